@@ -1,0 +1,54 @@
+# Helpers shared by every folder: tests, fuzz targets and benchmarks.
+
+if(NOT TARGET kv_fuzzers)
+  add_custom_target(kv_fuzzers)
+endif()
+
+# kv_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV VAR=value ...] [LABELS l ...])
+# One GoogleTest program, registered as one CTest test.
+function(kv_add_gtest name)
+  if(NOT KV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp"
+          "UBSAN_OPTIONS=print_stacktrace=1"
+          "QT_QPA_PLATFORM=offscreen"
+          ${T_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "unit;${T_LABELS}")
+endfunction()
+
+# kv_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 [SECONDS n])
+# A libFuzzer target, built only in the fuzz build; its CTest run is brief.
+function(kv_add_fuzzer name)
+  if(NOT KV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 10)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  add_dependencies(kv_fuzzers ${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 ${corpus})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# kv_add_bench(NAME SOURCES a.cpp LIBS lib1)
+# A Google Benchmark program; it is built with the suite but not run by the tests.
+function(kv_add_bench name)
+  if(NOT KV_BENCH OR KV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
