@@ -1,0 +1,50 @@
+#pragma once
+// Numbered and registered window messages, carried between widgets as one
+// event type. Numbers keep the values the suite's components agree on.
+#include <QEvent>
+#include <QObject>
+#include <cstdint>
+
+using KvWParam = std::uintptr_t;
+using KvLParam = std::intptr_t;
+using KvLResult = std::intptr_t;
+
+enum : unsigned {
+  KV_WM_COMMAND = 0x0111,   // wParam: command id
+  KV_WM_USER = 0x0400,
+  KV_WM_REGISTERED_FIRST = 0xC000,
+  KV_WM_REGISTERED_LAST = 0xFFFF,
+};
+
+class KvWindowMessage : public QEvent {
+public:
+  KvWindowMessage(unsigned message, KvWParam wParam, KvLParam lParam);
+
+  // The one QEvent type that carries every window message.
+  static QEvent::Type EventType();
+  // The message carried by event, or null when it is another kind of event.
+  static KvWindowMessage* From(QEvent* event);
+
+  unsigned Message() const { return m_message; }
+  KvWParam WParam() const { return m_wParam; }
+  KvLParam LParam() const { return m_lParam; }
+  KvLResult Result() const { return m_result; }
+  void SetResult(KvLResult result) { m_result = result; }
+
+private:
+  unsigned m_message;
+  KvWParam m_wParam;
+  KvLParam m_lParam;
+  KvLResult m_result = 0;
+};
+
+// Registers a message name and returns its number (0xC000 and above); the
+// same name always gives the same number in a process. 0 for an empty name
+// or when the numbers are used up.
+unsigned KvRegisterWindowMessage(const char* name);
+
+// Sends the message to target at once and returns the receiver's result
+// (0 when target is null or nobody handled it).
+KvLResult KvSendMessage(QObject* target, unsigned message, KvWParam wParam = 0, KvLParam lParam = 0);
+// Queues the message for target; false when target is null.
+bool KvPostMessage(QObject* target, unsigned message, KvWParam wParam = 0, KvLParam lParam = 0);
