@@ -1,0 +1,287 @@
+#include <mfc/CString.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A string class that, like a derived string with a special shared state,
+// keeps a buffer of its own with a count it never drops.
+struct MarkedBuffer {
+    CStringData header;
+    char text[8];
+};
+MarkedBuffer g_marked = {{1, 0, 0}, {0}};
+
+class MarkedString : public CString {
+public:
+    MarkedString() { SetMarked(); }
+    using CString::operator=;
+    void SetMarked()
+    {
+        Release();
+        m_pchData = g_marked.header.data();
+        __atomic_add_fetch(&g_marked.header.nRefs, 1, __ATOMIC_ACQ_REL);
+    }
+    bool IsMarked() const { return m_pchData == g_marked.header.data(); }
+    static bool IsMarked(const CString& s) { return static_cast<LPCTSTR>(s) == g_marked.header.data(); }
+    long Refs() const { return GetData()->nRefs; }
+};
+
+long RefsOf(const CString& s)
+{
+    return (reinterpret_cast<const CStringData*>(static_cast<LPCTSTR>(s)) - 1)->nRefs;
+}
+
+TEST(CString, CopiesShareUntilOneIsWritten)
+{
+    CString a("warehouse");
+    CString b(a);
+    CString c;
+    c = b;
+    EXPECT_EQ(static_cast<LPCTSTR>(a), static_cast<LPCTSTR>(b));
+    EXPECT_EQ(static_cast<LPCTSTR>(a), static_cast<LPCTSTR>(c));
+    EXPECT_EQ(RefsOf(a), 3);
+
+    b.SetAt(0, 'W');
+    c += "s";
+    EXPECT_STREQ(a, "warehouse");
+    EXPECT_STREQ(b, "Warehouse");
+    EXPECT_STREQ(c, "warehouses");
+    EXPECT_EQ(RefsOf(a), 1);
+}
+
+TEST(CString, EmptyStringsShareOneBufferThatIsNeverFreed)
+{
+    CString a, b("");
+    CString c("x");
+    c.Empty();
+    EXPECT_EQ(static_cast<LPCTSTR>(a), static_cast<LPCTSTR>(b));
+    EXPECT_EQ(static_cast<LPCTSTR>(a), static_cast<LPCTSTR>(c));
+    EXPECT_EQ(static_cast<LPCTSTR>(a), static_cast<LPCTSTR>(afxEmptyString));
+    EXPECT_EQ(RefsOf(a), -1);
+}
+
+TEST(CString, ForeignSharedBufferTravelsWithCopiesAndIsLeftOnWrite)
+{
+    long before = g_marked.header.nRefs;
+    {
+        MarkedString m;
+        CString copy(m);
+        CString assigned;
+        assigned = copy;
+        EXPECT_TRUE(MarkedString::IsMarked(copy));
+        EXPECT_TRUE(MarkedString::IsMarked(assigned));
+        EXPECT_EQ(g_marked.header.nRefs, before + 3);
+
+        copy += "";        // appending nothing writes nothing
+        EXPECT_TRUE(MarkedString::IsMarked(copy));
+        copy.TrimRight();
+        copy.Empty();
+        EXPECT_TRUE(MarkedString::IsMarked(copy));
+
+        struct Case {
+            const char* name;
+            void (*write)(CString&);
+            const char* text;
+        };
+        const Case cases[] = {
+            {"append", [](CString& s) { s += "ab"; }, "ab"},
+            {"append char", [](CString& s) { s += 'z'; }, "z"},
+            {"assign empty", [](CString& s) { s = ""; }, ""},
+            {"upper", [](CString& s) { s.MakeUpper(); }, ""},
+            {"buffer", [](CString& s) { std::strcpy(s.GetBuffer(4), "abc"); s.ReleaseBuffer(); }, "abc"},
+            {"insert", [](CString& s) { s.Insert(0, "q"); }, "q"},
+            {"format", [](CString& s) { s.Format("%d", 7); }, "7"},
+        };
+        for (const Case& c : cases) {
+            MarkedString s;
+            c.write(s);
+            EXPECT_FALSE(s.IsMarked()) << c.name;
+            EXPECT_STREQ(s, c.text) << c.name;
+        }
+    }
+    EXPECT_EQ(g_marked.header.nRefs, before);
+}
+
+TEST(CString, LockedBufferIsCopiedNotShared)
+{
+    CString a("abc");
+    LPTSTR p = a.LockBuffer();
+    CString b(a);
+    CString c;
+    c = a;
+    EXPECT_NE(static_cast<LPCTSTR>(b), p);
+    EXPECT_NE(static_cast<LPCTSTR>(c), p);
+    p[0] = 'X';
+    EXPECT_STREQ(b, "abc");
+    a = "longer text than before"; // a locked buffer too small is replaced
+    EXPECT_STREQ(a, "longer text than before");
+    a.UnlockBuffer();
+}
+
+TEST(CString, Constructors)
+{
+    const WCHAR wide[] = {'a', 0xE9, 0xD83D, 0xDE00, 0xD800, 'z', 0};
+    EXPECT_STREQ(CString(wide), "a\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBDz");
+    EXPECT_STREQ(CString(wide, 2), "a\xC3\xA9");
+    EXPECT_STREQ(CString('-', 3), "---");
+    EXPECT_STREQ(CString('-', 0), "");
+    EXPECT_STREQ(CString("abcdef", 3), "abc");
+    EXPECT_STREQ(CString(static_cast<LPCSTR>(nullptr)), "");
+    const unsigned char bytes[] = {'o', 'k', 0};
+    EXPECT_STREQ(CString(bytes), "ok");
+    CString w;
+    w = wide;
+    EXPECT_EQ(w.GetLength(), 11);
+}
+
+TEST(CString, ConcatenationForms)
+{
+    CString a("ab");
+    EXPECT_STREQ(a + CString("cd"), "abcd");
+    EXPECT_STREQ(a + 'c', "abc");
+    EXPECT_STREQ('c' + a, "cab");
+    EXPECT_STREQ(a + "x", "abx");
+    EXPECT_STREQ("x" + a, "xab");
+    a += a; // source inside the buffer that grows
+    EXPECT_STREQ(a, "abab");
+    a += static_cast<LPCTSTR>(a) + 1;
+    EXPECT_STREQ(a, "ababbab");
+}
+
+TEST(CString, Comparisons)
+{
+    CString abc("abc");
+    EXPECT_TRUE(abc == "abc");
+    EXPECT_TRUE("abc" == abc);
+    EXPECT_TRUE(abc != CString("abd"));
+    EXPECT_TRUE(abc < "abd");
+    EXPECT_TRUE("abd" > abc);
+    EXPECT_TRUE(abc <= abc);
+    EXPECT_TRUE(abc >= "ab");
+    EXPECT_EQ(abc.Compare("ABC"), 1);
+    EXPECT_EQ(abc.CompareNoCase("ABC"), 0);
+    EXPECT_EQ(abc.CompareNoCase("ABD"), -1);
+    EXPECT_EQ(abc.CollateNoCase("ABC"), 0);
+    EXPECT_EQ(CString("\xC3\xA9").Compare("z"), 1); // bytes compare unsigned
+}
+
+TEST(CString, Extraction)
+{
+    struct Case {
+        CString got;
+        const char* want;
+    };
+    CString s("kestrova");
+    const Case cases[] = {
+        {s.Mid(2, 3), "str"}, {s.Mid(5), "ova"},    {s.Mid(-1, 2), "ke"}, {s.Mid(6, 99), "va"},
+        {s.Mid(99), ""},      {s.Left(3), "kes"},   {s.Left(-2), ""},     {s.Left(99), "kestrova"},
+        {s.Right(3), "ova"},  {s.Right(99), "kestrova"},
+        {s.SpanIncluding("ske"), "kes"},          {s.SpanExcluding("rv"), "kest"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.got, c.want);
+    EXPECT_EQ(static_cast<LPCTSTR>(s.Left(99)), static_cast<LPCTSTR>(s)); // whole text shares
+}
+
+TEST(CString, Searching)
+{
+    CString s("banana");
+    EXPECT_EQ(s.Find('n'), 2);
+    EXPECT_EQ(s.Find('n', 3), 4);
+    EXPECT_EQ(s.Find('n', 6), -1);
+    EXPECT_EQ(s.Find('x'), -1);
+    EXPECT_EQ(s.Find("ana"), 1);
+    EXPECT_EQ(s.Find("ana", 2), 3);
+    EXPECT_EQ(s.Find("ana", 9), -1);
+    EXPECT_EQ(s.Find("", 6), 6);
+    EXPECT_EQ(s.ReverseFind('a'), 5);
+    EXPECT_EQ(s.ReverseFind('z'), -1);
+    EXPECT_EQ(s.FindOneOf("xyn"), 2);
+    EXPECT_EQ(s.FindOneOf("xyz"), -1);
+}
+
+TEST(CString, Editing)
+{
+    struct Case {
+        const char* name;
+        const char* start;
+        int (*edit)(CString&);
+        const char* want;
+        int result;
+    };
+    const Case cases[] = {
+        {"replace grows", "a-b-c", [](CString& s) { return s.Replace("-", "--"); }, "a--b--c", 2},
+        {"replace with text holding old", "aa", [](CString& s) { return s.Replace("a", "aa"); }, "aaaa", 2},
+        {"replace shrinks", "xxxx", [](CString& s) { return s.Replace("xx", "y"); }, "yy", 2},
+        {"replace by nothing", "a.b.", [](CString& s) { return s.Replace(".", nullptr); }, "ab", 2},
+        {"replace empty old", "abc", [](CString& s) { return s.Replace("", "x"); }, "abc", 0},
+        {"replace char", "a.b.", [](CString& s) { return s.Replace('.', ','); }, "a,b,", 2},
+        {"remove", "a.b.", [](CString& s) { return s.Remove('.'); }, "ab", 2},
+        {"insert char", "ac", [](CString& s) { return s.Insert(1, 'b'); }, "abc", 3},
+        {"insert past end", "ab", [](CString& s) { return s.Insert(9, "cd"); }, "abcd", 4},
+        {"insert before start", "ab", [](CString& s) { return s.Insert(-3, "x"); }, "xab", 3},
+        {"delete", "abcdef", [](CString& s) { return s.Delete(1, 2); }, "adef", 4},
+        {"delete past end", "abcdef", [](CString& s) { return s.Delete(4, 9); }, "abcd", 4},
+        {"delete nothing", "abc", [](CString& s) { return s.Delete(3); }, "abc", 3},
+        {"trim right", " a b \t\n", [](CString& s) { s.TrimRight(); return 0; }, " a b", 0},
+        {"trim left", " \t a b ", [](CString& s) { s.TrimLeft(); return 0; }, "a b ", 0},
+        {"trim char", "xxaxx", [](CString& s) { s.TrimLeft('x'); s.TrimRight('x'); return 0; }, "a", 0},
+        {"trim set", "-+a+-", [](CString& s) { s.TrimLeft("+-"); s.TrimRight("+-"); return 0; }, "a", 0},
+        {"upper", "ab\xC3\xA9z", [](CString& s) { s.MakeUpper(); return 0; }, "AB\xC3\xA9Z", 0},
+        {"lower", "AB\xC3\x89Z", [](CString& s) { s.MakeLower(); return 0; }, "ab\xC3\x89z", 0},
+        {"reverse keeps characters", "a\xC3\xA9z", [](CString& s) { s.MakeReverse(); return 0; }, "z\xC3\xA9" "a", 0},
+        {"set at", "abc", [](CString& s) { s.SetAt(1, 'X'); s.SetAt(7, 'Y'); return 0; }, "aXc", 0},
+    };
+    for (const Case& c : cases) {
+        CString s(c.start);
+        CString keep(s);
+        EXPECT_EQ(c.edit(s), c.result) << c.name;
+        EXPECT_STREQ(s, c.want) << c.name;
+        EXPECT_STREQ(keep, c.start) << c.name << ": a shared copy changed";
+        EXPECT_EQ(s.GetLength(), static_cast<int>(std::strlen(c.want))) << c.name;
+    }
+}
+
+TEST(CString, FormatGrowsToAnyLength)
+{
+    CString s;
+    std::string big(5000, 'q');
+    s.Format("%s|%d|%.2f", big.c_str(), -42, 1.5);
+    EXPECT_EQ(s.GetLength(), 5000 + 9);
+    EXPECT_STREQ(static_cast<LPCTSTR>(s) + 5000, "|-42|1.50");
+    s.Format("%s", "");
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(CString, DirectBufferAccess)
+{
+    CString s("ab");
+    CString shared(s);
+    LPTSTR p = s.GetBuffer(10);
+    std::strcpy(p, "abcdefghij");
+    s.ReleaseBuffer();
+    EXPECT_STREQ(s, "abcdefghij");
+    EXPECT_STREQ(shared, "ab");
+
+    p = s.GetBuffer(0);
+    s.ReleaseBuffer(3);
+    EXPECT_STREQ(s, "abc");
+    s.FreeExtra();
+    EXPECT_STREQ(s, "abc");
+
+    p = s.GetBufferSetLength(5);
+    std::memcpy(p, "12345", 5);
+    EXPECT_EQ(s.GetLength(), 5);
+    EXPECT_STREQ(s, "12345");
+
+    CString e;
+    e.GetBuffer(0)[0] = '\0';
+    e.ReleaseBuffer();
+    EXPECT_TRUE(e.IsEmpty());
+}
+
+} // namespace
