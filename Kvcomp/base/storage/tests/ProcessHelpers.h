@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers for tests that run work in child processes made by fork.
+#include <functional>
+#include <sys/types.h>
+
+// Runs body in a child process and returns its id; the child ends with
+// exit code 0 when body returns true, 1 otherwise, without running the
+// parent's exit handlers.
+pid_t RunInChild(const std::function<bool()>& body);
+
+// Waits for the child and returns its exit code (-1 when it did not exit).
+int WaitForChild(pid_t pid);
+
+// A one-way signal between processes: Post in one, Wait in the other.
+class ProcessSignal
+{
+public:
+    ProcessSignal();
+    ~ProcessSignal();
+    void Post();
+    // False when every writer has gone without posting.
+    bool Wait();
+
+private:
+    int m_fds[2];
+};
