@@ -1,0 +1,174 @@
+#include "blocks.h"
+
+#include "wire.h"
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kvhost {
+
+namespace {
+
+constexpr uint8_t kBlank = 0x40;
+constexpr size_t kMaxRun = 63;
+
+bool recvAll(int fd, uint8_t* p, size_t n, bool& closed)
+{
+    closed = false;
+    while (n > 0) {
+        ssize_t r = ::recv(fd, p, n, 0);
+        if (r == 0) {
+            closed = true;
+            return false;
+        }
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            closed = true;
+            return false;
+        }
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+void appendBlock(std::vector<uint8_t>& out, const uint8_t* data, size_t n, uint16_t word, bool zeroHead)
+{
+    size_t at = out.size();
+    out.resize(at + kBlockHead);
+    putU16(out.data() + at, zeroHead ? 0 : static_cast<uint16_t>(n + kBlockHead));
+    putU16(out.data() + at + 2, zeroHead ? static_cast<uint16_t>(n) : word);
+    out.insert(out.end(), data, data + n);
+}
+
+} // namespace
+
+std::vector<uint8_t> rleEncode(const uint8_t* data, size_t n)
+{
+    std::vector<uint8_t> out;
+    out.reserve(n + n / 32 + 2);
+    size_t i = 0;
+    size_t literalStart = 0;
+    auto flushLiterals = [&](size_t end) {
+        while (literalStart < end) {
+            size_t len = end - literalStart < kMaxRun ? end - literalStart : kMaxRun;
+            out.push_back(static_cast<uint8_t>(len));
+            out.insert(out.end(), data + literalStart, data + literalStart + len);
+            literalStart += len;
+        }
+    };
+    while (i < n) {
+        size_t run = 1;
+        while (i + run < n && run < kMaxRun && data[i + run] == data[i])
+            ++run;
+        if (data[i] == kBlank && run >= 2) {
+            flushLiterals(i);
+            out.push_back(static_cast<uint8_t>(0x80 | run));
+            i += run;
+            literalStart = i;
+        } else if (run >= 3) {
+            flushLiterals(i);
+            out.push_back(static_cast<uint8_t>(0xC0 | run));
+            out.push_back(data[i]);
+            i += run;
+            literalStart = i;
+        } else {
+            i += run;
+        }
+    }
+    flushLiterals(n);
+    return out;
+}
+
+std::vector<uint8_t> frameReply(const std::vector<uint8_t>& message, const BlockOptions& options)
+{
+    std::vector<uint8_t> out;
+    // Coded blocks hold at most 32,000 message bytes so that the coded form
+    // (at worst 64 bytes for 63) stays within one block.
+    size_t piece = options.split ? options.splitSize : kMaxBlockData;
+    if (piece == 0)
+        piece = 1;
+    if (options.split && piece > 32000)
+        piece = 32000;
+    size_t pos = 0;
+    int form = 0;
+    do {
+        size_t n = message.size() - pos < piece ? message.size() - pos : piece;
+        bool last = pos + n == message.size();
+        uint16_t word = last ? 0 : kContinuedBit;
+        const uint8_t* p = message.data() + pos;
+        if (!options.split) {
+            appendBlock(out, p, n, word, false);
+        } else {
+            switch (form++ % 3) {
+            case 0: {
+                std::vector<uint8_t> coded = rleEncode(p, n);
+                appendBlock(out, coded.data(), coded.size(), word | kCodedBit, false);
+                break;
+            }
+            case 1:
+                appendBlock(out, p, n, word, false);
+                break;
+            default:
+                // The zero-length head carries the data length in the block
+                // word, so it only fits a last block shorter than 0x4000.
+                appendBlock(out, p, n, word, last && n < kContinuedBit);
+                break;
+            }
+        }
+        pos += n;
+    } while (pos < message.size());
+    return out;
+}
+
+ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why)
+{
+    uint8_t head[kBlockHead];
+    bool closed;
+    if (!recvAll(fd, head, sizeof head, closed))
+        return ReadResult::Closed;
+    uint16_t length = getU16(head);
+    uint16_t word = getU16(head + 2);
+    size_t n;
+    if (length == 0) {
+        n = word;
+    } else if (length < kBlockHead) {
+        why = "block length below its head";
+        return ReadResult::Malformed;
+    } else {
+        n = length - kBlockHead;
+        if (word != 0) {
+            why = "request block with flag bits";
+            return ReadResult::Malformed;
+        }
+    }
+    if (n > kMaxBlockData) {
+        why = "request block longer than 32,768 bytes";
+        return ReadResult::Malformed;
+    }
+    data.resize(n);
+    if (n > 0 && !recvAll(fd, data.data(), n, closed))
+        return ReadResult::Closed;
+    return ReadResult::Ok;
+}
+
+bool sendAll(int fd, const std::vector<uint8_t>& bytes)
+{
+    const uint8_t* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+} // namespace kvhost

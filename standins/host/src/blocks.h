@@ -1,0 +1,41 @@
+// Block framing of the host conversation: request blocks in, reply blocks
+// out, plain, run-length coded and continued.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+constexpr size_t kBlockHead = 4;
+constexpr size_t kMaxBlockData = 32764;
+constexpr size_t kMaxExpanded = 32767;
+constexpr uint16_t kCodedBit = 0x8000;
+constexpr uint16_t kContinuedBit = 0x4000;
+
+// How replies are cut into blocks. `split` makes every reply go out in small
+// blocks of `splitSize` message bytes that cycle through the coded, plain and
+// zero-length-head forms, so that a client's block reader meets all of them.
+struct BlockOptions {
+    bool split = false;
+    size_t splitSize = 509;
+};
+
+// Run-length codes `n` bytes: blank runs, repeated-byte runs and literals.
+std::vector<uint8_t> rleEncode(const uint8_t* data, size_t n);
+
+// The wire bytes of one reply message.
+std::vector<uint8_t> frameReply(const std::vector<uint8_t>& message, const BlockOptions& options);
+
+enum class ReadResult { Ok, Closed, Malformed };
+
+// Reads one request block from the socket. Requests are single plain blocks;
+// a head with a length of 1 to 3, flag bits, or more than 32,764 data bytes
+// is malformed.
+ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why);
+
+// Sends all bytes; false when the peer is gone.
+bool sendAll(int fd, const std::vector<uint8_t>& bytes);
+
+} // namespace kvhost

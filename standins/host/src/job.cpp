@@ -1,0 +1,142 @@
+#include "job.h"
+
+#include "job_registry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace kvhost {
+
+Job::Job(const HostConfig& config, LibraryStore& store, JobRegistry& registry, int number)
+    : config_(config), store_(store), registry_(registry), text_(config.ccsid)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%06d", number % 1000000);
+    // Qualified job name: job, user and number fields of 10, 10 and 6.
+    jobName_ = "QZDASOINIT" + std::string("QUSER     ") + buf;
+}
+
+Job::~Job()
+{
+    for (auto& [number, statement] : statements)
+        sqlite3_finalize(statement.stmt);
+    if (db_)
+        sqlite3_close(db_);
+}
+
+sqlite3* Job::database()
+{
+    if (!db_) {
+        if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    refreshLibraries();
+    return db_;
+}
+
+void Job::refreshLibraries()
+{
+    if (!db_)
+        return;
+    std::vector<std::string> now = store_.libraries();
+    for (const std::string& lib : attached_) {
+        if (!std::binary_search(now.begin(), now.end(), lib)) {
+            std::string sql = "DETACH DATABASE \"" + lib + "\"";
+            sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+    }
+    std::vector<std::string> kept;
+    for (const std::string& lib : now) {
+        if (std::find(attached_.begin(), attached_.end(), lib) != attached_.end()) {
+            kept.push_back(lib);
+            continue;
+        }
+        // Names were checked by the store, so quoting them here is safe.
+        sqlite3_stmt* attach = nullptr;
+        std::string sql = "ATTACH DATABASE ?1 AS \"" + lib + "\"";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &attach, nullptr) == SQLITE_OK) {
+            std::string path = store_.pathOf(lib);
+            sqlite3_bind_text(attach, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(attach) == SQLITE_DONE)
+                kept.push_back(lib);
+        }
+        sqlite3_finalize(attach);
+    }
+    attached_ = kept;
+}
+
+void Job::releaseStatement(int16_t number)
+{
+    auto it = statements.find(number);
+    if (it == statements.end())
+        return;
+    sqlite3_finalize(it->second.stmt);
+    statements.erase(it);
+}
+
+void Job::resetSession()
+{
+    for (auto& [number, statement] : statements)
+        sqlite3_finalize(statement.stmt);
+    statements.clear();
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)
+{
+    ReplyMessage reply(text_);
+    WireReader blockReader(block.data(), block.size());
+    while (blockReader.remaining() > 0) {
+        if (blockReader.remaining() < 8) {
+            replyMalformed(reply, 0, "a request shorter than its 8-byte header");
+            break;
+        }
+        uint16_t length = blockReader.u16();
+        uint16_t kind = blockReader.u16();
+        uint32_t number = blockReader.u32();
+        if (length < 8 || length - 8u > blockReader.remaining()) {
+            replyMalformed(reply, number, "a request length of " + std::to_string(length));
+            break;
+        }
+        Request request{kind, number, WireReader(blockReader.current(), length - 8u)};
+        blockReader.skip(length - 8u);
+        CommandHandler handler = findCommand(kind);
+        if (!handler) {
+            replyMalformed(reply, number, "an unknown command kind " + std::to_string(kind));
+            continue;
+        }
+        handler(*this, request, reply);
+    }
+    return reply.bytes();
+}
+
+std::vector<uint8_t> Job::malformedReply(const std::string& why)
+{
+    ReplyMessage reply(text_);
+    replyMalformed(reply, 0, why);
+    return reply.bytes();
+}
+
+void replyMalformed(ReplyMessage& reply, uint32_t request, const std::string& what)
+{
+    reply.hostMessages(request, {{"CPF9898", 40, "Request not valid: " + what + ".", ""}});
+}
+
+void replySqlOk(ReplyMessage& reply, uint32_t request, uint32_t rowCount)
+{
+    reply.sqlMessages(request, {{0, rowCount, "00000", ""}});
+}
+
+void replySqlError(ReplyMessage& reply, uint32_t request, int32_t sqlcode, const std::string& state,
+                   const std::string& text)
+{
+    reply.sqlMessages(request, {{sqlcode, 0, state, text}});
+}
+
+} // namespace kvhost

@@ -1,0 +1,111 @@
+// One server job: the state of one client connection (sign-on, server
+// values, prepared statements and open cursors) and the handling of its
+// request blocks.
+#pragma once
+
+#include "blocks.h"
+#include "codepage.h"
+#include "library_store.h"
+#include "reply.h"
+#include "values.h"
+#include "wire.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kvhost {
+
+class JobRegistry;
+
+struct HostConfig {
+    std::string dataFolder;
+    int ccsid = 37;
+    std::string systemName = "KVHOST";
+    BlockOptions blocks;
+};
+
+// A server value set or read by name.
+struct ServerValue {
+    enum Kind { Short, Long, Text } kind = Text;
+    int32_t number = 0;
+    std::string text;
+    uint16_t width = 20;  // characters of a text value in a get-value reply
+};
+
+struct ServerStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<Column> columns;     // result columns
+    std::vector<Column> parameters;  // described by set-descriptor or open-cursor
+    bool open = false;
+    bool exhausted = false;
+};
+
+struct Request {
+    uint16_t kind;
+    uint32_t number;
+    WireReader body;
+};
+
+class Job {
+public:
+    Job(const HostConfig& config, LibraryStore& store, JobRegistry& registry, int number);
+    ~Job();
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    // Handles the requests of one block and returns the reply message.
+    std::vector<uint8_t> handleBlock(const std::vector<uint8_t>& block);
+    // The reply to a block whose framing was bad.
+    std::vector<uint8_t> malformedReply(const std::string& why);
+
+    const HostConfig& config() const { return config_; }
+    LibraryStore& store() { return store_; }
+    JobRegistry& registry() { return registry_; }
+    const HostText& text() const { return text_; }
+    const std::string& jobName() const { return jobName_; }
+
+    // Session state used by the command handlers.
+    bool signedOn = false;
+    std::string user;
+    std::string application;
+    std::map<std::string, ServerValue> values;
+    std::map<int16_t, ServerStatement> statements;
+
+    sqlite3* database();
+    // Attaches the libraries created since the last call and drops deleted ones.
+    void refreshLibraries();
+    void releaseStatement(int16_t number);
+    void resetSession();
+
+    // Set by an end-job request from another connection.
+    std::atomic<bool> endRequested{false};
+
+private:
+    const HostConfig& config_;
+    LibraryStore& store_;
+    JobRegistry& registry_;
+    HostText text_;
+    std::string jobName_;
+    sqlite3* db_ = nullptr;
+    std::vector<std::string> attached_;
+};
+
+using CommandHandler = void (*)(Job& job, Request& request, ReplyMessage& reply);
+
+// The handler of a command kind, null when the host does not know the kind.
+CommandHandler findCommand(uint16_t kind);
+
+// Replies shared by the handlers.
+void replyMalformed(ReplyMessage& reply, uint32_t request, const std::string& what);
+void replySqlOk(ReplyMessage& reply, uint32_t request, uint32_t rowCount = 0);
+void replySqlError(ReplyMessage& reply, uint32_t request, int32_t sqlcode, const std::string& state,
+                   const std::string& text);
+
+} // namespace kvhost

@@ -1,0 +1,84 @@
+#include "library_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace fs = std::filesystem;
+
+namespace kvhost {
+
+LibraryStore::LibraryStore(std::string folder) : folder_(std::move(folder)) {}
+
+bool LibraryStore::validName(const std::string& name)
+{
+    if (name.empty() || name.size() > 10 || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#' || c == '@' || c == '$';
+    });
+}
+
+std::string LibraryStore::pathOf(const std::string& library) const { return folder_ + "/" + library + ".db"; }
+
+bool LibraryStore::exists(const std::string& library) const
+{
+    std::error_code ec;
+    return validName(library) && fs::exists(pathOf(library), ec);
+}
+
+bool LibraryStore::create(const std::string& library, std::string& why)
+{
+    if (!validName(library)) {
+        why = "Library name " + library + " not valid.";
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (exists(library)) {
+        why = "Library " + library + " already exists.";
+        return false;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(pathOf(library).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // An empty SQLite file is not written until it holds something.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        why = "Library " + library + " not created: " + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+bool LibraryStore::remove(const std::string& library, std::string& why)
+{
+    std::lock_guard lock(mutex_);
+    if (!exists(library)) {
+        why = "Library " + library + " not found.";
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(pathOf(library), ec);
+    if (ec) {
+        why = "Library " + library + " not deleted: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LibraryStore::libraries() const
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        if (entry.path().extension() != ".db")
+            continue;
+        std::string name = entry.path().stem().string();
+        if (validName(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace kvhost

@@ -1,0 +1,223 @@
+#include "reply.h"
+
+namespace kvhost {
+
+void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body)
+{
+    WireWriter w(data_);
+    w.u16(static_cast<uint16_t>(body.size() + 8));
+    w.u16(kind);
+    w.u32(request);
+    w.bytes(body);
+}
+
+const std::vector<uint8_t>& ReplyMessage::bytes()
+{
+    if (data_.empty())
+        raw(kItemSkip, 0, {});
+    return data_;
+}
+
+void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& columns, uint16_t kind)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.u16(0);
+    w.u16(static_cast<uint16_t>(columns.size()));
+    for (const Column& c : columns) {
+        w.u16(0);
+        w.u16(0);
+        w.u16(c.type);
+        if (c.decimal() || c.baseType() == kInteger || c.baseType() == kSmallint) {
+            w.u8(static_cast<uint8_t>(c.decimal() ? c.length : 0));
+            w.u8(c.scale);
+        } else {
+            w.u16(c.length);
+        }
+        w.u16(c.ccsid);
+        w.u8(0x40);  // attribute character: a blank
+        w.fill(3, 0);
+        w.counted(text_.toHost(c.name));
+    }
+    raw(kind, request, body);
+}
+
+size_t ReplyMessage::rowLength(const std::vector<Column>& columns, const Row& row) const
+{
+    std::vector<uint8_t> scratch;
+    WireWriter w(scratch);
+    writeRowData(w, columns, row, true);
+    return scratch.size() + 2;
+}
+
+void ReplyMessage::writeRowData(WireWriter& w, const std::vector<Column>& columns, const Row& row,
+                                bool indicators) const
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const Value& v = i < row.size() ? row[i] : Value{};
+        bool null = isNull(v) && c.nullable();
+        if (indicators && c.nullable())
+            w.i16(null ? -1 : 0);
+        writeValue(w, c, null ? Value{} : v, text_);
+    }
+}
+
+void ReplyMessage::rows(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows)
+{
+    std::vector<uint8_t> body;
+    for (const Row& row : rows) {
+        std::vector<uint8_t> one;
+        WireWriter w(one);
+        w.u16(0);
+        writeRowData(w, columns, row, true);
+        w.patch16(0, static_cast<uint16_t>(one.size()));
+        if (!body.empty() && body.size() + one.size() > kMaxRowItemData) {
+            raw(kItemRows, request, body);
+            body.clear();
+        }
+        body.insert(body.end(), one.begin(), one.end());
+    }
+    if (!body.empty())
+        raw(kItemRows, request, body);
+}
+
+void ReplyMessage::rowBlock(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows)
+{
+    size_t indicators = 0;
+    for (const Column& c : columns)
+        indicators += c.nullable();
+    size_t start = 0;
+    while (start < rows.size()) {
+        // Take as many rows as fit one item.
+        size_t end = start, size = 4;
+        while (end < rows.size()) {
+            size_t add = rowLength(columns, rows[end]) - 2;  // indicators move to the front
+            if (end > start && size + add > kMaxRowItemData)
+                break;
+            size += add;
+            ++end;
+        }
+        std::vector<uint8_t> body;
+        WireWriter w(body);
+        w.u16(static_cast<uint16_t>(end - start));
+        w.u16(static_cast<uint16_t>(indicators));
+        for (size_t r = start; r < end; ++r)
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].nullable())
+                    w.i16(i < rows[r].size() && !isNull(rows[r][i]) ? 0 : -1);
+        for (size_t r = start; r < end; ++r)
+            writeRowData(w, columns, rows[r], false);
+        raw(kItemRowBlock, request, body);
+        start = end;
+    }
+}
+
+void ReplyMessage::hostMessages(uint32_t request, const std::vector<HostMessage>& messages)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.u16(static_cast<uint16_t>(messages.size()));
+    for (const HostMessage& m : messages) {
+        w.fixed(text_.toHost(m.id), 7, 0x40);
+        w.u16(m.severity);
+        w.counted({});
+        w.counted(text_.toHost(m.text));
+        w.counted(text_.toHost(m.secondLevel));
+    }
+    raw(kItemHostMessages, request, body);
+}
+
+void ReplyMessage::sqlMessages(uint32_t request, const std::vector<SqlMessage>& messages)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.u16(static_cast<uint16_t>(messages.size()));
+    for (const SqlMessage& m : messages) {
+        w.i32(m.sqlcode);
+        w.fill(8, 0);
+        w.u32(m.rowCount);
+        w.fill(4, 0);
+        w.fill(11, 0);
+        w.fixed(text_.toHost(m.sqlstate), 5, 0x40);
+        w.fill(7, 0x40);
+        w.counted(text_.toHost(m.text));
+    }
+    raw(kItemSqlMessages, request, body);
+}
+
+void ReplyMessage::serverAttributes(uint32_t request, const ServerAttributes& a)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.f64(a.protocolLevel);
+    w.u16(a.serverValue);
+    w.u16(a.caseFlag);
+    w.u16(a.hostCcsid);
+    w.u16(a.hostValue232);
+    w.fixed(text_.toHost(a.serverLevel), 10, 0x40);
+    w.fixed(text_.toHost(a.jobName), 26, 0x40);
+    w.fixed(text_.toHost(a.user), 10, 0x40);
+    w.fixed(text_.toHost(a.defaultCollection), 10, 0x40);
+    w.fill(10, 0x40);
+    auto area = [&](const std::string& s, size_t width) {
+        std::vector<uint8_t> h = text_.toHost(s);
+        if (h.size() > width)
+            h.resize(width);
+        w.u16(static_cast<uint16_t>(h.size()));
+        w.fixed(h, width, 0x40);
+    };
+    area(a.databaseName, 18);
+    area(a.relationalDatabase, 32);
+    for (uint16_t f : a.flags)
+        w.u16(f);
+    w.u16(a.valueAddedEnvType);
+    w.u16(a.allowDml);
+    raw(kItemServerAttributes, request, body);
+}
+
+void ReplyMessage::namedValues(uint32_t request, const std::vector<NamedValue>& values)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    for (const NamedValue& v : values) {
+        std::vector<uint8_t> name = text_.toHost(v.name), value = text_.toHost(v.value);
+        if (name.size() > 20)
+            name.resize(20);
+        if (value.size() > 130)
+            value.resize(130);
+        w.u16(0);
+        w.u16(static_cast<uint16_t>(name.size()));
+        w.fixed(name, 20, 0x40);
+        w.u16(v.null ? 1 : 0);
+        w.u16(static_cast<uint16_t>(v.null ? 0 : value.size()));
+        w.fixed(v.null ? std::vector<uint8_t>{} : value, 130, 0x40);
+        w.fill(10, 0);
+    }
+    raw(kItemNamedValues, request, body);
+}
+
+void ReplyMessage::translationTable(uint32_t request, const std::array<uint8_t, 256>& table)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.fill(6, 0);
+    w.bytes(table.data(), table.size());
+    raw(kItemTranslationTable, request, body);
+}
+
+void ReplyMessage::resultText(uint32_t request, const std::string& text)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.u16(0);
+    std::vector<uint8_t> h = text_.toHost(text);
+    if (h.size() > 32000)
+        h.resize(32000);
+    w.counted(h);
+    raw(kItemResultText, request, body);
+}
+
+void ReplyMessage::restart(uint32_t request) { raw(kItemRestart, request, {0, 0, 0, 0}); }
+
+} // namespace kvhost

@@ -1,0 +1,189 @@
+#include "commands.h"
+#include "job_registry.h"
+
+namespace kvhost {
+
+namespace {
+
+std::string readText(Job& job, WireReader& r)
+{
+    return job.text().toPc(r.counted());
+}
+
+// The column and row that answer a get-value request.
+void replyValue(Job& job, uint32_t number, const std::string& name, const ServerValue& v, ReplyMessage& reply)
+{
+    Column c;
+    c.name = name;
+    Value value;
+    switch (v.kind) {
+    case ServerValue::Short:
+        c.type = kSmallint;
+        value = static_cast<int64_t>(v.number);
+        break;
+    case ServerValue::Long:
+        c.type = kInteger;
+        value = static_cast<int64_t>(v.number);
+        break;
+    case ServerValue::Text:
+        c.type = kChar;
+        c.length = std::max<uint16_t>(v.width, static_cast<uint16_t>(job.text().toHost(v.text).size()));
+        value = v.text;
+        break;
+    }
+    reply.recordFormat(number, {c});
+    reply.rows(number, {c}, {{value}});
+    reply.namedValues(number, {{name, false, v.kind == ServerValue::Text ? v.text : std::to_string(v.number)}});
+}
+
+} // namespace
+
+void initializeSession(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    r.f64();  // the client's protocol level
+    uint16_t mode = r.u16();
+    r.u32();  // flag word
+    r.u16();  // update switch
+    std::string application = readText(job, r);
+    readText(job, r);  // application version
+    std::string user = upper(trimRight(readText(job, r)));
+    readText(job, r);  // password: this host keeps no user profiles
+    readText(job, r);  // workstation id
+    readText(job, r);
+    readText(job, r);  // new password
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "an initialize request cut short");
+        return;
+    }
+    if (user.empty()) {
+        reply.hostMessages(request.number, {{"CPF2204", 40, "User profile not given.", ""}});
+        return;
+    }
+    job.signedOn = true;
+    job.user = user;
+    job.application = application;
+    ServerAttributes a;
+    a.serverValue = mode;
+    a.hostCcsid = static_cast<uint16_t>(job.text().ccsid());
+    a.jobName = job.jobName();
+    a.user = user;
+    a.defaultCollection = user;
+    a.databaseName = job.config().systemName;
+    a.relationalDatabase = job.config().systemName;
+    reply.serverAttributes(request.number, a);
+}
+
+void setValue(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    std::string name = upper(trimRight(readText(job, r)));
+    if (r.failed() || name.empty()) {
+        replyMalformed(reply, request.number, "a set-value request without a name");
+        return;
+    }
+    // The request carries no type: two bytes are a 16-bit number, four a
+    // 32-bit number, a length word that matches the rest a variable text,
+    // anything else a fixed text.
+    size_t n = r.remaining();
+    ServerValue v;
+    if (n == 2) {
+        v.kind = ServerValue::Short;
+        v.number = r.i16();
+    } else if (n == 4 && getU16(r.current()) != 2) {
+        v.kind = ServerValue::Long;
+        v.number = static_cast<int32_t>(r.u32());
+    } else if (n >= 2 && getU16(r.current()) == n - 2) {
+        v.text = trimRight(readText(job, r));
+        v.width = static_cast<uint16_t>(n - 2);
+    } else {
+        v.text = trimRight(job.text().toPc(r.bytes(n)));
+        v.width = static_cast<uint16_t>(n);
+    }
+    job.values[name] = v;
+    replySqlOk(reply, request.number);
+}
+
+void getValue(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    std::string name = upper(trimRight(readText(job, r)));
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "a get-value request cut short");
+        return;
+    }
+    auto it = job.values.find(name);
+    if (it == job.values.end()) {
+        // A value the host does not hold: no record, as for an empty value.
+        reply.raw(kItemSkip, request.number, {});
+        return;
+    }
+    replyValue(job, request.number, name, it->second, reply);
+}
+
+void translationTableRequest(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    uint16_t source = r.u16();
+    r.u16();  // table kind (337)
+    uint16_t target = r.u16();
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "a translation-table request cut short");
+        return;
+    }
+    auto table = translationTable(source, target);
+    if (!table) {
+        reply.hostMessages(request.number, {{"CPF3CF1", 40,
+                                             "No translation from CCSID " + std::to_string(source) + " to " +
+                                                 std::to_string(target) + ".",
+                                             ""}});
+        return;
+    }
+    reply.translationTable(request.number, *table);
+}
+
+void resetConnection(Job& job, Request& request, ReplyMessage& reply)
+{
+    job.resetSession();
+    replySqlOk(reply, request.number);
+}
+
+void endJob(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    std::vector<uint8_t> name = r.bytes(26);
+    r.bytes(10);  // option: immediate or controlled end; both end it now
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "an end-job request cut short");
+        return;
+    }
+    std::string jobName = job.text().toPc(name);
+    if (jobName == job.jobName()) {
+        reply.hostMessages(request.number, {{"CPF1362", 40, "A job cannot end itself.", ""}});
+        return;
+    }
+    if (!job.registry().end(jobName)) {
+        reply.hostMessages(request.number, {{"CPF1321", 40, "Job " + trimRight(jobName) + " not found.", ""}});
+        return;
+    }
+    reply.hostMessages(request.number, {{"CPC1224", 0, "Job " + trimRight(jobName) + " ended.", ""}});
+}
+
+void connectDatabase(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    std::string database = trimRight(readText(job, r));
+    readText(job, r);
+    readText(job, r);
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "a connect request cut short");
+        return;
+    }
+    if (!database.empty() && upper(database) != upper(job.config().systemName)) {
+        replySqlError(reply, request.number, -950, "42705", "Relational database " + database + " not in directory.");
+        return;
+    }
+    replySqlOk(reply, request.number);
+}
+
+} // namespace kvhost

@@ -1,0 +1,422 @@
+#include "commands.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+constexpr uint32_t kMaxFetchRows = 65535;
+
+struct SqlError {
+    int32_t sqlcode;
+    const char* state;
+};
+
+SqlError mapError(const std::string& message)
+{
+    auto has = [&](const char* s) { return message.find(s) != std::string::npos; };
+    if (has("no such table") || has("no such view"))
+        return {-204, "42704"};
+    if (has("no such column"))
+        return {-206, "42703"};
+    if (has("syntax error") || has("incomplete input") || has("unrecognized token"))
+        return {-104, "42601"};
+    if (has("UNIQUE constraint"))
+        return {-803, "23505"};
+    if (has("NOT NULL constraint"))
+        return {-407, "23502"};
+    if (has("already exists"))
+        return {-601, "42710"};
+    return {-901, "58004"};
+}
+
+void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db)
+{
+    std::string message = db ? sqlite3_errmsg(db) : "Database not available";
+    SqlError e = mapError(message);
+    replySqlError(reply, number, e.sqlcode, e.state, message);
+}
+
+// Number inside "NAME(p,s)" of a declared type.
+void declaredSize(const std::string& decl, int& first, int& second)
+{
+    size_t open = decl.find('(');
+    if (open == std::string::npos)
+        return;
+    first = std::atoi(decl.c_str() + open + 1);
+    size_t comma = decl.find(',', open);
+    if (comma != std::string::npos)
+        second = std::atoi(decl.c_str() + comma + 1);
+}
+
+// The host column that describes a result column, from its declared type.
+Column describeColumn(sqlite3_stmt* stmt, int i)
+{
+    Column c;
+    c.name = sqlite3_column_name(stmt, i);
+    const char* declared = sqlite3_column_decltype(stmt, i);
+    std::string decl = upper(declared ? declared : "");
+    int first = 0, second = 0;
+    declaredSize(decl, first, second);
+    auto starts = [&](const char* s) { return decl.rfind(s, 0) == 0; };
+    auto has = [&](const char* s) { return decl.find(s) != std::string::npos; };
+    if (decl.empty()) {
+        // An expression: counts are integers, everything else text.
+        if (upper(c.name).rfind("COUNT(", 0) == 0) {
+            c.type = kInteger | 1;
+        } else {
+            c.type = kVarchar | 1;
+            c.length = 254;
+        }
+    } else if (starts("SMALLINT")) {
+        c.type = kSmallint | 1;
+    } else if (starts("BIGINT")) {
+        c.type = kDecimal | 1;
+        c.length = 19;
+    } else if (has("INT")) {
+        c.type = kInteger | 1;
+    } else if (starts("DEC") || starts("NUMERIC")) {
+        c.type = (starts("NUMERIC") ? kNumeric : kDecimal) | 1;
+        c.length = static_cast<uint16_t>(first > 0 && first <= 31 ? first : 15);
+        c.scale = static_cast<uint8_t>(second >= 0 && second <= c.length ? second : 0);
+    } else if (starts("TIMESTAMP")) {
+        c.type = kTimestamp | 1;
+    } else if (starts("DATE")) {
+        c.type = kDate | 1;
+    } else if (starts("TIME")) {
+        c.type = kTime | 1;
+    } else if (has("DOUBLE") || has("FLOAT") || has("REAL")) {
+        c.type = kFloat | 1;
+        c.length = 8;
+    } else if (has("BLOB") || has("BINARY")) {
+        c.type = kChar | 1;
+        c.length = static_cast<uint16_t>(first > 0 ? first : 254);
+        c.ccsid = 65535;
+        if (starts("VARBINARY") || has("BLOB"))
+            c.type = kVarchar | 1;
+    } else if (starts("CHAR") || starts("CHARACTER(") || starts("CHARACTER ")) {
+        c.type = kChar | 1;
+        c.length = static_cast<uint16_t>(first > 0 ? first : 1);
+    } else {
+        c.type = kVarchar | 1;
+        c.length = static_cast<uint16_t>(first > 0 && first <= 32000 ? first : 1024);
+    }
+    return c;
+}
+
+Value columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL: return std::monostate{};
+    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+    }
+    default: {
+        const unsigned char* p = sqlite3_column_text(stmt, i);
+        return std::string(reinterpret_cast<const char*>(p ? p : reinterpret_cast<const unsigned char*>("")));
+    }
+    }
+}
+
+bool bindValue(sqlite3_stmt* stmt, int index, const Value& v)
+{
+    int rc;
+    if (auto* i = std::get_if<int64_t>(&v))
+        rc = sqlite3_bind_int64(stmt, index, *i);
+    else if (auto* d = std::get_if<double>(&v))
+        rc = sqlite3_bind_double(stmt, index, *d);
+    else if (auto* s = std::get_if<std::string>(&v))
+        rc = sqlite3_bind_text(stmt, index, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else
+        rc = sqlite3_bind_null(stmt, index);
+    return rc == SQLITE_OK;
+}
+
+// Reads a descriptor area: its length, entry count and entries.
+bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
+{
+    uint16_t areaLength = r.u16();
+    uint16_t count = r.u16();
+    if (r.failed() || areaLength < 4 || areaLength - 4u > r.remaining())
+        return false;
+    WireReader area(r.current(), areaLength - 4u);
+    r.skip(areaLength - 4u);
+    columns.clear();
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t entryLength = area.u16();
+        area.u16();  // column number
+        Column c;
+        c.type = area.u16();
+        uint16_t length = area.u16();
+        area.u16();  // attribute word
+        area.u32();  // value
+        c.name = job.text().toPc(area.counted());
+        if (area.failed() || entryLength < 16)
+            return false;
+        if (c.decimal()) {
+            c.length = length >> 8;
+            c.scale = static_cast<uint8_t>(length & 0xFF);
+            if (c.length == 0 || c.length > 31 || c.scale > c.length)
+                return false;
+        } else {
+            c.length = length;
+        }
+        columns.push_back(c);
+    }
+    return true;
+}
+
+// Reads one layout-1 row of the columns and binds it to the statement.
+bool bindRow(Job& job, WireReader& r, const std::vector<Column>& columns, sqlite3_stmt* stmt)
+{
+    uint16_t rowLength = r.u16();
+    if (r.failed() || rowLength < 2 || rowLength - 2u > r.remaining())
+        return false;
+    WireReader row(r.current(), rowLength - 2u);
+    r.skip(rowLength - 2u);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    int wanted = sqlite3_bind_parameter_count(stmt);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        bool null = columns[i].nullable() && row.i16() < 0;
+        Value v;
+        if (!readValue(row, columns[i], null, job.text(), v))
+            return false;
+        if (static_cast<int>(i) < wanted)
+            bindValue(stmt, static_cast<int>(i) + 1, v);
+    }
+    return true;
+}
+
+ServerStatement* findStatement(Job& job, int16_t number)
+{
+    auto it = job.statements.find(number);
+    return it == job.statements.end() ? nullptr : &it->second;
+}
+
+void replyNoStatement(ReplyMessage& reply, uint32_t request, int number)
+{
+    replySqlError(reply, request, -518, "07003", "Statement " + std::to_string(number) + " not prepared.");
+}
+
+} // namespace
+
+void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    int16_t number = r.i16();
+    std::string text = job.text().toPc(r.counted());
+    uint16_t nodes = r.u16();
+    r.skip(nodes * 10u);
+    uint16_t treeLength = r.u16();
+    if (r.failed() || treeLength < 2) {
+        replyMalformed(reply, request.number, "a prepare request cut short");
+        return;
+    }
+    r.skip(treeLength - 2u);
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "a prepare request cut short");
+        return;
+    }
+    job.releaseStatement(number);
+    if (text.empty() && nodes == 0 && treeLength == 2) {
+        replySqlOk(reply, request.number);
+        return;
+    }
+    sqlite3* db = job.database();
+    ServerStatement statement;
+    const char* tail = nullptr;
+    if (!db || sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement.stmt, &tail) != SQLITE_OK) {
+        replySqlite(reply, request.number, db);
+        return;
+    }
+    if (!statement.stmt) {
+        replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
+        return;
+    }
+    int columns = sqlite3_column_count(statement.stmt);
+    for (int i = 0; i < columns; ++i)
+        statement.columns.push_back(describeColumn(statement.stmt, i));
+    if (!statement.columns.empty())
+        reply.recordFormat(request.number, statement.columns);
+    int markers = sqlite3_bind_parameter_count(statement.stmt);
+    if (markers > 0) {
+        std::vector<Column> parameters(static_cast<size_t>(markers));
+        for (int i = 0; i < markers; ++i) {
+            parameters[i].name = "P" + std::to_string(i + 1);
+            parameters[i].length = 254;
+        }
+        reply.recordFormat(request.number, parameters, kItemParameterFormat);
+    }
+    job.statements[number] = std::move(statement);
+    replySqlOk(reply, request.number);
+}
+
+void setDescriptor(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    int16_t number = r.i16();
+    r.u16();  // field count
+    std::vector<Column> parameters;
+    if (!readDescriptor(job, r, parameters)) {
+        replyMalformed(reply, request.number, "a descriptor area that does not fit its request");
+        return;
+    }
+    ServerStatement* statement = findStatement(job, number);
+    if (!statement) {
+        replyNoStatement(reply, request.number, number);
+        return;
+    }
+    statement->parameters = std::move(parameters);
+    replySqlOk(reply, request.number);
+}
+
+void openCursor(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    int16_t number = r.i16();
+    std::vector<Column> parameters;
+    if (!readDescriptor(job, r, parameters)) {
+        replyMalformed(reply, request.number, "a descriptor area that does not fit its request");
+        return;
+    }
+    ServerStatement* statement = findStatement(job, number);
+    if (!statement) {
+        replyNoStatement(reply, request.number, number);
+        return;
+    }
+    statement->parameters = parameters;
+    sqlite3_reset(statement->stmt);
+    sqlite3_clear_bindings(statement->stmt);
+    if (r.remaining() > 0 && !bindRow(job, r, parameters, statement->stmt)) {
+        replyMalformed(reply, request.number, "a parameter row that does not fit its request");
+        return;
+    }
+    statement->open = true;
+    statement->exhausted = false;
+    replySqlOk(reply, request.number);
+}
+
+void fetchRows(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    int16_t number = static_cast<int16_t>(r.u16());
+    uint32_t count = r.u32();
+    r.u16();  // option
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "a fetch request cut short");
+        return;
+    }
+    ServerStatement* statement = findStatement(job, number);
+    if (!statement || !statement->open) {
+        replySqlError(reply, request.number, -501, "24501", "Cursor " + std::to_string(number) + " not open.");
+        return;
+    }
+    if (count == 0)
+        count = 1;
+    if (count > kMaxFetchRows)
+        count = kMaxFetchRows;
+    std::vector<Row> rows;
+    while (!statement->exhausted && rows.size() < count) {
+        int rc = sqlite3_step(statement->stmt);
+        if (rc == SQLITE_DONE) {
+            statement->exhausted = true;
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            replySqlite(reply, request.number, job.database());
+            return;
+        }
+        Row row;
+        for (size_t i = 0; i < statement->columns.size(); ++i)
+            row.push_back(columnValue(statement->stmt, static_cast<int>(i)));
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+        return;
+    }
+    if (request.kind == kCmdFetchBlock)
+        reply.rowBlock(request.number, statement->columns, rows);
+    else
+        reply.rows(request.number, statement->columns, rows);
+}
+
+void executeStatement(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    int16_t number = r.i16();
+    uint16_t rowCount = r.u16();
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "an execute request cut short");
+        return;
+    }
+    ServerStatement* statement = findStatement(job, number);
+    if (!statement) {
+        replyNoStatement(reply, request.number, number);
+        return;
+    }
+    sqlite3* db = job.database();
+    uint32_t changed = 0;
+    uint16_t runs = rowCount == 0 ? 1 : rowCount;
+    for (uint16_t i = 0; i < runs; ++i) {
+        if (rowCount > 0 && !bindRow(job, r, statement->parameters, statement->stmt)) {
+            replyMalformed(reply, request.number, "a parameter row that does not fit its request");
+            return;
+        }
+        if (rowCount == 0)
+            sqlite3_reset(statement->stmt);
+        int rc;
+        while ((rc = sqlite3_step(statement->stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            replySqlite(reply, request.number, db);
+            sqlite3_reset(statement->stmt);
+            return;
+        }
+        changed += static_cast<uint32_t>(sqlite3_changes(db));
+        sqlite3_reset(statement->stmt);
+    }
+    replySqlOk(reply, request.number, changed);
+}
+
+void closeCursor(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    int16_t number = static_cast<int16_t>(r.u16());
+    if (r.failed()) {
+        replyMalformed(reply, request.number, "a close request cut short");
+        return;
+    }
+    if (ServerStatement* statement = findStatement(job, number)) {
+        sqlite3_reset(statement->stmt);
+        statement->open = false;
+    }
+    replySqlOk(reply, request.number);
+}
+
+namespace {
+
+void endTransaction(Job& job, Request& request, ReplyMessage& reply, const char* sql)
+{
+    request.body.u16();  // option
+    sqlite3* db = job.database();
+    if (db && !sqlite3_get_autocommit(db) && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        replySqlite(reply, request.number, db);
+        return;
+    }
+    replySqlOk(reply, request.number);
+}
+
+} // namespace
+
+void commitWork(Job& job, Request& request, ReplyMessage& reply) { endTransaction(job, request, reply, "COMMIT"); }
+
+void rollbackWork(Job& job, Request& request, ReplyMessage& reply) { endTransaction(job, request, reply, "ROLLBACK"); }
+
+} // namespace kvhost

@@ -1,0 +1,295 @@
+#include "values.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace kvhost {
+
+namespace {
+
+// Digits of |v| scaled by 10^s, most significant first, and the sign.
+std::string scaledDigits(const Value& v, int scale, bool& negative)
+{
+    std::string text = valueText(v);
+    negative = false;
+    std::string intPart, fracPart;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        intPart += text[i];
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+            fracPart += text[i];
+    fracPart.resize(static_cast<size_t>(scale), '0');
+    std::string digits = intPart + fracPart;
+    size_t nz = digits.find_first_not_of('0');
+    digits = nz == std::string::npos ? "0" : digits.substr(nz);
+    if (digits == "0")
+        negative = false;
+    return digits;
+}
+
+std::string fitDigits(std::string digits, int precision)
+{
+    if (static_cast<int>(digits.size()) > precision)
+        digits = digits.substr(digits.size() - static_cast<size_t>(precision));
+    return std::string(static_cast<size_t>(precision) - digits.size(), '0') + digits;
+}
+
+std::string timestampText(const std::string& s, size_t width)
+{
+    // SQLite keeps "YYYY-MM-DD HH:MM:SS.ffffff"; the host writes
+    // "YYYY-MM-DD-HH.MM.SS.ffffff" and "HH.MM.SS".
+    std::string out = s;
+    if (width == 26) {
+        if (out.size() > 10 && (out[10] == ' ' || out[10] == 'T'))
+            out[10] = '-';
+        for (size_t i = 11; i < out.size() && i < 19; ++i)
+            if (out[i] == ':')
+                out[i] = '.';
+        if (out.size() < 19)
+            out.resize(19, '0');
+        if (out.size() == 19)
+            out += '.';
+        out.resize(26, '0');
+    } else if (width == 8) {
+        for (char& c : out)
+            if (c == ':')
+                c = '.';
+    }
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string sqliteTimestamp(std::string s)
+{
+    if (s.size() >= 19 && s[10] == '-') {
+        s[10] = ' ';
+        s[13] = ':';
+        s[16] = ':';
+    } else if (s.size() == 8 && s[2] == '.') {
+        s[2] = ':';
+        s[5] = ':';
+    }
+    return s;
+}
+
+} // namespace
+
+bool Column::variable() const
+{
+    uint16_t t = baseType();
+    return t == kVarchar || t == kLongVarchar || t == 464 || t == 472;
+}
+
+bool Column::decimal() const { return baseType() == kDecimal || baseType() == kNumeric; }
+
+size_t Column::fixedSize() const
+{
+    switch (baseType()) {
+    case kDate: return 10;
+    case kTime: return 8;
+    case kTimestamp: return 26;
+    case kFloat: return length < 5 ? 4 : 8;
+    case kDecimal: return length / 2 + 1;
+    case kNumeric: return length;
+    case kInteger: return 4;
+    case kSmallint: return 2;
+    default: return length;
+    }
+}
+
+bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+
+std::string valueText(const Value& v)
+{
+    if (auto* i = std::get_if<int64_t>(&v))
+        return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", *d);
+        return buf;
+    }
+    if (auto* s = std::get_if<std::string>(&v))
+        return *s;
+    return {};
+}
+
+std::vector<uint8_t> packDecimal(const Value& v, int precision, int scale)
+{
+    bool negative;
+    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
+    // An even precision starts with a pad nibble.
+    if (precision % 2 == 0)
+        digits.insert(digits.begin(), '0');
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0')));
+    out.push_back(static_cast<uint8_t>((digits.back() - '0') << 4 | (negative ? 0xD : 0xF)));
+    return out;
+}
+
+std::vector<uint8_t> zoneDecimal(const Value& v, int precision, int scale)
+{
+    bool negative;
+    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
+    std::vector<uint8_t> out;
+    for (char c : digits)
+        out.push_back(static_cast<uint8_t>(0xF0 | (c - '0')));
+    if (negative)
+        out.back() = static_cast<uint8_t>(0xD0 | (out.back() & 0x0F));
+    return out;
+}
+
+std::string unpackDecimal(const uint8_t* p, size_t n, int scale, bool zoned)
+{
+    std::string digits;
+    bool negative = false;
+    if (zoned) {
+        for (size_t i = 0; i < n; ++i)
+            digits += static_cast<char>('0' + (p[i] & 0x0F) % 10);
+        negative = n > 0 && ((p[n - 1] & 0xF0) == 0xD0 || (p[n - 1] & 0xF0) == 0xB0);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            digits += static_cast<char>('0' + (p[i] >> 4) % 10);
+            if (i + 1 < n)
+                digits += static_cast<char>('0' + (p[i] & 0x0F) % 10);
+        }
+        negative = n > 0 && ((p[n - 1] & 0x0F) == 0xD || (p[n - 1] & 0x0F) == 0xB);
+    }
+    if (scale > 0) {
+        if (static_cast<int>(digits.size()) <= scale)
+            digits.insert(0, static_cast<size_t>(scale) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - static_cast<size_t>(scale), ".");
+    }
+    size_t nz = digits.find_first_not_of('0');
+    if (nz == std::string::npos)
+        digits = "0";
+    else if (digits[nz] == '.')
+        digits = digits.substr(nz - 1);
+    else
+        digits = digits.substr(nz);
+    return negative ? "-" + digits : digits;
+}
+
+void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& text)
+{
+    bool null = isNull(v);
+    switch (c.baseType()) {
+    case kInteger:
+        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v)
+                                                                      : std::llround(std::atof(valueText(v).c_str()))));
+        return;
+    case kSmallint:
+        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v)
+                                                                      : std::llround(std::atof(valueText(v).c_str()))));
+        return;
+    case kFloat: {
+        double d = null ? 0 : std::atof(valueText(v).c_str());
+        if (c.fixedSize() == 4) {
+            float f = static_cast<float>(d);
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            w.u32(bits);
+        } else {
+            w.f64(d);
+        }
+        return;
+    }
+    case kDecimal:
+        if (null)
+            w.fill(c.fixedSize(), 0);
+        else
+            w.bytes(packDecimal(v, c.length, c.scale));
+        return;
+    case kNumeric:
+        if (null)
+            w.fill(c.fixedSize(), 0);
+        else
+            w.bytes(zoneDecimal(v, c.length, c.scale));
+        return;
+    case kDate:
+    case kTime:
+    case kTimestamp:
+        if (null)
+            w.fill(c.fixedSize(), 0);
+        else
+            w.fixed(text.toHost(timestampText(valueText(v), c.fixedSize())), c.fixedSize(), 0x40);
+        return;
+    default:
+        break;
+    }
+    std::vector<uint8_t> bytes;
+    if (!null)
+        bytes = std::holds_alternative<std::string>(v) && c.ccsid == 65535
+                    ? std::vector<uint8_t>(std::get<std::string>(v).begin(), std::get<std::string>(v).end())
+                    : text.toHost(valueText(v));
+    if (c.variable()) {
+        if (bytes.size() > c.length)
+            bytes.resize(c.length);
+        w.counted(bytes);
+    } else {
+        w.fixed(bytes, c.length, c.ccsid == 65535 ? 0 : 0x40);
+    }
+}
+
+bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText& text, Value& out)
+{
+    size_t n = c.fixedSize();
+    if (c.variable())
+        n = r.u16();
+    std::vector<uint8_t> b = r.bytes(n);
+    if (r.failed())
+        return false;
+    if (isNullValue) {
+        out = std::monostate{};
+        return true;
+    }
+    switch (c.baseType()) {
+    case kInteger:
+        out = static_cast<int64_t>(static_cast<int32_t>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 |
+                                                        uint32_t(b[2]) << 8 | b[3]));
+        return true;
+    case kSmallint:
+        out = static_cast<int64_t>(static_cast<int16_t>(getU16(b.data())));
+        return true;
+    case kFloat: {
+        WireReader fr(b.data(), b.size());
+        if (b.size() == 4) {
+            uint32_t bits = fr.u32();
+            float f;
+            std::memcpy(&f, &bits, 4);
+            out = static_cast<double>(f);
+        } else {
+            out = fr.f64();
+        }
+        return true;
+    }
+    case kDecimal:
+    case kNumeric: {
+        std::string s = unpackDecimal(b.data(), b.size(), c.scale, c.baseType() == kNumeric);
+        if (c.scale == 0)
+            out = static_cast<int64_t>(std::atoll(s.c_str()));
+        else
+            out = s;
+        return true;
+    }
+    case kDate:
+    case kTime:
+    case kTimestamp:
+        out = sqliteTimestamp(trimRight(text.toPc(b)));
+        return true;
+    default:
+        if (c.ccsid == 65535)
+            out = std::string(b.begin(), b.end());
+        else
+            out = c.variable() ? text.toPc(b) : trimRight(text.toPc(b));
+        return true;
+    }
+}
+
+} // namespace kvhost

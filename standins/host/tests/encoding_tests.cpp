@@ -1,0 +1,115 @@
+// The stand-in's own encoders against the byte tables of the protocol.
+#include "blocks.h"
+#include "library_store.h"
+#include "reply.h"
+#include "values.h"
+#include "wire.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvhost;
+
+namespace {
+
+std::vector<uint8_t> expand(const std::vector<uint8_t>& coded)
+{
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < coded.size();) {
+        uint8_t c = coded[i++];
+        size_t n = c & 0x3F;
+        if ((c & 0xC0) == 0x80)
+            out.insert(out.end(), n, 0x40);
+        else if ((c & 0xC0) == 0xC0)
+            out.insert(out.end(), n, coded.at(i++));
+        else {
+            out.insert(out.end(), coded.begin() + i, coded.begin() + i + n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HostEncoding, RunLengthCodesBlanksRepeatsAndLiterals)
+{
+    std::vector<uint8_t> plain = {0x40, 0x40, 0x40, 0x00, 0x00, 0x00, 0x41, 0x42};
+    std::vector<uint8_t> coded = rleEncode(plain.data(), plain.size());
+    EXPECT_EQ(coded, (std::vector<uint8_t>{0x83, 0xC3, 0x00, 0x02, 0x41, 0x42}));
+
+    // Runs longer than 63 split; literals longer than 63 split.
+    std::vector<uint8_t> mixed(200, 0x40);
+    for (int i = 0; i < 150; ++i)
+        mixed.push_back(static_cast<uint8_t>(i));
+    mixed.insert(mixed.end(), 100, 0x7F);
+    EXPECT_EQ(expand(rleEncode(mixed.data(), mixed.size())), mixed);
+}
+
+TEST(HostEncoding, FramedRepliesKeepEveryBlockWithinItsLimits)
+{
+    std::vector<uint8_t> message(70000);
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<uint8_t>(i * 7);
+    for (bool split : {false, true}) {
+        BlockOptions options{split, split ? 32000u : 509u};
+        std::vector<uint8_t> wire = frameReply(message, options);
+        std::vector<uint8_t> rebuilt;
+        size_t pos = 0;
+        bool more = true;
+        while (more) {
+            ASSERT_LE(pos + 4, wire.size());
+            uint16_t length = getU16(&wire[pos]), word = getU16(&wire[pos + 2]);
+            size_t n = length ? length - 4u : word;
+            ASSERT_LE(n, kMaxBlockData);
+            std::vector<uint8_t> data(wire.begin() + pos + 4, wire.begin() + pos + 4 + n);
+            if (length && (word & kCodedBit))
+                data = expand(data);
+            ASSERT_LE(data.size(), kMaxExpanded);
+            rebuilt.insert(rebuilt.end(), data.begin(), data.end());
+            more = length && (word & kContinuedBit);
+            pos += 4 + n;
+        }
+        EXPECT_EQ(pos, wire.size());
+        EXPECT_EQ(rebuilt, message) << "split " << split;
+    }
+}
+
+TEST(HostEncoding, DecimalsInPackedAndZonedForm)
+{
+    struct Case {
+        Value value;
+        int precision, scale;
+        std::vector<uint8_t> packed, zoned;
+    } cases[] = {
+        {int64_t{123}, 5, 2, {0x12, 0x30, 0x0F}, {0xF1, 0xF2, 0xF3, 0xF0, 0xF0}},
+        {std::string("-1.5"), 4, 1, {0x00, 0x01, 0x5D}, {0xF0, 0xF0, 0xF1, 0xD5}},
+        {std::string("0"), 1, 0, {0x0F}, {0xF0}},
+        {std::string("-0.00"), 3, 2, {0x00, 0x0F}, {0xF0, 0xF0, 0xF0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(packDecimal(c.value, c.precision, c.scale), c.packed) << valueText(c.value);
+        EXPECT_EQ(zoneDecimal(c.value, c.precision, c.scale), c.zoned) << valueText(c.value);
+    }
+    uint8_t packed[] = {0x01, 0x23, 0x4D};
+    EXPECT_EQ(unpackDecimal(packed, 3, 2, false), "-12.34");
+    uint8_t zoned[] = {0xF0, 0xF5, 0xB1};
+    EXPECT_EQ(unpackDecimal(zoned, 3, 3, true), "-0.051");
+}
+
+TEST(HostEncoding, LibraryNamesCannotLeaveTheDataFolder)
+{
+    for (const char* good : {"QGPL", "A", "MY_LIB#1", "$X@"})
+        EXPECT_TRUE(LibraryStore::validName(good)) << good;
+    for (const char* bad : {"", "1ABC", "../ETC", "ABCDEFGHIJK", "A/B", "a", "A B"})
+        EXPECT_FALSE(LibraryStore::validName(bad)) << bad;
+}
+
+TEST(HostEncoding, RequestReaderStopsAtTheEnd)
+{
+    uint8_t data[] = {0x00, 0x05, 'a', 'b'};
+    WireReader r(data, sizeof data);
+    EXPECT_TRUE(r.counted().empty());
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.remaining(), 0u);
+}

@@ -1,0 +1,72 @@
+// Test helpers: start kvhost as a child process and talk to it with raw
+// request bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kvhost_test {
+
+// A kvhost child on a fresh port; stopped with SIGTERM by stop() or the destructor.
+class HostProcess {
+public:
+    HostProcess(const std::string& dataFolder, const std::vector<std::string>& extraArgs = {});
+    ~HostProcess();
+    uint16_t port() const { return port_; }
+    // Sends SIGTERM and returns the exit status (or -1).
+    int stop();
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+};
+
+struct Item {
+    uint16_t kind;
+    uint32_t value;
+    std::vector<uint8_t> data;
+};
+
+class RawConnection {
+public:
+    explicit RawConnection(uint16_t port);
+    ~RawConnection();
+    bool connected() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // Sends the requests as one plain block.
+    bool sendBlock(const std::vector<uint8_t>& requests);
+    bool sendRaw(const std::vector<uint8_t>& bytes);
+    // Reads one reply message (blocks up to the first without continuation);
+    // false when the connection ends first. `blocks` counts the blocks read.
+    bool readMessage(std::vector<uint8_t>& message, int* blocks = nullptr, int* codedBlocks = nullptr);
+    std::vector<Item> exchange(const std::vector<uint8_t>& requests);
+
+private:
+    int fd_ = -1;
+};
+
+std::vector<uint8_t> request(uint16_t kind, uint32_t number, const std::vector<uint8_t>& body);
+std::vector<Item> parseItems(const std::vector<uint8_t>& message);
+
+// Body builders in host order; texts go to EBCDIC (CCSID 37).
+struct Body {
+    std::vector<uint8_t> bytes;
+    Body& u16(uint16_t v);
+    Body& u32(uint32_t v);
+    Body& f64(double v);
+    Body& text(const std::string& s);
+    Body& raw(const std::vector<uint8_t>& b);
+    Body& fixedText(const std::string& s, size_t width);
+};
+
+std::vector<uint8_t> toEbcdic(const std::string& s);
+std::string fromEbcdic(const std::vector<uint8_t>& b);
+uint16_t be16(const uint8_t* p);
+uint32_t be32(const uint8_t* p);
+
+// Sign-on request body for user `user`.
+std::vector<uint8_t> initializeBody(const std::string& user);
+
+} // namespace kvhost_test
