@@ -1,0 +1,642 @@
+#include "ynumconv.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+// A decimal value as a digit string (most significant first) with a scale.
+struct Decimal {
+    bool negative = false;
+    std::string digits; // '0'..'9'
+    int scale = 0;
+};
+
+bool ValidPrecision(int precision) { return precision >= 1 && precision <= kMaxDecimalDigits; }
+
+int ClampScale(int precision, int scale) { return scale < 0 ? 0 : (scale > precision ? precision : scale); }
+
+int UnpackPacked(const uint8_t* packed, int precision, int scale, Decimal& d)
+{
+    d = Decimal{};
+    if (!packed || !ValidPrecision(precision))
+        return kNumInvalid;
+    int bytes = PackedSize(precision);
+    int nibbles = bytes * 2;
+    auto nibble = [&](int i) { return i % 2 == 0 ? packed[i / 2] >> 4 : packed[i / 2] & 0x0F; };
+    int sign = nibble(nibbles - 1);
+    if (sign < 0x0A)
+        return kNumInvalid;
+    for (int i = nibbles - 1 - precision; i < nibbles - 1; ++i) {
+        int digit = nibble(i);
+        if (digit > 9)
+            return kNumInvalid;
+        d.digits.push_back(char('0' + digit));
+    }
+    d.negative = sign == 0x0B || sign == 0x0D;
+    d.scale = ClampScale(precision, scale);
+    return kNumOk;
+}
+
+int UnpackZoned(const uint8_t* zoned, int precision, int scale, Decimal& d)
+{
+    d = Decimal{};
+    if (!zoned || !ValidPrecision(precision))
+        return kNumInvalid;
+    for (int i = 0; i < precision; ++i) {
+        int digit = zoned[i] & 0x0F;
+        if (digit > 9)
+            return kNumInvalid;
+        d.digits.push_back(char('0' + digit));
+    }
+    int zone = zoned[precision - 1] & 0xF0;
+    d.negative = zone == 0xB0 || zone == 0xD0;
+    d.scale = ClampScale(precision, scale);
+    return kNumOk;
+}
+
+// Brings d to the given scale (dropped digits round half up) and to exactly
+// `precision` digits; -4 when significant digits do not fit.
+int Fit(Decimal& d, int precision, int scale)
+{
+    if (scale > d.scale) {
+        d.digits.append(size_t(scale - d.scale), '0');
+    } else if (scale < d.scale) {
+        int drop = d.scale - scale;
+        std::string kept = int(d.digits.size()) > drop ? d.digits.substr(0, d.digits.size() - drop) : "";
+        char first = int(d.digits.size()) >= drop ? d.digits[d.digits.size() - drop] : '0';
+        if (first >= '5') {
+            int i = int(kept.size()) - 1;
+            while (i >= 0 && kept[i] == '9')
+                kept[i--] = '0';
+            if (i >= 0)
+                ++kept[i];
+            else
+                kept.insert(kept.begin(), '1');
+        }
+        d.digits = kept;
+    }
+    d.scale = scale;
+    size_t firstNonZero = d.digits.find_first_not_of('0');
+    std::string significant = firstNonZero == std::string::npos ? "" : d.digits.substr(firstNonZero);
+    int result = kNumOk;
+    if (int(significant.size()) > precision) {
+        result = kNumOverflow;
+        significant = significant.substr(significant.size() - precision);
+    }
+    d.digits = std::string(size_t(precision) - significant.size(), '0') + significant;
+    return result;
+}
+
+void WritePacked(const Decimal& d, int precision, uint8_t* packed)
+{
+    int bytes = PackedSize(precision);
+    std::memset(packed, 0, size_t(bytes));
+    int nibbles = bytes * 2;
+    auto put = [&](int i, int v) {
+        if (i % 2 == 0)
+            packed[i / 2] = uint8_t((packed[i / 2] & 0x0F) | (v << 4));
+        else
+            packed[i / 2] = uint8_t((packed[i / 2] & 0xF0) | v);
+    };
+    int start = nibbles - 1 - precision;
+    for (int i = 0; i < precision; ++i)
+        put(start + i, d.digits[i] - '0');
+    bool zero = d.digits.find_first_not_of('0') == std::string::npos;
+    put(nibbles - 1, d.negative && !zero ? 0x0D : 0x0F);
+}
+
+void WriteZoned(const Decimal& d, int precision, uint8_t* zoned)
+{
+    for (int i = 0; i < precision; ++i)
+        zoned[i] = uint8_t(0xF0 | (d.digits[i] - '0'));
+    bool zero = d.digits.find_first_not_of('0') == std::string::npos;
+    if (d.negative && !zero)
+        zoned[precision - 1] = uint8_t(0xD0 | (zoned[precision - 1] & 0x0F));
+}
+
+int ToPacked(Decimal d, int precision, int scale, uint8_t* packed)
+{
+    if (!packed || !ValidPrecision(precision))
+        return kNumInvalid;
+    int result = Fit(d, precision, ClampScale(precision, scale));
+    WritePacked(d, precision, packed);
+    return result;
+}
+
+int ToZoned(Decimal d, int precision, int scale, uint8_t* zoned)
+{
+    if (!zoned || !ValidPrecision(precision))
+        return kNumInvalid;
+    int result = Fit(d, precision, ClampScale(precision, scale));
+    WriteZoned(d, precision, zoned);
+    return result;
+}
+
+Decimal FromInteger(int64_t value, int scale)
+{
+    Decimal d;
+    d.negative = value < 0;
+    uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    d.digits = std::to_string(magnitude);
+    d.digits.append(size_t(scale > 0 ? scale : 0), '0');
+    return d;
+}
+
+// value * 10^scale rounded half away from zero, as digits; false for NaN/inf.
+bool FromDouble(double value, int scale, Decimal& d)
+{
+    d = Decimal{};
+    double scaled = value * std::pow(10.0, scale);
+    if (!std::isfinite(scaled))
+        return false;
+    double rounded = std::floor(std::fabs(scaled) + 0.5);
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+    d.digits = buffer;
+    d.negative = scaled < 0 && rounded != 0;
+    d.scale = scale;
+    return true;
+}
+
+std::string FormatDecimal(const Decimal& d)
+{
+    std::string digits = d.digits;
+    int scale = std::min<int>(d.scale, int(digits.size()));
+    std::string whole = digits.substr(0, digits.size() - scale);
+    std::string fraction = digits.substr(digits.size() - scale);
+    size_t firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
+    bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string text = d.negative && !zero ? "-" : "";
+    text += whole;
+    if (scale > 0) {
+        text += YDecimalPoint();
+        text += fraction;
+    }
+    return text;
+}
+
+char* CopyOut(const std::string& text, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return out;
+    size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return out;
+}
+
+// Integer part (first precision - scale digits) into a 64-bit value.
+int IntegerPart(const Decimal& d, int64_t limitLow, int64_t limitHigh, int64_t* out)
+{
+    *out = 0;
+    int intDigits = int(d.digits.size()) - d.scale;
+    int64_t value = 0;
+    for (int i = 0; i < intDigits; ++i) {
+        value = value * 10 + (d.digits[i] - '0');
+        if (value > limitHigh + 1) // stays far below overflow of int64
+            return kNumOutOfRange;
+    }
+    if (d.negative)
+        value = -value;
+    if (value < limitLow || value > limitHigh)
+        return kNumOutOfRange;
+    *out = value;
+    return kNumOk;
+}
+
+locale_t CLocale()
+{
+    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    return c;
+}
+
+// Rewrites locale separators into plain C form.
+std::string Normalise(const char* text)
+{
+    const lconv* lc = localeconv();
+    char point = YDecimalPoint();
+    const char* sep = lc && lc->thousands_sep ? lc->thousands_sep : "";
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*sep && !sep[1] && *p == *sep && *sep != point)
+            continue;
+        out.push_back(*p == point ? '.' : *p);
+    }
+    return out;
+}
+
+int ParseDecimalText(const char* text, Decimal& d)
+{
+    d = Decimal{};
+    if (!text)
+        return kNumInvalid;
+    std::string t = Normalise(text);
+    const char* p = t.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+' || *p == '-')
+        d.negative = *p++ == '-';
+    bool any = false;
+    while (*p >= '0' && *p <= '9') {
+        d.digits.push_back(*p++);
+        any = true;
+    }
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9') {
+            d.digits.push_back(*p++);
+            ++d.scale;
+            any = true;
+        }
+    }
+    if (*p == 'e' || *p == 'E') {
+        // Exponent form: go through the double.
+        double value = 0;
+        if (atod(text, &value) != kNumOk)
+            return kNumInvalid;
+        return FromDouble(value, 15, d) ? kNumOk : kNumInvalid;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (!any || *p)
+        return kNumInvalid;
+    return kNumOk;
+}
+
+int ClampedFromDouble(double value, int precision, int scale, double bitLimit, int64_t* out, double* limitOut)
+{
+    double scaled = value * std::pow(10.0, scale);
+    scaled = scaled < 0 ? -std::floor(-scaled + 0.5) : std::floor(scaled + 0.5);
+    double limit = std::min(std::pow(10.0, precision), bitLimit);
+    *limitOut = limit;
+    if (std::isfinite(scaled) && std::fabs(scaled) <= limit - 1) {
+        *out = int64_t(scaled);
+        return kNumOk;
+    }
+    *out = int64_t(limit - 1) * (std::signbit(value) ? -1 : 1);
+    return kNumOverflow;
+}
+
+} // namespace
+
+char YDecimalPoint()
+{
+    const lconv* lc = localeconv();
+    return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
+}
+
+double stof(int16_t value, int scale, double* out)
+{
+    double v = value / std::pow(10.0, scale);
+    if (out)
+        *out = v;
+    return v;
+}
+
+double ltof(int32_t value, int scale, double* out)
+{
+    double v = value / std::pow(10.0, scale);
+    if (out)
+        *out = v;
+    return v;
+}
+
+double ftof(double value, int precision, int scale)
+{
+    double factor = std::pow(10.0, scale);
+    double scaled = value * factor;
+    scaled = scaled < 0 ? std::trunc(scaled - 0.5) : std::trunc(scaled + 0.5);
+    return scaled / factor;
+}
+
+int ftds(double value, int precision, int scale, int16_t* out)
+{
+    // The 16-bit output bounds the limit too, so nothing wraps.
+    int64_t v = 0;
+    double limit = 0;
+    int result = ClampedFromDouble(value, precision, scale, 32768.0, &v, &limit);
+    if (out)
+        *out = int16_t(v);
+    return result;
+}
+
+int ftdl(double value, int precision, int scale, int32_t* out)
+{
+    int64_t v = 0;
+    double limit = 0;
+    int result = ClampedFromDouble(value, precision, scale, 2147483648.0, &v, &limit);
+    if (out)
+        *out = int32_t(v);
+    if (result != kNumOk && (v == 2147483647 || v == -2147483647))
+        return kNumOutOfRange;
+    return result;
+}
+
+int ftop(double value, int precision, int scale, uint8_t* packed)
+{
+    Decimal d;
+    if (!FromDouble(value, ClampScale(precision, scale), d)) {
+        ToPacked(Decimal{false, "0", 0}, precision, scale, packed);
+        return kNumOverflow;
+    }
+    return ToPacked(d, precision, scale, packed);
+}
+
+int ftoz(double value, int precision, int scale, uint8_t* zoned)
+{
+    Decimal d;
+    if (!FromDouble(value, ClampScale(precision, scale), d)) {
+        ToZoned(Decimal{false, "0", 0}, precision, scale, zoned);
+        return kNumOverflow;
+    }
+    return ToZoned(d, precision, scale, zoned);
+}
+
+char* ftoa(double value, int digits, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return out;
+    if (digits < 1)
+        digits = 1;
+    if (digits > 17)
+        digits = 17;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    // Exponents are written with three digits.
+    std::string text = buffer;
+    auto e = text.find('e');
+    if (e != std::string::npos && e + 2 < text.size()) {
+        std::string exponent = text.substr(e + 2);
+        while (exponent.size() < 3)
+            exponent.insert(exponent.begin(), '0');
+        text = text.substr(0, e + 2) + exponent;
+    }
+    return CopyOut(text, out, size);
+}
+
+char* stda(int16_t value, int scale, char* out, size_t size) { return ltda(value, scale, out, size); }
+
+char* ltda(int32_t value, int scale, char* out, size_t size)
+{
+    Decimal d = FromInteger(value, 0);
+    d.scale = scale < 0 ? 0 : scale;
+    if (int(d.digits.size()) < d.scale + 1)
+        d.digits.insert(0, size_t(d.scale + 1 - int(d.digits.size())), '0');
+    return CopyOut(FormatDecimal(d), out, size);
+}
+
+int stop(int16_t value, int precision, int scale, uint8_t* packed) { return ltop(value, precision, scale, packed); }
+
+int ltop(int32_t value, int precision, int scale, uint8_t* packed)
+{
+    int s = ClampScale(precision, scale);
+    return ToPacked(FromInteger(value, 0), precision, s, packed);
+}
+
+int stoz(int16_t value, int precision, int scale, uint8_t* zoned) { return ltoz(value, precision, scale, zoned); }
+
+int ltoz(int32_t value, int precision, int scale, uint8_t* zoned)
+{
+    int s = ClampScale(precision, scale);
+    return ToZoned(FromInteger(value, 0), precision, s, zoned);
+}
+
+int atop(const char* text, int precision, int scale, uint8_t* packed)
+{
+    Decimal d;
+    if (ParseDecimalText(text, d) != kNumOk) {
+        ToPacked(Decimal{false, "0", 0}, precision, scale, packed);
+        return kNumInvalid;
+    }
+    return ToPacked(d, precision, scale, packed);
+}
+
+int atoz(const char* text, int precision, int scale, uint8_t* zoned)
+{
+    Decimal d;
+    if (ParseDecimalText(text, d) != kNumOk) {
+        ToZoned(Decimal{false, "0", 0}, precision, scale, zoned);
+        return kNumInvalid;
+    }
+    return ToZoned(d, precision, scale, zoned);
+}
+
+int atod(const char* text, double* out)
+{
+    double value = 0;
+    int result = kNumInvalid;
+    if (text) {
+        std::string t = Normalise(text);
+        char* end = nullptr;
+        value = strtod_l(t.c_str(), &end, CLocale());
+        if (end == t.c_str())
+            value = 0;
+        else
+            result = kNumOk;
+    }
+    if (out)
+        *out = value;
+    return result;
+}
+
+int atds(const char* text, int precision, int scale, int16_t* out)
+{
+    double value = 0;
+    atod(text, &value);
+    if (!ScanFltStr(text, nullptr, nullptr)) {
+        ftds(value, 5, 0, out);
+        return kNumInvalid;
+    }
+    return ftds(value, precision, scale, out);
+}
+
+int atdl(const char* text, int precision, int scale, int32_t* out)
+{
+    double value = 0;
+    atod(text, &value);
+    if (!ScanFltStr(text, nullptr, nullptr)) {
+        ftdl(value, 10, 0, out);
+        return kNumInvalid;
+    }
+    return ftdl(value, precision, scale, out);
+}
+
+int ptos(const uint8_t* packed, int precision, int scale, int16_t* out)
+{
+    Decimal d;
+    int64_t v = 0;
+    int result = UnpackPacked(packed, precision, scale, d);
+    if (result == kNumOk)
+        result = IntegerPart(d, INT16_MIN, INT16_MAX, &v);
+    if (out)
+        *out = int16_t(v);
+    return result;
+}
+
+int ptol(const uint8_t* packed, int precision, int scale, int32_t* out)
+{
+    Decimal d;
+    int64_t v = 0;
+    int result = UnpackPacked(packed, precision, scale, d);
+    if (result == kNumOk)
+        result = IntegerPart(d, INT32_MIN, INT32_MAX, &v);
+    if (out)
+        *out = int32_t(v);
+    return result;
+}
+
+int ztos(const uint8_t* zoned, int precision, int scale, int16_t* out)
+{
+    Decimal d;
+    int64_t v = 0;
+    int result = UnpackZoned(zoned, precision, scale, d);
+    if (result == kNumOk)
+        result = IntegerPart(d, INT16_MIN, INT16_MAX, &v);
+    if (out)
+        *out = int16_t(v);
+    return result;
+}
+
+int ztol(const uint8_t* zoned, int precision, int scale, int32_t* out)
+{
+    Decimal d;
+    int64_t v = 0;
+    int result = UnpackZoned(zoned, precision, scale, d);
+    if (result == kNumOk)
+        result = IntegerPart(d, INT32_MIN, INT32_MAX, &v);
+    if (out)
+        *out = int32_t(v);
+    return result;
+}
+
+int ptoa(const uint8_t* packed, int precision, int scale, char* out, size_t size)
+{
+    Decimal d;
+    int result = UnpackPacked(packed, precision, scale, d);
+    CopyOut(result == kNumOk ? FormatDecimal(d) : std::string(), out, size);
+    return result;
+}
+
+int ztoa(const uint8_t* zoned, int precision, int scale, char* out, size_t size)
+{
+    Decimal d;
+    int result = UnpackZoned(zoned, precision, scale, d);
+    CopyOut(result == kNumOk ? FormatDecimal(d) : std::string(), out, size);
+    return result;
+}
+
+int ptof(const uint8_t* packed, int precision, int scale, double* out)
+{
+    char text[kMaxDecimalDigits + 8];
+    int result = ptoa(packed, precision, scale, text, sizeof text);
+    double value = 0;
+    if (result == kNumOk)
+        atod(text, &value);
+    if (out)
+        *out = value;
+    return result;
+}
+
+int ztof(const uint8_t* zoned, int precision, int scale, double* out)
+{
+    char text[kMaxDecimalDigits + 8];
+    int result = ztoa(zoned, precision, scale, text, sizeof text);
+    double value = 0;
+    if (result == kNumOk)
+        atod(text, &value);
+    if (out)
+        *out = value;
+    return result;
+}
+
+int ptoz(const uint8_t* packed, int precision, int scale, uint8_t* zoned, int toPrecision, int toScale)
+{
+    Decimal d;
+    int result = UnpackPacked(packed, precision, scale, d);
+    if (result != kNumOk) {
+        ToZoned(Decimal{false, "0", 0}, toPrecision, toScale, zoned);
+        return result;
+    }
+    return ToZoned(d, toPrecision, toScale, zoned);
+}
+
+int ztop(const uint8_t* zoned, int precision, int scale, uint8_t* packed, int toPrecision, int toScale)
+{
+    Decimal d;
+    int result = UnpackZoned(zoned, precision, scale, d);
+    if (result != kNumOk) {
+        ToPacked(Decimal{false, "0", 0}, toPrecision, toScale, packed);
+        return result;
+    }
+    return ToPacked(d, toPrecision, toScale, packed);
+}
+
+int ztoz(const uint8_t* zoned, int precision, int scale, uint8_t* target, int toPrecision, int toScale)
+{
+    Decimal d;
+    int result = UnpackZoned(zoned, precision, scale, d);
+    if (result != kNumOk) {
+        ToZoned(Decimal{false, "0", 0}, toPrecision, toScale, target);
+        return result;
+    }
+    return ToZoned(d, toPrecision, toScale, target);
+}
+
+void lmemrev(void* bytes, size_t count)
+{
+    auto* p = static_cast<uint8_t*>(bytes);
+    if (p)
+        std::reverse(p, p + count);
+}
+
+bool ScanFltStr(const char* text, int* digits, int* decimals)
+{
+    if (digits)
+        *digits = 0;
+    if (decimals)
+        *decimals = 0;
+    if (!text)
+        return false;
+    std::string t = Normalise(text);
+    const char* p = t.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    int whole = 0, fraction = 0;
+    while (*p >= '0' && *p <= '9')
+        ++p, ++whole;
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p, ++fraction;
+    }
+    if (whole + fraction == 0)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!(*p >= '0' && *p <= '9'))
+            return false;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p)
+        return false;
+    if (digits)
+        *digits = whole + fraction;
+    if (decimals)
+        *decimals = fraction;
+    return true;
+}
