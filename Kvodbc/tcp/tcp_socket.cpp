@@ -1,0 +1,160 @@
+#include "tcp_socket.h"
+
+#include "socket_errors.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kvtcp {
+
+KvTcpSocket::~KvTcpSocket() { close(); }
+
+bool KvTcpSocket::create()
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        setLastError(wsaCodeFromErrno(errno));
+        return false;
+    }
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = 0;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&any), sizeof any) < 0) {
+        setLastError(wsaCodeFromErrno(errno));
+        close();
+        return false;
+    }
+    return true;
+}
+
+void KvTcpSocket::setReceiveBuffer(int size)
+{
+    if (fd_ >= 0)
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
+bool KvTcpSocket::connect(const char* host, unsigned int port)
+{
+    if (fd_ < 0) {
+        setLastError(10038);
+        return false;
+    }
+    if (!host || port > 65535) {
+        setLastError(10022);
+        return false;
+    }
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET, host, &addr.sin_addr) != 1) {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        int rc = ::getaddrinfo(host, nullptr, &hints, &found);
+        if (rc != 0 || !found) {
+            setLastError(wsaCodeFromResolver(rc));
+            if (found)
+                ::freeaddrinfo(found);
+            return false;
+        }
+        addr.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+        ::freeaddrinfo(found);
+    }
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return true;
+    if (errno != EINTR) {
+        setLastError(wsaCodeFromErrno(errno));
+        return false;
+    }
+    // An interrupted connect goes on in the background: wait for its outcome.
+    pollfd p{fd_, POLLOUT, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    socklen_t len = sizeof error;
+    ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len);
+    setLastError(wsaCodeFromErrno(error));
+    return error == 0;
+}
+
+void KvTcpSocket::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+long KvTcpSocket::send(const void* buffer, size_t length)
+{
+    if (fd_ < 0) {
+        setLastError(10038);
+        return -1;
+    }
+    const char* p = static_cast<const char*>(buffer);
+    size_t sent = 0;
+    while (sent < length) {
+        ssize_t r = ::send(fd_, p + sent, length - sent, MSG_NOSIGNAL);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            setLastError(wsaCodeFromErrno(errno));
+            return -1;
+        }
+        sent += static_cast<size_t>(r);
+    }
+    return static_cast<long>(sent);
+}
+
+long KvTcpSocket::receive(void* buffer, size_t length)
+{
+    if (fd_ < 0) {
+        setLastError(10038);
+        return -1;
+    }
+    while (true) {
+        ssize_t r = ::recv(fd_, buffer, length, 0);
+        if (r > 0)
+            return r;
+        if (r == 0) {
+            // A closed peer is not a socket error: the code stays 0.
+            peerClosed_ = true;
+            setLastError(0);
+            return 0;
+        }
+        if (errno != EINTR) {
+            setLastError(wsaCodeFromErrno(errno));
+            return -1;
+        }
+    }
+}
+
+long KvTcpSocket::pending()
+{
+    int n = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &n) < 0)
+        return -1;
+    return n;
+}
+
+bool KvTcpSocket::isPeerClosed()
+{
+    if (!peerClosed_ && fd_ >= 0) {
+        // With nothing pending, a readable socket means the peer has gone.
+        pollfd p{fd_, POLLIN | POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)))
+            peerClosed_ = pending() == 0;
+    }
+    return peerClosed_;
+}
+
+} // namespace kvtcp
