@@ -2,5 +2,14 @@
 #pragma once
 
 #include <mfc/types.h>
+#include <mfc/debug.h>
 #include <mfc/CString.h>
 #include <mfc/KvHooks.h>
+#include <mfc/CObject.h>
+#include <mfc/CException.h>
+#include <mfc/CFileException.h>
+#include <mfc/CArchiveException.h>
+#include <mfc/CTime.h>
+#include <mfc/CFile.h>
+#include <mfc/CMemFile.h>
+#include <mfc/CArchive.h>

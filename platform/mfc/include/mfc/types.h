@@ -41,6 +41,7 @@ typedef WORD* LPWORD;
 typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
 typedef BOOL* LPBOOL;
+typedef UINT* PUINT;
 
 // Opaque iterator of the list and map collections.
 struct KvPositionTag;
