@@ -85,6 +85,12 @@ QImage KvResourceModule::LoadBitmap(unsigned id) const {
   return QImage::fromData(found->second->data, static_cast<int>(found->second->size));
 }
 
+QByteArray KvResourceModule::BitmapData(unsigned id) const {
+  auto found = m_bitmaps.find(id);
+  if (found == m_bitmaps.end()) return QByteArray();
+  return QByteArray(reinterpret_cast<const char*>(found->second->data), static_cast<int>(found->second->size));
+}
+
 namespace {
 KvResourceModule* g_resourceModule = nullptr;
 KvResourceModule* g_programModule = nullptr;
@@ -126,6 +132,15 @@ const KvResMenu* FindMenu(const char* name) {
 }
 
 QImage LoadBitmap(unsigned id) { return LoadBitmap(nullptr, id); }
+
+QByteArray BitmapData(unsigned id) {
+  for (const KvResourceModule* m : {g_resourceModule, g_programModule}) {
+    if (m == nullptr) continue;
+    QByteArray data = m->BitmapData(id);
+    if (!data.isEmpty()) return data;
+  }
+  return QByteArray();
+}
 
 QImage LoadBitmap(const KvResourceModule* module, unsigned id) {
   for (const KvResourceModule* m : {module, static_cast<const KvResourceModule*>(g_resourceModule), static_cast<const KvResourceModule*>(g_programModule)}) {

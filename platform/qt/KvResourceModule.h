@@ -36,6 +36,8 @@ public:
   bool FindDialogCaption(unsigned id, QString& caption) const;
   // The decoded bitmap; a null image when the id is missing or undecodable.
   QImage LoadBitmap(unsigned id) const;
+  // The bitmap's undecoded bytes (an animated image, for one); empty when missing.
+  QByteArray BitmapData(unsigned id) const;
 
 private:
   KvResourceModule() = default;
@@ -63,6 +65,7 @@ QString LoadString(unsigned id);  // empty when missing
 const KvResMenu* FindMenu(unsigned id);
 const KvResMenu* FindMenu(const char* name);
 QImage LoadBitmap(unsigned id);
+QByteArray BitmapData(unsigned id);
 // Looks in module first (when not null), then along the program's order.
 bool FindString(const KvResourceModule* module, unsigned id, QString& text);
 QImage LoadBitmap(const KvResourceModule* module, unsigned id);

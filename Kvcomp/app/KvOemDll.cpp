@@ -1,0 +1,115 @@
+#include "KvOemDll.h"
+
+#include "KvLanguageTable.h"
+#include "KvProfile.h"
+#include "KvlMessageBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstring>
+#include <dlfcn.h>
+
+const char* const KvOemDll::kGlobalSettings = "Software\\Kestrova\\Global";
+const char* const KvOemDll::kExplicitLanguageIdentifier = "ExplicitLanguageIdentifier";
+
+void* KvOemDll::m_DllModule = nullptr;
+KvOemTypeFn KvOemDll::m_fnOEMType = nullptr;
+KvOemShowAboutDialogFn KvOemDll::m_fnShowAboutDialog = nullptr;
+KvOemEnableSplashWindowFn KvOemDll::m_fnEnableSplashWindow = nullptr;
+KvOemShowSplashWindowFn KvOemDll::m_fnShowSplashWindow = nullptr;
+KvOemHideSplashWindowFn KvOemDll::m_fnHideSplashWindow = nullptr;
+KvOemUpdateMenusFn KvOemDll::m_fnOEMUpdateMenus = nullptr;
+KvOemGetApplicationTitleFn KvOemDll::m_fnGetApplicationTitle = nullptr;
+KvOemNewButtonDefaultFn KvOemDll::m_fnNewButtonDefault = nullptr;
+
+namespace {
+
+CString g_libraryFolder;
+
+// The registry key path as the settings file spells it.
+QString GlobalKey() { return QString::fromLatin1(KvOemDll::kGlobalSettings).replace('\\', '/'); }
+
+template <typename Fn>
+bool Bind(void* module, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(dlsym(module, name));
+  return fn != nullptr;
+}
+
+}  // namespace
+
+void KvOemDll::SetLibraryFolder(const char* folder) { g_libraryFolder = folder; }
+
+CString KvOemDll::LibraryFolder() {
+  if (!g_libraryFolder.IsEmpty()) return g_libraryFolder;
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&KvOemDll::Attach), &info) == 0 || info.dli_fname == nullptr) return CString();
+  return (QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + '/').toUtf8().constData();
+}
+
+BOOL KvOemDll::Attach() {
+  if (m_DllModule != nullptr) return TRUE;
+  char language[4];
+  GetClientLanguageAbbreviation(language);
+  const CString folder = LibraryFolder();
+  CString name;
+  name.Format("KVOEM%s.so", language);
+  void* module = dlopen(folder + name, RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) module = dlopen(folder + "KVOEMENU.so", RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* error = dlerror();
+    CString text = error ? error : "";
+    text += "\nKVOEMENU.so";
+    KvlMessageBox(QApplication::activeWindow(), text, "", MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  m_DllModule = module;
+  const bool bound = Bind(module, "OEMType", m_fnOEMType) && Bind(module, "ShowAboutDialog", m_fnShowAboutDialog) &&
+                     Bind(module, "EnableSplashWindow", m_fnEnableSplashWindow) &&
+                     Bind(module, "ShowSplashWindow", m_fnShowSplashWindow) &&
+                     Bind(module, "HideSplashWindow", m_fnHideSplashWindow) &&
+                     Bind(module, "OEMUpdateMenus", m_fnOEMUpdateMenus) &&
+                     Bind(module, "GetApplicationTitle", m_fnGetApplicationTitle) &&
+                     Bind(module, "NewButtonDefault", m_fnNewButtonDefault);
+  if (!bound) {
+    Detach();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL KvOemDll::Detach() {
+  if (m_DllModule != nullptr) dlclose(m_DllModule);
+  m_DllModule = nullptr;
+  return TRUE;
+}
+
+BOOL KvOemDll::IsAttached() { return m_DllModule != nullptr; }
+
+DWORD KvOemDll::OEMType() { return m_fnOEMType(); }
+DWORD KvOemDll::NewButtonDefault() { return m_fnNewButtonDefault(); }
+int KvOemDll::GetApplicationTitle(char* title) { return m_fnGetApplicationTitle(title); }
+void KvOemDll::ShowAboutDialog(const char* name, QWidget* owner, const char* modulePath, const char* moreDetails) {
+  m_fnShowAboutDialog(name, owner, modulePath, moreDetails);
+}
+void KvOemDll::EnableSplashWindow(BOOL enable) { m_fnEnableSplashWindow(enable); }
+void KvOemDll::ShowSplashWindow(const char* name, const char* moreDetails) { m_fnShowSplashWindow(name, moreDetails); }
+void KvOemDll::HideSplashWindow() { m_fnHideSplashWindow(); }
+void KvOemDll::OEMUpdateMenus(const char* menu, QMenu* handle) { m_fnOEMUpdateMenus(menu, handle); }
+
+BOOL KvOemDll::GetExplicitLanguageFromRegistry(char* language) {
+  bool found = false;
+  const QByteArray value = KvRegistry::GetString(GlobalKey(), kExplicitLanguageIdentifier, &found).toLatin1();
+  if (found && !value.isEmpty()) {
+    std::strncpy(language, value.constData(), 3);
+    language[3] = '\0';
+    return TRUE;
+  }
+  std::strcpy(language, "   ");
+  return FALSE;
+}
+
+void KvOemDll::GetClientLanguageAbbreviation(char* language) {
+  if (GetExplicitLanguageFromRegistry(language)) return;
+  const QByteArray system = KvLanguageAbbreviation(QLocale::system()).toLatin1();
+  std::strcpy(language, system.size() == 3 ? system.constData() : "ENU");
+}

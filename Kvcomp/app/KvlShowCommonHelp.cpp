@@ -1,0 +1,39 @@
+#include "KvQtString.h"
+#include "KvlShowCommonHelp.h"
+
+#include "KvlWinApp.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+void KvlCommonHelpFile(const char* programPath, CString& helpFile, CString& helpWindow) {
+  const CString path = programPath;
+  const int slash = path.ReverseFind('/');
+  const CString folder = path.Left(slash + 1);
+  const CString name = path.Mid(slash + 1);
+  CString file;
+  if (name.Find("kvrx32") == 0) {
+    file = folder + "Kvrx.hlp>bigwin";
+  } else if (name.Find("pivora") == 0) {
+    file = folder + "Pivora.hlp>bigwin";
+  } else {
+    const int point = path.ReverseFind('.');
+    // A program without an extension takes .hlp after its whole name.
+    file = (point > slash ? path.Left(point + 1) : path + ".") + "hlp>bigwin";
+  }
+  const int window = file.Find('>');
+  helpFile = file.Left(window);
+  helpWindow = file.Mid(window + 1);
+}
+
+void KvlShowCommonHelp(QWidget* /*window*/, DWORD id) {
+  CString helpFile, helpWindow;
+  KvlCommonHelpFile(KvlGetModuleFileName(), helpFile, helpWindow);
+  const QString file = KvToQString(helpFile);
+  // The topic travels as the address's fragment, which help pages carry as anchors.
+  QUrl url = QUrl::fromLocalFile(file);
+  url.setFragment(QString::number(id + HID_BASE_COMMAND));
+  if (!QFileInfo(file).isFile() || !QDesktopServices::openUrl(url))
+    AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_OK | MB_ICONSTOP);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Context help: the program's help file, opened with the desktop's opener.
+#include <mfc/afx.h>
+
+class QWidget;
+
+enum : UINT { AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703, HID_BASE_COMMAND = 0x20000 };
+
+// The help file of a program ("folder/ABC.hlp" for folder/ABC) and the
+// name of its help window ("bigwin").
+void KvlCommonHelpFile(const char* programPath, CString& helpFile, CString& helpWindow);
+// Opens the help file at topic id + HID_BASE_COMMAND; a missing file gives
+// the message that help could not be launched.
+void KvlShowCommonHelp(QWidget* window, DWORD id);

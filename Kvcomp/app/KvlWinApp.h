@@ -1,0 +1,59 @@
+#pragma once
+// The application base of the suite's programs: registry key, out-of-memory
+// handling, and the first look at every event for the splash and wait windows.
+#include <mfc/afx.h>
+
+#include <QApplication>
+#include <QPointer>
+
+class QWidget;
+
+// Show commands, as the program's frame takes them.
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_MAXIMIZE = 3 };
+
+class KvlWinApp : public QApplication {
+public:
+  KvlWinApp(int& argc, char** argv, const char* appName);
+  ~KvlWinApp() override;
+
+  // The running application object, or null.
+  static KvlWinApp* App();
+
+  virtual BOOL InitInstance();
+  // Offers an event to the splash window, then to the wait window; TRUE when
+  // one of them took it (the event then reaches nobody else).
+  virtual BOOL PreTranslateMessage(QObject* receiver, QEvent* event);
+
+  void GetAppPath(CString& path) const;
+  void SetHelpFileName(const char* name, BOOL fullPath);
+  void SetProfileName(const char* name);
+  void SetRegistryKey(const char* key);
+  BOOL RemoveProfileEntry(const char* section, const char* entry);
+
+  CString GetProfileString(const char* section, const char* entry, const char* fallback = nullptr) const;
+  BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+  UINT GetProfileInt(const char* section, const char* entry, int fallback) const;
+  BOOL WriteProfileInt(const char* section, const char* entry, int value);
+
+  void BeginWaitCursor();
+  void EndWaitCursor();
+
+  // The out-of-memory handler: a Retry/Cancel box; Cancel ends the process.
+  static void OutOfMemory();
+
+  CString m_pszAppName;
+  CString m_pszExeName;       // the program's file name without folder and extension
+  CString m_pszHelpFilePath;  // by default the program's path with the extension .hlp
+  CString m_pszProfileName;
+  QPointer<QWidget> m_pMainWnd;
+  int m_nCmdShow = SW_SHOWNORMAL;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  int m_waitCursors = 0;
+};
+
+// The program's full path (the running executable).
+CString KvlGetModuleFileName();

@@ -1,0 +1,36 @@
+#pragma once
+// The look shared by the splash, About and wait windows: light grey
+// background, black control texts, "MS Sans Serif" (or the nearest sans
+// face), and the splash picture with the program's name and texts on it.
+#include <mfc/afx.h>
+
+#include <QColor>
+#include <QFont>
+
+class KvResourceModule;
+class QPainter;
+class QWidget;
+
+typedef DWORD COLORREF;
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | (((WORD)(BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+
+QColor KvlColor(COLORREF colour);
+// The windows' background grey, RGB(192,192,192).
+QColor KvlWindowBackground();
+// A font of the given character height in pixels.
+QFont KvlWindowFont(int height, bool bold = false);
+// Gives widget the grey background with black texts.
+void KvlApplyWindowLook(QWidget* widget);
+
+struct KvlSplashTexts {
+  CString name;
+  UINT appInfoId;
+  UINT copyrightId;
+  COLORREF fontColor;
+  CString moreDetails;
+  const KvResourceModule* resources;  // asked first for the texts
+  CString versionText;
+};
+// Paints the name (bold, 150,12 to 460,40) and the information, details and
+// copyright texts (150,42 to 460,180, word-wrapped) over the picture.
+void KvlPaintSplashTexts(QPainter& painter, const KvlSplashTexts& texts);
