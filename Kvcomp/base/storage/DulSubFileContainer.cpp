@@ -1,0 +1,253 @@
+// The container file: opening and checking it, laying it out, growing it,
+// and reading and writing its header and page table.
+#include "DulSubFile.h"
+
+#include "DulFileDirectory.h"
+#include "DulSharedMemory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace DulSubFileLayout;
+
+namespace {
+
+void SetCause(CFileException* e, int cause, LONG osError, LPCTSTR path)
+{
+    if (!e)
+        return;
+    e->m_cause = cause;
+    e->m_lOsError = osError;
+    e->m_strFileName = path;
+}
+
+} // namespace
+
+long DulSubFile::PositionToPage(std::int32_t page)
+{
+    const std::int64_t position = PagePosition(page);
+    if (::lseek(m_hFile, position, SEEK_SET) < 0)
+        CFileException::ThrowErrno(errno, m_path);
+    return static_cast<long>(position);
+}
+
+void DulSubFile::ReadContainer(std::int64_t position, void* buffer, UINT count)
+{
+    if (::lseek(m_hFile, position, SEEK_SET) < 0)
+        CFileException::ThrowErrno(errno, m_path);
+    const UINT read = KvlFile::Read(buffer, count);
+    if (read < count)
+        std::memset(static_cast<char*>(buffer) + read, 0, count - read); // a file cut short reads as zeros
+}
+
+void DulSubFile::WriteContainer(std::int64_t position, const void* buffer, UINT count)
+{
+    if (::lseek(m_hFile, position, SEEK_SET) < 0)
+        CFileException::ThrowErrno(errno, m_path);
+    KvlFile::Write(buffer, count);
+}
+
+void DulSubFile::ExtendFileOver(std::int32_t page)
+{
+    WriteContainer(PagePosition(page) + kPageSize - 1, " ", 1);
+}
+
+BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxSize, CFileException* e)
+{
+    // The cache holds rows of the user's data: nobody else may read it.
+    m_hFile = ::open(m_path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_hFile < 0) {
+        SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        m_hFile = hFileNull;
+        return FALSE;
+    }
+    struct stat st {};
+    if (::fstat(m_hFile, &st) != 0) {
+        SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        return FALSE;
+    }
+    if (st.st_size < kHeaderSize) {
+        if (st.st_size == 0)
+            return InitializeMemoryForNewFile(minSize, maxSize, e);
+        SetCause(e, CFileException::invalidFile, EINVAL, m_path);
+        return FALSE;
+    }
+
+    DulSubFileHeader* header = Header();
+    try {
+        ReadContainer(0, header, kHeaderSize);
+    } catch (CFileException* ex) {
+        SetCause(e, ex->m_cause, ex->m_lOsError, m_path);
+        ex->Delete();
+        return FALSE;
+    }
+    if (std::memcmp(header->magic, kMagic, sizeof kMagic) != 0) {
+        SetCause(e, CFileException::invalidFile, EINVAL, m_path);
+        return FALSE;
+    }
+    if (header->clean == 0 || header->version != kVersion)
+        return InitializeMemoryForNewFile(minSize, maxSize, e);
+
+    bool usable = false;
+    try {
+        usable = ReadCheckedTables(static_cast<std::uint64_t>(st.st_size)) && AdjustFileSize(minSize, maxSize);
+    } catch (CFileException* ex) {
+        ex->Delete();
+    }
+    if (usable)
+        return TRUE;
+
+    // Damaged, or sized below what it holds: start it again, empty.
+    EmptyTheDirectory();
+    fpSharedMemory->Free(Source()->pageTable);
+    Source()->pageTable = 0;
+    if (::ftruncate(m_hFile, 0) != 0) {
+        SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        return FALSE;
+    }
+    return InitializeMemoryForNewFile(minSize, maxSize, e);
+}
+
+BOOL DulSubFile::InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, CFileException* e)
+{
+    DulSubFileHeader* header = Header();
+    std::memset(header, 0, kHeaderSize);
+    header->version = kVersion;
+    std::memcpy(header->magic, kMagic, sizeof kMagic);
+    header->clean = 0;
+    header->laidOut = 1;
+    header->firstBlock = kHeadSize;
+    header->blockCount = 0;
+    header->freeHead = kNoPage;
+    header->directoryPage = kNoPage;
+    header->directoryLength = 0;
+    BOOL result = TRUE;
+    try {
+        WriteContainer(0, header, kHeaderSize);
+        CFile::Flush();
+        InitializePageTable(minSize, maxSize);
+    } catch (CFileException* ex) {
+        SetCause(e, ex->m_cause, ex->m_lOsError, m_path);
+        ex->Delete();
+        result = FALSE;
+    } catch (CMemoryException* ex) {
+        SetCause(e, CFileException::generic, ENOMEM, m_path);
+        ex->Delete();
+        result = FALSE;
+    }
+    EmptyTheDirectory();
+    return result;
+}
+
+void DulSubFile::InitializePageTable(unsigned long minSize, unsigned long maxSize)
+{
+    DulSubFileHeader* header = Header();
+    std::int32_t blocks = 0, pages = 0;
+    ConvertBytesToPages(minSize == 0 ? kMinFileDefaultSize : minSize, blocks, pages);
+    header->capacity = pages;
+    header->minLastPage = pages - 1;
+    ExtendFileOver(header->minLastPage);
+
+    fpSharedMemory->Free(Source()->pageTable);
+    Source()->pageTable = 0;
+    header->blockCount = 0;
+    if (!ResizePageTable(blocks))
+        AfxThrowMemoryException();
+    header = Header();
+    header->freeHead = 0;
+    PageTable()[header->minLastPage] = kNoPage;
+
+    std::int32_t maxBlocks = 0, maxPages = 0;
+    ConvertBytesToPages(maxSize == 0 ? kMaxFileDefaultSize : maxSize, maxBlocks, maxPages);
+    header->maxLastPage = maxPages - 1;
+    header->pagesInUse = 0;
+}
+
+// Makes the page table blockCount blocks long; new entries link each page to
+// the next, as pages beyond the capacity are kept.
+bool DulSubFile::ResizePageTable(std::int32_t blockCount)
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    DulSubFileHeader* header = Header();
+    const std::int32_t oldEntries = header->blockCount * kPagesPerBlock;
+    const std::int32_t newEntries = blockCount * kPagesPerBlock;
+    const std::uint32_t table = heap.Allocate(static_cast<unsigned>(newEntries) * 4);
+    if (table == 0)
+        return false;
+    std::int32_t* entries = heap.At<std::int32_t>(table);
+    if (oldEntries > 0)
+        std::memcpy(entries, PageTable(), static_cast<std::size_t>(oldEntries) * 4);
+    for (std::int32_t i = oldEntries; i < newEntries; ++i)
+        entries[i] = i + 1;
+    heap.Free(Source()->pageTable);
+    Source()->pageTable = table;
+    Header()->blockCount = blockCount;
+    return true;
+}
+
+BOOL DulSubFile::AdjustFileSize(unsigned long minSize, unsigned long maxSize)
+{
+    DulSubFileHeader* header = Header();
+    std::int32_t blocks = 0, pages = 0;
+    if (maxSize != 0) {
+        ConvertBytesToPages(maxSize, blocks, pages);
+        if (pages - 1 < header->maxLastPage)
+            return FALSE;
+        header->maxLastPage = pages - 1;
+    }
+    if (minSize == 0)
+        return TRUE;
+    ConvertBytesToPages(minSize, blocks, pages);
+    const std::int32_t last = pages - 1;
+    if (last < header->minLastPage)
+        return FALSE;
+    if (last == header->minLastPage)
+        return TRUE;
+    if (last < header->capacity) {
+        header->minLastPage = last;
+        return TRUE;
+    }
+    try {
+        ExtendFileOver(last);
+    } catch (CFileException* ex) {
+        ex->Delete(); // the next write over those pages reports the disk
+    }
+    if (blocks > header->blockCount && !ResizePageTable(blocks))
+        return FALSE;
+    header = Header();
+    PageTable()[last] = header->freeHead;
+    header->freeHead = header->capacity;
+    header->minLastPage = last;
+    header->capacity = pages;
+    return TRUE;
+}
+
+void DulSubFile::ReadPageTable()
+{
+    std::int32_t* table = PageTable();
+    for (std::int32_t block = 0; block < Header()->blockCount; ++block)
+        ReadContainer(SlicePosition(block), table + block * kPagesPerBlock, kSliceSize);
+}
+
+void DulSubFile::WritePageTable()
+{
+    const std::int32_t* table = PageTable();
+    for (std::int32_t block = 0; block < Header()->blockCount; ++block)
+        WriteContainer(SlicePosition(block), table + block * kPagesPerBlock, kSliceSize);
+}
+
+void DulSubFile::WriteFileHeader()
+{
+    DulSubFileHeader* header = Header();
+    if (header->clean == 0 && header->directoryPage != kNoPage) {
+        FreePages(header->directoryPage);
+        header->directoryPage = kNoPage;
+        header->directoryLength = 0;
+    }
+    WriteContainer(0, header, kHeaderSize);
+    CFile::Flush();
+}

@@ -1,0 +1,346 @@
+// Pages of the container: handing them out, chaining and freeing them, and
+// reading and writing an open stream through the page buffers.
+#include "DulSubFile.h"
+
+#include "DulSharedMemory.h"
+#include "DulSubFileGuards.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace DulSubFileLayout;
+
+namespace {
+
+constexpr std::uint32_t kPage = static_cast<std::uint32_t>(kPageSize);
+
+} // namespace
+
+std::int32_t DulSubFile::GetNextPageNumber(std::int32_t page)
+{
+    if (page != kNoPage && PageTable()[page] != kNoPage)
+        return PageTable()[page];
+    if (Header()->pagesInUse > Header()->minLastPage && !m_detaching)
+        RemoveLRU();
+    if (Header()->freeHead == kNoPage)
+        GetFreePages();
+    DulSubFileHeader* header = Header();
+    std::int32_t* table = PageTable();
+    header->pagesInUse += 1;
+    const std::int32_t fresh = header->freeHead;
+    header->freeHead = table[fresh];
+    table[fresh] = kNoPage;
+    if (page != kNoPage)
+        table[page] = fresh;
+    return fresh;
+}
+
+void DulSubFile::GetFreePages()
+{
+    DulSubFileHeader* header = Header();
+    if (header->capacity > header->maxLastPage)
+        AfxThrowFileException(CFileException::diskFull, ENOSPC, m_path);
+    const std::int32_t last = std::min(header->capacity + 15, header->maxLastPage);
+    ExtendFileOver(last);
+    while (last >= Header()->blockCount * kPagesPerBlock) {
+        if (!ResizePageTable(Header()->blockCount + 1))
+            AfxThrowFileException(CFileException::diskFull, ENOMEM, m_path);
+    }
+    header = Header();
+    PageTable()[last] = kNoPage;
+    header->freeHead = header->capacity;
+    header->capacity = last + 1;
+}
+
+void DulSubFile::FreePages(std::int32_t first)
+{
+    if (first == kNoPage)
+        return;
+    DulSubFileHeader* header = Header();
+    std::int32_t* table = PageTable();
+    std::int32_t last = first;
+    for (std::int32_t steps = 0; steps < header->capacity; ++steps) {
+        DropBuffersOf(last);
+        header->pagesInUse -= 1;
+        if (table[last] == kNoPage)
+            break;
+        last = table[last];
+    }
+    table[last] = header->freeHead;
+    header->freeHead = first;
+}
+
+void DulSubFile::FreeSubFilePages(DulFileDirEntry* entry)
+{
+    for (int stream = 0; stream < 4; ++stream) {
+        if (entry->firstPage[stream] != kNoPage) {
+            FreePages(entry->firstPage[stream]);
+            entry->firstPage[stream] = kNoPage;
+        }
+    }
+}
+
+// A freed page may go to another sub-file: no buffer may keep its old bytes.
+void DulSubFile::DropBuffersOf(std::int32_t page)
+{
+    for (std::uint32_t offset = Source()->buffers; offset != 0;) {
+        DulSubFilePage* buffer = fpSharedMemory->At<DulSubFilePage>(offset);
+        if (buffer->loaded && buffer->page == page) {
+            buffer->loaded = 0;
+            buffer->dirty = 0;
+        }
+        offset = buffer->next;
+    }
+}
+
+DulSubFilePage* DulSubFile::FindLoadedBuffer(std::int32_t page) const
+{
+    for (std::uint32_t offset = Source()->buffers; offset != 0;) {
+        DulSubFilePage* buffer = fpSharedMemory->At<DulSubFilePage>(offset);
+        if (buffer->loaded && buffer->page == page)
+            return buffer;
+        offset = buffer->next;
+    }
+    return nullptr;
+}
+
+void DulSubFile::WritePage()
+{
+    DulSubFilePage* own = OwnBuffer();
+    if (own->loaded && own->dirty) {
+        WriteContainer(PagePosition(own->page), own->data, kPageSize);
+        own->dirty = 0;
+    }
+}
+
+void DulSubFile::LoadCurrentPage()
+{
+    if (DulSubFilePage* found = FindLoadedBuffer(m_currentPage)) {
+        m_current = fpSharedMemory->ToOffset(found);
+        return;
+    }
+    WritePage();
+    DulSubFilePage* own = OwnBuffer();
+    own->loaded = 0;
+    own->start = m_position / kPage * kPage;
+    own->page = m_currentPage;
+    if (own->start >= StreamLength())
+        std::memset(own->data, 0, kPageSize); // nothing of an earlier owner of the page shows through
+    else
+        ReadContainer(PagePosition(m_currentPage), own->data, kPageSize);
+    own->loaded = 1;
+    own->dirty = 0;
+    m_current = m_buffer;
+}
+
+void DulSubFile::WalkToPosition()
+{
+    if (StreamFirstPage() == kNoPage)
+        StreamFirstPage() = GetNextPageNumber(kNoPage);
+    m_currentPage = StreamFirstPage();
+    for (std::uint32_t i = 0; i < m_position / kPage; ++i)
+        m_currentPage = GetNextPageNumber(m_currentPage);
+}
+
+// Frees the stream's pages after the one that holds its end.
+void DulSubFile::CutChainAtLength()
+{
+    m_position = StreamLength();
+    WalkToPosition();
+    m_lastEnd = m_position;
+    std::int32_t* table = PageTable();
+    if (table[m_currentPage] != kNoPage) {
+        const std::int32_t rest = table[m_currentPage];
+        table[m_currentPage] = kNoPage;
+        FreePages(rest);
+    }
+}
+
+void DulSubFile::CheckOpen() const
+{
+    if (!IsOpen())
+        AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
+}
+
+UINT DulSubFile::Read(void* lpBuf, UINT nCount)
+{
+    CheckOpen();
+    if (!m_read)
+        AfxThrowFileException(CFileException::accessDenied, -1, m_path);
+    StreamGuard guard(m_subFileLock);
+    if (nCount == 0 || m_position >= StreamLength())
+        return 0;
+    if (m_position != m_lastEnd)
+        WalkToPosition();
+    const UINT count = std::min<UINT>(nCount, StreamLength() - m_position);
+    char* out = static_cast<char*>(lpBuf);
+    UINT left = count;
+
+    LoadCurrentPage();
+    const UINT inPage = m_position % kPage;
+    const UINT first = std::min(left, kPage - inPage);
+    std::memcpy(out, CurrentBuffer()->data + inPage, first);
+    out += first;
+    left -= first;
+    m_position += first;
+    if (m_position % kPage == 0)
+        m_currentPage = GetNextPageNumber(m_currentPage);
+
+    while (left >= kPage) {
+        if (const DulSubFilePage* buffer = FindLoadedBuffer(m_currentPage))
+            std::memcpy(out, buffer->data, kPage);
+        else
+            ReadContainer(PagePosition(m_currentPage), out, kPage);
+        out += kPage;
+        left -= kPage;
+        m_position += kPage;
+        m_currentPage = GetNextPageNumber(m_currentPage);
+    }
+    if (left > 0) {
+        LoadCurrentPage();
+        std::memcpy(out, CurrentBuffer()->data, left);
+        m_position += left;
+    }
+    m_lastEnd = m_position;
+    return count;
+}
+
+void DulSubFile::Write(const void* lpBuf, UINT nCount)
+{
+    CheckOpen();
+    if (!m_read || !m_write)
+        AfxThrowFileException(CFileException::accessDenied, -1, m_path);
+    StreamGuard guard(m_subFileLock);
+    const std::uint32_t position = m_position;
+    const std::int32_t currentPage = m_currentPage;
+    try {
+        WriteToPages(lpBuf, nCount);
+    } catch (CException*) {
+        m_position = position;
+        m_currentPage = currentPage;
+        m_lastEnd = ~0u; // walk again on the next access
+        throw;
+    }
+}
+
+void DulSubFile::WriteToPages(const void* lpBuf, UINT nCount)
+{
+    if (nCount == 0)
+        return;
+    if (m_position > StreamLength()) {
+        // Bytes between the old end and the write read back as zeros.
+        const std::uint32_t target = m_position;
+        m_position = StreamLength();
+        WriteZeros(target - m_position);
+    }
+    if (m_position != m_lastEnd)
+        WalkToPosition();
+    const char* in = static_cast<const char*>(lpBuf);
+    UINT left = nCount;
+
+    LoadCurrentPage();
+    const UINT inPage = m_position % kPage;
+    const UINT first = std::min(left, kPage - inPage);
+    std::memcpy(CurrentBuffer()->data + inPage, in, first);
+    CurrentBuffer()->dirty = 1;
+    in += first;
+    left -= first;
+    m_position += first;
+    if (m_position % kPage == 0)
+        m_currentPage = GetNextPageNumber(m_currentPage);
+
+    while (left >= kPage) {
+        if (DulSubFilePage* buffer = FindLoadedBuffer(m_currentPage)) {
+            std::memcpy(buffer->data, in, kPage);
+            buffer->dirty = 1;
+        } else {
+            WriteContainer(PagePosition(m_currentPage), in, kPage);
+        }
+        in += kPage;
+        left -= kPage;
+        m_position += kPage;
+        m_currentPage = GetNextPageNumber(m_currentPage);
+    }
+    if (left > 0) {
+        LoadCurrentPage();
+        std::memcpy(CurrentBuffer()->data, in, left);
+        CurrentBuffer()->dirty = 1;
+        m_position += left;
+    }
+    StreamLength() = std::max(StreamLength(), m_position);
+    m_lastEnd = m_position;
+}
+
+void DulSubFile::WriteZeros(std::uint32_t count)
+{
+    static const char zeros[16 * 4096] = {};
+    while (count > 0) {
+        const UINT piece = std::min<std::uint32_t>(count, sizeof zeros);
+        WriteToPages(zeros, piece);
+        count -= piece;
+    }
+}
+
+LONG DulSubFile::Seek(LONG lOff, UINT nFrom)
+{
+    CheckOpen();
+    if (m_subFileLock)
+        m_subFileLock->ConditionalLock(-1);
+    std::int64_t position = lOff;
+    if (nFrom == CFile::current)
+        position += m_position;
+    else if (nFrom == CFile::end)
+        position += StreamLength();
+    if (m_subFileLock)
+        m_subFileLock->ConditionalUnlock();
+    if (position < 0 || position > static_cast<std::int64_t>(kLargestFileSize))
+        AfxThrowFileException(CFileException::badSeek, EINVAL, m_path);
+    m_position = static_cast<std::uint32_t>(position);
+    return static_cast<LONG>(m_position);
+}
+
+void DulSubFile::SeekToBegin()
+{
+    CheckOpen();
+    m_position = 0;
+}
+
+DWORD DulSubFile::SeekToEnd()
+{
+    CheckOpen();
+    m_position = StreamLength();
+    return m_position;
+}
+
+DWORD DulSubFile::GetLength() const
+{
+    CheckOpen();
+    return StreamLength();
+}
+
+DWORD DulSubFile::GetPosition() const
+{
+    CheckOpen();
+    return m_position;
+}
+
+void DulSubFile::SetLength(DWORD dwNewLen)
+{
+    CheckOpen();
+    if (!m_write)
+        AfxThrowFileException(CFileException::accessDenied, -1, m_path);
+    StreamGuard guard(m_subFileLock);
+    Seek(static_cast<LONG>(dwNewLen), CFile::begin);
+    if (m_position > StreamLength()) {
+        const std::uint32_t target = m_position;
+        m_position = StreamLength();
+        WriteZeros(target - m_position);
+    }
+    StreamLength() = m_position;
+    CutChainAtLength();
+}
+
+void DulSubFile::Flush()
+{
+    CheckOpen();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Records of attached containers in the shared heap. Every reference between
+// them is a heap offset, the same in every process; 0 stands for none.
+#include <cstdint>
+
+// One attached container file.
+struct DulSubFileSource {
+    std::uint32_t next;
+    std::int32_t attachCount; // objects attached, in all processes
+    std::uint32_t processes;  // first DulSubFileProcess
+    std::uint32_t pageTable;  // blockCount x 128 page numbers
+    std::uint32_t path;       // full path, upper-cased
+    std::uint32_t directory;  // DulFileDirectory
+    std::uint32_t header;     // DulSubFileHeader
+    std::uint32_t buffers;    // first DulSubFilePage of the attached objects
+};
+
+// One process that has the container file open.
+struct DulSubFileProcess {
+    std::uint32_t next;
+    std::int32_t processId;
+    std::int32_t handle;   // valid in that process only
+    std::int32_t useCount; // objects of that process attached
+};
+
+// One sub-file: four streams, the main data and three index streams.
+struct DulFileDirEntry {
+    std::int32_t firstPage[4];
+    std::uint32_t length[4];
+    std::uint32_t removed;   // removed while open; the last close frees it
+    std::int32_t openCount;  // open calls not yet closed, in all processes
+    std::uint32_t created;   // seconds since 1970 UTC
+    std::uint32_t lastUse;
+};
+
+// The page buffer of one DulSubFile object.
+struct DulSubFilePage {
+    std::uint32_t next;
+    std::int32_t page;
+    std::uint32_t loaded;
+    std::uint32_t dirty;
+    std::uint32_t start; // position of the page within its stream
+    char data[4096];
+};

@@ -1,0 +1,105 @@
+#include "DulSharedMemory.h"
+#include "ProcessHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kTotal = 64 * 1024;
+constexpr unsigned kHeaderArea = 4;
+constexpr unsigned kHeapStart = 28 + kHeaderArea;
+
+std::string HeapName(const char* what)
+{
+    return std::string("kvtest") + std::to_string(getpid()) + what;
+}
+
+// The view's fields, read at their fixed offsets.
+std::uint32_t ViewField(const DulSharedMemory& memory, unsigned offset)
+{
+    std::uint32_t value;
+    std::memcpy(&value, static_cast<const char*>(memory.GetHeaderArea()) - 28 + offset, 4);
+    return value;
+}
+
+TEST(DulSharedMemoryTest, NewViewIsLaidOutWithOneFreePiece)
+{
+    DulSharedMemory memory(HeapName("layout").c_str(), kHeaderArea, kTotal);
+    EXPECT_EQ(1u, ViewField(memory, 0));
+    EXPECT_EQ(kHeapStart, ViewField(memory, 4));
+    EXPECT_EQ(1u, ViewField(memory, 12));
+    EXPECT_EQ(0u, ViewField(memory, 20));
+    EXPECT_EQ(kTotal, ViewField(memory, 24));
+    EXPECT_EQ(kTotal - kHeaderArea - 36, ViewField(memory, kHeapStart));
+    EXPECT_EQ(0u, *static_cast<std::uint32_t*>(memory.GetHeaderArea()));
+    EXPECT_EQ(nullptr, memory.ToAddress(0));
+    EXPECT_EQ(0u, memory.ToOffset(nullptr));
+}
+
+TEST(DulSharedMemoryTest, FreeingInAnyOrderMergesBackToOnePiece)
+{
+    DulSharedMemory memory(HeapName("merge").c_str(), kHeaderArea, kTotal);
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::uint32_t> pieces;
+        for (int i = 0; i < 40; ++i) {
+            const std::uint32_t offset = memory.Allocate(1 + random() % 700);
+            ASSERT_NE(0u, offset);
+            std::memset(memory.ToAddress(offset), 0xAB, 1);
+            pieces.push_back(offset);
+        }
+        EXPECT_EQ(40u, ViewField(memory, 20));
+        std::shuffle(pieces.begin(), pieces.end(), random);
+        for (std::uint32_t offset : pieces)
+            memory.Free(offset);
+        EXPECT_EQ(1u, ViewField(memory, 12));
+        EXPECT_EQ(0u, ViewField(memory, 20));
+        EXPECT_EQ(kHeapStart, ViewField(memory, 4));
+        EXPECT_EQ(kTotal - kHeaderArea - 36, ViewField(memory, kHeapStart));
+    }
+}
+
+TEST(DulSharedMemoryTest, SmallRemainderHandsOutWholePieceAndFullHeapFails)
+{
+    DulSharedMemory memory(HeapName("full").c_str(), kHeaderArea, kTotal);
+    const unsigned whole = kTotal - kHeaderArea - 36;
+    const std::uint32_t offset = memory.Allocate(whole - 8);
+    ASSERT_EQ(kHeapStart + 8, offset);
+    EXPECT_EQ(0u, ViewField(memory, 12));
+    EXPECT_EQ(whole, ViewField(memory, kHeapStart)); // keeps its whole size
+    EXPECT_EQ(0u, memory.Allocate(4));                // full: a failure, not the end of the process
+    memory.Free(offset);
+    memory.Free(offset); // a second free of the same piece changes nothing
+    EXPECT_EQ(1u, ViewField(memory, 12));
+    EXPECT_EQ(0u, ViewField(memory, 20));
+    EXPECT_EQ(0u, memory.Allocate(kTotal));
+}
+
+TEST(DulSharedMemoryTest, OffsetsNameTheSamePieceInEveryProcess)
+{
+    const std::string name = HeapName("shared");
+    DulSharedMemory memory(name.c_str(), kHeaderArea, kTotal);
+    const pid_t child = RunInChild([&] {
+        DulSharedMemory own(name.c_str(), kHeaderArea, kTotal);
+        const std::uint32_t offset = own.Allocate(32);
+        std::strcpy(own.At<char>(offset), "written by the child");
+        *static_cast<std::uint32_t*>(own.GetHeaderArea()) = offset;
+        return true;
+    });
+    ASSERT_EQ(0, WaitForChild(child));
+    const std::uint32_t offset = *static_cast<std::uint32_t*>(memory.GetHeaderArea());
+    ASSERT_NE(0u, offset);
+    EXPECT_STREQ("written by the child", memory.At<char>(offset));
+    EXPECT_EQ(offset, memory.ToOffset(memory.ToAddress(offset)));
+    memory.Free(offset);
+    EXPECT_EQ(0u, ViewField(memory, 20));
+}
+
+} // namespace
