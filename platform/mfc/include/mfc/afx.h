@@ -13,3 +13,7 @@
 #include <mfc/CFile.h>
 #include <mfc/CMemFile.h>
 #include <mfc/CArchive.h>
+#include <mfc/Arrays.h>
+#include <mfc/Lists.h>
+#include <mfc/Maps.h>
+#include <mfc/Templates.h>
