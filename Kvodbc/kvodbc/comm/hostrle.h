@@ -1,0 +1,13 @@
+// HostRle: the run-length coding of compressed reply blocks. A control byte
+// c opens each run, n = c & 0x3F: 0x00/0x40 n literal bytes follow, 0x80 n
+// EBCDIC blanks, 0xC0 the next byte n times.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Expands `codedLength` bytes into `target`. False, with nothing promised
+// about the target, when a run would pass `targetSize` or needs bytes past
+// the coded data.
+bool HostRleExpand(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
+                   size_t* expandedLength);

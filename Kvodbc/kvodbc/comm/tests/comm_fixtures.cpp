@@ -1,0 +1,159 @@
+#include "comm_fixtures.h"
+
+#include "languagelibrary.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace commtest {
+
+namespace {
+
+int LoopbackListener(uint16_t* port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd, 4);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
+} // namespace
+
+ScriptedPeer::ScriptedPeer(std::function<void(int)> script)
+{
+    listenFd_ = LoopbackListener(&port_);
+    thread_ = std::thread([this, script] {
+        int fd = accept(listenFd_, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        script(fd);
+        close(fd);
+    });
+}
+
+ScriptedPeer::~ScriptedPeer()
+{
+    // Unblock an accept that never got its connection.
+    shutdown(listenFd_, SHUT_RDWR);
+    thread_.join();
+    close(listenFd_);
+}
+
+bool ReadExactly(int fd, uint8_t* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t r = recv(fd, p, n, 0);
+        if (r <= 0)
+            return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+std::vector<uint8_t> ReadRequestBlock(int fd)
+{
+    std::vector<uint8_t> block(4);
+    if (!ReadExactly(fd, block.data(), 4))
+        return {};
+    size_t length = size_t(block[0]) << 8 | block[1];
+    if (length < 4)
+        return block;
+    block.resize(length);
+    if (!ReadExactly(fd, block.data() + 4, length - 4))
+        return {};
+    return block;
+}
+
+void SendBytes(int fd, const std::vector<uint8_t>& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t r = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (r <= 0)
+            return;
+        sent += static_cast<size_t>(r);
+    }
+}
+
+uint16_t ClosedPort()
+{
+    uint16_t port = 0;
+    int fd = LoopbackListener(&port);
+    close(fd);
+    return port;
+}
+
+std::string HostStandIn::ProgramPath() { return LanguageLibrary::DriverFolder() + "kvhost"; }
+
+HostStandIn::HostStandIn(const std::vector<std::string>& args)
+{
+    std::string program = ProgramPath();
+    if (access(program.c_str(), X_OK) != 0)
+        return;
+    char pattern[] = "/tmp/kvodbc_comm_XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    folder_ = pattern;
+    int out[2];
+    if (pipe(out) != 0)
+        return;
+    std::vector<std::string> all = {program, "--data", folder_};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    size_t colon = line.rfind(':');
+    if (line.rfind("kvhost listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
+        port_ = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
+}
+
+HostStandIn::~HostStandIn()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    if (!folder_.empty())
+        std::filesystem::remove_all(folder_);
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> list)
+{
+    std::vector<uint8_t> out;
+    for (int v : list)
+        out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+} // namespace commtest

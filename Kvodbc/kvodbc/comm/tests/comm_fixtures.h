@@ -1,0 +1,53 @@
+// Fixtures of the conversation tests: a scripted loopback peer, the host
+// stand-in as a child process, and a temporary data folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace commtest {
+
+// Listens on 127.0.0.1; its one accepted connection runs the script.
+class ScriptedPeer {
+public:
+    explicit ScriptedPeer(std::function<void(int fd)> script);
+    ~ScriptedPeer();
+    uint16_t port() const { return port_; }
+
+private:
+    int listenFd_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+// Reads one request block (head and data) from the socket.
+std::vector<uint8_t> ReadRequestBlock(int fd);
+bool ReadExactly(int fd, uint8_t* p, size_t n);
+void SendBytes(int fd, const std::vector<uint8_t>& bytes);
+
+// A port on which nothing listens.
+uint16_t ClosedPort();
+
+// kvhost from the folder of this test program, on a fresh data folder.
+class HostStandIn {
+public:
+    explicit HostStandIn(const std::vector<std::string>& args = {});
+    ~HostStandIn();
+    bool running() const { return port_ != 0; }
+    uint16_t port() const { return port_; }
+    const std::string& folder() const { return folder_; }
+    static std::string ProgramPath();
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+    std::string folder_;
+};
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> list);
+
+} // namespace commtest

@@ -1,0 +1,79 @@
+#include "ycomm.h"
+
+#include "hostrle.h"
+#include "languagelibrary.h"
+#include "yrouter.h"
+
+#include <cstring>
+#include <new>
+
+YComm::YComm(YRouter* router) : router_(router) {}
+
+YComm::~YComm() { delete[] expansion_; }
+
+bool YComm::AtEnd() const { return (flags_ & kEndOfMessage) && position_ == count_; }
+
+void YComm::SetError(int32_t kind)
+{
+    if (error_ != kNoError)
+        return;
+    error_ = kind;
+    if (router_ && router_->GetErrorText()[0])
+        errorText_.Assign(router_->GetErrorText());
+    if (router_ && router_->ErrorClass() == YRouter::kBusy)
+        flags_ |= kBusyFailure;
+}
+
+void YComm::ClearError()
+{
+    error_ = kNoError;
+    flags_ &= ~uint32_t(kAllocateFailure | kBusyFailure);
+}
+
+bool YComm::TakeAllocateFailure()
+{
+    bool set = flags_ & kAllocateFailure;
+    flags_ &= ~uint32_t(kAllocateFailure);
+    return set;
+}
+
+bool YComm::TakeBusyFailure()
+{
+    bool set = flags_ & kBusyFailure;
+    flags_ &= ~uint32_t(kBusyFailure);
+    return set;
+}
+
+void YComm::GetErrorText(char* buffer, int32_t size) const
+{
+    if (!buffer || size <= 0)
+        return;
+    if (error_ == kLinkError) {
+        errorText_.GetText(buffer, size);
+        return;
+    }
+    int32_t id = error_ == kNoError ? 430 : error_ == kOutOfMemory ? 431 : 432;
+    LoadDriverString(id, buffer, size);
+}
+
+bool YComm::ExpandRle(const uint8_t* coded, uint8_t* target, uint16_t codedLength, uint16_t* expandedLength) const
+{
+    size_t n = 0;
+    if (!HostRleExpand(coded, codedLength, target, kExpansionSize, &n))
+        return false;
+    *expandedLength = static_cast<uint16_t>(n);
+    return true;
+}
+
+bool YComm::EnsureExpansionArea()
+{
+    if (!expansion_)
+        expansion_ = new (std::nothrow) uint8_t[kExpansionSize];
+    return expansion_ != nullptr;
+}
+
+void YComm::ClearBufferState()
+{
+    position_ = count_ = remaining_ = blockWord_ = 0;
+    flags_ &= ~uint32_t(kEndOfMessage | kCodedBlock);
+}

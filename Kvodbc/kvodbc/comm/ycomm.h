@@ -1,0 +1,80 @@
+// YComm: a conversation with the host server. It collects the bytes of one
+// or more requests, sends them as one message, and hands the bytes of the
+// reply message back in whatever pieces the reader asks for. Errors are
+// recorded, never thrown; the first one recorded stays until ClearError.
+#pragma once
+
+#include "yobject.h"
+#include "ystring.h"
+
+#include <cstdint>
+
+class YRouter;
+
+class YComm : public YObject {
+public:
+    enum Flag : uint32_t {
+        kEndOfMessage = 0x02,
+        kCodedBlock = 0x04,
+        kSendOpen = 0x08,
+        kReceiveOpen = 0x10,
+        kAllocateFailure = 0x20,
+        kBusyFailure = 0x40,
+    };
+    enum ErrorKind : int32_t { kNoError = 0, kOutOfMemory = 1, kLinkError = 2, kOutOfSequence = 3 };
+    static constexpr uint16_t kCapacity = 32764;
+    static constexpr uint16_t kExpansionSize = 32767;
+
+    ~YComm() override;
+    std::ostream& printOn(std::ostream& os) const override { return os; }
+    bool isEqual(const YObject&) const override { return false; }
+
+    virtual void BeginSend(uint16_t kind, uint16_t subkind) = 0;
+    virtual void BeginSend(uint16_t kind) = 0;
+    virtual void BeginReceive() = 0;
+    virtual void Flush() = 0;
+    virtual void Read(void* buffer, uint16_t n) = 0;
+    virtual void Write(const void* buffer, uint16_t n) = 0;
+    virtual bool AtEnd() const;
+    virtual bool IsOpen() const = 0;
+    virtual void Open(const char* user, const char* password) = 0;
+    virtual void Close() = 0;
+    virtual void Reset() = 0;
+    virtual bool HasData() = 0;
+    virtual void PrepareToReceive() = 0;
+    virtual void GetErrorText(char* buffer, int32_t size) const;
+
+    int32_t GetError() const { return error_; }
+    void SetError(int32_t kind);
+    void ClearError();
+    bool TakeAllocateFailure();
+    bool TakeBusyFailure();
+    // Expands a coded piece into `target` (room for kExpansionSize bytes).
+    bool ExpandRle(const uint8_t* coded, uint8_t* target, uint16_t codedLength, uint16_t* expandedLength) const;
+
+    // The connection's conversation tag: second-level texts of host messages.
+    int32_t Tag() const { return tag_; }
+    void SetTag(int32_t tag) { tag_ = tag; }
+    uint32_t Flags() const { return flags_; }
+    YRouter* Router() const { return router_; }
+
+protected:
+    explicit YComm(YRouter* router);
+    // The area the current block is read from.
+    uint8_t* ActiveArea() const { return (flags_ & kCodedBlock) ? expansion_ : dataArea_; }
+    bool EnsureExpansionArea();
+    void ClearBufferState();
+
+    uint32_t flags_ = 0;
+    int32_t error_ = kNoError;
+    YString errorText_;
+    int32_t tag_ = 0;
+    YRouter* router_;
+    uint8_t* dataArea_ = nullptr;
+    uint8_t* expansion_ = nullptr;
+    uint16_t blockWord_ = 0;
+    uint16_t remaining_ = 0;
+    uint16_t capacity_ = 0;
+    uint16_t position_ = 0;
+    uint16_t count_ = 0;
+};
