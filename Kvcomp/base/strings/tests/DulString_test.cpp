@@ -8,6 +8,8 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -435,6 +437,65 @@ TEST(DulStringMessages, SilentModeCollectsTheTextAndAnswersTheDefault)
     missing.FormatMessageA(4000000000u, 1);
     EXPECT_STREQ("", missing);
     EXPECT_FALSE(missing.IsNull());
+}
+
+struct ShownBox {
+    std::string text;
+    UINT type = 0;
+    UINT helpId = 0;
+};
+ShownBox g_shown;
+
+int ShowBox(LPCTSTR text, UINT type, UINT helpId)
+{
+    g_shown = {text, type, helpId};
+    return IDCANCEL;
+}
+
+BOOL LoadText(UINT id, CString& text)
+{
+    if (id != 16800)
+        return FALSE;
+    text = "%2s has %1d rows";
+    return TRUE;
+}
+
+TEST(DulStringMessages, OutsideSilentModeTheHooksShowAndLoad)
+{
+    KvMessageBoxHandler oldBox = KvSetMessageBoxHandler(ShowBox);
+    KvStringLoader oldLoader = KvSetStringLoader(LoadText);
+
+    DulString text;
+    text.FormatMessageA(16800u, 3, "T");
+    EXPECT_STREQ("T has 3 rows", text);
+    EXPECT_EQ(IDCANCEL, text.MessageBoxA(MB_OKCANCEL, 77));
+    EXPECT_EQ("T has 3 rows", g_shown.text);
+    EXPECT_EQ(MB_OKCANCEL, g_shown.type);
+    EXPECT_EQ(77u, g_shown.helpId);
+    EXPECT_EQ(0, KvlSilentModeMgr::Instance()->NumberOfMessages());
+
+    KvSetMessageBoxHandler(oldBox);
+    KvSetStringLoader(oldLoader);
+}
+
+TEST(DulStringNull, SharedBufferSurvivesManyThreads)
+{
+    // Counts on the shared null buffer must never drop it to zero, whatever
+    // the threads do at once.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 20000; ++i) {
+                DulString null;
+                CString copy = null;
+                DulString back(copy);
+                back.SetNull(TRUE);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(DulString().IsNull());
+    EXPECT_STREQ("", DulString());
 }
 
 } // namespace
