@@ -11,9 +11,10 @@ namespace {
 
 const char kConversionLetters[] = "FNhlLdiuoxXfeEgGcspn";
 
-// What a conversion reads from the argument list. Each argument is taken
-// with its own type, so pointers and 64-bit values survive a 64-bit build.
-enum class ArgKind { Int, Long, LongLong, Double, LongDouble, Pointer };
+// What a conversion reads from the argument list. Pointers are read as
+// pointers, so texts survive a 64-bit build; integers, with or without h or
+// l, are 32 bits as message texts have always had them (ll reads 64).
+enum class ArgKind { Int, LongLong, Double, LongDouble, Pointer };
 
 struct Marker {
     size_t pos = 0;    // the '%'
@@ -21,7 +22,6 @@ struct Marker {
     ArgKind kind = ArgKind::Int;
     union {
         int i;
-        long l;
         long long ll;
         double d;
         long double ld;
@@ -51,9 +51,7 @@ ArgKind KindOf(const char* letter)
             return ArgKind::Double;
         if (IsOneOf(next, "ps"))
             return ArgKind::Pointer;
-        if (next == 'l')
-            return ArgKind::LongLong;
-        return ArgKind::Long;
+        return next == 'l' ? ArgKind::LongLong : ArgKind::Int;
     }
     if (c == 'L')
         return IsOneOf(next, "eEfgG") ? ArgKind::LongDouble : ArgKind::Int;
@@ -64,7 +62,6 @@ void ReadArgument(Marker& m, va_list& args)
 {
     switch (m.kind) {
     case ArgKind::Int: m.value.i = va_arg(args, int); break;
-    case ArgKind::Long: m.value.l = va_arg(args, long); break;
     case ArgKind::LongLong: m.value.ll = va_arg(args, long long); break;
     case ArgKind::Double: m.value.d = va_arg(args, double); break;
     case ArgKind::LongDouble: m.value.ld = va_arg(args, long double); break;
@@ -111,9 +108,7 @@ bool BuildConversion(const char* from, const char* letter, const Marker& m, std:
     if (!IsOneOf(conversion, "diouxXeEfgGcspn"))
         return false;
     if (IsOneOf(conversion, "diouxX")) {
-        if (m.kind == ArgKind::Long)
-            spec += 'l';
-        else if (m.kind == ArgKind::LongLong)
+        if (m.kind == ArgKind::LongLong)
             spec += "ll";
         else if (letter[0] == 'h')
             spec += letter[1] == 'h' ? "hh" : "h";
@@ -174,16 +169,12 @@ size_t ConversionEnd(const char* format, const Marker& m)
 
 bool IsInteger(ArgKind kind)
 {
-    return kind == ArgKind::Int || kind == ArgKind::Long || kind == ArgKind::LongLong;
+    return kind == ArgKind::Int || kind == ArgKind::LongLong;
 }
 
 int AsInt(const Marker& m)
 {
-    switch (m.kind) {
-    case ArgKind::Long: return static_cast<int>(m.value.l);
-    case ArgKind::LongLong: return static_cast<int>(m.value.ll);
-    default: return m.value.i;
-    }
+    return m.kind == ArgKind::LongLong ? static_cast<int>(m.value.ll) : m.value.i;
 }
 
 void RenderMarker(BoundedText& out, const char* format, const Marker& m)
@@ -196,9 +187,7 @@ void RenderMarker(BoundedText& out, const char* format, const Marker& m)
         if (conversion == 'n') {
             // It writes through a pointer: never honoured in a message text.
         } else if (IsOneOf(conversion, "diouxX") && IsInteger(m.kind)) {
-            if (m.kind == ArgKind::Long)
-                out.AppendFormatted(s, m.value.l);
-            else if (m.kind == ArgKind::LongLong)
+            if (m.kind == ArgKind::LongLong)
                 out.AppendFormatted(s, m.value.ll);
             else
                 out.AppendFormatted(s, m.value.i);

@@ -385,9 +385,11 @@ TEST(DulStringFormat, MarkersReorderArguments)
     s.FormatMessageA("%2s owns %1d rows", 5, "T");
     EXPECT_STREQ("T owns 5 rows", s);
 
-    // Arguments keep their own widths: a pointer and a 64-bit long after a double.
-    s.FormatMessageA("%3s|%1.2f|%2ld|%4c", 2.5, LONG_MAX, "txt", 'z');
-    EXPECT_STREQ(("txt|2.50|" + std::to_string(LONG_MAX) + "|z").c_str(), s);
+    // Each argument is read with its own width: a double, 32-bit integers
+    // (also with l, whether the caller passed a long or a 32-bit LONG), a
+    // pointer, a 64-bit ll.
+    s.FormatMessageA("%3s|%1.2f|%2ld|%4c|%5d|%6lld", 2.5, -5L, "txt", 'z', LONG(-7), LLONG_MAX);
+    EXPECT_STREQ(("txt|2.50|-5|z|-7|" + std::to_string(LLONG_MAX)).c_str(), s);
 
     s.FormatMessageA("100%% of %1s", "rows");
     EXPECT_STREQ("100% of rows", s);
