@@ -1,0 +1,399 @@
+#include "DulAbstractSyntaxTree.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+// Next node of the tree walk (preorder over a node, its descendants and its
+// right peers); null once the walk climbs back to `stop`.
+const Node* NextInTree(const Node* node, const Node* stop)
+{
+    if (node->GetFirstChild())
+        return node->GetFirstChild();
+    while (node && !node->GetRightPeer()) {
+        node = node->GetParent();
+        if (node == stop)
+            return nullptr;
+    }
+    return node ? node->GetRightPeer() : nullptr;
+}
+
+// Next node of the node walk: first child, else right peer; never climbs.
+const Node* NextInNode(const Node* node)
+{
+    return node->GetFirstChild() ? node->GetFirstChild() : node->GetRightPeer();
+}
+
+template <class Next>
+const Node* FindNth(const Node* start, int type, int n, Next next)
+{
+    if (n < 0)
+        return nullptr;
+    if (type == 0)
+        return start;
+    for (const Node* node = start; node; node = next(node)) {
+        if (node->GetType() == type && --n < 0)
+            return node;
+    }
+    return nullptr;
+}
+
+template <class Next>
+int CountOf(const Node* start, int type, Next next)
+{
+    int count = 0;
+    for (const Node* node = start; node; node = next(node))
+        count += node->GetType() == type;
+    return count;
+}
+
+} // namespace
+
+DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore)
+    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(nullptr), m_parent(nullptr)
+{
+    if (text && length > 0) {
+        m_symbol = CString(text, length);
+        m_spaceBefore = spaceBefore ? 1 : 0;
+    }
+}
+
+DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore)
+    : m_type(type), m_spaceBefore(spaceBefore), m_symbol(text), m_rightPeer(nullptr), m_child(nullptr),
+      m_parent(nullptr)
+{
+}
+
+DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, DulAbstractSyntaxTree* child, int)
+    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(child), m_parent(nullptr)
+{
+    if (child)
+        child->m_parent = this;
+}
+
+DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers)
+    : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
+      m_child(nullptr), m_parent(nullptr)
+{
+    // The source is walked with a stack of its own ancestors, so the copy does
+    // not depend on the source's parent links beyond first children.
+    std::vector<const Node*> sourcePath;
+    const Node* source = &other;
+    Node* copy = this;
+    for (;;) {
+        if (source->m_child) {
+            sourcePath.push_back(source);
+            source = source->m_child;
+            Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
+            made->m_parent = copy;
+            copy->m_child = made;
+            copy = made;
+            continue;
+        }
+        for (;;) {
+            const bool atStart = sourcePath.empty();
+            if (source->m_rightPeer && (!atStart || withRightPeers)) {
+                source = source->m_rightPeer;
+                Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
+                made->m_parent = copy->m_parent;
+                copy->m_rightPeer = made;
+                copy = made;
+                break;
+            }
+            if (atStart)
+                return;
+            source = sourcePath.back();
+            sourcePath.pop_back();
+            copy = copy->m_parent;
+        }
+    }
+}
+
+DulAbstractSyntaxTree& DulAbstractSyntaxTree::operator=(const DulAbstractSyntaxTree& other)
+{
+    m_type = other.m_type;
+    m_spaceBefore = other.m_spaceBefore;
+    m_symbol = other.m_symbol;
+    m_rightPeer = other.m_rightPeer;
+    m_child = other.m_child;
+    m_parent = other.m_parent;
+    return *this;
+}
+
+DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
+{
+    if (m_child)
+        DestroyChildren(this);
+    if (m_rightPeer) {
+        // The peers are moved below this node and destroyed as its children.
+        m_child = m_rightPeer;
+        m_rightPeer = nullptr;
+        DestroyChildren(this);
+    }
+    if (m_parent && m_parent->m_child == this)
+        m_parent->m_child = nullptr;
+}
+
+void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
+{
+    Node* node = start;
+    for (;;) {
+        while (node->m_child) {
+            node->m_child->m_parent = node;
+            node = node->m_child;
+        }
+        if (node == start)
+            return;
+        if (node->m_rightPeer) {
+            node->m_child = node->m_rightPeer;
+            node->m_rightPeer = nullptr;
+            continue;
+        }
+        Node* parent = node->m_parent;
+        delete node; // childless and without peers; clears parent's link
+        node = parent;
+    }
+}
+
+void DulAbstractSyntaxTree::SetSymbol(const CString& text, int type, int spaceBefore)
+{
+    m_symbol = text;
+    m_type = type;
+    m_spaceBefore = spaceBefore;
+}
+
+void DulAbstractSyntaxTree::SetSymbol(const char* text, int length, int type, int spaceBefore)
+{
+    m_type = type;
+    if (text && length > 0) {
+        m_symbol = CString(text, length);
+        m_spaceBefore = spaceBefore;
+    } else {
+        m_symbol.Empty();
+        m_spaceBefore = 0;
+    }
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::GetChildNode(int index) const
+{
+    Node* child = m_child;
+    for (int i = 0; child && i < index; ++i)
+        child = child->m_rightPeer;
+    return child;
+}
+
+int DulAbstractSyntaxTree::GetChildType(int index) const
+{
+    const Node* child = GetChildNode(index);
+    return child ? child->m_type : 0;
+}
+
+void DulAbstractSyntaxTree::SetChildSpace(int index, int spaceBefore)
+{
+    if (Node* child = GetChildNode(index))
+        child->m_spaceBefore = spaceBefore;
+}
+
+int DulAbstractSyntaxTree::GetNumberOfChildNodes() const
+{
+    int count = 0;
+    for (const Node* child = m_child; child; child = child->m_rightPeer)
+        ++count;
+    return count;
+}
+
+void DulAbstractSyntaxTree::InsertNode(DulAbstractSyntaxTree* node, int index)
+{
+    if (!node || index < 0)
+        return;
+    node->m_parent = this;
+    if (index == 0 || !m_child) {
+        node->m_rightPeer = m_child;
+        m_child = node;
+        return;
+    }
+    Node* before = m_child;
+    for (int i = 1; i < index && before->m_rightPeer; ++i)
+        before = before->m_rightPeer;
+    node->m_rightPeer = before->m_rightPeer;
+    before->m_rightPeer = node;
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::RemoveNode(int index)
+{
+    if (index < 0 || !m_child)
+        return nullptr;
+    Node* before = nullptr;
+    Node* node = m_child;
+    for (int i = 0; node && i < index; ++i) {
+        before = node;
+        node = node->m_rightPeer;
+    }
+    if (!node)
+        return nullptr;
+    if (before) {
+        before->m_rightPeer = node->m_rightPeer;
+    } else {
+        m_child = node->m_rightPeer;
+        if (m_child)
+            m_child->m_parent = this;
+    }
+    node->m_rightPeer = nullptr;
+    node->m_parent = nullptr;
+    return node;
+}
+
+void DulAbstractSyntaxTree::DeleteNode(int index)
+{
+    delete RemoveNode(index);
+}
+
+void DulAbstractSyntaxTree::DeleteChildTree()
+{
+    if (m_child)
+        DestroyChildren(this);
+}
+
+void DulAbstractSyntaxTree::PromoteChildSymbol()
+{
+    if (!m_child)
+        return;
+    CString text;
+    const int length = m_child->TextLength();
+    text.ReleaseBuffer(m_child->WriteText(text.GetBuffer(length), length));
+    m_symbol = text;
+    DeleteChildTree();
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::GetLeftPeer() const
+{
+    if (!m_parent || m_parent->m_child == this)
+        return nullptr;
+    for (Node* node = m_parent->m_child; node; node = node->m_rightPeer) {
+        if (node->m_rightPeer == this)
+            return node;
+    }
+    return nullptr;
+}
+
+void DulAbstractSyntaxTree::AdoptChildren(DulAbstractSyntaxTree* children)
+{
+    if (!children)
+        return;
+    Node* last = children;
+    for (;;) {
+        last->m_parent = this;
+        if (!last->m_rightPeer)
+            break;
+        last = last->m_rightPeer;
+    }
+    last->m_rightPeer = m_child;
+    m_child = children;
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindReference(int type, int n)
+{
+    const Node* stop = m_parent;
+    return const_cast<Node*>(FindNth(this, type, n, [stop](const Node* node) { return NextInTree(node, stop); }));
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindRightPeerReference(int type, int n)
+{
+    return const_cast<Node*>(FindNth(this, type, n, [](const Node* node) { return node->GetRightPeer(); }));
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindNodeReference(int type, int n)
+{
+    return const_cast<Node*>(FindNth(this, type, n, NextInNode));
+}
+
+int DulAbstractSyntaxTree::GetNumberOfReferences(int type) const
+{
+    const Node* stop = m_parent;
+    return CountOf(this, type, [stop](const Node* node) { return NextInTree(node, stop); });
+}
+
+int DulAbstractSyntaxTree::GetNumberOfRightPeerReferences(int type) const
+{
+    return CountOf(this, type, [](const Node* node) { return node->GetRightPeer(); });
+}
+
+int DulAbstractSyntaxTree::GetNumberOfInNodeReferences(int type) const
+{
+    return CountOf(this, type, NextInNode);
+}
+
+int DulAbstractSyntaxTree::GetNumberOfTreeNodes() const
+{
+    int count = 1;
+    for (const Node* node = m_child; node; node = NextInTree(node, this))
+        ++count;
+    return count;
+}
+
+int DulAbstractSyntaxTree::TextLength() const
+{
+    int length = m_symbol.GetLength();
+    for (const Node* node = m_child; node; node = NextInTree(node, this)) {
+        if (node->m_spaceBefore && length >= 1)
+            ++length;
+        length += node->m_symbol.GetLength();
+    }
+    return length;
+}
+
+int DulAbstractSyntaxTree::WriteText(char* out, int room) const
+{
+    int written = 0;
+    auto put = [&](const char* text, int length) {
+        if (length > room - written)
+            length = room - written;
+        if (length > 0) {
+            std::memcpy(out + written, text, static_cast<size_t>(length));
+            written += length;
+        }
+    };
+    put(m_symbol, m_symbol.GetLength());
+    for (const Node* node = m_child; node && written < room; node = NextInTree(node, this)) {
+        const int length = node->m_symbol.GetLength();
+        if (length == 0)
+            continue;
+        if (node->m_spaceBefore && written > 0)
+            put(" ", 1);
+        put(node->m_symbol, length);
+    }
+    return written;
+}
+
+int DulAbstractSyntaxTree::GetString(CString& out, int type, int n)
+{
+    out.Empty();
+    const Node* node = FindReference(type, n);
+    if (!node)
+        return 0;
+    const int length = node->TextLength();
+    out.ReleaseBuffer(node->WriteText(out.GetBuffer(length), length));
+    return out.GetLength();
+}
+
+int DulAbstractSyntaxTree::GetString(char* buffer, int capacity, int type, int n)
+{
+    if (!buffer || capacity <= 0)
+        return 0;
+    buffer[0] = '\0';
+    const Node* node = FindReference(type, n);
+    if (!node)
+        return 0;
+    const int written = node->WriteText(buffer, capacity - 1);
+    buffer[written] = '\0';
+    return written;
+}
+
+int DulAbstractSyntaxTree::GetStringLength(int type, int n)
+{
+    const Node* node = FindReference(type, n);
+    return node ? node->TextLength() : 0;
+}

@@ -1,0 +1,86 @@
+// DulAbstractSyntaxTree: one node of the SQL syntax tree, linked as first
+// child / right peer. Leaves carry a token's text as written; inner nodes carry
+// a grammar code (see DulGrammarCodes.h). Every walk, copy and destruction is
+// iterative, so statements with thousands of list items never exhaust the stack.
+#pragma once
+
+#include <mfc/CString.h>
+
+class DulAbstractSyntaxTree {
+public:
+    DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore);
+    DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore);
+    // A construct node over `child`; peers of `child` come along as further
+    // children (their parent links are left as they are).
+    DulAbstractSyntaxTree(int type, DulAbstractSyntaxTree* child, int unused);
+    // Deep copy of `other` with its subtree, and of its right peers when asked.
+    DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers = 1);
+    // Copies fields and links: both nodes then share the same children, and only
+    // one of them may be destroyed with its links in place.
+    DulAbstractSyntaxTree& operator=(const DulAbstractSyntaxTree& other);
+    virtual ~DulAbstractSyntaxTree();
+
+    int GetType() const { return m_type; }
+    void SetType(int type) { m_type = type; }
+    int HasSpaceBefore() const { return m_spaceBefore; }
+    void SetSpace(int spaceBefore) { m_spaceBefore = spaceBefore; }
+    CString& GetSymbol() { return m_symbol; }
+    const CString& GetSymbol() const { return m_symbol; }
+    void GetSymbol(CString& out) const { out = m_symbol; }
+    void SetSymbol(const CString& text, int type, int spaceBefore);
+    void SetSymbol(const char* text, int length, int type, int spaceBefore);
+    DulAbstractSyntaxTree* GetParent() const { return m_parent; }
+    DulAbstractSyntaxTree* GetRightPeer() const { return m_rightPeer; }
+    DulAbstractSyntaxTree* GetFirstChild() const { return m_child; }
+    int IsLeafNode() const { return !m_symbol.IsEmpty(); }
+
+    DulAbstractSyntaxTree* GetChildNode(int index) const;
+    int GetChildType(int index) const;
+    void SetChildSpace(int index, int spaceBefore);
+    int GetNumberOfChildNodes() const;
+    void InsertNode(DulAbstractSyntaxTree* node, int index);
+    DulAbstractSyntaxTree* RemoveNode(int index);
+    void DeleteNode(int index);
+    void DeleteChildTree();
+    void PromoteChildSymbol();
+    DulAbstractSyntaxTree* GetLeftPeer() const;
+
+    DulAbstractSyntaxTree* FindReference(int type, int n);
+    DulAbstractSyntaxTree* FindRightPeerReference(int type, int n);
+    DulAbstractSyntaxTree* FindNodeReference(int type, int n);
+    int GetNumberOfReferences(int type) const;
+    int GetNumberOfRightPeerReferences(int type) const;
+    int GetNumberOfInNodeReferences(int type) const;
+    int GetNumberOfTreeNodes() const;
+
+    int GetString(CString& out, int type, int n);
+    // Writes at most capacity - 1 characters and a NUL; a text that does not
+    // fit is cut at the capacity.
+    int GetString(char* buffer, int capacity, int type, int n);
+    int GetStringLength(int type, int n);
+
+    // Links `children` (a chain of right peers) below this node as its first
+    // children and points every one of them at this node.
+    void AdoptChildren(DulAbstractSyntaxTree* children);
+
+private:
+    friend class DulAstLinks; // the grammar's actions chain values as peers
+
+    void SetParent(DulAbstractSyntaxTree* parent) { m_parent = parent; }
+    void SetChild(DulAbstractSyntaxTree* child) { m_child = child; }
+    void SetRightPeer(DulAbstractSyntaxTree* peer) { m_rightPeer = peer; }
+    // Destroys every child of `start` one node at a time.
+    static void DestroyChildren(DulAbstractSyntaxTree* start);
+    // Length of the text of this node and its descendants, as GetStringLength.
+    int TextLength() const;
+    // Writes the text of this node and its descendants to `out` (at most
+    // `room` characters); returns the number written.
+    int WriteText(char* out, int room) const;
+
+    int m_type;
+    int m_spaceBefore;
+    CString m_symbol;
+    DulAbstractSyntaxTree* m_rightPeer;
+    DulAbstractSyntaxTree* m_child;
+    DulAbstractSyntaxTree* m_parent;
+};

@@ -1,0 +1,36 @@
+// DulSqlObject: the base of the SQL object model. So far it holds the grammar
+// entries that callers pass to DulSqlParser::ParseSqlText to parse one piece
+// of a statement; the object model adds the rest of the class.
+#pragma once
+
+class DulSqlObject {
+public:
+    static const int kParseTreeEntry = 430;
+    static const int kSqlStatementEntry = 429;
+    static const int kSelectEntry = 428;
+    static const int kSubQueryEntry = 427;
+    static const int kSelectListEntry = 426;
+    static const int kSelectItemEntry = 425;
+    static const int kFromClauseEntry = 424;
+    static const int kTableAliasEntry = 423;
+    static const int kTableNameEntry = 422;
+    static const int kWhereClauseEntry = 421;
+    static const int kHavingClauseEntry = 420;
+    static const int kSearchConditionEntry = 419;
+    static const int kPredicateEntry = 418;
+    static const int kComparePredicateEntry = 417;
+    static const int kValueListEntry = 416;
+    static const int kGroupByClauseEntry = 415;
+    static const int kColumnSeriesEntry = 414;
+    static const int kOrderByClauseEntry = 413;
+    static const int kSortListEntry = 412;
+    static const int kSortSpecEntry = 411;
+    static const int kColumnRefEntry = 410;
+    static const int kLiteralEntry = 409;
+    // Entry 408 parses a variable; it has no constant.
+    static const int kCaseValue = 407;
+    static const int kWhenClauseSimple = 406;
+    static const int kWhenClauseSearched = 405;
+    static const int kThenClause = 404;
+    static const int kElseClause = 403;
+};

@@ -1,0 +1,44 @@
+// Values of the SQL grammar: every grammar symbol's value is a chain of sibling
+// syntax-tree nodes (usually one), so that a construct's node can take all the
+// values of its right-hand side as children in text order.
+#pragma once
+
+#include "DulAbstractSyntaxTree.h"
+
+#include <initializer_list>
+
+namespace kvsql {
+
+struct AstSeq {
+    DulAbstractSyntaxTree* head = nullptr;
+    DulAbstractSyntaxTree* tail = nullptr;
+};
+
+// A chain of one node.
+AstSeq Single(DulAbstractSyntaxTree* node);
+// A token leaf with its text as written.
+AstSeq Leaf(int code, const char* text, int length, int spaceBefore);
+// The parts joined in order; empty parts are skipped.
+AstSeq Join(std::initializer_list<AstSeq> parts);
+// A new node of `code` whose children are all the parts in order.
+AstSeq Make(int code, std::initializer_list<AstSeq> parts = {});
+// The single node of `value` with its code changed.
+AstSeq Recode(AstSeq value, int code);
+// Destroys every node of the chain.
+void Drop(AstSeq value);
+
+// One operand level of an expression: a single value is handed up unchanged;
+// several become an expression node over them, wrapped in a node of `code`.
+AstSeq TransExpDetails(int code, std::initializer_list<AstSeq> parts);
+// Replaces the type keyword of MONEY, SMALLMONEY, BIT and TINYINT by its
+// DECIMAL form, and builds the numeric type node.
+AstSeq OrvelNumericType(AstSeq parts);
+// BINARY becomes CHAR, VARBINARY becomes VARCHAR, and FOR BIT DATA is appended.
+AstSeq OrvelBinaryType(AstSeq parts);
+// CHARACTER VARYING and CHAR VARYING become VARCHAR.
+AstSeq OrvelCharType(AstSeq parts);
+// Replaces each predefined-variable leaf among the node's children by a
+// predefined-variable node over it.
+void TransTableReference(DulAbstractSyntaxTree& node);
+
+} // namespace kvsql

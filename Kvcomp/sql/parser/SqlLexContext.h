@@ -1,0 +1,12 @@
+// State the SQL lexer shares with the grammar's driver for one parse.
+#pragma once
+
+namespace kvsql {
+
+struct SqlLexContext {
+    // The most recent token as written; empty at the end of the text.
+    const char* tokenText = nullptr;
+    int tokenLength = 0;
+};
+
+} // namespace kvsql

@@ -1,0 +1,14 @@
+// Helpers of the parser tests: a compact dump of a syntax tree.
+#pragma once
+
+#include "DulAbstractSyntaxTree.h"
+
+#include <string>
+
+// The node as code:"text"[children...]; the text part only for nodes with a
+// symbol, the brackets only for nodes with children. Right peers of `node`
+// are not written.
+std::string DumpTree(const DulAbstractSyntaxTree* node);
+
+// The text GetString builds for the node.
+std::string TreeText(DulAbstractSyntaxTree* node);

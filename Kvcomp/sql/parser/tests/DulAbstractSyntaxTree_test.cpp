@@ -1,0 +1,197 @@
+#include "AstTestSupport.h"
+#include "DulAbstractSyntaxTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+Node* Leaf(int type, const char* text, int space = 1)
+{
+    return new Node(type, text, static_cast<int>(std::strlen(text)), space);
+}
+
+// root(-1)[ a(-2)[ x(-5) y(-6) ] b(-3) c(-2)[ z(-5) ] ]
+std::unique_ptr<Node> SmallTree()
+{
+    auto root = std::make_unique<Node>(-1, static_cast<Node*>(nullptr), 0);
+    Node* a = new Node(-2, static_cast<Node*>(nullptr), 0);
+    a->InsertNode(Leaf(-5, "x"), 0);
+    a->InsertNode(Leaf(-6, "y"), 1);
+    Node* c = new Node(-2, static_cast<Node*>(nullptr), 0);
+    c->InsertNode(Leaf(-5, "z"), 0);
+    root->InsertNode(a, 0);
+    root->InsertNode(Leaf(-3, "b"), 1);
+    root->InsertNode(c, 2);
+    return root;
+}
+
+TEST(DulAbstractSyntaxTree, FindsAndCountsInTreeNodeAndLevelOrder)
+{
+    auto root = SmallTree();
+    Node* a = root->GetChildNode(0);
+    EXPECT_EQ(root->FindReference(-1, 0), root.get());
+    EXPECT_EQ(root->FindReference(0, 5), root.get());
+    EXPECT_EQ(root->FindReference(-5, -1), nullptr);
+    EXPECT_EQ(root->FindReference(-5, 1)->GetSymbol(), "z");
+    EXPECT_EQ(root->FindReference(-5, 2), nullptr);
+    EXPECT_EQ(root->GetNumberOfReferences(-5), 2);
+
+    // From a node with right peers the walk covers the peers' subtrees too;
+    // from the last child it stays inside that child.
+    EXPECT_EQ(a->GetNumberOfReferences(-5), 2);
+    Node* c = root->GetChildNode(2);
+    EXPECT_EQ(c->GetNumberOfReferences(-5), 1);
+    EXPECT_EQ(c->GetNumberOfReferences(-3), 0);
+
+    EXPECT_EQ(a->GetNumberOfRightPeerReferences(-2), 2);
+    EXPECT_EQ(a->FindRightPeerReference(-2, 1), c);
+    EXPECT_EQ(a->FindRightPeerReference(-5, 0), nullptr);
+
+    // The node walk goes down first children and along peers, never up.
+    EXPECT_EQ(root->GetNumberOfInNodeReferences(-5), 1);
+    EXPECT_EQ(root->FindNodeReference(-6, 0)->GetSymbol(), "y");
+    EXPECT_EQ(root->FindNodeReference(-3, 0), nullptr);
+
+    EXPECT_EQ(root->GetNumberOfTreeNodes(), 7);
+    EXPECT_EQ(a->GetNumberOfTreeNodes(), 3);
+}
+
+TEST(DulAbstractSyntaxTree, InsertsRemovesAndReportsChildrenByIndex)
+{
+    auto root = SmallTree();
+    EXPECT_EQ(root->GetNumberOfChildNodes(), 3);
+    EXPECT_EQ(root->GetChildType(-4), -2);
+    EXPECT_EQ(root->GetChildType(3), 0);
+    EXPECT_EQ(root->GetChildNode(3), nullptr);
+
+    root->InsertNode(Leaf(-7, "last"), 99);
+    EXPECT_EQ(root->GetChildType(3), -7);
+    root->InsertNode(Leaf(-8, "first"), 0);
+    EXPECT_EQ(root->GetChildType(0), -8);
+    root->InsertNode(nullptr, 1);
+    std::unique_ptr<Node> rejected(Leaf(-9, "n"));
+    root->InsertNode(rejected.get(), -1);
+    EXPECT_EQ(root->GetNumberOfChildNodes(), 5);
+
+    EXPECT_EQ(root->RemoveNode(5), nullptr);
+    EXPECT_EQ(root->RemoveNode(-1), nullptr);
+    std::unique_ptr<Node> removed(root->RemoveNode(2));
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->GetType(), -3);
+    EXPECT_EQ(removed->GetParent(), nullptr);
+    EXPECT_EQ(removed->GetRightPeer(), nullptr);
+    EXPECT_EQ(DumpTree(root.get()), "-1[-8:\"first\" -2[-5:\"x\" -6:\"y\"] -2[-5:\"z\"] -7:\"last\"]");
+
+    EXPECT_EQ(root->GetChildNode(2)->GetLeftPeer(), root->GetChildNode(1));
+    EXPECT_EQ(root->GetChildNode(0)->GetLeftPeer(), nullptr);
+    EXPECT_EQ(root->GetLeftPeer(), nullptr);
+
+    root->DeleteNode(0);
+    root->DeleteNode(7);
+    EXPECT_EQ(root->GetNumberOfChildNodes(), 3);
+    root->DeleteChildTree();
+    EXPECT_EQ(root->GetFirstChild(), nullptr);
+}
+
+TEST(DulAbstractSyntaxTree, DestroyingFirstChildTakesItsPeersAlong)
+{
+    auto root = SmallTree();
+    delete root->GetChildNode(0);
+    EXPECT_EQ(root->GetNumberOfChildNodes(), 0);
+}
+
+TEST(DulAbstractSyntaxTree, BuildsTextWithBlanksOnlyBetweenWrittenSymbols)
+{
+    // The example statement: blanks before A, B, FROM and LIB only.
+    Node root(-1, static_cast<Node*>(nullptr), 0);
+    const struct {
+        const char* text;
+        int space;
+    } leaves[] = {{"SELECT", 0}, {"A", 1}, {",", 0}, {"B", 1}, {"FROM", 1}, {"LIB", 1}, {".", 0}, {"T", 0}};
+    int index = 0;
+    for (const auto& leaf : leaves)
+        root.InsertNode(Leaf(1, leaf.text, leaf.space), index++);
+    EXPECT_EQ(TreeText(&root), "SELECT A, B FROM LIB.T");
+
+    // A flagged first descendant writes no leading blank; a flagged empty
+    // node writes none but counts one in the length.
+    Node inner(-1, static_cast<Node*>(nullptr), 0);
+    inner.InsertNode(Leaf(1, "A", 1), 0);
+    inner.InsertNode(new Node(-2, CString(), 1), 1);
+    inner.InsertNode(Leaf(1, "B", 1), 2);
+    EXPECT_EQ(TreeText(&inner), "A B");
+    EXPECT_EQ(inner.GetStringLength(0, 0), 4);
+
+    char buffer[8];
+    EXPECT_EQ(inner.GetString(nullptr, 8, 0, 0), 0);
+    buffer[0] = 'x';
+    EXPECT_EQ(inner.GetString(buffer, sizeof buffer, -77, 0), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(inner.GetString(buffer, sizeof buffer, 0, 0), 3);
+    EXPECT_STREQ(buffer, "A B");
+
+    // A buffer smaller than the text is filled and terminated, never overrun.
+    char small[5] = {'#', '#', '#', '#', '#'};
+    EXPECT_EQ(root.GetString(small, 4, 0, 0), 3);
+    EXPECT_STREQ(small, "SEL");
+    EXPECT_EQ(small[4], '#');
+}
+
+TEST(DulAbstractSyntaxTree, PromoteChildSymbolKeepsTheFirstChildsText)
+{
+    Node node(-5, static_cast<Node*>(nullptr), 0);
+    node.InsertNode(Leaf(1, "A"), 0);
+    node.InsertNode(Leaf(2, "."), 1);
+    node.InsertNode(Leaf(1, "B"), 2);
+    node.PromoteChildSymbol();
+    EXPECT_EQ(node.GetSymbol(), "A");
+    EXPECT_EQ(node.GetFirstChild(), nullptr);
+    EXPECT_EQ(node.GetType(), -5);
+    EXPECT_TRUE(node.IsLeafNode());
+}
+
+TEST(DulAbstractSyntaxTree, CopiesWithOrWithoutRightPeers)
+{
+    auto root = SmallTree();
+    Node* a = root->GetChildNode(0);
+
+    std::unique_ptr<Node> alone(new Node(*a, 0));
+    EXPECT_EQ(alone->GetRightPeer(), nullptr);
+    EXPECT_EQ(alone->GetParent(), nullptr);
+    EXPECT_EQ(DumpTree(alone.get()), "-2[-5:\"x\" -6:\"y\"]");
+    EXPECT_EQ(alone->GetChildNode(1)->GetParent(), alone.get());
+
+    std::unique_ptr<Node> withPeers(new Node(*a, 1));
+    EXPECT_EQ(withPeers->GetNumberOfRightPeerReferences(-2), 2);
+    EXPECT_EQ(DumpTree(withPeers->GetRightPeer()->GetRightPeer()), "-2[-5:\"z\"]");
+    EXPECT_EQ(withPeers->GetNumberOfReferences(-5), 2);
+
+    std::unique_ptr<Node> whole(new Node(*root));
+    EXPECT_EQ(DumpTree(whole.get()), DumpTree(root.get()));
+}
+
+TEST(DulAbstractSyntaxTree, DeepAndLongTreesNeedNoRecursion)
+{
+    // A chain of children far deeper than any call stack would allow, and a
+    // long list of peers: walked, copied and destroyed one node at a time.
+    constexpr int kDepth = 200000;
+    auto root = std::make_unique<Node>(-1, static_cast<Node*>(nullptr), 0);
+    Node* tip = root.get();
+    for (int i = 0; i < kDepth; ++i) {
+        Node* child = Leaf(-2, "d");
+        tip->InsertNode(child, 0);
+        tip->InsertNode(Leaf(-3, "p"), 1);
+        tip = child;
+    }
+    EXPECT_EQ(root->GetNumberOfReferences(-3), kDepth);
+    std::unique_ptr<Node> copy(new Node(*root));
+    EXPECT_EQ(copy->GetNumberOfTreeNodes(), 2 * kDepth + 1);
+    EXPECT_EQ(copy->GetStringLength(0, 0), 4 * kDepth - 1);
+}
+
+} // namespace
