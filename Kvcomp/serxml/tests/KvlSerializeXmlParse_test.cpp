@@ -1,0 +1,202 @@
+#include "TestSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A memory file that counts the reads made of it.
+class CountingFile : public CMemFile
+{
+public:
+    explicit CountingFile(const std::string& bytes)
+    {
+        Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        SeekToBegin();
+    }
+    UINT Read(void* buffer, UINT count) override
+    {
+        ++reads;
+        return CMemFile::Read(buffer, count);
+    }
+    int reads = 0;
+};
+
+// Parses bytes into xml; the cause of the archive exception, or -1.
+int Parse(KvlSerializeXml& xml, const std::string& bytes)
+{
+    CountingFile file(bytes);
+    try {
+        xml.ParseXml(file);
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        EXPECT_TRUE(e->m_strFileName.IsEmpty());
+        e->Delete();
+        return cause;
+    }
+    return -1;
+}
+
+// Everything a parser would not read back if written as it stands, and a
+// character beyond U+FFFF.
+const char kQuoted[] = "say \"hi\" & <go>\t\r\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 ]]> end";
+
+// A document with properties, an attribute, collections and a reference.
+std::string BuildDocument(TestSerializer& xml, const std::string& padding = "")
+{
+    IDOMElement* query = nullptr;
+    xml.CreateObject(xml.DOMDocument(), query, KvlSerializeXml::kQuery);
+    xml.SetAttribute(query, KvlSerializeXml::kVersion, kQuoted);
+    xml.SetName(query, "Sales");
+    xml.SetProperty(query, KvlSerializeXml::kDisplaySQL, kQuoted);
+    xml.SetProperty(query, KvlSerializeXml::kRowLimit, 250L);
+    if (!padding.empty())
+        xml.SetProperty(query, "Padding", padding.c_str());
+    IDOMElement* tables = nullptr;
+    xml.CreateCollection(query, tables, KvlSerializeXml::kElements);
+    IDOMElement* table = nullptr;
+    xml.CreateObject(tables, table, KvlSerializeXml::kTable);
+    xml.SetName(table, "ORDERS");
+    IDOMElement* uses = nullptr;
+    xml.CreateCollection(query, uses, KvlSerializeXml::kTableAliases);
+    IDOMElement* ref = nullptr;
+    xml.CreateObjectReference(uses, ref, KvlSerializeXml::kTable, xml.GetStringID(table));
+    return Str(xml.GetDocumentXml());
+}
+
+} // namespace
+
+TEST(KvlSerializeXmlParse, WrittenParsedAndWrittenAgainIsByteIdentical)
+{
+    TestSerializer original;
+    const std::string text = BuildDocument(original);
+
+    TestSerializer read;
+    ASSERT_EQ(-1, Parse(read, text));
+    EXPECT_TRUE(read.CRCMatches());
+    EXPECT_EQ(text, Str(read.GetDocumentXml()));
+
+    IDOMElement* query = read.DOMDocument()->GetDocumentElement();
+    ASSERT_NE(nullptr, query);
+    EXPECT_EQ(kQuoted, Str(read.GetStringAttribute(query, KvlSerializeXml::kVersion)));
+    EXPECT_EQ(kQuoted, Str(read.GetStringProperty(query, KvlSerializeXml::kDisplaySQL)));
+    EXPECT_EQ(250, read.GetLongProperty(query, KvlSerializeXml::kRowLimit));
+    IDOMElement* ref = nullptr;
+    ASSERT_TRUE(read.GetObjectAt(query, ref, KvlSerializeXml::kTableAliases, 0));
+    IDOMElement* table = nullptr;
+    ASSERT_TRUE(read.ResolveReference(ref, table));
+    EXPECT_EQ("ORDERS", Str(read.GetStringProperty(table, KvlSerializeXml::kName)));
+    EXPECT_EQ(1, read.NumberOfReferingObjects(table, KvlSerializeXml::kTableAliases));
+}
+
+TEST(KvlSerializeXmlParse, ChecksumDetectsChangedFiles)
+{
+    TestSerializer original;
+    const std::string text = BuildDocument(original);
+    const size_t root = text.find("<Query");
+    ASSERT_NE(std::string::npos, root);
+
+    std::string changed = text;
+    changed[text.find("ORDERS")] = 'B';
+    std::string header = text;
+    header.replace(0, header.find("?>"), "<?xml version=\"1.0\" encoding=\"UTF-8\"");
+    std::string noCrc = text;
+    noCrc.erase(text.find("<?CRC"), root - text.find("<?CRC"));
+
+    struct Case { std::string bytes; bool matches; };
+    const Case cases[] = {{text, true}, {changed, false}, {text + "\n", false}, {header, true}, {noCrc, false}};
+    for (const Case& c : cases) {
+        TestSerializer read;
+        ASSERT_EQ(-1, Parse(read, c.bytes)) << c.bytes;
+        EXPECT_EQ(c.matches, read.CRCMatches()) << c.bytes;
+    }
+    TestSerializer read;
+    Parse(read, noCrc);
+    EXPECT_EQ(0ul, read.GetStoredCRC());
+}
+
+TEST(KvlSerializeXmlParse, MalformedInputThrowsArchiveBadIndex)
+{
+    TestSerializer original;
+    const std::string text = BuildDocument(original);
+    std::string withNul = text;
+    withNul[text.find("ORDERS")] = '\0';
+    const std::string cases[] = {
+        "", "not xml", "<a>", "<a></b>", "<a x='1' x='2'/>", "<a/><b/>", "<a>&undefined;</a>", "<\xF0\x9F\x98\x80/>",
+        text.substr(0, text.size() - 3), withNul,
+    };
+    for (const std::string& bytes : cases) {
+        TestSerializer read;
+        EXPECT_EQ(CArchiveException::badIndex, Parse(read, bytes)) << bytes;
+    }
+}
+
+TEST(KvlSerializeXmlParse, ReadsInChunksAcrossBoundaries)
+{
+    // Sized so that the whole file is exactly one full chunk; the CRC's
+    // decimal digits vary in number, so the filler varies too.
+    TestSerializer probe;
+    const size_t base = BuildDocument(probe, "x").size() - 1;
+    std::string text;
+    for (char fill = 'a'; fill <= 'z' && text.size() != 16382; ++fill) {
+        for (size_t pad = 16382 - base - 2; pad <= 16382 - base + 2 && text.size() != 16382; ++pad) {
+            TestSerializer exact;
+            text = BuildDocument(exact, std::string(pad, fill));
+        }
+    }
+    ASSERT_EQ(16382u, text.size());
+    TestSerializer read;
+    CountingFile file(text);
+    read.ParseXml(file);
+    EXPECT_EQ(2, file.reads);
+    EXPECT_TRUE(read.CRCMatches());
+
+    // Multi-byte characters cut by chunk boundaries.
+    std::string padding;
+    while (padding.size() < 50000)
+        padding += "\xE2\x82\xAC\xC3\xA9z";
+    TestSerializer large;
+    const std::string largeText = BuildDocument(large, padding);
+    TestSerializer readLarge;
+    ASSERT_EQ(-1, Parse(readLarge, largeText));
+    EXPECT_TRUE(readLarge.CRCMatches());
+    EXPECT_EQ(largeText, Str(readLarge.GetDocumentXml()));
+}
+
+TEST(KvlSerializeXmlParse, Utf16FileParsesButDoesNotMatch)
+{
+    const std::string ascii = "<?xml version='1.0' encoding='UTF-16'?><?CRC 1823419495?><Report id=\"_1\"/>";
+    std::string wide = "\xFF\xFE";
+    for (char c : ascii) {
+        wide += c;
+        wide += '\0';
+    }
+    TestSerializer read;
+    ASSERT_EQ(-1, Parse(read, wide));
+    EXPECT_FALSE(read.CRCMatches());
+    EXPECT_EQ(1823419495ul, read.GetStoredCRC());
+    IDOMElement* root = read.DOMDocument()->GetDocumentElement();
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ("_1", Str(read.GetStringID(root)));
+}
+
+TEST(KvlSerializeXmlParse, ParsesThroughAnArchiveAfterWhatItHasRead)
+{
+    TestSerializer original;
+    const std::string text = BuildDocument(original);
+    CMemFile file;
+    const DWORD header = 0x4B564C31;
+    file.Write(&header, sizeof header);
+    file.Write(text.data(), static_cast<UINT>(text.size()));
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    DWORD readHeader = 0;
+    ar >> readHeader;
+    EXPECT_EQ(header, readHeader);
+    TestSerializer read;
+    read.ParseXml(ar);
+    EXPECT_TRUE(read.CRCMatches());
+    EXPECT_EQ(text, Str(read.GetDocumentXml()));
+}
