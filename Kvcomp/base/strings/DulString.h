@@ -7,6 +7,8 @@
 
 #include <mfc/CString.h>
 
+class CArchive;
+
 class DulString : public CString {
 public:
     enum FillerAdjustment { kFillLeft = 0, kFillBoth = 1, kFillRight = 2 };
@@ -117,3 +119,8 @@ public:
 private:
     void AssignText(const char* text, int length);
 };
+
+// The archive form: the CString form, then one byte, 1 when the string is
+// null. Declared here so that no DulString is ever stored as a plain CString.
+CArchive& operator<<(CArchive& ar, const DulString& s);
+CArchive& operator>>(CArchive& ar, DulString& s);

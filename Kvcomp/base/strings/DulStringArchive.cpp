@@ -1,4 +1,6 @@
-#include "DulStringArchive.h"
+#include "DulString.h"
+
+#include <mfc/CArchive.h>
 
 CArchive& operator<<(CArchive& ar, const DulString& s)
 {

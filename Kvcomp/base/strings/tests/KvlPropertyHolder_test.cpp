@@ -1,5 +1,5 @@
 #include "ArchiveBytes.h"
-#include "DulStringArchive.h"
+#include "DulString.h"
 #include "KvlPropertyHolder.h"
 
 #include <mfc/CArchiveException.h>
