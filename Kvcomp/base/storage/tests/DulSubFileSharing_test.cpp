@@ -1,0 +1,202 @@
+// Several processes on one container at once.
+#include "ContainerImage.h"
+#include "DulSharedLock.h"
+#include "DulSubFile.h"
+#include "ProcessHelpers.h"
+#include "SubFileContent.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace DulSubFileLayout;
+
+namespace {
+
+bool HasWhole(DulSubFile& file, const std::string& name, std::uint32_t writer, std::uint32_t version)
+{
+    std::vector<char> bytes;
+    std::uint32_t w = 0, v = 0;
+    return ReadSubFile(file, name, bytes) && IsWholeContent(bytes, &w, &v) && w == writer && v == version;
+}
+
+TEST(DulSubFileSharingTest, ProcessesShareOneCopyAndTheLastDetachWritesItBack)
+{
+    TempFolder folder;
+    const std::string path = folder.File("shared.kvl");
+    ProcessSignal childWrote, parentWrote;
+    {
+        DulSubFile parent(path.c_str(), 0, 0);
+        // Later attachers work from the shared copy and never read the file.
+        ContainerImage image(path);
+        DulSubFileHeader header = image.ReadHeader();
+        const DulSubFileHeader original = header;
+        header.magic[0] = 'X';
+        image.WriteHeader(header);
+
+        const pid_t child = RunInChild([&] {
+            DulSubFile own(path.c_str(), 0, 0);
+            WriteSubFile(own, "fromchild", MakeContent(2, 1, 7000));
+            childWrote.Post();
+            parentWrote.Wait();
+            return HasWhole(own, "fromparent", 1, 1);
+        });
+        ASSERT_TRUE(childWrote.Wait());
+        image.WriteHeader(original);
+        EXPECT_TRUE(HasWhole(parent, "fromchild", 2, 1));
+        WriteSubFile(parent, "fromparent", MakeContent(1, 1, 9000));
+        parentWrote.Post();
+        EXPECT_EQ(0, WaitForChild(child));
+    }
+    ContainerImage image(path);
+    EXPECT_EQ(1, image.ReadHeader().clean);
+    std::set<std::string> names;
+    for (const StoredEntry& entry : image.ReadDirectory())
+        names.insert(entry.name);
+    EXPECT_EQ((std::set<std::string> {"fromchild", "fromparent"}), names);
+}
+
+// What one worker process does: writes of its own file that it reads back at
+// once, and writes, reads and removals of files that all workers share.
+struct WorkerPlan {
+    std::uint32_t ownVersions = 0;
+    bool Run(const std::string& path, std::uint32_t worker, unsigned long minSize, unsigned long maxSize,
+             bool checkOwn);
+};
+
+bool WorkerPlan::Run(const std::string& path, std::uint32_t worker, unsigned long minSize, unsigned long maxSize,
+                     bool checkOwn)
+{
+    std::mt19937 random(worker * 7919u + 1);
+    DulSubFile file(path.c_str(), minSize, maxSize);
+    const std::string own = "own" + std::to_string(worker);
+    for (int op = 0; op < 60; ++op) {
+        const std::string shared = "s" + std::to_string(random() % 5);
+        const std::uint32_t size = 12 + random() % 30000;
+        std::vector<char> bytes;
+        switch (random() % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            WriteSubFile(file, own, MakeContent(worker, ++ownVersions, size));
+            if (checkOwn && !HasWhole(file, own, worker, ownVersions))
+                return false;
+            break;
+        case 4:
+        case 5:
+        case 6:
+            WriteSubFile(file, shared, MakeContent(worker, op, size));
+            break;
+        case 7:
+        case 8:
+            if (ReadSubFile(file, shared, bytes) && !IsWholeContent(bytes))
+                return false; // torn: part of one write and part of another
+            break;
+        default:
+            file.Remove(shared.c_str());
+            break;
+        }
+    }
+    return !checkOwn || HasWhole(file, own, worker, ownVersions);
+}
+
+TEST(DulSubFileSharingTest, ConcurrentWritersEachReadBackWhatWasWrittenLast)
+{
+    TempFolder folder;
+    const std::string path = folder.File("busy.kvl");
+    constexpr std::uint32_t kWorkers = 4;
+    std::vector<pid_t> children;
+    for (std::uint32_t worker = 0; worker < kWorkers; ++worker)
+        children.push_back(RunInChild([&, worker] { return WorkerPlan().Run(path, worker, 16 << 20, 32 << 20, true); }));
+    for (pid_t child : children)
+        EXPECT_EQ(0, WaitForChild(child));
+
+    // The last of them wrote everything back; a new attacher reads it from disk.
+    EXPECT_EQ(1, ContainerImage(path).ReadHeader().clean);
+    DulSubFile file(path.c_str(), 16 << 20, 32 << 20);
+    for (std::uint32_t worker = 0; worker < kWorkers; ++worker) {
+        WorkerPlan replay;
+        std::mt19937 random(worker * 7919u + 1);
+        for (int op = 0; op < 60; ++op) {
+            random();
+            random();
+            replay.ownVersions += random() % 10 < 4;
+        }
+        EXPECT_TRUE(HasWhole(file, "own" + std::to_string(worker), worker, replay.ownVersions)) << worker;
+    }
+    for (int s = 0; s < 5; ++s) {
+        std::vector<char> bytes;
+        if (ReadSubFile(file, "s" + std::to_string(s), bytes))
+            EXPECT_TRUE(IsWholeContent(bytes)) << s;
+    }
+}
+
+TEST(DulSubFileSharingTest, ConcurrentEvictionKeepsTheContainerWithinItsSizes)
+{
+    TempFolder folder;
+    const std::string path = folder.File("tight.kvl");
+    constexpr unsigned long kMin = 128 * 1024, kMax = 512 * 1024;
+    std::vector<pid_t> children;
+    for (std::uint32_t worker = 0; worker < 4; ++worker)
+        children.push_back(RunInChild([&, worker] { return WorkerPlan().Run(path, worker, kMin, kMax, false); }));
+    for (pid_t child : children)
+        EXPECT_EQ(0, WaitForChild(child));
+
+    ContainerImage image(path);
+    const DulSubFileHeader header = image.ReadHeader();
+    EXPECT_EQ(1, header.clean);
+    EXPECT_EQ(31, header.minLastPage);
+    EXPECT_EQ(127, header.maxLastPage);
+    EXPECT_LE(header.capacity, header.maxLastPage + 1);
+    EXPECT_LE(header.pagesInUse, header.minLastPage + 2); // trimmed to the minimum, plus the directory
+    struct stat st {};
+    stat(path.c_str(), &st);
+    EXPECT_LE(st.st_size, PagePosition(header.maxLastPage) + kPageSize);
+
+    DulSubFile file(path.c_str(), kMin, kMax);
+    for (const StoredEntry& entry : image.ReadDirectory()) {
+        std::vector<char> bytes;
+        ASSERT_TRUE(ReadSubFile(file, entry.name, bytes)) << entry.name;
+        EXPECT_TRUE(IsWholeContent(bytes)) << entry.name;
+    }
+}
+
+TEST(DulSubFileSharingTest, HolderKilledInsideTheContainerLockLosesNothingOfOthers)
+{
+    TempFolder folder;
+    const std::string path = folder.File("killed.kvl");
+    DulSubFile parent(path.c_str(), 0, 0);
+    WriteSubFile(parent, "before", MakeContent(1, 1, 50000));
+
+    ProcessSignal holding;
+    const pid_t victim = RunInChild([&] {
+        DulSubFile own(path.c_str(), 0, 0);
+        own.Open("during", CFile::modeCreate | CFile::modeReadWrite);
+        own.Write("half", 4);
+        DulGlobalLock containerLock("KestrovaDulSubFileLock");
+        containerLock.Lock(-1);
+        holding.Post();
+        pause();
+        return true;
+    });
+    ASSERT_TRUE(holding.Wait());
+    kill(victim, SIGKILL);
+    WaitForChild(victim);
+
+    EXPECT_TRUE(HasWhole(parent, "before", 1, 1));
+    WriteSubFile(parent, "after", MakeContent(1, 2, 20000));
+    const pid_t other = RunInChild([&] {
+        DulSubFile own(path.c_str(), 0, 0);
+        return HasWhole(own, "before", 1, 1) && HasWhole(own, "after", 1, 2);
+    });
+    EXPECT_EQ(0, WaitForChild(other));
+    EXPECT_TRUE(HasWhole(parent, "after", 1, 2));
+}
+
+} // namespace
