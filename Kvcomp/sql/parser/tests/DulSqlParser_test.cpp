@@ -1,1 +1,197 @@
+// DulSqlParser: the statement list of the last text, its transforms, its text
+// and the grammar objects the parsers of a process share.
+#include "AstTestSupport.h"
+#include "DulGrammarCodes.h"
+#include "DulSqlObject.h"
+#include "DulSqlParser.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+std::string TransformedText(const DulSqlParser& parser)
+{
+    std::string text(static_cast<size_t>(parser.GetTransformedTextLength()) + 1, '\0');
+    const int written = parser.GetTransformedText(text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(written));
+    return text;
+}
+
+TEST(DulSqlParser, ReadOnlySelectsGetForFetchOnlyUnlessNotForced)
+{
+    const struct {
+        const char* text;
+        int force;
+        int type;
+        const char* transformed;
+    } cases[] = {
+        {"SELECT A FROM T", 1, DulGrammar::Select, "SELECT A FROM T FOR FETCH ONLY"},
+        {"SELECT A FROM T", 0, DulGrammar::UpdatableSelect, "SELECT A FROM T"},
+        {"SELECT A FROM T FOR FETCH ONLY", 1, DulGrammar::Select, "SELECT A FROM T FOR FETCH ONLY"},
+        {"SELECT A FROM T FOR FETCH ONLY", 0, DulGrammar::Select, "SELECT A FROM T FOR FETCH ONLY"},
+        {"SELECT A FROM T WHERE B IN (SELECT C FROM U);", 1, DulGrammar::Select,
+         "SELECT A FROM T WHERE B IN( SELECT C FROM U ) FOR FETCH ONLY"},
+        {"{CALL LIB/P(1)}", 1, DulGrammar::CallStatement, "{ CALL LIB / P 1 }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulSqlParser parser(SqlDialect(3));
+        parser.SetForceForFetchOnly(c.force);
+        parser = c.text;
+        ASSERT_FALSE(parser.InError());
+        EXPECT_EQ(parser.GetNumberOfStatements(), 1);
+        EXPECT_EQ(parser.GetStatementType(0), c.type);
+        EXPECT_EQ(TransformedText(parser), c.transformed);
+    }
+    DulSqlParser byText("SELECT A FROM T", SqlDialect(3));
+    EXPECT_EQ(byText.GetDialect(), SqlDialect(3));
+    EXPECT_EQ(TransformedText(byText), "SELECT A FROM T FOR FETCH ONLY");
+}
+
+TEST(DulSqlParser, CountsParameterMarkersOutsideCallArguments)
+{
+    const struct {
+        const char* text;
+        int markers;
+    } cases[] = {
+        {"{? = CALL P(?, ?)}", 1},
+        {"{CALL P(?)}", 0},
+        {"SELECT A FROM T WHERE A LIKE ? AND B NOT LIKE ?", 2},
+        {"SELECT A FROM T", 0},
+    };
+    for (const auto& c : cases) {
+        DulSqlParser parser(c.text, SqlDialect(3));
+        EXPECT_EQ(parser.GetNumberOfParameterMarkers(), c.markers) << c.text;
+    }
+}
+
+TEST(DulSqlParser, WritesTheStatementTextWithinTheGivenCapacity)
+{
+    DulSqlParser parser("SELECT A, B FROM LIB/T WHERE A = 1", SqlDialect(3));
+    const std::string full = "SELECT A, B FROM LIB/T WHERE A = 1 FOR FETCH ONLY";
+    EXPECT_EQ(parser.GetTransformedText(nullptr, 0), static_cast<int>(full.size()));
+    EXPECT_GE(parser.GetTransformedTextLength(), static_cast<int>(full.size()));
+    EXPECT_EQ(TransformedText(parser), full);
+
+    char small[12];
+    std::memset(small, '#', sizeof small);
+    EXPECT_EQ(parser.GetTransformedText(small, 8), 7);
+    EXPECT_STREQ(small, "SELECT ");
+    EXPECT_EQ(small[8], '#');
+    EXPECT_EQ(parser.GetTransformedText(small, 0), 0);
+    EXPECT_EQ(small[0], 'S');
+}
+
+TEST(DulSqlParser, QualifiesCreateStatementsWithTheCurrentLibrary)
+{
+    const struct {
+        int type;
+        const char* library;
+        const char* text;
+        const char* transformed;
+    } cases[] = {
+        {DulGrammar::CreateViewStatement, "MYLIB", "SELECT A FROM T1, T2", "SELECT A FROM MYLIB/T1, T2"},
+        {DulGrammar::CreateTableStatement, "MYLIB", "SELECT A FROM T1, T2", "SELECT A FROM MYLIB/T1, T2"},
+        {DulGrammar::CreateIndexStatement, "MYLIB", "SELECT A FROM T1, T2", "SELECT A FROM MYLIB/T1, MYLIB/T2"},
+        {DulGrammar::CreateIndexStatement, "MYLIB", "SELECT A FROM L/T1, T2:M",
+         "SELECT A FROM L/T1, T2:M"},
+        {DulGrammar::CreateViewStatement, "", "SELECT A FROM T1", "SELECT A FROM T1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.text);
+        DulSqlParser parser(SqlDialect(3));
+        parser.SetForceForFetchOnly(0);
+        parser = c.text;
+        parser.GetStatement(0)->SetType(c.type);
+        parser.SetCurrentLibrary(c.library);
+        parser.FinalizeTransforms();
+        EXPECT_EQ(TransformedText(parser), c.transformed);
+    }
+
+    // A statement of the prepared-marker kind counts one marker more.
+    DulSqlParser parser("SELECT A FROM T WHERE A LIKE ?", SqlDialect(3));
+    parser.GetStatement(0)->SetType(DulGrammar::PreparedMarkerStatement);
+    parser.FinalizeTransforms();
+    EXPECT_EQ(parser.GetNumberOfParameterMarkers(), 2);
+}
+
+TEST(DulSqlParser, SetsAndReadsTheCursorName)
+{
+    DulSqlParser parser("SELECT A FROM T", SqlDialect(3));
+    CString name;
+    EXPECT_EQ(parser.GetCursor(name), 0);
+    parser.SetCursor(CString("IGNORED"));
+    EXPECT_EQ(parser.GetCursor(name), 0);
+
+    parser.GetStatement(0)->InsertNode(new Node(DulGrammar::CursorName, "OLD", 3, 0), 99);
+    parser.SetCursor("CURSOR_ONE!", 10);
+    EXPECT_EQ(parser.GetCursor(name), 10);
+    EXPECT_EQ(name, "CURSOR_ONE");
+    Node* cursor = parser.GetStatement(0)->FindReference(DulGrammar::CursorName, 0);
+    EXPECT_EQ(cursor->HasSpaceBefore(), 1);
+
+    char out[6];
+    std::memset(out, '#', sizeof out);
+    EXPECT_EQ(parser.GetCursor(out, 4), 10);
+    EXPECT_EQ(std::string(out, sizeof out), "CURS##");
+}
+
+TEST(DulSqlParser, ErrorsLeaveNoStatementsAndTheNextTextRecovers)
+{
+    DulSqlParser parser(SqlDialect(3));
+    EXPECT_FALSE(parser.InError());
+    parser = "SELECT A FROM T WHERE";
+    EXPECT_EQ(parser.GetError(), 2);
+    EXPECT_EQ(parser.GetNumberOfStatements(), 0);
+    EXPECT_EQ(parser.GetStatement(0), nullptr);
+    EXPECT_EQ(parser.GetStatementType(0), 0);
+    EXPECT_EQ(parser.RemoveStatement(0), nullptr);
+    EXPECT_EQ(parser.GetTransformedTextLength(), 0);
+    char out[8] = "xxxxxxx";
+    EXPECT_EQ(parser.GetTransformedText(out, sizeof out), 0);
+    EXPECT_STREQ(out, "");
+
+    parser = "SELECT A FROM T";
+    EXPECT_FALSE(parser.InError());
+    std::unique_ptr<Node> statement(parser.RemoveStatement(0));
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(statement->GetType(), DulGrammar::Select);
+    EXPECT_EQ(parser.GetNumberOfStatements(), 0);
+}
+
+TEST(DulSqlParser, ParseSqlTextLeavesTheStatementListAlone)
+{
+    DulSqlParser parser("SELECT A FROM T", SqlDialect(3));
+    Node* tree = nullptr;
+    ASSERT_EQ(parser.ParseSqlText("B = 2", 5, tree, DulSqlObject::kSearchConditionEntry), 0);
+    std::unique_ptr<Node> owned(tree);
+    EXPECT_EQ(tree->GetType(), DulGrammar::SearchCondition);
+    EXPECT_EQ(TransformedText(parser), "SELECT A FROM T FOR FETCH ONLY");
+}
+
+TEST(DulSqlParser, InstancesShareTheGrammarObjectsForTheirLifetime)
+{
+    auto first = std::make_unique<DulSqlParser>(SqlDialect(3));
+    {
+        DulSqlParser second("SELECT A FROM T", SqlDialect(3));
+        EXPECT_EQ(second.GetNumberOfStatements(), 1);
+        *first = "SELECT B FROM U X";
+        EXPECT_EQ(TransformedText(*first), "SELECT B FROM U X FOR FETCH ONLY");
+        EXPECT_EQ(TransformedText(second), "SELECT A FROM T FOR FETCH ONLY");
+    }
+    *first = "SELECT C FROM V";
+    EXPECT_FALSE(first->InError());
+    first.reset();
+    // The last parser freed them; the next one builds them again.
+    DulSqlParser again("SELECT D FROM W", SqlDialect(3));
+    EXPECT_EQ(TransformedText(again), "SELECT D FROM W FOR FETCH ONLY");
+    EXPECT_EQ(DulSqlParser::Allocate(), 0);
+}
+
+} // namespace
