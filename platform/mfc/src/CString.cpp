@@ -1,7 +1,9 @@
+#include <mfc/CException.h>
 #include <mfc/CString.h>
 #include <mfc/KvHooks.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +154,9 @@ void CString::AllocBuffer(int nLen)
         Init();
         return;
     }
-    auto* pData = reinterpret_cast<CStringData*>(new BYTE[sizeof(CStringData) + nLen + 1]);
+    auto* pData = reinterpret_cast<CStringData*>(new (std::nothrow) BYTE[sizeof(CStringData) + nLen + 1]);
+    if (pData == nullptr)
+        AfxThrowMemoryException();
     pData->nRefs = 1;
     pData->data()[nLen] = '\0';
     pData->nDataLength = nLen;
@@ -228,6 +232,8 @@ void CString::AllocCopy(CString& dest, int nCopyLen, int nCopyIndex, int nExtraL
 
 void CString::ConcatCopy(int nSrc1Len, LPCTSTR lpszSrc1Data, int nSrc2Len, LPCTSTR lpszSrc2Data)
 {
+    if (nSrc2Len > INT_MAX - nSrc1Len)
+        AfxThrowMemoryException(); // lengths are ints: a longer text cannot exist
     int nNewLen = nSrc1Len + nSrc2Len;
     if (nNewLen != 0) {
         AllocBuffer(nNewLen);
@@ -661,6 +667,8 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
     if (nCount == 0)
         return 0;
     result.append(pos, end - pos);
+    if (result.size() > static_cast<size_t>(INT_MAX))
+        AfxThrowMemoryException();
     AssignCopy(static_cast<int>(result.size()), result.data());
     return nCount;
 }
@@ -690,6 +698,8 @@ int CString::Insert(int nIndex, LPCTSTR pstr)
     int nInsert = SafeStrlen(pstr);
     if (nInsert == 0)
         return GetLength();
+    if (nInsert > INT_MAX - GetLength())
+        AfxThrowMemoryException();
     nIndex = std::clamp(nIndex, 0, GetLength());
     CString result;
     result.AllocBuffer(GetLength() + nInsert);
