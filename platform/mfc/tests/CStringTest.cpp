@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,27 @@ TEST(CString, ForeignSharedBufferTravelsWithCopiesAndIsLeftOnWrite)
         }
     }
     EXPECT_EQ(g_marked.header.nRefs, before);
+}
+
+TEST(CString, CountsStayExactWhenThreadsCopyOneBuffer)
+{
+    CString shared("text shared by every thread");
+    MarkedString marked;
+    long markedBefore = g_marked.header.nRefs;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                CString a(shared);
+                CString b;
+                b = marked;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(RefsOf(shared), 1);
+    EXPECT_EQ(g_marked.header.nRefs, markedBefore);
 }
 
 TEST(CString, LockedBufferIsCopiedNotShared)
