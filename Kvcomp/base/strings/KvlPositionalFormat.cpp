@@ -71,7 +71,7 @@ void ReadArgument(Marker& m, va_list& args)
 
 // Copies a width or precision, held to the output limit: a wider field could
 // only pad past the end, and would cost its full width in time.
-const char* AppendNumber(const char* p, std::string& spec)
+const char* AppendNumber(const char* p, std::string& conversionText)
 {
     const char* end = p;
     while (*end >= '0' && *end <= '9')
@@ -79,9 +79,9 @@ const char* AppendNumber(const char* p, std::string& spec)
     if (end == p)
         return end;
     if (end - p > 4 || std::atoi(std::string(p, end).c_str()) > kKvlFormatLimit - 1)
-        spec += std::to_string(kKvlFormatLimit - 1);
+        conversionText += std::to_string(kKvlFormatLimit - 1);
     else
-        spec.append(p, end);
+        conversionText.append(p, end);
     return end;
 }
 
@@ -89,16 +89,16 @@ const char* AppendNumber(const char* p, std::string& spec)
 // conversion whose length modifier matches the argument as read. Returns
 // false for anything but flags, width, precision, a length modifier and a
 // conversion letter, such a marker is then copied as text.
-bool BuildConversion(const char* from, const char* letter, const Marker& m, std::string& spec, char& conversion)
+bool BuildConversion(const char* from, const char* letter, const Marker& m, std::string& conversionText, char& conversion)
 {
     const char* p = from;
-    spec = "%";
+    conversionText = "%";
     while (IsOneOf(*p, "-+ #0"))
-        spec += *p++;
-    p = AppendNumber(p, spec);
+        conversionText += *p++;
+    p = AppendNumber(p, conversionText);
     if (*p == '.') {
-        spec += *p++;
-        p = AppendNumber(p, spec);
+        conversionText += *p++;
+        p = AppendNumber(p, conversionText);
     }
     if (p != letter)
         return false;
@@ -109,13 +109,13 @@ bool BuildConversion(const char* from, const char* letter, const Marker& m, std:
         return false;
     if (IsOneOf(conversion, "diouxX")) {
         if (m.kind == ArgKind::LongLong)
-            spec += "ll";
+            conversionText += "ll";
         else if (letter[0] == 'h')
-            spec += letter[1] == 'h' ? "hh" : "h";
+            conversionText += letter[1] == 'h' ? "hh" : "h";
     } else if (IsOneOf(conversion, "eEfgG") && m.kind == ArgKind::LongDouble) {
-        spec += 'L';
+        conversionText += 'L';
     }
-    spec += conversion;
+    conversionText += conversion;
     return true;
 }
 
@@ -128,10 +128,10 @@ public:
     }
     void Append(char c) { Append(&c, 1); }
     template <typename T>
-    void AppendFormatted(const char* spec, T value)
+    void AppendFormatted(const char* conversionText, T value)
     {
         char buffer[kKvlFormatLimit];
-        int n = std::snprintf(buffer, sizeof buffer, spec, value);
+        int n = std::snprintf(buffer, sizeof buffer, conversionText, value);
         if (n > 0)
             Append(buffer, std::min<size_t>(n, sizeof buffer - 1));
     }
@@ -179,11 +179,11 @@ int AsInt(const Marker& m)
 
 void RenderMarker(BoundedText& out, const char* format, const Marker& m)
 {
-    std::string spec;
+    std::string conversionText;
     char conversion = 0;
-    bool rendered = BuildConversion(format + m.pos + 2, format + m.letter, m, spec, conversion);
+    bool rendered = BuildConversion(format + m.pos + 2, format + m.letter, m, conversionText, conversion);
     if (rendered) {
-        const char* s = spec.c_str();
+        const char* s = conversionText.c_str();
         if (conversion == 'n') {
             // It writes through a pointer: never honoured in a message text.
         } else if (IsOneOf(conversion, "diouxX") && IsInteger(m.kind)) {
