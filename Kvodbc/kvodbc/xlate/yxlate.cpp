@@ -435,3 +435,18 @@ std::ostream& YXlate::printOn(std::ostream& os) const
     PrintTable(os, hostToPc_);
     return os << '\n';
 }
+
+namespace {
+std::atomic<YXlate*> g_defaultXlate{nullptr};
+} // namespace
+
+YXlate* YDefaultXlate()
+{
+    if (YXlate* installed = g_defaultXlate.load())
+        return installed;
+    // Lives until exit, like the driver's own default translator.
+    static YXlate fallback;
+    return &fallback;
+}
+
+void YSetDefaultXlate(YXlate* xlate) { g_defaultXlate.store(xlate); }

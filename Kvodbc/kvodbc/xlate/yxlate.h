@@ -96,3 +96,8 @@ private:
     uint16_t mode_ = 1;
     uint32_t option_ = 0;
 };
+
+// The process-wide default translator (made on first use unless the driver
+// installed one); fields translate through it unless given their own.
+YXlate* YDefaultXlate();
+void YSetDefaultXlate(YXlate* xlate);

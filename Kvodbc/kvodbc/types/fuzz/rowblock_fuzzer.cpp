@@ -1,0 +1,47 @@
+// Decodes arbitrary bytes as a row block received from the host: a layout
+// chosen by the first byte, the rest as the block. Every read must stay
+// inside the block, whatever its lengths say.
+#include "ydatetime.h"
+#include "ynumeric.h"
+#include "yrecord.h"
+#include "ytext.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2 || size > YRecord::kMaxBlockSize + 2)
+        return 0;
+    uint8_t layout = data[0];
+    bool nullable = layout & 1;
+    YRecord record(8);
+    record.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, nullable));
+    record.SetField(new YEbcdic(12, nullptr, nullable, true));
+    record.SetField(new YPacked(7, 2, kTypeHostDecimal, nullptr, nullable));
+    if (layout & 2)
+        record.SetField(new YGraphic(8, nullptr, nullable, true));
+    if (layout & 4)
+        record.SetField(new YDate(nullptr, nullable));
+    if (layout & 8)
+        record.SetField(new YZoned(5, 0, kTypeHostDecimal, nullptr, nullable));
+    const uint8_t* block = data + 1;
+    int32_t length = int32_t(size - 1);
+    if (!record.SetRowBlock(block, length))
+        return 0;
+    if (layout & 16) {
+        record.SetNullArea(block, length / 4);
+        record.StartRows(int16_t(length % 7));
+    } else if (!record.CountRows(length)) {
+        return 0;
+    }
+    char text[64];
+    while (record.NextRow()) {
+        for (int16_t i = 1; i <= record.FieldCount(); ++i) {
+            YField* f = record.Field(i);
+            f->GetText(text, sizeof text);
+            (void)f->AsDouble();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,470 @@
+#include "yrecord.h"
+
+#include "ydatetime.h"
+#include "ynumeric.h"
+#include "ytext.h"
+#include "yxlate.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+uint16_t ReadBE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+void WriteBE16(uint8_t* p, uint16_t v)
+{
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+} // namespace
+
+YRecord::YRecord(int16_t fields) : fields_(1, fields > 0 ? fields : 1) {}
+
+YRecord::~YRecord() { Clear(); }
+
+Y_DEFINE_CLASS(YRecord, "YCollection", 102)
+
+std::ostream& YRecord::printOn(std::ostream& os) const
+{
+    os << "-- collection of type YRecord --" << std::endl;
+    for (int16_t i = 1; i <= fieldCount_; ++i)
+        if (YField* f = Field(i))
+            f->printOn(os);
+    return os << "-- end of collection of type YRecord --" << std::endl;
+}
+
+int16_t YRecord::SetField(YField* field, int16_t index)
+{
+    if (!field)
+        return 0;
+    if (index < 0)
+        return 0;
+    if (index == 0) {
+        if (fieldCount_ == std::numeric_limits<int16_t>::max())
+            return 0;
+        index = int16_t(fieldCount_ + 1);
+    } else {
+        DeleteField(index);
+    }
+    if (index > fields_.UpperBound()) {
+        int grown = std::min<int>(index + 10, std::numeric_limits<int16_t>::max());
+        if (!fields_.Reallocate(int16_t(grown)))
+            return 0;
+    }
+    if (!fields_.AddAt(field, index))
+        return 0;
+    fieldCount_ = std::max(fieldCount_, index);
+    return index;
+}
+
+void YRecord::DeleteField(int16_t index)
+{
+    YObject* taken = fields_.RemoveAt(index);
+    if (!YIsNull(taken))
+        delete taken;
+    if (index == fieldCount_ && fieldCount_ > 0)
+        --fieldCount_;
+}
+
+YField* YRecord::Field(int16_t index) const
+{
+    YObject* o = fields_.At(index);
+    return YIsNull(o) ? nullptr : static_cast<YField*>(o);
+}
+
+void YRecord::SetFieldName(int16_t index, const char* text)
+{
+    if (YField* f = Field(index))
+        f->SetName(text);
+}
+
+int32_t YRecord::GetFieldName(int16_t index, char* buffer, int32_t size) const
+{
+    if (YField* f = Field(index))
+        return f->GetName(buffer, size);
+    if (buffer && size > 0)
+        buffer[0] = '\0';
+    return 0;
+}
+
+void YRecord::Clear()
+{
+    for (int16_t i = fields_.UpperBound(); i >= fields_.LowerBound() && i >= 1; --i) {
+        YObject* taken = fields_.RemoveAt(i);
+        if (!YIsNull(taken))
+            delete taken;
+    }
+    fieldCount_ = 0;
+    FreeBlock();
+    std::free(nullArea_);
+    nullArea_ = nullptr;
+    nullLength_ = nullPos_ = 0;
+    rowMode_ = kNoRows;
+    rowCount_ = rowsRead_ = 0;
+    status_ = 0;
+    blockError_ = false;
+}
+
+bool YRecord::AssignValues(const YRecord& source)
+{
+    status_ = 0;
+    int16_t n = std::min(fieldCount_, source.fieldCount_);
+    for (int16_t i = 1; i <= n; ++i) {
+        YField* target = Field(i);
+        YField* from = source.Field(i);
+        if (!target || !from)
+            continue;
+        target->Assign(*from);
+        status_ |= target->Status() & (kStatusTruncated | kStatusOutOfRange | kStatusUnsupported);
+    }
+    return status_ == 0;
+}
+
+int32_t YRecord::GetWireLength(bool wholeArea) const
+{
+    int32_t n = 2;
+    for (int16_t i = 1; i <= fieldCount_; ++i)
+        if (YField* f = Field(i))
+            n += f->Length(wholeArea) + (f->IsNullCapable() ? 2 : 0);
+    return n;
+}
+
+int32_t YRecord::RowLength() const
+{
+    int32_t n = 2;
+    for (int16_t i = 1; i <= fieldCount_; ++i)
+        if (YField* f = Field(i))
+            n += f->Length() + (f->IsVariable() ? 2 : 0) + (f->IsNullCapable() ? 2 : 0);
+    return n;
+}
+
+namespace {
+YField* NewFieldLike(const YField& source)
+{
+    const auto* numeric = static_cast<const YNumericField*>(&source);
+    uint32_t type = source.TypeCode() | (source.Flags() & kUnsigned);
+    switch (source.ClassNumber()) {
+    case 104: return new (std::nothrow) YPacked(numeric->Precision(), numeric->Scale());
+    case 105: return new (std::nothrow) YZoned(numeric->Precision(), numeric->Scale());
+    case 106: return new (std::nothrow) YTiny(type, numeric->Precision(), numeric->Scale());
+    case 107: return new (std::nothrow) YShort(type, numeric->Precision(), numeric->Scale());
+    case 108: return new (std::nothrow) YLong(type, numeric->Precision(), numeric->Scale());
+    case 109: return new (std::nothrow) YFloat(type);
+    case 110: return new (std::nothrow) YDouble(type);
+    case 111: return new (std::nothrow) YByte(source.Size());
+    case 112: return new (std::nothrow) YEbcdic(source.Size());
+    case 114: return new (std::nothrow) YGraphic((source.Size() + 1) & ~1);
+    case 116: return new (std::nothrow) YDate();
+    case 117: return new (std::nothrow) YTime();
+    case 118: return new (std::nothrow) YTimeStamp();
+    case 119: return new (std::nothrow) YMoney4();
+    case 120: return new (std::nothrow) YMoney();
+    case 121: return new (std::nothrow) YDateTim4();
+    case 122: return new (std::nothrow) YDateTime();
+    default: return new (std::nothrow) YAscii(source.Size());
+    }
+}
+} // namespace
+
+bool YRecord::CopyLayout(const YRecord& source)
+{
+    Clear();
+    for (int16_t i = 1; i <= source.fieldCount_; ++i) {
+        YField* from = source.Field(i);
+        if (!from)
+            continue;
+        YField* f = NewFieldLike(*from);
+        if (!f)
+            return false;
+        uint32_t keep = from->Flags() & (kVariableLength | kNullCapable);
+        f->SetFlags((f->Flags() & ~uint32_t(kVariableLength | kNullCapable)) | keep);
+        f->SetAttributeChar(from->AttributeChar());
+        f->SetXlate(from->Xlate());
+        if (f->IsVariable())
+            f->SetLength(0);
+        if (SetField(f, i) == 0) {
+            delete f;
+            return false;
+        }
+    }
+    return true;
+}
+
+YRecord* YRecord::Clone(const YRecord& source)
+{
+    auto* record = new (std::nothrow) YRecord(source.fieldCount_ > 0 ? source.fieldCount_ : 1);
+    if (!record)
+        return nullptr;
+    if (!record->CopyLayout(source)) {
+        delete record;
+        return nullptr;
+    }
+    char name[256];
+    for (int16_t i = 1; i <= source.fieldCount_; ++i)
+        if (source.GetFieldName(i, name, sizeof name) > 0)
+            record->SetFieldName(i, name);
+    return record;
+}
+
+bool YRecord::EnsureBlock(int32_t size)
+{
+    if (block_ && blockCapacity_ >= size)
+        return true;
+    auto* fresh = static_cast<uint8_t*>(std::realloc(block_, size_t(size)));
+    if (!fresh)
+        return false;
+    block_ = fresh;
+    blockCapacity_ = size;
+    return true;
+}
+
+void YRecord::FreeBlock()
+{
+    std::free(block_);
+    block_ = nullptr;
+    blockCapacity_ = 0;
+    pos_ = 0;
+    bytesUsed_ = 0;
+}
+
+int32_t YRecord::AppendRow(const YRecord& source)
+{
+    if (rowMode_ != kInlineNulls) {
+        if (!CopyLayout(source))
+            return 0;
+        rowMode_ = kInlineNulls;
+        rowCount_ = 0;
+        pos_ = bytesUsed_ = 0;
+    }
+    if (!EnsureBlock(kBlockSize))
+        return 0;
+    if (rowCount_ == std::numeric_limits<int16_t>::max())
+        return 0;
+    // Build the row apart, so that a row that does not fit leaves the block as it was.
+    std::vector<uint8_t> row(2);
+    for (int16_t i = 1; i <= source.fieldCount_; ++i) {
+        YField* f = source.Field(i);
+        if (!f)
+            continue;
+        bool isNull = f->IsNull();
+        if (f->IsNullCapable()) {
+            uint8_t indicator[2];
+            WriteBE16(indicator, isNull ? 0xFFFF : 0);
+            row.insert(row.end(), indicator, indicator + 2);
+        }
+        int32_t length = f->Length();
+        std::vector<uint8_t> data(static_cast<size_t>(length));
+        if (length > 0 && f->Data())
+            std::memcpy(data.data(), f->Data(), size_t(length));
+        if (f->HasFlag(kAsciiText) && length > 0) {
+            // PC text crosses as host text; a fixed field keeps its width.
+            std::vector<uint8_t> host(size_t(length) * 2 + 2, 0x40);
+            YXlateResult result;
+            int32_t n = f->Xlate()->PcToHost(data.data(), host.data(), length, int32_t(host.size()), false, &result);
+            if (result.status != YXlateStatus::Ok) {
+                status_ |= kStatusOutOfRange;
+                n = 0;
+            }
+            if (!f->IsVariable())
+                n = length;
+            host.resize(size_t(n), 0x40);
+            data.swap(host);
+            length = int32_t(data.size());
+        } else if (f->HasFlag(kIntelOrder) && f->HasFlag(kNumeric) && length > 1) {
+            std::reverse(data.begin(), data.end());
+        }
+        if (f->IsVariable()) {
+            uint8_t word[2];
+            int32_t count = f->HostSqlType() == 468 ? length / 2 : length;
+            WriteBE16(word, uint16_t(count));
+            row.insert(row.end(), word, word + 2);
+        }
+        row.insert(row.end(), data.begin(), data.end());
+    }
+    int32_t rowLength = int32_t(row.size());
+    if (bytesUsed_ + rowLength > kBlockSize)
+        return 0;
+    WriteBE16(row.data(), uint16_t(rowLength));
+    std::memcpy(block_ + bytesUsed_, row.data(), size_t(rowLength));
+    bytesUsed_ += rowLength;
+    pos_ = bytesUsed_;
+    ++rowCount_;
+    return rowLength;
+}
+
+bool YRecord::SetRowBlock(const void* data, int32_t length)
+{
+    if (!data || length < 0 || length > kMaxBlockSize)
+        return Fail();
+    if (!EnsureBlock(length > 0 ? length : 1))
+        return Fail();
+    std::memcpy(block_, data, size_t(length));
+    bytesUsed_ = length;
+    pos_ = 0;
+    rowsRead_ = 0;
+    blockError_ = false;
+    return true;
+}
+
+bool YRecord::SetNullArea(const void* data, int32_t length)
+{
+    std::free(nullArea_);
+    nullArea_ = nullptr;
+    nullLength_ = nullPos_ = 0;
+    if (!data || length <= 0)
+        return length == 0;
+    nullArea_ = static_cast<uint8_t*>(std::malloc(size_t(length)));
+    if (!nullArea_)
+        return false;
+    std::memcpy(nullArea_, data, size_t(length));
+    nullLength_ = length;
+    return true;
+}
+
+bool YRecord::Fail()
+{
+    blockError_ = true;
+    status_ |= kStatusOutOfRange;
+    return false;
+}
+
+bool YRecord::CountRows(int32_t bytes)
+{
+    rowMode_ = kInlineNulls;
+    rowCount_ = rowsRead_ = 0;
+    pos_ = 0;
+    blockError_ = false;
+    if (!block_ || bytes < 0 || bytes > bytesUsed_)
+        return Fail();
+    int32_t at = 0;
+    int32_t count = 0;
+    while (at < bytes) {
+        if (at + 2 > bytes)
+            return Fail();
+        int32_t length = ReadBE16(block_ + at);
+        if (length < 2 || at + length > bytes || count == std::numeric_limits<int16_t>::max())
+            return Fail();
+        at += length;
+        ++count;
+    }
+    rowCount_ = int16_t(count);
+    bytesUsed_ = bytes;
+    return true;
+}
+
+void YRecord::StartRows(int16_t count)
+{
+    rowMode_ = kNullArea;
+    rowCount_ = count < 0 ? 0 : count;
+    rowsRead_ = 0;
+    pos_ = 0;
+    nullPos_ = 0;
+    blockError_ = false;
+}
+
+bool YRecord::NextRow()
+{
+    if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
+        return false;
+    int32_t at = pos_;
+    int32_t end = bytesUsed_;
+    if (rowMode_ == kInlineNulls) {
+        if (at + 2 > bytesUsed_)
+            return Fail();
+        int32_t length = ReadBE16(block_ + at);
+        if (length < 2 || at + length > bytesUsed_)
+            return Fail();
+        end = at + length;
+        at += 2;
+    }
+    for (int16_t i = 1; i <= fieldCount_; ++i) {
+        YField* f = Field(i);
+        if (!f)
+            continue;
+        bool isNull = false;
+        if (f->IsNullCapable()) {
+            if (rowMode_ == kInlineNulls) {
+                if (at + 2 > end)
+                    return Fail();
+                isNull = (block_[at] & 0x80) != 0;
+                at += 2;
+            } else {
+                if (!nullArea_ || nullPos_ + 2 > nullLength_)
+                    return Fail();
+                isNull = (nullArea_[nullPos_] & 0x80) != 0;
+                nullPos_ += 2;
+            }
+        }
+        int32_t length = f->Size();
+        if (f->IsVariable()) {
+            if (at + 2 > end)
+                return Fail();
+            length = ReadBE16(block_ + at);
+            if (f->HostSqlType() == 468)
+                length *= 2; // graphic lengths count characters
+            at += 2;
+            if (length > f->Size())
+                return Fail();
+        }
+        if (at + length > end)
+            return Fail();
+        f->AttachView(block_ + at, length, isNull);
+        at += length;
+    }
+    ++rowsRead_;
+    pos_ = rowMode_ == kInlineNulls ? end : at;
+    return true;
+}
+
+YField* YCreateHostField(int32_t hostSqlType, int32_t length, int16_t precision, int16_t scale, int32_t ccsid,
+                         bool bytesForBinaryCcsid, YXlate* xlate)
+{
+    bool nullable = (hostSqlType & 1) != 0;
+    int32_t type = hostSqlType & ~1;
+    if (length < 0)
+        length = 0;
+    YField* f = nullptr;
+    switch (type) {
+    case 384: f = new (std::nothrow) YDate(nullptr, nullable); break;
+    case 388: f = new (std::nothrow) YTime(nullptr, nullable); break;
+    case 392: f = new (std::nothrow) YTimeStamp(nullptr, nullable); break;
+    case 448:
+    case 452:
+    case 456: {
+        bool variable = type != 452;
+        if (ccsid == 65535 && bytesForBinaryCcsid)
+            f = new (std::nothrow) YByte(length, nullptr, nullable, variable);
+        else
+            f = new (std::nothrow) YEbcdic(length, nullptr, nullable, variable);
+        break;
+    }
+    case 464:
+    case 468:
+    case 472:
+        f = new (std::nothrow) YGraphic(length * 2, nullptr, nullable, type != 468);
+        break;
+    case 480:
+        if (length < 5)
+            f = new (std::nothrow) YFloat(kTypeHostNumber, nullptr, nullable);
+        else
+            f = new (std::nothrow) YDouble(kTypeHostNumber, nullptr, nullable);
+        break;
+    case 484: f = new (std::nothrow) YPacked(precision, scale, kTypeHostDecimal, nullptr, nullable); break;
+    case 488: f = new (std::nothrow) YZoned(precision, scale, kTypeHostDecimal, nullptr, nullable); break;
+    case 496:
+        f = new (std::nothrow) YLong(kTypeHostNumber, precision ? precision : 10, scale, nullptr, nullable);
+        break;
+    case 500:
+        f = new (std::nothrow) YShort(kTypeHostNumber, precision ? precision : 5, scale, nullptr, nullable);
+        break;
+    default: f = new (std::nothrow) YByte(length, nullptr, nullable, false); break;
+    }
+    if (!f)
+        return nullptr;
+    if (xlate)
+        f->SetXlate(xlate);
+    return f;
+}

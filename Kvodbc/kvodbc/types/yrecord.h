@@ -1,0 +1,86 @@
+// An ordered set of host fields: a result row, a parameter row, and the
+// packer and unpacker of multi-row blocks. In a block every number is
+// big-endian: a row is its 16-bit length, then per field a 16-bit null
+// indicator (null-capable fields), a 16-bit length (variable fields) and
+// the data. Bytes read from the host are checked against the block they
+// arrive in: a row that breaks its bounds is an error, never a read past
+// the end.
+#pragma once
+
+#include "ycollection.h"
+#include "yfield.h"
+
+class YXlate;
+
+class YRecord : public YObject {
+public:
+    static constexpr int32_t kBlockSize = 32742;
+    static constexpr int32_t kMaxBlockSize = 32767;
+
+    enum RowMode : int16_t { kNoRows = 0, kInlineNulls = 1, kNullArea = 2 };
+
+    explicit YRecord(int16_t fields = 10);
+    ~YRecord() override;
+    YRecord(const YRecord&) = delete;
+    YRecord& operator=(const YRecord&) = delete;
+    Y_DECLARE_CLASS();
+    std::ostream& printOn(std::ostream& os) const override;
+    bool isEqual(const YObject&) const override { return true; }
+
+    // Takes ownership; index 0 appends. Returns the index, 0 on failure.
+    int16_t SetField(YField* field, int16_t index = 0);
+    void DeleteField(int16_t index);
+    YField* Field(int16_t index) const;
+    void SetFieldName(int16_t index, const char* text);
+    int32_t GetFieldName(int16_t index, char* buffer, int32_t size) const;
+    void Clear();
+    bool AssignValues(const YRecord& source);
+    int32_t GetWireLength(bool wholeArea) const;
+    int32_t RowLength() const;
+    bool CopyLayout(const YRecord& source);
+    static YRecord* Clone(const YRecord& source);
+
+    // Building a block: the row's length, or 0 when the block is full.
+    int32_t AppendRow(const YRecord& source);
+    // Reading a block received from the host.
+    bool SetRowBlock(const void* data, int32_t length);
+    bool SetNullArea(const void* data, int32_t length);
+    bool CountRows(int32_t bytes);
+    void StartRows(int16_t count);
+    bool NextRow();
+
+    uint32_t Status() const { return status_; }
+    int16_t Mode() const { return rowMode_; }
+    int16_t RowCount() const { return rowCount_; }
+    int16_t RowsRead() const { return rowsRead_; }
+    int16_t FieldCount() const { return fieldCount_; }
+    const uint8_t* RowBlock() const { return block_; }
+    int32_t BytesUsed() const { return bytesUsed_; }
+    // True after a block whose lengths broke its bounds; reading stops.
+    bool BlockError() const { return blockError_; }
+
+private:
+    bool EnsureBlock(int32_t size);
+    void FreeBlock();
+    bool Fail();
+
+    uint32_t status_ = 0;
+    int16_t rowMode_ = kNoRows;
+    int16_t rowCount_ = 0;
+    int16_t rowsRead_ = 0;
+    uint8_t* nullArea_ = nullptr;
+    int32_t nullLength_ = 0;
+    int32_t nullPos_ = 0;
+    uint8_t* block_ = nullptr;
+    int32_t blockCapacity_ = 0;
+    int32_t pos_ = 0;
+    int32_t bytesUsed_ = 0;
+    int16_t fieldCount_ = 0;
+    bool blockError_ = false;
+    YArray fields_;
+};
+
+// A field for a column described by its host SQL type (odd codes are the
+// nullable forms). A CCSID of 65535 gives raw bytes when asked.
+YField* YCreateHostField(int32_t hostSqlType, int32_t length, int16_t precision, int16_t scale, int32_t ccsid,
+                         bool bytesForBinaryCcsid, YXlate* xlate);
