@@ -351,6 +351,14 @@ TEST_F(SqlGrammarTest, ParsesOnlyTheGivenLengthAndStopsAtNul)
     tree = Parse(withNul, DulSqlObject::kSelectEntry);
     ASSERT_TRUE(tree) << message;
     EXPECT_EQ(TreeText(tree.get()), "SELECT A FROM T");
+
+    // A NUL inside a string or a delimited name ends the text there too, so
+    // no leaf ever holds one.
+    int status = -1;
+    static const char nulInString[] = "SELECT A FROM T WHERE A = 'a\0b'";
+    EXPECT_FALSE(Parse(std::string(nulInString, sizeof nulInString - 1), DulSqlObject::kSelectEntry, &status));
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(message, "The parser encountered a syntax error at or near token: '");
 }
 
 TEST_F(SqlGrammarTest, LongTokensAndTextsNeverOverflowTheMessage)
