@@ -238,7 +238,7 @@ int32_t YDataTypeMap::FindType(int32_t classNumber, int32_t length, bool nullabl
     return rows[0].mappedType;
 }
 
-int32_t YDataTypeMap::HostTypeByName(const char* name, int32_t& length, int16_t& scale) const
+int32_t YDataTypeMap::HostTypeByName(const char* name, int32_t length) const
 {
     if (!name || !*name)
         return kUnknownType;
@@ -246,13 +246,9 @@ int32_t YDataTypeMap::HostTypeByName(const char* name, int32_t& length, int16_t&
         if (!NameMatches(name, row.textId))
             continue;
         switch (row.mappedType) {
-        case 256:
-            length = 5;
-            scale = 0;
+        case 256: // the driver's SMALLINT and INTEGER with decimals
             return 500;
         case 258:
-            length = 10;
-            scale = 0;
             return 496;
         case 496:
         case 500:
@@ -331,18 +327,17 @@ bool YDataTypeMap::ApplyToEntry(size_t index, int32_t target)
 
 bool YDataTypeMap::MapType(const char* hostName, const char* targetName, int32_t length, int16_t scale)
 {
-    int32_t hostLength = length;
-    int16_t hostScale = scale;
-    int32_t host = HostTypeByName(hostName, hostLength, hostScale);
+    int32_t host = HostTypeByName(hostName, length);
     int32_t target = TargetTypeByName(targetName);
     if (host == kDefaultMarker || host == kUnknownType || target == 0 || target == kUnknownType)
         return false;
-    if (host != 0 && (hostLength > 0 || hostScale > 0)) {
-        if (!Allowed(host, target, hostLength, hostScale))
+    // Bounds given with the definition select a single entry.
+    if (host != 0 && (length > 0 || scale > 0)) {
+        if (!Allowed(host, target, length, scale))
             return false;
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
-            if (e.hostType == host && e.maxLength >= hostLength && e.maxScale >= hostScale)
+            if (e.hostType == host && e.maxLength >= length && e.maxScale >= scale)
                 return ApplyToEntry(i, target);
         }
         return false;

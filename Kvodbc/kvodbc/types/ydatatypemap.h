@@ -40,7 +40,7 @@ public:
     const Entry& At(int32_t i) const { return entries_[size_t(i)]; }
 
 private:
-    int32_t HostTypeByName(const char* name, int32_t& length, int16_t& scale) const;
+    int32_t HostTypeByName(const char* name, int32_t length) const;
     int32_t TargetTypeByName(const char* name) const;
     bool Allowed(int32_t hostType, int32_t target, int32_t length, int16_t scale) const;
     bool ApplyToEntry(size_t index, int32_t target);

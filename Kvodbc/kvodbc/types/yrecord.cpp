@@ -144,9 +144,11 @@ int32_t YRecord::RowLength() const
 namespace {
 YField* NewFieldLike(const YField& source)
 {
-    const auto* numeric = static_cast<const YNumericField*>(&source);
     uint32_t type = source.TypeCode() | (source.Flags() & kUnsigned);
-    switch (source.ClassNumber()) {
+    int32_t number = source.ClassNumber();
+    bool isNumeric = number >= 104 && number <= 110;
+    const YNumericField* numeric = isNumeric ? static_cast<const YNumericField*>(&source) : nullptr;
+    switch (number) {
     case 104: return new (std::nothrow) YPacked(numeric->Precision(), numeric->Scale());
     case 105: return new (std::nothrow) YZoned(numeric->Precision(), numeric->Scale());
     case 106: return new (std::nothrow) YTiny(type, numeric->Precision(), numeric->Scale());

@@ -1,1 +1,182 @@
+#include "ydatetime.h"
+#include "ynumeric.h"
+#include "ytext.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(YCalendarTest, DayNumbersAndLimits)
+{
+    YCalendar c(693962);
+    EXPECT_EQ(c.Year(), 1900);
+    EXPECT_EQ(c.Month(), 0);
+    EXPECT_EQ(c.DayOfMonth(), 1);
+    EXPECT_EQ(c.Weekday(), 1); // a Monday
+    c.SetDayNumber(0);
+    EXPECT_EQ(c.Year(), 0);
+    EXPECT_EQ(c.DayOfMonth(), 1);
+    EXPECT_TRUE(c.SetDate(2000, 2, 29));
+    EXPECT_FALSE(c.SetDate(1900, 2, 29));
+    EXPECT_FALSE(c.SetDate(1999, 13, 1));
+    EXPECT_TRUE(c.SetDate(2024, 12, 31));
+    YCalendar back(c.Day());
+    EXPECT_TRUE(back.isEqual(c));
+    EXPECT_EQ(back.DayOfYear(), 366);
+
+    struct Case {
+        int year, month, day;
+        bool small;
+        int32_t days;
+    } cases[] = {{1899, 12, 31, true, 0}, {1900, 1, 2, true, 1}, {2079, 6, 6, true, 65535},
+                 {2079, 6, 7, true, 65535}, {10000, 1, 1, false, 2958463}, {1752, 1, 1, false, -53690},
+                 {1753, 1, 1, false, -53690}};
+    for (const auto& k : cases) {
+        YCalendar day;
+        ASSERT_TRUE(day.SetDate(k.year, k.month, k.day));
+        EXPECT_EQ(day.TdsDays(k.small), k.days) << k.year;
+    }
+    YCalendar clamp;
+    clamp.SetDayNumber(0xFFFFFFFF);
+    EXPECT_EQ(clamp.Day(), 23920275u);
+}
+
+TEST(YClockTest, SplitAndValidate)
+{
+    YClock clock(90061);
+    EXPECT_EQ(clock.DayCount(), 1);
+    EXPECT_EQ(clock.Hour(), 1);
+    EXPECT_EQ(clock.Minute(), 1);
+    EXPECT_EQ(clock.Second(), 1);
+    EXPECT_FALSE(clock.SetTime(24, 0, 0, 0));
+    EXPECT_TRUE(clock.SetTime(23, 59, 59, 999999));
+    EXPECT_EQ(clock.Fraction(1000), 999u);
+    EXPECT_EQ(clock.Fraction(0), 999999u);
+}
+
+TEST(HostDateTimeTest, FormatsOfTheHostTextClasses)
+{
+    struct Case {
+        const char* pcText; // what the field is set from
+        int kind;            // 5 date, 6 time, 7 timestamp
+        const char* host;    // the host text it holds
+    } cases[] = {
+        {"1999-01-05", 5, "1999-01-05"},
+        {"13.07.09", 6, "13.07.09"},
+        {"1999-01-05-13.07.09.000042", 7, "1999-01-05-13.07.09.000042"},
+        {"2000-02-29-00.00.00.5", 7, "2000-02-29-00.00.00.500000"},
+    };
+    for (const auto& c : cases) {
+        YDate date;
+        YTime time;
+        YTimeStamp stamp;
+        YDTime& f = c.kind == 5 ? static_cast<YDTime&>(date) : c.kind == 6 ? static_cast<YDTime&>(time)
+                                                                            : static_cast<YDTime&>(stamp);
+        ASSERT_TRUE(f.SetString(c.pcText)) << c.pcText;
+        char text[40];
+        f.GetText(text, sizeof text);
+        EXPECT_STREQ(text, c.host);
+        // Reading the host text back through a fresh field gives the same value.
+        YTimeStamp copy;
+        copy.Assign(f);
+        YDTime& again = c.kind == 5 ? static_cast<YDTime&>(date) : f;
+        EXPECT_DOUBLE_EQ(copy.AsDouble(), again.AsDouble()) << c.pcText;
+    }
+    YDate invalid;
+    EXPECT_FALSE(invalid.SetString("1999-02-30"));
+    YTime late;
+    EXPECT_FALSE(late.SetString("24.00.00"));
+}
+
+TEST(HostDateTimeTest, ParseDefaultAndDayOfYearFormats)
+{
+    YDTime field(0, 19, 0, 19);
+    ASSERT_STREQ(field.Format(), "M/dd/yyyy hh:mm:ss");
+    ASSERT_TRUE(field.ParseText("1/05/1999 13:07:09"));
+    EXPECT_EQ(field.Calendar().Year(), 1999);
+    EXPECT_EQ(field.Calendar().Month(), 0);
+    EXPECT_EQ(field.Calendar().DayOfMonth(), 5);
+    EXPECT_EQ(field.Clock().Seconds(), 13u * 3600 + 7 * 60 + 9);
+
+    YDTime julian(8, 7, 0, 7); // yyyyjjj
+    ASSERT_TRUE(julian.ParseText("1999060"));
+    EXPECT_EQ(julian.Calendar().Month(), 2);
+    EXPECT_EQ(julian.Calendar().DayOfMonth(), 1);
+    EXPECT_STREQ(julian.FormatText().Text(), "1999060");
+
+    YDTime named(9, 40, 0, 40); // dddd, MMMM dd, yyyy
+    ASSERT_TRUE(named.ParseText("Tuesday, February 29, 2000"));
+    EXPECT_STREQ(named.FormatText().Text(), "Tuesday, February 29, 2000");
+    YDTime shortNamed(3, 12, 0, 12); // MMM dd, yyyy
+    ASSERT_TRUE(shortNamed.ParseText("feb 29, 2000"));
+    EXPECT_STREQ(shortNamed.FormatText().Text(), "Feb 29, 2000");
+}
+
+TEST(ConduitDateTimeTest, AreasReadAndWrite)
+{
+    uint8_t eight[8] = {0, 0, 0, 0, 0x2C, 0x01, 0, 0}; // days 0, ticks 300
+    YDateTime dt(eight);
+    dt.AfterAttach();
+    EXPECT_EQ(dt.Calendar().Year(), 1900);
+    EXPECT_EQ(dt.Clock().Seconds(), 1u);
+
+    uint8_t four[4] = {1, 0, 90, 0}; // days 1, minutes 90
+    YDateTim4 small(four);
+    small.AfterAttach();
+    EXPECT_EQ(small.Calendar().DayOfMonth(), 2);
+    EXPECT_EQ(small.Clock().Seconds(), 5400u);
+
+    YDateTime value;
+    value.SetDouble(693962.5);
+    EXPECT_EQ(value.Clock().Hour(), 12);
+    EXPECT_EQ(Bytes(value.Data(), value.Data() + 8), (Bytes{0, 0, 0, 0, 0x00, 0xC1, 0xC5, 0x00}));
+
+    YDateTim4 early;
+    early.SetLong(600000); // before 1900: clamped to day 0
+    EXPECT_EQ(Bytes(early.Data(), early.Data() + 2), (Bytes{0, 0}));
+}
+
+TEST(OdbcStructureTest, StructuresAndConversions)
+{
+    YSqlTimestampStruct ts = {2024, 7, 14, 9, 30, 15, 250000000};
+    YSqlTStamp field(&ts);
+    field.AfterAttach();
+    EXPECT_EQ(field.Clock().Microseconds(), 250000u);
+    YTimeStamp host;
+    host.Assign(field);
+    char text[40];
+    host.GetText(text, sizeof text);
+    EXPECT_STREQ(text, "2024-07-14-09.30.15.250000");
+    YAscii pc(40, nullptr, false, true);
+    pc.Assign(host);
+    EXPECT_STREQ(reinterpret_cast<char*>(pc.Data()), "2024-07-14 09:30:15.250000");
+
+    YSqlDateStruct d = {0, 0, 0};
+    YSqlDate date(&d);
+    date.Assign(host);
+    EXPECT_EQ(d.year, 2024);
+    EXPECT_EQ(d.month, 7);
+    EXPECT_EQ(d.day, 14);
+    YSqlTimeStruct t;
+    EXPECT_EQ(host.GetCTime(&t), kGetOk);
+    EXPECT_EQ(t.minute, 30);
+    YShort notDate;
+    EXPECT_EQ(notDate.GetCDate(&d), kGetNotSupported);
+
+    YAscii textSource(20, nullptr, false, true);
+    textSource.SetString("1999-12-31");
+    YDate fromText;
+    fromText.Assign(textSource);
+    EXPECT_EQ(fromText.Calendar().Year(), 1999);
+    YDouble days;
+    days.SetDouble(693962.25);
+    YTimeStamp fromNumber;
+    fromNumber.Assign(days);
+    EXPECT_EQ(fromNumber.Clock().Hour(), 6);
+}
+
+} // namespace

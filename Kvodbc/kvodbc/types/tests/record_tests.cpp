@@ -1,1 +1,175 @@
+#include "ydatetime.h"
+#include "ynumeric.h"
+#include "yrecord.h"
+#include "ytext.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A parameter row: a nullable SMALLINT, a VARCHAR(8) and a DECIMAL(5,2).
+void FillRow(YRecord& row, int16_t number, const char* text, const char* amount, bool nullNumber)
+{
+    auto* n = static_cast<YShort*>(row.Field(1));
+    n->SetShort(number);
+    n->SetNull(nullNumber);
+    row.Field(2)->SetString(text);
+    row.Field(3)->SetString(amount);
+}
+
+YRecord* MakeRow()
+{
+    auto* row = new YRecord(3);
+    row->SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, true));
+    row->SetField(new YEbcdic(8, nullptr, false, true));
+    row->SetField(new YPacked(5, 2));
+    return row;
+}
+
+TEST(YRecordTest, RowBlockGoldenBytes)
+{
+    std::unique_ptr<YRecord> source(MakeRow());
+    YRecord block;
+    FillRow(*source, 258, "AB", "-1.5", false);
+    EXPECT_EQ(block.AppendRow(*source), 13);
+    FillRow(*source, 0, "", "0", true);
+    EXPECT_EQ(block.AppendRow(*source), 11);
+    // Row: length, null indicator, value; text length and bytes; packed.
+    const Bytes golden = {
+        0x00, 0x0D, 0x00, 0x00, 0x01, 0x02, 0x00, 0x02, 0xC1, 0xC2, 0x00, 0x15, 0x0D,
+        0x00, 0x0B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F,
+    };
+    EXPECT_EQ(Bytes(block.RowBlock(), block.RowBlock() + block.BytesUsed()), golden);
+    EXPECT_EQ(block.RowCount(), 2);
+}
+
+TEST(YRecordTest, ReceivedBlockReadsBackIntoFields)
+{
+    std::unique_ptr<YRecord> source(MakeRow());
+    YRecord built;
+    FillRow(*source, -7, "HELLO", "123.45", false);
+    built.AppendRow(*source);
+    FillRow(*source, 9, "X", "0.01", true);
+    built.AppendRow(*source);
+
+    std::unique_ptr<YRecord> reader(YRecord::Clone(*source));
+    ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+    EXPECT_EQ(reader->RowCount(), 2);
+    char text[16];
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_EQ(reader->Field(1)->AsDouble(), -7);
+    reader->Field(2)->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "HELLO");
+    EXPECT_DOUBLE_EQ(reader->Field(3)->AsDouble(), 123.45);
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_TRUE(reader->Field(1)->IsNull());
+    reader->Field(2)->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "X");
+    EXPECT_FALSE(reader->NextRow());
+    EXPECT_FALSE(reader->BlockError());
+}
+
+TEST(YRecordTest, LengthsThatBreakTheBlockAreErrors)
+{
+    struct Case {
+        const char* what;
+        Bytes block;
+        bool counts;
+    } cases[] = {
+        {"row longer than the block", {0x00, 0x20, 0x00, 0x00}, false},
+        {"row length below its own size", {0x00, 0x01, 0x00}, false},
+        {"half a length word", {0x00}, false},
+        {"variable length past the row", {0x00, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x30, 0xC1, 0xC2}, true},
+        {"variable length over the field", {0x00, 0x11, 0x00, 0x00, 0x00, 0x01, 0x00, 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         true},
+        {"fixed field past the row", {0x00, 0x09, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x12}, true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<YRecord> reader(MakeRow());
+        ASSERT_TRUE(reader->SetRowBlock(c.block.data(), int32_t(c.block.size()))) << c.what;
+        EXPECT_EQ(reader->CountRows(int32_t(c.block.size())), c.counts) << c.what;
+        EXPECT_FALSE(reader->NextRow()) << c.what;
+        EXPECT_TRUE(reader->BlockError()) << c.what;
+    }
+}
+
+TEST(YRecordTest, GraphicLengthsCountCharacters)
+{
+    YRecord reader(1);
+    reader.SetField(new YGraphic(8, nullptr, false, true));
+    const Bytes block = {0x00, 0x0A, 0x00, 0x03, 0x42, 0xC1, 0x42, 0xC2, 0x42, 0xC3};
+    reader.SetRowBlock(block.data(), int32_t(block.size()));
+    ASSERT_TRUE(reader.CountRows(int32_t(block.size())));
+    ASSERT_TRUE(reader.NextRow());
+    EXPECT_EQ(reader.Field(1)->Length(), 6);
+}
+
+TEST(YRecordTest, NullAreaRowsAndFullBlock)
+{
+    YRecord reader(2);
+    reader.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, true));
+    reader.SetField(new YLong(kTypeHostNumber, 10, 0, nullptr, false));
+    const Bytes block = {0x00, 0x05, 0x00, 0x00, 0x00, 0x07, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x08};
+    const Bytes nulls = {0x00, 0x00, 0xFF, 0xFF};
+    reader.SetRowBlock(block.data(), int32_t(block.size()));
+    reader.SetNullArea(nulls.data(), int32_t(nulls.size()));
+    reader.StartRows(3);
+    ASSERT_TRUE(reader.NextRow());
+    EXPECT_EQ(reader.Field(1)->AsDouble(), 5);
+    EXPECT_EQ(reader.Field(2)->AsDouble(), 7);
+    ASSERT_TRUE(reader.NextRow());
+    EXPECT_TRUE(reader.Field(1)->IsNull());
+    EXPECT_EQ(reader.Field(2)->AsDouble(), 8);
+    EXPECT_FALSE(reader.NextRow()); // a third row has neither data nor null indicators
+    EXPECT_TRUE(reader.BlockError());
+
+    YRecord big(1);
+    big.SetField(new YEbcdic(30000));
+    YRecord packer;
+    EXPECT_EQ(packer.AppendRow(big), 30002);
+    EXPECT_EQ(packer.AppendRow(big), 0);
+    EXPECT_EQ(packer.BytesUsed(), 30002);
+    EXPECT_EQ(packer.RowCount(), 1);
+}
+
+TEST(YRecordTest, FieldsLayoutAndValues)
+{
+    YRecord record(2);
+    EXPECT_EQ(record.SetField(new YShort()), 1);
+    EXPECT_EQ(record.SetField(new YAscii(4), 20), 20);
+    EXPECT_EQ(record.FieldCount(), 20);
+    EXPECT_EQ(record.Field(5), nullptr);
+    record.SetFieldName(1, "ID");
+    char name[8];
+    EXPECT_EQ(record.GetFieldName(1, name, sizeof name), 2);
+    record.DeleteField(20);
+    EXPECT_EQ(record.FieldCount(), 19);
+
+    std::unique_ptr<YRecord> source(MakeRow());
+    FillRow(*source, 12, "ab", "3.25", false);
+    std::unique_ptr<YRecord> copy(YRecord::Clone(*source));
+    EXPECT_EQ(copy->Field(3)->ClassNumber(), 104);
+    EXPECT_TRUE(copy->AssignValues(*source));
+    EXPECT_DOUBLE_EQ(copy->Field(3)->AsDouble(), 3.25);
+    EXPECT_EQ(source->RowLength(), 2 + 2 + 2 + 2 + 2 + 3);
+    EXPECT_EQ(source->GetWireLength(true), 2 + 2 + 2 + 8 + 3);
+
+    YField* made = YCreateHostField(449, 20, 0, 0, 37, false, nullptr);
+    EXPECT_EQ(made->ClassNumber(), 112);
+    EXPECT_TRUE(made->IsNullCapable());
+    EXPECT_TRUE(made->IsVariable());
+    delete made;
+    made = YCreateHostField(452, 20, 0, 0, 65535, true, nullptr);
+    EXPECT_EQ(made->ClassNumber(), 111);
+    delete made;
+    made = YCreateHostField(496, 4, 0, 0, 0, false, nullptr);
+    EXPECT_EQ(static_cast<YNumericField*>(made)->Precision(), 10);
+    delete made;
+}
+
+} // namespace
