@@ -2,7 +2,6 @@
 
 #include "KvLanguageTable.h"
 #include "KvProfile.h"
-#include "KvlMessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,7 +58,7 @@ BOOL KvOemDll::Attach() {
     const char* error = dlerror();
     CString text = error ? error : "";
     text += "\nKVOEMENU.so";
-    KvlMessageBox(QApplication::activeWindow(), text, "", MB_OK | MB_ICONWARNING);
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
     return FALSE;
   }
   m_DllModule = module;

@@ -31,9 +31,9 @@ KvlWinApp* KvTestApp() {
     static char name[] = "KVAPP_tests";
     static char* argv[] = {name, nullptr};
     auto* made = new KvlWinApp(argc, argv, "Kestrova Test");
-    made->InitInstance();
     static KvResourceModule program(&kTable, "KVAPP_tests");
     KvResources::SetProgramModule(&program);
+    made->InitInstance();
     KvSetMessageBoxHandler(&CaptureMessageBox);
     return made;
   }();

@@ -1,0 +1,102 @@
+#include "KvlShowCommonHelp.h"
+#include "KvlWindowPlacement.h"
+#include "TestApp.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowPlacement, RoundTripThroughTheProfile) {
+  KvTestApp();
+  WINDOWPLACEMENT written = {sizeof(WINDOWPLACEMENT), 2, 3, {-1, -1}, {-4, -8}, {10, 20, 610, 420}};
+  ASSERT_TRUE(KvlWriteWindowPlacement(&written, "Frame", "Settings"));
+  EXPECT_STREQ("2,3,-1,-1,-4,-8,10,20,610,420", KvTestApp()->GetProfileString("Settings", "Frame"));
+  WINDOWPLACEMENT read = {};
+  ASSERT_TRUE(KvlReadWindowPlacement(&read, "Frame", "Settings"));
+  EXPECT_EQ(sizeof(WINDOWPLACEMENT), read.length);
+  EXPECT_EQ(610, read.rcNormalPosition.right);
+  EXPECT_EQ(-8, read.ptMaxPosition.y);
+}
+
+TEST(WindowPlacement, MalformedTextsAreNotApplied) {
+  KvTestApp();
+  for (const char* text : {"", "1,1,0,0,0,0,10,20,30", "1,1,0,0,0,0,10,20,30,x", "garbage"}) {
+    KvTestApp()->WriteProfileString("Settings", "Bad", text);
+    WINDOWPLACEMENT read = {};
+    read.showCmd = 77;
+    EXPECT_FALSE(KvlReadWindowPlacement(&read, "Bad", "Settings")) << text;
+    EXPECT_EQ(77u, read.showCmd) << text;
+  }
+}
+
+TEST(WindowPlacement, MaximisedFrameMakesTheProgramStartMaximised) {
+  KvlWinApp* app = KvTestApp();
+  QWidget frame;
+  frame.setGeometry(30, 40, 300, 200);
+  frame.showMaximized();
+  KvlSaveWindowRestoreState(&frame, "Main", "Settings");
+  WINDOWPLACEMENT read = {};
+  ASSERT_TRUE(KvlReadWindowPlacement(&read, "Main", "Settings"));
+  EXPECT_EQ(UINT(WPF_RESTORETOMAXIMIZED), read.flags & WPF_RESTORETOMAXIMIZED);
+  EXPECT_EQ(-1, read.ptMinPosition.x);
+
+  QWidget restored;
+  app->m_nCmdShow = SW_SHOWNORMAL;
+  KvlRestoreFrame(&restored, "Main", "Settings");
+  EXPECT_EQ(SW_SHOWMAXIMIZED, app->m_nCmdShow);
+  EXPECT_FALSE(restored.isVisible());  // the program shows it
+  app->m_nCmdShow = SW_SHOWNORMAL;
+}
+
+TEST(CommonHelp, HelpFileFollowsTheProgramName) {
+  struct Case {
+    const char* program;
+    const char* file;
+  };
+  for (const Case& c : {Case{"/opt/kv/ABC.EXE", "/opt/kv/ABC.hlp"}, Case{"/opt/kv/kvrx32", "/opt/kv/Kvrx.hlp"},
+                        Case{"/opt/kv/pivora.bin", "/opt/kv/Pivora.hlp"}, Case{"/opt/kv/TRBMGR", "/opt/kv/TRBMGR.hlp"},
+                        Case{"/opt/kv/KVRX32", "/opt/kv/KVRX32.hlp"}}) {
+    CString file, window;
+    KvlCommonHelpFile(c.program, file, window);
+    EXPECT_STREQ(c.file, file) << c.program;
+    EXPECT_STREQ("bigwin", window);
+  }
+}
+
+TEST(CommonHelp, MissingHelpFileIsAMessage) {
+  KvTestApp();
+  KvTakeMessageBoxes();
+  KvlShowCommonHelp(nullptr, 5);
+  const auto boxes = KvTakeMessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Failed to launch help.", boxes[0]);
+}
+
+TEST(OutOfMemory, RetryReturnsAndCancelEndsTheProcess) {
+  KvTestApp();
+  KvSetMessageBoxAnswer(IDRETRY);
+  KvlWinApp::OutOfMemory();  // returns, so the allocation is tried again
+  const auto boxes = KvTakeMessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_TRUE(boxes[0].startsWith("There is not enough memory"));
+  KvSetMessageBoxAnswer(IDCANCEL);
+  EXPECT_EXIT(KvlWinApp::OutOfMemory(), ::testing::ExitedWithCode(1), "");
+  KvSetMessageBoxAnswer(IDOK);
+}
+
+TEST(Profile, ProgramProfileUnderItsOwnKey) {
+  KvlWinApp* app = KvTestApp();
+  app->SetProfileName("KVADMIN.INI");
+  EXPECT_TRUE(app->WriteProfileInt("CacheSettings", "MaxSize", 5));
+  EXPECT_EQ(5u, app->GetProfileInt("CacheSettings", "MaxSize", 0));
+  EXPECT_TRUE(app->RemoveProfileEntry("CacheSettings", "MaxSize"));
+  EXPECT_FALSE(app->RemoveProfileEntry("CacheSettings", "MaxSize"));
+  EXPECT_EQ(9u, app->GetProfileInt("CacheSettings", "MaxSize", 9));
+  CString path;
+  app->GetAppPath(path);
+  EXPECT_TRUE(path.GetLength() > 0 && path[path.GetLength() - 1] == '/');
+  app->SetProfileName("");
+}
+
+}  // namespace
