@@ -71,8 +71,7 @@ void CMemFile::GrowFile(DWORD dwNewLen)
 {
     if (dwNewLen <= m_nBufferSize)
         return;
-    // A caller's buffer cannot be reallocated: only the file's own grows.
-    if (m_nGrowBytes == 0 || (m_lpBuffer != nullptr && !m_bAutoDelete))
+    if (m_nGrowBytes == 0)
         AfxThrowMemoryException();
     unsigned long long newSize = m_nBufferSize;
     while (newSize < dwNewLen)

@@ -230,6 +230,14 @@ TEST(MemFile, AttachAndDetach)
         e->Delete();
     }
 
+    BYTE* attached = static_cast<BYTE*>(std::malloc(2));
+    CMemFile growing(attached, 2, 4);
+    EXPECT_EQ(growing.GetLength(), 0u);
+    growing.Write("abcdef", 6);
+    BYTE* regrown = growing.Detach();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(regrown), 6), "abcdef");
+    std::free(regrown);
+
     CMemFile grown(8);
     grown.Write("12345", 5);
     DWORD length = grown.GetLength();

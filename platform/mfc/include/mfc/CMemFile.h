@@ -9,8 +9,10 @@ class CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)
 public:
     explicit CMemFile(UINT nGrowBytes = 1024);
-    // Works on the caller's buffer; with nGrowBytes 0 it holds nBufferSize
-    // bytes of data and cannot grow.
+    // Works on the caller's buffer. With nGrowBytes 0 it holds nBufferSize
+    // bytes of data and cannot grow; otherwise it starts empty and grows the
+    // buffer with Realloc, so the buffer must come from malloc. The file
+    // never frees a caller's buffer: Detach hands back the current one.
     CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
     ~CMemFile() override;
 
