@@ -140,8 +140,10 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
 {
     if (IsLoading())
         ThrowArchive(CArchiveException::readOnly);
-    if (nMax == 0 || m_pFile == nullptr)
+    if (nMax == 0)
         return;
+    if (m_pFile == nullptr)
+        ThrowArchive(CArchiveException::generic); // closed: the bytes would be lost
     const BYTE* in = static_cast<const BYTE*>(lpBuf);
     if (m_nBufCur + nMax <= m_nBufSize) {
         std::memcpy(m_lpBufStart + m_nBufCur, in, nMax);

@@ -150,6 +150,7 @@ TEST(Archive, CutShortOrMisusedArchivesThrow)
     EXPECT_EQ(ArchiveCause([] { Load({0x01}, [](CArchive& ar) { DWORD d; ar >> d; }); }), CArchiveException::endOfFile);
     EXPECT_EQ(ArchiveCause([] { Load({0x01}, [](CArchive& ar) { ar << BYTE(1); }); }), CArchiveException::readOnly);
     EXPECT_EQ(ArchiveCause([] { Store([](CArchive& ar) { BYTE b; ar >> b; }); }), CArchiveException::writeOnly);
+    EXPECT_EQ(ArchiveCause([] { Store([](CArchive& ar) { ar.Close(); ar << WORD(1); }); }), CArchiveException::generic);
 }
 
 // Object stream fixtures.
