@@ -4,6 +4,8 @@
 
 namespace {
 
+const char kReplacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+
 bool IsContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -19,6 +21,10 @@ bool AppendSupplementary(std::string& out, const unsigned char* s, int length, i
         return false;
     const unsigned long cp = (s[i] & 0x07ul) << 18 | (s[i + 1] & 0x3Ful) << 12 | (s[i + 2] & 0x3Ful) << 6
         | (s[i + 3] & 0x3Ful);
+    // Overlong or out-of-range forms are no characters; the UTF-8 writer
+    // replaces them.
+    if (cp < 0x10000 || cp > 0x10FFFF)
+        return false;
     out += "&#" + std::to_string(cp) + ";";
     i += 3;
     return true;
@@ -53,6 +59,12 @@ void AppendEscaped(std::string& out, const CString& text, bool attribute)
             }
             break;
         default:
+            // Control characters have no form in XML 1.0, not even as a
+            // reference; one would make the whole file unreadable.
+            if (s[i] < 0x20) {
+                out += kReplacementCharacter;
+                continue;
+            }
             if (AppendSupplementary(out, s, length, i))
                 continue;
             break;

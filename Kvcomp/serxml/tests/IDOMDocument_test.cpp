@@ -59,6 +59,13 @@ TEST(IDOMDocument, EscapesWhatAParserWouldNotReadBack)
     e->SetAttribute("v", "say \"hi\" & <go>\t\n\r");
     e->AppendChild(doc.CreateTextNode("x]]>y\r\nz>"));
     EXPECT_EQ("<e v=\"say &quot;hi&quot; &amp; &lt;go>&#9;&#10;&#13;\">x]]&gt;y&#13;\nz></e>", Xml(e));
+
+    // Beyond U+FFFF as a reference; control characters and malformed
+    // four-byte forms have no reference, and are replaced.
+    IDOMElement* f = doc.CreateElement("f");
+    f->SetAttribute("v", "\xF0\x9F\x98\x80\x01");
+    f->AppendChild(doc.CreateTextNode("a\x02\x1F\xF4\x90\x80\x80"));
+    EXPECT_EQ("<f v=\"&#128512;\xEF\xBF\xBD\">a\xEF\xBF\xBD\xEF\xBF\xBD\xF4\x90\x80\x80</f>", Xml(f));
 }
 
 TEST(IDOMDocument, AttributesAndTheIdMap)

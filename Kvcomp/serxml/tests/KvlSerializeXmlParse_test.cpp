@@ -52,6 +52,7 @@ std::string BuildDocument(TestSerializer& xml, const std::string& padding = "")
     xml.SetName(query, "Sales");
     xml.SetProperty(query, KvlSerializeXml::kDisplaySQL, kQuoted);
     xml.SetProperty(query, KvlSerializeXml::kRowLimit, 250L);
+    xml.SetProperty(query, KvlSerializeXml::kBody, "a\x01" "b\xF4\x90\x80\x80");
     if (!padding.empty())
         xml.SetProperty(query, "Padding", padding.c_str());
     IDOMElement* tables = nullptr;
@@ -83,6 +84,9 @@ TEST(KvlSerializeXmlParse, WrittenParsedAndWrittenAgainIsByteIdentical)
     EXPECT_EQ(kQuoted, Str(read.GetStringAttribute(query, KvlSerializeXml::kVersion)));
     EXPECT_EQ(kQuoted, Str(read.GetStringProperty(query, KvlSerializeXml::kDisplaySQL)));
     EXPECT_EQ(250, read.GetLongProperty(query, KvlSerializeXml::kRowLimit));
+    // What XML cannot hold comes back replaced, and the file stays readable.
+    EXPECT_EQ("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+              Str(read.GetStringProperty(query, KvlSerializeXml::kBody)));
     IDOMElement* ref = nullptr;
     ASSERT_TRUE(read.GetObjectAt(query, ref, KvlSerializeXml::kTableAliases, 0));
     IDOMElement* table = nullptr;
