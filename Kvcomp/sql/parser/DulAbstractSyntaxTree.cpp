@@ -67,11 +67,11 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const CString& text, int 
 {
 }
 
-DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, DulAbstractSyntaxTree* child, int)
-    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(child), m_parent(nullptr)
+DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const DulAbstractSyntaxTree* child, int)
+    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(const_cast<Node*>(child)), m_parent(nullptr)
 {
-    if (child)
-        child->m_parent = this;
+    if (m_child)
+        m_child->m_parent = this;
 }
 
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers)

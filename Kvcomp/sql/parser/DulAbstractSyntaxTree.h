@@ -10,9 +10,9 @@ class DulAbstractSyntaxTree {
 public:
     DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore);
     DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore);
-    // A construct node over `child`; peers of `child` come along as further
-    // children (their parent links are left as they are).
-    DulAbstractSyntaxTree(int type, DulAbstractSyntaxTree* child, int unused);
+    // A construct node over `child`, which it takes over; peers of `child`
+    // come along as further children (their parent links are left as they are).
+    DulAbstractSyntaxTree(int type, const DulAbstractSyntaxTree* child, int unused);
     // Deep copy of `other` with its subtree, and of its right peers when asked.
     DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers = 1);
     // Copies fields and links: both nodes then share the same children, and only
@@ -33,6 +33,8 @@ public:
     DulAbstractSyntaxTree* GetRightPeer() const { return m_rightPeer; }
     DulAbstractSyntaxTree* GetFirstChild() const { return m_child; }
     int IsLeafNode() const { return !m_symbol.IsEmpty(); }
+    // Kept for callers of the tree's interface; it has no effect.
+    void SetBacktracking(const DulAbstractSyntaxTree*) {}
 
     DulAbstractSyntaxTree* GetChildNode(int index) const;
     int GetChildType(int index) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -207,15 +208,11 @@ void DulSqlParser::QualifyName(DulAbstractSyntaxTree* name)
     if (!name || name->GetNumberOfChildNodes() != 1)
         return;
     try {
-        Node* separator = new Node(DulGrammar::SlashLeaf, "/", 1, 0);
-        Node* library = new (std::nothrow) Node(DulGrammar::TableNamePart, m_currentLibrary, 1);
-        if (!library) {
-            delete separator;
-            return;
-        }
+        auto separator = std::make_unique<Node>(DulGrammar::SlashLeaf, "/", 1, 0);
+        auto library = std::make_unique<Node>(DulGrammar::TableNamePart, m_currentLibrary, 1);
         name->SetChildSpace(0, 0);
-        name->InsertNode(separator, 0);
-        name->InsertNode(library, 0);
+        name->InsertNode(separator.release(), 0);
+        name->InsertNode(library.release(), 0);
     } catch (const std::bad_alloc&) {
         // The name stays unqualified.
     }
