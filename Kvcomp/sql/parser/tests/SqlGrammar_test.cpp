@@ -324,7 +324,8 @@ TEST_F(SqlGrammarTest, SyntaxErrorsNameTheTokenWhereTheParseStopped)
         {430, "SELECT A FROM T ` OR 1 = 1", atToken + "`"},
         {430, "SELECT A FROM T /* a * b */", atToken + "/*"},
         {430, "SELECT A FROM T WHERE A = 'open", atToken + "'"},
-        {430, "SELECT A FROM T -- comment", atToken + "-"},
+        {430, "SELECT A FROM T -- comment", atToken + "--"},
+        {430, "SELECT A--B FROM T", atToken + "--"},
     };
     for (const auto& e : errors) {
         SCOPED_TRACE(std::to_string(e.entry) + ": " + e.text);
