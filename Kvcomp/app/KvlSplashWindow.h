@@ -31,6 +31,8 @@ public:
 
   enum : int { kLifetimeMs = 3000 };
 
+  BOOL ShowsTexts() const { return m_showTexts; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void timerEvent(QTimerEvent* event) override;

@@ -174,9 +174,9 @@ int AddItems(QMenu* menu, const KvResMenu& resource, int at, int depth, QObject*
       action->setProperty(kCommandProperty, item.id);
       if (target != nullptr) {
         QPointer<QObject> receiver(target);
-        const unsigned id = item.id;
-        QObject::connect(action, &QAction::triggered, action, [receiver, id] {
-          if (receiver) KvSendMessage(receiver, KV_WM_COMMAND, id, 0);
+        // The id is read when the command fires, so that a changed id counts.
+        QObject::connect(action, &QAction::triggered, action, [receiver, action] {
+          if (receiver) KvSendMessage(receiver, KV_WM_COMMAND, KvMenuCommand(action), 0);
         });
       }
       ++at;
@@ -191,6 +191,10 @@ QMenu* KvCreateMenu(const KvResMenu& resource, QObject* commandTarget, QWidget* 
   QMenu* menu = new QMenu(parent);
   if (resource.count > 0) AddItems(menu, resource, 0, resource.items[0].depth, commandTarget);
   return menu;
+}
+
+void KvSetMenuCommand(QAction* action, unsigned id) {
+  if (action != nullptr) action->setProperty(kCommandProperty, id);
 }
 
 unsigned KvMenuCommand(const QAction* action) {

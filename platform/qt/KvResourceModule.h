@@ -77,3 +77,4 @@ QImage LoadBitmap(const KvResourceModule* module, unsigned id);
 // KV_WM_COMMAND with that id to commandTarget (when not null).
 QMenu* KvCreateMenu(const KvResMenu& menu, QObject* commandTarget, QWidget* parent = nullptr);
 unsigned KvMenuCommand(const class QAction* action);
+void KvSetMenuCommand(class QAction* action, unsigned id);
