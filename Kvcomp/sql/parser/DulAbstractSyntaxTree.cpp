@@ -53,12 +53,10 @@ int CountOf(const Node* start, int type, Next next)
 } // namespace
 
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore)
-    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(nullptr), m_parent(nullptr)
+    : m_type(type), m_spaceBefore(text && length > 0 && spaceBefore ? 1 : 0),
+      m_symbol(text && length > 0 ? CString(text, length) : CString()), m_rightPeer(nullptr), m_child(nullptr),
+      m_parent(nullptr)
 {
-    if (text && length > 0) {
-        m_symbol = CString(text, length);
-        m_spaceBefore = spaceBefore ? 1 : 0;
-    }
 }
 
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore)
