@@ -4,6 +4,7 @@
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
 #include "DulSubFileGuards.h"
+#include "DulSubFileLockPool.h"
 
 #include <cctype>
 #include <cerrno>
@@ -132,7 +133,7 @@ DulSubFile::~DulSubFile()
         ex->Delete();
     }
     if (m_ownsSubFileLock)
-        delete m_subFileLock;
+        DulSubFileLockPool::Give(m_subFileLock);
     fpSharedMemory->Free(m_buffer);
     m_hFile = hFileNull;
     std::lock_guard guard(ObjectCountLock());

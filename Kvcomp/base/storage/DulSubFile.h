@@ -103,8 +103,15 @@ private:
     void WritePageTable();
     void WriteFileHeader();
     void ExtendFileOver(std::int32_t page);
-    long PositionToPage(std::int32_t page);
+    UINT ReadAt(std::int64_t position, char* out, UINT count);
+    void WriteAt(std::int64_t position, const char* in, UINT count);
     void ReadContainer(std::int64_t position, void* buffer, UINT count);
+    // Whole pages lying one after another in the file, each scrambled on its own.
+    void ReadPageRun(std::int32_t firstPage, UINT pages, char* out);
+    void WritePageRun(std::int32_t firstPage, UINT pages, const char* in);
+    // Moves over whole pages that no buffer holds, as many as lie in a row
+    // (at most pages); returns how many, with the position and current page past them.
+    UINT AdvancePageRun(UINT pages);
     void WriteContainer(std::int64_t position, const void* buffer, UINT count);
     void CloseContainerHandle();
 
@@ -168,4 +175,5 @@ private:
     std::uint32_t m_position = 0;
     std::int32_t m_currentPage = DulSubFileLayout::kNoPage;
     std::uint32_t m_lastEnd = 0;
+    std::vector<char> m_scratch; // scrambled pages on their way to the file
 };

@@ -5,6 +5,7 @@
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,28 +28,76 @@ void SetCause(CFileException* e, int cause, LONG osError, LPCTSTR path)
 
 } // namespace
 
-long DulSubFile::PositionToPage(std::int32_t page)
+// The container file is read and written at explicit positions, each piece
+// scrambled on its own, so that no seek is shared between the objects of a
+// process and every access costs one call.
+UINT DulSubFile::ReadAt(std::int64_t position, char* out, UINT count)
 {
-    const std::int64_t position = PagePosition(page);
-    if (::lseek(m_hFile, position, SEEK_SET) < 0)
-        CFileException::ThrowErrno(errno, m_path);
-    return static_cast<long>(position);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_hFile, out + done, count - done, position + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowErrno(errno, m_path);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+void DulSubFile::WriteAt(std::int64_t position, const char* in, UINT count)
+{
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(m_hFile, in + done, count - done, position + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowErrno(errno, m_path);
+        }
+        if (n == 0)
+            AfxThrowFileException(CFileException::diskFull, ENOSPC, m_path);
+        done += static_cast<UINT>(n);
+    }
 }
 
 void DulSubFile::ReadContainer(std::int64_t position, void* buffer, UINT count)
 {
-    if (::lseek(m_hFile, position, SEEK_SET) < 0)
-        CFileException::ThrowErrno(errno, m_path);
-    const UINT read = KvlFile::Read(buffer, count);
+    char* out = static_cast<char*>(buffer);
+    const UINT read = ReadAt(position, out, count);
+    Unencrypt(out, out, read);
     if (read < count)
-        std::memset(static_cast<char*>(buffer) + read, 0, count - read); // a file cut short reads as zeros
+        std::memset(out + read, 0, count - read); // a file cut short reads as zeros
+}
+
+void DulSubFile::ReadPageRun(std::int32_t firstPage, UINT pages, char* out)
+{
+    const UINT read = ReadAt(PagePosition(firstPage), out, pages * kPageSize);
+    for (UINT page = 0; page < pages; ++page) {
+        char* data = out + page * kPageSize;
+        if ((page + 1) * kPageSize <= read)
+            Unencrypt(data, data, kPageSize);
+        else
+            std::memset(data, 0, kPageSize);
+    }
+}
+
+void DulSubFile::WritePageRun(std::int32_t firstPage, UINT pages, const char* in)
+{
+    m_scratch.resize(std::max<std::size_t>(m_scratch.size(), static_cast<std::size_t>(pages) * kPageSize));
+    for (UINT page = 0; page < pages; ++page)
+        Encrypt(in + page * kPageSize, m_scratch.data() + page * kPageSize, kPageSize);
+    WriteAt(PagePosition(firstPage), m_scratch.data(), pages * kPageSize);
 }
 
 void DulSubFile::WriteContainer(std::int64_t position, const void* buffer, UINT count)
 {
-    if (::lseek(m_hFile, position, SEEK_SET) < 0)
-        CFileException::ThrowErrno(errno, m_path);
-    KvlFile::Write(buffer, count);
+    m_scratch.resize(std::max<std::size_t>(m_scratch.size(), count));
+    Encrypt(static_cast<const char*>(buffer), m_scratch.data(), count);
+    WriteAt(position, m_scratch.data(), count);
 }
 
 void DulSubFile::ExtendFileOver(std::int32_t page)

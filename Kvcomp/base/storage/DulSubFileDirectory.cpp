@@ -6,6 +6,7 @@
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
 #include "DulSubFileGuards.h"
+#include "DulSubFileLockPool.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,7 +59,7 @@ std::uint32_t DulSubFile::NewEntry()
 void DulSubFile::MakeSubFileLock()
 {
     const std::string name = "KVDulSubFileLock" + std::to_string(fpSharedMemory->ToOffset(m_entry));
-    m_subFileLock = new DulGlobalConditionalLock(name.c_str());
+    m_subFileLock = DulSubFileLockPool::Take(name);
     m_ownsSubFileLock = true;
 }
 
@@ -160,7 +161,7 @@ void DulSubFile::Close()
         CutChainAtLength();
 
     if (m_ownsSubFileLock)
-        delete m_subFileLock;
+        DulSubFileLockPool::Give(m_subFileLock);
     m_subFileLock = nullptr;
     m_ownsSubFileLock = false;
     m_entry->lastUse = Now();
@@ -196,7 +197,7 @@ void DulSubFile::CloseWithDiscard()
     DetachIndexes();
     ContainerGuard guard;
     if (m_ownsSubFileLock)
-        delete m_subFileLock;
+        DulSubFileLockPool::Give(m_subFileLock);
     m_subFileLock = nullptr;
     m_ownsSubFileLock = false;
     OwnBuffer()->loaded = 0;

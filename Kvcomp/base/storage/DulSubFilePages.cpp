@@ -156,6 +156,21 @@ void DulSubFile::CutChainAtLength()
     }
 }
 
+UINT DulSubFile::AdvancePageRun(UINT pages)
+{
+    constexpr UINT kLongestRun = 64;
+    UINT run = 0;
+    for (;;) {
+        const std::int32_t page = m_currentPage;
+        m_position += kPage;
+        m_currentPage = GetNextPageNumber(page);
+        ++run;
+        const bool adjoins = m_currentPage == page + 1 && m_currentPage % kPagesPerBlock != 0;
+        if (run == pages || run == kLongestRun || !adjoins || FindLoadedBuffer(m_currentPage))
+            return run;
+    }
+}
+
 void DulSubFile::CheckOpen() const
 {
     if (!IsOpen())
@@ -187,14 +202,19 @@ UINT DulSubFile::Read(void* lpBuf, UINT nCount)
         m_currentPage = GetNextPageNumber(m_currentPage);
 
     while (left >= kPage) {
-        if (const DulSubFilePage* buffer = FindLoadedBuffer(m_currentPage))
+        if (const DulSubFilePage* buffer = FindLoadedBuffer(m_currentPage)) {
             std::memcpy(out, buffer->data, kPage);
-        else
-            ReadContainer(PagePosition(m_currentPage), out, kPage);
-        out += kPage;
-        left -= kPage;
-        m_position += kPage;
-        m_currentPage = GetNextPageNumber(m_currentPage);
+            out += kPage;
+            left -= kPage;
+            m_position += kPage;
+            m_currentPage = GetNextPageNumber(m_currentPage);
+            continue;
+        }
+        const std::int32_t first = m_currentPage;
+        const UINT pages = AdvancePageRun(left / kPage);
+        ReadPageRun(first, pages, out);
+        out += pages * kPage;
+        left -= pages * kPage;
     }
     if (left > 0) {
         LoadCurrentPage();
@@ -253,13 +273,17 @@ void DulSubFile::WriteToPages(const void* lpBuf, UINT nCount)
         if (DulSubFilePage* buffer = FindLoadedBuffer(m_currentPage)) {
             std::memcpy(buffer->data, in, kPage);
             buffer->dirty = 1;
-        } else {
-            WriteContainer(PagePosition(m_currentPage), in, kPage);
+            in += kPage;
+            left -= kPage;
+            m_position += kPage;
+            m_currentPage = GetNextPageNumber(m_currentPage);
+            continue;
         }
-        in += kPage;
-        left -= kPage;
-        m_position += kPage;
-        m_currentPage = GetNextPageNumber(m_currentPage);
+        const std::int32_t first = m_currentPage;
+        const UINT pages = AdvancePageRun(left / kPage);
+        WritePageRun(first, pages, in);
+        in += pages * kPage;
+        left -= pages * kPage;
     }
     if (left > 0) {
         LoadCurrentPage();

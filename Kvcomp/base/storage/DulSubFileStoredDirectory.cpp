@@ -5,6 +5,7 @@
 #include "DulFileDirectory.h"
 #include "DulSharedLock.h"
 #include "DulSharedMemory.h"
+#include "DulSubFileLockPool.h"
 
 #include <cstring>
 #include <string>
@@ -165,7 +166,7 @@ void DulSubFile::WriteBack()
 
     Header()->clean = 1;
     m_detaching = true;
-    m_subFileLock = new DulGlobalConditionalLock("KVDulSubFileLock0");
+    m_subFileLock = DulSubFileLockPool::Take("KVDulSubFileLock0");
     m_ownsSubFileLock = true;
     m_open = true;
     for (;;) {
@@ -189,7 +190,7 @@ void DulSubFile::WriteBack()
     m_read = false;
     m_write = false;
     m_entry = nullptr;
-    delete m_subFileLock;
+    DulSubFileLockPool::Give(m_subFileLock);
     m_subFileLock = nullptr;
     m_ownsSubFileLock = false;
     OwnBuffer()->loaded = 0;

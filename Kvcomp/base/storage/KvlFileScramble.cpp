@@ -4,6 +4,7 @@
 #include "KvlCrtRandom.h"
 #include "KvlFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -68,13 +69,20 @@ void KvlFile::InitEncrypt()
 
 UINT KvlFile::EncryptWords(const char* from, char* to, UINT words, UINT firstWord) const
 {
+    // The key repeats every n bytes: XOR in runs up to its end, each run a
+    // plain loop the compiler can widen.
     const char* key = m_key->block.data();
     const UINT keyWords = static_cast<UINT>(m_keyLength) / 4;
     UINT w = firstWord;
-    for (UINT k = 0; k < words; ++k) {
-        for (UINT j = 0; j < 4; ++j)
-            to[4 * k + j] = static_cast<char>(from[4 * k + j] ^ key[4 * w + j]);
-        w = (w + 1 == keyWords) ? 0 : w + 1;
+    while (words > 0) {
+        const UINT run = std::min(words, keyWords - w);
+        const char* k = key + 4 * w;
+        for (UINT i = 0; i < 4 * run; ++i)
+            to[i] = static_cast<char>(from[i] ^ k[i]);
+        from += 4 * run;
+        to += 4 * run;
+        words -= run;
+        w = (w + run == keyWords) ? 0 : w + run;
     }
     return w;
 }

@@ -93,8 +93,9 @@ TEST(DulSubFileDamageTest, DamagedContainersAreLaidOutAnewNeverFollowed)
         const std::string path = folder.File("damaged.kvl");
         PrepareContainer(path);
         damage(ContainerImage(path));
-        if (std::string(what) == "file cut short")
+        if (std::string(what) == "file cut short") {
             ASSERT_EQ(0, truncate(path.c_str(), 100000));
+        }
 
         DulSubFile file;
         CFileException e;

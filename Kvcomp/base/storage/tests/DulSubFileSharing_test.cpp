@@ -132,8 +132,9 @@ TEST(DulSubFileSharingTest, ConcurrentWritersEachReadBackWhatWasWrittenLast)
     }
     for (int s = 0; s < 5; ++s) {
         std::vector<char> bytes;
-        if (ReadSubFile(file, "s" + std::to_string(s), bytes))
+        if (ReadSubFile(file, "s" + std::to_string(s), bytes)) {
             EXPECT_TRUE(IsWholeContent(bytes)) << s;
+        }
     }
 }
 

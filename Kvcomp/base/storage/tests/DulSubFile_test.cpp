@@ -417,8 +417,9 @@ TEST(DulSubFileTest, GrowthAboveTheMinimumRemovesTheLeastRecentlyUsedFirst)
 
         DulSubFile file(path.c_str(), 65536, 1048576);
         DulSubFile holder(path.c_str(), 0, 0);
-        if (!c.keepOpen.empty())
+        if (!c.keepOpen.empty()) {
             ASSERT_TRUE(holder.Open(c.keepOpen.c_str(), CFile::modeRead));
+        }
         std::vector<std::string> order;
         std::set<std::string> present;
         for (const auto& age : c.ages)
