@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -38,6 +39,10 @@ ScriptedPeer::ScriptedPeer(std::function<void(int)> script)
 {
     listenFd_ = LoopbackListener(&port_);
     thread_ = std::thread([this, script] {
+        // A client that never comes must not hold the test forever.
+        pollfd p{listenFd_, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0)
+            return;
         int fd = accept(listenFd_, nullptr, nullptr);
         if (fd < 0)
             return;
@@ -48,8 +53,6 @@ ScriptedPeer::ScriptedPeer(std::function<void(int)> script)
 
 ScriptedPeer::~ScriptedPeer()
 {
-    // Unblock an accept that never got its connection.
-    shutdown(listenFd_, SHUT_RDWR);
     thread_.join();
     close(listenFd_);
 }

@@ -1,0 +1,329 @@
+// The reply loop over crafted reply messages from a loopback peer.
+#include "comm_fixtures.h"
+#include "languagelibrary.h"
+#include "test_environment.h"
+#include "ycommands.h"
+#include "yrecord.h"
+#include "yrouterlist.h"
+#include "ytcpip.h"
+#include "ytcprouter.h"
+#include "ynumeric.h"
+#include "ytext.h"
+#include "yxlate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/socket.h>
+
+using namespace commtest;
+
+namespace {
+
+std::vector<uint8_t> Item(uint16_t kind, uint32_t value, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> item = Bytes({static_cast<int>((data.size() + 8) >> 8), static_cast<int>((data.size() + 8) & 0xFF), kind >> 8, kind & 0xFF,
+                                       0, 0, static_cast<int>(value >> 8), static_cast<int>(value & 0xFF)});
+    item.insert(item.end(), data.begin(), data.end());
+    return item;
+}
+
+std::vector<uint8_t> Block(const std::vector<uint8_t>& message, uint16_t word = 0)
+{
+    std::vector<uint8_t> b = Bytes({static_cast<int>((message.size() + 4) >> 8), static_cast<int>((message.size() + 4) & 0xFF), word >> 8, word & 0xFF});
+    b.insert(b.end(), message.begin(), message.end());
+    return b;
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<uint8_t> Ebcdic(const std::string& s)
+{
+    std::vector<uint8_t> out(s.size());
+    YDefaultXlate()->PcToHost(s.data(), out.data(), static_cast<int32_t>(s.size()), static_cast<int32_t>(s.size()));
+    return out;
+}
+
+std::vector<uint8_t> Counted(const std::string& s)
+{
+    std::vector<uint8_t> e = Ebcdic(s);
+    std::vector<uint8_t> out = Bytes({static_cast<int>(e.size() >> 8), static_cast<int>(e.size() & 0xFF)});
+    out.insert(out.end(), e.begin(), e.end());
+    return out;
+}
+
+std::vector<uint8_t> HostMessage(const std::string& id, uint16_t severity, const std::string& text,
+                                 const std::string& second = "")
+{
+    std::vector<uint8_t> m = Ebcdic(id);
+    m.resize(7, 0x40);
+    return Cat({m, Bytes({severity >> 8, severity & 0xFF}), Counted(""), Counted(text), Counted(second)});
+}
+
+std::vector<uint8_t> SqlEntry(int32_t sqlcode, uint32_t rows, const std::string& state, const std::string& text)
+{
+    std::vector<uint8_t> e(45, 0);
+    for (int i = 0; i < 4; ++i) {
+        e[i] = static_cast<uint8_t>(static_cast<uint32_t>(sqlcode) >> (24 - 8 * i));
+        e[12 + i] = static_cast<uint8_t>(rows >> (24 - 8 * i));
+    }
+    std::vector<uint8_t> s = Ebcdic(state);
+    std::copy(s.begin(), s.end(), e.begin() + 31);
+    std::vector<uint8_t> t = Ebcdic(text);
+    e[43] = static_cast<uint8_t>(t.size() >> 8);
+    e[44] = static_cast<uint8_t>(t.size());
+    e.insert(e.end(), t.begin(), t.end());
+    return e;
+}
+
+// A peer that answers the first request block with `wire` (several
+// messages may follow one another), then waits for the client to go.
+struct Exchange {
+    explicit Exchange(std::vector<uint8_t> wire, bool closeAfter = false)
+        : peer([wire, closeAfter](int fd) {
+              ReadRequestBlock(fd);
+              SendBytes(fd, wire);
+              if (closeAfter)
+                  return;
+              uint8_t wait;
+              ReadExactly(fd, &wait, 1);
+          }),
+          comm(static_cast<YTcpRouterBase*>(YRouterList::Create(YRouterList::kTcpIp)), "127.0.0.1", peer.port(),
+               8192)
+    {
+        comm.Open(nullptr, nullptr);
+    }
+    ~Exchange()
+    {
+        if (comm.IsOpen())
+            comm.Close();
+    }
+    ScriptedPeer peer;
+    YTcpIp comm;
+    TestEnvironment env;
+};
+
+std::vector<uint8_t> RecordFormat(const std::vector<std::pair<uint16_t, std::string>>& columns)
+{
+    std::vector<uint8_t> data = Bytes({0, 0, 0, static_cast<int>(columns.size())});
+    for (const auto& [type, name] : columns) {
+        bool precision = (type & ~1) == 496 || (type & ~1) == 500;
+        std::vector<uint8_t> column =
+            Bytes({0, 0, 0, 0, type >> 8, type & 0xFF, 0, precision ? 0 : 4, 0, 37, 0x40, 0, 0, 0});
+        data.insert(data.end(), column.begin(), column.end());
+        std::vector<uint8_t> n = Counted(name);
+        data.insert(data.end(), n.begin(), n.end());
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(ReplyLoop, RowsGoIntoTheRecordThatJustArrived)
+{
+    // INTEGER NOT NULL and a nullable CHAR(4), then two rows.
+    std::vector<uint8_t> rows = Bytes({0x00, 0x0C, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0xC1, 0xC2, 0x40, 0x40,
+                                       0x00, 0x0C, 0x00, 0x00, 0x00, 0x2B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
+    std::vector<uint8_t> message =
+        Cat({Item(0x0400, 7, RecordFormat({{496, "N"}, {453, "  NAME"}})), Item(0x0401, 7, rows)});
+    Exchange x(Block(message));
+    YCmdGetValue command(&x.env, &x.comm);
+    command.name.Assign("V");
+    command.Execute(nullptr);
+    EXPECT_EQ(command.Status() & (YCmdObject::kRecordLayout | YCmdObject::kRowsInRecord),
+              YCmdObject::kRecordLayout | YCmdObject::kRowsInRecord);
+    EXPECT_EQ(command.RequestNumber(), 7u);
+    YRecord* record = command.TakeFirstRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->FieldCount(), 2);
+    char name[16];
+    record->GetFieldName(2, name, sizeof name);
+    EXPECT_STREQ(name, "NAME");
+    ASSERT_EQ(record->RowCount(), 2);
+    ASSERT_TRUE(record->NextRow());
+    EXPECT_EQ(record->Field(1)->GetLong(), 42);
+    char text[16];
+    record->Field(2)->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "AB");
+    ASSERT_TRUE(record->NextRow());
+    EXPECT_EQ(record->Field(1)->GetLong(), 43);
+    EXPECT_TRUE(record->Field(2)->IsNull());
+    delete record;
+    EXPECT_TRUE(x.env.posted.empty());
+}
+
+TEST(ReplyLoop, HostAndSqlMessagesBecomeDiagnostics)
+{
+    std::vector<uint8_t> hostMessages =
+        Cat({Bytes({0, 3}), HostMessage("CPF22E4", 40, "Bad", "More"), HostMessage("SQL2105", 10, "Hmm"),
+             HostMessage("CPC1234", 0, "Info")});
+    std::vector<uint8_t> sqlMessages = Cat({Bytes({0, 3}), SqlEntry(100, 0, "02000", ""), SqlEntry(0, 5, "00000", ""),
+                                            SqlEntry(-204, 0, "42704", "Not found")});
+    std::vector<uint8_t> message =
+        Cat({Item(0x0402, 1, hostMessages), Item(0x0777, 1, Bytes({1, 2, 3})), Item(0x0403, 1, sqlMessages)});
+    Exchange x(Block(message));
+    x.comm.SetTag(1);
+    x.env.variables[127] = 10;
+    YCmdResetCnct command(&x.env, &x.comm);
+    command.Execute(nullptr);
+    uint32_t status = command.Status();
+    EXPECT_TRUE(status & YCmdObject::kErrorFiled);
+    EXPECT_TRUE(status & YCmdObject::kWarning);
+    EXPECT_TRUE(status & YCmdObject::kEndOfData);
+    ASSERT_EQ(x.env.posted.size(), 3u);
+    EXPECT_EQ(x.env.posted[0].native, 8932);
+    EXPECT_EQ(x.env.posted[0].text, "Bad\n\nMore");
+    char errorState[8], warningState[8];
+    LoadDriverString(2095, errorState, sizeof errorState);
+    LoadDriverString(2227, warningState, sizeof warningState);
+    EXPECT_EQ(x.env.posted[0].state, errorState);
+    EXPECT_EQ(x.env.posted[1].native, 2105);
+    EXPECT_EQ(x.env.posted[1].state, warningState);
+    EXPECT_EQ(x.env.posted[2].native, -204);
+    EXPECT_EQ(x.env.posted[2].state, "42704");
+    EXPECT_EQ(x.env.posted[2].text, "Not found");
+    EXPECT_EQ(x.env.serverCodes, std::vector<int32_t>{5});
+    EXPECT_EQ(x.env.variables[127], 15);
+}
+
+TEST(ReplyLoop, ServerAttributesNamedValuesTableAndText)
+{
+    std::vector<uint8_t> attributes = Bytes({0x40, 0x08, 0, 0, 0, 0, 0, 0, 0x00, 0x02});
+    std::vector<uint8_t> named(168, 0x40);
+    std::vector<uint8_t> nameBytes = Ebcdic("LEVEL"), valueBytes = Ebcdic("3.01");
+    named[0] = named[1] = 0;
+    named[3] = 5;
+    std::copy(nameBytes.begin(), nameBytes.end(), named.begin() + 4);
+    named[24] = named[25] = 0;
+    named[26] = 0;
+    named[27] = 4;
+    std::copy(valueBytes.begin(), valueBytes.end(), named.begin() + 28);
+    std::vector<uint8_t> table(262, 0);
+    table[6 + 0xC1] = 'A';
+    std::vector<uint8_t> result = Cat({Bytes({0, 0, 0, 2}), Ebcdic("OK")});
+    std::vector<uint8_t> message = Cat({Item(0x0404, 2, attributes), Item(0x0409, 2, named), Item(0x0405, 2, table),
+                                        Item(0x0408, 2, result)});
+    Exchange x(Block(message));
+    YCmdCommand command(&x.env, &x.comm);
+    command.commandText.Assign("X");
+    command.Execute(nullptr);
+    EXPECT_DOUBLE_EQ(command.ProtocolLevel(), 3.0);
+    EXPECT_EQ(command.ServerValue(), 2);
+    EXPECT_TRUE(command.Status() & YCmdObject::kServerAttributes);
+    EXPECT_TRUE(command.Status() & YCmdObject::kTranslationTable);
+    ASSERT_NE(command.NamedValues(), nullptr);
+    // The protocol level (the only value of a 10-byte item) and LEVEL.
+    ASSERT_EQ(command.NamedValues()->Count(), 2);
+    auto* level = static_cast<YField*>(command.NamedValues()->At(2));
+    char text[64];
+    level->GetName(text, sizeof text);
+    EXPECT_STREQ(text, "LEVEL");
+    level->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "3.01");
+    EXPECT_EQ(command.TranslationTable()[0xC1], 'A');
+    EXPECT_STREQ(command.resultText.Text(), "OK");
+}
+
+TEST(ReplyLoop, RestartContinuesOnTheNextMessage)
+{
+    std::vector<uint8_t> first = Block(Item(0x4B11, 3, Bytes({0, 0, 0, 0})));
+    std::vector<uint8_t> second = Block(Item(0x0403, 3, Cat({Bytes({0, 1}), SqlEntry(-1, 0, "58004", "Late")})));
+    Exchange x(Cat({first, second}));
+    YCmdResetCnct command(&x.env, &x.comm);
+    command.Execute(nullptr);
+    EXPECT_FALSE(command.Status() & YCmdObject::kExchangeFailed);
+    ASSERT_EQ(x.env.posted.size(), 1u);
+    EXPECT_EQ(x.env.posted[0].text, "Late");
+
+    // Restarts without end are cut off.
+    std::vector<uint8_t> endless;
+    for (int i = 0; i < 40; ++i)
+        endless = Cat({endless, first});
+    Exchange y(endless);
+    YCmdResetCnct again(&y.env, &y.comm);
+    again.Execute(nullptr);
+    EXPECT_TRUE(again.Status() & YCmdObject::kExchangeFailed);
+}
+
+TEST(ReplyLoop, BrokenRepliesLeaveOneDiagnostic)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> wire;
+        bool close;
+    } cases[] = {
+        {"peer closes mid-reply", Bytes({0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x04, 0x03}), true},
+        {"item under its head", Block(Bytes({0x00, 0x04, 0x04, 0x03, 0, 0, 0, 0})), false},
+        {"item past the message", Block(Bytes({0x00, 0x20, 0x04, 0x03, 0, 0, 0, 0, 0, 0})), false},
+        {"table item too short", Block(Item(0x0405, 1, Bytes({0, 0, 0}))), false},
+        {"rows whose lengths overrun", Block(Cat({Item(0x0400, 1, RecordFormat({{497, "N"}})),
+                                                  Item(0x0401, 1, Bytes({0x00, 0x40, 0, 0}))})),
+         false},
+    };
+    for (const Case& c : cases) {
+        Exchange x(c.wire, c.close);
+        YCmdResetCnct command(&x.env, &x.comm);
+        command.Execute(nullptr);
+        EXPECT_TRUE(command.Status() & YCmdObject::kExchangeFailed) << c.name;
+        ASSERT_EQ(x.env.posted.size(), 1u) << c.name;
+        EXPECT_EQ(x.env.posted[0].messageId, 2094) << c.name;
+        EXPECT_EQ(x.comm.GetError(), 0) << c.name;  // cleared for the next command
+    }
+}
+
+TEST(ReplyLoop, BatchedRequestsShareOneBlock)
+{
+    std::vector<uint8_t> block;
+    ScriptedPeer peer([&](int fd) {
+        block = ReadRequestBlock(fd);
+        SendBytes(fd, Block(Item(0x0000, 0, {})));
+        uint8_t wait;
+        ReadExactly(fd, &wait, 1);
+    });
+    YTcpIp comm(static_cast<YTcpRouterBase*>(YRouterList::Create(YRouterList::kTcpIp)), "127.0.0.1", peer.port(),
+                8192);
+    comm.Open(nullptr, nullptr);
+    TestEnvironment env;
+    YCmdGetValue first(&env, &comm);
+    first.name.Assign("A");
+    first.SetMode(YCmdObject::kDoNotSend);
+    first.Execute(nullptr);
+    YCmdGetValue second(&env, &comm);
+    second.name.Assign("B");
+    second.Execute(nullptr);
+    comm.Close();
+    ASSERT_EQ(block.size(), 4u + 11 + 11);
+    EXPECT_EQ(block[1], 26);
+    EXPECT_EQ(block[4 + 3], 14);
+    EXPECT_EQ(block[4 + 11 + 3], 14);
+}
+
+TEST(ReplyLoop, ReadingInPartsContinuesTheSameMessage)
+{
+    std::vector<uint8_t> layout = Item(0x0400, 1, RecordFormat({{500, "S"}}));
+    std::vector<uint8_t> row1 = Item(0x0401, 1, Bytes({0x00, 0x04, 0x00, 0x01}));
+    std::vector<uint8_t> row2 = Item(0x0401, 1, Bytes({0x00, 0x04, 0x00, 0x02}));
+    Exchange x(Block(Cat({layout, row1, row2})));
+    YCmdGetValue request(&x.env, &x.comm);
+    request.name.Assign("V");
+    request.SetMode(YCmdObject::kDeferReply);
+    request.Execute(nullptr);
+    EXPECT_TRUE(request.Status() & YCmdObject::kReplyDeferred);
+    YRecord target(1);
+    target.SetField(new YShort(kTypeHostNumber), 0);
+    YCmdResults reader(&x.env, &x.comm);
+    reader.resultRecord = &target;
+    reader.SetMode(YCmdObject::kStopAfterRows);
+    reader.Execute(nullptr);
+    EXPECT_TRUE(reader.Pending());
+    ASSERT_NE(reader.Records(), nullptr);
+    reader.Execute(nullptr);
+    EXPECT_FALSE(reader.Pending());
+    EXPECT_TRUE(x.env.posted.empty());
+}

@@ -1,0 +1,397 @@
+// The parts of host commands that carry records: record layouts and rows in
+// replies, value rows and row blocks in requests, and the readers of rows.
+#include "ycmdenvironment.h"
+#include "ycommands.h"
+#include "ycomm.h"
+#include "ydescriptorarea.h"
+#include "yrecord.h"
+#include "yxlate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+void PutBe16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+bool HasPrecision(int32_t type)
+{
+    type &= ~1;
+    return type == 484 || type == 488 || type == 496 || type == 500;
+}
+
+} // namespace
+
+// --- Reply records -----------------------------------------------------------------
+
+void YCmdObject::ClearRecords()
+{
+    if (!records_)
+        return;
+    while (records_->Count() > 0)
+        delete records_->RemoveAt(records_->LowerBound());
+    delete records_;
+    records_ = nullptr;
+}
+
+YRecord* YCmdObject::TakeFirstRecord()
+{
+    if (!records_ || records_->Count() == 0)
+        return nullptr;
+    return static_cast<YRecord*>(records_->RemoveAt(records_->LowerBound()));
+}
+
+YList* YCmdObject::DetachRecords()
+{
+    YList* list = records_;
+    records_ = nullptr;
+    return list;
+}
+
+YRecord* YCmdObject::RowTarget(uint16_t)
+{
+    if ((status_ & kRecordLayout) && records_ && records_->Count() > 0)
+        return static_cast<YRecord*>(records_->At(records_->LowerBound()));
+    return nullptr;
+}
+
+int32_t YCmdObject::ReadRecordFormat(int32_t remaining, bool parameters)
+{
+    uint8_t head[4];
+    if (!ReadBytes(head, 4, remaining))
+        return 0;
+    int16_t n = static_cast<int16_t>(std::min<uint16_t>(Be16(head + 2), 0x7FFF));
+    auto* record = new (std::nothrow) YRecord(n > 0 ? n : 1);
+    if (!record) {
+        PostOutOfMemory(4);
+        return remaining;
+    }
+    bool binaryCcsid = (mode_ & kBinaryCcsid65535) != 0;
+    for (int16_t i = 0; i < n && remaining >= 16; ++i) {
+        uint8_t column[16];
+        if (!ReadBytes(column, 16, remaining))
+            break;
+        int32_t type = Be16(column + 4);
+        int32_t length = Be16(column + 6);
+        int16_t precision = 0, scale = 0;
+        if (HasPrecision(type)) {
+            precision = column[6];
+            scale = column[7];
+            length = precision;
+        }
+        int32_t ccsid = Be16(column + 8);
+        int32_t nameLength = Be16(column + 14);
+        if (nameLength > remaining) {
+            comm_->SetError(YComm::kLinkError);
+            break;
+        }
+        std::vector<uint8_t> name(static_cast<size_t>(nameLength));
+        if (!ReadBytes(name.data(), nameLength, remaining))
+            break;
+        YField* field = YCreateHostField(type, length, precision, scale, ccsid, binaryCcsid, xlate_);
+        if (!field) {
+            PostOutOfMemory(6);
+            delete record;
+            return remaining;
+        }
+        uint8_t attribute = column[10];
+        if (attribute != 0 || !YXlate::DbcsSystem()) {
+            char pc = 0;
+            if (xlate_)
+                xlate_->HostToPc(&attribute, &pc, 1, 1);
+            field->SetAttributeChar(pc);
+        }
+        std::string text = HostToPcText(name.data(), nameLength);
+        size_t first = text.find_first_not_of(' ');
+        field->SetName(first == std::string::npos ? "" : text.c_str() + first);
+        if (record->SetField(field, 0) == 0) {
+            delete field;
+            PostOutOfMemory(6);
+            delete record;
+            return remaining;
+        }
+    }
+    if (comm_->GetError()) {
+        delete record;
+        return 0;
+    }
+    YList* list = RecordList();
+    if (!list || !list->Add(record)) {
+        delete record;
+        PostOutOfMemory(4);
+        return remaining;
+    }
+    status_ |= parameters ? kParameterLayout : kRecordLayout;
+    return remaining;
+}
+
+int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
+{
+    YRecord* target = RowTarget(itemKind);
+    if (!target)
+        return remaining;
+    if (remaining > YRecord::kMaxBlockSize) {
+        comm_->SetError(YComm::kLinkError);
+        return 0;
+    }
+    YRecord* fresh = nullptr;
+    if (status_ & kRowsInRecord) {
+        // Further row items go into a copy of the record.
+        fresh = new (std::nothrow) YRecord(std::max<int16_t>(target->FieldCount(), 1));
+        if (!fresh || !fresh->CopyLayout(*target)) {
+            delete fresh;
+            PostOutOfMemory(22);
+            return remaining;
+        }
+        target = fresh;
+    }
+    bool ok = true;
+    if (itemKind == kItemRows) {
+        std::vector<uint8_t> rows(static_cast<size_t>(remaining) + 1);
+        int32_t n = remaining;
+        if (!ReadBytes(rows.data(), n, remaining)) {
+            delete fresh;
+            return 0;
+        }
+        ok = target->SetRowBlock(rows.data(), n) && target->CountRows(n);
+    } else {
+        uint8_t counts[4];
+        if (!ReadBytes(counts, 4, remaining)) {
+            delete fresh;
+            return 0;
+        }
+        int32_t rowCount = Be16(counts), perRow = Be16(counts + 2);
+        int32_t indicators = rowCount && perRow ? rowCount * perRow * 2 : 0;
+        if (rowCount > 0x7FFF || indicators > remaining) {
+            delete fresh;
+            comm_->SetError(YComm::kLinkError);
+            return 0;
+        }
+        std::vector<uint8_t> nulls(static_cast<size_t>(indicators) + 1), rows(static_cast<size_t>(remaining) + 1);
+        ReadBytes(nulls.data(), indicators, remaining);
+        int32_t n = remaining;
+        if (!ReadBytes(rows.data(), n, remaining)) {
+            delete fresh;
+            return 0;
+        }
+        ok = target->SetNullArea(nulls.data(), indicators) && target->SetRowBlock(rows.data(), n);
+        if (ok)
+            target->StartRows(static_cast<int16_t>(rowCount));
+    }
+    if (!ok) {
+        // Rows whose lengths do not add up: the reply cannot be trusted.
+        delete fresh;
+        comm_->SetError(YComm::kLinkError);
+        return 0;
+    }
+    if (fresh) {
+        YList* list = RecordList();
+        if (!list || !list->Add(fresh)) {
+            delete fresh;
+            PostOutOfMemory(22);
+        }
+    } else if (target->RowCount() > 0) {
+        status_ |= kRowsInRecord;
+    } else {
+        status_ &= ~uint32_t(kRowsInRecord);
+    }
+    return remaining;
+}
+
+// --- Value rows in requests ----------------------------------------------------------
+
+namespace {
+
+int16_t FieldLimit(const YRecord& record, int16_t limit)
+{
+    return limit <= 0 || limit >= record.FieldCount() ? record.FieldCount() : limit;
+}
+
+} // namespace
+
+int32_t YCmdValuesLength(const YRecord& record, int16_t limit)
+{
+    int32_t length = 2;
+    for (int16_t i = 1; i <= FieldLimit(record, limit); ++i) {
+        const YField* f = record.Field(i);
+        if (!f)
+            continue;
+        length += f->Length() + (f->IsVariable() ? 2 : 0) + (f->IsNullCapable() ? 2 : 0);
+    }
+    return length;
+}
+
+bool YCmdWriteValues(std::vector<uint8_t>& out, const YRecord& record, int16_t limit, YXlate* xlate)
+{
+    int32_t length = YCmdValuesLength(record, limit);
+    if (length > 0xFFFF)
+        return false;
+    PutBe16(out, static_cast<uint16_t>(length));
+    for (int16_t i = 1; i <= FieldLimit(record, limit); ++i) {
+        const YField* f = record.Field(i);
+        if (!f)
+            continue;
+        if (f->IsNullCapable())
+            PutBe16(out, f->IsNull() ? 0xFFFF : 0);
+        int32_t n = f->Length();
+        if (f->IsVariable())
+            PutBe16(out, static_cast<uint16_t>(n));
+        std::vector<uint8_t> scratch(f->Data() ? f->Data() : nullptr, f->Data() ? f->Data() + n : nullptr);
+        scratch.resize(static_cast<size_t>(n));
+        if ((f->TypeCode() & 0x20) && xlate && n > 0)
+            xlate->PcToHost(scratch.data(), scratch.data(), n, n);
+        if ((f->TypeCode() & 0x01) && n > 1)
+            std::reverse(scratch.begin(), scratch.end());
+        out.insert(out.end(), scratch.begin(), scratch.end());
+    }
+    return true;
+}
+
+// --- Commands with records -------------------------------------------------------------
+
+YCmdOpenCsr::YCmdOpenCsr(YCmdEnvironment* environment, YComm* conversation)
+    : YCmdObject(environment, conversation)
+{
+    kind_ = 20;
+}
+
+void YCmdOpenCsr::Execute(YLog* log)
+{
+    RequestBody body(xlate_);
+    body.U16(cursorNumber);
+    std::vector<uint8_t> block;
+    bool ok = true;
+    if (area)
+        ok = area->WriteToRequest(block, fieldCount);
+    else
+        block = {0x00, 0x04, 0x00, 0x00};
+    std::vector<uint8_t> row;
+    if (ok && parameters)
+        ok = YCmdWriteValues(row, *parameters, static_cast<int16_t>(fieldCount), xlate_);
+    if (!ok) {
+        log_ = log;
+        PostOutOfMemory(2);
+        comm_->Reset();
+        comm_->ClearError();
+        status_ |= kExchangeFailed;
+        return;
+    }
+    body.Bytes(block.data(), block.size());
+    body.Bytes(row.data(), row.size());
+    SendRequest(log, body);
+}
+
+YCmdFetch::YCmdFetch(YCmdEnvironment* environment, YComm* conversation) : YCmdObject(environment, conversation)
+{
+    kind_ = 5;
+}
+
+void YCmdFetch::Execute(YLog* log)
+{
+    if (rowCount < 1)
+        rowCount = 1;
+    kind_ = rowCount > 1 ? 21 : 5;
+    RequestBody body(xlate_);
+    body.U16(cursorNumber);
+    body.U32(rowCount);
+    body.U16(option);
+    SendRequest(log, body);
+}
+
+YRecord* YCmdFetch::RowTarget(uint16_t itemKind)
+{
+    if (fetchRecord && ((kind_ == 5 && itemKind == kItemRows) || (kind_ == 21 && itemKind == kItemRowBlock)))
+        return fetchRecord;
+    return YCmdObject::RowTarget(itemKind);
+}
+
+YCmdExecute::YCmdExecute(YCmdEnvironment* environment, YComm* conversation)
+    : YCmdObject(environment, conversation)
+{
+    kind_ = 6;
+}
+
+void YCmdExecute::Execute(YLog* log)
+{
+    RequestBody body(xlate_);
+    body.U16(statementNumber);
+    bool hasRows = parameterRows && parameterRows->Mode() == YRecord::kInlineNulls;
+    body.U16(hasRows ? static_cast<uint16_t>(parameterRows->RowCount()) : 0);
+    if (hasRows && parameterRows->BytesUsed() > 0)
+        body.Bytes(parameterRows->RowBlock(), static_cast<size_t>(parameterRows->BytesUsed()));
+    SendRequest(log, body);
+    // The next AppendRow starts a fresh block.
+    if (parameterRows)
+        parameterRows->StartRows(0);
+}
+
+// --- Deferred replies --------------------------------------------------------------------
+
+YCmdResults::YCmdResults(YCmdEnvironment* environment, YComm* conversation)
+    : YCmdObject(environment, conversation)
+{
+}
+
+void YCmdResults::Execute(YLog* log)
+{
+    log_ = log;
+    if (mode_ & kSendPending) {
+        comm_->Flush();
+        if (comm_->GetError()) {
+            ReadReply();
+            return;
+        }
+    }
+    if ((mode_ & kDeferReply) && !comm_->HasData() && comm_->GetError() == YComm::kNoError) {
+        status_ |= kReplyDeferred;
+        return;
+    }
+    ReadReply();
+}
+
+YRecord* YCmdResults::RowTarget(uint16_t itemKind)
+{
+    YRecord* record = YCmdObject::RowTarget(itemKind);
+    return record ? record : resultRecord;
+}
+
+namespace {
+
+int32_t ReadResultText(YComm* comm, YXlate* xlate, int32_t remaining, YString& text)
+{
+    text.Assign("");
+    if (remaining < 4) {
+        comm->SetError(YComm::kLinkError);
+        return 0;
+    }
+    uint8_t head[4];
+    comm->Read(head, 4);
+    remaining -= 4;
+    int16_t length = static_cast<int16_t>(Be16(head + 2));
+    if (comm->GetError() || length < 0 || length > remaining) {
+        comm->SetError(YComm::kLinkError);
+        return 0;
+    }
+    std::vector<uint8_t> host(static_cast<size_t>(length) + 1);
+    if (length > 0)
+        comm->Read(host.data(), static_cast<uint16_t>(length));
+    std::vector<char> pc(static_cast<size_t>(length) * 2 + 1, '\0');
+    int32_t n = length > 0 && xlate ? xlate->HostToPc(host.data(), pc.data(), length,
+                                                      static_cast<int32_t>(pc.size()) - 1)
+                                    : 0;
+    text.Assign(pc.data(), std::clamp<int32_t>(n, 0, static_cast<int32_t>(pc.size()) - 1));
+    return remaining - length;
+}
+
+} // namespace
+
+int32_t YCmdResults::ReadItem(int32_t remaining) { return ReadResultText(comm_, xlate_, remaining, resultText); }
+
+int32_t YCmdCommand::ReadItem(int32_t remaining) { return ReadResultText(comm_, xlate_, remaining, resultText); }

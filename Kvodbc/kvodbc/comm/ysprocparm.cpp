@@ -1,0 +1,15 @@
+#include "ysprocparm.h"
+
+Y_DEFINE_CLASS(YSProcParm, "YObject", 316)
+
+YSProcParm::YSProcParm(const char* value, const char* name) : value_(value ? value : ""), name_(name ? name : "") {}
+
+YSProcParm::YSProcParm(const YString& value, const YString& name) : value_(value), name_(name) {}
+
+bool YSProcParm::isEqual(const YObject& other) const
+{
+    if (other.ClassNumber() != 316)
+        return false;
+    const auto& o = static_cast<const YSProcParm&>(other);
+    return value_.isEqual(o.value_) && name_.isEqual(o.name_);
+}
