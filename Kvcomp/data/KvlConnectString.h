@@ -1,0 +1,15 @@
+#pragma once
+// Connect strings: key=value; attributes, where a value that holds ";" or
+// braces is written in braces ({...} with "}" doubled), so that no value can
+// end its attribute early and smuggle in another keyword.
+#include <mfc/afx.h>
+
+// Appends key=value; quoting the value when it needs it.
+void KvlAddConnectAttribute(CString& connect, const char* key, const char* value);
+
+// Finds key (without regard to case) among the attributes of connect and
+// gives its value, unquoted and upper-cased; FALSE and empty when absent.
+BOOL KvlGetConnectAttribute(const char* connect, const char* key, CString& value);
+
+// connect without the attribute key (every occurrence).
+CString KvlRemoveConnectAttribute(const char* connect, const char* key);

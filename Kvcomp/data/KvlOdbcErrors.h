@@ -1,0 +1,14 @@
+#pragma once
+// ODBC diagnostics as text lines, and the list of data sources.
+#include <mfc/afx.h>
+#include <sql.h>
+
+// Appends one line per diagnostic record of the handles:
+// "E - State:" (or "I - State:" for returnCode 1) + state + ",Native:" n
+// + ",Origin:" + the bracketed components, then a line feed and the text.
+void KvlGetOdbcErrors(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, CStringArray& lines,
+                      short returnCode);
+
+// The data source names in the Driver Manager's order; with ownDriverOnly
+// only those whose driver description begins with "Kestrova ODBC".
+void KvlGetOdbcDataSources(SQLHENV environment, CStringArray& names, BOOL ownDriverOnly);

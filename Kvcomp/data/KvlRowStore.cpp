@@ -1,0 +1,144 @@
+#include "KvlRowStore.h"
+
+#include "KvlStatement.h"
+
+#include <cstring>
+#include <sqlext.h>
+
+namespace {
+
+// A driver may report gigabytes for long data; one value is kept below this.
+constexpr uint32_t kLargestBoundValue = 1u << 20;
+
+void Put(std::vector<char>& row, const void* data, size_t count)
+{
+    const char* bytes = static_cast<const char*>(data);
+    row.insert(row.end(), bytes, bytes + count);
+}
+
+int32_t AppendValues(CFile& file, size_t count, const std::vector<int32_t>& lengths,
+                     const std::vector<const char*>& values, std::vector<int32_t>& offsets)
+{
+    const int32_t start = static_cast<int32_t>(file.SeekToEnd());
+    thread_local std::vector<char> row;
+    row.clear();
+    offsets.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        offsets[i] = start + static_cast<int32_t>(row.size());
+        Put(row, &lengths[i], sizeof(int32_t));
+        if (lengths[i] > 0)
+            Put(row, values[i], static_cast<size_t>(lengths[i]));
+    }
+    const int32_t table = start + static_cast<int32_t>(row.size());
+    Put(row, offsets.data(), offsets.size() * sizeof(int32_t));
+    file.Write(row.data(), static_cast<UINT>(row.size()));
+    return table;
+}
+
+} // namespace
+
+void KvlDynamicData::SetValue(const char* text, int32_t length)
+{
+    if (text == nullptr || length < 0) {
+        m_strValue = DulString();
+        m_strValue.SetNull(TRUE);
+        m_nLength = -1;
+        return;
+    }
+    m_strValue = DulString(text, length);
+    m_nLength = length;
+}
+
+namespace KvlRowStore {
+
+BOOL DescribeColumns(KvlStatement& statement, KvlColumnArray& columns)
+{
+    columns.clear();
+    columns.resize(statement.m_nColumns > 0 ? statement.m_nColumns : 0);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        KvlDynamicData& column = columns[i];
+        column.m_nIndex = static_cast<int32_t>(i);
+        short type = 0, scale = 0, nullable = 0;
+        unsigned long size = 0;
+        if (!statement.DescribeCol(static_cast<long>(i + 1), column.m_strHeading, type, size, scale, nullable))
+            return FALSE;
+        column.m_nSqlType = type;
+        column.m_nSize = static_cast<uint32_t>(size > kLargestBoundValue ? kLargestBoundValue : size);
+        column.m_nScale = scale;
+        column.m_nNullable = nullable;
+    }
+    return TRUE;
+}
+
+BOOL BindColumns(KvlStatement& statement, KvlColumnArray& columns, uint32_t extra)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        KvlDynamicData& column = columns[i];
+        column.m_bindBuffer.assign(column.m_nSize + extra, '\0');
+        if (!statement.BindCol(static_cast<long>(i + 1), column.m_bindBuffer.data(),
+                               static_cast<long>(column.m_bindBuffer.size()), &column.m_bindIndicator))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+int32_t AppendFetchedRow(CFile& file, const KvlColumnArray& columns)
+{
+    thread_local std::vector<int32_t> lengths, offsets;
+    thread_local std::vector<const char*> values;
+    lengths.resize(columns.size());
+    values.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const KvlDynamicData& column = columns[i];
+        const SQLLEN room = static_cast<SQLLEN>(column.m_bindBuffer.size()) - 1;
+        SQLLEN length = column.m_bindIndicator;
+        if (length == SQL_NULL_DATA) {
+            lengths[i] = -1;
+        } else {
+            // A value cut to the buffer is stored as far as the buffer holds it.
+            if (length == SQL_NO_TOTAL || length > room)
+                length = static_cast<SQLLEN>(std::strlen(column.m_bindBuffer.data()));
+            lengths[i] = static_cast<int32_t>(length);
+        }
+        values[i] = column.m_bindBuffer.data();
+    }
+    return AppendValues(file, columns.size(), lengths, values, offsets);
+}
+
+int32_t AppendRow(CFile& file, const KvlColumnArray& columns, std::vector<int32_t>& offsets)
+{
+    std::vector<int32_t> lengths(columns.size());
+    std::vector<const char*> values(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        lengths[i] = columns[i].m_nLength;
+        values[i] = columns[i].m_strValue;
+    }
+    return AppendValues(file, columns.size(), lengths, values, offsets);
+}
+
+void ReadOffsets(CFile& file, int32_t position, std::vector<int32_t>& offsets)
+{
+    const UINT bytes = static_cast<UINT>(offsets.size() * sizeof(int32_t));
+    file.Seek(position, CFile::begin);
+    if (file.Read(offsets.data(), bytes) != bytes)
+        AfxThrowFileException(CFileException::endOfFile);
+}
+
+void ReadValue(CFile& file, int32_t offset, KvlDynamicData& column)
+{
+    int32_t length = 0;
+    file.Seek(offset, CFile::begin);
+    if (file.Read(&length, sizeof length) != sizeof length)
+        AfxThrowFileException(CFileException::endOfFile);
+    if (length < 0) {
+        column.SetValue(nullptr, -1);
+        return;
+    }
+    thread_local std::vector<char> bytes;
+    bytes.resize(static_cast<size_t>(length));
+    if (length > 0 && file.Read(bytes.data(), static_cast<UINT>(length)) != static_cast<UINT>(length))
+        AfxThrowFileException(CFileException::endOfFile);
+    column.SetValue(bytes.data(), length);
+}
+
+} // namespace KvlRowStore

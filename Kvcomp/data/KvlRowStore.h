@@ -1,0 +1,52 @@
+#pragma once
+// The row format shared by the cached and the temporary-file result sets:
+// per column an i32 length (-1 for NULL) and that many bytes, then the
+// offset table (one i32 per column: where its length field lies). A row is
+// addressed by the position of its offset table.
+#include <DulString.h>
+#include <mfc/afx.h>
+
+#include <sql.h>
+
+#include <vector>
+
+class KvlStatement;
+
+// One result column, with the value it currently holds and, while rows are
+// fetched, the buffer bound to the statement.
+struct KvlDynamicData {
+    int32_t m_nIndex = 0;
+    CString m_strHeading;
+    int16_t m_nSqlType = 1;
+    uint32_t m_nSize = 0;
+    int16_t m_nScale = 0;
+    int16_t m_nNullable = 0;
+    DulString m_strValue; // null for a NULL value
+    int32_t m_nLength = 0; // -1 for NULL
+
+    std::vector<char> m_bindBuffer;
+    SQLLEN m_bindIndicator = 0;
+
+    void SetValue(const char* text, int32_t length);
+};
+
+typedef std::vector<KvlDynamicData> KvlColumnArray;
+
+namespace KvlRowStore {
+
+// Describes every column of the statement's result; FALSE when one fails.
+BOOL DescribeColumns(KvlStatement& statement, KvlColumnArray& columns);
+// Binds each column as text with a buffer of its size + extra bytes.
+BOOL BindColumns(KvlStatement& statement, KvlColumnArray& columns, uint32_t extra);
+
+// Appends the fetched values (from the bound buffers) at the end of file.
+int32_t AppendFetchedRow(CFile& file, const KvlColumnArray& columns);
+// Appends the values the columns hold; offsets receives the row's table.
+int32_t AppendRow(CFile& file, const KvlColumnArray& columns, std::vector<int32_t>& offsets);
+
+// Reads the offset table at position.
+void ReadOffsets(CFile& file, int32_t position, std::vector<int32_t>& offsets);
+// Reads one value at offset into column.
+void ReadValue(CFile& file, int32_t offset, KvlDynamicData& column);
+
+} // namespace KvlRowStore

@@ -1,0 +1,183 @@
+#include "OdbcFixture.h"
+#include "ResultsHelpers.h"
+
+#include <KvlSubFileResults.h>
+
+using namespace KvDataTest;
+using Lines = std::vector<std::string>;
+
+namespace {
+const char kItems[] = "SELECT id, name, note FROM items";
+}
+
+TEST_F(Connected, QueryIsCachedAndTheSecondLoadSendsNothing)
+{
+    MakeItems();
+    {
+        KvlSubFileResults set(*m_db);
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, nullptr));
+        ASSERT_EQ(3, set.GetColumnCount());
+        EXPECT_STREQ("name", set.GetColumnHeading(1));
+        EXPECT_EQ(Lines({"1|b|first", "2|A|<null>", "3|c|third"}), Rows(set));
+        // NULL is kept apart from an empty text.
+        set.GetData(set.GetRowInfo(1), 2);
+        EXPECT_EQ(-1, set.GetColumnData(2).m_nLength);
+        set.Close();
+    }
+    Exec(*m_db, "DELETE FROM items");
+    KvlSubFileResults again(*m_db);
+    ASSERT_TRUE(again.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(again.Load(kItems, nullptr));
+    EXPECT_EQ(Lines({"1|b|first", "2|A|<null>", "3|c|third"}), Rows(again));
+}
+
+TEST_F(Connected, StaleCopyIsValidatedWithTheCacheHandleQuoted)
+{
+    MakeItems();
+    Exec(*m_db, "UPDATE items SET note = 'it''s' WHERE id = 1");
+    const char* validation = "SELECT id, name, note, '%s' AS seen FROM items";
+    {
+        KvlSubFileResults set(*m_db);
+        set.m_nCacheHandleColumn = 2;
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, validation));
+        EXPECT_STREQ("it's", set.GetCacheHandle());
+    }
+    Exec(*m_db, "UPDATE items SET note = 'new' WHERE id = 3");
+    // As if this connection was made after the cached copy was last used.
+    m_db->m_tConnectTime = time(nullptr) + 100;
+
+    KvlSubFileResults set(*m_db);
+    set.m_nCacheHandleColumn = 2;
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(set.Load(kItems, validation));
+    EXPECT_EQ(Lines({"1|b|it's|it's", "2|A|<null>|it's", "3|c|new|it's"}), Rows(set));
+
+    // Without the validate flag the copy (now the validated rows) is taken as it is.
+    set.Close();
+    KvlSubFileResults trusting(*m_db);
+    ASSERT_TRUE(trusting.Initialize(FALSE, FALSE));
+    ASSERT_TRUE(trusting.Load(kItems, validation));
+    EXPECT_EQ(4, trusting.GetColumnCount());
+}
+
+TEST_F(Connected, FailedValidationKeepsTheCachedCopy)
+{
+    MakeItems();
+    {
+        KvlSubFileResults set(*m_db);
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, nullptr));
+    }
+    Exec(*m_db, "DROP TABLE items");
+    m_db->m_tConnectTime = time(nullptr) + 100;
+    KvlSubFileResults set(*m_db);
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    EXPECT_FALSE(set.Load(kItems, nullptr));
+    ASSERT_EQ(1, set.m_strErrors.GetSize());
+    EXPECT_GE(set.m_strErrors[0].Find("no such table"), 0);
+
+    KvlSubFileResults cached(*m_db);
+    ASSERT_TRUE(cached.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(cached.OpenFromCache(kItems, nullptr));
+    EXPECT_EQ(3, cached.GetRowCount());
+}
+
+TEST_F(Connected, BadStatementLeavesNothingInTheCache)
+{
+    KvlSubFileResults set(*m_db);
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    EXPECT_FALSE(set.Load("SELECT * FROM later", nullptr));
+    ASSERT_EQ(1, set.m_strErrors.GetSize());
+    EXPECT_EQ(0, set.m_strErrors[0].Find("E - State:"));
+    EXPECT_EQ(0, set.GetRowCount());
+    EXPECT_FALSE(set.Load("SELECT 1", nullptr)); // a failed set cannot load again
+
+    Exec(*m_db, "DROP TABLE IF EXISTS later");
+    Exec(*m_db, "CREATE TABLE later (x VARCHAR(5))");
+    Exec(*m_db, "INSERT INTO later VALUES ('fresh')");
+    KvlSubFileResults cached(*m_db);
+    ASSERT_TRUE(cached.Initialize(FALSE, TRUE));
+    EXPECT_FALSE(cached.OpenFromCache("SELECT * FROM later", nullptr));
+    KvlSubFileResults loaded(*m_db);
+    ASSERT_TRUE(loaded.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(loaded.Load("SELECT * FROM later", nullptr));
+    EXPECT_EQ(Lines({"fresh"}), Rows(loaded));
+}
+
+TEST_F(Connected, SortedSetPlacesFetchedAddedAndCachedRowsByKey)
+{
+    MakeItems();
+    {
+        KvlSubFileResults set(*m_db);
+        set.m_nSortColumn = 1;
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, nullptr));
+        EXPECT_EQ(Lines({"2|A|<null>", "1|b|first", "3|c|third"}), Rows(set));
+        set.SetData(0, "4");
+        set.SetData(1, "B");
+        set.SetData(2, "added");
+        set.AddNewRow();
+        // B and b are equal without regard to case: the new row goes first.
+        EXPECT_EQ(Lines({"2|A|<null>", "4|B|added", "1|b|first", "3|c|third"}), Rows(set));
+    }
+    // Closing drops the pending row; the cached copy is sorted again when read.
+    KvlSubFileResults set(*m_db);
+    set.m_nSortColumn = 1;
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(set.OpenFromCache(kItems, nullptr));
+    EXPECT_EQ(Lines({"2|A|<null>", "1|b|first", "3|c|third"}), Rows(set));
+}
+
+TEST_F(Connected, RequeryRefusesPendingChangesAndSurvivesAFailingQuery)
+{
+    MakeItems();
+    KvlSubFileResults set(*m_db);
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(set.Load(kItems, nullptr));
+    Exec(*m_db, "UPDATE items SET note = 'host' WHERE id = 1");
+
+    set.MoveTo(0, TRUE);
+    set.SetData(2, "mine");
+    set.EditRow();
+    EXPECT_FALSE(set.Requery());
+    EXPECT_EQ(1, set.GetModRowCount());
+    EXPECT_EQ(Lines({"1|b|mine", "2|A|<null>", "3|c|third"}), Rows(set));
+
+    set.RemoveChanges();
+    ASSERT_TRUE(set.Requery());
+    EXPECT_EQ(Lines({"1|b|host", "2|A|<null>", "3|c|third"}), Rows(set));
+
+    Exec(*m_db, "DROP TABLE items");
+    EXPECT_FALSE(set.Requery());
+    EXPECT_GT(set.m_strErrors.GetSize(), 0);
+    EXPECT_EQ(Lines({"1|b|host", "2|A|<null>", "3|c|third"}), Rows(set));
+}
+
+TEST_F(Connected, AppendAddsRowsOrLeavesTheSetAsItWas)
+{
+    MakeItems();
+    KvlSubFileResults set(*m_db);
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(set.Load("SELECT id, name FROM items WHERE id = 1", nullptr));
+    ASSERT_TRUE(set.Append("SELECT id, name FROM items WHERE id = 3", nullptr));
+    EXPECT_EQ(Lines({"1|b", "3|c"}), Rows(set));
+    EXPECT_FALSE(set.Append("SELECT id, name FROM nowhere", nullptr));
+    EXPECT_EQ(Lines({"1|b", "3|c"}), Rows(set));
+    EXPECT_STREQ("SELECT id, name FROM items WHERE id = 3", set.GetQuery());
+}
+
+TEST_F(Connected, TemporarySetIsNotKeptInTheCache)
+{
+    MakeItems();
+    {
+        KvlSubFileResults set(*m_db);
+        ASSERT_TRUE(set.Initialize(TRUE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, nullptr));
+        EXPECT_EQ(3, set.GetRowCount());
+    }
+    KvlSubFileResults later(*m_db);
+    ASSERT_TRUE(later.Initialize(TRUE, TRUE));
+    EXPECT_FALSE(later.OpenFromCache(kItems, nullptr));
+}
