@@ -1,6 +1,7 @@
 // Attaching to and detaching from a container, and the objects' lifetime.
 #include "DulSubFile.h"
 
+#include "DulContainerMapping.h"
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
 #include "DulSubFileGuards.h"
@@ -273,8 +274,10 @@ BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long
 
 void DulSubFile::CloseContainerHandle()
 {
-    if (m_hFile != hFileNull)
+    if (m_hFile != hFileNull) {
+        DulContainerMapping::Drop(m_hFile);
         ::close(m_hFile); // errors of a close are of no use here
+    }
     m_hFile = hFileNull;
 }
 

@@ -2,6 +2,7 @@
 // and reading and writing its header and page table.
 #include "DulSubFile.h"
 
+#include "DulContainerMapping.h"
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
 
@@ -75,22 +76,36 @@ void DulSubFile::ReadContainer(std::int64_t position, void* buffer, UINT count)
 
 void DulSubFile::ReadPageRun(std::int32_t firstPage, UINT pages, char* out)
 {
-    const UINT read = ReadAt(PagePosition(firstPage), out, pages * kPageSize);
+    const std::int64_t position = PagePosition(firstPage);
+    const UINT count = pages * kPageSize;
+    if (const char* view = DulContainerMapping::View(m_hFile, position + count)) {
+        for (UINT page = 0; page < pages; ++page)
+            Unencrypt(view + position + page * kPageSize, out + page * kPageSize, kPageSize);
+        return;
+    }
+    const UINT read = ReadAt(position, out, count);
     for (UINT page = 0; page < pages; ++page) {
         char* data = out + page * kPageSize;
         if ((page + 1) * kPageSize <= read)
             Unencrypt(data, data, kPageSize);
         else
-            std::memset(data, 0, kPageSize);
+            std::memset(data, 0, kPageSize); // a file cut short reads as zeros
     }
 }
 
 void DulSubFile::WritePageRun(std::int32_t firstPage, UINT pages, const char* in)
 {
-    m_scratch.resize(std::max<std::size_t>(m_scratch.size(), static_cast<std::size_t>(pages) * kPageSize));
+    const std::int64_t position = PagePosition(firstPage);
+    const UINT count = pages * kPageSize;
+    if (char* view = DulContainerMapping::View(m_hFile, position + count)) {
+        for (UINT page = 0; page < pages; ++page)
+            Encrypt(in + page * kPageSize, view + position + page * kPageSize, kPageSize);
+        return;
+    }
+    m_scratch.resize(std::max<std::size_t>(m_scratch.size(), count));
     for (UINT page = 0; page < pages; ++page)
         Encrypt(in + page * kPageSize, m_scratch.data() + page * kPageSize, kPageSize);
-    WriteAt(PagePosition(firstPage), m_scratch.data(), pages * kPageSize);
+    WriteAt(position, m_scratch.data(), count);
 }
 
 void DulSubFile::WriteContainer(std::int64_t position, const void* buffer, UINT count)

@@ -108,7 +108,7 @@ void DulSubFile::WritePage()
 {
     DulSubFilePage* own = OwnBuffer();
     if (own->loaded && own->dirty) {
-        WriteContainer(PagePosition(own->page), own->data, kPageSize);
+        WritePageRun(own->page, 1, own->data);
         own->dirty = 0;
     }
 }
@@ -127,7 +127,7 @@ void DulSubFile::LoadCurrentPage()
     if (own->start >= StreamLength())
         std::memset(own->data, 0, kPageSize); // nothing of an earlier owner of the page shows through
     else
-        ReadContainer(PagePosition(m_currentPage), own->data, kPageSize);
+        ReadPageRun(m_currentPage, 1, own->data);
     own->loaded = 1;
     own->dirty = 0;
     m_current = m_buffer;
