@@ -85,7 +85,7 @@ void* YAppcRouter::Entry(const char* name) const
 
 // --- CPI-C -----------------------------------------------------------------
 
-YCpicRouter::YCpicRouter(uint16_t kind) : kind_(kind)
+YCpicRouter::YCpicRouter(uint16_t kind)
 {
     std::vector<const char*> entries = {"cminit", "cmallc", "cmsend", "cmrcv",  "cmdeal", "cmsdt",
                                         "cmflus", "cmptr",  "cmsptr", "cmsrt",  "cmsf",   "cmrts",
@@ -269,7 +269,7 @@ bool YCpicRouter::IsReset() { return !allocated_ || ConversationState() == 2; }
 
 // --- APPC verbs and EHNAPPC ------------------------------------------------
 
-YAppcVerbRouter::YAppcVerbRouter(uint16_t kind) : kind_(kind)
+YAppcVerbRouter::YAppcVerbRouter(uint16_t kind)
 {
     bool win = kind == 14 || kind == 18;
     std::vector<const char*> entries = {"APPC", "ACSSVC"};

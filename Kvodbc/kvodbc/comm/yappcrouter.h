@@ -92,7 +92,6 @@ private:
     bool SetInt(const char* entry, int32_t value);
     bool SetText(const char* entry, const std::string& text, size_t width);
 
-    uint16_t kind_;
     bool winStartup_ = false;
     unsigned char conversation_[8] = {};
     bool allocated_ = false;
@@ -127,7 +126,6 @@ public:
 
 private:
     bool Unsupported();
-    uint16_t kind_;
     bool winStartup_ = false;
 };
 

@@ -1,0 +1,198 @@
+// Run-length expansion and reply decoding of 100,000 rows, each beside a
+// plain memcpy of the same expanded bytes; the counter "x_memcpy" is our
+// time divided by the memcpy's.
+#include "../fuzz/memory_router.h"
+#include "../fuzz/quiet_environment.h"
+#include "hostrle.h"
+#include "ycommands.h"
+#include "yrecord.h"
+#include "ytcpip.h"
+#include "yxlate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr size_t kRowBytes = 2 + 4 + 2 + 20 + 5;
+
+void Put16(std::vector<uint8_t>& out, size_t v)
+{
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+// The setup's own coder: blank runs, repeats and literals.
+std::vector<uint8_t> Encode(const uint8_t* p, size_t n)
+{
+    std::vector<uint8_t> out;
+    size_t i = 0, literal = 0;
+    auto flush = [&](size_t end) {
+        while (literal < end) {
+            size_t len = std::min<size_t>(63, end - literal);
+            out.push_back(static_cast<uint8_t>(len));
+            out.insert(out.end(), p + literal, p + literal + len);
+            literal += len;
+        }
+    };
+    while (i < n) {
+        size_t run = 1;
+        while (i + run < n && run < 63 && p[i + run] == p[i])
+            ++run;
+        if (run >= 3) {
+            flush(i);
+            if (p[i] == 0x40) {
+                out.push_back(static_cast<uint8_t>(0x80 | run));
+            } else {
+                out.push_back(static_cast<uint8_t>(0xC0 | run));
+                out.push_back(p[i]);
+            }
+            i += run;
+            literal = i;
+        } else {
+            i += run;
+        }
+    }
+    flush(n);
+    return out;
+}
+
+struct Reply {
+    std::vector<uint8_t> message;  // expanded reply bytes
+    std::vector<uint8_t> wire;     // coded, continued blocks
+    std::vector<std::pair<size_t, size_t>> codedBlocks;  // offset and length in wire
+};
+
+const Reply& TheReply()
+{
+    static Reply reply = [] {
+        Reply r;
+        std::vector<uint8_t> items;
+        std::vector<uint8_t> rows;
+        auto flushItem = [&] {
+            Put16(items, rows.size() + 8);
+            Put16(items, 0x0401);
+            items.insert(items.end(), {0, 0, 0, 1});
+            items.insert(items.end(), rows.begin(), rows.end());
+            rows.clear();
+        };
+        for (int i = 0; i < kRows; ++i) {
+            if (rows.size() + kRowBytes > 32742)
+                flushItem();
+            Put16(rows, kRowBytes);
+            for (int s = 24; s >= 0; s -= 8)
+                rows.push_back(static_cast<uint8_t>(i >> s));
+            Put16(rows, 0);
+            char text[21];
+            std::snprintf(text, sizeof text, "ITEM %-15d", i);
+            std::vector<uint8_t> host(20);
+            YDefaultXlate()->PcToHost(text, host.data(), 20, 20);
+            rows.insert(rows.end(), host.begin(), host.end());
+            rows.insert(rows.end(), {0x00, 0x00, 0x12, 0x34, 0x5F});
+        }
+        flushItem();
+        r.message = items;
+        for (size_t pos = 0; pos < items.size(); pos += 32000) {
+            size_t n = std::min<size_t>(32000, items.size() - pos);
+            std::vector<uint8_t> coded = Encode(items.data() + pos, n);
+            bool last = pos + n == items.size();
+            Put16(r.wire, coded.size() + 4);
+            Put16(r.wire, last ? 0x8000 : 0xC000);
+            r.codedBlocks.emplace_back(r.wire.size(), coded.size());
+            r.wire.insert(r.wire.end(), coded.begin(), coded.end());
+        }
+        return r;
+    }();
+    return reply;
+}
+
+double MemcpySeconds(const std::vector<uint8_t>& bytes)
+{
+    static std::vector<uint8_t> target(bytes.size());
+    auto start = std::chrono::steady_clock::now();
+    std::memcpy(target.data(), bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_RunLengthExpansion(benchmark::State& state)
+{
+    const Reply& reply = TheReply();
+    std::vector<uint8_t> out(32767);
+    double ours = 0, reference = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (const auto& [offset, length] : reply.codedBlocks) {
+            size_t n = 0;
+            HostRleExpand(reply.wire.data() + offset, length, out.data(), out.size(), &n);
+            benchmark::DoNotOptimize(out.data());
+        }
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ours += seconds;
+        reference += MemcpySeconds(reply.message);
+    }
+    state.counters["x_memcpy"] = ours / reference;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));
+}
+BENCHMARK(BM_RunLengthExpansion)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReplyDecoding(benchmark::State& state)
+{
+    const Reply& reply = TheReply();
+    QuietEnvironment env;
+    double ours = 0, reference = 0;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto* router = new MemoryRouter(reply.wire.data(), reply.wire.size());
+        YTcpIp comm(router, "bench", 0, 0);
+        comm.Open(nullptr, nullptr);
+        YRecord target(3);
+        target.SetField(YCreateHostField(496, 4, 0, 0, 37, false, nullptr), 0);
+        target.SetField(YCreateHostField(453, 20, 0, 0, 37, false, nullptr), 0);
+        target.SetField(YCreateHostField(484, 9, 9, 2, 37, false, nullptr), 0);
+        YCmdResults results(&env, &comm);
+        results.resultRecord = &target;
+        results.Execute(nullptr);
+        int64_t sum = 0;
+        auto walk = [&](YRecord& r) {
+            while (r.NextRow()) {
+                sum += r.Field(1)->GetLong();
+                ++rows;
+            }
+        };
+        walk(target);
+        if (YList* more = results.Records())
+            for (int16_t i = 1; i <= more->Count(); ++i)
+                walk(*static_cast<YRecord*>(more->At(i)));
+        benchmark::DoNotOptimize(sum);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ours += seconds;
+        reference += MemcpySeconds(reply.message);
+    }
+    state.counters["rows"] = double(rows) / double(state.iterations());
+    state.counters["x_memcpy"] = ours / reference;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));
+}
+BENCHMARK(BM_ReplyDecoding)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyReference(benchmark::State& state)
+{
+    const Reply& reply = TheReply();
+    for (auto _ : state)
+        state.SetIterationTime(MemcpySeconds(reply.message));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));
+}
+BENCHMARK(BM_MemcpyReference)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
