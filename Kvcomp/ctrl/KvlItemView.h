@@ -1,0 +1,49 @@
+#pragma once
+// What the list, tree and tree-list controls share: the item model, popup
+// menus chosen by the item's resource id, and hover tips from the item's
+// tool-tip text.
+#include "KvlListItemModel.h"
+#include "KvlListItemTip.h"
+
+#include <QPersistentModelIndex>
+#include <QTreeView>
+#include <map>
+
+class QMenu;
+
+class KvlItemView : public QTreeView, public KvlTipClient {
+public:
+  explicit KvlItemView(QWidget* parent = nullptr);
+
+  KvlListItemModel* Model() const { return m_model; }
+  KvlListItem* GetListItem(const QModelIndex& index) const { return m_model->Item(index); }
+
+  // The default popup menu (resource key 0), or the one for items of a resource id.
+  void AddPopupMenu(UINT menuId) { m_popupMenus[0] = menuId; }
+  void AddPopupMenu(UINT resourceId, UINT menuId) { m_popupMenus[resourceId] = menuId; }
+  const std::map<UINT, UINT>& PopupMenus() const { return m_popupMenus; }
+  // Where popup commands go; null: the application's main window.
+  void SetMenuOwner(QObject* owner) { m_menuOwner = owner; }
+  void EnableTips(int enable) { m_tip.Enable(enable); }
+  KvlListItemTip& Tip() { return m_tip; }
+
+  // Called with the loaded popup menu just before it shows, so that a
+  // derived control can take out or disable entries.
+  virtual void RemovePopUpItems(QMenu& menu) {}
+  // Shows the popup menu of the row at the global point; false when no menu
+  // belongs there.
+  bool PopupMenu(const QPoint& globalPoint);
+
+  void SupplyTip(const void* key) override;
+
+protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  KvlListItemModel* m_model;
+  std::map<UINT, UINT> m_popupMenus;
+  QObject* m_menuOwner = nullptr;
+  KvlListItemTip m_tip;
+  QPersistentModelIndex m_tipIndex;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The list control: rows of KvlListItem pointers in report form, column 0
+// showing the item's text and column k its field ColumnIndexes()[k].
+#include "KvlItemView.h"
+
+#include <mfc/Arrays.h>
+
+class KvlListCtrl : public KvlItemView {
+public:
+  explicit KvlListCtrl(QWidget* parent = nullptr);
+
+  // Makes the control a child of parent at rect, gives it the shared images
+  // and the column "Name ", then calls Initialize().
+  BOOL Create(QWidget* parent, const QRect& rect = QRect());
+
+  virtual void AddColumnIndex(int fieldIndex);
+  virtual void Initialize() {}
+  virtual int InsertItem(const KvlListItem* item, int index);
+  virtual int InsertItems(const KvlListItemArray& items, int index);
+  virtual int LoadNewItems(const KvlListItemArray& items, KvlListItem* first);
+
+  // Adds display column `column` with a heading and width in pixels (-1: as wide as the heading).
+  void InsertColumn(int column, const char* heading, int width = -1);
+  void ClearColumnIndexes();
+  int TotalColumns() const { return static_cast<int>(Model()->ColumnIndexes().size()); }
+  KvlListItem* GetListItem(int row) const;
+  int GetSelections(CUIntArray& rows) const;
+  int GetSelections(KvlListItemArray& items) const;
+  int GetItemCount() const { return Model()->rowCount(); }
+  void SetUseImages(int on) { Model()->SetUseImages(on != 0); }
+  int UseImages() const { return Model()->UseImages() ? 1 : 0; }
+  // Sorts the rows by a field index (0: the display text).
+  void SortItems(int fieldIndex, bool ascending = true);
+};
+
+// Functions on any list control whose rows hold list items. "images" is the
+// control's use-images flag.
+int KvlListInsertItem(KvlListCtrl& list, const KvlListItem* item, int index, int images);
+int KvlListInsertItems(KvlListCtrl& list, const KvlListItemArray& items, int index, int images);
+int KvlListLoadNewItems(KvlListCtrl& list, const KvlListItemArray& items, KvlListItem* first, int images);
+// Appends each item whose text differs from every row present at the start;
+// returns the number of rows before the call.
+int KvlListInsertUniqueItems(KvlListCtrl& list, const KvlListItemArray& items, int index, int images);
+KvlListItem* KvlListGetListItem(const KvlListCtrl& list, int row);
+int KvlListGetSelections(const KvlListCtrl& list, KvlListItemArray& items);
+int KvlListGetSelections(const KvlListCtrl& list, CUIntArray& rows);
+// -1 when nothing is selected, else the highest selected row.
+int KvlListGetCurSel(const KvlListCtrl& list);
+// Destroys the row's item, then removes the row.
+BOOL KvlListDeleteItem(KvlListCtrl& list, int row);
+void KvlListDeleteAllItems(KvlListCtrl& list);
+// Removes the selected rows; their items stay with their owner.
+void KvlListRemoveSelections(KvlListCtrl& list);
+void KvlListGetAllListItems(const KvlListCtrl& list, KvlListItemArray& items);
+void KvlListShowSelectionAlways(KvlListCtrl& list, BOOL on);
+void KvlListSelectItem(KvlListCtrl& list, int row);
+// The row after start (-1: from the first) whose text is text, or begins
+// with it when partial; -1 when none.
+int KvlListFindStr(const KvlListCtrl& list, const char* text, int start, BOOL partial);
+void KvlListChangeImage(KvlListCtrl& list, UINT resourceId, int row);
+BOOL KvlListRedrawItemText(KvlListCtrl& list, int row);

@@ -1,0 +1,49 @@
+#include "KvlSECTreeCtrl.h"
+
+#include "KvQtString.h"
+#include "KvWindowMessage.h"
+#include "KvlWinApp.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStringList>
+
+const unsigned KvlSECTreeCtrl::nBeginWaitMsg = KvRegisterWindowMessage("KestrovaBeginWait");
+const unsigned KvlSECTreeCtrl::nEndWaitMsg = KvRegisterWindowMessage("KestrovaEndWait");
+
+KvlSECTreeCtrl::KvlSECTreeCtrl(QWidget* parent) : KvlTreeCtrl(parent) {
+  setHeaderHidden(false);
+  setAllColumnsShowFocus(true);
+  header()->setMinimumSectionSize(1);
+  Model()->SetIncludeFilter([this](const KvlListItem* item) { return IncludeItem(item) != 0; });
+  // The parent's wait state is on exactly while children load.
+  Model()->SetLoadHooks([this] { KvSendMessage(parentWidget(), nBeginWaitMsg); },
+                        [this] { KvSendMessage(parentWidget(), nEndWaitMsg); });
+}
+
+void KvlSECTreeCtrl::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    const QModelIndex current = currentIndex().siblingAtColumn(0);
+    if (current.isValid()) setExpanded(current, !isExpanded(current));
+    return;
+  }
+  KvlTreeCtrl::keyPressEvent(event);
+}
+
+void KvlSECTreeSaveColumnWidths(KvlItemView& tree, const char* key) {
+  QStringList widths;
+  for (int column = 0; column < tree.Model()->columnCount(); ++column)
+    widths << QString::number(tree.header()->sectionSize(column));
+  if (KvlWinApp* app = KvlWinApp::App())
+    app->WriteProfileString("PreviousValues", key, widths.join(',').toUtf8().constData());
+}
+
+void KvlSECTreeRestoreColumnWidths(KvlItemView& tree, const char* key) {
+  KvlWinApp* app = KvlWinApp::App();
+  const QStringList stored = app ? KvToQString(app->GetProfileString("PreviousValues", key)).split(',') : QStringList();
+  for (int column = 0; column < tree.Model()->columnCount(); ++column) {
+    bool ok = false;
+    const int width = column < stored.size() ? stored[column].trimmed().toInt(&ok) : 0;
+    tree.header()->resizeSection(column, ok && width >= 1 && width <= 1000 ? width : (column == 0 ? 350 : 150));
+  }
+}
