@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "procedures.h"
 
 namespace kvhost {
 
@@ -23,6 +24,9 @@ CommandHandler findCommand(uint16_t kind)
     case kCmdCloseCursor: return closeCursor;
     case kCmdResetConnection: return resetConnection;
     case kCmdEndJob: return endJob;
+    case kCmdStoredProc:
+    case kCmdExtStoredProc:
+    case kCmdPrepareStoredProc: return callProcedure;
     default: return nullptr;
     }
 }

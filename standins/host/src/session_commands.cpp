@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "job_registry.h"
+#include "server_values.h"
 
 namespace kvhost {
 
@@ -63,6 +64,7 @@ void initializeSession(Job& job, Request& request, ReplyMessage& reply)
     job.signedOn = true;
     job.user = user;
     job.application = application;
+    seedServerValues(job);
     ServerAttributes a;
     a.serverValue = mode;
     a.hostCcsid = static_cast<uint16_t>(job.text().ccsid());

@@ -1,5 +1,6 @@
 // kvhost as a process on loopback, driven with raw request bytes.
 #include "host_client.h"
+#include "kvo_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,26 @@ TEST(HostStandIn, SetValuesAreReadBack)
     std::vector<Item> unknown = s.c.exchange(request(14, 22, Body().text("NOSUCHVALUE").bytes));
     ASSERT_EQ(unknown.size(), 1u);
     EXPECT_EQ(unknown[0].kind, 0x0000);
+
+    // Values the job starts with, named as the driver's catalogue names them.
+    std::vector<Item> ccsid = s.c.exchange(request(14, 23, Body().text(KvoTextById(kvotext::ValueHostCcsid)).bytes));
+    const Item* row = find(ccsid, 0x0401);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->data, (std::vector<uint8_t>{0x00, 0x04, 0x00, 0x25}));
+}
+
+TEST(HostStandIn, UnknownProceduresAreReported)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    Body call;
+    call.text("").text("QSYS").text("NO_SUCH_PROC").u16(1).u16(1).text("P1").u16(0).text("x");
+    std::vector<Item> items = s.c.exchange(request(12, 5, call.bytes));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(sqlEntries(items[0]).at(0).sqlcode, -440);
+    // The extended form carries its option word first; a cut request is refused.
+    EXPECT_EQ(firstHostMessageId(s.c.exchange(request(24, 6, Body().u16(201).text("").bytes))), "CPF9898");
 }
 
 TEST(HostStandIn, RowsComeBackFromTheLibraryDatabaseAndSurviveARestart)

@@ -1,0 +1,43 @@
+#include "procedures.h"
+
+#include "commands.h"
+
+namespace kvhost {
+
+ProcedureHandler findProcedure(const std::string&)
+{
+    // No procedure is served yet; each one becomes a line here.
+    return nullptr;
+}
+
+void callProcedure(Job& job, Request& request, ReplyMessage& reply)
+{
+    WireReader& r = request.body;
+    ProcedureCall call;
+    // Kinds 24 and 28 carry their option word ahead of the names.
+    if (request.kind != kCmdStoredProc)
+        call.option = r.u16();
+    call.database = trimRight(job.text().toPc(r.counted()));
+    call.collection = upper(trimRight(job.text().toPc(r.counted())));
+    call.name = upper(trimRight(job.text().toPc(r.counted())));
+    r.u16();
+    uint16_t count = r.u16();
+    for (uint16_t i = 0; i < count && !r.failed(); ++i) {
+        std::string name = job.text().toPc(r.counted());
+        bool null = r.u16() == 0xFFFF;
+        std::vector<uint8_t> value = r.counted();
+        call.parameters.emplace_back(name, null ? std::nullopt : std::optional<std::string>(job.text().toPc(value)));
+    }
+    if (r.failed() || call.name.empty()) {
+        replyMalformed(reply, request.number, "a stored-procedure request cut short");
+        return;
+    }
+    ProcedureHandler handler = findProcedure(call.name);
+    if (!handler) {
+        replySqlError(reply, request.number, -440, "42884", "Procedure " + call.name + " not found.");
+        return;
+    }
+    handler(job, call, request.number, reply);
+}
+
+} // namespace kvhost

@@ -1,0 +1,29 @@
+// Stored procedures of the host, called by name through the stored-procedure
+// requests. A procedure is a handler registered in procedures.cpp.
+#pragma once
+
+#include "job.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+struct ProcedureCall {
+    std::string database;
+    std::string collection;
+    std::string name;  // upper case
+    uint16_t option = 0;
+    std::vector<std::pair<std::string, std::optional<std::string>>> parameters;  // name, value or null
+};
+
+using ProcedureHandler = void (*)(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
+// The handler of a procedure name, null when the host has no such procedure.
+ProcedureHandler findProcedure(const std::string& upperName);
+
+// Kinds 12, 24 and 28.
+void callProcedure(Job& job, Request& request, ReplyMessage& reply);
+
+} // namespace kvhost
