@@ -161,7 +161,6 @@ private:
     OpenKind m_openKind = CreatedHere;
     bool m_read = false;
     bool m_write = false;
-    bool m_create = false;
     bool m_open = false;
     bool m_detaching = false;
     bool m_removeOnDetach = false;

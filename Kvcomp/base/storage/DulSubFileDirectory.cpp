@@ -97,12 +97,12 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
         m_write = false;
         break;
     }
-    m_create = (flags & CFile::modeCreate) != 0;
+    const bool create = (flags & CFile::modeCreate) != 0;
 
     ContainerGuard guard;
     try {
         MarkDirty();
-        if (!m_create) {
+        if (!create) {
             const std::uint32_t entry = DulFileDirectory(*fpSharedMemory, Source()->directory).Lookup(name);
             if (entry == 0) {
                 SetCause(e, CFileException::fileNotFound, ENOENT, name);
@@ -169,7 +169,7 @@ void DulSubFile::Close()
     const std::uint32_t entry = fpSharedMemory->ToOffset(m_entry);
     m_entry = nullptr;
     m_open = false;
-    m_read = m_write = m_create = false;
+    m_read = m_write = false;
 
     if (m_openKind == CreatedHere) {
         const std::string name(m_createName);
@@ -206,7 +206,7 @@ void DulSubFile::CloseWithDiscard()
     m_entry = nullptr;
     m_createName.Empty();
     m_open = false;
-    m_read = m_write = m_create = false;
+    m_read = m_write = false;
 }
 
 BOOL DulSubFile::RemoveSubFile(LPCTSTR name)
