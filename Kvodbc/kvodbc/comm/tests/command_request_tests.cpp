@@ -2,6 +2,7 @@
 #include "comm_fixtures.h"
 #include "test_environment.h"
 #include "ycommands.h"
+#include "ydescriptorarea.h"
 #include "yrecord.h"
 #include "yrouterlist.h"
 #include "ytcpip.h"
@@ -327,4 +328,63 @@ TEST(CommandRequests, ValueRowsAndRowBlocks)
         &n);
     body = Join(Join(Bytes({0xFF, 0xFF, 0x00, 0x02}), row), row);
     EXPECT_EQ(execute, Join(Header(static_cast<uint16_t>(8 + body.size()), 6, n), body));
+}
+
+namespace {
+
+// A descriptor area of fixed entries, as the statement's area writes it.
+class FixedArea : public YDescriptorArea {
+public:
+    uint16_t EntryCount(uint16_t count) const override { return count == 0 || count >= 2 ? 2 : count; }
+    uint16_t GetRequestLength(uint16_t count) const override { return static_cast<uint16_t>(4 + 17 * EntryCount(count)); }
+    bool WriteToRequest(std::vector<uint8_t>& body, uint16_t count) const override
+    {
+        uint16_t n = EntryCount(count);
+        std::vector<uint8_t> block = Bytes({0, 4 + 17 * n, 0, n});
+        for (uint16_t i = 1; i <= n; ++i)
+            block = Join(block, Bytes({0, 17, 0, i, 0x01, 0xF5, 0, 2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 1, 0xC1}));
+        body.insert(body.end(), block.begin(), block.end());
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(CommandRequests, DescriptorParseTreeAndPreparedCall)
+{
+    FixedArea area;
+    uint32_t n = 0;
+    std::vector<uint8_t> describe = Capture(
+        [&](TestEnvironment& env, YComm& comm) {
+            auto c = std::make_unique<YCmdSetDulDA>(&env, &comm);
+            c->statementNumber = 0xFFFF;
+            c->fieldCount = 1;
+            c->area = &area;
+            return Deferred(std::move(c));
+        },
+        &n);
+    std::vector<uint8_t> body = Join(Bytes({0xFF, 0xFF, 0x00, 0x01, 0x00, 0x15, 0x00, 0x01}),
+                                     Bytes({0, 17, 0, 1, 0x01, 0xF5, 0, 2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 1, 0xC1}));
+    EXPECT_EQ(describe, Join(Header(static_cast<uint16_t>(8 + body.size()), 4, n), body));
+
+    std::vector<uint8_t> tree = Capture(
+        [](TestEnvironment& env, YComm& comm) {
+            auto c = std::make_unique<YCmdParseTree>(&env, &comm);
+            c->statementText.Assign("B");
+            c->tree = {0x01};
+            return Deferred(std::move(c));
+        },
+        &n);
+    EXPECT_EQ(tree, Join(Header(16, 26, n), Bytes({0x00, 0x01, 0xC2, 0x00, 0x00, 0x00, 0x03, 0x01})));
+
+    std::vector<uint8_t> prepared = Capture(
+        [](TestEnvironment& env, YComm& comm) {
+            auto c = std::make_unique<YCmdPrepareStoredProc>(&env, &comm, "P", 202);
+            c->AddParameter("X", "5");
+            return Deferred(std::move(c));
+        },
+        &n);
+    body = Bytes({0x00, 0xCA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xD7, 0x00, 0x01, 0x00, 0x01,
+                  0x00, 0x01, 0xE7, 0x00, 0x00, 0x00, 0x01, 0xF5});
+    EXPECT_EQ(prepared, Join(Header(static_cast<uint16_t>(8 + body.size()), 28, n), body));
 }
