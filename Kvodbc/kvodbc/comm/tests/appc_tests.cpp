@@ -145,7 +145,7 @@ TEST(RouterList, MissingSnaRoutersNameTheLibraryTried)
     struct Case {
         uint16_t kind;
         const char* file;
-    } cases[] = {{1, "APPC.so"}, {2, "CPIC.so"}, {14, "WAPPC32.so"}, {15, "E32APPC.so"}, {19, "WCPIC32.so"}};
+    } cases[] = {{1, "APPC.so"}, {2, "CPIC.so"}, {14, "WAPPC32.so"}, {15, "E32APPC.so"}};
     for (const Case& c : cases) {
         auto* router = static_cast<YAppcRouter*>(YRouterList::Create(c.kind));
         ASSERT_NE(router, nullptr);
@@ -210,4 +210,40 @@ TEST(AppcConversation, FullBufferSendsTheRecordSoFar)
     ASSERT_EQ(router->sent.size(), 2 * (20000u + 4));
     EXPECT_EQ(router->sent[0], (20004 >> 8) & 0xFF);
     EXPECT_EQ(router->sent[20004 + 1], 20004 & 0xFF);
+}
+
+TEST(CpicRouter, AllocationFailureAndAConversationThroughTheLibrary)
+{
+    auto* router = static_cast<YAppcRouter*>(YRouterList::Create(19));
+    ASSERT_NE(router, nullptr);
+    ASSERT_TRUE(router->IsAvailable()) << router->GetErrorText();
+    YAppc comm(router, "HOSTSYS", "QSYS/KVOHOST", "QPCSUPP", "LOCAL", "LPGM");
+    ASSERT_EQ(comm.GetError(), 0);
+
+    // Security not valid: message 16525, error class 4, reported once.
+    comm.Open("BADUSER", "PW");
+    EXPECT_EQ(comm.GetError(), YComm::kLinkError);
+    EXPECT_EQ(router->ErrorClass(), YRouter::kAllocationFailure);
+    EXPECT_EQ(std::string(router->GetErrorText()), FormatCommText(16525, {"BADUSER", "6"}));
+    EXPECT_TRUE(comm.TakeAllocateFailure());
+    EXPECT_FALSE(comm.TakeAllocateFailure());
+    comm.ClearError();
+
+    comm.Open("TESTER", "PW");
+    ASSERT_EQ(comm.GetError(), 0);
+    ASSERT_TRUE(comm.IsOpen());
+    // The library's partner echoes the record back; the turn ends the reply.
+    comm.BeginSend(8, 20);
+    uint8_t request[] = {0x01, 0x02, 0x03};
+    comm.Write(request, sizeof request);
+    comm.Flush();
+    comm.BeginReceive();
+    uint8_t reply[3] = {};
+    comm.Read(reply, sizeof reply);
+    EXPECT_EQ(comm.GetError(), 0);
+    EXPECT_EQ(std::vector<uint8_t>(reply, reply + 3), Bytes({0x01, 0x02, 0x03}));
+    EXPECT_TRUE(comm.AtEnd());
+    comm.Flush();
+    comm.Close();
+    EXPECT_FALSE(comm.IsOpen());
 }
