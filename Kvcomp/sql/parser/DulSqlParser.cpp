@@ -6,6 +6,8 @@
 #include "KvlMemBuffer.h"
 #include "SqlKeywords.h"
 
+#include <mfc/CException.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -126,6 +128,10 @@ int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTr
     } catch (const std::bad_alloc&) {
         tree = nullptr;
         g_parser->yy_psr_err();
+    } catch (CMemoryException*) {
+        // The class library's static out-of-memory exception; not deleted.
+        tree = nullptr;
+        g_parser->yy_psr_err();
     }
     g_buffer->yy_file_rewind();
     if (!parsed)
@@ -185,6 +191,7 @@ void DulSqlParser::TransformSelect(DulAbstractSyntaxTree* statement)
                                   statement->GetNumberOfChildNodes());
         } catch (const std::bad_alloc&) {
             // The clause is simply not added.
+        } catch (CMemoryException*) {
         }
     } else {
         statement->SetType(DulGrammar::UpdatableSelect);
@@ -215,6 +222,7 @@ void DulSqlParser::QualifyName(DulAbstractSyntaxTree* name)
         name->InsertNode(library.release(), 0);
     } catch (const std::bad_alloc&) {
         // The name stays unqualified.
+    } catch (CMemoryException*) {
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DulGrammarCodes.h"
 
 #include <cstring>
+#include <memory>
 
 // Links grammar values into peer chains; the links are private to the tree.
 class DulAstLinks {
@@ -40,12 +41,39 @@ AstSeq Join(std::initializer_list<AstSeq> parts)
     return joined;
 }
 
+// Every helper allocates its new nodes before it links any value of the
+// production: should an allocation throw, the parser still owns each value
+// on its stack exactly once and frees it.
+
+static std::unique_ptr<Node> NewConstruct(int code)
+{
+    return std::make_unique<Node>(code, static_cast<const Node*>(nullptr), 0);
+}
+
 AstSeq Make(int code, std::initializer_list<AstSeq> parts)
 {
+    std::unique_ptr<Node> node = NewConstruct(code);
+    node->AdoptChildren(Join(parts).head);
+    return Single(node.release());
+}
+
+AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> parts)
+{
+    std::unique_ptr<Node> outer = NewConstruct(outerCode);
+    std::unique_ptr<Node> inner = NewConstruct(innerCode);
+    inner->AdoptChildren(Join(parts).head);
+    outer->AdoptChildren(inner.release());
+    return Single(outer.release());
+}
+
+AstSeq MakeWithLeaf(int code, std::initializer_list<AstSeq> parts, int leafCode, const char* leafText)
+{
+    std::unique_ptr<Node> node = NewConstruct(code);
+    std::unique_ptr<Node> leaf =
+        std::make_unique<Node>(leafCode, leafText, static_cast<int>(std::strlen(leafText)), 1);
     AstSeq children = Join(parts);
-    Node* node = new Node(code, static_cast<Node*>(nullptr), 0);
-    node->AdoptChildren(children.head);
-    return Single(node);
+    node->AdoptChildren(Join({children, Single(leaf.release())}).head);
+    return Single(node.release());
 }
 
 AstSeq Recode(AstSeq value, int code)
@@ -72,25 +100,13 @@ AstSeq TransExpDetails(int code, std::initializer_list<AstSeq> parts)
     }
     if (count <= 1)
         return only;
-    return Make(code, {Make(Expression, parts)});
+    return MakeNested(code, Expression, parts);
 }
-
-namespace {
-
-// Turns the keyword leaf `leaf` into `code` with `text` and the space flag.
-void Rewrite(Node* leaf, int code, const char* text)
-{
-    leaf->SetSymbol(text, static_cast<int>(std::strlen(text)), code, 1);
-}
-
-} // namespace
 
 AstSeq OrvelNumericType(AstSeq parts)
 {
-    AstSeq type = Make(NumericType, {parts});
-    Node* keyword = type.head->GetChildNode(0);
     const char* text = nullptr;
-    switch (keyword ? keyword->GetType() : 0) {
+    switch (parts.head->GetType()) {
     case KeywordMoney:
         text = "DECIMAL( 19, 4 )";
         break;
@@ -104,48 +120,46 @@ AstSeq OrvelNumericType(AstSeq parts)
         text = "DECIMAL( 2, 0 )";
         break;
     default:
-        return type;
+        return Make(NumericType, {parts});
     }
     // The DECIMAL leaf keeps the keyword's token code; the keyword goes.
-    Node* rewritten = new Node(keyword->GetType(), CString(text), 1);
-    type.head->DeleteNode(0);
-    type.head->InsertNode(rewritten, 0);
-    return type;
+    std::unique_ptr<Node> type = NewConstruct(NumericType);
+    type->AdoptChildren(new Node(parts.head->GetType(), CString(text), 1));
+    Drop(parts);
+    return Single(type.release());
 }
 
 AstSeq OrvelBinaryType(AstSeq parts)
 {
-    AstSeq type = Make(BinaryType, {parts});
-    for (Node* child = type.head->GetChildNode(0); child; child = child->GetRightPeer()) {
-        if (child->GetType() == KeywordBinary)
-            Rewrite(child, KeywordChar, "CHAR");
-        else if (child->GetType() == KeywordVarBinary)
-            Rewrite(child, KeywordVarChar, "VARCHAR");
+    static const CString kChar("CHAR");
+    static const CString kVarChar("VARCHAR");
+    std::unique_ptr<Node> type = NewConstruct(BinaryType);
+    std::unique_ptr<Node> forBitData = std::make_unique<Node>(TokenIdentifier, CString("FOR BIT DATA"), 1);
+    for (Node* part = parts.head; part; part = part->GetRightPeer()) {
+        if (part->GetType() == KeywordBinary)
+            part->SetSymbol(kChar, KeywordChar, 1);
+        else if (part->GetType() == KeywordVarBinary)
+            part->SetSymbol(kVarChar, KeywordVarChar, 1);
     }
-    type.head->InsertNode(new Node(TokenIdentifier, CString("FOR BIT DATA"), 1), type.head->GetNumberOfChildNodes());
-    return type;
+    type->AdoptChildren(Join({parts, Single(forBitData.release())}).head);
+    return Single(type.release());
 }
 
 AstSeq OrvelCharType(AstSeq parts)
 {
-    AstSeq type = Make(CharType, {parts});
-    Node* first = type.head->GetChildNode(0);
-    if ((first->GetType() == KeywordChar || first->GetType() == KeywordCharacter) &&
-        type.head->GetChildType(1) == KeywordVarying) {
-        Rewrite(first, KeywordVarChar, "VARCHAR");
-        type.head->DeleteNode(1);
+    static const CString kVarChar("VARCHAR");
+    std::unique_ptr<Node> type = NewConstruct(CharType);
+    Node* first = parts.head;
+    Node* second = first->GetRightPeer();
+    if ((first->GetType() == KeywordChar || first->GetType() == KeywordCharacter) && second &&
+        second->GetType() == KeywordVarying) {
+        first->SetSymbol(kVarChar, KeywordVarChar, 1);
+        type->AdoptChildren(first);
+        type->DeleteNode(1);
+    } else {
+        type->AdoptChildren(first);
     }
-    return type;
-}
-
-void TransTableReference(Node& node)
-{
-    for (int i = 0; Node* child = node.GetChildNode(i); ++i) {
-        if (child->GetType() != DulGrammar::PredefinedVariableLeaf)
-            continue;
-        node.RemoveNode(i);
-        node.InsertNode(new Node(PredefinedVariable, child, 0), i);
-    }
+    return Single(type.release());
 }
 
 } // namespace kvsql

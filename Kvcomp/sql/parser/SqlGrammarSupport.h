@@ -22,6 +22,10 @@ AstSeq Leaf(int code, const char* text, int length, int spaceBefore);
 AstSeq Join(std::initializer_list<AstSeq> parts);
 // A new node of `code` whose children are all the parts in order.
 AstSeq Make(int code, std::initializer_list<AstSeq> parts = {});
+// A node of `outerCode` whose only child is a node of `innerCode` over the parts.
+AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> parts);
+// A node of `code` over the parts followed by a new leaf with the space flag.
+AstSeq MakeWithLeaf(int code, std::initializer_list<AstSeq> parts, int leafCode, const char* leafText);
 // The single node of `value` with its code changed.
 AstSeq Recode(AstSeq value, int code);
 // Destroys every node of the chain.
@@ -37,8 +41,5 @@ AstSeq OrvelNumericType(AstSeq parts);
 AstSeq OrvelBinaryType(AstSeq parts);
 // CHARACTER VARYING and CHAR VARYING become VARCHAR.
 AstSeq OrvelCharType(AstSeq parts);
-// Replaces each predefined-variable leaf among the node's children by a
-// predefined-variable node over it.
-void TransTableReference(DulAbstractSyntaxTree& node);
 
 } // namespace kvsql
