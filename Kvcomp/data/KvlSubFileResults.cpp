@@ -7,7 +7,6 @@
 KvlSubFileResults::KvlSubFileResults(const KvlDatabase& database)
     : m_db(database), m_pResults(new DulSubFile), m_pModFile(new DulSubFile)
 {
-    m_rows.SetSize(0, 10);
 }
 
 KvlSubFileResults::~KvlSubFileResults()

@@ -9,6 +9,9 @@
 
 #include <mfc/afx.h>
 
+#include <algorithm>
+#include <vector>
+
 class DulSubFile;
 class KvlStatement;
 
@@ -41,7 +44,7 @@ public:
     const CString& GetQuery() const { return m_strQuery; }
     const CString& GetValidationQuery() const { return m_strValidationQuery; }
     // Growth step of the row array.
-    void SetGrowSize(int step) { m_rows.SetSize(m_rows.GetSize(), step); }
+    void SetGrowSize(int step) { m_rows.SetGrowSize(step); }
 
     void MoveTo(KvlRowInfo* row, BOOL load);
     void MoveTo(int index, BOOL load);
@@ -79,7 +82,28 @@ public:
     static long m_TempCacheMaxSize;
 
 private:
-    typedef CTypedPtrArray<CPtrArray, KvlRowInfo*> RowArray;
+    // Row records in order. The growth step is the least a full array grows
+    // by; it grows at least by half, so loading many rows stays linear.
+    class RowArray
+    {
+    public:
+        int GetSize() const { return static_cast<int>(m_items.size()); }
+        KvlRowInfo* operator[](int index) const { return m_items[static_cast<size_t>(index)]; }
+        void SetGrowSize(int step) { m_step = step > 0 ? static_cast<size_t>(step) : 1; }
+        void Add(KvlRowInfo* row) { InsertAt(GetSize(), row); }
+        void InsertAt(int index, KvlRowInfo* row)
+        {
+            if (m_items.size() == m_items.capacity())
+                m_items.reserve(m_items.size() + std::max(m_step, m_items.size() / 2));
+            m_items.insert(m_items.begin() + index, row);
+        }
+        void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
+        void RemoveAll() { m_items.clear(); }
+
+    private:
+        std::vector<KvlRowInfo*> m_items;
+        size_t m_step = 10;
+    };
 
     BOOL AttachSource(DulSubFile& file, BOOL temporary);
     void BuildSubFileName(const char* query, const char* prefix);
