@@ -1,6 +1,6 @@
 // DulSqlObject: the base of the SQL object model. So far it holds the grammar
-// entries that callers pass to DulSqlParser::ParseSqlText to parse one piece
-// of a statement; the object model adds the rest of the class.
+// entries that callers pass to DulSqlParser::ParseSqlText to parse a single
+// clause or expression; the object model adds the rest of the class.
 #pragma once
 
 class DulSqlObject {
