@@ -34,20 +34,21 @@ void seedServerValues(Job& job)
     using namespace kvotext;
     shortValue(job, ValueCommitmentLevel, 0);
     textValue(job, ValueServerLevel, "3.01", 10);
+    textValue(job, ValueRdbName, job.config().systemName, 18);
     textValue(job, ValueDatabaseName, job.config().systemName, 18);
     shortValue(job, ValueAutoCommit, 1);
-    // Text 221 names the default collection of the job.
-    textValue(job, ValueJobName, job.user, 10);
+    textValue(job, ValueDefaultCollection, job.user, 10);
     shortValue(job, ValueHostCcsid, static_cast<int32_t>(job.text().ccsid()));
     shortValue(job, ValueCompression, 0);
     shortValue(job, ValueLockTimeout, 3);
-    shortValue(job, ValueQueryTimeLimit, 0);
+    shortValue(job, ValueQueryOptimizeGoal, 0);
     shortValue(job, ValueBlockInsert, 0);
+    textValue(job, ValueUserName, job.user, 10);
+    textValue(job, ValueServerJob, job.jobName(), 26);
     std::string libraries;
     for (const std::string& lib : job.store().libraries())
         libraries += (libraries.empty() ? "" : " ") + lib;
-    textValue(job, ValueStatementLimit, libraries, 276);
-    textValue(job, 227, job.user, 10);
+    textValue(job, ValueLibraryList, libraries, 276);
 }
 
 } // namespace kvhost

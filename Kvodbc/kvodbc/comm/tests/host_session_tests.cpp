@@ -2,6 +2,7 @@
 // values, host commands and rows from its library databases, with replies
 // read plain and run-length coded in small continued blocks.
 #include "comm_fixtures.h"
+#include "kvo_texts.h"
 #include "test_environment.h"
 #include "ycommands.h"
 #include "ynumeric.h"
@@ -98,8 +99,8 @@ protected:
 TEST_P(HostSession, SignOnValuesAndCommands)
 {
     SignOn();
-    EXPECT_EQ(serverValues["USER"], "TESTER");
-    EXPECT_FALSE(serverValues["SERVER_JOB"].empty());
+    EXPECT_EQ(serverValues[KvoTextById(kvotext::ValueUserName)], "TESTER");
+    EXPECT_EQ(serverValues[KvoTextById(kvotext::ValueServerJob)].size(), 26u);
 
     YCmdGetValue get(&env, comm.get());
     get.name.Assign("COMMIT_LEVEL");
