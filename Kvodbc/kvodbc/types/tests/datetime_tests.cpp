@@ -179,4 +179,34 @@ TEST(OdbcStructureTest, StructuresAndConversions)
     EXPECT_EQ(fromNumber.Clock().Hour(), 6);
 }
 
+
+TEST(HostDateTimeTest, EveryFormatKindTheDriverUses)
+{
+    YTimeStamp value;
+    ASSERT_TRUE(value.SetString("2003-04-07-08.09.10.012345"));
+    struct Case {
+        int kind;
+        const char* text;
+    } cases[] = {
+        {4, "08:09:10"},
+        {5, "2003-04-07"},
+        {6, "08.09.10"},
+        {7, "2003-04-07-08.09.10.012345"},
+        {11, "2003-04-07 08:09"},
+        {12, "2003-04-07 08:09:10.012345"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(value.FormatText(c.kind).Text(), c.text) << c.kind;
+
+    YDateTim4 small;
+    small.Assign(value);
+    YAscii pc(20, nullptr, false, true);
+    pc.Assign(small);
+    EXPECT_STREQ(reinterpret_cast<char*>(pc.Data()), "2003-04-07 08:09");
+    YTime time;
+    time.Assign(value);
+    pc.Assign(time);
+    EXPECT_STREQ(reinterpret_cast<char*>(pc.Data()), "08:09:10");
+}
+
 } // namespace
