@@ -130,6 +130,10 @@ void ReadValue(CFile& file, int32_t offset, KvlDynamicData& column)
     file.Seek(offset, CFile::begin);
     if (file.Read(&length, sizeof length) != sizeof length)
         AfxThrowFileException(CFileException::endOfFile);
+    // A length that runs past the end of the file is damage, not a value to allocate.
+    if (length > static_cast<int32_t>(kLargestBoundValue)
+        && static_cast<uint64_t>(offset) + sizeof length + static_cast<uint64_t>(length) > file.GetLength())
+        AfxThrowFileException(CFileException::invalidFile);
     if (length < 0) {
         column.SetValue(nullptr, -1);
         return;

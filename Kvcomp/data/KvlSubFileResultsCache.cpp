@@ -144,6 +144,11 @@ BOOL KvlSubFileResults::LoadCacheInfo()
         columns.push_back(column);
     }
     info.Close();
+    // Every row must lie inside the results, or reading it would fail later.
+    const uint64_t resultsLength = m_pResults->GetLength();
+    const uint64_t tableSize = static_cast<uint64_t>(columns.size()) * sizeof(int32_t);
+    for (size_t i = 0; sound && i < rows.size(); ++i)
+        sound = rows[i] + tableSize <= resultsLength;
     if (!sound)
         return FALSE;
     m_strCacheHandle = handle;

@@ -3,6 +3,8 @@
 
 #include <KvlSubFileResults.h>
 
+#include <DulSubFile.h>
+
 using namespace KvDataTest;
 using Lines = std::vector<std::string>;
 
@@ -180,4 +182,45 @@ TEST_F(Connected, TemporarySetIsNotKeptInTheCache)
     KvlSubFileResults later(*m_db);
     ASSERT_TRUE(later.Initialize(TRUE, TRUE));
     EXPECT_FALSE(later.OpenFromCache(kItems, nullptr));
+}
+
+TEST_F(Connected, DamagedCacheInformationIsReadAfreshFromTheHost)
+{
+    MakeItems();
+    {
+        KvlSubFileResults set(*m_db);
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, nullptr));
+    }
+    Exec(*m_db, "UPDATE items SET note = 'host' WHERE id = 1");
+    DulSubFile info;
+    const CString path = KvlSubFileResults::m_strCacheDirectory + KvlSubFileResults::m_strCacheFileName;
+    ASSERT_TRUE(info.AttachSource(path, 0, 0, nullptr));
+    // Replace the information sub-file with a row list pointing past the rows.
+    KvlSubFileResults named(*m_db);
+    ASSERT_TRUE(named.Initialize(FALSE, FALSE));
+    const CString name = "IV6.0" + m_db->GetConnectionIdentity() + kItems;
+    ASSERT_TRUE(info.Open(name, CFile::modeCreate | CFile::modeReadWrite));
+    const uint32_t header[3] = {12, 16, 24};
+    const uint32_t handle = 0, rows = 1, position = 1000000, columns = 0;
+    info.Write(header, sizeof header);
+    info.Write(&handle, 4);
+    info.Write(&rows, 4);
+    info.Write(&position, 4);
+    info.Write(&columns, 4);
+    info.Close();
+    info.DetachSource();
+
+    ASSERT_TRUE(named.Load(kItems, nullptr));
+    EXPECT_EQ(Lines({"1|b|host", "2|A|<null>", "3|c|third"}), Rows(named));
+}
+
+TEST_F(Connected, UnusableCacheFolderFailsInitialize)
+{
+    const CString kept = KvlSubFileResults::m_strCacheDirectory;
+    KvlSetSubFileCacheDirectory((Folder() + "/no/such/folder").c_str());
+    KvlSubFileResults set(*m_db);
+    EXPECT_FALSE(set.Initialize(FALSE, TRUE));
+    KvlSubFileResults::m_strCacheDirectory = kept;
+    EXPECT_FALSE(set.Load(kItems, nullptr));
 }
