@@ -217,8 +217,7 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
         if (result.status == YXlateStatus::Failed) {
             status_ |= kStatusOutOfRange;
             written = 0;
-        } else if ((result.status == YXlateStatus::Truncated || room < n && written < result.required) &&
-                   limit == size_) {
+        } else if (result.status == YXlateStatus::Truncated && limit == size_) {
             status_ |= kStatusTruncated;
         }
         if (asciiTerminated && written < size_)
