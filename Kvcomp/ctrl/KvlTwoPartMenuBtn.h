@@ -1,0 +1,45 @@
+#pragma once
+// A toolbar button in two parts: the main part runs the button's command,
+// the drop-down part opens a menu.
+#include <mfc/afx.h>
+
+#include <QToolButton>
+#include <memory>
+
+class QMenu;
+class QToolBar;
+
+enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_CENTERALIGN = 0x0004, TPM_RIGHTALIGN = 0x0008 };
+
+class KvlTwoPartMenuBtn : public QToolButton {
+public:
+  explicit KvlTwoPartMenuBtn(QWidget* parent = nullptr);
+  ~KvlTwoPartMenuBtn() override;
+
+  // data: [1] the command id, [2] the menu resource id, [3] the index of the
+  // submenu shown, [4] the popup's alignment (TPM_...). The menu passes
+  // through the edition branding when the branding library is attached.
+  void Init(QToolBar* toolbar, const UINT* data);
+  // Replaces the menu; FALSE (old menu kept) when it cannot be loaded.
+  BOOL SetNewMenu(UINT menuId, UINT submenuIndex, UINT alignment);
+  QMenu* GetMenu() const;
+  UINT Command() const { return m_command; }
+  // The width of the main part, as wide as a standard toolbar button.
+  int MainPartWidth() const;
+  // Where the menu opens, in global coordinates: below the button, at its
+  // left edge, centre or right edge by the alignment.
+  QPoint MenuPosition() const;
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  void ShowMenu();
+
+  std::unique_ptr<QMenu> m_menu;
+  UINT m_command = 0;
+  UINT m_submenu = 0;
+  UINT m_alignment = TPM_LEFTALIGN;
+  bool m_pressedMain = false;
+};
