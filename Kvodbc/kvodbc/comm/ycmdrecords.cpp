@@ -349,7 +349,8 @@ void YCmdResults::Execute(YLog* log)
             return;
         }
     }
-    if ((mode_ & kDeferReply) && !comm_->HasData() && comm_->GetError() == YComm::kNoError) {
+    // A reply read in parts goes on from what the conversation holds.
+    if ((mode_ & kDeferReply) && !(pending_ & 1) && !comm_->HasData() && comm_->GetError() == YComm::kNoError) {
         status_ |= kReplyDeferred;
         return;
     }

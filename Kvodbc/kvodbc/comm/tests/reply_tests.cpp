@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <sys/socket.h>
+#include <unistd.h>
 
 using namespace commtest;
 
@@ -326,4 +327,47 @@ TEST(ReplyLoop, ReadingInPartsContinuesTheSameMessage)
     reader.Execute(nullptr);
     EXPECT_FALSE(reader.Pending());
     EXPECT_TRUE(x.env.posted.empty());
+}
+
+TEST(ReplyLoop, DeferredReplyIsReadOnlyOnceItHasArrived)
+{
+    int go[2], sent[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(sent), 0);
+    ScriptedPeer peer([&](int fd) {
+        ReadRequestBlock(fd);
+        char c;
+        if (read(go[0], &c, 1) != 1)
+            return;
+        SendBytes(fd, Block(Item(0x0403, 1, Cat({Bytes({0, 1}), SqlEntry(0, 9, "00000", "")}))));
+        (void)!write(sent[1], "s", 1);
+        uint8_t wait;
+        ReadExactly(fd, &wait, 1);
+    });
+    YTcpIp comm(static_cast<YTcpRouterBase*>(YRouterList::Create(YRouterList::kTcpIp)), "127.0.0.1", peer.port(),
+                8192);
+    comm.Open(nullptr, nullptr);
+    TestEnvironment env;
+    YCmdGetValue request(&env, &comm);
+    request.name.Assign("V");
+    request.SetMode(YCmdObject::kDeferReply);
+    request.Execute(nullptr);
+
+    YCmdResults early(&env, &comm);
+    early.SetMode(YCmdObject::kDeferReply);
+    early.Execute(nullptr);
+    EXPECT_TRUE(early.Status() & YCmdObject::kReplyDeferred);
+    EXPECT_TRUE(env.serverCodes.empty());
+
+    (void)!write(go[1], "g", 1);
+    char c;
+    ASSERT_EQ(read(sent[0], &c, 1), 1);
+    YCmdResults ready(&env, &comm);
+    ready.SetMode(YCmdObject::kDeferReply);
+    ready.Execute(nullptr);
+    EXPECT_FALSE(ready.Status() & YCmdObject::kReplyDeferred);
+    EXPECT_EQ(env.serverCodes, std::vector<int32_t>{9});
+    comm.Close();
+    for (int fd : {go[0], go[1], sent[0], sent[1]})
+        close(fd);
 }
