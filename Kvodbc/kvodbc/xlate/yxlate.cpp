@@ -157,27 +157,37 @@ void YXlate::SetCodePages(int32_t pc, int32_t host)
     hostCcsid_ = host;
 }
 
+int32_t YXlate::HostCcsidFor(int32_t ansiCodePage, int32_t configuredHost, int32_t* pcCodePage)
+{
+    if (pcCodePage)
+        *pcCodePage = ansiCodePage;
+    if (configuredHost != 0)
+        return configuredHost;
+    switch (ansiCodePage) {
+    case 932: return 5026;
+    case 936:
+        if (pcCodePage)
+            *pcCodePage = 1381;
+        return 935;
+    case 949: return 933;
+    case 950: return 937;
+    case 1208:
+    case 65001: return 37;
+    default: return 0;
+    }
+}
+
 void YXlate::SelectCodePages()
 {
     if (!DbcsSystem()) {
         SetCodePages(437, 37);
         return;
     }
-    int32_t pc = AnsiCodePage();
     YIni inst("ODBCINST.INI");
     char value[20];
     inst.GetString("Kestrova_DBCS", "DBCSHostCCSID", value, sizeof value, "0");
-    int32_t host = std::atoi(value);
-    if (host == 0) {
-        switch (pc) {
-        case 932: host = 5026; break;
-        case 936: host = 935; pc = 1381; break;
-        case 949: host = 933; break;
-        case 950: host = 937; break;
-        case 1208: case 65001: host = 37; break;
-        default: break;
-        }
-    }
+    int32_t pc = 0;
+    int32_t host = HostCcsidFor(AnsiCodePage(), std::atoi(value), &pc);
     SetCodePages(pc, host);
 }
 

@@ -69,6 +69,9 @@ public:
     // iconv's name of a CCSID or code page; empty when unknown.
     static const char* IconvName(int32_t ccsid);
     static bool IsMixedCcsid(int32_t ccsid);
+    // The host CCSID for an ANSI code page unless one is configured (a
+    // Simplified Chinese PC also changes its own code page).
+    static int32_t HostCcsidFor(int32_t ansiCodePage, int32_t configuredHost, int32_t* pcCodePage);
 
 private:
     int32_t Convert(iconv_t cd, const uint8_t* source, int32_t length, uint8_t* target, int32_t size,

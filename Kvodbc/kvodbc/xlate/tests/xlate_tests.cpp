@@ -96,6 +96,24 @@ TEST(YXlateTest, FailedConversionIsAnErrorNotRawBytes)
     EXPECT_FALSE(x.CreateConverters(1208, 4242));
 }
 
+TEST(YXlateTest, HostCcsidFollowsTheAnsiCodePage)
+{
+    struct Case {
+        int32_t ansi;
+        int32_t configured;
+        int32_t host;
+        int32_t pc;
+    } cases[] = {{932, 0, 5026, 932}, {936, 0, 935, 1381}, {949, 0, 933, 949}, {950, 0, 937, 950},
+                 {1208, 0, 37, 1208}, {1252, 0, 0, 1252}, {936, 500, 500, 936}};
+    for (const auto& c : cases) {
+        int32_t pc = 0;
+        EXPECT_EQ(YXlate::HostCcsidFor(c.ansi, c.configured, &pc), c.host) << c.ansi;
+        EXPECT_EQ(pc, c.pc) << c.ansi;
+    }
+    YXlate x; // no configured CCSID in the test's profile
+    EXPECT_EQ(x.PcCodePage(), 1208);
+}
+
 class SingleByteSystem : public ::testing::Test {
 protected:
     void SetUp() override { YXlate::SetDbcsSystem(false); }
