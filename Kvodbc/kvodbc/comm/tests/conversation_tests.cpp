@@ -272,3 +272,18 @@ TEST(TcpConversation, StandInRepliesReadTheSamePlainAndSplit)
     EXPECT_EQ(replies[0][3], 0x04);
     EXPECT_EQ(replies[0][7], 9);
 }
+
+TEST(TcpConversation, MissingTransportLibraryNamesThePathTried)
+{
+    std::string folder = LanguageLibrary::DriverFolder() + "probe/";
+    std::string command = folder + "missing_transport_probe";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[1024] = {};
+    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+    EXPECT_EQ(pclose(out), 0);
+    std::string text = line;
+    // Error kind 2 at construction, load failure class 1, the full path in the text.
+    EXPECT_EQ(text.substr(0, 4), "2 1 ");
+    EXPECT_NE(text.find(folder + "KVTCP32.so"), std::string::npos) << text;
+}
