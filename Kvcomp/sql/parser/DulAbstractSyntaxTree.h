@@ -61,16 +61,15 @@ public:
     int GetString(char* buffer, int capacity, int type, int n);
     int GetStringLength(int type, int n);
 
-    // Links `children` (a chain of right peers) below this node as its first
-    // children and points every one of them at this node.
-    void AdoptChildren(DulAbstractSyntaxTree* children);
-
 private:
     friend class DulAstLinks; // the grammar's actions chain values as peers
 
     void SetParent(DulAbstractSyntaxTree* parent) { m_parent = parent; }
     void SetChild(DulAbstractSyntaxTree* child) { m_child = child; }
     void SetRightPeer(DulAbstractSyntaxTree* peer) { m_rightPeer = peer; }
+    // Links `children` (a chain of right peers) below this node as its first
+    // children and points every one of them at this node.
+    void AdoptChildren(DulAbstractSyntaxTree* children);
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
     // Length of the text of this node and its descendants, as GetStringLength.

@@ -58,13 +58,11 @@ public:
     // Applies the statement transforms to the current list again.
     void FinalizeTransforms();
 
-protected:
+private:
     void Parse(const char* text, int length);
     void TransformSelect(DulAbstractSyntaxTree* statement);
     void SetCreateLibrary(DulAbstractSyntaxTree* statement);
     static void RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree, int code);
-
-private:
     void Initialize(SqlDialect dialect);
     void ApplyStatementTransforms();
     void QualifyName(DulAbstractSyntaxTree* name);

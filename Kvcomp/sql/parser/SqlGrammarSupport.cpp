@@ -9,6 +9,10 @@
 class DulAstLinks {
 public:
     static void Link(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right) { left->SetRightPeer(right); }
+    static void Adopt(DulAbstractSyntaxTree* parent, DulAbstractSyntaxTree* children)
+    {
+        parent->AdoptChildren(children);
+    }
 };
 
 namespace kvsql {
@@ -53,7 +57,7 @@ static std::unique_ptr<Node> NewConstruct(int code)
 AstSeq Make(int code, std::initializer_list<AstSeq> parts)
 {
     std::unique_ptr<Node> node = NewConstruct(code);
-    node->AdoptChildren(Join(parts).head);
+    DulAstLinks::Adopt(node.get(), Join(parts).head);
     return Single(node.release());
 }
 
@@ -61,8 +65,8 @@ AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> pa
 {
     std::unique_ptr<Node> outer = NewConstruct(outerCode);
     std::unique_ptr<Node> inner = NewConstruct(innerCode);
-    inner->AdoptChildren(Join(parts).head);
-    outer->AdoptChildren(inner.release());
+    DulAstLinks::Adopt(inner.get(), Join(parts).head);
+    DulAstLinks::Adopt(outer.get(), inner.release());
     return Single(outer.release());
 }
 
@@ -72,7 +76,7 @@ AstSeq MakeWithLeaf(int code, std::initializer_list<AstSeq> parts, int leafCode,
     std::unique_ptr<Node> leaf =
         std::make_unique<Node>(leafCode, leafText, static_cast<int>(std::strlen(leafText)), 1);
     AstSeq children = Join(parts);
-    node->AdoptChildren(Join({children, Single(leaf.release())}).head);
+    DulAstLinks::Adopt(node.get(), Join({children, Single(leaf.release())}).head);
     return Single(node.release());
 }
 
@@ -124,7 +128,7 @@ AstSeq OrvelNumericType(AstSeq parts)
     }
     // The DECIMAL leaf keeps the keyword's token code; the keyword goes.
     std::unique_ptr<Node> type = NewConstruct(NumericType);
-    type->AdoptChildren(new Node(parts.head->GetType(), CString(text), 1));
+    DulAstLinks::Adopt(type.get(), new Node(parts.head->GetType(), CString(text), 1));
     Drop(parts);
     return Single(type.release());
 }
@@ -141,7 +145,7 @@ AstSeq OrvelBinaryType(AstSeq parts)
         else if (part->GetType() == KeywordVarBinary)
             part->SetSymbol(kVarChar, KeywordVarChar, 1);
     }
-    type->AdoptChildren(Join({parts, Single(forBitData.release())}).head);
+    DulAstLinks::Adopt(type.get(), Join({parts, Single(forBitData.release())}).head);
     return Single(type.release());
 }
 
@@ -154,10 +158,10 @@ AstSeq OrvelCharType(AstSeq parts)
     if ((first->GetType() == KeywordChar || first->GetType() == KeywordCharacter) && second &&
         second->GetType() == KeywordVarying) {
         first->SetSymbol(kVarChar, KeywordVarChar, 1);
-        type->AdoptChildren(first);
+        DulAstLinks::Adopt(type.get(), first);
         type->DeleteNode(1);
     } else {
-        type->AdoptChildren(first);
+        DulAstLinks::Adopt(type.get(), first);
     }
     return Single(type.release());
 }
