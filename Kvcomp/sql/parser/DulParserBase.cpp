@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 int kvsql_lex(kvsql::AstSeq* value, yyscan_t scanner);
 
