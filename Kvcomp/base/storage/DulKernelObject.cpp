@@ -1,6 +1,7 @@
 #include "DulKernelObject.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -91,6 +92,29 @@ std::unique_ptr<DulKernelObject> DulKernelObject::Open(const std::string& name, 
         SetLock(fd, kGuardByte, F_UNLCK, false);
         return std::unique_ptr<DulKernelObject>(new DulKernelObject(systemName, fd, address, size, isNew));
     }
+}
+
+void DulKernelObject::RemoveUnused()
+{
+    // POSIX shared memory objects are the files of this folder on Linux.
+    DIR* folder = opendir("/dev/shm");
+    if (!folder)
+        return;
+    const std::string prefix = SystemName("").substr(1);
+    while (const dirent* entry = readdir(folder)) {
+        if (std::string(entry->d_name).rfind(prefix, 0) != 0)
+            continue;
+        const std::string systemName = std::string("/") + entry->d_name;
+        const int fd = shm_open(systemName.c_str(), O_RDWR | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (SetLock(fd, kGuardByte, F_WRLCK, false) && fstat(fd, &st) == 0 && st.st_nlink > 0
+            && IsOwnPrivateObject(st) && SetLock(fd, kUserByte, F_WRLCK, false))
+            shm_unlink(systemName.c_str());
+        close(fd);
+    }
+    closedir(folder);
 }
 
 DulKernelObject::DulKernelObject(std::string systemName, int fd, void* address, std::size_t size, bool isNew)

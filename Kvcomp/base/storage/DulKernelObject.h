@@ -22,6 +22,10 @@ public:
     static std::unique_ptr<DulKernelObject> Open(const std::string& name, std::size_t size,
                                                  const std::function<void(void*)>& initializeNew = {});
 
+    // Removes the user's objects that no process has open any more, as the
+    // system would have when their last users ended (killed ones included).
+    static void RemoveUnused();
+
     ~DulKernelObject();
     DulKernelObject(const DulKernelObject&) = delete;
     DulKernelObject& operator=(const DulKernelObject&) = delete;

@@ -74,6 +74,8 @@ DulSharedMemory::DulSharedMemory(const char* name, unsigned headerSize, unsigned
     });
     if (!m_mapping)
         AfxThrowMemoryException();
+    if (m_mapping->IsNew())
+        DulKernelObject::RemoveUnused(); // the first user of a heap clears what ended users left
     m_view = static_cast<unsigned char*>(m_mapping->Address());
     m_headerArea = m_view + kViewHeaderSize;
 }

@@ -2,6 +2,7 @@
 
 #include "DulSharedLock.h"
 
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <unistd.h>
@@ -13,16 +14,11 @@ constexpr std::size_t kMostKept = 64;
 
 struct Pool {
     std::mutex lock;
+    bool closing = false; // the process is ending: locks given back are closed
     pid_t pid = getpid();
     std::deque<std::pair<std::string, DulGlobalConditionalLock*>> kept;
     std::deque<std::pair<DulGlobalConditionalLock*, std::string>> names; // of the locks handed out
 };
-
-Pool& ThePool()
-{
-    static Pool* pool = new Pool; // outlives every sub-file of the process
-    return *pool;
-}
 
 // A child made by fork must not use its parent's locks: they are the parent's to close.
 void ForgetAfterFork(Pool& pool)
@@ -32,6 +28,29 @@ void ForgetAfterFork(Pool& pool)
     pool.kept.clear();
     pool.names.clear();
     pool.pid = getpid();
+}
+
+Pool& ThePool();
+
+// At exit the kept locks are closed, so that their names go as the process goes.
+void CloseKept()
+{
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.lock);
+    ForgetAfterFork(pool);
+    for (auto& kept : pool.kept)
+        delete kept.second;
+    pool.kept.clear();
+    pool.closing = true;
+}
+
+Pool& ThePool()
+{
+    static Pool* pool = [] {
+        std::atexit(CloseKept);
+        return new Pool; // outlives every sub-file of the process
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -71,8 +90,8 @@ void DulSubFileLockPool::Give(DulGlobalConditionalLock* lock)
             break;
         }
     }
-    if (name.empty()) {
-        delete lock; // handed out before a fork: not ours to keep
+    if (name.empty() || pool.closing) {
+        delete lock; // handed out before a fork, or the process is ending
         return;
     }
     pool.kept.emplace_back(std::move(name), lock);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <cerrno>
@@ -23,6 +24,10 @@ const std::string& ContainerPath()
     static const std::string path = "/tmp/kvfuzz" + std::to_string(getpid()) + "/FUZZ.KVL";
     static bool made = [] {
         const std::string folder = path.substr(0, path.rfind('/'));
+        std::atexit([] {
+            std::remove(path.c_str());
+            std::remove(path.substr(0, path.rfind('/')).c_str());
+        });
         return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
     }();
     (void)made;
