@@ -3,6 +3,8 @@
 #include "job_registry.h"
 
 #include <algorithm>
+#include <cstring>
+#include "kvo_texts.h"
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -25,15 +27,52 @@ Job::~Job()
         sqlite3_close(db_);
 }
 
+std::string Job::defaultCollection() const
+{
+    const char* name = KvoTextById(kvotext::ValueDefaultCollection);
+    auto it = name ? values.find(upper(name)) : values.end();
+    std::string collection = it != values.end() ? upper(trimRight(it->second.text)) : user;
+    return LibraryStore::validName(collection) ? collection : std::string();
+}
+
+namespace {
+
+// Without a library for the default collection, unqualified names have no
+// home: creating or changing anything there is refused rather than kept in
+// memory and lost.
+int refuseUnqualifiedWrites(void*, int action, const char*, const char*, const char* database, const char*)
+{
+    bool writes = action != SQLITE_SELECT && action != SQLITE_READ && action != SQLITE_FUNCTION &&
+                  action != SQLITE_TRANSACTION && action != SQLITE_SAVEPOINT && action != SQLITE_RECURSIVE &&
+                  action != SQLITE_ATTACH && action != SQLITE_DETACH && action != SQLITE_PRAGMA;
+    bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
+    return writes && unqualified ? SQLITE_DENY : SQLITE_OK;
+}
+
+} // namespace
+
 sqlite3* Job::database()
 {
+    std::string collection = defaultCollection();
+    bool home = !collection.empty() && store_.exists(collection);
+    std::string wanted = home ? collection : std::string();
+    // The connection follows the default collection while no statement holds it.
+    if (db_ && wanted != mainLibrary_ && statements.empty()) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        attached_.clear();
+    }
     if (!db_) {
-        if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string path = home ? store_.pathOf(collection) : ":memory:";
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return nullptr;
         }
+        mainLibrary_ = wanted;
         sqlite3_busy_timeout(db_, 5000);
+        if (!home)
+            sqlite3_set_authorizer(db_, refuseUnqualifiedWrites, nullptr);
     }
     refreshLibraries();
     return db_;

@@ -78,7 +78,10 @@ public:
     std::map<std::string, ServerValue> values;
     std::map<int16_t, ServerStatement> statements;
 
+    // The job's SQLite connection: the default collection's library as its
+    // main database (unqualified names), every library attached by name.
     sqlite3* database();
+    std::string defaultCollection() const;
     // Attaches the libraries created since the last call and drops deleted ones.
     void refreshLibraries();
     void releaseStatement(int16_t number);
@@ -95,6 +98,7 @@ private:
     std::string jobName_;
     sqlite3* db_ = nullptr;
     std::vector<std::string> attached_;
+    std::string mainLibrary_;
 };
 
 using CommandHandler = void (*)(Job& job, Request& request, ReplyMessage& reply);

@@ -29,13 +29,18 @@ SqlError mapError(const std::string& message)
         return {-407, "23502"};
     if (has("already exists"))
         return {-601, "42710"};
+    if (has("not authorized"))
+        return {-204, "42704"};
     return {-901, "58004"};
 }
 
-void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db)
+void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job* job = nullptr)
 {
     std::string message = db ? sqlite3_errmsg(db) : "Database not available";
     SqlError e = mapError(message);
+    if (job && message.find("not authorized") != std::string::npos)
+        message = "Collection " + (job->defaultCollection().empty() ? std::string("*LIBL") : job->defaultCollection()) +
+                  " not found for an unqualified name.";
     replySqlError(reply, number, e.sqlcode, e.state, message);
 }
 
@@ -232,7 +237,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement statement;
     const char* tail = nullptr;
     if (!db || sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement.stmt, &tail) != SQLITE_OK) {
-        replySqlite(reply, request.number, db);
+        replySqlite(reply, request.number, db, &job);
         return;
     }
     if (!statement.stmt) {

@@ -344,3 +344,24 @@ TEST(HostStandIn, StopsCleanlyOnSigtermWithConnectionsOpen)
     std::vector<uint8_t> message;
     EXPECT_FALSE(one.c.readMessage(message));
 }
+
+TEST(HostStandIn, UnqualifiedNamesLiveInTheDefaultCollection)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());  // user TESTER: the default collection
+    // Without a library of that name an unqualified table has no home.
+    std::vector<Item> refused = s.prepare(-1, "CREATE TABLE T (A INTEGER)");
+    EXPECT_EQ(sqlEntries(refused.back()).at(0).sqlcode, -204);
+    EXPECT_NE(sqlEntries(refused.back()).at(0).text.find("TESTER"), std::string::npos);
+
+    EXPECT_EQ(firstHostMessageId(s.command("CRTLIB TESTER")), "CPC2102");
+    ASSERT_EQ(sqlEntries(s.executeDirect(-2, "CREATE TABLE T (A INTEGER)").back()).back().sqlcode, 0);
+    ASSERT_EQ(sqlEntries(s.executeDirect(-3, "INSERT INTO T VALUES (7)").back()).back().sqlcode, 0);
+    // The same table by its qualified name.
+    s.prepare(1, "SELECT A FROM TESTER.T", 19);
+    s.c.exchange(request(20, 60, Body().u16(1).u16(4).u16(0).bytes));
+    std::vector<Item> row = s.c.exchange(request(5, 61, Body().u16(1).u32(1).u16(0).bytes));
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].data, (std::vector<uint8_t>{0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07}));
+}
