@@ -1,6 +1,7 @@
 // The TCP/IP conversation through KVTCP32.so: request blocks, reply blocks
 // plain, coded and continued, and every bad length a host could send.
 #include "comm_fixtures.h"
+#include "commtext.h"
 #include "hostrle.h"
 #include "languagelibrary.h"
 #include "yrouterlist.h"
@@ -186,9 +187,7 @@ TEST(TcpConversation, RefusedPortNamesHostAndCode)
     std::string text = ErrorText(*comm);
     EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
     EXPECT_NE(text.find("10061"), std::string::npos) << text;
-    char expected[256];
-    LoadDriverString(16546, expected, sizeof expected);
-    EXPECT_EQ(text.substr(0, 10), std::string(expected).substr(0, 10));
+    EXPECT_EQ(text, FormatCommText(16546, {"127.0.0.1", "10061"}));
     // Calls out of sequence on the closed conversation.
     comm->ClearError();
     comm->BeginSend(2068);
