@@ -1,0 +1,6 @@
+#pragma once
+#include <QApplication>
+
+// The application object for the window-helper tests, made on first use,
+// with its profile in a temporary folder.
+QApplication* KvUiTestApp();
