@@ -127,7 +127,7 @@ DulTaskObject::~DulTaskObject()
 
 DulGlobalObject::DulGlobalObject(unsigned size, const char* name) : DulGlobalLock(name)
 {
-    m_mapping = DulKernelObject::Open(std::string("SHAREMEM_") + name, size);
+    m_mapping = DulKernelObject::Open(std::string("SHAREMEM_") + (name ? name : ""), size);
     if (m_mapping)
         m_memory = m_mapping->Address();
 }

@@ -298,6 +298,17 @@ void DulSubFile::DetachSource()
 {
     if (!IsAttached())
         return;
+    // A sub-file left open would keep its entry counted as open for ever.
+    try {
+        if (m_open)
+            Close();
+        else if (m_stream != 0 && m_parent)
+            DetachIndex(); // detaches the source itself
+    } catch (CException* ex) {
+        ex->Delete();
+    }
+    if (!IsAttached())
+        return;
     ContainerGuard guard;
     DulSharedMemory& heap = *fpSharedMemory;
     DulSubFileSource* source = Source();

@@ -480,4 +480,46 @@ TEST(DulSubFileTest, TrimAtTheLastDetachKeepsTheLastSubFile)
     EXPECT_EQ(200000, status.m_size);
 }
 
+TEST(DulSubFileTest, UpdateDirectoryShowsASubFileBeforeItsClose)
+{
+    TempFolder folder;
+    const std::string path = folder.File("update.kvl");
+    DulSubFile writer(path.c_str(), 0, 0);
+    DulSubFile reader(path.c_str(), 0, 0);
+    ASSERT_TRUE(writer.Open("u", CFile::modeCreate | CFile::modeReadWrite));
+    const auto first = MakeContent(1, 1, 3000);
+    writer.Write(first.data(), static_cast<UINT>(first.size()));
+    CFileStatus status;
+    EXPECT_FALSE(reader.GetStatus("u", status));
+    writer.UpdateDirectory();
+    std::vector<char> bytes;
+    ASSERT_TRUE(ReadSubFile(reader, "u", bytes));
+    EXPECT_EQ(first, bytes);
+    writer.Write("more", 4);
+    writer.Close();
+    ASSERT_TRUE(reader.GetStatus("u", status));
+    EXPECT_EQ(3004, status.m_size);
+}
+
+TEST(DulSubFileTest, DetachingClosesAnOpenSubFileAndCanRemoveTheContainer)
+{
+    TempFolder folder;
+    const std::string path = folder.File("detach.kvl");
+    DulSubFile first(path.c_str(), 0, 0);
+    DulSubFile last(path.c_str(), 0, 0);
+    ASSERT_TRUE(first.Open("d", CFile::modeCreate | CFile::modeReadWrite));
+    const auto content = MakeContent(4, 4, 5000);
+    first.Write(content.data(), static_cast<UINT>(content.size()));
+    first.DetachSource(); // closes "d" first, so it is stored
+    EXPECT_FALSE(first.IsAttached());
+    std::vector<char> bytes;
+    ASSERT_TRUE(ReadSubFile(last, "d", bytes));
+    EXPECT_EQ(content, bytes);
+
+    last.SetRemoveOnDetach(TRUE);
+    EXPECT_TRUE(last.IsRemoveOnDetach());
+    last.DetachSource();
+    EXPECT_EQ(-1, FileLength(path));
+}
+
 } // namespace
