@@ -105,8 +105,10 @@ BOOL KvlSubFileResults::Load(const char* query, const char* validationQuery)
     if (m_pResults == nullptr || m_bOpen)
         return FALSE;
     StoreTexts(query, validationQuery);
+    // Rows without their description (evicted apart) are no cached copy.
     CFileStatus status;
-    if (m_pResults->GetStatus(m_strSubFileName, status)) {
+    CFileStatus infoStatus;
+    if (m_pResults->GetStatus(m_strSubFileName, status) && m_pResults->GetStatus("I" + m_strSubFileName, infoStatus)) {
         if (m_bValidate && status.m_mtime.GetTime() < m_db.m_tConnectTime) {
             BOOL result = ValidateAndLoad();
             if (!result && m_bOpen)
@@ -115,7 +117,7 @@ BOOL KvlSubFileResults::Load(const char* query, const char* validationQuery)
         }
         if (OpenSubFiles(CFile::modeReadWrite) && LoadFromCache())
             return TRUE;
-        // The rows are there but not their description (it was evicted): read afresh.
+        // The description does not match the rows (damaged): read afresh.
         CloseSubFiles(FALSE);
     }
     if (OpenSubFiles(CFile::modeCreate | CFile::modeReadWrite) && LoadFromHost())

@@ -213,6 +213,18 @@ TEST_F(Connected, DamagedCacheInformationIsReadAfreshFromTheHost)
 
     ASSERT_TRUE(named.Load(kItems, nullptr));
     EXPECT_EQ(Lines({"1|b|host", "2|A|<null>", "3|c|third"}), Rows(named));
+    named.Close();
+
+    // Rows whose description was evicted are not taken for a cached copy either.
+    Exec(*m_db, "UPDATE items SET note = 'later' WHERE id = 1");
+    ASSERT_TRUE(info.AttachSource(path, 0, 0, nullptr));
+    ASSERT_TRUE(info.Remove(name));
+    info.DetachSource();
+    m_db->m_tConnectTime = time(nullptr) + 100;
+    KvlSubFileResults stale(*m_db);
+    ASSERT_TRUE(stale.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(stale.Load(kItems, nullptr));
+    EXPECT_EQ(Lines({"1|b|later", "2|A|<null>", "3|c|third"}), Rows(stale));
 }
 
 TEST_F(Connected, UnusableCacheFolderFailsInitialize)
