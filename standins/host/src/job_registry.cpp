@@ -26,6 +26,8 @@ bool JobRegistry::end(const std::string& name)
         return false;
     it->second.job->endRequested = true;
     ::shutdown(it->second.fd, SHUT_RDWR);
+    // An ended job is gone at once, whenever its thread gets to finish.
+    jobs_.erase(it);
     return true;
 }
 
