@@ -169,6 +169,7 @@ BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxS
     EmptyTheDirectory();
     fpSharedMemory->Free(Source()->pageTable);
     Source()->pageTable = 0;
+    DulContainerMapping::Drop(m_hFile); // no view may outlive the bytes it shows
     if (::ftruncate(m_hFile, 0) != 0) {
         SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
         return FALSE;
