@@ -123,6 +123,13 @@ TEST_F(Connected, SortedSetPlacesFetchedAddedAndCachedRowsByKey)
         set.AddNewRow();
         // B and b are equal without regard to case: the new row goes first.
         EXPECT_EQ(Lines({"2|A|<null>", "4|B|added", "1|b|first", "3|c|third"}), Rows(set));
+        // A changed key moves its row; removing the change moves it back.
+        set.MoveTo(3, TRUE);
+        set.SetData(1, "0");
+        set.EditRow();
+        EXPECT_EQ(Lines({"3|0|third", "2|A|<null>", "4|B|added", "1|b|first"}), Rows(set));
+        set.RemoveChanges(set.GetRowInfo(0));
+        EXPECT_EQ(Lines({"2|A|<null>", "4|B|added", "1|b|first", "3|c|third"}), Rows(set));
     }
     // Closing drops the pending row; the cached copy is sorted again when read.
     KvlSubFileResults set(*m_db);
