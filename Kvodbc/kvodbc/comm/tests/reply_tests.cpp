@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -362,6 +363,9 @@ TEST(ReplyLoop, DeferredReplyIsReadOnlyOnceItHasArrived)
     (void)!write(go[1], "g", 1);
     char c;
     ASSERT_EQ(read(sent[0], &c, 1), 1);
+    // Sent on loopback; the bytes reach this socket without further help.
+    for (int spins = 0; spins < 1000000 && !comm.HasData(); ++spins)
+        std::this_thread::yield();
     YCmdResults ready(&env, &comm);
     ready.SetMode(YCmdObject::kDeferReply);
     ready.Execute(nullptr);
