@@ -9,6 +9,7 @@
 
 #include "KvQtString.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cctype>
 #include <memory>
@@ -179,6 +180,21 @@ BOOL KvTranslation::GetOemIdFromRegistry(DWORD& id) {
   }
   id = kDefaultOemId;
   return FALSE;
+}
+
+BOOL KvTranslation::RetrieveLanguages(const CString& letter, CStringArray& names, CStringArray& ids) {
+  const QString prefix = "KV" + KvToQString(letter) + "32";
+  const QDir folder(KvToQString(GetExePath()).isEmpty() ? QStringLiteral(".") : KvToQString(GetExePath()));
+  BOOL added = FALSE;
+  for (const QString& file : folder.entryList({prefix + "*" + kDllExtension}, QDir::Files, QDir::Name)) {
+    const QString id = file.mid(prefix.size()).section('.', 0, 0);
+    CString name;
+    if (!FindLanguageName(KvToCString(id), name)) continue;
+    names.Add(name);
+    ids.Add(KvToCString(id));
+    added = TRUE;
+  }
+  return added;
 }
 
 BOOL KvTranslation::FindLanguageName(const char* id, CString& name) {

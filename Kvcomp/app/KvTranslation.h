@@ -2,6 +2,7 @@
 // The choice and loading of a program's language resource library, its
 // version test, and the language and edition settings in the registry.
 #include <mfc/afx.h>
+#include <mfc/Arrays.h>
 
 class KvResourceModule;
 
@@ -29,6 +30,9 @@ public:
   static BOOL GetExplicitDll(CString& path);
   static BOOL SetExplicitLanguageInRegistry(const CString& language);
   static BOOL GetOemIdFromRegistry(DWORD& id);
+  // The languages of the program's resource libraries beside it: display
+  // names and ids ("DEU" for KVA32DEU.so); TRUE when at least one.
+  static BOOL RetrieveLanguages(const CString& letter, CStringArray& names, CStringArray& ids);
   static BOOL FindLanguageName(const char* id, CString& name);
   static CString GetExePath();
 

@@ -99,6 +99,16 @@ BOOL KvlWinApp::RemoveProfileEntry(const char* section, const char* entry) {
   return KvProfile::RemoveEntry(QString::fromUtf8(section), QString::fromUtf8(entry));
 }
 
+BOOL KvlWinApp::ReadProfileSection(const char* section, CMapStringToString& values) {
+  values.RemoveAll();
+  for (const auto& [name, data] : KvProfile::Section(KvToQString(section))) {
+    const CString key = KvToCString(name), value = KvToCString(data);
+    if (key.GetLength() >= 260 || value.GetLength() >= 260) break;
+    values.SetAt(key, value);
+  }
+  return TRUE;
+}
+
 CString KvlWinApp::GetProfileString(const char* section, const char* entry, const char* fallback) const {
   return KvProfile::GetString(QString::fromUtf8(section), QString::fromUtf8(entry), QString::fromUtf8(fallback))
       .toUtf8()

@@ -2,6 +2,7 @@
 // The application base of the suite's programs: registry key, out-of-memory
 // handling, and the first look at every event for the splash and wait windows.
 #include <mfc/afx.h>
+#include <mfc/Maps.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -29,6 +30,9 @@ public:
   void SetProfileName(const char* name);
   void SetRegistryKey(const char* key);
   BOOL RemoveProfileEntry(const char* section, const char* entry);
+  // Empties values, then adds every value of the section as text; values
+  // whose name or text do not fit 260 bytes end the reading.
+  BOOL ReadProfileSection(const char* section, CMapStringToString& values);
 
   CString GetProfileString(const char* section, const char* entry, const char* fallback = nullptr) const;
   BOOL WriteProfileString(const char* section, const char* entry, const char* value);

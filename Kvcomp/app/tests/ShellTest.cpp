@@ -93,6 +93,16 @@ TEST(Profile, ProgramProfileUnderItsOwnKey) {
   EXPECT_TRUE(app->RemoveProfileEntry("CacheSettings", "MaxSize"));
   EXPECT_FALSE(app->RemoveProfileEntry("CacheSettings", "MaxSize"));
   EXPECT_EQ(9u, app->GetProfileInt("CacheSettings", "MaxSize", 9));
+  app->WriteProfileInt("CacheSettings", "MinSize", 5);
+  app->WriteProfileString("CacheSettings", "Folder", "/var/cache/kv");
+  CMapStringToString values;
+  values.SetAt("stale", "x");
+  EXPECT_TRUE(app->ReadProfileSection("CacheSettings", values));
+  EXPECT_EQ(2, values.GetCount());
+  CString value;
+  EXPECT_TRUE(values.Lookup("MinSize", value));
+  EXPECT_STREQ("5", value);
+  EXPECT_FALSE(values.Lookup("stale", value));
   CString path;
   app->GetAppPath(path);
   EXPECT_TRUE(path.GetLength() > 0 && path[path.GetLength() - 1] == '/');

@@ -87,6 +87,21 @@ TEST_F(ResourceChoice, ExplicitLibraryIsTakenWithoutVersionTest) {
   EXPECT_EQ("4.5.3", Loaded());
 }
 
+TEST_F(ResourceChoice, LanguagesBesideTheProgram) {
+  Place("4.50.0", "KVT32DEU.so");
+  Place("4.5.3", "KVT32ENU.so");
+  Place("4.5.3", "KVT32XYZ.so");  // no such language: left out
+  Place("4.5.3", "KVA32FRA.so");  // another program's
+  CStringArray names, ids;
+  EXPECT_TRUE(KvTranslation::RetrieveLanguages("T", names, ids));
+  ASSERT_EQ(2, ids.GetSize());
+  EXPECT_STREQ("DEU", ids[0]);
+  EXPECT_STREQ("German (Germany)", names[0]);
+  EXPECT_STREQ("ENU", ids[1]);
+  CStringArray none, noIds;
+  EXPECT_FALSE(KvTranslation::RetrieveLanguages("Z", none, noIds));
+}
+
 TEST(Translation, VersionTexts) {
   KvTestApp();
   EXPECT_STREQ("4.5.0", KvTranslation::GetVersionFromWords(4, 5, 0));
