@@ -50,7 +50,7 @@ bool YAppcRouter::LoadLibraries(const std::vector<const char*>& files, const std
 {
     for (const char* file : files) {
         std::string path = LibraryPath(ModuleName(file).c_str());
-        if (::access(path.c_str(), F_OK) != 0) {
+        if (path.empty() || path[0] != '/' || ::access(path.c_str(), F_OK) != 0) {
             Fail(16384, {path}, kLoadFailure);
             return false;
         }

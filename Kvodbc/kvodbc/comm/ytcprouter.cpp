@@ -36,7 +36,8 @@ SocketMessage SocketMessageFor(int32_t code, bool connected)
 YTcpRouter::YTcpRouter()
 {
     std::string path = LibraryPath(LibraryName());
-    if (::access(path.c_str(), F_OK) != 0) {
+    // Only an absolute path: a bare name would let dlopen search elsewhere.
+    if (path.empty() || path[0] != '/' || ::access(path.c_str(), F_OK) != 0) {
         SetError(FormatCommText(16384, {path}).c_str(), kLoadFailure);
         return;
     }
