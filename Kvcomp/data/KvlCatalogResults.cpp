@@ -22,7 +22,11 @@ KvlCatalogResults::KvlCatalogResults(const KvlDatabase& database, int sortColumn
 
 KvlCatalogResults::~KvlCatalogResults()
 {
-    m_Results.Close();
+    try {
+        m_Results.Close();
+    } catch (CException* e) {
+        e->Delete();
+    }
 }
 
 CString KvlCatalogResults::ValidationQuery(const CString& statement)

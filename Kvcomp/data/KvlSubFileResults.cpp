@@ -11,7 +11,12 @@ KvlSubFileResults::KvlSubFileResults(const KvlDatabase& database)
 
 KvlSubFileResults::~KvlSubFileResults()
 {
-    Close();
+    // A file error while saving cannot leave a destructor; the cache copy is then simply not kept.
+    try {
+        Close();
+    } catch (CException* e) {
+        e->Delete();
+    }
     delete m_pResults;
     delete m_pModFile;
 }

@@ -12,8 +12,12 @@ KvlTempFileResults::KvlTempFileResults(const KvlDatabase& database) : m_db(datab
 KvlTempFileResults::~KvlTempFileResults()
 {
     if (m_pFile != nullptr) {
-        if (m_pFile->m_hFile != CFile::hFileNull)
-            m_pFile->Close();
+        try {
+            if (m_pFile->m_hFile != CFile::hFileNull)
+                m_pFile->Close();
+        } catch (CException* e) {
+            e->Delete();
+        }
         delete m_pFile;
     }
     if (!m_strFileName.IsEmpty())
