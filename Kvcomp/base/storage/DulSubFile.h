@@ -84,7 +84,6 @@ private:
     std::int32_t* PageTable() const;
     DulSubFilePage* OwnBuffer() const;
     DulSubFilePage* CurrentBuffer() const;
-    DulFileDirEntry* Entry() const { return m_entry; }
     std::int32_t& StreamFirstPage() const { return m_entry->firstPage[m_stream]; }
     std::uint32_t& StreamLength() const { return m_entry->length[m_stream]; }
 
