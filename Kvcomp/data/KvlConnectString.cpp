@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +94,20 @@ void KvlAddConnectAttribute(CString& connect, const char* key, const char* value
         connect += value;
     }
     connect += ';';
+}
+
+void KvlBuildConnectString(CString& out, const char* dataSource, const char* application,
+                           const char* applicationVersion, const char* user, const char* password, const char* extra)
+{
+    out.Empty();
+    const std::pair<const char*, const char*> attributes[] = {
+        {"DSN", dataSource}, {"UID", user}, {"PWD", password}, {"APP", application}, {"APPVERSION", applicationVersion}};
+    for (const auto& [key, value] : attributes) {
+        if (value != nullptr)
+            KvlAddConnectAttribute(out, key, value);
+    }
+    if (extra != nullptr)
+        out += extra;
 }
 
 BOOL KvlGetConnectAttribute(const char* connect, const char* key, CString& value)

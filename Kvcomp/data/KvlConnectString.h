@@ -7,6 +7,11 @@
 // Appends key=value; quoting the value when it needs it.
 void KvlAddConnectAttribute(CString& connect, const char* key, const char* value);
 
+// DSN, UID, PWD, APP and APPVERSION for the arguments that are not null, in
+// that order, then extra as it is.
+void KvlBuildConnectString(CString& out, const char* dataSource, const char* application,
+                           const char* applicationVersion, const char* user, const char* password, const char* extra);
+
 // Finds key (without regard to case) among the attributes of connect and
 // gives its value, unquoted and upper-cased; FALSE and empty when absent.
 BOOL KvlGetConnectAttribute(const char* connect, const char* key, CString& value);

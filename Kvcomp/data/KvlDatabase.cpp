@@ -82,15 +82,7 @@ void KvlDatabase::BuildConnectString(CString& out, const char* dataSource, const
                                      const char* applicationVersion, const char* user, const char* password,
                                      const char* extra)
 {
-    out.Empty();
-    const std::pair<const char*, const char*> attributes[] = {
-        {"DSN", dataSource}, {"UID", user}, {"PWD", password}, {"APP", application}, {"APPVERSION", applicationVersion}};
-    for (const auto& [key, value] : attributes) {
-        if (value != nullptr)
-            KvlAddConnectAttribute(out, key, value);
-    }
-    if (extra != nullptr)
-        out += extra;
+    KvlBuildConnectString(out, dataSource, application, applicationVersion, user, password, extra);
 }
 
 BOOL KvlDatabase::Connect(const char* dataSource, const char* application, const char* applicationVersion,

@@ -49,7 +49,6 @@ private:
     static void BuildConnectString(CString& out, const char* dataSource, const char* application,
                                    const char* applicationVersion, const char* user, const char* password,
                                    const char* extra);
-    friend class KvlDatabaseTestAccess;
 
     CString m_strIdentity;
 };

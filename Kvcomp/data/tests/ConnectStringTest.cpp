@@ -1,26 +1,25 @@
 #include <KvlConnectString.h>
-#include <KvlDatabase.h>
 
 #include <gtest/gtest.h>
 
-class KvlDatabaseTestAccess
+namespace {
+
+CString Build(const char* dsn, const char* app, const char* version, const char* user, const char* password,
+              const char* extra)
 {
-public:
-    static CString Build(const char* dsn, const char* app, const char* version, const char* user, const char* password,
-                         const char* extra)
-    {
-        CString out;
-        KvlDatabase::BuildConnectString(out, dsn, app, version, user, password, extra);
-        return out;
-    }
-};
+    CString out("stale");
+    KvlBuildConnectString(out, dsn, app, version, user, password, extra);
+    return out;
+}
+
+} // namespace
 
 TEST(ConnectString, KeysInOrderAndOnlyThoseGiven)
 {
-    EXPECT_STREQ("DSN=Sales;", KvlDatabaseTestAccess::Build("Sales", nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_STREQ("DSN=Sales;", Build("Sales", nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_STREQ("DSN=Sales;UID=ann;PWD=pw;APP=Console;APPVERSION=4.5;LANG=en",
-                 KvlDatabaseTestAccess::Build("Sales", "Console", "4.5", "ann", "pw", "LANG=en"));
-    EXPECT_STREQ("UID=;", KvlDatabaseTestAccess::Build(nullptr, nullptr, nullptr, "", nullptr, nullptr));
+                 Build("Sales", "Console", "4.5", "ann", "pw", "LANG=en"));
+    EXPECT_STREQ("UID=;", Build(nullptr, nullptr, nullptr, "", nullptr, nullptr));
 }
 
 TEST(ConnectString, ValuesThatCouldEndTheirAttributeAreBraced)
