@@ -4,7 +4,9 @@
 #include "DemoItems.h"
 #include "KvResourceModule.h"
 #include "KvTranslation.h"
+#include "KvlListBoxes.h"
 #include "KvlListCtrl.h"
+#include "KvlTwoPartMenuBtn.h"
 #include "KvlListItemTip.h"
 #include "KvlSharedImageList.h"
 #include "KvlTreeCtrl.h"
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTimer>
 #include <iterator>
 
@@ -24,8 +27,11 @@ extern const KvResourcePart kvDemoIcons;
 namespace {
 
 const KvResMenuItem kTablePopup[] = {{0, 0, "Table"}, {1, 601, "&Open"}, {1, 0, nullptr}, {1, 602, "&Properties"}};
-const KvResMenu kMenus[] = {{kDemoMenu, nullptr, kTablePopup, static_cast<int>(std::size(kTablePopup))}};
-const KvResourcePart kMenuPart = {.menus = kMenus, .menuCount = 1};
+const KvResMenuItem kRefreshMenu[] = {
+    {0, 0, "Refresh"}, {1, 611, "&Tables"}, {1, 612, "&Views"}, {1, 0, nullptr}, {1, 613, "&All objects"}};
+const KvResMenu kMenus[] = {{kDemoMenu, nullptr, kTablePopup, static_cast<int>(std::size(kTablePopup))},
+                            {610, nullptr, kRefreshMenu, static_cast<int>(std::size(kRefreshMenu))}};
+const KvResourcePart kMenuPart = {.menus = kMenus, .menuCount = 2};
 const KvResourcePart* const kParts[] = {&kvDemoIcons, &kMenuPart, nullptr};
 const KvResourceTable kTable = {KV_RESOURCE_TABLE_ABI, kParts};
 
@@ -76,6 +82,18 @@ int main(int argc, char** argv) {
   splitter->setStretchFactor(1, 1);
   frame.setCentralWidget(splitter);
   for (const auto& library : catalog) tree->InsertItem(library.get(), 0);
+
+  // A toolbar with the two-part Refresh button and a box of the libraries.
+  QToolBar* toolbar = frame.addToolBar("Main");
+  auto* refresh = new KvlTwoPartMenuBtn;
+  const UINT refreshData[] = {0, 610, 610, 0, TPM_LEFTALIGN};
+  refresh->Init(toolbar, refreshData);
+  refresh->setText("Refresh");
+  refresh->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* libraries = new KvlComboBox;
+  for (const auto& library : catalog) libraries->InsertItem(library.get(), -1);
+  libraries->setMinimumWidth(160);
+  toolbar->addWidget(libraries);
 
   // The list shows the children of the item selected in the tree.
   QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, list, [&](const QModelIndex& current) {
