@@ -54,7 +54,7 @@ BOOL KvlReadWindowPlacement(WINDOWPLACEMENT* placement, const char* entry, const
                                  &read.ptMinPosition.x, &read.ptMinPosition.y, &read.ptMaxPosition.x,
                                  &read.ptMaxPosition.y, &read.rcNormalPosition.left, &read.rcNormalPosition.top,
                                  &read.rcNormalPosition.right, &read.rcNormalPosition.bottom, &consumed);
-  if (fields != 10) return FALSE;
+  if (fields != 10 || text[consumed] != '\0') return FALSE;  // exactly ten numbers
   read.length = sizeof(WINDOWPLACEMENT);
   *placement = read;
   return TRUE;

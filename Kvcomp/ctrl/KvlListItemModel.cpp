@@ -201,10 +201,16 @@ void KvlListItemModel::fetchMore(const QModelIndex& parent) {
   KvlListItemArray* shared = nullptr;
   KvlListItemArray local;
   const KvlListItemArray* children = &local;
-  if (node->item->GetChildren(shared, KvWnd(m_control), 0, nullptr) && shared != nullptr)
+  if (node->item->GetChildren(shared, KvWnd(m_control), 0, nullptr) && shared != nullptr) {
     children = shared;  // stays with the item
-  else
+  } else if (m_referenceFallback) {
     node->item->GetChildren(local, KvWnd(m_control), 0, nullptr);
+  } else {
+    node->loaded = false;  // nothing handed out: the branch stays as it was
+    if (app) app->EndWaitCursor();
+    if (m_afterLoad) m_afterLoad();
+    return;
+  }
   for (int i = 0; i < children->GetSize(); ++i) InsertItem(children->GetAt(i), -1, parent);
   if (node->children.empty()) {
     // Nothing below: the branch loses its button.

@@ -34,6 +34,9 @@ public:
   void SetControl(QWidget* control) { m_control = control; }
   // Asked before an item is inserted; false leaves it out.
   void SetIncludeFilter(std::function<bool(const KvlListItem*)> include) { m_include = std::move(include); }
+  // Whether a branch whose item hands out no shared children is asked again
+  // for new ones (on at construction); without it the branch stays unloaded.
+  void SetReferenceFallback(bool on) { m_referenceFallback = on; }
   // Called around the loading of a branch's children.
   void SetLoadHooks(std::function<void()> before, std::function<void()> after);
 
@@ -76,6 +79,7 @@ private:
   int m_columnCount = 1;
   bool m_useImages = true;
   bool m_expandOnDemand = true;
+  bool m_referenceFallback = true;
   QWidget* m_control = nullptr;
   std::function<bool(const KvlListItem*)> m_include;
   std::function<void()> m_beforeLoad;

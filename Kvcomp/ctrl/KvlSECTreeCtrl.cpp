@@ -15,6 +15,8 @@ KvlSECTreeCtrl::KvlSECTreeCtrl(QWidget* parent) : KvlTreeCtrl(parent) {
   setHeaderHidden(false);
   setAllColumnsShowFocus(true);
   header()->setMinimumSectionSize(1);
+  // The tree list takes only the children an item shares.
+  Model()->SetReferenceFallback(false);
   Model()->SetIncludeFilter([this](const KvlListItem* item) { return IncludeItem(item) != 0; });
   // The parent's wait state is on exactly while children load.
   Model()->SetLoadHooks([this] { KvSendMessage(parentWidget(), nBeginWaitMsg); },

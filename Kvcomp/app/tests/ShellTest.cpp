@@ -21,7 +21,8 @@ TEST(WindowPlacement, RoundTripThroughTheProfile) {
 
 TEST(WindowPlacement, MalformedTextsAreNotApplied) {
   KvTestApp();
-  for (const char* text : {"", "1,1,0,0,0,0,10,20,30", "1,1,0,0,0,0,10,20,30,x", "garbage"}) {
+  for (const char* text : {"", "1,1,0,0,0,0,10,20,30", "1,1,0,0,0,0,10,20,30,x", "1,1,0,0,0,0,10,20,30,40,50",
+                           "garbage"}) {
     KvTestApp()->WriteProfileString("Settings", "Bad", text);
     WINDOWPLACEMENT read = {};
     read.showCmd = 77;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -204,6 +206,18 @@ TEST_F(ListCtrl, HoverTipShowsRightOfTheCursorAtTheRowsTop) {
   EXPECT_EQ(KvlListItemTipManager::Idle, tips->GetState());
   tips->SetLongTimer(1000);
   tips->SetShortTimer(150);
+}
+
+TEST(PopupTip, NearTheRightEdgeItEndsSixPixelsBeforeIt) {
+  KvControlsApp();
+  CPopupTip* tip = new CPopupTip;
+  tip->SetDisplay("A tip text");
+  const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+  ASSERT_EQ(1, tip->PopItUp(QPoint(screenWidth - 10, 40)));
+  const int cx = tip->width() - 2;
+  EXPECT_EQ(screenWidth - cx - 8, tip->x());
+  EXPECT_EQ(40, tip->y());
+  tip->close();
 }
 
 TEST(SharedImageList, ImagesByResourceId) {

@@ -26,6 +26,20 @@ struct Branch : KvlStringListItem {
   using KvlStringListItem::GetChildren;
 };
 
+// A branch that shares children it keeps itself.
+struct SharedBranch : KvlStringListItem {
+  KvlListItemArray kept;
+  SharedBranch(ItemPool* pool, const char* text, std::vector<const char*> names) : KvlStringListItem(text, 100) {
+    for (const char* name : names) kept.Add(pool->Make(name, 101));
+  }
+  BOOL HasChildren() const override { return TRUE; }
+  BOOL GetChildren(KvlListItemArray*& array, CWnd*, int, KvlWaitCallBackData*) override {
+    array = &kept;
+    return TRUE;
+  }
+  using KvlStringListItem::GetChildren;
+};
+
 class TreeCtrl : public ::testing::Test {
 protected:
   ItemPool pool;
@@ -125,12 +139,23 @@ TEST(SECTreeCtrl, ParentWaitsWhileChildrenLoad) {
   } parent;
   KvlSECTreeCtrl tree(&parent);
   parent.tree = &tree;
-  Branch branch(&pool, "LIB", {"T1", "T2", "T3"});
+  SharedBranch branch(&pool, "LIB", {"T1", "T2", "T3"});
   parent.branch = tree.InsertItem(&branch, 0);
   tree.expand(parent.branch);
   ASSERT_EQ(2u, parent.seen.size());
   EXPECT_EQ(std::make_pair(KvlSECTreeCtrl::nBeginWaitMsg, 0), parent.seen[0]);
   EXPECT_EQ(std::make_pair(KvlSECTreeCtrl::nEndWaitMsg, 3), parent.seen[1]);
+}
+
+TEST(SECTreeCtrl, ItemThatSharesNothingKeepsItsButton) {
+  ItemPool pool;
+  KvlSECTreeCtrl tree;
+  Branch branch(&pool, "LIB", {"T1"});  // hands out new children only
+  const QModelIndex index = tree.InsertItem(&branch, 0);
+  tree.expand(index);
+  EXPECT_EQ(0, branch.asked);
+  EXPECT_EQ(0, tree.Model()->rowCount(index));
+  EXPECT_TRUE(tree.Model()->hasChildren(index));
 }
 
 TEST(SECTreeCtrl, IncludeItemFiltersWhatIsShown) {
