@@ -3,6 +3,7 @@
 #include "KvResourceModule.h"
 #include "KvlWinApp.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QMovie>
@@ -116,7 +117,6 @@ void KvlWaitWindow::Destroy() {
   m_showTimer.stop();
   m_markerTimer.stop();
   if (c_pWaitWnd == this) c_pWaitWnd = nullptr;
-  if (QWidget::mouseGrabber() == this) releaseMouse();
   close();  // deletes the object once the event loop runs
   if (KvlWinApp* app = KvlWinApp::App(); app != nullptr && app->m_pMainWnd) app->m_pMainWnd->repaint();
 }
@@ -124,10 +124,7 @@ void KvlWaitWindow::Destroy() {
 void KvlWaitWindow::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_showTimer.timerId()) {
     m_showTimer.stop();
-    if (c_nWaitCount > 0) {
-      show();
-      grabMouse();
-    }
+    if (c_nWaitCount > 0) show();
   } else if (event->timerId() == m_markerTimer.timerId()) {
     MoveMarker();
   }
@@ -186,13 +183,17 @@ BOOL KvlWaitWindow::PreTranslateAppMessage(QObject* receiver, QEvent* event) {
     return TRUE;
   }
   if (c_pWaitWnd == nullptr) return FALSE;
-  // The wait window holds the mouse while an operation runs.
+  // While an operation runs, clicks go nowhere but to the wait window and to
+  // a box or menu that the operation itself opens.
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
       auto* widget = qobject_cast<QWidget*>(receiver);
-      return widget != nullptr && widget->window() != c_pWaitWnd;
+      if (widget == nullptr) return FALSE;
+      QWidget* window = widget->window();
+      return window != c_pWaitWnd && window != QApplication::activeModalWidget() &&
+             window != QApplication::activePopupWidget();
     }
     default:
       return FALSE;

@@ -26,7 +26,7 @@ public:
   static void SetStatusText(UINT id);
   static void SetStatusText(const char* text);
   // Message 2025 (status text id in lParam) for anybody sets the status
-  // line; while a wait runs, clicks elsewhere are held off.
+  // line; while a wait runs, clicks on the program's other windows are held off.
   static BOOL PreTranslateAppMessage(QObject* receiver, QEvent* event);
 
   static BOOL c_bShowWaitWnd;

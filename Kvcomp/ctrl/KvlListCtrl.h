@@ -33,6 +33,15 @@ public:
   void SortItems(int fieldIndex, bool ascending = true);
 };
 
+// The list control as a frame's view: it always shows images.
+class KvlListView : public KvlListCtrl {
+public:
+  explicit KvlListView(QWidget* parent = nullptr) : KvlListCtrl(parent) {}
+
+private:
+  using KvlListCtrl::SetUseImages;
+};
+
 // Functions on any list control whose rows hold list items. "images" is the
 // control's use-images flag.
 int KvlListInsertItem(KvlListCtrl& list, const KvlListItem* item, int index, int images);

@@ -23,6 +23,12 @@ public:
   BOOL DeleteChildren(const QModelIndex& parent);
 };
 
+// The tree control as a frame's view.
+class KvlTreeView : public KvlTreeCtrl {
+public:
+  explicit KvlTreeView(QWidget* parent = nullptr) : KvlTreeCtrl(parent) {}
+};
+
 // Functions on any tree whose items hold list items.
 QModelIndex KvlTreeInsertItem(KvlItemView& tree, const KvlListItem* item, int unused, const QModelIndex& parent,
                               int row);

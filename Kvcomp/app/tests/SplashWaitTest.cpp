@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +146,28 @@ TEST_F(WaitWindow, RegisteredMessagesEnterAndLeaveTheWaitState) {
   EXPECT_EQ(1, KvlWaitWindow::c_nWaitCount);
   KvSendMessage(&window, KvRegisterWindowMessage("KestrovaEndWait"));
   EXPECT_EQ(nullptr, KvlWaitWindow::c_pWaitWnd);
+}
+
+TEST_F(WaitWindow, ClicksElsewhereAreHeldOffWhileWaiting) {
+  QPushButton button("Go", &owner);
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  button.show();
+  KvlWaitWindow::ShowWaitWindow(&owner);  // still hidden: the delay runs
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(0, clicks);
+  KvlWaitWindow::HideWaitWindow();
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(1, clicks);
+}
+
+TEST_F(WaitWindow, AnimationTakesThePlaceOfTheMarker) {
+  KvlWaitWindow::SetAVI(16961);  // any picture resource plays as a one-frame animation
+  KvlWaitWindow::ShowWaitWindow(&owner, 0);
+  KvlWaitWindow::c_bUseAnimation = FALSE;
+  ASSERT_NE(nullptr, KvlWaitWindow::c_pWaitWnd);
+  EXPECT_EQ("", KvlWaitWindow::c_pWaitWnd->MarkerText());
+  QTRY_VERIFY(KvlWaitWindow::c_pWaitWnd->isVisible());
 }
 
 TEST_F(WaitWindow, DisabledWaitOnlyShowsTheCursor) {
