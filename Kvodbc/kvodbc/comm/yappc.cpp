@@ -86,7 +86,7 @@ void YAppc::StartSend()
     flags_ |= kSendOpen;
 }
 
-bool YAppc::SendRecord()
+bool YAppc::SendBlock()
 {
     // The head goes in its own call: length big-endian, kind little-endian.
     uint8_t head[4] = {static_cast<uint8_t>((count_ + 4) >> 8), static_cast<uint8_t>(count_ + 4),
@@ -106,7 +106,7 @@ void YAppc::Write(const void* buffer, uint16_t n)
     }
     // The record head must still fit when the record is sent.
     if (size_t(count_) + n > size_t(capacity_) - 4) {
-        if (!SendRecord() || !appcRouter_->Flush()) {
+        if (!SendBlock() || !appcRouter_->Flush()) {
             SetError(kLinkError);
             return;
         }
@@ -115,18 +115,6 @@ void YAppc::Write(const void* buffer, uint16_t n)
     std::memcpy(dataArea_ + count_, buffer, n);
     position_ = static_cast<uint16_t>(position_ + n);
     count_ = static_cast<uint16_t>(count_ + n);
-}
-
-void YAppc::Flush()
-{
-    if (!(flags_ & (kSendOpen | kReceiveOpen))) {
-        SetError(kOutOfSequence);
-        return;
-    }
-    if ((flags_ & kSendOpen) && position_ > 0)
-        SendRecord();
-    flags_ &= ~uint32_t(kSendOpen | kReceiveOpen);
-    ClearBufferState();
 }
 
 void YAppc::BeginReceive()
@@ -139,18 +127,10 @@ void YAppc::BeginReceive()
         TurnConversation();
     flags_ |= kReceiveOpen;
     position_ = count_ = 0;
-    ReadRecordHead();
+    ReadHead();
 }
 
-void YAppc::FailReceive(int32_t kind)
-{
-    SetError(kind);
-    flags_ |= kEndOfMessage;
-    position_ = count_;
-    remaining_ = 0;
-}
-
-void YAppc::ReadRecordHead()
+void YAppc::ReadHead()
 {
     uint8_t head[4];
     int32_t received = 0;
@@ -181,19 +161,10 @@ void YAppc::ReadRecordHead()
     }
     remaining_ = static_cast<uint16_t>(rest);
     recordKind_ = static_cast<uint16_t>(head[2] | head[3] << 8);
-    if (recordKind_ == kCodedRecord) {
-        // A coded record is expanded whole, so it must fit the buffer.
-        if (!EnsureExpansionArea() || remaining_ > capacity_) {
-            FailReceive(expansion_ ? kLinkError : kOutOfMemory);
-            return;
-        }
-        flags_ |= kCodedBlock;
-    } else {
-        flags_ &= ~uint32_t(kCodedBlock);
-    }
+    SetBlockCoding(recordKind_ == kCodedRecord);
 }
 
-void YAppc::FillFromRecord()
+void YAppc::ReceivePiece()
 {
     uint16_t piece = std::min<uint16_t>(remaining_, capacity_);
     uint16_t received = 0;
@@ -213,50 +184,14 @@ void YAppc::FillFromRecord()
         if (appcRouter_->DataComplete() && !(flags_ & kCodedBlock))
             break;
     }
-    remaining_ = static_cast<uint16_t>(remaining_ - received);
-    position_ = 0;
-    if (flags_ & kCodedBlock) {
-        uint16_t expanded = 0;
-        if (!ExpandRle(dataArea_, expansion_, received, &expanded) || expanded == 0) {
-            FailReceive(kLinkError);
-            return;
-        }
-        count_ = expanded;
-    } else {
-        count_ = received;
-    }
+    TakePiece(received);
 }
 
-void YAppc::Read(void* buffer, uint16_t n)
+void YAppc::EndRead()
 {
-    if (!(flags_ & kReceiveOpen)) {
-        SetError(kOutOfSequence);
-        return;
-    }
-    uint8_t* out = static_cast<uint8_t*>(buffer);
-    uint16_t copied = 0;
-    while (copied < n) {
-        if (error_ != kNoError)
-            return;
-        if (position_ == count_) {
-            if (flags_ & kEndOfMessage) {
-                FailReceive(kLinkError);
-                return;
-            }
-            if (remaining_ == 0)
-                ReadRecordHead();
-            else
-                FillFromRecord();
-            continue;
-        }
-        uint16_t take = std::min<uint16_t>(n - copied, count_ - position_);
-        std::memcpy(out + copied, ActiveArea() + position_, take);
-        position_ = static_cast<uint16_t>(position_ + take);
-        copied = static_cast<uint16_t>(copied + take);
-    }
     // The end shows when the next record head turns out to be the turn.
     if (position_ == count_ && remaining_ == 0 && error_ == kNoError)
-        ReadRecordHead();
+        ReadHead();
 }
 
 void YAppc::Open(const char* user, const char* password)

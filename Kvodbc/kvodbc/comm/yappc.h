@@ -23,8 +23,6 @@ public:
     void BeginSend(uint16_t kind, uint16_t subkind) override;
     void BeginSend(uint16_t kind) override;
     void BeginReceive() override;
-    void Flush() override;
-    void Read(void* buffer, uint16_t n) override;
     void Write(const void* buffer, uint16_t n) override;
     bool IsOpen() const override;
     void Open(const char* user, const char* password) override;
@@ -33,13 +31,15 @@ public:
     bool HasData() override;
     void PrepareToReceive() override;
 
+protected:
+    bool SendBlock() override;
+    void ReadHead() override;
+    void ReceivePiece() override;
+    void EndRead() override;
+
 private:
     void StartSend();
-    bool SendRecord();
     void TurnConversation();
-    void ReadRecordHead();
-    void FillFromRecord();
-    void FailReceive(int32_t kind);
 
     YAppcRouter* appcRouter_;
     std::string system_, program_, mode_;

@@ -4,6 +4,7 @@
 #include "languagelibrary.h"
 #include "yrouter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -76,4 +77,84 @@ void YComm::ClearBufferState()
 {
     position_ = count_ = remaining_ = blockWord_ = 0;
     flags_ &= ~uint32_t(kEndOfMessage | kCodedBlock);
+}
+
+void YComm::Flush()
+{
+    if (!(flags_ & (kSendOpen | kReceiveOpen))) {
+        SetError(kOutOfSequence);
+        return;
+    }
+    if ((flags_ & kSendOpen) && position_ > 0)
+        SendBlock();
+    flags_ &= ~uint32_t(kSendOpen | kReceiveOpen);
+    ClearBufferState();
+}
+
+void YComm::Read(void* buffer, uint16_t n)
+{
+    if (!(flags_ & kReceiveOpen)) {
+        SetError(kOutOfSequence);
+        return;
+    }
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint16_t copied = 0;
+    while (copied < n) {
+        if (error_ != kNoError)
+            return;
+        if (position_ == count_) {
+            if (flags_ & kEndOfMessage) {
+                // The reader asks for more than the message holds.
+                FailReceive(kLinkError);
+                return;
+            }
+            if (remaining_ == 0)
+                ReadHead();
+            else
+                ReceivePiece();
+            continue;
+        }
+        uint16_t take = std::min<uint16_t>(n - copied, count_ - position_);
+        std::memcpy(out + copied, ActiveArea() + position_, take);
+        position_ = static_cast<uint16_t>(position_ + take);
+        copied = static_cast<uint16_t>(copied + take);
+    }
+    EndRead();
+}
+
+void YComm::SetBlockCoding(bool coded)
+{
+    if (!coded) {
+        flags_ &= ~uint32_t(kCodedBlock);
+        return;
+    }
+    if (!EnsureExpansionArea() || remaining_ > capacity_) {
+        FailReceive(expansion_ ? kLinkError : kOutOfMemory);
+        return;
+    }
+    flags_ |= kCodedBlock;
+}
+
+void YComm::TakePiece(uint16_t received)
+{
+    remaining_ = static_cast<uint16_t>(remaining_ - received);
+    position_ = 0;
+    if (flags_ & kCodedBlock) {
+        uint16_t expanded = 0;
+        if (!ExpandRle(dataArea_, expansion_, received, &expanded) || expanded == 0) {
+            FailReceive(kLinkError);
+            return;
+        }
+        count_ = expanded;
+    } else {
+        count_ = received;
+    }
+}
+
+void YComm::FailReceive(int32_t kind)
+{
+    SetError(kind);
+    flags_ |= kEndOfMessage;
+    position_ = count_;
+    remaining_ = 0;
 }

@@ -32,8 +32,10 @@ public:
     virtual void BeginSend(uint16_t kind, uint16_t subkind) = 0;
     virtual void BeginSend(uint16_t kind) = 0;
     virtual void BeginReceive() = 0;
-    virtual void Flush() = 0;
-    virtual void Read(void* buffer, uint16_t n) = 0;
+    // Sends what is collected (a send) or drops what is left (a receive).
+    virtual void Flush();
+    // Copies the next n bytes of the reply, receiving blocks as needed.
+    virtual void Read(void* buffer, uint16_t n);
     virtual void Write(const void* buffer, uint16_t n) = 0;
     virtual bool AtEnd() const;
     virtual bool IsOpen() const = 0;
@@ -64,6 +66,25 @@ protected:
     uint8_t* ActiveArea() const { return (flags_ & kCodedBlock) ? expansion_ : dataArea_; }
     bool EnsureExpansionArea();
     void ClearBufferState();
+
+    // The transport's part of a conversation.
+    // Sends the collected bytes (count_ of them in dataArea_) as one block.
+    virtual bool SendBlock() = 0;
+    // Reads the head of the next block: sets remaining_ and the coding, or
+    // marks the end of the message.
+    virtual void ReadHead() = 0;
+    // Receives the next piece of the current block and takes it (TakePiece).
+    virtual void ReceivePiece() = 0;
+    // Called when Read has copied all it was asked for.
+    virtual void EndRead() = 0;
+
+    // Marks a coded block (expanded whole, so it must fit the data area) or
+    // a plain one.
+    void SetBlockCoding(bool coded);
+    // Makes the `received` bytes now in dataArea_ the bytes to read.
+    void TakePiece(uint16_t received);
+    // Records the error; the reader sees the end of the message at once.
+    void FailReceive(int32_t kind);
 
     uint32_t flags_ = 0;
     int32_t error_ = kNoError;

@@ -92,20 +92,15 @@ void YTcpIp::Write(const void* buffer, uint16_t n)
     count_ = static_cast<uint16_t>(count_ + n);
 }
 
-void YTcpIp::Flush()
+bool YTcpIp::SendBlock()
 {
-    if (!(flags_ & (kSendOpen | kReceiveOpen))) {
-        SetError(kOutOfSequence);
-        return;
+    PutBigEndian16(block_, static_cast<uint16_t>(count_ + 4));
+    PutBigEndian16(block_ + 2, blockWord_);
+    if (!tcpRouter_->Send(block_, count_ + 4)) {
+        SetError(kLinkError);
+        return false;
     }
-    if ((flags_ & kSendOpen) && position_ > 0) {
-        PutBigEndian16(block_, static_cast<uint16_t>(count_ + 4));
-        PutBigEndian16(block_ + 2, blockWord_);
-        if (!tcpRouter_->Send(block_, count_ + 4))
-            SetError(kLinkError);
-    }
-    flags_ &= ~uint32_t(kSendOpen | kReceiveOpen);
-    ClearBufferState();
+    return true;
 }
 
 void YTcpIp::BeginReceive()
@@ -116,25 +111,16 @@ void YTcpIp::BeginReceive()
     }
     flags_ |= kReceiveOpen;
     position_ = count_ = 0;
-    ReadBlockHead();
+    ReadHead();
 }
 
-void YTcpIp::FailReceive(int32_t kind)
-{
-    SetError(kind);
-    // The reader sees the end of the message at once.
-    flags_ |= kEndOfMessage;
-    position_ = count_;
-    remaining_ = 0;
-}
-
-void YTcpIp::NoteEndOfMessage()
+void YTcpIp::EndRead()
 {
     if (position_ == count_ && remaining_ == 0 && !(blockWord_ & kContinuedBit))
         flags_ |= kEndOfMessage;
 }
 
-void YTcpIp::ReadBlockHead()
+void YTcpIp::ReadHead()
 {
     uint8_t head[4];
     if (!tcpRouter_->Receive(head, 4)) {
@@ -154,18 +140,10 @@ void YTcpIp::ReadBlockHead()
     remaining_ = static_cast<uint16_t>(data);
     position_ = count_ = 0;
     flags_ &= ~uint32_t(kEndOfMessage);
-    if (blockWord_ & kCodedBit) {
-        if (!EnsureExpansionArea()) {
-            FailReceive(kOutOfMemory);
-            return;
-        }
-        flags_ |= kCodedBlock;
-    } else {
-        flags_ &= ~uint32_t(kCodedBlock);
-    }
+    SetBlockCoding(blockWord_ & kCodedBit);
 }
 
-void YTcpIp::FillFromBlock()
+void YTcpIp::ReceivePiece()
 {
     // A coded block is taken whole so that no run is cut between pieces.
     uint16_t piece = std::min<uint16_t>(remaining_, capacity_);
@@ -173,50 +151,7 @@ void YTcpIp::FillFromBlock()
         FailReceive(kLinkError);
         return;
     }
-    remaining_ = static_cast<uint16_t>(remaining_ - piece);
-    position_ = 0;
-    if (flags_ & kCodedBlock) {
-        uint16_t expanded = 0;
-        if (!ExpandRle(dataArea_, expansion_, piece, &expanded) || expanded == 0) {
-            FailReceive(kLinkError);
-            return;
-        }
-        count_ = expanded;
-    } else {
-        count_ = piece;
-    }
-}
-
-void YTcpIp::Read(void* buffer, uint16_t n)
-{
-    if (!(flags_ & kReceiveOpen)) {
-        SetError(kOutOfSequence);
-        return;
-    }
-    uint8_t* out = static_cast<uint8_t*>(buffer);
-    uint16_t copied = 0;
-    while (copied < n) {
-        if (error_ != kNoError)
-            return;
-        if (position_ == count_) {
-            if (flags_ & kEndOfMessage) {
-                // The reader asks for more than the message holds.
-                FailReceive(kLinkError);
-                return;
-            }
-            if (remaining_ == 0)
-                ReadBlockHead();
-            else
-                FillFromBlock();
-            NoteEndOfMessage();
-            continue;
-        }
-        uint16_t take = std::min<uint16_t>(n - copied, count_ - position_);
-        std::memcpy(out + copied, ActiveArea() + position_, take);
-        position_ = static_cast<uint16_t>(position_ + take);
-        copied = static_cast<uint16_t>(copied + take);
-    }
-    NoteEndOfMessage();
+    TakePiece(piece);
 }
 
 void YTcpIp::Open(const char*, const char*)

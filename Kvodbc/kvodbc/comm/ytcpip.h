@@ -25,8 +25,6 @@ public:
     void BeginSend(uint16_t kind, uint16_t subkind) override;
     void BeginSend(uint16_t kind) override;
     void BeginReceive() override;
-    void Flush() override;
-    void Read(void* buffer, uint16_t n) override;
     void Write(const void* buffer, uint16_t n) override;
     bool IsOpen() const override;
     void Open(const char* user, const char* password) override;
@@ -38,12 +36,16 @@ public:
     const std::string& HostName() const { return hostName_; }
     uint16_t Port() const { return port_; }
 
+protected:
+    bool SendBlock() override;
+    void ReadHead() override;
+    void ReceivePiece() override;
+    // The end of the message shows when a block without the continued bit
+    // has been read to its end.
+    void EndRead() override;
+
 private:
     bool Connected() const;
-    void ReadBlockHead();
-    void FillFromBlock();
-    void FailReceive(int32_t kind);
-    void NoteEndOfMessage();
 
     YTcpRouterBase* tcpRouter_;
     std::string hostName_;
