@@ -269,7 +269,18 @@ bool YCpicRouter::IsReset() { return !allocated_ || ConversationState() == 2; }
 
 // --- APPC verbs and EHNAPPC ------------------------------------------------
 
-YAppcVerbRouter::YAppcVerbRouter(uint16_t kind)
+YForeignVerbRouter::YForeignVerbRouter(int32_t otherCodeMessage, int32_t dataComplete, int32_t dataIncomplete)
+    : otherCodeMessage_(otherCodeMessage), dataComplete_(dataComplete), dataIncomplete_(dataIncomplete)
+{
+}
+
+bool YForeignVerbRouter::Unsupported()
+{
+    Fail(otherCodeMessage_, {"0"}, kVerbFailure);
+    return false;
+}
+
+YAppcVerbRouter::YAppcVerbRouter(uint16_t kind) : YForeignVerbRouter(16405, 0x0200, 0x0400)
 {
     bool win = kind == 14 || kind == 18;
     std::vector<const char*> entries = {"APPC", "ACSSVC"};
@@ -299,13 +310,7 @@ YAppcVerbRouter::~YAppcVerbRouter()
         reinterpret_cast<int (*)()>(Entry("WinAPPCCleanup"))();
 }
 
-bool YAppcVerbRouter::Unsupported()
-{
-    Fail(16405, {"0"}, kVerbFailure);
-    return false;
-}
-
-YEhnAppcRouter::YEhnAppcRouter()
+YEhnAppcRouter::YEhnAppcRouter() : YForeignVerbRouter(16408, 1, 2)
 {
     available_ = LoadLibraries({"E32APPC.DLL"},
                                {"EHNAPPC_Allocate", "EHNAPPC_ExtendedAllocate", "EHNAPPC_SendData",
@@ -314,12 +319,4 @@ YEhnAppcRouter::YEhnAppcRouter()
                                 "EHNAPPC_GetCapabilities", "EHNAPPC_IsRouterLoaded", "EHNAPPC_QueryConvState",
                                 "EHNAPPC_ReceiveImmediate", "EHNAPPC_RqsToSend", "EHNAPPC_QueryConfiguredSystems",
                                 "EHNAPPC_Cleanup"});
-}
-
-YEhnAppcRouter::~YEhnAppcRouter() = default;
-
-bool YEhnAppcRouter::Unsupported()
-{
-    Fail(16408, {"0"}, kVerbFailure);
-    return false;
 }

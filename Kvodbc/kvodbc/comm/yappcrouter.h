@@ -98,59 +98,52 @@ private:
     std::string localName_, partner_, user_;
 };
 
-// APPC verbs (kinds 1, 14 and 18) and EHNAPPC (kind 15). Their libraries are
-// bound; the layouts of their verb blocks and calls belong to the outside
-// products, so each conversation operation fails with the router's
-// "other code" message.
-class YAppcVerbRouter : public YAppcRouter {
+// Routers whose libraries are bound but whose verb blocks and calls have
+// layouts that belong to the outside products: each conversation operation
+// fails with the router's "other code" message.
+class YForeignVerbRouter : public YAppcRouter {
+public:
+    bool Start(const char*, const char*) override { return Unsupported(); }
+    bool End() override { return true; }
+    bool Allocate(const char*, const char*, const char*, const char*, const char*) override { return Unsupported(); }
+    bool Deallocate() override { return Unsupported(); }
+    bool Flush() override { return Unsupported(); }
+    bool PrepareToReceive() override { return Unsupported(); }
+    bool ReceiveAndWait(void*, int32_t) override { return Unsupported(); }
+    bool ReceiveImmediate(void*, int32_t) override { return Unsupported(); }
+    bool RequestToSend() override { return Unsupported(); }
+    bool Send(const void*, int32_t) override { return Unsupported(); }
+    bool SendError() override { return Unsupported(); }
+    bool IsSendState() override { return state_ == kSendState; }
+    bool IsReceiveState() override { return state_ == kReceiveState; }
+    bool IsReset() override { return state_ == kNoConversation; }
+    bool DataComplete() const override { return whatReceived_ == dataComplete_; }
+    bool DataIncomplete() const override { return whatReceived_ == dataIncomplete_; }
+
+protected:
+    // otherCodeMessage: the router's message for an unknown return code;
+    // dataComplete, dataIncomplete: its what-received values for them.
+    YForeignVerbRouter(int32_t otherCodeMessage, int32_t dataComplete, int32_t dataIncomplete);
+
+private:
+    bool Unsupported();
+    int32_t otherCodeMessage_;
+    int32_t dataComplete_;
+    int32_t dataIncomplete_;
+};
+
+// APPC verbs (kinds 1, 14 and 18).
+class YAppcVerbRouter : public YForeignVerbRouter {
 public:
     explicit YAppcVerbRouter(uint16_t kind);
     ~YAppcVerbRouter() override;
 
-    bool Start(const char*, const char*) override { return Unsupported(); }
-    bool End() override { return true; }
-    bool Allocate(const char*, const char*, const char*, const char*, const char*) override { return Unsupported(); }
-    bool Deallocate() override { return Unsupported(); }
-    bool Flush() override { return Unsupported(); }
-    bool PrepareToReceive() override { return Unsupported(); }
-    bool ReceiveAndWait(void*, int32_t) override { return Unsupported(); }
-    bool ReceiveImmediate(void*, int32_t) override { return Unsupported(); }
-    bool RequestToSend() override { return Unsupported(); }
-    bool Send(const void*, int32_t) override { return Unsupported(); }
-    bool SendError() override { return Unsupported(); }
-    bool IsSendState() override { return state_ == kSendState; }
-    bool IsReceiveState() override { return state_ == kReceiveState; }
-    bool IsReset() override { return state_ == kNoConversation; }
-    bool DataComplete() const override { return whatReceived_ == 0x0200; }
-    bool DataIncomplete() const override { return whatReceived_ == 0x0400; }
-
 private:
-    bool Unsupported();
     bool winStartup_ = false;
 };
 
-class YEhnAppcRouter : public YAppcRouter {
+// EHNAPPC (kind 15).
+class YEhnAppcRouter : public YForeignVerbRouter {
 public:
     YEhnAppcRouter();
-    ~YEhnAppcRouter() override;
-
-    bool Start(const char*, const char*) override { return Unsupported(); }
-    bool End() override { return true; }
-    bool Allocate(const char*, const char*, const char*, const char*, const char*) override { return Unsupported(); }
-    bool Deallocate() override { return Unsupported(); }
-    bool Flush() override { return Unsupported(); }
-    bool PrepareToReceive() override { return Unsupported(); }
-    bool ReceiveAndWait(void*, int32_t) override { return Unsupported(); }
-    bool ReceiveImmediate(void*, int32_t) override { return Unsupported(); }
-    bool RequestToSend() override { return Unsupported(); }
-    bool Send(const void*, int32_t) override { return Unsupported(); }
-    bool SendError() override { return Unsupported(); }
-    bool IsSendState() override { return state_ == kSendState; }
-    bool IsReceiveState() override { return state_ == kReceiveState; }
-    bool IsReset() override { return state_ == kNoConversation; }
-    bool DataComplete() const override { return whatReceived_ == 1; }
-    bool DataIncomplete() const override { return whatReceived_ == 2; }
-
-private:
-    bool Unsupported();
 };
