@@ -55,6 +55,7 @@ public:
     YMsgQue();
     Y_DECLARE_CLASS();
 
+    // Logs the record and queues it; on false the caller still owns it.
     bool Post(YMsg* record, bool force, YLog* log);
     // The head (no handle) or the first record of that handle; else the null object.
     YObject* TakeFor(const void* handle);
