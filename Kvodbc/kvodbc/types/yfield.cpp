@@ -199,7 +199,9 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
         int32_t length = written;
         if (!IsVariable() && !graphic) {
             std::memset(data_ + written, 0x40, size_t(limit - written));
-            if (written > 0 && written < size_ && data_[written - 1] == 0x0F) {
+            // The shift-in moves to the end only when the blanks it leaves
+            // behind make whole double-byte spaces.
+            if (written > 0 && written < size_ && data_[written - 1] == 0x0F && (size_ - written) % 2 == 0) {
                 data_[written - 1] = 0x40;
                 data_[size_ - 1] = 0x0F;
             }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,6 +143,32 @@ TEST(YFieldTest, DumpShowsLayoutAndData)
     std::ostringstream chars;
     field.printOn(chars);
     EXPECT_NE(chars.str().find(" CHARACTER dump of data area:\nAB\n"), std::string::npos);
+}
+
+TEST(YFieldTest, MixedTextPaddingStaysWellFormed)
+{
+    YXlate japanese;
+    ASSERT_TRUE(japanese.CreateConverters(1208, 939));
+    // Six bytes to fill: the shift-in moves to the end behind three
+    // double-byte spaces.
+    YEbcdic even(11);
+    even.SetXlate(&japanese);
+    even.SetString("A\xE6\x97\xA5");
+    ASSERT_EQ(even.Length(), 11);
+    EXPECT_EQ(Area(even)[1], 0x0E);
+    EXPECT_EQ(Area(even)[4], 0x40);
+    EXPECT_EQ(Area(even)[10], 0x0F);
+    char text[32];
+    EXPECT_GT(even.GetText(text, sizeof text), 4);
+    EXPECT_EQ(std::string(text, 4), "A\xE6\x97\xA5");
+    // Five bytes would split a double-byte space: single-byte blanks follow the shift-in.
+    YEbcdic odd(10);
+    odd.SetXlate(&japanese);
+    odd.SetString("A\xE6\x97\xA5");
+    EXPECT_EQ(Area(odd)[4], 0x0F);
+    EXPECT_EQ(Area(odd)[9], 0x40);
+    EXPECT_EQ(odd.GetText(text, sizeof text), 4);
+    EXPECT_STREQ(text, "A\xE6\x97\xA5");
 }
 
 } // namespace
