@@ -263,12 +263,17 @@ int32_t YRecord::AppendRow(const YRecord& source)
             std::memcpy(data.data(), f->Data(), size_t(length));
         if (f->HasFlag(kAsciiText) && length > 0) {
             // PC text crosses as host text; a fixed field keeps its width.
-            std::vector<uint8_t> host(size_t(length) * 2 + 2, 0x40);
+            // The host text keeps to the column's size; a cut keeps whole
+            // characters and closes double-byte text.
+            int32_t room = std::max(f->Size(), 1);
+            std::vector<uint8_t> host(size_t(room), 0x40);
             YXlateResult result;
-            int32_t n = f->Xlate()->PcToHost(data.data(), host.data(), length, int32_t(host.size()), false, &result);
-            if (result.status != YXlateStatus::Ok) {
+            int32_t n = f->Xlate()->PcToHost(data.data(), host.data(), length, room, false, &result);
+            if (result.status == YXlateStatus::Failed) {
                 status_ |= kStatusOutOfRange;
                 n = 0;
+            } else if (result.status == YXlateStatus::Truncated) {
+                status_ |= kStatusTruncated;
             }
             if (!f->IsVariable())
                 n = length;

@@ -172,4 +172,18 @@ TEST(YRecordTest, FieldsLayoutAndValues)
     delete made;
 }
 
+TEST(YRecordTest, PcTextCrossesAsHostText)
+{
+    YRecord source(2);
+    source.SetField(new YAscii(4));
+    source.SetField(new YAscii(6, nullptr, false, true));
+    source.Field(1)->SetData(4, "AB  ", false);
+    source.Field(2)->SetString("é1");
+    YRecord block;
+    ASSERT_GT(block.AppendRow(source), 0);
+    const Bytes golden = {0x00, 0x0A, 0xC1, 0xC2, 0x40, 0x40, 0x00, 0x02, 0x51, 0xF1};
+    EXPECT_EQ(Bytes(block.RowBlock(), block.RowBlock() + block.BytesUsed()), golden);
+    EXPECT_EQ(block.Status(), 0u);
+}
+
 } // namespace
