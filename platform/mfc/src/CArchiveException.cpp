@@ -27,12 +27,7 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
     if (pnHelpContext != nullptr)
         *pnHelpContext = static_cast<UINT>(m_cause);
     int cause = (m_cause >= none && m_cause <= badSchema) ? m_cause : generic;
-    CString text(kCauseTexts[cause]);
-    if (m_strFileName.IsEmpty())
-        text.Replace("%1", text.Find("%1") == 0 ? "An unnamed file" : "an unnamed file");
-    else
-        text.Replace("%1", m_strFileName);
-    return CopyMessage(text, lpszError, nMaxError);
+    return CopyFileMessage(kCauseTexts[cause], m_strFileName, lpszError, nMaxError);
 }
 
 void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName)

@@ -34,6 +34,16 @@ BOOL CException::CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxErr
     return TRUE;
 }
 
+BOOL CException::CopyFileMessage(LPCTSTR text, const CString& fileName, LPTSTR lpszError, UINT nMaxError)
+{
+    CString message(text);
+    if (fileName.IsEmpty())
+        message.Replace("%1", message.Find("%1") == 0 ? "An unnamed file" : "an unnamed file");
+    else
+        message.Replace("%1", fileName);
+    return CopyMessage(message, lpszError, nMaxError);
+}
+
 BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
 {
     if (pnHelpContext != nullptr)

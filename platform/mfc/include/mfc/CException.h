@@ -27,6 +27,9 @@ public:
 protected:
     // Copies text into a caller's buffer, truncating safely.
     static BOOL CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxError);
+    // Copies a text about a file, its "%1" replaced by the file's name (or by
+    // "an unnamed file"), into a caller's buffer.
+    static BOOL CopyFileMessage(LPCTSTR text, const CString& fileName, LPTSTR lpszError, UINT nMaxError);
 };
 
 class CMemoryException : public CException {
