@@ -49,40 +49,12 @@ std::u16string LocalToUtf16(const char* in)
     return out;
 }
 
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
+// The local text of a UTF-16 text, as the platform's string class converts
+// it (a lone surrogate becomes U+FFFD).
 std::string Utf16ToLocal(const unsigned short* in)
 {
-    std::string out;
-    for (const unsigned short* p = in; *p != 0; ++p) {
-        unsigned u = *p;
-        if (u >= 0xD800 && u <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (p[1] - 0xDC00));
-            ++p;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, kReplacement);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    return out;
+    CString text(in);
+    return std::string(static_cast<LPCTSTR>(text), text.GetLength());
 }
 
 // ---- the unit-by-unit UTF-8 of one to three bytes -------------------------
