@@ -1,5 +1,7 @@
 #include "KvlCipherSettings.h"
 
+#include "KvlDesEngine.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -48,29 +50,13 @@ std::string Unquote(const std::string& s)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool ParseKey(const std::string& hex, unsigned char key[24])
 {
     if (hex.size() != 48)
         return false;
     unsigned char parsed[24];
-    for (int i = 0; i < 24; ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        parsed[i] = static_cast<unsigned char>(high << 4 | low);
-    }
+    if (!KvlHexToBytes(hex.data(), 24, parsed))
+        return false;
     std::memcpy(key, parsed, sizeof parsed);
     return true;
 }

@@ -131,6 +131,18 @@ void KvlDesMakeDecryptKey(const char* passphrase, KvlDes3Key& out)
     MakeKey(passphrase, kvlDesDecipher, out);
 }
 
+bool KvlHexToBytes(const char* hex, int n, unsigned char* out)
+{
+    for (int i = 0; i < n; ++i) {
+        const int high = HexValue(hex[2 * i]);
+        const int low = HexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out[i] = static_cast<unsigned char>(high << 4 | low);
+    }
+    return true;
+}
+
 std::string KvlDesEncryptToHex(const KvlDes3Key& key, const unsigned char* in, int n)
 {
     if (n < 0)
@@ -167,14 +179,8 @@ bool KvlDesDecryptFromHex(const KvlDes3Key& key, const char* in, int length,
     plain.reserve(static_cast<size_t>(units) * kUnitSize);
     unsigned char unit[kUnitSize];
     for (int u = 0; u < units; ++u) {
-        const char* hex = in + u * kUnitHexSize;
-        for (int i = 0; i < kUnitSize; ++i) {
-            const int high = HexValue(hex[2 * i]);
-            const int low = HexValue(hex[2 * i + 1]);
-            if (high < 0 || low < 0)
-                return false;
-            unit[i] = static_cast<unsigned char>(high << 4 | low);
-        }
+        if (!KvlHexToBytes(in + u * kUnitHexSize, kUnitSize, unit))
+            return false;
         UnitOperation(key, unit);
         if (u + 1 < units) {
             plain.insert(plain.end(), unit, unit + kUnitSize);

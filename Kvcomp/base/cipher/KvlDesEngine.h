@@ -36,6 +36,10 @@ void KvlDes3Block24(const KvlDes3Key& key, const unsigned char in[24], unsigned 
 void KvlDesMakeEncryptKey(const char* passphrase, KvlDes3Key& out);
 void KvlDesMakeDecryptKey(const char* passphrase, KvlDes3Key& out);
 
+// Decodes the 2 * n hexadecimal digits at hex (either case) into n bytes;
+// false at the first character that is no hexadecimal digit.
+bool KvlHexToBytes(const char* hex, int n, unsigned char* out);
+
 // n plain bytes to ((n + 16) / 16) * 32 upper-case hexadecimal characters.
 std::string KvlDesEncryptToHex(const KvlDes3Key& key, const unsigned char* in, int n);
 
