@@ -53,24 +53,26 @@ int DulStringArray::Add(const char* text)
     }
 }
 
-int DulStringArray::Find(const char* text, int start) const
+template <typename Order>
+int DulStringArray::Search(int start, Order order, bool lowest) const
 {
-    if (text == nullptr)
-        return -1;
     int low = start + 1 < 0 ? 0 : start + 1;
     int high = GetSize() - 1;
     if (!fSorted) {
         for (int i = low; i <= high; ++i)
-            if (CompareText(GetAt(i), text) == 0)
+            if (order(GetAt(i)) == 0)
                 return i;
         return -1;
     }
     while (low <= high) {
         int mid = (low + high) / 2;
-        int order = CompareText(GetAt(mid), text);
-        if (order == 0)
+        int sign = order(GetAt(mid));
+        if (sign == 0) {
+            while (lowest && mid > low && order(GetAt(mid - 1)) == 0)
+                --mid;
             return mid;
-        if (order < 0)
+        }
+        if (sign < 0)
             low = mid + 1;
         else
             high = mid - 1;
@@ -78,32 +80,18 @@ int DulStringArray::Find(const char* text, int start) const
     return -1;
 }
 
+int DulStringArray::Find(const char* text, int start) const
+{
+    if (text == nullptr)
+        return -1;
+    return Search(start, [&](const CString& element) { return CompareText(element, text); }, false);
+}
+
 int DulStringArray::FindPrefix(const char* prefix, int start) const
 {
     if (prefix == nullptr)
         return -1;
     CString part(prefix);
-    int low = start + 1 < 0 ? 0 : start + 1;
-    int high = GetSize() - 1;
-    if (!fSorted) {
-        for (int i = low; i <= high; ++i)
-            if (ComparePrefix(GetAt(i), part) == 0)
-                return i;
-        return -1;
-    }
-    while (low <= high) {
-        int mid = (low + high) / 2;
-        int order = ComparePrefix(GetAt(mid), part);
-        if (order == 0) {
-            // The lowest match: step back over matching neighbours.
-            while (mid > low && ComparePrefix(GetAt(mid - 1), part) == 0)
-                --mid;
-            return mid;
-        }
-        if (order < 0)
-            low = mid + 1;
-        else
-            high = mid - 1;
-    }
-    return -1;
+    // The lowest match, so that a caller can walk all matches from it.
+    return Search(start, [&](const CString& element) { return ComparePrefix(element, part); }, true);
 }

@@ -25,6 +25,11 @@ public:
 private:
     int CompareText(const CString& element, const char* text) const;
     int ComparePrefix(const CString& element, const CString& prefix) const;
+    // The index of an element after start that order (element -> sign, 0 on
+    // a match) matches: one by one when unsorted, by halves when sorted, and
+    // there with `lowest` the first of matching neighbours; -1 for none.
+    template <typename Order>
+    int Search(int start, Order order, bool lowest) const;
 
     BOOL fSorted;
     BOOL fNoCase;
