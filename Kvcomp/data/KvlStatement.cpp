@@ -104,47 +104,35 @@ BOOL KvlStatement::GetData(long column, CString& value, long size, int& isNull)
     return ok;
 }
 
-BOOL KvlStatement::GetData(long column, long& value, int& isNull)
+template <typename Host, typename Value>
+BOOL KvlStatement::GetNumber(long column, SQLSMALLINT cType, Value& value, int& isNull)
 {
-    // SQL_C_LONG is 32 bits wide whatever a long is here.
-    SQLINTEGER number = 0;
+    Host number = 0;
     SQLLEN indicator = 0;
     BOOL ok = Finish(KvlPollOdbc([&] {
-        return SQLGetData(m_hstmt, static_cast<SQLUSMALLINT>(column), SQL_C_LONG, &number, 0, &indicator);
+        return SQLGetData(m_hstmt, static_cast<SQLUSMALLINT>(column), cType, &number, 0, &indicator);
     }));
     if (ok) {
         isNull = indicator == SQL_NULL_DATA;
         value = isNull ? 0 : number;
     }
     return ok;
+}
+
+BOOL KvlStatement::GetData(long column, long& value, int& isNull)
+{
+    // SQL_C_LONG is 32 bits wide whatever a long is here.
+    return GetNumber<SQLINTEGER>(column, SQL_C_LONG, value, isNull);
 }
 
 BOOL KvlStatement::GetData(long column, short& value, int& isNull)
 {
-    SQLSMALLINT number = 0;
-    SQLLEN indicator = 0;
-    BOOL ok = Finish(KvlPollOdbc([&] {
-        return SQLGetData(m_hstmt, static_cast<SQLUSMALLINT>(column), SQL_C_SHORT, &number, 0, &indicator);
-    }));
-    if (ok) {
-        isNull = indicator == SQL_NULL_DATA;
-        value = isNull ? 0 : number;
-    }
-    return ok;
+    return GetNumber<SQLSMALLINT>(column, SQL_C_SHORT, value, isNull);
 }
 
 BOOL KvlStatement::GetData(long column, double& value, int& isNull)
 {
-    SQLDOUBLE number = 0;
-    SQLLEN indicator = 0;
-    BOOL ok = Finish(KvlPollOdbc([&] {
-        return SQLGetData(m_hstmt, static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &number, 0, &indicator);
-    }));
-    if (ok) {
-        isNull = indicator == SQL_NULL_DATA;
-        value = isNull ? 0 : number;
-    }
-    return ok;
+    return GetNumber<SQLDOUBLE>(column, SQL_C_DOUBLE, value, isNull);
 }
 
 BOOL KvlStatement::DescribeCol(long column, CString& name, short& type, unsigned long& size, short& scale,

@@ -39,6 +39,10 @@ public:
 private:
     // Stores the result of a polled call and collects its diagnostics.
     BOOL Finish(SQLRETURN result);
+    // Reads a number of the C type cType (held in a Host) into value; a null
+    // value reads as 0.
+    template <typename Host, typename Value>
+    BOOL GetNumber(long column, SQLSMALLINT cType, Value& value, int& isNull);
 };
 
 // Whether the catalog holds a table (or, with an empty table, an owner).
