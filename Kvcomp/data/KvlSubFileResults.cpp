@@ -120,10 +120,9 @@ BOOL KvlSubFileResults::Load(const char* query, const char* validationQuery)
                 AbandonSubFiles();
             return result;
         }
-        if (OpenSubFiles(CFile::modeReadWrite) && LoadFromCache())
+        if (OpenCachedCopy())
             return TRUE;
         // The description does not match the rows (damaged): read afresh.
-        CloseSubFiles(FALSE);
     }
     if (OpenSubFiles(CFile::modeCreate | CFile::modeReadWrite) && LoadFromHost())
         return TRUE;
@@ -141,9 +140,12 @@ BOOL KvlSubFileResults::OpenFromCache(const char* query, const char* validationQ
         AbandonSubFiles();
         return FALSE;
     }
-    if (!OpenSubFiles(CFile::modeReadWrite))
-        return FALSE;
-    if (LoadFromCache())
+    return OpenCachedCopy();
+}
+
+BOOL KvlSubFileResults::OpenCachedCopy()
+{
+    if (OpenSubFiles(CFile::modeReadWrite) && LoadFromCache())
         return TRUE;
     CloseSubFiles(FALSE);
     return FALSE;

@@ -116,6 +116,8 @@ private:
     BOOL LoadFromHost();
     BOOL FetchRows(KvlStatement& statement);
     BOOL LoadFromCache();
+    // Opens the cached copy and loads it; it is closed again when either fails.
+    BOOL OpenCachedCopy();
     BOOL ValidateAndLoad();
     BOOL LoadCacheInfo();
     BOOL SaveCacheInfo();

@@ -106,12 +106,7 @@ BOOL KvlSubFileResults::ValidateAndLoad()
     info.Close();
     const int count = statement.m_strErrors.GetSize();
     if (count > 0 && statement.m_strErrors[count - 1].Find(kStillCurrent) >= 0) {
-        if (!OpenSubFiles(CFile::modeReadWrite))
-            return FALSE;
-        if (LoadFromCache())
-            return TRUE;
-        CloseSubFiles(FALSE);
-        return FALSE;
+        return OpenCachedCopy();
     }
     m_strErrors.Copy(statement.m_strErrors);
     return FALSE;
