@@ -262,21 +262,30 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     replySqlOk(reply, request.number);
 }
 
+// Reads the descriptor area that comes next in the request and finds
+// statement `number`; on either failure replies and returns null.
+ServerStatement* describedStatement(Job& job, Request& request, ReplyMessage& reply, int16_t number,
+                                    std::vector<Column>& parameters)
+{
+    if (!readDescriptor(job, request.body, parameters)) {
+        replyMalformed(reply, request.number, "a descriptor area that does not fit its request");
+        return nullptr;
+    }
+    ServerStatement* statement = findStatement(job, number);
+    if (!statement)
+        replyNoStatement(reply, request.number, number);
+    return statement;
+}
+
 void setDescriptor(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
     int16_t number = r.i16();
     r.u16();  // field count
     std::vector<Column> parameters;
-    if (!readDescriptor(job, r, parameters)) {
-        replyMalformed(reply, request.number, "a descriptor area that does not fit its request");
+    ServerStatement* statement = describedStatement(job, request, reply, number, parameters);
+    if (!statement)
         return;
-    }
-    ServerStatement* statement = findStatement(job, number);
-    if (!statement) {
-        replyNoStatement(reply, request.number, number);
-        return;
-    }
     statement->parameters = std::move(parameters);
     replySqlOk(reply, request.number);
 }
@@ -286,15 +295,9 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     WireReader& r = request.body;
     int16_t number = r.i16();
     std::vector<Column> parameters;
-    if (!readDescriptor(job, r, parameters)) {
-        replyMalformed(reply, request.number, "a descriptor area that does not fit its request");
+    ServerStatement* statement = describedStatement(job, request, reply, number, parameters);
+    if (!statement)
         return;
-    }
-    ServerStatement* statement = findStatement(job, number);
-    if (!statement) {
-        replyNoStatement(reply, request.number, number);
-        return;
-    }
     statement->parameters = parameters;
     sqlite3_reset(statement->stmt);
     sqlite3_clear_bindings(statement->stmt);
