@@ -284,30 +284,21 @@ TEST(Archive, BadObjectStreamsThrowTheirCause)
     EXPECT_EQ(readOne(Concat({kPartClass, {1, 0, 0, 0}}), RUNTIME_CLASS(Label)), CArchiveException::badClass);
 
     // A class index used as an object, and an object index used as a class.
-    EXPECT_EQ(ArchiveCause([&] {
-                  Load(Concat({kPartClass, {1, 0, 0, 0}, {0x01, 0x00}}), [](CArchive& ar) {
-                      CObject* p = ar.ReadObject(nullptr);
-                      try {
-                          ar.ReadObject(nullptr);
-                      } catch (...) {
-                          delete p;
-                          throw;
-                      }
-                  });
-              }),
-              CArchiveException::badIndex);
-    EXPECT_EQ(ArchiveCause([&] {
-                  Load(Concat({kPartClass, {1, 0, 0, 0}, {0x02, 0x80}}), [](CArchive& ar) {
-                      CObject* p = ar.ReadObject(nullptr);
-                      try {
-                          ar.ReadObject(nullptr);
-                      } catch (...) {
-                          delete p;
-                          throw;
-                      }
-                  });
-              }),
-              CArchiveException::badIndex);
+    for (const Bytes& second : {Bytes{0x01, 0x00}, Bytes{0x02, 0x80}}) {
+        EXPECT_EQ(ArchiveCause([&] {
+                      Load(Concat({kPartClass, {1, 0, 0, 0}, second}), [](CArchive& ar) {
+                          CObject* p = ar.ReadObject(nullptr);
+                          try {
+                              ar.ReadObject(nullptr);
+                          } catch (...) {
+                              delete p;
+                              throw;
+                          }
+                      });
+                  }),
+                  CArchiveException::badIndex)
+            << int(second[0]) << "," << int(second[1]);
+    }
 }
 
 TEST(Archive, ClassRecordsAlone)
