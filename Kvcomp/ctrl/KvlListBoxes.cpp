@@ -36,6 +36,16 @@ int TabbedExtent(const KvlTabStops& stops, const QFontMetrics& metrics, const QS
 
 }  // namespace
 
+int KvlFindEntry(int count, int start, const char* text, bool whole, const std::function<CString(int)>& entryText) {
+  const size_t length = std::strlen(text);
+  for (int step = 1; step <= count; ++step) {
+    const int index = ((start < 0 ? -1 : start) + step) % count;
+    const CString candidate = entryText(index);
+    if (whole ? strcasecmp(candidate, text) == 0 : strncasecmp(candidate, text, length) == 0) return index;
+  }
+  return -1;
+}
+
 KvlListItem* KvlEntryItem(const QModelIndex& index) {
   return static_cast<KvlListItem*>(index.data(kItemRole).value<void*>());
 }
@@ -115,15 +125,10 @@ int KvlListBox::GetSelections(CUIntArray& rows) const { return KvlLBGetSelection
 int KvlListBox::GetSelections(KvlListItemArray& items) const { return KvlLBGetSelections(*this, items); }
 
 int KvlListBox::Search(int start, const char* text, bool whole) const {
-  const int n = count();
-  const size_t length = std::strlen(text);
-  for (int step = 1; step <= n; ++step) {
-    const int index = ((start < 0 ? -1 : start) + step) % n;
+  return KvlFindEntry(count(), start, text, whole, [this](int index) {
     const KvlListItem* entry = GetListItem(index);
-    const CString candidate = entry ? entry->GetString() : KvToCString(item(index)->text());
-    if (whole ? strcasecmp(candidate, text) == 0 : strncasecmp(candidate, text, length) == 0) return index;
-  }
-  return -1;
+    return entry ? entry->GetString() : KvToCString(item(index)->text());
+  });
 }
 
 int KvlListBox::FindString(int start, const char* text) const { return Search(start, text, false); }
@@ -285,6 +290,22 @@ int KvlComboBox::InsertItems(const KvlListItemArray& items, int index) {
 void KvlComboBox::LoadNewItems(const KvlListItemArray& items) {
   clear();
   for (int i = 0; i < items.GetSize(); ++i) InsertItem(items[i], -1);
+}
+
+int KvlComboBox::FindString(int start, const char* text) const { return Search(start, text, false); }
+int KvlComboBox::FindStringExact(int start, const char* text) const { return Search(start, text, true); }
+
+int KvlComboBox::SelectString(int start, const char* text) {
+  const int index = FindString(start, text);
+  if (index >= 0) setCurrentIndex(index);
+  return index;
+}
+
+int KvlComboBox::Search(int start, const char* text, bool whole) const {
+  return KvlFindEntry(count(), start, text, whole, [this](int index) {
+    const KvlListItem* entry = GetListItem(index);
+    return entry ? entry->GetString() : KvToCString(itemText(index));
+  });
 }
 
 KvlListItem* KvlComboBox::GetListItem(int index) const {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <mfc/Arrays.h>
 
 // Draws an entry: its bitmap (when on), then its text with tab expansion
@@ -26,6 +27,10 @@ private:
   bool m_expandTabs;
   int m_extent = 0;
 };
+
+// The entry after start (wrapping, each once) whose text begins with text
+// (or is text, when whole), ignoring case; -1 when none.
+int KvlFindEntry(int count, int start, const char* text, bool whole, const std::function<CString(int)>& entryText);
 
 // The item of an entry of any of the boxes below (null when none).
 KvlListItem* KvlEntryItem(const QModelIndex& index);
@@ -113,8 +118,14 @@ public:
   void SetUseBitmaps(int on) { m_useBitmaps = on; }
   void ClearTabStops() { m_stops.ClearTabStops(); }
   const KvlTabStops& TabStops() const { return m_stops; }
+  // As the list box's searches, over the entries' item texts.
+  int FindString(int start, const char* text) const;
+  int FindStringExact(int start, const char* text) const;
+  int SelectString(int start, const char* text);
 
 private:
+  int Search(int start, const char* text, bool whole) const;
+
   KvlTabStops m_stops;
   int m_extent = 0;
   int m_useBitmaps = 1;

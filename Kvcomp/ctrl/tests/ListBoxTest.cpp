@@ -81,6 +81,10 @@ TEST(ComboBox, EntriesCarryTheirItems) {
   combo.InsertItem(a, 0);
   EXPECT_EQ(a, combo.GetListItem(0));
   EXPECT_EQ("Alpha", combo.itemText(0));
+  EXPECT_EQ(1, combo.SelectString(-1, "be"));
+  EXPECT_EQ(1, combo.currentIndex());
+  EXPECT_EQ(-1, combo.FindStringExact(-1, "alp"));
+  EXPECT_EQ(0, combo.FindStringExact(-1, "ALPHA"));
   EXPECT_EQ(nullptr, combo.GetListItem(5));
 }
 
