@@ -79,6 +79,15 @@ BOOL KvOemDll::Attach() {
 BOOL KvOemDll::Detach() {
   if (m_DllModule != nullptr) dlclose(m_DllModule);
   m_DllModule = nullptr;
+  // Nothing may call into the unloaded library.
+  m_fnOEMType = nullptr;
+  m_fnShowAboutDialog = nullptr;
+  m_fnEnableSplashWindow = nullptr;
+  m_fnShowSplashWindow = nullptr;
+  m_fnHideSplashWindow = nullptr;
+  m_fnOEMUpdateMenus = nullptr;
+  m_fnGetApplicationTitle = nullptr;
+  m_fnNewButtonDefault = nullptr;
   return TRUE;
 }
 
