@@ -45,10 +45,9 @@ bool KvlItemView::PopupMenu(const QPoint& globalPoint) {
 void KvlItemView::contextMenuEvent(QContextMenuEvent* event) { PopupMenu(event->globalPos()); }
 
 void KvlItemView::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_tip.IsEnabled()) {
-    QTreeView::mouseMoveEvent(event);
-    return;
-  }
+  // The view keeps its own handling (drag selection, hover) in any case.
+  QTreeView::mouseMoveEvent(event);
+  if (!m_tip.IsEnabled()) return;
   const QModelIndex index = indexAt(event->position().toPoint());
   if (!index.isValid()) return;
   const QModelIndex row = index.siblingAtColumn(0);
