@@ -137,7 +137,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
     YRecord* target = RowTarget(itemKind);
     if (!target)
         return remaining;
-    if (remaining > YRecord::kMaxBlockSize) {
+    if (remaining < 0 || remaining > YRecord::kMaxBlockSize) {
         comm_->SetError(YComm::kLinkError);
         return 0;
     }
@@ -168,20 +168,21 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             return 0;
         }
         int32_t rowCount = Be16(counts), perRow = Be16(counts + 2);
-        int32_t indicators = rowCount && perRow ? rowCount * perRow * 2 : 0;
+        // Computed wide: 0x7FFF rows of 0xFFFF indicators would wrap a 32-bit count.
+        int64_t indicators = int64_t(rowCount) * perRow * 2;
         if (rowCount > 0x7FFF || indicators > remaining) {
             delete fresh;
             comm_->SetError(YComm::kLinkError);
             return 0;
         }
         std::vector<uint8_t> nulls(static_cast<size_t>(indicators) + 1), rows(static_cast<size_t>(remaining) + 1);
-        ReadBytes(nulls.data(), indicators, remaining);
+        ReadBytes(nulls.data(), static_cast<int32_t>(indicators), remaining);
         int32_t n = remaining;
         if (!ReadBytes(rows.data(), n, remaining)) {
             delete fresh;
             return 0;
         }
-        ok = target->SetNullArea(nulls.data(), indicators) && target->SetRowBlock(rows.data(), n);
+        ok = target->SetNullArea(nulls.data(), static_cast<int32_t>(indicators)) && target->SetRowBlock(rows.data(), n);
         if (ok)
             target->StartRows(static_cast<int16_t>(rowCount));
     }

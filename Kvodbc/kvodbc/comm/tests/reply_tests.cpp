@@ -267,6 +267,10 @@ TEST(ReplyLoop, BrokenRepliesLeaveOneDiagnostic)
         {"rows whose lengths overrun", Block(Cat({Item(0x0400, 1, RecordFormat({{497, "N"}})),
                                                   Item(0x0401, 1, Bytes({0x00, 0x40, 0, 0}))})),
          false},
+        // 0x7FFF rows of 0xFFFF indicators: the indicator count must not wrap to a small or negative size.
+        {"null area past the block", Block(Cat({Item(0x0400, 1, RecordFormat({{497, "N"}})),
+                                                Item(0x0406, 1, Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0}))})),
+         false},
     };
     for (const Case& c : cases) {
         Exchange x(c.wire, c.close);
