@@ -44,3 +44,19 @@ bool KvPostMessage(QObject* target, unsigned message, KvWParam wParam, KvLParam 
   QCoreApplication::postEvent(target, new KvWindowMessage(message, wParam, lParam));
   return true;
 }
+
+KvWParam KvControlId(const QObject* control) {
+  if (control == nullptr) return 0;
+  bool ok = false;
+  const unsigned id = control->objectName().toUInt(&ok);
+  return ok ? id : 0;
+}
+
+KvLResult KvSendNotify(QObject* target, KvNotifyHeader& header) {
+  return KvSendMessage(target, KV_WM_NOTIFY, header.idFrom, reinterpret_cast<KvLParam>(&header));
+}
+
+KvLResult KvSendNotify(QObject* target, QObject* from, int code) {
+  KvNotifyHeader header{from, KvControlId(from), code};
+  return KvSendNotify(target, header);
+}

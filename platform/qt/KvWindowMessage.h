@@ -10,6 +10,7 @@ using KvLParam = std::intptr_t;
 using KvLResult = std::intptr_t;
 
 enum : unsigned {
+  KV_WM_NOTIFY = 0x004E,    // wParam: the control's id; lParam: its KvNotifyHeader*
   KV_WM_COMMAND = 0x0111,   // wParam: command id
   KV_WM_USER = 0x0400,
   KV_WM_REGISTERED_FIRST = 0xC000,
@@ -37,6 +38,25 @@ private:
   KvLParam m_lParam;
   KvLResult m_result = 0;
 };
+
+// What a control tells its parent with KV_WM_NOTIFY; a notification with
+// more to say starts its own structure with this header.
+struct KvNotifyHeader {
+  QObject* hwndFrom;
+  KvWParam idFrom;
+  int code;
+};
+
+// Notification codes every control may send.
+enum : int { NM_RETURN = -4 };
+
+// A control's id: its object name read as a decimal number (how dialog
+// controls carry their ids), 0 when it has none.
+KvWParam KvControlId(const QObject* control);
+// Sends KV_WM_NOTIFY with the header (filled with from, its id and code)
+// to target; returns the receiver's result.
+KvLResult KvSendNotify(QObject* target, QObject* from, int code);
+KvLResult KvSendNotify(QObject* target, KvNotifyHeader& header);
 
 // Registers a message name and returns its number (0xC000 and above); the
 // same name always gives the same number in a process. 0 for an empty name

@@ -2,6 +2,7 @@
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +40,29 @@ TEST(WindowMessage, SendReturnsResultAndPostArrivesLater) {
   EXPECT_EQ((std::vector<unsigned>{2025, KV_WM_USER + 1}), receiver.seen);
   EXPECT_EQ(0, KvSendMessage(nullptr, 2025));
   EXPECT_FALSE(KvPostMessage(nullptr, 2025));
+}
+
+TEST(WindowMessage, NotifyCarriesTheControlItsIdAndTheCode) {
+  KvTestApp();
+  struct Parent : QObject {
+    KvNotifyHeader seen{};
+    bool event(QEvent* e) override {
+      KvWindowMessage* m = KvWindowMessage::From(e);
+      if (m == nullptr || m->Message() != KV_WM_NOTIFY) return QObject::event(e);
+      seen = *reinterpret_cast<KvNotifyHeader*>(m->LParam());
+      m->SetResult(static_cast<KvLResult>(m->WParam()));
+      return true;
+    }
+  } parent;
+  QObject control;
+  for (auto [name, id] : {std::pair{"1201", 1201u}, std::pair{"IDOK", 0u}, std::pair{"", 0u}}) {
+    control.setObjectName(name);
+    EXPECT_EQ(static_cast<KvLResult>(id), KvSendNotify(&parent, &control, NM_RETURN)) << name;
+    EXPECT_EQ(&control, parent.seen.hwndFrom);
+    EXPECT_EQ(id, parent.seen.idFrom);
+    EXPECT_EQ(NM_RETURN, parent.seen.code);
+  }
+  EXPECT_EQ(0, KvSendNotify(nullptr, &control, NM_RETURN));
 }
 
 }  // namespace
