@@ -26,7 +26,10 @@ KvlSECTreeCtrl::KvlSECTreeCtrl(QWidget* parent) : KvlTreeCtrl(parent) {
 void KvlSECTreeCtrl::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     const QModelIndex current = currentIndex().siblingAtColumn(0);
-    if (current.isValid()) setExpanded(current, !isExpanded(current));
+    if (current.isValid()) {
+      setExpanded(current, !isExpanded(current));
+      KvSendNotify(parentWidget(), this, NM_RETURN);
+    }
     return;
   }
   KvlTreeCtrl::keyPressEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 // The multi-column tree list: the tree control with a header, a filter of
-// what it shows, its parent told when children load, and column widths kept
-// in the program's profile.
+// what it shows, its parent told when children load and when Return opens or
+// closes an item (NM_RETURN), and column widths kept in the program's profile.
 #include "KvlTreeCtrl.h"
 
 class KvlSECTreeCtrl : public KvlTreeCtrl {
@@ -19,6 +19,37 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The tree-list names of the tree functions; one implementation serves the
+// tree and the tree list alike.
+inline QModelIndex KvlSECTreeInsertItem(KvlItemView& tree, const KvlListItem* item, int unused,
+                                        const QModelIndex& parent, int row) {
+  return KvlTreeInsertItem(tree, item, unused, parent, row);
+}
+inline QModelIndex KvlSECTreeInsertItems(KvlItemView& tree, const KvlListItemArray& items, int unused,
+                                         const QModelIndex& parent, int row) {
+  return KvlTreeInsertItems(tree, items, unused, parent, row);
+}
+inline QModelIndex KvlSECTreeFindChild(const KvlItemView& tree, const KvlListItem* item) {
+  return KvlTreeFindChild(tree, item);
+}
+inline QModelIndex KvlSECTreeFindChild(const KvlItemView& tree, const char* text, BOOL noCase) {
+  return KvlTreeFindChild(tree, text, noCase);
+}
+inline BOOL KvlSECTreeSelectChild(KvlItemView& tree, const KvlListItem* item) { return KvlTreeSelectChild(tree, item); }
+inline KvlListItem* KvlSECTreeGetListItem(const KvlItemView& tree, const QModelIndex& index) {
+  return KvlTreeGetListItem(tree, index);
+}
+inline BOOL KvlSECTreeDeleteChildren(KvlItemView& tree, const QModelIndex& parent) {
+  return KvlTreeDeleteChildren(tree, parent);
+}
+inline int KvlSECTreeGetChildren(const KvlItemView& tree, const QModelIndex& parent, KvlListItemArray& items) {
+  return KvlTreeGetChildren(tree, parent, items);
+}
+inline BOOL KvlSECTreeRedrawItemText(KvlItemView& tree, const QModelIndex& index) {
+  return KvlTreeRedrawItemText(tree, index);
+}
+inline void KvlSECTreeShowSelectionAlways(KvlItemView& tree, BOOL on) { KvlTreeShowSelectionAlways(tree, on); }
 
 // Column widths in section "PreviousValues" of the program's profile,
 // as "350,150,150"; a missing or out-of-range width restores as 350 for

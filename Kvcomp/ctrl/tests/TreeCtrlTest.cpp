@@ -5,6 +5,7 @@
 #include "KvWnd.h"
 
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +148,34 @@ TEST(SECTreeCtrl, ParentWaitsWhileChildrenLoad) {
   EXPECT_EQ(std::make_pair(KvlSECTreeCtrl::nEndWaitMsg, 3), parent.seen[1]);
 }
 
+TEST(SECTreeCtrl, ReturnOpensOrClosesTheItemAndTellsTheParent) {
+  KvControlsApp();
+  ItemPool pool;
+  struct Parent : QWidget {
+    std::vector<KvNotifyHeader> notified;
+    bool event(QEvent* e) override {
+      if (auto* m = KvWindowMessage::From(e); m && m->Message() == KV_WM_NOTIFY)
+        notified.push_back(*reinterpret_cast<KvNotifyHeader*>(m->LParam()));
+      return QWidget::event(e);
+    }
+  } parent;
+  KvlSECTreeCtrl tree(&parent);
+  tree.setObjectName("1201");
+  QTest::keyClick(&tree, Qt::Key_Return);  // no current item: nothing to open, nobody told
+  EXPECT_TRUE(parent.notified.empty());
+  SharedBranch branch(&pool, "LIB", {"T1"});
+  const QModelIndex index = tree.InsertItem(&branch, 0);
+  tree.setCurrentIndex(index);
+  QTest::keyClick(&tree, Qt::Key_Return);
+  EXPECT_TRUE(tree.isExpanded(index));
+  QTest::keyClick(&tree, Qt::Key_Enter);
+  EXPECT_FALSE(tree.isExpanded(index));
+  ASSERT_EQ(2u, parent.notified.size());
+  EXPECT_EQ(&tree, parent.notified[0].hwndFrom);
+  EXPECT_EQ(1201u, parent.notified[0].idFrom);
+  EXPECT_EQ(NM_RETURN, parent.notified[1].code);
+}
+
 TEST(SECTreeCtrl, ItemThatSharesNothingKeepsItsButton) {
   ItemPool pool;
   KvlSECTreeCtrl tree;
@@ -168,6 +197,7 @@ TEST(SECTreeCtrl, IncludeItemFiltersWhatIsShown) {
   items.Add(pool.Make("A"));
   items.Add(pool.Make("B"));
   EXPECT_FALSE(tree.InsertItems(items, 0).isValid());
+  EXPECT_FALSE(KvlSECTreeInsertItems(tree, items, 0, QModelIndex(), -1).isValid());
   EXPECT_EQ(0, tree.Model()->rowCount());
 }
 
