@@ -18,6 +18,7 @@ KvlTwoPartMenuBtn::KvlTwoPartMenuBtn(QWidget* parent) : QToolButton(parent) {
 KvlTwoPartMenuBtn::~KvlTwoPartMenuBtn() = default;
 
 void KvlTwoPartMenuBtn::Init(QToolBar* toolbar, const UINT* data) {
+  m_toolbar = toolbar;
   if (toolbar != nullptr) toolbar->addWidget(this);
   m_command = data[1];
   SetNewMenu(data[2], data[3], data[4]);
@@ -67,13 +68,28 @@ void KvlTwoPartMenuBtn::ShowMenu() {
   update();
 }
 
+// The toolbar's owner (the button's parent when it is on no toolbar) decides
+// what the drop-down part does; the button shows pressed meanwhile.
+void KvlTwoPartMenuBtn::NotifyDropDown() {
+  QObject* owner = m_toolbar ? m_toolbar->parentWidget() : parentWidget();
+  KvNotifyToolbar notice{{m_toolbar.data(), KvControlId(m_toolbar), TBN_DROPDOWN}, static_cast<int>(m_command), geometry()};
+  setDown(true);
+  repaint();
+  KvSendNotify(owner, notice.hdr);
+  setDown(false);
+  update();
+}
+
 void KvlTwoPartMenuBtn::mousePressEvent(QMouseEvent* event) {
   const bool main = event->position().x() < MainPartWidth();
   m_pressedMain = main;
   if (main) {
     setDown(true);
   } else if (isEnabled() && event->button() == Qt::LeftButton) {
-    ShowMenu();
+    if (m_style & TBBS_DROPDOWN)
+      NotifyDropDown();
+    else
+      ShowMenu();
   }
 }
 

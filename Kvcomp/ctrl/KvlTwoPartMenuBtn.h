@@ -1,8 +1,12 @@
 #pragma once
 // A toolbar button in two parts: the main part runs the button's command,
 // the drop-down part opens a menu.
+#include "KvWindowMessage.h"
+
 #include <mfc/afx.h>
 
+#include <QPointer>
+#include <QRect>
 #include <QToolButton>
 #include <memory>
 
@@ -10,6 +14,17 @@ class QMenu;
 class QToolBar;
 
 enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_CENTERALIGN = 0x0004, TPM_RIGHTALIGN = 0x0008 };
+// A button of this style hands its drop-down part to the toolbar's owner.
+enum : UINT { TBBS_DROPDOWN = 0x0008 };
+enum : int { TBN_DROPDOWN = -710 };
+
+// The TBN_DROPDOWN notification: the toolbar, the button's command id and
+// its rectangle in the toolbar.
+struct KvNotifyToolbar {
+  KvNotifyHeader hdr;
+  int iItem;
+  QRect rcButton;
+};
 
 class KvlTwoPartMenuBtn : public QToolButton {
 public:
@@ -24,6 +39,10 @@ public:
   BOOL SetNewMenu(UINT menuId, UINT submenuIndex, UINT alignment);
   QMenu* GetMenu() const;
   UINT Command() const { return m_command; }
+  // TBBS_DROPDOWN: a press on the drop-down part sends TBN_DROPDOWN to the
+  // toolbar's owner instead of opening the menu.
+  void SetButtonStyle(UINT style) { m_style = style; }
+  UINT GetButtonStyle() const { return m_style; }
   // The width of the main part, as wide as a standard toolbar button.
   int MainPartWidth() const;
   // Where the menu opens, in global coordinates: below the button, at its
@@ -36,10 +55,13 @@ protected:
 
 private:
   void ShowMenu();
+  void NotifyDropDown();
 
   std::unique_ptr<QMenu> m_menu;
   UINT m_command = 0;
   UINT m_submenu = 0;
   UINT m_alignment = TPM_LEFTALIGN;
+  UINT m_style = 0;
+  QPointer<QToolBar> m_toolbar;
   bool m_pressedMain = false;
 };

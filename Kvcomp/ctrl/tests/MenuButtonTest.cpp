@@ -58,4 +58,43 @@ TEST(TwoPartMenuButton, MainPartRunsTheCommandDropDownOpensTheMenu) {
   app->m_pMainWnd = nullptr;
 }
 
+TEST(TwoPartMenuButton, DropDownStyleTellsTheToolbarsOwnerInstead) {
+  KvControlsApp();
+  struct Owner : QWidget {
+    std::vector<KvNotifyToolbar> notified;
+    bool downMeanwhile = false;
+    QWidget* button = nullptr;
+    bool event(QEvent* e) override {
+      if (auto* m = KvWindowMessage::From(e); m && m->Message() == KV_WM_NOTIFY) {
+        notified.push_back(*reinterpret_cast<KvNotifyToolbar*>(m->LParam()));
+        downMeanwhile = static_cast<QToolButton*>(button)->isDown() && QApplication::activePopupWidget() == nullptr;
+      }
+      return QWidget::event(e);
+    }
+  } owner;
+  QToolBar toolbar(&owner);
+  toolbar.setObjectName("59392");
+  auto* button = new KvlTwoPartMenuBtn;
+  owner.button = button;
+  const UINT data[] = {0, 700, 500, 0, TPM_LEFTALIGN};
+  button->Init(&toolbar, data);
+  button->SetButtonStyle(TBBS_DROPDOWN);
+  owner.show();
+  const QPoint dropPart(button->width() - 2, button->height() / 2);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, dropPart);
+  ASSERT_EQ(1u, owner.notified.size());
+  EXPECT_TRUE(owner.downMeanwhile);
+  EXPECT_FALSE(button->isDown());
+  const KvNotifyToolbar& notice = owner.notified[0];
+  EXPECT_EQ(TBN_DROPDOWN, notice.hdr.code);
+  EXPECT_EQ(&toolbar, notice.hdr.hwndFrom);
+  EXPECT_EQ(59392u, notice.hdr.idFrom);
+  EXPECT_EQ(700, notice.iItem);
+  EXPECT_EQ(button->geometry(), notice.rcButton);
+
+  button->setEnabled(false);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, dropPart);
+  EXPECT_EQ(1u, owner.notified.size());
+}
+
 }  // namespace
