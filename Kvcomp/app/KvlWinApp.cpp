@@ -31,6 +31,8 @@ CString KvlGetModuleFileName() {
   return length > 0 ? CString(path, static_cast<int>(length)) : CString();
 }
 
+IMPLEMENT_DYNAMIC(KvlWinApp, CObject)
+
 KvlWinApp::KvlWinApp(int& argc, char** argv, const char* appName) : QApplication(argc, argv) {
   g_app = this;
   const CString exe = KvlGetModuleFileName();

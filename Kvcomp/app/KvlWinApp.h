@@ -12,7 +12,11 @@ class QWidget;
 // Show commands, as the program's frame takes them.
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_MAXIMIZE = 3 };
 
-class KvlWinApp : public QApplication {
+// Also a CObject, so that code holding the application can ask its run-time
+// class (IsKindOf(RUNTIME_CLASS(KvlWinApp))).
+class KvlWinApp : public QApplication, public CObject {
+  DECLARE_DYNAMIC(KvlWinApp)
+
 public:
   KvlWinApp(int& argc, char** argv, const char* appName);
   ~KvlWinApp() override;

@@ -110,4 +110,13 @@ TEST(Profile, ProgramProfileUnderItsOwnKey) {
   app->SetProfileName("");
 }
 
+TEST(Shell, ApplicationKnowsItsRunTimeClass) {
+  CObject* app = KvTestApp();
+  EXPECT_TRUE(app->IsKindOf(RUNTIME_CLASS(KvlWinApp)));
+  EXPECT_TRUE(app->IsKindOf(RUNTIME_CLASS(CObject)));
+  EXPECT_FALSE(app->IsKindOf(RUNTIME_CLASS(CFile)));
+  EXPECT_STREQ("KvlWinApp", app->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_EQ(RUNTIME_CLASS(KvlWinApp), CRuntimeClass::FromName("KvlWinApp"));
+}
+
 }  // namespace
