@@ -22,8 +22,12 @@ KvlItemView::KvlItemView(QWidget* parent) : QTreeView(parent), m_model(new KvlLi
   m_tip.Enable(1);
 }
 
+QModelIndex KvlItemView::IndexAtGlobal(const QPoint& globalPoint) const {
+  return indexAt(viewport()->mapFromGlobal(globalPoint));
+}
+
 bool KvlItemView::PopupMenu(const QPoint& globalPoint) {
-  const QModelIndex index = indexAt(viewport()->mapFromGlobal(globalPoint));
+  const QModelIndex index = IndexAtGlobal(globalPoint);
   KvlListItem* item = GetListItem(index.siblingAtColumn(0));
   if (item == nullptr) return false;
   auto found = m_popupMenus.find(item->GetResource());
@@ -56,8 +60,12 @@ void KvlItemView::mouseMoveEvent(QMouseEvent* event) {
   bounds.setLeft(0);
   bounds.setRight(viewport()->width() - 1);
   bounds.translate(viewport()->pos());
+  ScheduleRowTip(row, bounds, *event);
+}
+
+void KvlItemView::ScheduleRowTip(const QModelIndex& row, const QRect& bounds, const QMouseEvent& event) {
   m_tipIndex = row;
-  m_tip.ScheduleTip(row.internalPointer(), this, KvlTipMouseFlags(event->buttons(), event->modifiers()), &bounds);
+  m_tip.ScheduleTip(row.internalPointer(), this, KvlTipMouseFlags(event.buttons(), event.modifiers()), &bounds);
 }
 
 void KvlItemView::SupplyTip(const void* key) {

@@ -37,6 +37,10 @@ public:
   void SupplyTip(const void* key) override;
 
 protected:
+  // The row under a global point, wherever the control shows its rows.
+  virtual QModelIndex IndexAtGlobal(const QPoint& globalPoint) const;
+  // Schedules the hover tip of row, whose bounds are in the control's coordinates.
+  void ScheduleRowTip(const QModelIndex& row, const QRect& bounds, const QMouseEvent& event);
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -2,7 +2,12 @@
 
 #include "KvlWinApp.h"
 
+#include "KvlSharedImageList.h"
+
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QListView>
+#include <QMouseEvent>
 #include <cstring>
 
 namespace {
@@ -72,6 +77,78 @@ int KvlListCtrl::GetSelections(KvlListItemArray& items) const { return KvlListGe
 
 void KvlListCtrl::SortItems(int fieldIndex, bool ascending) {
   Model()->SortByField(fieldIndex, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+QListView* KvlListCtrl::MakeIconView() {
+  m_iconView = new QListView(this);
+  m_iconView->setModel(Model());
+  m_iconView->setSelectionModel(selectionModel());
+  m_iconView->setSelectionMode(selectionMode());
+  // A row picked here is a selected row of the report too.
+  m_iconView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_iconView->setResizeMode(QListView::Adjust);
+  m_iconView->setMovement(QListView::Static);
+  m_iconView->setMouseTracking(true);
+  m_iconView->setContextMenuPolicy(Qt::NoContextMenu);
+  // Popup menus and hover tips work as over the rows of the report.
+  m_iconView->viewport()->installEventFilter(this);
+  m_iconView->setGeometry(rect());
+  return m_iconView;
+}
+
+void KvlListCtrl::SetViewType(DWORD type) {
+  m_viewType = type & LVS_TYPEMASK;
+  if (m_viewType == LVS_REPORT) {
+    if (m_iconView != nullptr) m_iconView->hide();
+    setFocusProxy(nullptr);
+    return;
+  }
+  QListView* view = m_iconView != nullptr ? m_iconView : MakeIconView();
+  if (m_viewType == LVS_ICON) {
+    view->setViewMode(QListView::IconMode);
+    view->setIconSize(QSize(32, 32));
+    view->setGridSize(QSize(76, 64));
+    view->setWordWrap(true);
+  } else {
+    view->setViewMode(QListView::ListMode);
+    view->setIconSize(QSize(16, 16));
+    view->setGridSize(QSize());
+    view->setWordWrap(false);
+    // Small icons fill rows left to right; the list fills columns top down.
+    view->setFlow(m_viewType == LVS_SMALLICON ? QListView::LeftToRight : QListView::TopToBottom);
+    view->setWrapping(true);
+  }
+  view->setMovement(QListView::Static);
+  // Laid out at once, so that the rows' places are known right away.
+  view->doItemsLayout();
+  view->show();
+  view->raise();
+  setFocusProxy(view);
+}
+
+QModelIndex KvlListCtrl::IndexAtGlobal(const QPoint& globalPoint) const {
+  if (m_iconView == nullptr || !m_iconView->isVisible()) return KvlItemView::IndexAtGlobal(globalPoint);
+  return m_iconView->indexAt(m_iconView->viewport()->mapFromGlobal(globalPoint));
+}
+
+bool KvlListCtrl::eventFilter(QObject* watched, QEvent* event) {
+  if (m_iconView == nullptr || watched != m_iconView->viewport()) return KvlItemView::eventFilter(watched, event);
+  if (event->type() == QEvent::ContextMenu) {
+    PopupMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
+  if (event->type() == QEvent::MouseMove && Tip().IsEnabled()) {
+    const auto* move = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = m_iconView->indexAt(move->position().toPoint());
+    if (index.isValid())
+      ScheduleRowTip(index, m_iconView->visualRect(index).translated(m_iconView->viewport()->mapTo(this, QPoint())), *move);
+  }
+  return false;
+}
+
+void KvlListCtrl::resizeEvent(QResizeEvent* event) {
+  KvlItemView::resizeEvent(event);
+  if (m_iconView != nullptr) m_iconView->setGeometry(rect());
 }
 
 int KvlListInsertItem(KvlListCtrl& list, const KvlListItem* item, int index, int images) {
@@ -169,6 +246,17 @@ void KvlListShowSelectionAlways(KvlListCtrl& list, BOOL on) {
   palette.setColor(QPalette::Inactive, QPalette::Highlight,
                    on ? palette.color(QPalette::Active, QPalette::Highlight) : palette.color(QPalette::Inactive, QPalette::Window));
   list.setPalette(palette);
+}
+
+void KvlListSetViewType(KvlListCtrl& list, DWORD viewType) { list.SetViewType(viewType); }
+
+QColor KvlImageListSetBackground(KvlListCtrl& list, const QColor& colour) {
+  KvlSharedImageList* images = KvlSharedImageList::GetList();
+  if (!list.UseImages() || images == nullptr) return QColor();
+  const QColor previous = images->SetBkColor(colour);
+  list.viewport()->update();
+  if (list.IconView() != nullptr) list.IconView()->viewport()->update();
+  return previous;
 }
 
 void KvlListSelectItem(KvlListCtrl& list, int row) {

@@ -5,6 +5,13 @@
 
 #include <mfc/Arrays.h>
 
+#include <QColor>
+
+class QListView;
+
+// How a list control arranges its rows.
+enum : DWORD { LVS_ICON = 0x0000, LVS_REPORT = 0x0001, LVS_SMALLICON = 0x0002, LVS_LIST = 0x0003, LVS_TYPEMASK = 0x0003 };
+
 class KvlListCtrl : public KvlItemView {
 public:
   explicit KvlListCtrl(QWidget* parent = nullptr);
@@ -31,6 +38,25 @@ public:
   int UseImages() const { return Model()->UseImages() ? 1 : 0; }
   // Sorts the rows by a field index (0: the display text).
   void SortItems(int fieldIndex, bool ascending = true);
+
+  // LVS_REPORT shows rows and columns; LVS_ICON, LVS_SMALLICON and LVS_LIST
+  // show the rows' texts and icons only, through a list view laid over the
+  // control that shares its rows and selection.
+  void SetViewType(DWORD type);
+  DWORD GetViewType() const { return m_viewType; }
+  // The list view of the icon arrangements; null until one is first shown.
+  QListView* IconView() const { return m_iconView; }
+
+protected:
+  QModelIndex IndexAtGlobal(const QPoint& globalPoint) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  QListView* MakeIconView();
+
+  DWORD m_viewType = LVS_REPORT;
+  QListView* m_iconView = nullptr;
 };
 
 // The list control as a frame's view: it always shows images.
@@ -62,6 +88,13 @@ void KvlListDeleteAllItems(KvlListCtrl& list);
 void KvlListRemoveSelections(KvlListCtrl& list);
 void KvlListGetAllListItems(const KvlListCtrl& list, KvlListItemArray& items);
 void KvlListShowSelectionAlways(KvlListCtrl& list, BOOL on);
+// Takes the LVS_TYPEMASK bits of viewType: LVS_ICON, LVS_SMALLICON, LVS_LIST or LVS_REPORT.
+void KvlListSetViewType(KvlListCtrl& list, DWORD viewType);
+// Sets the colour drawn behind the transparent parts of the control's icons
+// (an invalid colour: none) and returns the previous one. The control's
+// images are the shared list, so every control that shows them changes; a
+// control without images has none to change (invalid result).
+QColor KvlImageListSetBackground(KvlListCtrl& list, const QColor& colour);
 void KvlListSelectItem(KvlListCtrl& list, int row);
 // The row after start (-1: from the first) whose text is text, or begins
 // with it when partial; -1 when none.

@@ -3,6 +3,7 @@
 #include "KvResourceModule.h"
 
 #include <QBitmap>
+#include <QPainter>
 
 KvlSharedImageList* KvlSharedImageList::m_Self = nullptr;
 
@@ -43,7 +44,20 @@ int KvlSharedImageList::Add(const QPixmap& image, UINT id) {
 }
 
 QIcon KvlSharedImageList::Icon(int index) const {
-  return index >= 0 && index < m_images.size() ? QIcon(m_images[index]) : QIcon();
+  if (index < 0 || index >= m_images.size()) return QIcon();
+  if (!m_background.isValid()) return QIcon(m_images[index]);
+  QPixmap filled(m_images[index].size());
+  filled.fill(m_background);
+  QPainter painter(&filled);
+  painter.drawPixmap(0, 0, m_images[index]);
+  painter.end();
+  return QIcon(filled);
+}
+
+QColor KvlSharedImageList::SetBkColor(const QColor& colour) {
+  const QColor previous = m_background;
+  m_background = colour;
+  return previous;
 }
 
 int KvlSharedImageList::GetImage(UINT id) { return m_Self ? m_Self->LoadImageA(id) : -1; }

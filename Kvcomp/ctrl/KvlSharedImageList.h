@@ -3,6 +3,7 @@
 // every list, tree, list box and combo box.
 #include <mfc/afx.h>
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
@@ -22,7 +23,12 @@ public:
   // when the bitmap cannot be loaded.
   int LoadImageA(UINT id);
   int Add(const QPixmap& image, UINT id);
+  // The image at index, drawn over the background colour when one is set.
   QIcon Icon(int index) const;
+  // The colour behind the images' transparent parts (invalid: none, the
+  // images stay transparent); returns the previous one.
+  QColor SetBkColor(const QColor& colour);
+  QColor GetBkColor() const { return m_background; }
   int Count() const { return static_cast<int>(m_images.size()); }
 
   static int GetImage(UINT id);
@@ -34,4 +40,5 @@ private:
   static KvlSharedImageList* m_Self;
   QList<QPixmap> m_images;
   std::unordered_map<UINT, int> m_map;
+  QColor m_background;
 };

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBitmap>
+#include <QListView>
+#include <QPainter>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -123,7 +126,7 @@ TEST_F(ListCtrl, DeletingRowsDestroysTheirItems) {
 }
 
 // Right-clicks the row and returns the texts of the popup that shows.
-QStringList RightClick(KvlItemView& view, int row) {
+QStringList RightClickAt(QAbstractItemView& view, const QModelIndex& index) {
   QStringList shown;
   QTimer::singleShot(0, [&shown] {
     if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -132,11 +135,13 @@ QStringList RightClick(KvlItemView& view, int row) {
       popup->close();
     }
   });
-  const QRect rect = view.visualRect(view.Model()->index(row, 0));
+  const QRect rect = view.visualRect(index);
   QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), view.viewport()->mapToGlobal(rect.center()));
   QApplication::sendEvent(view.viewport(), &event);
   return shown;
 }
+
+QStringList RightClick(KvlItemView& view, int row) { return RightClickAt(view, view.Model()->index(row, 0)); }
 
 TEST_F(ListCtrl, PopupMenuByResourceIdGoesToTheMainWindow) {
   struct Frame : QWidget {
@@ -162,6 +167,47 @@ TEST_F(ListCtrl, PopupMenuByResourceIdGoesToTheMainWindow) {
   EXPECT_TRUE(RightClick(trimmed, 1).isEmpty());  // no menu for 101, no default
   EXPECT_EQ(-1, KvlListGetCurSel(trimmed));
   KvControlsApp()->m_pMainWnd = nullptr;
+}
+
+TEST_F(ListCtrl, IconArrangementsShareRowsSelectionMenusAndTips) {
+  for (const char* name : {"alpha", "beta", "gamma"}) list.InsertItem(pool.Make(name), -1);
+  list.AddPopupMenu(500);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  struct Case {
+    DWORD type;
+    QListView::ViewMode mode;
+    QListView::Flow flow;
+  };
+  for (const Case& c : {Case{LVS_ICON, QListView::IconMode, QListView::LeftToRight},
+                        Case{LVS_SMALLICON, QListView::ListMode, QListView::LeftToRight},
+                        Case{LVS_LIST, QListView::ListMode, QListView::TopToBottom}}) {
+    KvlListSetViewType(list, c.type);
+    EXPECT_EQ(c.type, list.GetViewType());
+    ASSERT_NE(nullptr, list.IconView());
+    EXPECT_TRUE(list.IconView()->isVisible()) << c.type;
+    EXPECT_EQ(c.mode, list.IconView()->viewMode()) << c.type;
+    EXPECT_EQ(c.flow, list.IconView()->flow()) << c.type;
+    EXPECT_EQ(list.rect(), list.IconView()->geometry());
+  }
+  QListView* view = list.IconView();
+  EXPECT_EQ(3, view->model()->rowCount());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(list.Model()->index(2, 0)).center());
+  EXPECT_EQ(2, KvlListGetCurSel(list));
+  EXPECT_EQ(QStringList({"&Open", "&Delete"}), RightClickAt(*view, list.Model()->index(0, 0)));
+  CUIntArray rows;
+  EXPECT_EQ(2, list.GetSelections(rows));  // the menu's row joins the selection
+
+  KvlListItemTipManager* tips = KvlListItemTipManager::Self();
+  const QPoint at = view->visualRect(list.Model()->index(1, 0)).center();
+  QCursor::setPos(view->viewport()->mapToGlobal(at));
+  QTest::mouseMove(view->viewport(), at);
+  EXPECT_EQ(KvlListItemTipManager::LongWait, tips->GetState());
+  list.Tip().CancelTip(&list);
+
+  KvlListSetViewType(list, LVS_REPORT);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(2, KvlListGetCurSel(list));
 }
 
 struct TipItem : KvlStringListItem {
@@ -218,6 +264,31 @@ TEST(PopupTip, NearTheRightEdgeItEndsSixPixelsBeforeIt) {
   EXPECT_EQ(screenWidth - cx - 8, tip->x());
   EXPECT_EQ(40, tip->y());
   tip->close();
+}
+
+TEST(SharedImageList, BackgroundFillsTheTransparentPartsInEveryControl) {
+  ItemPool pool;
+  QPixmap halfClear(16, 16);
+  halfClear.fill(Qt::blue);
+  QBitmap mask(16, 16);
+  mask.fill(Qt::color1);
+  QPainter(&mask).fillRect(0, 0, 8, 16, Qt::color0);
+  halfClear.setMask(mask);
+  KvlSharedImageList::GetList()->Add(halfClear, 4300);
+  KvlListCtrl first, second, without;
+  without.SetUseImages(0);
+  first.InsertItem(pool.Make("a", 4300), -1);
+  second.InsertItem(pool.Make("b", 4300), -1);
+  const auto pixel = [&second](int x) {
+    return second.Model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage().pixelColor(x, 8);
+  };
+  EXPECT_FALSE(KvlImageListSetBackground(without, Qt::red).isValid());  // no images, nothing set
+  EXPECT_EQ(0, pixel(2).alpha());
+  EXPECT_FALSE(KvlImageListSetBackground(first, Qt::red).isValid());  // the previous: none
+  EXPECT_EQ(QColor(Qt::red), pixel(2));
+  EXPECT_EQ(QColor(Qt::blue), pixel(12));
+  EXPECT_EQ(QColor(Qt::red), KvlImageListSetBackground(first, QColor()));
+  EXPECT_EQ(0, pixel(2).alpha());
 }
 
 TEST(SharedImageList, ImagesByResourceId) {
