@@ -50,7 +50,11 @@ void KvResourceModule::Index(const KvResourceTable* table) {
       if (p.menus[i].name != nullptr) m_menusByName.emplace(QByteArray(p.menus[i].name).toLower().toStdString(), &p.menus[i]);
     }
     for (int i = 0; i < p.dialogCount; ++i) m_dialogs.emplace(p.dialogs[i].id, p.dialogs[i].caption);
-    for (int i = 0; i < p.bitmapCount; ++i) m_bitmaps.emplace(p.bitmaps[i].id, &p.bitmaps[i]);
+    for (int i = 0; i < p.bitmapCount; ++i) {
+      if (p.bitmaps[i].id != 0) m_bitmaps.emplace(p.bitmaps[i].id, &p.bitmaps[i]);
+      if (p.bitmaps[i].name != nullptr)
+        m_bitmapsByName.emplace(QByteArray(p.bitmaps[i].name).toLower().toStdString(), &p.bitmaps[i]);
+    }
   }
 }
 
@@ -82,6 +86,18 @@ bool KvResourceModule::FindDialogCaption(unsigned id, QString& caption) const {
 QImage KvResourceModule::LoadBitmap(unsigned id) const {
   auto found = m_bitmaps.find(id);
   if (found == m_bitmaps.end()) return QImage();
+  return QImage::fromData(found->second->data, static_cast<int>(found->second->size));
+}
+
+QImage KvResourceModule::LoadBitmap(const char* name) const {
+  if (name == nullptr) return QImage();
+  if (name[0] == '#') {
+    bool ok = false;
+    const unsigned id = QByteArray(name + 1).toUInt(&ok);
+    return ok ? LoadBitmap(id) : QImage();
+  }
+  auto found = m_bitmapsByName.find(QByteArray(name).toLower().toStdString());
+  if (found == m_bitmapsByName.end()) return QImage();
   return QImage::fromData(found->second->data, static_cast<int>(found->second->size));
 }
 
@@ -146,6 +162,15 @@ QImage LoadBitmap(const KvResourceModule* module, unsigned id) {
   for (const KvResourceModule* m : {module, static_cast<const KvResourceModule*>(g_resourceModule), static_cast<const KvResourceModule*>(g_programModule)}) {
     if (m == nullptr) continue;
     QImage image = m->LoadBitmap(id);
+    if (!image.isNull()) return image;
+  }
+  return QImage();
+}
+
+QImage LoadBitmap(const KvResourceModule* module, const char* name) {
+  for (const KvResourceModule* m : {module, static_cast<const KvResourceModule*>(g_resourceModule), static_cast<const KvResourceModule*>(g_programModule)}) {
+    if (m == nullptr) continue;
+    QImage image = m->LoadBitmap(name);
     if (!image.isNull()) return image;
   }
   return QImage();

@@ -36,6 +36,8 @@ public:
   bool FindDialogCaption(unsigned id, QString& caption) const;
   // The decoded bitmap; a null image when the id is missing or undecodable.
   QImage LoadBitmap(unsigned id) const;
+  // The bitmap of that name (any case); "#123" names bitmap id 123.
+  QImage LoadBitmap(const char* name) const;
   // The bitmap's undecoded bytes (an animated image, for one); empty when missing.
   QByteArray BitmapData(unsigned id) const;
 
@@ -50,6 +52,7 @@ private:
   std::unordered_map<std::string, const KvResMenu*> m_menusByName;
   std::unordered_map<unsigned, const char*> m_dialogs;
   std::unordered_map<unsigned, const KvResBitmap*> m_bitmaps;
+  std::unordered_map<std::string, const KvResBitmap*> m_bitmapsByName;
 };
 
 // The program's resource lookup order. Neither module is owned.
@@ -69,6 +72,7 @@ QByteArray BitmapData(unsigned id);
 // Looks in module first (when not null), then along the program's order.
 bool FindString(const KvResourceModule* module, unsigned id, QString& text);
 QImage LoadBitmap(const KvResourceModule* module, unsigned id);
+QImage LoadBitmap(const KvResourceModule* module, const char* name);
 }  // namespace KvResources
 
 // Builds a menu from a menu resource: the returned menu's actions are the

@@ -28,11 +28,12 @@ struct KvResDialog {
   const char* caption;
 };
 
-// An image file (PNG) by id.
+// An image file (PNG) by id, or by name.
 struct KvResBitmap {
-  unsigned id;
+  unsigned id;  // 0 when the bitmap is known only by name
   const unsigned char* data;
   unsigned size;
+  const char* name = nullptr;  // null when the bitmap is known only by id
 };
 
 // One source file's share of a module's resources.

@@ -11,6 +11,13 @@ BOOL KvlDib::Load(const KvResourceModule* module, UINT id) {
   return TRUE;
 }
 
+BOOL KvlDib::Load(const KvResourceModule* module, const char* name) {
+  QImage image = KvResources::LoadBitmap(module, name);
+  if (image.isNull()) return FALSE;
+  m_image = image;
+  return TRUE;
+}
+
 BOOL KvlDib::Attach(const QImage& image) {
   if (image.isNull()) return FALSE;
   m_image = image;

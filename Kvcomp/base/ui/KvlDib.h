@@ -17,6 +17,8 @@ public:
   // Loads bitmap id from module, then along the program's resource order
   // (module may be null); FALSE when it is found nowhere.
   BOOL Load(const KvResourceModule* module, UINT id);
+  // The same for a bitmap known by name ("#123" names id 123).
+  BOOL Load(const KvResourceModule* module, const char* name);
   BOOL Attach(const QImage& image);
   // Copies up to count colour-table entries of an indexed bitmap.
   UINT GetColorTable(QRgb* table, UINT count) const;
