@@ -104,25 +104,20 @@ void KvlListCtrl::SetViewType(DWORD type) {
     return;
   }
   QListView* view = m_iconView != nullptr ? m_iconView : MakeIconView();
-  if (m_viewType == LVS_ICON) {
-    view->setViewMode(QListView::IconMode);
-    view->setIconSize(QSize(32, 32));
-    view->setGridSize(QSize(76, 64));
-    view->setWordWrap(true);
-  } else {
-    view->setViewMode(QListView::ListMode);
-    view->setIconSize(QSize(16, 16));
-    view->setGridSize(QSize());
-    view->setWordWrap(false);
-    // Small icons fill rows left to right; the list fills columns top down.
-    view->setFlow(m_viewType == LVS_SMALLICON ? QListView::LeftToRight : QListView::TopToBottom);
-    view->setWrapping(true);
-  }
+  const bool icons = m_viewType == LVS_ICON;
+  view->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+  view->setIconSize(icons ? QSize(32, 32) : QSize(16, 16));
+  view->setGridSize(icons ? QSize(76, 64) : QSize());
+  view->setWordWrap(icons);
+  // Icons fill rows left to right; the list fills columns top down. Set each
+  // time: once set, the view mode no longer chooses the flow itself.
+  view->setFlow(m_viewType == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
+  view->setWrapping(true);
   view->setMovement(QListView::Static);
-  // Laid out at once, so that the rows' places are known right away.
-  view->doItemsLayout();
   view->show();
   view->raise();
+  // Laid out at once, at the size it shows in, so that the rows' places are known right away.
+  view->doItemsLayout();
   setFocusProxy(view);
 }
 

@@ -181,7 +181,8 @@ TEST_F(ListCtrl, IconArrangementsShareRowsSelectionMenusAndTips) {
   };
   for (const Case& c : {Case{LVS_ICON, QListView::IconMode, QListView::LeftToRight},
                         Case{LVS_SMALLICON, QListView::ListMode, QListView::LeftToRight},
-                        Case{LVS_LIST, QListView::ListMode, QListView::TopToBottom}}) {
+                        Case{LVS_LIST, QListView::ListMode, QListView::TopToBottom},
+                        Case{LVS_ICON, QListView::IconMode, QListView::LeftToRight}}) {
     KvlListSetViewType(list, c.type);
     EXPECT_EQ(c.type, list.GetViewType());
     ASSERT_NE(nullptr, list.IconView());
