@@ -10,7 +10,9 @@ bash tools/install-deps.sh
 bash tools/configure.sh
 cmake --build build -j "$(nproc)"
 echo "Built deliverables (build/bin):"
-find build/bin -maxdepth 1 -type f \( -name '*.so' -o -perm -u+x \) ! -name '*_tests' -printf '  %f\n' | sort
+# Test programs, test fixtures and benchmarks are left out of the list.
+find build/bin -maxdepth 1 -type f \( -name '*.so' -o -perm -u+x \) \
+  ! -name '*_tests' ! -name '*_bench' ! -name 'kvtest_*' ! -name 'WCPIC32.so' -printf '  %f\n' | sort
 echo "The administration console is not built yet; opening the controls' demonstration window instead."
 export ASAN_OPTIONS=detect_leaks=0
 if [ -n "${DISPLAY:-}" ]; then
