@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -285,6 +286,53 @@ int ClampedFromDouble(double value, int precision, int scale, double bitLimit, i
     return kNumOverflow;
 }
 
+using Unpacker = int (*)(const uint8_t*, int, int, Decimal&);
+using Packer = int (*)(Decimal, int, int, uint8_t*);
+
+// Writes d, or zero when the source could not be read; a failure to read is
+// then the result.
+int PackOrZero(Packer pack, int readResult, const Decimal& d, int precision, int scale, uint8_t* out)
+{
+    if (readResult != kNumOk) {
+        pack(Decimal{false, "0", 0}, precision, scale, out);
+        return readResult;
+    }
+    return pack(d, precision, scale, out);
+}
+
+template <typename T>
+int DecimalToInteger(Unpacker unpack, const uint8_t* bytes, int precision, int scale, T* out)
+{
+    Decimal d;
+    int64_t v = 0;
+    int result = unpack(bytes, precision, scale, d);
+    if (result == kNumOk)
+        result = IntegerPart(d, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), &v);
+    if (out)
+        *out = T(v);
+    return result;
+}
+
+int DecimalToText(Unpacker unpack, const uint8_t* bytes, int precision, int scale, char* out, size_t size)
+{
+    Decimal d;
+    int result = unpack(bytes, precision, scale, d);
+    CopyOut(result == kNumOk ? FormatDecimal(d) : std::string(), out, size);
+    return result;
+}
+
+int DecimalToDouble(Unpacker unpack, const uint8_t* bytes, int precision, int scale, double* out)
+{
+    char text[kMaxDecimalDigits + 8];
+    int result = DecimalToText(unpack, bytes, precision, scale, text, sizeof text);
+    double value = 0;
+    if (result == kNumOk)
+        atod(text, &value);
+    if (out)
+        *out = value;
+    return result;
+}
+
 } // namespace
 
 char YDecimalPoint()
@@ -293,13 +341,7 @@ char YDecimalPoint()
     return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
 }
 
-double stof(int16_t value, int scale, double* out)
-{
-    double v = value / std::pow(10.0, scale);
-    if (out)
-        *out = v;
-    return v;
-}
+double stof(int16_t value, int scale, double* out) { return ltof(value, scale, out); }
 
 double ltof(int32_t value, int scale, double* out)
 {
@@ -343,21 +385,15 @@ int ftdl(double value, int precision, int scale, int32_t* out)
 int ftop(double value, int precision, int scale, uint8_t* packed)
 {
     Decimal d;
-    if (!FromDouble(value, ClampScale(precision, scale), d)) {
-        ToPacked(Decimal{false, "0", 0}, precision, scale, packed);
-        return kNumOverflow;
-    }
-    return ToPacked(d, precision, scale, packed);
+    int readResult = FromDouble(value, ClampScale(precision, scale), d) ? kNumOk : kNumOverflow;
+    return PackOrZero(ToPacked, readResult, d, precision, scale, packed);
 }
 
 int ftoz(double value, int precision, int scale, uint8_t* zoned)
 {
     Decimal d;
-    if (!FromDouble(value, ClampScale(precision, scale), d)) {
-        ToZoned(Decimal{false, "0", 0}, precision, scale, zoned);
-        return kNumOverflow;
-    }
-    return ToZoned(d, precision, scale, zoned);
+    int readResult = FromDouble(value, ClampScale(precision, scale), d) ? kNumOk : kNumOverflow;
+    return PackOrZero(ToZoned, readResult, d, precision, scale, zoned);
 }
 
 char* ftoa(double value, int digits, char* out, size_t size)
@@ -412,21 +448,15 @@ int ltoz(int32_t value, int precision, int scale, uint8_t* zoned)
 int atop(const char* text, int precision, int scale, uint8_t* packed)
 {
     Decimal d;
-    if (ParseDecimalText(text, d) != kNumOk) {
-        ToPacked(Decimal{false, "0", 0}, precision, scale, packed);
-        return kNumInvalid;
-    }
-    return ToPacked(d, precision, scale, packed);
+    int readResult = ParseDecimalText(text, d) == kNumOk ? kNumOk : kNumInvalid;
+    return PackOrZero(ToPacked, readResult, d, precision, scale, packed);
 }
 
 int atoz(const char* text, int precision, int scale, uint8_t* zoned)
 {
     Decimal d;
-    if (ParseDecimalText(text, d) != kNumOk) {
-        ToZoned(Decimal{false, "0", 0}, precision, scale, zoned);
-        return kNumInvalid;
-    }
-    return ToZoned(d, precision, scale, zoned);
+    int readResult = ParseDecimalText(text, d) == kNumOk ? kNumOk : kNumInvalid;
+    return PackOrZero(ToZoned, readResult, d, precision, scale, zoned);
 }
 
 int atod(const char* text, double* out)
@@ -471,123 +501,63 @@ int atdl(const char* text, int precision, int scale, int32_t* out)
 
 int ptos(const uint8_t* packed, int precision, int scale, int16_t* out)
 {
-    Decimal d;
-    int64_t v = 0;
-    int result = UnpackPacked(packed, precision, scale, d);
-    if (result == kNumOk)
-        result = IntegerPart(d, INT16_MIN, INT16_MAX, &v);
-    if (out)
-        *out = int16_t(v);
-    return result;
+    return DecimalToInteger(UnpackPacked, packed, precision, scale, out);
 }
 
 int ptol(const uint8_t* packed, int precision, int scale, int32_t* out)
 {
-    Decimal d;
-    int64_t v = 0;
-    int result = UnpackPacked(packed, precision, scale, d);
-    if (result == kNumOk)
-        result = IntegerPart(d, INT32_MIN, INT32_MAX, &v);
-    if (out)
-        *out = int32_t(v);
-    return result;
+    return DecimalToInteger(UnpackPacked, packed, precision, scale, out);
 }
 
 int ztos(const uint8_t* zoned, int precision, int scale, int16_t* out)
 {
-    Decimal d;
-    int64_t v = 0;
-    int result = UnpackZoned(zoned, precision, scale, d);
-    if (result == kNumOk)
-        result = IntegerPart(d, INT16_MIN, INT16_MAX, &v);
-    if (out)
-        *out = int16_t(v);
-    return result;
+    return DecimalToInteger(UnpackZoned, zoned, precision, scale, out);
 }
 
 int ztol(const uint8_t* zoned, int precision, int scale, int32_t* out)
 {
-    Decimal d;
-    int64_t v = 0;
-    int result = UnpackZoned(zoned, precision, scale, d);
-    if (result == kNumOk)
-        result = IntegerPart(d, INT32_MIN, INT32_MAX, &v);
-    if (out)
-        *out = int32_t(v);
-    return result;
+    return DecimalToInteger(UnpackZoned, zoned, precision, scale, out);
 }
 
 int ptoa(const uint8_t* packed, int precision, int scale, char* out, size_t size)
 {
-    Decimal d;
-    int result = UnpackPacked(packed, precision, scale, d);
-    CopyOut(result == kNumOk ? FormatDecimal(d) : std::string(), out, size);
-    return result;
+    return DecimalToText(UnpackPacked, packed, precision, scale, out, size);
 }
 
 int ztoa(const uint8_t* zoned, int precision, int scale, char* out, size_t size)
 {
-    Decimal d;
-    int result = UnpackZoned(zoned, precision, scale, d);
-    CopyOut(result == kNumOk ? FormatDecimal(d) : std::string(), out, size);
-    return result;
+    return DecimalToText(UnpackZoned, zoned, precision, scale, out, size);
 }
 
 int ptof(const uint8_t* packed, int precision, int scale, double* out)
 {
-    char text[kMaxDecimalDigits + 8];
-    int result = ptoa(packed, precision, scale, text, sizeof text);
-    double value = 0;
-    if (result == kNumOk)
-        atod(text, &value);
-    if (out)
-        *out = value;
-    return result;
+    return DecimalToDouble(UnpackPacked, packed, precision, scale, out);
 }
 
 int ztof(const uint8_t* zoned, int precision, int scale, double* out)
 {
-    char text[kMaxDecimalDigits + 8];
-    int result = ztoa(zoned, precision, scale, text, sizeof text);
-    double value = 0;
-    if (result == kNumOk)
-        atod(text, &value);
-    if (out)
-        *out = value;
-    return result;
+    return DecimalToDouble(UnpackZoned, zoned, precision, scale, out);
 }
 
 int ptoz(const uint8_t* packed, int precision, int scale, uint8_t* zoned, int toPrecision, int toScale)
 {
     Decimal d;
-    int result = UnpackPacked(packed, precision, scale, d);
-    if (result != kNumOk) {
-        ToZoned(Decimal{false, "0", 0}, toPrecision, toScale, zoned);
-        return result;
-    }
-    return ToZoned(d, toPrecision, toScale, zoned);
+    int readResult = UnpackPacked(packed, precision, scale, d);
+    return PackOrZero(ToZoned, readResult, d, toPrecision, toScale, zoned);
 }
 
 int ztop(const uint8_t* zoned, int precision, int scale, uint8_t* packed, int toPrecision, int toScale)
 {
     Decimal d;
-    int result = UnpackZoned(zoned, precision, scale, d);
-    if (result != kNumOk) {
-        ToPacked(Decimal{false, "0", 0}, toPrecision, toScale, packed);
-        return result;
-    }
-    return ToPacked(d, toPrecision, toScale, packed);
+    int readResult = UnpackZoned(zoned, precision, scale, d);
+    return PackOrZero(ToPacked, readResult, d, toPrecision, toScale, packed);
 }
 
 int ztoz(const uint8_t* zoned, int precision, int scale, uint8_t* target, int toPrecision, int toScale)
 {
     Decimal d;
-    int result = UnpackZoned(zoned, precision, scale, d);
-    if (result != kNumOk) {
-        ToZoned(Decimal{false, "0", 0}, toPrecision, toScale, target);
-        return result;
-    }
-    return ToZoned(d, toPrecision, toScale, target);
+    int readResult = UnpackZoned(zoned, precision, scale, d);
+    return PackOrZero(ToZoned, readResult, d, toPrecision, toScale, target);
 }
 
 void lmemrev(void* bytes, size_t count)
