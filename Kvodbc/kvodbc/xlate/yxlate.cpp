@@ -38,6 +38,16 @@ constexpr CcsidName kNames[] = {
 };
 
 constexpr int32_t kMixedCcsids[] = {930, 933, 935, 937, 939, 1364, 1371, 1388, 1390, 1399, 5026, 5035};
+
+// A translation succeeds unless a step says otherwise.
+void StartResult(YXlateResult* result, int32_t sourceLength)
+{
+    if (result) {
+        result->status = YXlateStatus::Ok;
+        result->required = sourceLength;
+        result->message.Assign("");
+    }
+}
 } // namespace
 
 const char* YXlate::IconvName(int32_t ccsid)
@@ -344,14 +354,21 @@ int32_t YXlate::CallLibrary(YTranslateEntry entry, const void* source, void* tar
     return written;
 }
 
+int32_t YXlate::TranslateBytes(const uint8_t* table, const uint8_t* in, uint8_t* out, int32_t sourceLength,
+                               int32_t targetSize, YXlateResult* result)
+{
+    int32_t n = sourceLength < targetSize ? sourceLength : targetSize;
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = table[in[i]];
+    if (n < sourceLength)
+        ConverterError(result, YXlateStatus::Truncated, sourceLength, targetSize, sourceLength);
+    return n;
+}
+
 int32_t YXlate::PcToHost(const void* source, void* target, int32_t sourceLength, int32_t targetSize,
                          bool noShift, YXlateResult* result)
 {
-    if (result) {
-        result->status = YXlateStatus::Ok;
-        result->required = sourceLength;
-        result->message.Assign("");
-    }
+    StartResult(result, sourceLength);
     if (!source || !target || sourceLength <= 0 || targetSize <= 0)
         return 0;
     const auto* in = static_cast<const uint8_t*>(source);
@@ -363,14 +380,8 @@ int32_t YXlate::PcToHost(const void* source, void* target, int32_t sourceLength,
                 out[i] = pcToHost_[in[i]];
         return written;
     }
-    if (!DbcsSystem()) {
-        int32_t n = sourceLength < targetSize ? sourceLength : targetSize;
-        for (int32_t i = 0; i < n; ++i)
-            out[i] = pcToHost_[in[i]];
-        if (n < sourceLength)
-            ConverterError(result, YXlateStatus::Truncated, sourceLength, targetSize, sourceLength);
-        return n;
-    }
+    if (!DbcsSystem())
+        return TranslateBytes(pcToHost_, in, out, sourceLength, targetSize, result);
     std::vector<uint8_t> copy(in, in + sourceLength);
     bool mixed = IsMixedCcsid(hostCcsid_);
     return Convert(toHost_, copy.data(), sourceLength, out, targetSize, noShift && mixed, mixed && !noShift,
@@ -380,11 +391,7 @@ int32_t YXlate::PcToHost(const void* source, void* target, int32_t sourceLength,
 int32_t YXlate::HostToPc(const void* source, void* target, int32_t sourceLength, int32_t targetSize,
                          bool noShift, YXlateResult* result)
 {
-    if (result) {
-        result->status = YXlateStatus::Ok;
-        result->required = sourceLength;
-        result->message.Assign("");
-    }
+    StartResult(result, sourceLength);
     if (!source || !target || sourceLength <= 0 || targetSize <= 0)
         return 0;
     const auto* in = static_cast<const uint8_t*>(source);
@@ -397,14 +404,8 @@ int32_t YXlate::HostToPc(const void* source, void* target, int32_t sourceLength,
         }
         return CallLibrary(toDriver_, source, target, sourceLength, targetSize, result);
     }
-    if (!DbcsSystem()) {
-        int32_t n = sourceLength < targetSize ? sourceLength : targetSize;
-        for (int32_t i = 0; i < n; ++i)
-            out[i] = hostToPc_[in[i]];
-        if (n < sourceLength)
-            ConverterError(result, YXlateStatus::Truncated, sourceLength, targetSize, sourceLength);
-        return n;
-    }
+    if (!DbcsSystem())
+        return TranslateBytes(hostToPc_, in, out, sourceLength, targetSize, result);
     std::vector<uint8_t> copy;
     copy.reserve(size_t(sourceLength) + 2);
     bool wrap = noShift && IsMixedCcsid(hostCcsid_);

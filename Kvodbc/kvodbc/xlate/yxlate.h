@@ -78,6 +78,9 @@ private:
                     bool stripShifts, bool closeShift, YXlateResult* result);
     int32_t CallLibrary(YTranslateEntry entry, const void* source, void* target, int32_t length, int32_t size,
                         YXlateResult* result);
+    // Single-byte translation through a table; what does not fit is cut off.
+    int32_t TranslateBytes(const uint8_t* table, const uint8_t* in, uint8_t* out, int32_t sourceLength,
+                           int32_t targetSize, YXlateResult* result);
     void ConverterError(YXlateResult* result, YXlateStatus status, int32_t sourceLength, int32_t targetSize,
                         int32_t required);
     static bool LoadTable(uint8_t* table, const char* fileName);
