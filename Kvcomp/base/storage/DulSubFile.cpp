@@ -4,6 +4,7 @@
 #include "DulContainerMapping.h"
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
+#include "DulSubFileErrors.h"
 #include "DulSubFileGuards.h"
 #include "DulSubFileLockPool.h"
 
@@ -29,15 +30,6 @@ std::mutex& ObjectCountLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-void SetCause(CFileException* e, int cause, LONG osError, LPCTSTR path)
-{
-    if (!e)
-        return;
-    e->m_cause = cause;
-    e->m_lOsError = osError;
-    e->m_strFileName = path;
 }
 
 // The full path of a container; symbolic links are followed so that two
@@ -186,7 +178,7 @@ BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long
 
     std::string full;
     if (!FullPath(path, full)) {
-        SetCause(e, CFileException::badPath, ENOENT, path);
+        SetFileExceptionCause(e, CFileException::badPath, ENOENT, path);
         return FALSE;
     }
     m_path = full.c_str();
@@ -211,13 +203,13 @@ BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long
         if (process == 0) {
             process = heap.Allocate(sizeof(DulSubFileProcess));
             if (process == 0) {
-                SetCause(e, CFileException::generic, ENOMEM, path);
+                SetFileExceptionCause(e, CFileException::generic, ENOMEM, path);
                 return FALSE;
             }
             const int fd = ::open(full.c_str(), O_RDWR | O_CLOEXEC);
             if (fd < 0) {
                 heap.Free(process);
-                SetCause(e, CFileException::ErrnoToException(errno), errno, path);
+                SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, path);
                 return FALSE;
             }
             source = heap.At<DulSubFileSource>(found);
@@ -244,7 +236,7 @@ BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long
     if (process == 0) {
         for (std::uint32_t piece : {header, directory, pathCopy, source})
             heap.Free(piece);
-        SetCause(e, CFileException::generic, ENOMEM, path);
+        SetFileExceptionCause(e, CFileException::generic, ENOMEM, path);
         return FALSE;
     }
     std::memcpy(heap.ToAddress(pathCopy), full.c_str(), full.size() + 1);

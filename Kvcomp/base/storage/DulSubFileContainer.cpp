@@ -5,6 +5,7 @@
 #include "DulContainerMapping.h"
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
+#include "DulSubFileErrors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,19 +16,6 @@
 #include <vector>
 
 using namespace DulSubFileLayout;
-
-namespace {
-
-void SetCause(CFileException* e, int cause, LONG osError, LPCTSTR path)
-{
-    if (!e)
-        return;
-    e->m_cause = cause;
-    e->m_lOsError = osError;
-    e->m_strFileName = path;
-}
-
-} // namespace
 
 // The container file is read and written at explicit positions, each piece
 // scrambled on its own, so that no seek is shared between the objects of a
@@ -125,19 +113,19 @@ BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxS
     // The cache holds rows of the user's data: nobody else may read it.
     m_hFile = ::open(m_path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_hFile < 0) {
-        SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, m_path);
         m_hFile = hFileNull;
         return FALSE;
     }
     struct stat st {};
     if (::fstat(m_hFile, &st) != 0) {
-        SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, m_path);
         return FALSE;
     }
     if (st.st_size < kHeaderSize) {
         if (st.st_size == 0)
             return InitializeMemoryForNewFile(minSize, maxSize, e);
-        SetCause(e, CFileException::invalidFile, EINVAL, m_path);
+        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, m_path);
         return FALSE;
     }
 
@@ -145,12 +133,12 @@ BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxS
     try {
         ReadContainer(0, header, kHeaderSize);
     } catch (CFileException* ex) {
-        SetCause(e, ex->m_cause, ex->m_lOsError, m_path);
+        SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, m_path);
         ex->Delete();
         return FALSE;
     }
     if (std::memcmp(header->magic, kMagic, sizeof kMagic) != 0) {
-        SetCause(e, CFileException::invalidFile, EINVAL, m_path);
+        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, m_path);
         return FALSE;
     }
     if (header->clean == 0 || header->version != kVersion)
@@ -171,7 +159,7 @@ BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxS
     Source()->pageTable = 0;
     DulContainerMapping::Drop(m_hFile); // no view may outlive the bytes it shows
     if (::ftruncate(m_hFile, 0) != 0) {
-        SetCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, m_path);
         return FALSE;
     }
     return InitializeMemoryForNewFile(minSize, maxSize, e);
@@ -196,11 +184,11 @@ BOOL DulSubFile::InitializeMemoryForNewFile(unsigned long minSize, unsigned long
         CFile::Flush();
         InitializePageTable(minSize, maxSize);
     } catch (CFileException* ex) {
-        SetCause(e, ex->m_cause, ex->m_lOsError, m_path);
+        SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, m_path);
         ex->Delete();
         result = FALSE;
     } catch (CMemoryException* ex) {
-        SetCause(e, CFileException::generic, ENOMEM, m_path);
+        SetFileExceptionCause(e, CFileException::generic, ENOMEM, m_path);
         ex->Delete();
         result = FALSE;
     }

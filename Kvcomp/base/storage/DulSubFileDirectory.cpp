@@ -5,6 +5,7 @@
 
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
+#include "DulSubFileErrors.h"
 #include "DulSubFileGuards.h"
 #include "DulSubFileLockPool.h"
 
@@ -21,15 +22,6 @@ namespace {
 std::uint32_t Now()
 {
     return static_cast<std::uint32_t>(std::time(nullptr));
-}
-
-void SetCause(CFileException* e, int cause, LONG osError, LPCTSTR path)
-{
-    if (!e)
-        return;
-    e->m_cause = cause;
-    e->m_lOsError = osError;
-    e->m_strFileName = path;
 }
 
 } // namespace
@@ -76,11 +68,11 @@ void DulSubFile::MarkDirty()
 BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
 {
     if (!IsAttached()) {
-        SetCause(e, CFileException::fileNotFound, ENOENT, name);
+        SetFileExceptionCause(e, CFileException::fileNotFound, ENOENT, name);
         return FALSE;
     }
     if (IsOpen() || !name) {
-        SetCause(e, CFileException::invalidFile, EINVAL, name);
+        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, name);
         return FALSE;
     }
     switch (flags & 3) {
@@ -105,7 +97,7 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
         if (!create) {
             const std::uint32_t entry = DulFileDirectory(*fpSharedMemory, Source()->directory).Lookup(name);
             if (entry == 0) {
-                SetCause(e, CFileException::fileNotFound, ENOENT, name);
+                SetFileExceptionCause(e, CFileException::fileNotFound, ENOENT, name);
                 return FALSE;
             }
             m_entry = fpSharedMemory->At<DulFileDirEntry>(entry);
@@ -115,7 +107,7 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
             const std::uint32_t entry = NewEntry();
             if (entry == 0) {
                 FreePages(first);
-                SetCause(e, CFileException::generic, ENOMEM, name);
+                SetFileExceptionCause(e, CFileException::generic, ENOMEM, name);
                 return FALSE;
             }
             m_entry = fpSharedMemory->At<DulFileDirEntry>(entry);
@@ -124,7 +116,7 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
             m_openKind = CreatedHere;
         }
     } catch (CFileException* ex) {
-        SetCause(e, ex->m_cause, ex->m_lOsError, name);
+        SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, name);
         ex->Delete();
         return FALSE;
     }
@@ -282,12 +274,12 @@ BOOL DulSubFile::GetStatus(LPCTSTR name, CFileStatus& status)
 BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
 {
     if (!parent || !parent->m_open || stream < 1 || stream > 3 || IsOpen()) {
-        SetCause(e, CFileException::invalidFile, EINVAL, nullptr);
+        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, nullptr);
         return FALSE;
     }
     CFileException attachError;
     if (!AttachSource(parent->m_path, 0, 0, &attachError)) {
-        SetCause(e, attachError.m_cause, attachError.m_lOsError, parent->m_path);
+        SetFileExceptionCause(e, attachError.m_cause, attachError.m_lOsError, parent->m_path);
         return FALSE;
     }
     ContainerGuard guard;
@@ -298,7 +290,7 @@ BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
             StreamFirstPage() = GetNextPageNumber(kNoPage);
             StreamLength() = 0;
         } catch (CFileException* ex) {
-            SetCause(e, ex->m_cause, ex->m_lOsError, m_path);
+            SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, m_path);
             ex->Delete();
             m_entry = nullptr;
             m_stream = 0;
