@@ -533,6 +533,15 @@ int16_t YNumericField::GetPrecision(int16_t* scale) const
     return precision_;
 }
 
+bool YNumericField::NullTo(YField& target) const
+{
+    if (!IsNull())
+        return false;
+    target.SetShort(0);
+    target.SetNull(true);
+    return true;
+}
+
 std::ostream& YNumericField::printOn(std::ostream& os) const
 {
     YField::printOn(os);

@@ -210,6 +210,9 @@ public:
     int16_t Scale() const { return scale_; }
 
 protected:
+    // A null value passes on as zero marked null; true when it was null.
+    bool NullTo(YField& target) const;
+
     int16_t precision_;
     int16_t scale_;
 };

@@ -181,15 +181,6 @@ bool YIntegerField::SetDouble(double value) { return StoreChecked(value); }
 bool YIntegerField::SetLong(int32_t value) { return StoreChecked(value); }
 bool YIntegerField::SetShort(int16_t value) { return StoreChecked(value); }
 
-bool YIntegerField::NullTo(YField& target) const
-{
-    if (!IsNull())
-        return false;
-    target.SetShort(0);
-    target.SetNull(true);
-    return true;
-}
-
 void YIntegerField::ToDecimal(YField& target, bool packed) const
 {
     if (NullTo(target))
@@ -343,15 +334,6 @@ bool YFloatingField::SetString(const char* text)
     return SetDouble(v);
 }
 
-bool YFloatingField::NullTo(YField& target) const
-{
-    if (!IsNull())
-        return false;
-    target.SetShort(0);
-    target.SetNull(true);
-    return true;
-}
-
 void YFloatingField::ConvertToPacked(YField& target) const
 {
     if (NullTo(target))
@@ -487,11 +469,8 @@ double YDecimalField::AsDouble() const
 
 bool YDecimalField::NullOrInvalidTo(YField& target) const
 {
-    if (IsNull()) {
-        target.SetShort(0);
-        target.SetNull(true);
+    if (NullTo(target))
         return true;
-    }
     if (!IsValid()) {
         // Bad digits or sign never pass as a number.
         target.SetShort(0);
@@ -600,15 +579,6 @@ void YMoneyField::Assign(const YField& source)
         source.ConvertToMoney(*this);
     else
         source.ConvertToMoney4(*this);
-}
-
-bool YMoneyField::NullTo(YField& target) const
-{
-    if (!IsNull())
-        return false;
-    target.SetShort(0);
-    target.SetNull(true);
-    return true;
 }
 
 void YMoneyField::ConvertToTiny(YField& target) const

@@ -55,7 +55,6 @@ public:
 
 private:
     bool StoreChecked(double value);
-    bool NullTo(YField& target) const;
     void ToInteger(YField& target) const;
     void ToDecimal(YField& target, bool packed) const;
     void ToText(YField& target) const;
@@ -118,7 +117,6 @@ public:
     void ConvertToMoney4(YField& target) const override;
 
 private:
-    bool NullTo(YField& target) const;
     int width_;
 };
 
@@ -211,9 +209,6 @@ public:
     int32_t DisplaySize() const override { return precision_ + 2; }
     int16_t SqlType() const override { return 8; }
     int16_t DefaultCType() const override { return 8; }
-
-protected:
-    bool NullTo(YField& target) const;
 };
 
 class YMoney : public YMoneyField {
