@@ -617,26 +617,10 @@ void YDTime::ConvertToLong(YField& target) const
     YStoreInteger(target, v, r == kNumOk ? 0 : kStatusOutOfRange);
 }
 
-void YDTime::ConvertToFloat(YField& target) const
-{
-    if (IsNull() && target.IsNullCapable())
-        target.SetNull(true);
-    else
-        target.SetDouble(AsDouble());
-}
+void YDTime::ConvertToFloat(YField& target) const { PassDouble(target); }
 void YDTime::ConvertToDouble(YField& target) const { ConvertToFloat(target); }
 
-void YDTime::ConvertToMoney(YField& target) const
-{
-    if (IsNull()) {
-        if (target.IsNullCapable())
-            target.SetNull(true);
-        else
-            target.SetShort(0);
-        return;
-    }
-    target.SetDouble(AsDouble());
-}
+void YDTime::ConvertToMoney(YField& target) const { PassDoubleOrZero(target); }
 void YDTime::ConvertToMoney4(YField& target) const { ConvertToMoney(target); }
 
 void YDTime::ConvertToAscii(YField& target) const

@@ -432,6 +432,22 @@ void YField::StoreText(YField& target, const char* text, bool isNull, uint32_t s
     target.Store(text ? int32_t(std::strlen(text)) : 0, text, kTypeAscii, isNull, status);
 }
 
+void YField::PassDouble(YField& target) const
+{
+    if (IsNull() && target.IsNullCapable())
+        target.SetNull(true);
+    else
+        target.SetDouble(AsDouble());
+}
+
+void YField::PassDoubleOrZero(YField& target) const
+{
+    if (IsNull() && !target.IsNullCapable())
+        target.SetShort(0);
+    else
+        PassDouble(target);
+}
+
 bool YField::isEqual(const YObject& other) const
 {
     if (other.ClassNumber() != ClassNumber())
@@ -548,14 +564,7 @@ std::ostream& YNumericField::printOn(std::ostream& os) const
     return os << " Numeric Digits: " << std::dec << precision_ << ", Decimals: " << scale_ << '\n';
 }
 
-void YNumericField::ConvertToDateTime(YField& target) const
-{
-    if (IsNull() && target.IsNullCapable()) {
-        target.SetNull(true);
-        return;
-    }
-    target.SetDouble(AsDouble());
-}
+void YNumericField::ConvertToDateTime(YField& target) const { PassDouble(target); }
 
 int16_t YNumericField::GetText(char* buffer, int32_t size) const
 {

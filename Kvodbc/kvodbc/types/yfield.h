@@ -180,6 +180,10 @@ protected:
     uint8_t FillByte() const;
     // Stores text as type 34 into a target, which translates it as needed.
     static void StoreText(YField& target, const char* text, bool isNull = false, uint32_t status = 0);
+    // Passes the value on as a double; a null stays null where the target
+    // takes one. PassDoubleOrZero gives other targets zero for a null.
+    void PassDouble(YField& target) const;
+    void PassDoubleOrZero(YField& target) const;
 
     int32_t size_;
     uint8_t* data_ = nullptr;

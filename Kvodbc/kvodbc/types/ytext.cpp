@@ -103,28 +103,11 @@ void YTextField::ConvertToLong(YField& target) const
     YStoreScaledInteger(target, AsDouble());
 }
 
-void YTextField::ConvertToFloat(YField& target) const
-{
-    if (IsNull() && target.IsNullCapable()) {
-        target.SetNull(true);
-        return;
-    }
-    target.SetDouble(AsDouble());
-}
+void YTextField::ConvertToFloat(YField& target) const { PassDouble(target); }
 
 void YTextField::ConvertToDouble(YField& target) const { ConvertToFloat(target); }
 
-void YTextField::ConvertToMoney(YField& target) const
-{
-    if (IsNull()) {
-        if (target.IsNullCapable())
-            target.SetNull(true);
-        else
-            target.SetShort(0);
-        return;
-    }
-    target.SetDouble(AsDouble());
-}
+void YTextField::ConvertToMoney(YField& target) const { PassDoubleOrZero(target); }
 
 void YTextField::ConvertToMoney4(YField& target) const { ConvertToMoney(target); }
 
