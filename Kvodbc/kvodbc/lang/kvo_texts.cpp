@@ -340,7 +340,7 @@ constexpr Text kTexts[] = {
     {2047, "24000"},
     {2048, "Invalid transaction state"},
     {2049, "25000"},
-    {2050, "Invalid authorization specification"},
+    {2050, "Invalid authorization: user or password refused"},
     {2051, "28000"},
     {2052, "Invalid cursor name"},
     {2053, "34000"},
