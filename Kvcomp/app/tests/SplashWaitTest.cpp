@@ -141,11 +141,14 @@ TEST_F(WaitWindow, RegisteredMessagesEnterAndLeaveTheWaitState) {
     bool event(QEvent* e) override { return KvlHandleWaitMessages(this, e) || QWidget::event(e); }
   } window;
   KvlWaitWindow::SetWaitDelay(0);
+  window.show();
   KvSendMessage(&window, KvRegisterWindowMessage("KestrovaBeginWait"));
   ASSERT_NE(nullptr, KvlWaitWindow::c_pWaitWnd);
   EXPECT_EQ(1, KvlWaitWindow::c_nWaitCount);
+  QTRY_VERIFY(KvlWaitWindow::c_pWaitWnd->isVisible());
   KvSendMessage(&window, KvRegisterWindowMessage("KestrovaEndWait"));
   EXPECT_EQ(nullptr, KvlWaitWindow::c_pWaitWnd);
+  EXPECT_EQ(0, KvlWaitWindow::c_nWaitCount);
 }
 
 TEST_F(WaitWindow, ClicksElsewhereAreHeldOffWhileWaiting) {
