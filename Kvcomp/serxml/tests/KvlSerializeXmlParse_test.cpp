@@ -137,6 +137,33 @@ TEST(KvlSerializeXmlParse, MalformedInputThrowsArchiveBadIndex)
     }
 }
 
+TEST(KvlSerializeXmlParse, UnknownElementsAndDanglingReferencesReadAsAbsent)
+{
+    // Well-formed, but from another writer: no checksum, an element nobody
+    // knows, and references that lead nowhere.
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Query id=\"_1\"><Surprise><Deeper>x</Deeper></Surprise><RowLimit>25</RowLimit>"
+        "<Uses><Table href=\"#_99\"/><Table href=\"_1\"/><Table href=\"#\"/><Table href=\"\"/><Table/></Uses>"
+        "</Query>";
+    TestSerializer read;
+    ASSERT_EQ(-1, Parse(read, text));
+    EXPECT_FALSE(read.CRCMatches());
+    IDOMElement* query = read.DOMDocument()->GetDocumentElement();
+    ASSERT_NE(nullptr, query);
+    EXPECT_EQ(25, read.GetLongProperty(query, "RowLimit"));
+    EXPECT_EQ(7, read.GetLongProperty(query, "Missing", 7));
+    ASSERT_EQ(5, read.NumberOfObjects(query, "Uses"));
+    for (int i = 0; i < 5; ++i) {
+        IDOMElement* ref = nullptr;
+        ASSERT_TRUE(read.GetObjectAt(query, ref, "Uses", i));
+        IDOMElement* target = query;
+        EXPECT_FALSE(read.ResolveReference(ref, target)) << i;
+        EXPECT_EQ(nullptr, target) << i;
+    }
+    EXPECT_EQ(0, read.NumberOfReferingObjects(query, "Uses"));
+}
+
 TEST(KvlSerializeXmlParse, ReadsInChunksAcrossBoundaries)
 {
     // Sized so that the whole file is exactly one full chunk; the CRC's
