@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -188,15 +189,28 @@ TEST(HostDateTimeTest, EveryFormatKindTheDriverUses)
         int kind;
         const char* text;
     } cases[] = {
+        {0, "4/07/2003 08:09:10"},
+        {1, "4/07/2003"},
+        {2, "07.04.2003"},
+        {3, "Apr 07, 2003"},
         {4, "08:09:10"},
         {5, "2003-04-07"},
         {6, "08.09.10"},
         {7, "2003-04-07-08.09.10.012345"},
+        {8, "2003097"},
+        {9, "Monday, April 07, 2003"},
+        {10, "08:09"},
         {11, "2003-04-07 08:09"},
         {12, "2003-04-07 08:09:10.012345"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_STREQ(value.FormatText(c.kind).Text(), c.text) << c.kind;
+        // Each text reads back through a field of its own kind.
+        const int16_t length = static_cast<int16_t>(std::strlen(c.text));
+        YDTime parsed(c.kind, length, 0, length);
+        ASSERT_TRUE(parsed.ParseText(c.text)) << c.kind;
+        EXPECT_STREQ(parsed.FormatText().Text(), c.text) << c.kind;
+    }
 
     YDateTim4 small;
     small.Assign(value);
