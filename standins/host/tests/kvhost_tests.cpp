@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -142,6 +143,27 @@ TEST(HostStandIn, SignOnAnswersWithServerAttributes)
     // Without a user there is no sign-on.
     RawConnection anonymous(host.port());
     EXPECT_EQ(firstHostMessageId(anonymous.exchange(request(15, 7, initializeBody("")))), "CPF2204");
+}
+
+TEST(HostStandIn, ListensOnTheGivenPort)
+{
+    // A port that was free a moment ago.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    close(probe);
+    const uint16_t port = ntohs(address.sin_port);
+
+    TempFolder data;
+    HostProcess host(data.path(), {"--port", std::to_string(port)});
+    ASSERT_EQ(host.port(), port);
+    Session s(port);
+    EXPECT_NE(find(s.items, 0x0404), nullptr);
 }
 
 TEST(HostStandIn, SetValuesAreReadBack)
