@@ -2,6 +2,7 @@
 
 #include "KvLanguageTable.h"
 #include "KvProfile.h"
+#include "KvTranslation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ KvOemNewButtonDefaultFn KvOemDll::m_fnNewButtonDefault = nullptr;
 namespace {
 
 CString g_libraryFolder;
+constexpr DWORD kMakersNewButtonDefault = 1100;
 
 // The registry key path as the settings file spells it.
 QString GlobalKey() { return QString::fromLatin1(KvOemDll::kGlobalSettings).replace('\\', '/'); }
@@ -93,16 +95,26 @@ BOOL KvOemDll::Detach() {
 
 BOOL KvOemDll::IsAttached() { return m_DllModule != nullptr; }
 
-DWORD KvOemDll::OEMType() { return m_fnOEMType(); }
-DWORD KvOemDll::NewButtonDefault() { return m_fnNewButtonDefault(); }
-int KvOemDll::GetApplicationTitle(char* title) { return m_fnGetApplicationTitle(title); }
+// Without the library (absent, or a caller that did not attach) the forwarders
+// give the maker's own brand and leave titles, windows and menus alone.
+DWORD KvOemDll::OEMType() { return m_fnOEMType ? m_fnOEMType() : KvTranslation::kDefaultOemId; }
+DWORD KvOemDll::NewButtonDefault() { return m_fnNewButtonDefault ? m_fnNewButtonDefault() : kMakersNewButtonDefault; }
+int KvOemDll::GetApplicationTitle(char* title) { return m_fnGetApplicationTitle ? m_fnGetApplicationTitle(title) : 0; }
 void KvOemDll::ShowAboutDialog(const char* name, QWidget* owner, const char* modulePath, const char* moreDetails) {
-  m_fnShowAboutDialog(name, owner, modulePath, moreDetails);
+  if (m_fnShowAboutDialog) m_fnShowAboutDialog(name, owner, modulePath, moreDetails);
 }
-void KvOemDll::EnableSplashWindow(BOOL enable) { m_fnEnableSplashWindow(enable); }
-void KvOemDll::ShowSplashWindow(const char* name, const char* moreDetails) { m_fnShowSplashWindow(name, moreDetails); }
-void KvOemDll::HideSplashWindow() { m_fnHideSplashWindow(); }
-void KvOemDll::OEMUpdateMenus(const char* menu, QMenu* handle) { m_fnOEMUpdateMenus(menu, handle); }
+void KvOemDll::EnableSplashWindow(BOOL enable) {
+  if (m_fnEnableSplashWindow) m_fnEnableSplashWindow(enable);
+}
+void KvOemDll::ShowSplashWindow(const char* name, const char* moreDetails) {
+  if (m_fnShowSplashWindow) m_fnShowSplashWindow(name, moreDetails);
+}
+void KvOemDll::HideSplashWindow() {
+  if (m_fnHideSplashWindow) m_fnHideSplashWindow();
+}
+void KvOemDll::OEMUpdateMenus(const char* menu, QMenu* handle) {
+  if (m_fnOEMUpdateMenus) m_fnOEMUpdateMenus(menu, handle);
+}
 
 BOOL KvOemDll::GetExplicitLanguageFromRegistry(char* language) {
   bool found = false;

@@ -31,7 +31,7 @@ public:
   static BOOL Detach();
   static BOOL IsAttached();
 
-  // Forwarders: only after a successful Attach.
+  // Forwarders to the attached library; unattached, the maker's defaults and no change.
   static DWORD OEMType();
   static DWORD NewButtonDefault();
   static int GetApplicationTitle(char* title);

@@ -142,6 +142,26 @@ TEST_F(Branding, LanguageSpecificLibraryComesFirst) {
   EXPECT_TRUE(boxes[0].endsWith("\nKVOEMENU.so"));
 }
 
+TEST_F(Branding, WithoutTheLibraryCallsGiveTheMakersBrandAndChangeNothing) {
+  SetEdition(5000);
+  KvOemDll::SetLibraryFolder((folder.path() + "/").toUtf8().constData());  // holds no library
+  EXPECT_FALSE(KvOemDll::Attach());
+  KvTakeMessageBoxes();
+  EXPECT_EQ(1000u, KvOemDll::OEMType());
+  EXPECT_EQ(1100u, KvOemDll::NewButtonDefault());
+  char title[16] = "unchanged";
+  EXPECT_EQ(0, KvOemDll::GetApplicationTitle(title));
+  EXPECT_STREQ("unchanged", title);
+  auto menu = std::make_unique<QMenu>();
+  menu->addAction("Only");
+  KvOemDll::OEMUpdateMenus("Commands", menu.get());
+  EXPECT_EQ(1, menu->actions().size());
+  KvOemDll::EnableSplashWindow(TRUE);
+  KvOemDll::ShowSplashWindow("Query", nullptr);
+  KvOemDll::HideSplashWindow();
+  EXPECT_EQ(nullptr, KvlSplashWindow::c_pSplashWnd);
+}
+
 TEST(BrandingTitles, QueryAndReportProgramsByEdition) {
   EXPECT_EQ("orvel", KvOemProgramName("/opt/kv/orveld"));
   EXPECT_EQ("orvelpro", KvOemProgramName("/opt/kv/ORVELPRO.EXE"));
