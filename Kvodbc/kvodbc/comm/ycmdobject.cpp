@@ -52,8 +52,8 @@ int32_t HostMessageNumber(const std::string& id)
 
 } // namespace
 
-YCmdObject::YCmdObject(YCmdEnvironment* environment, YComm* conversation)
-    : env_(environment), comm_(conversation), requestNumber_(g_nextRequestNumber++), xlate_(YDefaultXlate())
+YCmdObject::YCmdObject(YCmdEnvironment* environment, YComm* conversation, uint16_t kind)
+    : env_(environment), comm_(conversation), kind_(kind), requestNumber_(g_nextRequestNumber++), xlate_(YDefaultXlate())
 {
 }
 

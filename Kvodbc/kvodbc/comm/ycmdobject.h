@@ -58,7 +58,8 @@ public:
     static constexpr uint16_t kRequestRecordKind = 2068;
     static constexpr uint16_t kHeaderSize = 8;
 
-    YCmdObject(YCmdEnvironment* environment, YComm* conversation);
+    // kind: the request kind this command sends (a few commands change it per request).
+    YCmdObject(YCmdEnvironment* environment, YComm* conversation, uint16_t kind = 0);
     ~YCmdObject() override;
     std::ostream& printOn(std::ostream& os) const override;
     bool isEqual(const YObject&) const override { return false; }

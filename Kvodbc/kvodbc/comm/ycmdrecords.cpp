@@ -258,9 +258,8 @@ bool YCmdWriteValues(std::vector<uint8_t>& out, const YRecord& record, int16_t l
 // --- Commands with records -------------------------------------------------------------
 
 YCmdOpenCsr::YCmdOpenCsr(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 20)
 {
-    kind_ = 20;
 }
 
 void YCmdOpenCsr::Execute(YLog* log)
@@ -289,9 +288,9 @@ void YCmdOpenCsr::Execute(YLog* log)
     SendRequest(log, body);
 }
 
-YCmdFetch::YCmdFetch(YCmdEnvironment* environment, YComm* conversation) : YCmdObject(environment, conversation)
+YCmdFetch::YCmdFetch(YCmdEnvironment* environment, YComm* conversation)
+    : YCmdObject(environment, conversation, 5)
 {
-    kind_ = 5;
 }
 
 void YCmdFetch::Execute(YLog* log)
@@ -314,9 +313,8 @@ YRecord* YCmdFetch::RowTarget(uint16_t itemKind)
 }
 
 YCmdExecute::YCmdExecute(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 6)
 {
-    kind_ = 6;
 }
 
 void YCmdExecute::Execute(YLog* log)

@@ -50,9 +50,8 @@ std::string DriverText(int32_t id)
 // --- Prepare and parse tree ---------------------------------------------------
 
 YCmdPrepare::YCmdPrepare(YCmdEnvironment* environment, YComm* conversation, uint16_t kind)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, kind)
 {
-    kind_ = kind;
 }
 
 void YCmdPrepare::WriteTextEntriesAndTree(RequestBody& body, size_t baseLength)
@@ -101,9 +100,8 @@ void YCmdParseTree::Execute(YLog* log)
 // --- Descriptor ---------------------------------------------------------------
 
 YCmdSetDulDA::YCmdSetDulDA(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 4)
 {
-    kind_ = 4;
 }
 
 void YCmdSetDulDA::Execute(YLog* log)
@@ -130,9 +128,9 @@ void YCmdSetDulDA::Execute(YLog* log)
 
 // --- One-word requests ---------------------------------------------------------
 
-YCmdCommit::YCmdCommit(YCmdEnvironment* environment, YComm* conversation) : YCmdObject(environment, conversation)
+YCmdCommit::YCmdCommit(YCmdEnvironment* environment, YComm* conversation)
+    : YCmdObject(environment, conversation, 7)
 {
-    kind_ = 7;
 }
 
 void YCmdCommit::Execute(YLog* log)
@@ -143,9 +141,8 @@ void YCmdCommit::Execute(YLog* log)
 }
 
 YCmdRollback::YCmdRollback(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 8)
 {
-    kind_ = 8;
 }
 
 void YCmdRollback::Execute(YLog* log)
@@ -156,9 +153,8 @@ void YCmdRollback::Execute(YLog* log)
 }
 
 YCmdCloseCsr::YCmdCloseCsr(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 22)
 {
-    kind_ = 22;
 }
 
 void YCmdCloseCsr::Execute(YLog* log)
@@ -171,9 +167,8 @@ void YCmdCloseCsr::Execute(YLog* log)
 // --- Values ---------------------------------------------------------------------
 
 YCmdSetValue::YCmdSetValue(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 10)
 {
-    kind_ = 10;
 }
 
 void YCmdSetValue::Execute(YLog* log)
@@ -191,9 +186,8 @@ void YCmdSetValue::Execute(YLog* log)
 }
 
 YCmdGetValue::YCmdGetValue(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 14)
 {
-    kind_ = 14;
 }
 
 void YCmdGetValue::Execute(YLog* log)
@@ -206,17 +200,15 @@ void YCmdGetValue::Execute(YLog* log)
 // --- Stored procedures ----------------------------------------------------------
 
 YCmdStoredProc::YCmdStoredProc(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation), option_(1), parameters_(1, 8, 8)
+    : YCmdObject(environment, conversation, 12), option_(1), parameters_(1, 8, 8)
 {
-    kind_ = 12;
 }
 
 YCmdStoredProc::YCmdStoredProc(YCmdEnvironment* environment, YComm* conversation, uint16_t kind,
                                const char* procedureText, uint16_t option)
-    : YCmdObject(environment, conversation), procedure(procedureText ? procedureText : ""), hasOption_(true),
+    : YCmdObject(environment, conversation, kind), procedure(procedureText ? procedureText : ""), hasOption_(true),
       option_(option), parameters_(1, 8, 8)
 {
-    kind_ = kind;
 }
 
 YCmdStoredProc::~YCmdStoredProc()
@@ -285,9 +277,8 @@ YCmdPrepareStoredProc::YCmdPrepareStoredProc(YCmdEnvironment* environment, YComm
 // --- Sign-on ---------------------------------------------------------------------
 
 YCmdConnect::YCmdConnect(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 13)
 {
-    kind_ = 13;
 }
 
 void YCmdConnect::Execute(YLog* log)
@@ -301,9 +292,8 @@ void YCmdConnect::Execute(YLog* log)
 }
 
 YCmdInitialize::YCmdInitialize(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 15)
 {
-    kind_ = 15;
     clientText.Assign((DriverText(9) + " " + DriverText(29)).c_str());
 }
 
@@ -334,9 +324,8 @@ void YCmdInitialize::Execute(YLog* log)
 }
 
 YCmdGetXLTbl::YCmdGetXLTbl(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 17)
 {
-    kind_ = 17;
 }
 
 void YCmdGetXLTbl::Execute(YLog* log)
@@ -351,9 +340,8 @@ void YCmdGetXLTbl::Execute(YLog* log)
 // --- Host command, reset and end job ---------------------------------------------
 
 YCmdCommand::YCmdCommand(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 18)
 {
-    kind_ = 18;
 }
 
 void YCmdCommand::Execute(YLog* log)
@@ -364,16 +352,15 @@ void YCmdCommand::Execute(YLog* log)
 }
 
 YCmdResetCnct::YCmdResetCnct(YCmdEnvironment* environment, YComm* conversation)
-    : YCmdObject(environment, conversation)
+    : YCmdObject(environment, conversation, 27)
 {
-    kind_ = 27;
 }
 
 void YCmdResetCnct::Execute(YLog* log) { SendRequest(log, RequestBody(xlate_)); }
 
-YCmdEndJob::YCmdEndJob(YCmdEnvironment* environment, YComm* conversation) : YCmdObject(environment, conversation)
+YCmdEndJob::YCmdEndJob(YCmdEnvironment* environment, YComm* conversation)
+    : YCmdObject(environment, conversation, 29)
 {
-    kind_ = 29;
 }
 
 void YCmdEndJob::Execute(YLog* log)
