@@ -52,7 +52,8 @@ int UnpackZoned(const uint8_t* zoned, int precision, int scale, Decimal& d)
         return kNumInvalid;
     for (int i = 0; i < precision; ++i) {
         int digit = zoned[i] & 0x0F;
-        if (digit > 9)
+        // Only the last byte's zone carries a sign; every other zone is 0xF.
+        if (digit > 9 || (i < precision - 1 && (zoned[i] & 0xF0) != 0xF0))
             return kNumInvalid;
         d.digits.push_back(char('0' + digit));
     }

@@ -141,7 +141,8 @@ void YComm::TakePiece(uint16_t received)
     position_ = 0;
     if (flags_ & kCodedBlock) {
         uint16_t expanded = 0;
-        if (!ExpandRle(dataArea_, expansion_, received, &expanded) || expanded == 0) {
+        // A block may expand to nothing (runs of length 0): the reader goes on to the next.
+        if (!ExpandRle(dataArea_, expansion_, received, &expanded)) {
             FailReceive(kLinkError);
             return;
         }

@@ -292,14 +292,24 @@ bool YDataTypeMap::Allowed(int32_t hostType, int32_t target, int32_t length, int
     return false;
 }
 
+void YDataTypeMap::SetEntry(size_t index, int32_t target)
+{
+    Entry& entry = entries_[index];
+    if (target != kDefaultMarker) {
+        entry.mappedType = target;
+        return;
+    }
+    size_t count = 0;
+    const Entry* defaults = Defaults(kind_, &count);
+    if (index < count)
+        entry.mappedType = defaults[index].mappedType;
+}
+
 bool YDataTypeMap::ApplyToEntry(size_t index, int32_t target)
 {
     Entry& entry = entries_[index];
     if (target == kDefaultMarker) {
-        size_t count = 0;
-        const Entry* defaults = Defaults(kind_, &count);
-        if (index < count)
-            entry.mappedType = defaults[index].mappedType;
+        SetEntry(index, target);
         return true;
     }
     // A character or binary target takes the first allowed of its family.
@@ -337,8 +347,11 @@ bool YDataTypeMap::MapType(const char* hostName, const char* targetName, int32_t
             return false;
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
-            if (e.hostType == host && e.maxLength >= length && e.maxScale >= scale)
-                return ApplyToEntry(i, target);
+            // The entry takes the target as requested: the family rule is for whole-type requests.
+            if (e.hostType == host && e.maxLength >= length && e.maxScale >= scale) {
+                SetEntry(i, target);
+                return true;
+            }
         }
         return false;
     }

@@ -43,6 +43,7 @@ private:
     int32_t HostTypeByName(const char* name, int32_t length) const;
     int32_t TargetTypeByName(const char* name) const;
     bool Allowed(int32_t hostType, int32_t target, int32_t length, int16_t scale) const;
+    void SetEntry(size_t index, int32_t target); // the default marker restores the default
     bool ApplyToEntry(size_t index, int32_t target);
 
     int32_t kind_;

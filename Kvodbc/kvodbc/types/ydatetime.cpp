@@ -114,7 +114,7 @@ void YCalendar::SetDayNumber(uint32_t n)
         ++month;
     }
     dayNumber_ = n;
-    year_ = int16_t(year);
+    year_ = year;
     month_ = int16_t(month - 1);
     day_ = int16_t(left + 1);
 }
@@ -123,7 +123,7 @@ bool YCalendar::SetDate(int year, int month, int day)
 {
     if (year < 0 || year > 32745 || month < 1 || month > 12 || day < 1 || day > MonthLength(year, month))
         return false;
-    year_ = int16_t(year);
+    year_ = year;
     month_ = int16_t(month - 1);
     day_ = int16_t(day);
     dayNumber_ = DayNumber(year, month, day);

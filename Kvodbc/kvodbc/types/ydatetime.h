@@ -30,7 +30,7 @@ public:
 
 private:
     uint32_t dayNumber_ = 0;
-    int16_t year_ = 0;
+    int32_t year_ = 0; // day numbers reach the year 65491
     int16_t month_ = 0;
     int16_t day_ = 1;
 };

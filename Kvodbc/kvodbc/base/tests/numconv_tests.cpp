@@ -83,8 +83,17 @@ TEST(ZonedDecimalTest, SignsInTheLastZone)
     int16_t s = 0;
     EXPECT_EQ(ztos(negB.data(), 2, 0, &s), 0);
     EXPECT_EQ(s, -42);
-    const Bytes bad = {0xF4, 0xFC};
-    EXPECT_EQ(ztos(bad.data(), 2, 0, &s), kNumInvalid);
+    const Bytes badZoned[] = {
+        {0xF4, 0xFC},       // digit nibble past 9
+        {0xF1, 0x12, 0xF3}, // zone other than 0xF before the sign byte
+        {0xD1, 0xF3},       // a sign zone on a leading byte
+    };
+    for (const Bytes& bad : badZoned) {
+        int precision = int(bad.size());
+        EXPECT_EQ(ztos(bad.data(), precision, 0, &s), kNumInvalid) << precision;
+        char text[16];
+        EXPECT_EQ(ztoa(bad.data(), precision, 0, text, sizeof text), kNumInvalid) << precision;
+    }
 }
 
 TEST(DecimalRescaleTest, RoundingAndOverflow)

@@ -55,6 +55,9 @@ TEST(YDataTypeMapTest, OverridesAndTheirLimits)
     EXPECT_EQ(map.Lookup(484, 5, 0), 5);
     EXPECT_EQ(map.Lookup(484, 10, 0), 1);
     EXPECT_FALSE(map.MapType("DECIMAL", "SMALLINT", 10, 0));
+    // ...and that entry takes the very target asked for, not its family's first.
+    ASSERT_TRUE(map.MapType("DECIMAL", "VARCHAR", 10, 2));
+    EXPECT_EQ(map.Lookup(484, 10, 2), 12);
 
     // A character target takes the first allowed type of its family.
     ASSERT_TRUE(map.MapType("DATE", "VARCHAR", 0, 0));

@@ -44,6 +44,19 @@ TEST(YCalendarTest, DayNumbersAndLimits)
     YCalendar clamp;
     clamp.SetDayNumber(0xFFFFFFFF);
     EXPECT_EQ(clamp.Day(), 23920275u);
+
+    // Years past 32767 stay whole, with the right day of the year.
+    struct Wide {
+        uint32_t dayNumber;
+        int year, month, day, dayOfYear;
+    } wide[] = {{11968267, 32768, 0, 1, 1}, {23920275, 65491, 5, 27, 178}};
+    for (const auto& w : wide) {
+        YCalendar c(w.dayNumber);
+        EXPECT_EQ(c.Year(), w.year) << w.dayNumber;
+        EXPECT_EQ(c.Month(), w.month) << w.dayNumber;
+        EXPECT_EQ(c.DayOfMonth(), w.day) << w.dayNumber;
+        EXPECT_EQ(c.DayOfYear(), w.dayOfYear) << w.dayNumber;
+    }
 }
 
 TEST(YClockTest, SplitAndValidate)

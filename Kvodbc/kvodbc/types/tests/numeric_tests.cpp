@@ -181,6 +181,14 @@ TEST(DecimalFieldTest, PackedAndZonedBetweenForms)
     d.Assign(bad);
     EXPECT_EQ(d.Status(), kStatusOutOfRange);
     EXPECT_EQ(d.AsDouble(), 0);
+
+    YZoned badZone(3, 0);
+    badZone.SetData(3, "\xF1\x12\xF3", false);
+    EXPECT_FALSE(badZone.IsValid());
+    YLong l;
+    l.Assign(badZone);
+    EXPECT_EQ(l.Status(), kStatusOutOfRange);
+    EXPECT_EQ(l.Value(), 0);
 }
 
 TEST(MoneyTest, DecimalToMoneyRounding)
