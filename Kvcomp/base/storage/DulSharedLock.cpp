@@ -1,7 +1,7 @@
 #include "DulSharedLock.h"
 
-#include "DulKernelObject.h"
-#include "DulMutex.h"
+#include <kvshm/RobustMutex.h>
+#include <kvshm/SharedObject.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,16 +12,16 @@
 
 namespace {
 
-DulSharedLock::Status StatusOf(DulMutex::WaitResult result)
+DulSharedLock::Status StatusOf(kvshm::RobustMutex::WaitResult result)
 {
     switch (result) {
-    case DulMutex::Obtained:
+    case kvshm::RobustMutex::Obtained:
         return DulSharedLock::Done;
-    case DulMutex::TimedOut:
+    case kvshm::RobustMutex::TimedOut:
         return DulSharedLock::TimeOut;
-    case DulMutex::Abandoned:
+    case kvshm::RobustMutex::Abandoned:
         return DulSharedLock::Abandoned;
-    case DulMutex::Failed:
+    case kvshm::RobustMutex::Failed:
         break;
     }
     return DulSharedLock::NoHandle;
@@ -71,12 +71,12 @@ DulSharedLock::Status DulSharedLock::Release(void** memory)
 
 DulTaskLock::DulTaskLock()
 {
-    m_mutex = DulMutex::CreateUnnamed();
+    m_mutex = kvshm::RobustMutex::CreateUnnamed();
 }
 
 DulGlobalLock::DulGlobalLock(const char* name) : DulTaskLock(NoMutex {})
 {
-    m_mutex = DulMutex::OpenNamed(std::string("SEM32_") + (name ? name : ""));
+    m_mutex = kvshm::RobustMutex::OpenNamed(std::string("SEM32_") + (name ? name : ""));
 }
 
 DulGlobalConditionalLock::DulGlobalConditionalLock(const char* name) : DulGlobalLock(name) {}
@@ -127,7 +127,7 @@ DulTaskObject::~DulTaskObject()
 
 DulGlobalObject::DulGlobalObject(unsigned size, const char* name) : DulGlobalLock(name)
 {
-    m_mapping = DulKernelObject::Open(std::string("SHAREMEM_") + (name ? name : ""), size);
+    m_mapping = kvshm::SharedObject::Open(std::string("SHAREMEM_") + (name ? name : ""), size);
     if (m_mapping)
         m_memory = m_mapping->Address();
 }

@@ -4,8 +4,10 @@
 #include <memory>
 #include <sys/types.h>
 
-class DulMutex;
-class DulKernelObject;
+namespace kvshm {
+class RobustMutex;
+class SharedObject;
+}
 
 class DulSharedLock
 {
@@ -26,8 +28,8 @@ public:
 protected:
     DulSharedLock();
 
-    std::unique_ptr<DulMutex> m_mutex;
-    std::unique_ptr<DulKernelObject> m_mapping;
+    std::unique_ptr<kvshm::RobustMutex> m_mutex;
+    std::unique_ptr<kvshm::SharedObject> m_mapping;
     void* m_memory = nullptr;
 };
 

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-class DulGlobalLock;
-class DulKernelObject;
+namespace kvshm {
+class SharedHeap;
+}
 
 class DulSharedMemory
 {
@@ -27,19 +28,8 @@ public:
     template <class T> T* At(std::uint32_t offset) const { return static_cast<T*>(ToAddress(offset)); }
 
     // The caller's fixed header area, zeroed when the mapping was created.
-    void* GetHeaderArea() const { return m_headerArea; }
+    void* GetHeaderArea() const;
 
 private:
-    struct ViewHeader;
-    struct Piece;
-
-    ViewHeader* View() const;
-    Piece* PieceAt(std::uint32_t offset) const;
-    bool IsPieceOffset(std::uint32_t offset) const;
-
-    std::unique_ptr<DulGlobalLock> m_lock;
-    std::unique_ptr<DulKernelObject> m_mapping;
-    unsigned char* m_view = nullptr;
-    void* m_headerArea = nullptr;
-    unsigned m_heapStart = 0;
+    std::unique_ptr<kvshm::SharedHeap> m_heap;
 };

@@ -1,6 +1,7 @@
-#include "DulKernelObject.h"
 #include "DulSharedLock.h"
 #include "ProcessHelpers.h"
+
+#include <kvshm/SharedObject.h>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(DulSharedLockTest, ConditionalLockPassesOnlyTheOwnerThread)
 TEST(DulSharedLockTest, ObjectOfAnotherAccountOrModeIsRefused)
 {
     const std::string name = UniqueName("foreign");
-    const std::string systemName = DulKernelObject::SystemName("SEM32_" + name);
+    const std::string systemName = kvshm::SharedObject::SystemName("SEM32_" + name);
     const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     fchmod(fd, 0666); // opened up to everybody: not ours to trust
@@ -129,7 +130,7 @@ TEST(DulSharedLockTest, NamesCarryTheUserAndArePrivate)
 {
     const std::string name = UniqueName("private");
     DulGlobalLock lock(name.c_str());
-    const std::string systemName = DulKernelObject::SystemName("SEM32_" + name);
+    const std::string systemName = kvshm::SharedObject::SystemName("SEM32_" + name);
     EXPECT_NE(std::string::npos, systemName.find(std::to_string(geteuid())));
     const int fd = shm_open(systemName.c_str(), O_RDONLY, 0);
     ASSERT_GE(fd, 0);

@@ -1,6 +1,6 @@
-#include "DulMutex.h"
+#include "kvshm/RobustMutex.h"
 
-#include "DulKernelObject.h"
+#include "kvshm/SharedObject.h"
 
 #include <cerrno>
 #include <ctime>
@@ -36,38 +36,40 @@ timespec DeadlineAfter(long milliseconds)
 
 } // namespace
 
-std::unique_ptr<DulMutex> DulMutex::CreateUnnamed()
+namespace kvshm {
+
+std::unique_ptr<RobustMutex> RobustMutex::CreateUnnamed()
 {
     auto mutex = std::make_unique<pthread_mutex_t>();
     if (!InitializeMutex(mutex.get(), false))
         return nullptr;
-    std::unique_ptr<DulMutex> result(new DulMutex);
+    std::unique_ptr<RobustMutex> result(new RobustMutex);
     result->m_mutex = mutex.get();
     result->m_private = std::move(mutex);
     return result;
 }
 
-std::unique_ptr<DulMutex> DulMutex::OpenNamed(const std::string& name)
+std::unique_ptr<RobustMutex> RobustMutex::OpenNamed(const std::string& name)
 {
     bool initialized = true;
-    auto object = DulKernelObject::Open(name, sizeof(pthread_mutex_t), [&initialized](void* memory) {
+    auto object = SharedObject::Open(name, sizeof(pthread_mutex_t), [&initialized](void* memory) {
         initialized = InitializeMutex(static_cast<pthread_mutex_t*>(memory), true);
     });
     if (!object || !initialized)
         return nullptr;
-    std::unique_ptr<DulMutex> result(new DulMutex);
+    std::unique_ptr<RobustMutex> result(new RobustMutex);
     result->m_mutex = static_cast<pthread_mutex_t*>(object->Address());
     result->m_shared = std::move(object);
     return result;
 }
 
-DulMutex::~DulMutex()
+RobustMutex::~RobustMutex()
 {
     if (m_private)
         pthread_mutex_destroy(m_private.get());
 }
 
-DulMutex::WaitResult DulMutex::Wait(long timeout)
+RobustMutex::WaitResult RobustMutex::Wait(long timeout)
 {
     int rc;
     if (timeout < 0) {
@@ -93,7 +95,9 @@ DulMutex::WaitResult DulMutex::Wait(long timeout)
     }
 }
 
-bool DulMutex::Release()
+bool RobustMutex::Release()
 {
     return pthread_mutex_unlock(m_mutex) == 0;
 }
+
+} // namespace kvshm

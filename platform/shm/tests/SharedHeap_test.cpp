@@ -1,9 +1,10 @@
-#include "DulSharedMemory.h"
+#include "kvshm/SharedHeap.h"
 #include "ProcessHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using kvshm::SharedHeap;
 
 constexpr unsigned kTotal = 64 * 1024;
 constexpr unsigned kHeaderArea = 4;
@@ -22,30 +25,34 @@ std::string HeapName(const char* what)
 }
 
 // The view's fields, read at their fixed offsets.
-std::uint32_t ViewField(const DulSharedMemory& memory, unsigned offset)
+std::uint32_t ViewField(const SharedHeap& memory, unsigned offset)
 {
     std::uint32_t value;
-    std::memcpy(&value, static_cast<const char*>(memory.GetHeaderArea()) - 28 + offset, 4);
+    std::memcpy(&value, static_cast<const char*>(memory.HeaderArea()) - 28 + offset, 4);
     return value;
 }
 
-TEST(DulSharedMemoryTest, NewViewIsLaidOutWithOneFreePiece)
+TEST(SharedHeapTest, NewViewIsLaidOutWithOneFreePiece)
 {
-    DulSharedMemory memory(HeapName("layout").c_str(), kHeaderArea, kTotal);
+    const auto memoryHeap = SharedHeap::Open(HeapName("layout"), kHeaderArea, kTotal);
+    ASSERT_TRUE(memoryHeap);
+    SharedHeap& memory = *memoryHeap;
     EXPECT_EQ(1u, ViewField(memory, 0));
     EXPECT_EQ(kHeapStart, ViewField(memory, 4));
     EXPECT_EQ(1u, ViewField(memory, 12));
     EXPECT_EQ(0u, ViewField(memory, 20));
     EXPECT_EQ(kTotal, ViewField(memory, 24));
     EXPECT_EQ(kTotal - kHeaderArea - 36, ViewField(memory, kHeapStart));
-    EXPECT_EQ(0u, *static_cast<std::uint32_t*>(memory.GetHeaderArea()));
+    EXPECT_EQ(0u, *static_cast<std::uint32_t*>(memory.HeaderArea()));
     EXPECT_EQ(nullptr, memory.ToAddress(0));
     EXPECT_EQ(0u, memory.ToOffset(nullptr));
 }
 
-TEST(DulSharedMemoryTest, FreeingInAnyOrderMergesBackToOnePiece)
+TEST(SharedHeapTest, FreeingInAnyOrderMergesBackToOnePiece)
 {
-    DulSharedMemory memory(HeapName("merge").c_str(), kHeaderArea, kTotal);
+    const auto memoryHeap = SharedHeap::Open(HeapName("merge"), kHeaderArea, kTotal);
+    ASSERT_TRUE(memoryHeap);
+    SharedHeap& memory = *memoryHeap;
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
         std::vector<std::uint32_t> pieces;
@@ -66,9 +73,11 @@ TEST(DulSharedMemoryTest, FreeingInAnyOrderMergesBackToOnePiece)
     }
 }
 
-TEST(DulSharedMemoryTest, SmallRemainderHandsOutWholePieceAndFullHeapFails)
+TEST(SharedHeapTest, SmallRemainderHandsOutWholePieceAndFullHeapFails)
 {
-    DulSharedMemory memory(HeapName("full").c_str(), kHeaderArea, kTotal);
+    const auto memoryHeap = SharedHeap::Open(HeapName("full"), kHeaderArea, kTotal);
+    ASSERT_TRUE(memoryHeap);
+    SharedHeap& memory = *memoryHeap;
     const unsigned whole = kTotal - kHeaderArea - 36;
     const std::uint32_t offset = memory.Allocate(whole - 8);
     ASSERT_EQ(kHeapStart + 8, offset);
@@ -82,21 +91,33 @@ TEST(DulSharedMemoryTest, SmallRemainderHandsOutWholePieceAndFullHeapFails)
     EXPECT_EQ(0u, memory.Allocate(kTotal));
 }
 
-TEST(DulSharedMemoryTest, OffsetsNameTheSamePieceInEveryProcess)
+TEST(SharedHeapTest, TotalTooSmallForTheLayoutIsRefused)
+{
+    errno = 0;
+    EXPECT_EQ(nullptr, SharedHeap::Open(HeapName("small"), 64, 64 + 28 + 8));
+    EXPECT_EQ(EINVAL, errno);
+}
+
+TEST(SharedHeapTest, OffsetsNameTheSamePieceInEveryProcess)
 {
     const std::string name = HeapName("shared");
-    DulSharedMemory memory(name.c_str(), kHeaderArea, kTotal);
+    const auto memoryHeap = SharedHeap::Open(name, kHeaderArea, kTotal);
+    ASSERT_TRUE(memoryHeap);
+    SharedHeap& memory = *memoryHeap;
     const pid_t child = RunInChild([&] {
-        DulSharedMemory own(name.c_str(), kHeaderArea, kTotal);
+        const auto ownHeap = SharedHeap::Open(name, kHeaderArea, kTotal);
+        if (!ownHeap || ownHeap->IsNew())
+            return false;
+        SharedHeap& own = *ownHeap;
         const std::uint32_t offset = own.Allocate(32);
-        std::strcpy(own.At<char>(offset), "written by the child");
-        *static_cast<std::uint32_t*>(own.GetHeaderArea()) = offset;
+        std::strcpy(static_cast<char*>(own.ToAddress(offset)), "written by the child");
+        *static_cast<std::uint32_t*>(own.HeaderArea()) = offset;
         return true;
     });
     ASSERT_EQ(0, WaitForChild(child));
-    const std::uint32_t offset = *static_cast<std::uint32_t*>(memory.GetHeaderArea());
+    const std::uint32_t offset = *static_cast<std::uint32_t*>(memory.HeaderArea());
     ASSERT_NE(0u, offset);
-    EXPECT_STREQ("written by the child", memory.At<char>(offset));
+    EXPECT_STREQ("written by the child", static_cast<char*>(memory.ToAddress(offset)));
     EXPECT_EQ(offset, memory.ToOffset(memory.ToAddress(offset)));
     memory.Free(offset);
     EXPECT_EQ(0u, ViewField(memory, 20));

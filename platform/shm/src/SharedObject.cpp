@@ -1,4 +1,4 @@
-#include "DulKernelObject.h"
+#include "kvshm/SharedObject.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -36,9 +36,36 @@ bool IsOwnPrivateObject(const struct stat& st)
     return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
+// Takes the guard and the user mark of an opened object, sizing it afresh
+// when nobody uses it: whatever it holds was left by ended processes.
+// Returns 0 (guard still held), ERESTART when the name went away meanwhile,
+// or the error.
+int JoinUsers(int fd, std::size_t size, bool& isNew)
+{
+    if (!SetLock(fd, kGuardByte, F_WRLCK, true))
+        return errno;
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return errno;
+    if (st.st_nlink == 0)
+        return ERESTART;
+    if (!IsOwnPrivateObject(st))
+        return EACCES;
+    isNew = SetLock(fd, kUserByte, F_WRLCK, false);
+    if (isNew) {
+        if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
+            return errno;
+    } else if (static_cast<std::size_t>(st.st_size) < size) {
+        return EINVAL;
+    }
+    return SetLock(fd, kUserByte, F_RDLCK, true) ? 0 : errno;
+}
+
 } // namespace
 
-std::string DulKernelObject::SystemName(const std::string& name)
+namespace kvshm {
+
+std::string SharedObject::SystemName(const std::string& name)
 {
     std::string result = "/kv" + std::to_string(geteuid()) + ".";
     for (char c : name)
@@ -46,55 +73,38 @@ std::string DulKernelObject::SystemName(const std::string& name)
     return result;
 }
 
-std::unique_ptr<DulKernelObject> DulKernelObject::Open(const std::string& name, std::size_t size,
-                                                       const std::function<void(void*)>& initializeNew)
+std::unique_ptr<SharedObject> SharedObject::Open(const std::string& name, std::size_t size,
+                                                 const std::function<void(void*)>& initializeNew)
 {
     const std::string systemName = SystemName(name);
     if (size == 0)
         size = 1;
     for (;;) {
-        int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return nullptr;
-        auto fail = [fd](int error) {
-            close(fd);
-            errno = error;
-            return nullptr;
-        };
-        if (!SetLock(fd, kGuardByte, F_WRLCK, true))
-            return fail(errno);
-        struct stat st {};
-        if (fstat(fd, &st) != 0)
-            return fail(errno);
-        if (st.st_nlink == 0) {
+        bool isNew = false;
+        const int error = JoinUsers(fd, size, isNew);
+        if (error == ERESTART) {
             // The last user removed the name while we waited: open it again.
             close(fd);
             continue;
         }
-        if (!IsOwnPrivateObject(st))
-            return fail(EACCES);
-
-        const bool isNew = SetLock(fd, kUserByte, F_WRLCK, false);
-        if (isNew) {
-            // Nobody uses it: whatever it holds was left by ended processes.
-            if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
-                return fail(errno);
-        } else if (static_cast<std::size_t>(st.st_size) < size) {
-            return fail(EINVAL);
+        void* address = error ? MAP_FAILED : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (address == MAP_FAILED) {
+            const int cause = error ? error : errno;
+            close(fd);
+            errno = cause;
+            return nullptr;
         }
-        if (!SetLock(fd, kUserByte, F_RDLCK, true))
-            return fail(errno);
-        void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (address == MAP_FAILED)
-            return fail(errno);
         if (isNew && initializeNew)
             initializeNew(address);
         SetLock(fd, kGuardByte, F_UNLCK, false);
-        return std::unique_ptr<DulKernelObject>(new DulKernelObject(systemName, fd, address, size, isNew));
+        return std::unique_ptr<SharedObject>(new SharedObject(systemName, fd, address, size, isNew));
     }
 }
 
-void DulKernelObject::RemoveUnused()
+void SharedObject::RemoveUnused()
 {
     // POSIX shared memory objects are the files of this folder on Linux.
     DIR* folder = opendir("/dev/shm");
@@ -117,12 +127,12 @@ void DulKernelObject::RemoveUnused()
     closedir(folder);
 }
 
-DulKernelObject::DulKernelObject(std::string systemName, int fd, void* address, std::size_t size, bool isNew)
+SharedObject::SharedObject(std::string systemName, int fd, void* address, std::size_t size, bool isNew)
     : m_systemName(std::move(systemName)), m_openerPid(getpid()), m_fd(fd), m_address(address), m_size(size), m_isNew(isNew)
 {
 }
 
-DulKernelObject::~DulKernelObject()
+SharedObject::~SharedObject()
 {
     munmap(m_address, m_size);
     if (getpid() != m_openerPid) {
@@ -134,3 +144,5 @@ DulKernelObject::~DulKernelObject()
         shm_unlink(m_systemName.c_str());
     close(m_fd);
 }
+
+} // namespace kvshm
