@@ -3,6 +3,7 @@
 #include "job.h"
 #include "job_registry.h"
 #include "library_store.h"
+#include "user_profiles.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +19,19 @@ struct Host {
         folder = mkdtemp(pattern);
         config.dataFolder = folder;
         store = std::make_unique<kvhost::LibraryStore>(folder);
+        profiles = std::make_unique<kvhost::UserProfiles>(folder);
+        bool created = false;
+        std::string why;
+        // A profile so that sign-on requests can pass as well as fail.
+        if (!profiles->open(created, why) || !profiles->save("FUZZER", "SECRET", why) ||
+            !profiles->setLibraryList("FUZZER", "FUZZER", why) || !store->create("FUZZER", why))
+            std::abort();
     }
     ~Host() { std::filesystem::remove_all(folder); }
     std::string folder;
     kvhost::HostConfig config;
     std::unique_ptr<kvhost::LibraryStore> store;
+    std::unique_ptr<kvhost::UserProfiles> profiles;
     kvhost::JobRegistry registry;
 };
 
@@ -37,7 +46,7 @@ Host& TheHost()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Host& host = TheHost();
-    kvhost::Job job(host.config, *host.store, host.registry, 1);
+    kvhost::Job job(host.config, *host.store, *host.profiles, host.registry, 1);
     job.signedOn = true;
     job.user = "FUZZER";
     std::vector<uint8_t> block(data, data + size);

@@ -31,4 +31,9 @@ CommandHandler findCommand(uint16_t kind)
     }
 }
 
+bool allowedBeforeSignOn(uint16_t kind)
+{
+    return kind == kCmdInitialize || kind == kCmdSetValue || kind == kCmdTranslationTable;
+}
+
 } // namespace kvhost

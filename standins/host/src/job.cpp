@@ -10,8 +10,8 @@
 
 namespace kvhost {
 
-Job::Job(const HostConfig& config, LibraryStore& store, JobRegistry& registry, int number)
-    : config_(config), store_(store), registry_(registry), text_(config.ccsid)
+Job::Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, JobRegistry& registry, int number)
+    : config_(config), store_(store), profiles_(profiles), registry_(registry), text_(config.ccsid)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%06d", number % 1000000);
@@ -148,6 +148,10 @@ std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)
         CommandHandler handler = findCommand(kind);
         if (!handler) {
             replyMalformed(reply, number, "an unknown command kind " + std::to_string(kind));
+            continue;
+        }
+        if (!signedOn && !allowedBeforeSignOn(kind)) {
+            replyMalformed(reply, number, "command kind " + std::to_string(kind) + " before sign-on");
             continue;
         }
         handler(*this, request, reply);

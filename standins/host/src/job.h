@@ -7,6 +7,7 @@
 #include "codepage.h"
 #include "library_store.h"
 #include "reply.h"
+#include "user_profiles.h"
 #include "values.h"
 #include "wire.h"
 
@@ -55,7 +56,7 @@ struct Request {
 
 class Job {
 public:
-    Job(const HostConfig& config, LibraryStore& store, JobRegistry& registry, int number);
+    Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, JobRegistry& registry, int number);
     ~Job();
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
@@ -67,13 +68,18 @@ public:
 
     const HostConfig& config() const { return config_; }
     LibraryStore& store() { return store_; }
+    UserProfiles& profiles() { return profiles_; }
     JobRegistry& registry() { return registry_; }
     const HostText& text() const { return text_; }
     const std::string& jobName() const { return jobName_; }
 
     // Session state used by the command handlers.
     bool signedOn = false;
+    // Set by a reset (the client parked the connection): the next initialize
+    // may take the job over without credentials.
+    bool parked = false;
     std::string user;
+    UserProfile profile;
     std::string application;
     std::map<std::string, ServerValue> values;
     std::map<int16_t, ServerStatement> statements;
@@ -93,6 +99,7 @@ public:
 private:
     const HostConfig& config_;
     LibraryStore& store_;
+    UserProfiles& profiles_;
     JobRegistry& registry_;
     HostText text_;
     std::string jobName_;
@@ -105,6 +112,9 @@ using CommandHandler = void (*)(Job& job, Request& request, ReplyMessage& reply)
 
 // The handler of a command kind, null when the host does not know the kind.
 CommandHandler findCommand(uint16_t kind);
+// Sign-on itself and what may travel with it; every other kind needs a
+// signed-on job.
+bool allowedBeforeSignOn(uint16_t kind);
 
 // Replies shared by the handlers.
 void replyMalformed(ReplyMessage& reply, uint32_t request, const std::string& what);

@@ -1,12 +1,23 @@
 #include "procedures.h"
 
 #include "commands.h"
+#include "kvo_texts.h"
 
 namespace kvhost {
 
-ProcedureHandler findProcedure(const std::string&)
+ProcedureHandler findProcedure(const std::string& upperName)
 {
-    // No procedure is served yet; each one becomes a line here.
+    // Procedures are named by the driver's text catalogue.
+    static const std::pair<int, ProcedureHandler> procedures[] = {
+        {kvotext::ProcLibraryList, offeredLibraryLists},
+        {kvotext::ProcConnect, changeLibraryList},
+        {kvotext::ProcListLibraries, listLibraries},
+    };
+    for (const auto& [textId, handler] : procedures) {
+        const char* name = KvoTextById(textId);
+        if (name && upper(name) == upperName)
+            return handler;
+    }
     return nullptr;
 }
 

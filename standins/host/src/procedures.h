@@ -23,6 +23,11 @@ using ProcedureHandler = void (*)(Job& job, const ProcedureCall& call, uint32_t 
 // The handler of a procedure name, null when the host has no such procedure.
 ProcedureHandler findProcedure(const std::string& upperName);
 
+// The library-list procedures (library_procedures.cpp).
+void offeredLibraryLists(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+void changeLibraryList(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+void listLibraries(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
 // Kinds 12, 24 and 28.
 void callProcedure(Job& job, Request& request, ReplyMessage& reply);
 

@@ -10,7 +10,7 @@
 
 namespace kvhost {
 
-Server::Server(HostConfig config) : config_(std::move(config)), store_(config_.dataFolder) {}
+Server::Server(HostConfig config) : config_(std::move(config)), store_(config_.dataFolder), profiles_(config_.dataFolder) {}
 
 Server::~Server()
 {
@@ -73,7 +73,7 @@ void Server::run(int stopFd)
 void Server::serve(Connection& connection, int jobNumber)
 {
     {
-        Job job(config_, store_, registry_, jobNumber);
+        Job job(config_, store_, profiles_, registry_, jobNumber);
         registry_.add(job.jobName(), &job, connection.fd);
         std::vector<uint8_t> block;
         while (!job.endRequested) {

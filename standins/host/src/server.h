@@ -4,6 +4,7 @@
 #include "job.h"
 #include "job_registry.h"
 #include "library_store.h"
+#include "user_profiles.h"
 
 #include <atomic>
 #include <list>
@@ -34,6 +35,7 @@ private:
 
     HostConfig config_;
     LibraryStore store_;
+    UserProfiles profiles_;
     JobRegistry registry_;
     int listenFd_ = -1;
     uint16_t port_ = 0;

@@ -7,48 +7,108 @@ namespace kvhost {
 
 namespace {
 
+// Values the catalogue header does not name yet, by catalogue id.
+constexpr int kValueHostCcsidInUse = 222;
+constexpr int kValueServerCcsid = 232;
+constexpr int kValueServerName = 234;
+constexpr int kValueServerFlagFirst = 235;  // 235, 236 and 237
+constexpr int kValueCatalogSuffix = 240;
+constexpr int kValueAccessMode = 480;
+constexpr int kValueCommitMode = 483;
+constexpr int kValueMaxRecords = 485;
+constexpr int kValueForceTranslation = 486;
+constexpr int kValueTrimBlanks = 487;
+constexpr int kValueExtendedMetadata = 549;
+constexpr int kValueLazyClose = 555;
+
 std::string nameOf(int id)
 {
     const char* text = KvoTextById(id);
     return text ? upper(text) : std::string();
 }
 
-void shortValue(Job& job, int id, int32_t value)
+void put(Job& job, const std::string& name, const ServerValue& value, bool replace)
 {
-    std::string name = nameOf(id);
-    if (!name.empty() && !job.values.count(name))
-        job.values[name] = {ServerValue::Short, value, {}, 2};
+    if (!name.empty() && (replace || !job.values.count(name)))
+        job.values[name] = value;
 }
+
+void shortValue(Job& job, int id, int32_t value) { put(job, nameOf(id), {ServerValue::Short, value, {}, 2}, false); }
+void longValue(Job& job, int id, int32_t value) { put(job, nameOf(id), {ServerValue::Long, value, {}, 4}, false); }
 
 void textValue(Job& job, int id, const std::string& value, uint16_t width)
 {
-    std::string name = nameOf(id);
-    if (!name.empty() && !job.values.count(name))
-        job.values[name] = {ServerValue::Text, 0, value, width};
+    put(job, nameOf(id), {ServerValue::Text, 0, value, width}, false);
 }
 
-} // namespace
-
-void seedServerValues(Job& job)
+void seedSessionValues(Job& job)
 {
     using namespace kvotext;
     shortValue(job, ValueCommitmentLevel, 0);
-    textValue(job, ValueServerLevel, "3.01", 10);
-    textValue(job, ValueRdbName, job.config().systemName, 18);
-    textValue(job, ValueDatabaseName, job.config().systemName, 18);
     shortValue(job, ValueAutoCommit, 1);
-    textValue(job, ValueDefaultCollection, job.user, 10);
     shortValue(job, ValueHostCcsid, static_cast<int32_t>(job.text().ccsid()));
+    longValue(job, kValueHostCcsidInUse, static_cast<int32_t>(job.text().ccsid()));
+    shortValue(job, kValueServerCcsid, static_cast<int32_t>(job.text().ccsid()));
     shortValue(job, ValueCompression, 0);
     shortValue(job, ValueLockTimeout, 3);
     shortValue(job, ValueQueryOptimizeGoal, 0);
     shortValue(job, ValueBlockInsert, 0);
-    textValue(job, ValueUserName, job.user, 10);
+    shortValue(job, kValueAccessMode, 0);
+    textValue(job, kValueCommitMode, "", 20);
+    shortValue(job, kValueMaxRecords, 0);
+    shortValue(job, kValueForceTranslation, 0);
+    shortValue(job, kValueTrimBlanks, 0);
+    shortValue(job, kValueExtendedMetadata, 0);
+    shortValue(job, kValueLazyClose, 0);
+}
+
+void seedServerDescription(Job& job)
+{
+    using namespace kvotext;
+    textValue(job, ValueServerLevel, "3.01", 10);
+    textValue(job, ValueRdbName, job.config().systemName, 18);
+    textValue(job, ValueDatabaseName, job.config().systemName, 18);
+    textValue(job, kValueServerName, job.config().systemName, 32);
     textValue(job, ValueServerJob, job.jobName(), 26);
-    std::string libraries;
-    for (const std::string& lib : job.store().libraries())
-        libraries += (libraries.empty() ? "" : " ") + lib;
-    textValue(job, ValueLibraryList, libraries, 276);
+    textValue(job, kValueCatalogSuffix, "", 3);
+    for (int i = 0; i < 3; ++i)
+        shortValue(job, kValueServerFlagFirst + i, 0);
+    put(job, upper("ValueAddedEnvType"), {ServerValue::Short, 0, {}, 2}, false);
+    put(job, upper("AllowDML"), {ServerValue::Short, 1, {}, 2}, false);
+}
+
+} // namespace
+
+std::string userCollection(const Job& job)
+{
+    return job.profile.currentLibrary.empty() ? job.user : job.profile.currentLibrary;
+}
+
+void seedServerValues(Job& job)
+{
+    seedSessionValues(job);
+    seedServerDescription(job);
+}
+
+void setLibraryListValue(Job& job, const std::string& libraries)
+{
+    put(job, nameOf(kvotext::ValueLibraryList), {ServerValue::Text, 0, libraries, 276}, true);
+}
+
+void setUserValues(Job& job)
+{
+    using namespace kvotext;
+    put(job, nameOf(ValueUserName), {ServerValue::Text, 0, job.user, 10}, true);
+    put(job, nameOf(ValueDefaultCollection), {ServerValue::Text, 0, userCollection(job), 10}, true);
+    // A profile with a library list of its own makes the job resolve names
+    // through library lists.
+    bool ownList = !job.profile.libraryList.empty();
+    put(job, nameOf(ValueLibraryListMode), {ServerValue::Short, ownList ? 1 : 0, {}, 2}, true);
+    std::string libraries = job.profile.libraryList;
+    if (!ownList)
+        for (const std::string& lib : job.store().libraries())
+            libraries += (libraries.empty() ? "" : " ") + lib;
+    setLibraryListValue(job, libraries);
 }
 
 } // namespace kvhost

@@ -2,10 +2,22 @@
 // its text catalogue, so that get-value requests find them.
 #pragma once
 
+#include <string>
+
 namespace kvhost {
 
 class Job;
 
+// Fills every value the job does not hold yet (values set ahead of the
+// sign-on in the same block stay).
 void seedServerValues(Job& job);
+// The values that follow the signed-on user's profile; set at every sign-on.
+void setUserValues(Job& job);
+// The library list as the job holds it (blank-separated names).
+void setLibraryListValue(Job& job, const std::string& libraries);
+
+// The default collection of the signed-on user: the current library of the
+// profile, else the user's own name.
+std::string userCollection(const Job& job);
 
 } // namespace kvhost

@@ -37,43 +37,111 @@ void replyValue(Job& job, uint32_t number, const std::string& name, const Server
     reply.namedValues(number, {{name, false, v.kind == ServerValue::Text ? v.text : std::to_string(v.number)}});
 }
 
-} // namespace
+struct InitializeRequest {
+    uint16_t mode = 0;
+    std::string application, user, password, newPassword;
+};
 
-void initializeSession(Job& job, Request& request, ReplyMessage& reply)
+bool readInitialize(Job& job, WireReader& r, InitializeRequest& init)
 {
-    WireReader& r = request.body;
     r.f64();  // the client's protocol level
-    uint16_t mode = r.u16();
+    init.mode = r.u16();
     r.u32();  // flag word
     r.u16();  // update switch
-    std::string application = readText(job, r);
+    init.application = readText(job, r);
     readText(job, r);  // application version
-    std::string user = upper(trimRight(readText(job, r)));
-    readText(job, r);  // password: this host keeps no user profiles
+    init.user = upper(trimRight(readText(job, r)));
+    init.password = trimRight(readText(job, r));
     readText(job, r);  // workstation id
     readText(job, r);
-    readText(job, r);  // new password
-    if (r.failed()) {
-        replyMalformed(reply, request.number, "an initialize request cut short");
-        return;
-    }
-    if (user.empty()) {
-        reply.hostMessages(request.number, {{"CPF2204", 40, "User profile not given.", ""}});
-        return;
-    }
-    job.signedOn = true;
-    job.user = user;
-    job.application = application;
-    seedServerValues(job);
+    init.newPassword = trimRight(readText(job, r));  // a blank when there is none
+    return !r.failed();
+}
+
+void replySignedOn(Job& job, uint16_t mode, uint32_t number, ReplyMessage& reply)
+{
     ServerAttributes a;
     a.serverValue = mode;
     a.hostCcsid = static_cast<uint16_t>(job.text().ccsid());
     a.jobName = job.jobName();
-    a.user = user;
-    a.defaultCollection = user;
+    a.user = job.user;
+    a.defaultCollection = userCollection(job);
     a.databaseName = job.config().systemName;
     a.relationalDatabase = job.config().systemName;
-    reply.serverAttributes(request.number, a);
+    a.flags[3] = job.profile.libraryList.empty() ? 0 : 1;  // library-list mode
+    reply.serverAttributes(number, a);
+}
+
+void replyNoUser(uint32_t number, ReplyMessage& reply)
+{
+    reply.hostMessages(number, {{"CPF2204", 40, "User profile not given.", ""}});
+}
+
+// The refusal names the user given whether or not such a profile exists, so
+// that a caller cannot tell which one was wrong.
+void refuseSignOn(const std::string& user, uint32_t number, ReplyMessage& reply)
+{
+    reply.hostMessages(number, {{"CPF22E2", 40, "Password not correct for user profile " + user + ".", ""}});
+}
+
+void signOn(Job& job, const InitializeRequest& init, uint32_t number, ReplyMessage& reply)
+{
+    if (!UserProfiles::validUser(init.user) || init.password.empty()) {
+        refuseSignOn(init.user, number, reply);
+        return;
+    }
+    UserProfile profile;
+    switch (job.profiles().signOn(init.user, init.password, init.newPassword, profile)) {
+    case SignOnResult::Refused:
+        refuseSignOn(init.user, number, reply);
+        return;
+    case SignOnResult::Expired:
+        reply.hostMessages(number, {{"CPF22E4", 40, "Password for user profile " + init.user + " has expired.", ""}});
+        return;
+    case SignOnResult::Failed:
+        reply.hostMessages(number, {{"CPF22E9", 40, "Password of user profile " + init.user + " not changed.", ""}});
+        return;
+    case SignOnResult::Accepted:
+        break;
+    }
+    job.signedOn = true;
+    job.parked = false;
+    job.user = init.user;
+    job.profile = profile;
+    job.application = init.application;
+    seedServerValues(job);
+    setUserValues(job);
+    replySignedOn(job, init.mode, number, reply);
+}
+
+// A client that parked this job takes it over with an initialize request
+// without credentials: the job was signed on before its reset.
+void takeOverParkedJob(Job& job, const InitializeRequest& init, uint32_t number, ReplyMessage& reply)
+{
+    if (!job.parked) {
+        replyNoUser(number, reply);
+        return;
+    }
+    job.parked = false;
+    job.application = init.application;
+    replySignedOn(job, init.mode, number, reply);
+}
+
+} // namespace
+
+void initializeSession(Job& job, Request& request, ReplyMessage& reply)
+{
+    InitializeRequest init;
+    if (!readInitialize(job, request.body, init)) {
+        replyMalformed(reply, request.number, "an initialize request cut short");
+        return;
+    }
+    if (init.user.empty() && init.password.empty())
+        takeOverParkedJob(job, init, request.number, reply);
+    else if (init.user.empty())
+        replyNoUser(request.number, reply);
+    else
+        signOn(job, init, request.number, reply);
 }
 
 void setValue(Job& job, Request& request, ReplyMessage& reply)
@@ -146,7 +214,12 @@ void translationTableRequest(Job& job, Request& request, ReplyMessage& reply)
 
 void resetConnection(Job& job, Request& request, ReplyMessage& reply)
 {
+    // The job goes back to what it was right after its sign-on.
     job.resetSession();
+    job.values.clear();
+    seedServerValues(job);
+    setUserValues(job);
+    job.parked = true;
     replySqlOk(reply, request.number);
 }
 

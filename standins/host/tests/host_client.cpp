@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -25,7 +26,7 @@ HostProcess::HostProcess(const std::string& dataFolder, const std::vector<std::s
     int out[2];
     if (pipe(out) != 0)
         return;
-    std::vector<std::string> args = {program, "--data", dataFolder};
+    std::vector<std::string> args = {program, "--data", dataFolder, "--user", "tester:secret"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args)
@@ -233,12 +234,67 @@ uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1])
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-std::vector<uint8_t> initializeBody(const std::string& user)
+std::vector<uint8_t> initializeBody(const std::string& user, const std::string& password,
+                                    const std::string& newPassword)
 {
     Body b;
     b.f64(3.0).u16(2).u32(0).u16(1);
-    b.text("TESTAPP").text("1.0").text(user).text("SECRET").text("WS01").text("").text(" ");
+    b.text("TESTAPP").text("1.0").text(user).text(password).text("WS01").text("").text(newPassword);
     return b.bytes;
+}
+
+TempFolder::TempFolder()
+{
+    char pattern[] = "/tmp/kvhost_test_XXXXXX";
+    path_ = mkdtemp(pattern);
+}
+
+TempFolder::~TempFolder() { std::filesystem::remove_all(path_); }
+
+const Item* find(const std::vector<Item>& items, uint16_t kind)
+{
+    for (const Item& i : items)
+        if (i.kind == kind)
+            return &i;
+    return nullptr;
+}
+
+std::vector<SqlEntry> sqlEntries(const Item& item)
+{
+    std::vector<SqlEntry> out;
+    const uint8_t* p = item.data.data();
+    size_t pos = 2;
+    for (uint16_t n = be16(p); n > 0 && pos + 45 <= item.data.size(); --n) {
+        SqlEntry e;
+        e.sqlcode = static_cast<int32_t>(be32(p + pos));
+        e.rows = be32(p + pos + 12);
+        e.state = fromEbcdic({p + pos + 31, p + pos + 36});
+        uint16_t len = be16(p + pos + 43);
+        e.text = fromEbcdic({p + pos + 45, p + pos + 45 + len});
+        out.push_back(e);
+        pos += 45u + len;
+    }
+    return out;
+}
+
+std::string firstHostMessageId(const std::vector<Item>& items)
+{
+    const Item* m = find(items, 0x0402);
+    if (!m || m->data.size() < 9)
+        return {};
+    return fromEbcdic({m->data.begin() + 2, m->data.begin() + 9});
+}
+
+std::string firstHostMessageText(const std::vector<Item>& items)
+{
+    // Count, id (7), severity, an empty counted field, then the counted text.
+    const Item* m = find(items, 0x0402);
+    if (!m || m->data.size() < 15)
+        return {};
+    size_t length = be16(&m->data[13]);
+    if (m->data.size() < 15 + length)
+        return {};
+    return fromEbcdic({m->data.begin() + 15, m->data.begin() + 15 + static_cast<long>(length)});
 }
 
 } // namespace kvhost_test

@@ -9,7 +9,8 @@
 
 namespace kvhost_test {
 
-// A kvhost child on a fresh port; stopped with SIGTERM by stop() or the destructor.
+// A kvhost child on a fresh port, with user TESTER (password SECRET) made
+// before the extra arguments; stopped with SIGTERM by stop() or the destructor.
 class HostProcess {
 public:
     HostProcess(const std::string& dataFolder, const std::vector<std::string>& extraArgs = {});
@@ -66,7 +67,32 @@ std::string fromEbcdic(const std::vector<uint8_t>& b);
 uint16_t be16(const uint8_t* p);
 uint32_t be32(const uint8_t* p);
 
-// Sign-on request body for user `user`.
-std::vector<uint8_t> initializeBody(const std::string& user);
+// Sign-on request body; HostProcess makes user TESTER with password SECRET.
+std::vector<uint8_t> initializeBody(const std::string& user, const std::string& password = "SECRET",
+                                    const std::string& newPassword = " ");
+
+// A data folder under /tmp, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const Item* find(const std::vector<Item>& items, uint16_t kind);
+
+struct SqlEntry {
+    int32_t sqlcode;
+    uint32_t rows;
+    std::string state, text;
+};
+std::vector<SqlEntry> sqlEntries(const Item& item);
+
+// The id and the text of the first host message of a reply; empty when none.
+std::string firstHostMessageId(const std::vector<Item>& items);
+std::string firstHostMessageText(const std::vector<Item>& items);
 
 } // namespace kvhost_test

@@ -12,63 +12,8 @@
 #include <unistd.h>
 
 using namespace kvhost_test;
-namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/kvhost_test_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const Item* find(const std::vector<Item>& items, uint16_t kind)
-{
-    for (const Item& i : items)
-        if (i.kind == kind)
-            return &i;
-    return nullptr;
-}
-
-struct SqlEntry {
-    int32_t sqlcode;
-    uint32_t rows;
-    std::string state, text;
-};
-
-std::vector<SqlEntry> sqlEntries(const Item& item)
-{
-    std::vector<SqlEntry> out;
-    const uint8_t* p = item.data.data();
-    size_t pos = 2;
-    for (uint16_t n = be16(p); n > 0 && pos + 45 <= item.data.size(); --n) {
-        SqlEntry e;
-        e.sqlcode = static_cast<int32_t>(be32(p + pos));
-        e.rows = be32(p + pos + 12);
-        e.state = fromEbcdic({p + pos + 31, p + pos + 36});
-        uint16_t len = be16(p + pos + 43);
-        e.text = fromEbcdic({p + pos + 45, p + pos + 45 + len});
-        out.push_back(e);
-        pos += 45u + len;
-    }
-    return out;
-}
-
-std::string firstHostMessageId(const std::vector<Item>& items)
-{
-    const Item* m = find(items, 0x0402);
-    if (!m || m->data.size() < 9)
-        return {};
-    return fromEbcdic({m->data.begin() + 2, m->data.begin() + 9});
-}
 
 // A signed-on connection with helpers for the SQL requests.
 class Session {
@@ -280,7 +225,7 @@ TEST(HostStandIn, SplitModeCodesAndContinuesEveryReply)
     TempFolder data;
     HostProcess host(data.path(), {"--split=40"});
     RawConnection c(host.port());
-    ASSERT_TRUE(c.sendBlock(request(15, 1, initializeBody("splitter"))));
+    ASSERT_TRUE(c.sendBlock(request(15, 1, initializeBody("tester"))));
     std::vector<uint8_t> message;
     int blocks = 0, coded = 0;
     ASSERT_TRUE(c.readMessage(message, &blocks, &coded));
@@ -289,7 +234,7 @@ TEST(HostStandIn, SplitModeCodesAndContinuesEveryReply)
     std::vector<Item> items = parseItems(message);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, 0x0404);
-    EXPECT_EQ(fromEbcdic({items[0].data.begin() + 52, items[0].data.begin() + 62}), "SPLITTER  ");
+    EXPECT_EQ(fromEbcdic({items[0].data.begin() + 52, items[0].data.begin() + 62}), "TESTER    ");
 }
 
 TEST(HostStandIn, MalformedRequestsGetAnErrorAndOthersKeepBeingServed)
@@ -307,7 +252,7 @@ TEST(HostStandIn, MalformedRequestsGetAnErrorAndOthersKeepBeingServed)
     // A translation-table request cut short.
     EXPECT_EQ(firstHostMessageId(c.exchange(request(17, 11, Body().u16(850).bytes))), "CPF9898");
     // The same connection still answers.
-    EXPECT_NE(find(c.exchange(request(15, 12, initializeBody("again"))), 0x0404), nullptr);
+    EXPECT_NE(find(c.exchange(request(15, 12, initializeBody("tester"))), 0x0404), nullptr);
 
     // A block head shorter than itself ends that connection after the error.
     RawConnection broken(host.port());
@@ -317,7 +262,7 @@ TEST(HostStandIn, MalformedRequestsGetAnErrorAndOthersKeepBeingServed)
     EXPECT_EQ(firstHostMessageId(parseItems(message)), "CPF9898");
     EXPECT_FALSE(broken.readMessage(message));
 
-    EXPECT_NE(find(bystander.c.exchange(request(15, 30, initializeBody("still"))), 0x0404), nullptr);
+    EXPECT_NE(find(bystander.c.exchange(request(15, 30, initializeBody("tester"))), 0x0404), nullptr);
 }
 
 TEST(HostStandIn, EndJobEndsAnotherConnection)

@@ -116,7 +116,8 @@ HostStandIn::HostStandIn(const std::vector<std::string>& args)
     int out[2];
     if (pipe(out) != 0)
         return;
-    std::vector<std::string> all = {program, "--data", folder_};
+    // The user the tests sign on as.
+    std::vector<std::string> all = {program, "--data", folder_, "--user", "tester:secret"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)

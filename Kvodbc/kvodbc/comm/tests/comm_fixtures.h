@@ -32,7 +32,8 @@ void SendBytes(int fd, const std::vector<uint8_t>& bytes);
 // A port on which nothing listens.
 uint16_t ClosedPort();
 
-// kvhost from the folder of this test program, on a fresh data folder.
+// kvhost from the folder of this test program, on a fresh data folder, with
+// user TESTER (password SECRET).
 class HostStandIn {
 public:
     explicit HostStandIn(const std::vector<std::string>& args = {});

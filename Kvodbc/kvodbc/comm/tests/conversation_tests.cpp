@@ -229,7 +229,7 @@ TEST(TcpConversation, StandInRepliesReadTheSamePlainAndSplit)
     text(Bytes({0xC1, 0xD7, 0xD7}));                    // APP
     text(Bytes({0xF1}));                                // 1
     text(Bytes({0xE3, 0xC5, 0xE2, 0xE3, 0xC5, 0xD9})); // TESTER
-    text(Bytes({0xD7, 0xE6}));                          // PW
+    text(Bytes({0xE2, 0xC5, 0xC3, 0xD9, 0xC5, 0xE3})); // SECRET
     text(Bytes({0xE6, 0xE2}));                          // WS
     text({});
     text(Bytes({0x40}));

@@ -1,0 +1,140 @@
+#include "host_options.h"
+
+#include "demo_library.h"
+#include "library_store.h"
+#include "user_profiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kvhost {
+
+namespace {
+
+bool fail(std::string& why, const std::string& reason)
+{
+    why = reason;
+    return false;
+}
+
+bool number(const std::string& text, long low, long high, long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && !text.empty() && *end == '\0' && out >= low && out <= high;
+}
+
+// "NAME:VALUE" split at the first ':'; the name upper-cased and checked.
+bool userAndValue(const std::string& text, std::pair<std::string, std::string>& out, std::string& why)
+{
+    size_t colon = text.find(':');
+    out.first = upper(text.substr(0, colon));
+    out.second = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    if (colon == std::string::npos || !UserProfiles::validUser(out.first)) {
+        why = "\"" + text + "\" does not start with a user name (1 to 10 of A-Z, 0-9, _, #, @, $) and ':'";
+        return false;
+    }
+    return true;
+}
+
+bool userOption(const std::string& text, HostOptions& options, std::string& why)
+{
+    std::pair<std::string, std::string> user;
+    if (!userAndValue(text, user, why))
+        return false;
+    // The client sends at most 10 characters of a password.
+    if (user.second.empty() || user.second.size() > 10) {
+        why = "the password of user " + user.first + " must be 1 to 10 characters";
+        return false;
+    }
+    options.users.push_back(user);
+    return true;
+}
+
+bool valueOption(const std::string& arg, const std::string& value, HostOptions& options, std::string& why)
+{
+    HostConfig& config = options.config;
+    long n = 0;
+    if (arg == "--data") {
+        config.dataFolder = value;
+    } else if (arg == "--port") {
+        if (!number(value, 0, 65535, n))
+            return fail(why, "the port must be a number from 0 to 65535");
+        options.port = static_cast<uint16_t>(n);
+    } else if (arg == "--ccsid") {
+        if (!number(value, 1, 65534, n) || codePageName(static_cast<int>(n)).empty())
+            return fail(why, "unknown CCSID " + value);
+        config.ccsid = static_cast<int>(n);
+    } else if (arg == "--user") {
+        return userOption(value, options, why);
+    } else if (arg == "--expire") {
+        options.expired.push_back(upper(value));
+    } else {
+        std::pair<std::string, std::string> list;
+        if (!userAndValue(value, list, why))
+            return false;
+        options.libraryLists.emplace_back(list.first, upper(list.second));
+    }
+    return true;
+}
+
+bool splitOption(const std::string& arg, HostConfig& config, std::string& why)
+{
+    long n = 0;
+    if (arg != "--split" && !number(arg.substr(8), 1, 32000, n))
+        return fail(why, "the split size must be a number from 1 to 32000");
+    config.blocks.split = true;
+    if (arg != "--split")
+        config.blocks.splitSize = static_cast<size_t>(n);
+    return true;
+}
+
+} // namespace
+
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why)
+{
+    static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);
+        if (takesValue && i + 1 >= args.size())
+            return fail(why, arg + " needs a value");
+        bool ok = takesValue                                           ? valueOption(arg, args[++i], options, why)
+                  : arg == "--split" || arg.rfind("--split=", 0) == 0 ? splitOption(arg, options.config, why)
+                                                                       : fail(why, "unknown argument " + arg);
+        if (!ok)
+            return false;
+    }
+    if (options.config.dataFolder.empty())
+        return fail(why, "no data folder given");
+    return true;
+}
+
+bool prepareDataFolder(const HostOptions& options, std::string& why)
+{
+    const std::string& folder = options.config.dataFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
+        return fail(why, "the data folder " + folder + " cannot be made");
+    UserProfiles profiles(folder);
+    LibraryStore store(folder);
+    bool firstRun = false;
+    if (!profiles.open(firstRun, why) || (firstRun && !createDemoLibrary(store, why)))
+        return false;
+    for (const auto& [user, password] : options.users)
+        if (!profiles.save(user, password, why))
+            return false;
+    for (const std::string& user : options.expired)
+        if (!profiles.expire(user, why))
+            return false;
+    for (const auto& [user, libraries] : options.libraryLists)
+        if (!profiles.setLibraryList(user, libraries, why))
+            return false;
+    return true;
+}
+
+} // namespace kvhost

@@ -1,0 +1,33 @@
+// kvhost's command line and the preparation of its data folder: user
+// profiles made or changed before serving, and the demo library of a new
+// folder.
+#pragma once
+
+#include "job.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvhost {
+
+struct HostOptions {
+    HostConfig config;
+    uint16_t port = 0;
+    std::vector<std::pair<std::string, std::string>> users;         // user, password
+    std::vector<std::string> expired;                                // users whose password has expired
+    std::vector<std::pair<std::string, std::string>> libraryLists;  // user, libraries
+};
+
+constexpr char kUsage[] =
+    "usage: kvhost --data DIR [--port N] [--ccsid N] [--split[=BYTES]]\n"
+    "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n";
+
+// Reads the arguments (without the program name); false with a reason.
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);
+
+// Makes the data folder and its profile table (a new folder also gets the
+// demo library) and applies the user options; false with a reason.
+bool prepareDataFolder(const HostOptions& options, std::string& why);
+
+} // namespace kvhost

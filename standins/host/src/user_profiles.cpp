@@ -1,0 +1,161 @@
+#include "user_profiles.h"
+
+#include "codepage.h"
+#include "library_store.h"
+#include "password_hash.h"
+
+#include <filesystem>
+#include <sqlite3.h>
+#include <vector>
+
+namespace kvhost {
+
+namespace {
+
+constexpr char kCreateTable[] =
+    "CREATE TABLE profiles (user TEXT PRIMARY KEY, password_hash TEXT NOT NULL,"
+    " password_expired INTEGER NOT NULL DEFAULT 0, special_authorities TEXT NOT NULL DEFAULT '*NONE',"
+    " current_library TEXT NOT NULL DEFAULT '', library_list TEXT NOT NULL DEFAULT '')";
+
+// One SQLite connection for one operation on the profile table.
+class ProfileDatabase {
+public:
+    explicit ProfileDatabase(const std::string& path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    ~ProfileDatabase() { sqlite3_close(db_); }
+    ProfileDatabase(const ProfileDatabase&) = delete;
+    ProfileDatabase& operator=(const ProfileDatabase&) = delete;
+
+    sqlite3* get() const { return db_; }
+    std::string error() const { return db_ ? sqlite3_errmsg(db_) : "the profile table cannot be opened"; }
+
+    // Runs a statement with text parameters; the number of changed rows, -1 on failure.
+    int run(const char* sql, const std::vector<std::string>& parameters)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (!db_ || sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return -1;
+        for (size_t i = 0; i < parameters.size(); ++i)
+            sqlite3_bind_text(stmt, static_cast<int>(i + 1), parameters[i].c_str(), -1, SQLITE_TRANSIENT);
+        int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? sqlite3_changes(db_) : -1;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string column(sqlite3_stmt* stmt, int i)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+} // namespace
+
+UserProfiles::UserProfiles(const std::string& folder) : path_(folder + "/profiles.sqlite") {}
+
+bool UserProfiles::validUser(const std::string& upperName) { return LibraryStore::validName(upperName); }
+
+bool UserProfiles::open(bool& created, std::string& why)
+{
+    std::lock_guard lock(mutex_);
+    std::error_code ec;
+    created = !std::filesystem::exists(path_, ec);
+    ProfileDatabase db(path_);
+    if (!db.get() || (created && db.run(kCreateTable, {}) < 0)) {
+        why = "the profile table cannot be made: " + db.error();
+        return false;
+    }
+    // Password hashes are for the host's owner alone.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ec);
+    return true;
+}
+
+bool UserProfiles::update(const char* sql, const std::vector<std::string>& parameters, std::string& why)
+{
+    std::lock_guard lock(mutex_);
+    ProfileDatabase db(path_);
+    int changed = db.run(sql, parameters);
+    if (changed < 0)
+        why = "the profile table cannot be changed: " + db.error();
+    else if (changed == 0)
+        why = "user profile " + parameters.at(0) + " not found";
+    return changed > 0;
+}
+
+bool UserProfiles::save(const std::string& user, const std::string& password, std::string& why)
+{
+    std::string hash = hashPassword(upper(password));
+    if (hash.empty()) {
+        why = "no random salt for the password hash";
+        return false;
+    }
+    return update("INSERT INTO profiles (user, password_hash) VALUES (?1, ?2) ON CONFLICT (user)"
+                  " DO UPDATE SET password_hash = excluded.password_hash, password_expired = 0",
+                  {user, hash}, why);
+}
+
+bool UserProfiles::expire(const std::string& user, std::string& why)
+{
+    return update("UPDATE profiles SET password_expired = 1 WHERE user = ?1", {user}, why);
+}
+
+bool UserProfiles::setLibraryList(const std::string& user, const std::string& list, std::string& why)
+{
+    return update("UPDATE profiles SET library_list = ?2 WHERE user = ?1", {user, list}, why);
+}
+
+bool UserProfiles::find(const std::string& user, UserProfile& profile, std::string& hash)
+{
+    ProfileDatabase db(path_);
+    sqlite3_stmt* stmt = nullptr;
+    if (!db.get() || sqlite3_prepare_v2(db.get(),
+                                        "SELECT password_hash, password_expired, special_authorities,"
+                                        " current_library, library_list FROM profiles WHERE user = ?1",
+                                        -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    if (found) {
+        profile.user = user;
+        hash = column(stmt, 0);
+        profile.passwordExpired = sqlite3_column_int(stmt, 1) != 0;
+        profile.specialAuthorities = column(stmt, 2);
+        profile.currentLibrary = column(stmt, 3);
+        profile.libraryList = column(stmt, 4);
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+SignOnResult UserProfiles::signOn(const std::string& user, const std::string& password,
+                                  const std::string& newPassword, UserProfile& profile)
+{
+    std::string hash;
+    {
+        std::lock_guard lock(mutex_);
+        if (!find(user, profile, hash))
+            return SignOnResult::Refused;
+    }
+    if (!passwordMatches(upper(password), hash))
+        return SignOnResult::Refused;
+    if (!newPassword.empty()) {
+        std::string why;
+        if (!save(user, newPassword, why))
+            return SignOnResult::Failed;
+        profile.passwordExpired = false;
+    }
+    return profile.passwordExpired ? SignOnResult::Expired : SignOnResult::Accepted;
+}
+
+} // namespace kvhost

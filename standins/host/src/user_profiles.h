@@ -1,0 +1,53 @@
+// The host's user profiles, one table in the data folder: user, salted
+// password hash, password-expired flag, special authorities, current library
+// and library list. Sign-on checks a password against them.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+struct UserProfile {
+    std::string user;
+    bool passwordExpired = false;
+    std::string specialAuthorities = "*NONE";
+    std::string currentLibrary;  // empty: the user's own name
+    std::string libraryList;     // libraries separated by blanks; empty: none of its own
+};
+
+enum class SignOnResult { Accepted, Refused, Expired, Failed };
+
+class UserProfiles {
+public:
+    explicit UserProfiles(const std::string& folder);
+
+    // Makes the table when it is missing; `created` is true on the data
+    // folder's first run.
+    bool open(bool& created, std::string& why);
+    // Creates the profile or gives it a new password; either way the
+    // password is no longer expired.
+    bool save(const std::string& user, const std::string& password, std::string& why);
+    bool expire(const std::string& user, std::string& why);
+    bool setLibraryList(const std::string& user, const std::string& list, std::string& why);
+
+    // Checks the password; a new password, when given with the right one,
+    // replaces it (and so mends an expired one). Passwords are compared in
+    // upper case, as the host does at its classic password level.
+    SignOnResult signOn(const std::string& user, const std::string& password, const std::string& newPassword,
+                        UserProfile& profile);
+
+    // A user name follows the host's rules for object names.
+    static bool validUser(const std::string& upperName);
+
+private:
+    // Runs a change whose first parameter is the user; false when it changed nothing.
+    bool update(const char* sql, const std::vector<std::string>& parameters, std::string& why);
+    bool find(const std::string& user, UserProfile& profile, std::string& hash);
+
+    std::string path_;
+    std::mutex mutex_;
+};
+
+} // namespace kvhost
