@@ -106,8 +106,16 @@ void DulParserBase::yy_psr_err()
         return;
     }
     // The message holds as much of the token as fits; a longer token is cut.
+    // A NUL character is shown as \0 so that the message names it.
+    std::string lexeme;
+    for (int i = 0; i < lexemeLength; ++i) {
+        if (m_context.tokenText[i] == '\0')
+            lexeme += "\\0";
+        else
+            lexeme += m_context.tokenText[i];
+    }
     const char* format = DulParserMessages::Text(DulParserMessages::kSyntaxErrorAtToken);
-    std::snprintf(m_message, sizeof m_message, format, std::string(m_context.tokenText, lexemeLength).c_str());
+    std::snprintf(m_message, sizeof m_message, format, lexeme.c_str());
 }
 
 void DulParserBase::SetMessage(const char* text)

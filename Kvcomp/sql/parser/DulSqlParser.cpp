@@ -46,10 +46,16 @@ void WalkTree(Node* tree, Visit visit)
     }
 }
 
-void ClearChildSpaces(Node* node, Node* from)
+// Clears the space flags from `from` on, except before a special library
+// after a slash: "/*LIBL" would open a comment.
+void ClearChildSpaces(Node* from)
 {
-    for (Node* child = from; child; child = child->GetRightPeer())
-        child->SetSpace(0);
+    const Node* before = from ? from->GetLeftPeer() : nullptr;
+    for (Node* child = from; child; before = child, child = child->GetRightPeer()) {
+        const bool afterSlash = before && before->GetType() == DulGrammar::SlashLeaf;
+        if (!(afterSlash && child->GetType() == DulGrammar::SpecialLibrary))
+            child->SetSpace(0);
+    }
 }
 
 } // namespace
@@ -232,9 +238,9 @@ void DulSqlParser::RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree, int c
         return;
     WalkTree(tree, [code](Node* node) {
         if (node->GetType() == code && node->GetFirstChild())
-            ClearChildSpaces(node, node->GetFirstChild()->GetRightPeer());
+            ClearChildSpaces(node->GetFirstChild()->GetRightPeer());
         else if (code == DulGrammar::QualifiedTableName && node->GetType() == DulGrammar::MemberSpec)
-            ClearChildSpaces(node, node->GetFirstChild());
+            ClearChildSpaces(node->GetFirstChild());
     });
 }
 

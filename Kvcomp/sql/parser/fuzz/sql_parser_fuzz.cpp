@@ -1,5 +1,7 @@
 // Any bytes at any grammar entry: the parse ends with a status, and every
-// tree it hands back can be measured, written, copied and freed.
+// tree it hands back can be measured, written, copied and freed, and its
+// rebuilt text reads back as the same tree.
+#include "AstTestSupport.h"
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
 
@@ -31,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DulAbstractSyntaxTree copy(*tree);
         if (copy.GetNumberOfTreeNodes() != tree->GetNumberOfTreeNodes())
             __builtin_trap();
+        // Texts past the parser's limit of 65535 characters are refused whole.
+        DulAbstractSyntaxTree* again = nullptr;
+        if (parser.ParseSqlText(buffer.data(), written, again, entry) != 0 && written <= 65535)
+            __builtin_trap();
+        if (again && !HasRewrittenType(tree) && DumpTree(again) != DumpTree(tree))
+            __builtin_trap();
+        delete again;
         delete tree;
     } else if (tree) {
         __builtin_trap();

@@ -1,5 +1,7 @@
 #include "AstTestSupport.h"
 
+#include "DulGrammarCodes.h"
+
 #include <vector>
 
 std::string DumpTree(const DulAbstractSyntaxTree* node)
@@ -49,4 +51,16 @@ std::string TreeText(DulAbstractSyntaxTree* node)
     CString text;
     node->GetString(text, 0, 0);
     return std::string(text, text.GetLength());
+}
+
+bool HasRewrittenType(DulAbstractSyntaxTree* tree)
+{
+    if (tree->FindReference(DulGrammar::BinaryType, 0))
+        return true;
+    for (int i = 0; DulAbstractSyntaxTree* type = tree->FindReference(DulGrammar::NumericType, i); ++i) {
+        const DulAbstractSyntaxTree* first = type->GetFirstChild();
+        if (first && first->GetSymbol().Find('(') >= 0)
+            return true;
+    }
+    return false;
 }

@@ -12,3 +12,8 @@ std::string DumpTree(const DulAbstractSyntaxTree* node);
 
 // The text GetString builds for the node.
 std::string TreeText(DulAbstractSyntaxTree* node);
+
+// Whether the tree holds a data type written in its rewritten form (MONEY as
+// DECIMAL( 19, 4 ), BINARY as CHAR FOR BIT DATA), whose text reads back as a
+// tree of another shape.
+bool HasRewrittenType(DulAbstractSyntaxTree* tree);

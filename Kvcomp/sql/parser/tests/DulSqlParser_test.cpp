@@ -37,7 +37,7 @@ TEST(DulSqlParser, ReadOnlySelectsGetForFetchOnlyUnlessNotForced)
         {"SELECT A FROM T FOR FETCH ONLY", 0, DulGrammar::Select, "SELECT A FROM T FOR FETCH ONLY"},
         {"SELECT A FROM T WHERE B IN (SELECT C FROM U);", 1, DulGrammar::Select,
          "SELECT A FROM T WHERE B IN( SELECT C FROM U ) FOR FETCH ONLY"},
-        {"{CALL LIB/P(1)}", 1, DulGrammar::CallStatement, "{ CALL LIB / P 1 }"},
+        {"{CALL LIB/P(1)}", 1, DulGrammar::CallStatement, "{ CALL LIB / P( 1 ) }"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -50,6 +50,18 @@ const ParseCase kParseCases[] = {
     {430, R"~(SELECT * FROM *libl/T, * CURLIB / U, *DUL.V)~",
      R"~(430[-35[-40[38:"SELECT" -260[-355:"*"] 225:"FROM" -270[-215[-210[-407:"*LIBL" -354:"/" -211:"T"]] -350:"," -215[-210[-407:"*CURLIB" -354:"/" -211:"U"]] -350:"," -215[-210[-407:"*DUL" -351:"." -211:"V"]]]]]])~",
      R"~(SELECT * FROM *LIBL/T, *CURLIB/U, *DUL.V)~"},
+    // Rebuilt texts that must read back as the same tree: the blank that keeps
+    // "/ *LIBL" from opening a comment, the AS before a unit of time, and the
+    // parentheses of CALL arguments.
+    {430, R"~(SELECT * FROM L1/ *LIBL/T3)~",
+     R"~(430[-35[-40[38:"SELECT" -260[-355:"*"] 225:"FROM" -270[-215[-210[-211:"L1" -354:"/" -407:"*LIBL" -354:"/" -211:"T3"]]]]]])~",
+     R"~(SELECT * FROM L1/ *LIBL/T3)~"},
+    {430, R"~(SELECT ORDDT AS YEAR FROM T)~",
+     R"~(430[-35[-40[38:"SELECT" -260[-261[-251[-257[-231[-232:"ORDDT"]]] 216:"AS" -596:"YEAR"]] 225:"FROM" -270[-215[-210[-211:"T"]]]]]])~",
+     R"~(SELECT ORDDT AS YEAR FROM T)~"},
+    {430, R"~({CALL MYLIB/MYPROC(?, ?, 'X', 1)})~",
+     R"~(430[-32[-370[34:"{"] 89:"CALL" -32[-120[-211:"MYLIB" -354:"/" -211:"MYPROC"] -352:"(" -126[-121[-124:"?"] -350:"," -121[-124:"?"] -350:"," -121[-124[-305:"'X'"]] -350:"," -121[-124[-304[25:"1"]]]] -353:")"] -371[35:"}"]]])~",
+     R"~({ CALL MYLIB / MYPROC( ?, ?, 'X', 1 ) })~"},
     {430, R"~(SELECT * FROM &&&kvserverlibrary/T:MBR, LIB//T2, L1.*LIBL.T3)~",
      R"~(430[-35[-40[38:"SELECT" -260[-355:"*"] 225:"FROM" -270[-215[-210[-113[-114:"&&&KvServerLibrary"] -354:"/" -211:"T" -216[7:":" -211:"MBR"]]] -350:"," -215[-210[-211:"LIB" -354:"/" -354:"/" -211:"T2"]] -350:"," -215[-210[-211:"L1" -351:"." -407:"*LIBL" -351:"." -211:"T3"]]]]]])~",
      R"~(SELECT * FROM &&&KvServerLibrary/T:MBR, LIB//T2, L1.*LIBL.T3)~"},
@@ -84,8 +96,8 @@ const ParseCase kParseCases[] = {
      R"~(430[-35[-40[38:"SELECT" -260[-261[-251[-251[-251[-251[-257[-231[-232:"A"]] 9:"+" -257[-231[-232:"B"]]]] 10:"-" -257[-231[-232:"C"]]]]] -350:"," -261[-251[-251[-408:"-" -257[-231[-232:"A"]]]]] -350:"," -261[-251[-257[-231[-232:"A"]]]] -350:"," -261[-251[-251[-251[-251[-257[-231[-232:"A"]] -355:"*" -257[-300[-304[25:"2"]]]]] 13:"||" -257[-300[-305:"'x'"]]]]] -350:"," -261[-251[-251[-251[-251[-257[-231[-232:"A"]] -354:"/" -257[-231[-232:"B"]]]] 94:"CONCAT" -257[-231[-232:"C"]]]]]] 225:"FROM" -270[-215[-210[-211:"T"]]]]]])~",
      R"~(SELECT A + B - C, - A, A, A * 2 || 'x', A / B CONCAT C FROM T)~"},
     {430, R"~(SELECT (A + 1) * 2, A ** 2 ** 3, 3 DAYS, A AS YEARS, B FOR FROM T)~",
-     R"~(430[-35[-40[38:"SELECT" -260[-261[-251[-251[-257[-256[-352:"(" -251[-251[-257[-231[-232:"A"]] 9:"+" -257[-300[-304[25:"1"]]]]] -353:")"]] -355:"*" -257[-300[-304[25:"2"]]]]]] -350:"," -261[-251[-251[-251[-251[-257[-231[-232:"A"]] 12:"**" -257[-300[-304[25:"2"]]]]] 12:"**" -257[-300[-304[25:"3"]]]]]] -350:"," -261[-251[-257[-300[-304[25:"3"]] -309:"DAYS"]]] -350:"," -261[-251[-257[-231[-232:"A"]]] 254:"YEARS"] -350:"," -261[-251[-257[-231[-232:"B"]]] -214:"FOR"]] 225:"FROM" -270[-215[-210[-211:"T"]]]]]])~",
-     R"~(SELECT ( A + 1 ) * 2, A ** 2 ** 3, 3 DAYS, A YEARS, B FOR FROM T)~"},
+     R"~(430[-35[-40[38:"SELECT" -260[-261[-251[-251[-257[-256[-352:"(" -251[-251[-257[-231[-232:"A"]] 9:"+" -257[-300[-304[25:"1"]]]]] -353:")"]] -355:"*" -257[-300[-304[25:"2"]]]]]] -350:"," -261[-251[-251[-251[-251[-257[-231[-232:"A"]] 12:"**" -257[-300[-304[25:"2"]]]]] 12:"**" -257[-300[-304[25:"3"]]]]]] -350:"," -261[-251[-257[-300[-304[25:"3"]] -309:"DAYS"]]] -350:"," -261[-251[-257[-231[-232:"A"]]] 216:"AS" 254:"YEARS"] -350:"," -261[-251[-257[-231[-232:"B"]]] -214:"FOR"]] 225:"FROM" -270[-215[-210[-211:"T"]]]]]])~",
+     R"~(SELECT ( A + 1 ) * 2, A ** 2 ** 3, 3 DAYS, A AS YEARS, B FOR FROM T)~"},
     {430, R"~(SELECT COUNT(A), COUNT(DISTINCT A), SUM(DISTINCT A), AVG(ALL A), MAX(A), MAX(A, B, C) FROM T)~",
      R"~(430[-35[-40[38:"SELECT" -260[-261[-251[-257[-296[207:"COUNT" -352:"(" -231[-232:"A"] -353:")"]]]] -350:"," -261[-251[-257[-296[207:"COUNT" -352:"(" 256:"DISTINCT" -251[-257[-231[-232:"A"]]] -353:")"]]]] -350:"," -261[-251[-257[-296[212:"SUM" -352:"(" 256:"DISTINCT" -251[-257[-231[-232:"A"]]] -353:")"]]]] -350:"," -261[-251[-257[-296[208:"AVG" -352:"(" 195:"ALL" -251[-257[-231[-232:"A"]]] -353:")"]]]] -350:"," -261[-251[-257[-296[209:"MAX" -352:"(" -251[-257[-231[-232:"A"]]] -353:")"]]]] -350:"," -261[-251[-257[-290[-291[209:"MAX" -352:"(" -251[-257[-231[-232:"A"]]] -350:"," -251[-257[-231[-232:"B"]]] -350:"," -251[-257[-231[-232:"C"]]] -353:")"]]]]]] 225:"FROM" -270[-215[-210[-211:"T"]]]]]])~",
      R"~(SELECT COUNT( A ), COUNT( DISTINCT A ), SUM( DISTINCT A ), AVG( ALL A ), MAX( A ), MAX( A, B, C ) FROM T)~"},
@@ -120,8 +132,8 @@ const ParseCase kParseCases[] = {
      R"~(430[-35[-40[38:"SELECT" -260[-261[-251[-257[-300[-304[25:"1"]]]] -214:"E5"] -350:"," -261[-251[-257[-300[-304[23:"1.5E3"]]]]] -350:"," -261[-251[-257[-300[-302:"X'0A'"]]]] -350:"," -261[-251[-257[-300[-302:"0x0A"]]]] -350:"," -261[-251[-257[-300[-302:"gx'0A'"]]]] -350:"," -261[-251[-257[-300[-304[24:".5"]]]]] -350:"," -261[-251[-257[-300[-305:"'it''s'"]]]] -350:"," -261[-251[-257[-231[-232:""select""]]]]] 225:"FROM" -270[-215[-210[-211:"T"]]]]]])~",
      R"~(SELECT 1 E5, 1.5E3, X'0A', 0x0A, gx'0A', .5, 'it''s', "select" FROM T)~"},
     {430, R"~({CALL LIB.PROC(?, 'x', -5, &V, *LIBL, NAME)})~",
-     R"~(430[-32[-370[34:"{"] 89:"CALL" -32[-120[-211:"LIB" -351:"." -211:"PROC"] -126[-121[-124:"?"] -350:"," -121[-124[-305:"'x'"]] -350:"," -121[-124[-304[10:"-" -304[25:"5"]]]] -350:"," -121[-124[31:"&V"]] -350:"," -121[-124:"*LIBL"] -350:"," -121[-124:"NAME"]]] -371[35:"}"]]])~",
-     R"~({ CALL LIB . PROC ?, 'x', - 5, &V, *LIBL, NAME })~"},
+     R"~(430[-32[-370[34:"{"] 89:"CALL" -32[-120[-211:"LIB" -351:"." -211:"PROC"] -352:"(" -126[-121[-124:"?"] -350:"," -121[-124[-305:"'x'"]] -350:"," -121[-124[-304[10:"-" -304[25:"5"]]]] -350:"," -121[-124[31:"&V"]] -350:"," -121[-124:"*LIBL"] -350:"," -121[-124:"NAME"]] -353:")"] -371[35:"}"]]])~",
+     R"~({ CALL LIB . PROC( ?, 'x', - 5, &V, *LIBL, NAME ) })~"},
     {430, R"~({? = CALL *LIBL/PROC})~",
      R"~(430[-32[-370[34:"{"] -125:"?" -357:"=" 89:"CALL" -32[-120[-407:"*LIBL" -354:"/" -211:"PROC"]] -371[35:"}"]]])~",
      R"~({ ? = CALL *LIBL / PROC })~"},
@@ -246,6 +258,12 @@ TEST_F(SqlGrammarTest, BuildsTheTreeAndTextOfEveryConstructAtEveryEntry)
         ASSERT_TRUE(tree);
         EXPECT_EQ(DumpTree(tree.get()), c.tree);
         EXPECT_EQ(TreeText(tree.get()), c.rebuilt);
+        // The rebuilt text reads back as the same tree, unless a data type was
+        // written in its rewritten form.
+        auto again = Parse(c.rebuilt, c.entry, &status);
+        ASSERT_EQ(status, 0) << message;
+        if (!HasRewrittenType(tree.get()))
+            EXPECT_EQ(DumpTree(again.get()), c.tree);
         EXPECT_EQ(tree->GetParent(), nullptr);
         EXPECT_EQ(tree->GetRightPeer(), nullptr);
     }
@@ -298,7 +316,7 @@ TEST_F(SqlGrammarTest, SyntaxErrorsNameTheTokenWhereTheParseStopped)
     const std::string noToken = "The parser encountered a syntax error.  No token is available to provide context.";
     const struct {
         int entry;
-        const char* text;
+        std::string text;
         std::string message;
     } errors[] = {
         {430, "SELECT A FROM T; SELECT B FROM U", atToken + "SELECT"},
@@ -326,9 +344,10 @@ TEST_F(SqlGrammarTest, SyntaxErrorsNameTheTokenWhereTheParseStopped)
         {430, "SELECT A FROM T WHERE A = 'open", atToken + "'"},
         {430, "SELECT A FROM T -- comment", atToken + "--"},
         {430, "SELECT A--B FROM T", atToken + "--"},
+        {430, std::string("SELECT A FROM T\0garbage !", 25), atToken + "\\0"},
     };
     for (const auto& e : errors) {
-        SCOPED_TRACE(std::to_string(e.entry) + ": " + e.text);
+        SCOPED_TRACE(std::to_string(e.entry) + ": " + e.text.c_str());
         int status = -1;
         auto tree = Parse(e.text, e.entry, &status);
         EXPECT_EQ(status, 2);
@@ -341,20 +360,15 @@ TEST_F(SqlGrammarTest, SyntaxErrorsNameTheTokenWhereTheParseStopped)
     EXPECT_FALSE(parser.InError());
 }
 
-TEST_F(SqlGrammarTest, ParsesOnlyTheGivenLengthAndStopsAtNul)
+TEST_F(SqlGrammarTest, ParsesOnlyTheGivenLengthAndNoNul)
 {
     const std::string text = "SELECT A FROM T WHERE B = 1 trailing garbage !";
     auto tree = Parse(text.substr(0, 27), DulSqlObject::kSelectEntry);
     ASSERT_TRUE(tree) << message;
     EXPECT_EQ(TreeText(tree.get()), "SELECT A FROM T WHERE B = 1");
 
-    const std::string withNul("SELECT A FROM T\0garbage !", 25);
-    tree = Parse(withNul, DulSqlObject::kSelectEntry);
-    ASSERT_TRUE(tree) << message;
-    EXPECT_EQ(TreeText(tree.get()), "SELECT A FROM T");
-
-    // A NUL inside a string or a delimited name ends the text there too, so
-    // no leaf ever holds one.
+    // A NUL inside a string or a delimited name is no part of it, so no leaf
+    // ever holds one.
     int status = -1;
     static const char nulInString[] = "SELECT A FROM T WHERE A = 'a\0b'";
     EXPECT_FALSE(Parse(std::string(nulInString, sizeof nulInString - 1), DulSqlObject::kSelectEntry, &status));
