@@ -8,6 +8,7 @@
 
 // Expands `codedLength` bytes into `target`. False, with nothing promised
 // about the target, when a run would pass `targetSize` or needs bytes past
-// the coded data.
+// the coded data. Bytes past the expanded length, within `targetSize`, may
+// be overwritten.
 bool HostRleExpand(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
                    size_t* expandedLength);

@@ -154,13 +154,14 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
     }
     bool ok = true;
     if (itemKind == kItemRows) {
-        std::vector<uint8_t> rows(static_cast<size_t>(remaining) + 1);
+        // The rows are read straight into the record's block.
         int32_t n = remaining;
-        if (!ReadBytes(rows.data(), n, remaining)) {
+        uint8_t* area = target->RowBlockArea(n);
+        if (area && !ReadBytes(area, n, remaining)) {
             delete fresh;
             return 0;
         }
-        ok = target->SetRowBlock(rows.data(), n) && target->CountRows(n);
+        ok = area && target->CountRows(n);
     } else {
         uint8_t counts[4];
         if (!ReadBytes(counts, 4, remaining)) {
@@ -175,14 +176,15 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             comm_->SetError(YComm::kLinkError);
             return 0;
         }
-        std::vector<uint8_t> nulls(static_cast<size_t>(indicators) + 1), rows(static_cast<size_t>(remaining) + 1);
+        std::vector<uint8_t> nulls(static_cast<size_t>(indicators) + 1);
         ReadBytes(nulls.data(), static_cast<int32_t>(indicators), remaining);
         int32_t n = remaining;
-        if (!ReadBytes(rows.data(), n, remaining)) {
+        uint8_t* area = target->RowBlockArea(n);
+        if (area && !ReadBytes(area, n, remaining)) {
             delete fresh;
             return 0;
         }
-        ok = target->SetNullArea(nulls.data(), static_cast<int32_t>(indicators)) && target->SetRowBlock(rows.data(), n);
+        ok = area && target->SetNullArea(nulls.data(), static_cast<int32_t>(indicators));
         if (ok)
             target->StartRows(static_cast<int16_t>(rowCount));
     }

@@ -72,14 +72,6 @@ void YField::FreeOwnedArea()
     data_ = nullptr;
 }
 
-void YField::SetRawLength(int32_t n)
-{
-    if (lengthPointer_)
-        *lengthPointer_ = n;
-    else
-        length_ = n;
-}
-
 int32_t YField::Length(bool wholeArea) const
 {
     if (wholeArea || !IsVariable())
@@ -91,8 +83,6 @@ int32_t YField::Length(bool wholeArea) const
 }
 
 void YField::SetLength(int32_t n) { SetRawLength(n); }
-
-bool YField::IsNull() const { return IsNullCapable() && RawLength() == -1; }
 
 void YField::SetNull(bool isNull)
 {
@@ -144,13 +134,10 @@ void YField::Attach(void* buffer, int32_t size, bool nullCapable, bool variable,
     AfterAttach();
 }
 
-void YField::AttachView(uint8_t* data, int32_t length, bool isNull)
+void YField::ReleaseOwnedArea()
 {
     FreeOwnedArea();
     flags_ &= ~uint32_t(kOwnsData);
-    data_ = data;
-    SetRawLength(isNull && IsNullCapable() ? -1 : length);
-    AfterAttach();
 }
 
 void YField::SetSize(int32_t n)

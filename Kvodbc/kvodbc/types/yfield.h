@@ -133,7 +133,7 @@ public:
 
     int32_t Length(bool wholeArea = false) const;
     void SetLength(int32_t n);
-    bool IsNull() const;
+    bool IsNull() const { return IsNullCapable() && RawLength() == -1; }
     void SetNull(bool isNull);
     void SetDataArea(void* data);
     void Attach(void* buffer, int32_t size, bool nullCapable, bool variable, int32_t* lengthPointer, bool owned);
@@ -147,8 +147,16 @@ public:
     int32_t GetLabel(char* buffer, int32_t size) const;
     int GetChars(char* buffer, int32_t* offset, int32_t* length, int32_t end) const;
     void ToString(YString& text) const;
-    // Points the field at outside bytes (a row block) with this length.
-    void AttachView(uint8_t* data, int32_t length, bool isNull);
+    // Points the field at outside bytes (a row block) with this length;
+    // inline, as row reading calls it for every field of every row.
+    void AttachView(uint8_t* data, int32_t length, bool isNull)
+    {
+        if (HasFlag(kOwnsData))
+            ReleaseOwnedArea();
+        data_ = data;
+        SetRawLength(isNull && IsNullCapable() ? -1 : length);
+        AfterAttach();
+    }
 
     uint32_t Flags() const { return flags_; }
     uint32_t TypeCode() const { return flags_ & kTypeCodeMask; }
@@ -174,9 +182,17 @@ protected:
     // The base conversion: the raw bytes with this field's type and null state.
     void CopyRawTo(YField& target) const;
     int32_t RawLength() const { return lengthPointer_ ? *lengthPointer_ : length_; }
-    void SetRawLength(int32_t n);
+    void SetRawLength(int32_t n)
+    {
+        if (lengthPointer_)
+            *lengthPointer_ = n;
+        else
+            length_ = n;
+    }
     bool EnsureArea();
     void FreeOwnedArea();
+    // Frees an owned area and leaves the field without one.
+    void ReleaseOwnedArea();
     uint8_t FillByte() const;
     // Stores text as type 34 into a target, which translates it as needed.
     static void StoreText(YField& target, const char* text, bool isNull = false, uint32_t status = 0);

@@ -3,6 +3,7 @@
 #include "ynumconv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,30 @@ const YNumericField& AsNumeric(const YField& f) { return static_cast<const YNume
 
 int16_t TargetPrecision(const YField& target) { return AsNumeric(target).Precision(); }
 int16_t TargetScale(const YField& target) { return AsNumeric(target).Scale(); }
+
+// 10 to the power s, from a table for the scales a field can have.
+double PowerOfTen(int s)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
+                                         1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31};
+    return s >= 0 && s < 32 ? kPowers[s] : std::pow(10.0, s);
+}
+
+uint16_t ByteSwap(uint16_t w) { return __builtin_bswap16(w); }
+uint32_t ByteSwap(uint32_t w) { return __builtin_bswap32(w); }
+uint64_t ByteSwap(uint64_t w) { return __builtin_bswap64(w); }
+
+// A whole word in host (big-endian) or PC order; fixed sizes keep it to a
+// load and a byte swap.
+template <typename T>
+uint64_t ReadWord(const uint8_t* p, bool intelOrder)
+{
+    T w;
+    std::memcpy(&w, p, sizeof w);
+    bool little = std::endian::native == std::endian::little;
+    return little == intelOrder ? uint64_t(w) : uint64_t(ByteSwap(w));
+}
 
 void StoreZero(YField& target, uint32_t status)
 {
@@ -133,9 +158,11 @@ int64_t YIntegerField::Value() const
     if (!data_ || IsNull())
         return 0;
     uint64_t v = 0;
-    for (int i = 0; i < width_; ++i) {
-        int index = HasFlag(kIntelOrder) ? width_ - 1 - i : i;
-        v = v << 8 | data_[index];
+    switch (width_) {
+    case 1: v = data_[0]; break;
+    case 2: v = ReadWord<uint16_t>(data_, HasFlag(kIntelOrder)); break;
+    case 4: v = ReadWord<uint32_t>(data_, HasFlag(kIntelOrder)); break;
+    default: v = ReadWord<uint64_t>(data_, HasFlag(kIntelOrder)); break;
     }
     if (IsUnsigned())
         return int64_t(v);
@@ -143,7 +170,22 @@ int64_t YIntegerField::Value() const
     return int64_t(v << shift) >> shift;
 }
 
-double YIntegerField::AsDouble() const { return double(Value()) / std::pow(10.0, scale_); }
+double YIntegerField::AsDouble() const
+{
+    int64_t v = Value();
+    return scale_ == 0 ? double(v) : double(v) / PowerOfTen(scale_);
+}
+
+// Unscaled values never pass through a double.
+int16_t YIntegerField::GetShort() const
+{
+    return scale_ == 0 ? int16_t(std::clamp<int64_t>(Value(), INT16_MIN, INT16_MAX)) : YField::GetShort();
+}
+
+int32_t YIntegerField::GetLong() const
+{
+    return scale_ == 0 ? int32_t(std::clamp<int64_t>(Value(), INT32_MIN, INT32_MAX)) : YField::GetLong();
+}
 
 void YIntegerField::Assign(const YField& source)
 {

@@ -27,6 +27,8 @@ public:
     bool SetLong(int32_t value) override;
     bool SetShort(int16_t value) override;
     double AsDouble() const override;
+    int16_t GetShort() const override;
+    int32_t GetLong() const override;
     int32_t DisplaySize() const override { return precision_ + 2; }
 
     void ConvertToPacked(YField& target) const override;

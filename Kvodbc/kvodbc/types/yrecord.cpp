@@ -54,8 +54,12 @@ int16_t YRecord::SetField(YField* field, int16_t index)
         if (!fields_.Reallocate(int16_t(grown)))
             return 0;
     }
-    if (!fields_.AddAt(field, index))
+    if (!MirrorField(index, field))
         return 0;
+    if (!fields_.AddAt(field, index)) {
+        fieldTable_[size_t(index - 1)] = nullptr;
+        return 0;
+    }
     fieldCount_ = std::max(fieldCount_, index);
     return index;
 }
@@ -67,12 +71,20 @@ void YRecord::DeleteField(int16_t index)
         delete taken;
     if (index == fieldCount_ && fieldCount_ > 0)
         --fieldCount_;
+    if (index >= 1 && size_t(index) <= fieldTable_.size())
+        fieldTable_[size_t(index - 1)] = nullptr;
 }
 
-YField* YRecord::Field(int16_t index) const
+bool YRecord::MirrorField(int16_t index, YField* field)
 {
-    YObject* o = fields_.At(index);
-    return YIsNull(o) ? nullptr : static_cast<YField*>(o);
+    try {
+        if (fieldTable_.size() < size_t(index))
+            fieldTable_.resize(size_t(index), nullptr);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    fieldTable_[size_t(index - 1)] = field;
+    return true;
 }
 
 void YRecord::SetFieldName(int16_t index, const char* text)
@@ -98,6 +110,7 @@ void YRecord::Clear()
             delete taken;
     }
     fieldCount_ = 0;
+    fieldTable_.clear();
     FreeBlock();
     std::free(nullArea_);
     nullArea_ = nullptr;
@@ -304,16 +317,24 @@ int32_t YRecord::AppendRow(const YRecord& source)
 
 bool YRecord::SetRowBlock(const void* data, int32_t length)
 {
-    if (!data || length < 0 || length > kMaxBlockSize)
+    uint8_t* area = data ? RowBlockArea(length) : nullptr;
+    if (!area)
         return Fail();
-    if (!EnsureBlock(length > 0 ? length : 1))
-        return Fail();
-    std::memcpy(block_, data, size_t(length));
+    std::memcpy(area, data, size_t(length));
+    return true;
+}
+
+uint8_t* YRecord::RowBlockArea(int32_t length)
+{
+    if (length < 0 || length > kMaxBlockSize || !EnsureBlock(length > 0 ? length : 1)) {
+        Fail();
+        return nullptr;
+    }
     bytesUsed_ = length;
     pos_ = 0;
     rowsRead_ = 0;
     blockError_ = false;
-    return true;
+    return block_;
 }
 
 bool YRecord::SetNullArea(const void* data, int32_t length)
@@ -387,8 +408,7 @@ bool YRecord::NextRow()
         end = at + length;
         at += 2;
     }
-    for (int16_t i = 1; i <= fieldCount_; ++i) {
-        YField* f = Field(i);
+    for (YField* f : fieldTable_) {
         if (!f)
             continue;
         bool isNull = false;

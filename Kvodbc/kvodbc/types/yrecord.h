@@ -10,6 +10,8 @@
 #include "ycollection.h"
 #include "yfield.h"
 
+#include <vector>
+
 class YXlate;
 
 class YRecord : public YObject {
@@ -30,7 +32,10 @@ public:
     // Takes ownership; index 0 appends. Returns the index, 0 on failure.
     int16_t SetField(YField* field, int16_t index = 0);
     void DeleteField(int16_t index);
-    YField* Field(int16_t index) const;
+    YField* Field(int16_t index) const
+    {
+        return index >= 1 && size_t(index) <= fieldTable_.size() ? fieldTable_[size_t(index - 1)] : nullptr;
+    }
     void SetFieldName(int16_t index, const char* text);
     int32_t GetFieldName(int16_t index, char* buffer, int32_t size) const;
     void Clear();
@@ -44,6 +49,9 @@ public:
     int32_t AppendRow(const YRecord& source);
     // Reading a block received from the host.
     bool SetRowBlock(const void* data, int32_t length);
+    // The block area for `length` bytes that the caller fills in place (no
+    // second copy); null when the length is out of bounds or memory is short.
+    uint8_t* RowBlockArea(int32_t length);
     bool SetNullArea(const void* data, int32_t length);
     bool CountRows(int32_t bytes);
     void StartRows(int16_t count);
@@ -63,6 +71,7 @@ private:
     bool EnsureBlock(int32_t size);
     void FreeBlock();
     bool Fail();
+    bool MirrorField(int16_t index, YField* field);
 
     uint32_t status_ = 0;
     int16_t rowMode_ = kNoRows;
@@ -78,6 +87,9 @@ private:
     int16_t fieldCount_ = 0;
     bool blockError_ = false;
     YArray fields_;
+    // The same fields by index - 1 (null for empty slots): row reading and
+    // Field() look here instead of going through the array's checks.
+    std::vector<YField*> fieldTable_;
 };
 
 // A field for a column described by its host SQL type (odd codes are the

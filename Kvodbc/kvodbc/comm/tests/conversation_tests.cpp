@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <sys/socket.h>
 
 using namespace commtest;
@@ -70,6 +71,48 @@ TEST(HostRle, ExpandsRunsAndRefusesOverruns)
     };
     for (const Bad& b : bad)
         EXPECT_FALSE(HostRleExpand(b.coded.data(), b.coded.size(), out, b.room, &n));
+}
+
+// Long blocks take the unchecked wide path until their last runs: every
+// run and every target size must give what a byte-by-byte reading gives.
+TEST(HostRle, LongBlocksExpandAsRunByRunAndRefuseTheSameOverruns)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> coded, expected;
+        for (int run = 0; run < 300; ++run) {
+            uint8_t c = static_cast<uint8_t>(random());
+            size_t n = c & 0x3F;
+            coded.push_back(c);
+            if ((c & 0x80) == 0) {
+                for (size_t i = 0; i < n; ++i)
+                    coded.push_back(static_cast<uint8_t>(random()));
+                expected.insert(expected.end(), coded.end() - long(n), coded.end());
+            } else {
+                uint8_t byte = 0x40;
+                if (c & 0x40)
+                    coded.push_back(byte = static_cast<uint8_t>(random()));
+                expected.insert(expected.end(), n, byte);
+            }
+        }
+        std::vector<uint8_t> out(expected.size() + 100);
+        size_t n = 0;
+        ASSERT_TRUE(HostRleExpand(coded.data(), coded.size(), out.data(), out.size(), &n));
+        ASSERT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + long(n)), expected);
+        ASSERT_TRUE(HostRleExpand(coded.data(), coded.size(), out.data(), expected.size(), &n));
+        ASSERT_FALSE(expected.empty() ||
+                     HostRleExpand(coded.data(), coded.size(), out.data(), expected.size() - 1, &n));
+        // Cut anywhere, a block expands only when the cut falls between runs.
+        size_t cut = random() % coded.size();
+        std::vector<uint8_t> head(coded.begin(), coded.begin() + long(cut));
+        bool whole = true;
+        for (size_t at = 0; at < cut;) {
+            uint8_t c = coded[at];
+            at += (c & 0x80) == 0 ? 1 + (c & 0x3F) : (c & 0x40) ? 2 : 1;
+            whole = at <= cut;
+        }
+        EXPECT_EQ(HostRleExpand(head.data(), head.size(), out.data(), out.size(), &n), whole);
+    }
 }
 
 TEST(TcpConversation, RequestsFillExactlyOneBlock)

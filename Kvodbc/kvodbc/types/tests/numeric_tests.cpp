@@ -75,6 +75,34 @@ TEST(IntegerFieldTest, HostOrderScaleAndGetters)
     EXPECT_EQ(ul, 4000000000u);
 }
 
+TEST(IntegerFieldTest, WholeNumberGettersTruncateScaledValuesAndHoldToTheirRange)
+{
+    struct Case {
+        uint32_t flags;
+        int16_t scale;
+        int32_t raw;
+        int32_t asLong;
+        int16_t asShort;
+    } cases[] = {
+        {kTypeHostNumber, 0, 100000, 100000, 32767},
+        {kTypePcNumber, 0, -100000, -100000, -32768},
+        {kTypeHostNumber, 2, -12399, -123, -123},
+        {kTypePcNumber, 3, 7999, 7, 7},
+        {kTypeHostNumber | kUnsigned, 0, -1, 2147483647, 32767}, // 4294967295 unsigned
+    };
+    for (const Case& c : cases) {
+        YLong field(c.flags, 10, c.scale);
+        uint8_t bytes[4];
+        for (int i = 0; i < 4; ++i) {
+            int shift = (c.flags & kIntelOrder) ? 8 * i : 24 - 8 * i;
+            bytes[i] = uint8_t(uint32_t(c.raw) >> shift);
+        }
+        field.SetData(4, bytes, false);
+        EXPECT_EQ(field.GetLong(), c.asLong) << c.raw << " scale " << c.scale;
+        EXPECT_EQ(field.GetShort(), c.asShort) << c.raw << " scale " << c.scale;
+    }
+}
+
 TEST(IntegerFieldTest, ConversionsToOtherKinds)
 {
     YShort source(kTypeHostNumber, 5, 2);
