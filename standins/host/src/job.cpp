@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include "kvo_texts.h"
 #include <cstdio>
 #include <sqlite3.h>
@@ -37,16 +38,11 @@ std::string Job::defaultCollection() const
 
 namespace {
 
-// Without a library for the default collection, unqualified names have no
-// home: creating or changing anything there is refused rather than kept in
-// memory and lost.
-int refuseUnqualifiedWrites(void*, int action, const char*, const char*, const char* database, const char*)
+bool writes(int action)
 {
-    bool writes = action != SQLITE_SELECT && action != SQLITE_READ && action != SQLITE_FUNCTION &&
-                  action != SQLITE_TRANSACTION && action != SQLITE_SAVEPOINT && action != SQLITE_RECURSIVE &&
-                  action != SQLITE_ATTACH && action != SQLITE_DETACH && action != SQLITE_PRAGMA;
-    bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
-    return writes && unqualified ? SQLITE_DENY : SQLITE_OK;
+    return action != SQLITE_SELECT && action != SQLITE_READ && action != SQLITE_FUNCTION &&
+           action != SQLITE_TRANSACTION && action != SQLITE_SAVEPOINT && action != SQLITE_RECURSIVE &&
+           action != SQLITE_ATTACH && action != SQLITE_DETACH && action != SQLITE_PRAGMA;
 }
 
 } // namespace
@@ -71,11 +67,32 @@ sqlite3* Job::database()
         }
         mainLibrary_ = wanted;
         sqlite3_busy_timeout(db_, 5000);
-        if (!home)
-            sqlite3_set_authorizer(db_, refuseUnqualifiedWrites, nullptr);
+        sqlite3_set_authorizer(db_, authorize, this);
     }
     refreshLibraries();
     return db_;
+}
+
+int Job::authorize(void* self, int action, const char* first, const char* second, const char* database,
+                   const char*)
+{
+    Job& job = *static_cast<Job*>(self);
+    if (action == SQLITE_CREATE_TABLE && first)
+        job.changedTable_ = {database ? database : "main", first};
+    if (action == SQLITE_CREATE_TEMP_TABLE && first)
+        job.changedTable_ = {"temp", first};
+    if (action == SQLITE_ALTER_TABLE && first && second)
+        job.changedTable_ = {first, second};
+    // Without a library for the default collection, unqualified names have
+    // no home: creating or changing anything there is refused rather than
+    // kept in memory and lost.
+    bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
+    return job.mainLibrary_.empty() && writes(action) && unqualified ? SQLITE_DENY : SQLITE_OK;
+}
+
+std::pair<std::string, std::string> Job::takeChangedTable()
+{
+    return std::exchange(changedTable_, {});
 }
 
 void Job::refreshLibraries()

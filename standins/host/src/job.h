@@ -44,6 +44,7 @@ struct ServerStatement {
     sqlite3_stmt* stmt = nullptr;
     std::vector<Column> columns;     // result columns
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
+    std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     bool open = false;
     bool exhausted = false;
 };
@@ -91,12 +92,18 @@ public:
     // Attaches the libraries created since the last call and drops deleted ones.
     void refreshLibraries();
     void releaseStatement(int16_t number);
+    // The schema and name of the table that the statement prepared last
+    // creates or alters, when it does; taking it clears it.
+    std::pair<std::string, std::string> takeChangedTable();
     void resetSession();
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
 
 private:
+    static int authorize(void* self, int action, const char* first, const char* second, const char* database,
+                         const char* trigger);
+
     const HostConfig& config_;
     LibraryStore& store_;
     UserProfiles& profiles_;
@@ -106,6 +113,7 @@ private:
     sqlite3* db_ = nullptr;
     std::vector<std::string> attached_;
     std::string mainLibrary_;
+    std::pair<std::string, std::string> changedTable_;
 };
 
 using CommandHandler = void (*)(Job& job, Request& request, ReplyMessage& reply);

@@ -4,6 +4,17 @@ namespace kvhost {
 
 void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body)
 {
+    item(kind, request, body, true);
+}
+
+void ReplyMessage::item(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body, bool lengthsFit)
+{
+    // An item whose lengths would be cut is replaced by the host's error,
+    // never sent corrupt.
+    if (!lengthsFit || body.size() + 8 > 0xFFFF) {
+        sqlMessages(request, {{-101, 0, "54001", "The reply does not fit the 16-bit lengths of the reply format."}});
+        return;
+    }
     WireWriter w(data_);
     w.u16(static_cast<uint16_t>(body.size() + 8));
     w.u16(kind);
@@ -23,7 +34,7 @@ void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& col
     std::vector<uint8_t> body;
     WireWriter w(body);
     w.u16(0);
-    w.u16(static_cast<uint16_t>(columns.size()));
+    w.length16(columns.size());
     for (const Column& c : columns) {
         w.u16(0);
         w.u16(0);
@@ -39,7 +50,7 @@ void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& col
         w.fill(3, 0);
         w.counted(text_.toHost(c.name));
     }
-    raw(kind, request, body);
+    item(kind, request, body, w.lengthsFit());
 }
 
 size_t ReplyMessage::rowLength(const std::vector<Column>& columns, const Row& row) const
@@ -65,21 +76,26 @@ void ReplyMessage::writeRowData(WireWriter& w, const std::vector<Column>& column
 
 void ReplyMessage::rows(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows)
 {
-    std::vector<uint8_t> body;
+    // Items are kept until every row has fitted, so that a row too long for
+    // the format leaves only the error.
+    std::vector<std::vector<uint8_t>> items(1);
     for (const Row& row : rows) {
         std::vector<uint8_t> one;
         WireWriter w(one);
         w.u16(0);
         writeRowData(w, columns, row, true);
-        w.patch16(0, static_cast<uint16_t>(one.size()));
-        if (!body.empty() && body.size() + one.size() > kMaxRowItemData) {
-            raw(kItemRows, request, body);
-            body.clear();
+        w.patch16(0, one.size());
+        if (!w.lengthsFit() || one.size() > kMaxRowItemData) {
+            item(kItemRows, request, {}, false);
+            return;
         }
-        body.insert(body.end(), one.begin(), one.end());
+        if (items.back().size() + one.size() > kMaxRowItemData)
+            items.emplace_back();
+        items.back().insert(items.back().end(), one.begin(), one.end());
     }
-    if (!body.empty())
-        raw(kItemRows, request, body);
+    for (const std::vector<uint8_t>& body : items)
+        if (!body.empty())
+            raw(kItemRows, request, body);
 }
 
 void ReplyMessage::rowBlock(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows)
@@ -87,37 +103,50 @@ void ReplyMessage::rowBlock(uint32_t request, const std::vector<Column>& columns
     size_t indicators = 0;
     for (const Column& c : columns)
         indicators += c.nullable();
+    std::vector<std::pair<size_t, size_t>> chunks;  // row ranges, one item each
     size_t start = 0;
     while (start < rows.size()) {
         // Take as many rows as fit one item.
         size_t end = start, size = 4;
         while (end < rows.size()) {
             size_t add = rowLength(columns, rows[end]) - 2;  // indicators move to the front
-            if (end > start && size + add > kMaxRowItemData)
+            if (4 + add > kMaxRowItemData) {
+                item(kItemRowBlock, request, {}, false);
+                return;
+            }
+            if (size + add > kMaxRowItemData)
                 break;
             size += add;
             ++end;
         }
-        std::vector<uint8_t> body;
-        WireWriter w(body);
-        w.u16(static_cast<uint16_t>(end - start));
-        w.u16(static_cast<uint16_t>(indicators));
-        for (size_t r = start; r < end; ++r)
-            for (size_t i = 0; i < columns.size(); ++i)
-                if (columns[i].nullable())
-                    w.i16(i < rows[r].size() && !isNull(rows[r][i]) ? 0 : -1);
-        for (size_t r = start; r < end; ++r)
-            writeRowData(w, columns, rows[r], false);
-        raw(kItemRowBlock, request, body);
+        chunks.emplace_back(start, end);
         start = end;
     }
+    for (const auto& [first, end] : chunks)
+        rowBlockItem(request, columns, rows, first, end, indicators);
+}
+
+void ReplyMessage::rowBlockItem(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows,
+                                size_t start, size_t end, size_t indicators)
+{
+    std::vector<uint8_t> body;
+    WireWriter w(body);
+    w.length16(end - start);
+    w.length16(indicators);
+    for (size_t r = start; r < end; ++r)
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].nullable())
+                w.i16(i < rows[r].size() && !isNull(rows[r][i]) ? 0 : -1);
+    for (size_t r = start; r < end; ++r)
+        writeRowData(w, columns, rows[r], false);
+    item(kItemRowBlock, request, body, w.lengthsFit());
 }
 
 void ReplyMessage::hostMessages(uint32_t request, const std::vector<HostMessage>& messages)
 {
     std::vector<uint8_t> body;
     WireWriter w(body);
-    w.u16(static_cast<uint16_t>(messages.size()));
+    w.length16(messages.size());
     for (const HostMessage& m : messages) {
         w.fixed(text_.toHost(m.id), 7, 0x40);
         w.u16(m.severity);
@@ -125,14 +154,14 @@ void ReplyMessage::hostMessages(uint32_t request, const std::vector<HostMessage>
         w.counted(text_.toHost(m.text));
         w.counted(text_.toHost(m.secondLevel));
     }
-    raw(kItemHostMessages, request, body);
+    item(kItemHostMessages, request, body, w.lengthsFit());
 }
 
 void ReplyMessage::sqlMessages(uint32_t request, const std::vector<SqlMessage>& messages)
 {
     std::vector<uint8_t> body;
     WireWriter w(body);
-    w.u16(static_cast<uint16_t>(messages.size()));
+    w.length16(messages.size());
     for (const SqlMessage& m : messages) {
         w.i32(m.sqlcode);
         w.fill(8, 0);
@@ -143,7 +172,7 @@ void ReplyMessage::sqlMessages(uint32_t request, const std::vector<SqlMessage>& 
         w.fill(7, 0x40);
         w.counted(text_.toHost(m.text));
     }
-    raw(kItemSqlMessages, request, body);
+    item(kItemSqlMessages, request, body, w.lengthsFit());
 }
 
 void ReplyMessage::serverAttributes(uint32_t request, const ServerAttributes& a)
@@ -164,7 +193,7 @@ void ReplyMessage::serverAttributes(uint32_t request, const ServerAttributes& a)
         std::vector<uint8_t> h = text_.toHost(s);
         if (h.size() > width)
             h.resize(width);
-        w.u16(static_cast<uint16_t>(h.size()));
+        w.length16(h.size());
         w.fixed(h, width, 0x40);
     };
     area(a.databaseName, 18);
@@ -173,7 +202,7 @@ void ReplyMessage::serverAttributes(uint32_t request, const ServerAttributes& a)
         w.u16(f);
     w.u16(a.valueAddedEnvType);
     w.u16(a.allowDml);
-    raw(kItemServerAttributes, request, body);
+    item(kItemServerAttributes, request, body, w.lengthsFit());
 }
 
 void ReplyMessage::namedValues(uint32_t request, const std::vector<NamedValue>& values)
@@ -187,14 +216,14 @@ void ReplyMessage::namedValues(uint32_t request, const std::vector<NamedValue>& 
         if (value.size() > 130)
             value.resize(130);
         w.u16(0);
-        w.u16(static_cast<uint16_t>(name.size()));
+        w.length16(name.size());
         w.fixed(name, 20, 0x40);
         w.u16(v.null ? 1 : 0);
-        w.u16(static_cast<uint16_t>(v.null ? 0 : value.size()));
+        w.length16(v.null ? 0 : value.size());
         w.fixed(v.null ? std::vector<uint8_t>{} : value, 130, 0x40);
         w.fill(10, 0);
     }
-    raw(kItemNamedValues, request, body);
+    item(kItemNamedValues, request, body, w.lengthsFit());
 }
 
 void ReplyMessage::translationTable(uint32_t request, const std::array<uint8_t, 256>& table)
@@ -215,7 +244,7 @@ void ReplyMessage::resultText(uint32_t request, const std::string& text)
     if (h.size() > 32000)
         h.resize(32000);
     w.counted(h);
-    raw(kItemResultText, request, body);
+    item(kItemResultText, request, body, w.lengthsFit());
 }
 
 void ReplyMessage::restart(uint32_t request) { raw(kItemRestart, request, {0, 0, 0, 0}); }

@@ -90,6 +90,9 @@ public:
     bool empty() const { return data_.empty(); }
 
 private:
+    void item(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body, bool lengthsFit);
+    void rowBlockItem(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows, size_t start,
+                      size_t end, size_t indicators);
     size_t rowLength(const std::vector<Column>& columns, const Row& row) const;
     void writeRowData(WireWriter& w, const std::vector<Column>& columns, const Row& row, bool indicators) const;
 

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -8,6 +9,8 @@ namespace kvhost {
 namespace {
 
 constexpr uint32_t kMaxFetchRows = 65535;
+// The longest record a host table can have.
+constexpr size_t kMaxRecordLength = 32766;
 
 struct SqlError {
     int32_t sqlcode;
@@ -56,13 +59,15 @@ void declaredSize(const std::string& decl, int& first, int& second)
         second = std::atoi(decl.c_str() + comma + 1);
 }
 
-// The host column that describes a result column, from its declared type.
-Column describeColumn(sqlite3_stmt* stmt, int i)
+// A declared length as the column's length word; one past 16 bits stays
+// too long rather than wrapping round to a small one.
+uint16_t lengthWord(int declared) { return static_cast<uint16_t>(std::min(declared, 0xFFFF)); }
+
+// The host column of a declared type.
+Column declaredColumn(const std::string& name, const std::string& decl)
 {
     Column c;
-    c.name = sqlite3_column_name(stmt, i);
-    const char* declared = sqlite3_column_decltype(stmt, i);
-    std::string decl = upper(declared ? declared : "");
+    c.name = name;
     int first = 0, second = 0;
     declaredSize(decl, first, second);
     auto starts = [&](const char* s) { return decl.rfind(s, 0) == 0; };
@@ -97,18 +102,96 @@ Column describeColumn(sqlite3_stmt* stmt, int i)
         c.length = 8;
     } else if (has("BLOB") || has("BINARY")) {
         c.type = kChar | 1;
-        c.length = static_cast<uint16_t>(first > 0 ? first : 254);
+        c.length = lengthWord(first > 0 ? first : 254);
         c.ccsid = 65535;
         if (starts("VARBINARY") || has("BLOB"))
             c.type = kVarchar | 1;
     } else if (starts("CHAR") || starts("CHARACTER(") || starts("CHARACTER ")) {
         c.type = kChar | 1;
-        c.length = static_cast<uint16_t>(first > 0 ? first : 1);
+        c.length = lengthWord(first > 0 ? first : 1);
     } else {
         c.type = kVarchar | 1;
-        c.length = static_cast<uint16_t>(first > 0 && first <= 32000 ? first : 1024);
+        c.length = lengthWord(first > 0 ? first : 1024);
     }
     return c;
+}
+
+// The host column that describes a result column, from its declared type.
+Column describeColumn(sqlite3_stmt* stmt, int i)
+{
+    const char* declared = sqlite3_column_decltype(stmt, i);
+    return declaredColumn(sqlite3_column_name(stmt, i), upper(declared ? declared : ""));
+}
+
+// Bytes of one row of the columns in a row item: its length word, null
+// indicators and every value at its full width.
+size_t rowItemLength(const std::vector<Column>& columns)
+{
+    size_t length = 2;
+    for (const Column& c : columns)
+        length += (c.nullable() ? 2 : 0) + (c.variable() ? 2 : 0) + c.fixedSize();
+    return length;
+}
+
+// The host's record length of a table: every column at its full width.
+size_t recordLength(const std::vector<Column>& columns)
+{
+    size_t length = 0;
+    for (const Column& c : columns)
+        length += (c.variable() ? 2 : 0) + c.fixedSize();
+    return length;
+}
+
+void replyRowTooLong(ReplyMessage& reply, uint32_t request, const std::string& what, size_t length, size_t limit)
+{
+    replySqlError(reply, request, -670, "54010",
+                  what + " is " + std::to_string(length) + " bytes long, more than the " + std::to_string(limit) +
+                      " bytes a row can hold.");
+}
+
+std::string quotedName(std::string name)
+{
+    for (size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 2))
+        name.insert(at, 1, '"');
+    return '"' + name + '"';
+}
+
+std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::string>& table)
+{
+    std::vector<Column> columns;
+    std::string sql = "PRAGMA " + quotedName(table.first) + ".table_info(" + quotedName(table.second) + ")";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return columns;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(stmt, 1);
+        const unsigned char* type = sqlite3_column_text(stmt, 2);
+        columns.push_back(declaredColumn(name ? reinterpret_cast<const char*>(name) : "",
+                                         upper(type ? reinterpret_cast<const char*>(type) : "")));
+    }
+    sqlite3_finalize(stmt);
+    return columns;
+}
+
+// Runs a statement that creates or alters a table inside a savepoint, so
+// that a table whose rows the host cannot hold is put back as it was; false
+// after replying with the error.
+bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, ReplyMessage& reply)
+{
+    sqlite3* db = job.database();
+    sqlite3_exec(db, "SAVEPOINT kvhost_table_change", nullptr, nullptr, nullptr);
+    int rc = sqlite3_step(statement.stmt);
+    size_t length = rc == SQLITE_DONE ? recordLength(tableColumns(db, statement.changedTable)) : 0;
+    bool keep = rc == SQLITE_DONE && length <= kMaxRecordLength;
+    if (!keep)
+        sqlite3_exec(db, "ROLLBACK TO kvhost_table_change", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE kvhost_table_change", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_DONE)
+        replySqlite(reply, request, db);
+    else if (!keep)
+        replyRowTooLong(reply, request, "Row of table " + statement.changedTable.second, length, kMaxRecordLength);
+    sqlite3_reset(statement.stmt);
+    return keep;
 }
 
 Value columnValue(sqlite3_stmt* stmt, int i)
@@ -236,10 +319,12 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     sqlite3* db = job.database();
     ServerStatement statement;
     const char* tail = nullptr;
+    job.takeChangedTable();
     if (!db || sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement.stmt, &tail) != SQLITE_OK) {
         replySqlite(reply, request.number, db, &job);
         return;
     }
+    statement.changedTable = job.takeChangedTable();
     if (!statement.stmt) {
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
         return;
@@ -247,6 +332,11 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     int columns = sqlite3_column_count(statement.stmt);
     for (int i = 0; i < columns; ++i)
         statement.columns.push_back(describeColumn(statement.stmt, i));
+    if (rowItemLength(statement.columns) > kMaxRowItemData) {
+        replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);
+        sqlite3_finalize(statement.stmt);
+        return;
+    }
     if (!statement.columns.empty())
         reply.recordFormat(request.number, statement.columns);
     int markers = sqlite3_bind_parameter_count(statement.stmt);
@@ -379,6 +469,11 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
         }
         if (rowCount == 0)
             sqlite3_reset(statement->stmt);
+        if (!statement->changedTable.second.empty()) {
+            if (!runTableChange(job, *statement, request.number, reply))
+                return;
+            continue;
+        }
         int rc;
         while ((rc = sqlite3_step(statement->stmt)) == SQLITE_ROW) {
         }

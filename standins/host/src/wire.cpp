@@ -98,12 +98,19 @@ void WireWriter::fixed(const std::vector<uint8_t>& v, size_t width, uint8_t pad)
     fill(width - n, pad);
 }
 
+uint16_t WireWriter::checkedLength(size_t v)
+{
+    if (v > 0xFFFF)
+        lengthsFit_ = false;
+    return static_cast<uint16_t>(v);
+}
+
 void WireWriter::counted(const std::vector<uint8_t>& v)
 {
-    u16(static_cast<uint16_t>(v.size()));
+    u16(checkedLength(v.size()));
     bytes(v);
 }
 
-void WireWriter::patch16(size_t at, uint16_t v) { putU16(out_.data() + at, v); }
+void WireWriter::patch16(size_t at, size_t v) { putU16(out_.data() + at, checkedLength(v)); }
 
 } // namespace kvhost

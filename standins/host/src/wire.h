@@ -54,13 +54,20 @@ public:
     // Bytes cut or padded with `pad` to exactly `width`.
     void fixed(const std::vector<uint8_t>& v, size_t width, uint8_t pad);
     void fill(size_t n, uint8_t b) { out_.insert(out_.end(), n, b); }
+    // Length words: a length beyond 16 bits is never cut; the writer notes
+    // it, and the reply that holds it is not sent.
+    void length16(size_t v) { u16(checkedLength(v)); }
     void counted(const std::vector<uint8_t>& v);
-    void patch16(size_t at, uint16_t v);
+    void patch16(size_t at, size_t v);
+    bool lengthsFit() const { return lengthsFit_; }
 
     size_t size() const { return out_.size(); }
 
 private:
+    uint16_t checkedLength(size_t v);
+
     std::vector<uint8_t>& out_;
+    bool lengthsFit_ = true;
 };
 
 uint16_t getU16(const uint8_t* p);

@@ -113,3 +113,37 @@ TEST(HostEncoding, RequestReaderStopsAtTheEnd)
     EXPECT_EQ(r.u32(), 0u);
     EXPECT_EQ(r.remaining(), 0u);
 }
+
+TEST(HostEncoding, AnItemWhoseLengthsWouldBeCutBecomesTheHostsError)
+{
+    HostText text(37);
+    auto onlySqlcode = [](ReplyMessage& reply) {
+        const std::vector<uint8_t>& bytes = reply.bytes();
+        // One SQL-message item: length, kind 0x0403, request 7, count 1, SQLCODE.
+        EXPECT_EQ(getU16(bytes.data()), bytes.size());
+        EXPECT_EQ(getU16(bytes.data() + 2), 0x0403);
+        EXPECT_EQ(bytes[7], 7);
+        return static_cast<int32_t>(getU16(bytes.data() + 10) << 16 | getU16(bytes.data() + 12));
+    };
+    ReplyMessage longText(text);
+    longText.hostMessages(7, {{"CPF9898", 40, std::string(70000, 'x'), ""}});
+    EXPECT_EQ(onlySqlcode(longText), -101);
+
+    // A row wider than a row item holds, with rows before it: only the error.
+    Column wide;
+    wide.type = kChar;
+    wide.length = 40000;
+    Column narrow;
+    narrow.type = kChar;
+    narrow.length = 10;
+    for (bool block : {false, true}) {
+        ReplyMessage rows(text);
+        std::vector<Column> columns = {narrow, wide};
+        std::vector<Row> values = {{std::string("a"), std::string("b")}};
+        if (block)
+            rows.rowBlock(7, columns, values);
+        else
+            rows.rows(7, columns, values);
+        EXPECT_EQ(onlySqlcode(rows), -101) << block;
+    }
+}

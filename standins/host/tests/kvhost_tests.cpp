@@ -332,3 +332,43 @@ TEST(HostStandIn, UnqualifiedNamesLiveInTheDefaultCollection)
     ASSERT_EQ(row.size(), 1u);
     EXPECT_EQ(row[0].data, (std::vector<uint8_t>{0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07}));
 }
+
+TEST(HostStandIn, TablesAndRowsWiderThanTheHostHoldsAreRefused)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(firstHostMessageId(s.command("CRTLIB WIDE")), "CPC2102");
+    struct Case {
+        const char* sql;
+        int32_t sqlcode;
+    } cases[] = {
+        {"CREATE TABLE WIDE.T1 (A CHAR(30000), B CHAR(30000), C CHAR(10000))", -670},
+        {"CREATE TABLE WIDE.T2 (A CHAR(70000))", -670},  // not wrapped round to 4464
+        {"CREATE TABLE WIDE.T3 (A VARCHAR(32765))", -670},  // with its length word, one past
+        {"CREATE TABLE WIDE.HALF (A CHAR(20000), B INTEGER)", 0},
+        {"CREATE TABLE WIDE.OTHER (A CHAR(20000))", 0},
+        {"ALTER TABLE WIDE.HALF ADD COLUMN C CHAR(20000)", -670},
+        {"INSERT INTO WIDE.HALF VALUES ('x', 1)", 0},  // the table kept its two columns
+        {"SELECT * FROM WIDE.T1", -204},
+    };
+    int16_t number = -1;
+    for (const Case& c : cases) {
+        // The first error of the prepare and execute, else the execute's entry.
+        SqlEntry last{};
+        for (const Item& item : s.executeDirect(number--, c.sql))
+            if (item.kind == 0x0403 && last.sqlcode == 0)
+                last = sqlEntries(item).back();
+        EXPECT_EQ(last.sqlcode, c.sqlcode) << c.sql;
+        if (c.sqlcode == -670) {
+            EXPECT_EQ(last.state, "54010");
+            EXPECT_NE(last.text.find("more than the 32766 bytes"), std::string::npos) << last.text;
+        }
+    }
+    // A result row wider than a row item is refused when it is prepared.
+    std::vector<Item> joined = s.prepare(1, "SELECT * FROM WIDE.HALF, WIDE.OTHER", 19);
+    SqlEntry refused = sqlEntries(joined.back()).back();
+    EXPECT_EQ(refused.sqlcode, -670);
+    EXPECT_NE(refused.text.find("The result row is 40012 bytes long"), std::string::npos) << refused.text;
+    EXPECT_EQ(find(joined, 0x0400), nullptr);
+}
