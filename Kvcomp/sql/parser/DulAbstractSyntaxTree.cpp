@@ -1,5 +1,7 @@
 #include "DulAbstractSyntaxTree.h"
 
+#include "AstArena.h"
+
 #include <cstring>
 #include <vector>
 
@@ -51,6 +53,16 @@ int CountOf(const Node* start, int type, Next next)
 }
 
 } // namespace
+
+void* DulAbstractSyntaxTree::operator new(std::size_t size)
+{
+    return kvsql::AstArena::Allocate(size);
+}
+
+void DulAbstractSyntaxTree::operator delete(void* node) noexcept
+{
+    kvsql::AstArena::Free(node);
+}
 
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore)
     : m_type(type), m_spaceBefore(text && length > 0 && spaceBefore ? 1 : 0),
@@ -123,6 +135,7 @@ DulAbstractSyntaxTree& DulAbstractSyntaxTree::operator=(const DulAbstractSyntaxT
 
 DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 {
+    kvsql::AstArena::Destroying destroying;
     if (m_child)
         DestroyChildren(this);
     if (m_rightPeer) {

@@ -4,9 +4,12 @@
 // iterative, so statements with thousands of list items never exhaust the stack.
 #pragma once
 
+#include "KvsqlExport.h"
 #include <mfc/CString.h>
 
-class DulAbstractSyntaxTree {
+#include <cstddef>
+
+class KVSQL_EXPORT DulAbstractSyntaxTree {
 public:
     DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore);
     DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore);
@@ -19,6 +22,11 @@ public:
     // one of them may be destroyed with its links in place.
     DulAbstractSyntaxTree& operator=(const DulAbstractSyntaxTree& other);
     virtual ~DulAbstractSyntaxTree();
+
+    // Nodes made during a parse come from the parser's arena, others from the
+    // heap; either kind is freed with delete.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 
     int GetType() const { return m_type; }
     void SetType(int type) { m_type = type; }

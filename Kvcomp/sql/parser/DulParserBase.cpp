@@ -38,6 +38,12 @@ DulParserBase::DulParserBase()
 {
     if (kvsql_yylex_init_extra(&m_context, &m_scanner) != 0)
         throw std::bad_alloc();
+    try {
+        m_grammar = std::make_unique<kvsql::SqlGrammar>(*this);
+    } catch (...) {
+        kvsql_yylex_destroy(m_scanner);
+        throw;
+    }
 }
 
 DulParserBase::~DulParserBase()
@@ -62,8 +68,8 @@ bool DulParserBase::Parse(KvlMemBuffer& buffer, int entry, DulAbstractSyntaxTree
         throw std::bad_alloc();
     int failed = 1;
     try {
-        kvsql::SqlGrammar grammar(*this);
-        failed = grammar.parse();
+        kvsql::AstArena::Scope arena(m_arena);
+        failed = m_grammar->parse();
     } catch (...) {
         kvsql_yy_delete_buffer(state, m_scanner);
         kvsql::Drop(m_result);

@@ -2,10 +2,16 @@
 // last syntax error. One object serves one parse at a time.
 #pragma once
 
+#include "AstArena.h"
 #include "SqlGrammarSupport.h"
 #include "SqlLexContext.h"
 
+#include <memory>
+
 class KvlMemBuffer;
+namespace kvsql {
+class SqlGrammar;
+}
 
 class DulParserBase {
 public:
@@ -36,6 +42,10 @@ public:
 
 private:
     void* m_scanner = nullptr;
+    // One grammar and one arena serve every parse: the grammar resets itself
+    // at the start of each.
+    std::unique_ptr<kvsql::SqlGrammar> m_grammar;
+    kvsql::AstArena m_arena;
     kvsql::SqlLexContext m_context;
     int m_pendingEntryToken = 0;
     kvsql::AstSeq m_result;

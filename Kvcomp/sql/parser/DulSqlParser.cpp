@@ -142,8 +142,7 @@ int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTr
     g_buffer->yy_file_rewind();
     if (!parsed)
         return m_status = 2;
-    RemoveSpacesFromReferences(tree, DulGrammar::QualifiedTableName);
-    RemoveSpacesFromReferences(tree, DulGrammar::ColumnRef);
+    RemoveSpacesFromReferences(tree);
     return m_status = 0;
 }
 
@@ -232,14 +231,16 @@ void DulSqlParser::QualifyName(DulAbstractSyntaxTree* name)
     }
 }
 
-void DulSqlParser::RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree, int code)
+void DulSqlParser::RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree)
 {
     if (!tree)
         return;
-    WalkTree(tree, [code](Node* node) {
-        if (node->GetType() == code && node->GetFirstChild())
+    // Qualified names and column references in one walk of the tree.
+    WalkTree(tree, [](Node* node) {
+        const int type = node->GetType();
+        if ((type == DulGrammar::QualifiedTableName || type == DulGrammar::ColumnRef) && node->GetFirstChild())
             ClearChildSpaces(node->GetFirstChild()->GetRightPeer());
-        else if (code == DulGrammar::QualifiedTableName && node->GetType() == DulGrammar::MemberSpec)
+        else if (type == DulGrammar::MemberSpec)
             ClearChildSpaces(node->GetFirstChild());
     });
 }

@@ -4,6 +4,7 @@
 // time, on one thread).
 #pragma once
 
+#include "KvsqlExport.h"
 #include "DulAbstractSyntaxTree.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 // Recorded and reported only; the grammar does not depend on it.
 enum SqlDialect : std::int32_t {};
 
-class DulSqlParser {
+class KVSQL_EXPORT DulSqlParser {
 public:
     explicit DulSqlParser(SqlDialect dialect = SqlDialect(1));
     DulSqlParser(const char* text, SqlDialect dialect);
@@ -62,7 +63,8 @@ private:
     void Parse(const char* text, int length);
     void TransformSelect(DulAbstractSyntaxTree* statement);
     void SetCreateLibrary(DulAbstractSyntaxTree* statement);
-    static void RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree, int code);
+    // Writes the parts of qualified names and column references together.
+    static void RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree);
     void Initialize(SqlDialect dialect);
     void ApplyStatementTransforms();
     void QualifyName(DulAbstractSyntaxTree* name);

@@ -1,5 +1,6 @@
 #include "SqlGrammarSupport.h"
 
+#include "AstArena.h"
 #include "DulGrammarCodes.h"
 
 #include <cstring>
@@ -27,6 +28,8 @@ AstSeq Single(Node* node)
 
 AstSeq Leaf(int code, const char* text, int length, int spaceBefore)
 {
+    if (const CString* shared = AstArena::SharedSymbol(text, length))
+        return Single(new Node(code, *shared, spaceBefore ? 1 : 0));
     return Single(new Node(code, text, length, spaceBefore));
 }
 

@@ -194,4 +194,29 @@ TEST(DulSqlParser, InstancesShareTheGrammarObjectsForTheirLifetime)
     EXPECT_EQ(DulSqlParser::Allocate(), 0);
 }
 
+TEST(DulSqlParser, TreesOutliveTheParsersAndFreeNodeByNode)
+{
+    // Nodes come from the parser's arena; trees handed out stay valid after
+    // every parser is gone, and their parts may be freed in any order.
+    std::unique_ptr<Node> statement;
+    std::unique_ptr<Node> clause;
+    {
+        DulSqlParser parser("SELECT A, B FROM LIB/T WHERE A = 'x'", SqlDialect(3));
+        statement.reset(parser.RemoveStatement(0));
+        Node* tree = nullptr;
+        ASSERT_EQ(parser.ParseSqlText("C > 1", 5, tree, DulSqlObject::kSearchConditionEntry), 0);
+        clause.reset(tree);
+        for (int i = 0; i < 2000; ++i) {
+            parser = "SELECT A FROM T";
+            delete parser.RemoveStatement(0);
+        }
+    }
+    Node* where = statement->FindReference(DulGrammar::WhereClause, 0);
+    ASSERT_TRUE(where);
+    delete where->GetParent()->RemoveNode(4);
+    EXPECT_EQ(TreeText(statement.get()), "SELECT A, B FROM LIB/T FOR FETCH ONLY");
+    statement.reset();
+    EXPECT_EQ(TreeText(clause.get()), "C > 1");
+}
+
 } // namespace

@@ -262,8 +262,9 @@ TEST_F(SqlGrammarTest, BuildsTheTreeAndTextOfEveryConstructAtEveryEntry)
         // written in its rewritten form.
         auto again = Parse(c.rebuilt, c.entry, &status);
         ASSERT_EQ(status, 0) << message;
-        if (!HasRewrittenType(tree.get()))
+        if (!HasRewrittenType(tree.get())) {
             EXPECT_EQ(DumpTree(again.get()), c.tree);
+        }
         EXPECT_EQ(tree->GetParent(), nullptr);
         EXPECT_EQ(tree->GetRightPeer(), nullptr);
     }

@@ -1,0 +1,208 @@
+#include "AstArena.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_ASAN 1
+#endif
+#ifdef KV_ASAN
+#include <sanitizer/asan_interface.h>
+#define KV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define KV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define KV_POISON(p, n) ((void)(p), (void)(n))
+#define KV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace kvsql {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kAlign = 16;
+
+thread_local AstArena* t_current = nullptr;
+// Frees made while a node's destructor runs on this thread are counted here
+// and given to their chunk in one step: on a change of chunk, and when the
+// outermost destructor ends.
+__attribute__((tls_model("initial-exec"))) thread_local int t_destroying = 0;
+__attribute__((tls_model("initial-exec"))) thread_local void* t_pendingChunk = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local long t_pendingFrees = 0;
+
+std::size_t Rounded(std::size_t size)
+{
+    return (size + kAlign - 1) & ~(kAlign - 1);
+}
+
+std::uint32_t Hash(const char* text, int length)
+{
+    std::uint32_t hash = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+// While a chunk is being filled its count holds kFilling less the nodes made
+// so far, so that making a node needs no atomic step; Free counts down from
+// any thread, and the chunk goes when the count reaches 0.
+constexpr long kFilling = 1L << 40;
+
+struct AstArena::Chunk {
+    std::atomic<long> live;
+    std::size_t used;
+    long made; // nodes made while being filled
+    alignas(kAlign) unsigned char data[kChunkBytes];
+};
+
+// In front of every allocation: its chunk (null for the heap) and its size.
+struct alignas(kAlign) AstArena::Header {
+    Chunk* chunk;
+    std::size_t bytes;
+};
+
+AstArena::Header* AstArena::HeaderOf(void* memory)
+{
+    return static_cast<Header*>(memory) - 1;
+}
+
+AstArena::AstArena() : m_symbols(new CString[kSymbolSlots]) {}
+
+AstArena::~AstArena()
+{
+    if (m_chunk)
+        Retire(m_chunk);
+    delete[] m_symbols;
+}
+
+AstArena::Scope::Scope(AstArena& arena) : m_previous(t_current)
+{
+    t_current = &arena;
+}
+
+AstArena::Scope::~Scope()
+{
+    t_current = m_previous;
+}
+
+void* AstArena::Allocate(std::size_t size)
+{
+    const std::size_t bytes = sizeof(Header) + Rounded(size);
+    if (t_current && bytes <= kChunkBytes / 8)
+        return t_current->Take(bytes);
+    auto* header = static_cast<Header*>(::operator new(bytes));
+    header->chunk = nullptr;
+    header->bytes = bytes;
+    return header + 1;
+}
+
+void* AstArena::Take(std::size_t bytes)
+{
+    // A chunk whose nodes are all freed again is filled from its start.
+    if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_chunk->made) {
+        m_chunk->used = 0;
+        m_chunk->made = 0;
+        m_chunk->live.store(kFilling, std::memory_order_relaxed);
+    }
+    if (!m_chunk || m_chunk->used + bytes > kChunkBytes) {
+        Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        if (!fresh)
+            throw std::bad_alloc();
+        fresh->live.store(kFilling, std::memory_order_relaxed);
+        fresh->used = 0;
+        fresh->made = 0;
+        KV_POISON(fresh->data, kChunkBytes);
+        if (m_chunk)
+            Retire(m_chunk);
+        m_chunk = fresh;
+    }
+    auto* header = reinterpret_cast<Header*>(m_chunk->data + m_chunk->used);
+    KV_UNPOISON(header, bytes);
+    m_chunk->used += bytes;
+    ++m_chunk->made;
+    header->chunk = m_chunk;
+    header->bytes = bytes;
+    return header + 1;
+}
+
+void AstArena::Free(void* memory) noexcept
+{
+    if (!memory)
+        return;
+    Header* header = HeaderOf(memory);
+    Chunk* chunk = header->chunk;
+    if (!chunk) {
+        ::operator delete(header);
+        return;
+    }
+    KV_POISON(header, header->bytes);
+    if (t_destroying == 0) {
+        Release(chunk, 1);
+        return;
+    }
+    if (t_pendingChunk != chunk) {
+        FlushPending();
+        t_pendingChunk = chunk;
+    }
+    ++t_pendingFrees;
+}
+
+void AstArena::FlushPending() noexcept
+{
+    if (t_pendingChunk)
+        Release(static_cast<Chunk*>(t_pendingChunk), t_pendingFrees);
+    t_pendingChunk = nullptr;
+    t_pendingFrees = 0;
+}
+
+AstArena::Destroying::Destroying()
+{
+    ++t_destroying;
+}
+
+AstArena::Destroying::~Destroying()
+{
+    if (--t_destroying == 0)
+        FlushPending();
+}
+
+void AstArena::Release(Chunk* chunk, long count) noexcept
+{
+    if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        KV_UNPOISON(chunk->data, kChunkBytes);
+        std::free(chunk);
+    }
+}
+
+void AstArena::Retire(Chunk* chunk) noexcept
+{
+    // What is left of the count is then exactly the nodes still alive.
+    Release(chunk, kFilling - chunk->made);
+}
+
+const CString* AstArena::SharedSymbol(const char* text, int length)
+{
+    if (!t_current || length <= 0 || length > kLongestSharedSymbol)
+        return nullptr;
+    return &t_current->Shared(text, length);
+}
+
+const CString& AstArena::Shared(const char* text, int length)
+{
+    CString& slot = m_symbols[Hash(text, length) % kSymbolSlots];
+    if (slot.GetLength() != length || std::memcmp(static_cast<const char*>(slot), text, length) != 0)
+        slot = CString(text, length);
+    return slot;
+}
+
+} // namespace kvsql
