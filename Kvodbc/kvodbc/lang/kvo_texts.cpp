@@ -290,6 +290,11 @@ constexpr Text kTexts[] = {
     {1061, "Converted text needs more room: %1d bytes in, %2d bytes of room, %3d bytes needed."},
     {1070, "FirstTimeSetup"},
     {1080, ""},
+    // The driver's SQL parser.
+    {1500, "Syntax error at or near \"%1s\""},
+    {1501, "Syntax error: the statement ends before it is complete"},
+    {1502, "The statement nests parentheses or CASE expressions more than %1s levels deep"},
+    {1503, "The statement is too long: its translated text exceeds %1s characters"},
     {2000, "General warning"},
     {2001, "01000"},
     {2002, "Error in row"},

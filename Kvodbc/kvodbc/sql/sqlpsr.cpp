@@ -1,0 +1,353 @@
+// The parser front end: full parse, statement parse and clause parse, the
+// passes between the first parse and the rewriting parse, and the texts
+// handed to the statement object.
+#include "sqlpsr.h"
+
+#include "ast.h"
+#include "sqldates.h"
+#include "sqlmessages.h"
+#include "sqlnodes.h"
+#include "sqlparserun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+std::string currentCentury()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string((local.tm_year + 1900) / 100);
+}
+
+// A LEFT JOIN B INNER JOIN C ON c1 ON c2 is held as
+// (A LEFT JOIN B ON c2) INNER JOIN C ON c1 for the host.
+void reshapeJoin(Ast* join)
+{
+    Ast* c0 = join->removeNode(0);
+    Ast* c1 = join->removeNode(0);
+    Ast* c2 = join->removeNode(0);
+    Ast* c3 = join->removeNode(0);
+    Ast* c4 = join->removeNode(0);
+    int formerType = c2->type();
+    Ast* g0 = c2->removeNode(0);
+    std::vector<Ast*> rest;
+    while (Ast* g = c2->removeNode(0))
+        rest.push_back(g);
+    c2->setType(sqlnode::JoinedTable);
+    for (Ast* part : {c0, c1, g0, c3, c4})
+        c2->appendNode(part);
+    join->setType(formerType);
+    join->appendNode(c2);
+    for (Ast* g : rest)
+        join->appendNode(g);
+}
+
+void reshapeJoins(Ast* statement)
+{
+    // Innermost first, so that every right operand is already reshaped.
+    std::vector<Ast*> joins;
+    AstWalk walk(statement);
+    while (Ast* n = walk.next())
+        if (n->type() == sqlnode::RightNestedJoin)
+            joins.push_back(n);
+    for (auto it = joins.rbegin(); it != joins.rend(); ++it)
+        if ((*it)->numNodes() == 5)
+            reshapeJoin(*it);
+}
+
+bool isNoCollection(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper.empty() || upper == "*CRTDFT" || upper == "*CURLIB" || upper == "*LIBL";
+}
+
+} // namespace
+
+SqlPsr::SqlPsr(int mode) : mode_(mode >= 0 && mode <= 2 ? mode : 0), century_(currentCentury()) {}
+
+SqlPsr::~SqlPsr()
+{
+    delete statements_;
+}
+
+void SqlPsr::clear()
+{
+    delete statements_;
+    statements_ = nullptr;
+    parameterCount_ = 0;
+    errorState_ = 0;
+    errorText_.clear();
+}
+
+SqlPsr& SqlPsr::operator=(const char* text)
+{
+    setBuffer(text, text ? int(std::strlen(text)) : 0);
+    return *this;
+}
+
+int SqlPsr::rawParse(int start, const char* text, int length, Ast** tree, bool rewrite)
+{
+    sqlgram::ParseOptions options;
+    options.start = start;
+    options.rewrite = rewrite;
+    options.parenthesise = parenthesise_;
+    sqlgram::ParseResult result = sqlgram::runParse(text, length, options);
+    *tree = result.tree;
+    if (result.state != 0)
+        errorText_ = result.errorText;
+    return result.state;
+}
+
+int SqlPsr::rewritingParse(int start, Ast** tree)
+{
+    std::string text;
+    (*tree)->getStr(text);
+    delete *tree;
+    *tree = nullptr;
+    int state = rawParse(start, text.data(), int(text.size()), tree, true);
+    if (state != 0)
+        return state;
+    for (int i = (*tree)->numNodes() - 1; i >= 0; --i)
+        if ((*tree)->getChildType(i) == sqlnode::Separator)
+            (*tree)->deleteNode(i);
+    return 0;
+}
+
+// Literal, clause and date passes of one statement.
+void SqlPsr::translateStatement(Ast* statement)
+{
+    int kind = statement->type();
+    if (kind == sqlnode::StmtQuery)
+        addQueryClauses(statement);
+    if (kind == sqlnode::StmtCreateView || kind == sqlnode::StmtCreateTable || kind == sqlnode::StmtCreateIndex)
+        qualifyNames(statement);
+    sqldates::translateDates(*this, statement);
+}
+
+int SqlPsr::setBuffer(const char* text, int length)
+{
+    clear();
+    errorState_ = rawParse(0, text, length, &statements_, false);
+    for (int i = 0; errorState_ == 0 && i < numStmts(); ++i) {
+        reshapeJoins(getStmt(i));
+        if (hook_ && catalogControls_)
+            errorState_ = hook_->checkStatement(*this, getStmt(i));
+    }
+    if (errorState_ == 0) {
+        parameterCount_ = int16_t(statements_->numRefs(sqlnode::ParameterMarker));
+        for (int i = 0; i < numStmts(); ++i) {
+            if (getStmtType(i) == sqlnode::StmtCallReturn)
+                ++parameterCount_;
+            translateStatement(getStmt(i));
+        }
+    }
+    if (errorState_ == 0)
+        errorState_ = rewritingParse(0, &statements_);
+    if (errorState_ == 0 && hook_ && catalogControls_)
+        hook_->quoteSpecialNames(*this, statements_);
+    if (errorState_ == 0 && !withinLengthLimit())
+        errorState_ = 2;
+    return errorState_;
+}
+
+bool SqlPsr::withinLengthLimit()
+{
+    for (int i = 0; i < numStmts(); ++i)
+        if (getStmt(i)->getStrLen() > kMaxStatementText) {
+            errorText_ = sqlmsg::text(sqlmsg::StatementTooLong, kMaxStatementText);
+            return false;
+        }
+    return true;
+}
+
+int SqlPsr::numStmts() const
+{
+    if (errorState_ || !statements_)
+        return 0;
+    int n = 0;
+    for (Ast* c = statements_->child(); c; c = c->peer())
+        n += c->type() != sqlnode::Separator;
+    return n;
+}
+
+Ast* SqlPsr::getStmt(int n) const
+{
+    if (errorState_ || !statements_ || n < 0)
+        return nullptr;
+    for (Ast* c = statements_->child(); c; c = c->peer())
+        if (c->type() != sqlnode::Separator && n-- == 0)
+            return c;
+    return nullptr;
+}
+
+int SqlPsr::getStmtType(int n) const
+{
+    Ast* s = getStmt(n);
+    return s ? s->type() : 0;
+}
+
+Ast* SqlPsr::removeStmt(int n)
+{
+    Ast* s = getStmt(n);
+    if (!s)
+        return nullptr;
+    for (int i = 0; i < statements_->numNodes(); ++i)
+        if (statements_->getNode(i) == s)
+            return statements_->removeNode(i);
+    return nullptr;
+}
+
+int SqlPsr::parseStatement(const char* text, int length, Ast** tree)
+{
+    *tree = nullptr;
+    Ast* list = nullptr;
+    int state = rawParse(0, text, length, &list, false);
+    if (state != 0)
+        return state;
+    Ast* statement = list->removeNode(0);
+    delete list;
+    reshapeJoins(statement);
+    if (statement->type() == sqlnode::StmtQuery)
+        addQueryClauses(statement);
+    sqldates::translateDates(*this, statement);
+    Ast* wrapper = new Ast(sqlnode::StatementList, statement, 1);
+    state = rewritingParse(0, &wrapper);
+    if (state == 0) {
+        *tree = wrapper->removeNode(0);
+        delete wrapper;
+    }
+    return state;
+}
+
+int SqlPsr::parseClause(int start, const char* text, int length, Ast** tree)
+{
+    *tree = nullptr;
+    Ast* clause = nullptr;
+    int state = rawParse(start, text, length, &clause, false);
+    if (state != 0)
+        return state;
+    sqldates::translateDates(*this, clause);
+    state = rewritingParse(start, &clause);
+    *tree = clause;
+    return state;
+}
+
+int SqlPsr::getBuffSQL(char* buffer, int size) const
+{
+    int count = numStmts();
+    if (count == 0)
+        return 0;
+    int total = 0;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (!buffer || total < size - 1)) {
+            if (buffer)
+                buffer[total] = ';';
+            ++total;
+        }
+        getStmt(i)->getStr(text);
+        int length = int(text.size());
+        if (!buffer) {
+            total += length;
+            continue;
+        }
+        if (total + length < size) {
+            std::memcpy(buffer + total, text.data(), size_t(length));
+            total += length;
+        }
+        if (total >= size - 1)
+            break;
+    }
+    if (buffer && size > 0)
+        buffer[std::min(total, size - 1)] = '\0';
+    return total;
+}
+
+int SqlPsr::getNativeSql(char* buffer, int size)
+{
+    if (numStmts() == 0)
+        return 0;
+    AstWalk walk(statements_);
+    while (Ast* n = walk.next()) {
+        if (n->type() != sqlnode::QualifiedName && n->type() != sqlnode::ProcedureName)
+            continue;
+        for (int i = 1; i < n->numNodes(); ++i)
+            if (n->getChildType(i) == sqlnode::Slash)
+                n->setChildSym(i, ".", sqlnode::Period, 0);
+    }
+    return getBuffSQL(buffer, size);
+}
+
+void SqlPsr::setYearWindow(bool enabled, int pivot)
+{
+    yearWindow_ = enabled && pivot >= 0 && pivot <= 98 ? std::to_string(pivot + 1) : std::string();
+}
+
+void SqlPsr::setZeroDateConversion(int mode)
+{
+    if (mode >= 0 && mode <= 3)
+        zeroDateMode_ = mode;
+}
+
+int SqlPsr::rewriteDateLiterals(char* buffer, int length, int size)
+{
+    return sqldates::rewriteDateLiterals(*this, buffer, length, size);
+}
+
+// A query gets FOR FETCH ONLY (or becomes updatable) and its OPTIMIZE
+// clause; *LIBL and *CURLIB qualifiers are dropped.
+void SqlPsr::addQueryClauses(Ast* statement)
+{
+    AstWalk walk(statement);
+    std::vector<Ast*> names;
+    while (Ast* n = walk.next())
+        if (n->type() == sqlnode::QualifiedName && n->numNodes() >= 3)
+            names.push_back(n);
+    for (Ast* name : names) {
+        std::string first;
+        name->getChildSym(first, 0);
+        if (first == "*LIBL" || first == "*CURLIB") {
+            name->deleteNode(1);
+            name->deleteNode(0);
+            name->setChildSpace(0, 1);
+        }
+    }
+    if (statement->numRefs(sqlnode::ReadOnlyClause) == 0) {
+        if (fetchOnly_)
+            statement->appendNode(new Ast(sqlnode::ReadOnlyClause, std::string("FOR FETCH ONLY"), 1));
+        else
+            statement->setType(sqlnode::StmtUpdatableQuery);
+    }
+    if (optimizeRows_ >= 1 && statement->numRefs(sqlnode::OptimizeClause) == 0) {
+        Ast* clause = new Ast(sqlnode::OptimizeClause, static_cast<Ast*>(nullptr), 1);
+        clause->appendNode(new Ast(265, std::string("OPTIMIZE"), 1));
+        clause->appendNode(new Ast(268, std::string("FOR"), 1));
+        clause->appendNode(new Ast(sqlnode::OptimizeCount, std::to_string(optimizeRows_), 1));
+        clause->appendNode(new Ast(267, std::string("ROWS"), 1));
+        statement->appendNode(clause);
+    }
+}
+
+// An unqualified name of CREATE TABLE, VIEW or INDEX goes into the default
+// collection.
+void SqlPsr::qualifyNames(Ast* statement)
+{
+    if (isNoCollection(defaultCollection_))
+        return;
+    int count = statement->type() == sqlnode::StmtCreateIndex ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        Ast* name = statement->findRef(sqlnode::QualifiedName, i);
+        if (!name || name->numNodes() != 1)
+            continue;
+        name->setChildSpace(0, 0);
+        name->insertNode(new Ast(sqlnode::Slash, std::string("/"), 0), 0);
+        name->insertNode(new Ast(sqlnode::NamePart, defaultCollection_, 1), 0);
+    }
+}
