@@ -129,11 +129,23 @@ bool plainArguments(Ast* call, std::vector<Ast*>& args)
     for (; a && a->peer(); a = a->peer()) {
         if (a->type() == Comma)
             continue;
-        if (a->type() == 214 || a->type() == 269) // IN, FROM
-            return false;
+        if (a->type() == 214 || a->type() == 269 || a->type() == DistinctWord || a->type() == AllWord)
+            return false; // IN, FROM, DISTINCT, ALL
         args.push_back(a);
     }
     return true;
+}
+
+// MAX and MIN of one argument, with or without DISTINCT or ALL, are the
+// set functions.
+bool isSetFunction(int token, Chain call)
+{
+    if (token != 224 && token != 225)
+        return false;
+    Ast* third = nth(call.head, 2);
+    int n = length(call);
+    bool quantified = third->type() == DistinctWord || third->type() == AllWord;
+    return quantified ? n == 5 && isValue(nth(call.head, 3)) : n == 4 && isValue(third);
 }
 
 bool specialShapeFits(int token, Chain call)
@@ -156,6 +168,8 @@ bool argumentsFit(int token, const std::vector<Ast*>& args, int min, int max)
         return n == 3 && isWord(args[0], 99, 105) && isValue(args[1]) && isValue(args[2]);
     if (token == 64) // CONVERT(x, type)
         return n == 2 && isValue(args[0]) && isWord(args[1], 367, 385);
+    if (token == 82 && n == 2) // CHAR(x, ISO|USA|EUR|JIS)
+        return isValue(args[0]) && isWord(args[1], 330, 333);
     if (n < min || n > max)
         return false;
     for (Ast* a : args)
@@ -182,6 +196,8 @@ bool checkedCall(LexContext& run, Chain call, bool escaped, Chain& out)
     bool plain = plainArguments(call.head, args);
     if (plain && isLegacyDate(token, args))
         family = LegacyDate;
+    else if (isSetFunction(token, call))
+        family = SetFunction;
     else if (rule && !plain && specialShapeFits(rule->token, call))
         family = escaped ? rule->escapeFamily : rule->bareFamily;
     else if (rule && plain && escaped && rule->escapeFamily &&

@@ -90,6 +90,7 @@ ParseResult runParse(const char* text, int length, const ParseOptions& options)
     ParseResult result;
     if (!text || length <= 0) {
         result.state = 2;
+        result.errorText = sqlmsg::text(sqlmsg::SyntaxErrorAtEnd);
         return result;
     }
     resetAllocationFailures();

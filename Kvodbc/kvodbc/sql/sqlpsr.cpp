@@ -105,8 +105,25 @@ int SqlPsr::rawParse(int start, const char* text, int length, Ast** tree, bool r
     return result.state;
 }
 
+// The text of a call with a return value reads as a plain call; its kind
+// is carried over so that the statement still knows the extra marker.
+static std::vector<int> callReturnPositions(const Ast* list)
+{
+    std::vector<int> positions;
+    int i = 0;
+    for (const Ast* c = list->child(); c; c = c->peer()) {
+        if (c->type() == sqlnode::Separator)
+            continue;
+        if (c->type() == sqlnode::StmtCallReturn)
+            positions.push_back(i);
+        ++i;
+    }
+    return positions;
+}
+
 int SqlPsr::rewritingParse(int start, Ast** tree)
 {
+    std::vector<int> callReturns = start == 0 ? callReturnPositions(*tree) : std::vector<int>();
     std::string text;
     (*tree)->getStr(text);
     delete *tree;
@@ -117,6 +134,9 @@ int SqlPsr::rewritingParse(int start, Ast** tree)
     for (int i = (*tree)->numNodes() - 1; i >= 0; --i)
         if ((*tree)->getChildType(i) == sqlnode::Separator)
             (*tree)->deleteNode(i);
+    for (int position : callReturns)
+        if (Ast* call = (*tree)->getNode(position); call && call->type() == sqlnode::StmtCall)
+            call->setType(sqlnode::StmtCallReturn);
     return 0;
 }
 
