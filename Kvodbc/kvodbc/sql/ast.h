@@ -4,7 +4,9 @@
 // the serialised tree the host reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ public:
     Ast(const Ast& other); // deep: children, and peers of copied children
     Ast& operator=(const Ast&) = delete;
     ~Ast(); // unhooks from prev, deletes children and following peers
+
+    // Nodes come and go by the thousand in every parse; each thread keeps
+    // freed nodes for reuse.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t size);
 
     int type() const { return type_; }
     void setType(int type) { type_ = type; }

@@ -107,22 +107,44 @@ void compareDirectly(const SqlPsr& front, Ast* call, int op, const std::vector<A
     replaceByColumn(call);
 }
 
-void comparisonShortcuts(const SqlPsr& front, Ast* tree)
+// The nodes the date pass works on, gathered in one walk.
+struct DateNodes {
+    std::vector<Ast*> comparisons, betweens, inLists, legacyCalls, values;
+};
+
+DateNodes dateNodesOf(Ast* tree)
 {
-    for (Ast* cmp : nodesOf(tree, Comparison))
+    DateNodes found;
+    AstWalk walk(tree);
+    while (Ast* n = walk.next()) {
+        switch (n->type()) {
+        case Comparison: found.comparisons.push_back(n); break;
+        case Between: found.betweens.push_back(n); break;
+        case InPredicate: found.inLists.push_back(n); break;
+        case LegacyDate: found.legacyCalls.push_back(n); break;
+        case Value: found.values.push_back(n); break;
+        default: break;
+        }
+    }
+    return found;
+}
+
+void comparisonShortcuts(const SqlPsr& front, const DateNodes& nodes)
+{
+    for (Ast* cmp : nodes.comparisons)
         compareDirectly(front, grandchild(cmp->getNode(0)), cmp->getChildType(1), {cmp->getNode(2)});
-    for (Ast* between : nodesOf(tree, Between)) {
+    for (Ast* between : nodes.betweens) {
         int lower = between->getChildType(1) == NotWord ? 3 : 2;
         compareDirectly(front, grandchild(between->getNode(0)), Greater,
                         {between->getNode(lower), between->getNode(lower + 2)});
     }
 }
 
-void inListLiterals(Ast* tree)
+void inListLiterals(const DateNodes& nodes)
 {
-    for (Ast* in : nodesOf(tree, InPredicate))
-        for (Ast* list : nodesOf(in, ValueList))
-            for (Ast* c = list->child(); c; c = c->peer()) {
+    for (Ast* in : nodes.inLists)
+        for (Ast* list = in->child(); list; list = list->peer())
+            for (Ast* c = list->type() == ValueList ? list->child() : nullptr; c; c = c->peer()) {
                 int kind = c->type() == Value && c->child() ? c->child()->type() : 0;
                 if (kind == DateLiteral || kind == TimeLiteral || kind == TimestampLiteral)
                     c->child()->setType(StringLiteral);
@@ -165,11 +187,12 @@ void translateCall(const SqlPsr& front, Ast* call)
     call->setType(DateFunction);
 }
 
-void legacyCalls(const SqlPsr& front, Ast* tree)
+void legacyCalls(const SqlPsr& front, const DateNodes& nodes)
 {
-    std::vector<Ast*> calls = nodesOf(tree, LegacyDate);
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
-        translateCall(front, *it);
+    // Innermost first; a shortcut has already turned some into columns.
+    for (auto it = nodes.legacyCalls.rbegin(); it != nodes.legacyCalls.rend(); ++it)
+        if ((*it)->type() == LegacyDate)
+            translateCall(front, *it);
 }
 
 void replaceFirstColons(std::string& s, bool firstBlank)
@@ -207,11 +230,11 @@ void queryLiteral(Ast* value)
     value->appendNode(sqlgram::newNode(CloseParen, ")", 1, 1));
 }
 
-void queryLiterals(Ast* tree)
+void queryLiterals(Ast* tree, const std::vector<Ast*>& values)
 {
     if (tree->type() != StmtQuery && tree->type() != StmtUpdatableQuery)
         return;
-    for (Ast* value : nodesOf(tree, Value)) {
+    for (Ast* value : values) {
         int kind = value->child() ? value->child()->type() : 0;
         if (kind == DateLiteral || kind == TimeLiteral || kind == TimestampLiteral)
             queryLiteral(value);
@@ -222,10 +245,12 @@ void queryLiterals(Ast* tree)
 
 void translateDates(const SqlPsr& front, Ast* statement)
 {
-    comparisonShortcuts(front, statement);
-    inListLiterals(statement);
-    legacyCalls(front, statement);
-    queryLiterals(statement);
+    DateNodes nodes = dateNodesOf(statement);
+    comparisonShortcuts(front, nodes);
+    inListLiterals(nodes);
+    legacyCalls(front, nodes);
+    // Translated calls have dropped their old subtrees: walk again then.
+    queryLiterals(statement, nodes.legacyCalls.empty() ? nodes.values : nodesOf(statement, Value));
 }
 
 int rewriteDateLiterals(SqlPsr&, char* buffer, int length, int size)

@@ -47,17 +47,48 @@ void reshapeJoin(Ast* join)
         join->appendNode(g);
 }
 
-void reshapeJoins(Ast* statement)
+} // namespace
+
+// What the passes before the rewriting parse need of a statement, gathered
+// in one walk.
+struct SqlPsr::StatementNodes {
+    std::vector<Ast*> joins;           // right-nested joins, outermost first
+    std::vector<Ast*> qualifiedNames;  // of three parts or more
+    int markers = 0;
+};
+
+SqlPsr::StatementNodes SqlPsr::statementNodes(Ast* statement)
 {
-    // Innermost first, so that every right operand is already reshaped.
-    std::vector<Ast*> joins;
+    StatementNodes found;
     AstWalk walk(statement);
-    while (Ast* n = walk.next())
+    while (Ast* n = walk.next()) {
         if (n->type() == sqlnode::RightNestedJoin)
-            joins.push_back(n);
+            found.joins.push_back(n);
+        else if (n->type() == sqlnode::QualifiedName && n->numNodes() >= 3)
+            found.qualifiedNames.push_back(n);
+        else if (n->type() == sqlnode::ParameterMarker)
+            ++found.markers;
+    }
+    return found;
+}
+
+namespace {
+
+// Innermost first, so that every right operand is already reshaped.
+void reshapeJoins(const std::vector<Ast*>& joins)
+{
     for (auto it = joins.rbegin(); it != joins.rend(); ++it)
         if ((*it)->numNodes() == 5)
             reshapeJoin(*it);
+}
+
+// The trailing clauses of a query are children of its statement node.
+bool hasClause(const Ast* statement, int type)
+{
+    for (const Ast* c = statement->child(); c; c = c->peer())
+        if (c->type() == type)
+            return true;
+    return false;
 }
 
 bool isNoCollection(const std::string& name)
@@ -128,6 +159,7 @@ int SqlPsr::rewritingParse(int start, Ast** tree)
     (*tree)->getStr(text);
     delete *tree;
     *tree = nullptr;
+    rebuiltLength_ = int(text.size());
     int state = rawParse(start, text.data(), int(text.size()), tree, true);
     if (state != 0)
         return state;
@@ -141,11 +173,11 @@ int SqlPsr::rewritingParse(int start, Ast** tree)
 }
 
 // Literal, clause and date passes of one statement.
-void SqlPsr::translateStatement(Ast* statement)
+void SqlPsr::translateStatement(Ast* statement, const StatementNodes& nodes)
 {
     int kind = statement->type();
     if (kind == sqlnode::StmtQuery)
-        addQueryClauses(statement);
+        addQueryClauses(statement, nodes.qualifiedNames);
     if (kind == sqlnode::StmtCreateView || kind == sqlnode::StmtCreateTable || kind == sqlnode::StmtCreateIndex)
         qualifyNames(statement);
     sqldates::translateDates(*this, statement);
@@ -155,18 +187,20 @@ int SqlPsr::setBuffer(const char* text, int length)
 {
     clear();
     errorState_ = rawParse(0, text, length, &statements_, false);
+    std::vector<StatementNodes> nodes;
     for (int i = 0; errorState_ == 0 && i < numStmts(); ++i) {
-        reshapeJoins(getStmt(i));
+        nodes.push_back(statementNodes(getStmt(i)));
+        reshapeJoins(nodes.back().joins);
         if (hook_ && catalogControls_)
             errorState_ = hook_->checkStatement(*this, getStmt(i));
     }
     if (errorState_ == 0) {
-        parameterCount_ = int16_t(statements_->numRefs(sqlnode::ParameterMarker));
+        int markers = 0;
         for (int i = 0; i < numStmts(); ++i) {
-            if (getStmtType(i) == sqlnode::StmtCallReturn)
-                ++parameterCount_;
-            translateStatement(getStmt(i));
+            markers += nodes[size_t(i)].markers + (getStmtType(i) == sqlnode::StmtCallReturn ? 1 : 0);
+            translateStatement(getStmt(i), nodes[size_t(i)]);
         }
+        parameterCount_ = int16_t(markers);
     }
     if (errorState_ == 0)
         errorState_ = rewritingParse(0, &statements_);
@@ -179,6 +213,10 @@ int SqlPsr::setBuffer(const char* text, int length)
 
 bool SqlPsr::withinLengthLimit()
 {
+    // The rewriting parse only shortens what it read, and no statement is
+    // longer than all of them.
+    if (rebuiltLength_ <= kMaxStatementText)
+        return true;
     for (int i = 0; i < numStmts(); ++i)
         if (getStmt(i)->getStrLen() > kMaxStatementText) {
             errorText_ = sqlmsg::text(sqlmsg::StatementTooLong, kMaxStatementText);
@@ -233,9 +271,10 @@ int SqlPsr::parseStatement(const char* text, int length, Ast** tree)
         return state;
     Ast* statement = list->removeNode(0);
     delete list;
-    reshapeJoins(statement);
+    StatementNodes nodes = statementNodes(statement);
+    reshapeJoins(nodes.joins);
     if (statement->type() == sqlnode::StmtQuery)
-        addQueryClauses(statement);
+        addQueryClauses(statement, nodes.qualifiedNames);
     sqldates::translateDates(*this, statement);
     Ast* wrapper = new Ast(sqlnode::StatementList, statement, 1);
     state = rewritingParse(0, &wrapper);
@@ -323,13 +362,8 @@ int SqlPsr::rewriteDateLiterals(char* buffer, int length, int size)
 
 // A query gets FOR FETCH ONLY (or becomes updatable) and its OPTIMIZE
 // clause; *LIBL and *CURLIB qualifiers are dropped.
-void SqlPsr::addQueryClauses(Ast* statement)
+void SqlPsr::addQueryClauses(Ast* statement, const std::vector<Ast*>& names)
 {
-    AstWalk walk(statement);
-    std::vector<Ast*> names;
-    while (Ast* n = walk.next())
-        if (n->type() == sqlnode::QualifiedName && n->numNodes() >= 3)
-            names.push_back(n);
     for (Ast* name : names) {
         std::string first;
         name->getChildSym(first, 0);
@@ -339,13 +373,13 @@ void SqlPsr::addQueryClauses(Ast* statement)
             name->setChildSpace(0, 1);
         }
     }
-    if (statement->numRefs(sqlnode::ReadOnlyClause) == 0) {
+    if (!hasClause(statement, sqlnode::ReadOnlyClause)) {
         if (fetchOnly_)
             statement->appendNode(new Ast(sqlnode::ReadOnlyClause, std::string("FOR FETCH ONLY"), 1));
         else
             statement->setType(sqlnode::StmtUpdatableQuery);
     }
-    if (optimizeRows_ >= 1 && statement->numRefs(sqlnode::OptimizeClause) == 0) {
+    if (optimizeRows_ >= 1 && !hasClause(statement, sqlnode::OptimizeClause)) {
         Ast* clause = new Ast(sqlnode::OptimizeClause, static_cast<Ast*>(nullptr), 1);
         clause->appendNode(new Ast(265, std::string("OPTIMIZE"), 1));
         clause->appendNode(new Ast(268, std::string("FOR"), 1));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Ast;
 class SqlPsr;
@@ -83,8 +84,10 @@ public:
 private:
     int rawParse(int start, const char* text, int length, Ast** tree, bool rewrite);
     int rewritingParse(int start, Ast** tree);
-    void translateStatement(Ast* statement);
-    void addQueryClauses(Ast* statement);
+    struct StatementNodes;
+    static StatementNodes statementNodes(Ast* statement);
+    void translateStatement(Ast* statement, const StatementNodes& nodes);
+    void addQueryClauses(Ast* statement, const std::vector<Ast*>& qualifiedNames);
     void qualifyNames(Ast* statement);
     bool withinLengthLimit();
     void clear();
@@ -106,4 +109,5 @@ private:
     int zeroDateMode_ = 0;
     SqlStatementHook* hook_ = nullptr;
     std::string errorText_;
+    int rebuiltLength_ = 0;
 };
