@@ -3,6 +3,7 @@
 // the table-reference list in the host code page, native SQL, statement and
 // clause parses, parameter literals and the catalog hook.
 #include "ast.h"
+#include "sqlnative.h"
 #include "sqlnodes.h"
 #include "sqlpsr.h"
 #include "sqltestsupport.h"
@@ -222,4 +223,19 @@ TEST(SqlPsr, TheCatalogHookGatesStatementsOnlyWithCatalogControls)
     front = "SELECT A FROM T";
     EXPECT_EQ(front.errorState(), 0);
     EXPECT_EQ(hook.quoted, 1);
+}
+
+TEST(NativeSql, TheNativeTextIsTheTranslatedTextOrTheParsersMessage)
+{
+    NativeSqlSettings settings;
+    settings.yearWindow = true;
+    settings.pivot = 40;
+    const char* text = "SELECT {fn LCASE(A)} FROM LIB/T WHERE DATE(D, YYMMDD) = {d '1997-02-04'}";
+    NativeSqlResult ok = nativeSql(text, int(std::strlen(text)), settings);
+    ASSERT_TRUE(ok.ok) << ok.errorText;
+    EXPECT_EQ(ok.text.substr(0, 48), "SELECT LCASE ( A ) FROM LIB.T WHERE DATE ( DIGIT");
+    EXPECT_NE(ok.text.find("/ 41"), std::string::npos); // the window's pivot plus one
+    NativeSqlResult bad = nativeSql("SELECT FROM", 11, settings);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.errorText, "Syntax error at or near \"FROM\"");
 }
