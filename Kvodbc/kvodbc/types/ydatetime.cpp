@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <strings.h>
 #include <vector>
 
@@ -651,36 +652,18 @@ void YDTime::ConvertToEbcdic(YField& target) const
     StoreText(target, text.Text());
 }
 
-int YDTime::GetCDate(YSqlDateStruct* value) const
+YSqlTimestampStruct YDTime::CValue() const
 {
-    if (value) {
-        value->year = int16_t(calendar_.Year());
-        value->month = uint16_t(calendar_.Month() + 1);
-        value->day = uint16_t(calendar_.DayOfMonth());
-    }
-    return kGetOk;
+    return {int16_t(calendar_.Year()), uint16_t(calendar_.Month() + 1), uint16_t(calendar_.DayOfMonth()),
+            uint16_t(clock_.Hour()), uint16_t(clock_.Minute()), uint16_t(clock_.Second()),
+            clock_.Microseconds() * 1000};
 }
 
-int YDTime::GetCTime(YSqlTimeStruct* value) const
-{
-    if (value) {
-        value->hour = uint16_t(clock_.Hour());
-        value->minute = uint16_t(clock_.Minute());
-        value->second = uint16_t(clock_.Second());
-    }
-    return kGetOk;
-}
-
+int YDTime::GetCDate(YSqlDateStruct* value) const { return YDateTimeToC(CValue(), SqlType(), 9, value); }
+int YDTime::GetCTime(YSqlTimeStruct* value) const { return YDateTimeToC(CValue(), SqlType(), 10, value); }
 int YDTime::GetCTimeStamp(YSqlTimestampStruct* value) const
 {
-    if (value) {
-        YSqlDateStruct d;
-        YSqlTimeStruct t;
-        GetCDate(&d);
-        GetCTime(&t);
-        *value = {d.year, d.month, d.day, t.hour, t.minute, t.second, clock_.Microseconds() * 1000};
-    }
-    return kGetOk;
+    return YDateTimeToC(CValue(), SqlType(), 11, value);
 }
 
 // ---- the classes ----------------------------------------------------------------------
@@ -760,3 +743,106 @@ YSqlTStamp::YSqlTStamp(void* data, bool nullCapable, int32_t* lengthPointer, int
     flags_ = (flags_ & ~uint32_t(kTypeCodeMask | kNumeric)) | kTypeBytes;
 }
 Y_DEFINE_CLASS(YSqlTStamp, "YSortable", 125)
+
+// ---- date and time text for the C structures ------------------------------------------
+
+namespace {
+
+// Reads 1 to `most` digits; false when none.
+bool ReadNumber(const char*& p, int most, int* out)
+{
+    int n = 0, value = 0;
+    while (n < most && std::isdigit(static_cast<unsigned char>(p[n])))
+        value = value * 10 + (p[n++] - '0');
+    p += n;
+    *out = value;
+    return n > 0;
+}
+
+bool ReadDatePart(const char*& p, YSqlTimestampStruct* v)
+{
+    const char* start = p;
+    int year = 0, month = 0, day = 0;
+    if (ReadNumber(p, 4, &year) && p - start == 4 && *p == '-' && ReadNumber(++p, 2, &month) && *p == '-' &&
+        ReadNumber(++p, 2, &day)) {
+        *v = {int16_t(year), uint16_t(month), uint16_t(day), 0, 0, 0, 0};
+        return true;
+    }
+    p = start;
+    return false;
+}
+
+bool ReadTimePart(const char*& p, YSqlTimestampStruct* v)
+{
+    int hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(p, 2, &hour) || (*p != ':' && *p != '.'))
+        return false;
+    char separator = *p;
+    if (!ReadNumber(++p, 2, &minute) || *p != separator || !ReadNumber(++p, 2, &second))
+        return false;
+    v->hour = uint16_t(hour);
+    v->minute = uint16_t(minute);
+    v->second = uint16_t(second);
+    if (*p == '.' && std::isdigit(static_cast<unsigned char>(p[1]))) {
+        const char* digits = ++p;
+        int fraction = 0;
+        ReadNumber(p, 9, &fraction);
+        for (auto n = p - digits; n < 9; ++n)
+            fraction *= 10;
+        v->fraction = uint32_t(fraction);
+    }
+    return true;
+}
+
+} // namespace
+
+int YReadDateTimeText(const char* text, YSqlTimestampStruct* value, int16_t* sqlType)
+{
+    const char* p = text ? text : "";
+    while (*p == ' ')
+        ++p;
+    YSqlTimestampStruct v{};
+    bool hasDate = ReadDatePart(p, &v);
+    bool hasTime = false;
+    if (!hasDate)
+        hasTime = ReadTimePart(p, &v);
+    else if (*p == ' ' || *p == '-' || *p == 'T')
+        hasTime = ReadTimePart(++p, &v);
+    while (*p == ' ')
+        ++p;
+    if ((!hasDate && !hasTime) || *p)
+        return kGetNotConvertible;
+    if (hasDate && (v.month < 1 || v.month > 12 || v.day < 1 || v.day > YCalendar::MonthLength(v.year, v.month)))
+        return kGetDateTimeOverflow;
+    if (v.hour > 23 || v.minute > 59 || v.second > 59)
+        return kGetDateTimeOverflow;
+    *value = v;
+    *sqlType = hasDate && hasTime ? 11 : hasDate ? 9 : 10;
+    return kGetOk;
+}
+
+int YDateTimeToC(const YSqlTimestampStruct& value, int16_t sourceType, int16_t cType, void* out)
+{
+    YSqlTimestampStruct v = value;
+    if (sourceType == 10 && cType == 11) {
+        // A time alone takes today's date.
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        v.year = int16_t(local.tm_year + 1900);
+        v.month = uint16_t(local.tm_mon + 1);
+        v.day = uint16_t(local.tm_mday);
+    }
+    if ((sourceType == 10 && cType == 9) || (sourceType == 9 && cType == 10))
+        return kGetNotSupported;
+    if (cType == 9) {
+        *static_cast<YSqlDateStruct*>(out) = {v.year, v.month, v.day};
+        return v.hour || v.minute || v.second || v.fraction ? kGetFractionTruncated : kGetOk;
+    }
+    if (cType == 10) {
+        *static_cast<YSqlTimeStruct*>(out) = {v.hour, v.minute, v.second};
+        return v.fraction ? kGetFractionTruncated : kGetOk;
+    }
+    *static_cast<YSqlTimestampStruct*>(out) = v;
+    return kGetOk;
+}

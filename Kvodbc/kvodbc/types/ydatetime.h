@@ -7,6 +7,17 @@
 
 #include "yfield.h"
 
+// Reads a date, a time or a timestamp written as text ("2024-02-29",
+// "13:45:00" or "13.45.00", "2024-02-29 13:45:00.5", host form with '-'
+// between the two); *sqlType tells which (9, 10, 11). kGetNotConvertible for
+// other text, kGetDateTimeOverflow for a part out of its range.
+int YReadDateTimeText(const char* text, YSqlTimestampStruct* value, int16_t* sqlType);
+// A date, time or timestamp value (sqlType 9, 10, 11) into the C structure
+// of cType 9, 10 or 11: a date from a time or a time from a date is not
+// supported; lost time parts give kGetFractionTruncated; a time alone
+// takes today's date in a timestamp.
+int YDateTimeToC(const YSqlTimestampStruct& value, int16_t sqlType, int16_t cType, void* out);
+
 class YCalendar : public YObject {
 public:
     explicit YCalendar(uint32_t dayNumber = 0);
@@ -97,6 +108,9 @@ public:
     int GetCDate(YSqlDateStruct* value) const override;
     int GetCTime(YSqlTimeStruct* value) const override;
     int GetCTimeStamp(YSqlTimestampStruct* value) const override;
+    int GetCNumber(double*) const override { return kGetNotSupported; }
+    // The value in the form of the ODBC timestamp structure.
+    YSqlTimestampStruct CValue() const;
 
     void SetFormat(int kind);
     bool SetDate(int year, int month, int day) { return calendar_.SetDate(year, month, day); }

@@ -285,28 +285,43 @@ int32_t YField::GetLong() const
 }
 
 namespace {
+// A number for a C integer type: whole digits in range, digits after the
+// point dropped with a warning.
 template <typename T>
-int GetRanged(double value, double low, double high, T* out)
+int GetRanged(const YField& field, double low, double high, T* out)
 {
+    double value = 0;
+    int result = field.GetCNumber(&value);
+    if (result != kGetOk)
+        return result;
     double v = std::trunc(value);
     if (!(v >= low && v <= high))
         return kGetOutOfRange;
     if (out)
         *out = static_cast<T>(v);
-    return kGetOk;
+    return v == value ? kGetOk : kGetFractionTruncated;
 }
 } // namespace
 
-int YField::GetCSTinyInt(int8_t* value) const { return GetRanged(AsDouble(), -128, 127, value); }
-int YField::GetCUTinyInt(uint8_t* value) const { return GetRanged(AsDouble(), 0, 255, value); }
-int YField::GetCSShort(int16_t* value) const { return GetRanged(AsDouble(), -32768, 32767, value); }
-int YField::GetCUShort(uint16_t* value) const { return GetRanged(AsDouble(), 0, 65535, value); }
-int YField::GetCSLong(int32_t* value) const { return GetRanged(AsDouble(), -2147483648.0, 2147483647.0, value); }
-int YField::GetCULong(uint32_t* value) const { return GetRanged(AsDouble(), 0, 4294967295.0, value); }
+int YField::GetCNumber(double* value) const
+{
+    *value = AsDouble();
+    return kGetOk;
+}
+
+int YField::GetCSTinyInt(int8_t* value) const { return GetRanged(*this, -128, 127, value); }
+int YField::GetCUTinyInt(uint8_t* value) const { return GetRanged(*this, 0, 255, value); }
+int YField::GetCSShort(int16_t* value) const { return GetRanged(*this, -32768, 32767, value); }
+int YField::GetCUShort(uint16_t* value) const { return GetRanged(*this, 0, 65535, value); }
+int YField::GetCSLong(int32_t* value) const { return GetRanged(*this, -2147483648.0, 2147483647.0, value); }
+int YField::GetCULong(uint32_t* value) const { return GetRanged(*this, 0, 4294967295.0, value); }
 
 int YField::GetCFloat(float* value) const
 {
-    double v = AsDouble();
+    double v = 0;
+    int result = GetCNumber(&v);
+    if (result != kGetOk)
+        return result;
     if (!(std::fabs(v) <= 3.4028235e38))
         return kGetOutOfRange;
     if (value)
@@ -316,26 +331,67 @@ int YField::GetCFloat(float* value) const
 
 int YField::GetCDouble(double* value) const
 {
-    if (value)
-        *value = AsDouble();
-    return kGetOk;
+    double v = 0;
+    int result = GetCNumber(&v);
+    if (result == kGetOk && value)
+        *value = v;
+    return result;
 }
 
-int YField::GetCChar(char* buffer, int32_t* offset, int32_t* length) const
+// Numbers and dates arrive whole: a buffer that holds the digits before the
+// point (the seconds of a timestamp) takes the value cut with a warning;
+// a smaller one is out of range.
+int YField::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t) const
 {
-    if (!offset || !length || *offset <= 0 || !buffer || *length <= 0) {
+    if (!offset || !length || *offset < 1) {
         if (length)
             *length = 0;
         return kGetNoMoreData;
     }
-    YAscii view(*length, buffer, true, true);
-    ConvertToAscii(view);
-    *length = view.Length();
-    if (view.Status() & kStatusTruncated)
+    char p[80] = {};
+    YAscii text(sizeof p, p, false, true);
+    ConvertToAscii(text); // the PC form: ODBC escapes' layout for dates
+    int32_t n = int32_t(std::strlen(p)), room = buffer ? *length : 0;
+    int16_t type = SqlType();
+    int32_t whole = type == 11 ? std::min(n, 19) : type == 9 || type == 10 ? n : int32_t(std::strcspn(p, ".,"));
+    if (whole < room) {
+        int32_t copied = std::min(n, room - 1);
+        std::memcpy(buffer, p, size_t(copied));
+        buffer[copied] = '\0';
+        *length = n;
+        *offset = -1;
+        return copied == n ? kGetOk : kGetTruncated;
+    }
+    return kGetOutOfRange;
+}
+
+int YField::GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
+{
+    int32_t total = maxLength > 0 ? std::min(Length(), maxLength) : Length();
+    return YTakePiece(data_, total, buffer, offset, length, false);
+}
+
+int YTakePiece(const void* value, int32_t total, void* buffer, int32_t* offset, int32_t* length, bool terminated)
+{
+    if (!offset || !length || *offset < 1 || *offset - 1 > total) {
+        if (length)
+            *length = 0;
+        return kGetNoMoreData;
+    }
+    int32_t remaining = total - (*offset - 1);
+    int32_t room = buffer ? *length : 0;
+    int32_t capacity = std::max(terminated ? room - 1 : room, 0);
+    int32_t copied = std::min(remaining, capacity);
+    if (copied > 0)
+        std::memcpy(buffer, static_cast<const uint8_t*>(value) + (*offset - 1), size_t(copied));
+    if (terminated && room > 0)
+        static_cast<char*>(buffer)[copied] = '\0';
+    *length = remaining;
+    if (copied < remaining) {
+        *offset += copied;
         return kGetTruncated;
-    if (view.Status() & kStatusOutOfRange)
-        return kGetOutOfRange;
-    *offset += *length;
+    }
+    *offset = -1; // the next call finds no more data
     return kGetOk;
 }
 

@@ -48,9 +48,12 @@ constexpr uint32_t kStatusUnsupported = 4;
 // Results of the C getters.
 constexpr int kGetOk = 0;
 constexpr int kGetNoMoreData = -1;
-constexpr int kGetTruncated = -5;
+constexpr int kGetTruncated = -4;         // character or binary data cut to the buffer
+constexpr int kGetFractionTruncated = -5; // digits or time parts after the point lost
 constexpr int kGetOutOfRange = -6;
 constexpr int kGetNotSupported = -9;
+constexpr int kGetNotConvertible = -10;   // the value does not read as the C type
+constexpr int kGetDateTimeOverflow = -11; // a date or time part outside its range
 
 struct YSqlDateStruct {
     int16_t year;
@@ -71,6 +74,13 @@ struct YSqlTimestampStruct {
     uint16_t second;
     uint32_t fraction;
 };
+
+// Copies the piece of a value of `total` bytes that starts at the 1-based
+// *offset: at most the buffer size (*length, one byte kept for the
+// terminator when `terminated`). *length becomes the bytes left from the
+// offset; *offset moves past the piece, or to -1 after the last one.
+// kGetTruncated when bytes remain, kGetNoMoreData past the end.
+int YTakePiece(const void* value, int32_t total, void* buffer, int32_t* offset, int32_t* length, bool terminated);
 
 class YField : public YSortable {
 public:
@@ -121,7 +131,18 @@ public:
     virtual int GetCDate(YSqlDateStruct*) const { return kGetNotSupported; }
     virtual int GetCTime(YSqlTimeStruct*) const { return kGetNotSupported; }
     virtual int GetCTimeStamp(YSqlTimestampStruct*) const { return kGetNotSupported; }
-    virtual int GetCChar(char* buffer, int32_t* offset, int32_t* length) const;
+    // Text in pieces: *offset is the 1-based position (-1 after the last
+    // piece), *length the buffer size in and the length left from the
+    // position out; maxLength (0: none) cuts the value first.
+    virtual int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const;
+    int GetCChar(char* buffer, int32_t* offset, int32_t* length) const
+    {
+        return GetCChar(buffer, offset, length, 0);
+    }
+    // The data area's bytes in pieces, as GetCChar without a terminator.
+    virtual int GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const;
+    // The value as a number for the numeric C types.
+    virtual int GetCNumber(double* value) const;
     virtual double AsDouble() const = 0;
     virtual int16_t GetText(char* buffer, int32_t size) const = 0;
     virtual void MarkUnsupported() { status_ |= kStatusUnsupported; }

@@ -294,12 +294,31 @@ int YIntegerField::GetRange(int64_t low, int64_t high, T* out) const
     return kGetOk;
 }
 
-int YIntegerField::GetCSTinyInt(int8_t* value) const { return GetRange(-128, 127, value); }
-int YIntegerField::GetCUTinyInt(uint8_t* value) const { return GetRange(0, 255, value); }
-int YIntegerField::GetCSShort(int16_t* value) const { return GetRange(-32768, 32767, value); }
-int YIntegerField::GetCUShort(uint16_t* value) const { return GetRange(0, 65535, value); }
-int YIntegerField::GetCSLong(int32_t* value) const { return GetRange(INT32_MIN, INT32_MAX, value); }
-int YIntegerField::GetCULong(uint32_t* value) const { return GetRange(0, UINT32_MAX, value); }
+// Scaled values go through the shared path, which warns of lost digits.
+int YIntegerField::GetCSTinyInt(int8_t* value) const
+{
+    return scale_ ? YField::GetCSTinyInt(value) : GetRange(-128, 127, value);
+}
+int YIntegerField::GetCUTinyInt(uint8_t* value) const
+{
+    return scale_ ? YField::GetCUTinyInt(value) : GetRange(0, 255, value);
+}
+int YIntegerField::GetCSShort(int16_t* value) const
+{
+    return scale_ ? YField::GetCSShort(value) : GetRange(-32768, 32767, value);
+}
+int YIntegerField::GetCUShort(uint16_t* value) const
+{
+    return scale_ ? YField::GetCUShort(value) : GetRange(0, 65535, value);
+}
+int YIntegerField::GetCSLong(int32_t* value) const
+{
+    return scale_ ? YField::GetCSLong(value) : GetRange(INT32_MIN, INT32_MAX, value);
+}
+int YIntegerField::GetCULong(uint32_t* value) const
+{
+    return scale_ ? YField::GetCULong(value) : GetRange(0, UINT32_MAX, value);
+}
 
 YTiny::YTiny(uint32_t flags, int16_t precision, int16_t scale, void* data, bool nullCapable, int32_t* lengthPointer)
     : YIntegerField(1, flags, precision, scale, data, nullCapable, lengthPointer)

@@ -1,6 +1,7 @@
 #include "ytext.h"
 
 #include "ynumconv.h"
+#include "ydatetime.h"
 #include "ynumeric.h"
 #include "yxlate.h"
 
@@ -57,20 +58,21 @@ double YTextField::AsDouble() const
     return v;
 }
 
-void YTextField::ConvertToPacked(YField& target) const
-{
-    uint8_t bytes[32];
-    const auto& n = AsNumeric(target);
-    atop(PcText(36).Text(), n.Precision(), n.Scale(), bytes);
-    target.Store(target.Size(), bytes, kTypeDecimalBytes, IsNull(), 0);
-}
+void YTextField::ConvertToPacked(YField& target) const { ToDecimal(target, true); }
+void YTextField::ConvertToZoned(YField& target) const { ToDecimal(target, false); }
 
-void YTextField::ConvertToZoned(YField& target) const
+// Text that is not a number, or has more digits than the target holds, is
+// an error on the target; a blank text stays zero.
+void YTextField::ToDecimal(YField& target, bool packed) const
 {
     uint8_t bytes[32];
     const auto& n = AsNumeric(target);
-    atoz(PcText(36).Text(), n.Precision(), n.Scale(), bytes);
-    target.Store(target.Size(), bytes, kTypeDecimalBytes, IsNull(), 0);
+    YString text = PcText(36);
+    int result = packed ? atop(text.Text(), n.Precision(), n.Scale(), bytes)
+                        : atoz(text.Text(), n.Precision(), n.Scale(), bytes);
+    bool blank = std::strspn(text.Text(), " ") == size_t(text.Length());
+    uint32_t status = result == kNumOk || blank || IsNull() ? 0 : kStatusOutOfRange;
+    target.Store(target.Size(), bytes, kTypeDecimalBytes, IsNull(), status);
 }
 
 void YTextField::ConvertToTiny(YField& target) const
@@ -123,6 +125,42 @@ void YTextField::ConvertToDateTime(YField& target) const
     target.SetString(PcText(Length() * 3 + 2).Text());
 }
 
+int YTextField::GetCNumber(double* value) const
+{
+    YString text = PcText(64);
+    if (!ScanFltStr(text.Text(), nullptr, nullptr))
+        return kGetNotConvertible;
+    atod(text.Text(), value);
+    return kGetOk;
+}
+
+namespace {
+template <typename T>
+int TextToC(const YString& text, int16_t cType, T* out)
+{
+    YSqlTimestampStruct value{};
+    int16_t type = 0;
+    int result = YReadDateTimeText(text.Text(), &value, &type);
+    T converted{};
+    if (result == kGetOk)
+        result = YDateTimeToC(value, type, cType, &converted);
+    if (out && (result == kGetOk || result == kGetFractionTruncated))
+        *out = converted;
+    return result;
+}
+} // namespace
+
+int YTextField::GetCDate(YSqlDateStruct* value) const { return TextToC(PcText(64), 9, value); }
+int YTextField::GetCTime(YSqlTimeStruct* value) const { return TextToC(PcText(64), 10, value); }
+int YTextField::GetCTimeStamp(YSqlTimestampStruct* value) const { return TextToC(PcText(64), 11, value); }
+
+int YTextField::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
+{
+    YString text = PcText(Length() * 3 + 2);
+    int32_t n = text.Length();
+    return YTakePiece(text.Text(), maxLength > 0 ? std::min(n, maxLength) : n, buffer, offset, length, true);
+}
+
 // ---- YAscii ---------------------------------------------------------------------
 
 YAscii::YAscii(int32_t size, void* data, bool nullCapable, bool variable, int32_t* lengthPointer, uint32_t flags)
@@ -165,6 +203,12 @@ void YAscii::ConvertToAscii(YField& target) const
 
 void YAscii::ConvertToEbcdic(YField& target) const { ConvertToAscii(target); }
 
+int YAscii::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
+{
+    int32_t n = data_ ? int32_t(strnlen(reinterpret_cast<const char*>(data_), size_t(Length()))) : 0;
+    return YTakePiece(data_, maxLength > 0 ? std::min(n, maxLength) : n, buffer, offset, length, true);
+}
+
 void YAscii::ConvertToByte(YField& target) const
 {
     target.Store(Length(), data_, kTypeAscii, IsNull(), 0);
@@ -206,11 +250,6 @@ int16_t YEbcdic::GetText(char* buffer, int32_t size) const
     return int16_t(std::min(StripTrailingBlanks(buffer, n), 32767));
 }
 
-int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length) const
-{
-    return GetCChar(buffer, offset, length, 0);
-}
-
 int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t end) const
 {
     if (!offset || !length)
@@ -229,12 +268,16 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
         if (buffer && room > 0)
             buffer[0] = '\0';
         *length = 0;
-        if (*offset == 1)
+        if (*offset == 1) {
             *offset = -1;
-        return kGetOk;
+            return kGetOk;
+        }
+        return kGetNoMoreData;
     }
-    if (!buffer || room < 1)
+    if (!buffer || room < 1) {
+        *length = remaining;
         return kGetTruncated;
+    }
     int32_t piece = std::min(remaining, room - 1);
     bool dbcs = (TypeCode() & 0x144) == 0x144;
     YXlateResult result;
@@ -253,9 +296,22 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
         }
     }
     buffer[written] = '\0';
-    *offset += piece;
+    *offset = piece == remaining ? -1 : *offset + piece;
     *length = remaining;
     return piece == remaining ? kGetOk : kGetTruncated;
+}
+
+int YEbcdic::GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
+{
+    int32_t size = Length() * 3 + 2;
+    std::vector<char> text(size_t(size), '\0');
+    YXlateResult result;
+    int32_t n = data_ && !IsNull() ? xlate_->HostToPc(data_, text.data(), Length(), size - 1,
+                                                      (TypeCode() & 0x144) == 0x144, &result)
+                                   : 0;
+    if (n > 0 && result.status == YXlateStatus::Failed)
+        return kGetOutOfRange;
+    return YTakePiece(text.data(), maxLength > 0 ? std::min(n, maxLength) : n, buffer, offset, length, false);
 }
 
 // ---- YGraphic -----------------------------------------------------------------------
@@ -367,6 +423,15 @@ double YByte::AsDouble() const
     YDouble host;
     host.Store(Length(), data_, kTypeBytes, IsNull(), 0);
     return host.AsDouble();
+}
+
+int YByte::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
+{
+    int32_t bytes = maxLength > 0 ? std::min(Length(), (maxLength + 1) / 2) : Length();
+    std::vector<char> text(size_t(2 * bytes + 3));
+    GetText(text.data(), int32_t(text.size()));
+    int32_t n = std::min(2 * bytes, maxLength > 0 ? maxLength : 2 * bytes);
+    return YTakePiece(text.data() + 2, n, buffer, offset, length, true);
 }
 
 void YByte::ConvertToAscii(YField& target) const

@@ -25,9 +25,21 @@ public:
     void ConvertToMoney4(YField& target) const override;
     void ConvertToDateTime(YField& target) const override;
 
+    // Text read as a number or a date for the C types: text that does not
+    // read as one is not convertible, never zero.
+    int GetCNumber(double* value) const override;
+    int GetCDate(YSqlDateStruct* value) const override;
+    int GetCTime(YSqlTimeStruct* value) const override;
+    int GetCTimeStamp(YSqlTimestampStruct* value) const override;
+    using YField::GetCChar;
+    int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
+
 protected:
     // The value as PC text, at most size - 1 bytes.
     YString PcText(int32_t size) const;
+
+private:
+    void ToDecimal(YField& target, bool packed) const;
 };
 
 class YAscii : public YTextField {
@@ -41,6 +53,8 @@ public:
     void ConvertToEbcdic(YField& target) const override;
     void ConvertToByte(YField& target) const override;
     void ConvertToGraphic(YField& target) const override;
+    using YField::GetCChar;
+    int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
 };
 
 class YEbcdic : public YTextField {
@@ -50,8 +64,10 @@ public:
     Y_DECLARE_CLASS();
     void Assign(const YField& source) override;
     int16_t GetText(char* buffer, int32_t size) const override;
-    int GetCChar(char* buffer, int32_t* offset, int32_t* length) const override;
-    int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t end) const;
+    using YField::GetCChar;
+    int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
+    // The value's PC text in pieces.
+    int GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
 };
 
 class YGraphic : public YTextField {
@@ -65,6 +81,7 @@ public:
     bool SetLong(int32_t value) override;
     bool SetShort(int16_t value) override;
     double AsDouble() const override { return 0; }
+    int GetCNumber(double*) const override { return kGetNotSupported; }
     int16_t GetText(char* buffer, int32_t size) const override;
     void ConvertToPacked(YField& target) const override { target.MarkUnsupported(); }
     void ConvertToZoned(YField& target) const override { target.MarkUnsupported(); }
@@ -91,6 +108,10 @@ public:
     double AsDouble() const override;
     int16_t GetText(char* buffer, int32_t size) const override;
     void ConvertToAscii(YField& target) const override;
+    int GetCNumber(double*) const override { return kGetNotSupported; }
+    using YField::GetCChar;
+    // Two hexadecimal digits a byte, in pieces.
+    int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
     int32_t DisplaySize() const override { return 2 * Length(); }
     int16_t SqlType() const override { return -2; }
     int16_t DefaultCType() const override { return -2; }

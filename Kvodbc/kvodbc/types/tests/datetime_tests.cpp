@@ -176,7 +176,7 @@ TEST(OdbcStructureTest, StructuresAndConversions)
     EXPECT_EQ(d.month, 7);
     EXPECT_EQ(d.day, 14);
     YSqlTimeStruct t;
-    EXPECT_EQ(host.GetCTime(&t), kGetOk);
+    EXPECT_EQ(host.GetCTime(&t), kGetFractionTruncated); // the 0.25 seconds
     EXPECT_EQ(t.minute, 30);
     YShort notDate;
     EXPECT_EQ(notDate.GetCDate(&d), kGetNotSupported);

@@ -51,10 +51,11 @@ TEST(IntegerFieldTest, HostOrderScaleAndGetters)
     EXPECT_EQ(Area(field), (Bytes{0x30, 0x39})); // big-endian on the host side
     EXPECT_DOUBLE_EQ(field.AsDouble(), 123.45);
     int16_t s = 0;
-    EXPECT_EQ(field.GetCSShort(&s), kGetOk);
-    EXPECT_EQ(s, 12345);
-    uint8_t tiny = 0;
-    EXPECT_EQ(field.GetCUTinyInt(&tiny), kGetOutOfRange);
+    EXPECT_EQ(field.GetCSShort(&s), kGetFractionTruncated); // 123.45 as a whole number
+    EXPECT_EQ(s, 123);
+    int8_t tiny = 0;
+    field.SetLong(-12900);
+    EXPECT_EQ(field.GetCSTinyInt(&tiny), kGetOutOfRange);
 
     YShort pc(kTypePcNumber);
     pc.SetShort(0x0102);

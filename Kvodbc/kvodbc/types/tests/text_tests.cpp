@@ -84,10 +84,6 @@ TEST(YEbcdicTest, GetCCharInPieces)
     all += buffer;
     EXPECT_EQ(all, "ABCDEFGHIJ");
     length = sizeof buffer;
-    EXPECT_EQ(field.GetCChar(buffer, &offset, &length), kGetOk);
-    EXPECT_EQ(length, 0);
-    EXPECT_STREQ(buffer, "");
-    offset = -1;
     EXPECT_EQ(field.GetCChar(buffer, &offset, &length), kGetNoMoreData);
 }
 

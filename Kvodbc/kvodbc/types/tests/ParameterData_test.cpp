@@ -1,0 +1,187 @@
+// Application values into host parameter fields: every C type against the
+// host field of each SQL type, both ways through the conversion, the
+// length words, SQLPutData pieces and the fields of literals.
+#include "ycdata.h"
+#include "ydatetime.h"
+#include "ynumeric.h"
+#include "yparamdata.h"
+#include "ytext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using FieldPtr = std::unique_ptr<YField>;
+
+// The host value as the application reads it back as text.
+std::string Text(const YField& field)
+{
+    if (field.IsNull())
+        return "(null)";
+    char buffer[128] = {};
+    int32_t offset = 1, length = 0;
+    YCDataRequest request{kCChar, buffer, sizeof buffer, &offset, 0};
+    YGetCData(field, request, &length);
+    return buffer;
+}
+
+struct Case {
+    const char* name;
+    int16_t cType;
+    int16_t sqlType;
+    int32_t precision;
+    int16_t scale;
+    const void* value;
+    int32_t lengthWord;
+    int32_t message; // of loading or converting
+    const char* host;
+};
+
+TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
+{
+    const int32_t i32 = 123456, neg = -5;
+    const uint32_t u32 = 4000000000u;
+    const int16_t i16 = -7;
+    const uint16_t u16 = 65000;
+    const int8_t i8 = -5;
+    const uint8_t bit = 1, u8 = 200;
+    const float f32 = 0.5f;
+    const double f64 = 1.25, big = 1e10;
+    const YSqlDateStruct date{2024, 2, 29};
+    const YSqlTimeStruct time{13, 45, 30};
+    const YSqlTimestampStruct stamp{2024, 2, 29, 13, 45, 30, 250000000};
+    const uint8_t bytes[] = {0x01, 0xAB, 0xFF};
+    const int32_t nts = -3;
+    const Case cases[] = {
+        {"text", kCChar, 12, 10, 0, "Smith", nts, 0, "Smith"},
+        {"text that reads NULL", kCChar, 12, 10, 0, "NULL", nts, 0, "NULL"},
+        {"null by indicator", kCChar, 12, 10, 0, "Smith", -1, 0, "(null)"},
+        {"counted text", kCChar, 1, 4, 0, "abcdef", 3, 0, "abc "},
+        {"text too long", kCChar, 12, 5, 0, "abcdefgh", nts, 2032, "abcde"},
+        {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
+        {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2036, ""},
+        {"text as date", kCChar, 9, 10, 0, "2024-02-29", nts, 0, "2024-02-29"},
+        {"long", kCLong, 4, 10, 0, &i32, 0, 0, "123456"},
+        {"long too big for smallint", kCLong, 5, 5, 0, &i32, 0, 2036, ""},
+        {"long into numeric", kCSLong, 2, 9, 2, &i32, 0, 0, "123456.00"},
+        {"unsigned long into bigint", kCULong, -5, 20, 0, &u32, 0, 0, "4000000000"},
+        {"negative long into text", kCLong, 12, 10, 0, &neg, 0, 0, "-5"},
+        {"short into decimal", kCShort, 3, 5, 0, &i16, 0, 0, "-7"},
+        {"unsigned short", kCUShort, 4, 10, 0, &u16, 0, 0, "65000"},
+        {"tinyint", kCTinyInt, -6, 3, 0, &i8, 0, 0, "-5"},
+        {"unsigned tinyint", kCUTinyInt, 5, 5, 0, &u8, 0, 0, "200"},
+        {"bit", kCBit, -7, 1, 0, &bit, 0, 0, "1"},
+        {"float into real", kCFloat, 7, 7, 0, &f32, 0, 0, "0.5"},
+        {"double", kCDouble, 8, 15, 0, &f64, 0, 0, "1.25"},
+        {"double too big for integer", kCDouble, 4, 10, 0, &big, 0, 2036, ""},
+        {"date", kCDate, 9, 10, 0, &date, 0, 0, "2024-02-29"},
+        {"time", kCTime, 10, 8, 0, &time, 0, 0, "13:45:30"},
+        {"timestamp", kCTimeStamp, 11, 26, 6, &stamp, 0, 0, "2024-02-29 13:45:30.250000"},
+        {"binary", kCBinary, -3, 10, 0, bytes, 3, 0, "01ABFF"},
+        {"default for integer", kCDefault, 4, 10, 0, &i32, 0, 0, "123456"},
+        {"bad length word", kCChar, 12, 10, 0, "x", -7, 2114, ""},
+    };
+    for (const Case& c : cases) {
+        FieldPtr value(YMakeParameterValueField(c.cType, c.sqlType, c.precision));
+        FieldPtr host(YMakeParameterHostField(c.sqlType, c.precision, c.scale, true, true));
+        ASSERT_TRUE(value && host) << c.name;
+        // A cut value still goes on to the host; the statement reports it.
+        int32_t loaded = YLoadParameterValue(*value, c.value, &c.lengthWord);
+        int32_t converted = loaded == 0 || loaded == 2032 ? YConvertParameter(*host, *value) : 0;
+        EXPECT_EQ(loaded ? loaded : converted, c.message) << c.name;
+        if (*c.host)
+            EXPECT_EQ(Text(*host), c.host) << c.name;
+    }
+    EXPECT_EQ(YMakeParameterValueField(55, 4, 10), nullptr);
+    EXPECT_EQ(YMakeParameterHostField(99, 10, 0, true, false), nullptr);
+}
+
+// Values go to the host and come back as the same C value.
+TEST(ParameterData, ValuesComeBackAsTheyWentIn)
+{
+    const int32_t i32 = -2147483647;
+    const double f64 = -0.125;
+    const YSqlTimestampStruct stamp{1999, 12, 31, 23, 59, 59, 999999000};
+    struct {
+        int16_t cType;
+        int16_t sqlType;
+        int32_t precision;
+        int16_t scale;
+        const void* value;
+        size_t size;
+    } cases[] = {
+        {kCSLong, 4, 10, 0, &i32, 4},      {kCSLong, 3, 10, 0, &i32, 4},
+        {kCDouble, 8, 15, 0, &f64, 8},     {kCDouble, 3, 9, 3, &f64, 8},
+        {kCTimeStamp, 11, 26, 6, &stamp, 16}, {kCChar, 1, 6, 0, "abc   ", 7},
+    };
+    for (const auto& c : cases) {
+        FieldPtr value(YMakeParameterValueField(c.cType, c.sqlType, c.precision));
+        FieldPtr host(YMakeParameterHostField(c.sqlType, c.precision, c.scale, false, true));
+        int32_t nts = -3;
+        ASSERT_EQ(YLoadParameterValue(*value, c.value, &nts), 0) << c.cType << " " << c.sqlType;
+        ASSERT_EQ(YConvertParameter(*host, *value), 0) << c.cType << " " << c.sqlType;
+        uint8_t back[32] = {};
+        int32_t offset = 1, length = 0;
+        YCDataRequest request{c.cType, back, int32_t(sizeof back), &offset, 0};
+        EXPECT_EQ(YGetCData(*host, request, &length), kGetOk) << c.cType << " " << c.sqlType;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(back), c.size),
+                  std::string(static_cast<const char*>(c.value), c.size))
+            << c.cType << " " << c.sqlType;
+    }
+}
+
+TEST(ParameterData, PiecesOfAValueAndTheirErrors)
+{
+    FieldPtr text(YMakeParameterValueField(kCChar, 12, 10));
+    EXPECT_EQ(YPutParameterPiece(*text, "Hello", -3, true), 0);
+    EXPECT_EQ(YPutParameterPiece(*text, ", ", 2, false), 0);
+    EXPECT_EQ(YPutParameterPiece(*text, "world", -3, false), 2032);
+    EXPECT_EQ(Text(*text), "Hello, wor");
+
+    FieldPtr number(YMakeParameterValueField(kCLong, 4, 10));
+    const int32_t seven = 7;
+    EXPECT_EQ(YPutParameterPiece(*number, &seven, 4, true), 0);
+    EXPECT_EQ(YPutParameterPiece(*number, &seven, 4, false), 2034);
+    EXPECT_EQ(Text(*number), "7");
+
+    EXPECT_EQ(YPutParameterPiece(*text, nullptr, 5, true), 2106);
+    EXPECT_EQ(YPutParameterPiece(*text, "x", -7, true), 2114);
+    EXPECT_EQ(YPutParameterPiece(*text, nullptr, -1, true), 0);
+    EXPECT_EQ(Text(*text), "(null)");
+}
+
+TEST(ParameterData, LiteralsKeepTheirWholeTextAndNeverTurnNull)
+{
+    const std::string longText(100, 'x');
+    struct {
+        int16_t kind;
+        std::string text;
+        bool describedByHost;
+        const char* shown;
+    } cases[] = {
+        {-302, longText, false, nullptr},      // a character literal, not cut to 32
+        {-302, "NULL", false, "NULL"},         // a text, not a null value
+        {-302, "null", false, "null"},
+        {kLiteralNumber, "12.50", false, "12.50"},
+        {kLiteralNumber, "-7", false, "-7"},
+        {kLiteralMoney, "3.5", true, "3.5000"},
+        {kLiteralDate, "2024-02-29", false, "2024-02-29"},
+        {kLiteralTime, "13.45.30", false, "13:45:30"},
+        {kLiteralTimestamp, "2024-02-29-13.45.30.000001", false, "2024-02-29 13:45:30.000001"},
+    };
+    for (const auto& c : cases) {
+        FieldPtr field(YMakeLiteralField(c.kind, c.text.c_str(), nullptr));
+        ASSERT_TRUE(field) << c.text;
+        EXPECT_EQ(YAssignLiteral(*field, c.text.c_str(), c.describedByHost), 0) << c.text;
+        EXPECT_FALSE(field->IsNull()) << c.text;
+        EXPECT_EQ(Text(*field), c.shown ? c.shown : c.text) << c.text;
+    }
+    FieldPtr number(YMakeLiteralField(kLiteralNumber, "NULL", nullptr));
+    EXPECT_EQ(YAssignLiteral(*number, "NULL", false), 2036);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "yparamdata.h"
+
+#include "ycdata.h"
+#include "ydatetime.h"
+#include "ynumconv.h"
+#include "ynumeric.h"
+#include "ytext.h"
+#include "yxlate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSqlNts = -3;
+constexpr int32_t kSqlNullData = -1;
+
+bool IsNumericSqlType(int16_t sqlType) { return (sqlType >= 2 && sqlType <= 8) || sqlType == -6 || sqlType == -5; }
+
+// Character and binary values (the C structures of dates are bytes too).
+bool TakesPieces(const YField& field)
+{
+    return dynamic_cast<const YAscii*>(&field) || dynamic_cast<const YByte*>(&field);
+}
+
+// Character and binary values may be longer than their C type's size.
+int32_t StoreBytes(YField& field, const void* value, int32_t length)
+{
+    static const char kEmpty[1] = {};
+    field.Store(length, value ? value : kEmpty, field.TypeCode(), false, 0);
+    return (field.Status() & kStatusTruncated) ? 2032 : 0;
+}
+
+// A fixed-size C value: its bytes as the application laid them out.
+int32_t StoreFixed(YField& field, const void* value)
+{
+    if (!value) {
+        field.SetShort(0);
+        return 0;
+    }
+    field.SetData(field.Size(), value, false);
+    field.AfterAttach();
+    return 0;
+}
+
+} // namespace
+
+int16_t YParameterCType(int16_t cType, int16_t sqlType)
+{
+    if (cType != kCDefault)
+        return cType;
+    switch (sqlType) {
+    case 4: return kCLong;
+    case 5: return kCShort;
+    case 6:
+    case 8: return kCDouble;
+    case 7: return kCFloat;
+    case 9: return kCDate;
+    case 10: return kCTime;
+    case 11: return kCTimeStamp;
+    case -7: return kCBit;
+    case -6: return kCTinyInt;
+    case -4:
+    case -3:
+    case -2: return kCBinary;
+    default: return kCChar; // character types, NUMERIC, DECIMAL and BIGINT as text
+    }
+}
+
+YField* YMakeParameterValueField(int16_t cType, int16_t sqlType, int32_t precision)
+{
+    cType = YParameterCType(cType, sqlType);
+    int32_t text = std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
+    if (sqlType == -5 && cType == kCChar && precision <= 0)
+        text = 20;
+    const uint32_t pc = kTypePcNumber;
+    switch (cType) {
+    case kCChar: return new (std::nothrow) YAscii(text + 1, nullptr, true, true); // room for the terminator
+    case kCBinary: return new (std::nothrow) YByte(std::max(precision, 1), nullptr, true, true);
+    case kCLong:
+    case kCSLong: return new (std::nothrow) YLong(pc, 10, 0, nullptr, true);
+    case kCULong: return new (std::nothrow) YLong(pc | kUnsigned, 10, 0, nullptr, true);
+    case kCShort:
+    case kCSShort: return new (std::nothrow) YShort(pc, 5, 0, nullptr, true);
+    case kCUShort: return new (std::nothrow) YShort(pc | kUnsigned, 5, 0, nullptr, true);
+    case kCTinyInt:
+    case kCSTinyInt: return new (std::nothrow) YTiny(pc, 3, 0, nullptr, true);
+    case kCUTinyInt: return new (std::nothrow) YTiny(pc | kUnsigned, 3, 0, nullptr, true);
+    case kCBit: return new (std::nothrow) YTiny(pc, 1, 0, nullptr, true);
+    case kCFloat: return new (std::nothrow) YFloat(pc, nullptr, true);
+    case kCDouble: return new (std::nothrow) YDouble(pc, nullptr, true);
+    case kCDate: return new (std::nothrow) YSqlDate(nullptr, true);
+    case kCTime: return new (std::nothrow) YSqlTime(nullptr, true);
+    case kCTimeStamp: return new (std::nothrow) YSqlTStamp(nullptr, true);
+    default: return nullptr;
+    }
+}
+
+int32_t YLoadParameterValue(YField& field, const void* value, const int32_t* lengthWord)
+{
+    int32_t length = lengthWord ? *lengthWord : kSqlNts;
+    if (length == kSqlNullData) {
+        field.SetNull(true);
+        return 0;
+    }
+    if (length < 0 && length != kSqlNts)
+        return 2114;
+    if (!TakesPieces(field))
+        return StoreFixed(field, value);
+    if (length == kSqlNts)
+        length = value ? int32_t(std::strlen(static_cast<const char*>(value))) : 0;
+    return StoreBytes(field, value, length);
+}
+
+int32_t YPutParameterPiece(YField& field, const void* data, int32_t length, bool first)
+{
+    if (!data && length != 0 && length != kSqlNullData)
+        return 2106;
+    if (length < 0 && length != kSqlNullData && length != kSqlNts)
+        return 2114;
+    if (first)
+        return YLoadParameterValue(field, data, &length);
+    if (!TakesPieces(field) || field.IsNull())
+        return 2034;
+    if (length == kSqlNts)
+        length = int32_t(std::strlen(static_cast<const char*>(data)));
+    bool terminated = dynamic_cast<const YAscii*>(&field) != nullptr;
+    int32_t current = field.Length();
+    int32_t room = std::max(field.Size() - (terminated ? 1 : 0) - current, 0);
+    int32_t n = std::min(length, room);
+    field.AppendData(n, data);
+    if (terminated)
+        field.Data()[current + n] = 0;
+    return n < length ? 2032 : 0;
+}
+
+YField* YMakeParameterHostField(int16_t sqlType, int32_t precision, int16_t scale, bool nullCapable,
+                                bool fixedChar)
+{
+    const uint32_t host = kTypeHostNumber;
+    int16_t digits = int16_t(std::clamp(precision, 1, 31));
+    int32_t size = std::max(precision, 1);
+    switch (sqlType) {
+    case 1: return new (std::nothrow) YEbcdic(size, nullptr, nullCapable, !fixedChar);
+    case 12: return new (std::nothrow) YEbcdic(size, nullptr, nullCapable, true);
+    case -1: return new (std::nothrow) YEbcdic(2000, nullptr, nullCapable, true);
+    case 2: return new (std::nothrow) YZoned(digits, scale, kTypeHostDecimal, nullptr, nullCapable);
+    case 3: return new (std::nothrow) YPacked(digits, scale, kTypeHostDecimal, nullptr, nullCapable);
+    case -5: return new (std::nothrow) YPacked(20, 0, kTypeHostDecimal, nullptr, nullCapable);
+    case 4: return new (std::nothrow) YLong(host, 10, 0, nullptr, nullCapable);
+    case 5: return new (std::nothrow) YShort(host, 5, 0, nullptr, nullCapable);
+    case -6: return new (std::nothrow) YTiny(host, 3, 0, nullptr, nullCapable);
+    case -7: return new (std::nothrow) YTiny(host, 1, 0, nullptr, nullCapable);
+    case 6:
+    case 8: return new (std::nothrow) YDouble(host, nullptr, nullCapable);
+    case 7: return new (std::nothrow) YFloat(host, nullptr, nullCapable);
+    case 9: return new (std::nothrow) YDate(nullptr, nullCapable);
+    case 10: return new (std::nothrow) YTime(nullptr, nullCapable);
+    case 11: return new (std::nothrow) YTimeStamp(nullptr, nullCapable);
+    case -4: return new (std::nothrow) YByte(2000, nullptr, nullCapable, true);
+    case -3:
+    case -2: return new (std::nothrow) YByte(size, nullptr, nullCapable, true);
+    default: return nullptr;
+    }
+}
+
+int32_t YConvertParameter(YField& host, const YField& value)
+{
+    host.SetStatus(0);
+    host.Assign(value);
+    if (value.IsNull())
+        host.SetNull(true);
+    if (host.Status() & (kStatusOutOfRange | kStatusUnsupported))
+        return 2036;
+    return (host.Status() & kStatusTruncated) ? 2032 : 0;
+}
+
+YField* YMakeLiteralField(int16_t kind, const char* text, YXlate* xlate)
+{
+    YField* field = nullptr;
+    switch (kind) {
+    case kLiteralTimestamp: field = new (std::nothrow) YTimeStamp(nullptr, true); break;
+    case kLiteralTime: field = new (std::nothrow) YTime(nullptr, true); break;
+    case kLiteralDate: field = new (std::nothrow) YDate(nullptr, true); break;
+    case kLiteralNumber: field = new (std::nothrow) YPacked(31, 0, kTypeHostDecimal, nullptr, true); break;
+    case kLiteralMoney: field = new (std::nothrow) YPacked(19, 4, kTypeHostDecimal, nullptr, true); break;
+    default: {
+        // As long as the literal's host text, which a double-byte code page
+        // may make longer than the PC text.
+        if (!xlate)
+            xlate = YDefaultXlate();
+        int32_t n = text ? int32_t(std::strlen(text)) : 0;
+        std::vector<uint8_t> host(size_t(2 * n + 2));
+        int32_t size = n > 0 ? xlate->PcToHost(text, host.data(), n, int32_t(host.size())) : 0;
+        field = new (std::nothrow) YEbcdic(std::max(size, 1), nullptr, true, true);
+        break;
+    }
+    }
+    if (field)
+        field->SetXlate(xlate);
+    return field;
+}
+
+int32_t YAssignLiteral(YField& field, const char* text, bool describedByHost)
+{
+    field.SetStatus(0);
+    auto* packed = dynamic_cast<YPacked*>(&field);
+    int digits = 0, decimals = 0;
+    // A number with an exponent keeps the full width.
+    if (packed && !describedByHost && ScanFltStr(text, &digits, &decimals) && !std::strpbrk(text, "eE"))
+        packed->SetPrecision(int16_t(std::max(digits, 1)), int16_t(decimals));
+    if (!field.SetString(text ? text : ""))
+        field.AddStatus(kStatusOutOfRange);
+    if (field.Status() & (kStatusOutOfRange | kStatusUnsupported))
+        return 2036;
+    return (field.Status() & kStatusTruncated) ? 2032 : 0;
+}

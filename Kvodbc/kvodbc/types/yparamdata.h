@@ -1,0 +1,48 @@
+// Parameter values from the application to the host: the application-side
+// field of each C type, reading the application's buffer and length word
+// (whole or by SQLPutData pieces), the host field of each SQL type, the
+// conversion between the two, and the fields of literals taken out of a
+// statement. Results are driver message ids, 0 for none.
+#pragma once
+
+#include "yfield.h"
+
+class YXlate;
+
+// SQL_C_DEFAULT resolved by the parameter's SQL type.
+int16_t YParameterCType(int16_t cType, int16_t sqlType);
+// The field that holds the application's value of a C type; null for a C
+// type the driver does not take.
+YField* YMakeParameterValueField(int16_t cType, int16_t sqlType, int32_t precision);
+
+// Reads a value into its field: a length word of SQL_NTS (-3) or none means
+// a terminated string, SQL_NULL_DATA (-1) null; another negative word gives
+// 2114. A null value pointer gives an empty text (0 for numbers). A value
+// that does not fit gives 2032.
+int32_t YLoadParameterValue(YField& field, const void* value, const int32_t* lengthWord);
+// One SQLPutData piece: the first sets the value, later ones append to
+// character and binary values (a second piece of any other value: 2034).
+int32_t YPutParameterPiece(YField& field, const void* data, int32_t length, bool first);
+
+// The host field that carries a parameter of an SQL type; null for an SQL
+// type the host does not take. CHAR is fixed-length only with `fixedChar`.
+YField* YMakeParameterHostField(int16_t sqlType, int32_t precision, int16_t scale, bool nullCapable,
+                                bool fixedChar);
+// The application's value into the host field: 2036 when it is out of
+// range or does not convert, 2032 when it was cut.
+int32_t YConvertParameter(YField& host, const YField& value);
+
+// Literal kinds of the statement rewriting.
+constexpr int16_t kLiteralTimestamp = -308;
+constexpr int16_t kLiteralTime = -307;
+constexpr int16_t kLiteralDate = -306;
+constexpr int16_t kLiteralNumber = -304;
+constexpr int16_t kLiteralMoney = -303;
+
+// The host field of a literal; a character literal gets a varying field as
+// long as its own host text.
+YField* YMakeLiteralField(int16_t kind, const char* text, YXlate* xlate);
+// A literal's text into its field. A text reading "NULL" is that text:
+// a null value only ever comes by indicator. Unless the host described
+// the field, a packed field takes the digits the text shows.
+int32_t YAssignLiteral(YField& field, const char* text, bool describedByHost);
