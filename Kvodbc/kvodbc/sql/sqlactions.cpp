@@ -155,6 +155,27 @@ Chain procedureName(Chain name)
     return name;
 }
 
+// LABEL ON COLUMN names a column: the qualified name is read as a column
+// reference whose last separator is a period.
+Chain labelColumn(Chain name)
+{
+    Ast* n = name.head;
+    if (!n)
+        return name;
+    n->setType(sqlnode::ColumnReference);
+    int last = n->numNodes() - 1;
+    for (int i = 0; i <= last; ++i) {
+        Ast* part = n->getNode(i);
+        if (i % 2 == 0)
+            part->setType(sqlnode::ColumnNamePart);
+        else if (i == last - 1)
+            part->setSymbol(".", sqlnode::Period, 0);
+        else
+            part->setSymbol("/", sqlnode::Slash, 0);
+    }
+    return name;
+}
+
 Chain queryStatement(Chain parts)
 {
     int kind = sqlnode::StmtQuery;

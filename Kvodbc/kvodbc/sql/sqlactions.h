@@ -15,6 +15,7 @@ bool qualifiedName(LexContext& run, Chain elements, Chain& out);
 bool columnReference(Chain elements, Chain& out);
 bool selectAll(Chain qualifier, Chain period, Chain star, Chain& out);
 Chain procedureName(Chain name);
+Chain labelColumn(Chain name);
 
 // Queries and conditions.
 Chain queryStatement(Chain parts);
