@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kvhost::Job job(host.config, *host.store, *host.profiles, host.registry, 1);
     job.signedOn = true;
     job.user = "FUZZER";
+    // A parse-tree exchange under way, so that parse-tree requests reach
+    // past the check that one was asked for.
+    job.parseExchange = {{"VALUES 1"}, {}, true};
     std::vector<uint8_t> block(data, data + size);
     std::vector<uint8_t> reply = job.handleBlock(block);
     // Every reply holds at least one item.

@@ -22,6 +22,7 @@ CommandHandler findCommand(uint16_t kind)
     case kCmdHostCommand: return runHostCommand;
     case kCmdOpenCursor: return openCursor;
     case kCmdCloseCursor: return closeCursor;
+    case kCmdParseTree: return parseTreeRequest;
     case kCmdResetConnection: return resetConnection;
     case kCmdEndJob: return endJob;
     case kCmdStoredProc:

@@ -53,4 +53,7 @@ void closeCursor(Job& job, Request& request, ReplyMessage& reply);
 void commitWork(Job& job, Request& request, ReplyMessage& reply);
 void rollbackWork(Job& job, Request& request, ReplyMessage& reply);
 
+// The parse-tree exchange (parse_exchange.cpp).
+void parseTreeRequest(Job& job, Request& request, ReplyMessage& reply);
+
 } // namespace kvhost

@@ -140,6 +140,7 @@ void Job::resetSession()
     for (auto& [number, statement] : statements)
         sqlite3_finalize(statement.stmt);
     statements.clear();
+    parseExchange = {};
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

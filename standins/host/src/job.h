@@ -6,6 +6,7 @@
 #include "blocks.h"
 #include "codepage.h"
 #include "library_store.h"
+#include "parse_tree.h"
 #include "reply.h"
 #include "user_profiles.h"
 #include "values.h"
@@ -49,6 +50,20 @@ struct ServerStatement {
     bool exhausted = false;
 };
 
+// A statement text the client parsed for the host, with its tree.
+struct ParsedText {
+    std::string text;
+    ParseTree tree;
+};
+
+// The texts a procedure still has to hand the client for parsing, and the
+// trees that came back.
+struct ParseExchange {
+    std::vector<std::string> waiting;
+    std::vector<ParsedText> received;
+    bool active = false;
+};
+
 struct Request {
     uint16_t kind;
     uint32_t number;
@@ -84,6 +99,7 @@ public:
     std::string application;
     std::map<std::string, ServerValue> values;
     std::map<int16_t, ServerStatement> statements;
+    ParseExchange parseExchange;
 
     // The job's SQLite connection: the default collection's library as its
     // main database (unqualified names), every library attached by name.

@@ -18,7 +18,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         if (name && upper(name) == upperName)
             return handler;
     }
-    return nullptr;
+    // The host's own demo of the parse-tree exchange.
+    return upperName == "SP_PARSE_SQL" ? parseSqlDemo : nullptr;
 }
 
 void callProcedure(Job& job, Request& request, ReplyMessage& reply)

@@ -28,6 +28,9 @@ void offeredLibraryLists(Job& job, const ProcedureCall& call, uint32_t request, 
 void changeLibraryList(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 void listLibraries(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
+// SP_PARSE_SQL: hands its parameters to the client to parse (parse_exchange.cpp).
+void parseSqlDemo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
 // Kinds 12, 24 and 28.
 void callProcedure(Job& job, Request& request, ReplyMessage& reply);
 

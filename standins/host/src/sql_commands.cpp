@@ -299,20 +299,14 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     WireReader& r = request.body;
     int16_t number = r.i16();
     std::string text = job.text().toPc(r.counted());
-    uint16_t nodes = r.u16();
-    r.skip(nodes * 10u);
-    uint16_t treeLength = r.u16();
-    if (r.failed() || treeLength < 2) {
-        replyMalformed(reply, request.number, "a prepare request cut short");
-        return;
-    }
-    r.skip(treeLength - 2u);
-    if (r.failed()) {
-        replyMalformed(reply, request.number, "a prepare request cut short");
+    ParseTree tree;
+    std::string why;
+    if (r.failed() || !readParseTree(r, job.text(), text.size(), tree, why)) {
+        replyMalformed(reply, request.number, why.empty() ? "a prepare request cut short" : why);
         return;
     }
     job.releaseStatement(number);
-    if (text.empty() && nodes == 0 && treeLength == 2) {
+    if (text.empty() && tree.nodes.empty() && tree.references.empty()) {
         replySqlOk(reply, request.number);
         return;
     }
