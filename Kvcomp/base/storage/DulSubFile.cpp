@@ -9,6 +9,7 @@
 #include "DulSubFileLockPool.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,10 @@ std::uint32_t* DulSubFile::fpSharedHeader = nullptr;
 namespace {
 
 constexpr unsigned kSharedHeapSize = 10485760;
+// The records in the heap carry what the reclaiming of ended processes needs;
+// the name tells their layout, so that programs built with an earlier one
+// never share a heap with these.
+constexpr const char* kSharedHeapName = "DulSubfileMemory.2";
 
 std::mutex& ObjectCountLock()
 {
@@ -53,6 +58,15 @@ std::string KeyFor(const std::string& fullPath)
     for (char& c : base)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return std::string(kKeyText) + base;
+}
+
+// This process's record for a container; the start time tells it from a
+// later process that is given the same id.
+DulSubFileProcess NewProcessRecord(std::uint32_t next, int fd)
+{
+    const std::uint64_t started = DulSubFileProcessStartTime(getpid());
+    return DulSubFileProcess {next, getpid(), fd, 0,
+                              {static_cast<std::uint32_t>(started), static_cast<std::uint32_t>(started >> 32)}};
 }
 
 } // namespace
@@ -88,26 +102,12 @@ DulSubFile::DulSubFile(LPCTSTR path, LPCTSTR name, UINT flags, unsigned long min
 
 void DulSubFile::Initialize()
 {
-    {
-        std::lock_guard guard(ObjectCountLock());
-        if (!fpSharedMemory) {
-            fpSharedMemory = new DulSharedMemory("DulSubfileMemory", 4, kSharedHeapSize);
-            fpSharedHeader = static_cast<std::uint32_t*>(fpSharedMemory->GetHeaderArea());
-        }
-        fObjectCount += 1;
+    std::lock_guard guard(ObjectCountLock());
+    if (!fpSharedMemory) {
+        fpSharedMemory = new DulSharedMemory(kSharedHeapName, 4, kSharedHeapSize);
+        fpSharedHeader = static_cast<std::uint32_t*>(fpSharedMemory->GetHeaderArea());
     }
-    m_buffer = fpSharedMemory->Allocate(sizeof(DulSubFilePage));
-    if (m_buffer == 0) {
-        std::lock_guard guard(ObjectCountLock());
-        fObjectCount -= 1;
-        AfxThrowMemoryException();
-    }
-    DulSubFilePage* page = OwnBuffer();
-    page->next = 0;
-    page->page = kNoPage;
-    page->loaded = 0;
-    page->dirty = 0;
-    page->start = 0;
+    fObjectCount += 1;
 }
 
 DulSubFile::~DulSubFile()
@@ -127,7 +127,6 @@ DulSubFile::~DulSubFile()
     }
     if (m_ownsSubFileLock)
         DulSubFileLockPool::Give(m_subFileLock);
-    fpSharedMemory->Free(m_buffer);
     m_hFile = hFileNull;
     std::lock_guard guard(ObjectCountLock());
     if (--fObjectCount == 0) {
@@ -185,80 +184,107 @@ BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long
     SetPassword(KeyFor(full).c_str(), kKeyLength);
     SetBufferSize(kPageSize);
 
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
+    ReclaimEndedProcesses();
+    if (!MakeOwnBuffer()) {
+        SetFileExceptionCause(e, CFileException::generic, ENOMEM, path);
+        return FALSE;
+    }
     DulSharedMemory& heap = *fpSharedMemory;
-    std::uint32_t found = 0;
     for (std::uint32_t offset = *fpSharedHeader; offset != 0; offset = heap.At<DulSubFileSource>(offset)->next) {
-        if (std::strcmp(heap.At<char>(heap.At<DulSubFileSource>(offset)->path), full.c_str()) == 0) {
-            found = offset;
-            break;
-        }
+        if (std::strcmp(heap.At<char>(heap.At<DulSubFileSource>(offset)->path), full.c_str()) == 0)
+            return AttachExisting(offset, full, e);
     }
+    return AttachFirst(full, minSize, maxSize, e);
+}
 
-    if (found != 0) {
+// The page buffer lives only while the object is attached, so that every
+// buffer in the heap hangs on the chain of a container and goes with the
+// records of its process.
+bool DulSubFile::MakeOwnBuffer()
+{
+    m_buffer = fpSharedMemory->Allocate(sizeof(DulSubFilePage));
+    if (m_buffer == 0)
+        return false;
+    DulSubFilePage* page = OwnBuffer();
+    std::memset(page, 0, offsetof(DulSubFilePage, data));
+    page->page = kNoPage;
+    return true;
+}
+
+BOOL DulSubFile::AttachExisting(std::uint32_t found, const std::string& full, CFileException* e)
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    std::uint32_t process = heap.At<DulSubFileSource>(found)->processes;
+    while (process != 0 && heap.At<DulSubFileProcess>(process)->processId != getpid())
+        process = heap.At<DulSubFileProcess>(process)->next;
+    if (process == 0) {
+        process = heap.Allocate(sizeof(DulSubFileProcess));
+        const int fd = process ? ::open(full.c_str(), O_RDWR | O_CLOEXEC) : -1;
+        if (fd < 0) {
+            const int error = process ? errno : ENOMEM;
+            heap.Free(process);
+            heap.Free(m_buffer);
+            m_buffer = 0;
+            SetFileExceptionCause(e, process ? CFileException::ErrnoToException(error) : CFileException::generic,
+                                  error, full.c_str());
+            return FALSE;
+        }
         DulSubFileSource* source = heap.At<DulSubFileSource>(found);
-        std::uint32_t process = source->processes;
-        while (process != 0 && heap.At<DulSubFileProcess>(process)->processId != getpid())
-            process = heap.At<DulSubFileProcess>(process)->next;
-        if (process == 0) {
-            process = heap.Allocate(sizeof(DulSubFileProcess));
-            if (process == 0) {
-                SetFileExceptionCause(e, CFileException::generic, ENOMEM, path);
-                return FALSE;
-            }
-            const int fd = ::open(full.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd < 0) {
-                heap.Free(process);
-                SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, path);
-                return FALSE;
-            }
-            source = heap.At<DulSubFileSource>(found);
-            *heap.At<DulSubFileProcess>(process) = DulSubFileProcess {source->processes, getpid(), fd, 0};
-            source->processes = process;
-        }
-        heap.At<DulSubFileProcess>(process)->useCount += 1;
-        source->attachCount += 1;
-        OwnBuffer()->next = source->buffers;
-        source->buffers = m_buffer;
-        m_source = found;
-        m_process = process;
-        m_hFile = heap.At<DulSubFileProcess>(process)->handle;
-        m_bCloseOnDelete = FALSE;
-        return TRUE;
+        *heap.At<DulSubFileProcess>(process) = NewProcessRecord(source->processes, fd);
+        source->processes = process;
     }
+    DulSubFileSource* source = heap.At<DulSubFileSource>(found);
+    heap.At<DulSubFileProcess>(process)->useCount += 1;
+    source->attachCount += 1;
+    OwnBuffer()->owner = process;
+    OwnBuffer()->next = source->buffers;
+    source->buffers = m_buffer;
+    m_source = found;
+    m_process = process;
+    m_hFile = heap.At<DulSubFileProcess>(process)->handle;
+    m_bCloseOnDelete = FALSE;
+    return TRUE;
+}
 
-    // First attacher anywhere: make the record and read the file into it.
+// First attacher anywhere: make the record and read the file into it.
+BOOL DulSubFile::AttachFirst(const std::string& full, unsigned long minSize, unsigned long maxSize, CFileException* e)
+{
+    DulSharedMemory& heap = *fpSharedMemory;
     const std::uint32_t source = heap.Allocate(sizeof(DulSubFileSource));
     const std::uint32_t pathCopy = source ? heap.Allocate(static_cast<unsigned>(full.size() + 1)) : 0;
     const std::uint32_t directory = pathCopy ? DulFileDirectory::Create(heap) : 0;
     const std::uint32_t header = directory ? heap.Allocate(kHeaderSize) : 0;
     const std::uint32_t process = header ? heap.Allocate(sizeof(DulSubFileProcess)) : 0;
     if (process == 0) {
-        for (std::uint32_t piece : {header, directory, pathCopy, source})
+        for (std::uint32_t piece : {header, directory, pathCopy, source, m_buffer})
             heap.Free(piece);
-        SetFileExceptionCause(e, CFileException::generic, ENOMEM, path);
+        m_buffer = 0;
+        SetFileExceptionCause(e, CFileException::generic, ENOMEM, full.c_str());
         return FALSE;
     }
     std::memcpy(heap.ToAddress(pathCopy), full.c_str(), full.size() + 1);
     std::memset(heap.ToAddress(header), 0, kHeaderSize);
     *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer};
-    OwnBuffer()->next = 0;
     m_source = source;
 
     if (!OpenFileAndInitialize(minSize, maxSize, e)) {
         CloseContainerHandle();
         heap.Free(process);
-        OwnBuffer()->next = 0;
         FreeSourceRecord();
+        heap.Free(m_buffer);
+        m_buffer = 0;
         m_source = 0;
         return FALSE;
     }
+    *heap.At<DulSubFileProcess>(process) = NewProcessRecord(0, m_hFile);
+    heap.At<DulSubFileProcess>(process)->useCount = 1;
+    OwnBuffer()->owner = process;
     DulSubFileSource* record = Source();
     record->attachCount = 1;
+    record->processes = process;
     record->next = *fpSharedHeader;
     *fpSharedHeader = source;
-    *heap.At<DulSubFileProcess>(process) = DulSubFileProcess {0, getpid(), m_hFile, 1};
-    record->processes = process;
     m_process = process;
     m_bCloseOnDelete = FALSE;
     return TRUE;
@@ -301,54 +327,33 @@ void DulSubFile::DetachSource()
     }
     if (!IsAttached())
         return;
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
+    ReclaimEndedProcesses(); // so that users killed before us do not keep the container from its write-back
     DulSharedMemory& heap = *fpSharedMemory;
-    DulSubFileSource* source = Source();
     DulSubFileProcess* process = heap.At<DulSubFileProcess>(m_process);
     process->useCount -= 1;
-    source->attachCount -= 1;
+    Source()->attachCount -= 1;
 
-    auto unlinkBuffer = [&] {
-        for (std::uint32_t* link = &Source()->buffers; *link != 0; link = &heap.At<DulSubFilePage>(*link)->next) {
-            if (*link == m_buffer) {
-                *link = OwnBuffer()->next;
-                break;
-            }
-        }
-        OwnBuffer()->next = 0;
-        OwnBuffer()->loaded = 0;
-        OwnBuffer()->dirty = 0;
-    };
-    auto unlinkProcess = [&] {
-        for (std::uint32_t* link = &Source()->processes; *link != 0; link = &heap.At<DulSubFileProcess>(*link)->next) {
-            if (*link == m_process) {
-                *link = heap.At<DulSubFileProcess>(m_process)->next;
-                break;
-            }
-        }
-        heap.Free(m_process);
-    };
-
-    if (source->attachCount > 0) {
+    if (Source()->attachCount > 0) {
         try {
             WritePage();
         } catch (CException* ex) {
             ex->Delete(); // the page is lost; the container is rebuilt when it is next opened dirty
         }
-        unlinkBuffer();
+        UnlinkOwnBuffer();
         if (process->useCount == 0) {
             CloseContainerHandle();
-            unlinkProcess();
+            UnlinkOwnProcess();
         }
     } else {
-        if (Header()->clean == 0 && !m_removeOnDetach)
+        if (Header()->clean == 0 && !m_removeOnDetach && MendSharedState())
             WriteBack();
         else
             CloseContainerHandle();
         if (m_removeOnDetach)
             ::unlink(m_path);
-        unlinkProcess();
-        unlinkBuffer();
+        UnlinkOwnProcess();
+        UnlinkOwnBuffer();
         for (std::uint32_t* link = fpSharedHeader; *link != 0; link = &heap.At<DulSubFileSource>(*link)->next) {
             if (*link == m_source) {
                 *link = Source()->next;
@@ -360,4 +365,29 @@ void DulSubFile::DetachSource()
     m_hFile = hFileNull;
     m_source = 0;
     m_process = 0;
+}
+
+void DulSubFile::UnlinkOwnBuffer()
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    for (std::uint32_t* link = &Source()->buffers; *link != 0; link = &heap.At<DulSubFilePage>(*link)->next) {
+        if (*link == m_buffer) {
+            *link = OwnBuffer()->next;
+            break;
+        }
+    }
+    heap.Free(m_buffer);
+    m_buffer = 0;
+}
+
+void DulSubFile::UnlinkOwnProcess()
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    for (std::uint32_t* link = &Source()->processes; *link != 0; link = &heap.At<DulSubFileProcess>(*link)->next) {
+        if (*link == m_process) {
+            *link = heap.At<DulSubFileProcess>(m_process)->next;
+            break;
+        }
+    }
+    heap.Free(m_process);
 }

@@ -9,6 +9,7 @@
 #include "KvlFile.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class DulGlobalConditionalLock;
@@ -75,6 +76,11 @@ private:
     class StreamGuard;
 
     void Initialize();
+    BOOL AttachExisting(std::uint32_t found, const std::string& fullPath, CFileException* e);
+    BOOL AttachFirst(const std::string& fullPath, unsigned long minSize, unsigned long maxSize, CFileException* e);
+    bool MakeOwnBuffer();
+    void UnlinkOwnBuffer();
+    void UnlinkOwnProcess();
     bool IsOpen() const { return m_open || m_stream != 0; }
     void CheckOpen() const;
 
@@ -96,8 +102,13 @@ private:
     // Reads the page table and stored directory of a clean file; false when
     // they do not describe a sound container.
     bool ReadCheckedTables(std::uint64_t fileLength);
+    bool SizesAreSound(std::uint64_t fileLength) const;
     bool HeaderIsSound(std::uint64_t fileLength) const;
     bool ChainsAreSound() const;
+    // Before the last user writes the shared state back: gives back pages no
+    // chain reaches and chain tails past the data; false when a chain leaves
+    // the file, meets another or is too short for its length.
+    bool MendSharedState();
     void ReadPageTable();
     void WritePageTable();
     void WriteFileHeader();
@@ -139,6 +150,17 @@ private:
     void WriteBack();
     void FreeSourceRecord();
     std::uint32_t NewEntry();
+    void Hold(DulSubFileHold hold, std::uint32_t entry);
+    bool CommitCreated();
+    void ReleaseOpen();
+
+    // Processes that ended without detaching (all under the container lock).
+    void ReclaimEndedProcesses();
+    void ReclaimEndedInSource();
+    void ReleaseBuffersOf(std::uint32_t process);
+    void ReleaseHold(std::uint32_t entry, std::uint32_t hold);
+    bool DirectoryHolds(std::uint32_t entry) const;
+    void CountAttachments();
     void MakeSubFileLock();
     void DetachIndexes();
     void FillStatus(const DulFileDirEntry& entry, CFileStatus& status) const;

@@ -236,9 +236,10 @@ bool DulSubFile::ResizePageTable(std::int32_t blockCount)
         std::memcpy(entries, PageTable(), static_cast<std::size_t>(oldEntries) * 4);
     for (std::int32_t i = oldEntries; i < newEntries; ++i)
         entries[i] = i + 1;
-    heap.Free(Source()->pageTable);
+    const std::uint32_t old = Source()->pageTable;
     Source()->pageTable = table;
     Header()->blockCount = blockCount;
+    heap.Free(old); // last, so that no user killed before sees a freed table
     return true;
 }
 

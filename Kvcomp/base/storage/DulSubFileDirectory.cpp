@@ -56,13 +56,21 @@ void DulSubFile::MakeSubFileLock()
 }
 
 // The first change after the file was opened clean marks it unclean on disk
-// at once, so that a user who ends without detaching leaves it marked.
+// at once, so that a user who ends without detaching leaves it marked. The
+// file is marked before the shared copy, so that no process killed in
+// between leaves a clean mark over a state that has moved on.
 void DulSubFile::MarkDirty()
 {
     if (Header()->clean == 0)
         return;
+    DulSubFileHeader onDisk = *Header();
+    onDisk.clean = 0;
+    onDisk.directoryPage = kNoPage;
+    onDisk.directoryLength = 0;
+    WriteContainer(0, &onDisk, kHeaderSize);
+    CFile::Flush();
     Header()->clean = 0;
-    WriteFileHeader();
+    WriteFileHeader(); // frees the stored directory, which changes from here on
 }
 
 BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
@@ -91,7 +99,7 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
     }
     const bool create = (flags & CFile::modeCreate) != 0;
 
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     try {
         MarkDirty();
         if (!create) {
@@ -101,6 +109,8 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
                 return FALSE;
             }
             m_entry = fpSharedMemory->At<DulFileDirEntry>(entry);
+            m_entry->openCount += 1;
+            Hold(kHoldsOpen, entry);
             m_openKind = m_write ? OpenedForWriting : OpenedForReading;
         } else {
             const std::int32_t first = GetNextPageNumber(kNoPage);
@@ -112,6 +122,8 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
             }
             m_entry = fpSharedMemory->At<DulFileDirEntry>(entry);
             m_entry->firstPage[0] = first;
+            m_entry->openCount = 1;
+            Hold(kHoldsCreating, entry);
             m_createName = name;
             m_openKind = CreatedHere;
         }
@@ -120,7 +132,6 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
         ex->Delete();
         return FALSE;
     }
-    m_entry->openCount += 1;
     m_stream = 0;
     m_position = 0;
     m_lastEnd = 0;
@@ -141,7 +152,7 @@ void DulSubFile::Close()
     if (!m_open)
         AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
     DetachIndexes();
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     try {
         WritePage();
     } catch (CFileException*) {
@@ -157,25 +168,61 @@ void DulSubFile::Close()
     m_subFileLock = nullptr;
     m_ownsSubFileLock = false;
     m_entry->lastUse = Now();
-    m_entry->openCount -= 1;
-    const std::uint32_t entry = fpSharedMemory->ToOffset(m_entry);
-    m_entry = nullptr;
     m_open = false;
     m_read = m_write = false;
-
-    if (m_openKind == CreatedHere) {
-        const std::string name(m_createName);
+    if (m_openKind == CreatedHere && !CommitCreated()) {
+        Hold(kHoldsNothing, 0);
+        FreeEntry(fpSharedMemory->ToOffset(m_entry));
+        m_entry = nullptr;
         m_createName.Empty();
-        RemoveSubFile(name.c_str());
-        if (!DulFileDirectory(*fpSharedMemory, Source()->directory).Insert(name.c_str(), entry)) {
-            FreeEntry(entry);
-            AfxThrowMemoryException();
-        }
-    } else {
-        const DulFileDirEntry* record = fpSharedMemory->At<DulFileDirEntry>(entry);
-        if (record->removed && record->openCount == 0)
-            FreeEntry(entry);
+        AfxThrowMemoryException();
     }
+    m_createName.Empty();
+    ReleaseOpen();
+}
+
+// Records what this object holds in its page buffer, where the records of a
+// process that ended are looked for.
+void DulSubFile::Hold(DulSubFileHold hold, std::uint32_t entry)
+{
+    OwnBuffer()->entry = entry;
+    OwnBuffer()->hold = hold;
+}
+
+// Puts the entry being created into the directory in one step, in place of
+// an older one of the same name, which then goes (or waits for its openers).
+// A process killed at any point leaves the old or the new one listed. False
+// when the heap is full; nothing has changed then.
+bool DulSubFile::CommitCreated()
+{
+    DulFileDirectory directory(*fpSharedMemory, Source()->directory);
+    const std::string name(m_createName);
+    const std::uint32_t entry = fpSharedMemory->ToOffset(m_entry);
+    const std::uint32_t old = directory.Lookup(name.c_str());
+    if (!directory.Insert(name.c_str(), entry))
+        return false;
+    Hold(kHoldsOpen, entry);
+    m_openKind = OpenedForWriting;
+    if (old != 0 && old != entry) {
+        DulFileDirEntry* record = fpSharedMemory->At<DulFileDirEntry>(old);
+        if (record->openCount == 0)
+            FreeEntry(old);
+        else
+            record->removed = 1; // its openers go on; the last close frees it
+    }
+    return true;
+}
+
+// Gives back this object's open of its entry, freeing a removed entry with it.
+void DulSubFile::ReleaseOpen()
+{
+    const std::uint32_t entry = fpSharedMemory->ToOffset(m_entry);
+    Hold(kHoldsNothing, 0);
+    m_entry->openCount -= 1;
+    m_entry = nullptr;
+    const DulFileDirEntry* record = fpSharedMemory->At<DulFileDirEntry>(entry);
+    if (record->removed && record->openCount == 0)
+        FreeEntry(entry);
 }
 
 void DulSubFile::CloseWithDiscard()
@@ -187,13 +234,14 @@ void DulSubFile::CloseWithDiscard()
         return;
     }
     DetachIndexes();
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     if (m_ownsSubFileLock)
         DulSubFileLockPool::Give(m_subFileLock);
     m_subFileLock = nullptr;
     m_ownsSubFileLock = false;
     OwnBuffer()->loaded = 0;
     OwnBuffer()->dirty = 0;
+    Hold(kHoldsNothing, 0);
     FreeEntry(fpSharedMemory->ToOffset(m_entry));
     m_entry = nullptr;
     m_createName.Empty();
@@ -223,7 +271,7 @@ BOOL DulSubFile::Remove(LPCTSTR name)
 {
     if (!IsAttached())
         return FALSE;
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     return RemoveSubFile(name);
 }
 
@@ -231,13 +279,10 @@ void DulSubFile::UpdateDirectory()
 {
     if (!m_open || m_openKind != CreatedHere)
         return;
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     m_entry->lastUse = Now();
-    const std::string name(m_createName);
-    RemoveSubFile(name.c_str());
-    if (!DulFileDirectory(*fpSharedMemory, Source()->directory).Insert(name.c_str(), fpSharedMemory->ToOffset(m_entry)))
+    if (!CommitCreated())
         AfxThrowMemoryException();
-    m_openKind = OpenedForWriting;
 }
 
 void DulSubFile::FillStatus(const DulFileDirEntry& entry, CFileStatus& status) const
@@ -263,7 +308,7 @@ BOOL DulSubFile::GetStatus(LPCTSTR name, CFileStatus& status)
 {
     if (!IsAttached() || !name)
         return FALSE;
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     const std::uint32_t entry = DulFileDirectory(*fpSharedMemory, Source()->directory).Lookup(name);
     if (entry == 0)
         return FALSE;
@@ -282,7 +327,7 @@ BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
         SetFileExceptionCause(e, attachError.m_cause, attachError.m_lOsError, parent->m_path);
         return FALSE;
     }
-    ContainerGuard guard;
+    ContainerGuard guard(*this);
     m_entry = parent->m_entry;
     m_stream = stream;
     if (StreamFirstPage() == kNoPage) {
@@ -315,7 +360,7 @@ void DulSubFile::DetachIndex()
     if (m_stream == 0 || !m_parent)
         return;
     {
-        ContainerGuard guard;
+        ContainerGuard guard(*this);
         try {
             WritePage();
         } catch (CException* ex) {
@@ -371,8 +416,8 @@ void DulSubFile::RemoveLRU()
     });
     if (chosen == 0)
         return;
+    directory.Remove(chosenName.c_str()); // unlisted first: a process killed in between only loses pages
     FreeEntry(chosen);
-    directory.Remove(chosenName.c_str());
 }
 
 CFile* DulSubFile::Duplicate() const

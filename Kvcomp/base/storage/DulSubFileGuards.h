@@ -1,12 +1,18 @@
 #pragma once
 // Scoped holds of the container lock, and of a sub-file's lock before it.
+// A container lock left by a process that ended holding it is taken over,
+// and the records that process left are reclaimed at once.
 #include "DulSharedLock.h"
 #include "DulSubFile.h"
 
 class DulSubFile::ContainerGuard
 {
 public:
-    ContainerGuard() { ContainerLock().Lock(-1); } // an abandoned lock is ours as well
+    explicit ContainerGuard(DulSubFile& file)
+    {
+        if (ContainerLock().Lock(-1) == DulSharedLock::Abandoned)
+            file.ReclaimEndedProcesses();
+    }
     ~ContainerGuard() { ContainerLock().Unlock(); }
     ContainerGuard(const ContainerGuard&) = delete;
     ContainerGuard& operator=(const ContainerGuard&) = delete;
@@ -15,11 +21,12 @@ public:
 class DulSubFile::StreamGuard
 {
 public:
-    explicit StreamGuard(DulGlobalConditionalLock* subFileLock) : m_subFileLock(subFileLock)
+    explicit StreamGuard(DulSubFile& file) : m_subFileLock(file.m_subFileLock)
     {
         if (m_subFileLock)
             m_subFileLock->ConditionalLock(-1);
-        ContainerLock().Lock(-1);
+        if (ContainerLock().Lock(-1) == DulSharedLock::Abandoned)
+            file.ReclaimEndedProcesses();
     }
     ~StreamGuard()
     {

@@ -46,10 +46,13 @@ void DulSubFile::GetFreePages()
         if (!ResizePageTable(Header()->blockCount + 1))
             AfxThrowFileException(CFileException::diskFull, ENOMEM, m_path);
     }
+    // The capacity grows before the free chain takes the new pages: a user
+    // killed in between leaves pages no chain reaches, never a chain past the capacity.
     header = Header();
     PageTable()[last] = kNoPage;
-    header->freeHead = header->capacity;
+    const std::int32_t firstNew = header->capacity;
     header->capacity = last + 1;
+    header->freeHead = firstNew;
 }
 
 void DulSubFile::FreePages(std::int32_t first)
@@ -182,7 +185,7 @@ UINT DulSubFile::Read(void* lpBuf, UINT nCount)
     CheckOpen();
     if (!m_read)
         AfxThrowFileException(CFileException::accessDenied, -1, m_path);
-    StreamGuard guard(m_subFileLock);
+    StreamGuard guard(*this);
     if (nCount == 0 || m_position >= StreamLength())
         return 0;
     if (m_position != m_lastEnd)
@@ -230,7 +233,7 @@ void DulSubFile::Write(const void* lpBuf, UINT nCount)
     CheckOpen();
     if (!m_read || !m_write)
         AfxThrowFileException(CFileException::accessDenied, -1, m_path);
-    StreamGuard guard(m_subFileLock);
+    StreamGuard guard(*this);
     const std::uint32_t position = m_position;
     const std::int32_t currentPage = m_currentPage;
     try {
@@ -353,7 +356,7 @@ void DulSubFile::SetLength(DWORD dwNewLen)
     CheckOpen();
     if (!m_write)
         AfxThrowFileException(CFileException::accessDenied, -1, m_path);
-    StreamGuard guard(m_subFileLock);
+    StreamGuard guard(*this);
     Seek(static_cast<LONG>(dwNewLen), CFile::begin);
     if (m_position > StreamLength()) {
         const std::uint32_t target = m_position;

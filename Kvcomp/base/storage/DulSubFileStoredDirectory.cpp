@@ -111,12 +111,15 @@ void DulSubFile::WriteDirectory()
 {
     DulSharedMemory& heap = *fpSharedMemory;
     DulFileDirectory directory(heap, Source()->directory);
-    ByteWriter writer;
-    writer.Put(static_cast<std::uint16_t>(std::min(directory.Count(), kMostStoredEntries)));
+    // The count is of the entries written, not the directory's own count,
+    // which a process killed inside an insertion may have left one short.
+    ByteWriter entries;
     std::uint32_t written = 0;
     directory.ForEach([&](const char* name, std::uint32_t offset) {
-        if (written++ >= kMostStoredEntries)
+        if (written >= kMostStoredEntries)
             return;
+        ++written;
+        ByteWriter& writer = entries;
         const DulFileDirEntry& entry = *heap.At<DulFileDirEntry>(offset);
         const std::uint32_t nameLength = static_cast<std::uint32_t>(std::strlen(name) + 1);
         writer.Put(nameLength);
@@ -128,6 +131,9 @@ void DulSubFile::WriteDirectory()
         writer.Put(entry.created);
         writer.Put(entry.lastUse);
     });
+    ByteWriter writer;
+    writer.Put(static_cast<std::uint16_t>(written));
+    writer.Put(entries.Bytes().data(), entries.Bytes().size());
 
     if (Header()->directoryPage == kNoPage)
         Header()->directoryPage = GetNextPageNumber(kNoPage);
@@ -144,6 +150,7 @@ void DulSubFile::WriteDirectory()
 
     const std::vector<char>& bytes = writer.Bytes();
     WriteToPages(bytes.data(), static_cast<UINT>(bytes.size()));
+    CutChainAtLength(); // an earlier, longer try may have left pages past the end
     Header()->directoryLength = StreamLength();
     WritePage();
     OwnBuffer()->loaded = 0;

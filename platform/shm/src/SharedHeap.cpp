@@ -184,7 +184,9 @@ void SharedHeap::Free(std::uint32_t dataOffset)
 }
 
 // Links the piece at offset into the free list between previous and next,
-// joining it with either neighbour it touches.
+// joining it with either neighbour it touches. Each join unlinks the piece
+// it swallows before growing over it, so that a process killed in between
+// leaves a piece lost to the heap, never one that two allocations could share.
 void SharedHeap::MergeFree(std::uint32_t previous, std::uint32_t offset, std::uint32_t next)
 {
     ViewHeader* view = View();
@@ -197,15 +199,16 @@ void SharedHeap::MergeFree(std::uint32_t previous, std::uint32_t offset, std::ui
     view->freeCount += 1;
 
     if (next != 0 && offset + kPieceHeaderSize + piece->size == next) {
-        piece->size += PieceAt(next)->size + kPieceHeaderSize;
-        piece->next = PieceAt(next)->next;
+        const Piece* after = PieceAt(next);
+        piece->next = after->next;
+        piece->size += after->size + kPieceHeaderSize;
         view->freeCount -= 1;
     }
     if (previous != 0) {
         Piece* before = PieceAt(previous);
         if (previous + kPieceHeaderSize + before->size == offset) {
-            before->size += piece->size + kPieceHeaderSize;
             before->next = piece->next;
+            before->size += piece->size + kPieceHeaderSize;
             view->freeCount -= 1;
         }
     }

@@ -74,6 +74,7 @@ TEST(DulSubFileDamageTest, DamagedContainersAreLaidOutAnewNeverFollowed)
         {"stream shares the directory's page", patchEntry([](StoredEntry& e, const DulSubFileHeader& h) {
              e.firstPage[0] = h.directoryPage; })},
         {"length beyond the chain", patchEntry([](StoredEntry& e, const DulSubFileHeader&) { e.length[0] = 1u << 30; })},
+        {"chain longer than the length needs", patchEntry([](StoredEntry& e, const DulSubFileHeader&) { e.length[0] = 100; })},
         {"name length beyond the directory", [](const ContainerImage& image) {
              const std::int32_t page = image.ReadHeader().directoryPage;
              std::vector<char> bytes = image.ReadPage(page);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <poll.h>
 #include <random>
 #include <set>
 #include <signal.h>
@@ -172,32 +176,180 @@ TEST(DulSubFileSharingTest, HolderKilledInsideTheContainerLockLosesNothingOfOthe
 {
     TempFolder folder;
     const std::string path = folder.File("killed.kvl");
-    DulSubFile parent(path.c_str(), 0, 0);
-    WriteSubFile(parent, "before", MakeContent(1, 1, 50000));
+    {
+        DulSubFile parent(path.c_str(), 0, 0);
+        WriteSubFile(parent, "before", MakeContent(1, 1, 50000));
 
-    ProcessSignal holding;
+        ProcessSignal holding;
+        const pid_t victim = RunInChild([&] {
+            DulSubFile own(path.c_str(), 0, 0);
+            own.Open("during", CFile::modeCreate | CFile::modeReadWrite);
+            own.Write(MakeContent(2, 1, 30000).data(), 30000);
+            DulGlobalLock containerLock("KestrovaDulSubFileLock");
+            containerLock.Lock(-1);
+            holding.Post();
+            pause();
+            return true;
+        });
+        ASSERT_TRUE(holding.Wait());
+        kill(victim, SIGKILL);
+        WaitForChild(victim);
+
+        EXPECT_TRUE(HasWhole(parent, "before", 1, 1));
+        WriteSubFile(parent, "after", MakeContent(1, 2, 20000));
+        const pid_t other = RunInChild([&] {
+            DulSubFile own(path.c_str(), 0, 0);
+            return HasWhole(own, "before", 1, 1) && HasWhole(own, "after", 1, 2);
+        });
+        EXPECT_EQ(0, WaitForChild(other));
+        EXPECT_TRUE(HasWhole(parent, "after", 1, 2));
+    }
+    // The victim's attach no longer counts: the last live user wrote the
+    // container back, and the file alone gives everything committed.
+    ContainerImage image(path);
+    EXPECT_EQ(1, image.ReadHeader().clean);
+    DulSubFile reopened(path.c_str(), 0, 0);
+    EXPECT_TRUE(HasWhole(reopened, "before", 1, 1));
+    EXPECT_TRUE(HasWhole(reopened, "after", 1, 2));
+    CFileStatus status;
+    EXPECT_FALSE(reopened.GetStatus("during", status));
+}
+
+TEST(DulSubFileSharingTest, KilledUserGivesBackItsOpenSubFilesAndThePagesItWasFilling)
+{
+    // 32 pages and no more, so that every page the victim kept would be missed.
+    TempFolder folder;
+    const std::string path = folder.File("reclaim.kvl");
+    constexpr unsigned long kSize = 128 * 1024;
+    DulSubFile parent(path.c_str(), kSize, kSize);
+    WriteSubFile(parent, "held", MakeContent(1, 1, 20000));
+
+    ProcessSignal filling;
     const pid_t victim = RunInChild([&] {
-        DulSubFile own(path.c_str(), 0, 0);
-        own.Open("during", CFile::modeCreate | CFile::modeReadWrite);
-        own.Write("half", 4);
-        DulGlobalLock containerLock("KestrovaDulSubFileLock");
-        containerLock.Lock(-1);
-        holding.Post();
+        DulSubFile reader(path.c_str(), kSize, kSize);
+        DulSubFile writer(path.c_str(), kSize, kSize);
+        reader.Open("held", CFile::modeRead);
+        writer.Open("filling", CFile::modeCreate | CFile::modeReadWrite);
+        writer.Write(MakeContent(2, 1, 100000).data(), 100000);
+        filling.Post();
         pause();
         return true;
     });
-    ASSERT_TRUE(holding.Wait());
+    ASSERT_TRUE(filling.Wait());
     kill(victim, SIGKILL);
     WaitForChild(victim);
 
-    EXPECT_TRUE(HasWhole(parent, "before", 1, 1));
-    WriteSubFile(parent, "after", MakeContent(1, 2, 20000));
-    const pid_t other = RunInChild([&] {
-        DulSubFile own(path.c_str(), 0, 0);
-        return HasWhole(own, "before", 1, 1) && HasWhole(own, "after", 1, 2);
-    });
-    EXPECT_EQ(0, WaitForChild(other));
-    EXPECT_TRUE(HasWhole(parent, "after", 1, 2));
+    DulSubFile next(path.c_str(), kSize, kSize); // an attach reclaims what the victim held
+    WriteSubFile(next, "large", MakeContent(1, 2, 120000)); // needs the victim's pages and "held" evicted
+    EXPECT_TRUE(HasWhole(next, "large", 1, 2));
+    CFileStatus status;
+    EXPECT_FALSE(next.GetStatus("held", status));
+    EXPECT_FALSE(next.GetStatus("filling", status));
+}
+
+// One worker of the kill test: commits sub-files of its own under names
+// nobody else uses and reports each once it is committed; reads back its
+// own and others' files as it goes; ends when the stop pipe closes. Its
+// commits are bounded, so that the container never has to evict one.
+bool CommitAndReport(const std::string& path, std::uint32_t writer, int reportFd, int stopFd)
+{
+    constexpr std::uint32_t kMostCommits = 150;
+    std::mt19937 random(writer);
+    DulSubFile file(path.c_str(), 64 << 20, 64 << 20);
+    for (std::uint32_t seq = 0;; ++seq) {
+        pollfd stop {stopFd, POLLIN, 0};
+        if (poll(&stop, 1, 0) > 0)
+            return true;
+        std::string line = "- 0 0\n"; // only paces the killer
+        if (seq < kMostCommits) {
+            const std::string name = "w" + std::to_string(writer) + "n" + std::to_string(seq);
+            WriteSubFile(file, name, MakeContent(writer, seq, 12 + random() % 4000));
+            line = name + " " + std::to_string(writer) + " " + std::to_string(seq) + "\n";
+        }
+        if (write(reportFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+        const std::uint32_t earlier = random() % std::min(seq + 1, kMostCommits);
+        std::vector<char> bytes;
+        if (!ReadSubFile(file, "w" + std::to_string(writer) + "n" + std::to_string(earlier), bytes)
+            || !IsWholeContent(bytes))
+            return false;
+        const std::string shared = "shared" + std::to_string(random() % 4);
+        WriteSubFile(file, shared, MakeContent(writer, seq, 12 + random() % 9000));
+        if (ReadSubFile(file, "shared" + std::to_string(random() % 4), bytes) && !IsWholeContent(bytes))
+            return false;
+    }
+}
+
+struct CommittedFile {
+    std::uint32_t writer;
+    std::uint32_t version;
+};
+
+// Reads report lines as they come; false at the end of the pipe.
+bool ReadReport(FILE* reports, std::map<std::string, CommittedFile>& committed)
+{
+    char name[64];
+    CommittedFile file {};
+    if (std::fscanf(reports, "%63s %u %u", name, &file.writer, &file.version) != 3)
+        return false;
+    if (std::string(name) != "-")
+        committed[name] = file;
+    return true;
+}
+
+TEST(DulSubFileSharingTest, EightUsersKilledAndRestartedLoseNoCommittedSubFile)
+{
+    TempFolder folder;
+    const std::string path = folder.File("eight.kvl");
+    int reportPipe[2], stopPipe[2];
+    ASSERT_EQ(0, pipe(reportPipe));
+    ASSERT_EQ(0, pipe(stopPipe));
+    std::uint32_t nextWriter = 1;
+    auto start = [&] {
+        const std::uint32_t writer = nextWriter++;
+        return RunInChild([&, writer] {
+            close(stopPipe[1]);
+            close(reportPipe[0]);
+            return CommitAndReport(path, writer, reportPipe[1], stopPipe[0]);
+        });
+    };
+    std::vector<pid_t> workers;
+    for (int i = 0; i < 8; ++i)
+        workers.push_back(start());
+
+    FILE* reports = fdopen(reportPipe[0], "r");
+    std::map<std::string, CommittedFile> committed;
+    std::mt19937 random(5);
+    for (int kills = 0; kills < 24;) {
+        ASSERT_TRUE(ReadReport(reports, committed));
+        if (random() % 3 != 0)
+            continue;
+        // Kill one at whatever it is doing, and start another in its place.
+        pid_t& victim = workers[random() % workers.size()];
+        kill(victim, SIGKILL);
+        EXPECT_EQ(-1, WaitForChild(victim));
+        victim = start();
+        ++kills;
+    }
+    close(stopPipe[1]);
+    close(reportPipe[1]);
+    while (ReadReport(reports, committed)) {
+    }
+    fclose(reports);
+    close(stopPipe[0]);
+    for (pid_t worker : workers)
+        EXPECT_EQ(0, WaitForChild(worker));
+
+    const ContainerImage image(path);
+    ASSERT_EQ(1, image.ReadHeader().clean);
+    const std::vector<StoredEntry> stored = image.ReadDirectory();
+    DulSubFile reopened(path.c_str(), 64 << 20, 64 << 20);
+    for (const auto& [name, file] : committed)
+        EXPECT_TRUE(HasWhole(reopened, name, file.writer, file.version)) << name;
+    for (const StoredEntry& entry : stored) {
+        std::vector<char> bytes;
+        EXPECT_TRUE(ReadSubFile(reopened, entry.name, bytes) && IsWholeContent(bytes)) << entry.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// Records of processes that ended without detaching, killed ones included:
+// their attachments, the open counts and the entries being created that
+// their objects held, and their page buffers go back, so that eviction and
+// the write-back of the last live user go on as if they had detached.
+#include "DulSubFile.h"
+
+#include "DulFileDirectory.h"
+#include "DulSharedMemory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+std::uint64_t DulSubFileProcessStartTime(int processId)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", processId);
+    std::FILE* file = std::fopen(path, "re");
+    if (!file)
+        return 0;
+    char line[1024];
+    const std::size_t length = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[length] = '\0';
+    // The command name in parentheses may hold blanks: fields count from the last ')'.
+    const char* rest = std::strrchr(line, ')');
+    char state = 0;
+    unsigned long long started = 0;
+    if (!rest
+        || std::sscanf(rest + 1, " %c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu",
+                       &state, &started) != 2)
+        return 0;
+    return (state == 'Z' || state == 'X') ? 0 : started;
+}
+
+namespace {
+
+// A process id and start time name one process, whatever became of its id.
+bool HasEnded(const DulSubFileProcess& process)
+{
+    const std::uint64_t recorded = process.startTime[0] | static_cast<std::uint64_t>(process.startTime[1]) << 32;
+    return recorded != 0 && DulSubFileProcessStartTime(process.processId) != recorded;
+}
+
+} // namespace
+
+void DulSubFile::ReclaimEndedProcesses()
+{
+    if (DulSubFileProcessStartTime(getpid()) == 0)
+        return; // the system does not tell which processes live: reclaim nothing
+    const std::uint32_t own = m_source;
+    for (std::uint32_t source = *fpSharedHeader; source != 0;) {
+        m_source = source;
+        ReclaimEndedInSource();
+        source = Source()->next;
+    }
+    m_source = own;
+}
+
+void DulSubFile::ReclaimEndedInSource()
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    bool reclaimed = false;
+    for (std::uint32_t* link = &Source()->processes; *link != 0;) {
+        const std::uint32_t process = *link;
+        DulSubFileProcess* record = heap.At<DulSubFileProcess>(process);
+        if (!HasEnded(*record)) {
+            link = &record->next;
+            continue;
+        }
+        *link = record->next;
+        ReleaseBuffersOf(process);
+        heap.Free(process);
+        reclaimed = true;
+    }
+    if (reclaimed)
+        CountAttachments();
+}
+
+void DulSubFile::ReleaseBuffersOf(std::uint32_t process)
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    for (std::uint32_t* link = &Source()->buffers; *link != 0;) {
+        const std::uint32_t offset = *link;
+        const DulSubFilePage* buffer = heap.At<DulSubFilePage>(offset);
+        if (buffer->owner != process) {
+            link = &heap.At<DulSubFilePage>(offset)->next;
+            continue;
+        }
+        *link = buffer->next;
+        ReleaseHold(buffer->entry, buffer->hold);
+        heap.Free(offset);
+    }
+}
+
+// What a closing object would have given back: its open of the entry, or
+// the whole entry when it was still being created.
+void DulSubFile::ReleaseHold(std::uint32_t entry, std::uint32_t hold)
+{
+    if (entry == 0 || hold == kHoldsNothing)
+        return;
+    const bool listed = DirectoryHolds(entry);
+    if (hold == kHoldsCreating && !listed) {
+        FreeEntry(entry);
+        return;
+    }
+    DulFileDirEntry* record = fpSharedMemory->At<DulFileDirEntry>(entry);
+    if (record->openCount > 0)
+        record->openCount -= 1;
+    if (!listed && record->removed && record->openCount == 0)
+        FreeEntry(entry);
+}
+
+bool DulSubFile::DirectoryHolds(std::uint32_t entry) const
+{
+    bool found = false;
+    DulFileDirectory(*fpSharedMemory, Source()->directory).ForEach([&](const char*, std::uint32_t listed) {
+        found = found || listed == entry;
+    });
+    return found;
+}
+
+// Every attached object has its buffer on the chain: the counts follow from it.
+void DulSubFile::CountAttachments()
+{
+    DulSharedMemory& heap = *fpSharedMemory;
+    DulSubFileSource* source = Source();
+    for (std::uint32_t p = source->processes; p != 0; p = heap.At<DulSubFileProcess>(p)->next)
+        heap.At<DulSubFileProcess>(p)->useCount = 0;
+    std::int32_t attached = 0;
+    for (std::uint32_t b = source->buffers; b != 0; b = heap.At<DulSubFilePage>(b)->next) {
+        ++attached;
+        for (std::uint32_t p = source->processes; p != 0; p = heap.At<DulSubFileProcess>(p)->next) {
+            if (p == heap.At<DulSubFilePage>(b)->owner)
+                heap.At<DulSubFileProcess>(p)->useCount += 1;
+        }
+    }
+    source->attachCount = attached;
+}
