@@ -49,7 +49,7 @@ void KvResourceModule::Index(const KvResourceTable* table) {
       if (p.menus[i].id != 0) m_menusById.emplace(p.menus[i].id, &p.menus[i]);
       if (p.menus[i].name != nullptr) m_menusByName.emplace(QByteArray(p.menus[i].name).toLower().toStdString(), &p.menus[i]);
     }
-    for (int i = 0; i < p.dialogCount; ++i) m_dialogs.emplace(p.dialogs[i].id, p.dialogs[i].caption);
+    for (int i = 0; i < p.dialogCount; ++i) m_dialogs.emplace(p.dialogs[i].id, &p.dialogs[i]);
     for (int i = 0; i < p.bitmapCount; ++i) {
       if (p.bitmaps[i].id != 0) m_bitmaps.emplace(p.bitmaps[i].id, &p.bitmaps[i]);
       if (p.bitmaps[i].name != nullptr)
@@ -78,9 +78,21 @@ const KvResMenu* KvResourceModule::FindMenu(const char* name) const {
 
 bool KvResourceModule::FindDialogCaption(unsigned id, QString& caption) const {
   auto found = m_dialogs.find(id);
-  if (found == m_dialogs.end()) return false;
-  caption = QString::fromUtf8(found->second);
+  if (found == m_dialogs.end() || found->second->caption == nullptr) return false;
+  caption = QString::fromUtf8(found->second->caption);
   return true;
+}
+
+bool KvResourceModule::FindControlText(unsigned dialogId, unsigned controlId, QString& text) const {
+  auto found = m_dialogs.find(dialogId);
+  if (found == m_dialogs.end()) return false;
+  const KvResDialog& dialog = *found->second;
+  for (int i = 0; i < dialog.controlCount; ++i) {
+    if (dialog.controls[i].id != controlId) continue;
+    text = QString::fromUtf8(dialog.controls[i].text);
+    return true;
+  }
+  return false;
 }
 
 QImage KvResourceModule::LoadBitmap(unsigned id) const {
@@ -130,6 +142,18 @@ QString LoadString(unsigned id) {
 bool FindString(const KvResourceModule* module, unsigned id, QString& text) {
   for (const KvResourceModule* m : {module, static_cast<const KvResourceModule*>(g_resourceModule), static_cast<const KvResourceModule*>(g_programModule)})
     if (m != nullptr && m->FindString(id, text)) return true;
+  return false;
+}
+
+bool FindDialogCaption(const KvResourceModule* module, unsigned dialogId, QString& caption) {
+  for (const KvResourceModule* m : {module, static_cast<const KvResourceModule*>(g_resourceModule), static_cast<const KvResourceModule*>(g_programModule)})
+    if (m != nullptr && m->FindDialogCaption(dialogId, caption)) return true;
+  return false;
+}
+
+bool FindControlText(const KvResourceModule* module, unsigned dialogId, unsigned controlId, QString& text) {
+  for (const KvResourceModule* m : {module, static_cast<const KvResourceModule*>(g_resourceModule), static_cast<const KvResourceModule*>(g_programModule)})
+    if (m != nullptr && m->FindControlText(dialogId, controlId, text)) return true;
   return false;
 }
 

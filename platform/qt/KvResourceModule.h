@@ -34,6 +34,7 @@ public:
   const KvResMenu* FindMenu(unsigned id) const;
   const KvResMenu* FindMenu(const char* name) const;
   bool FindDialogCaption(unsigned id, QString& caption) const;
+  bool FindControlText(unsigned dialogId, unsigned controlId, QString& text) const;
   // The decoded bitmap; a null image when the id is missing or undecodable.
   QImage LoadBitmap(unsigned id) const;
   // The bitmap of that name (any case); "#123" names bitmap id 123.
@@ -50,7 +51,7 @@ private:
   std::unordered_map<unsigned, const char*> m_strings;
   std::unordered_map<unsigned, const KvResMenu*> m_menusById;
   std::unordered_map<std::string, const KvResMenu*> m_menusByName;
-  std::unordered_map<unsigned, const char*> m_dialogs;
+  std::unordered_map<unsigned, const KvResDialog*> m_dialogs;
   std::unordered_map<unsigned, const KvResBitmap*> m_bitmaps;
   std::unordered_map<std::string, const KvResBitmap*> m_bitmapsByName;
 };
@@ -71,6 +72,8 @@ QImage LoadBitmap(unsigned id);
 QByteArray BitmapData(unsigned id);
 // Looks in module first (when not null), then along the program's order.
 bool FindString(const KvResourceModule* module, unsigned id, QString& text);
+bool FindDialogCaption(const KvResourceModule* module, unsigned dialogId, QString& caption);
+bool FindControlText(const KvResourceModule* module, unsigned dialogId, unsigned controlId, QString& text);
 QImage LoadBitmap(const KvResourceModule* module, unsigned id);
 QImage LoadBitmap(const KvResourceModule* module, const char* name);
 }  // namespace KvResources

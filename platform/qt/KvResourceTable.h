@@ -1,7 +1,8 @@
 #pragma once
 // The layout of a resource table: what a language resource library, the
-// branding library or a program carries by id (texts, menus, dialog captions,
-// bitmaps). Plain data so that a module defines it with static initialisers.
+// branding library or a program carries by id (texts, menus, dialog captions
+// and control texts, bitmaps). Plain data so that a module defines it with
+// static initialisers.
 
 struct KvResString {
   unsigned id;
@@ -23,9 +24,18 @@ struct KvResMenu {
   int count;
 };
 
+// The text of one control of a dialog template (label, button, group heading).
+struct KvResControlText {
+  unsigned id;
+  const char* text;
+};
+
+// A dialog template's caption and its control texts by control id.
 struct KvResDialog {
   unsigned id;
   const char* caption;
+  const KvResControlText* controls = nullptr;
+  int controlCount = 0;
 };
 
 // An image file (PNG) by id, or by name.
@@ -48,7 +58,7 @@ struct KvResourcePart {
   int bitmapCount = 0;
 };
 
-enum : unsigned { KV_RESOURCE_TABLE_ABI = 1 };
+enum : unsigned { KV_RESOURCE_TABLE_ABI = 2 };
 
 struct KvResourceTable {
   unsigned abi;                        // KV_RESOURCE_TABLE_ABI

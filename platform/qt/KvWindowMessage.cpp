@@ -7,7 +7,9 @@
 #include <string>
 
 KvWindowMessage::KvWindowMessage(unsigned message, KvWParam wParam, KvLParam lParam)
-    : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+    : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {
+  setAccepted(false);
+}
 
 QEvent::Type KvWindowMessage::EventType() {
   static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -59,4 +61,22 @@ KvLResult KvSendNotify(QObject* target, KvNotifyHeader& header) {
 KvLResult KvSendNotify(QObject* target, QObject* from, int code) {
   KvNotifyHeader header{from, KvControlId(from), code};
   return KvSendNotify(target, header);
+}
+
+KvLResult KvSendToOwner(QObject* from, unsigned message, KvWParam wParam, KvLParam lParam) {
+  for (QObject* owner = from ? from->parent() : nullptr; owner != nullptr; owner = owner->parent()) {
+    KvWindowMessage event(message, wParam, lParam);
+    QCoreApplication::sendEvent(owner, &event);
+    if (event.Handled()) return event.Result();
+  }
+  return 0;
+}
+
+KvLResult KvNotifyOwner(QObject* from, KvNotifyHeader& header) {
+  return KvSendToOwner(from, KV_WM_NOTIFY, header.idFrom, reinterpret_cast<KvLParam>(&header));
+}
+
+KvLResult KvNotifyOwner(QObject* from, int code) {
+  KvNotifyHeader header{from, KvControlId(from), code};
+  return KvNotifyOwner(from, header);
 }

@@ -30,7 +30,14 @@ public:
   KvWParam WParam() const { return m_wParam; }
   KvLParam LParam() const { return m_lParam; }
   KvLResult Result() const { return m_result; }
-  void SetResult(KvLResult result) { m_result = result; }
+  // A receiver that gives a result has handled the message.
+  void SetResult(KvLResult result) {
+    m_result = result;
+    accept();
+  }
+  // Whether a receiver took the message (accept() or SetResult()); a
+  // message starts out not taken.
+  bool Handled() const { return isAccepted(); }
 
 private:
   unsigned m_message;
@@ -57,6 +64,16 @@ KvWParam KvControlId(const QObject* control);
 // to target; returns the receiver's result.
 KvLResult KvSendNotify(QObject* target, QObject* from, int code);
 KvLResult KvSendNotify(QObject* target, KvNotifyHeader& header);
+
+// Sends a message to the nearest window above from that handles it: the
+// parent, then its parent and so on, however deep from sits in containers
+// (group boxes, splitters, tab pages). Returns that window's result, 0 when
+// none handled it. This is how a control tells its "owner".
+KvLResult KvSendToOwner(QObject* from, unsigned message, KvWParam wParam = 0, KvLParam lParam = 0);
+// KV_WM_NOTIFY from a control to its owner (the header filled with from,
+// its id and code).
+KvLResult KvNotifyOwner(QObject* from, int code);
+KvLResult KvNotifyOwner(QObject* from, KvNotifyHeader& header);
 
 // Registers a message name and returns its number (0xC000 and above); the
 // same name always gives the same number in a process. 0 for an empty name

@@ -1,0 +1,143 @@
+#include "CPropertySheet.h"
+#include "DialogTestApp.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page with one number field, marked changed when the user types.
+struct NumberPage : CPropertyPage {
+  int value;
+  int applied = 0;
+  int resets = 0;
+  int inits = 0;
+  NumberPage(UINT templateId, int start) : CPropertyPage(templateId), value(start) {
+    auto* edit = KvControl<QLineEdit>(this, 1020);
+    (new QVBoxLayout(this))->addWidget(edit);
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
+  }
+  BOOL OnInitDialog() override {
+    ++inits;
+    return CPropertyPage::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, 1020, value);
+    DDV_MinMaxInt(pDX, value, 0, 99);
+  }
+  void OnOK() override { ++applied; }
+  void OnCancel() override { ++resets; }
+  QLineEdit* Edit() const { return GetDlgItem<QLineEdit>(1020); }
+};
+
+QPushButton* Button(QWidget* sheet, int id) { return sheet->findChild<QPushButton*>(QString::number(id)); }
+
+void Retype(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+class PropertySheet : public ::testing::Test {
+protected:
+  NumberPage general{kPageA, 40};
+  NumberPage advanced{kPageB, 7};
+  void SetUp() override {
+    KvDialogTestApp();
+    KvTakeCheckMessages();
+  }
+};
+
+TEST_F(PropertySheet, CaptionTabsAndButtonsTakeTheirTexts) {
+  CPropertySheet sheet(kSheetCaption);
+  sheet.AddPage(&general);
+  sheet.AddPage(&advanced);
+  QStringList seen;
+  KvWhenModal([&](QWidget* shown) {
+    auto* tabs = shown->findChild<QTabWidget*>();
+    seen << shown->windowTitle() << tabs->tabText(0) << tabs->tabText(1) << Button(shown, IDOK)->text()
+         << Button(shown, ID_APPLY_NOW)->text();
+    QTest::mouseClick(Button(shown, IDCANCEL), Qt::LeftButton);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_EQ((QStringList{"Connection Options", "General", "Advanced", "OK", "&Apply"}), seen);
+}
+
+TEST_F(PropertySheet, ApplyIsOfferedOnlyAfterAChangeAndAppliesOnlyChangedPages) {
+  CPropertySheet sheet("Options");
+  sheet.AddPage(&general);
+  sheet.AddPage(&advanced);
+  std::vector<bool> applyEnabled;
+  KvWhenModal([&](QWidget* shown) {
+    applyEnabled.push_back(Button(shown, ID_APPLY_NOW)->isEnabled());
+    sheet.SetActivePage(1);  // initialises the second page
+    sheet.SetActivePage(0);
+    Retype(general.Edit(), "41");
+    applyEnabled.push_back(Button(shown, ID_APPLY_NOW)->isEnabled());
+    QTest::mouseClick(Button(shown, ID_APPLY_NOW), Qt::LeftButton);
+    applyEnabled.push_back(Button(shown, ID_APPLY_NOW)->isEnabled());
+    EXPECT_EQ(1, general.applied);
+    EXPECT_EQ(0, advanced.applied);
+    QTest::mouseClick(Button(shown, IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ((std::vector<bool>{false, true, false}), applyEnabled);
+  EXPECT_EQ(41, general.value);
+  EXPECT_EQ(2, general.applied);  // OK applies every page that was shown
+  EXPECT_EQ(1, advanced.applied);
+  EXPECT_EQ(1, general.inits);
+}
+
+TEST_F(PropertySheet, PageWithABadValueCannotBeLeftNorConfirmed) {
+  CPropertySheet sheet("Options");
+  sheet.AddPage(&general);
+  sheet.AddPage(&advanced);
+  int activeAfterTab = -1;
+  bool focused = false;
+  KvWhenModal([&](QWidget* shown) {
+    Retype(general.Edit(), "500");
+    shown->findChild<QTabWidget*>()->setCurrentIndex(1);
+    activeAfterTab = sheet.GetActiveIndex();
+    focused = QApplication::focusWidget() == general.Edit();
+    QTest::mouseClick(Button(shown, IDOK), Qt::LeftButton);
+    EXPECT_TRUE(shown->isVisible());
+    QTest::mouseClick(Button(shown, IDCANCEL), Qt::LeftButton);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_EQ(0, activeAfterTab);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(2u, KvTakeCheckMessages().size());
+  EXPECT_EQ(0, general.applied);
+  EXPECT_EQ(1, general.resets);
+  EXPECT_EQ(0, advanced.resets);  // never shown, never asked
+  EXPECT_EQ(0, advanced.inits);
+}
+
+TEST_F(PropertySheet, PagesOutliveTheSheetAndCanBeRemovedWhileShown) {
+  {
+    CPropertySheet sheet("Options", nullptr, 1);
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    KvWhenModal([&](QWidget* shown) {
+      EXPECT_EQ(&advanced, sheet.GetActivePage());
+      sheet.RemovePage(&advanced);
+      EXPECT_EQ(1, sheet.GetPageCount());
+      EXPECT_EQ(&general, sheet.GetActivePage());
+      EXPECT_EQ(1, general.inits);
+      sheet.AddPage(&advanced);
+      EXPECT_EQ(1, sheet.GetPageIndex(&advanced));
+      shown->close();
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
+  EXPECT_EQ(nullptr, general.Sheet());
+  EXPECT_EQ("40", general.Edit()->text());
+  EXPECT_EQ(1, advanced.inits);
+}
+
+}  // namespace
