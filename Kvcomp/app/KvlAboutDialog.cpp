@@ -1,6 +1,7 @@
 #include "KvQtString.h"
 #include "KvlAboutDialog.h"
 
+#include "KvDialogTexts.h"
 #include "KvOemDll.h"
 #include "KvResourceModule.h"
 #include "KvTranslation.h"
@@ -19,25 +20,46 @@ CString KvlAboutDialog::m_MoreDetails;
 CString KvlAboutDialog::m_AppInstance;
 const KvResourceModule* KvlAboutDialog::m_ResInstance = nullptr;
 
-KvlAboutDialog::KvlAboutDialog(const char* appName, QWidget* parent) : QDialog(parent) {
+namespace {
+
+// The box's texts: the module in m_ResInstance when the box shows (the
+// branding library sets it after building the box) first, then the
+// program's lookup order.
+struct AboutTexts final : KvDialogTextSource {
+  bool FindCaption(unsigned templateId, QString& caption) const override {
+    return KvResources::FindDialogCaption(KvlAboutDialog::m_ResInstance, templateId, caption);
+  }
+  bool FindControlText(unsigned templateId, unsigned controlId, QString& text) const override {
+    return KvResources::FindControlText(KvlAboutDialog::m_ResInstance, templateId, controlId, text);
+  }
+  bool FindString(unsigned id, QString& text) const override {
+    return KvResources::FindString(KvlAboutDialog::m_ResInstance, id, text);
+  }
+};
+const AboutTexts kAboutTexts;
+
+}  // namespace
+
+// The box is painted over a picture of fixed size, so its one button has a
+// fixed place rather than a layout.
+KvlAboutDialog::KvlAboutDialog(const char* appName, QWidget* parent)
+    : CDialog(IDD, parent) {
   m_name = appName != nullptr ? CString(appName) : CString(QGuiApplication::applicationName().toUtf8().constData());
   m_AppInstance.Empty();
   m_ResInstance = KvResources::ResourceModule();
+  SetTextSource(&kAboutTexts);
   KvlApplyWindowLook(this);
   setFixedSize(475, 270);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("IDOK"));
+  auto* ok = KvControl<QPushButton>(this, IDOK);
   ok->setGeometry(10, 232, 75, 23);
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void KvlAboutDialog::showEvent(QShowEvent* event) {
-  QString title;
-  KvResources::FindString(m_ResInstance, m_AboutTitleId, title);
-  setWindowTitle(title.replace(QLatin1String("%1"), KvToQString(m_name)));
+BOOL KvlAboutDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  setWindowTitle(LoadString(m_AboutTitleId).replace(QLatin1String("%1"), KvToQString(m_name)));
   m_dib.Load(m_ResInstance, m_SplashBitmapId);
-  QDialog::showEvent(event);
+  return TRUE;
 }
 
 void KvlAboutDialog::paintEvent(QPaintEvent*) {
@@ -59,5 +81,5 @@ void KvlAboutDialog::OemShowAboutDialog(const char* appName, QWidget* parent, co
   }
   KvlAboutDialog dialog(appName, parent);
   if (moreDetails != nullptr) m_MoreDetails = moreDetails;
-  dialog.exec();
+  dialog.DoModal();
 }

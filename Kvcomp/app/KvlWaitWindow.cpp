@@ -27,8 +27,8 @@ void EndWaitCursor() {
   if (KvlWinApp* app = KvlWinApp::App()) app->EndWaitCursor();
 }
 
-QLabel* MakeLine(QWidget* parent, const QRect& rect, const QFont& font) {
-  auto* label = new QLabel(parent);
+QLabel* MakeLine(QWidget* parent, int id, const QRect& rect, const QFont& font) {
+  auto* label = KvControl<QLabel>(parent, id);
   label->setGeometry(rect);
   label->setFont(font);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -39,7 +39,8 @@ QLabel* MakeLine(QWidget* parent, const QRect& rect, const QFont& font) {
 }  // namespace
 
 KvlWaitWindow::KvlWaitWindow(QWidget* owner)
-    : QWidget(owner ? owner->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : CDialog(IDD, owner ? owner->window() : nullptr) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setAttribute(Qt::WA_DeleteOnClose);
   KvlApplyWindowLook(this);
   setCursor(Qt::WaitCursor);
@@ -49,9 +50,9 @@ KvlWaitWindow::~KvlWaitWindow() {
   if (c_pWaitWnd == this) c_pWaitWnd = nullptr;
 }
 
-BOOL KvlWaitWindow::Create() {
+// Painted over a picture of fixed size: the lines have fixed places.
+BOOL KvlWaitWindow::Build() {
   if (!m_background.Load(nullptr, 16901)) return FALSE;
-  setWindowTitle(KvResources::LoadString(16802));
   setFixedSize(300, 165);
   const QFont font = KvlWindowFont(12);
   if (c_bUseAnimation) {
@@ -66,13 +67,13 @@ BOOL KvlWaitWindow::Create() {
     m_animation->setMovie(m_movie);
     m_movie->start();
   } else {
-    m_marker = MakeLine(this, QRect(QPoint(25, 15), QPoint(274, 59)), font);
+    m_marker = MakeLine(this, IDC_WAIT_MARKER, QRect(QPoint(25, 15), QPoint(274, 59)), font);
     m_marker->setWordWrap(false);
     m_marker->setText(QString(kMarkerLength, QLatin1Char('_')));
     m_markerTimer.start(kMarkerIntervalMs, this);
   }
-  m_comment = MakeLine(this, QRect(QPoint(25, 60), QPoint(269, 94)), font);
-  m_status = MakeLine(this, QRect(QPoint(25, 100), QPoint(269, 134)), font);
+  m_comment = MakeLine(this, IDC_WAIT_COMMENT, QRect(QPoint(25, 60), QPoint(269, 94)), font);
+  m_status = MakeLine(this, IDC_WAIT_STATUS, QRect(QPoint(25, 100), QPoint(269, 134)), font);
   if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
   return TRUE;
 }
@@ -85,7 +86,7 @@ void KvlWaitWindow::ShowWaitWindow(QWidget* owner, int delaySeconds) {
   ++c_nWaitCount;
   if (c_pWaitWnd == nullptr) {
     auto* window = new KvlWaitWindow(owner);
-    if (!window->Create()) {
+    if (!window->Build()) {
       delete window;
       return;
     }
@@ -117,14 +118,15 @@ void KvlWaitWindow::Destroy() {
   m_showTimer.stop();
   m_markerTimer.stop();
   if (c_pWaitWnd == this) c_pWaitWnd = nullptr;
-  close();  // deletes the object once the event loop runs
+  EndDialog(IDCANCEL);  // hidden first, since a shown dialog refuses to close
+  close();              // deletes the object once the event loop runs
   if (KvlWinApp* app = KvlWinApp::App(); app != nullptr && app->m_pMainWnd) app->m_pMainWnd->repaint();
 }
 
 void KvlWaitWindow::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_showTimer.timerId()) {
     m_showTimer.stop();
-    if (c_nWaitCount > 0) show();
+    if (c_nWaitCount > 0) CDialog::Create();
   } else if (event->timerId() == m_markerTimer.timerId()) {
     MoveMarker();
   }
@@ -205,13 +207,9 @@ bool KvlHandleWaitMessages(QWidget* window, QEvent* event) {
   static const unsigned end = KvRegisterWindowMessage("KestrovaEndWait");
   KvWindowMessage* message = KvWindowMessage::From(event);
   if (message == nullptr) return false;
-  if (message->Message() == begin) {
-    KvlWaitWindow::ShowWaitWindow(window, -1);
-    return true;
-  }
-  if (message->Message() == end) {
-    KvlWaitWindow::HideWaitWindow();
-    return true;
-  }
-  return false;
+  if (message->Message() == begin) KvlWaitWindow::ShowWaitWindow(window, -1);
+  else if (message->Message() == end) KvlWaitWindow::HideWaitWindow();
+  else return false;
+  message->accept();
+  return true;
 }

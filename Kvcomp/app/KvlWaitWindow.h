@@ -1,19 +1,22 @@
 #pragma once
 // The small window shown when a lengthy operation outlasts a delay: a moving
 // marker (or an animation), a comment line and a status line. Waits nest;
-// the window goes when the last one ends.
+// the window goes when the last one ends. A modeless dialog over template 3.
+#include "CDialog.h"
 #include "KvlDib.h"
 #include "KvlWindowLook.h"
 #include "KvWindowMessage.h"
 
 #include <QBasicTimer>
-#include <QWidget>
 
 class QLabel;
 class QMovie;
 
-class KvlWaitWindow : public QWidget {
+class KvlWaitWindow : public CDialog {
 public:
+  enum : UINT { IDD = 3 };
+  enum : int { IDC_WAIT_MARKER = 16910, IDC_WAIT_COMMENT = 16911, IDC_WAIT_STATUS = 16912 };
+
   static void EnableWaitWindow(BOOL enable);
   // delaySeconds -1 takes c_nWaitDelay.
   static void ShowWaitWindow(QWidget* owner, int delaySeconds = -1);
@@ -44,13 +47,16 @@ public:
   QString MarkerText() const;
 
 protected:
+  // Neither Enter, Escape nor the close box ends a wait.
+  void OnOK() override {}
+  void OnCancel() override {}
   void paintEvent(QPaintEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
 
 private:
   explicit KvlWaitWindow(QWidget* owner);
   ~KvlWaitWindow() override;
-  BOOL Create();
+  BOOL Build();
   void StartShowTimer(int seconds);
   void MoveMarker();
   void Destroy();

@@ -2,6 +2,7 @@
 
 #include "KvQtString.h"
 
+#include "CDataExchange.h"
 #include "KvResourceModule.h"
 #include "KvProfile.h"
 #include "KvlSplashWindow.h"
@@ -43,6 +44,9 @@ KvlWinApp::KvlWinApp(int& argc, char** argv, const char* appName) : QApplication
   setApplicationName(KvToQString(m_pszAppName));
   KvSetStringLoader(&LoadStringFromResources);
   KvSetMessageBoxHandler(&KvlShowMessageBox);
+  // A dialog's failed data check is a message box like any other.
+  KvSetDataExchangeMessageHandler(
+      [](QWidget*, const QString& text) { AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION); });
   installEventFilter(this);
 }
 
@@ -50,6 +54,7 @@ KvlWinApp::~KvlWinApp() {
   removeEventFilter(this);
   KvlWaitWindow::HideWaitWindowNow();
   KvlSplashWindow::HideSplashWindow();
+  KvSetDataExchangeMessageHandler(nullptr);
   KvSetMessageBoxHandler(nullptr);
   KvSetStringLoader(nullptr);
   if (g_app == this) g_app = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The application base of the suite's programs: registry key, out-of-memory
 // handling, and the first look at every event for the splash and wait windows.
+#include "KvWinTypes.h"
+
 #include <mfc/afx.h>
 #include <mfc/Maps.h>
 
@@ -10,7 +12,6 @@
 class QWidget;
 
 // Show commands, as the program's frame takes them.
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_MAXIMIZE = 3 };
 
 // Also a CObject, so that code holding the application can ask its run-time
 // class (IsKindOf(RUNTIME_CLASS(KvlWinApp))).

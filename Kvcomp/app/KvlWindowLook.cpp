@@ -40,6 +40,7 @@ void KvlPaintSplashTexts(QPainter& painter, const KvlSplashTexts& texts) {
   if (!texts.moreDetails.IsEmpty()) body += '\n' + KvToQString(texts.moreDetails);
   body += '\n' + copyright;
   painter.setFont(KvlWindowFont(10));
-  painter.drawText(QRect(QPoint(150, 42), QPoint(459, 179)), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, body);
+  // Below the picture's rule (rows 43 and 44), which no line may cross.
+  painter.drawText(QRect(QPoint(150, 50), QPoint(459, 179)), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, body);
   painter.restore();
 }

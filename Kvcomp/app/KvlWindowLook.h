@@ -2,6 +2,8 @@
 // The look shared by the splash, About and wait windows: light grey
 // background, black control texts, "MS Sans Serif" (or the nearest sans
 // face), and the splash picture with the program's name and texts on it.
+#include "KvWinTypes.h"
+
 #include <mfc/afx.h>
 
 #include <QColor>
@@ -10,9 +12,6 @@
 class KvResourceModule;
 class QPainter;
 class QWidget;
-
-typedef DWORD COLORREF;
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | (((WORD)(BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 
 QColor KvlColor(COLORREF colour);
 // The windows' background grey, RGB(192,192,192).
@@ -31,6 +30,7 @@ struct KvlSplashTexts {
   const KvResourceModule* resources;  // asked first for the texts
   CString versionText;
 };
-// Paints the name (bold, 150,12 to 460,40) and the information, details and
-// copyright texts (150,42 to 460,180, word-wrapped) over the picture.
+// Paints the name (bold, 150,12 to 460,40) above the picture's rule and the
+// information, details and copyright texts (150,50 to 460,180,
+// word-wrapped) below it.
 void KvlPaintSplashTexts(QPainter& painter, const KvlSplashTexts& texts);

@@ -2,20 +2,12 @@
 // Window placements saved in and restored from the program's profile as ten
 // numbers: flags, show command, minimised x,y, maximised x,y, and the normal
 // rectangle's left, top, right, bottom.
+#include "KvWinTypes.h"
+
 #include <mfc/afx.h>
 
 class QWidget;
 
-struct POINT {
-  LONG x;
-  LONG y;
-};
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
 struct WINDOWPLACEMENT {
   UINT length;
   UINT flags;

@@ -39,6 +39,18 @@ KvlListCtrl::KvlListCtrl(QWidget* parent) : KvlItemView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   Model()->SetExpandOnDemand(false);
+  header()->setSectionsClickable(true);
+  connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { NotifyColumnClick(column); });
+}
+
+void KvlListCtrl::NotifyColumnClick(int column) {
+  NMLISTVIEW notice{{this, KvControlId(this), LVN_COLUMNCLICK}, -1, column};
+  KvNotifyOwner(this, notice.hdr);
+}
+
+void KvlListCtrl::SetSortIndicator(int column, bool ascending) {
+  header()->setSortIndicatorShown(column >= 0);
+  header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 BOOL KvlListCtrl::Create(QWidget* parent, const QRect& rect) {
@@ -147,8 +159,7 @@ void KvlListCtrl::resizeEvent(QResizeEvent* event) {
 }
 
 int KvlListInsertItem(KvlListCtrl& list, const KvlListItem* item, int index, int images) {
-  list.Model()->SetUseImages(images != 0);
-  const QModelIndex made = list.Model()->InsertItem(item, index);
+  const QModelIndex made = list.Model()->InsertItem(item, index, QModelIndex(), images != 0);
   return made.isValid() ? made.row() : -1;
 }
 

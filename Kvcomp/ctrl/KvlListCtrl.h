@@ -1,6 +1,8 @@
 #pragma once
 // The list control: rows of KvlListItem pointers in report form, column 0
 // showing the item's text and column k its field ColumnIndexes()[k].
+#include "KvWinTypes.h"
+#include "KvWindowMessage.h"
 #include "KvlItemView.h"
 
 #include <mfc/Arrays.h>
@@ -9,8 +11,14 @@
 
 class QListView;
 
-// How a list control arranges its rows.
-enum : DWORD { LVS_ICON = 0x0000, LVS_REPORT = 0x0001, LVS_SMALLICON = 0x0002, LVS_LIST = 0x0003, LVS_TYPEMASK = 0x0003 };
+// What the list tells its owner when a heading is clicked (LVN_COLUMNCLICK):
+// the header, no row (-1) and the display column in iSubItem.
+struct NMLISTVIEW {
+  KvNotifyHeader hdr;
+  int iItem;
+  int iSubItem;
+};
+enum : int { LVN_COLUMNCLICK = -108 };
 
 class KvlListCtrl : public KvlItemView {
 public:
@@ -38,6 +46,9 @@ public:
   int UseImages() const { return Model()->UseImages() ? 1 : 0; }
   // Sorts the rows by a field index (0: the display text).
   void SortItems(int fieldIndex, bool ascending = true);
+  // Shows the sort arrow on a heading (-1: none). Clicking a heading tells
+  // the owner (LVN_COLUMNCLICK), which sorts as it sees fit.
+  void SetSortIndicator(int column, bool ascending);
 
   // LVS_REPORT shows rows and columns; LVS_ICON, LVS_SMALLICON and LVS_LIST
   // show the rows' texts and icons only, through a list view laid over the
@@ -54,6 +65,7 @@ protected:
 
 private:
   QListView* MakeIconView();
+  void NotifyColumnClick(int column);
 
   DWORD m_viewType = LVS_REPORT;
   QListView* m_iconView = nullptr;

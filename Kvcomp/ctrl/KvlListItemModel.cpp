@@ -15,6 +15,7 @@ struct KvlListItemModel::Node {
   bool mayHaveChildren = false;  // the item said so when inserted
   bool loaded = false;           // its children were asked for
   UINT image = 0;                // the resource id of its icon
+  bool showImage = true;         // inserted with an image
 
   int Row() const {
     if (parent == nullptr) return 0;
@@ -73,7 +74,7 @@ QModelIndex KvlListItemModel::IndexOf(Node* node, int column) const {
   return createIndex(node->Row(), column, node);
 }
 
-QModelIndex KvlListItemModel::InsertItem(const KvlListItem* item, int row, const QModelIndex& parent) {
+QModelIndex KvlListItemModel::InsertItem(const KvlListItem* item, int row, const QModelIndex& parent, bool withImage) {
   if (item == nullptr || (m_include && !m_include(item))) return QModelIndex();
   Node* owner = NodeOf(parent);
   const int count = static_cast<int>(owner->children.size());
@@ -83,6 +84,7 @@ QModelIndex KvlListItemModel::InsertItem(const KvlListItem* item, int row, const
   node->parent = owner;
   node->mayHaveChildren = item->HasChildren() != FALSE;
   node->image = item->GetResource();
+  node->showImage = withImage;
   Node* made = node.get();
   beginInsertRows(parent, row, row);
   owner->children.insert(owner->children.begin() + row, std::move(node));
@@ -233,7 +235,7 @@ QVariant KvlListItemModel::data(const QModelIndex& index, int role) const {
       return KvToQString(text);
     }
     case Qt::DecorationRole:
-      if (index.column() != 0 || !m_useImages) return QVariant();
+      if (index.column() != 0 || !NodeOf(index)->showImage) return QVariant();
       return KvlSharedImageList::IconFor(NodeOf(index)->image);
     default:
       return QVariant();

@@ -25,6 +25,7 @@ public:
   void SetColumnCount(int count);
   void SetHeader(int column, const QString& text);
 
+  // Whether rows inserted without saying otherwise show their image.
   void SetUseImages(bool on) { m_useImages = on; }
   bool UseImages() const { return m_useImages; }
   // Opening a branch loads its children (on at construction).
@@ -41,7 +42,11 @@ public:
   void SetLoadHooks(std::function<void()> before, std::function<void()> after);
 
   // row -1 appends. Returns the new row's index, invalid when left out.
-  QModelIndex InsertItem(const KvlListItem* item, int row = -1, const QModelIndex& parent = QModelIndex());
+  // Each row keeps its own choice of showing its image.
+  QModelIndex InsertItem(const KvlListItem* item, int row, const QModelIndex& parent, bool withImage);
+  QModelIndex InsertItem(const KvlListItem* item, int row = -1, const QModelIndex& parent = QModelIndex()) {
+    return InsertItem(item, row, parent, m_useImages);
+  }
   // Removes rows (and their subtrees); the items stay with their owner.
   void RemoveRows(int row, int count, const QModelIndex& parent = QModelIndex());
   void Clear();

@@ -19,8 +19,7 @@ KvlSECTreeCtrl::KvlSECTreeCtrl(QWidget* parent) : KvlTreeCtrl(parent) {
   Model()->SetReferenceFallback(false);
   Model()->SetIncludeFilter([this](const KvlListItem* item) { return IncludeItem(item) != 0; });
   // The parent's wait state is on exactly while children load.
-  Model()->SetLoadHooks([this] { KvSendMessage(parentWidget(), nBeginWaitMsg); },
-                        [this] { KvSendMessage(parentWidget(), nEndWaitMsg); });
+  Model()->SetLoadHooks([this] { KvSendToOwner(this, nBeginWaitMsg); }, [this] { KvSendToOwner(this, nEndWaitMsg); });
 }
 
 void KvlSECTreeCtrl::keyPressEvent(QKeyEvent* event) {
@@ -28,7 +27,7 @@ void KvlSECTreeCtrl::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex().siblingAtColumn(0);
     if (current.isValid()) {
       setExpanded(current, !isExpanded(current));
-      KvSendNotify(parentWidget(), this, NM_RETURN);
+      KvNotifyOwner(this, NM_RETURN);
     }
     return;
   }

@@ -68,14 +68,14 @@ void KvlTwoPartMenuBtn::ShowMenu() {
   update();
 }
 
-// The toolbar's owner (the button's parent when it is on no toolbar) decides
+// The toolbar's owner (the button's when it is on no toolbar) decides
 // what the drop-down part does; the button shows pressed meanwhile.
 void KvlTwoPartMenuBtn::NotifyDropDown() {
-  QObject* owner = m_toolbar ? m_toolbar->parentWidget() : parentWidget();
+  QObject* from = m_toolbar ? static_cast<QObject*>(m_toolbar.data()) : this;
   KvNotifyToolbar notice{{m_toolbar.data(), KvControlId(m_toolbar), TBN_DROPDOWN}, static_cast<int>(m_command), geometry()};
   setDown(true);
   repaint();
-  KvSendNotify(owner, notice.hdr);
+  KvNotifyOwner(from, notice.hdr);
   setDown(false);
   update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A toolbar button in two parts: the main part runs the button's command,
 // the drop-down part opens a menu.
+#include "KvWinTypes.h"
 #include "KvWindowMessage.h"
 
 #include <mfc/afx.h>
@@ -13,7 +14,6 @@
 class QMenu;
 class QToolBar;
 
-enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_CENTERALIGN = 0x0004, TPM_RIGHTALIGN = 0x0008 };
 // A button of this style hands its drop-down part to the toolbar's owner.
 enum : UINT { TBBS_DROPDOWN = 0x0008 };
 enum : int { TBN_DROPDOWN = -710 };

@@ -49,7 +49,7 @@ KV_OEM_EXPORT void ShowAboutDialog(const char* name, QWidget* owner, const char*
   KvlAboutDialog::m_AppInfoId = branding.info;
   KvlAboutDialog::m_CopyrightId = branding.notice;
   KvlAboutDialog::m_FontColor = branding.colour;
-  dialog.exec();
+  dialog.DoModal();
 }
 
 KV_OEM_EXPORT void EnableSplashWindow(int enable) { KvlSplashWindow::EnableSplashWindow(enable); }

@@ -3,37 +3,34 @@
 #include "KvQtString.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 KvlMessageDialog::KvlMessageDialog(const CStringArray& messages, const char* caption, QWidget* parent)
-    : QDialog(parent), m_messages(messages), m_list(new QListWidget(this)), m_detail(new QPlainTextEdit(this)) {
-  const QString title = KvToQString(caption);
-  setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    : CDialog(IDD, parent),
+      m_messages(messages),
+      m_caption(KvToQString(caption)),
+      m_list(KvControl<QListWidget>(this, IDC_MESSAGE_LIST)),
+      m_detail(KvControl<QPlainTextEdit>(this, IDC_MESSAGE_DETAIL)) {
   resize(412, 439);
-  m_list->setObjectName(QStringLiteral("16900"));
-  m_detail->setObjectName(QStringLiteral("16901"));
   m_detail->setReadOnly(true);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Messages:"), this));
+  layout->addWidget(KvControl<QLabel>(this, IDC_MESSAGES_LABEL));
   layout->addWidget(m_list, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Message Details:"), this));
+  layout->addWidget(KvControl<QLabel>(this, IDC_DETAIL_LABEL));
   layout->addWidget(m_detail, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(close);
-  buttons->addStretch();
-  layout->addLayout(buttons);
-
-  for (int i = 0; i < m_messages.GetSize(); ++i) m_list->addItem(KvToQString(ListLine(m_messages[i])));
+  layout->addLayout(KvButtonRow(this, {IDCANCEL}));
   connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeIdcMessageList(); });
+}
+
+BOOL KvlMessageDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  setWindowTitle(m_caption.isEmpty() ? QApplication::applicationName() : m_caption);
+  for (int i = 0; i < m_messages.GetSize(); ++i) m_list->addItem(KvToQString(ListLine(m_messages[i])));
   if (m_list->count() > 0) m_list->setCurrentRow(0);
+  return TRUE;
 }
 
 CString KvlMessageDialog::ListLine(const CString& message) {

@@ -1,4 +1,5 @@
-// Texts, dialog captions and menus that the foundation libraries ask for by id.
+// Texts, dialog captions and control texts, and menus that the foundation
+// libraries ask for by id.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -11,11 +12,33 @@ static const KvResString strings[] = {
             "to end the program."},
     {16902, "Copyright \xc2\xa9 Kestrova. All rights reserved."},
     {61703, "Failed to launch help."},
+    // The data checks of every dialog.
+    {0xF110, "Please enter an integer."},
+    {0xF111, "Please enter a number."},
+    {0xF112, "Please enter an integer between %1 and %2."},
+    {0xF113, "Please enter a number between %1 and %2."},
+    {0xF114, "Please enter no more than %1 characters."},
+};
+
+static const KvResControlText messageControls[] = {
+    {2, "Close"},
+    {16902, "&Messages:"},
+    {16903, "Message &Details:"},
+};
+
+// OK, Cancel, Apply and Help wherever a template leaves them out.
+static const KvResControlText standardButtons[] = {
+    {1, "OK"},
+    {2, "Cancel"},
+    {0x3021, "&Apply"},
+    {9, "&Help"},
 };
 
 static const KvResDialog dialogs[] = {
-    {1, "Messages"},
+    {1, "Messages", messageControls, static_cast<int>(std::size(messageControls))},
     {2, "About"},
+    {3, "Please wait"},
+    {0xF200, nullptr, standardButtons, static_cast<int>(std::size(standardButtons))},
 };
 
 extern const KvResourcePart kvFoundationTexts;

@@ -13,6 +13,7 @@ TEST(MessageDialog, ListShowsSecondLinesDetailShowsTheWhole) {
   messages.Add("E - State:42S02,Native:204,Origin:[Kestrova]\nTable not found\nmore");
   messages.Add("no line feed");
   KvlMessageDialog dialog(messages, "", nullptr);
+  ASSERT_TRUE(dialog.Create());
   EXPECT_EQ("Console", dialog.windowTitle());
   ASSERT_EQ(2, dialog.List()->count());
   EXPECT_EQ("Table not found", dialog.List()->item(0)->text());
@@ -28,6 +29,7 @@ TEST(MessageDialog, NoMessagesOpenEmpty) {
   KvUiTestApp();
   CStringArray none;
   KvlMessageDialog dialog(none, "Errors", nullptr);
+  ASSERT_TRUE(dialog.Create());
   EXPECT_EQ("Errors", dialog.windowTitle());
   EXPECT_EQ(0, dialog.List()->count());
   EXPECT_EQ("", dialog.Detail()->toPlainText());
