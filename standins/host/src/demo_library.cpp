@@ -26,6 +26,9 @@ COMMIT;
 
 bool createDemoLibrary(LibraryStore& store, std::string& why)
 {
+    // A folder that already has a library of that name keeps it as it is.
+    if (store.exists(kDemoLibrary))
+        return true;
     if (!store.create(kDemoLibrary, why))
         return false;
     sqlite3* db = nullptr;

@@ -10,7 +10,8 @@ class LibraryStore;
 
 constexpr char kDemoLibrary[] = "KVDEMO";
 
-// Creates the library and its tables; false with a reason.
+// Creates the library and its tables unless the library exists; false with
+// a reason.
 bool createDemoLibrary(LibraryStore& store, std::string& why);
 
 } // namespace kvhost

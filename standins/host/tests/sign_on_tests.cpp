@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -228,10 +229,17 @@ TEST(SignOn, TheDemoLibraryIsMadeOnTheFirstRunOnly)
         EXPECT_EQ(be16(block->data.data()), 3);
         EXPECT_EQ(firstHostMessageId(c.exchange(request(18, 5, Body().text("DLTLIB KVDEMO").bytes))), "CPC2194");
     }
-    HostProcess again(data.path());
-    RawConnection c(again.port());
-    ASSERT_NE(signedOn(c.exchange(request(15, 1, initializeBody("tester")))), nullptr);
-    EXPECT_EQ(firstHostMessageId(c.exchange(request(18, 2, Body().text("CRTLIB KVDEMO").bytes))), "CPC2102");
+    {
+        HostProcess again(data.path());
+        RawConnection c(again.port());
+        ASSERT_NE(signedOn(c.exchange(request(15, 1, initializeBody("tester")))), nullptr);
+        EXPECT_EQ(firstHostMessageId(c.exchange(request(18, 2, Body().text("CRTLIB KVDEMO").bytes))), "CPC2102");
+    }
+    // A folder without profiles but with a library of the demo's name keeps
+    // that library and is served.
+    std::filesystem::remove(data.path() + "/profiles.sqlite");
+    HostProcess fresh(data.path());
+    EXPECT_NE(fresh.port(), 0);
 }
 
 TEST(LibraryListProcedures, FollowTheUsersLibraryList)
