@@ -217,6 +217,49 @@ Chain combination(LexContext& run, Chain operands)
                                        single(newLeaf(sqlnode::CloseParen, ")", 1))});
 }
 
+namespace {
+
+// Appends op and right to left's chain when it is open at this level;
+// otherwise left, closed, starts a new chain. The right operand is always of
+// a tighter level (the operators are left-associative), so it is closed.
+Chain extendChain(Chain left, Chain op, Chain right, int level, Chain (*close)(LexContext&, Chain),
+                  LexContext& run)
+{
+    Chain closedRight = right.level ? close(run, right) : right;
+    Chain start = left.level == level ? left : (left.level ? close(run, left) : left);
+    Chain chain = cat({start, op, closedRight});
+    chain.level = level;
+    return chain;
+}
+
+} // namespace
+
+Chain extendLevel(LexContext& run, Chain left, Chain op, Chain right, int level)
+{
+    return extendChain(left, op, right, level, closeLevel, run);
+}
+
+Chain closeLevel(LexContext& run, Chain expression)
+{
+    if (!expression.level)
+        return expression;
+    expression.level = 0;
+    return expressionLevel(run, expression);
+}
+
+Chain extendCondition(LexContext& run, Chain left, Chain op, Chain right, int level)
+{
+    return extendChain(left, op, right, level, closeCondition, run);
+}
+
+Chain closeCondition(LexContext& run, Chain condition)
+{
+    if (!condition.level)
+        return condition;
+    condition.level = 0;
+    return combination(run, condition);
+}
+
 Chain topExpression(Chain expression)
 {
     if (expression.head && expression.head->type() == sqlnode::ValueExpression)

@@ -21,10 +21,16 @@ Chain labelColumn(Chain name);
 Chain queryStatement(Chain parts);
 bool checkedQuery(Chain parts, Chain& out);
 Chain combination(LexContext& run, Chain operands);
+// Flat AND (level 1) and OR (level 2) chains.
+Chain extendCondition(LexContext& run, Chain left, Chain op, Chain right, int level);
+Chain closeCondition(LexContext& run, Chain condition);
 
 // Expressions and literals.
 Chain topExpression(Chain expression);
 Chain expressionLevel(LexContext& run, Chain operands);
+// Flat "**" (level 1), "*" "/" CONCAT (2) and "+" "-" (3) chains.
+Chain extendLevel(LexContext& run, Chain left, Chain op, Chain right, int level);
+Chain closeLevel(LexContext& run, Chain expression);
 Chain negated(Chain sign, Chain primary);
 Chain term(Chain primary);
 Chain dateTimeEscape(Chain keyword, Chain text, int type);

@@ -12,6 +12,7 @@ namespace sqlgram {
 struct Chain {
     Ast* head = nullptr;
     Ast* tail = nullptr;
+    int level = 0; // an operator chain still open at this level; 0 when closed
 };
 
 // Node allocation that never throws: a node that cannot be made is counted

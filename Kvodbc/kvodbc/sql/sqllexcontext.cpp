@@ -11,7 +11,8 @@ namespace sqlgram {
 
 void LexContext::noteToken(const char* text, int length)
 {
-    lastToken_.assign(text, size_t(length));
+    lastToken_ = text;
+    lastLength_ = length;
     atEnd_ = false;
 }
 
@@ -31,23 +32,28 @@ Chain LexContext::hexNumber(const char* text, int length)
 
 int LexContext::word(Chain* value, const char* text, int length)
 {
-    std::string name(text, size_t(length));
-    bool escaped = name[0] == '\\';
-    if (escaped && rewrite)
-        name = name.substr(1, name.size() - 2);
-    if (name[0] != '"' && name[0] != '\\')
+    bool escaped = text[0] == '\\';
+    if (escaped && rewrite) {
+        ++text;
+        length -= 2;
+    }
+    int token = escaped ? 0 : keywordToken(text, length);
+    Ast* leaf = newNode(0, text, length, 1);
+    *value = single(leaf);
+    if (!leaf)
+        return SqlGrammar::token::LEXICAL_ERROR;
+    if (text[0] != '"' && text[0] != '\\') {
+        std::string name = leaf->symbol();
         for (char& c : name)
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
-    int token = escaped ? 0 : keywordToken(name.data(), int(name.size()));
+        leaf->setSymbol(name, 0, 1);
+    }
     if (token == 120 && !open()) // CASE nests like a parenthesis
         return SqlGrammar::token::LEXICAL_ERROR;
     if (token == 296)
         close();
-    int type = token ? keywordLeafType(token) : sqlnode::Identifier;
-    *value = single(newNode(type, name, 1));
-    if (!value->head)
-        return SqlGrammar::token::LEXICAL_ERROR;
+    leaf->setType(token ? keywordLeafType(token) : sqlnode::Identifier);
     return token ? grammarToken(token) : int(SqlGrammar::token::IDENTIFIER);
 }
 
@@ -70,10 +76,10 @@ void LexContext::syntaxError()
 {
     if (tooDeep_)
         errorText = sqlmsg::text(sqlmsg::NestedTooDeeply, kMaxNesting);
-    else if (atEnd_ || lastToken_.empty())
+    else if (atEnd_ || !lastToken_)
         errorText = sqlmsg::text(sqlmsg::SyntaxErrorAtEnd);
     else
-        errorText = sqlmsg::text(sqlmsg::SyntaxErrorAt, lastToken_);
+        errorText = sqlmsg::text(sqlmsg::SyntaxErrorAt, std::string(lastToken_, size_t(lastLength_)));
 }
 
 } // namespace sqlgram

@@ -39,7 +39,8 @@ public:
     static constexpr int kMaxNesting = 200;
 
 private:
-    std::string lastToken_;
+    const char* lastToken_ = nullptr; // in the scanner's buffer, alive for the run
+    int lastLength_ = 0;
     bool atEnd_ = false;
     int depth_ = 0;
     bool tooDeep_ = false;
