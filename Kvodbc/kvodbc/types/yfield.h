@@ -176,7 +176,8 @@ public:
             ReleaseOwnedArea();
         data_ = data;
         SetRawLength(isNull && IsNullCapable() ? -1 : length);
-        AfterAttach();
+        if (rereadsArea_)
+            AfterAttach();
     }
 
     uint32_t Flags() const { return flags_; }
@@ -234,6 +235,8 @@ protected:
     YXlate* xlate_;
     int32_t copyLimit_ = 0;
     char attribute_ = 0;
+    // Set by classes whose AfterAttach reads the area (dates and times).
+    bool rereadsArea_ = false;
 };
 
 class YNumericField : public YField {

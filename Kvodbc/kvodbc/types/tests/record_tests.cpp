@@ -74,6 +74,30 @@ TEST(YRecordTest, ReceivedBlockReadsBackIntoFields)
     EXPECT_FALSE(reader->BlockError());
 }
 
+// Row reading points the fields at each row in turn; a date keeps its
+// value apart from its bytes, so it must take every row's own.
+TEST(YRecordTest, DatesFollowEachRowOfAReceivedBlock)
+{
+    YRecord built;
+    YRecord source(1);
+    source.SetField(new YDate());
+    for (const char* day : {"2024-02-29", "1999-12-31"}) {
+        source.Field(1)->SetString(day);
+        ASSERT_GT(built.AppendRow(source), 0);
+    }
+    YRecord reader(1);
+    reader.SetField(new YDate());
+    ASSERT_TRUE(reader.SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader.CountRows(built.BytesUsed()));
+    for (int year : {2024, 1999}) {
+        ASSERT_TRUE(reader.NextRow());
+        YSqlDateStruct d{};
+        EXPECT_EQ(reader.Field(1)->GetCDate(&d), kGetOk);
+        EXPECT_EQ(d.year, year);
+    }
+    EXPECT_FALSE(reader.NextRow());
+}
+
 TEST(YRecordTest, LengthsThatBreakTheBlockAreErrors)
 {
     struct Case {
