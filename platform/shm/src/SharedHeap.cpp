@@ -4,6 +4,7 @@
 #include "kvshm/SharedObject.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace kvshm {
 
@@ -18,15 +19,9 @@ struct SharedHeap::ViewHeader {
     std::uint32_t totalSize;
 };
 
-// Each piece starts with its data size and, while free, the next free piece.
-struct SharedHeap::Piece {
-    std::uint32_t size;
-    std::uint32_t next;
-};
-
 namespace {
 
-// Pieces hold records of 32-bit fields: keep every piece 4-byte aligned.
+// Piece sizes are rounded to 4 bytes, so that pieces stay aligned behind an aligned header area.
 std::uint32_t RoundUp4(std::uint32_t n)
 {
     return (n + 3u) & ~3u;
@@ -56,7 +51,7 @@ private:
 std::unique_ptr<SharedHeap> SharedHeap::Open(const std::string& name, unsigned headerSize, unsigned totalSize)
 {
     std::unique_ptr<SharedHeap> heap(new SharedHeap);
-    heap->m_heapStart = kViewHeaderSize + RoundUp4(headerSize == 0 ? 1 : headerSize);
+    heap->m_heapStart = kViewHeaderSize + (headerSize == 0 ? 1 : headerSize);
     if (totalSize < heap->m_heapStart + kPieceHeaderSize + 4) {
         errno = EINVAL;
         return nullptr;
@@ -73,8 +68,8 @@ std::unique_ptr<SharedHeap> SharedHeap::Open(const std::string& name, unsigned h
         view->committed = totalSize; // the system commits pages as they are touched
         view->freeCount = 1;
         view->totalSize = totalSize;
-        auto* first = reinterpret_cast<Piece*>(static_cast<unsigned char*>(memory) + heapStart);
-        first->size = totalSize - heapStart - kPieceHeaderSize;
+        const std::uint32_t firstSize = totalSize - heapStart - kPieceHeaderSize;
+        std::memcpy(static_cast<unsigned char*>(memory) + heapStart, &firstSize, 4);
     });
     if (!heap->m_mapping)
         return nullptr;
@@ -101,14 +96,33 @@ SharedHeap::ViewHeader* SharedHeap::View() const
     return reinterpret_cast<ViewHeader*>(m_view);
 }
 
-SharedHeap::Piece* SharedHeap::PieceAt(std::uint32_t offset) const
+std::uint32_t SharedHeap::SizeOf(std::uint32_t piece) const
 {
-    return reinterpret_cast<Piece*>(m_view + offset);
+    std::uint32_t size;
+    std::memcpy(&size, m_view + piece, 4);
+    return size;
+}
+
+std::uint32_t SharedHeap::NextOf(std::uint32_t piece) const
+{
+    std::uint32_t next;
+    std::memcpy(&next, m_view + piece + 4, 4);
+    return next;
+}
+
+void SharedHeap::SetSize(std::uint32_t piece, std::uint32_t size)
+{
+    std::memcpy(m_view + piece, &size, 4);
+}
+
+void SharedHeap::SetNext(std::uint32_t piece, std::uint32_t next)
+{
+    std::memcpy(m_view + piece + 4, &next, 4);
 }
 
 bool SharedHeap::IsPieceOffset(std::uint32_t offset) const
 {
-    return offset >= m_heapStart && offset % 4 == 0 && offset <= View()->totalSize - kPieceHeaderSize;
+    return offset >= m_heapStart && (offset - m_heapStart) % 4 == 0 && offset <= View()->totalSize - kPieceHeaderSize;
 }
 
 std::uint32_t SharedHeap::Allocate(unsigned requested)
@@ -124,20 +138,20 @@ std::uint32_t SharedHeap::Allocate(unsigned requested)
     std::uint32_t previous = 0;
     std::uint32_t offset = view->firstFree;
     for (std::uint32_t walked = 0; offset != 0 && walked < view->freeCount; ++walked) {
-        if (PieceAt(offset)->size >= size)
+        if (SizeOf(offset) >= size)
             break;
         previous = offset;
-        offset = PieceAt(offset)->next;
+        offset = NextOf(offset);
     }
-    if (offset == 0 || PieceAt(offset)->size < size)
+    if (offset == 0 || SizeOf(offset) < size)
         return 0; // a full heap is the caller's failure to report, not the end of the process
 
     const std::uint32_t replacement = Split(offset, size);
     if (previous == 0)
         view->firstFree = replacement;
     else
-        PieceAt(previous)->next = replacement;
-    PieceAt(offset)->next = 0;
+        SetNext(previous, replacement);
+    SetNext(offset, 0);
     view->handedOut += 1;
     return offset + kPieceHeaderSize;
 }
@@ -147,17 +161,16 @@ std::uint32_t SharedHeap::Allocate(unsigned requested)
 // too small to hold a piece of its own.
 std::uint32_t SharedHeap::Split(std::uint32_t offset, std::uint32_t size)
 {
-    Piece* piece = PieceAt(offset);
-    if (piece->size <= size + kPieceHeaderSize) {
+    const std::uint32_t whole = SizeOf(offset);
+    if (whole <= size + kPieceHeaderSize) {
         View()->freeCount -= 1;
-        return piece->next;
+        return NextOf(offset);
     }
-    const std::uint32_t restOffset = offset + kPieceHeaderSize + size;
-    Piece* rest = PieceAt(restOffset);
-    rest->size = piece->size - size - kPieceHeaderSize;
-    rest->next = piece->next;
-    piece->size = size;
-    return restOffset;
+    const std::uint32_t rest = offset + kPieceHeaderSize + size;
+    SetSize(rest, whole - size - kPieceHeaderSize);
+    SetNext(rest, NextOf(offset));
+    SetSize(offset, size);
+    return rest;
 }
 
 void SharedHeap::Free(std::uint32_t dataOffset)
@@ -175,7 +188,7 @@ void SharedHeap::Free(std::uint32_t dataOffset)
     std::uint32_t next = view->firstFree;
     for (std::uint32_t walked = 0; next != 0 && next < offset && walked < view->freeCount; ++walked) {
         previous = next;
-        next = PieceAt(next)->next;
+        next = NextOf(next);
     }
     if (next == offset)
         return;
@@ -190,27 +203,22 @@ void SharedHeap::Free(std::uint32_t dataOffset)
 void SharedHeap::MergeFree(std::uint32_t previous, std::uint32_t offset, std::uint32_t next)
 {
     ViewHeader* view = View();
-    Piece* piece = PieceAt(offset);
-    piece->next = next;
+    SetNext(offset, next);
     if (previous == 0)
         view->firstFree = offset;
     else
-        PieceAt(previous)->next = offset;
+        SetNext(previous, offset);
     view->freeCount += 1;
 
-    if (next != 0 && offset + kPieceHeaderSize + piece->size == next) {
-        const Piece* after = PieceAt(next);
-        piece->next = after->next;
-        piece->size += after->size + kPieceHeaderSize;
+    if (next != 0 && offset + kPieceHeaderSize + SizeOf(offset) == next) {
+        SetNext(offset, NextOf(next));
+        SetSize(offset, SizeOf(offset) + SizeOf(next) + kPieceHeaderSize);
         view->freeCount -= 1;
     }
-    if (previous != 0) {
-        Piece* before = PieceAt(previous);
-        if (previous + kPieceHeaderSize + before->size == offset) {
-            before->next = piece->next;
-            before->size += piece->size + kPieceHeaderSize;
-            view->freeCount -= 1;
-        }
+    if (previous != 0 && previous + kPieceHeaderSize + SizeOf(previous) == offset) {
+        SetNext(previous, NextOf(offset));
+        SetSize(previous, SizeOf(previous) + SizeOf(offset) + kPieceHeaderSize);
+        view->freeCount -= 1;
     }
 }
 

@@ -48,6 +48,26 @@ TEST(SharedHeapTest, NewViewIsLaidOutWithOneFreePiece)
     EXPECT_EQ(0u, memory.ToOffset(nullptr));
 }
 
+TEST(SharedHeapTest, HeaderAreaOfAnySizeIsLaidOutExactlyAsPeersExpect)
+{
+    // The driver's client-identity block: an 11-byte id area in 4096 bytes.
+    const auto heap = SharedHeap::Open(HeapName("odd"), 11, 4096);
+    ASSERT_TRUE(heap);
+    EXPECT_EQ(39u, ViewField(*heap, 4));
+    EXPECT_EQ(4049u, ViewField(*heap, 39));
+    EXPECT_EQ(4096u, ViewField(*heap, 24));
+
+    // Pieces behind it are unaligned and still hand out and merge back.
+    const std::uint32_t a = heap->Allocate(10), b = heap->Allocate(3);
+    ASSERT_EQ(47u, a);
+    ASSERT_EQ(67u, b);
+    std::memset(heap->ToAddress(a), 0x5A, 10);
+    heap->Free(a);
+    heap->Free(b);
+    EXPECT_EQ(1u, ViewField(*heap, 12));
+    EXPECT_EQ(4049u, ViewField(*heap, 39));
+}
+
 TEST(SharedHeapTest, FreeingInAnyOrderMergesBackToOnePiece)
 {
     const auto memoryHeap = SharedHeap::Open(HeapName("merge"), kHeaderArea, kTotal);

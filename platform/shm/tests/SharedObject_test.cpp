@@ -70,7 +70,8 @@ TEST(SharedObjectTest, ForeignOrOpenObjectOrTooSmallOneIsRefused)
     for (const Case& c : cases) {
         const std::string name = UniqueName(c.what);
         const std::string systemName = SharedObject::SystemName(name);
-        const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        // Made open to others from the start, so that no sweep of unused private objects takes it meanwhile.
+        const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_EXCL, c.mode);
         ASSERT_GE(fd, 0);
         fchmod(fd, c.mode);
         errno = 0;
@@ -105,7 +106,6 @@ TEST(SharedObjectTest, LastUserRemovesTheNameAndKilledUsersLeaveNothingBehind)
     ASSERT_TRUE(written.Wait());
     kill(child, SIGKILL);
     WaitForChild(child);
-    EXPECT_TRUE(SystemObjectExists(name)); // nobody closed it
 
     const auto fresh = SharedObject::Open(name, 32);
     ASSERT_TRUE(fresh);

@@ -112,7 +112,7 @@ TEST(DulSharedLockTest, ObjectOfAnotherAccountOrModeIsRefused)
 {
     const std::string name = UniqueName("foreign");
     const std::string systemName = kvshm::SharedObject::SystemName("SEM32_" + name);
-    const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
     ASSERT_GE(fd, 0);
     fchmod(fd, 0666); // opened up to everybody: not ours to trust
 

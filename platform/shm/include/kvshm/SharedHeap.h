@@ -2,6 +2,7 @@
 // A named block of shared memory with a small first-fit heap, laid out the
 // same by every process (and peer program) that maps it: a 28-byte view
 // header, the caller's header area, then pieces addressed by offsets.
+// Pieces are 4-byte aligned when the header area's size is a multiple of 4.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,11 +42,15 @@ public:
 
 private:
     struct ViewHeader;
-    struct Piece;
 
     SharedHeap() = default;
     ViewHeader* View() const;
-    Piece* PieceAt(std::uint32_t offset) const;
+    // A piece's head: its data size, and while it is free the next free piece.
+    // Pieces start where the header area ends, so they need not be aligned.
+    std::uint32_t SizeOf(std::uint32_t piece) const;
+    std::uint32_t NextOf(std::uint32_t piece) const;
+    void SetSize(std::uint32_t piece, std::uint32_t size);
+    void SetNext(std::uint32_t piece, std::uint32_t next);
     bool IsPieceOffset(std::uint32_t offset) const;
     std::uint32_t Split(std::uint32_t offset, std::uint32_t size);
     void MergeFree(std::uint32_t previous, std::uint32_t offset, std::uint32_t next);
