@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t kChunkBytes = 16 * 1024;
 constexpr std::size_t kAlign = 16;
 
-thread_local AstArena* t_current = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local AstArena* t_current = nullptr;
 // Frees made while a node's destructor runs on this thread are counted here
 // and given to their chunk in one step: on a change of chunk, and when the
 // outermost destructor ends.
@@ -41,6 +41,11 @@ __attribute__((tls_model("initial-exec"))) thread_local long t_pendingFrees = 0;
 std::size_t Rounded(std::size_t size)
 {
     return (size + kAlign - 1) & ~(kAlign - 1);
+}
+
+bool IsWordStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#' || c == '$' || c == '@';
 }
 
 std::uint32_t Hash(const char* text, int length)
@@ -192,7 +197,8 @@ void AstArena::Retire(Chunk* chunk) noexcept
 
 const CString* AstArena::SharedSymbol(const char* text, int length)
 {
-    if (!t_current || length <= 0 || length > kLongestSharedSymbol)
+    // Names and keywords come again and again; numbers and strings seldom do.
+    if (!t_current || length <= 0 || length > kLongestSharedSymbol || !IsWordStart(text[0]))
         return nullptr;
     return &t_current->Shared(text, length);
 }

@@ -44,8 +44,8 @@ public:
         Destroying(const Destroying&) = delete;
         Destroying& operator=(const Destroying&) = delete;
     };
-    // The current arena's shared string of a short text; null outside a
-    // parse and for longer texts.
+    // The current arena's shared string of a short name or keyword; null
+    // outside a parse and for other texts.
     static const CString* SharedSymbol(const char* text, int length);
 
 private:

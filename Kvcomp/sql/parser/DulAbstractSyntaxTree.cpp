@@ -135,14 +135,18 @@ DulAbstractSyntaxTree& DulAbstractSyntaxTree::operator=(const DulAbstractSyntaxT
 
 DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 {
-    kvsql::AstArena::Destroying destroying;
-    if (m_child)
-        DestroyChildren(this);
-    if (m_rightPeer) {
-        // The peers are moved below this node and destroyed as its children.
-        m_child = m_rightPeer;
-        m_rightPeer = nullptr;
-        DestroyChildren(this);
+    if (m_child || m_rightPeer) {
+        // Only a node with children or peers frees others (DestroyChildren
+        // deletes nodes that have neither), so only it counts them together.
+        kvsql::AstArena::Destroying destroying;
+        if (m_child)
+            DestroyChildren(this);
+        if (m_rightPeer) {
+            // The peers are moved below this node and destroyed as its children.
+            m_child = m_rightPeer;
+            m_rightPeer = nullptr;
+            DestroyChildren(this);
+        }
     }
     if (m_parent && m_parent->m_child == this)
         m_parent->m_child = nullptr;

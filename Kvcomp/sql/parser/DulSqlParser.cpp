@@ -23,41 +23,6 @@ KvlMemBuffer* g_buffer = nullptr;
 DulParserBase* g_parser = nullptr;
 int g_instances = 0;
 
-// Calls `visit` for every node of the tree walk from `tree` (the node, its
-// descendants and its right peers with theirs).
-template <class Visit>
-void WalkTree(Node* tree, Visit visit)
-{
-    Node* const stop = tree->GetParent();
-    Node* node = tree;
-    while (node) {
-        visit(node);
-        if (node->GetFirstChild()) {
-            node = node->GetFirstChild();
-            continue;
-        }
-        while (node && !node->GetRightPeer()) {
-            node = node->GetParent();
-            if (node == stop)
-                node = nullptr;
-        }
-        if (node)
-            node = node->GetRightPeer();
-    }
-}
-
-// Clears the space flags from `from` on, except before a special library
-// after a slash: "/*LIBL" would open a comment.
-void ClearChildSpaces(Node* from)
-{
-    const Node* before = from ? from->GetLeftPeer() : nullptr;
-    for (Node* child = from; child; before = child, child = child->GetRightPeer()) {
-        const bool afterSlash = before && before->GetType() == DulGrammar::SlashLeaf;
-        if (!(afterSlash && child->GetType() == DulGrammar::SpecialLibrary))
-            child->SetSpace(0);
-    }
-}
-
 } // namespace
 
 DulSqlParser::DulSqlParser(SqlDialect dialect)
@@ -142,7 +107,6 @@ int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTr
     g_buffer->yy_file_rewind();
     if (!parsed)
         return m_status = 2;
-    RemoveSpacesFromReferences(tree);
     return m_status = 0;
 }
 
@@ -229,20 +193,6 @@ void DulSqlParser::QualifyName(DulAbstractSyntaxTree* name)
         // The name stays unqualified.
     } catch (CMemoryException*) {
     }
-}
-
-void DulSqlParser::RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree)
-{
-    if (!tree)
-        return;
-    // Qualified names and column references in one walk of the tree.
-    WalkTree(tree, [](Node* node) {
-        const int type = node->GetType();
-        if ((type == DulGrammar::QualifiedTableName || type == DulGrammar::ColumnRef) && node->GetFirstChild())
-            ClearChildSpaces(node->GetFirstChild()->GetRightPeer());
-        else if (type == DulGrammar::MemberSpec)
-            ClearChildSpaces(node->GetFirstChild());
-    });
 }
 
 void DulSqlParser::SetCurrentLibrary(const char* library)

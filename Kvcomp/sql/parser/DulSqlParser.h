@@ -63,8 +63,6 @@ private:
     void Parse(const char* text, int length);
     void TransformSelect(DulAbstractSyntaxTree* statement);
     void SetCreateLibrary(DulAbstractSyntaxTree* statement);
-    // Writes the parts of qualified names and column references together.
-    static void RemoveSpacesFromReferences(DulAbstractSyntaxTree* tree);
     void Initialize(SqlDialect dialect);
     void ApplyStatementTransforms();
     void QualifyName(DulAbstractSyntaxTree* name);

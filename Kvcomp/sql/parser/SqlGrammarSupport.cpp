@@ -64,6 +64,22 @@ AstSeq Make(int code, std::initializer_list<AstSeq> parts)
     return Single(node.release());
 }
 
+AstSeq MakeName(int code, std::initializer_list<AstSeq> parts)
+{
+    AstSeq name = Make(code, parts);
+    Node* first = name.head->GetFirstChild();
+    // A member's parts all close up; other names keep the blank before their first part.
+    const Node* before = nullptr;
+    for (Node* child = first; child; before = child, child = child->GetRightPeer()) {
+        if (child == first && code != MemberSpec)
+            continue;
+        const bool afterSlash = before && before->GetType() == SlashLeaf;
+        if (!(afterSlash && child->GetType() == SpecialLibrary))
+            child->SetSpace(0);
+    }
+    return name;
+}
+
 AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> parts)
 {
     std::unique_ptr<Node> outer = NewConstruct(outerCode);

@@ -22,6 +22,10 @@ AstSeq Leaf(int code, const char* text, int length, int spaceBefore);
 AstSeq Join(std::initializer_list<AstSeq> parts);
 // A new node of `code` whose children are all the parts in order.
 AstSeq Make(int code, std::initializer_list<AstSeq> parts = {});
+// A name node (qualified table name, member or column reference) whose parts
+// are written together: LIB/T, not LIB / T. A special library after a slash
+// keeps its blank, as "/*LIBL" would open a comment.
+AstSeq MakeName(int code, std::initializer_list<AstSeq> parts);
 // A node of `outerCode` whose only child is a node of `innerCode` over the parts.
 AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> parts);
 // A node of `code` over the parts followed by a new leaf with the space flag.

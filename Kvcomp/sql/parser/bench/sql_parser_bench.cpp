@@ -1,14 +1,16 @@
 // Parse speed of the SQL parser beside SQLite's own prepare of the same
 // statements, in one run. The corpus holds 1,000 statements of mixed size
 // written in the subset both dialects accept; the last line gives the ratio
-// of statements per second (ours / SQLite's).
+// of the median statements per second (ours / SQLite's).
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,7 +111,8 @@ void SqlitePrepare(benchmark::State& state)
 BENCHMARK(KvsqlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqlitePrepare)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each benchmark's statements per second.
+// Prints the usual table and keeps each benchmark's statements per second,
+// one figure per repetition.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -117,23 +120,46 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end())
-                rates[run.benchmark_name()] = items->second.value;
+            if (run.run_type == Run::RT_Iteration && items != run.counters.end())
+                rates[run.run_name.function_name].push_back(items->second.value);
         }
     }
-    std::map<std::string, double> rates;
+    // The median rate of a benchmark over its repetitions; 0 when it did not run.
+    double Median(const std::string& name)
+    {
+        std::vector<double>& values = rates[name];
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> rates;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise, both run in turns several times and the medians
+    // are compared, so that a busy machine slows both alike.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.2s";
+    if (!repetitionsGiven)
+        args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.rates["KvsqlParse"];
-    const double sqlite = reporter.rates["SqlitePrepare"];
+    const double ours = reporter.Median("KvsqlParse");
+    const double sqlite = reporter.Median("SqlitePrepare");
     if (ours > 0 && sqlite > 0)
         std::printf("statements per second: KVSQL %.0f, SQLite prepare %.0f, ratio %.2f\n", ours, sqlite, ours / sqlite);
     return 0;
