@@ -47,12 +47,37 @@ public:
     InsertColumn(2, "Rows", 80);
     InsertColumn(3, "Description", 280);
     AddPopupMenu(kTableImage, kDemoMenu);
-    // Clicking a heading sorts by that column's field.
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-      m_ascending = column == m_sortColumn ? !m_ascending : true;
-      m_sortColumn = column;
-      SortItems(Model()->ColumnIndexes()[column], m_ascending);
-    });
+  }
+};
+
+// The main window: the list tells it which heading was clicked, and it
+// sorts the list by that column's field, showing the order on the heading.
+class DemoFrame : public QMainWindow {
+public:
+  TableList* list = nullptr;
+
+  void SortBy(int column) {
+    m_ascending = column == m_sortColumn ? !m_ascending : true;
+    m_sortColumn = column;
+    Resort();
+  }
+
+  // New rows take the order shown (by name until a heading is clicked).
+  void Resort() {
+    if (m_sortColumn < 0) m_sortColumn = 0;
+    list->SortItems(list->Model()->ColumnIndexes()[m_sortColumn], m_ascending);
+    list->SetSortIndicator(m_sortColumn, m_ascending);
+  }
+
+protected:
+  bool event(QEvent* e) override {
+    KvWindowMessage* message = KvWindowMessage::From(e);
+    if (message == nullptr || message->Message() != KV_WM_NOTIFY) return QMainWindow::event(e);
+    auto* notice = reinterpret_cast<NMLISTVIEW*>(message->LParam());
+    if (notice->hdr.code != LVN_COLUMNCLICK || notice->hdr.hwndFrom != list) return QMainWindow::event(e);
+    SortBy(notice->iSubItem);
+    message->SetResult(0);
+    return true;
   }
 
 private:
@@ -72,13 +97,14 @@ int main(int argc, char** argv) {
   KvlListItemTipManager tips;
 
   const auto catalog = MakeDemoCatalog();
-  QMainWindow frame;
+  DemoFrame frame;
   frame.setWindowTitle("Kestrova Controls");
   auto* splitter = new QSplitter(&frame);
   auto* tree = new KvlTreeCtrl;
   tree->Create(splitter);
   auto* list = new TableList;
   list->Create(splitter);
+  frame.list = list;
   splitter->setStretchFactor(1, 1);
   frame.setCentralWidget(splitter);
   for (const auto& library : catalog) tree->InsertItem(library.get(), 0);
@@ -100,6 +126,7 @@ int main(int argc, char** argv) {
     KvlListItemArray children;
     if (KvlListItem* item = tree->GetListItem(current)) item->GetChildren(children, nullptr, 0, nullptr);
     list->LoadNewItems(children, nullptr);
+    frame.Resort();
     frame.statusBar()->showMessage(QString("%1 objects").arg(children.GetSize()));
   });
   const QModelIndex first = tree->Model()->index(0, 0);

@@ -4,6 +4,10 @@
 set -e
 BIN=${1:-build/bin}
 OUT=${2:-kvctrl-demo.png}
+HERE=$(cd "$(dirname "$0")" && pwd)
+# A sanitizer build reports the system libraries' own leaks at exit; the
+# suite's list of them keeps that from failing a run by hand.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$HERE/../../../tools/lsan.supp}
 WORK=$(mktemp -d)
 # Xvfb picks a free display and writes its number once it is ready.
 Xvfb -displayfd 3 -screen 0 960x540x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &

@@ -12,6 +12,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +57,47 @@ TEST_F(ListCtrl, RowsAskTheirItemsForTexts) {
   list.ClearColumnIndexes();
   EXPECT_EQ("", Text(0, 1));  // a column without an index stays empty
   EXPECT_FALSE(list.Model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+TEST_F(ListCtrl, EachRowKeepsItsOwnImageChoice) {
+  KvlListInsertItem(list, pool.Make("WITH", 100), -1, 1);
+  KvlListInsertItem(list, pool.Make("WITHOUT", 100), -1, 0);
+  KvlListInsertItem(list, pool.Make("AGAIN", 100), -1, 1);
+  const auto icon = [this](int row) { return list.Model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>(); };
+  EXPECT_FALSE(icon(0).isNull());
+  EXPECT_TRUE(icon(1).isNull());
+  EXPECT_FALSE(icon(2).isNull());
+}
+
+TEST(ListCtrlHeadings, ClickedHeadingTellsTheOwnerItsColumnAndTheOwnerShowsTheSort) {
+  KvControlsApp();
+  struct Owner : QWidget {
+    std::vector<std::pair<QObject*, int>> clicks;
+    bool event(QEvent* e) override {
+      auto* m = KvWindowMessage::From(e);
+      if (m == nullptr || m->Message() != KV_WM_NOTIFY) return QWidget::event(e);
+      auto* notice = reinterpret_cast<NMLISTVIEW*>(m->LParam());
+      if (notice->hdr.code != LVN_COLUMNCLICK) return QWidget::event(e);
+      clicks.emplace_back(notice->hdr.hwndFrom, notice->iSubItem);
+      m->SetResult(0);
+      return true;
+    }
+  } owner;
+  auto* splitter = new QSplitter(&owner);  // the list sits in a container, not on the owner
+  auto* list = new KvlListCtrl;
+  list->Create(splitter);
+  list->InsertColumn(1, "Type", 80);
+  owner.resize(400, 200);
+  splitter->resize(400, 200);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  QHeaderView* header = list->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 10, 5));
+  EXPECT_EQ((std::vector<std::pair<QObject*, int>>{{list, 1}}), owner.clicks);
+  list->SetSortIndicator(1, false);
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(1, header->sortIndicatorSection());
+  EXPECT_EQ(Qt::DescendingOrder, header->sortIndicatorOrder());
 }
 
 TEST_F(ListCtrl, InsertingAndReloadingRows) {
