@@ -30,6 +30,10 @@ BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
 void CPropertyPage::OnReset() { OnCancel(); }
 void CPropertyPage::OnCancel() {}
 
+LRESULT CPropertyPage::OnWizardBack() { return 0; }
+LRESULT CPropertyPage::OnWizardNext() { return 0; }
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+
 BOOL CPropertyPage::OnInitDialog() {
   UpdateData(FALSE);
   return TRUE;

@@ -36,6 +36,11 @@ public:
   virtual void OnReset();
   virtual void OnCancel();
   virtual BOOL OnInitDialog();
+  // In a wizard: 0 goes on by one page, -1 stays, else the template id of
+  // the page to show. Finish: FALSE stays.
+  virtual LRESULT OnWizardBack();
+  virtual LRESULT OnWizardNext();
+  virtual BOOL OnWizardFinish();
 
   // Marks the page changed (enabling the sheet's Apply) or unchanged.
   void SetModified(BOOL bChanged = TRUE);

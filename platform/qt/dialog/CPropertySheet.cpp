@@ -32,7 +32,8 @@ void CPropertySheet::Build() {
   m_tabs = new QTabWidget(this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (int id : {IDOK, IDCANCEL, static_cast<int>(ID_APPLY_NOW), IDHELP}) {
+  for (int id : {static_cast<int>(ID_WIZBACK), static_cast<int>(ID_WIZNEXT), static_cast<int>(ID_WIZFINISH), IDOK, IDCANCEL,
+                 static_cast<int>(ID_APPLY_NOW), IDHELP}) {
     auto* button = KvControl<QPushButton>(this, id);
     button->setAutoDefault(false);
     buttons->addWidget(button);

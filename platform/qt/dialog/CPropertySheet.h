@@ -1,6 +1,7 @@
 #pragma once
 // A property sheet: pages on tabs with OK, Cancel and (unless PSH_NOAPPLYNOW)
-// Apply, enabled only while a page is changed. The pages stay the caller's:
+// Apply, enabled only while a page is changed; with PSH_WIZARD the pages are
+// steps with Back, Next (or Finish) and Cancel. The pages stay the caller's:
 // the sheet never deletes one.
 #include "CPropertyPage.h"
 
@@ -11,7 +12,10 @@
 class QPushButton;
 class QTabWidget;
 
-enum : DWORD { PSH_NOAPPLYNOW = 0x0080, PSH_HASHELP = 0x0200 };
+enum : DWORD { PSH_WIZARD = 0x0020, PSH_NOAPPLYNOW = 0x0080, PSH_HASHELP = 0x0200 };
+// The buttons a wizard offers (SetWizardButtons).
+enum : DWORD { PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4, PSWIZB_DISABLEDFINISH = 0x8 };
+enum : int { ID_WIZBACK = 0x3023, ID_WIZNEXT = 0x3024, ID_WIZFINISH = 0x3025 };
 
 // The sheet's header: flags and the page shown first.
 struct PROPSHEETHEADER {
@@ -56,6 +60,16 @@ public:
   BOOL PressApply();
   // Enables Apply while any page is changed.
   void UpdateApplyButton();
+  // Wizard steps: Back and Next ask the shown page (OnWizardBack,
+  // OnWizardNext) and move one page, or to the page of the template id the
+  // page answered, or nowhere on -1; Finish asks OnKillActive and
+  // OnWizardFinish and ends with ID_WIZFINISH.
+  void PressBack();
+  void PressNext();
+  void PressFinish();
+  // PSWIZB_ flags: which of Back, Next and Finish are offered.
+  void SetWizardButtons(DWORD dwFlags);
+  BOOL IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0 ? TRUE : FALSE; }
 
   void accept() override;
   void reject() override;
@@ -71,6 +85,8 @@ private:
   void OnTabChanged(int index);
   bool ApplyPages(bool changedOnly);
   void ShowPage(int index);
+  void Step(LRESULT answer, int towards);
+  void ShowButtons();
 
   QTabWidget* m_tabs = nullptr;
   QPushButton* m_apply = nullptr;

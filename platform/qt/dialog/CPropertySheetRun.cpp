@@ -2,6 +2,7 @@
 #include "CPropertySheet.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 void CPropertySheet::Initialize() {
@@ -9,8 +10,7 @@ void CPropertySheet::Initialize() {
   PrepareControls();
   if (m_captionId != 0) m_caption = LoadString(m_captionId);
   setWindowTitle(m_caption);
-  m_apply->setVisible((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0);
-  GetDlgItem(IDHELP)->setVisible((m_psh.dwFlags & PSH_HASHELP) != 0);
+  ShowButtons();
   m_initialized = true;
   OnInitDialog();
   if (GetPageCount() > 0) ShowPage(m_psh.nStartPage < static_cast<UINT>(GetPageCount()) ? m_psh.nStartPage : 0);
@@ -23,6 +23,52 @@ INT_PTR CPropertySheet::DoModal() {
 }
 
 BOOL CPropertySheet::OnInitDialog() { return TRUE; }
+
+void CPropertySheet::ShowButtons() {
+  const bool wizard = IsWizard();
+  m_tabs->tabBar()->setVisible(!wizard);
+  for (int id : {IDOK, static_cast<int>(ID_APPLY_NOW)}) GetDlgItem(id)->setVisible(!wizard);
+  for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH}) GetDlgItem(id)->setVisible(wizard);
+  if (!wizard) m_apply->setVisible((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0);
+  GetDlgItem(IDHELP)->setVisible((m_psh.dwFlags & PSH_HASHELP) != 0);
+  if (wizard) SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
+  // Finish takes Next's place when it is offered at all.
+  const bool finish = (dwFlags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+  GetDlgItem(ID_WIZBACK)->setEnabled((dwFlags & PSWIZB_BACK) != 0);
+  GetDlgItem(ID_WIZNEXT)->setVisible(!finish);
+  GetDlgItem(ID_WIZNEXT)->setEnabled((dwFlags & PSWIZB_NEXT) != 0);
+  GetDlgItem(ID_WIZFINISH)->setVisible(finish);
+  GetDlgItem(ID_WIZFINISH)->setEnabled((dwFlags & PSWIZB_FINISH) != 0);
+  GetDlgItem<QPushButton>(finish ? ID_WIZFINISH : ID_WIZNEXT)->setDefault(true);
+}
+
+void CPropertySheet::Step(LRESULT answer, int towards) {
+  if (answer == -1) return;
+  int target = m_active + towards;
+  if (answer != 0) {
+    target = -1;
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (GetPage(i)->GetTemplateId() == static_cast<unsigned>(answer)) target = i;
+  }
+  if (GetPage(target) != nullptr) SetActivePage(target);
+}
+
+void CPropertySheet::PressBack() {
+  if (CPropertyPage* page = GetActivePage()) Step(page->OnWizardBack(), -1);
+}
+
+void CPropertySheet::PressNext() {
+  if (CPropertyPage* page = GetActivePage()) Step(page->OnWizardNext(), 1);
+}
+
+void CPropertySheet::PressFinish() {
+  CPropertyPage* page = GetActivePage();
+  if (page != nullptr && (!page->OnKillActive() || !page->OnWizardFinish())) return;
+  done(ID_WIZFINISH);
+}
 
 void CPropertySheet::ShowPage(int index) {
   m_switching = true;
@@ -86,6 +132,9 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM) {
     case IDOK: PressOK(); return TRUE;
     case IDCANCEL: PressCancel(); return TRUE;
     case ID_APPLY_NOW: PressApply(); return TRUE;
+    case ID_WIZBACK: PressBack(); return TRUE;
+    case ID_WIZNEXT: PressNext(); return TRUE;
+    case ID_WIZFINISH: PressFinish(); return TRUE;
     default: return FALSE;
   }
 }

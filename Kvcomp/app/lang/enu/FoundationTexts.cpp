@@ -32,6 +32,9 @@ static const KvResControlText standardButtons[] = {
     {2, "Cancel"},
     {0x3021, "&Apply"},
     {9, "&Help"},
+    {0x3023, "< &Back"},
+    {0x3024, "&Next >"},
+    {0x3025, "Finish"},
 };
 
 static const KvResDialog dialogs[] = {

@@ -23,7 +23,8 @@ const KvResString kStrings[] = {
 const KvResControlText kTestControls[] = {
     {kNameLabel, "&Name:"}, {kSecureCheck, "&Secure"}, {kModeGroup, "Mode"}, {kModeFirst, "&First"},
 };
-const KvResControlText kStandardButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"}};
+const KvResControlText kStandardButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"},
+                                              {0x3023, "< &Back"}, {0x3024, "&Next >"}, {0x3025, "Finish"}};
 const KvResDialog kDialogs[] = {
     {kTestDialog, "Connection", kTestControls, static_cast<int>(std::size(kTestControls))},
     {kPageA, "General"},

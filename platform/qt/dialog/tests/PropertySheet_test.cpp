@@ -118,6 +118,35 @@ TEST_F(PropertySheet, PageWithABadValueCannotBeLeftNorConfirmed) {
   EXPECT_EQ(0, advanced.inits);
 }
 
+TEST_F(PropertySheet, WizardStepsThroughCheckedPagesAndFinishes) {
+  CPropertySheet sheet("Options");
+  sheet.m_psh.dwFlags |= PSH_WIZARD;
+  sheet.AddPage(&general);
+  sheet.AddPage(&advanced);
+  std::vector<int> steps;
+  bool finishOffered = false;
+  KvWhenModal([&](QWidget* shown) {
+    EXPECT_FALSE(Button(shown, IDOK)->isVisible());
+    EXPECT_EQ("&Next >", Button(shown, ID_WIZNEXT)->text());
+    Retype(general.Edit(), "500");
+    QTest::mouseClick(Button(shown, ID_WIZNEXT), Qt::LeftButton);  // the bad value keeps the step
+    steps.push_back(sheet.GetActiveIndex());
+    Retype(general.Edit(), "50");
+    QTest::mouseClick(Button(shown, ID_WIZNEXT), Qt::LeftButton);
+    steps.push_back(sheet.GetActiveIndex());
+    sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+    finishOffered = Button(shown, ID_WIZFINISH)->isVisible() && !Button(shown, ID_WIZNEXT)->isVisible();
+    QTest::mouseClick(Button(shown, ID_WIZBACK), Qt::LeftButton);
+    steps.push_back(sheet.GetActiveIndex());
+    sheet.SetActivePage(1);
+    QTest::mouseClick(Button(shown, ID_WIZFINISH), Qt::LeftButton);
+  });
+  EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
+  EXPECT_EQ((std::vector<int>{0, 1, 0}), steps);
+  EXPECT_TRUE(finishOffered);
+  EXPECT_EQ(50, general.value);
+}
+
 TEST_F(PropertySheet, PagesOutliveTheSheetAndCanBeRemovedWhileShown) {
   {
     CPropertySheet sheet("Options", nullptr, 1);
