@@ -4,7 +4,6 @@
 #include "sqlnodes.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -107,24 +106,27 @@ Ast::~Ast()
     deleteChain(peer_);
 }
 
-// Deletes a chain and everything under it without recursion, so that a deep
-// tree cannot exhaust the stack.
+// Deletes a chain and everything under it without recursion and without
+// memory of its own (it runs in destructors): each node's children are
+// spliced in front of its peers before the node goes.
 void Ast::deleteChain(Ast* first)
 {
-    std::vector<Ast*> pending;
-    if (first)
-        pending.push_back(first);
-    while (!pending.empty()) {
-        Ast* node = pending.back();
-        pending.pop_back();
-        if (node->child_)
-            pending.push_back(node->child_);
-        if (node->peer_)
-            pending.push_back(node->peer_);
-        node->child_ = node->peer_ = nullptr;
-        node->prev_ = nullptr;
-        node->linkKind_ = 0;
-        delete node;
+    Ast* n = first;
+    while (n) {
+        if (Ast* children = n->child_) {
+            Ast* tail = children;
+            while (tail->peer_)
+                tail = tail->peer_;
+            tail->peer_ = n->peer_;
+            n->peer_ = children;
+            n->child_ = nullptr;
+        }
+        Ast* next = n->peer_;
+        n->peer_ = nullptr;
+        n->prev_ = nullptr;
+        n->linkKind_ = 0;
+        delete n;
+        n = next;
     }
 }
 

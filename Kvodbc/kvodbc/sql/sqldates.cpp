@@ -255,6 +255,7 @@ void translateDates(const SqlPsr& front, Ast* statement)
 
 int rewriteDateLiterals(SqlPsr&, char* buffer, int length, int size)
 {
+    sqlgram::resetAllocationFailures();
     sqlgram::ParseOptions options;
     options.start = StartLiteral;
     sqlgram::ParseResult parsed = sqlgram::runParse(buffer, length, options);

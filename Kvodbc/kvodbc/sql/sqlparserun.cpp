@@ -8,6 +8,7 @@
 #include "sqlmessages.h"
 #include "sqlnodes.h"
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -64,19 +65,39 @@ private:
     yyscan_t scanner_ = nullptr;
 };
 
+// The parser of this thread; null when it could not be built.
+SqlGrammar* threadParser(LexContext*& current)
+{
+    thread_local std::unique_ptr<SqlGrammar> parser;
+    if (!parser) {
+        try {
+            parser = std::make_unique<SqlGrammar>(current);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return parser.get();
+}
+
 ParseResult parseWith(LexContext& run, const std::string& input)
 {
     ParseResult result;
     Scanner scanner(run);
     sqlgram_yy_scan_bytes(input.data(), int(input.size()), scanner.get());
-    SqlGrammar parser(run);
-    int failed = parser.parse();
+    thread_local LexContext* current = nullptr;
+    SqlGrammar* parser = threadParser(current);
+    if (!parser)
+        throw std::bad_alloc();
+    current = &run;
+    int failed = parser->parse();
+    current = nullptr;
     if (failed || allocationFailed()) {
         drop(run.result);
         result.state = allocationFailed() ? 1 : 2;
-        result.errorText = allocationFailed() ? sqlmsg::text(sqlmsg::OutOfMemory) : run.errorText;
-        if (result.errorText.empty())
-            run.syntaxError(), result.errorText = run.errorText;
+        if (result.state == 2 && run.errorText.empty())
+            run.syntaxError();
+        if (result.state == 2)
+            result.errorText = run.errorText;
         return result;
     }
     result.tree = run.result.head;
@@ -93,7 +114,6 @@ ParseResult runParse(const char* text, int length, const ParseOptions& options)
         result.errorText = sqlmsg::text(sqlmsg::SyntaxErrorAtEnd);
         return result;
     }
-    resetAllocationFailures();
     LexContext run;
     run.rewrite = options.rewrite;
     // The rebuilt text already holds the parentheses of the first parse;
@@ -105,8 +125,7 @@ ParseResult runParse(const char* text, int length, const ParseOptions& options)
         input += ' ';
         return parseWith(run, input);
     } catch (const std::bad_alloc&) {
-        result.state = 1;
-        result.errorText = sqlmsg::text(sqlmsg::OutOfMemory);
+        result.state = 1; // the caller has the memory message
     } catch (const std::exception&) {
         result.state = 2;
         run.syntaxError();

@@ -4,14 +4,17 @@
 #include "sqlpsr.h"
 
 #include "ast.h"
+#include "languagelibrary.h"
 #include "sqldates.h"
 #include "sqlmessages.h"
 #include "sqlnodes.h"
+#include "sqlchain.h"
 #include "sqlparserun.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <vector>
 
 namespace {
@@ -101,7 +104,25 @@ bool isNoCollection(const std::string& name)
 
 } // namespace
 
-SqlPsr::SqlPsr(int mode) : mode_(mode >= 0 && mode <= 2 ? mode : 0), century_(currentCentury()) {}
+// The memory message, read from the catalogue while memory is there: when
+// it runs out, the text must not need any.
+static const char* memoryText()
+{
+    static char text[129];
+    static bool loaded = (LoadDriverString(sqlmsg::OutOfMemory, text, sizeof text), true);
+    (void)loaded;
+    return text;
+}
+
+SqlPsr::SqlPsr(int mode) : mode_(mode >= 0 && mode <= 2 ? mode : 0), century_(currentCentury())
+{
+    memoryText();
+}
+
+const char* SqlPsr::getErrorText() const
+{
+    return errorState_ == 1 ? memoryText() : errorText_.c_str();
+}
 
 SqlPsr::~SqlPsr()
 {
@@ -131,7 +152,9 @@ int SqlPsr::rawParse(int start, const char* text, int length, Ast** tree, bool r
     options.parenthesise = parenthesise_;
     sqlgram::ParseResult result = sqlgram::runParse(text, length, options);
     *tree = result.tree;
-    if (result.state != 0)
+    if (result.state == 1)
+        outOfMemory();
+    else if (result.state != 0)
         errorText_ = result.errorText;
     return result.state;
 }
@@ -186,6 +209,34 @@ void SqlPsr::translateStatement(Ast* statement, const StatementNodes& nodes)
 int SqlPsr::setBuffer(const char* text, int length)
 {
     clear();
+    sqlgram::resetAllocationFailures();
+    try {
+        fullParse(text, length);
+    } catch (const std::bad_alloc&) {
+        delete statements_;
+        statements_ = nullptr;
+        outOfMemory();
+    }
+    return errorState_;
+}
+
+// A node or text that could not be allocated fails the whole parse: no
+// statement goes out with part of its tree missing.
+void SqlPsr::outOfMemory()
+{
+    errorState_ = 1;
+    errorText_.clear();
+}
+
+bool SqlPsr::passesFailed()
+{
+    if (errorState_ == 0 && sqlgram::allocationFailed())
+        outOfMemory();
+    return errorState_ != 0;
+}
+
+void SqlPsr::fullParse(const char* text, int length)
+{
     errorState_ = rawParse(0, text, length, &statements_, false);
     std::vector<StatementNodes> nodes;
     for (int i = 0; errorState_ == 0 && i < numStmts(); ++i) {
@@ -202,13 +253,12 @@ int SqlPsr::setBuffer(const char* text, int length)
         }
         parameterCount_ = int16_t(markers);
     }
-    if (errorState_ == 0)
+    if (!passesFailed())
         errorState_ = rewritingParse(0, &statements_);
     if (errorState_ == 0 && hook_ && catalogControls_)
         hook_->quoteSpecialNames(*this, statements_);
-    if (errorState_ == 0 && !withinLengthLimit())
+    if (!passesFailed() && !withinLengthLimit())
         errorState_ = 2;
-    return errorState_;
 }
 
 bool SqlPsr::withinLengthLimit()
@@ -265,6 +315,19 @@ Ast* SqlPsr::removeStmt(int n)
 int SqlPsr::parseStatement(const char* text, int length, Ast** tree)
 {
     *tree = nullptr;
+    sqlgram::resetAllocationFailures();
+    try {
+        return statementParse(text, length, tree);
+    } catch (const std::bad_alloc&) {
+        delete *tree;
+        *tree = nullptr;
+        outOfMemory();
+        return errorState_;
+    }
+}
+
+int SqlPsr::statementParse(const char* text, int length, Ast** tree)
+{
     Ast* list = nullptr;
     int state = rawParse(0, text, length, &list, false);
     if (state != 0)
@@ -276,7 +339,15 @@ int SqlPsr::parseStatement(const char* text, int length, Ast** tree)
     if (statement->type() == sqlnode::StmtQuery)
         addQueryClauses(statement, nodes.qualifiedNames);
     sqldates::translateDates(*this, statement);
-    Ast* wrapper = new Ast(sqlnode::StatementList, statement, 1);
+    Ast* wrapper = sqlgram::newNode(sqlnode::StatementList, nullptr, 0, 1);
+    if (wrapper)
+        wrapper->appendNode(statement);
+    else
+        delete statement;
+    if (passesFailed()) {
+        delete wrapper;
+        return errorState_;
+    }
     state = rewritingParse(0, &wrapper);
     if (state == 0) {
         *tree = wrapper->removeNode(0);
@@ -288,14 +359,25 @@ int SqlPsr::parseStatement(const char* text, int length, Ast** tree)
 int SqlPsr::parseClause(int start, const char* text, int length, Ast** tree)
 {
     *tree = nullptr;
+    sqlgram::resetAllocationFailures();
     Ast* clause = nullptr;
-    int state = rawParse(start, text, length, &clause, false);
-    if (state != 0)
+    try {
+        int state = rawParse(start, text, length, &clause, false);
+        if (state != 0)
+            return state;
+        sqldates::translateDates(*this, clause);
+        if (passesFailed()) {
+            delete clause;
+            return errorState_;
+        }
+        state = rewritingParse(start, &clause);
+        *tree = clause;
         return state;
-    sqldates::translateDates(*this, clause);
-    state = rewritingParse(start, &clause);
-    *tree = clause;
-    return state;
+    } catch (const std::bad_alloc&) {
+        delete clause;
+        outOfMemory();
+        return errorState_;
+    }
 }
 
 int SqlPsr::getBuffSQL(char* buffer, int size) const
@@ -375,17 +457,17 @@ void SqlPsr::addQueryClauses(Ast* statement, const std::vector<Ast*>& names)
     }
     if (!hasClause(statement, sqlnode::ReadOnlyClause)) {
         if (fetchOnly_)
-            statement->appendNode(new Ast(sqlnode::ReadOnlyClause, std::string("FOR FETCH ONLY"), 1));
+            statement->appendNode(sqlgram::newNode(sqlnode::ReadOnlyClause, "FOR FETCH ONLY", 14, 1));
         else
             statement->setType(sqlnode::StmtUpdatableQuery);
     }
     if (optimizeRows_ >= 1 && !hasClause(statement, sqlnode::OptimizeClause)) {
-        Ast* clause = new Ast(sqlnode::OptimizeClause, static_cast<Ast*>(nullptr), 1);
-        clause->appendNode(new Ast(265, std::string("OPTIMIZE"), 1));
-        clause->appendNode(new Ast(268, std::string("FOR"), 1));
-        clause->appendNode(new Ast(sqlnode::OptimizeCount, std::to_string(optimizeRows_), 1));
-        clause->appendNode(new Ast(267, std::string("ROWS"), 1));
-        statement->appendNode(clause);
+        sqlgram::Chain clause = sqlgram::node(
+            sqlnode::OptimizeClause,
+            {sqlgram::single(sqlgram::newNode(265, "OPTIMIZE", 8, 1)), sqlgram::single(sqlgram::newNode(268, "FOR", 3, 1)),
+             sqlgram::single(sqlgram::newNode(sqlnode::OptimizeCount, std::to_string(optimizeRows_), 1)),
+             sqlgram::single(sqlgram::newNode(267, "ROWS", 4, 1))});
+        statement->appendNode(clause.head);
     }
 }
 
@@ -401,7 +483,7 @@ void SqlPsr::qualifyNames(Ast* statement)
         if (!name || name->numNodes() != 1)
             continue;
         name->setChildSpace(0, 0);
-        name->insertNode(new Ast(sqlnode::Slash, std::string("/"), 0), 0);
-        name->insertNode(new Ast(sqlnode::NamePart, defaultCollection_, 1), 0);
+        name->insertNode(sqlgram::newNode(sqlnode::Slash, "/", 1, 0), 0);
+        name->insertNode(sqlgram::newNode(sqlnode::NamePart, defaultCollection_, 1), 0);
     }
 }

@@ -44,7 +44,7 @@ public:
 
     int getBuffSQL(char* buffer, int size) const;
     int getNativeSql(char* buffer, int size);
-    const char* getErrorText() const { return errorText_.c_str(); }
+    const char* getErrorText() const;
     int errorState() const { return errorState_; }
     int parameterCount() const { return parameterCount_; }
 
@@ -82,6 +82,10 @@ public:
     static constexpr int kMaxStatementText = 32767;
 
 private:
+    void fullParse(const char* text, int length);
+    int statementParse(const char* text, int length, Ast** tree);
+    void outOfMemory();
+    bool passesFailed();
     int rawParse(int start, const char* text, int length, Ast** tree, bool rewrite);
     int rewritingParse(int start, Ast** tree);
     struct StatementNodes;

@@ -1,0 +1,74 @@
+// Memory that runs out at any single allocation of a parse: the front end
+// either gives the whole translation or fails with the memory message; it
+// never hands out a statement with part of its tree missing (a DELETE must
+// not lose its WHERE clause).
+#include "sqlpsr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// Allocations left before the next one fails; negative: never fail.
+thread_local long allocationsLeft = -1;
+
+void* allocate(std::size_t size)
+{
+    if (allocationsLeft == 0)
+        return nullptr;
+    if (allocationsLeft > 0)
+        --allocationsLeft;
+    return std::malloc(size ? size : 1);
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(SqlPsrMemory, ARunOutOfMemoryFailsTheParseAndNeverDropsPartOfTheTree)
+{
+    const std::string text = "DELETE FROM T WHERE A = 1 AND B IN (2, 3)";
+    const std::string whole = "DELETE FROM T WHERE ( A = 1 AND B IN ( 2, 3 ) )";
+    SqlPsr warmUp; // builds this thread's parser and reads the catalogue once
+    warmUp = text.c_str();
+    int failures = 0;
+    for (long n = 0; n < 400; ++n) {
+        SqlPsr front;
+        allocationsLeft = n;
+        front.setBuffer(text.data(), int(text.size()));
+        allocationsLeft = -1;
+        if (front.errorState() != 0) {
+            ++failures;
+            EXPECT_EQ(front.numStmts(), 0) << "allocation " << n;
+            EXPECT_STREQ(front.getErrorText(), "Memory allocation failure") << "allocation " << n;
+            continue;
+        }
+        char buffer[128];
+        front.getBuffSQL(buffer, sizeof buffer);
+        EXPECT_EQ(buffer, whole) << "allocation " << n;
+    }
+    EXPECT_GT(failures, 10); // the countdown did reach the parse
+}
