@@ -116,3 +116,10 @@ int32_t LoadDriverString(int32_t id, char* buffer, int32_t size)
     buffer[n] = '\0';
     return static_cast<int32_t>(n);
 }
+
+std::string LoadDriverText(int32_t id)
+{
+    char text[256];
+    LoadDriverString(id, text, sizeof text);
+    return text;
+}

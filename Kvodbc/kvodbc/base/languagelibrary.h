@@ -43,3 +43,5 @@ void SetLanguageLibrary(LanguageLibrary* library);
 // Copies the text of an id (at most size - 1 bytes, NUL-terminated) and
 // returns the bytes copied; an unknown id gives an empty text and 0.
 int32_t LoadDriverString(int32_t id, char* buffer, int32_t size);
+// The text of an id (at most 255 bytes); empty when the catalogue has none.
+std::string LoadDriverText(int32_t id);

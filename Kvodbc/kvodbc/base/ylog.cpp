@@ -8,6 +8,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 std::mutex& LogLock()
 {
@@ -15,6 +18,18 @@ std::mutex& LogLock()
     return lock;
 }
 std::atomic<uint8_t> g_categoryMask{0};
+
+// Trace files may hold what users typed: only their owner reads them.
+FILE* OpenTraceFile(const char* name, bool truncate)
+{
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "a");
+    if (!file)
+        ::close(fd);
+    return file;
+}
 } // namespace
 
 uint8_t YLog::CategoryMask() { return g_categoryMask.load(); }
@@ -52,7 +67,7 @@ bool YLog::Open(const char* name, int mode)
             return true;
         }
     }
-    FILE* file = std::fopen(name, mode == 1 ? "a" : "w");
+    FILE* file = OpenTraceFile(name, mode != 1);
     if (!file)
         return false;
     YString h0, h1, h2, h3;
@@ -71,7 +86,7 @@ bool YLog::Write(const void* handle, const char* sqlState, uint32_t classWord, c
     if (fileName_.Length() == 0)
         return false;
     std::lock_guard<std::mutex> lock(LogLock());
-    FILE* file = std::fopen(fileName_.Text(), "a");
+    FILE* file = OpenTraceFile(fileName_.Text(), false);
     if (!file)
         return false;
     char state[6] = "";

@@ -270,6 +270,7 @@ int32_t YXlate::Convert(iconv_t cd, const uint8_t* source, int32_t length, uint8
     }
     // Work buffer: every PC or host character fits in four bytes either way.
     std::vector<uint8_t> work(size_t(length) * 4 + 8);
+    std::unique_lock<std::mutex> converting(converterLock_);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(source));
     size_t inLeft = size_t(length);
@@ -281,6 +282,7 @@ int32_t YXlate::Convert(iconv_t cd, const uint8_t* source, int32_t length, uint8
         return 0;
     }
     iconv(cd, nullptr, nullptr, &out, &outLeft); // close an open shift
+    converting.unlock();
     size_t produced = work.size() - outLeft;
     if (stripShifts) {
         size_t kept = 0;

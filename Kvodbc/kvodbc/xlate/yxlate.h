@@ -8,6 +8,7 @@
 #include "ystring.h"
 
 #include <iconv.h>
+#include <mutex>
 
 // ODBC translation-library entry (SQLDataSourceToDriver / SQLDriverToDataSource).
 using YTranslateEntry = int (*)(uint32_t option, int16_t sqlType, void* in, int32_t inLength, void* out,
@@ -92,6 +93,9 @@ private:
     // or supply them around the same two converters.
     iconv_t toHost_;
     iconv_t toPc_;
+    // A converter keeps shift state between calls: one thread at a time
+    // (the default translator serves every connection of the process).
+    std::mutex converterLock_;
     bool convertersLoaded_ = false;
     bool showStatus_ = true;
     uint8_t pcToHost_[256];

@@ -1,0 +1,52 @@
+#include "exporthelpers.h"
+
+#include "connectionregistry.h"
+#include "driverstate.h"
+#include "livehandles.h"
+#include "yconnect.h"
+#include "yenv.h"
+#include "ystmt.h"
+
+#include <cstring>
+
+int32_t HdbcNumber(SQLHDBC hdbc)
+{
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(hdbc));
+}
+
+YConnect* ConnectionFor(SQLHDBC hdbc, bool clear)
+{
+    ConnectionRegistry* registry = DriverRegistry();
+    YConnect* connection = nullptr;
+    if (!registry || !registry->FindConnection(HdbcNumber(hdbc), &connection))
+        return nullptr;
+    if (clear)
+        connection->MakeCurrent();
+    else
+        connection->Env()->SetCurrentHandle(connection);
+    return connection;
+}
+
+YStmt* StatementFor(SQLHSTMT hstmt, bool clear)
+{
+    YStmt* statement = LiveStmt(hstmt);
+    if (!statement)
+        return nullptr;
+    if (clear)
+        statement->Env()->MakeCurrent(statement);
+    else
+        statement->Env()->SetCurrentHandle(statement);
+    if (statement->flags & YStmt::kBeforeTakeOver)
+        statement->Connection()->RefreshStatement(statement);
+    return statement;
+}
+
+std::string TextArgument(const SQLCHAR* text, SQLSMALLINT length)
+{
+    if (!text)
+        return {};
+    const char* p = reinterpret_cast<const char*>(text);
+    if (length == SQL_NTS)
+        return std::string(p, strnlen(p, 32767));
+    return length > 0 ? std::string(p, static_cast<size_t>(length)) : std::string();
+}

@@ -1,0 +1,288 @@
+#include "dm_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace dmtest {
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+namespace {
+
+std::string RunAndRead(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string SourceTop()
+{
+    return KV_SOURCE_DIR;
+}
+
+} // namespace
+
+bool KvHost::TakesParkedJobsOver()
+{
+    return ChecksPasswords();
+}
+
+bool KvHost::ChecksPasswords()
+{
+    static bool known = RunAndRead(ProgramFolder() + "kvhost 2>&1").find("--user") != std::string::npos;
+    return known;
+}
+
+KvHost::KvHost(const std::vector<std::string>& users, const std::vector<std::string>& extra)
+{
+    char pattern[] = "/tmp/kvodbc_dm_XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    folder_ = pattern;
+    std::vector<std::string> args = {ProgramFolder() + "kvhost", "--data", folder_};
+    if (ChecksPasswords())
+        for (const std::string& u : users) {
+            args.push_back("--user");
+            args.push_back(u);
+        }
+    if (ChecksPasswords())
+        args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    // An orphaned stand-in must not hold the test runner's output open.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    size_t colon = line.rfind(':');
+    if (colon != std::string::npos)
+        port_ = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
+}
+
+KvHost::~KvHost()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (!folder_.empty())
+        std::filesystem::remove_all(folder_);
+}
+
+void KvHost::Stop()
+{
+    if (pid_ > 0)
+        kill(pid_, SIGSTOP);
+}
+
+void KvHost::Kill()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+DriverEnvironment& DriverEnvironment::Get()
+{
+    static DriverEnvironment* environment = [] {
+        auto* made = new DriverEnvironment;
+        std::atexit([] { delete Get().host_; });
+        return made;
+    }();
+    return *environment;
+}
+
+DriverEnvironment::DriverEnvironment()
+{
+    char pattern[] = "/tmp/kvodbc_ini_XXXXXX";
+    folder_ = mkdtemp(pattern) ? pattern : "";
+    setenv("ODBCSYSINI", folder_.c_str(), 1);
+    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
+    host_ = new KvHost({std::string(kUser) + ":" + kPassword, std::string(kOtherUser) + ":" + kBracePassword});
+    std::string port = "Port=" + std::to_string(host_->port());
+    Register("KVTEST", {"ConnectionType=TCP/IP", "System=127.0.0.1", port, "OptimizedConnectionLimit=2"});
+    Register("KVLIMIT1", {"ConnectionType=TCP/IP", "System=127.0.0.1", port, "OptimizedConnectionLimit=1"});
+    Register("KVNOPARK", {"ConnectionType=TCP/IP", "System=127.0.0.1", port});
+    Register("KVNOTYPE", {"System=127.0.0.1", port});
+}
+
+void DriverEnvironment::Register(const std::string& dsn, const std::vector<std::string>& pairs)
+{
+    std::string command = SourceTop() + "/tools/kvodbc-register.sh '" + folder_ + "' '" + ProgramFolder() +
+                          "KVODBC.so' '" + dsn + "'";
+    for (const std::string& p : pairs)
+        command += " '" + p + "'";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "registering %s failed\n", dsn.c_str());
+}
+
+std::string DriverEnvironment::IniValue(const std::string& file, const std::string& section, const std::string& key)
+{
+    std::ifstream in(folder_ + "/" + file);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[')
+            current = line.substr(1, line.find(']') - 1);
+        else if (current == section && line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+        else if (current == section && line.rfind(key + " =", 0) == 0)
+            return line.substr(line.find('=') + 1 + (line.find("= ") != std::string::npos));
+    }
+    return "";
+}
+
+Connection::Connection()
+{
+    DriverEnvironment::Get();
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC2), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+}
+
+Connection::~Connection()
+{
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+SQLRETURN Connection::Connect(const std::string& dsn, const std::string& user, const std::string& password)
+{
+    return SQLConnect(dbc_, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)user.c_str(), SQL_NTS,
+                      (SQLCHAR*)password.c_str(), SQL_NTS);
+}
+
+SQLRETURN Connection::DriverConnect(const std::string& in, std::string* out, SQLUSMALLINT completion,
+                                    SQLSMALLINT outMax)
+{
+    std::vector<SQLCHAR> buffer(static_cast<size_t>(std::max<SQLSMALLINT>(outMax, 1)));
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)in.c_str(), SQL_NTS, buffer.data(), outMax, &length,
+                                    completion);
+    if (out)
+        *out = reinterpret_cast<char*>(buffer.data());
+    return rc;
+}
+
+std::vector<Diagnostic> Connection::DiagRecs()
+{
+    std::vector<Diagnostic> out;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLCHAR state[6] = "", text[1024] = "";
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_DBC, dbc_, i, state, &native, text, sizeof text, &length);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        out.push_back({reinterpret_cast<char*>(state), native, reinterpret_cast<char*>(text)});
+    }
+    return out;
+}
+
+std::vector<Diagnostic> Connection::Errors()
+{
+    std::vector<Diagnostic> out;
+    for (;;) {
+        SQLCHAR state[6] = "", text[1024] = "";
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLError(SQL_NULL_HENV, dbc_, SQL_NULL_HSTMT, state, &native, text, sizeof text, &length);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        out.push_back({reinterpret_cast<char*>(state), native, reinterpret_cast<char*>(text)});
+    }
+    return out;
+}
+
+namespace {
+
+using StatusFunction = int32_t (*)(uint16_t, int16_t*, int16_t*, const char*);
+
+// The module the Driver Manager loaded; nothing when it is not loaded (yet).
+int32_t CallLoadedDriver(uint16_t type, int16_t* active, int16_t* parked, const char* dataSource)
+{
+    void* module = dlopen((ProgramFolder() + "KVODBC.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!module)
+        return -99;
+    auto status = reinterpret_cast<StatusFunction>(dlsym(module, "KVODBCStatus"));
+    int32_t result = status ? status(type, active, parked, dataSource) : -99;
+    dlclose(module);
+    return result;
+}
+
+} // namespace
+
+int32_t StatusCall(uint16_t type, const char* dataSource)
+{
+    int16_t active = 0, parked = 0;
+    return CallLoadedDriver(type, &active, &parked, dataSource);
+}
+
+DriverStatus Status(const char* dataSource)
+{
+    DriverStatus s;
+    CallLoadedDriver(0, &s.active, &s.parked, dataSource);
+    return s;
+}
+
+int EstablishedTo(uint16_t port)
+{
+    std::ifstream tcp("/proc/net/tcp");
+    std::string line;
+    std::getline(tcp, line);
+    int n = 0;
+    while (std::getline(tcp, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        unsigned localPort = std::stoul(local.substr(local.find(':') + 1), nullptr, 16);
+        if (localPort == port && state == "01")
+            ++n;
+    }
+    return n;
+}
+
+} // namespace dmtest
