@@ -16,10 +16,14 @@ KvlMessageDialog::KvlMessageDialog(const CStringArray& messages, const char* cap
       m_detail(KvControl<QPlainTextEdit>(this, IDC_MESSAGE_DETAIL)) {
   resize(412, 439);
   m_detail->setReadOnly(true);
+  auto* messagesLabel = KvControl<QLabel>(this, IDC_MESSAGES_LABEL);
+  messagesLabel->setBuddy(m_list);  // the label's mnemonic moves to the list
+  auto* detailLabel = KvControl<QLabel>(this, IDC_DETAIL_LABEL);
+  detailLabel->setBuddy(m_detail);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(KvControl<QLabel>(this, IDC_MESSAGES_LABEL));
+  layout->addWidget(messagesLabel);
   layout->addWidget(m_list, 1);
-  layout->addWidget(KvControl<QLabel>(this, IDC_DETAIL_LABEL));
+  layout->addWidget(detailLabel);
   layout->addWidget(m_detail, 2);
   layout->addLayout(KvButtonRow(this, {IDCANCEL}));
   connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeIdcMessageList(); });

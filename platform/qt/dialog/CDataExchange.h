@@ -3,6 +3,7 @@
 // DDX_ helpers move a value either way, the DDV_ helpers check a saved value.
 // A failed check shows its message, puts the focus on the control and ends
 // the exchange (UpdateData returns FALSE).
+#include "KvDialogExport.h"
 #include "KvWinTypes.h"
 
 #include <QString>
@@ -20,10 +21,10 @@ enum : unsigned {
   KV_IDP_PARSE_STRING_SIZE = 0xF114, // %1: the most characters
 };
 
-class CDataExchange {
+class KV_DIALOG_EXPORT CDataExchange {
 public:
   // Thrown by Fail to end the exchange; UpdateData catches it.
-  struct Failure {};
+  struct KV_DIALOG_EXPORT Failure {};
 
   CDataExchange(KvDialogCore* dialog, BOOL bSaveAndValidate);
 
@@ -44,7 +45,8 @@ public:
 
 // How a failed check is shown: by default a warning box over the window.
 using KvDataExchangeMessageFn = void (*)(QWidget* window, const QString& text);
-void KvSetDataExchangeMessageHandler(KvDataExchangeMessageFn handler);  // null: the default
+// null: the default.
+KV_DIALOG_EXPORT void KvSetDataExchangeMessageHandler(KvDataExchangeMessageFn handler);
 
 // The suite's byte strings (UTF-8), exchanged through QString.
 template <class S>
@@ -52,45 +54,46 @@ concept KvByteString = std::constructible_from<S, const char*> && std::convertib
                        !std::same_as<S, QString>;
 
 // Text of edits, labels, buttons and combo boxes.
-void DDX_Text(CDataExchange* pDX, int nIDC, QString& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, unsigned& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+KV_DIALOG_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, QString& value);
+KV_DIALOG_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+KV_DIALOG_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, unsigned& value);
+KV_DIALOG_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
+KV_DIALOG_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 // A check box: 0 clear, 1 ticked, 2 indeterminate.
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+KV_DIALOG_EXPORT void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // A radio group, named by its first button: the index of the ticked button,
 // -1 for none. The group is the buttons' QButtonGroup, else the radio
 // buttons beside the first one (same parent) from it onwards.
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+KV_DIALOG_EXPORT void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 // Combo boxes: the selected index (-1 none); the text (loading an editable
 // box sets its text, a list selects the first entry that begins with it);
 // the exact entry (ignoring case).
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
-void DDX_CBString(CDataExchange* pDX, int nIDC, QString& value);
-void DDX_CBStringExact(CDataExchange* pDX, int nIDC, QString& value);
+KV_DIALOG_EXPORT void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+KV_DIALOG_EXPORT void DDX_CBString(CDataExchange* pDX, int nIDC, QString& value);
+KV_DIALOG_EXPORT void DDX_CBStringExact(CDataExchange* pDX, int nIDC, QString& value);
 // List boxes (QListWidget): the selected row, its text, the exact entry.
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
-void DDX_LBString(CDataExchange* pDX, int nIDC, QString& value);
-void DDX_LBStringExact(CDataExchange* pDX, int nIDC, QString& value);
+KV_DIALOG_EXPORT void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+KV_DIALOG_EXPORT void DDX_LBString(CDataExchange* pDX, int nIDC, QString& value);
+KV_DIALOG_EXPORT void DDX_LBStringExact(CDataExchange* pDX, int nIDC, QString& value);
 
 // Loading limits the edit to nChars; saving refuses a longer value.
-void DDV_MaxChars(CDataExchange* pDX, const QString& value, int nChars);
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
-void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal);
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
+KV_DIALOG_EXPORT void DDV_MaxChars(CDataExchange* pDX, const QString& value, int nChars);
+KV_DIALOG_EXPORT void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+KV_DIALOG_EXPORT void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal);
+KV_DIALOG_EXPORT void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
+KV_DIALOG_EXPORT void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
 
 // Attaches a member pointer to the control of that id (which must be a W).
-QWidget* KvExchangeControl(CDataExchange* pDX, int nIDC, const char* className);
+KV_DIALOG_EXPORT QWidget* KvExchangeControl(CDataExchange* pDX, int nIDC, const char* className);
 template <class W>
 void DDX_Control(CDataExchange* pDX, int nIDC, W*& control) {
   control = static_cast<W*>(KvExchangeControl(pDX, nIDC, W::staticMetaObject.className()));
 }
 
 namespace KvDataExchangeDetail {
+using TextExchange = void (*)(CDataExchange*, int, QString&);
 template <KvByteString S>
-void ExchangeBytes(CDataExchange* pDX, S& value, void (*exchange)(CDataExchange*, int, QString&), int nIDC) {
+void ExchangeBytes(CDataExchange* pDX, S& value, TextExchange exchange, int nIDC) {
   QString text = QString::fromUtf8(static_cast<const char*>(value));
   exchange(pDX, nIDC, text);
   if (pDX->m_bSaveAndValidate) value = S(text.toUtf8().constData());
@@ -99,19 +102,19 @@ void ExchangeBytes(CDataExchange* pDX, S& value, void (*exchange)(CDataExchange*
 
 template <KvByteString S>
 void DDX_Text(CDataExchange* pDX, int nIDC, S& value) {
-  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<void (*)(CDataExchange*, int, QString&)>(&DDX_Text), nIDC);
+  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<KvDataExchangeDetail::TextExchange>(&DDX_Text), nIDC);
 }
 template <KvByteString S>
 void DDX_CBString(CDataExchange* pDX, int nIDC, S& value) {
-  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<void (*)(CDataExchange*, int, QString&)>(&DDX_CBString), nIDC);
+  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<KvDataExchangeDetail::TextExchange>(&DDX_CBString), nIDC);
 }
 template <KvByteString S>
 void DDX_CBStringExact(CDataExchange* pDX, int nIDC, S& value) {
-  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<void (*)(CDataExchange*, int, QString&)>(&DDX_CBStringExact), nIDC);
+  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<KvDataExchangeDetail::TextExchange>(&DDX_CBStringExact), nIDC);
 }
 template <KvByteString S>
 void DDX_LBString(CDataExchange* pDX, int nIDC, S& value) {
-  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<void (*)(CDataExchange*, int, QString&)>(&DDX_LBString), nIDC);
+  KvDataExchangeDetail::ExchangeBytes(pDX, value, static_cast<KvDataExchangeDetail::TextExchange>(&DDX_LBString), nIDC);
 }
 template <KvByteString S>
 void DDV_MaxChars(CDataExchange* pDX, const S& value, int nChars) {

@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-class CDialog : public QDialog, public KvDialogCore {
+class KV_DIALOG_EXPORT CDialog : public QDialog, public KvDialogCore {
 public:
   explicit CDialog(UINT nIDTemplate, QWidget* pParentWnd = nullptr);
 

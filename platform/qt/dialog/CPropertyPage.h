@@ -18,7 +18,7 @@ struct PROPSHEETPAGE {
   const char* pszTitle = nullptr;
 };
 
-class CPropertyPage : public QWidget, public KvDialogCore {
+class KV_DIALOG_EXPORT CPropertyPage : public QWidget, public KvDialogCore {
 public:
   // The tab shows string nIDCaption, else the template's caption.
   explicit CPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0);

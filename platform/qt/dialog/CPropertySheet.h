@@ -23,7 +23,7 @@ struct PROPSHEETHEADER {
   UINT nStartPage = 0;
 };
 
-class CPropertySheet : public QDialog, public KvDialogCore {
+class KV_DIALOG_EXPORT CPropertySheet : public QDialog, public KvDialogCore {
 public:
   // The caption is string nIDCaption of the text source, or the text given.
   explicit CPropertySheet(UINT nIDCaption, QWidget* pParentWnd = nullptr, UINT iSelectPage = 0);

@@ -3,6 +3,7 @@
 // pages, forms): the template id, data exchange, finding a control by id,
 // the texts from a text source, and the command and notification hooks that
 // window messages reach.
+#include "KvDialogExport.h"
 #include "KvWinTypes.h"
 
 #include <QString>
@@ -24,9 +25,9 @@ W* KvControl(QWidget* parent, int id) {
 }
 
 // A row of push buttons with those ids, centred; the first is the default.
-QHBoxLayout* KvButtonRow(QWidget* parent, std::initializer_list<int> ids);
+KV_DIALOG_EXPORT QHBoxLayout* KvButtonRow(QWidget* parent, std::initializer_list<int> ids);
 
-class KvDialogCore {
+class KV_DIALOG_EXPORT KvDialogCore {
 public:
   KvDialogCore(QWidget* window, unsigned templateId);
   virtual ~KvDialogCore() = default;
