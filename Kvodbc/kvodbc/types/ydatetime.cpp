@@ -660,12 +660,17 @@ YSqlTimestampStruct YDTime::CValue() const
             clock_.Microseconds() * 1000};
 }
 
-int YDTime::GetCDate(YSqlDateStruct* value) const { return YDateTimeToC(CValue(), SqlType(), 9, value); }
-int YDTime::GetCTime(YSqlTimeStruct* value) const { return YDateTimeToC(CValue(), SqlType(), 10, value); }
-int YDTime::GetCTimeStamp(YSqlTimestampStruct* value) const
+int YDTime::ToC(int16_t cType, void* out) const
 {
-    return YDateTimeToC(CValue(), SqlType(), 11, value);
+    // The ODBC structures hold the year in 16 bits; later years would wrap to a wrong date.
+    if (cType != 10 && calendar_.Year() > INT16_MAX)
+        return kGetDateTimeOverflow;
+    return YDateTimeToC(CValue(), SqlType(), cType, out);
 }
+
+int YDTime::GetCDate(YSqlDateStruct* value) const { return ToC(9, value); }
+int YDTime::GetCTime(YSqlTimeStruct* value) const { return ToC(10, value); }
+int YDTime::GetCTimeStamp(YSqlTimestampStruct* value) const { return ToC(11, value); }
 
 // ---- the classes ----------------------------------------------------------------------
 

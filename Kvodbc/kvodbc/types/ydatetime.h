@@ -111,6 +111,8 @@ public:
     int GetCNumber(double*) const override { return kGetNotSupported; }
     // The value in the form of the ODBC timestamp structure.
     YSqlTimestampStruct CValue() const;
+    // The value into the ODBC date, time or timestamp structure (cType 9, 10 or 11).
+    int ToC(int16_t cType, void* out) const;
 
     void SetFormat(int kind);
     bool SetDate(int year, int month, int day) { return calendar_.SetDate(year, month, day); }

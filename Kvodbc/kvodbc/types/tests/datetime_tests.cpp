@@ -180,6 +180,12 @@ TEST(OdbcStructureTest, StructuresAndConversions)
     EXPECT_EQ(t.minute, 30);
     YShort notDate;
     EXPECT_EQ(notDate.GetCDate(&d), kGetNotSupported);
+    // A year the 16-bit ODBC year cannot hold is an overflow, not a wrapped date.
+    YDate far;
+    ASSERT_TRUE(far.SetDouble(11968267)); // 1 January 32768
+    EXPECT_EQ(far.GetCDate(&d), kGetDateTimeOverflow);
+    YSqlTimestampStruct farStamp;
+    EXPECT_EQ(far.GetCTimeStamp(&farStamp), kGetDateTimeOverflow);
 
     YAscii textSource(20, nullptr, false, true);
     textSource.SetString("1999-12-31");
