@@ -107,26 +107,26 @@ Ast::~Ast()
 }
 
 // Deletes a chain and everything under it without recursion and without
-// memory of its own (it runs in destructors): each node's children are
-// spliced in front of its peers before the node goes.
+// memory of its own (it runs in destructors): the nodes still to delete are
+// stacked through their own prev links, which nobody reads any more.
 void Ast::deleteChain(Ast* first)
 {
-    Ast* n = first;
-    while (n) {
-        if (Ast* children = n->child_) {
-            Ast* tail = children;
-            while (tail->peer_)
-                tail = tail->peer_;
-            tail->peer_ = n->peer_;
-            n->peer_ = children;
-            n->child_ = nullptr;
-        }
-        Ast* next = n->peer_;
-        n->peer_ = nullptr;
-        n->prev_ = nullptr;
+    Ast* pending = nullptr;
+    auto push = [&pending](Ast* n) {
+        n->prev_ = pending;
+        pending = n;
+    };
+    if (first)
+        push(first);
+    while (Ast* n = pending) {
+        pending = n->prev_;
+        if (n->child_)
+            push(n->child_);
+        if (n->peer_)
+            push(n->peer_);
+        n->child_ = n->peer_ = n->prev_ = nullptr;
         n->linkKind_ = 0;
         delete n;
-        n = next;
     }
 }
 

@@ -14,10 +14,12 @@
 
 typedef void* yyscan_t;
 int sqlgram_lex(sqlgram::Chain* value, yyscan_t scanner);
-int sqlgram_yylex_init_extra(sqlgram::LexContext* extra, yyscan_t* scanner);
+int sqlgram_yylex_init(yyscan_t* scanner);
 int sqlgram_yylex_destroy(yyscan_t scanner);
+void sqlgram_yyset_extra(sqlgram::LexContext* extra, yyscan_t scanner);
 struct yy_buffer_state;
-yy_buffer_state* sqlgram_yy_scan_bytes(const char* bytes, int length, yyscan_t scanner);
+yy_buffer_state* sqlgram_yy_scan_buffer(char* base, size_t size, yyscan_t scanner);
+void sqlgram_yy_delete_buffer(yy_buffer_state* buffer, yyscan_t scanner);
 
 namespace sqlgram {
 
@@ -47,22 +49,44 @@ int entryToken(int start)
     }
 }
 
-// The scanner of one run, freed whatever way the run ends.
-class Scanner {
-public:
-    explicit Scanner(LexContext& run)
-    {
-        if (sqlgram_yylex_init_extra(&run, &scanner_) != 0)
-            throw std::bad_alloc();
-        run.scanner = scanner_;
+// The scanner of this thread, made on its first parse.
+yyscan_t threadScanner()
+{
+    struct Holder {
+        yyscan_t scanner = nullptr;
+        ~Holder()
+        {
+            if (scanner)
+                sqlgram_yylex_destroy(scanner);
+        }
+    };
+    thread_local Holder holder;
+    if (!holder.scanner && sqlgram_yylex_init(&holder.scanner) != 0) {
+        holder.scanner = nullptr;
+        throw std::bad_alloc();
     }
-    ~Scanner() { sqlgram_yylex_destroy(scanner_); }
-    Scanner(const Scanner&) = delete;
-    Scanner& operator=(const Scanner&) = delete;
-    yyscan_t get() const { return scanner_; }
+    return holder.scanner;
+}
+
+// The scanner reading one run's text (which ends in two NUL bytes, as the
+// scanner wants them) in place; the buffer goes whatever way the run ends.
+class ScannedText {
+public:
+    ScannedText(LexContext& run, std::string& text) : scanner_(threadScanner())
+    {
+        sqlgram_yyset_extra(&run, scanner_);
+        run.scanner = scanner_;
+        buffer_ = sqlgram_yy_scan_buffer(text.data(), text.size(), scanner_);
+        if (!buffer_)
+            throw std::bad_alloc();
+    }
+    ~ScannedText() { sqlgram_yy_delete_buffer(buffer_, scanner_); }
+    ScannedText(const ScannedText&) = delete;
+    ScannedText& operator=(const ScannedText&) = delete;
 
 private:
-    yyscan_t scanner_ = nullptr;
+    yyscan_t scanner_;
+    yy_buffer_state* buffer_ = nullptr;
 };
 
 // The parser of this thread; null when it could not be built.
@@ -79,11 +103,10 @@ SqlGrammar* threadParser(LexContext*& current)
     return parser.get();
 }
 
-ParseResult parseWith(LexContext& run, const std::string& input)
+ParseResult parseWith(LexContext& run, std::string& input)
 {
     ParseResult result;
-    Scanner scanner(run);
-    sqlgram_yy_scan_bytes(input.data(), int(input.size()), scanner.get());
+    ScannedText scanned(run, input);
     thread_local LexContext* current = nullptr;
     SqlGrammar* parser = threadParser(current);
     if (!parser)
@@ -121,8 +144,10 @@ ParseResult runParse(const char* text, int length, const ParseOptions& options)
     run.parenthesise = options.parenthesise && !options.rewrite;
     run.entry = entryToken(options.start);
     try {
-        std::string input(text, size_t(length));
-        input += ' ';
+        std::string input;
+        input.reserve(size_t(length) + 3);
+        input.append(text, size_t(length));
+        input.append(" \0\0", 3); // one blank, and the scanner's two end bytes
         return parseWith(run, input);
     } catch (const std::bad_alloc&) {
         result.state = 1; // the caller has the memory message
