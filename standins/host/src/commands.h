@@ -53,6 +53,13 @@ void closeCursor(Job& job, Request& request, ReplyMessage& reply);
 void commitWork(Job& job, Request& request, ReplyMessage& reply);
 void rollbackWork(Job& job, Request& request, ReplyMessage& reply);
 
+// The host column of an upper-case declared SQL type such as DECIMAL(9,2).
+Column declaredColumn(const std::string& name, const std::string& declaredType);
+// The host column of result column `i` of an SQLite statement.
+Column describeColumn(sqlite3_stmt* stmt, int i);
+// A row of an SQLite statement's current result row.
+Row statementRow(sqlite3_stmt* stmt, size_t columns);
+
 // The parse-tree exchange (parse_exchange.cpp).
 void parseTreeRequest(Job& job, Request& request, ReplyMessage& reply);
 

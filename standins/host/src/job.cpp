@@ -52,8 +52,9 @@ sqlite3* Job::database()
     std::string collection = defaultCollection();
     bool home = !collection.empty() && store_.exists(collection);
     std::string wanted = home ? collection : std::string();
-    // The connection follows the default collection while no statement holds it.
-    if (db_ && wanted != mainLibrary_ && statements.empty()) {
+    // The connection follows the default collection while no statement or
+    // uncommitted work holds it.
+    if (db_ && wanted != mainLibrary_ && statements.empty() && sqlite3_get_autocommit(db_)) {
         sqlite3_close(db_);
         db_ = nullptr;
         attached_.clear();
@@ -143,6 +144,27 @@ void Job::resetSession()
     parseExchange = {};
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Job::holdsWork() const
+{
+    const char* name = KvoTextById(kvotext::ValueAutoCommit);
+    auto it = name ? values.find(upper(name)) : values.end();
+    return it != values.end() && it->second.kind != ServerValue::Text && it->second.number == 0;
+}
+
+void Job::beginHeldWork()
+{
+    // SQLite transactions are serialisable, so each commitment level the
+    // client may set gets at least the isolation it asked for.
+    if (holdsWork() && db_ && sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+}
+
+void Job::settleHeldWork()
+{
+    if (!holdsWork() && db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)

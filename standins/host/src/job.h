@@ -112,6 +112,13 @@ public:
     // creates or alters, when it does; taking it clears it.
     std::pair<std::string, std::string> takeChangedTable();
     void resetSession();
+    // Whether the client turned automatic commit off: changes then wait in
+    // a transaction for commit or rollback.
+    bool holdsWork() const;
+    // Opens the transaction that held work goes into, when none is open.
+    void beginHeldWork();
+    // Commits held work when automatic commit was turned back on.
+    void settleHeldWork();
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};

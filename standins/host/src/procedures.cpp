@@ -19,13 +19,16 @@ ProcedureHandler findProcedure(const std::string& upperName)
             return handler;
     }
     // The host's own demo of the parse-tree exchange.
-    return upperName == "SP_PARSE_SQL" ? parseSqlDemo : nullptr;
+    if (upperName == "SP_PARSE_SQL")
+        return parseSqlDemo;
+    return findDemoProcedure(upperName);
 }
 
 void callProcedure(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
     ProcedureCall call;
+    call.kind = request.kind;
     // Kinds 24 and 28 carry their option word ahead of the names.
     if (request.kind != kCmdStoredProc)
         call.option = r.u16();

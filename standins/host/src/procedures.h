@@ -14,7 +14,8 @@ struct ProcedureCall {
     std::string database;
     std::string collection;
     std::string name;  // upper case
-    uint16_t option = 0;
+    uint16_t kind = 12;    // 12 call, 24 extended call, 28 prepare
+    uint16_t option = 0;   // the server statement number of kinds 24 and 28
     std::vector<std::pair<std::string, std::optional<std::string>>> parameters;  // name, value or null
 };
 
@@ -30,6 +31,10 @@ void listLibraries(Job& job, const ProcedureCall& call, uint32_t request, ReplyM
 
 // SP_PARSE_SQL: hands its parameters to the client to parse (parse_exchange.cpp).
 void parseSqlDemo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
+// The demo procedures over library KVDEMO (demo_procedures.cpp); null when
+// the name is not one of them.
+ProcedureHandler findDemoProcedure(const std::string& upperName);
 
 // Kinds 12, 24 and 28.
 void callProcedure(Job& job, Request& request, ReplyMessage& reply);

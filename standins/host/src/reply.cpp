@@ -1,5 +1,7 @@
 #include "reply.h"
 
+#include "sql_errors.h"
+
 namespace kvhost {
 
 void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body)
@@ -169,7 +171,7 @@ void ReplyMessage::sqlMessages(uint32_t request, const std::vector<SqlMessage>& 
         w.fill(4, 0);
         w.fill(11, 0);
         w.fixed(text_.toHost(m.sqlstate), 5, 0x40);
-        w.fill(7, 0x40);
+        w.fixed(text_.toHost(sqlMessageId(m.sqlcode)), 7, 0x40);
         w.counted(text_.toHost(m.text));
     }
     item(kItemSqlMessages, request, body, w.lengthsFit());

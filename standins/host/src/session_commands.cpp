@@ -171,6 +171,7 @@ void setValue(Job& job, Request& request, ReplyMessage& reply)
         v.width = static_cast<uint16_t>(n);
     }
     job.values[name] = v;
+    job.settleHeldWork();
     replySqlOk(reply, request.number);
 }
 

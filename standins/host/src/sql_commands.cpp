@@ -1,4 +1,6 @@
 #include "commands.h"
+#include "dialect.h"
+#include "sql_errors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,39 +14,11 @@ constexpr uint32_t kMaxFetchRows = 65535;
 // The longest record a host table can have.
 constexpr size_t kMaxRecordLength = 32766;
 
-struct SqlError {
-    int32_t sqlcode;
-    const char* state;
-};
-
-SqlError mapError(const std::string& message)
+// The host's error for what SQLite reported, in the host's words.
+void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
 {
-    auto has = [&](const char* s) { return message.find(s) != std::string::npos; };
-    if (has("no such table") || has("no such view"))
-        return {-204, "42704"};
-    if (has("no such column"))
-        return {-206, "42703"};
-    if (has("syntax error") || has("incomplete input") || has("unrecognized token"))
-        return {-104, "42601"};
-    if (has("UNIQUE constraint"))
-        return {-803, "23505"};
-    if (has("NOT NULL constraint"))
-        return {-407, "23502"};
-    if (has("already exists"))
-        return {-601, "42710"};
-    if (has("not authorized"))
-        return {-204, "42704"};
-    return {-901, "58004"};
-}
-
-void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job* job = nullptr)
-{
-    std::string message = db ? sqlite3_errmsg(db) : "Database not available";
-    SqlError e = mapError(message);
-    if (job && message.find("not authorized") != std::string::npos)
-        message = "Collection " + (job->defaultCollection().empty() ? std::string("*LIBL") : job->defaultCollection()) +
-                  " not found for an unqualified name.";
-    replySqlError(reply, number, e.sqlcode, e.state, message);
+    HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
+    replySqlError(reply, number, e.sqlcode, e.state, e.text);
 }
 
 // Number inside "NAME(p,s)" of a declared type.
@@ -63,7 +37,8 @@ void declaredSize(const std::string& decl, int& first, int& second)
 // too long rather than wrapping round to a small one.
 uint16_t lengthWord(int declared) { return static_cast<uint16_t>(std::min(declared, 0xFFFF)); }
 
-// The host column of a declared type.
+} // namespace
+
 Column declaredColumn(const std::string& name, const std::string& decl)
 {
     Column c;
@@ -116,12 +91,13 @@ Column declaredColumn(const std::string& name, const std::string& decl)
     return c;
 }
 
-// The host column that describes a result column, from its declared type.
 Column describeColumn(sqlite3_stmt* stmt, int i)
 {
     const char* declared = sqlite3_column_decltype(stmt, i);
     return declaredColumn(sqlite3_column_name(stmt, i), upper(declared ? declared : ""));
 }
+
+namespace {
 
 // Bytes of one row of the columns in a row item: its length word, null
 // indicators and every value at its full width.
@@ -187,7 +163,7 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
         sqlite3_exec(db, "ROLLBACK TO kvhost_table_change", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "RELEASE kvhost_table_change", nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE)
-        replySqlite(reply, request, db);
+        replySqlite(reply, request, db, job);
     else if (!keep)
         replyRowTooLong(reply, request, "Row of table " + statement.changedTable.second, length, kMaxRecordLength);
     sqlite3_reset(statement.stmt);
@@ -210,6 +186,18 @@ Value columnValue(sqlite3_stmt* stmt, int i)
     }
     }
 }
+
+} // namespace
+
+Row statementRow(sqlite3_stmt* stmt, size_t columns)
+{
+    Row row;
+    for (size_t i = 0; i < columns; ++i)
+        row.push_back(columnValue(stmt, static_cast<int>(i)));
+    return row;
+}
+
+namespace {
 
 bool bindValue(sqlite3_stmt* stmt, int index, const Value& v)
 {
@@ -314,8 +302,10 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement statement;
     const char* tail = nullptr;
     job.takeChangedTable();
-    if (!db || sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement.stmt, &tail) != SQLITE_OK) {
-        replySqlite(reply, request.number, db, &job);
+    std::string sqliteText = toSqliteDialect(text);
+    if (!db || sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()), &statement.stmt, &tail) !=
+                   SQLITE_OK) {
+        replySqlite(reply, request.number, db, job);
         return;
     }
     statement.changedTable = job.takeChangedTable();
@@ -383,6 +373,8 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     if (!statement)
         return;
     statement->parameters = parameters;
+    job.database();
+    job.beginHeldWork();
     sqlite3_reset(statement->stmt);
     sqlite3_clear_bindings(statement->stmt);
     if (r.remaining() > 0 && !bindRow(job, r, parameters, statement->stmt)) {
@@ -409,7 +401,8 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -501, "24501", "Cursor " + std::to_string(number) + " not open.");
         return;
     }
-    if (count == 0)
+    // The single-row fetch asks with a count of -1: one row a request.
+    if (count == 0 || count == 0xFFFFFFFFu)
         count = 1;
     if (count > kMaxFetchRows)
         count = kMaxFetchRows;
@@ -421,13 +414,10 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
             break;
         }
         if (rc != SQLITE_ROW) {
-            replySqlite(reply, request.number, job.database());
+            replySqlite(reply, request.number, job.database(), job);
             return;
         }
-        Row row;
-        for (size_t i = 0; i < statement->columns.size(); ++i)
-            row.push_back(columnValue(statement->stmt, static_cast<int>(i)));
-        rows.push_back(std::move(row));
+        rows.push_back(statementRow(statement->stmt, statement->columns.size()));
     }
     if (rows.empty()) {
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
@@ -437,6 +427,9 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         reply.rowBlock(request.number, statement->columns, rows);
     else
         reply.rows(request.number, statement->columns, rows);
+    // The last rows come with the end of data, so that the client asks no more.
+    if (statement->exhausted)
+        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
 }
 
 void executeStatement(Job& job, Request& request, ReplyMessage& reply)
@@ -454,6 +447,7 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     sqlite3* db = job.database();
+    job.beginHeldWork();
     uint32_t changed = 0;
     uint16_t runs = rowCount == 0 ? 1 : rowCount;
     for (uint16_t i = 0; i < runs; ++i) {
@@ -472,7 +466,7 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
         while ((rc = sqlite3_step(statement->stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            replySqlite(reply, request.number, db);
+            replySqlite(reply, request.number, db, job);
             sqlite3_reset(statement->stmt);
             return;
         }
@@ -504,7 +498,7 @@ void endTransaction(Job& job, Request& request, ReplyMessage& reply, const char*
     request.body.u16();  // option
     sqlite3* db = job.database();
     if (db && !sqlite3_get_autocommit(db) && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        replySqlite(reply, request.number, db);
+        replySqlite(reply, request.number, db, job);
         return;
     }
     replySqlOk(reply, request.number);

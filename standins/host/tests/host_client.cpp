@@ -269,6 +269,7 @@ std::vector<SqlEntry> sqlEntries(const Item& item)
         e.sqlcode = static_cast<int32_t>(be32(p + pos));
         e.rows = be32(p + pos + 12);
         e.state = fromEbcdic({p + pos + 31, p + pos + 36});
+        e.messageId = fromEbcdic({p + pos + 36, p + pos + 43});
         uint16_t len = be16(p + pos + 43);
         e.text = fromEbcdic({p + pos + 45, p + pos + 45 + len});
         out.push_back(e);

@@ -88,6 +88,7 @@ struct SqlEntry {
     int32_t sqlcode;
     uint32_t rows;
     std::string state, text;
+    std::string messageId;
 };
 std::vector<SqlEntry> sqlEntries(const Item& item);
 

@@ -204,10 +204,12 @@ TEST(HostStandIn, RowsComeBackFromTheLibraryDatabaseAndSurviveARestart)
     EXPECT_EQ(one[0].data, expected);
 
     std::vector<Item> block = s.c.exchange(request(21, 52, Body().u16(1).u32(10).u16(0).bytes));
-    ASSERT_EQ(block.size(), 1u);
+    ASSERT_EQ(block.size(), 2u);
     ASSERT_EQ(block[0].kind, 0x0406);
     EXPECT_EQ(be16(&block[0].data[0]), 1);  // one row left
     EXPECT_EQ(be16(&block[0].data[2]), 3);  // three indicators a row
+    // The last rows carry the end of data with them.
+    EXPECT_EQ(sqlEntries(block[1]).at(0).sqlcode, 100);
 
     std::vector<Item> end = s.c.exchange(request(5, 53, Body().u16(1).u32(1).u16(0).bytes));
     ASSERT_EQ(end.size(), 1u);

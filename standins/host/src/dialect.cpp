@@ -1,0 +1,157 @@
+#include "dialect.h"
+
+#include <cctype>
+#include <vector>
+
+namespace kvhost {
+
+namespace {
+
+struct Token {
+    std::string space;  // blanks before it, kept
+    std::string text;
+    std::string word;   // upper case for words, empty otherwise
+};
+
+bool wordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == '@'; }
+
+// Length of a quoted run starting at `at` (quote doubled inside).
+size_t quotedLength(const std::string& s, size_t at)
+{
+    char q = s[at];
+    size_t i = at + 1;
+    while (i < s.size()) {
+        if (s[i] == q && i + 1 < s.size() && s[i + 1] == q)
+            i += 2;
+        else if (s[i++] == q)
+            break;
+    }
+    return i - at;
+}
+
+std::vector<Token> tokenize(const std::string& s)
+{
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < s.size()) {
+        Token t;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            t.space += s[i++];
+        if (i == s.size()) {
+            tokens.push_back(t);
+            break;
+        }
+        size_t n = 1;
+        if (s[i] == '\'' || s[i] == '"')
+            n = quotedLength(s, i);
+        else if (wordChar(s[i]))
+            while (i + n < s.size() && wordChar(s[i + n]))
+                ++n;
+        t.text = s.substr(i, n);
+        if (wordChar(s[i]))
+            for (char c : t.text)
+                t.word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        tokens.push_back(t);
+        i += n;
+    }
+    return tokens;
+}
+
+const std::string& wordAt(const std::vector<Token>& t, size_t i)
+{
+    static const std::string none;
+    return i < t.size() ? t[i].word : none;
+}
+
+bool isNumber(const std::string& w) { return !w.empty() && std::isdigit(static_cast<unsigned char>(w[0])); }
+
+bool isolationWord(const std::string& w)
+{
+    return w == "NC" || w == "UR" || w == "CS" || w == "RS" || w == "RR" || w == "CHG" || w == "ALL" || w == "NONE";
+}
+
+// Tokens a host-only clause at `i` covers, 0 when none starts there.
+size_t hostClauseLength(const std::vector<Token>& t, size_t i)
+{
+    const std::string& w = wordAt(t, i);
+    if (w == "FOR" && (wordAt(t, i + 1) == "READ" || wordAt(t, i + 1) == "FETCH") && wordAt(t, i + 2) == "ONLY")
+        return 3;
+    if (w == "FOR" && wordAt(t, i + 1) == "UPDATE") {
+        size_t n = 2;
+        if (wordAt(t, i + 2) == "OF")
+            for (n = 3; i + n < t.size() && (!t[i + n].word.empty() || t[i + n].text == ","); ++n)
+                if (t[i + n].word == "OPTIMIZE" || t[i + n].word == "WITH")
+                    break;
+        return n;
+    }
+    if (w == "OPTIMIZE" && wordAt(t, i + 1) == "FOR" && isNumber(wordAt(t, i + 2)))
+        return wordAt(t, i + 3).rfind("ROW", 0) == 0 ? 4 : 0;
+    bool clauseEnds = i + 2 >= t.size() || t[i + 2].text.empty() || t[i + 2].text == ";" ||
+                      wordAt(t, i + 2) == "FOR" || wordAt(t, i + 2) == "OPTIMIZE";
+    if (w == "WITH" && isolationWord(wordAt(t, i + 1)) && clauseEnds)
+        return 2;
+    return 0;
+}
+
+// FETCH FIRST [n] ROW(S) ONLY as LIMIT n; the tokens it covers, 0 when none.
+size_t fetchFirst(const std::vector<Token>& t, size_t i, std::string& limit)
+{
+    if (wordAt(t, i) != "FETCH" || wordAt(t, i + 1) != "FIRST")
+        return 0;
+    size_t n = 2;
+    std::string rows = "1";
+    if (isNumber(wordAt(t, i + n)))
+        rows = t[i + n++].text;
+    if (wordAt(t, i + n).rfind("ROW", 0) != 0 || wordAt(t, i + n + 1) != "ONLY")
+        return 0;
+    limit = " LIMIT " + rows;
+    return n + 2;
+}
+
+std::string renamedFunction(const std::string& w)
+{
+    if (w == "UCASE")
+        return "UPPER";
+    if (w == "LCASE")
+        return "LOWER";
+    if (w == "VALUE")
+        return "COALESCE";
+    if (w == "STRIP")
+        return "TRIM";
+    return {};
+}
+
+} // namespace
+
+std::string toSqliteDialect(const std::string& hostSql)
+{
+    std::vector<Token> t = tokenize(hostSql);
+    std::string out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const std::string& w = t[i].word;
+        std::string limit;
+        if (size_t n = hostClauseLength(t, i)) {
+            i += n - 1;
+            continue;
+        }
+        if (size_t n = fetchFirst(t, i, limit)) {
+            out += limit;
+            i += n - 1;
+            continue;
+        }
+        out += t[i].space;
+        bool call = i + 1 < t.size() && t[i + 1].text == "(";
+        if (w == "CURRENT" && (wordAt(t, i + 1) == "DATE" || wordAt(t, i + 1) == "TIME" || wordAt(t, i + 1) == "TIMESTAMP")) {
+            out += "CURRENT_" + t[++i].word;
+        } else if (w == "CONCAT" && !call) {
+            out += "||";
+        } else if (call && !renamedFunction(w).empty()) {
+            out += renamedFunction(w);
+        } else {
+            out += t[i].text;
+        }
+    }
+    return out;
+}
+
+} // namespace kvhost

@@ -1,0 +1,219 @@
+// Statements on the host: transactions, SQL errors in the host's words,
+// the host dialect on SQLite, fetch ends and the demo procedures.
+#include "dialect.h"
+#include "host_client.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvhost_test;
+
+namespace {
+
+class Session {
+public:
+    explicit Session(uint16_t port) : c(port) { c.exchange(request(15, next++, initializeBody("tester"))); }
+    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
+    std::vector<Item> prepare(int16_t number, const std::string& sql, uint16_t kind = 2)
+    {
+        return send(kind, Body().u16(static_cast<uint16_t>(number)).text(sql).u16(0).u16(2));
+    }
+    // The last SQL entry of running a statement without a cursor.
+    SqlEntry run(const std::string& sql)
+    {
+        std::vector<Item> prepared = prepare(-1, sql);
+        SqlEntry p = sqlEntries(prepared.back()).at(0);
+        if (p.sqlcode < 0)
+            return p;
+        return sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
+    }
+    // Rows of a query fetched in one block; -1 when it fails.
+    int countRows(const std::string& sql)
+    {
+        if (sqlEntries(prepare(1, sql, 19).back()).at(0).sqlcode != 0)
+            return -1;
+        send(20, Body().u16(1).u16(4).u16(0));
+        std::vector<Item> block = send(21, Body().u16(1).u32(1000).u16(0));
+        const Item* rows = find(block, 0x0406);
+        return rows ? be16(rows->data.data()) : 0;
+    }
+    std::vector<Item> setShort(const std::string& name, uint16_t value) { return send(10, Body().text(name).u16(value)); }
+    RawConnection c;
+    uint32_t next = 1;
+};
+
+// A stored-procedure request: option word, names, 1, parameters (name, value; nullopt is null).
+Body procedureBody(uint16_t option, const std::string& name,
+                   const std::vector<std::pair<std::string, std::optional<std::string>>>& parameters)
+{
+    Body b;
+    b.u16(option).text("").text("KVDEMO").text(name).u16(1).u16(static_cast<uint16_t>(parameters.size()));
+    for (const auto& [parameter, value] : parameters) {
+        b.text(parameter).u16(value ? 0 : 0xFFFF);
+        if (value)
+            b.text(*value);
+        else
+            b.u16(0);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(HostStatements, HeldWorkIsRolledBackOrCommittedAndAutomaticCommitKeepsIt)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    Session other(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.T (A INTEGER)").sqlcode, 0);
+
+    s.setShort("AUTOCOMMIT", 0);
+    EXPECT_EQ(s.run("INSERT INTO KVDEMO.T VALUES (1)").rows, 1u);
+    EXPECT_EQ(sqlEntries(s.send(8, Body().u16(1)).back()).at(0).sqlcode, 0);
+    EXPECT_EQ(s.countRows("SELECT A FROM KVDEMO.T"), 0);
+
+    s.run("INSERT INTO KVDEMO.T VALUES (2)");
+    s.send(7, Body().u16(1));
+    EXPECT_EQ(other.countRows("SELECT A FROM KVDEMO.T"), 1);
+
+    // Turning automatic commit back on commits what is held; after that a
+    // rollback has nothing to take back.
+    s.run("INSERT INTO KVDEMO.T VALUES (3)");
+    s.setShort("AUTOCOMMIT", 1);
+    s.run("INSERT INTO KVDEMO.T VALUES (4)");
+    s.send(8, Body().u16(1));
+    EXPECT_EQ(other.countRows("SELECT A FROM KVDEMO.T"), 3);
+}
+
+TEST(HostStatements, UncommittedWorkIsLostWhenTheConnectionDrops)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    {
+        Session s(host.port());
+        s.run("CREATE TABLE KVDEMO.T (A INTEGER)");
+        s.setShort("AUTOCOMMIT", 0);
+        s.run("INSERT INTO KVDEMO.T VALUES (1)");
+    }
+    Session after(host.port());
+    EXPECT_EQ(after.countRows("SELECT A FROM KVDEMO.T"), 0);
+}
+
+TEST(HostStatements, SqlErrorsCarryTheHostsCodesIdsAndTexts)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    struct Case {
+        const char* sql;
+        int32_t sqlcode;
+        const char* state;
+        const char* id;
+        const char* textHas;
+    } cases[] = {
+        {"SELECT * FROM KVDEMO.NOTHERE", -204, "42704", "SQL0204", "NOTHERE in KVDEMO type *FILE not found."},
+        {"SELECT NOPE FROM KVDEMO.ITEMS", -206, "42703", "SQL0206", "NOPE not found"},
+        {"SELEKT 1", -104, "42601", "SQL0104", "Token SELEKT was not valid."},
+        {"INSERT INTO KVDEMO.ITEMS VALUES (10, 'again', 1)", -803, "23505", "SQL0803", "Duplicate key"},
+        {"INSERT INTO KVDEMO.ITEMS (ITEMNO) VALUES (99)", -407, "23502", "SQL0407", "DESCRIPTION"},
+        {"CREATE TABLE KVDEMO.ITEMS (A INTEGER)", -601, "42710", "SQL0601", "ITEMS type *FILE already exists."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        SqlEntry e = s.run(c.sql);
+        EXPECT_EQ(e.sqlcode, c.sqlcode);
+        EXPECT_EQ(e.state, c.state);
+        EXPECT_EQ(e.messageId, c.id);
+        EXPECT_NE(e.text.find(c.textHas), std::string::npos) << e.text;
+        for (const char* sqliteWord : {"no such", "constraint failed", "syntax error", "already exists:"})
+            EXPECT_EQ(e.text.find(sqliteWord), std::string::npos) << e.text;
+    }
+}
+
+TEST(HostStatements, HostDialectBecomesSqlite)
+{
+    struct Case {
+        const char* host;
+        const char* sqlite;
+    } cases[] = {
+        {"SELECT A FROM T FETCH FIRST 5 ROWS ONLY", "SELECT A FROM T LIMIT 5"},
+        {"SELECT A FROM T FETCH FIRST ROW ONLY", "SELECT A FROM T LIMIT 1"},
+        {"SELECT A FROM T FOR READ ONLY WITH UR", "SELECT A FROM T"},
+        {"SELECT A FROM T FOR UPDATE OF A, B WITH CS", "SELECT A FROM T"},
+        {"SELECT A FROM T OPTIMIZE FOR 20 ROWS", "SELECT A FROM T"},
+        {"SELECT CURRENT DATE, current timestamp FROM T", "SELECT CURRENT_DATE, CURRENT_TIMESTAMP FROM T"},
+        {"SELECT A CONCAT B, CONCAT(A, B) FROM T", "SELECT A || B, CONCAT(A, B) FROM T"},
+        {"SELECT UCASE(A), VALUE(B, 0) FROM T", "SELECT UPPER(A), COALESCE(B, 0) FROM T"},
+        // Quoted texts and names stay as they are, and so does a common table expression.
+        {"SELECT 'FETCH FIRST 1 ROW ONLY', \"CURRENT DATE\" FROM T", "SELECT 'FETCH FIRST 1 ROW ONLY', \"CURRENT DATE\" FROM T"},
+        {"WITH CS AS (SELECT 1) SELECT * FROM CS", "WITH CS AS (SELECT 1) SELECT * FROM CS"},
+        {"SELECT 'it''s' FROM T WITH NC", "SELECT 'it''s' FROM T"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kvhost::toSqliteDialect(c.host), c.sqlite);
+
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    EXPECT_EQ(s.countRows("SELECT NAME CONCAT ' ' CONCAT CITY, CURRENT DATE FROM KVDEMO.CUSTOMERS "
+                          "ORDER BY CUSTNO FETCH FIRST 2 ROWS ONLY FOR READ ONLY WITH UR"),
+              2);
+}
+
+TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    s.prepare(1, "SELECT ITEMNO FROM KVDEMO.ITEMS ORDER BY ITEMNO", 19);
+    s.send(20, Body().u16(1).u16(4).u16(0));
+    // A count of -1 asks for one row at a time.
+    std::vector<Item> one = s.send(5, Body().u16(1).u32(0xFFFFFFFF).u16(0));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].kind, 0x0401);
+    // Exactly the rows that are left: the end of data shows once the cursor ran dry.
+    std::vector<Item> two = s.send(21, Body().u16(1).u32(2).u16(0));
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(be16(two[0].data.data()), 2);
+    std::vector<Item> end = s.send(21, Body().u16(1).u32(2).u16(0));
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(sqlEntries(end[0]).at(0).sqlcode, 100);
+}
+
+TEST(HostStatements, DemoProceduresGiveResultSetsAndOutputValues)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+
+    // A plain call takes its rows in the reply.
+    std::vector<Item> plain = s.send(12, Body().text("").text("KVDEMO").text("CUSTOMER_ORDERS").u16(1).u16(1)
+                                             .text("CUSTNO").u16(0).text("1001"));
+    ASSERT_NE(find(plain, 0x0400), nullptr);
+    EXPECT_EQ(sqlEntries(plain.back()).at(0).rows, 2u);
+
+    // An extended call describes and leaves the rows to fetches on its statement number.
+    std::vector<Item> extended = s.send(24, procedureBody(201, "customer_orders", {{"CUSTNO", "1001"}}));
+    ASSERT_NE(find(extended, 0x0400), nullptr);
+    EXPECT_EQ(find(extended, 0x0401), nullptr);
+    std::vector<Item> fetched = s.send(21, Body().u16(201).u32(50).u16(0));
+    ASSERT_EQ(fetched.size(), 2u);
+    EXPECT_EQ(be16(fetched[0].data.data()), 2);
+    EXPECT_EQ(sqlEntries(fetched[1]).at(0).sqlcode, 100);
+
+    // The output parameter comes back as the one result row: 2 x 389.50 + 129.00.
+    std::vector<Item> total = s.send(12, Body().text("").text("").text("ORDER_TOTAL").u16(1).u16(2)
+                                             .text("CUSTNO").u16(0).text("1001").text("TOTAL").u16(0xFFFF).u16(0));
+    const Item* row = find(total, 0x0401);
+    ASSERT_NE(row, nullptr);
+    std::vector<uint8_t> packed(row->data.end() - 6, row->data.end());
+    EXPECT_EQ(packed, (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x90, 0x80, 0x0F}));
+
+    // A prepare describes without rows; a wrong parameter count is refused.
+    std::vector<Item> prepared = s.send(28, procedureBody(202, "ORDER_TOTAL", {{"", "1002"}, {"", std::nullopt}}));
+    EXPECT_NE(find(prepared, 0x0400), nullptr);
+    EXPECT_EQ(find(prepared, 0x0401), nullptr);
+    SqlEntry refused = sqlEntries(s.send(24, procedureBody(203, "ORDER_TOTAL", {{"", "1002"}})).back()).at(0);
+    EXPECT_EQ(refused.sqlcode, -440);
+    EXPECT_EQ(refused.messageId, "SQL0440");
+}
