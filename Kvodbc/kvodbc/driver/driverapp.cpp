@@ -3,6 +3,7 @@
 #include "connectionregistry.h"
 #include "driverstate.h"
 #include "languagelibrary.h"
+#include "sharedblock.h"
 #include "userfolders.h"
 #include "yenv.h"
 #include "yini.h"
@@ -52,6 +53,8 @@ bool DriverApp::InitInstance()
         return true;
     started_ = true;
     status = kDriverReady;
+    shared_ = new SharedBlock;
+    firstInstance = shared_->TakeStartupMutex();
     driverFolder = LanguageLibrary::DriverFolder();
     language_ = new LanguageLibrary;
     if (!language_->LoadBesideDriver(LocaleLanguageCode().c_str())) {
@@ -81,6 +84,8 @@ void DriverApp::ExitInstance()
     SetLanguageLibrary(nullptr);
     delete language_;
     language_ = nullptr;
+    delete shared_;
+    shared_ = nullptr;
     started_ = false;
 }
 
@@ -100,12 +105,17 @@ void DriverApp::ReadDriverSettings()
 }
 
 // "KV" and the start time in hexadecimal; the shared block keeps the first
-// process's id for every process of the user.
+// process's id for every process of the user. Without the block the driver
+// refuses its environments instead of ending the application.
 void DriverApp::SetUpWorkstationId()
 {
     char candidate[16];
     std::snprintf(candidate, sizeof candidate, "KV%lX", static_cast<unsigned long>(std::time(nullptr)) & 0xFFFFFFFFul);
-    workstationId.Assign(candidate);
+    if (!shared_->Attach(candidate, &sharedError_)) {
+        status = kNoSharedBlock;
+        return;
+    }
+    workstationId.Assign(shared_->WorkstationId().c_str());
 }
 
 bool DriverApp::CheckReady(YEnv* environment)
@@ -114,6 +124,8 @@ bool DriverApp::CheckReady(YEnv* environment)
         return true;
     if (!environment && status == kNoLanguageLibrary)
         std::fprintf(stderr, "KVO32ENU.so can not be found.\n");
+    if (!environment && status == kNoSharedBlock)
+        std::fprintf(stderr, "KVODBC: %s\n", sharedError_.c_str());
     if (environment && status == kNoDbcsConverter) {
         environment->SetCurrentHandle(environment);
         environment->PostError(2236, 1, false, 0, nullptr, 0);

@@ -9,11 +9,13 @@
 
 class ConnectionRegistry;
 class LanguageLibrary;
+class SharedBlock;
 class YEnv;
 class YXlate;
 
-// 0 ready; 1 no language library; 2 DBCS system without a DBCS converter.
-enum DriverStatus { kDriverReady = 0, kNoLanguageLibrary = 1, kNoDbcsConverter = 2 };
+// 0 ready; 1 no language library; 2 DBCS system without a DBCS converter;
+// 3 the shared block or its lock cannot be had.
+enum DriverStatus { kDriverReady = 0, kNoLanguageLibrary = 1, kNoDbcsConverter = 2, kNoSharedBlock = 3 };
 
 struct DriverSettings {
     bool cachingOff = false;
@@ -44,6 +46,8 @@ private:
 
     LanguageLibrary* language_ = nullptr;
     YXlate* translator_ = nullptr;
+    SharedBlock* shared_ = nullptr;
+    std::string sharedError_;
     bool started_ = false;
 };
 

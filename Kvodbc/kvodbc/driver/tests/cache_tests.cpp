@@ -62,8 +62,6 @@ protected:
 
 TEST_F(Parking, DisconnectParksAndReconnectTakesTheSameJobOver)
 {
-    if (!KvHost::TakesParkedJobsOver())
-        GTEST_SKIP() << "this kvhost does not take parked jobs over";
     uint16_t port = Env::Get().host().port();
     ASSERT_TRUE(WaitFor([&] { return EstablishedTo(port) == 0; }));
     int before = 0;
@@ -86,8 +84,6 @@ TEST_F(Parking, DisconnectParksAndReconnectTakesTheSameJobOver)
 
 TEST_F(Parking, ADifferentPasswordSignsOnAnew)
 {
-    if (!KvHost::TakesParkedJobsOver())
-        GTEST_SKIP() << "this kvhost keeps no user profiles";
     {
         Connection c;
         ASSERT_TRUE(SQL_SUCCEEDED(c.Connect("KVTEST", Env::kUser, Env::kPassword)));
@@ -145,8 +141,6 @@ TEST(Diagnostics, SqlErrorAndGetDiagRecReadTheRefusal)
 
 TEST(Diagnostics, ExpiredPasswordMapsTo8932)
 {
-    if (!KvHost::ChecksPasswords())
-        GTEST_SKIP() << "this kvhost keeps no user profiles";
     Env& env = Env::Get();
     KvHost host({"OLDPWD:SECRET9"}, {"--expire", "OLDPWD"});
     env.Register("KVEXPIRED", {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(host.port())});
@@ -167,8 +161,7 @@ TEST(Threads, EightThreadsConnectAndDisconnectAtOnce)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 6; ++round) {
                 Connection c;
-                bool park = KvHost::TakesParkedJobsOver() && (t + round) % 2;
-                const char* dsn = park ? "KVTEST" : "KVNOPARK";
+                const char* dsn = (t + round) % 2 ? "KVTEST" : "KVNOPARK";
                 if (!SQL_SUCCEEDED(c.Connect(dsn, Env::kUser, Env::kPassword)))
                     ++failures;
                 // A failing call on this thread leaves its own diagnostic only.

@@ -72,8 +72,6 @@ TEST(Isql, ConnectsAndQuits)
 
 TEST(Isql, WrongPasswordShowsTheHostRefusal)
 {
-    if (!KvHost::ChecksPasswords())
-        GTEST_SKIP() << "this kvhost keeps no user profiles";
     int status = 0;
     std::string out = Isql(std::string("KVTEST ") + Env::kUser + " WRONG", &status);
     EXPECT_EQ(out.find("Connected!"), std::string::npos) << out;
@@ -95,7 +93,6 @@ struct ConnectCase {
     std::string in;
     SQLRETURN expected;
     const char* state;  // a diagnostic that must be queued, or ""
-    bool needsProfiles = false;  // only a stand-in that checks passwords refuses it
 };
 
 class ConnectStrings : public ::testing::TestWithParam<ConnectCase> {};
@@ -103,17 +100,17 @@ class ConnectStrings : public ::testing::TestWithParam<ConnectCase> {};
 TEST_P(ConnectStrings, GiveTheirResult)
 {
     const ConnectCase& k = GetParam();
-    if (k.needsProfiles && !KvHost::ChecksPasswords())
-        GTEST_SKIP() << "this kvhost keeps no user profiles";
     Connection c;
     std::string out;
     SQLRETURN rc = c.DriverConnect(k.in, &out);
     std::vector<Diagnostic> records = c.DiagRecs();
     EXPECT_EQ(rc, k.expected) << k.in << Describe(records);
-    if (*k.state)
-        EXPECT_TRUE(HasState(records, k.state)) << k.in << " first: " << (records.empty() ? "" : records[0].text);
-    if (SQL_SUCCEEDED(k.expected))
+    if (*k.state) {
+        EXPECT_TRUE(HasState(records, k.state)) << k.in << Describe(records);
+    }
+    if (SQL_SUCCEEDED(k.expected)) {
         EXPECT_EQ(out.rfind("DSN=", 0), 0u) << out;
+    }
 }
 
 const std::string kUserPair = std::string("UID=") + Env::kUser + ";PWD=" + Env::kPassword;
@@ -128,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectCase{"UnknownKey", "DSN=KVNOPARK;" + kUserPair + ";Colour=blue", SQL_SUCCESS_WITH_INFO, "01S00"},
         ConnectCase{"BracedPassword",
                     std::string("DSN=KVNOPARK;UID=") + Env::kOtherUser + ";PWD={A;B}}C}", SQL_SUCCESS, ""},
-        ConnectCase{"NoPasswordNoPrompt", std::string("DSN=KVNOPARK;UID=") + Env::kUser, SQL_ERROR, "08001", true},
+        ConnectCase{"NoPasswordNoPrompt", std::string("DSN=KVNOPARK;UID=") + Env::kUser, SQL_ERROR, "08001"},
         ConnectCase{"NoConnectionType", "DSN=KVNOTYPE;" + kUserPair, SQL_ERROR, "08001"},
         ConnectCase{"NoSuchDataSource", "DSN=NOSUCHDSN;" + kUserPair, SQL_ERROR, "IM002"}),
     [](const auto& info) { return std::string(info.param.name); });

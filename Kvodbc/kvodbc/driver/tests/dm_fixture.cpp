@@ -27,35 +27,12 @@ std::string ProgramFolder()
 
 namespace {
 
-std::string RunAndRead(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 std::string SourceTop()
 {
     return KV_SOURCE_DIR;
 }
 
 } // namespace
-
-bool KvHost::TakesParkedJobsOver()
-{
-    return ChecksPasswords();
-}
-
-bool KvHost::ChecksPasswords()
-{
-    static bool known = RunAndRead(ProgramFolder() + "kvhost 2>&1").find("--user") != std::string::npos;
-    return known;
-}
 
 KvHost::KvHost(const std::vector<std::string>& users, const std::vector<std::string>& extra)
 {
@@ -64,13 +41,11 @@ KvHost::KvHost(const std::vector<std::string>& users, const std::vector<std::str
         return;
     folder_ = pattern;
     std::vector<std::string> args = {ProgramFolder() + "kvhost", "--data", folder_};
-    if (ChecksPasswords())
-        for (const std::string& u : users) {
-            args.push_back("--user");
-            args.push_back(u);
-        }
-    if (ChecksPasswords())
-        args.insert(args.end(), extra.begin(), extra.end());
+    for (const std::string& u : users) {
+        args.push_back("--user");
+        args.push_back(u);
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

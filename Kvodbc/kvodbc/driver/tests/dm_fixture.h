@@ -16,8 +16,8 @@ namespace dmtest {
 // The folder of this test program, where the build puts every module.
 std::string ProgramFolder();
 
-// kvhost on a fresh data folder; user profiles given with --user when the
-// stand-in knows the option.
+// kvhost on a fresh data folder with the given user profiles (NAME:PASSWORD)
+// and further options.
 class KvHost {
 public:
     explicit KvHost(const std::vector<std::string>& users, const std::vector<std::string>& extra = {});
@@ -29,9 +29,6 @@ public:
     // Stops (SIGSTOP), ends (SIGKILL) and reaps the process.
     void Stop();
     void Kill();
-    static bool ChecksPasswords();
-    // The stand-in that checks passwords also answers the take-over of a parked job.
-    static bool TakesParkedJobsOver();
 
 private:
     pid_t pid_ = -1;
