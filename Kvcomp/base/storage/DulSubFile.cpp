@@ -27,9 +27,9 @@ namespace {
 
 constexpr unsigned kSharedHeapSize = 10485760;
 // The records in the heap carry what the reclaiming of ended processes needs;
-// the name tells their layout, so that programs built with an earlier one
-// never share a heap with these.
-constexpr const char* kSharedHeapName = "DulSubfileMemory.2";
+// the name tells the version of their layout and of the rules for them, so
+// that programs built with an earlier one never share a heap with these.
+constexpr const char* kSharedHeapName = "DulSubfileMemory.3";
 
 std::mutex& ObjectCountLock()
 {
@@ -192,8 +192,12 @@ BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long
     }
     DulSharedMemory& heap = *fpSharedMemory;
     for (std::uint32_t offset = *fpSharedHeader; offset != 0; offset = heap.At<DulSubFileSource>(offset)->next) {
-        if (std::strcmp(heap.At<char>(heap.At<DulSubFileSource>(offset)->path), full.c_str()) == 0)
-            return AttachExisting(offset, full, e);
+        if (std::strcmp(heap.At<char>(heap.At<DulSubFileSource>(offset)->path), full.c_str()) == 0) {
+            if (!AttachExisting(offset, full, e))
+                return FALSE;
+            ReclaimEndedProcesses(); // now with the file open, pages left unwritten can go to it
+            return TRUE;
+        }
     }
     return AttachFirst(full, minSize, maxSize, e);
 }
@@ -215,9 +219,16 @@ bool DulSubFile::MakeOwnBuffer()
 BOOL DulSubFile::AttachExisting(std::uint32_t found, const std::string& full, CFileException* e)
 {
     DulSharedMemory& heap = *fpSharedMemory;
+    // This process's record, not one an ended process with the same id left.
+    const DulSubFileProcess own = NewProcessRecord(0, -1);
     std::uint32_t process = heap.At<DulSubFileSource>(found)->processes;
-    while (process != 0 && heap.At<DulSubFileProcess>(process)->processId != getpid())
-        process = heap.At<DulSubFileProcess>(process)->next;
+    while (process != 0) {
+        const DulSubFileProcess& record = *heap.At<DulSubFileProcess>(process);
+        if (record.processId == own.processId && record.startTime[0] == own.startTime[0]
+            && record.startTime[1] == own.startTime[1])
+            break;
+        process = record.next;
+    }
     if (process == 0) {
         process = heap.Allocate(sizeof(DulSubFileProcess));
         const int fd = process ? ::open(full.c_str(), O_RDWR | O_CLOEXEC) : -1;

@@ -156,7 +156,8 @@ private:
 
     // Processes that ended without detaching (all under the container lock).
     void ReclaimEndedProcesses();
-    void ReclaimEndedInSource();
+    void ReclaimEndedInSource(bool canWrite);
+    bool HoldsUnwrittenPages(std::uint32_t process) const;
     void ReleaseBuffersOf(std::uint32_t process);
     void ReleaseHold(std::uint32_t entry, std::uint32_t hold);
     bool DirectoryHolds(std::uint32_t entry) const;

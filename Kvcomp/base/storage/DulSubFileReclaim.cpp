@@ -51,20 +51,22 @@ void DulSubFile::ReclaimEndedProcesses()
     const std::uint32_t own = m_source;
     for (std::uint32_t source = *fpSharedHeader; source != 0;) {
         m_source = source;
-        ReclaimEndedInSource();
+        // Only this object's own container can take pages: it has the file open and its key.
+        ReclaimEndedInSource(source == own && m_hFile != hFileNull);
         source = Source()->next;
     }
     m_source = own;
 }
 
-void DulSubFile::ReclaimEndedInSource()
+void DulSubFile::ReclaimEndedInSource(bool canWrite)
 {
     DulSharedMemory& heap = *fpSharedMemory;
     bool reclaimed = false;
     for (std::uint32_t* link = &Source()->processes; *link != 0;) {
         const std::uint32_t process = *link;
         DulSubFileProcess* record = heap.At<DulSubFileProcess>(process);
-        if (!HasEnded(*record)) {
+        // A buffer still differing from the file waits for a user of its container to write it.
+        if (!HasEnded(*record) || (!canWrite && HoldsUnwrittenPages(process))) {
             link = &record->next;
             continue;
         }
@@ -77,18 +79,37 @@ void DulSubFile::ReclaimEndedInSource()
         CountAttachments();
 }
 
+bool DulSubFile::HoldsUnwrittenPages(std::uint32_t process) const
+{
+    for (std::uint32_t b = Source()->buffers; b != 0; b = fpSharedMemory->At<DulSubFilePage>(b)->next) {
+        const DulSubFilePage& buffer = *fpSharedMemory->At<DulSubFilePage>(b);
+        if (buffer.owner == process && buffer.loaded && buffer.dirty)
+            return true;
+    }
+    return false;
+}
+
+// A buffer holds pages that any process may have written into: one still
+// differing from the file is written before it goes.
 void DulSubFile::ReleaseBuffersOf(std::uint32_t process)
 {
     DulSharedMemory& heap = *fpSharedMemory;
     for (std::uint32_t* link = &Source()->buffers; *link != 0;) {
         const std::uint32_t offset = *link;
-        const DulSubFilePage* buffer = heap.At<DulSubFilePage>(offset);
+        DulSubFilePage* buffer = heap.At<DulSubFilePage>(offset);
         if (buffer->owner != process) {
-            link = &heap.At<DulSubFilePage>(offset)->next;
+            link = &buffer->next;
             continue;
         }
+        ReleaseHold(buffer->entry, buffer->hold); // may drop the buffer's page when it frees it
+        if (buffer->loaded && buffer->dirty) {
+            try {
+                WritePageRun(buffer->page, 1, buffer->data);
+            } catch (CException* ex) {
+                ex->Delete(); // the page is lost as it would be if its owner's write had failed
+            }
+        }
         *link = buffer->next;
-        ReleaseHold(buffer->entry, buffer->hold);
         heap.Free(offset);
     }
 }

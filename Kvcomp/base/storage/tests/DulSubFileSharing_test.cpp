@@ -247,6 +247,36 @@ TEST(DulSubFileSharingTest, KilledUserGivesBackItsOpenSubFilesAndThePagesItWasFi
     EXPECT_FALSE(next.GetStatus("filling", status));
 }
 
+TEST(DulSubFileSharingTest, WritesLeftInTheBufferOfAKilledReaderReachTheFile)
+{
+    TempFolder folder;
+    const std::string path = folder.File("buffers.kvl");
+    {
+        DulSubFile writer(path.c_str(), 0, 0);
+        WriteSubFile(writer, "x", MakeContent(1, 1, 10000));
+
+        ProcessSignal reading;
+        const pid_t victim = RunInChild([&] {
+            DulSubFile reader(path.c_str(), 0, 0);
+            char head[16];
+            reader.Open("x", CFile::modeRead);
+            reader.Read(head, sizeof head); // its buffer now holds the first page
+            reading.Post();
+            pause();
+            return true;
+        });
+        ASSERT_TRUE(reading.Wait());
+        // The first page is written into the reader's buffer, where it stays.
+        ASSERT_TRUE(writer.Open("x", CFile::modeReadWrite));
+        writer.Write(MakeContent(1, 2, 10000).data(), 10000);
+        writer.Close();
+        kill(victim, SIGKILL);
+        WaitForChild(victim);
+    }
+    DulSubFile reopened(path.c_str(), 0, 0);
+    EXPECT_TRUE(HasWhole(reopened, "x", 1, 2));
+}
+
 // One worker of the kill test: commits sub-files of its own under names
 // nobody else uses and reports each once it is committed; reads back its
 // own and others' files as it goes; ends when the stop pipe closes. Its
