@@ -69,6 +69,11 @@ void Ast::operator delete(void* p, size_t size)
     ::operator delete(p);
 }
 
+void Ast::operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    operator delete(p, sizeof(Ast));
+}
+
 Ast::Ast(int type, const char* text, int length, int space)
 {
     setSymbol(text, length, type, space);
@@ -89,13 +94,19 @@ Ast::Ast(const Ast& other)
     : type_(other.type_), space_(other.space_), hasSymbol_(other.hasSymbol_), symbol_(other.symbol_)
 {
     Ast* last = nullptr;
-    for (const Ast* c = other.child_; c; c = c->peer_) {
-        Ast* copy = new Ast(*c);
-        if (last)
-            last->hookPeer(copy);
-        else
-            hookChild(copy);
-        last = copy;
+    try {
+        for (const Ast* c = other.child_; c; c = c->peer_) {
+            Ast* copy = new Ast(*c);
+            if (last)
+                last->hookPeer(copy);
+            else
+                hookChild(copy);
+            last = copy;
+        }
+    } catch (...) {
+        deleteChain(child_); // no destructor runs for a half-built copy
+        child_ = nullptr;
+        throw;
     }
 }
 

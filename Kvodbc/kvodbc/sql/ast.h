@@ -26,6 +26,7 @@ public:
     static void* operator new(size_t size);
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p, size_t size);
+    static void operator delete(void* p, const std::nothrow_t&) noexcept; // a constructor that threw
 
     int type() const { return type_; }
     void setType(int type) { type_ = type; }

@@ -7,14 +7,30 @@
 #include "sqllexcontext.h"
 #include "sqlnodes.h"
 
+#include <new>
 #include <string>
 
 namespace sqlgram {
+
+void runPriorityForHost(Ast* statement);
+
 namespace {
 
 Ast* newLeaf(int type, const char* text, int space)
 {
     return newNode(type, text, int(std::char_traits<char>::length(text)), space);
+}
+
+// Runs a rewrite that may need memory; when there is none, the tree stays as
+// it was and the parse is marked failed.
+template <typename Rewrite>
+void guarded(Rewrite rewrite)
+{
+    try {
+        rewrite();
+    } catch (const std::bad_alloc&) {
+        noteAllocationFailure();
+    }
 }
 
 // Detaches the n-th node of a chain; the chain keeps its head.
@@ -294,8 +310,15 @@ Chain term(Chain primary)
 // {t '10:20:30'} is the host's 10.20.30; {ts 'd h:m:s'} its d-h.m.s.
 Chain dateTimeEscape(Chain keyword, Chain text, int type)
 {
+    std::string s;
+    try {
+        s = text.head->symbol();
+    } catch (const std::bad_alloc&) {
+        noteAllocationFailure();
+        drop(keyword);
+        return node(type, {text});
+    }
     drop(keyword);
-    std::string s = text.head->symbol();
     if (type == sqlnode::TimestampLiteral) {
         auto blank = s.find(' ');
         if (blank != std::string::npos)
@@ -307,7 +330,7 @@ Chain dateTimeEscape(Chain keyword, Chain text, int type)
                 s[size_t(i)] = '.';
                 ++n;
             }
-    text.head->setSymbol(s, text.head->type(), text.head->space());
+    text.head->setSymbol(s, text.head->type(), text.head->space()); // same length: no allocation
     return node(type, {text});
 }
 
@@ -336,7 +359,7 @@ void numericTypeAlias(Chain type)
     case 89: digits = " 2, 0 )"; break;   // TINYINT
     default: return;
     }
-    word->setSymbol(std::string("DECIMAL(") + digits, word->type(), 1);
+    guarded([word, digits] { word->setSymbol(std::string("DECIMAL(") + digits, word->type(), 1); });
 }
 
 void binaryTypeForHost(Chain type)
@@ -367,10 +390,11 @@ Chain literalArgument(LexContext& run, Chain argument)
 {
     Ast* a = argument.head;
     a->setType(sqlnode::LiteralArgument);
-    if (run.rewrite) {
-        a->collapse();
-        a->setSymbol(unquoted(a->symbol()), sqlnode::LiteralArgument, 1);
-    }
+    if (run.rewrite)
+        guarded([a] {
+            a->collapse();
+            a->setSymbol(unquoted(a->symbol()), sqlnode::LiteralArgument, 1);
+        });
     return argument;
 }
 
@@ -418,13 +442,18 @@ Chain runPriority(LexContext& run, Chain statement)
     Ast* s = statement.head;
     if (!s || !run.rewrite)
         return statement;
+    guarded([s] { runPriorityForHost(s); });
+    return statement;
+}
+
+void runPriorityForHost(Ast* s)
+{
     s->setChildSym(0, "CHGJOB", sqlnode::Identifier, 1);
     if (s->getChildType(2) == sqlnode::Equal)
         s->deleteNode(2);
     std::string value;
     s->getChildSym(value, 2);
     s->setChildSym(2, "(" + value + ")", sqlnode::Identifier, 0);
-    return statement;
 }
 
 Chain setVariable(LexContext& run, Chain statement)
@@ -433,8 +462,10 @@ Chain setVariable(LexContext& run, Chain statement)
     if (!s || !run.rewrite)
         return statement;
     Ast* value = s->getNode(s->numNodes() - 1);
-    value->collapse();
-    value->setSymbol(unquoted(value->symbol()), sqlnode::VariableValue, 1);
+    guarded([value] {
+        value->collapse();
+        value->setSymbol(unquoted(value->symbol()), sqlnode::VariableValue, 1);
+    });
     return statement;
 }
 
@@ -444,11 +475,13 @@ Chain selectVariable(Chain statement)
     Ast* list = statement.head ? statement.head->getNode(1) : nullptr;
     if (!list)
         return statement;
-    list->collapse();
-    std::string text = list->symbol();
-    if (text.size() > 2 && text.compare(0, 2, "@@") == 0)
-        text.erase(0, 2);
-    list->setSymbol(text, sqlnode::DriverVariable, 1);
+    guarded([list] {
+        list->collapse();
+        std::string text = list->symbol();
+        if (text.size() > 2 && text.compare(0, 2, "@@") == 0)
+            text.erase(0, 2);
+        list->setSymbol(text, sqlnode::DriverVariable, 1);
+    });
     return statement;
 }
 

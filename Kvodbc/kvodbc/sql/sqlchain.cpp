@@ -34,6 +34,7 @@ Ast* copyNode(const Ast& node)
 }
 
 void resetAllocationFailures() { allocationFailures = 0; }
+void noteAllocationFailure() { ++allocationFailures; }
 bool allocationFailed() { return allocationFailures > 0; }
 
 Chain single(Ast* node)

@@ -21,6 +21,9 @@ Ast* newNode(int type, const char* text, int length, int space);
 Ast* newNode(int type, const std::string& text, int space);
 Ast* copyNode(const Ast& node);
 void resetAllocationFailures();
+// Counts a failure that a builder caught: actions never throw, since the
+// parser would free again what they already took.
+void noteAllocationFailure();
 bool allocationFailed();
 
 Chain single(Ast* node);

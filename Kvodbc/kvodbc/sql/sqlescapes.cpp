@@ -51,11 +51,16 @@ void rebuild(Ast* call, const std::vector<Piece>& pieces)
 {
     std::vector<Ast*> args = argumentsOf(call);
     Chain built;
-    for (const Piece& p : pieces) {
-        Ast* leaf = p.text ? newNode(p.type, p.text, int(std::char_traits<char>::length(p.text)), p.space)
-                           : copyNode(*args[size_t(p.arg)]);
-        if (leaf)
-            built = cat({built, single(leaf)});
+    try {
+        for (const Piece& p : pieces) {
+            Ast* leaf = p.text ? newNode(p.type, p.text, int(std::char_traits<char>::length(p.text)), p.space)
+                               : copyNode(*args[size_t(p.arg)]);
+            if (leaf)
+                built = cat({built, single(leaf)});
+        }
+    } catch (...) {
+        drop(built); // the call keeps its own children
+        throw;
     }
     while (call->child())
         call->deleteNode(0);
@@ -191,8 +196,9 @@ bool stringRewrite(int token, Chain& out)
         long count = integerArgument(argumentsOf(call)[0]);
         if (count > kMaxGeneratedText)
             return false;
+        std::string blanks = quoted(std::string(size_t(count < 0 ? 0 : count), ' '));
         drop(out);
-        out = literalNode(quoted(std::string(size_t(count < 0 ? 0 : count), ' ')), true);
+        out = literalNode(blanks, true);
         return true;
     }
     case 137: return repeat(call);

@@ -226,14 +226,27 @@ const FunctionRule* functionRule(int token)
     return nullptr;
 }
 
+// A call whose check or rewrite runs out of memory stays as it was, and the
+// parse is marked failed (the parser must not free what the call holds).
+bool guardedCall(LexContext& run, Chain call, bool escaped, Chain& out)
+{
+    out = call;
+    try {
+        return checkedCall(run, call, escaped, out);
+    } catch (const std::bad_alloc&) {
+        noteAllocationFailure();
+        return true;
+    }
+}
+
 bool bareCall(LexContext& run, Chain call, Chain& out)
 {
-    return checkedCall(run, call, false, out);
+    return guardedCall(run, call, false, out);
 }
 
 bool escapeCall(LexContext& run, Chain call, Chain& out)
 {
-    return checkedCall(run, call, true, out);
+    return guardedCall(run, call, true, out);
 }
 
 } // namespace sqlgram

@@ -12,6 +12,11 @@ namespace sqlgram {
 
 class LexContext {
 public:
+    LexContext() = default;
+    ~LexContext() { drop(result); } // a run that ends early frees what it built
+    LexContext(const LexContext&) = delete;
+    LexContext& operator=(const LexContext&) = delete;
+
     // Options of the run.
     bool rewrite = false;       // the second parse of rebuilt text
     bool parenthesise = true;   // value expressions and AND/OR levels get "(" ")"

@@ -116,6 +116,7 @@ ParseResult parseWith(LexContext& run, std::string& input)
     current = nullptr;
     if (failed || allocationFailed()) {
         drop(run.result);
+        run.result = Chain{};
         result.state = allocationFailed() ? 1 : 2;
         if (result.state == 2 && run.errorText.empty())
             run.syntaxError();
@@ -124,6 +125,7 @@ ParseResult parseWith(LexContext& run, std::string& input)
         return result;
     }
     result.tree = run.result.head;
+    run.result = Chain{};
     return result;
 }
 

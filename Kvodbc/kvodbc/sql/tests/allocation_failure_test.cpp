@@ -48,27 +48,42 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+namespace {
+
+std::string hostText(SqlPsr& front)
+{
+    char buffer[4096];
+    return front.getBuffSQL(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+} // namespace
+
 TEST(SqlPsrMemory, ARunOutOfMemoryFailsTheParseAndNeverDropsPartOfTheTree)
 {
-    const std::string text = "DELETE FROM T WHERE A = 1 AND B IN (2, 3)";
-    const std::string whole = "DELETE FROM T WHERE ( A = 1 AND B IN ( 2, 3 ) )";
-    SqlPsr warmUp; // builds this thread's parser and reads the catalogue once
-    warmUp = text.c_str();
-    int failures = 0;
-    for (long n = 0; n < 400; ++n) {
-        SqlPsr front;
-        allocationsLeft = n;
-        front.setBuffer(text.data(), int(text.size()));
-        allocationsLeft = -1;
-        if (front.errorState() != 0) {
-            ++failures;
-            EXPECT_EQ(front.numStmts(), 0) << "allocation " << n;
-            EXPECT_STREQ(front.getErrorText(), "Memory allocation failure") << "allocation " << n;
-            continue;
+    const char* const statements[] = {
+        "DELETE FROM T WHERE A = 1 AND B IN (2, 3)",
+        "SELECT {fn RIGHT(A, 2)}, {fn TIMESTAMPDIFF(SQL_TSI_DAY, A, B)}, DATE(C, YYMMDD) FROM T X "
+        "LEFT JOIN U ON X.K = U.K WHERE D = {d '2001-02-03'} AND E IN ({d '2001-02-03'})",
+    };
+    for (const char* text : statements) {
+        SqlPsr reference; // also builds this thread's parser and reads the catalogue
+        reference = text;
+        const std::string whole = hostText(reference);
+        ASSERT_FALSE(whole.empty()) << reference.getErrorText();
+        int failures = 0;
+        for (long n = 0; n < 3000; ++n) {
+            SqlPsr front;
+            allocationsLeft = n;
+            front = text;
+            allocationsLeft = -1;
+            if (front.errorState() != 0) {
+                ++failures;
+                EXPECT_EQ(front.numStmts(), 0) << "allocation " << n;
+                EXPECT_STREQ(front.getErrorText(), "Memory allocation failure") << "allocation " << n;
+                continue;
+            }
+            EXPECT_EQ(hostText(front), whole) << "allocation " << n;
         }
-        char buffer[128];
-        front.getBuffSQL(buffer, sizeof buffer);
-        EXPECT_EQ(buffer, whole) << "allocation " << n;
+        EXPECT_GT(failures, 10) << text; // the countdown did reach the parse
     }
-    EXPECT_GT(failures, 10); // the countdown did reach the parse
 }
