@@ -30,7 +30,7 @@ CString DiagnosticLine(const char* state, SQLINTEGER native, const char* message
 } // namespace
 
 void KvlGetOdbcErrors(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, CStringArray& lines,
-                      short returnCode)
+                      short returnCode, std::vector<long>* natives)
 {
     SQLCHAR state[6] = {};
     SQLCHAR message[512] = {};
@@ -40,6 +40,8 @@ void KvlGetOdbcErrors(SQLHENV environment, SQLHDBC connection, SQLHSTMT statemen
     while (SQL_SUCCEEDED(result) && std::strcmp(reinterpret_cast<char*>(state), "00000") != 0) {
         lines.Add(DiagnosticLine(reinterpret_cast<char*>(state), native, reinterpret_cast<char*>(message),
                                  returnCode));
+        if (natives != nullptr)
+            natives->push_back(static_cast<long>(native));
         std::memset(message, 0, sizeof message);
         result = SQLError(environment, connection, statement, state, &native, message, 511, &length);
     }

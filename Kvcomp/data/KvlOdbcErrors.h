@@ -3,11 +3,14 @@
 #include <mfc/afx.h>
 #include <sql.h>
 
+#include <vector>
+
 // Appends one line per diagnostic record of the handles:
 // "E - State:" (or "I - State:" for returnCode 1) + state + ",Native:" n
 // + ",Origin:" + the bracketed components, then a line feed and the text.
+// natives, when given, receives each record's native error code.
 void KvlGetOdbcErrors(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, CStringArray& lines,
-                      short returnCode);
+                      short returnCode, std::vector<long>* natives = nullptr);
 
 // The data source names in the Driver Manager's order; with ownDriverOnly
 // only those whose driver description begins with "Kestrova ODBC".

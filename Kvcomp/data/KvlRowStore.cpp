@@ -7,7 +7,8 @@
 
 namespace {
 
-// A driver may report gigabytes for long data; one value is kept below this.
+// A driver may report gigabytes for long data: the buffer bound for a value
+// stays below this, and a longer value is read whole apart.
 constexpr uint32_t kLargestBoundValue = 1u << 20;
 
 void Put(std::vector<char>& row, const void* data, size_t count)
@@ -16,10 +17,19 @@ void Put(std::vector<char>& row, const void* data, size_t count)
     row.insert(row.end(), bytes, bytes + count);
 }
 
+// The row format's positions are 32-bit and signed.
+constexpr uint64_t kLargestPosition = INT32_MAX;
+
 int32_t AppendValues(CFile& file, size_t count, const std::vector<int32_t>& lengths,
                      const std::vector<const char*>& values, std::vector<int32_t>& offsets)
 {
-    const int32_t start = static_cast<int32_t>(file.SeekToEnd());
+    uint64_t bytes = count * 2 * sizeof(int32_t);
+    for (size_t i = 0; i < count; ++i)
+        bytes += lengths[i] > 0 ? static_cast<uint64_t>(lengths[i]) : 0;
+    const uint64_t end = file.SeekToEnd();
+    if (end + bytes > kLargestPosition)
+        AfxThrowFileException(CFileException::diskFull);
+    const int32_t start = static_cast<int32_t>(end);
     thread_local std::vector<char> row;
     row.clear();
     offsets.resize(count);
@@ -47,6 +57,21 @@ void KvlDynamicData::SetValue(const char* text, int32_t length)
     }
     m_strValue = DulString(text, length);
     m_nLength = length;
+}
+
+int32_t KvlDynamicData::FetchedLength() const
+{
+    if (m_bindIndicator == SQL_NULL_DATA)
+        return -1;
+    if (m_bLongValue)
+        return static_cast<int32_t>(m_longValue.size());
+    return static_cast<int32_t>(m_bindIndicator);
+}
+
+CString KvlDynamicData::FetchedText() const
+{
+    const int32_t length = FetchedLength();
+    return length < 0 ? CString() : CString(FetchedData(), length);
 }
 
 namespace KvlRowStore {
@@ -82,6 +107,28 @@ BOOL BindColumns(KvlStatement& statement, KvlColumnArray& columns, uint32_t extr
     return TRUE;
 }
 
+BOOL CompleteFetchedRow(KvlStatement& statement, KvlColumnArray& columns)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        KvlDynamicData& column = columns[i];
+        const SQLLEN room = static_cast<SQLLEN>(column.m_bindBuffer.size()) - 1;
+        const SQLLEN indicator = column.m_bindIndicator;
+        column.m_bLongValue = indicator == SQL_NO_TOTAL || indicator > room;
+        if (!column.m_bLongValue)
+            continue;
+        if (!statement.GetLongData(static_cast<long>(i + 1), column.m_longValue, kLargestPosition)) {
+            CString line;
+            line.Format("E - State:22001,Native:0,Origin:[KVDATA]\nThe value of column %d (%s) is longer than "
+                        "the %ld bytes read with its row and could not be read whole.",
+                        static_cast<int>(i + 1), static_cast<const char*>(column.m_strHeading),
+                        static_cast<long>(room));
+            statement.m_strErrors.Add(line);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 int32_t AppendFetchedRow(CFile& file, const KvlColumnArray& columns)
 {
     thread_local std::vector<int32_t> lengths, offsets;
@@ -89,18 +136,8 @@ int32_t AppendFetchedRow(CFile& file, const KvlColumnArray& columns)
     lengths.resize(columns.size());
     values.resize(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) {
-        const KvlDynamicData& column = columns[i];
-        const SQLLEN room = static_cast<SQLLEN>(column.m_bindBuffer.size()) - 1;
-        SQLLEN length = column.m_bindIndicator;
-        if (length == SQL_NULL_DATA) {
-            lengths[i] = -1;
-        } else {
-            // A value cut to the buffer is stored as far as the buffer holds it.
-            if (length == SQL_NO_TOTAL || length > room)
-                length = static_cast<SQLLEN>(std::strlen(column.m_bindBuffer.data()));
-            lengths[i] = static_cast<int32_t>(length);
-        }
-        values[i] = column.m_bindBuffer.data();
+        lengths[i] = columns[i].FetchedLength();
+        values[i] = columns[i].FetchedData();
     }
     return AppendValues(file, columns.size(), lengths, values, offsets);
 }

@@ -8,6 +8,7 @@
 
 #include <sql.h>
 
+#include <string>
 #include <vector>
 
 class KvlStatement;
@@ -26,8 +27,16 @@ struct KvlDynamicData {
 
     std::vector<char> m_bindBuffer;
     SQLLEN m_bindIndicator = 0;
+    // A fetched value longer than the bound buffer, read whole.
+    std::string m_longValue;
+    bool m_bLongValue = false;
 
     void SetValue(const char* text, int32_t length);
+    // The value of the row fetched last, once CompleteFetchedRow has run:
+    // its bytes and length (-1 for NULL).
+    const char* FetchedData() const { return m_bLongValue ? m_longValue.data() : m_bindBuffer.data(); }
+    int32_t FetchedLength() const;
+    CString FetchedText() const;
 };
 
 typedef std::vector<KvlDynamicData> KvlColumnArray;
@@ -39,7 +48,11 @@ BOOL DescribeColumns(KvlStatement& statement, KvlColumnArray& columns);
 // Binds each column as text with a buffer of its size + extra bytes.
 BOOL BindColumns(KvlStatement& statement, KvlColumnArray& columns, uint32_t extra);
 
-// Appends the fetched values (from the bound buffers) at the end of file.
+// After a fetch: reads whole every value longer than its bound buffer. On
+// failure the statement's errors end with a line saying which column.
+BOOL CompleteFetchedRow(KvlStatement& statement, KvlColumnArray& columns);
+// Appends the fetched values at the end of file; a row the file's 32-bit
+// positions cannot reach throws CFileException diskFull.
 int32_t AppendFetchedRow(CFile& file, const KvlColumnArray& columns);
 // Appends the values the columns hold; offsets receives the row's table.
 int32_t AppendRow(CFile& file, const KvlColumnArray& columns, std::vector<int32_t>& offsets);

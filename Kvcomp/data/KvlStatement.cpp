@@ -5,6 +5,8 @@
 
 #include <sqlext.h>
 
+#include <vector>
+
 namespace {
 
 SQLCHAR* Text(const char* sql)
@@ -104,6 +106,33 @@ BOOL KvlStatement::GetData(long column, CString& value, long size, int& isNull)
     return ok;
 }
 
+BOOL KvlStatement::GetLongData(long column, std::string& value, size_t limit)
+{
+    value.clear();
+    // A first piece; when the driver tells the whole length, the rest comes in one more call.
+    std::vector<char> piece(65536);
+    for (;;) {
+        SQLLEN indicator = 0;
+        SQLRETURN result = KvlPollOdbc([&] {
+            return SQLGetData(m_hstmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, piece.data(),
+                              static_cast<SQLLEN>(piece.size()), &indicator);
+        });
+        if (result == SQL_NO_DATA || indicator == SQL_NULL_DATA)
+            return TRUE;
+        if (!SQL_SUCCEEDED(result))
+            return Finish(result);
+        const SQLLEN room = static_cast<SQLLEN>(piece.size()) - 1;
+        const bool more = indicator == SQL_NO_TOTAL || indicator > room;
+        value.append(piece.data(), static_cast<size_t>(more ? room : indicator));
+        if (value.size() > limit)
+            return FALSE;
+        if (!more)
+            return TRUE;
+        if (indicator != SQL_NO_TOTAL)
+            piece.resize(static_cast<size_t>(indicator - room) + 1);
+    }
+}
+
 template <typename Host, typename Value>
 BOOL KvlStatement::GetNumber(long column, SQLSMALLINT cType, Value& value, int& isNull)
 {
@@ -169,5 +198,5 @@ void KvlStatement::FreeStmt(unsigned short option)
 
 void KvlStatement::GetOdbcErrors()
 {
-    KvlGetOdbcErrors(m_henv, m_hdbc, m_hstmt, m_strErrors, m_nRetCode);
+    KvlGetOdbcErrors(m_henv, m_hdbc, m_hstmt, m_strErrors, m_nRetCode, &m_nativeErrors);
 }

@@ -4,6 +4,9 @@
 // still executing. Failing calls append their diagnostics to m_strErrors.
 #include "KvlDatabase.h"
 
+#include <string>
+#include <vector>
+
 class KvlStatement
 {
 public:
@@ -21,6 +24,10 @@ public:
     // Also 1 at the end of the rows, with m_nRetCode SQL_NO_DATA.
     BOOL Fetch();
     BOOL GetData(long column, CString& value, long size, int& isNull);
+    // The whole text of a column of the current row, read again from its
+    // start (also for a bound column, where the driver can); FALSE when the
+    // driver fails or the text grows beyond limit bytes.
+    BOOL GetLongData(long column, std::string& value, size_t limit);
     BOOL GetData(long column, long& value, int& isNull);
     BOOL GetData(long column, short& value, int& isNull);
     BOOL GetData(long column, double& value, int& isNull);
@@ -28,6 +35,8 @@ public:
     BOOL BindCol(long column, char* buffer, long size, SQLLEN* indicator);
     void FreeStmt(unsigned short option);
     void GetOdbcErrors();
+    // The native error code of the last diagnostic record collected; 0 when none.
+    long GetLastNativeError() const { return m_nativeErrors.empty() ? 0 : m_nativeErrors.back(); }
 
     SQLHENV m_henv;
     SQLHDBC m_hdbc;
@@ -37,6 +46,8 @@ public:
     CStringArray m_strErrors;
 
 private:
+    std::vector<long> m_nativeErrors;
+
     // Stores the result of a polled call and collects its diagnostics.
     BOOL Finish(SQLRETURN result);
     // Reads a number of the C type cType (held in a Host) into value; a null

@@ -166,15 +166,17 @@ BOOL KvlSubFileResults::FetchRows(KvlStatement& statement)
     m_offsets.assign(m_columns.size(), 0);
     m_pCurrentRow = nullptr;
     std::vector<KvlRowInfo*> fetched;
+    bool whole = true;
     while (statement.Fetch() && statement.m_nRetCode != SQL_NO_DATA) {
+        whole = KvlRowStore::CompleteFetchedRow(statement, m_columns);
+        if (!whole)
+            break;
         KvlRowInfo* row = StoreFetchedRow();
-        if (fetched.empty() && m_nCacheHandleColumn >= 0 && m_nCacheHandleColumn < GetColumnCount()) {
-            const KvlDynamicData& column = m_columns[m_nCacheHandleColumn];
-            m_strCacheHandle = column.m_bindIndicator == SQL_NULL_DATA ? "" : column.m_bindBuffer.data();
-        }
+        if (fetched.empty() && m_nCacheHandleColumn >= 0 && m_nCacheHandleColumn < GetColumnCount())
+            m_strCacheHandle = m_columns[m_nCacheHandleColumn].FetchedText();
         fetched.push_back(row);
     }
-    if (statement.m_nRetCode == SQL_NO_DATA)
+    if (whole && statement.m_nRetCode == SQL_NO_DATA)
         return TRUE;
     // A fetch failed part way: the rows of this query go, the set stays as it was.
     m_strErrors.Copy(statement.m_strErrors);

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The host's answer that a cached copy is still current.
-const char kStillCurrent[] = "Native:9301";
+// The host's native error code for "the cached copy is still current".
+constexpr long kStillCurrent = 9301;
 
 class InfoReader
 {
@@ -104,10 +104,8 @@ BOOL KvlSubFileResults::ValidateAndLoad()
         return FetchRows(statement);
     }
     info.Close();
-    const int count = statement.m_strErrors.GetSize();
-    if (count > 0 && statement.m_strErrors[count - 1].Find(kStillCurrent) >= 0) {
+    if (statement.GetLastNativeError() == kStillCurrent)
         return OpenCachedCopy();
-    }
     m_strErrors.Copy(statement.m_strErrors);
     return FALSE;
 }

@@ -97,9 +97,7 @@ KvlRowInfo* KvlSubFileResults::StoreFetchedRow()
     KvlRowInfo* row = new KvlRowInfo;
     row->m_lCurrent = KvlRowStore::AppendFetchedRow(*m_pResults, m_columns);
     if (m_nSortColumn >= 0 && m_nSortColumn < GetColumnCount()) {
-        const KvlDynamicData& key = m_columns[m_nSortColumn];
-        if (key.m_bindIndicator != SQL_NULL_DATA)
-            row->m_strSortKey = key.m_bindBuffer.data();
+        row->m_strSortKey = m_columns[m_nSortColumn].FetchedText();
         AddRowSorted(row);
     } else {
         m_rows.Add(row);

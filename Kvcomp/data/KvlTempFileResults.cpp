@@ -51,9 +51,13 @@ BOOL KvlTempFileResults::Load(const char* sql)
         return FALSE;
     }
     m_offsets.assign(m_columns.size(), 0);
-    while (statement.Fetch() && statement.m_nRetCode != SQL_NO_DATA)
-        m_rowPositions.push_back(KvlRowStore::AppendFetchedRow(*m_pFile, m_columns));
-    if (statement.m_nRetCode == SQL_NO_DATA)
+    bool whole = true;
+    while (whole && statement.Fetch() && statement.m_nRetCode != SQL_NO_DATA) {
+        whole = KvlRowStore::CompleteFetchedRow(statement, m_columns);
+        if (whole)
+            m_rowPositions.push_back(KvlRowStore::AppendFetchedRow(*m_pFile, m_columns));
+    }
+    if (whole && statement.m_nRetCode == SQL_NO_DATA)
         return TRUE;
     m_strErrors.Copy(statement.m_strErrors);
     return FALSE;

@@ -66,6 +66,8 @@ void IDOMElement::Normalize()
         } else {
             runStart->m_text += static_cast<IDOMText*>(node)->m_text;
             runStart->m_nextSibling = next;
+            if (m_lastChild == node)
+                m_lastChild = runStart;
             node->m_parent = nullptr;
             node->m_nextSibling = nullptr;
         }

@@ -28,14 +28,11 @@ void IDOMNode::AppendChild(IDOMNode* child)
 {
     child->m_parent = this;
     child->m_nextSibling = nullptr;
-    if (!m_firstChild) {
+    if (m_lastChild)
+        m_lastChild->m_nextSibling = child;
+    else
         m_firstChild = child;
-        return;
-    }
-    IDOMNode* last = m_firstChild;
-    while (last->m_nextSibling)
-        last = last->m_nextSibling;
-    last->m_nextSibling = child;
+    m_lastChild = child;
 }
 
 void IDOMNode::InsertBefore(IDOMNode* child, IDOMNode* ref)

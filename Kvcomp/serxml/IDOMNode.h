@@ -52,6 +52,7 @@ public:
     IDOMNode* GetNextSibling() const { return m_nextSibling; }
 
     // A node is linked into its own document's tree once; these never free.
+    // Appending takes constant time, however many children there are.
     void AppendChild(IDOMNode* child);
     // A null ref appends; a ref that is no child of this node links nothing.
     void InsertBefore(IDOMNode* child, IDOMNode* ref);
@@ -84,6 +85,7 @@ protected:
     IDOMNode* m_parent = nullptr;
     IDOMNode* m_nextSibling = nullptr;
     IDOMNode* m_firstChild = nullptr;
+    IDOMNode* m_lastChild = nullptr;
 
     friend class IDOMElement;
 };

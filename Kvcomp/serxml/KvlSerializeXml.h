@@ -39,9 +39,13 @@ public:
     CString GetDocumentXml();
 
     // Reads the file from its position to its end into the document. Throws
-    // CArchiveException (badIndex) on text that is not well-formed XML.
+    // CArchiveException (badIndex) on text that is not well-formed XML, or
+    // whose entities expand far beyond its size.
     void ParseXml(CFile& file);
     void ParseXml(CArchive& ar);
+    // Why the last parse threw: where the parser stopped and what it found
+    // ("line 1, column 5: mismatched tag"); empty after a parse that ended well.
+    const CString& GetParseError() const { return m_parseError; }
     // Whether the stored CRC equals the one computed by the last parse.
     bool CRCMatches();
 
@@ -104,10 +108,10 @@ private:
     std::vector<IDOMElement*> ReferencesTo(IDOMElement* target, const char* collection);
     // The text of the named property, or null when it is missing.
     IDOMText* FindPropertyText(IDOMElement* object, const char* name);
-    void ParseChunks(CFile& file);
 
     bool m_owns;
     IDOMDocument* m_document;
     long* m_idCounter;
     unsigned long m_computedCRC = 0;
+    CString m_parseError;
 };

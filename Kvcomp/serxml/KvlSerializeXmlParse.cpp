@@ -5,6 +5,8 @@
 #include "KvlCRCMgr.h"
 #include "KvlCharsetConversions.h"
 
+// The library is built with DTD support; this shows its entity limits.
+#define XML_DTD 1
 #include <expat.h>
 
 #include <cstring>
@@ -14,6 +16,9 @@
 namespace {
 
 constexpr unsigned int kChunkSize = 16382;
+constexpr float kMaximumAmplification = 100.0f;
+constexpr unsigned long long kAmplificationThreshold = 1ull << 20;
+const char kRefusedName[] = "name or instruction holds a character beyond U+FFFF";
 
 struct ParserFree
 {
@@ -25,15 +30,28 @@ struct ParseState
 {
     XML_Parser parser;
     IDOMNode* current;
+    // Character data not yet in the tree: a run of pieces becomes one node.
+    std::string text;
     // Set when the file was refused; the parser may still report an event.
     bool refused = false;
 };
+
+bool IsAscii(const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
 
 // Texts arrive as UTF-8 pieces that need not be terminated. Characters
 // beyond U+FFFF, which the three-byte decoder refuses, are kept as they
 // came: the parser has checked them, and the local code page is UTF-8.
 CString TextToLocal(const XML_Char* utf8, size_t length)
 {
+    if (IsAscii(utf8, length))
+        return CString(utf8, static_cast<int>(length));
     const std::string piece(utf8, length);
     const CString local = UTF8toMBCS(piece.c_str());
     return local.IsEmpty() ? CString(piece.data(), static_cast<int>(piece.size())) : local;
@@ -48,7 +66,7 @@ CString TextToLocal(const XML_Char* utf8)
 // character reference may stand there), so a file holding them is refused.
 bool NameToLocal(ParseState& state, const XML_Char* utf8, CString& local)
 {
-    local = UTF8toMBCS(utf8);
+    local = IsAscii(utf8, std::strlen(utf8)) ? CString(utf8) : UTF8toMBCS(utf8);
     if (local.IsEmpty() && *utf8) {
         state.refused = true;
         XML_StopParser(state.parser, XML_FALSE);
@@ -57,11 +75,22 @@ bool NameToLocal(ParseState& state, const XML_Char* utf8, CString& local)
     return true;
 }
 
+// Ends the run of character data before any other node.
+void FlushText(ParseState& state)
+{
+    if (state.text.empty())
+        return;
+    state.current->AppendChild(
+        state.current->GetOwnerDocument()->CreateTextNode(TextToLocal(state.text.data(), state.text.size())));
+    state.text.clear();
+}
+
 void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char** attributes)
 {
     ParseState& state = *static_cast<ParseState*>(userData);
     if (state.refused)
         return;
+    FlushText(state);
     CString tag;
     if (!NameToLocal(state, name, tag))
         return;
@@ -81,18 +110,15 @@ void XMLCALL OnEndElement(void* userData, const XML_Char*)
     ParseState& state = *static_cast<ParseState*>(userData);
     if (state.refused)
         return;
-    // The parser may hand one text over in several pieces.
-    static_cast<IDOMElement*>(state.current)->Normalize();
+    FlushText(state);
     state.current = state.current->GetParentNode();
 }
 
 void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length)
 {
     ParseState& state = *static_cast<ParseState*>(userData);
-    if (state.refused)
-        return;
-    state.current->AppendChild(
-        state.current->GetOwnerDocument()->CreateTextNode(TextToLocal(text, static_cast<size_t>(length))));
+    if (!state.refused)
+        state.text.append(text, static_cast<size_t>(length));
 }
 
 void XMLCALL OnProcessingInstruction(void* userData, const XML_Char* target, const XML_Char* data)
@@ -100,6 +126,7 @@ void XMLCALL OnProcessingInstruction(void* userData, const XML_Char* target, con
     ParseState& state = *static_cast<ParseState*>(userData);
     if (state.refused)
         return;
+    FlushText(state);
     CString localTarget;
     CString localData;
     if (!NameToLocal(state, target, localTarget) || !NameToLocal(state, data, localData))
@@ -158,6 +185,35 @@ unsigned int RootStart(const unsigned char* b, unsigned int n, bool wide, bool b
     return n;
 }
 
+ParserHolder CreateParser(ParseState& state)
+{
+    ParserHolder parser(XML_ParserCreate(nullptr));
+    if (!parser)
+        AfxThrowMemoryException();
+    state.parser = parser.get();
+    XML_SetUserData(parser.get(), &state);
+    XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
+    XML_SetCharacterDataHandler(parser.get(), OnCharacterData);
+    XML_SetProcessingInstructionHandler(parser.get(), OnProcessingInstruction);
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
+    // Entities that expand to far more than the file holds (the "billion
+    // laughs") are refused early; plain documents expand to nothing.
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), kMaximumAmplification);
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), kAmplificationThreshold);
+#endif
+    return parser;
+}
+
+// "line 3, column 7: mismatched tag", from where the parser stopped.
+CString DescribeError(XML_Parser parser, bool refused)
+{
+    CString text;
+    text.Format("line %lu, column %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+                static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)),
+                refused ? kRefusedName : XML_ErrorString(XML_GetErrorCode(parser)));
+    return text;
+}
+
 } // namespace
 
 bool KvlSerializeXml::LoadXmlParser()
@@ -178,15 +234,9 @@ void KvlSerializeXml::ParseXml(CArchive& ar)
 
 void KvlSerializeXml::ParseXml(CFile& file)
 {
-    ParserHolder parser(XML_ParserCreate(nullptr));
-    if (!parser)
-        AfxThrowMemoryException();
-    ParseState state{parser.get(), m_document};
-    XML_SetUserData(parser.get(), &state);
-    XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
-    XML_SetCharacterDataHandler(parser.get(), OnCharacterData);
-    XML_SetProcessingInstructionHandler(parser.get(), OnProcessingInstruction);
-
+    m_parseError.Empty();
+    ParseState state{nullptr, m_document, {}};
+    ParserHolder parser = CreateParser(state);
     const KvlCRCMgr& crcMgr = KvlCRCMgr::Instance();
     unsigned long crc = 0xFFFFFFFFul;
     auto buffer = std::make_unique<unsigned char[]>(kChunkSize + 2);
@@ -201,9 +251,10 @@ void KvlSerializeXml::ParseXml(CFile& file)
         const bool last = length < kChunkSize;
 
         if (XML_Parse(parser.get(), reinterpret_cast<const char*>(buffer.get()), static_cast<int>(length),
-                      last) == XML_STATUS_ERROR)
+                      last) == XML_STATUS_ERROR) {
+            m_parseError = DescribeError(parser.get(), state.refused);
             AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
-
+        }
         const unsigned int from = first ? RootStart(buffer.get(), length, wide, bigEndian) : 0;
         crc = crcMgr.UpdateCRC(crc, buffer.get() + from, static_cast<int>(length - from));
         first = false;

@@ -30,6 +30,12 @@ bool AppendSupplementary(std::string& out, const unsigned char* s, int length, i
     return true;
 }
 
+// U+FFFE and U+FFFF are no characters to XML either.
+bool IsNonCharacter(const unsigned char* s, int length, int i)
+{
+    return s[i] == 0xEF && i + 2 < length && s[i + 1] == 0xBF && (s[i + 2] == 0xBE || s[i + 2] == 0xBF);
+}
+
 void AppendEscaped(std::string& out, const CString& text, bool attribute)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(static_cast<const char*>(text));
@@ -63,6 +69,11 @@ void AppendEscaped(std::string& out, const CString& text, bool attribute)
             // reference; one would make the whole file unreadable.
             if (s[i] < 0x20) {
                 out += kReplacementCharacter;
+                continue;
+            }
+            if (IsNonCharacter(s, length, i)) {
+                out += kReplacementCharacter;
+                i += 2;
                 continue;
             }
             if (AppendSupplementary(out, s, length, i))

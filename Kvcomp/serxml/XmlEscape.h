@@ -8,7 +8,8 @@
 
 // "&" and "<"; a carriage return, which a parser would read as a line feed;
 // the ">" of "]]>"; characters beyond U+FFFF as character references; and
-// control characters, which XML cannot hold in any form, as U+FFFD.
+// control characters, U+FFFE and U+FFFF, which XML cannot hold in any form,
+// as U+FFFD.
 void XmlAppendEscapedText(std::string& out, const CString& text);
 // As text, plus the double quote and the tab and line feed, which a parser
 // would read as blanks.

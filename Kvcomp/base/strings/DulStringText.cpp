@@ -191,17 +191,19 @@ void DulString::Replace(const char* oldText, const char* newText)
     const size_t oldLength = std::strlen(oldText);
     const size_t newLength = std::strlen(newText);
     std::string text = Text(*this);
-    // A later match may begin inside the text just put in, but it must reach
-    // past it: so a run of blanks pairs up with the blank a replacement brings,
-    // and a new text that holds the old one is never matched again by itself.
     size_t at = text.find(oldText);
     if (at == std::string::npos)
         return;
+    // Every search starts again from the beginning, so a replacement pairs
+    // with the text before it; nothing before the last match can match
+    // unless it reaches into the new text, so the search may start there.
+    // A new text that holds the old one would match itself for ever: then a
+    // match must reach past the text just put in.
+    const bool newHoldsOld = std::strstr(newText, oldText) != nullptr;
     while (at != std::string::npos) {
         text.replace(at, oldLength, newText, newLength);
-        size_t insertedEnd = at + newLength;
-        size_t resume = insertedEnd + 1 > oldLength ? insertedEnd + 1 - oldLength : 0;
-        at = text.find(oldText, resume);
+        const size_t reach = newHoldsOld ? at + newLength + 1 : at + 1;
+        at = text.find(oldText, reach > oldLength ? reach - oldLength : 0);
     }
     AssignText(text.data(), static_cast<int>(text.size()));
 }

@@ -127,11 +127,13 @@ void KvlPropertyHolder::Serialize(CArchive& ar)
     WORD reserved = 0;
     ar >> reserved;
     // Loading replaces what the holder had; a stored object of any class but
-    // a property is refused, never taken for one.
+    // a property is refused, never taken for one. The holder frees its
+    // properties, so a reference to an object read before (the holder
+    // itself, or a property twice) is refused as well.
     DeleteAll();
     DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
-        CObject* object = ar.ReadObject(nullptr);
+        CObject* object = ar.ReadOwnedObject(nullptr);
         if (object != nullptr && !object->IsKindOf(RUNTIME_CLASS(KvlProperty))) {
             delete object;
             AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);

@@ -2,6 +2,7 @@
 #include "ResultsHelpers.h"
 
 #include <KvlSubFileResults.h>
+#include <KvlTempFileResults.h>
 
 #include <DulSubFile.h>
 
@@ -242,4 +243,77 @@ TEST_F(Connected, UnusableCacheFolderFailsInitialize)
     EXPECT_FALSE(set.Initialize(FALSE, TRUE));
     KvlSubFileResults::m_strCacheDirectory = kept;
     EXPECT_FALSE(set.Load(kItems, nullptr));
+}
+
+TEST_F(Connected, ValuesLongerThanTheColumnSizeComeBackWhole)
+{
+    // SQLite reports 65,536 bytes for TEXT and the declared size for
+    // VARCHAR, but holds whatever is put in.
+    const std::string megabyte = [] {
+        std::string text;
+        for (int i = 0; i < 100000; ++i)
+            text += "0123456789";
+        return text + "end";
+    }();
+    const std::string acrossTheEnd = std::string(65535, 'a') + "\xE2\x82\xAC\xC3\xA9z"; // the euro sign straddles it
+    const std::string keyA = std::string(70000, 'q') + "a";
+    const std::string keyB = std::string(70000, 'q') + "b";
+    Exec(*m_db, "DROP TABLE IF EXISTS long_values");
+    Exec(*m_db, "CREATE TABLE long_values (id INTEGER, t TEXT, s VARCHAR(5))");
+    Exec(*m_db, "INSERT INTO long_values VALUES "
+                "(1, replace(hex(zeroblob(100000)), '00', '0123456789') || 'end', 'abcdefghij'), "
+                "(2, replace(hex(zeroblob(32768)), '00', 'aa') || 'a', NULL), (3, 'short', 'ab'), "
+                "(4, replace(hex(zeroblob(35000)), '00', 'qq') || 'a', NULL), "
+                "(5, replace(hex(zeroblob(35000)), '00', 'qq') || 'b', NULL)");
+    Exec(*m_db, "UPDATE long_values SET t = substr(t, 1, 65535) || char(8364, 233) || 'z' WHERE id = 2");
+    const char query[] = "SELECT id, t, s FROM long_values ORDER BY id";
+    // A container this small keeps all of the rows and their description.
+    struct RoomyCache {
+        RoomyCache() { KvlSetSubFileCacheMinSize(8000000, 8000000); }
+        ~RoomyCache() { KvlSetSubFileCacheMinSize(0, 0); }
+    } roomy;
+    // Sorted on t: keys that differ only past the bound size keep their order.
+    const Lines expected = {"1|" + megabyte + "|abcdefghij", "2|" + acrossTheEnd + "|<null>",
+                            "4|" + keyA + "|<null>", "5|" + keyB + "|<null>", "3|short|ab"};
+    {
+        KvlSubFileResults set(*m_db);
+        set.m_nSortColumn = 1;
+        set.m_nCacheHandleColumn = 1;
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(query, nullptr));
+        EXPECT_TRUE(Rows(set) == expected);
+        EXPECT_EQ(megabyte, std::string(set.GetCacheHandle()));
+    }
+    KvlSubFileResults cached(*m_db);
+    cached.m_nSortColumn = 1;
+    ASSERT_TRUE(cached.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(cached.OpenFromCache(query, nullptr));
+    EXPECT_TRUE(Rows(cached) == expected);
+
+    KvlTempFileResults plain(*m_db);
+    ASSERT_TRUE(plain.Initialize(""));
+    ASSERT_TRUE(plain.Load(query));
+    ASSERT_EQ(5, plain.GetRowCount());
+    EXPECT_EQ(megabyte, std::string(plain.GetData(0, 1)));
+    EXPECT_EQ("abcdefghij", std::string(plain.GetData(0, 2)));
+    EXPECT_EQ(acrossTheEnd, std::string(plain.GetData(1, 1)));
+}
+
+TEST_F(Connected, OnlyTheNativeCodeMeansStillCurrent)
+{
+    MakeItems();
+    {
+        KvlSubFileResults set(*m_db);
+        set.m_nCacheHandleColumn = 1;
+        ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+        ASSERT_TRUE(set.Load(kItems, nullptr));
+    }
+    m_db->m_tConnectTime = time(nullptr) + 100;
+    // A failure whose text reads like the host's answer is still a failure.
+    KvlSubFileResults set(*m_db);
+    set.m_nCacheHandleColumn = 1;
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    EXPECT_FALSE(set.Load(kItems, "SELECT * FROM \"Native:9301\" WHERE x = '%s'"));
+    ASSERT_EQ(1, set.m_strErrors.GetSize());
+    EXPECT_GE(set.m_strErrors[0].Find("no such table: Native:9301"), 0);
 }

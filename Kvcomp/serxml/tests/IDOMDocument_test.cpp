@@ -60,12 +60,14 @@ TEST(IDOMDocument, EscapesWhatAParserWouldNotReadBack)
     e->AppendChild(doc.CreateTextNode("x]]>y\r\nz>"));
     EXPECT_EQ("<e v=\"say &quot;hi&quot; &amp; &lt;go>&#9;&#10;&#13;\">x]]&gt;y&#13;\nz></e>", Xml(e));
 
-    // Beyond U+FFFF as a reference; control characters and malformed
-    // four-byte forms have no reference, and are replaced.
+    // Beyond U+FFFF as a reference; control characters, U+FFFE, U+FFFF and
+    // malformed four-byte forms have no reference, and are replaced.
     IDOMElement* f = doc.CreateElement("f");
-    f->SetAttribute("v", "\xF0\x9F\x98\x80\x01");
-    f->AppendChild(doc.CreateTextNode("a\x02\x1F\xF4\x90\x80\x80"));
-    EXPECT_EQ("<f v=\"&#128512;\xEF\xBF\xBD\">a\xEF\xBF\xBD\xEF\xBF\xBD\xF4\x90\x80\x80</f>", Xml(f));
+    f->SetAttribute("v", "\xF0\x9F\x98\x80\x01\xEF\xBF\xBE");
+    f->AppendChild(doc.CreateTextNode("a\x02\x1F\xF4\x90\x80\x80\xEF\xBF\xBF\xEF\xBF\xBD"));
+    EXPECT_EQ("<f v=\"&#128512;\xEF\xBF\xBD\xEF\xBF\xBD\">"
+              "a\xEF\xBF\xBD\xEF\xBF\xBD\xF4\x90\x80\x80\xEF\xBF\xBD\xEF\xBF\xBD</f>",
+              Xml(f));
 }
 
 TEST(IDOMDocument, AttributesAndTheIdMap)
@@ -121,6 +123,9 @@ TEST(IDOMDocument, NormalizeMergesRunsOfText)
         parent->AppendChild(doc.CreateTextNode(text));
     parent->Normalize();
     EXPECT_EQ((std::vector<std::string>{"ab", "e", "cde"}), ChildNames(parent));
+    // The run merged at the end is the last child that later ones follow.
+    parent->AppendChild(doc.CreateElement("z"));
+    EXPECT_EQ((std::vector<std::string>{"ab", "e", "cde", "z"}), ChildNames(parent));
 }
 
 TEST(IDOMDocument, ElementsByTagNameInDocumentOrder)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ int Parse(KvlSerializeXml& xml, const std::string& bytes)
 // character beyond U+FFFF.
 const char kQuoted[] = "say \"hi\" & <go>\t\r\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 ]]> end";
 
+// The body property as it reads back: a control character, a malformed
+// four-byte form, U+FFFE and U+FFFF each replaced.
+const char kBodyReadBack[] = "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                             "\xEF\xBF\xBD\xEF\xBF\xBD";
+
 // A document with properties, an attribute, collections and a reference.
 std::string BuildDocument(TestSerializer& xml, const std::string& padding = "")
 {
@@ -52,7 +59,7 @@ std::string BuildDocument(TestSerializer& xml, const std::string& padding = "")
     xml.SetName(query, "Sales");
     xml.SetProperty(query, KvlSerializeXml::kDisplaySQL, kQuoted);
     xml.SetProperty(query, KvlSerializeXml::kRowLimit, 250L);
-    xml.SetProperty(query, KvlSerializeXml::kBody, "a\x01" "b\xF4\x90\x80\x80");
+    xml.SetProperty(query, KvlSerializeXml::kBody, "a\x01" "b\xF4\x90\x80\x80" "\xEF\xBF\xBE\xEF\xBF\xBF");
     if (!padding.empty())
         xml.SetProperty(query, "Padding", padding.c_str());
     IDOMElement* tables = nullptr;
@@ -85,8 +92,7 @@ TEST(KvlSerializeXmlParse, WrittenParsedAndWrittenAgainIsByteIdentical)
     EXPECT_EQ(kQuoted, Str(read.GetStringProperty(query, KvlSerializeXml::kDisplaySQL)));
     EXPECT_EQ(250, read.GetLongProperty(query, KvlSerializeXml::kRowLimit));
     // What XML cannot hold comes back replaced, and the file stays readable.
-    EXPECT_EQ("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-              Str(read.GetStringProperty(query, KvlSerializeXml::kBody)));
+    EXPECT_EQ(kBodyReadBack, Str(read.GetStringProperty(query, KvlSerializeXml::kBody)));
     IDOMElement* ref = nullptr;
     ASSERT_TRUE(read.GetObjectAt(query, ref, KvlSerializeXml::kTableAliases, 0));
     IDOMElement* table = nullptr;
@@ -134,7 +140,84 @@ TEST(KvlSerializeXmlParse, MalformedInputThrowsArchiveBadIndex)
     for (const std::string& bytes : cases) {
         TestSerializer read;
         EXPECT_EQ(CArchiveException::badIndex, Parse(read, bytes)) << bytes;
+        EXPECT_FALSE(read.GetParseError().IsEmpty()) << bytes;
     }
+    TestSerializer read;
+    Parse(read, "<a>\n</b>");
+    EXPECT_EQ("line 2, column 2: mismatched tag", Str(read.GetParseError()));
+    Parse(read, "<a/>");
+    EXPECT_EQ("", Str(read.GetParseError()));
+}
+
+TEST(KvlSerializeXmlParse, EntityExpansionBeyondTheFileIsRefused)
+{
+    std::string text = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
+    for (int i = 1; i <= 9; ++i) {
+        text += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            text += "&lol" + std::to_string(i - 1) + ";";
+        text += "\">";
+    }
+    text += "]><lolz>&lol9;</lolz>";
+    TestSerializer read;
+    EXPECT_EQ(CArchiveException::badIndex, Parse(read, text));
+    EXPECT_EQ("line 1, column 758: limit on input amplification factor (from DTD and entities) breached",
+              Str(read.GetParseError()));
+}
+
+TEST(KvlSerializeXmlParse, ManyLinesBecomeOneTextAndManySiblings)
+{
+    // 40,000 lines of text in one element, then 40,000 elements each
+    // followed by a line break.
+    std::string lines;
+    for (int i = 0; i < 40000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    std::string text = "<r><t>" + lines + "</t>";
+    for (int i = 0; i < 40000; ++i)
+        text += "<e/>\n";
+    text += "</r>";
+
+    TestSerializer read;
+    ASSERT_EQ(-1, Parse(read, text));
+    IDOMElement* root = read.DOMDocument()->GetDocumentElement();
+    ASSERT_NE(nullptr, root);
+    IDOMNode* t = root->GetFirstChild();
+    ASSERT_NE(nullptr, t);
+    ASSERT_NE(nullptr, t->GetFirstChild());
+    EXPECT_EQ(nullptr, t->GetFirstChild()->GetNextSibling());
+    EXPECT_EQ(lines, Str(t->GetFirstChild()->GetNodeValue()));
+    int elements = 0;
+    int breaks = 0;
+    for (IDOMNode* node = t->GetNextSibling(); node; node = node->GetNextSibling()) {
+        if (node->GetNodeType() == IDOMNode::ELEMENT_NODE)
+            ++elements;
+        else if (node->GetNodeValue() == "\n")
+            ++breaks;
+    }
+    EXPECT_EQ(40000, elements);
+    EXPECT_EQ(40000, breaks);
+    EXPECT_EQ(text, Str(read.GetDocumentRootXml()));
+}
+
+TEST(KvlSerializeXmlParse, WrittenFileIsReadByAnOutsideParser)
+{
+    TestSerializer original;
+    const std::string text = BuildDocument(original);
+    const std::string path = ::testing::TempDir() + "outside_reader.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    const std::string command = "xmllint --xpath 'string(/Query/Body)' " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string body;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        body.append(buffer, n);
+    EXPECT_EQ(0, pclose(pipe)) << body;
+    EXPECT_EQ(kBodyReadBack + std::string("\n"), body); // xmllint ends its answer with a line feed
+    std::remove(path.c_str());
 }
 
 TEST(KvlSerializeXmlParse, UnknownElementsAndDanglingReferencesReadAsAbsent)

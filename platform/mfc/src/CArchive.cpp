@@ -568,20 +568,35 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
+    return ReadObject(pClassRefRequested, false);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObject(pClassRefRequested, true);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, bool owned)
+{
     UINT nSchema;
     DWORD obTag;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
+    if (pClassRef != nullptr)
+        return LoadNewObject(pClassRef, nSchema);
 
-    if (pClassRef == nullptr) {
-        // A reference to an object read before (0 is the null object).
-        if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
-            ThrowArchive(CArchiveException::badIndex);
-        auto* pOb = static_cast<CObject*>(m_loadArray[obTag].pointer);
-        if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
-            ThrowArchive(CArchiveException::badClass);
-        return pOb;
-    }
+    // A reference to an object read before (0 is the null object).
+    if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
+        ThrowArchive(CArchiveException::badIndex);
+    auto* pOb = static_cast<CObject*>(m_loadArray[obTag].pointer);
+    if (pOb != nullptr && owned)
+        ThrowArchive(CArchiveException::badIndex);
+    if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
+        ThrowArchive(CArchiveException::badClass);
+    return pOb;
+}
 
+CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema)
+{
     CObject* pOb = pClassRef->CreateObject();
     if (pOb == nullptr)
         ThrowArchive(CArchiveException::badClass); // a stored class without dynamic creation

@@ -2,6 +2,7 @@
 #include <mfc/CTime.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 CTimeSpan::CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
@@ -83,14 +84,44 @@ int CTime::GetDayOfWeek() const { return GetLocalTm()->tm_wday + 1; }
 
 namespace {
 
+// The suite's formats use the '#' flag of its original platform, which the C
+// library reads otherwise: on numbers it drops leading zeros (the library's
+// '-' flag), "%#c" and "%#x" are the long date (and time), and on any other
+// code it changes nothing.
+std::string PlatformFormat(const char* format)
+{
+    static const char kUnpadded[] = "dHIjmMSUwWyY";
+    std::string out;
+    for (const char* p = format; *p != '\0'; ++p) {
+        out += *p;
+        if (*p != '%' || p[1] == '\0')
+            continue;
+        ++p;
+        if (*p != '#' || p[1] == '\0') {
+            out += *p; // the code itself, or the second '%' of "%%"
+            continue;
+        }
+        const char code = *++p;
+        if (code == 'c' || code == 'x') {
+            out += code == 'c' ? "A, %B %-d, %Y, %X" : "A, %B %-d, %Y";
+            continue;
+        }
+        if (std::strchr(kUnpadded, code) != nullptr)
+            out += '-';
+        out += code;
+    }
+    return out;
+}
+
 CString FormatTm(const struct tm* ptm, LPCTSTR pFormat)
 {
     if (pFormat == nullptr || *pFormat == '\0' || ptm == nullptr)
         return CString();
+    const std::string format = PlatformFormat(pFormat);
     // strftime gives 0 both for "too small" and for an empty result: grow a few times.
     for (size_t size = 256; size <= 65536; size *= 4) {
         std::string buffer(size, '\0');
-        size_t n = std::strftime(buffer.data(), size, pFormat, ptm);
+        size_t n = std::strftime(buffer.data(), size, format.c_str(), ptm);
         if (n > 0)
             return CString(buffer.data(), static_cast<int>(n));
     }

@@ -27,6 +27,25 @@ TEST(Time, ComponentsRoundTripThroughLocalTime)
     EXPECT_GT(now.GetYear(), 2000);
 }
 
+TEST(Time, FormatHashFlagDropsLeadingZerosAndGivesTheLongDate)
+{
+    const CTime t(2005, 3, 4, 9, 5, 7);
+    struct Case {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"%#d.%#m.%#y", "4.3.5"},
+        {"%a %b %#d %Y %#I:%M %p", "Fri Mar 4 2005 9:05 AM"},
+        {"%#H:%#M:%#S %#j", "9:5:7 63"},
+        {"%#c", "Friday, March 4, 2005, 09:05:07"},
+        {"%#x", "Friday, March 4, 2005"},
+        {"%#a %#B %#p %#%", "Fri March AM %"},
+        {"%%#d %d", "%#d 04"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.text, t.Format(c.format)) << c.format;
+}
+
 TEST(Time, FormatGmtAndSpans)
 {
     CTime epochDay(86400 + 3661);

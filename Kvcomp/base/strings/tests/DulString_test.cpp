@@ -241,6 +241,8 @@ TEST(DulStringEdit, ReplaceAllEndsAndLetsRunsPairUp)
         {"   ", "  ", "&nbsp; ", "&nbsp;&nbsp; "},
         {"    ", "  ", "&nbsp; ", "&nbsp;&nbsp;&nbsp; "},
         {"aa", "a", "ba", "baba"},       // new holds old: must not loop
+        {"aab", "ab", "b", "b"},         // a match may start before the new text
+        {"a  , b", " ,", ",", "a, b"},
         {"x.y", ".", "..", "x..y"},
         {"abab", "ab", "", ""},
         {"abc", "", "x", "abc"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Two kinds of property with data of their own.
@@ -135,24 +137,54 @@ TEST(KvlPropertyHolder, ArchiveKeepsClassesAndOrder)
     EXPECT_EQ(12, static_cast<WidthProperty*>(loaded.PropertyAt(1))->fWidth);
     EXPECT_EQ(WidthProperty::kKind, loaded.PropertyAt(1)->Type());
     EXPECT_STREQ("second", NameOf(loaded.PropertyAt(2)));
+}
 
-    // An archive whose object is not a property is refused, not cast.
-    KvlPropertyHolder inner;
-    std::vector<BYTE> notProperty = StoreToBytes([&](CArchive& ar) {
+// An archived holder object whose contents the body writes after the word
+// 0xFFFF; the holder itself can be referred to.
+std::vector<BYTE> HolderArchive(const std::function<void(CArchive&, const KvlPropertyHolder&)>& body)
+{
+    KvlPropertyHolder stored;
+    return StoreToBytes([&](CArchive& ar) {
+        ar.WriteClass(RUNTIME_CLASS(KvlPropertyHolder));
+        ar.MapObject(&stored);
         ar << static_cast<WORD>(0xFFFF);
-        ar.WriteCount(1);
-        ar.WriteObject(&inner);
+        body(ar, stored);
     });
-    KvlPropertyHolder refused;
-    bool thrown = false;
-    try {
-        LoadFromBytes(notProperty, [&](CArchive& ar) { refused.Serialize(ar); });
-    } catch (CArchiveException* e) {
-        thrown = e->m_cause == CArchiveException::badClass;
-        e->Delete();
+}
+
+TEST(KvlPropertyHolder, ArchiveWithObjectsItCannotOwnIsRefused)
+{
+    KvlPropertyHolder inner;
+    NameProperty name("twice");
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+        int cause;
+    } cases[] = {
+        {"an object that is no property", HolderArchive([&](CArchive& ar, const KvlPropertyHolder&) {
+             ar.WriteCount(1);
+             ar.WriteObject(&inner);
+         }), CArchiveException::badClass},
+        {"the holder itself", HolderArchive([&](CArchive& ar, const KvlPropertyHolder& holder) {
+             ar.WriteCount(1);
+             ar.WriteObject(&holder);
+         }), CArchiveException::badIndex},
+        {"one property twice", HolderArchive([&](CArchive& ar, const KvlPropertyHolder&) {
+             ar.WriteCount(2);
+             ar.WriteObject(&name);
+             ar.WriteObject(&name);
+         }), CArchiveException::badIndex},
+    };
+    for (Case& c : cases) {
+        int cause = CArchiveException::none;
+        try {
+            LoadFromBytes(c.bytes, [&](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(KvlPropertyHolder)); });
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(c.cause, cause) << c.what;
     }
-    EXPECT_TRUE(thrown);
-    EXPECT_EQ(0, refused.InstancesOfProperty(0));
 }
 
 } // namespace

@@ -83,6 +83,9 @@ public:
     DWORD ReadCount();
 
     CObject* ReadObject(const CRuntimeClass* pClass);
+    // For a caller that will own (and free) what it reads: an object stored
+    // before is refused (badIndex), so no object is owned twice or by itself.
+    CObject* ReadOwnedObject(const CRuntimeClass* pClass);
     void WriteObject(const CObject* pOb);
     // Enters an object into the index table without writing it.
     void MapObject(const CObject* pOb);
@@ -104,6 +107,8 @@ protected:
     void WriteBytes(const BYTE* bytes, UINT n);
     void ReadBytes(BYTE* bytes, UINT n);
     [[noreturn]] void ThrowArchive(int cause) const;
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested, bool owned);
+    CObject* LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema);
 
     UINT m_nMode;
     CFile* m_pFile;

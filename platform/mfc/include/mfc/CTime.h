@@ -78,7 +78,9 @@ public:
     bool operator<=(CTime other) const { return m_time <= other.m_time; }
     bool operator>=(CTime other) const { return m_time >= other.m_time; }
 
-    // strftime codes, local time and UTC respectively.
+    // strftime codes, local time and UTC respectively. The '#' flag drops
+    // leading zeros of a number ("%#d", "%#I"); "%#c" and "%#x" give the
+    // long date, with and without the time.
     CString Format(LPCTSTR pFormat) const;
     CString FormatGmt(LPCTSTR pFormat) const;
 
