@@ -18,14 +18,14 @@ int IDOMDocument::GetXmlString(CString& out, bool)
     return 0;
 }
 
-IDOMElement* IDOMDocument::CreateElement(const char* tagName)
+IDOMElement* IDOMDocument::CreateElement(const CString& tagName)
 {
     auto* element = new IDOMElement(this, tagName);
     m_created.push_back(element);
     return element;
 }
 
-IDOMText* IDOMDocument::CreateTextNode(const char* text)
+IDOMText* IDOMDocument::CreateTextNode(const CString& text)
 {
     auto* node = new IDOMText(this, text);
     m_created.push_back(node);
@@ -58,11 +58,18 @@ IDOMElement* IDOMDocument::GetDocumentElement() const
 
 IDOMElement* IDOMDocument::NodeFromId(const char* id) const
 {
+    if (!m_newIds.empty()) {
+        m_ids.reserve(m_ids.size() + m_newIds.size());
+        // In the order set, so a later element with the same id takes the entry.
+        for (const auto& [newId, element] : m_newIds)
+            m_ids[std::string(newId, newId.GetLength())] = element;
+        m_newIds.clear();
+    }
     const auto found = m_ids.find(id ? id : "");
     return found == m_ids.end() ? nullptr : found->second;
 }
 
-void IDOMDocument::AddElementID(IDOMElement* element, const char* id)
+void IDOMDocument::AddElementID(IDOMElement* element, const CString& id)
 {
-    m_ids[id ? id : ""] = element;
+    m_newIds.emplace_back(id, element);
 }

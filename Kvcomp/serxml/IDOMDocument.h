@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IDOMDocument : public IDOMNode
@@ -25,8 +26,9 @@ public:
     CString GetNodeName() const override { return CString("#document"); }
     int GetXmlString(CString& out, bool startPass) const override;
 
-    IDOMElement* CreateElement(const char* tagName);
-    IDOMText* CreateTextNode(const char* text);
+    // A CString given shares its buffer with the node.
+    IDOMElement* CreateElement(const CString& tagName);
+    IDOMText* CreateTextNode(const CString& text);
     IDOMProcessingInstruction* CreateProcessingInstruction(const char* target, const char* data);
 
     // The first element child; null when there is none.
@@ -36,12 +38,15 @@ public:
 
 protected:
     // Enters or replaces the map entry.
-    void AddElementID(IDOMElement* element, const char* id);
+    void AddElementID(IDOMElement* element, const CString& id);
     IDOMNodeList* CreateNodeList();
 
     // Every node and node list made here, in order of creation.
     std::vector<CObject*> m_created;
-    std::unordered_map<std::string, IDOMElement*> m_ids;
+    // Ids are entered in order as they are set, and indexed all at once
+    // when one is first looked up: reading a large file pays no hashing.
+    mutable std::vector<std::pair<CString, IDOMElement*>> m_newIds;
+    mutable std::unordered_map<std::string, IDOMElement*> m_ids;
 
     friend class IDOMElement;
     friend class IDOMNode;

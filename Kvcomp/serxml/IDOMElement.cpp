@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-IDOMElement::IDOMElement(IDOMDocument* ownerDocument, const char* tagName)
+IDOMElement::IDOMElement(IDOMDocument* ownerDocument, const CString& tagName)
     : IDOMNode(ownerDocument), m_tagName(tagName)
 {
 }
@@ -36,11 +36,11 @@ int IDOMElement::GetXmlString(CString& out, bool startPass) const
     return out.GetLength();
 }
 
-void IDOMElement::SetAttribute(const char* name, const char* value)
+void IDOMElement::SetAttribute(const CString& name, const CString& value)
 {
-    m_attributes.emplace_back(name);
-    m_attributes.emplace_back(value);
-    if (CString(name).CompareNoCase(kID) == 0)
+    m_attributes.push_back(name);
+    m_attributes.push_back(value);
+    if (name.CompareNoCase(kID) == 0)
         m_ownerDocument->AddElementID(this, value);
 }
 

@@ -16,7 +16,7 @@ public:
 
     // Appends the pair, even when the name is already set. An "id" in any
     // case also enters the element in the document's id map under value.
-    void SetAttribute(const char* name, const char* value);
+    void SetAttribute(const CString& name, const CString& value);
     // The value of the first pair with exactly that name, else empty.
     CString GetAttribute(const char* name) const;
 
@@ -24,7 +24,7 @@ public:
     void Normalize();
 
 protected:
-    IDOMElement(IDOMDocument* ownerDocument, const char* tagName);
+    IDOMElement(IDOMDocument* ownerDocument, const CString& tagName);
 
     CString m_tagName;
     // Names and values alternate, in the order they were set.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-IDOMText::IDOMText(IDOMDocument* ownerDocument, const char* text)
+IDOMText::IDOMText(IDOMDocument* ownerDocument, const CString& text)
     : IDOMNode(ownerDocument), m_text(text)
 {
 }

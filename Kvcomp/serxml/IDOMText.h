@@ -16,7 +16,7 @@ public:
     static void ReplaceTextA(CString& s, const char* find, const char* with);
 
 protected:
-    IDOMText(IDOMDocument* ownerDocument, const char* text);
+    IDOMText(IDOMDocument* ownerDocument, const CString& text);
 
     CString m_text;
 

@@ -24,6 +24,9 @@ protected:
     void GenerateTable();
 
     unsigned int m_table[256];
+    // m_slices[k][n]: the register change of byte n followed by k + 1 zero
+    // bytes, so that eight bytes are taken in one step.
+    unsigned int m_slices[7][256];
 
     static std::unique_ptr<KvlCRCMgr> s_Self;
 };

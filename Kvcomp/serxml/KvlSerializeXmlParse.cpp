@@ -10,8 +10,11 @@
 #include <expat.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -26,10 +29,20 @@ struct ParserFree
 };
 using ParserHolder = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree>;
 
+// Names as read, by their UTF-8 text: each element or attribute of a name
+// shares one buffer.
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameMap = std::unordered_map<std::string, CString, NameHash, std::equal_to<>>;
+
 struct ParseState
 {
     XML_Parser parser;
     IDOMNode* current;
+    NameMap names;
     // Character data not yet in the tree: a run of pieces becomes one node.
     std::string text;
     // Set when the file was refused; the parser may still report an event.
@@ -66,12 +79,19 @@ CString TextToLocal(const XML_Char* utf8)
 // character reference may stand there), so a file holding them is refused.
 bool NameToLocal(ParseState& state, const XML_Char* utf8, CString& local)
 {
-    local = IsAscii(utf8, std::strlen(utf8)) ? CString(utf8) : UTF8toMBCS(utf8);
+    const std::string_view name(utf8);
+    const auto known = state.names.find(name);
+    if (known != state.names.end()) {
+        local = known->second;
+        return true;
+    }
+    local = IsAscii(utf8, name.size()) ? CString(utf8) : UTF8toMBCS(utf8);
     if (local.IsEmpty() && *utf8) {
         state.refused = true;
         XML_StopParser(state.parser, XML_FALSE);
         return false;
     }
+    state.names.emplace(name, local);
     return true;
 }
 
@@ -235,7 +255,7 @@ void KvlSerializeXml::ParseXml(CArchive& ar)
 void KvlSerializeXml::ParseXml(CFile& file)
 {
     m_parseError.Empty();
-    ParseState state{nullptr, m_document, {}};
+    ParseState state{nullptr, m_document, {}, {}};
     ParserHolder parser = CreateParser(state);
     const KvlCRCMgr& crcMgr = KvlCRCMgr::Instance();
     unsigned long crc = 0xFFFFFFFFul;

@@ -91,6 +91,12 @@ TEST(IDOMDocument, AttributesAndTheIdMap)
     later->SetAttribute("id", "_1");
     EXPECT_EQ(later, doc.NodeFromId("_1"));
     EXPECT_EQ(nullptr, doc.NodeFromId("_9"));
+    // Set twice before any lookup: the later element still takes the entry.
+    IDOMElement* x = doc.CreateElement("x");
+    IDOMElement* y = doc.CreateElement("y");
+    x->SetAttribute("id", "_5");
+    y->SetAttribute("id", "_5");
+    EXPECT_EQ(y, doc.NodeFromId("_5"));
     EXPECT_TRUE(later->GetAttribute("missing").IsEmpty());
 }
 
