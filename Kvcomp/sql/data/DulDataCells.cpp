@@ -1,0 +1,178 @@
+// The cell layer of DulData: addressing rows, writing indicators, and the
+// text-reference cells of the types held as text.
+#include "DulData.h"
+
+#include "DulMemoryBuffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A text reference: indicator, 32-bit length, 32-bit offset into the
+// variable buffer (-1 for null).
+constexpr long kTextLengthAt = 2;
+constexpr long kTextOffsetAt = 6;
+
+unsigned short IndicatorOf(const unsigned char* cell)
+{
+    return static_cast<unsigned short>(cell[0] | (cell[1] << 8));
+}
+
+void PutInt32(unsigned char* at, int32_t value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+int32_t GetInt32(const unsigned char* at)
+{
+    int32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+} // namespace
+
+// A row of -1 is the next new row; any other row is addressed where it is,
+// so a write past the end lands in its own row and the rows it skips over
+// read as null.
+long DulData::CalculateDataBufferOffset(long row) const
+{
+    if (row < 0)
+        row = fRowCount;
+    return row * RowWidth() + fColumnOffset;
+}
+
+const unsigned char* DulData::ReadCell(long row) const
+{
+    if (!fData || row < 0 || row >= fRowCount)
+        return nullptr;
+    long offset = CalculateDataBufferOffset(row);
+    auto* cell = static_cast<const unsigned char*>(fData->AddressSpace(offset, fCellWidth));
+    // Rows skipped over by a later write hold no indicator: they read as null.
+    return IndicatorOf(cell) == kValueIndicator ? cell : nullptr;
+}
+
+BOOL DulData::IsNull(long row) const
+{
+    return IsNullCapable() && ReadCell(row) == nullptr;
+}
+
+void DulData::CountWrittenRow(long row)
+{
+    if (row < 0 || row >= fRowCount)
+        fRowCount = row < 0 ? fRowCount + 1 : row + 1;
+}
+
+DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*& value)
+{
+    if (!fData)
+        return DataInvalid;
+    long offset = CalculateDataBufferOffset(row);
+    auto* cell = static_cast<unsigned char*>(fData->AddressSpaceForWrite(offset, fCellWidth));
+    unsigned short indicator = isNull ? kNullIndicator : kValueIndicator;
+    cell[0] = static_cast<unsigned char>(indicator & 0xFF);
+    cell[1] = static_cast<unsigned char>(indicator >> 8);
+    std::memset(cell + 2, 0, fCellWidth - 2);
+    value = cell + 2;
+    CountWrittenRow(row);
+    return DataOk;
+}
+
+DulData::DataErrorStatus DulData::AllocateVariableBuffer(long length, void** address, long& offset)
+{
+    if (!fVariable)
+        return DataInvalid;
+    fVariable->AllocateSpace(length, *address, offset);
+    return DataOk;
+}
+
+DulData::DataErrorStatus DulData::SetData(const void* data, unsigned long length, int isNull,
+                                          long row)
+{
+    // A single value set again must not leave its old text behind.
+    if (row == 0 && fRowCount == 1 && fVariable && BufferIsOwned()) {
+        fVariable->ClearBuffer();
+        fRowCount = 0;
+    }
+    int32_t textOffset = -1;
+    if (!isNull) {
+        void* text = nullptr;
+        long offset = 0;
+        DataErrorStatus status = AllocateVariableBuffer(static_cast<long>(length) + 1, &text, offset);
+        if (status != DataOk)
+            return status;
+        std::memcpy(text, data, length);
+        static_cast<char*>(text)[length] = '\0';
+        textOffset = static_cast<int32_t>(offset);
+    }
+    unsigned char* value = nullptr;
+    DataErrorStatus status = WriteCell(row, isNull, value);
+    if (status != DataOk)
+        return status;
+    PutInt32(value + kTextLengthAt - 2, isNull ? 0 : static_cast<int32_t>(length));
+    PutInt32(value + kTextOffsetAt - 2, textOffset);
+    return DataOk;
+}
+
+DulData::DataErrorStatus DulData::SetNullValueAt(int isNull, long row)
+{
+    unsigned char* value = nullptr;
+    DataErrorStatus status = WriteCell(row, isNull, value);
+    if (status == DataOk)
+        PutInt32(value + kTextOffsetAt - 2, -1);
+    return status;
+}
+
+// The text of a text-reference cell; false for a null cell. A reference that
+// points outside the variable buffer reads as the empty text.
+static bool TextOfCell(const unsigned char* cell, DulMemoryBuffer* variable, const char*& text,
+                       unsigned long& length)
+{
+    static const char empty[] = "";
+    text = empty;
+    length = 0;
+    if (!cell)
+        return false;
+    int32_t size = GetInt32(cell + kTextLengthAt);
+    int32_t offset = GetInt32(cell + kTextOffsetAt);
+    if (!variable || size <= 0 || offset < 0 || offset + int64_t(size) >= variable->GetUsedSize() + 1)
+        return true;
+    text = static_cast<const char*>(variable->AddressSpace(offset, size + 1));
+    length = static_cast<unsigned long>(size);
+    return true;
+}
+
+long DulData::GetActualLength(long row) const
+{
+    const char* text;
+    unsigned long length;
+    TextOfCell(ReadCell(row), fVariable, text, length);
+    return static_cast<long>(length);
+}
+
+DulData::DataErrorStatus DulData::GetActualData(void* buffer, unsigned long bufferSize,
+                                                unsigned long& copied, int& isNull, long row) const
+{
+    const char* text;
+    unsigned long length;
+    copied = 0;
+    isNull = !TextOfCell(ReadCell(row), fVariable, text, length);
+    if (isNull || bufferSize == 0)
+        return DataOk;
+    copied = std::min(bufferSize, length + 1);
+    std::memcpy(buffer, text, copied - 1);
+    static_cast<char*>(buffer)[copied - 1] = '\0';
+    return DataOk;
+}
+
+DulData::DataErrorStatus DulData::CopyActualData(DulData& target, long row) const
+{
+    const char* text;
+    unsigned long length;
+    bool present = TextOfCell(ReadCell(row), fVariable, text, length);
+    // Taken out first: the target may allocate in this very buffer.
+    std::string copy(text, length);
+    return target.SetData(copy.c_str(), length, !present, -1);
+}
