@@ -1,8 +1,11 @@
 #include "DulCharacterData.h"
 
+#include "DulApproximateData.h"
+#include "DulIntegerData.h"
 #include "DulNumberText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 IMPLEMENT_SERIAL(DulCharData, DulData, 1)
 IMPLEMENT_SERIAL(DulVarCharData, DulData, 1)
@@ -113,6 +116,49 @@ DulData::DataErrorStatus DulCharacterColumn::GetData(DulVarCharData& target, lon
 DulData::DataErrorStatus DulCharacterColumn::GetData(DulLongVarCharData& target, long row) const
 {
     return CopyActualData(target, row);
+}
+
+DulData::DataErrorStatus DulCharacterColumn::GetData(DulFloatData& target, long row) const
+{
+    double value = 0.0;
+    int isNull = 0;
+    GetCData(value, isNull, row);
+    return target.SetData(&value, sizeof value, isNull, -1);
+}
+
+DulData::DataErrorStatus DulCharacterColumn::GetData(DulRealData& target, long row) const
+{
+    double value = 0.0;
+    int isNull = 0;
+    GetCData(value, isNull, row);
+    float narrowed = static_cast<float>(value);
+    return target.SetData(&narrowed, sizeof narrowed, isNull, -1);
+}
+
+DulData::DataErrorStatus DulCharacterColumn::GetData(DulIntegerData& target, long row) const
+{
+    long value = 0;
+    int isNull = 0;
+    GetCData(value, isNull, row);
+    int32_t stored = static_cast<int32_t>(value);
+    return target.SetData(&stored, sizeof stored, isNull, -1);
+}
+
+DulData::DataErrorStatus DulCharacterColumn::GetData(DulSmallIntData& target, long row) const
+{
+    short value = 0;
+    int isNull = 0;
+    DataErrorStatus status = GetCData(value, isNull, row);
+    return status != DataOk ? status : target.SetData(&value, sizeof value, isNull, -1);
+}
+
+DulData::DataErrorStatus DulCharacterColumn::GetData(DulTinyIntData& target, long row) const
+{
+    short value = 0;
+    int isNull = 0;
+    DataErrorStatus status = GetCData(value, isNull, row);
+    unsigned char byte = value >= 255 ? 255 : static_cast<unsigned char>(value & 0xFF);
+    return status != DataOk ? status : target.SetData(&byte, 1, isNull, -1);
 }
 
 DulCharData::DulCharData(unsigned long length, int nullCapable, int ownBuffer)

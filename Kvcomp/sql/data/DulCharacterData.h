@@ -22,6 +22,13 @@ public:
     DataErrorStatus GetData(DulCharData& target, long row) const override;
     DataErrorStatus GetData(DulVarCharData& target, long row) const override;
     DataErrorStatus GetData(DulLongVarCharData& target, long row) const override;
+    // Into the numeric columns the text is read as a number; the target's
+    // own range checks are not applied.
+    DataErrorStatus GetData(DulFloatData& target, long row) const override;
+    DataErrorStatus GetData(DulRealData& target, long row) const override;
+    DataErrorStatus GetData(DulIntegerData& target, long row) const override;
+    DataErrorStatus GetData(DulSmallIntData& target, long row) const override;
+    DataErrorStatus GetData(DulTinyIntData& target, long row) const override;
     using DulData::GetData;
     CategoryOfDataType DataTypeCategory() const override { return CategoryCharacter; }
     BOOL ValueFitsInDouble(long) const override { return FALSE; }

@@ -52,7 +52,9 @@ Status DulData::GetCData(CString& text, int& isNull, long row, DulEditMask* mask
         isNull = IsNull(row);
         return DataInvalid;
     }
-    int size = static_cast<int>(GetActualLength(row)) + 1;
+    // Wide enough for the stored text, or for the number text of the type.
+    long width = std::max<long>(GetActualLength(row), static_cast<long>(GetDisplaySize()));
+    int size = static_cast<int>(std::min<long>(width, 0x7FFE)) + 1;
     char* buffer = text.GetBuffer(size);
     buffer[0] = '\0';
     Status status = GetCData(buffer, static_cast<short>(std::min(size, 0x7FFF)), isNull, row);

@@ -1,0 +1,65 @@
+// DulFixedColumn: what the column types with a fixed-size binary value in the
+// cell share (the integer, floating-point, date and time types): the value
+// follows the indicator, and a null cell holds zeros.
+#pragma once
+
+#include "DulData.h"
+
+class KVSQL_EXPORT DulFixedColumn : public DulData {
+public:
+    // Copies the value's size of bytes from data; length is not used.
+    DataErrorStatus SetData(const void* data, unsigned long length, int isNull, long row) override;
+    DataErrorStatus SetNullValueAt(int isNull, long row) override;
+    long GetActualLength(long) const override { return GetDataValueLength() - 2; }
+    int DataCellsEqual(long row1, long row2) const override;
+
+protected:
+    DulFixedColumn() = default;
+    DulFixedColumn(const DulFixedColumn& source) = default;
+    DulFixedColumn(unsigned short scale, unsigned long precision, unsigned long length,
+                   unsigned long displaySize, int nullCapable, int ownBuffer, long cellWidth);
+
+    template <class T>
+    DataErrorStatus StoreValue(const T& value, long row)
+    {
+        return SetData(&value, sizeof value, 0, row);
+    }
+    // The value of row; false (and zero) for a null or unwritten cell.
+    template <class T>
+    bool LoadValue(T& value, long row) const
+    {
+        value = T();
+        return LoadBytes(&value, sizeof value, row);
+    }
+    // An empty text stores a null where nulls are allowed.
+    DataErrorStatus StoreEmptyText(long row);
+    // Compares two present values of this column: -1, 0 or 1.
+    virtual int CompareValues(long row1, long row2) const = 0;
+
+    // Rows of the smallest and largest values in [firstRow, endRow) (the first
+    // kept on ties), the null count and the double total; false when the
+    // range holds no value.
+    bool FindExtremes(long firstRow, long endRow, long& minRow, long& maxRow, long& nullCount,
+                      double& total) const;
+    // Row 0 of a summary column: the value of row, or a null when none found.
+    template <class T>
+    void CopyValueTo(DulFixedColumn& target, bool found, long row) const
+    {
+        T value;
+        if (found && LoadValue(value, row))
+            target.StoreValue(value, 0);
+        else
+            target.SetNullValueAt(1, 0);
+    }
+    static void SetSum(DulDoubleData* sum, bool found, double total);
+
+private:
+    bool LoadBytes(void* bytes, size_t size, long row) const;
+};
+
+// The three-way comparison of two values.
+template <class T>
+int CompareOrdered(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
