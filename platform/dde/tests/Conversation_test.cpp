@@ -22,6 +22,8 @@ namespace {
 
 DWORD serverInst = 0;
 std::string serverValue = "first";
+int serverLaterRuns = 0;
+bool serverHeldOnce = false;
 int serverSignal = -1;   // the server tells the test it reached a step
 int serverRelease = -1;  // the test lets a held server go on
 
@@ -65,6 +67,15 @@ HDDEDATA ServerExecute(HSZ topic, HDDEDATA data)
         Changed(topic, item);
         DdeFreeStringHandle(serverInst, item);
     }
+    if (command == "[later]") {  // held back the first time it arrives
+        if (!serverHeldOnce) {
+            serverHeldOnce = true;
+            return CBR_BLOCK;
+        }
+        serverValue = "later " + std::to_string(++serverLaterRuns);
+    }
+    if (command == "[unblock]")
+        DdeEnableCallback(serverInst, nullptr, EC_ENABLEALL);
     if (command == "[stop]")
         DdeUninitialize(serverInst);
     return reinterpret_cast<HDDEDATA>(command == "[unknown]" ? DDE_FNOTPROCESSED : DDE_FACK);
@@ -283,6 +294,19 @@ TEST_F(Conversation, ACallOutlivesNeitherItsTimeOutNorItsPartner)
     EXPECT_EQ(disconnects, 1);
 }
 
+TEST_F(Conversation, AHeldBackTransactionRunsOnceWhenCallbacksAreEnabled)
+{
+    HCONV held = Connect("Sheet");
+    HCONV other = Connect("Sheet");
+    ASSERT_TRUE(held && other);
+    EXPECT_FALSE(Transact(held, XTYP_EXECUTE, nullptr, "[later]", 100));
+    EXPECT_EQ(DdeGetLastError(inst), DMLERR_EXECACKTIMEOUT);
+    EXPECT_EQ(Request(other, "Value"), "first") << "other conversations go on";
+    ASSERT_TRUE(Transact(other, XTYP_EXECUTE, nullptr, "[unblock]"));
+    EXPECT_EQ(Request(other, "Value"), "later 1");
+    EXPECT_EQ(Request(held, "Value"), "later 1");
+}
+
 TEST_F(Conversation, BadFramesEndOnlyTheirConversation)
 {
     std::string path = kvdde::SocketPath(service);
@@ -333,6 +357,48 @@ TEST_F(Conversation, APartnerOfAnotherUserIsRefused)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(Connect("Sheet")) << "the server serves its own user still";
+}
+
+}  // namespace
+
+namespace {
+
+HDDEDATA AcceptAll(UINT type, UINT, HCONV, HSZ, HSZ item, HDDEDATA, ULONG_PTR, ULONG_PTR)
+{
+    if (type == XTYP_CONNECT)
+        return reinterpret_cast<HDDEDATA>(1);
+    if (type == XTYP_REQUEST)
+        return DdeCreateDataHandle(serverInst, reinterpret_cast<const BYTE*>("own"), 4, 0, item,
+                                   CF_TEXT, 0);
+    return nullptr;
+}
+
+TEST(SameProcess, AServerInTheCallersOwnProcessAnswersUnlessItRefusesSelfConnections)
+{
+    char folder[] = "/tmp/kvdde-test-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    for (DWORD flags : {DWORD(0), CBF_FAIL_SELFCONNECTIONS}) {
+        serverInst = 0;
+        ASSERT_EQ(DdeInitialize(&serverInst, AcceptAll, flags, 0), DMLERR_NO_ERROR);
+        DWORD client = serverInst;  // one instance serves and asks, as a program's one instance does
+        HSZ name = DdeCreateStringHandle(serverInst, "KvDdeOwn", CP_WINANSI);
+        ASSERT_TRUE(DdeNameService(serverInst, name, nullptr, DNS_REGISTER));
+        HSZ service = DdeCreateStringHandle(client, "kvddeown", CP_WINANSI);
+        HSZ topic = DdeCreateStringHandle(client, "Any", CP_WINANSI);
+        // The waiting client call also serves the instance's own server side.
+        HCONV conversation = DdeConnect(client, service, topic, nullptr);
+        EXPECT_EQ(conversation != nullptr, flags == 0) << flags;
+        if (conversation) {
+            HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation, topic, CF_TEXT,
+                                                XTYP_REQUEST, 1000, nullptr);
+            ASSERT_TRUE(data);
+            EXPECT_STREQ(reinterpret_cast<const char*>(DdeAccessData(data, nullptr)), "own");
+            DdeFreeDataHandle(data);
+        }
+        DdeUninitialize(serverInst);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
