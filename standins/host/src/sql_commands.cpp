@@ -118,6 +118,14 @@ size_t recordLength(const std::vector<Column>& columns)
     return length;
 }
 
+// SQLite knows nothing of a marker's type: each is a text as long as one
+// row of all the markers, with their indicators and length words, allows.
+uint16_t markerLength(int markers)
+{
+    size_t room = (kMaxRowItemData - 2) / static_cast<size_t>(markers);
+    return static_cast<uint16_t>(std::min<size_t>(room > 4 ? room - 4 : 1, 32740));
+}
+
 void replyRowTooLong(ReplyMessage& reply, uint32_t request, const std::string& what, size_t length, size_t limit)
 {
     replySqlError(reply, request, -670, "54010",
@@ -328,9 +336,11 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         std::vector<Column> parameters(static_cast<size_t>(markers));
         for (int i = 0; i < markers; ++i) {
             parameters[i].name = "P" + std::to_string(i + 1);
-            parameters[i].length = 254;
+            parameters[i].length = markerLength(markers);
         }
         reply.recordFormat(request.number, parameters, kItemParameterFormat);
+        // Until a descriptor area says otherwise, values come in this layout.
+        statement.parameters = std::move(parameters);
     }
     job.statements[number] = std::move(statement);
     replySqlOk(reply, request.number);

@@ -217,3 +217,34 @@ TEST(HostStatements, DemoProceduresGiveResultSetsAndOutputValues)
     EXPECT_EQ(refused.sqlcode, -440);
     EXPECT_EQ(refused.messageId, "SQL0440");
 }
+
+TEST(HostStatements, MarkersAreDescribedWideEnoughForLongTextsWithinOneRow)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.T (A VARCHAR(20000), B INTEGER, C INTEGER)").sqlcode, 0);
+    for (int markers : {1, 3}) {
+        SCOPED_TRACE(markers);
+        std::string sql = markers == 1 ? "INSERT INTO KVDEMO.T (A) VALUES (?)" : "INSERT INTO KVDEMO.T VALUES (?, ?, ?)";
+        std::vector<Item> prepared = s.prepare(-2, sql);
+        const Item* format = find(prepared, 0x0407);
+        ASSERT_NE(format, nullptr);
+        ASSERT_EQ(be16(&format->data[2]), markers);
+        size_t row = 2, pos = 4;
+        for (int i = 0; i < markers; ++i) {
+            EXPECT_EQ(be16(&format->data[pos + 4]), 449);
+            row += 4 + be16(&format->data[pos + 6]);
+            pos += 16 + be16(&format->data[pos + 14]);
+        }
+        EXPECT_LE(row, 32742u);
+        EXPECT_GE(row, 32000u);
+    }
+    // A text of 10,000 characters in the one marker goes in whole.
+    s.prepare(-2, "INSERT INTO KVDEMO.T (A) VALUES (?)");
+    std::string text(10000, 'k');
+    Body exec;
+    exec.u16(0xFFFE).u16(1).u16(static_cast<uint16_t>(2 + 2 + 2 + text.size())).u16(0).text(text);
+    EXPECT_EQ(sqlEntries(s.send(6, exec).back()).at(0).rows, 1u);
+    EXPECT_EQ(s.countRows("SELECT A FROM KVDEMO.T WHERE LENGTH(A) = 10000"), 1);
+}
