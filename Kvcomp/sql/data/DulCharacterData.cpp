@@ -23,41 +23,41 @@ short ReaderPrecision(unsigned long precision)
 
 } // namespace
 
-DulCharacterColumn::DulCharacterColumn(unsigned long length, int nullCapable, int ownBuffer)
+DulTextColumn::DulTextColumn(unsigned long length, int nullCapable, int ownBuffer)
     : DulData(0, length, length, length, nullCapable, ownBuffer, kTextCellWidth)
 {
 }
 
-DulData::DataErrorStatus DulCharacterColumn::SetValueAt(const char* text, long row)
+DulData::DataErrorStatus DulTextColumn::SetValueAt(const char* text, long row)
 {
     return SetTextValue(text, row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::SetValueAt(const double& value, long row)
+DulData::DataErrorStatus DulTextColumn::SetValueAt(const double& value, long row)
 {
     char text[40];
     return SetTextValue(ftoa(value, 15, text), row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::SetValueAt(const long& value, long row)
+DulData::DataErrorStatus DulTextColumn::SetValueAt(const long& value, long row)
 {
     char text[24];
     return SetTextValue(ltda(value, 0, text), row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::SetValueAt(const short& value, long row)
+DulData::DataErrorStatus DulTextColumn::SetValueAt(const short& value, long row)
 {
     char text[24];
     return SetTextValue(stda(value, 0, text), row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetCData(char* buffer, short bufferSize,
+DulData::DataErrorStatus DulTextColumn::GetCData(char* buffer, short bufferSize,
                                                       int& isNull, long row) const
 {
     return GetTrimmedText(buffer, bufferSize, isNull, row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetCData(CString& text, int& isNull, long row,
+DulData::DataErrorStatus DulTextColumn::GetCData(CString& text, int& isNull, long row,
                                                       DulEditMask* mask, short width) const
 {
     if (mask)
@@ -73,7 +73,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetCData(CString& text, int& isNull
 
 // The number readers leave the value as they made it, whether or not the text
 // was a number of their form.
-DulData::DataErrorStatus DulCharacterColumn::GetCData(double& value, int& isNull, long row) const
+DulData::DataErrorStatus DulTextColumn::GetCData(double& value, int& isNull, long row) const
 {
     char text[36];
     value = 0.0;
@@ -83,7 +83,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetCData(double& value, int& isNull
     return DataOk;
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetCData(long& value, int& isNull, long row) const
+DulData::DataErrorStatus DulTextColumn::GetCData(long& value, int& isNull, long row) const
 {
     char text[36];
     value = 0;
@@ -93,7 +93,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetCData(long& value, int& isNull, 
     return DataOk;
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetCData(short& value, int& isNull, long row) const
+DulData::DataErrorStatus DulTextColumn::GetCData(short& value, int& isNull, long row) const
 {
     char text[36];
     value = 0;
@@ -103,22 +103,22 @@ DulData::DataErrorStatus DulCharacterColumn::GetCData(short& value, int& isNull,
     return DataOk;
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulCharData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulCharData& target, long row) const
 {
     return CopyActualData(target, row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulVarCharData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulVarCharData& target, long row) const
 {
     return CopyActualData(target, row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulLongVarCharData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulLongVarCharData& target, long row) const
 {
     return CopyActualData(target, row);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulFloatData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulFloatData& target, long row) const
 {
     double value = 0.0;
     int isNull = 0;
@@ -126,7 +126,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetData(DulFloatData& target, long 
     return target.SetData(&value, sizeof value, isNull, -1);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulRealData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulRealData& target, long row) const
 {
     double value = 0.0;
     int isNull = 0;
@@ -135,7 +135,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetData(DulRealData& target, long r
     return target.SetData(&narrowed, sizeof narrowed, isNull, -1);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulIntegerData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulIntegerData& target, long row) const
 {
     long value = 0;
     int isNull = 0;
@@ -144,7 +144,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetData(DulIntegerData& target, lon
     return target.SetData(&stored, sizeof stored, isNull, -1);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulSmallIntData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulSmallIntData& target, long row) const
 {
     short value = 0;
     int isNull = 0;
@@ -152,7 +152,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetData(DulSmallIntData& target, lo
     return status != DataOk ? status : target.SetData(&value, sizeof value, isNull, -1);
 }
 
-DulData::DataErrorStatus DulCharacterColumn::GetData(DulTinyIntData& target, long row) const
+DulData::DataErrorStatus DulTextColumn::GetData(DulTinyIntData& target, long row) const
 {
     short value = 0;
     int isNull = 0;
@@ -162,7 +162,7 @@ DulData::DataErrorStatus DulCharacterColumn::GetData(DulTinyIntData& target, lon
 }
 
 DulCharData::DulCharData(unsigned long length, int nullCapable, int ownBuffer)
-    : DulCharacterColumn(length, nullCapable, ownBuffer)
+    : DulTextColumn(length, nullCapable, ownBuffer)
 {
 }
 
@@ -206,7 +206,7 @@ void DulCharData::CalculateColumnSummaries(long firstRow, long endRow, DulData*&
 }
 
 DulVarCharData::DulVarCharData(unsigned long length, int nullCapable, int ownBuffer)
-    : DulCharacterColumn(length, nullCapable, ownBuffer)
+    : DulTextColumn(length, nullCapable, ownBuffer)
 {
 }
 
@@ -224,7 +224,7 @@ void DulVarCharData::CalculateColumnSummaries(long firstRow, long endRow, DulDat
 }
 
 DulLongVarCharData::DulLongVarCharData(unsigned long length, int nullCapable, int ownBuffer)
-    : DulCharacterColumn(length, nullCapable, ownBuffer)
+    : DulTextColumn(length, nullCapable, ownBuffer)
 {
 }
 

@@ -4,8 +4,9 @@
 
 #include "DulData.h"
 
-// What the three character classes share; not a column type of its own.
-class KVSQL_EXPORT DulCharacterColumn : public DulData {
+// What the types held as text share (the character types here, DECIMAL,
+// NUMERIC and BIGINT); not a column type of its own.
+class KVSQL_EXPORT DulTextColumn : public DulData {
 public:
     DataErrorStatus SetValueAt(const char* text, long row) override;
     DataErrorStatus SetValueAt(const double& value, long row) override;
@@ -34,12 +35,12 @@ public:
     BOOL ValueFitsInDouble(long) const override { return FALSE; }
 
 protected:
-    DulCharacterColumn() = default;
-    DulCharacterColumn(const DulCharacterColumn& source) = default;
-    DulCharacterColumn(unsigned long length, int nullCapable, int ownBuffer);
+    DulTextColumn() = default;
+    DulTextColumn(const DulTextColumn& source) = default;
+    DulTextColumn(unsigned long length, int nullCapable, int ownBuffer);
 };
 
-class KVSQL_EXPORT DulCharData : public DulCharacterColumn {
+class KVSQL_EXPORT DulCharData : public DulTextColumn {
     DECLARE_SERIAL(DulCharData)
 public:
     DulCharData(unsigned long length, int nullCapable, int ownBuffer);
@@ -53,7 +54,7 @@ public:
     DataErrorStatus SetData(const void* data, unsigned long length, int isNull, long row) override;
     // A null leaves the buffer as it was; values are not trimmed on reading.
     DataErrorStatus GetCData(char* buffer, short bufferSize, int& isNull, long row) const override;
-    using DulCharacterColumn::GetCData;
+    using DulTextColumn::GetCData;
     void CalculateColumnSummaries(long firstRow, long endRow, DulData*& minimum,
                                   DulData*& maximum, long& nullCount,
                                   DulDoubleData*& sum) const override;
@@ -62,7 +63,7 @@ protected:
     DulCharData() = default;
 };
 
-class KVSQL_EXPORT DulVarCharData : public DulCharacterColumn {
+class KVSQL_EXPORT DulVarCharData : public DulTextColumn {
     DECLARE_SERIAL(DulVarCharData)
 public:
     DulVarCharData(unsigned long length, int nullCapable, int ownBuffer);
@@ -81,7 +82,7 @@ protected:
     DulVarCharData() = default;
 };
 
-class KVSQL_EXPORT DulLongVarCharData : public DulCharacterColumn {
+class KVSQL_EXPORT DulLongVarCharData : public DulTextColumn {
     DECLARE_SERIAL(DulLongVarCharData)
 public:
     DulLongVarCharData(unsigned long length, int nullCapable, int ownBuffer);
@@ -94,7 +95,7 @@ public:
     BOOL IsLengthVariable() const override { return TRUE; }
     // Long texts are not read as a short.
     DataErrorStatus GetCData(short& value, int& isNull, long row) const override;
-    using DulCharacterColumn::GetCData;
+    using DulTextColumn::GetCData;
     void CalculateColumnSummaries(long firstRow, long endRow, DulData*& minimum,
                                   DulData*& maximum, long& nullCount,
                                   DulDoubleData*& sum) const override;
