@@ -76,8 +76,6 @@ HDDEDATA ServerExecute(HSZ topic, HDDEDATA data)
     }
     if (command == "[unblock]")
         DdeEnableCallback(serverInst, nullptr, EC_ENABLEALL);
-    if (command == "[stop]")
-        DdeUninitialize(serverInst);
     return reinterpret_cast<HDDEDATA>(command == "[unknown]" ? DDE_FNOTPROCESSED : DDE_FACK);
 }
 
