@@ -518,6 +518,16 @@ void endTransaction(Job& job, Request& request, ReplyMessage& reply, const char*
 
 void commitWork(Job& job, Request& request, ReplyMessage& reply) { endTransaction(job, request, reply, "COMMIT"); }
 
-void rollbackWork(Job& job, Request& request, ReplyMessage& reply) { endTransaction(job, request, reply, "ROLLBACK"); }
+void rollbackWork(Job& job, Request& request, ReplyMessage& reply)
+{
+    // A rollback closes the cursors, as the host does: none goes on over
+    // rows that were taken back.
+    for (auto& [number, statement] : job.statements) {
+        if (statement.open)
+            sqlite3_reset(statement.stmt);
+        statement.open = false;
+    }
+    endTransaction(job, request, reply, "ROLLBACK");
+}
 
 } // namespace kvhost

@@ -68,6 +68,9 @@ HostSqlError hostSqlError(const std::string& m, const std::string& collection)
         return {-530, "23503", "Operation not allowed by referential constraint."};
     if (has("already exists"))
         return {-601, "42710", namedObject(m, "table ") + " type *FILE already exists."};
+    // A rollback ends the cursors reading what it took back.
+    if (has("abort due to ROLLBACK"))
+        return {-501, "24501", "Cursor not open."};
     if (has("database is locked") || has("database table is locked"))
         return {-913, "57033", "Row or object in use."};
     if (has("values for") && has("columns"))

@@ -72,6 +72,13 @@ TEST(HostStatements, HeldWorkIsRolledBackOrCommittedAndAutomaticCommitKeepsIt)
     EXPECT_EQ(sqlEntries(s.send(8, Body().u16(1)).back()).at(0).sqlcode, 0);
     EXPECT_EQ(s.countRows("SELECT A FROM KVDEMO.T"), 0);
 
+    // A rollback ends a cursor that was reading the held work.
+    s.run("INSERT INTO KVDEMO.T VALUES (2)");
+    s.prepare(1, "SELECT A FROM KVDEMO.T", 19);
+    s.send(20, Body().u16(1).u16(4).u16(0));
+    s.send(8, Body().u16(1));
+    EXPECT_EQ(sqlEntries(s.send(21, Body().u16(1).u32(5).u16(0)).back()).at(0).sqlcode, -501);
+
     s.run("INSERT INTO KVDEMO.T VALUES (2)");
     s.send(7, Body().u16(1));
     EXPECT_EQ(other.countRows("SELECT A FROM KVDEMO.T"), 1);
@@ -178,6 +185,10 @@ TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)
     std::vector<Item> end = s.send(21, Body().u16(1).u32(2).u16(0));
     ASSERT_EQ(end.size(), 1u);
     EXPECT_EQ(sqlEntries(end[0]).at(0).sqlcode, 100);
+
+    // Releasing the statement (empty text, no tree, no references) ends it.
+    EXPECT_EQ(sqlEntries(s.prepare(1, "", 19).back()).at(0).sqlcode, 0);
+    EXPECT_EQ(sqlEntries(s.send(21, Body().u16(1).u32(2).u16(0)).back()).at(0).sqlcode, -501);
 }
 
 TEST(HostStatements, DemoProceduresGiveResultSetsAndOutputValues)
