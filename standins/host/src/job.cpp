@@ -161,10 +161,11 @@ void Job::beginHeldWork()
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
 }
 
-void Job::settleHeldWork()
+bool Job::settleHeldWork()
 {
-    if (!holdsWork() && db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (holdsWork() || !db_ || sqlite3_get_autocommit(db_))
+        return true;
+    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)

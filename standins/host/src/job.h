@@ -117,8 +117,9 @@ public:
     bool holdsWork() const;
     // Opens the transaction that held work goes into, when none is open.
     void beginHeldWork();
-    // Commits held work when automatic commit was turned back on.
-    void settleHeldWork();
+    // Commits held work when automatic commit was turned back on; false
+    // when that commit failed (the work stays held).
+    bool settleHeldWork();
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};

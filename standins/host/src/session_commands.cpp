@@ -2,6 +2,8 @@
 #include "job_registry.h"
 #include "server_values.h"
 
+#include <optional>
+
 namespace kvhost {
 
 namespace {
@@ -170,8 +172,19 @@ void setValue(Job& job, Request& request, ReplyMessage& reply)
         v.text = trimRight(job.text().toPc(r.bytes(n)));
         v.width = static_cast<uint16_t>(n);
     }
+    auto old = job.values.find(name);
+    std::optional<ServerValue> before;
+    if (old != job.values.end())
+        before = old->second;
     job.values[name] = v;
-    job.settleHeldWork();
+    if (!job.settleHeldWork()) {
+        if (before)
+            job.values[name] = *before;
+        else
+            job.values.erase(name);
+        replySqlError(reply, request.number, -913, "57033", "Row or object in use: the held work was not committed.");
+        return;
+    }
     replySqlOk(reply, request.number);
 }
 
