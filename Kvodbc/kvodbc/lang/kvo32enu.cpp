@@ -9,6 +9,12 @@ extern "C" __attribute__((visibility("default"))) const char* KvoCatalogueText(i
     return KvoTextById(id);
 }
 
+extern "C" __attribute__((visibility("default"))) const char* KvoCatalogueDialogText(unsigned templateId,
+                                                                                   unsigned controlId)
+{
+    return KvoDialogTextById(templateId, controlId);
+}
+
 extern "C" __attribute__((visibility("default"))) const unsigned char* KvoCatalogueResource(const char* type,
                                                                                               int id, int* size)
 {

@@ -77,6 +77,10 @@ constexpr int ResourceHostToPc = 1031;
 // The text of an id, or null when the catalogue has none.
 const char* KvoTextById(int id);
 
+// A connect dialog's caption (controlId 0) or control text, null when the
+// template has none. Template 0xF200 holds the standard buttons.
+const char* KvoDialogTextById(unsigned templateId, unsigned controlId);
+
 // A TRANSLATE resource (ids 1050 and 1031): 512 bytes whose second half is
 // the table. Null for other ids.
 const unsigned char* KvoTranslateResource(int id, int* size);

@@ -1,0 +1,54 @@
+// KVODBCDLG.so: the driver's connect dialogs, loaded by the driver from its
+// own folder only when one must be shown. Exports only the entry points
+// named in kvodbcdlg.h.
+#include "drivertextsource.h"
+#include "kvodbcdlg.h"
+#include "logindialog.h"
+
+#include <QApplication>
+
+namespace {
+// A platform that needs no display, or a display to show on.
+bool HaveDisplay()
+{
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The process's GUI application, made here when it has none; null when a
+// non-GUI application exists or there is no display.
+QApplication* GuiApplication()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return app;
+    if (QCoreApplication::instance() != nullptr || !HaveDisplay())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "KVODBCDLG";
+    static char* argv[] = {name, nullptr};
+    // Kept for the rest of the process: Qt takes one application per process.
+    return new QApplication(argc, argv);
+}
+
+int DialogEnd(INT_PTR end)
+{
+    if (end == IDOK)
+        return KVODLG_OK;
+    return end == IDCANCEL ? KVODLG_CANCEL : KVODLG_FAILED;
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int KvoDlgRunLogin(const KvoDlgTexts* texts, KvoDlgLogin* login)
+{
+    if (texts == nullptr || login == nullptr)
+        return KVODLG_FAILED;
+    if (GuiApplication() == nullptr)
+        return KVODLG_NOT_SHOWN;
+    DriverTextSource source(*texts);
+    // Owned by the window the user works in, when there is one.
+    LoginDialog dialog(*login, QApplication::activeWindow());
+    dialog.SetTextSource(&source);
+    return DialogEnd(dialog.DoModal());
+}

@@ -1,0 +1,48 @@
+// What the driver and its dialog module KVODBCDLG.so share: plain C types
+// and the entry points the driver finds with dlsym, so that the driver
+// itself never sees Qt.
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Texts from the driver's language module: a dialog's caption (control 0)
+// or control text, and a catalogue text by id. Null: the module has none.
+typedef const char* (*KvoDlgDialogTextFn)(unsigned templateId, unsigned controlId);
+typedef const char* (*KvoDlgStringFn)(int id);
+
+struct KvoDlgTexts {
+    KvoDlgDialogTextFn dialogText;
+    KvoDlgStringFn string;
+};
+
+enum { KVODLG_FIELD = 40 };  // connect-string field width, with terminator
+
+// The login dialog's values (template 1000). user and password go in as
+// shown first and come back as typed when it ends with OK.
+struct KvoDlgLogin {
+    const char* dataSource;
+    char user[KVODLG_FIELD];
+    char password[KVODLG_FIELD];
+    // The connection type signs on with user and password; without it an
+    // empty password empties the user id too.
+    int signsOnWithPassword;
+    // Asked on OK; nonzero: connected, the dialog ends. On zero the
+    // diagnostics are shown and the dialog stays open. Null: OK just ends.
+    int (*connect)(void* context, const char* user, const char* password);
+    // After a failed connect: the next diagnostic's text, null after the last.
+    const char* (*nextDiagnostic)(void* context);
+    void* context;
+};
+
+// How a dialog ended. NOT_SHOWN: there is no display (or no GUI application
+// can be had in this process); nothing was shown.
+enum KvoDlgEnd { KVODLG_NOT_SHOWN = 0, KVODLG_OK = 1, KVODLG_CANCEL = 2, KVODLG_FAILED = 3 };
+
+typedef int (*KvoDlgRunLoginFn)(const struct KvoDlgTexts* texts, struct KvoDlgLogin* login);
+#define KVODLG_RUN_LOGIN "KvoDlgRunLogin"
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,38 @@
+// The login dialog (template 1000): data source shown, user id and masked
+// password asked; OK signs on through the driver's callback and stays open,
+// showing the diagnostics, when the sign-on fails.
+#pragma once
+
+#include "CDialog.h"
+#include "kvodbcdlg.h"
+
+class LoginDialog : public CDialog {
+public:
+    enum : UINT { IDD = 1000 };
+    enum : int {
+        IDC_DATA_SOURCE = 1010,
+        IDC_USER = 1011,
+        IDC_PASSWORD = 1012,
+        IDC_DATA_SOURCE_LABEL = 1020,
+        IDC_USER_LABEL = 1021,
+        IDC_PASSWORD_LABEL = 1022,
+    };
+    LoginDialog(KvoDlgLogin& login, QWidget* parent);
+
+    QString m_dataSource;
+    QString m_user;
+    QString m_password;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+private:
+    void ShowDiagnostics();
+    KvoDlgLogin& m_login;
+};
+
+// Copies a value into one of the request's fixed fields: at most 19
+// characters, as the host takes them, and always terminated.
+void CopyDialogField(const QString& value, char (&field)[KVODLG_FIELD]);
