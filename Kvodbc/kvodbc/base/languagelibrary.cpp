@@ -24,6 +24,7 @@ bool LanguageLibrary::Load(const std::string& path)
     }
     handle_ = handle;
     text_ = text;
+    dialogText_ = reinterpret_cast<const char* (*)(unsigned, unsigned)>(dlsym(handle, "KvoCatalogueDialogText"));
     resource_ = resource;
     return true;
 }
@@ -46,9 +47,15 @@ void LanguageLibrary::Unload()
     handle_ = nullptr;
     text_ = nullptr;
     resource_ = nullptr;
+    dialogText_ = nullptr;
 }
 
 const char* LanguageLibrary::Text(int32_t id) const { return text_ ? text_(id) : nullptr; }
+
+const char* LanguageLibrary::DialogText(uint32_t templateId, uint32_t controlId) const
+{
+    return dialogText_ ? dialogText_(templateId, controlId) : nullptr;
+}
 
 const unsigned char* LanguageLibrary::Resource(const char* type, int32_t id, int32_t* size) const
 {

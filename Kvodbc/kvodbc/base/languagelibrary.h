@@ -22,6 +22,8 @@ public:
 
     // The text of an id, or null when the catalogue has none.
     const char* Text(int32_t id) const;
+    // A connect dialog's caption (control 0) or control text, or null.
+    const char* DialogText(uint32_t templateId, uint32_t controlId) const;
     // A binary resource ("TRANSLATE" tables), or null.
     const unsigned char* Resource(const char* type, int32_t id, int32_t* size) const;
 
@@ -32,6 +34,7 @@ private:
     void* handle_ = nullptr;
     const char* (*text_)(int) = nullptr;
     const unsigned char* (*resource_)(const char*, int, int*) = nullptr;
+    const char* (*dialogText_)(unsigned, unsigned) = nullptr;
 };
 
 // The process's catalogue; on first use, when none was installed, the
