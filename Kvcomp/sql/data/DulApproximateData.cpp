@@ -23,12 +23,6 @@ void SignificantText(double value, unsigned long digits, char* buffer, short siz
     std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
 }
 
-// The byte a TINYINT column takes from a converted short.
-unsigned char TinyIntByte(short value)
-{
-    return value >= 255 ? 255 : static_cast<unsigned char>(value & 0xFF);
-}
-
 } // namespace
 
 template <class Value>
@@ -157,18 +151,14 @@ template <class Value>
 DulData::DataErrorStatus DulFloatingColumn<Value>::GetData(DulSmallIntData& target,
                                                            long row) const
 {
-    return AppendConverted(*this, target, row, short());
+    return SetShortInto(target, row);
 }
 
 template <class Value>
 DulData::DataErrorStatus DulFloatingColumn<Value>::GetData(DulTinyIntData& target,
                                                            long row) const
 {
-    short value = 0;
-    int isNull = 0;
-    DataErrorStatus status = GetCData(value, isNull, row);
-    unsigned char byte = TinyIntByte(value);
-    return status != DataOk ? status : target.SetData(&byte, 1, isNull, -1);
+    return SetShortInto(target, row, 255);
 }
 
 template <class Value>
@@ -208,16 +198,8 @@ void DulRealData::CalculateColumnSummaries(long firstRow, long endRow, DulData*&
                                            DulData*& maximum, long& nullCount,
                                            DulDoubleData*& sum) const
 {
-    long low = -1, high = -1;
-    double total = 0.0;
-    bool found = FindExtremes(firstRow, endRow, low, high, nullCount, total);
-    auto* lowest = new DulRealData(TRUE, TRUE);
-    auto* highest = new DulRealData(TRUE, TRUE);
-    CopyValueTo<float>(*lowest, found, low);
-    CopyValueTo<float>(*highest, found, high);
-    minimum = lowest;
-    maximum = highest;
-    SetSum(sum, found, total);
+    SummarizeInto<float>(new DulRealData(TRUE, TRUE), new DulRealData(TRUE, TRUE), firstRow,
+                         endRow, minimum, maximum, nullCount, sum);
 }
 
 DulFloatData::DulFloatData(int nullCapable, int ownBuffer)
@@ -235,16 +217,8 @@ void DulFloatData::CalculateColumnSummaries(long firstRow, long endRow, DulData*
                                             DulData*& maximum, long& nullCount,
                                             DulDoubleData*& sum) const
 {
-    long low = -1, high = -1;
-    double total = 0.0;
-    bool found = FindExtremes(firstRow, endRow, low, high, nullCount, total);
-    auto* lowest = new DulFloatData(TRUE, TRUE);
-    auto* highest = new DulFloatData(TRUE, TRUE);
-    CopyValueTo<double>(*lowest, found, low);
-    CopyValueTo<double>(*highest, found, high);
-    minimum = lowest;
-    maximum = highest;
-    SetSum(sum, found, total);
+    SummarizeInto<double>(new DulFloatData(TRUE, TRUE), new DulFloatData(TRUE, TRUE), firstRow,
+                          endRow, minimum, maximum, nullCount, sum);
 }
 
 DulDoubleData::DulDoubleData(int nullCapable, int ownBuffer) : DulFloatData(nullCapable, ownBuffer)

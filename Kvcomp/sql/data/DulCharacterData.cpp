@@ -120,19 +120,12 @@ DulData::DataErrorStatus DulTextColumn::GetData(DulLongVarCharData& target, long
 
 DulData::DataErrorStatus DulTextColumn::GetData(DulFloatData& target, long row) const
 {
-    double value = 0.0;
-    int isNull = 0;
-    GetCData(value, isNull, row);
-    return target.SetData(&value, sizeof value, isNull, -1);
+    return SetDoubleInto(target, row);
 }
 
 DulData::DataErrorStatus DulTextColumn::GetData(DulRealData& target, long row) const
 {
-    double value = 0.0;
-    int isNull = 0;
-    GetCData(value, isNull, row);
-    float narrowed = static_cast<float>(value);
-    return target.SetData(&narrowed, sizeof narrowed, isNull, -1);
+    return SetDoubleInto(target, row);
 }
 
 DulData::DataErrorStatus DulTextColumn::GetData(DulIntegerData& target, long row) const
@@ -146,19 +139,12 @@ DulData::DataErrorStatus DulTextColumn::GetData(DulIntegerData& target, long row
 
 DulData::DataErrorStatus DulTextColumn::GetData(DulSmallIntData& target, long row) const
 {
-    short value = 0;
-    int isNull = 0;
-    DataErrorStatus status = GetCData(value, isNull, row);
-    return status != DataOk ? status : target.SetData(&value, sizeof value, isNull, -1);
+    return SetShortInto(target, row);
 }
 
 DulData::DataErrorStatus DulTextColumn::GetData(DulTinyIntData& target, long row) const
 {
-    short value = 0;
-    int isNull = 0;
-    DataErrorStatus status = GetCData(value, isNull, row);
-    unsigned char byte = value >= 255 ? 255 : static_cast<unsigned char>(value & 0xFF);
-    return status != DataOk ? status : target.SetData(&byte, 1, isNull, -1);
+    return SetShortInto(target, row, 255);
 }
 
 DulCharData::DulCharData(unsigned long length, int nullCapable, int ownBuffer)

@@ -154,6 +154,14 @@ protected:
     DataErrorStatus GetActualData(void* buffer, unsigned long bufferSize, unsigned long& copied,
                                   int& isNull, long row) const;
     DataErrorStatus CopyActualData(DulData& target, long row) const;
+    // The row's value as GetCData reads it into a double, set into a FLOAT or
+    // (narrowed) a REAL target; a failed reading still sets what it gave.
+    DataErrorStatus SetDoubleInto(DulFloatData& target, long row) const;
+    DataErrorStatus SetDoubleInto(DulRealData& target, long row) const;
+    // The row's value as GetCData reads it into a short, set into a SMALLINT
+    // or a TINYINT target (capped at ceiling); a failed reading sets nothing.
+    DataErrorStatus SetShortInto(DulSmallIntData& target, long row) const;
+    DataErrorStatus SetShortInto(DulTinyIntData& target, long row, unsigned char ceiling) const;
     // The text-held types (character, decimal, bigint) share these.
     DataErrorStatus SetTextValue(const char* text, long row);
     DataErrorStatus GetTrimmedText(char* buffer, short size, int& isNull, long row) const;

@@ -2,6 +2,9 @@
 // those the base does itself: text read-out, comparison and equality.
 #include "DulData.h"
 
+#include "DulApproximateData.h"
+#include "DulIntegerData.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -103,4 +106,39 @@ BOOL DulData::IsEqual(const DulData& other) const
             return FALSE;
     }
     return TRUE;
+}
+
+DulData::DataErrorStatus DulData::SetDoubleInto(DulFloatData& target, long row) const
+{
+    double value = 0.0;
+    int isNull = 0;
+    GetCData(value, isNull, row);
+    return target.SetData(&value, sizeof value, isNull, -1);
+}
+
+DulData::DataErrorStatus DulData::SetDoubleInto(DulRealData& target, long row) const
+{
+    double value = 0.0;
+    int isNull = 0;
+    GetCData(value, isNull, row);
+    float narrowed = static_cast<float>(value);
+    return target.SetData(&narrowed, sizeof narrowed, isNull, -1);
+}
+
+DulData::DataErrorStatus DulData::SetShortInto(DulSmallIntData& target, long row) const
+{
+    short value = 0;
+    int isNull = 0;
+    DataErrorStatus status = GetCData(value, isNull, row);
+    return status != DataOk ? status : target.SetData(&value, sizeof value, isNull, -1);
+}
+
+DulData::DataErrorStatus DulData::SetShortInto(DulTinyIntData& target, long row,
+                                               unsigned char ceiling) const
+{
+    short value = 0;
+    int isNull = 0;
+    DataErrorStatus status = GetCData(value, isNull, row);
+    unsigned char byte = value >= ceiling ? ceiling : static_cast<unsigned char>(value & 0xFF);
+    return status != DataOk ? status : target.SetData(&byte, 1, isNull, -1);
 }

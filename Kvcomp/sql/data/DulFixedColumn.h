@@ -52,6 +52,22 @@ protected:
             target.SetNullValueAt(1, 0);
     }
     static void SetSum(DulDoubleData* sum, bool found, double total);
+    // The summaries of [firstRow, endRow) for a column whose cell holds a T;
+    // lowest and highest (new, empty columns of this type) get the extremes.
+    template <class T>
+    void SummarizeInto(DulFixedColumn* lowest, DulFixedColumn* highest, long firstRow,
+                       long endRow, DulData*& minimum, DulData*& maximum, long& nullCount,
+                       DulDoubleData*& sum) const
+    {
+        long low = -1, high = -1;
+        double total = 0.0;
+        bool found = FindExtremes(firstRow, endRow, low, high, nullCount, total);
+        CopyValueTo<T>(*lowest, found, low);
+        CopyValueTo<T>(*highest, found, high);
+        minimum = lowest;
+        maximum = highest;
+        SetSum(sum, found, total);
+    }
 
 private:
     bool LoadBytes(void* bytes, size_t size, long row) const;

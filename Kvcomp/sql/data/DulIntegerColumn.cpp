@@ -86,19 +86,12 @@ Status DulIntegerData::GetCData(short& value, int& isNull, long row) const
 
 Status DulIntegerData::GetData(DulFloatData& target, long row) const
 {
-    double value = 0.0;
-    int isNull = 0;
-    GetCData(value, isNull, row);
-    return target.SetData(&value, sizeof value, isNull, -1);
+    return SetDoubleInto(target, row);
 }
 
 Status DulIntegerData::GetData(DulRealData& target, long row) const
 {
-    double value = 0.0;
-    int isNull = 0;
-    GetCData(value, isNull, row);
-    float narrowed = static_cast<float>(value);
-    return target.SetData(&narrowed, sizeof narrowed, isNull, -1);
+    return SetDoubleInto(target, row);
 }
 
 Status DulIntegerData::GetData(DulIntegerData& target, long row) const
@@ -110,19 +103,12 @@ Status DulIntegerData::GetData(DulIntegerData& target, long row) const
 
 Status DulIntegerData::GetData(DulSmallIntData& target, long row) const
 {
-    short value = 0;
-    int isNull = 0;
-    Status status = GetCData(value, isNull, row);
-    return status != DataOk ? status : target.SetData(&value, sizeof value, isNull, -1);
+    return SetShortInto(target, row);
 }
 
 Status DulIntegerData::GetData(DulTinyIntData& target, long row) const
 {
-    short value = 0;
-    int isNull = 0;
-    Status status = GetCData(value, isNull, row);
-    unsigned char byte = value >= 127 ? 127 : static_cast<unsigned char>(value & 0xFF);
-    return status != DataOk ? status : target.SetData(&byte, 1, isNull, -1);
+    return SetShortInto(target, row, 127);
 }
 
 int DulIntegerData::CompareValues(long row1, long row2) const
@@ -137,14 +123,6 @@ void DulIntegerData::CalculateColumnSummaries(long firstRow, long endRow, DulDat
                                               DulData*& maximum, long& nullCount,
                                               DulDoubleData*& sum) const
 {
-    long low = -1, high = -1;
-    double total = 0.0;
-    bool found = FindExtremes(firstRow, endRow, low, high, nullCount, total);
-    auto* lowest = new DulIntegerData(TRUE, TRUE);
-    auto* highest = new DulIntegerData(TRUE, TRUE);
-    CopyValueTo<int32_t>(*lowest, found, low);
-    CopyValueTo<int32_t>(*highest, found, high);
-    minimum = lowest;
-    maximum = highest;
-    SetSum(sum, found, total);
+    SummarizeInto<int32_t>(new DulIntegerData(TRUE, TRUE), new DulIntegerData(TRUE, TRUE), firstRow,
+                           endRow, minimum, maximum, nullCount, sum);
 }

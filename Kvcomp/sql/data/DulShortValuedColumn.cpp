@@ -57,19 +57,12 @@ Status DulShortValuedColumn::GetCData(short& value, int& isNull, long row) const
 
 Status DulShortValuedColumn::GetData(DulFloatData& target, long row) const
 {
-    double value = 0.0;
-    int isNull = 0;
-    GetCData(value, isNull, row);
-    return target.SetData(&value, sizeof value, isNull, -1);
+    return SetDoubleInto(target, row);
 }
 
 Status DulShortValuedColumn::GetData(DulRealData& target, long row) const
 {
-    double value = 0.0;
-    int isNull = 0;
-    GetCData(value, isNull, row);
-    float narrowed = static_cast<float>(value);
-    return target.SetData(&narrowed, sizeof narrowed, isNull, -1);
+    return SetDoubleInto(target, row);
 }
 
 Status DulShortValuedColumn::GetData(DulIntegerData& target, long row) const
