@@ -14,6 +14,12 @@ public:
     DataErrorStatus GetCData(long& value, int& isNull, long row) const override;
     DataErrorStatus GetCData(short& value, int& isNull, long row) const override;
     using DulData::GetCData;
+    // A value outside the type's range is refused (status 6), never cut.
+    DataErrorStatus SetValueAt(const char* text, long row) override;
+    DataErrorStatus SetValueAt(const double& value, long row) override;
+    DataErrorStatus SetValueAt(const long& value, long row) override;
+    DataErrorStatus SetValueAt(const short& value, long row) override;
+    using DulData::SetValueAt;
     DataErrorStatus GetData(DulFloatData& target, long row) const override;
     DataErrorStatus GetData(DulRealData& target, long row) const override;
     DataErrorStatus GetData(DulIntegerData& target, long row) const override;
@@ -26,9 +32,13 @@ protected:
     DulShortValuedColumn(const DulShortValuedColumn& source) = default;
     // The value of row; false (and 0) for a null cell.
     virtual bool ReadShort(short& value, long row) const = 0;
-    // Stores value when it lies in [low, high], else 6.
+    // The type's values: at most digits digits, from low to high.
+    struct ShortRange {
+        short digits, low, high;
+    };
+    virtual ShortRange ValueRange() const = 0;
+    // Stores a value already checked against the range.
     virtual DataErrorStatus StoreShort(short value, long row) = 0;
-    DataErrorStatus StoreInRange(double value, double low, double high, long row);
     // The byte a TINYINT target gets: the low byte unless a wider type says more.
     virtual unsigned char TinyIntByte(short value) const;
     int CompareValues(long row1, long row2) const override;
@@ -47,11 +57,6 @@ public:
                                long count) override;
     DulData* CopyObject() const override { return new DulBitData(*this); }
     SqlDataType GetSqlDataType() const override { return SqlBit; }
-    DataErrorStatus SetValueAt(const char* text, long row) override;
-    DataErrorStatus SetValueAt(const double& value, long row) override;
-    DataErrorStatus SetValueAt(const long& value, long row) override;
-    DataErrorStatus SetValueAt(const short& value, long row) override;
-    using DulData::SetValueAt;
     DataErrorStatus GetCData(int& value, int& isNull, long row) const override;
     using DulShortValuedColumn::GetCData;
     DataErrorStatus GetData(DulBitData& target, long row) const override;
@@ -63,6 +68,7 @@ public:
 protected:
     DulBitData() = default;
     bool ReadShort(short& value, long row) const override;
+    ShortRange ValueRange() const override { return {1, 0, 1}; }
     DataErrorStatus StoreShort(short value, long row) override;
 };
 
@@ -76,11 +82,6 @@ public:
                                long count) override;
     DulData* CopyObject() const override { return new DulTinyIntData(*this); }
     SqlDataType GetSqlDataType() const override { return SqlTinyInt; }
-    DataErrorStatus SetValueAt(const char* text, long row) override;
-    DataErrorStatus SetValueAt(const double& value, long row) override;
-    DataErrorStatus SetValueAt(const long& value, long row) override;
-    DataErrorStatus SetValueAt(const short& value, long row) override;
-    using DulData::SetValueAt;
     void CalculateColumnSummaries(long firstRow, long endRow, DulData*& minimum,
                                   DulData*& maximum, long& nullCount,
                                   DulDoubleData*& sum) const override;
@@ -88,6 +89,7 @@ public:
 protected:
     DulTinyIntData() = default;
     bool ReadShort(short& value, long row) const override;
+    ShortRange ValueRange() const override { return {3, -127, 127}; }
     DataErrorStatus StoreShort(short value, long row) override;
 };
 
@@ -101,11 +103,6 @@ public:
                                long count) override;
     DulData* CopyObject() const override { return new DulSmallIntData(*this); }
     SqlDataType GetSqlDataType() const override { return SqlSmallInt; }
-    DataErrorStatus SetValueAt(const char* text, long row) override;
-    DataErrorStatus SetValueAt(const double& value, long row) override;
-    DataErrorStatus SetValueAt(const long& value, long row) override;
-    DataErrorStatus SetValueAt(const short& value, long row) override;
-    using DulData::SetValueAt;
     void CalculateColumnSummaries(long firstRow, long endRow, DulData*& minimum,
                                   DulData*& maximum, long& nullCount,
                                   DulDoubleData*& sum) const override;
@@ -113,6 +110,7 @@ public:
 protected:
     DulSmallIntData() = default;
     bool ReadShort(short& value, long row) const override;
+    ShortRange ValueRange() const override { return {5, -32768, 32767}; }
     DataErrorStatus StoreShort(short value, long row) override;
     unsigned char TinyIntByte(short value) const override;
 };

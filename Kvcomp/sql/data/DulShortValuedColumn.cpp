@@ -10,12 +10,39 @@
 
 using Status = DulData::DataErrorStatus;
 
-Status DulShortValuedColumn::StoreInRange(double value, double low, double high, long row)
+Status DulShortValuedColumn::SetValueAt(const char* text, long row)
+{
+    short value = 0;
+    if (!text || !*text)
+        return StoreEmptyText(row);
+    if (atds(text, ValueRange().digits, 0, &value) != 0)
+        return DataInvalid;
+    return SetValueAt(value, row);
+}
+
+Status DulShortValuedColumn::SetValueAt(const double& value, long row)
 {
     double whole = std::trunc(value);
-    if (!(whole >= low && whole <= high))
+    ShortRange range = ValueRange();
+    if (!(whole >= range.low && whole <= range.high))
         return DataInvalid;
     return StoreShort(static_cast<short>(whole), row);
+}
+
+Status DulShortValuedColumn::SetValueAt(const long& value, long row)
+{
+    ShortRange range = ValueRange();
+    if (value < range.low || value > range.high)
+        return DataInvalid;
+    return StoreShort(static_cast<short>(value), row);
+}
+
+Status DulShortValuedColumn::SetValueAt(const short& value, long row)
+{
+    ShortRange range = ValueRange();
+    if (value < range.low || value > range.high)
+        return DataInvalid;
+    return StoreShort(value, row);
 }
 
 unsigned char DulShortValuedColumn::TinyIntByte(short value) const
