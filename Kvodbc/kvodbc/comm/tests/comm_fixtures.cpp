@@ -3,17 +3,11 @@
 #include "languagelibrary.h"
 
 #include <arpa/inet.h>
-#include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace commtest {
 
@@ -104,52 +98,21 @@ uint16_t ClosedPort()
 
 std::string HostStandIn::ProgramPath() { return LanguageLibrary::DriverFolder() + "kvhost"; }
 
-HostStandIn::HostStandIn(const std::vector<std::string>& args)
+namespace {
+
+// The user the tests sign on as, then args.
+std::vector<std::string> StandInOptions(const std::vector<std::string>& args)
 {
-    std::string program = ProgramPath();
-    if (access(program.c_str(), X_OK) != 0)
-        return;
-    char pattern[] = "/tmp/kvodbc_comm_XXXXXX";
-    if (!mkdtemp(pattern))
-        return;
-    folder_ = pattern;
-    int out[2];
-    if (pipe(out) != 0)
-        return;
-    // The user the tests sign on as.
-    std::vector<std::string> all = {program, "--data", folder_, "--user", "tester:secret"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(out[0]);
-    size_t colon = line.rfind(':');
-    if (line.rfind("kvhost listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
-        port_ = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
+    std::vector<std::string> options = {"--user", "tester:secret"};
+    options.insert(options.end(), args.begin(), args.end());
+    return options;
 }
 
-HostStandIn::~HostStandIn()
+} // namespace
+
+HostStandIn::HostStandIn(const std::vector<std::string>& args)
+    : HostProcess(ProgramPath(), StandInOptions(args))
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    if (!folder_.empty())
-        std::filesystem::remove_all(folder_);
 }
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> list)

@@ -2,6 +2,8 @@
 // stand-in as a child process, and a temporary data folder.
 #pragma once
 
+#include "host_process.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,19 +36,11 @@ uint16_t ClosedPort();
 
 // kvhost from the folder of this test program, on a fresh data folder, with
 // user TESTER (password SECRET).
-class HostStandIn {
+class HostStandIn : public kvtest::HostProcess {
 public:
     explicit HostStandIn(const std::vector<std::string>& args = {});
-    ~HostStandIn();
-    bool running() const { return port_ != 0; }
-    uint16_t port() const { return port_; }
-    const std::string& folder() const { return folder_; }
+    bool running() const { return port() != 0; }
     static std::string ProgramPath();
-
-private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-    std::string folder_;
 };
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> list);

@@ -4,16 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace dmtest {
 
@@ -32,70 +25,24 @@ std::string SourceTop()
     return KV_SOURCE_DIR;
 }
 
+// The stand-in's options: a profile for each user, then extra.
+std::vector<std::string> HostOptions(const std::vector<std::string>& users,
+                                     const std::vector<std::string>& extra)
+{
+    std::vector<std::string> options;
+    for (const std::string& u : users) {
+        options.push_back("--user");
+        options.push_back(u);
+    }
+    options.insert(options.end(), extra.begin(), extra.end());
+    return options;
+}
+
 } // namespace
 
 KvHost::KvHost(const std::vector<std::string>& users, const std::vector<std::string>& extra)
+    : HostProcess(ProgramFolder() + "kvhost", HostOptions(users, extra))
 {
-    char pattern[] = "/tmp/kvodbc_dm_XXXXXX";
-    if (!mkdtemp(pattern))
-        return;
-    folder_ = pattern;
-    std::vector<std::string> args = {ProgramFolder() + "kvhost", "--data", folder_};
-    for (const std::string& u : users) {
-        args.push_back("--user");
-        args.push_back(u);
-    }
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    // An orphaned stand-in must not hold the test runner's output open.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(out[0]);
-    size_t colon = line.rfind(':');
-    if (colon != std::string::npos)
-        port_ = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
-}
-
-KvHost::~KvHost()
-{
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (!folder_.empty())
-        std::filesystem::remove_all(folder_);
-}
-
-void KvHost::Stop()
-{
-    if (pid_ > 0)
-        kill(pid_, SIGSTOP);
-}
-
-void KvHost::Kill()
-{
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
 }
 
 DriverEnvironment& DriverEnvironment::Get()

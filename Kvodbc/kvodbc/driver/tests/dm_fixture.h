@@ -4,6 +4,8 @@
 // tests never link the driver: the Driver Manager loads KVODBC.so.
 #pragma once
 
+#include "host_process.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -18,22 +20,9 @@ std::string ProgramFolder();
 
 // kvhost on a fresh data folder with the given user profiles (NAME:PASSWORD)
 // and further options.
-class KvHost {
+class KvHost : public kvtest::HostProcess {
 public:
     explicit KvHost(const std::vector<std::string>& users, const std::vector<std::string>& extra = {});
-    ~KvHost();
-    KvHost(const KvHost&) = delete;
-    KvHost& operator=(const KvHost&) = delete;
-    uint16_t port() const { return port_; }
-    pid_t pid() const { return pid_; }
-    // Stops (SIGSTOP), ends (SIGKILL) and reaps the process.
-    void Stop();
-    void Kill();
-
-private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-    std::string folder_;
 };
 
 // The process-wide set-up: private ini files and state folders, one stand-in

@@ -1,0 +1,90 @@
+#include "host_process.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kvtest {
+
+namespace {
+
+// The port of kvhost's first line, "kvhost listening on 127.0.0.1:PORT".
+uint16_t ReadListeningPort(int fd)
+{
+    std::string line;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    const std::string prefix = "kvhost listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0)
+        return 0;
+    return static_cast<uint16_t>(std::atoi(line.c_str() + prefix.size()));
+}
+
+} // namespace
+
+HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& args)
+{
+    if (access(program.c_str(), X_OK) != 0)
+        return;
+    char pattern[] = "/tmp/kvodbc_host_XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    folder_ = pattern;
+    std::vector<std::string> all = {program, "--data", folder_};
+    all.insert(all.end(), args.begin(), args.end());
+    Spawn(program, std::move(all));
+}
+
+void HostProcess::Spawn(const std::string& program, std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    // An orphaned stand-in must not hold the test runner's output open.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    port_ = ReadListeningPort(out[0]);
+    close(out[0]);
+}
+
+HostProcess::~HostProcess()
+{
+    Kill();
+    if (!folder_.empty())
+        std::filesystem::remove_all(folder_);
+}
+
+void HostProcess::Stop()
+{
+    if (pid_ > 0)
+        kill(pid_, SIGSTOP);
+}
+
+void HostProcess::Kill()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+} // namespace kvtest
