@@ -109,8 +109,10 @@ void ParseConnectPairs(const std::string& text, ConnectFields& fields, bool brow
 
 std::string ConnectPair(const char* keyword, const std::string& value)
 {
-    bool braces = value.find_first_of(";{}") != std::string::npos ||
-                  (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+    // A plain value would lose a leading "=" or blank and a trailing blank,
+    // and a double quote would make the reader run on past the ";".
+    bool braces = value.find_first_of(";{}\"") != std::string::npos ||
+                  (!value.empty() && (value.front() == ' ' || value.front() == '=' || value.back() == ' '));
     if (!braces)
         return std::string(keyword) + "=" + value + ";";
     std::string out = std::string(keyword) + "={";
