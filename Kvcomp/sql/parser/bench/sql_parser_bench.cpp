@@ -4,14 +4,12 @@
 // of the median statements per second (ours / SQLite's).
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
+#include "SqlitePrepareBench.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -84,59 +82,10 @@ void KvsqlParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.size()));
 }
 
-void SqlitePrepare(benchmark::State& state)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE T1(A, B, C); CREATE TABLE T2(A, C, D); CREATE TABLE T3(C, E, F);",
-                 nullptr, nullptr, nullptr);
-    const auto& corpus = TheCorpus();
-    for (auto _ : state) {
-        for (const std::string& sql : corpus) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
-                state.SkipWithError(sqlite3_errmsg(db));
-                sqlite3_close(db);
-                return;
-            }
-            benchmark::DoNotOptimize(statement);
-            sqlite3_finalize(statement);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.size()));
-    sqlite3_close(db);
-}
+void SqlitePrepare(benchmark::State& state) { kvbench::SqlitePrepareCorpus(state, TheCorpus()); }
 
 BENCHMARK(KvsqlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqlitePrepare)->Unit(benchmark::kMillisecond);
-
-// Prints the usual table and keeps each benchmark's statements per second,
-// one figure per repetition.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto items = run.counters.find("items_per_second");
-            if (run.run_type == Run::RT_Iteration && items != run.counters.end())
-                rates[run.run_name.function_name].push_back(items->second.value);
-        }
-    }
-    // The median rate of a benchmark over its repetitions; 0 when it did not run.
-    double Median(const std::string& name)
-    {
-        std::vector<double>& values = rates[name];
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> rates;
-};
 
 } // namespace
 
@@ -155,7 +104,7 @@ int main(int argc, char** argv)
         args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    RateReporter reporter;
+    kvbench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double ours = reporter.Median("KvsqlParse");

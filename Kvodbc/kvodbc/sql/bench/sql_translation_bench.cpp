@@ -2,13 +2,12 @@
 // translation passes, the rewriting parse and the host text) beside SQLite's
 // sqlite3_prepare_v2 of the same statements, in one run; the last line gives
 // the ratio (ours / SQLite's). The corpus is written in the SQL both accept.
+#include "SqlitePrepareBench.h"
 #include "sqlpsr.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -79,57 +78,21 @@ void DriverTranslate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
-void SqlitePrepare(benchmark::State& state)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE T1(A, B, C); CREATE TABLE T2(A, C, D); CREATE TABLE T3(C, E, F);", nullptr,
-                 nullptr, nullptr);
-    const auto& corpus = TheCorpus();
-    for (auto _ : state) {
-        for (const std::string& sql : corpus) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-                state.SkipWithError(sqlite3_errmsg(db));
-                sqlite3_close(db);
-                return;
-            }
-            benchmark::DoNotOptimize(statement);
-            sqlite3_finalize(statement);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
-    sqlite3_close(db);
-}
+void SqlitePrepare(benchmark::State& state) { kvbench::SqlitePrepareCorpus(state, TheCorpus()); }
 
 BENCHMARK(DriverTranslate)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqlitePrepare)->Unit(benchmark::kMillisecond);
-
-// Prints the usual table and keeps each benchmark's statements per second.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end())
-                rates[run.benchmark_name()] = items->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
+    kvbench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.rates["DriverTranslate"];
-    const double sqlite = reporter.rates["SqlitePrepare"];
+    const double ours = reporter.Median("DriverTranslate");
+    const double sqlite = reporter.Median("SqlitePrepare");
     if (ours > 0 && sqlite > 0)
         std::printf("statements per second: KVODBC translation %.0f, SQLite prepare %.0f, ratio %.2f\n", ours,
                     sqlite, ours / sqlite);

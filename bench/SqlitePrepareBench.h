@@ -1,0 +1,68 @@
+// What the SQL benchmarks share: SQLite's sqlite3_prepare_v2 of a corpus as
+// the reference side, and a reporter that keeps each benchmark's statements
+// per second so the program can print the ratio of medians.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kvbench {
+
+// Prepares every statement of the corpus against tables T1(A,B,C),
+// T2(A,C,D) and T3(C,E,F), the schema the corpora are written for.
+inline void SqlitePrepareCorpus(benchmark::State& state, const std::vector<std::string>& corpus)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "CREATE TABLE T1(A, B, C); CREATE TABLE T2(A, C, D); CREATE TABLE T3(C, E, F);", nullptr,
+                 nullptr, nullptr);
+    for (auto _ : state) {
+        for (const std::string& sql : corpus) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                sqlite3_close(db);
+                return;
+            }
+            benchmark::DoNotOptimize(statement);
+            sqlite3_finalize(statement);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.size()));
+    sqlite3_close(db);
+}
+
+// Prints the usual table and keeps each benchmark's statements per second,
+// one figure per repetition.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto items = run.counters.find("items_per_second");
+            if (run.run_type == Run::RT_Iteration && items != run.counters.end())
+                m_rates[run.run_name.function_name].push_back(items->second.value);
+        }
+    }
+    // The median rate of a benchmark over its repetitions; 0 when it did not run.
+    double Median(const std::string& name)
+    {
+        std::vector<double>& values = m_rates[name];
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_rates;
+};
+
+} // namespace kvbench
