@@ -1,4 +1,4 @@
-// What the SQL benchmarks share: SQLite's sqlite3_prepare_v2 of a corpus as
+// What the SQL benchmarks share: the statement corpus, SQLite's sqlite3_prepare_v2 of a corpus as
 // the reference side, and a reporter that keeps each benchmark's statements
 // per second so the program can print the ratio of medians.
 #pragma once
@@ -13,6 +13,46 @@
 #include <vector>
 
 namespace kvbench {
+
+// A deterministic corpus in the SQL the suite and SQLite both accept: short lookups, joins with conditions, grouped
+// reports with CASE and functions, and long IN lists.
+inline std::vector<std::string> SqlCorpus(unsigned seed, int statements = 1000)
+{
+    std::vector<std::string> corpus;
+    corpus.reserve(statements);
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int i = 0; i < statements; ++i) {
+        std::string sql;
+        switch (i % 4) {
+        case 0:
+            sql = "SELECT A, B FROM T1 WHERE A = " + std::to_string(next(1000));
+            break;
+        case 1:
+            sql = "SELECT T1.A, T2.C, T3.E FROM T1 LEFT OUTER JOIN T2 ON T1.A = T2.A "
+                  "INNER JOIN T3 ON T2.C = T3.C WHERE T1.B > " + std::to_string(next(100)) +
+                  " AND (T2.D LIKE 'X%' OR T3.F IS NOT NULL) ORDER BY T1.A DESC, 2";
+            break;
+        case 2:
+            sql = "SELECT A, CASE WHEN B > 10 THEN 'big' WHEN B > 5 THEN 'mid' ELSE 'small' END, "
+                  "SUM(B * 2 + 1), COUNT(*), MAX(ABS(B)), SUBSTR(C, 1, 3) FROM T1 "
+                  "WHERE C BETWEEN 'a' AND 'm' GROUP BY A, C HAVING COUNT(*) > " + std::to_string(next(5));
+            break;
+        default: {
+            sql = "SELECT A, B, C FROM T1 WHERE A IN (";
+            const unsigned count = 20 + next(200);
+            for (unsigned k = 0; k < count; ++k)
+                sql += (k ? ", " : "") + std::to_string(next(100000));
+            sql += ") AND B NOT IN (SELECT C FROM T2 WHERE D = 'x')";
+            break;
+        }
+        }
+        corpus.push_back(std::move(sql));
+    }
+    return corpus;
+}
 
 // Prepares every statement of the corpus against tables T1(A,B,C),
 // T2(A,C,D) and T3(C,E,F), the schema the corpora are written for.

@@ -15,52 +15,9 @@
 
 namespace {
 
-constexpr int kStatements = 1000;
-
-// A deterministic corpus: short lookups, joins with conditions, grouped
-// reports with CASE and functions, and long IN lists.
-std::vector<std::string> Corpus()
-{
-    std::vector<std::string> corpus;
-    corpus.reserve(kStatements);
-    unsigned seed = 12345;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
-    for (int i = 0; i < kStatements; ++i) {
-        std::string sql;
-        switch (i % 4) {
-        case 0:
-            sql = "SELECT A, B FROM T1 WHERE A = " + std::to_string(next(1000));
-            break;
-        case 1:
-            sql = "SELECT T1.A, T2.C, T3.E FROM T1 LEFT OUTER JOIN T2 ON T1.A = T2.A "
-                  "INNER JOIN T3 ON T2.C = T3.C WHERE T1.B > " + std::to_string(next(100)) +
-                  " AND (T2.D LIKE 'X%' OR T3.F IS NOT NULL) ORDER BY T1.A DESC, 2";
-            break;
-        case 2:
-            sql = "SELECT A, CASE WHEN B > 10 THEN 'big' WHEN B > 5 THEN 'mid' ELSE 'small' END, "
-                  "SUM(B * 2 + 1), COUNT(*), MAX(ABS(B)), SUBSTR(C, 1, 3) FROM T1 "
-                  "WHERE C BETWEEN 'a' AND 'm' GROUP BY A, C HAVING COUNT(*) > " + std::to_string(next(5));
-            break;
-        default: {
-            sql = "SELECT A, B, C FROM T1 WHERE A IN (";
-            const unsigned count = 20 + next(200);
-            for (unsigned k = 0; k < count; ++k)
-                sql += (k ? ", " : "") + std::to_string(next(100000));
-            sql += ") AND B NOT IN (SELECT C FROM T2 WHERE D = 'x')";
-            break;
-        }
-        }
-        corpus.push_back(std::move(sql));
-    }
-    return corpus;
-}
-
 const std::vector<std::string>& TheCorpus()
 {
-    static const std::vector<std::string> corpus = Corpus();
+    static const std::vector<std::string> corpus = kvbench::SqlCorpus(12345);
     return corpus;
 }
 
