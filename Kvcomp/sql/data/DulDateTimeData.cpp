@@ -29,7 +29,7 @@ bool ReadField(const char* text, size_t first, size_t length, long& value)
 
 bool ReadDate(const char* text, TIMESTAMP_STRUCT& v)
 {
-    long year, month, day;
+    long year = 0, month = 0, day = 0;
     bool ok = ReadField(text, 1, 4, year) && ReadField(text, 6, 2, month) &&
               ReadField(text, 9, 2, day);
     v.year = static_cast<SQLSMALLINT>(year);
@@ -40,7 +40,7 @@ bool ReadDate(const char* text, TIMESTAMP_STRUCT& v)
 
 bool ReadTime(const char* text, size_t first, TIMESTAMP_STRUCT& v)
 {
-    long hour, minute, second;
+    long hour = 0, minute = 0, second = 0;
     bool ok = ReadField(text, first, 2, hour) && ReadField(text, first + 3, 2, minute) &&
               ReadField(text, first + 6, 2, second);
     v.hour = static_cast<SQLUSMALLINT>(hour);
