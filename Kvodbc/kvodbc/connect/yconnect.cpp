@@ -133,19 +133,20 @@ YStmt* YConnect::NewStatement()
         env_->PostError(2096, 1, false, 0, GetLog(), 0);
         return nullptr;
     }
-    statement->defaultBits = settings.defaultBits;
+    statement->options = settings.defaultBits;
     statement->maxLength = settings.maxLength;
     statement->maxRows = settings.maxRows;
     statement->SetStmtOption(0, settings.queryTimeout);
-    statement->flags |= YStmt::kBeforeTakeOver;
+    statement->state |= YStmt::kCollectionRefresh;
     RefreshStatement(statement);
     return statement;
 }
 
 void YConnect::RefreshStatement(YStmt* statement)
 {
-    statement->flags &= ~YStmt::kBeforeTakeOver;
+    statement->state &= ~YStmt::kCollectionRefresh;
     statement->defaultCollection.Assign(defaultCollection);
+    statement->Parser().setDefaultCollection(defaultCollection.Text());
 }
 
 void YConnect::RemoveStatement(YStmt* statement)
@@ -192,7 +193,7 @@ bool YConnect::FindCursor(const char* name, int16_t* number) const
         return false;
     for (int16_t i = statements_.LowerBound(); i < statements_.LowerBound() + statements_.Count(); ++i) {
         auto* s = static_cast<YStmt*>(statements_.At(i));
-        if ((s->flags & YStmt::kHasCursorName) && strcasecmp(s->cursorName.Text(), name) == 0) {
+        if ((s->state & YStmt::kCursorOpen) && strcasecmp(s->cursorName.Text(), name) == 0) {
             *number = s->serverNumber;
             return true;
         }
@@ -215,7 +216,7 @@ bool YConnect::HasActiveStatement() const
 {
     for (int16_t i = statements_.LowerBound(); i < statements_.LowerBound() + statements_.Count(); ++i) {
         auto* s = static_cast<YStmt*>(statements_.At(i));
-        if ((s->flags & YStmt::kBusy) && !(s->flags & YStmt::kNotActive))
+        if ((s->state & YStmt::kAsyncPending) && !(s->state & YStmt::kCancelRequested))
             return true;
     }
     return false;

@@ -36,7 +36,7 @@ YStmt* StatementFor(SQLHSTMT hstmt, bool clear)
         statement->Env()->MakeCurrent(statement);
     else
         statement->Env()->SetCurrentHandle(statement);
-    if (statement->flags & YStmt::kBeforeTakeOver)
+    if (statement->state & YStmt::kCollectionRefresh)
         statement->Connection()->RefreshStatement(statement);
     return statement;
 }

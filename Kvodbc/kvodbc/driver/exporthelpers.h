@@ -16,5 +16,12 @@ int32_t HdbcNumber(SQLHDBC hdbc);
 YConnect* ConnectionFor(SQLHDBC hdbc, bool clear);
 // A live statement, made current (and cleared) when asked.
 YStmt* StatementFor(SQLHSTMT hstmt, bool clear);
+// Opens every statement entry point: the live statement, made current with
+// its earlier diagnostics dropped when `clear` is set.
+#define KV_STATEMENT_CALL(clear)                                                                     \
+    YStmt* statement = StatementFor(hstmt, clear);                                                   \
+    if (!statement)                                                                                  \
+        return SQL_INVALID_HANDLE;
+
 // A text argument with its length (SQL_NTS: up to the terminator).
 std::string TextArgument(const SQLCHAR* text, SQLSMALLINT length);

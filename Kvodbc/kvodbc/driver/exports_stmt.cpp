@@ -1,23 +1,14 @@
-// Entry points of a statement: allocation lives with the connection; freeing
-// and the statement options are here. The statement stage adds the entry
-// points that run statements and read results.
+// Entry points of a statement's life: freeing, options, cursor names,
+// cancel, further results and counts. Allocation lives with the connection.
 #include "exporthelpers.h"
-#include "yconnect.h"
 #include "ystmt.h"
-
-#define KV_STATEMENT_CALL(clear)                                                                     \
-    YStmt* statement = StatementFor(hstmt, clear);                                                   \
-    if (!statement)                                                                                  \
-        return SQL_INVALID_HANDLE;
 
 SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT hstmt, SQLUSMALLINT option)
 {
     KV_STATEMENT_CALL(true)
     SQLRETURN result = statement->FreeStmt(option, 0);
-    if (result != SQL_ERROR && option == SQL_DROP) {
-        statement->Connection()->RemoveStatement(statement);
+    if (result != SQL_ERROR && option == SQL_DROP)
         delete statement;
-    }
     return result;
 }
 
@@ -31,4 +22,40 @@ SQLRETURN SQL_API SQLGetStmtOption(SQLHSTMT hstmt, SQLUSMALLINT option, SQLPOINT
 {
     KV_STATEMENT_CALL(false)
     return statement->GetStmtOption(option, value);
+}
+
+SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT hstmt, SQLCHAR* name, SQLSMALLINT bufferLength, SQLSMALLINT* length)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->GetCursorName(reinterpret_cast<char*>(name), bufferLength, length);
+}
+
+SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT hstmt, SQLCHAR* name, SQLSMALLINT length)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->SetCursorName(reinterpret_cast<const char*>(name), length);
+}
+
+SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->Cancel();
+}
+
+SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->MoreResults();
+}
+
+SQLRETURN SQL_API SQLRowCount(SQLHSTMT hstmt, SQLLEN* count)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->GetRowCount(count);
+}
+
+SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT hstmt, SQLSMALLINT* count)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->NumResultCols(count);
 }

@@ -1,0 +1,135 @@
+// The statement object's life and the rules every operation shares:
+// construction and destruction, admission, closing the cursor and
+// releasing the server statement.
+#include "ystmt.h"
+
+#include "livehandles.h"
+#include "ycommands.h"
+#include "ycomm.h"
+#include "yconnect.h"
+#include "yenv.h"
+
+Y_DEFINE_CLASS(YStmt, "YObject", 207)
+
+YStmt::YStmt(YEnv* environment, YConnect* connection)
+    : parameters(this), env_(environment), connection_(connection)
+{
+    if (environment && connection)
+        state = kReady;
+    parser_.setOwner(this);
+    RegisterStmt(this);
+}
+
+YStmt::~YStmt()
+{
+    Cancel();
+    DropResults();
+    delete describedParameters;
+    delete catalogReader;
+    for (YString* literal : literalTexts)
+        delete literal;
+    UnregisterStmt(this);
+}
+
+YComm* YStmt::Conversation() const
+{
+    return connection_ ? connection_->Conversation() : nullptr;
+}
+
+YLog* YStmt::Log() const
+{
+    return connection_ ? connection_->GetLog() : nullptr;
+}
+
+int16_t YStmt::NumParams() const
+{
+    return static_cast<int16_t>(parser_.parameterCount());
+}
+
+// --- Admission ----------------------------------------------------------------
+
+bool YStmt::Admit(uint8_t function, uint32_t needed)
+{
+    bool ownPending = Resuming(function);
+    bool admitted = (state & needed) == needed && (!(state & kAsyncPending) || ownPending) &&
+                    (ownPending || !connection_->HasActiveStatement()) &&
+                    !(Conversation() && Conversation()->TakeBusyFailure());
+    if (!admitted) {
+        env_->PostError(2108, 1, false, 0, Log(), 0);
+        return false;
+    }
+    functionId = function;
+    return true;
+}
+
+bool YStmt::OtherCallPending(uint8_t function)
+{
+    if (!(state & kAsyncPending) || functionId == function)
+        return false;
+    env_->PostError(2108, 1, false, 0, Log(), 0);
+    return true;
+}
+
+bool YStmt::TakeCancel()
+{
+    if (!(state & kCancelRequested))
+        return false;
+    state &= ~(kCancelRequested | kAsyncPending);
+    env_->PostError(2062, 1, false, 0, Log(), 0);
+    return true;
+}
+
+// --- Cursor and server statement ------------------------------------------------
+
+void YStmt::DropResults()
+{
+    delete currentResult;
+    currentResult = nullptr;
+    for (YRecord* record : furtherResults)
+        delete record;
+    furtherResults.clear();
+}
+
+void YStmt::CloseCursor()
+{
+    bool link = connection_ && connection_->TransportOpen();
+    if (link && serverNumber > 0 && (state & kExecuted) && !(state & kProcedureResult)) {
+        YCmdCloseCsr close(env_, Conversation());
+        close.SetTranslator(connection_->Translator());
+        close.cursorNumber = static_cast<uint16_t>(serverNumber);
+        close.Execute(Log());
+    }
+    for (YRecord* record : furtherResults)
+        delete record;
+    furtherResults.clear();
+    if (currentResult)
+        currentResult->StartRows(0);
+    if (serverNumber > 200)
+        serverNumber = 0;
+    state &= ~(kRowCurrent | kCursorOpen | kProcedureResult | kEndOfData | kExecuted | kExecutedDirectly |
+               kDataAtExecPending);
+    flags2 &= ~(kFetchRefused | kExtendedCall);
+}
+
+void YStmt::ReleaseServerStatement()
+{
+    if (serverNumber != 0 && serverNumber < 200) {
+        bool link = connection_ && connection_->TransportOpen();
+        if (options & kInStatementCache) {
+            FreeCacheEntry();
+        } else if ((state & kPrepared) && link) {
+            YCmdPrepare release(env_, Conversation(), serverNumber > 0 ? 19 : 2);
+            release.SetTranslator(connection_->Translator());
+            release.statementOption = static_cast<uint16_t>(serverNumber);
+            release.Execute(Log());
+        }
+        serverNumber = 0;
+    }
+    delete currentResult;
+    currentResult = nullptr;
+    delete describedParameters;
+    describedParameters = nullptr;
+    state &= ~(0xFFu & ~(kReady | kColumnsBound));
+    state &= ~(kResultDescribed | kRowCurrent | kDescriptorOnServer | kProcedureResult);
+    flags2 &= ~kExtendedCall;
+}

@@ -1,0 +1,201 @@
+// YStmt: the statement object behind an HSTMT (the handle is its address).
+// It holds the state word, options, cursor name, server statement number,
+// results, bound columns and parameters; its operations live in ystmt_*.cpp
+// files by area (admission and cursor, prepare and execute, fetch, params).
+#pragma once
+
+#include "sqlpsr.h"
+#include "yparameterset.h"
+#include "yrecord.h"
+#include "ystring.h"
+
+#include <sql.h>
+#include <vector>
+
+class Ast;
+class YCmdObject;
+class YCmdResults;
+class YComm;
+class YConnect;
+class YEnv;
+class YLog;
+
+class YStmt : public YObject {
+public:
+    // The state word.
+    enum State : uint32_t {
+        kReady = 0x0001,
+        kPrepared = 0x0002,
+        kColumnsBound = 0x0004,
+        kDataAtExecPending = 0x0008,
+        kExecuted = 0x0010,
+        kExecutedDirectly = 0x0020,
+        kCursorOpen = 0x0040,
+        kEndOfData = 0x0080,
+        kDescriptorOnServer = 0x0100,
+        kResultDescribed = 0x0200,
+        kRowCurrent = 0x0400,
+        kAsyncPending = 0x0800,
+        kProcedureResult = 0x1000,
+        kCancelRequested = 0x4000,
+        kCollectionRefresh = 0x8000,
+    };
+    // The second flag word.
+    enum Flag2 : uint32_t { kFetchRefused = 0x2, kMoreResultsAnnounced = 0x4, kExtendedCall = 0x10 };
+    // The statement option word (its first bits are the connection's statement defaults).
+    enum Option : uint32_t {
+        kAsync = 0x001,
+        kSingleRow = 0x002,
+        kInStatementCache = 0x004,
+        kRetrieveDataOff = 0x008,
+        kCatalogRead = 0x020,
+        kGetDataRefused = 0x800,
+    };
+    // Function ids (ODBC SQL_API_* numbers) kept while a call runs.
+    enum FunctionId : uint8_t {
+        kFnBindCol = 4,
+        kFnDescribeCol = 8,
+        kFnExecDirect = 11,
+        kFnExecute = 12,
+        kFnFetch = 13,
+        kFnFreeStmt = 16,
+        kFnGetCursorName = 17,
+        kFnPrepare = 19,
+        kFnSetCursorName = 21,
+        kFnBindParameter = 22,
+        kFnGetData = 43,
+        kFnGetStmtOption = 46,
+        kFnParamData = 48,
+        kFnSetStmtOption = 51,
+        kFnMoreResults = 61,
+    };
+
+    YStmt(YEnv* environment, YConnect* connection);
+    ~YStmt() override;
+    YStmt(const YStmt&) = delete;
+    YStmt& operator=(const YStmt&) = delete;
+    Y_DECLARE_CLASS();
+    bool isEqual(const YObject&) const override { return true; }
+
+    // --- Admission, options, cursor names, free and cancel (ystmt*.cpp) ---
+    // The checks of prepare, execute and direct execution: ready (or
+    // prepared), no other call pending here or on the connection, no busy
+    // transport. Stores the function id; 2108 and false otherwise.
+    bool Admit(uint8_t function, uint32_t needed);
+    // True when a call of `function` resumes the asynchronous call pending.
+    bool Resuming(uint8_t function) const { return (state & kAsyncPending) && functionId == function; }
+    // 2108 while another function's asynchronous call is pending.
+    bool OtherCallPending(uint8_t function);
+    // Cancel requested at a polling point: both flags cleared, 2062, true.
+    bool TakeCancel();
+
+    SQLRETURN SetStmtOption(uint16_t option, SQLULEN value);
+    SQLRETURN GetStmtOption(uint16_t option, SQLPOINTER value);
+    SQLRETURN SetCursorOption(uint16_t option, SQLULEN value);
+    SQLRETURN GetCursorName(char* buffer, int16_t bufferLength, int16_t* length);
+    SQLRETURN SetCursorName(const char* name, int16_t length);
+    static void GenerateCursorName(YString& name);
+    SQLRETURN FreeStmt(uint16_t mode, int flag);
+    SQLRETURN Cancel();
+    SQLRETURN MoreResults();
+    SQLRETURN GetRowCount(SQLLEN* count);
+    SQLRETURN NumResultCols(int16_t* count);
+    int16_t NumParams() const;
+    void CloseCursor();
+    void ReleaseServerStatement();
+    // Deletes the current result and the results not yet reached.
+    void DropResults();
+    void DetachCatalogReader();
+
+    // --- Prepare and execute (ystmt_prepare*.cpp) ---
+    SQLRETURN PrepareText(const char* text, int32_t length);
+    SQLRETURN ExecDirectText(const char* text, int32_t length);
+    SQLRETURN Execute();
+    SQLRETURN ParseText(const char* text, int32_t length);
+    SQLRETURN ClassifyStatement(Ast** tree, bool* cacheable, int16_t* kind);
+    SQLRETURN Prepare(Ast* tree, int16_t kind);
+    SQLRETURN ExecuteParsed(Ast* tree);
+    SQLRETURN PrepareCore(Ast* tree, int16_t kind);
+    SQLRETURN RunOnServer();
+    // Sends a results request and takes what it read; 2 when no reply yet.
+    SQLRETURN ReadResults(uint32_t replyOptions);
+
+    // --- Fetch (ystmt_fetch*.cpp) ---
+    SQLRETURN Fetch();
+    SQLRETURN BindCol(uint16_t column, int16_t cType, SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* length);
+    SQLRETURN GetData(uint16_t column, int16_t cType, SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* length);
+    SQLRETURN DescribeCol(uint16_t column, char* name, int16_t nameMax, int16_t* nameLength, int16_t* sqlType,
+                          SQLULEN* precision, int16_t* scale, int16_t* nullable);
+
+    // --- Parameters and the statement cache (ystmt_params*.cpp) ---
+    SQLRETURN BindParameter(uint16_t number, int16_t parameterType, int16_t cType, int16_t sqlType,
+                            SQLULEN precision, int16_t scale, SQLPOINTER value, SQLLEN* lengths);
+    SQLRETURN ParamData(SQLPOINTER* token);
+    SQLRETURN PutData(SQLPOINTER data, SQLLEN length);
+    // Reads the bound values of the first `count` markers (-1: all) into the
+    // parameter record in use; 0, 99 (data at execution) or -1.
+    SQLRETURN ConvertParameters(uint8_t function, int16_t count);
+    // A cacheable statement found in the connection's statement cache (its
+    // server statement is taken over); registration after a prepare.
+    bool FindInCache(bool cacheable);
+    void RegisterInCache(bool cacheable);
+    // Marks this statement's cache entry free (its server statement stays).
+    void FreeCacheEntry();
+    // Gives up this statement's cache entry and flushes the connection's cache.
+    void FlushStatementCache();
+
+    YEnv* GetEnv() const { return env_; }
+    YConnect* GetConnect() const { return connection_; }
+    void SetConnect(YConnect* connection) { connection_ = connection; }
+    YEnv* Env() const { return env_; }
+    YConnect* Connection() const { return connection_; }
+    YComm* Conversation() const;
+    YLog* Log() const;
+    SqlPsr& Parser() { return parser_; }
+
+    void ClearServerCodes() { serverCodes_.clear(); }
+    void QueueServerCode(int32_t code) { serverCodes_.push_back(code); }
+    const std::vector<int32_t>& ServerCodes() const { return serverCodes_; }
+    // The record that carries parameter values to the host.
+    YRecord& ParameterRecordInUse() { return describedParameters ? *describedParameters : parameterRecord; }
+
+    uint32_t state = 0;
+    uint32_t flags2 = 0;
+    uint32_t options = 0;
+    uint32_t maxLength = 0;
+    uint32_t maxRows = 0;
+    uint32_t queryTimeout = 20;
+    int16_t kind = 0;
+    YString cursorName;
+    int16_t serverNumber = 0;
+    uint16_t highestBoundColumn = 0;
+    uint16_t lastDataColumn = 0;
+    YRecord* currentResult = nullptr;
+    std::vector<YRecord*> furtherResults;
+    uint32_t rowCounter = 0;
+    YRecord boundColumns;
+    YRecord parameterRecord;
+    YString text;
+    std::vector<YString*> literalTexts;
+    uint8_t functionId = 0;
+    YParameterSet parameters;
+    int32_t piecePosition = 1;
+    YRecord* describedParameters = nullptr;
+    uint16_t concurrency = 1;
+    uint32_t cursorType = 0;
+    uint16_t rowsetSize = 1;
+    uint32_t bindType = 0;
+    int16_t commitLevelAtPrepare = 0;
+    uint32_t catalogReaderActive = 0;
+    // The local catalog cache reader of the catalog functions (owned) and
+    // the row record it delivers while active.
+    YObject* catalogReader = nullptr;
+    YRecord* catalogRows = nullptr;
+    YString defaultCollection;
+
+private:
+    YEnv* env_;
+    YConnect* connection_;
+    std::vector<int32_t> serverCodes_;
+    SqlPsr parser_;
+};

@@ -1,0 +1,108 @@
+// SQLFreeStmt, SQLMoreResults, SQLRowCount and SQLNumResultCols.
+#include "ystmt.h"
+
+#include "sqlnodes.h"
+#include "ycomm.h"
+#include "yconnect.h"
+#include "yenv.h"
+
+#include <sqlext.h>
+
+void YStmt::DetachCatalogReader()
+{
+    delete catalogReader;
+    catalogReader = nullptr;
+    catalogRows = nullptr;
+    catalogReaderActive = 0;
+}
+
+SQLRETURN YStmt::FreeStmt(uint16_t mode, int)
+{
+    if ((state & kAsyncPending) && Conversation() && Conversation()->TakeBusyFailure()) {
+        env_->PostError(2108, 1, false, 0, Log(), 0);
+        return SQL_ERROR;
+    }
+    functionId = kFnFreeStmt;
+    serverCodes_.clear();
+    switch (mode) {
+    case SQL_CLOSE:
+        CloseCursor();
+        state &= ~(kProcedureResult | kRowCurrent);
+        flags2 &= ~kExtendedCall;
+        state &= ~(0xFFu & ~(kReady | kPrepared | kColumnsBound));
+        DetachCatalogReader();
+        lastDataColumn = 0;
+        rowCounter = 0;
+        state |= kReady;
+        return SQL_SUCCESS;
+    case SQL_DROP:
+        DropResults();
+        delete describedParameters;
+        describedParameters = nullptr;
+        boundColumns.Clear();
+        parameterRecord.Clear();
+        CloseCursor();
+        ReleaseServerStatement();
+        state = 0;
+        rowCounter = 0;
+        lastDataColumn = 0;
+        DetachCatalogReader();
+        if (connection_)
+            connection_->RemoveStatement(this);
+        return SQL_SUCCESS;
+    case SQL_UNBIND:
+        boundColumns.Clear();
+        state &= ~kColumnsBound;
+        highestBoundColumn = 0;
+        return SQL_SUCCESS;
+    case SQL_RESET_PARAMS:
+        parameters.Clear();
+        parameterRecord.Clear();
+        return SQL_SUCCESS;
+    default: env_->PostError(2118, 1, false, 0, Log(), 0); return SQL_ERROR;
+    }
+}
+
+SQLRETURN YStmt::MoreResults()
+{
+    if (!(state & kReady) || OtherCallPending(kFnMoreResults)) {
+        if (!(state & kReady))
+            env_->PostError(2108, 1, false, 0, Log(), 0);
+        return SQL_ERROR;
+    }
+    functionId = kFnMoreResults;
+    if (serverCodes_.empty()) {
+        FreeStmt(SQL_CLOSE, 0);
+        return SQL_NO_DATA_FOUND;
+    }
+    rowCounter = static_cast<uint32_t>(serverCodes_.front());
+    serverCodes_.erase(serverCodes_.begin());
+    return SQL_SUCCESS;
+}
+
+SQLRETURN YStmt::GetRowCount(SQLLEN* count)
+{
+    if (!count)
+        return SQL_SUCCESS;
+    switch (kind) {
+    case sqlnode::StmtUpdateCurrent:
+    case sqlnode::StmtDeleteCurrent:
+    case sqlnode::StmtUpdate:
+    case sqlnode::StmtInsert:
+    case sqlnode::StmtDelete: *count = static_cast<SQLLEN>(static_cast<int32_t>(rowCounter)); break;
+    default: *count = -1; break;
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN YStmt::NumResultCols(int16_t* count)
+{
+    int16_t columns = 0;
+    if (catalogReaderActive && catalogRows)
+        columns = catalogRows->FieldCount();
+    else if (currentResult)
+        columns = currentResult->FieldCount();
+    if (count)
+        *count = columns;
+    return SQL_SUCCESS;
+}
