@@ -4,12 +4,14 @@
 #include "driverconnect.h"
 #include "kvodbcdlg.h"
 #include "languagelibrary.h"
+#include "serverrequests.h"
 #include "yconnect.h"
 #include "yenv.h"
 #include "ymsg.h"
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,18 +40,17 @@ bool Set(const char* name)
 // Qt is loaded only where it could show something.
 bool DisplayPossible() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
-// The login entry of KVODBCDLG.so beside the driver, loaded on first need
-// and kept: the module may have made the process's Qt application.
-KvoDlgRunLoginFn LoginEntry()
+// An entry of KVODBCDLG.so beside the driver. The module is loaded on
+// first need and kept: it may have made the process's Qt application.
+void* ModuleEntry(const char* name)
 {
-    static KvoDlgRunLoginFn entry = []() -> KvoDlgRunLoginFn {
+    static void* module = []() -> void* {
         std::string folder = LanguageLibrary::DriverFolder();
         if (folder.empty())
             return nullptr;
-        void* module = dlopen((folder + "KVODBCDLG.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        return module ? reinterpret_cast<KvoDlgRunLoginFn>(dlsym(module, KVODLG_RUN_LOGIN)) : nullptr;
+        return dlopen((folder + "KVODBCDLG.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     }();
-    return entry;
+    return module ? dlsym(module, name) : nullptr;
 }
 
 // The login dialog's sign-on: the request's values with the typed user and
@@ -71,7 +72,7 @@ int SignOnFromDialog(void* context, const char* user, const char* password)
 }
 
 // The next queued diagnostic of the request's connection, as SQLError gives it.
-const char* NextDiagnostic(void* context)
+const char* NextDiagnostic(void* context, long* native)
 {
     auto& r = *static_cast<DriverConnectRequest*>(context);
     static thread_local char text[512];
@@ -79,14 +80,28 @@ const char* NextDiagnostic(void* context)
     if (!record)
         return nullptr;
     char state[6] = "00000";
-    int32_t native = 0;
-    record->GetDiagnostic(state, &native, text, sizeof text);
+    int32_t code = 0;
+    record->GetDiagnostic(state, &code, text, sizeof text);
+    if (native)
+        *native = code;
     return text;
+}
+
+const KvoDlgTexts kTexts = {CatalogueDialogText, CatalogueString};
+
+DialogEnd EndOf(int end)
+{
+    switch (end) {
+    case KVODLG_NOT_SHOWN: return DialogEnd::NotShown;
+    case KVODLG_OK: return DialogEnd::Ok;
+    case KVODLG_CANCEL: return DialogEnd::Cancel;
+    default: return DialogEnd::Failed;
+    }
 }
 
 DialogEnd RunLogin(DriverConnectRequest& r)
 {
-    KvoDlgRunLoginFn run = LoginEntry();
+    auto run = reinterpret_cast<KvoDlgRunLoginFn>(ModuleEntry(KVODLG_RUN_LOGIN));
     if (run == nullptr)
         return DialogEnd::NotShown;
     KvoDlgLogin login{};
@@ -97,13 +112,50 @@ DialogEnd RunLogin(DriverConnectRequest& r)
     login.connect = SignOnFromDialog;
     login.nextDiagnostic = NextDiagnostic;
     login.context = &r;
-    const KvoDlgTexts texts = {CatalogueDialogText, CatalogueString};
-    switch (run(&texts, &login)) {
-    case KVODLG_NOT_SHOWN: return DialogEnd::NotShown;
-    case KVODLG_OK: return DialogEnd::Ok;
-    case KVODLG_CANCEL: return DialogEnd::Cancel;
-    default: return DialogEnd::Failed;
-    }
+    return EndOf(run(&kTexts, &login));
+}
+
+// The libraries of the server whose names match the pattern (SQL LIKE).
+ProcedureResult ListLibraries(YConnect& c, const std::string& pattern)
+{
+    return RunStoredProcedure(c, 845, {{LoadDriverText(880), ""}, {LoadDriverText(881), pattern}, {LoadDriverText(882), ""}});
+}
+
+// The collection drop-down: every library, its text as the description.
+int FillCollectionList(void* context, void* list, KvoDlgAddEntryFn add)
+{
+    auto& r = *static_cast<DriverConnectRequest*>(context);
+    ProcedureResult listed = ListLibraries(*r.connection, "%");
+    if (listed.outcome.failed())
+        return 0;
+    for (const auto& row : listed.rows)
+        if (row.size() >= 5)
+            add(list, row[1].c_str(), row[4].c_str());
+    return 1;
+}
+
+int ApplyCollection(void* context, const char* value)
+{
+    auto& r = *static_cast<DriverConnectRequest*>(context);
+    r.fields.collection = value;
+    return SetCurrentCollection(*r.connection, r.fields.collection) ? 1 : 0;
+}
+
+DialogEnd RunCollection(DriverConnectRequest& r)
+{
+    auto run = reinterpret_cast<KvoDlgRunLibraryChoiceFn>(ModuleEntry(KVODLG_RUN_COLLECTION));
+    if (run == nullptr)
+        return DialogEnd::NotShown;
+    KvoDlgLibraryChoice choice{};
+    std::snprintf(choice.value, sizeof choice.value, "%s", r.fields.collection.c_str());
+    choice.fill = FillCollectionList;
+    choice.apply = ApplyCollection;
+    choice.nextDiagnostic = NextDiagnostic;
+    choice.context = &r;
+    DialogEnd end = EndOf(run(&kTexts, &choice));
+    if (end == DialogEnd::Ok)
+        r.fields.collection = choice.value;
+    return end;
 }
 
 } // namespace
@@ -114,7 +166,9 @@ DialogEnd RunConnectDialog(int templateId, SQLHWND window, DriverConnectRequest&
 {
     if (window == nullptr || !DisplayPossible())
         return DialogEnd::NotShown;
-    // The collection and library-list dialogs are not built yet: those
-    // values go to the server as given.
-    return templateId == 1000 ? RunLogin(request) : DialogEnd::NotShown;
+    switch (templateId) {
+    case 1000: return RunLogin(request);
+    case 1001: return RunCollection(request);
+    default: return DialogEnd::NotShown;
+    }
 }

@@ -1,6 +1,7 @@
 // KVODBCDLG.so: the driver's connect dialogs, loaded by the driver from its
 // own folder only when one must be shown. Exports only the entry points
 // named in kvodbcdlg.h.
+#include "collectiondialog.h"
 #include "drivertextsource.h"
 #include "kvodbcdlg.h"
 #include "logindialog.h"
@@ -38,17 +39,31 @@ int DialogEnd(INT_PTR end)
         return KVODLG_OK;
     return end == IDCANCEL ? KVODLG_CANCEL : KVODLG_FAILED;
 }
-} // namespace
 
-extern "C" __attribute__((visibility("default"))) int KvoDlgRunLogin(const KvoDlgTexts* texts, KvoDlgLogin* login)
+// Runs one dialog with the driver's texts, owned by the window the user
+// works in when there is one.
+template <class Dialog, class Values>
+int RunDialog(const KvoDlgTexts* texts, Values* values)
 {
-    if (texts == nullptr || login == nullptr)
+    if (texts == nullptr || values == nullptr)
         return KVODLG_FAILED;
     if (GuiApplication() == nullptr)
         return KVODLG_NOT_SHOWN;
     DriverTextSource source(*texts);
-    // Owned by the window the user works in, when there is one.
-    LoginDialog dialog(*login, QApplication::activeWindow());
+    Dialog dialog(*values, QApplication::activeWindow());
     dialog.SetTextSource(&source);
     return DialogEnd(dialog.DoModal());
+}
+} // namespace
+
+#define KVODLG_EXPORT extern "C" __attribute__((visibility("default")))
+
+KVODLG_EXPORT int KvoDlgRunLogin(const KvoDlgTexts* texts, KvoDlgLogin* login)
+{
+    return RunDialog<LoginDialog>(texts, login);
+}
+
+KVODLG_EXPORT int KvoDlgRunCollection(const KvoDlgTexts* texts, KvoDlgLibraryChoice* choice)
+{
+    return RunDialog<CollectionDialog>(texts, choice);
 }

@@ -17,7 +17,14 @@ struct KvoDlgTexts {
     KvoDlgStringFn string;
 };
 
-enum { KVODLG_FIELD = 40 };  // connect-string field width, with terminator
+enum {
+    KVODLG_FIELD = 40,           // user id and password width, with terminator
+    KVODLG_LIBRARY_FIELD = 132,  // collection and library-list width, with terminator
+};
+
+// After a failed server request: the next queued diagnostic's text, and its
+// native error in *native; null after the last.
+typedef const char* (*KvoDlgNextDiagnosticFn)(void* context, long* native);
 
 // The login dialog's values (template 1000). user and password go in as
 // shown first and come back as typed when it ends with OK.
@@ -31,8 +38,23 @@ struct KvoDlgLogin {
     // Asked on OK; nonzero: connected, the dialog ends. On zero the
     // diagnostics are shown and the dialog stays open. Null: OK just ends.
     int (*connect)(void* context, const char* user, const char* password);
-    // After a failed connect: the next diagnostic's text, null after the last.
-    const char* (*nextDiagnostic)(void* context);
+    KvoDlgNextDiagnosticFn nextDiagnostic;
+    void* context;
+};
+
+// Hands one drop-down entry to the dialog filling its list.
+typedef void (*KvoDlgAddEntryFn)(void* list, const char* name, const char* description);
+
+// The collection dialog (template 1001) or the library-list dialog (1002).
+// value goes in as shown first and comes back as chosen when it ends with OK.
+struct KvoDlgLibraryChoice {
+    char value[KVODLG_LIBRARY_FIELD];
+    // Lists the entries the server offers through add; zero: the request
+    // failed and its diagnostics are queued.
+    int (*fill)(void* context, void* list, KvoDlgAddEntryFn add);
+    // Makes the chosen value the connection's; zero: refused, diagnostics queued.
+    int (*apply)(void* context, const char* value);
+    KvoDlgNextDiagnosticFn nextDiagnostic;
     void* context;
 };
 
@@ -41,7 +63,10 @@ struct KvoDlgLogin {
 enum KvoDlgEnd { KVODLG_NOT_SHOWN = 0, KVODLG_OK = 1, KVODLG_CANCEL = 2, KVODLG_FAILED = 3 };
 
 typedef int (*KvoDlgRunLoginFn)(const struct KvoDlgTexts* texts, struct KvoDlgLogin* login);
+typedef int (*KvoDlgRunLibraryChoiceFn)(const struct KvoDlgTexts* texts, struct KvoDlgLibraryChoice* choice);
 #define KVODLG_RUN_LOGIN "KvoDlgRunLogin"
+#define KVODLG_RUN_COLLECTION "KvoDlgRunCollection"
+#define KVODLG_RUN_LIBRARY_LIST "KvoDlgRunLibraryList"
 
 #ifdef __cplusplus
 }

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -13,16 +12,8 @@ constexpr int kShownChars = 10;  // what the host's user ids and passwords hold
 constexpr int kFieldChars = 19;
 } // namespace
 
-void CopyDialogField(const QString& value, char (&field)[KVODLG_FIELD])
-{
-    QByteArray bytes = value.left(kFieldChars).toUtf8();
-    size_t size = std::min<size_t>(static_cast<size_t>(bytes.size()), KVODLG_FIELD - 1);
-    std::memcpy(field, bytes.constData(), size);
-    field[size] = '\0';
-}
-
 LoginDialog::LoginDialog(KvoDlgLogin& login, QWidget* parent)
-    : CDialog(IDD, parent), m_dataSource(QString::fromUtf8(login.dataSource ? login.dataSource : "")),
+    : ConnectDialog(IDD, login.nextDiagnostic, login.context, parent), m_dataSource(QString::fromUtf8(login.dataSource ? login.dataSource : "")),
       m_user(QString::fromUtf8(login.user)), m_password(QString::fromUtf8(login.password)), m_login(login)
 {
     auto* password = KvControl<QLineEdit>(this, IDC_PASSWORD);
@@ -41,7 +32,7 @@ LoginDialog::LoginDialog(KvoDlgLogin& login, QWidget* parent)
 
 BOOL LoginDialog::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    ConnectDialog::OnInitDialog();
     // The password when the user id is known, else the user id.
     auto* focus = GetDlgItem<QLineEdit>(m_user.isEmpty() ? IDC_USER : IDC_PASSWORD);
     focus->setFocus(Qt::OtherFocusReason);
@@ -58,32 +49,23 @@ void LoginDialog::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, m_password, kShownChars);
 }
 
-void LoginDialog::OnOK()
+bool LoginDialog::Confirm()
 {
-    if (!UpdateData(TRUE))
-        return;
     if (m_password.isEmpty() && !m_login.signsOnWithPassword)
         m_user.clear();
     // The request keeps its values until the sign-on is through, so that a
     // Cancel after a refused try hands nothing back.
     KvoDlgLogin typed{};
-    CopyDialogField(m_user, typed.user);
-    CopyDialogField(m_password, typed.password);
-    if (m_login.connect != nullptr && !m_login.connect(m_login.context, typed.user, typed.password)) {
-        ShowDiagnostics();
-        return;
+    CopyDialogField(m_user, typed.user, kFieldChars);
+    CopyDialogField(m_password, typed.password, kFieldChars);
+    if (m_login.connect != nullptr) {
+        ServerWait wait;
+        if (!m_login.connect(m_login.context, typed.user, typed.password)) {
+            PostPrivate(WM_SHOW_DIAGNOSTICS);
+            return false;
+        }
     }
     std::memcpy(m_login.user, typed.user, sizeof typed.user);
     std::memcpy(m_login.password, typed.password, sizeof typed.password);
-    EndDialog(IDOK);
-}
-
-void LoginDialog::ShowDiagnostics()
-{
-    if (m_login.nextDiagnostic == nullptr)
-        return;
-    while (const char* text = m_login.nextDiagnostic(m_login.context)) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromUtf8(text), QMessageBox::Ok, this);
-        box.exec();
-    }
+    return true;
 }

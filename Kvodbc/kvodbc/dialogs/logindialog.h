@@ -3,10 +3,9 @@
 // showing the diagnostics, when the sign-on fails.
 #pragma once
 
-#include "CDialog.h"
-#include "kvodbcdlg.h"
+#include "connectdialog.h"
 
-class LoginDialog : public CDialog {
+class LoginDialog : public ConnectDialog {
 public:
     enum : UINT { IDD = 1000 };
     enum : int {
@@ -26,13 +25,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
+    bool Confirm() override;
 
 private:
-    void ShowDiagnostics();
     KvoDlgLogin& m_login;
 };
-
-// Copies a value into one of the request's fixed fields: at most 19
-// characters, as the host takes them, and always terminated.
-void CopyDialogField(const QString& value, char (&field)[KVODLG_FIELD]);

@@ -19,6 +19,8 @@ constexpr DialogText kDialogTexts[] = {
     {1000, 1020, "Data source:"},
     {1000, 1021, "&User ID:"},
     {1000, 1022, "&Password:"},
+    {1001, 0, "Select Collection"},
+    {1001, 1024, "&Collection:"},
     {0xF200, 1, "OK"},
     {0xF200, 2, "Cancel"},
 };

@@ -1,87 +1,24 @@
 // The login dialog as the driver shows it: KVODBCDLG.so loaded by path,
 // texts from the driver's catalogue, answered under the offscreen platform.
-#include "kvo_texts.h"
-#include "kvodbcdlg.h"
+#include "modal_answers.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <dlfcn.h>
 
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+using namespace dlgtest;
+
 namespace {
 
-KvoDlgRunLoginFn LoadRunLogin()
-{
-    static void* module = dlopen(KVODBCDLG_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    EXPECT_NE(module, nullptr) << dlerror();
-    return module ? reinterpret_cast<KvoDlgRunLoginFn>(dlsym(module, KVODLG_RUN_LOGIN)) : nullptr;
-}
-
-const KvoDlgTexts kTexts = {KvoDialogTextById, KvoTextById};
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "KVODBCDLG_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
-// One answer to a modal window: waits for the login dialog or for a
-// message box over it, then acts once.
-struct Step {
-    bool messageBox;
-    std::function<void(QWidget*)> act;
-};
-
-void Answer(std::shared_ptr<std::vector<Step>> steps, size_t index = 0)
-{
-    if (index == steps->size())
-        return;
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, steps, index] {
-        QWidget* window = QApplication::activeModalWidget();
-        const Step& step = (*steps)[index];
-        if (window == nullptr || !window->isVisible() || window->inherits("QMessageBox") != step.messageBox)
-            return;
-        // The dialog once active again (so that focus shows): a closed box
-        // need not hand activation back on every platform.
-        if (!step.messageBox && !window->isActiveWindow()) {
-            window->activateWindow();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        Answer(steps, index + 1);  // before acting: acting may run a nested loop
-        step.act(window);
-    });
-    timer->start(10);
-}
-
 QLineEdit* Edit(QWidget* dialog, int id) { return dialog->findChild<QLineEdit*>(QString::number(id)); }
-
-void Type(QWidget* dialog, int id, const QString& text)
-{
-    QLineEdit* edit = Edit(dialog, id);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-void Press(QWidget* dialog, int id) { QTest::mouseClick(dialog->findChild<QPushButton*>(QString::number(id)), Qt::LeftButton); }
 
 KvoDlgLogin Login(const char* user, const char* password)
 {
@@ -98,12 +35,12 @@ protected:
     void SetUp() override
     {
         EnsureApplication();
-        run = LoadRunLogin();
+        run = reinterpret_cast<KvoDlgRunLoginFn>(ModuleEntry(KVODLG_RUN_LOGIN));
         ASSERT_NE(run, nullptr);
     }
     int Run(KvoDlgLogin& login, std::vector<Step> steps)
     {
-        Answer(std::make_shared<std::vector<Step>>(std::move(steps)));
+        Answer(std::move(steps));
         return run(&kTexts, &login);
     }
     KvoDlgRunLoginFn run = nullptr;
@@ -182,8 +119,9 @@ struct FakeSignOn {
         self->pending = {"[KVODBC][Host] Password not correct for user QUSER"};
         return 0;
     }
-    static const char* Next(void* context)
+    static const char* Next(void* context, long* native)
     {
+        *native = 0;
         auto* self = static_cast<FakeSignOn*>(context);
         static std::string current;
         if (self->pending.empty())
@@ -206,10 +144,7 @@ TEST_F(LoginDialogTest, RefusedSignOnShowsTheDiagnosticAndStaysOpen)
                                Type(dialog, 1012, "wrong");
                                Press(dialog, 1);
                            }},
-                          {true, [&](QWidget* box) {
-                               shown = static_cast<QMessageBox*>(box)->text();
-                               static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
-                           }},
+                          {true, [&](QWidget* box) { shown = Acknowledge(box); }},
                           {false, [](QWidget* dialog) {
                                Type(dialog, 1012, "right");
                                Press(dialog, 1);
@@ -231,7 +166,7 @@ TEST_F(LoginDialogTest, CancelAfterARefusalHandsNothingBack)
                                Type(dialog, 1012, "wrong");
                                Press(dialog, 1);
                            }},
-                          {true, [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); }},
+                          {true, [](QWidget* box) { Acknowledge(box); }},
                           {false, [](QWidget* dialog) { Press(dialog, 2); }}});
     EXPECT_EQ(end, KVODLG_CANCEL);
     EXPECT_STREQ(login.password, "");
@@ -248,7 +183,8 @@ TEST(LoginDialogNoDisplay, ReturnsNotShown)
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             KvoDlgLogin login = Login("QUSER", "");
-            std::_Exit(LoadRunLogin()(&kTexts, &login) == KVODLG_NOT_SHOWN ? 0 : 1);
+            auto run = reinterpret_cast<KvoDlgRunLoginFn>(ModuleEntry(KVODLG_RUN_LOGIN));
+            std::_Exit(run(&kTexts, &login) == KVODLG_NOT_SHOWN ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

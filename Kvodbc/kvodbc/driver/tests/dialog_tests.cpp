@@ -1,74 +1,38 @@
 // SQLDriverConnect's login dialog through the Driver Manager: the driver
 // loads KVODBCDLG.so beside it and the dialog signs on to the stand-in.
 // The application's window is a token the driver must never dereference.
-#include "dm_fixture.h"
+#include "dm_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <string>
 
 using namespace dmtest;
+using namespace dmdialog;
 
 namespace {
 
 using Env = DriverEnvironment;
 
-// Not a window of any toolkit: the driver may only test it for null.
-SQLHWND const kForeignWindow = reinterpret_cast<SQLHWND>(0x10);
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "KVODBC_dialog_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
-// Acts once on the first visible modal window of that kind (message box or not).
-void WhenModal(bool messageBox, std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, messageBox, act] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr || !window->isVisible() || window->inherits("QMessageBox") != messageBox)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(window);
-    });
-    timer->start(10);
-}
+constexpr int kLoginUser = 1011;
+constexpr int kCollection = 1013;
 
 void SignOn(QWidget* dialog, const QString& user, const QString& password)
 {
-    auto* userEdit = dialog->findChild<QLineEdit*>("1011");
-    auto* passwordEdit = dialog->findChild<QLineEdit*>("1012");
-    userEdit->clear();
-    QTest::keyClicks(userEdit, user);
-    passwordEdit->clear();
-    QTest::keyClicks(passwordEdit, password);
-    dialog->findChild<QPushButton*>("1")->click();
+    Type(dialog, 1011, user);
+    Type(dialog, 1012, password);
+    Press(dialog, kOk);
 }
 
-SQLRETURN Prompt(Connection& c, const std::string& in, SQLUSMALLINT completion, std::string* out,
-                 SQLHWND window = kForeignWindow)
+// The data source asks for a collection after the sign-on: kept as it is.
+void KeepCollection()
 {
-    SQLCHAR buffer[1024] = {};
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLDriverConnect(c.dbc(), window, (SQLCHAR*)in.c_str(), SQL_NTS, buffer, sizeof buffer, &length,
-                                    completion);
-    if (out)
-        *out = reinterpret_cast<char*>(buffer);
-    return rc;
+    WhenDialog(kCollection, [](QWidget* dialog) { Press(dialog, kOk); });
 }
 
 class LoginPrompt : public ::testing::Test {
@@ -83,7 +47,10 @@ protected:
 TEST_F(LoginPrompt, TypedUserAndPasswordSignOn)
 {
     Connection c;
-    WhenModal(false, [](QWidget* dialog) { SignOn(dialog, Env::kUser, Env::kPassword); });
+    WhenDialog(kLoginUser, [](QWidget* dialog) {
+        KeepCollection();
+        SignOn(dialog, Env::kUser, Env::kPassword);
+    });
     std::string out;
     SQLRETURN rc = Prompt(c, "DSN=KVTEST", SQL_DRIVER_PROMPT, &out);
     ASSERT_TRUE(SQL_SUCCEEDED(rc)) << rc;
@@ -108,10 +75,14 @@ TEST_F(LoginPrompt, RefusalIsShownAndTheDialogStaysForAnotherTry)
             box->button(QMessageBox::Ok)->click();
             return;
         }
+        if (window->findChild<QWidget*>(QString::number(kLoginUser)) == nullptr)
+            return;
         if (tries == 1 && shown.isEmpty())
             return;
-        if (++tries == 2)
+        if (++tries == 2) {
             timer->stop();
+            KeepCollection();
+        }
         // From a timer of its own: a refusal's box runs a nested loop, and
         // this timer must keep ticking to answer it.
         QString password = tries == 1 ? "WRONG" : Env::kPassword;
@@ -129,7 +100,7 @@ TEST_F(LoginPrompt, RefusalIsShownAndTheDialogStaysForAnotherTry)
 TEST_F(LoginPrompt, CancelEndsWithNoData)
 {
     Connection c;
-    WhenModal(false, [](QWidget* dialog) { dialog->findChild<QPushButton*>("2")->click(); });
+    WhenDialog(kLoginUser, [](QWidget* dialog) { Press(dialog, kCancel); });
     EXPECT_EQ(Prompt(c, "DSN=KVTEST", SQL_DRIVER_PROMPT, nullptr), SQL_NO_DATA);
 }
 

@@ -1,0 +1,90 @@
+// The collection and library-list dialogs of SQLDriverConnect through the
+// Driver Manager, against the stand-in's library procedures.
+#include "dm_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPointer>
+
+#include <string>
+
+using namespace dmtest;
+using namespace dmdialog;
+
+namespace {
+
+using Env = DriverEnvironment;
+
+constexpr int kCollection = 1013;
+
+std::string Credentials() { return std::string(";UID=") + Env::kUser + ";PWD=" + Env::kPassword; }
+
+class CollectionPrompt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Env& env = Env::Get();
+        EnsureApplication();
+        // Asks for a collection only when the string says "?".
+        env.Register("KVOPTCOLL", {"ConnectionType=TCP/IP", "System=127.0.0.1",
+                                   "Port=" + std::to_string(env.host().port()), "CollectionRequired=0"});
+    }
+    std::string LastCollection() { return Env::Get().IniValue("odbc.ini", "KVOPTCOLL", "LastCollection"); }
+};
+
+TEST_F(CollectionPrompt, AskedCollectionIsChosenFromTheServersLibrariesAndRemembered)
+{
+    Connection c;
+    QStringList listed;
+    WhenDialog(kCollection, [&](QWidget* dialog) {
+        auto* box = dialog->findChild<QComboBox*>("1013");
+        box->showPopup();
+        box->hidePopup();
+        for (int i = 0; i < box->count(); ++i)
+            listed << box->itemText(i);
+        box->setCurrentIndex(static_cast<int>(listed.indexOf("KVDEMO")));
+        Press(dialog, kOk);
+    });
+    std::string out;
+    ASSERT_TRUE(SQL_SUCCEEDED(Prompt(c, "DSN=KVOPTCOLL;Collection=?" + Credentials(), SQL_DRIVER_COMPLETE, &out)));
+    EXPECT_TRUE(listed.contains("KVDEMO")) << listed.join(",").toStdString();
+    EXPECT_NE(out.find("Collection=KVDEMO;"), std::string::npos) << out;
+    EXPECT_EQ(LastCollection(), "KVDEMO");
+}
+
+TEST_F(CollectionPrompt, CancelConnectsWithTheCollectionAsItWas)
+{
+    Connection c;
+    WhenDialog(kCollection, [](QWidget* dialog) {
+        Type(dialog, kCollection, "OTHERLIB");
+        Press(dialog, kCancel);
+    });
+    std::string out;
+    ASSERT_TRUE(SQL_SUCCEEDED(Prompt(c, "DSN=KVOPTCOLL;Collection=?" + Credentials(), SQL_DRIVER_COMPLETE, &out)));
+    EXPECT_EQ(out.find("OTHERLIB"), std::string::npos) << out;
+    EXPECT_NE(LastCollection(), "OTHERLIB");
+}
+
+// A given collection, or no prompting, never shows the dialog.
+TEST_F(CollectionPrompt, NotAskedWithoutQuestionMarkOrPrompting)
+{
+    struct Case {
+        const char* collection;
+        SQLUSMALLINT completion;
+    } cases[] = {{"KVDEMO", SQL_DRIVER_COMPLETE}, {"?", SQL_DRIVER_NOPROMPT}};
+    for (const Case& k : cases) {
+        Connection c;
+        bool shown = false;
+        QPointer<QObject> watch = WhenDialog(kCollection, [&](QWidget* dialog) {
+            shown = true;
+            Press(dialog, kCancel);
+        });
+        std::string in = std::string("DSN=KVOPTCOLL;Collection=") + k.collection + Credentials();
+        EXPECT_TRUE(SQL_SUCCEEDED(Prompt(c, in, k.completion, nullptr))) << k.collection;
+        EXPECT_FALSE(shown) << k.collection;
+        delete watch;
+    }
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// Helpers of the dialog module's tests: the module loaded by path as the
+// driver loads it, the catalogue's texts, and scripted answers to the modal
+// windows it shows (the dialog, or a message box over it).
+#pragma once
+
+#include "kvodbcdlg.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace dlgtest {
+
+// An entry of KVODBCDLG.so, null (and a test failure) when missing.
+void* ModuleEntry(const char* name);
+extern const KvoDlgTexts kTexts;
+void EnsureApplication();
+
+// One answer: waits until a modal window of that kind is active, then acts once.
+struct Step {
+    bool messageBox;
+    std::function<void(QWidget*)> act;
+};
+// Answers the windows to come, one step after another.
+void Answer(std::vector<Step> steps);
+
+// Acting on a dialog's controls by id.
+void Type(QWidget* dialog, int id, const QString& text);
+void Press(QWidget* dialog, int id);
+// Presses the message box's OK and hands back its text.
+QString Acknowledge(QWidget* box);
+
+} // namespace dlgtest
