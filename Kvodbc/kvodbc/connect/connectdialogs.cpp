@@ -141,20 +141,42 @@ int ApplyCollection(void* context, const char* value)
     return SetCurrentCollection(*r.connection, r.fields.collection) ? 1 : 0;
 }
 
-DialogEnd RunCollection(DriverConnectRequest& r)
+// The library-list drop-down: the lists the server offers this user.
+int FillLibraryList(void* context, void* list, KvoDlgAddEntryFn add)
 {
-    auto run = reinterpret_cast<KvoDlgRunLibraryChoiceFn>(ModuleEntry(KVODLG_RUN_COLLECTION));
+    auto& r = *static_cast<DriverConnectRequest*>(context);
+    ProcedureResult offered = RunStoredProcedure(*r.connection, 842, {});
+    if (offered.outcome.failed())
+        return 0;
+    for (const auto& row : offered.rows)
+        if (row.size() >= 2)
+            add(list, row[0].c_str(), row[1].c_str());
+    return 1;
+}
+
+int ApplyLibraryList(void* context, const char* value)
+{
+    auto& r = *static_cast<DriverConnectRequest*>(context);
+    r.fields.libraryList = value;
+    return RunConnectProcedure(*r.connection, r.fields.libraryList) ? 1 : 0;
+}
+
+// The collection or library-list dialog over the request's field.
+DialogEnd RunLibraryChoice(DriverConnectRequest& r, const char* entry, std::string& field,
+                           int (*fill)(void*, void*, KvoDlgAddEntryFn), int (*apply)(void*, const char*))
+{
+    auto run = reinterpret_cast<KvoDlgRunLibraryChoiceFn>(ModuleEntry(entry));
     if (run == nullptr)
         return DialogEnd::NotShown;
     KvoDlgLibraryChoice choice{};
-    std::snprintf(choice.value, sizeof choice.value, "%s", r.fields.collection.c_str());
-    choice.fill = FillCollectionList;
-    choice.apply = ApplyCollection;
+    std::snprintf(choice.value, sizeof choice.value, "%s", field.c_str());
+    choice.fill = fill;
+    choice.apply = apply;
     choice.nextDiagnostic = NextDiagnostic;
     choice.context = &r;
     DialogEnd end = EndOf(run(&kTexts, &choice));
     if (end == DialogEnd::Ok)
-        r.fields.collection = choice.value;
+        field = choice.value;
     return end;
 }
 
@@ -168,7 +190,12 @@ DialogEnd RunConnectDialog(int templateId, SQLHWND window, DriverConnectRequest&
         return DialogEnd::NotShown;
     switch (templateId) {
     case 1000: return RunLogin(request);
-    case 1001: return RunCollection(request);
+    case 1001:
+        return RunLibraryChoice(request, KVODLG_RUN_COLLECTION, request.fields.collection, FillCollectionList,
+                                ApplyCollection);
+    case 1002:
+        return RunLibraryChoice(request, KVODLG_RUN_LIBRARY_LIST, request.fields.libraryList, FillLibraryList,
+                                ApplyLibraryList);
     default: return DialogEnd::NotShown;
     }
 }

@@ -4,6 +4,7 @@
 #include "collectiondialog.h"
 #include "drivertextsource.h"
 #include "kvodbcdlg.h"
+#include "librarylistdialog.h"
 #include "logindialog.h"
 
 #include <QApplication>
@@ -66,4 +67,9 @@ KVODLG_EXPORT int KvoDlgRunLogin(const KvoDlgTexts* texts, KvoDlgLogin* login)
 KVODLG_EXPORT int KvoDlgRunCollection(const KvoDlgTexts* texts, KvoDlgLibraryChoice* choice)
 {
     return RunDialog<CollectionDialog>(texts, choice);
+}
+
+KVODLG_EXPORT int KvoDlgRunLibraryList(const KvoDlgTexts* texts, KvoDlgLibraryChoice* choice)
+{
+    return RunDialog<LibraryListDialog>(texts, choice);
 }

@@ -21,6 +21,8 @@ constexpr DialogText kDialogTexts[] = {
     {1000, 1022, "&Password:"},
     {1001, 0, "Select Collection"},
     {1001, 1024, "&Collection:"},
+    {1002, 0, "Select Library List"},
+    {1002, 1029, "&Library list:"},
     {0xF200, 1, "OK"},
     {0xF200, 2, "Cancel"},
 };
