@@ -299,7 +299,8 @@ void YCmdFetch::Execute(YLog* log)
 {
     if (rowCount < 1)
         rowCount = 1;
-    kind_ = rowCount > 1 ? 21 : 5;
+    // The single-row fetch sends the count -1 with the one-row kind.
+    kind_ = rowCount > 1 && rowCount != 0xFFFFFFFFu ? 21 : 5;
     RequestBody body(xlate_);
     body.U16(cursorNumber);
     body.U32(rowCount);

@@ -42,6 +42,7 @@ int16_t YRecord::SetField(YField* field, int16_t index)
         return 0;
     if (index < 0)
         return 0;
+    AttachWholeRow();
     if (index == 0) {
         if (fieldCount_ == std::numeric_limits<int16_t>::max())
             return 0;
@@ -61,11 +62,13 @@ int16_t YRecord::SetField(YField* field, int16_t index)
         return 0;
     }
     fieldCount_ = std::max(fieldCount_, index);
+    planValid_ = false;
     return index;
 }
 
 void YRecord::DeleteField(int16_t index)
 {
+    AttachWholeRow();
     YObject* taken = fields_.RemoveAt(index);
     if (!YIsNull(taken))
         delete taken;
@@ -73,6 +76,7 @@ void YRecord::DeleteField(int16_t index)
         --fieldCount_;
     if (index >= 1 && size_t(index) <= fieldTable_.size())
         fieldTable_[size_t(index - 1)] = nullptr;
+    planValid_ = false;
 }
 
 bool YRecord::MirrorField(int16_t index, YField* field)
@@ -111,6 +115,8 @@ void YRecord::Clear()
     }
     fieldCount_ = 0;
     fieldTable_.clear();
+    planValid_ = false;
+    EndLazyRow();
     FreeBlock();
     std::free(nullArea_);
     nullArea_ = nullptr;
@@ -238,6 +244,7 @@ bool YRecord::EnsureBlock(int32_t size)
 
 void YRecord::FreeBlock()
 {
+    EndLazyRow();
     std::free(block_);
     block_ = nullptr;
     blockCapacity_ = 0;
@@ -330,6 +337,7 @@ uint8_t* YRecord::RowBlockArea(int32_t length)
         Fail();
         return nullptr;
     }
+    EndLazyRow();
     bytesUsed_ = length;
     pos_ = 0;
     rowsRead_ = 0;
@@ -365,6 +373,8 @@ bool YRecord::CountRows(int32_t bytes)
     rowCount_ = rowsRead_ = 0;
     pos_ = 0;
     blockError_ = false;
+    planValid_ = false;
+    EndLazyRow();
     if (!block_ || bytes < 0 || bytes > bytesUsed_)
         return Fail();
     int32_t at = 0;
@@ -386,6 +396,8 @@ bool YRecord::CountRows(int32_t bytes)
 void YRecord::StartRows(int16_t count)
 {
     rowMode_ = kNullArea;
+    planValid_ = false;
+    EndLazyRow();
     rowCount_ = count < 0 ? 0 : count;
     rowsRead_ = 0;
     pos_ = 0;
@@ -393,26 +405,65 @@ void YRecord::StartRows(int16_t count)
     blockError_ = false;
 }
 
-bool YRecord::NextRow()
+void YRecord::BuildRowPlan()
 {
-    if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
-        return false;
-    int32_t at = pos_;
-    int32_t end = bytesUsed_;
-    if (rowMode_ == kInlineNulls) {
-        if (at + 2 > bytesUsed_)
-            return Fail();
-        int32_t length = ReadBE16(block_ + at);
-        if (length < 2 || at + length > bytesUsed_)
-            return Fail();
-        end = at + length;
-        at += 2;
-    }
-    for (YField* f : fieldTable_) {
+    EndLazyRow();
+    rowPlan_.clear();
+    slotOfIndex_.assign(fieldTable_.size(), -1);
+    fixedSlots_ = 0;
+    fixedBytes_ = 0;
+    bool fixedRun = true;
+    for (size_t i = 0; i < fieldTable_.size(); ++i) {
+        YField* f = fieldTable_[i];
         if (!f)
             continue;
+        RowSlot slot{f, f->Size(), fixedBytes_, f->IsNullCapable(), f->IsVariable(), f->HostSqlType() == 468};
+        slotOfIndex_[i] = int32_t(rowPlan_.size());
+        rowPlan_.push_back(slot);
+        fixedRun = fixedRun && !slot.variable;
+        if (fixedRun) {
+            ++fixedSlots_;
+            fixedBytes_ += slot.size + (slot.nullable ? 2 : 0);
+        }
+    }
+    attachedSerial_.assign(rowPlan_.size(), 0);
+    planValid_ = true;
+}
+
+// The leading fixed fields sit at the same offsets in every inline row,
+// checked once by NextRow against the row's length.
+inline void YRecord::AttachSlot(size_t slot, const uint8_t* row) const
+{
+    const RowSlot& s = rowPlan_[slot];
+    bool isNull = s.nullable && (row[s.offset] & 0x80) != 0;
+    s.field->AttachView(const_cast<uint8_t*>(row) + s.offset + (s.nullable ? 2 : 0), s.size, isNull);
+    attachedSerial_[slot] = rowSerial_;
+}
+
+// Before the layout changes, the fields of the current row take their bytes.
+void YRecord::AttachWholeRow()
+{
+    if (!lazyRow_)
+        return;
+    for (size_t slot = 0; slot < fixedSlots_; ++slot)
+        if (attachedSerial_[slot] != rowSerial_)
+            AttachSlot(slot, lazyRow_);
+    EndLazyRow();
+}
+
+void YRecord::AttachPending(int16_t index) const
+{
+    int32_t slot = size_t(index) <= slotOfIndex_.size() ? slotOfIndex_[size_t(index - 1)] : -1;
+    if (slot >= 0 && size_t(slot) < fixedSlots_ && attachedSerial_[size_t(slot)] != rowSerial_)
+        AttachSlot(size_t(slot), lazyRow_);
+}
+
+bool YRecord::AttachSlots(size_t first, int32_t at, int32_t end)
+{
+    for (size_t i = first; i < rowPlan_.size(); ++i) {
+        const RowSlot& s = rowPlan_[i];
         bool isNull = false;
-        if (f->IsNullCapable()) {
+        if (s.nullable) {
             if (rowMode_ == kInlineNulls) {
                 if (at + 2 > end)
                     return Fail();
@@ -425,24 +476,56 @@ bool YRecord::NextRow()
                 nullPos_ += 2;
             }
         }
-        int32_t length = f->Size();
-        if (f->IsVariable()) {
+        int32_t length = s.size;
+        if (s.variable) {
             if (at + 2 > end)
                 return Fail();
             length = ReadBE16(block_ + at);
-            if (f->HostSqlType() == 468)
+            if (s.graphic)
                 length *= 2; // graphic lengths count characters
             at += 2;
-            if (length > f->Size())
+            if (length > s.size)
                 return Fail();
         }
         if (at + length > end)
             return Fail();
-        f->AttachView(block_ + at, length, isNull);
+        s.field->AttachView(block_ + at, length, isNull);
         at += length;
     }
+    pos_ = at;
+    return true;
+}
+
+bool YRecord::NextRow()
+{
+    if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
+        return false;
+    if (!planValid_)
+        BuildRowPlan();
+    int32_t at = pos_;
+    if (rowMode_ == kInlineNulls) {
+        if (at + 2 > bytesUsed_)
+            return Fail();
+        int32_t length = ReadBE16(block_ + at);
+        if (length < 2 || at + length > bytesUsed_)
+            return Fail();
+        int32_t end = at + length;
+        EndLazyRow();
+        if (at + 2 + fixedBytes_ > end)
+            return Fail();
+        if (fixedSlots_ < rowPlan_.size() && !AttachSlots(fixedSlots_, at + 2 + fixedBytes_, end))
+            return false;
+        // A new serial makes every leading fixed field stale until asked for.
+        if (++rowSerial_ == 0) {
+            std::fill(attachedSerial_.begin(), attachedSerial_.end(), 0);
+            rowSerial_ = 1;
+        }
+        lazyRow_ = block_ + at + 2;
+        pos_ = end;
+    } else if (!AttachSlots(0, at, bytesUsed_)) {
+        return false;
+    }
     ++rowsRead_;
-    pos_ = rowMode_ == kInlineNulls ? end : at;
     return true;
 }
 

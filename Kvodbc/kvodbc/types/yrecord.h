@@ -32,9 +32,15 @@ public:
     // Takes ownership; index 0 appends. Returns the index, 0 on failure.
     int16_t SetField(YField* field, int16_t index = 0);
     void DeleteField(int16_t index);
+    // The field at the index; a field of the current row is attached to its
+    // bytes here, on first use, rather than by NextRow.
     YField* Field(int16_t index) const
     {
-        return index >= 1 && size_t(index) <= fieldTable_.size() ? fieldTable_[size_t(index - 1)] : nullptr;
+        if (index < 1 || size_t(index) > fieldTable_.size())
+            return nullptr;
+        if (lazyRow_)
+            AttachPending(index);
+        return fieldTable_[size_t(index - 1)];
     }
     void SetFieldName(int16_t index, const char* text);
     int32_t GetFieldName(int16_t index, char* buffer, int32_t size) const;
@@ -72,6 +78,22 @@ private:
     void FreeBlock();
     bool Fail();
     bool MirrorField(int16_t index, YField* field);
+    // How each field lies in a row, taken once per block rather than once
+    // per field of every row.
+    struct RowSlot {
+        YField* field;
+        int32_t size;
+        int32_t offset; // from the first field of an inline row (leading fixed fields)
+        bool nullable;
+        bool variable;
+        bool graphic;
+    };
+    void BuildRowPlan();
+    void AttachPending(int16_t index) const;
+    void AttachSlot(size_t slot, const uint8_t* row) const;
+    void AttachWholeRow();
+    void EndLazyRow() { lazyRow_ = nullptr; }
+    bool AttachSlots(size_t first, int32_t at, int32_t end);
 
     uint32_t status_ = 0;
     int16_t rowMode_ = kNoRows;
@@ -90,6 +112,16 @@ private:
     // The same fields by index - 1 (null for empty slots): row reading and
     // Field() look here instead of going through the array's checks.
     std::vector<YField*> fieldTable_;
+    std::vector<RowSlot> rowPlan_;
+    bool planValid_ = false;
+    size_t fixedSlots_ = 0;     // leading slots without a length word
+    int32_t fixedBytes_ = 0;    // their bytes in an inline row
+    std::vector<int32_t> slotOfIndex_;  // plan slot by field index - 1, -1 for none
+    // The leading fixed fields of an inline row are attached when first
+    // asked for: the row's start, its number, and the row each slot shows.
+    uint8_t* lazyRow_ = nullptr;
+    uint32_t rowSerial_ = 0;
+    mutable std::vector<uint32_t> attachedSerial_;
 };
 
 // A field for a column described by its host SQL type (odd codes are the

@@ -74,6 +74,35 @@ TEST(YRecordTest, ReceivedBlockReadsBackIntoFields)
     EXPECT_FALSE(reader->BlockError());
 }
 
+// Leading fixed fields take their row's bytes when first asked for: a field
+// skipped on one row still shows the next row's value, and a layout change
+// after a row keeps the row's values in the fields already there.
+TEST(YRecordTest, FieldsAskedForLateShowTheirOwnRow)
+{
+    YRecord source(2);
+    source.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, true));
+    source.SetField(new YPacked(5, 2));
+    YRecord built;
+    for (int16_t n : {11, 22, 33}) {
+        source.Field(1)->SetShort(n);
+        source.Field(2)->SetShort(int16_t(n * 2));
+        ASSERT_GT(built.AppendRow(source), 0);
+    }
+    std::unique_ptr<YRecord> reader(YRecord::Clone(source));
+    ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_EQ(reader->Field(1)->GetLong(), 11); // field 2 not read on this row
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_EQ(reader->Field(2)->GetLong(), 44);
+    EXPECT_EQ(reader->Field(1)->GetLong(), 22);
+    ASSERT_TRUE(reader->NextRow());
+    YField* second = reader->Field(2);
+    reader->SetField(new YShort(kTypeHostNumber, 5, 0), 3);
+    EXPECT_EQ(second->GetLong(), 66);
+    EXPECT_EQ(reader->Field(1)->GetLong(), 33);
+}
+
 // Row reading points the fields at each row in turn; a date keeps its
 // value apart from its bytes, so it must take every row's own.
 TEST(YRecordTest, DatesFollowEachRowOfAReceivedBlock)
