@@ -1,0 +1,335 @@
+// Fetching the same 1,000,000-row table of 8 mixed columns through the
+// Driver Manager: KVODBC from the host stand-in on loopback, SQLite's ODBC
+// driver from a local file, and PostgreSQL's ODBC driver from a private
+// server started here (skipped with a message when it cannot start). Each
+// reports rows per second; the ratios of KVODBC to the others end the run.
+#include "host_process.h"
+
+#include <benchmark/benchmark.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr const char* kUser = "BENCH";
+constexpr const char* kPassword = "BENCH1";
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string p(path, n > 0 ? size_t(n) : 0);
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+bool Run(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+// The same rows on every side: the date and timestamp are constant, the
+// other six columns vary with the row number.
+const char* kSelect = "SELECT ID, QTY, PRICE, RATE, CODE, NAME, DAY, STAMP FROM %s";
+
+struct Side {
+    std::string dsn, user, password, table;
+    bool rowArrays = false;  // block fetch through SQL_ATTR_ROW_ARRAY_SIZE
+    std::string skipped;
+};
+
+// A private odbcinst.ini and odbc.ini; the machine's own are never read.
+class Setup {
+public:
+    static Setup& Get()
+    {
+        static Setup setup;
+        return setup;
+    }
+    std::map<std::string, Side> sides;
+    std::map<std::string, double> rate;
+
+private:
+    Setup();
+    ~Setup();
+    void WriteIni();
+    void PrepareKvodbc();
+    void PrepareSqlite();
+    void PreparePostgres();
+
+    std::string folder_;
+    kvtest::HostProcess* host_ = nullptr;
+    std::string pgData_;
+    std::string pgPort_;
+};
+
+Setup::Setup()
+{
+    char pattern[] = "/tmp/kvfetch_bench_XXXXXX";
+    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
+    setenv("ODBCSYSINI", folder_.c_str(), 1);
+    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
+    host_ = new kvtest::HostProcess(ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
+    PreparePostgres();
+    WriteIni();
+    PrepareSqlite();
+    PrepareKvodbc();
+}
+
+Setup::~Setup()
+{
+    if (!pgData_.empty())
+        Run("runuser -u nobody -- /usr/lib/postgresql/15/bin/pg_ctl -D " + pgData_ + " -m immediate stop >/dev/null 2>&1");
+    delete host_;
+    std::filesystem::remove_all(folder_);
+}
+
+void Setup::WriteIni()
+{
+    std::ofstream inst(folder_ + "/odbcinst.ini");
+    inst << "[Kestrova ODBC]\nDriver=" << ProgramFolder() << "KVODBC.so\nDontDLClose=1\n\n"
+         << "[SQLite3 bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n\n"
+         << "[PostgreSQL bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n";
+    std::ofstream dsn(folder_ + "/odbc.ini");
+    dsn << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\nSystem=127.0.0.1\nPort=" << host_->port()
+        << "\n\n[SQLBENCH]\nDriver=SQLite3 bench\nDatabase=" << folder_ << "/bench.sqlite\n\n"
+        << "[PGBENCH]\nDriver=PostgreSQL bench\nServername=127.0.0.1\nPort=" << pgPort_
+        << "\nDatabase=postgres\nUsername=nobody\nUseDeclareFetch=0\n";
+}
+
+void Setup::PrepareSqlite()
+{
+    Side side{"SQLBENCH", "", "", "T8", true, ""};
+    sqlite3* db = nullptr;
+    sqlite3_open((folder_ + "/bench.sqlite").c_str(), &db);
+    const char* fill =
+        "CREATE TABLE T8 (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(11,2), RATE DOUBLE, CODE CHAR(8),"
+        " NAME VARCHAR(30), DAY DATE, STAMP TIMESTAMP);"
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000)"
+        " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
+        " '2024-02-29', '2024-02-29 13:45:10.123456' FROM N;";
+    if (sqlite3_exec(db, fill, nullptr, nullptr, nullptr) != SQLITE_OK)
+        side.skipped = std::string("SQLite table not made: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    sides["SQLite"] = side;
+}
+
+// The stand-in keeps library BENCHLIB in its data folder as BENCHLIB.db:
+// the table is made there directly, in the host's date and time forms.
+void Setup::PrepareKvodbc()
+{
+    Side side{"KVBENCH", kUser, kPassword, "BENCHLIB.T8", false, ""};
+    if (host_->port() == 0) {
+        side.skipped = "the host stand-in did not start";
+        sides["KVODBC"] = side;
+        return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
+    const char* fill =
+        "CREATE TABLE T8 (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(11,2), RATE DOUBLE, CODE CHAR(8),"
+        " NAME VARCHAR(30), DAY DATE, STAMP TIMESTAMP);"
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000)"
+        " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
+        " '2024-02-29', '2024-02-29-13.45.10.123456' FROM N;";
+    if (sqlite3_exec(db, fill, nullptr, nullptr, nullptr) != SQLITE_OK)
+        side.skipped = std::string("stand-in table not made: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    sides["KVODBC"] = side;
+}
+
+// A throwaway cluster owned by nobody in a folder of its own, on a free
+// port of the loopback only.
+void Setup::PreparePostgres()
+{
+    Side side{"PGBENCH", "nobody", "", "T8", true, ""};
+    const std::string bin = "/usr/lib/postgresql/15/bin/";
+    std::string data = folder_ + "/pg";
+    pgPort_ = std::to_string(20000 + getpid() % 20000);
+    std::filesystem::create_directories(data);
+    bool ok = std::filesystem::exists(bin + "initdb") && Run("chown nobody " + folder_ + " " + data) &&
+              Run("runuser -u nobody -- " + bin + "initdb -A trust -D " + data + " >/dev/null 2>&1") &&
+              Run("runuser -u nobody -- " + bin + "pg_ctl -D " + data + " -w -l " + data + "/log -o \"-p " +
+                  pgPort_ + " -k " + data + " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null 2>&1");
+    if (ok) {
+        pgData_ = data;
+        std::string sql =
+            "CREATE TABLE T8 (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(11,2), RATE DOUBLE PRECISION, CODE CHAR(8),"
+            " NAME VARCHAR(30), DAY DATE, STAMP TIMESTAMP);"
+            " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
+            " DATE '2024-02-29', TIMESTAMP '2024-02-29 13:45:10.123456' FROM generate_series(1, 1000000) I;";
+        ok = Run("runuser -u nobody -- psql -q -h 127.0.0.1 -p " + pgPort_ + " -d postgres -c \"" + sql +
+                 "\" >/dev/null");
+    }
+    if (!ok)
+        side.skipped = "no private PostgreSQL server could start (needs postgresql, odbc-postgresql and runuser)";
+    sides["PostgreSQL"] = side;
+}
+
+struct Handles {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    ~Handles()
+    {
+        if (stmt)
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (dbc) {
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
+        if (env)
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+};
+
+std::string LastError(SQLSMALLINT type, SQLHANDLE handle)
+{
+    SQLCHAR state[6] = "", text[512] = "";
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
+    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
+}
+
+bool Connect(const Side& side, Handles& h, std::string& error)
+{
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env);
+    SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc);
+    SQLRETURN rc = SQLConnect(h.dbc, (SQLCHAR*)side.dsn.c_str(), SQL_NTS, (SQLCHAR*)side.user.c_str(), SQL_NTS,
+                              (SQLCHAR*)side.password.c_str(), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) {
+        error = "connect: " + LastError(SQL_HANDLE_DBC, h.dbc);
+        return false;
+    }
+    SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &h.stmt);
+    return true;
+}
+
+// One column set bound for `rows` rows at a time (column-wise arrays).
+struct Columns {
+    explicit Columns(size_t rows)
+        : id(rows), qty(rows), price(rows * 16), rate(rows), code(rows * 9), name(rows * 31), day(rows),
+          stamp(rows), lengths(rows * 8)
+    {
+    }
+    std::vector<SQLINTEGER> id;
+    std::vector<SQLSMALLINT> qty;
+    std::vector<char> price;
+    std::vector<double> rate;
+    std::vector<char> code, name;
+    std::vector<DATE_STRUCT> day;
+    std::vector<TIMESTAMP_STRUCT> stamp;
+    std::vector<SQLLEN> lengths;
+
+    void Bind(SQLHSTMT s, size_t rows)
+    {
+        SQLLEN* l = lengths.data();
+        SQLBindCol(s, 1, SQL_C_SLONG, id.data(), 0, l);
+        SQLBindCol(s, 2, SQL_C_SSHORT, qty.data(), 0, l + rows);
+        SQLBindCol(s, 3, SQL_C_CHAR, price.data(), 16, l + 2 * rows);
+        SQLBindCol(s, 4, SQL_C_DOUBLE, rate.data(), 0, l + 3 * rows);
+        SQLBindCol(s, 5, SQL_C_CHAR, code.data(), 9, l + 4 * rows);
+        SQLBindCol(s, 6, SQL_C_CHAR, name.data(), 31, l + 5 * rows);
+        SQLBindCol(s, 7, SQL_C_TYPE_DATE, day.data(), 0, l + 6 * rows);
+        SQLBindCol(s, 8, SQL_C_TYPE_TIMESTAMP, stamp.data(), 0, l + 7 * rows);
+    }
+};
+
+// Runs the query and fetches every row; the count of rows, or -1.
+int64_t FetchAll(const Side& side, Handles& h, std::string& error)
+{
+    constexpr size_t kArray = 1000;
+    size_t rows = side.rowArrays ? kArray : 1;
+    SQLULEN fetched = 0;
+    if (side.rowArrays) {
+        SQLSetStmtAttr(h.stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kArray), 0);
+        SQLSetStmtAttr(h.stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    }
+    char sql[128];
+    std::snprintf(sql, sizeof sql, kSelect, side.table.c_str());
+    if (!SQL_SUCCEEDED(SQLExecDirect(h.stmt, (SQLCHAR*)sql, SQL_NTS))) {
+        error = "select: " + LastError(SQL_HANDLE_STMT, h.stmt);
+        return -1;
+    }
+    Columns columns(rows);
+    columns.Bind(h.stmt, rows);
+    int64_t count = 0;
+    SQLRETURN rc;
+    while (SQL_SUCCEEDED(rc = SQLFetch(h.stmt)))
+        count += side.rowArrays ? int64_t(fetched) : 1;
+    if (rc != SQL_NO_DATA) {
+        error = "fetch: " + LastError(SQL_HANDLE_STMT, h.stmt);
+        return -1;
+    }
+    SQLCloseCursor(h.stmt);
+    benchmark::DoNotOptimize(columns.id.data());
+    return count;
+}
+
+void BM_FetchMillionRows(benchmark::State& state, const char* name)
+{
+    Setup& setup = Setup::Get();
+    const Side& side = setup.sides[name];
+    if (!side.skipped.empty()) {
+        state.SkipWithError(side.skipped.c_str());
+        return;
+    }
+    Handles h;
+    std::string error;
+    if (!Connect(side, h, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int64_t rows = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        int64_t n = FetchAll(side, h, error);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (n != kRows) {
+            state.SkipWithError((error.empty() ? "rows fetched: " + std::to_string(n) : error).c_str());
+            return;
+        }
+        rows += n;
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    setup.rate[name] = seconds > 0 ? double(rows) / seconds : 0;
+}
+
+void PrintRatios()
+{
+    auto& rate = Setup::Get().rate;
+    for (const auto& [name, value] : rate)
+        std::printf("%-10s %12.0f rows/s\n", name.c_str(), value);
+    for (const char* other : {"SQLite", "PostgreSQL"})
+        if (rate.count("KVODBC") && rate.count(other) && rate[other] > 0)
+            std::printf("KVODBC / %-10s %.2f\n", other, rate["KVODBC"] / rate[other]);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_FetchMillionRows, KVODBC, "KVODBC")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FetchMillionRows, SQLite, "SQLite")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FetchMillionRows, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,212 @@
+// SQLFetch: the next row from the current result's block, or a fetch
+// request for the cursor's next block; every delivered row is converted
+// into the bound columns.
+#include "ystmt.h"
+
+#include "yboundcolumn.h"
+#include "ycdata.h"
+#include "ycommands.h"
+#include "yconnect.h"
+#include "yenv.h"
+#include "yfetchsize.h"
+
+#include <algorithm>
+
+namespace {
+
+void Post(YStmt& s, int32_t id) { s.Env()->PostError(id, 1, false, 0, s.Log(), 0); }
+
+// A bound column past the result's last column.
+bool BoundBeyond(YStmt& s, int16_t columns)
+{
+    for (int32_t i = columns + 1; i <= s.highestBoundColumn; ++i)
+        if (s.boundColumns.Field(int16_t(i)))
+            return true;
+    return false;
+}
+
+SQLRETURN DeliverRow(YStmt& s)
+{
+    ++s.rowCounter;
+    s.state |= YStmt::kRowCurrent;
+    // SQLGetData starts every column of a new row from its beginning.
+    s.lastDataColumn = 0;
+    s.piecePosition = 1;
+    YRecord& result = *s.currentResult;
+    int16_t columns = result.FieldCount();
+    bool truncated = false;
+    for (int16_t i = 1; i <= std::min<int32_t>(s.highestBoundColumn, columns); ++i) {
+        auto* bound = static_cast<YBoundColumn*>(s.boundColumns.Field(i));
+        const YField* field = result.Field(i);
+        if (!bound || !field)
+            continue;
+        bound->Assign(*field);
+        if (bound->Status() & kStatusOutOfRange) {
+            Post(s, YCDataMessage(bound->Result()));
+            return SQL_ERROR;
+        }
+        truncated = truncated || (bound->Status() & kStatusTruncated);
+    }
+    if (BoundBeyond(s, columns)) {
+        Post(s, 2098);
+        return SQL_ERROR;
+    }
+    if (truncated)
+        Post(s, 2004);
+    return truncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+// The next record of a block reply takes the current one's place, keeping
+// its column names.
+void PromoteFurtherResult(YStmt& s)
+{
+    YRecord* next = s.furtherResults.front();
+    s.furtherResults.erase(s.furtherResults.begin());
+    char name[129];
+    for (int16_t i = 1; i <= next->FieldCount(); ++i)
+        if (s.currentResult->GetFieldName(i, name, sizeof name) > 0)
+            next->SetFieldName(i, name);
+    delete s.currentResult;
+    s.currentResult = next;
+}
+
+// Moves to the next buffered row: in the current block, else in the further
+// records of the last reply. False when none is left.
+bool NextBufferedRow(YStmt& s)
+{
+    if (!s.currentResult)
+        return false;
+    while (!s.currentResult->NextRow()) {
+        if (s.currentResult->BlockError() || s.furtherResults.empty())
+            return false;
+        PromoteFurtherResult(s);
+    }
+    return true;
+}
+
+bool MayAskHost(const YStmt& s)
+{
+    if (s.serverNumber == 0 || (s.state & YStmt::kEndOfData))
+        return false;
+    if (s.state & YStmt::kProcedureResult)
+        return (s.state & YStmt::kResultDescribed) && (s.flags2 & YStmt::kExtendedCall);
+    return true;
+}
+
+uint32_t RowsPerRequest(const YStmt& s)
+{
+    const YConnect* c = s.Connection();
+    YFetchSizeInput in{};
+    in.singleRow = (s.options & YStmt::kSingleRow) != 0;
+    in.blocksAllowed = (c->settings.flags & YConnect::kReadOnly) || (s.state & YStmt::kProcedureResult) ||
+                       (s.kind == -35 && s.commitLevelAtPrepare < 2);
+    in.blockKb = c->settings.blockFetchKb;
+    in.rowLength = s.currentResult->RowLength();
+    in.maxRows = s.maxRows;
+    in.rowsFetched = s.rowCounter;
+    return YFetchRowCount(in);
+}
+
+bool SendFetch(YStmt& s)
+{
+    YCmdFetch fetch(s.Env(), s.Conversation());
+    fetch.SetTranslator(s.Connection()->Translator());
+    fetch.cursorNumber = static_cast<uint16_t>(s.serverNumber);
+    fetch.rowCount = RowsPerRequest(s);
+    fetch.SetMode(YCmdObject::kDeferReply);
+    fetch.Execute(s.Log());
+    if (fetch.Status() & YCmdObject::kExchangeFailed) {
+        s.state &= ~YStmt::kRowCurrent;
+        return false;
+    }
+    if (s.options & YStmt::kAsync) {
+        s.state |= YStmt::kAsyncPending;
+        s.functionId = YStmt::kFnFetch;
+    }
+    return true;
+}
+
+// Further row items of the reply wait behind the current block.
+void TakeFurtherRecords(YStmt& s, YCmdResults& results)
+{
+    YList* more = results.DetachRecords();
+    if (!more)
+        return;
+    while (more->Count() > 0)
+        s.furtherResults.push_back(static_cast<YRecord*>(more->RemoveAt(more->LowerBound())));
+    delete more;
+}
+
+SQLRETURN ReadFetchReply(YStmt& s)
+{
+    if (s.TakeCancel()) {
+        s.state &= ~(YStmt::kCursorOpen | YStmt::kRowCurrent);
+        return SQL_ERROR;
+    }
+    YCmdResults results(s.Env(), s.Conversation());
+    results.SetTranslator(s.Connection()->Translator());
+    results.resultRecord = s.currentResult;
+    if (s.options & YStmt::kAsync)
+        results.SetMode(YCmdObject::kDeferReply);
+    results.Execute(s.Log());
+    uint32_t status = results.Status();
+    if (status & YCmdObject::kReplyDeferred)
+        return SQL_STILL_EXECUTING;
+    s.state &= ~YStmt::kAsyncPending;
+    if (status & YCmdObject::kEndOfData)
+        s.state |= YStmt::kEndOfData;
+    if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
+        if (status & YCmdObject::kExchangeFailed)
+            Post(s, 2026);
+        s.state &= ~YStmt::kRowCurrent;
+        return SQL_ERROR;
+    }
+    TakeFurtherRecords(s, results);
+    if (!(status & YCmdObject::kRowsInRecord) || !NextBufferedRow(s))
+        return SQL_NO_DATA;
+    SQLRETURN delivered = DeliverRow(s);
+    return delivered == SQL_SUCCESS && (status & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : delivered;
+}
+
+// The checks before any row moves; false with the result to return.
+bool MayFetch(YStmt& s, SQLRETURN* result)
+{
+    *result = SQL_ERROR;
+    if (s.OtherCallPending(YStmt::kFnFetch))
+        return false;
+    if (s.serverNumber < 0 || !s.currentResult || !(s.state & YStmt::kExecuted)) {
+        Post(s, 2046);
+        return false;
+    }
+    if (s.flags2 & YStmt::kFetchRefused) {
+        s.Env()->PostErrorAppending(2094, 936, s.Log());
+        return false;
+    }
+    *result = SQL_NO_DATA;
+    return !(s.maxRows > 0 && s.rowCounter >= s.maxRows);
+}
+
+} // namespace
+
+SQLRETURN YStmt::Fetch()
+{
+    if (!Resuming(kFnFetch)) {
+        SQLRETURN early;
+        if (!MayFetch(*this, &early))
+            return early;
+        if (NextBufferedRow(*this))
+            return DeliverRow(*this);
+        state &= ~kRowCurrent;
+        if (currentResult->BlockError()) {
+            Post(*this, 2026);
+            return SQL_ERROR;
+        }
+        if (!MayAskHost(*this)) {
+            state &= ~kEndOfData;
+            return SQL_NO_DATA;
+        }
+        if (!SendFetch(*this))
+            return SQL_ERROR;
+    }
+    return ReadFetchReply(*this);
+}
