@@ -101,5 +101,11 @@ SQLRETURN ConnectToDataSource(int32_t hdbc, const ConnectRequest& given)
         c->CloseTransport();
         return SQL_ERROR;
     }
+    // The host took the new password: the old one must no longer match
+    // when this connection is parked and taken over.
+    if (!r.newPassword.empty()) {
+        c->password.Assign(r.newPassword.c_str());
+        c->newPassword.Assign("");
+    }
     return SQL_SUCCESS;
 }

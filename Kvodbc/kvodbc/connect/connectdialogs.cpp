@@ -54,21 +54,33 @@ void* ModuleEntry(const char* name)
 }
 
 // The login dialog's sign-on: the request's values with the typed user and
-// password; the diagnostics of a refusal stay queued for the dialog.
-int SignOnFromDialog(void* context, const char* user, const char* password)
+// password (and a new password for an expired one); the diagnostics of a
+// refusal stay queued for the dialog.
+int SignOn(DriverConnectRequest& r, const char* user, const char* password, const std::string& newPassword)
 {
-    auto& r = *static_cast<DriverConnectRequest*>(context);
     r.fields.user = user;
     r.fields.password = password;
     const ConnectFields& f = r.fields;
     SQLRETURN result = ConnectToDataSource(
-        r.hdbc, {f.dataSource, f.user, f.password, f.application, f.version, r.newPassword, f.namedDriver});
+        r.hdbc, {f.dataSource, f.user, f.password, f.application, f.version, newPassword, f.namedDriver});
     YConnect* now = LookUpAgain(r.hdbc, r.connection);
     r.connection = now ? now : r.connection;
     if (result == SQL_ERROR || result == SQL_INVALID_HANDLE)
         return 0;
+    r.newPassword = newPassword;
     r.state |= DriverConnectRequest::kConnectedByDialog;
     return 1;
+}
+
+int SignOnFromDialog(void* context, const char* user, const char* password)
+{
+    auto& r = *static_cast<DriverConnectRequest*>(context);
+    return SignOn(r, user, password, r.newPassword);
+}
+
+int ChangePasswordFromDialog(void* context, const char* user, const char* password, const char* newPassword)
+{
+    return SignOn(*static_cast<DriverConnectRequest*>(context), user, password, newPassword);
 }
 
 // The next queued diagnostic of the request's connection, as SQLError gives it.
@@ -110,6 +122,7 @@ DialogEnd RunLogin(DriverConnectRequest& r)
     std::snprintf(login.password, sizeof login.password, "%s", r.fields.password.c_str());
     login.signsOnWithPassword = (r.state & DriverConnectRequest::kSignsOnWithPassword) != 0;
     login.connect = SignOnFromDialog;
+    login.changePassword = ChangePasswordFromDialog;
     login.nextDiagnostic = NextDiagnostic;
     login.context = &r;
     return EndOf(run(&kTexts, &login));

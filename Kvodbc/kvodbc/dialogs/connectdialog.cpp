@@ -36,10 +36,8 @@ void ConnectDialog::OnOK()
     m_busy = true;
     bool done = Confirm();
     m_busy = false;
-    if (done) {
-        m_ending = true;
-        EndDialog(IDOK);
-    }
+    if (done)
+        FinishConnected();
 }
 
 void ConnectDialog::OnCancel()
@@ -48,6 +46,12 @@ void ConnectDialog::OnCancel()
         return;
     m_ending = true;
     EndDialog(IDCANCEL);
+}
+
+void ConnectDialog::FinishConnected()
+{
+    m_ending = true;
+    EndDialog(IDOK);
 }
 
 void ConnectDialog::OnPrivateMessage(unsigned) {}

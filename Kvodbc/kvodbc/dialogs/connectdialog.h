@@ -30,6 +30,8 @@ protected:
     // password is not shown but asks for a new one (WM_CHANGE_PASSWORD).
     void ShowDiagnostics(bool watchExpiry);
     void PostPrivate(unsigned message, bool flag = false);
+    // Ends with IDOK from outside an OK (after a nested dialog connected).
+    void FinishConnected();
 
     bool event(QEvent* event) override;
 

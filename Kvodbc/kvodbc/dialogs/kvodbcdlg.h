@@ -32,12 +32,17 @@ struct KvoDlgLogin {
     const char* dataSource;
     char user[KVODLG_FIELD];
     char password[KVODLG_FIELD];
+    // Set when the sign-on went through the change-password dialog.
+    char newPassword[KVODLG_FIELD];
     // The connection type signs on with user and password; without it an
     // empty password empties the user id too.
     int signsOnWithPassword;
     // Asked on OK; nonzero: connected, the dialog ends. On zero the
     // diagnostics are shown and the dialog stays open. Null: OK just ends.
     int (*connect)(void* context, const char* user, const char* password);
+    // After the host refused the password as expired: signs on with it and
+    // a new one; nonzero: connected.
+    int (*changePassword)(void* context, const char* user, const char* password, const char* newPassword);
     KvoDlgNextDiagnosticFn nextDiagnostic;
     void* context;
 };

@@ -1,5 +1,7 @@
 #include "logindialog.h"
 
+#include "changepassworddialog.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,17 +57,33 @@ bool LoginDialog::Confirm()
         m_user.clear();
     // The request keeps its values until the sign-on is through, so that a
     // Cancel after a refused try hands nothing back.
-    KvoDlgLogin typed{};
-    CopyDialogField(m_user, typed.user, kFieldChars);
-    CopyDialogField(m_password, typed.password, kFieldChars);
+    CopyDialogField(m_user, m_typed.user, kFieldChars);
+    CopyDialogField(m_password, m_typed.password, kFieldChars);
     if (m_login.connect != nullptr) {
         ServerWait wait;
-        if (!m_login.connect(m_login.context, typed.user, typed.password)) {
-            PostPrivate(WM_SHOW_DIAGNOSTICS);
+        if (!m_login.connect(m_login.context, m_typed.user, m_typed.password)) {
+            PostPrivate(WM_SHOW_DIAGNOSTICS, true);
             return false;
         }
     }
-    std::memcpy(m_login.user, typed.user, sizeof typed.user);
-    std::memcpy(m_login.password, typed.password, sizeof typed.password);
+    KeepTyped();
     return true;
+}
+
+void LoginDialog::KeepTyped()
+{
+    std::memcpy(m_login.user, m_typed.user, sizeof m_typed.user);
+    std::memcpy(m_login.password, m_typed.password, sizeof m_typed.password);
+}
+
+void LoginDialog::OnPrivateMessage(unsigned message)
+{
+    if (message != WM_CHANGE_PASSWORD)
+        return;
+    ChangePasswordDialog change(m_login, m_typed, this);
+    change.SetTextSource(OwnTextSource());
+    if (change.DoModal() != IDOK)
+        return;
+    KeepTyped();
+    FinishConnected();
 }

@@ -26,7 +26,11 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool Confirm() override;
+    // An expired password: the change-password dialog, then the end.
+    void OnPrivateMessage(unsigned message) override;
 
 private:
+    void KeepTyped();
     KvoDlgLogin& m_login;
+    KvoDlgLogin m_typed{};  // user id and password of the last try
 };

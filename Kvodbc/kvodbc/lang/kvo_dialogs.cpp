@@ -23,6 +23,11 @@ constexpr DialogText kDialogTexts[] = {
     {1001, 1024, "&Collection:"},
     {1002, 0, "Select Library List"},
     {1002, 1029, "&Library list:"},
+    {1003, 0, "Change Password"},
+    {1003, 1020, "Data source:"},
+    {1003, 1021, "User ID:"},
+    {1003, 1022, "&New password:"},
+    {1003, 1023, "&Confirm new password:"},
     {0xF200, 1, "OK"},
     {0xF200, 2, "Cancel"},
 };

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dlgtest;
@@ -170,6 +171,114 @@ TEST_F(LoginDialogTest, CancelAfterARefusalHandsNothingBack)
                           {false, [](QWidget* dialog) { Press(dialog, 2); }}});
     EXPECT_EQ(end, KVODLG_CANCEL);
     EXPECT_STREQ(login.password, "");
+}
+
+// A host whose password for QUSER has expired: the sign-on is refused with
+// a message before and after the expiry, a new password is taken unless it
+// is "TAKEN".
+struct ExpiredHost {
+    std::vector<std::pair<std::string, long>> pending;
+    std::vector<std::string> changes;
+    static int Connect(void* context, const char*, const char*)
+    {
+        static_cast<ExpiredHost*>(context)->pending = {
+            {"[KVODBC][Host] Sign-on refused.", 0}, {"[KVODBC][Host] Password has expired.", 8932},
+            {"[KVODBC][Host] Ended.", 0}};
+        return 0;
+    }
+    static int Change(void* context, const char* user, const char* password, const char* newPassword)
+    {
+        auto* self = static_cast<ExpiredHost*>(context);
+        self->changes.push_back(std::string(user) + "/" + password + "/" + newPassword);
+        if (std::string(newPassword) != "TAKEN")
+            return 1;
+        self->pending = {{"[KVODBC][Host] Password was used before.", 0}};
+        return 0;
+    }
+    static const char* Next(void* context, long* native)
+    {
+        auto* self = static_cast<ExpiredHost*>(context);
+        static std::string current;
+        if (self->pending.empty())
+            return nullptr;
+        current = self->pending.front().first;
+        *native = self->pending.front().second;
+        self->pending.erase(self->pending.begin());
+        return current.c_str();
+    }
+};
+
+class ExpiredPasswordTest : public LoginDialogTest {
+protected:
+    void SetUp() override
+    {
+        LoginDialogTest::SetUp();
+        login = Login("QUSER", "OLD");
+        login.connect = ExpiredHost::Connect;
+        login.changePassword = ExpiredHost::Change;
+        login.nextDiagnostic = ExpiredHost::Next;
+        login.context = &host;
+    }
+    ExpiredHost host;
+    KvoDlgLogin login{};
+};
+
+TEST_F(ExpiredPasswordTest, ExpiryAsksForANewPasswordTwiceAndSignsOnWithIt)
+{
+    QStringList shown;
+    QString caption, user;
+    bool masked = false, focused = false;
+    auto typeNew = [](const char* first, const char* second) {
+        return [=](QWidget* dialog) {
+            Type(dialog, 1012, first);
+            Type(dialog, 1009, second);
+            Press(dialog, 1);
+        };
+    };
+    int end = Run(login, {{false, [](QWidget* dialog) { Press(dialog, 1); }},
+                          {true, [&](QWidget* box) { shown << Acknowledge(box); }},
+                          {false, [&](QWidget* dialog) {
+                               caption = dialog->windowTitle();
+                               user = dialog->findChild<QLabel*>("1011")->text();
+                               masked = Edit(dialog, 1012)->echoMode() == QLineEdit::Password &&
+                                        Edit(dialog, 1009)->echoMode() == QLineEdit::Password;
+                               focused = Edit(dialog, 1012)->hasFocus();
+                               typeNew("NEW1", "NEW2")(dialog);
+                           }},
+                          {true, [&](QWidget* box) { shown << Acknowledge(box); }},
+                          {false, typeNew("NEW1", "NEW1")}});
+    EXPECT_EQ(end, KVODLG_OK);
+    // The expiry and what follows it are not shown: the new password is asked instead.
+    EXPECT_EQ(shown, QStringList({"[KVODBC][Host] Sign-on refused.", "The password and its confirmation differ."}));
+    EXPECT_EQ(caption, "Change Password");
+    EXPECT_EQ(user, "QUSER");
+    EXPECT_TRUE(masked);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(host.changes, std::vector<std::string>{"QUSER/OLD/NEW1"});
+    EXPECT_STREQ(login.newPassword, "NEW1");
+    EXPECT_STREQ(login.password, "OLD");
+}
+
+TEST_F(ExpiredPasswordTest, RefusedNewPasswordIsShownAndCancelLeadsBackToTheLogin)
+{
+    QString shown;
+    int end = Run(login, {{false, [](QWidget* dialog) { Press(dialog, 1); }},
+                          {true, [](QWidget* box) { Acknowledge(box); }},
+                          {false, [](QWidget* dialog) {
+                               Type(dialog, 1012, "TAKEN");
+                               Type(dialog, 1009, "TAKEN");
+                               Press(dialog, 1);
+                           }},
+                          {true, [&](QWidget* box) { shown = Acknowledge(box); }},
+                          {false, [](QWidget* dialog) { Press(dialog, 2); }},       // change password
+                          {false, [](QWidget* dialog) {                              // the login again
+                               EXPECT_NE(dialog->findChild<QWidget*>("1010"), nullptr);
+                               EXPECT_EQ(dialog->findChild<QWidget*>("1009"), nullptr);
+                               Press(dialog, 2);
+                           }}});
+    EXPECT_EQ(end, KVODLG_CANCEL);
+    EXPECT_EQ(shown, "[KVODBC][Host] Password was used before.");
+    EXPECT_STREQ(login.newPassword, "");
 }
 
 // Without a display nothing is shown and nothing waits: a fresh process
