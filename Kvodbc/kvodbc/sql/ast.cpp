@@ -327,6 +327,14 @@ Ast* Ast::takePeers()
     return chain;
 }
 
+Ast* Ast::takeChildren()
+{
+    Ast* chain = child_;
+    if (chain)
+        chain->unhook();
+    return chain;
+}
+
 void Ast::appendPeers(Ast* chain)
 {
     if (!chain)

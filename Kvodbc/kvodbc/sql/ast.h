@@ -82,6 +82,8 @@ public:
 
     // Detaches this node's peer chain and hands it to the caller.
     Ast* takePeers();
+    // Detaches this node's children (a chain of peers) and hands them over.
+    Ast* takeChildren();
     // Appends a peer chain after this node's last peer.
     void appendPeers(Ast* chain);
 

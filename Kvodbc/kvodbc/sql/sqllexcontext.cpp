@@ -33,6 +33,7 @@ Chain LexContext::hexNumber(const char* text, int length)
 int LexContext::word(Chain* value, const char* text, int length)
 {
     bool escaped = text[0] == '\\';
+    escapeRead = escapeRead || escaped;
     if (escaped && rewrite) {
         ++text;
         length -= 2;

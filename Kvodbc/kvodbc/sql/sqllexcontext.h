@@ -25,6 +25,7 @@ public:
 
     // Results.
     Chain result;
+    bool escapeRead = false;    // an escape clause or a \name\ word: rewritten text
     std::string errorText;
 
     void noteToken(const char* text, int length);

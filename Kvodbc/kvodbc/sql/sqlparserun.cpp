@@ -125,6 +125,7 @@ ParseResult parseWith(LexContext& run, std::string& input)
         return result;
     }
     result.tree = run.result.head;
+    result.escapeRead = run.escapeRead;
     run.result = Chain{};
     return result;
 }

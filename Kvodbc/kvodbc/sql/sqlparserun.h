@@ -11,6 +11,7 @@ struct ParseResult {
     int state = 0;          // 0 parsed, 1 out of memory, 2 syntax error or no text
     Ast* tree = nullptr;    // the caller owns it
     std::string errorText;
+    bool escapeRead = false; // the text held escape clauses or \name\ words
 };
 
 struct ParseOptions {

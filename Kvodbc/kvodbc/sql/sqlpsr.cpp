@@ -10,6 +10,7 @@
 #include "sqlnodes.h"
 #include "sqlchain.h"
 #include "sqlparserun.h"
+#include "sqlsettle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,6 +153,8 @@ int SqlPsr::rawParse(int start, const char* text, int length, Ast** tree, bool r
     options.parenthesise = parenthesise_;
     sqlgram::ParseResult result = sqlgram::runParse(text, length, options);
     *tree = result.tree;
+    if (!rewrite)
+        escapeRead_ = result.escapeRead;
     if (result.state == 1)
         outOfMemory();
     else if (result.state != 0)
@@ -175,8 +178,22 @@ static std::vector<int> callReturnPositions(const Ast* list)
     return positions;
 }
 
+// The statement hook may leave any shape; escapes are rewritten by the parse.
+bool SqlPsr::settlesWithoutParse(int start, Ast* tree) const
+{
+    return start == 0 && !alwaysReparse_ && !escapeRead_ && !(hook_ && catalogControls_) &&
+           sqlsettle::settles(tree, parenthesise_);
+}
+
 int SqlPsr::rewritingParse(int start, Ast** tree)
 {
+    if (settlesWithoutParse(start, *tree)) {
+        rebuiltLength_ = sqlsettle::settle(*tree, parenthesise_);
+        if (!sqlgram::allocationFailed())
+            return 0;
+        outOfMemory();
+        return errorState_;
+    }
     std::vector<int> callReturns = start == 0 ? callReturnPositions(*tree) : std::vector<int>();
     std::string text;
     (*tree)->getStr(text);

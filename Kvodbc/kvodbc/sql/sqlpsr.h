@@ -1,8 +1,9 @@
 // SqlPsr: the driver's parser front end. It parses an SQL text into one tree
 // per statement, runs the translation passes (escapes and functions while
 // parsing, then query clauses, names and dates), parses the rebuilt text
-// again, and hands out the statement kinds, the host text, the parameter
-// count and the serialised tree.
+// again (a plain statement's tree is reshaped as that parse would build it),
+// and hands out the statement kinds, the host text, the parameter count and
+// the serialised tree.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,9 @@ public:
     void setUpdatesAllowed(bool on) { updatesAllowed_ = on; }
     void setOwner(void* statement) { owner_ = statement; }
     void setStatementHook(SqlStatementHook* hook) { hook_ = hook; }
+    // Runs the rewriting parse even where the translated tree settles
+    // without it (the tests compare the two).
+    void setAlwaysReparse(bool on) { alwaysReparse_ = on; }
 
     int mode() const { return mode_; }
     bool catalogControls() const { return catalogControls_; }
@@ -88,6 +92,7 @@ private:
     bool passesFailed();
     int rawParse(int start, const char* text, int length, Ast** tree, bool rewrite);
     int rewritingParse(int start, Ast** tree);
+    bool settlesWithoutParse(int start, Ast* tree) const;
     struct StatementNodes;
     static StatementNodes statementNodes(Ast* statement);
     void translateStatement(Ast* statement, const StatementNodes& nodes);
@@ -114,4 +119,6 @@ private:
     SqlStatementHook* hook_ = nullptr;
     std::string errorText_;
     int rebuiltLength_ = 0;
+    bool escapeRead_ = false;
+    bool alwaysReparse_ = false;
 };

@@ -1,5 +1,6 @@
 // Statements translated per second by the driver's front end (parse, the
-// translation passes, the rewriting parse and the host text) beside SQLite's
+// translation passes, the rewriting parse or the settling of plain
+// statements, and the host text) beside SQLite's
 // sqlite3_prepare_v2 of the same statements, in one run; the last line gives
 // the ratio (ours / SQLite's). The corpus is written in the SQL both accept.
 #include "SqlitePrepareBench.h"

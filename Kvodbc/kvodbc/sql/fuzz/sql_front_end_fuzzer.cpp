@@ -1,12 +1,14 @@
 // Arbitrary text through the driver's SQL front end: lexer, grammar, the
 // translation passes, the rewriting parse, the texts and the serialised
-// tree must hold whatever arrives, without a crash, a leak or a hang.
+// tree must hold whatever arrives, without a crash, a leak or a hang. A tree
+// settled without the rewriting parse must equal the one that parse builds.
 #include "ast.h"
 #include "sqlnodes.h"
 #include "sqlpsr.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,41 @@ void useStatements(SqlPsr& front)
     front.getNativeSql(native, sizeof native);
 }
 
+bool sameNode(const Ast* a, const Ast* b)
+{
+    return a->type() == b->type() && a->space() == b->space() && a->hasSymbol() == b->hasSymbol() &&
+           a->symbol() == b->symbol() && a->numNodes() == b->numNodes();
+}
+
+bool sameTree(Ast* a, Ast* b)
+{
+    AstWalk left(a), right(b);
+    for (;;) {
+        Ast* x = left.next();
+        Ast* y = right.next();
+        if (!x || !y)
+            return x == y;
+        if (!sameNode(x, y))
+            return false;
+    }
+}
+
+// The same text and settings with the rewriting parse forced.
+void compareWithReparse(const SqlPsr& settled, uint8_t mode, const char* text, int length)
+{
+    SqlPsr reparsed;
+    configure(reparsed, mode);
+    reparsed.setAlwaysReparse(true);
+    reparsed.setBuffer(text, length);
+    bool same = settled.errorState() == reparsed.errorState() &&
+                std::string(settled.getErrorText()) == reparsed.getErrorText() &&
+                settled.numStmts() == reparsed.numStmts() && settled.parameterCount() == reparsed.parameterCount();
+    for (int i = 0; same && i < settled.numStmts(); ++i)
+        same = sameTree(settled.getStmt(i), reparsed.getStmt(i));
+    if (!same)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -50,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SqlPsr front;
     configure(front, data[0]);
     front.setBuffer(text, length);
+    compareWithReparse(front, data[0], text, length);
     useStatements(front);
     Ast* tree = nullptr;
     front.parseClause(sqlnode::StartSearchCondition, text, length, &tree);

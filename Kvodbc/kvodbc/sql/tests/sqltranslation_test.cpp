@@ -70,6 +70,32 @@ void checkCase(const sqltest::Case& c)
     }
 }
 
+// Settings of one bit each, as the fuzz target picks them.
+void configureByBits(SqlPsr& front, int bits)
+{
+    front.setYearWindow(bits & 1, 40);
+    front.setZeroDateConversion((bits >> 1) & 3);
+    front.setHostLevel402(bits & 8);
+    front.setParenthesise(!(bits & 16));
+    front.setFetchOnly(!(bits & 32));
+    front.setOptimizeRows(bits & 64 ? 10 : 0);
+    front.setDefaultCollection(bits & 128 ? "LIB" : "");
+}
+
+// Everything the statement object reads of a translation.
+std::string outcome(SqlPsr& front)
+{
+    std::string out = std::to_string(front.errorState()) + " " + front.getErrorText() + "\n" + hostText(front) +
+                      "\nparams " + std::to_string(front.parameterCount()) + "\n";
+    for (int i = 0; i < front.numStmts(); ++i) {
+        Ast* statement = front.getStmt(i);
+        std::string entries(size_t(statement->countTreeNodes()) * 10, '\0');
+        statement->serializeTree(reinterpret_cast<uint8_t*>(entries.data()), statement->countTreeNodes(), true);
+        out += sqltest::treeDump(statement) + "\n" + entries + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(SqlTranslation, EveryCaseOfTheTableTranslatesAsExpected)
@@ -79,5 +105,28 @@ TEST(SqlTranslation, EveryCaseOfTheTableTranslatesAsExpected)
     for (const sqltest::Case& c : cases) {
         SCOPED_TRACE(c.name + ": " + c.get("in"));
         checkCase(c);
+    }
+}
+
+// Plain statements skip the rewriting parse: their translated tree is
+// reshaped as that parse would build it. Every case must come out the same
+// both ways, with the settings that shape queries each turned from its
+// default once (the date settings ride along).
+TEST(SqlTranslation, TreesSettledWithoutTheRewritingParseEqualTheParsedOnes)
+{
+    std::vector<sqltest::Case> cases = sqltest::loadCases("translation.cases");
+    ASSERT_FALSE(cases.empty()) << "cases/translation.cases not found";
+    for (const sqltest::Case& c : cases) {
+        std::string in = c.get("in");
+        for (int bits : {0, 16 | 1, 32 | 2 | 8, 64 | 128 | 4 | 8 | 1}) {
+            SCOPED_TRACE(c.name + " with settings " + std::to_string(bits));
+            SqlPsr settled, reparsed;
+            configureByBits(settled, bits);
+            configureByBits(reparsed, bits);
+            reparsed.setAlwaysReparse(true);
+            settled.setBuffer(in.data(), int(in.size()));
+            reparsed.setBuffer(in.data(), int(in.size()));
+            ASSERT_EQ(outcome(settled), outcome(reparsed));
+        }
     }
 }
