@@ -1,98 +1,52 @@
-// Attaching to and detaching from a container, and the objects' lifetime.
+// DulSubFile: the class library's file face of the container library's
+// DulSubFileCore. Container errors become file and memory exceptions here.
 #include "DulSubFile.h"
 
-#include "DulContainerMapping.h"
-#include "DulFileDirectory.h"
-#include "DulSharedMemory.h"
-#include "DulSubFileErrors.h"
-#include "DulSubFileGuards.h"
-#include "DulSubFileLockPool.h"
+#include <kvsubfile/DulSubFileCore.h>
 
-#include <cctype>
-#include <cstddef>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <mutex>
-#include <unistd.h>
-
-using namespace DulSubFileLayout;
-
-DulSharedMemory* DulSubFile::fpSharedMemory = nullptr;
-int DulSubFile::fObjectCount = 0;
-std::uint32_t* DulSubFile::fpSharedHeader = nullptr;
+#include <new>
 
 namespace {
 
-constexpr unsigned kSharedHeapSize = 10485760;
-// The records in the heap carry what the reclaiming of ended processes needs;
-// the name tells the version of their layout and of the rules for them, so
-// that programs built with an earlier one never share a heap with these.
-constexpr const char* kSharedHeapName = "DulSubfileMemory.3";
-
-std::mutex& ObjectCountLock()
+void CopyError(const DulSubFileError& from, CFileException* to)
 {
-    static std::mutex lock;
-    return lock;
-}
-
-// The full path of a container; symbolic links are followed so that two
-// spellings of one file share one record.
-bool FullPath(LPCTSTR path, std::string& full)
-{
-    if (!path || !*path)
-        return false;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return false;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    full = (error ? absolute.lexically_normal() : canonical).string();
-    return !full.empty();
-}
-
-std::string KeyFor(const std::string& fullPath)
-{
-    std::string base = std::filesystem::path(fullPath).stem().string();
-    for (char& c : base)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return std::string(kKeyText) + base;
-}
-
-// This process's record for a container; the start time tells it from a
-// later process that is given the same id.
-DulSubFileProcess NewProcessRecord(std::uint32_t next, int fd)
-{
-    const std::uint64_t started = DulSubFileProcessStartTime(getpid());
-    return DulSubFileProcess {next, getpid(), fd, 0,
-                              {static_cast<std::uint32_t>(started), static_cast<std::uint32_t>(started >> 32)}};
+    if (!to)
+        return;
+    to->m_cause = from.cause;
+    to->m_lOsError = from.osError;
+    to->m_strFileName = from.path.c_str();
 }
 
 } // namespace
 
-DulGlobalLock& DulSubFile::ContainerLock()
+template <class Call> auto DulSubFile::Guarded(Call call) const -> decltype(call())
 {
-    static DulGlobalLock lock("KestrovaDulSubFileLock");
-    return lock;
+    try {
+        return call();
+    } catch (const DulSubFileError& error) {
+        AfxThrowFileException(error.cause, error.osError, error.path.c_str());
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
 }
 
 DulSubFile::DulSubFile()
 {
-    Initialize();
+    Guarded([this] { m_core = std::make_unique<DulSubFileCore>(); });
 }
 
-DulSubFile::DulSubFile(LPCTSTR path, unsigned long minSize, unsigned long maxSize)
+DulSubFile::DulSubFile(LPCTSTR path, unsigned long minSize, unsigned long maxSize) : DulSubFile()
 {
-    Initialize();
     CFileException e;
     if (!AttachSource(path, minSize, maxSize, &e))
         AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
 }
 
 DulSubFile::DulSubFile(LPCTSTR path, LPCTSTR name, UINT flags, unsigned long minSize, unsigned long maxSize)
+    : DulSubFile()
 {
-    Initialize();
     CFileException e;
     if (!AttachSource(path, minSize, maxSize, &e) || !Open(name, flags, &e)) {
         DetachSource();
@@ -100,305 +54,191 @@ DulSubFile::DulSubFile(LPCTSTR path, LPCTSTR name, UINT flags, unsigned long min
     }
 }
 
-void DulSubFile::Initialize()
-{
-    std::lock_guard guard(ObjectCountLock());
-    if (!fpSharedMemory) {
-        fpSharedMemory = new DulSharedMemory(kSharedHeapName, 4, kSharedHeapSize);
-        fpSharedHeader = static_cast<std::uint32_t*>(fpSharedMemory->GetHeaderArea());
-    }
-    fObjectCount += 1;
-}
-
-DulSubFile::~DulSubFile()
-{
-    try {
-        if (m_open)
-            Close();
-    } catch (CException* ex) {
-        ex->Delete();
-    }
-    try {
-        if (m_stream != 0 && m_parent)
-            DetachIndex();
-        DetachSource();
-    } catch (CException* ex) {
-        ex->Delete();
-    }
-    if (m_ownsSubFileLock)
-        DulSubFileLockPool::Give(m_subFileLock);
-    m_hFile = hFileNull;
-    std::lock_guard guard(ObjectCountLock());
-    if (--fObjectCount == 0) {
-        delete fpSharedMemory;
-        fpSharedMemory = nullptr;
-        fpSharedHeader = nullptr;
-    }
-}
-
-DulSubFileSource* DulSubFile::Source() const
-{
-    return fpSharedMemory->At<DulSubFileSource>(m_source);
-}
-
-DulSubFileHeader* DulSubFile::Header() const
-{
-    return fpSharedMemory->At<DulSubFileHeader>(Source()->header);
-}
-
-std::int32_t* DulSubFile::PageTable() const
-{
-    return fpSharedMemory->At<std::int32_t>(Source()->pageTable);
-}
-
-DulSubFilePage* DulSubFile::OwnBuffer() const
-{
-    return fpSharedMemory->At<DulSubFilePage>(m_buffer);
-}
-
-DulSubFilePage* DulSubFile::CurrentBuffer() const
-{
-    return fpSharedMemory->At<DulSubFilePage>(m_current);
-}
+DulSubFile::~DulSubFile() = default;
 
 BOOL DulSubFile::AttachSource(LPCTSTR path, unsigned long minSize, unsigned long maxSize, CFileException* e)
 {
-    if (IsAttached())
-        DetachSource();
-
-    minSize = std::min<unsigned long>(minSize, kLargestFileSize);
-    maxSize = std::min<unsigned long>(maxSize, kLargestFileSize);
-    if (minSize != 0 && maxSize == 0)
-        maxSize = minSize < kMaxFileDefaultSize ? kMaxFileDefaultSize : minSize;
-    else if (minSize != 0 && maxSize < minSize)
-        maxSize = minSize;
-    else if (minSize == 0 && maxSize != 0)
-        minSize = std::min<unsigned long>(maxSize, kMinFileDefaultSize);
-
-    std::string full;
-    if (!FullPath(path, full)) {
-        SetFileExceptionCause(e, CFileException::badPath, ENOENT, path);
-        return FALSE;
-    }
-    m_path = full.c_str();
-    SetPassword(KeyFor(full).c_str(), kKeyLength);
-    SetBufferSize(kPageSize);
-
-    ContainerGuard guard(*this);
-    ReclaimEndedProcesses();
-    if (!MakeOwnBuffer()) {
-        SetFileExceptionCause(e, CFileException::generic, ENOMEM, path);
-        return FALSE;
-    }
-    DulSharedMemory& heap = *fpSharedMemory;
-    for (std::uint32_t offset = *fpSharedHeader; offset != 0; offset = heap.At<DulSubFileSource>(offset)->next) {
-        if (std::strcmp(heap.At<char>(heap.At<DulSubFileSource>(offset)->path), full.c_str()) == 0) {
-            if (!AttachExisting(offset, full, e))
-                return FALSE;
-            ReclaimEndedProcesses(); // now with the file open, pages left unwritten can go to it
-            return TRUE;
-        }
-    }
-    return AttachFirst(full, minSize, maxSize, e);
-}
-
-// The page buffer lives only while the object is attached, so that every
-// buffer in the heap hangs on the chain of a container and goes with the
-// records of its process.
-bool DulSubFile::MakeOwnBuffer()
-{
-    m_buffer = fpSharedMemory->Allocate(sizeof(DulSubFilePage));
-    if (m_buffer == 0)
-        return false;
-    DulSubFilePage* page = OwnBuffer();
-    std::memset(page, 0, offsetof(DulSubFilePage, data));
-    page->page = kNoPage;
-    return true;
-}
-
-BOOL DulSubFile::AttachExisting(std::uint32_t found, const std::string& full, CFileException* e)
-{
-    DulSharedMemory& heap = *fpSharedMemory;
-    // This process's record, not one an ended process with the same id left.
-    const DulSubFileProcess own = NewProcessRecord(0, -1);
-    std::uint32_t process = heap.At<DulSubFileSource>(found)->processes;
-    while (process != 0) {
-        const DulSubFileProcess& record = *heap.At<DulSubFileProcess>(process);
-        if (record.processId == own.processId && record.startTime[0] == own.startTime[0]
-            && record.startTime[1] == own.startTime[1])
-            break;
-        process = record.next;
-    }
-    if (process == 0) {
-        process = heap.Allocate(sizeof(DulSubFileProcess));
-        const int fd = process ? ::open(full.c_str(), O_RDWR | O_CLOEXEC) : -1;
-        if (fd < 0) {
-            const int error = process ? errno : ENOMEM;
-            heap.Free(process);
-            heap.Free(m_buffer);
-            m_buffer = 0;
-            SetFileExceptionCause(e, process ? CFileException::ErrnoToException(error) : CFileException::generic,
-                                  error, full.c_str());
-            return FALSE;
-        }
-        DulSubFileSource* source = heap.At<DulSubFileSource>(found);
-        *heap.At<DulSubFileProcess>(process) = NewProcessRecord(source->processes, fd);
-        source->processes = process;
-    }
-    DulSubFileSource* source = heap.At<DulSubFileSource>(found);
-    heap.At<DulSubFileProcess>(process)->useCount += 1;
-    source->attachCount += 1;
-    OwnBuffer()->owner = process;
-    OwnBuffer()->next = source->buffers;
-    source->buffers = m_buffer;
-    m_source = found;
-    m_process = process;
-    m_hFile = heap.At<DulSubFileProcess>(process)->handle;
-    m_bCloseOnDelete = FALSE;
-    return TRUE;
-}
-
-// First attacher anywhere: make the record and read the file into it.
-BOOL DulSubFile::AttachFirst(const std::string& full, unsigned long minSize, unsigned long maxSize, CFileException* e)
-{
-    DulSharedMemory& heap = *fpSharedMemory;
-    const std::uint32_t source = heap.Allocate(sizeof(DulSubFileSource));
-    const std::uint32_t pathCopy = source ? heap.Allocate(static_cast<unsigned>(full.size() + 1)) : 0;
-    const std::uint32_t directory = pathCopy ? DulFileDirectory::Create(heap) : 0;
-    const std::uint32_t header = directory ? heap.Allocate(kHeaderSize) : 0;
-    const std::uint32_t process = header ? heap.Allocate(sizeof(DulSubFileProcess)) : 0;
-    if (process == 0) {
-        for (std::uint32_t piece : {header, directory, pathCopy, source, m_buffer})
-            heap.Free(piece);
-        m_buffer = 0;
-        SetFileExceptionCause(e, CFileException::generic, ENOMEM, full.c_str());
-        return FALSE;
-    }
-    std::memcpy(heap.ToAddress(pathCopy), full.c_str(), full.size() + 1);
-    std::memset(heap.ToAddress(header), 0, kHeaderSize);
-    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer};
-    m_source = source;
-
-    if (!OpenFileAndInitialize(minSize, maxSize, e)) {
-        CloseContainerHandle();
-        heap.Free(process);
-        FreeSourceRecord();
-        heap.Free(m_buffer);
-        m_buffer = 0;
-        m_source = 0;
-        return FALSE;
-    }
-    *heap.At<DulSubFileProcess>(process) = NewProcessRecord(0, m_hFile);
-    heap.At<DulSubFileProcess>(process)->useCount = 1;
-    OwnBuffer()->owner = process;
-    DulSubFileSource* record = Source();
-    record->attachCount = 1;
-    record->processes = process;
-    record->next = *fpSharedHeader;
-    *fpSharedHeader = source;
-    m_process = process;
-    m_bCloseOnDelete = FALSE;
-    return TRUE;
-}
-
-void DulSubFile::CloseContainerHandle()
-{
-    if (m_hFile != hFileNull) {
-        DulContainerMapping::Drop(m_hFile);
-        ::close(m_hFile); // errors of a close are of no use here
-    }
-    m_hFile = hFileNull;
-}
-
-// Frees the record's page table, directory, path, header and the record.
-void DulSubFile::FreeSourceRecord()
-{
-    DulSharedMemory& heap = *fpSharedMemory;
-    EmptyTheDirectory();
-    DulSubFileSource* source = Source();
-    heap.Free(source->pageTable);
-    heap.Free(source->path);
-    heap.Free(source->directory);
-    heap.Free(source->header);
-    heap.Free(m_source);
+    DulSubFileError error;
+    const bool attached = Guarded([&] { return m_core->AttachSource(path, minSize, maxSize, &error); });
+    if (!attached)
+        CopyError(error, e);
+    return attached;
 }
 
 void DulSubFile::DetachSource()
 {
-    if (!IsAttached())
-        return;
-    // A sub-file left open would keep its entry counted as open for ever.
-    try {
-        if (m_open)
-            Close();
-        else if (m_stream != 0 && m_parent)
-            DetachIndex(); // detaches the source itself
-    } catch (CException* ex) {
-        ex->Delete();
-    }
-    if (!IsAttached())
-        return;
-    ContainerGuard guard(*this);
-    ReclaimEndedProcesses(); // so that users killed before us do not keep the container from its write-back
-    DulSharedMemory& heap = *fpSharedMemory;
-    DulSubFileProcess* process = heap.At<DulSubFileProcess>(m_process);
-    process->useCount -= 1;
-    Source()->attachCount -= 1;
-
-    if (Source()->attachCount > 0) {
-        try {
-            WritePage();
-        } catch (CException* ex) {
-            ex->Delete(); // the page is lost; the container is rebuilt when it is next opened dirty
-        }
-        UnlinkOwnBuffer();
-        if (process->useCount == 0) {
-            CloseContainerHandle();
-            UnlinkOwnProcess();
-        }
-    } else {
-        if (Header()->clean == 0 && !m_removeOnDetach && MendSharedState())
-            WriteBack();
-        else
-            CloseContainerHandle();
-        if (m_removeOnDetach)
-            ::unlink(m_path);
-        UnlinkOwnProcess();
-        UnlinkOwnBuffer();
-        for (std::uint32_t* link = fpSharedHeader; *link != 0; link = &heap.At<DulSubFileSource>(*link)->next) {
-            if (*link == m_source) {
-                *link = Source()->next;
-                break;
-            }
-        }
-        FreeSourceRecord();
-    }
-    m_hFile = hFileNull;
-    m_source = 0;
-    m_process = 0;
+    Guarded([this] { m_core->DetachSource(); });
 }
 
-void DulSubFile::UnlinkOwnBuffer()
+BOOL DulSubFile::IsAttached() const
 {
-    DulSharedMemory& heap = *fpSharedMemory;
-    for (std::uint32_t* link = &Source()->buffers; *link != 0; link = &heap.At<DulSubFilePage>(*link)->next) {
-        if (*link == m_buffer) {
-            *link = OwnBuffer()->next;
-            break;
-        }
-    }
-    heap.Free(m_buffer);
-    m_buffer = 0;
+    return m_core->IsAttached();
 }
 
-void DulSubFile::UnlinkOwnProcess()
+void DulSubFile::SetRemoveOnDetach(BOOL remove)
 {
-    DulSharedMemory& heap = *fpSharedMemory;
-    for (std::uint32_t* link = &Source()->processes; *link != 0; link = &heap.At<DulSubFileProcess>(*link)->next) {
-        if (*link == m_process) {
-            *link = heap.At<DulSubFileProcess>(m_process)->next;
-            break;
-        }
-    }
-    heap.Free(m_process);
+    m_core->SetRemoveOnDetach(remove != FALSE);
+}
+
+BOOL DulSubFile::IsRemoveOnDetach() const
+{
+    return m_core->IsRemoveOnDetach();
+}
+
+BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
+{
+    DulSubFileError error;
+    const bool opened = Guarded([&] { return m_core->Open(name, flags, &error); });
+    if (!opened)
+        CopyError(error, e);
+    return opened;
+}
+
+void DulSubFile::Close()
+{
+    Guarded([this] { m_core->Close(); });
+}
+
+void DulSubFile::CloseWithDiscard()
+{
+    Guarded([this] { m_core->CloseWithDiscard(); });
+}
+
+BOOL DulSubFile::Remove(LPCTSTR name)
+{
+    return Guarded([&] { return m_core->Remove(name); });
+}
+
+static void FillStatus(const DulSubFileStatus& from, CFileStatus& status)
+{
+    status.m_ctime = CTime(static_cast<time_t>(from.created));
+    status.m_mtime = CTime(static_cast<time_t>(from.lastUse));
+    status.m_atime = status.m_mtime;
+    status.m_size = static_cast<LONG>(from.size);
+    status.m_attribute = 0;
+    std::strncpy(status.m_szFullName, from.path.c_str(), sizeof status.m_szFullName - 1);
+    status.m_szFullName[sizeof status.m_szFullName - 1] = '\0';
+}
+
+BOOL DulSubFile::GetStatus(CFileStatus& status) const
+{
+    DulSubFileStatus found;
+    if (!m_core->GetStatus(found))
+        return FALSE;
+    FillStatus(found, status);
+    return TRUE;
+}
+
+BOOL DulSubFile::GetStatus(LPCTSTR name, CFileStatus& status)
+{
+    DulSubFileStatus found;
+    if (!Guarded([&] { return m_core->GetStatus(name, found); }))
+        return FALSE;
+    FillStatus(found, status);
+    return TRUE;
+}
+
+void DulSubFile::UpdateDirectory()
+{
+    Guarded([this] { m_core->UpdateDirectory(); });
+}
+
+BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
+{
+    DulSubFileError error;
+    DulSubFileCore* parentCore = parent ? parent->m_core.get() : nullptr;
+    const bool attached = Guarded([&] { return m_core->AttachIndex(parentCore, stream, &error); });
+    if (!attached)
+        CopyError(error, e);
+    return attached;
+}
+
+void DulSubFile::DetachIndex()
+{
+    Guarded([this] { m_core->DetachIndex(); });
+}
+
+void DulSubFile::Lock()
+{
+    m_core->Lock();
+}
+
+void DulSubFile::Unlock()
+{
+    m_core->Unlock();
+}
+
+UINT DulSubFile::Read(void* lpBuf, UINT nCount)
+{
+    return Guarded([&] { return m_core->Read(lpBuf, nCount); });
+}
+
+void DulSubFile::Write(const void* lpBuf, UINT nCount)
+{
+    Guarded([&] { m_core->Write(lpBuf, nCount); });
+}
+
+LONG DulSubFile::Seek(LONG lOff, UINT nFrom)
+{
+    return static_cast<LONG>(Guarded([&] { return m_core->Seek(lOff, nFrom); }));
+}
+
+void DulSubFile::SeekToBegin()
+{
+    Guarded([this] { m_core->SeekToBegin(); });
+}
+
+DWORD DulSubFile::SeekToEnd()
+{
+    return Guarded([this] { return m_core->SeekToEnd(); });
+}
+
+DWORD DulSubFile::GetLength() const
+{
+    return Guarded([this] { return m_core->GetLength(); });
+}
+
+DWORD DulSubFile::GetPosition() const
+{
+    return Guarded([this] { return m_core->GetPosition(); });
+}
+
+void DulSubFile::SetLength(DWORD dwNewLen)
+{
+    Guarded([&] { m_core->SetLength(dwNewLen); });
+}
+
+void DulSubFile::Flush()
+{
+    Guarded([this] { m_core->Flush(); });
+}
+
+CFile* DulSubFile::Duplicate() const
+{
+    AfxThrowFileException(CFileException::fileNotFound, -1, m_core->ContainerPath().c_str());
+}
+
+void DulSubFile::LockRange(DWORD, DWORD)
+{
+    AfxThrowFileException(CFileException::fileNotFound, -1, m_core->ContainerPath().c_str());
+}
+
+void DulSubFile::UnlockRange(DWORD, DWORD)
+{
+    AfxThrowFileException(CFileException::fileNotFound, -1, m_core->ContainerPath().c_str());
+}
+
+void DulSubFile::Abort()
+{
+    AfxThrowFileException(CFileException::fileNotFound, -1, m_core->ContainerPath().c_str());
+}
+
+void DulSubFile::Rename(LPCTSTR, LPCTSTR)
+{
+    AfxThrowFileException(CFileException::fileNotFound);
+}
+
+void DulSubFile::SetStatus(LPCTSTR, const CFileStatus&)
+{
+    AfxThrowFileException(CFileException::fileNotFound);
 }

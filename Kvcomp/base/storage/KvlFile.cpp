@@ -1,6 +1,6 @@
 #include "KvlFile.h"
 
-#include "KvlCrtRandom.h"
+#include <kvsubfile/DulScramble.h>
 
 #include <algorithm>
 #include <map>
@@ -156,4 +156,24 @@ void KvlFile::Write(const void* lpBuf, UINT nCount)
     word = EncryptWords(from, shared.staging.data(), nCount / 4, word);
     EncryptTail(from + nCount / 4 * 4, shared.staging.data() + nCount / 4 * 4, nCount % 4, word);
     CFile::Write(shared.staging.data(), nCount);
+}
+
+void KvlFile::InitEncrypt()
+{
+    DulScramble::BuildKey(std::string(m_password), static_cast<UINT>(m_keyLength), m_key->block);
+}
+
+UINT KvlFile::EncryptWords(const char* from, char* to, UINT words, UINT firstWord) const
+{
+    return DulScramble::EncryptWords(m_key->block.data(), static_cast<UINT>(m_keyLength), from, to, words, firstWord);
+}
+
+void KvlFile::EncryptTail(const char* from, char* to, UINT count, UINT nextWord) const
+{
+    DulScramble::EncryptTail(m_key->block.data(), static_cast<UINT>(m_keyLength), from, to, count, nextWord);
+}
+
+void KvlFile::Encrypt(const char* from, char* to, UINT count) const
+{
+    DulScramble::Encrypt(m_key->block.data(), static_cast<UINT>(m_keyLength), from, to, count);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A CFile whose contents can be scrambled with a key stream made from a
-// password. Objects of the same password and key length share one key; all
-// scrambled writes of the process go through one staging buffer.
+// password (the container library's DulScramble). Objects of the same password
+// and key length share one key; all scrambled writes of the process go
+// through one staging buffer.
 #include <mfc/afx.h>
 
 #include <vector>
@@ -34,12 +35,9 @@ public:
 protected:
 
     void InitEncrypt();
-    static void Mutate(char* grid, char* next, UINT columns, UINT rows);
     // Scrambles or unscrambles count bytes; the key stream starts at 0 each call.
     void Encrypt(const char* from, char* to, UINT count) const;
     void Unencrypt(const char* from, char* to, UINT count) const { Encrypt(from, to, count); }
-    static BOOL GetCell(const char* grid, UINT a, UINT b, UINT width);
-    static void SetCell(char* grid, UINT a, UINT b, UINT width, int value);
 
 private:
     void InitDataMember();

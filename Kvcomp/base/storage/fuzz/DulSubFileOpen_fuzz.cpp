@@ -3,6 +3,7 @@
 // pages). Whatever it holds, attaching and using the container must neither
 // crash nor hang, and what this run writes back must read back.
 #include "DulSubFile.h"
+#include <kvsubfile/DulSubFileLayout.h>
 #include "KvlFile.h"
 
 #include <cstdint>

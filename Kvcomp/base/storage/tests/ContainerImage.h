@@ -1,7 +1,7 @@
 #pragma once
 // Reads and patches a closed container file in the tests, unscrambling and
 // scrambling its pieces as the container does.
-#include "DulSubFileLayout.h"
+#include <kvsubfile/DulSubFileLayout.h>
 
 #include <cstdint>
 #include <string>

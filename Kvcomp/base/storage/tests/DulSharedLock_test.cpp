@@ -1,4 +1,4 @@
-#include "DulSharedLock.h"
+#include <kvsubfile/DulSharedLock.h>
 #include "ProcessHelpers.h"
 
 #include <kvshm/SharedObject.h>

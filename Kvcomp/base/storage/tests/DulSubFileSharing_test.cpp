@@ -1,6 +1,6 @@
 // Several processes on one container at once.
 #include "ContainerImage.h"
-#include "DulSharedLock.h"
+#include <kvsubfile/DulSharedLock.h>
 #include "DulSubFile.h"
 #include "ProcessHelpers.h"
 #include "SubFileContent.h"

@@ -1,4 +1,4 @@
-#include "KvlCrtRandom.h"
+#include <kvsubfile/KvlCrtRandom.h>
 #include "KvlFile.h"
 #include "TempFolder.h"
 

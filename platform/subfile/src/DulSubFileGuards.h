@@ -3,12 +3,12 @@
 // A container lock left by a process that ended holding it is taken over,
 // and the records that process left are reclaimed at once.
 #include "DulSharedLock.h"
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
-class DulSubFile::ContainerGuard
+class DulSubFileCore::ContainerGuard
 {
 public:
-    explicit ContainerGuard(DulSubFile& file)
+    explicit ContainerGuard(DulSubFileCore& file)
     {
         if (ContainerLock().Lock(-1) == DulSharedLock::Abandoned)
             file.ReclaimEndedProcesses();
@@ -18,10 +18,10 @@ public:
     ContainerGuard& operator=(const ContainerGuard&) = delete;
 };
 
-class DulSubFile::StreamGuard
+class DulSubFileCore::StreamGuard
 {
 public:
-    explicit StreamGuard(DulSubFile& file) : m_subFileLock(file.m_subFileLock)
+    explicit StreamGuard(DulSubFileCore& file) : m_subFileLock(file.m_subFileLock)
     {
         if (m_subFileLock)
             m_subFileLock->ConditionalLock(-1);

@@ -12,7 +12,7 @@ class SharedHeap;
 class DulSharedMemory
 {
 public:
-    // Throws CMemoryException when the mapping cannot be made.
+    // Throws std::bad_alloc when the mapping cannot be made.
     DulSharedMemory(const char* name, unsigned headerSize, unsigned totalSize);
     ~DulSharedMemory();
     DulSharedMemory(const DulSharedMemory&) = delete;

@@ -2,13 +2,13 @@
 
 #include <kvshm/SharedHeap.h>
 
-#include <mfc/afx.h>
+#include <new>
 
 DulSharedMemory::DulSharedMemory(const char* name, unsigned headerSize, unsigned totalSize)
     : m_heap(kvshm::SharedHeap::Open(name ? name : "", headerSize, totalSize))
 {
     if (!m_heap)
-        AfxThrowMemoryException();
+        throw std::bad_alloc();
 }
 
 DulSharedMemory::~DulSharedMemory() = default;

@@ -1,6 +1,6 @@
 // Pages of the container: handing them out, chaining and freeing them, and
 // reading and writing an open stream through the page buffers.
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
 #include "DulSharedMemory.h"
 #include "DulSubFileGuards.h"
@@ -16,7 +16,7 @@ constexpr std::uint32_t kPage = static_cast<std::uint32_t>(kPageSize);
 
 } // namespace
 
-std::int32_t DulSubFile::GetNextPageNumber(std::int32_t page)
+std::int32_t DulSubFileCore::GetNextPageNumber(std::int32_t page)
 {
     if (page != kNoPage && PageTable()[page] != kNoPage)
         return PageTable()[page];
@@ -35,16 +35,16 @@ std::int32_t DulSubFile::GetNextPageNumber(std::int32_t page)
     return fresh;
 }
 
-void DulSubFile::GetFreePages()
+void DulSubFileCore::GetFreePages()
 {
     DulSubFileHeader* header = Header();
     if (header->capacity > header->maxLastPage)
-        AfxThrowFileException(CFileException::diskFull, ENOSPC, m_path);
+        DulSubFileError::Throw(DulSubFileError::diskFull, ENOSPC, m_path);
     const std::int32_t last = std::min(header->capacity + 15, header->maxLastPage);
     ExtendFileOver(last);
     while (last >= Header()->blockCount * kPagesPerBlock) {
         if (!ResizePageTable(Header()->blockCount + 1))
-            AfxThrowFileException(CFileException::diskFull, ENOMEM, m_path);
+            DulSubFileError::Throw(DulSubFileError::diskFull, ENOMEM, m_path);
     }
     // The capacity grows before the free chain takes the new pages: a user
     // killed in between leaves pages no chain reaches, never a chain past the capacity.
@@ -55,7 +55,7 @@ void DulSubFile::GetFreePages()
     header->freeHead = firstNew;
 }
 
-void DulSubFile::FreePages(std::int32_t first)
+void DulSubFileCore::FreePages(std::int32_t first)
 {
     if (first == kNoPage)
         return;
@@ -73,7 +73,7 @@ void DulSubFile::FreePages(std::int32_t first)
     header->freeHead = first;
 }
 
-void DulSubFile::FreeSubFilePages(DulFileDirEntry* entry)
+void DulSubFileCore::FreeSubFilePages(DulFileDirEntry* entry)
 {
     for (int stream = 0; stream < 4; ++stream) {
         if (entry->firstPage[stream] != kNoPage) {
@@ -84,7 +84,7 @@ void DulSubFile::FreeSubFilePages(DulFileDirEntry* entry)
 }
 
 // A freed page may go to another sub-file: no buffer may keep its old bytes.
-void DulSubFile::DropBuffersOf(std::int32_t page)
+void DulSubFileCore::DropBuffersOf(std::int32_t page)
 {
     for (std::uint32_t offset = Source()->buffers; offset != 0;) {
         DulSubFilePage* buffer = fpSharedMemory->At<DulSubFilePage>(offset);
@@ -96,7 +96,7 @@ void DulSubFile::DropBuffersOf(std::int32_t page)
     }
 }
 
-DulSubFilePage* DulSubFile::FindLoadedBuffer(std::int32_t page) const
+DulSubFilePage* DulSubFileCore::FindLoadedBuffer(std::int32_t page) const
 {
     for (std::uint32_t offset = Source()->buffers; offset != 0;) {
         DulSubFilePage* buffer = fpSharedMemory->At<DulSubFilePage>(offset);
@@ -107,7 +107,7 @@ DulSubFilePage* DulSubFile::FindLoadedBuffer(std::int32_t page) const
     return nullptr;
 }
 
-void DulSubFile::WritePage()
+void DulSubFileCore::WritePage()
 {
     DulSubFilePage* own = OwnBuffer();
     if (own->loaded && own->dirty) {
@@ -116,7 +116,7 @@ void DulSubFile::WritePage()
     }
 }
 
-void DulSubFile::LoadCurrentPage()
+void DulSubFileCore::LoadCurrentPage()
 {
     if (DulSubFilePage* found = FindLoadedBuffer(m_currentPage)) {
         m_current = fpSharedMemory->ToOffset(found);
@@ -136,7 +136,7 @@ void DulSubFile::LoadCurrentPage()
     m_current = m_buffer;
 }
 
-void DulSubFile::WalkToPosition()
+void DulSubFileCore::WalkToPosition()
 {
     if (StreamFirstPage() == kNoPage)
         StreamFirstPage() = GetNextPageNumber(kNoPage);
@@ -146,7 +146,7 @@ void DulSubFile::WalkToPosition()
 }
 
 // Frees the stream's pages after the one that holds its end.
-void DulSubFile::CutChainAtLength()
+void DulSubFileCore::CutChainAtLength()
 {
     m_position = StreamLength();
     WalkToPosition();
@@ -159,10 +159,10 @@ void DulSubFile::CutChainAtLength()
     }
 }
 
-UINT DulSubFile::AdvancePageRun(UINT pages)
+unsigned DulSubFileCore::AdvancePageRun(unsigned pages)
 {
-    constexpr UINT kLongestRun = 64;
-    UINT run = 0;
+    constexpr unsigned kLongestRun = 64;
+    unsigned run = 0;
     for (;;) {
         const std::int32_t page = m_currentPage;
         m_position += kPage;
@@ -174,29 +174,29 @@ UINT DulSubFile::AdvancePageRun(UINT pages)
     }
 }
 
-void DulSubFile::CheckOpen() const
+void DulSubFileCore::CheckOpen() const
 {
     if (!IsOpen())
-        AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
+        DulSubFileError::Throw(DulSubFileError::fileNotFound, -1, m_path);
 }
 
-UINT DulSubFile::Read(void* lpBuf, UINT nCount)
+unsigned DulSubFileCore::Read(void* lpBuf, unsigned nCount)
 {
     CheckOpen();
     if (!m_read)
-        AfxThrowFileException(CFileException::accessDenied, -1, m_path);
+        DulSubFileError::Throw(DulSubFileError::accessDenied, -1, m_path);
     StreamGuard guard(*this);
     if (nCount == 0 || m_position >= StreamLength())
         return 0;
     if (m_position != m_lastEnd)
         WalkToPosition();
-    const UINT count = std::min<UINT>(nCount, StreamLength() - m_position);
+    const unsigned count = std::min<unsigned>(nCount, StreamLength() - m_position);
     char* out = static_cast<char*>(lpBuf);
-    UINT left = count;
+    unsigned left = count;
 
     LoadCurrentPage();
-    const UINT inPage = m_position % kPage;
-    const UINT first = std::min(left, kPage - inPage);
+    const unsigned inPage = m_position % kPage;
+    const unsigned first = std::min(left, kPage - inPage);
     std::memcpy(out, CurrentBuffer()->data + inPage, first);
     out += first;
     left -= first;
@@ -214,7 +214,7 @@ UINT DulSubFile::Read(void* lpBuf, UINT nCount)
             continue;
         }
         const std::int32_t first = m_currentPage;
-        const UINT pages = AdvancePageRun(left / kPage);
+        const unsigned pages = AdvancePageRun(left / kPage);
         ReadPageRun(first, pages, out);
         out += pages * kPage;
         left -= pages * kPage;
@@ -228,17 +228,17 @@ UINT DulSubFile::Read(void* lpBuf, UINT nCount)
     return count;
 }
 
-void DulSubFile::Write(const void* lpBuf, UINT nCount)
+void DulSubFileCore::Write(const void* lpBuf, unsigned nCount)
 {
     CheckOpen();
     if (!m_read || !m_write)
-        AfxThrowFileException(CFileException::accessDenied, -1, m_path);
+        DulSubFileError::Throw(DulSubFileError::accessDenied, -1, m_path);
     StreamGuard guard(*this);
     const std::uint32_t position = m_position;
     const std::int32_t currentPage = m_currentPage;
     try {
         WriteToPages(lpBuf, nCount);
-    } catch (CException*) {
+    } catch (const std::exception&) {
         m_position = position;
         m_currentPage = currentPage;
         m_lastEnd = ~0u; // walk again on the next access
@@ -246,7 +246,7 @@ void DulSubFile::Write(const void* lpBuf, UINT nCount)
     }
 }
 
-void DulSubFile::WriteToPages(const void* lpBuf, UINT nCount)
+void DulSubFileCore::WriteToPages(const void* lpBuf, unsigned nCount)
 {
     if (nCount == 0)
         return;
@@ -259,11 +259,11 @@ void DulSubFile::WriteToPages(const void* lpBuf, UINT nCount)
     if (m_position != m_lastEnd)
         WalkToPosition();
     const char* in = static_cast<const char*>(lpBuf);
-    UINT left = nCount;
+    unsigned left = nCount;
 
     LoadCurrentPage();
-    const UINT inPage = m_position % kPage;
-    const UINT first = std::min(left, kPage - inPage);
+    const unsigned inPage = m_position % kPage;
+    const unsigned first = std::min(left, kPage - inPage);
     std::memcpy(CurrentBuffer()->data + inPage, in, first);
     CurrentBuffer()->dirty = 1;
     in += first;
@@ -283,7 +283,7 @@ void DulSubFile::WriteToPages(const void* lpBuf, UINT nCount)
             continue;
         }
         const std::int32_t first = m_currentPage;
-        const UINT pages = AdvancePageRun(left / kPage);
+        const unsigned pages = AdvancePageRun(left / kPage);
         WritePageRun(first, pages, in);
         in += pages * kPage;
         left -= pages * kPage;
@@ -298,66 +298,66 @@ void DulSubFile::WriteToPages(const void* lpBuf, UINT nCount)
     m_lastEnd = m_position;
 }
 
-void DulSubFile::WriteZeros(std::uint32_t count)
+void DulSubFileCore::WriteZeros(std::uint32_t count)
 {
     static const char zeros[16 * 4096] = {};
     while (count > 0) {
-        const UINT piece = std::min<std::uint32_t>(count, sizeof zeros);
+        const unsigned piece = std::min<std::uint32_t>(count, sizeof zeros);
         WriteToPages(zeros, piece);
         count -= piece;
     }
 }
 
-LONG DulSubFile::Seek(LONG lOff, UINT nFrom)
+long DulSubFileCore::Seek(long lOff, unsigned nFrom)
 {
     CheckOpen();
     if (m_subFileLock)
         m_subFileLock->ConditionalLock(-1);
     std::int64_t position = lOff;
-    if (nFrom == CFile::current)
+    if (nFrom == DulSubFileCore::current)
         position += m_position;
-    else if (nFrom == CFile::end)
+    else if (nFrom == DulSubFileCore::end)
         position += StreamLength();
     if (m_subFileLock)
         m_subFileLock->ConditionalUnlock();
     if (position < 0 || position > static_cast<std::int64_t>(kLargestFileSize))
-        AfxThrowFileException(CFileException::badSeek, EINVAL, m_path);
+        DulSubFileError::Throw(DulSubFileError::badSeek, EINVAL, m_path);
     m_position = static_cast<std::uint32_t>(position);
-    return static_cast<LONG>(m_position);
+    return static_cast<long>(m_position);
 }
 
-void DulSubFile::SeekToBegin()
+void DulSubFileCore::SeekToBegin()
 {
     CheckOpen();
     m_position = 0;
 }
 
-DWORD DulSubFile::SeekToEnd()
+std::uint32_t DulSubFileCore::SeekToEnd()
 {
     CheckOpen();
     m_position = StreamLength();
     return m_position;
 }
 
-DWORD DulSubFile::GetLength() const
+std::uint32_t DulSubFileCore::GetLength() const
 {
     CheckOpen();
     return StreamLength();
 }
 
-DWORD DulSubFile::GetPosition() const
+std::uint32_t DulSubFileCore::GetPosition() const
 {
     CheckOpen();
     return m_position;
 }
 
-void DulSubFile::SetLength(DWORD dwNewLen)
+void DulSubFileCore::SetLength(std::uint32_t dwNewLen)
 {
     CheckOpen();
     if (!m_write)
-        AfxThrowFileException(CFileException::accessDenied, -1, m_path);
+        DulSubFileError::Throw(DulSubFileError::accessDenied, -1, m_path);
     StreamGuard guard(*this);
-    Seek(static_cast<LONG>(dwNewLen), CFile::begin);
+    Seek(static_cast<long>(dwNewLen), DulSubFileCore::begin);
     if (m_position > StreamLength()) {
         const std::uint32_t target = m_position;
         m_position = StreamLength();
@@ -367,7 +367,7 @@ void DulSubFile::SetLength(DWORD dwNewLen)
     CutChainAtLength();
 }
 
-void DulSubFile::Flush()
+void DulSubFileCore::Flush()
 {
     CheckOpen();
 }

@@ -1,11 +1,10 @@
 // Sub-files by name: opening, closing, removing, their status, index
 // streams, and the least-recently-used removal that keeps the container
 // near its minimum size.
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
-#include "DulSubFileErrors.h"
 #include "DulSubFileGuards.h"
 #include "DulSubFileLockPool.h"
 
@@ -26,18 +25,18 @@ std::uint32_t Now()
 
 } // namespace
 
-void DulSubFile::EmptyTheDirectory()
+void DulSubFileCore::EmptyTheDirectory()
 {
     DulFileDirectory(*fpSharedMemory, Source()->directory).Empty();
 }
 
-void DulSubFile::FreeEntry(std::uint32_t entry)
+void DulSubFileCore::FreeEntry(std::uint32_t entry)
 {
     FreeSubFilePages(fpSharedMemory->At<DulFileDirEntry>(entry));
     fpSharedMemory->Free(entry);
 }
 
-std::uint32_t DulSubFile::NewEntry()
+std::uint32_t DulSubFileCore::NewEntry()
 {
     const std::uint32_t offset = fpSharedMemory->Allocate(sizeof(DulFileDirEntry));
     if (offset != 0) {
@@ -48,7 +47,7 @@ std::uint32_t DulSubFile::NewEntry()
     return offset;
 }
 
-void DulSubFile::MakeSubFileLock()
+void DulSubFileCore::MakeSubFileLock()
 {
     const std::string name = "KVDulSubFileLock" + std::to_string(fpSharedMemory->ToOffset(m_entry));
     m_subFileLock = DulSubFileLockPool::Take(name);
@@ -59,7 +58,7 @@ void DulSubFile::MakeSubFileLock()
 // at once, so that a user who ends without detaching leaves it marked. The
 // file is marked before the shared copy, so that no process killed in
 // between leaves a clean mark over a state that has moved on.
-void DulSubFile::MarkDirty()
+void DulSubFileCore::MarkDirty()
 {
     if (Header()->clean == 0)
         return;
@@ -68,27 +67,27 @@ void DulSubFile::MarkDirty()
     onDisk.directoryPage = kNoPage;
     onDisk.directoryLength = 0;
     WriteContainer(0, &onDisk, kHeaderSize);
-    CFile::Flush();
+    SyncFile();
     Header()->clean = 0;
     WriteFileHeader(); // frees the stored directory, which changes from here on
 }
 
-BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
+bool DulSubFileCore::Open(const char* name, unsigned flags, DulSubFileError* e)
 {
     if (!IsAttached()) {
-        SetFileExceptionCause(e, CFileException::fileNotFound, ENOENT, name);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::fileNotFound, ENOENT, name);
+        return false;
     }
     if (IsOpen() || !name) {
-        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, name);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::invalidFile, EINVAL, name);
+        return false;
     }
     switch (flags & 3) {
-    case CFile::modeWrite:
+    case DulSubFileCore::modeWrite:
         m_read = false;
         m_write = true;
         break;
-    case CFile::modeReadWrite:
+    case DulSubFileCore::modeReadWrite:
         m_read = true;
         m_write = true;
         break;
@@ -97,7 +96,7 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
         m_write = false;
         break;
     }
-    const bool create = (flags & CFile::modeCreate) != 0;
+    const bool create = (flags & DulSubFileCore::modeCreate) != 0;
 
     ContainerGuard guard(*this);
     try {
@@ -105,8 +104,8 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
         if (!create) {
             const std::uint32_t entry = DulFileDirectory(*fpSharedMemory, Source()->directory).Lookup(name);
             if (entry == 0) {
-                SetFileExceptionCause(e, CFileException::fileNotFound, ENOENT, name);
-                return FALSE;
+                SetSubFileError(e, DulSubFileError::fileNotFound, ENOENT, name);
+                return false;
             }
             m_entry = fpSharedMemory->At<DulFileDirEntry>(entry);
             m_entry->openCount += 1;
@@ -117,8 +116,8 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
             const std::uint32_t entry = NewEntry();
             if (entry == 0) {
                 FreePages(first);
-                SetFileExceptionCause(e, CFileException::generic, ENOMEM, name);
-                return FALSE;
+                SetSubFileError(e, DulSubFileError::generic, ENOMEM, name);
+                return false;
             }
             m_entry = fpSharedMemory->At<DulFileDirEntry>(entry);
             m_entry->firstPage[0] = first;
@@ -127,10 +126,9 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
             m_createName = name;
             m_openKind = CreatedHere;
         }
-    } catch (CFileException* ex) {
-        SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, name);
-        ex->Delete();
-        return FALSE;
+    } catch (const DulSubFileError& ex) {
+        SetSubFileError(e, ex.cause, ex.osError, name);
+        return false;
     }
     m_stream = 0;
     m_position = 0;
@@ -138,24 +136,24 @@ BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
     m_currentPage = StreamFirstPage();
     m_open = true;
     MakeSubFileLock();
-    return TRUE;
+    return true;
 }
 
-void DulSubFile::DetachIndexes()
+void DulSubFileCore::DetachIndexes()
 {
     while (!m_indexes.empty())
         m_indexes.back()->DetachIndex();
 }
 
-void DulSubFile::Close()
+void DulSubFileCore::Close()
 {
     if (!m_open)
-        AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
+        DulSubFileError::Throw(DulSubFileError::fileNotFound, -1, m_path);
     DetachIndexes();
     ContainerGuard guard(*this);
     try {
         WritePage();
-    } catch (CFileException*) {
+    } catch (const DulSubFileError&) {
         OwnBuffer()->loaded = 0;
         throw;
     }
@@ -174,16 +172,16 @@ void DulSubFile::Close()
         Hold(kHoldsNothing, 0);
         FreeEntry(fpSharedMemory->ToOffset(m_entry));
         m_entry = nullptr;
-        m_createName.Empty();
-        AfxThrowMemoryException();
+        m_createName.clear();
+        throw std::bad_alloc();
     }
-    m_createName.Empty();
+    m_createName.clear();
     ReleaseOpen();
 }
 
 // Records what this object holds in its page buffer, where the records of a
 // process that ended are looked for.
-void DulSubFile::Hold(DulSubFileHold hold, std::uint32_t entry)
+void DulSubFileCore::Hold(DulSubFileHold hold, std::uint32_t entry)
 {
     OwnBuffer()->entry = entry;
     OwnBuffer()->hold = hold;
@@ -193,7 +191,7 @@ void DulSubFile::Hold(DulSubFileHold hold, std::uint32_t entry)
 // an older one of the same name, which then goes (or waits for its openers).
 // A process killed at any point leaves the old or the new one listed. False
 // when the heap is full; nothing has changed then.
-bool DulSubFile::CommitCreated()
+bool DulSubFileCore::CommitCreated()
 {
     DulFileDirectory directory(*fpSharedMemory, Source()->directory);
     const std::string name(m_createName);
@@ -214,7 +212,7 @@ bool DulSubFile::CommitCreated()
 }
 
 // Gives back this object's open of its entry, freeing a removed entry with it.
-void DulSubFile::ReleaseOpen()
+void DulSubFileCore::ReleaseOpen()
 {
     const std::uint32_t entry = fpSharedMemory->ToOffset(m_entry);
     Hold(kHoldsNothing, 0);
@@ -225,10 +223,10 @@ void DulSubFile::ReleaseOpen()
         FreeEntry(entry);
 }
 
-void DulSubFile::CloseWithDiscard()
+void DulSubFileCore::CloseWithDiscard()
 {
     if (!m_open)
-        AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
+        DulSubFileError::Throw(DulSubFileError::fileNotFound, -1, m_path);
     if (m_openKind != CreatedHere) {
         Close();
         return;
@@ -244,19 +242,19 @@ void DulSubFile::CloseWithDiscard()
     Hold(kHoldsNothing, 0);
     FreeEntry(fpSharedMemory->ToOffset(m_entry));
     m_entry = nullptr;
-    m_createName.Empty();
+    m_createName.clear();
     m_open = false;
     m_read = m_write = false;
 }
 
-BOOL DulSubFile::RemoveSubFile(LPCTSTR name)
+bool DulSubFileCore::RemoveSubFile(const char* name)
 {
     if (!IsAttached() || !name)
-        return FALSE;
+        return false;
     DulFileDirectory directory(*fpSharedMemory, Source()->directory);
     const std::uint32_t entry = directory.Lookup(name);
     if (entry == 0)
-        return FALSE;
+        return false;
     directory.Remove(name);
     DulFileDirEntry* record = fpSharedMemory->At<DulFileDirEntry>(entry);
     if (record->openCount == 0)
@@ -264,68 +262,65 @@ BOOL DulSubFile::RemoveSubFile(LPCTSTR name)
     else
         record->removed = 1; // its openers go on; the last close frees it
     MarkDirty();
-    return TRUE;
+    return true;
 }
 
-BOOL DulSubFile::Remove(LPCTSTR name)
+bool DulSubFileCore::Remove(const char* name)
 {
     if (!IsAttached())
-        return FALSE;
+        return false;
     ContainerGuard guard(*this);
     return RemoveSubFile(name);
 }
 
-void DulSubFile::UpdateDirectory()
+void DulSubFileCore::UpdateDirectory()
 {
     if (!m_open || m_openKind != CreatedHere)
         return;
     ContainerGuard guard(*this);
     m_entry->lastUse = Now();
     if (!CommitCreated())
-        AfxThrowMemoryException();
+        throw std::bad_alloc();
 }
 
-void DulSubFile::FillStatus(const DulFileDirEntry& entry, CFileStatus& status) const
+void DulSubFileCore::FillStatus(const DulFileDirEntry& entry, DulSubFileStatus& status) const
 {
-    status.m_ctime = CTime(static_cast<time_t>(entry.created));
-    status.m_mtime = CTime(static_cast<time_t>(entry.lastUse));
-    status.m_atime = status.m_mtime;
-    status.m_size = static_cast<LONG>(entry.length[0]);
-    status.m_attribute = 0;
-    std::strncpy(status.m_szFullName, m_path, sizeof status.m_szFullName - 1);
-    status.m_szFullName[sizeof status.m_szFullName - 1] = '\0';
+    status.created = entry.created;
+    status.lastUse = entry.lastUse;
+    status.size = entry.length[0];
+    status.path = m_path;
 }
 
-BOOL DulSubFile::GetStatus(CFileStatus& status) const
+bool DulSubFileCore::GetStatus(DulSubFileStatus& status) const
 {
     if (!IsOpen())
-        return FALSE;
+        return false;
     FillStatus(*m_entry, status);
-    return TRUE;
+    return true;
 }
 
-BOOL DulSubFile::GetStatus(LPCTSTR name, CFileStatus& status)
+bool DulSubFileCore::GetStatus(const char* name, DulSubFileStatus& status)
 {
     if (!IsAttached() || !name)
-        return FALSE;
+        return false;
     ContainerGuard guard(*this);
     const std::uint32_t entry = DulFileDirectory(*fpSharedMemory, Source()->directory).Lookup(name);
     if (entry == 0)
-        return FALSE;
+        return false;
     FillStatus(*fpSharedMemory->At<DulFileDirEntry>(entry), status);
-    return TRUE;
+    return true;
 }
 
-BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
+bool DulSubFileCore::AttachIndex(DulSubFileCore* parent, unsigned stream, DulSubFileError* e)
 {
     if (!parent || !parent->m_open || stream < 1 || stream > 3 || IsOpen()) {
-        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, nullptr);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::invalidFile, EINVAL, nullptr);
+        return false;
     }
-    CFileException attachError;
-    if (!AttachSource(parent->m_path, 0, 0, &attachError)) {
-        SetFileExceptionCause(e, attachError.m_cause, attachError.m_lOsError, parent->m_path);
-        return FALSE;
+    DulSubFileError attachError;
+    if (!AttachSource(parent->m_path.c_str(), 0, 0, &attachError)) {
+        SetSubFileError(e, attachError.cause, attachError.osError, parent->m_path);
+        return false;
     }
     ContainerGuard guard(*this);
     m_entry = parent->m_entry;
@@ -334,13 +329,12 @@ BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
         try {
             StreamFirstPage() = GetNextPageNumber(kNoPage);
             StreamLength() = 0;
-        } catch (CFileException* ex) {
-            SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, m_path);
-            ex->Delete();
+        } catch (const DulSubFileError& ex) {
+            SetSubFileError(e, ex.cause, ex.osError, m_path);
             m_entry = nullptr;
             m_stream = 0;
             DetachSource();
-            return FALSE;
+            return false;
         }
     }
     m_currentPage = StreamFirstPage();
@@ -352,10 +346,10 @@ BOOL DulSubFile::AttachIndex(DulSubFile* parent, UINT stream, CFileException* e)
     m_ownsSubFileLock = false;
     m_parent = parent;
     parent->m_indexes.push_back(this);
-    return TRUE;
+    return true;
 }
 
-void DulSubFile::DetachIndex()
+void DulSubFileCore::DetachIndex()
 {
     if (m_stream == 0 || !m_parent)
         return;
@@ -363,8 +357,7 @@ void DulSubFile::DetachIndex()
         ContainerGuard guard(*this);
         try {
             WritePage();
-        } catch (CException* ex) {
-            ex->Delete();
+        } catch (const std::exception&) {
         }
         OwnBuffer()->loaded = 0;
         if (m_write && m_entry->openCount == 1)
@@ -380,21 +373,21 @@ void DulSubFile::DetachIndex()
     DetachSource();
 }
 
-void DulSubFile::Lock()
+void DulSubFileCore::Lock()
 {
     CheckOpen();
     if (m_subFileLock)
         m_subFileLock->Lock(-1);
 }
 
-void DulSubFile::Unlock()
+void DulSubFileCore::Unlock()
 {
     CheckOpen();
     if (m_subFileLock)
         m_subFileLock->Unlock();
 }
 
-void DulSubFile::RemoveLRU()
+void DulSubFileCore::RemoveLRU()
 {
     DulSharedMemory& heap = *fpSharedMemory;
     DulFileDirectory directory(heap, Source()->directory);
@@ -418,34 +411,4 @@ void DulSubFile::RemoveLRU()
         return;
     directory.Remove(chosenName.c_str()); // unlisted first: a process killed in between only loses pages
     FreeEntry(chosen);
-}
-
-CFile* DulSubFile::Duplicate() const
-{
-    AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
-}
-
-void DulSubFile::LockRange(DWORD, DWORD)
-{
-    AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
-}
-
-void DulSubFile::UnlockRange(DWORD, DWORD)
-{
-    AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
-}
-
-void DulSubFile::Abort()
-{
-    AfxThrowFileException(CFileException::fileNotFound, -1, m_path);
-}
-
-void DulSubFile::Rename(LPCTSTR, LPCTSTR)
-{
-    AfxThrowFileException(CFileException::fileNotFound);
-}
-
-void DulSubFile::SetStatus(LPCTSTR, const CFileStatus&)
-{
-    AfxThrowFileException(CFileException::fileNotFound);
 }

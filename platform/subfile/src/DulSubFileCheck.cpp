@@ -1,6 +1,6 @@
 // Checks of a container read from disk: nothing read from the file is
 // followed before it is known to stay inside the file and to end.
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
@@ -61,7 +61,7 @@ bool MarkChainToLength(std::int32_t* table, std::int32_t capacity, std::int32_t 
 
 } // namespace
 
-bool DulSubFile::SizesAreSound(std::uint64_t fileLength) const
+bool DulSubFileCore::SizesAreSound(std::uint64_t fileLength) const
 {
     const DulSubFileHeader& h = *Header();
     if (h.firstBlock != static_cast<std::uint32_t>(kHeadSize) || h.blockCount < 1 || h.blockCount > kLargestBlockCount)
@@ -73,7 +73,7 @@ bool DulSubFile::SizesAreSound(std::uint64_t fileLength) const
     return fileLength >= static_cast<std::uint64_t>(PagePosition(h.capacity - 1) + kPageSize);
 }
 
-bool DulSubFile::HeaderIsSound(std::uint64_t fileLength) const
+bool DulSubFileCore::HeaderIsSound(std::uint64_t fileLength) const
 {
     const DulSubFileHeader& h = *Header();
     if (!SizesAreSound(fileLength))
@@ -85,7 +85,7 @@ bool DulSubFile::HeaderIsSound(std::uint64_t fileLength) const
     return h.pagesInUse >= 0 && h.pagesInUse <= h.capacity;
 }
 
-bool DulSubFile::ReadCheckedTables(std::uint64_t fileLength)
+bool DulSubFileCore::ReadCheckedTables(std::uint64_t fileLength)
 {
     if (!HeaderIsSound(fileLength))
         return false;
@@ -112,7 +112,7 @@ bool DulSubFile::ReadCheckedTables(std::uint64_t fileLength)
 
 // Every page below the capacity is in exactly one chain, each stream's chain
 // holds its length, and the pages in use are counted right.
-bool DulSubFile::ChainsAreSound() const
+bool DulSubFileCore::ChainsAreSound() const
 {
     const DulSubFileHeader& h = *Header();
     const std::int32_t* table = PageTable();
@@ -145,7 +145,7 @@ bool DulSubFile::ChainsAreSound() const
 // chain grown past its data; the free chain and the count of pages in use
 // are made again from the directory's chains. Nobody is attached any more,
 // so no entry is open and nothing outside the directory is kept.
-bool DulSubFile::MendSharedState()
+bool DulSubFileCore::MendSharedState()
 {
     struct stat st {};
     if (::fstat(m_hFile, &st) != 0 || !SizesAreSound(static_cast<std::uint64_t>(st.st_size)))

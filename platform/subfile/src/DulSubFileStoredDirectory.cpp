@@ -1,6 +1,6 @@
 // The directory as it is stored in the container, and the write-back of the
 // last user to detach.
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
 #include "DulFileDirectory.h"
 #include "DulSharedLock.h"
@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-bool DulSubFile::ReadDirectory()
+bool DulSubFileCore::ReadDirectory()
 {
     EmptyTheDirectory();
     const DulSubFileHeader& h = *Header();
@@ -107,7 +107,7 @@ bool DulSubFile::ReadDirectory()
     return true;
 }
 
-void DulSubFile::WriteDirectory()
+void DulSubFileCore::WriteDirectory()
 {
     DulSharedMemory& heap = *fpSharedMemory;
     DulFileDirectory directory(heap, Source()->directory);
@@ -149,7 +149,7 @@ void DulSubFile::WriteDirectory()
     m_currentPage = Header()->directoryPage;
 
     const std::vector<char>& bytes = writer.Bytes();
-    WriteToPages(bytes.data(), static_cast<UINT>(bytes.size()));
+    WriteToPages(bytes.data(), static_cast<unsigned>(bytes.size()));
     CutChainAtLength(); // an earlier, longer try may have left pages past the end
     Header()->directoryLength = StreamLength();
     WritePage();
@@ -158,7 +158,7 @@ void DulSubFile::WriteDirectory()
 
 // The last user writes the directory, the page table and then the header,
 // so that a write-back cut short leaves the file marked unclean.
-void DulSubFile::WriteBack()
+void DulSubFileCore::WriteBack()
 {
     DulFileDirectory directory(*fpSharedMemory, Source()->directory);
     for (;;) {
@@ -180,9 +180,8 @@ void DulSubFile::WriteBack()
         try {
             WriteDirectory();
             break;
-        } catch (CFileException* ex) {
-            const bool full = ex->m_cause == CFileException::diskFull;
-            ex->Delete();
+        } catch (const DulSubFileError& ex) {
+            const bool full = ex.cause == DulSubFileError::diskFull;
             const std::uint32_t before = directory.Count();
             if (full)
                 RemoveLRU();
@@ -204,11 +203,10 @@ void DulSubFile::WriteBack()
 
     try {
         WritePageTable();
-        CFile::Flush();
+        SyncFile();
         WriteFileHeader();
         CloseContainerHandle();
-    } catch (CFileException* ex) {
-        ex->Delete();
+    } catch (const DulSubFileError& ex) {
         CloseContainerHandle();
     }
 }

@@ -2,7 +2,7 @@
 // their attachments, the open counts and the entries being created that
 // their objects held, and their page buffers go back, so that eviction and
 // the write-back of the last live user go on as if they had detached.
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
@@ -44,7 +44,7 @@ bool HasEnded(const DulSubFileProcess& process)
 
 } // namespace
 
-void DulSubFile::ReclaimEndedProcesses()
+void DulSubFileCore::ReclaimEndedProcesses()
 {
     if (DulSubFileProcessStartTime(getpid()) == 0)
         return; // the system does not tell which processes live: reclaim nothing
@@ -58,7 +58,7 @@ void DulSubFile::ReclaimEndedProcesses()
     m_source = own;
 }
 
-void DulSubFile::ReclaimEndedInSource(bool canWrite)
+void DulSubFileCore::ReclaimEndedInSource(bool canWrite)
 {
     DulSharedMemory& heap = *fpSharedMemory;
     bool reclaimed = false;
@@ -79,7 +79,7 @@ void DulSubFile::ReclaimEndedInSource(bool canWrite)
         CountAttachments();
 }
 
-bool DulSubFile::HoldsUnwrittenPages(std::uint32_t process) const
+bool DulSubFileCore::HoldsUnwrittenPages(std::uint32_t process) const
 {
     for (std::uint32_t b = Source()->buffers; b != 0; b = fpSharedMemory->At<DulSubFilePage>(b)->next) {
         const DulSubFilePage& buffer = *fpSharedMemory->At<DulSubFilePage>(b);
@@ -91,7 +91,7 @@ bool DulSubFile::HoldsUnwrittenPages(std::uint32_t process) const
 
 // A buffer holds pages that any process may have written into: one still
 // differing from the file is written before it goes.
-void DulSubFile::ReleaseBuffersOf(std::uint32_t process)
+void DulSubFileCore::ReleaseBuffersOf(std::uint32_t process)
 {
     DulSharedMemory& heap = *fpSharedMemory;
     for (std::uint32_t* link = &Source()->buffers; *link != 0;) {
@@ -105,8 +105,8 @@ void DulSubFile::ReleaseBuffersOf(std::uint32_t process)
         if (buffer->loaded && buffer->dirty) {
             try {
                 WritePageRun(buffer->page, 1, buffer->data);
-            } catch (CException* ex) {
-                ex->Delete(); // the page is lost as it would be if its owner's write had failed
+            } catch (const std::exception&) {
+                // the page is lost as it would be if its owner's write had failed
             }
         }
         *link = buffer->next;
@@ -116,7 +116,7 @@ void DulSubFile::ReleaseBuffersOf(std::uint32_t process)
 
 // What a closing object would have given back: its open of the entry, or
 // the whole entry when it was still being created.
-void DulSubFile::ReleaseHold(std::uint32_t entry, std::uint32_t hold)
+void DulSubFileCore::ReleaseHold(std::uint32_t entry, std::uint32_t hold)
 {
     if (entry == 0 || hold == kHoldsNothing)
         return;
@@ -132,7 +132,7 @@ void DulSubFile::ReleaseHold(std::uint32_t entry, std::uint32_t hold)
         FreeEntry(entry);
 }
 
-bool DulSubFile::DirectoryHolds(std::uint32_t entry) const
+bool DulSubFileCore::DirectoryHolds(std::uint32_t entry) const
 {
     bool found = false;
     DulFileDirectory(*fpSharedMemory, Source()->directory).ForEach([&](const char*, std::uint32_t listed) {
@@ -142,7 +142,7 @@ bool DulSubFile::DirectoryHolds(std::uint32_t entry) const
 }
 
 // Every attached object has its buffer on the chain: the counts follow from it.
-void DulSubFile::CountAttachments()
+void DulSubFileCore::CountAttachments()
 {
     DulSharedMemory& heap = *fpSharedMemory;
     DulSubFileSource* source = Source();

@@ -1,11 +1,10 @@
 // The container file: opening and checking it, laying it out, growing it,
 // and reading and writing its header and page table.
-#include "DulSubFile.h"
+#include "DulSubFileCore.h"
 
 #include "DulContainerMapping.h"
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
-#include "DulSubFileErrors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,126 +19,125 @@ using namespace DulSubFileLayout;
 // The container file is read and written at explicit positions, each piece
 // scrambled on its own, so that no seek is shared between the objects of a
 // process and every access costs one call.
-UINT DulSubFile::ReadAt(std::int64_t position, char* out, UINT count)
+unsigned DulSubFileCore::ReadAt(std::int64_t position, char* out, unsigned count)
 {
-    UINT done = 0;
+    unsigned done = 0;
     while (done < count) {
         const ssize_t n = ::pread(m_hFile, out + done, count - done, position + done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            CFileException::ThrowErrno(errno, m_path);
+            DulSubFileError::Throw(DulSubFileError::FromErrno(errno), errno, m_path);
         }
         if (n == 0)
             break;
-        done += static_cast<UINT>(n);
+        done += static_cast<unsigned>(n);
     }
     return done;
 }
 
-void DulSubFile::WriteAt(std::int64_t position, const char* in, UINT count)
+void DulSubFileCore::WriteAt(std::int64_t position, const char* in, unsigned count)
 {
-    UINT done = 0;
+    unsigned done = 0;
     while (done < count) {
         const ssize_t n = ::pwrite(m_hFile, in + done, count - done, position + done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            CFileException::ThrowErrno(errno, m_path);
+            DulSubFileError::Throw(DulSubFileError::FromErrno(errno), errno, m_path);
         }
         if (n == 0)
-            AfxThrowFileException(CFileException::diskFull, ENOSPC, m_path);
-        done += static_cast<UINT>(n);
+            DulSubFileError::Throw(DulSubFileError::diskFull, ENOSPC, m_path);
+        done += static_cast<unsigned>(n);
     }
 }
 
-void DulSubFile::ReadContainer(std::int64_t position, void* buffer, UINT count)
+void DulSubFileCore::ReadContainer(std::int64_t position, void* buffer, unsigned count)
 {
     char* out = static_cast<char*>(buffer);
-    const UINT read = ReadAt(position, out, count);
-    Unencrypt(out, out, read);
+    const unsigned read = ReadAt(position, out, count);
+    Encrypt(out, out, read);
     if (read < count)
         std::memset(out + read, 0, count - read); // a file cut short reads as zeros
 }
 
-void DulSubFile::ReadPageRun(std::int32_t firstPage, UINT pages, char* out)
+void DulSubFileCore::ReadPageRun(std::int32_t firstPage, unsigned pages, char* out)
 {
     const std::int64_t position = PagePosition(firstPage);
-    const UINT count = pages * kPageSize;
+    const unsigned count = pages * kPageSize;
     if (const char* view = DulContainerMapping::View(m_hFile, position + count)) {
-        for (UINT page = 0; page < pages; ++page)
-            Unencrypt(view + position + page * kPageSize, out + page * kPageSize, kPageSize);
+        for (unsigned page = 0; page < pages; ++page)
+            Encrypt(view + position + page * kPageSize, out + page * kPageSize, kPageSize);
         return;
     }
-    const UINT read = ReadAt(position, out, count);
-    for (UINT page = 0; page < pages; ++page) {
+    const unsigned read = ReadAt(position, out, count);
+    for (unsigned page = 0; page < pages; ++page) {
         char* data = out + page * kPageSize;
         if ((page + 1) * kPageSize <= read)
-            Unencrypt(data, data, kPageSize);
+            Encrypt(data, data, kPageSize);
         else
             std::memset(data, 0, kPageSize); // a file cut short reads as zeros
     }
 }
 
-void DulSubFile::WritePageRun(std::int32_t firstPage, UINT pages, const char* in)
+void DulSubFileCore::WritePageRun(std::int32_t firstPage, unsigned pages, const char* in)
 {
     const std::int64_t position = PagePosition(firstPage);
-    const UINT count = pages * kPageSize;
+    const unsigned count = pages * kPageSize;
     if (char* view = DulContainerMapping::View(m_hFile, position + count)) {
-        for (UINT page = 0; page < pages; ++page)
+        for (unsigned page = 0; page < pages; ++page)
             Encrypt(in + page * kPageSize, view + position + page * kPageSize, kPageSize);
         return;
     }
     m_scratch.resize(std::max<std::size_t>(m_scratch.size(), count));
-    for (UINT page = 0; page < pages; ++page)
+    for (unsigned page = 0; page < pages; ++page)
         Encrypt(in + page * kPageSize, m_scratch.data() + page * kPageSize, kPageSize);
     WriteAt(position, m_scratch.data(), count);
 }
 
-void DulSubFile::WriteContainer(std::int64_t position, const void* buffer, UINT count)
+void DulSubFileCore::WriteContainer(std::int64_t position, const void* buffer, unsigned count)
 {
     m_scratch.resize(std::max<std::size_t>(m_scratch.size(), count));
     Encrypt(static_cast<const char*>(buffer), m_scratch.data(), count);
     WriteAt(position, m_scratch.data(), count);
 }
 
-void DulSubFile::ExtendFileOver(std::int32_t page)
+void DulSubFileCore::ExtendFileOver(std::int32_t page)
 {
     WriteContainer(PagePosition(page) + kPageSize - 1, " ", 1);
 }
 
-BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxSize, CFileException* e)
+bool DulSubFileCore::OpenFileAndInitialize(unsigned long minSize, unsigned long maxSize, DulSubFileError* e)
 {
     // The cache holds rows of the user's data: nobody else may read it.
-    m_hFile = ::open(m_path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_hFile = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_hFile < 0) {
-        SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, m_path);
+        SetSubFileError(e, DulSubFileError::FromErrno(errno), errno, m_path);
         m_hFile = hFileNull;
-        return FALSE;
+        return false;
     }
     struct stat st {};
     if (::fstat(m_hFile, &st) != 0) {
-        SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, m_path);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::FromErrno(errno), errno, m_path);
+        return false;
     }
     if (st.st_size < kHeaderSize) {
         if (st.st_size == 0)
             return InitializeMemoryForNewFile(minSize, maxSize, e);
-        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, m_path);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::invalidFile, EINVAL, m_path);
+        return false;
     }
 
     DulSubFileHeader* header = Header();
     try {
         ReadContainer(0, header, kHeaderSize);
-    } catch (CFileException* ex) {
-        SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, m_path);
-        ex->Delete();
-        return FALSE;
+    } catch (const DulSubFileError& ex) {
+        SetSubFileError(e, ex.cause, ex.osError, m_path);
+        return false;
     }
     if (std::memcmp(header->magic, kMagic, sizeof kMagic) != 0) {
-        SetFileExceptionCause(e, CFileException::invalidFile, EINVAL, m_path);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::invalidFile, EINVAL, m_path);
+        return false;
     }
     if (header->clean == 0 || header->version != kVersion)
         return InitializeMemoryForNewFile(minSize, maxSize, e);
@@ -147,11 +145,10 @@ BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxS
     bool usable = false;
     try {
         usable = ReadCheckedTables(static_cast<std::uint64_t>(st.st_size)) && AdjustFileSize(minSize, maxSize);
-    } catch (CFileException* ex) {
-        ex->Delete();
+    } catch (const DulSubFileError&) {
     }
     if (usable)
-        return TRUE;
+        return true;
 
     // Damaged, or sized below what it holds: start it again, empty.
     EmptyTheDirectory();
@@ -159,13 +156,13 @@ BOOL DulSubFile::OpenFileAndInitialize(unsigned long minSize, unsigned long maxS
     Source()->pageTable = 0;
     DulContainerMapping::Drop(m_hFile); // no view may outlive the bytes it shows
     if (::ftruncate(m_hFile, 0) != 0) {
-        SetFileExceptionCause(e, CFileException::ErrnoToException(errno), errno, m_path);
-        return FALSE;
+        SetSubFileError(e, DulSubFileError::FromErrno(errno), errno, m_path);
+        return false;
     }
     return InitializeMemoryForNewFile(minSize, maxSize, e);
 }
 
-BOOL DulSubFile::InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, CFileException* e)
+bool DulSubFileCore::InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, DulSubFileError* e)
 {
     DulSubFileHeader* header = Header();
     std::memset(header, 0, kHeaderSize);
@@ -178,25 +175,23 @@ BOOL DulSubFile::InitializeMemoryForNewFile(unsigned long minSize, unsigned long
     header->freeHead = kNoPage;
     header->directoryPage = kNoPage;
     header->directoryLength = 0;
-    BOOL result = TRUE;
+    bool result = true;
     try {
         WriteContainer(0, header, kHeaderSize);
-        CFile::Flush();
+        SyncFile();
         InitializePageTable(minSize, maxSize);
-    } catch (CFileException* ex) {
-        SetFileExceptionCause(e, ex->m_cause, ex->m_lOsError, m_path);
-        ex->Delete();
-        result = FALSE;
-    } catch (CMemoryException* ex) {
-        SetFileExceptionCause(e, CFileException::generic, ENOMEM, m_path);
-        ex->Delete();
-        result = FALSE;
+    } catch (const DulSubFileError& ex) {
+        SetSubFileError(e, ex.cause, ex.osError, m_path);
+        result = false;
+    } catch (const std::bad_alloc&) {
+        SetSubFileError(e, DulSubFileError::generic, ENOMEM, m_path);
+        result = false;
     }
     EmptyTheDirectory();
     return result;
 }
 
-void DulSubFile::InitializePageTable(unsigned long minSize, unsigned long maxSize)
+void DulSubFileCore::InitializePageTable(unsigned long minSize, unsigned long maxSize)
 {
     DulSubFileHeader* header = Header();
     std::int32_t blocks = 0, pages = 0;
@@ -209,7 +204,7 @@ void DulSubFile::InitializePageTable(unsigned long minSize, unsigned long maxSiz
     Source()->pageTable = 0;
     header->blockCount = 0;
     if (!ResizePageTable(blocks))
-        AfxThrowMemoryException();
+        throw std::bad_alloc();
     header = Header();
     header->freeHead = 0;
     PageTable()[header->minLastPage] = kNoPage;
@@ -222,7 +217,7 @@ void DulSubFile::InitializePageTable(unsigned long minSize, unsigned long maxSiz
 
 // Makes the page table blockCount blocks long; new entries link each page to
 // the next, as pages beyond the capacity are kept.
-bool DulSubFile::ResizePageTable(std::int32_t blockCount)
+bool DulSubFileCore::ResizePageTable(std::int32_t blockCount)
 {
     DulSharedMemory& heap = *fpSharedMemory;
     DulSubFileHeader* header = Header();
@@ -243,58 +238,58 @@ bool DulSubFile::ResizePageTable(std::int32_t blockCount)
     return true;
 }
 
-BOOL DulSubFile::AdjustFileSize(unsigned long minSize, unsigned long maxSize)
+bool DulSubFileCore::AdjustFileSize(unsigned long minSize, unsigned long maxSize)
 {
     DulSubFileHeader* header = Header();
     std::int32_t blocks = 0, pages = 0;
     if (maxSize != 0) {
         ConvertBytesToPages(maxSize, blocks, pages);
         if (pages - 1 < header->maxLastPage)
-            return FALSE;
+            return false;
         header->maxLastPage = pages - 1;
     }
     if (minSize == 0)
-        return TRUE;
+        return true;
     ConvertBytesToPages(minSize, blocks, pages);
     const std::int32_t last = pages - 1;
     if (last < header->minLastPage)
-        return FALSE;
+        return false;
     if (last == header->minLastPage)
-        return TRUE;
+        return true;
     if (last < header->capacity) {
         header->minLastPage = last;
-        return TRUE;
+        return true;
     }
     try {
         ExtendFileOver(last);
-    } catch (CFileException* ex) {
-        ex->Delete(); // the next write over those pages reports the disk
+    } catch (const DulSubFileError&) {
+        // the next write over those pages reports the disk
     }
     if (blocks > header->blockCount && !ResizePageTable(blocks))
-        return FALSE;
+        return false;
     header = Header();
     PageTable()[last] = header->freeHead;
     header->freeHead = header->capacity;
     header->minLastPage = last;
     header->capacity = pages;
-    return TRUE;
+    return true;
 }
 
-void DulSubFile::ReadPageTable()
+void DulSubFileCore::ReadPageTable()
 {
     std::int32_t* table = PageTable();
     for (std::int32_t block = 0; block < Header()->blockCount; ++block)
         ReadContainer(SlicePosition(block), table + block * kPagesPerBlock, kSliceSize);
 }
 
-void DulSubFile::WritePageTable()
+void DulSubFileCore::WritePageTable()
 {
     const std::int32_t* table = PageTable();
     for (std::int32_t block = 0; block < Header()->blockCount; ++block)
         WriteContainer(SlicePosition(block), table + block * kPagesPerBlock, kSliceSize);
 }
 
-void DulSubFile::WriteFileHeader()
+void DulSubFileCore::WriteFileHeader()
 {
     DulSubFileHeader* header = Header();
     if (header->clean == 0 && header->directoryPage != kNoPage) {
@@ -303,5 +298,5 @@ void DulSubFile::WriteFileHeader()
         header->directoryLength = 0;
     }
     WriteContainer(0, header, kHeaderSize);
-    CFile::Flush();
+    SyncFile();
 }
