@@ -1,0 +1,295 @@
+// The local catalog cache: results stored on the first call and read back on
+// later ones, in this process and in others, and what makes a stored result
+// untrusted, dropped or refetched.
+#include "catalog_fixture.h"
+
+#include "ProcessHelpers.h"
+
+#include <kvsubfile/DulSubFileCore.h>
+
+#include <gtest/gtest.h>
+
+using namespace cattest;
+
+namespace {
+
+constexpr uint32_t kLimit = 4000000;
+
+class CatalogCacheTest : public ::testing::Test {
+protected:
+    std::string Path() const { return folder_.File("QUSER32.CCF"); }
+
+    // One SQLColumns call's cache: filled, ready to fetch.
+    std::unique_ptr<YColumnsCache> Columns(ScriptedServer& server, const char* owner, const char* table,
+                                           const char* column, const YCatalogConnection& connection = SalesConnection())
+    {
+        auto cache = std::make_unique<YColumnsCache>(connection, &server);
+        EXPECT_TRUE(cache->OpenContainer(Path(), kLimit, kLimit));
+        cache->SetSearchArgs(nullptr, -3, owner, -3, table, -3, column, -3);
+        EXPECT_EQ(cache->Fill(), 0);
+        return cache;
+    }
+
+    std::unique_ptr<YTablesCache> Tables(ScriptedServer& server, const char* owner, const char* table,
+                                         const char* types)
+    {
+        auto cache = std::make_unique<YTablesCache>(SalesConnection(), &server);
+        EXPECT_TRUE(cache->OpenContainer(Path(), kLimit, kLimit));
+        cache->SetSearchArgs(nullptr, -3, owner, -3, table, -3, types, -3);
+        EXPECT_EQ(cache->Fill(), 0);
+        return cache;
+    }
+
+    TempFolder folder_;
+};
+
+std::vector<Row> OrdersColumns()
+{
+    return {ColumnRow("MYLIB", "ORDERS", "ORDER_NO"), ColumnRow("MYLIB", "ORDERS", "CUSTXID", "CUSTID"),
+            ColumnRow("MYLIB", "ORDERS", "AMOUNT")};
+}
+
+TEST_F(CatalogCacheTest, SecondCallWithAnotherColumnPatternReadsTheStoredRows)
+{
+    ScriptedServer first(kColumnsResultColumns, OrdersColumns());
+    auto cache = Columns(first, "MYLIB", "ORDERS", "CUST%");
+    EXPECT_EQ(cache->CatalogKey(), "SALES,SYS1,Y,Columns,,MYLIB,ORDERS");
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"CUSTXID"}));
+    ASSERT_EQ(first.calls.size(), 1u);
+    EXPECT_EQ(first.SentValue(0), "MYLIB");
+    EXPECT_EQ(first.SentValue(1), "ORDERS");
+    EXPECT_EQ(first.SentValue(2), "%"); // every column is asked for, names are matched here
+    cache.reset();
+
+    ScriptedServer second(kColumnsResultColumns, {});
+    auto again = Columns(second, "MYLIB", "ORDERS", "%");
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_FALSE(again->AskedServer());
+    EXPECT_EQ(FetchAll(*again, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"}));
+    std::string amount;
+    again->MoveTo(3);
+    again->GetColumnText(5, amount);
+    EXPECT_EQ(amount, "12");
+}
+
+TEST_F(CatalogCacheTest, ColumnPatternsMatchNameOrSystemName)
+{
+    ScriptedServer server(kColumnsResultColumns, OrdersColumns());
+    Columns(server, "MYLIB", "ORDERS", "%").reset();
+    const struct {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"CUST_ID", {"CUSTXID"}}, // a pattern: only the column name is tested
+        {"CUSTID", {"CUSTXID"}},  // a name: the system name matches too
+        {"custxid", {"CUSTXID"}},
+        {"%O%", {"ORDER_NO", "AMOUNT"}},
+        {"NOSUCH", {}},
+    };
+    for (const auto& c : cases) {
+        auto cache = Columns(server, "MYLIB", "ORDERS", c.pattern);
+        EXPECT_EQ(FetchAll(*cache, 4), c.names) << c.pattern;
+    }
+    EXPECT_EQ(server.calls.size(), 1u);
+}
+
+TEST_F(CatalogCacheTest, TablesAreSortedWhateverTheServerOrder)
+{
+    ScriptedServer server(kTablesResultColumns, {TableRow("MYLIB", "orders"), TableRow("ALIB", "ZED"),
+                                                 TableRow("MYLIB", "Customers"), TableRow("alib", "apples")});
+    auto cache = Tables(server, "%", "%", "TABLE,VIEW");
+    EXPECT_EQ(cache->CatalogKey(), "SALES,SYS1,Y,Tables,NULL,%,%,'VIEW' 'TABLE'");
+    EXPECT_EQ(server.SentValue(2), "'VIEW' 'TABLE'");
+    EXPECT_EQ(FetchAll(*cache, 3), std::vector<std::string>({"apples", "ZED", "Customers", "orders"}));
+
+    EXPECT_TRUE(cache->FindName("ORDERS"));
+    std::string owner;
+    cache->GetColumnText(2, owner);
+    EXPECT_EQ(owner, "MYLIB");
+    EXPECT_TRUE(cache->FindName("\"zed\"")); // quoted: unquoted and upper-cased on a second try
+    EXPECT_FALSE(cache->FindName("PEARS"));
+}
+
+TEST_F(CatalogCacheTest, TableNamePatternIsSentAsPercentAndMatchedLocally)
+{
+    ScriptedServer server(kTablesResultColumns, {TableRow("MYLIB", "ORDERS"), TableRow("MYLIB", "ORDLINES"),
+                                                 TableRow("MYLIB", "CUSTOMERS")});
+    auto cache = Tables(server, "MYLIB", "ORD%", "TABLE,VIEW");
+    EXPECT_EQ(cache->CatalogKey(), "SALES,SYS1,Y,Tables,NULL,MYLIB,%,'VIEW' 'TABLE'");
+    EXPECT_EQ(server.SentValue(1), "%");
+    EXPECT_EQ(FetchAll(*cache, 3), std::vector<std::string>({"ORDERS", "ORDLINES"}));
+}
+
+TEST_F(CatalogCacheTest, RowsTheFlagTextRefusesAreNeverReturned)
+{
+    ScriptedServer server(kColumnsResultColumns, {ColumnRow("L", "T", "SEEN", "", "YYYY"),
+                                                  ColumnRow("L", "T", "HIDDEN", "", "YYYN"),
+                                                  ColumnRow("L", "T", "SHORTFLAGS", "", "Y")});
+    auto cache = Columns(server, "L", "T", "%");
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"SEEN", "SHORTFLAGS"}));
+    EXPECT_FALSE(cache->FetchNext());
+    EXPECT_EQ(cache->CurrentRow(), -1);
+}
+
+TEST_F(CatalogCacheTest, ObjectNamedNullIsNotTheAbsentOwner)
+{
+    ScriptedServer server(kColumnsResultColumns, {ColumnRow("NULL", "T", "C")});
+    auto named = Columns(server, "\\NULL\\", "T", "%");
+    auto absent = Columns(server, nullptr, "T", "%");
+    EXPECT_NE(named->CatalogKey(), absent->CatalogKey());
+    EXPECT_EQ(server.calls.size(), 2u);
+}
+
+TEST_F(CatalogCacheTest, RefreshTokenLetsTheServerConfirmOrReplaceTheRows)
+{
+    ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "OLD", "", "", "TOKEN1")});
+    Columns(first, "L", "T", "%").reset();
+
+    ScriptedServer confirming(kColumnsResultColumns, {});
+    confirming.confirms_ = true;
+    auto confirmed = Columns(confirming, "L", "T", "%");
+    ASSERT_EQ(confirming.calls.size(), 1u);
+    EXPECT_EQ(confirming.SentValue(3), "TOKEN1");
+    EXPECT_EQ(FetchAll(*confirmed, 4), std::vector<std::string>({"OLD"}));
+    confirmed.reset();
+
+    ScriptedServer replacing(kColumnsResultColumns, {ColumnRow("L", "T", "NEW", "", "", "TOKEN2")});
+    Columns(replacing, "L", "T", "%").reset();
+    ScriptedServer afterwards(kColumnsResultColumns, {});
+    afterwards.confirms_ = true;
+    auto cache = Columns(afterwards, "L", "T", "%");
+    EXPECT_EQ(afterwards.SentValue(3), "TOKEN2");
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"NEW"}));
+}
+
+TEST_F(CatalogCacheTest, ResultsStoredBeforeTheConnectionStartedAreAskedForAgain)
+{
+    ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "C")});
+    Columns(first, "L", "T", "%").reset();
+    YCatalogConnection later = SalesConnection();
+    later.startTime += 3600;
+    ScriptedServer second(kColumnsResultColumns, {ColumnRow("L", "T", "C2")});
+    auto cache = Columns(second, "L", "T", "%", later);
+    EXPECT_EQ(second.calls.size(), 1u);
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"C2"}));
+}
+
+TEST_F(CatalogCacheTest, LibraryListResultsAreNeverKeptAndFollowTheListOrder)
+{
+    // The server lists the job's libraries in their list order: LIB2 before LIB1.
+    const std::vector<Row> rows = {TableRow("LIB2", "ORDERS", "ORD2"), TableRow("LIB1", "ORDERS", "ORD1")};
+    ScriptedServer server(kTablesResultColumns, rows);
+    auto cache = Tables(server, "*LIBL", "ORDERS", "");
+    ASSERT_TRUE(cache->FindName("ORDERS"));
+    std::string owner;
+    cache->GetColumnText(2, owner);
+    EXPECT_EQ(owner, "LIB2");
+    cache.reset();
+    Tables(server, "*libl", "ORDERS", "").reset();
+    EXPECT_EQ(server.calls.size(), 2u);
+}
+
+TEST_F(CatalogCacheTest, FailedFillKeepsTheOlderResult)
+{
+    ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "KEPT")});
+    Columns(first, "L", "T", "%").reset();
+
+    YCatalogConnection later = SalesConnection();
+    later.alwaysRefresh = true;
+    ScriptedServer failing(kColumnsResultColumns, {ColumnRow("L", "T", "A"), ColumnRow("L", "T", "B")});
+    failing.failAtRow = 2;
+    YColumnsCache cache(later, &failing);
+    ASSERT_TRUE(cache.OpenContainer(Path(), kLimit, kLimit));
+    cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
+    EXPECT_EQ(cache.Fill(), -1);
+    EXPECT_FALSE(failing.async_);
+    cache.Release();
+
+    ScriptedServer none(kColumnsResultColumns, {});
+    auto reread = Columns(none, "L", "T", "%");
+    EXPECT_TRUE(none.calls.empty());
+    EXPECT_EQ(FetchAll(*reread, 4), std::vector<std::string>({"KEPT"}));
+}
+
+// Writes bytes as the stored result of a key (main stream and index streams).
+void StoreDamaged(const std::string& path, const std::string& key, const std::vector<uint8_t>& main,
+                  const std::vector<uint8_t>& index)
+{
+    DulSubFileCore file;
+    ASSERT_TRUE(file.AttachSource(path.c_str(), kLimit, kLimit, nullptr));
+    ASSERT_TRUE(file.Open(key.c_str(), DulSubFileCore::modeCreate | DulSubFileCore::modeReadWrite, nullptr));
+    file.Write(main.data(), uint32_t(main.size()));
+    for (unsigned stream = 1; stream <= 3; ++stream) {
+        DulSubFileCore streamFile;
+        ASSERT_TRUE(streamFile.AttachIndex(&file, stream, nullptr));
+        streamFile.Write(index.data(), uint32_t(index.size()));
+    }
+    file.Close();
+    file.DetachSource();
+}
+
+TEST_F(CatalogCacheTest, DamagedStoredResultIsAMissAndFetchedAgain)
+{
+    ScriptedServer good(kColumnsResultColumns, OrdersColumns());
+    const std::string key = Columns(good, "MYLIB", "ORDERS", "%")->CatalogKey();
+
+    // The header of a sound result with its row count, format and one column description.
+    std::vector<uint8_t> header(4 + 4 + 64, 0);
+    header[0] = 3;
+    header[4] = 0xFF, header[5] = 0xFF, header[6] = 0xFF, header[7] = 0x7F;
+    for (uint8_t b : std::initializer_list<uint8_t> {2, 0, 0, 0, 1, 0, 1, 0, 'C', 12, 0, 10, 0, 0, 0, 0, 0, 1, 0})
+        header.push_back(b);
+    auto with = [&](std::vector<uint8_t> tail) {
+        std::vector<uint8_t> bytes = header;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    const uint8_t rowsAt = uint8_t(header.size());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> main;
+        std::vector<uint8_t> index;
+    } cases[] = {
+        {"short header", {1, 0, 0}, {}},
+        {"no rows behind the count", header, {}},
+        {"index past the rows", with({5, 0, 0, 0, 0x80 + 14}), {200, 0, 0, 0, 200, 1, 0, 0, 200, 2, 0, 0}},
+        {"row longer than its sub-file", with({0xFF, 0xFF, 0, 0}), {rowsAt, 0, 0, 0, rowsAt, 0, 0, 0, rowsAt, 0, 0, 0}},
+        {"row that does not expand", with({1, 0, 0, 0, 0x00}), {rowsAt, 0, 0, 0, rowsAt, 0, 0, 0, rowsAt, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        StoreDamaged(Path(), key, c.main, c.index);
+        ScriptedServer server(kColumnsResultColumns, OrdersColumns());
+        auto cache = Columns(server, "MYLIB", "ORDERS", "%");
+        EXPECT_EQ(server.calls.size(), 1u) << c.name;
+        EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"})) << c.name;
+    }
+}
+
+TEST_F(CatalogCacheTest, AnotherProcessIsServedFromTheSameCacheFile)
+{
+    const pid_t child = RunInChild([this] {
+        ScriptedServer server(kColumnsResultColumns, OrdersColumns());
+        YColumnsCache cache(SalesConnection(), &server);
+        cache.OpenContainer(Path(), kLimit, kLimit);
+        cache.SetSearchArgs(nullptr, -3, "MYLIB", -3, "ORDERS", -3, "%", -3);
+        return cache.Fill() == 0 && server.calls.size() == 1;
+    });
+    ASSERT_EQ(WaitForChild(child), 0);
+
+    ScriptedServer none(kColumnsResultColumns, {});
+    auto cache = Columns(none, "MYLIB", "ORDERS", "AM%");
+    EXPECT_TRUE(none.calls.empty());
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"AMOUNT"}));
+}
+
+TEST_F(CatalogCacheTest, ContainerThatCannotBeOpenedFailsTheFill)
+{
+    ScriptedServer server(kColumnsResultColumns, {});
+    YColumnsCache cache(SalesConnection(), &server);
+    EXPECT_FALSE(cache.OpenContainer(folder_.File("missing/folder/X32.CCF"), kLimit, kLimit));
+    cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
+    EXPECT_EQ(cache.Fill(), -1);
+    EXPECT_TRUE(server.calls.empty());
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// A catalog server that answers from rows given by the test, the catalog
+// results' column layouts, and a fresh container folder per test.
+#pragma once
+
+#include "ycatalogcache.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cattest {
+
+using Row = std::map<int, std::string>; // column number to text; absent columns are null
+
+// The internal statement's side of a catalog procedure call, scripted.
+class ScriptedServer : public YCatalogServer {
+public:
+    ScriptedServer(int columnCount, std::vector<Row> rows);
+
+    void SetAsync(bool async) override { async_ = async; }
+    int RunProcedure(const std::string& procedure, const Parameters& parameters) override;
+    int ReadReply() override { return 0; }
+    bool ReplyConfirmsCache() const override { return confirms_; }
+    int16_t ResultColumns() override { return int16_t(columns_.size()); }
+    bool DescribeColumn(int16_t column, YCatalogColumn& description) override;
+    int Fetch() override;
+    const YRecord& CurrentRow() const override { return record_; }
+    void CloseCursor() override { next_ = 0; }
+
+    // The value the last call sent under a parameter's position (0-based), or "".
+    std::string SentValue(size_t index) const;
+
+    std::vector<Row> rows;
+    std::vector<Parameters> calls;
+    bool confirms_ = false; // answers with host message 9301
+    int failAtRow = 0;      // the fetch of this row (1-based) fails
+    bool async_ = false;
+
+private:
+    std::vector<YCatalogColumn> columns_;
+    YRecord record_;
+    size_t next_ = 0;
+};
+
+// A columns-result row: owner, table, column, and its system names, token and flags.
+Row ColumnRow(const std::string& owner, const std::string& table, const std::string& column,
+              const std::string& systemColumn = "", const std::string& flags = "", const std::string& token = "");
+// A tables-result row.
+Row TableRow(const std::string& owner, const std::string& table, const std::string& systemTable = "",
+             const std::string& flags = "", const std::string& token = "");
+
+constexpr int kColumnsResultColumns = 37;
+constexpr int kTablesResultColumns = 14;
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+YCatalogConnection SalesConnection();
+
+// The texts of a column of every row a cache fetches from the start.
+std::vector<std::string> FetchAll(YCatalogCache& cache, int16_t column);
+
+} // namespace cattest

@@ -1,0 +1,193 @@
+// The catalog cache's life, its arguments and the fill's states up to the
+// decision whether the stored result is trusted.
+#include "ycatalogcache.h"
+
+#include "ystring.h"
+
+#include <algorithm>
+
+YCatalogCache::YCatalogCache(const YCatalogConnection& connection, YCatalogServer* server, int16_t nameColumn1,
+                             int16_t nameColumn2, int indexSelector)
+    : connection_(connection), server_(server), matchColumn_(nameColumn1), secondMatchColumn_(nameColumn2),
+      nameColumn1_(nameColumn1), nameColumn2_(nameColumn2), indexSelector_(indexSelector)
+{
+}
+
+YCatalogCache::~YCatalogCache()
+{
+    Release();
+}
+
+bool YCatalogCache::OpenContainer(const std::string& path, uint32_t minimum, uint32_t maximum)
+{
+    if (containerOpen_)
+        Release();
+    containerOpen_ = store_.Attach(path, minimum, maximum);
+    return containerOpen_;
+}
+
+void YCatalogCache::SetQualifier(const char* text, int32_t length)
+{
+    qualifier_.Set(text, length);
+}
+
+void YCatalogCache::SetOwnerPattern(const char* text, int32_t length)
+{
+    owner_.Set(text, length);
+}
+
+void YCatalogCache::SetTablePattern(const char* text, int32_t length)
+{
+    table_.Set(text, length);
+}
+
+void YCatalogCache::SetFetchPattern(const std::string& pattern)
+{
+    fetchPattern_ = pattern;
+    patternQuoted_ = !pattern.empty() && pattern.front() == '"';
+}
+
+void YCatalogCache::SetToken(const std::string& token)
+{
+    token_ = token.substr(0, YCatalogHeader::kTokenSize - 1);
+}
+
+bool YCatalogCache::OwnerDependsOnJob() const
+{
+    return !owner_.noValue && (CompareNoCase(owner_.text.c_str(), "*LIBL") == 0
+                               || CompareNoCase(owner_.text.c_str(), "*CURLIB") == 0);
+}
+
+std::string YCatalogCache::KeyPrefix(const char* kind) const
+{
+    const bool letterY = connection_.serverKeyLetter && !connection_.keyLetterOff;
+    return connection_.databaseName + "," + connection_.dataSourceText + (letterY ? ",Y," : ",N,") + kind + ",";
+}
+
+std::string YCatalogCache::KeyPart(const YCatalogArgument& argument)
+{
+    if (argument.noValue)
+        return "NULL";
+    return CompareNoCase(argument.text.c_str(), "NULL") == 0 ? "\\" + argument.text + "\\" : argument.text;
+}
+
+std::string YCatalogCache::JoinColumns(std::initializer_list<int16_t> columns) const
+{
+    std::string joined, text;
+    bool first = true;
+    for (int16_t column : columns) {
+        GetColumnText(column, text);
+        joined += first ? "" : "\t";
+        joined += text;
+        first = false;
+    }
+    return joined;
+}
+
+void YCatalogCache::AddParameter(YCatalogServer::Parameters& parameters, int32_t nameText, const std::string& value)
+{
+    YString name;
+    YLoadString(name, nameText, 256);
+    parameters.emplace_back(name.Text(), value);
+}
+
+int YCatalogCache::SendProcedure(int32_t procedureText, const YCatalogServer::Parameters& parameters)
+{
+    if (!server_)
+        return -1;
+    YString procedure;
+    YLoadString(procedure, procedureText, 256);
+    askedServer_ = true;
+    return server_->RunProcedure(procedure.Text(), parameters) < 0 ? -1 : 0;
+}
+
+int YCatalogCache::Fill()
+{
+    if (!containerOpen_) {
+        discardOnClose_ = true;
+        return -1;
+    }
+    while (fillState_ < 7) {
+        const int result = RunState();
+        if (result == 2)
+            return 2;
+        if (result == -1 || (result != 0 && result != 1 && result != 100)) {
+            discardOnClose_ = true;
+            if (server_)
+                server_->SetAsync(false);
+            return -1;
+        }
+        ++fillState_;
+    }
+    return 0;
+}
+
+int YCatalogCache::RunState()
+{
+    switch (fillState_) {
+    case 0:
+        return CheckCache();
+    case 1:
+        if (refresh_ && server_)
+            server_->SetAsync(async_);
+        return RunQuery();
+    case 2:
+        return ReadReply();
+    case 3:
+        return OpenStore();
+    case 4:
+        return FirstFetch();
+    case 5:
+        return StoreRows();
+    default:
+        if (server_)
+            server_->SetAsync(false);
+        return FinishFill();
+    }
+}
+
+int YCatalogCache::CheckCache()
+{
+    BuildKey();
+    askedServer_ = false;
+    token_.clear();
+    ClearRows();
+    store_.ClearIoError();
+    opened_ = store_.OpenExisting(catalogKey_);
+    refresh_ = true;
+    if (!opened_)
+        return 0;
+    readMode_ = true;
+    YCatalogHeader header;
+    if (!StoredEntryIsSound(header))
+        return 0; // a damaged entry is a miss: fetched again in full
+    rowCount_ = int32_t(header.rowCount);
+    writtenAt_ = header.writtenAt;
+    SetToken(connection_.ignoreToken ? std::string() : header.token);
+    const bool current = int32_t(header.writtenAt - connection_.startTime) >= 0;
+    refresh_ = header.format != kFormatValue || !token_.empty() || connection_.alwaysRefresh || !current;
+    if (header.format != kFormatValue)
+        token_.clear();
+    return 0;
+}
+
+// Reads the header, the descriptions and every index entry and row of the
+// stored result, so that rows read later cannot meet damage.
+bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
+{
+    bool sound = store_.ReadHeader(header) && header.format == kFormatValue && ReadDescriptions()
+                 && header.rowCount <= (store_.Length() - store_.RowsStart()) / 4 && store_.AttachIndexes();
+    std::vector<uint32_t> lists[3];
+    for (unsigned stream = 1; sound && stream <= 3; ++stream)
+        sound = store_.ReadIndex(stream, header.rowCount, lists[stream - 1]);
+    rowCount_ = sound ? int32_t(header.rowCount) : 0;
+    for (int32_t row = 1; sound && row <= rowCount_; ++row)
+        sound = ReadRow(row, 1);
+    for (auto& list : lists)
+        std::sort(list.begin(), list.end());
+    sound = sound && lists[1] == lists[0] && lists[2] == lists[0];
+    ClearRows();
+    store_.ClearIoError();
+    store_.SeekToBegin();
+    return sound;
+}
