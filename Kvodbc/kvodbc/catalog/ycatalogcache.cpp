@@ -128,7 +128,7 @@ int YCatalogCache::RunState()
     case 0:
         return CheckCache();
     case 1:
-        if (refresh_ && server_)
+        if (server_)
             server_->SetAsync(async_);
         return RunQuery();
     case 2:

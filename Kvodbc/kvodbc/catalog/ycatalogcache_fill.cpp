@@ -27,7 +27,8 @@ int YCatalogCache::ReadReply()
 // The server's host message 9301 says the stored rows are still current.
 bool YCatalogCache::ConfirmStoredRows()
 {
-    if (!refresh_ || !opened_ || !server_ || !server_->ReplyConfirmsCache())
+    // Only a token sent for a sound stored result can be confirmed.
+    if (!refresh_ || !opened_ || token_.empty() || !server_ || !server_->ReplyConfirmsCache())
         return false;
     refresh_ = false;
     writtenAt_ = Now();

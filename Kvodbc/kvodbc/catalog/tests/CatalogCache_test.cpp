@@ -245,6 +245,11 @@ TEST_F(CatalogCacheTest, DamagedStoredResultIsAMissAndFetchedAgain)
         return bytes;
     };
     const uint8_t rowsAt = uint8_t(header.size());
+    // One sound row of one empty text, three times over.
+    const std::vector<uint8_t> soundRows = {1, 0, 0, 0, 0x40 + 14, 1, 0, 0, 0, 0x40 + 14, 1, 0, 0, 0, 0x40 + 14};
+    const std::vector<uint8_t> soundIndex = {rowsAt, 0, 0, 0, uint8_t(rowsAt + 5), 0, 0, 0, uint8_t(rowsAt + 10), 0, 0, 0};
+    std::vector<uint8_t> otherFormat = with(soundRows);
+    otherFormat[72] = 3;
     const struct {
         const char* name;
         std::vector<uint8_t> main;
@@ -255,6 +260,7 @@ TEST_F(CatalogCacheTest, DamagedStoredResultIsAMissAndFetchedAgain)
         {"index past the rows", with({5, 0, 0, 0, 0x80 + 14}), {200, 0, 0, 0, 200, 1, 0, 0, 200, 2, 0, 0}},
         {"row longer than its sub-file", with({0xFF, 0xFF, 0, 0}), {rowsAt, 0, 0, 0, rowsAt, 0, 0, 0, rowsAt, 0, 0, 0}},
         {"row that does not expand", with({1, 0, 0, 0, 0x00}), {rowsAt, 0, 0, 0, rowsAt, 0, 0, 0, rowsAt, 0, 0, 0}},
+        {"format other than 2", otherFormat, soundIndex},
     };
     for (const auto& c : cases) {
         StoreDamaged(Path(), key, c.main, c.index);
@@ -263,6 +269,12 @@ TEST_F(CatalogCacheTest, DamagedStoredResultIsAMissAndFetchedAgain)
         EXPECT_EQ(server.calls.size(), 1u) << c.name;
         EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"})) << c.name;
     }
+    // The same bytes, sound, are trusted as they stand.
+    StoreDamaged(Path(), key, with(soundRows), soundIndex);
+    ScriptedServer none(kColumnsResultColumns, {});
+    auto cache = Columns(none, "MYLIB", "ORDERS", "%");
+    EXPECT_TRUE(none.calls.empty());
+    EXPECT_EQ(FetchAll(*cache, 1), std::vector<std::string>({"", "", ""}));
 }
 
 TEST_F(CatalogCacheTest, AnotherProcessIsServedFromTheSameCacheFile)

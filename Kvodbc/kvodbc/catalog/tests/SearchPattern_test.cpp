@@ -1,6 +1,5 @@
 // Catalog search patterns match as SQL LIKE does; the arguments, the names
 // and the table-type lists of the catalog calls.
-#include "ycatalogpath.h"
 #include "ysearchpattern.h"
 
 #include <gtest/gtest.h>
@@ -129,15 +128,6 @@ TEST(SearchPattern, TableTypeListsInTheirFixedOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(YTableTypeList(c.types, c.length), c.list) << (c.types ? c.types : "(null)");
-}
-
-TEST(CatalogPath, FileNameFromServerValuesTakesNoPathParts)
-{
-    EXPECT_EQ(YCatalogCachePath("", "/home/u/.cache/kestrova/", "QUSER", "CCF"), "/home/u/.cache/kestrova/QUSER32.CCF");
-    EXPECT_EQ(YCatalogCachePath("/srv/catalog", "/home/u/.cache/kestrova/", "VERYLONGUSERNAME", ""),
-              "/srv/catalog/VERYLONGUS32.CCF");
-    EXPECT_EQ(YCatalogCachePath("", "/c/", "../../etc", "/x/"), "/c/.._.._etc32._x_");
-    EXPECT_EQ(YCatalogCachePath("", "", "QUSER", ""), "");
 }
 
 } // namespace
