@@ -64,7 +64,7 @@ std::string YCatalogCache::KeyPrefix(const char* kind) const
     return connection_.databaseName + "," + connection_.dataSourceText + (letterY ? ",Y," : ",N,") + kind + ",";
 }
 
-std::string YCatalogCache::KeyPart(const YCatalogArgument& argument)
+std::string YCatalogCache::KeyPart(const YSearchArgument& argument)
 {
     if (argument.noValue)
         return "NULL";

@@ -74,7 +74,7 @@ protected:
     // The key's common start: database, data source, key letter and the result kind.
     std::string KeyPrefix(const char* kind) const;
     // An argument as the key writes it: NULL when absent; a value spelled NULL keeps its backslashes.
-    static std::string KeyPart(const YCatalogArgument& argument);
+    static std::string KeyPart(const YSearchArgument& argument);
     // Columns' texts joined by tabs.
     std::string JoinColumns(std::initializer_list<int16_t> columns) const;
     // Sends the procedure whose name has text id procedureText with the parameters.
@@ -86,7 +86,7 @@ protected:
 
     YCatalogConnection connection_;
     YCatalogServer* server_;
-    YCatalogArgument qualifier_, owner_, table_;
+    YSearchArgument qualifier_, owner_, table_;
     std::string catalogKey_;
     std::string fetchPattern_;
     bool patternQuoted_ = false;
@@ -170,7 +170,7 @@ protected:
     void IndexKey(std::string& key) const override;
 
 private:
-    YCatalogArgument column_;
+    YSearchArgument column_;
 };
 
 // SQLTables from the cache: the listing of qualifiers, owners, table types or tables.

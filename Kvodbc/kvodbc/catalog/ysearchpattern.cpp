@@ -143,7 +143,7 @@ bool MatchCatalogName(const char* quotedForm, const char* plainForm, const char*
     return result == 0;
 }
 
-void YCatalogArgument::Set(const char* argument, int32_t length)
+void YSearchArgument::Set(const char* argument, int32_t length)
 {
     text.clear();
     noValue = true;

@@ -31,7 +31,7 @@ int CompareNoCase(const char* a, const char* b);
 // pointer, length -1 (SQL_NULL_DATA) or the bare text NULL in any case;
 // length -3 (SQL_NTS) for a terminated text. A name written with backslash
 // delimiters (\NULL\) is always a value, so an object named NULL can be searched for.
-struct YCatalogArgument {
+struct YSearchArgument {
     std::string text;
     bool noValue = true;
 

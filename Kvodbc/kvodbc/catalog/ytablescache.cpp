@@ -47,7 +47,7 @@ void YTablesCache::BuildKey()
     if (qualifierGiven && owner_.Empty() && table_.Empty()) {
         matchColumn_ = 1, secondMatchColumn_ = -1;
         if (qualifier_.noValue)
-            qualifier_ = YCatalogArgument {"%", false};
+            qualifier_ = YSearchArgument {"%", false};
         SetFetchPattern(qualifier_.text);
         types_.clear();
     } else if (qualifier_.Empty() && ownerGiven && table_.Empty()) {

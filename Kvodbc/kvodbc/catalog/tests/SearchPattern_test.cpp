@@ -83,7 +83,7 @@ TEST(SearchPattern, ArgumentsWithoutValueAndDelimitedNames)
         {"", -3, false, ""},
     };
     for (const Case& c : cases) {
-        YCatalogArgument argument;
+        YSearchArgument argument;
         argument.Set(c.text, c.length);
         EXPECT_EQ(argument.noValue, c.noValue) << (c.text ? c.text : "(null)");
         EXPECT_EQ(argument.text, c.stored) << (c.text ? c.text : "(null)");
