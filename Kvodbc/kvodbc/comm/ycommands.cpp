@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 Y_DEFINE_CLASS(YCmdPrepare, "YCmdObject", 306)
 Y_DEFINE_CLASS(YCmdOpenCsr, "YCmdObject", 307)
@@ -219,7 +218,13 @@ YCmdStoredProc::~YCmdStoredProc()
 
 bool YCmdStoredProc::AddParameter(const char* name, const char* value)
 {
-    auto* parameter = new YSProcParm(value, name);
+    return Keep(new YSProcParm(value, name));
+}
+
+bool YCmdStoredProc::AddNullParameter(const char* name) { return Keep(YSProcParm::Null(name)); }
+
+bool YCmdStoredProc::Keep(YSProcParm* parameter)
+{
     if (!parameters_.Add(parameter)) {
         delete parameter;
         return false;
@@ -242,13 +247,11 @@ void YCmdStoredProc::Execute(YLog* log)
     body.Text(procedure);
     body.U16(hasOption_ ? 1 : option_);
     body.U16(parameters_.Count());
-    std::string nullText = DriverText(12);
     for (int16_t i = parameters_.LowerBound(); i < parameters_.LowerBound() + parameters_.Count(); ++i) {
         const auto* p = static_cast<const YSProcParm*>(parameters_.At(i));
         body.Text(p->Name());
-        bool isNull = strcasecmp(p->Value().Text(), nullText.c_str()) == 0;
-        body.U16(isNull ? 0xFFFF : 0);
-        if (isNull)
+        body.U16(p->IsNull() ? 0xFFFF : 0);
+        if (p->IsNull())
             body.U16(0);
         else
             body.Text(p->Value());

@@ -138,8 +138,10 @@ public:
     Y_DECLARE_CLASS();
     void Execute(YLog* log) override;
 
+    // Values are texts as they stand; null only through AddNullParameter.
     bool AddParameter(const char* name, const char* value);
     bool AddParameter(const YString& name, const YString& value);
+    bool AddNullParameter(const char* name);
     uint16_t ParameterCount() const { return parameters_.Count(); }
 
     YString database;
@@ -153,6 +155,8 @@ protected:
     uint16_t option_ = 0;
 
 private:
+    bool Keep(YSProcParm* parameter);
+
     YList parameters_;
 };
 

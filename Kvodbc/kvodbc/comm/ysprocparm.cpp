@@ -6,10 +6,17 @@ YSProcParm::YSProcParm(const char* value, const char* name) : value_(value ? val
 
 YSProcParm::YSProcParm(const YString& value, const YString& name) : value_(value), name_(name) {}
 
+YSProcParm* YSProcParm::Null(const char* name)
+{
+    auto* parameter = new YSProcParm("", name);
+    parameter->null_ = true;
+    return parameter;
+}
+
 bool YSProcParm::isEqual(const YObject& other) const
 {
     if (other.ClassNumber() != 316)
         return false;
     const auto& o = static_cast<const YSProcParm&>(other);
-    return value_.isEqual(o.value_) && name_.isEqual(o.name_);
+    return null_ == o.null_ && value_.isEqual(o.value_) && name_.isEqual(o.name_);
 }

@@ -1,4 +1,5 @@
-// YSProcParm: one named parameter of a stored-procedure request.
+// YSProcParm: one named parameter of a stored-procedure request. A null
+// value is marked as such: no text, "NULL" included, ever reads as null.
 #pragma once
 
 #include "ystring.h"
@@ -7,6 +8,8 @@ class YSProcParm : public YObject {
 public:
     YSProcParm(const char* value, const char* name);
     YSProcParm(const YString& value, const YString& name);
+    // A null value of that name.
+    static YSProcParm* Null(const char* name);
     Y_DECLARE_CLASS();
     bool isEqual(const YObject& other) const override;
 
@@ -14,8 +17,10 @@ public:
     const YString& Name() const { return name_; }
     int32_t ValueLength() const { return value_.Length(); }
     int32_t NameLength() const { return name_.Length(); }
+    bool IsNull() const { return null_; }
 
 private:
     YString value_;
     YString name_;
+    bool null_ = false;
 };

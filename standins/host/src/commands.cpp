@@ -7,7 +7,7 @@ CommandHandler findCommand(uint16_t kind)
 {
     switch (kind) {
     case kCmdPrepare:
-    case kCmdPrepareQuery: return prepareStatement;
+    case kCmdPrepareQuery: return countedPrepare;
     case kCmdSetDescriptor: return setDescriptor;
     case kCmdFetch:
     case kCmdFetchBlock: return fetchRows;

@@ -60,6 +60,9 @@ Column describeColumn(sqlite3_stmt* stmt, int i);
 // A row of an SQLite statement's current result row.
 Row statementRow(sqlite3_stmt* stmt, size_t columns);
 
+// A prepare counted for SP_PREPARE_COUNT (statement_stats.cpp).
+void countedPrepare(Job& job, Request& request, ReplyMessage& reply);
+
 // The parse-tree exchange (parse_exchange.cpp).
 void parseTreeRequest(Job& job, Request& request, ReplyMessage& reply);
 

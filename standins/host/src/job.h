@@ -100,6 +100,8 @@ public:
     std::map<std::string, ServerValue> values;
     std::map<int16_t, ServerStatement> statements;
     ParseExchange parseExchange;
+    // Prepares that carried a statement text (SP_PREPARE_COUNT).
+    uint32_t preparedTexts = 0;
 
     // The job's SQLite connection: the default collection's library as its
     // main database (unqualified names), every library attached by name.

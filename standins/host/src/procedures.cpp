@@ -21,6 +21,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
     // The host's own demo of the parse-tree exchange.
     if (upperName == "SP_PARSE_SQL")
         return parseSqlDemo;
+    if (upperName == "SP_PREPARE_COUNT")
+        return prepareCount;
     return findDemoProcedure(upperName);
 }
 

@@ -32,6 +32,9 @@ void listLibraries(Job& job, const ProcedureCall& call, uint32_t request, ReplyM
 // SP_PARSE_SQL: hands its parameters to the client to parse (parse_exchange.cpp).
 void parseSqlDemo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
+// SP_PREPARE_COUNT: the job's prepares that carried a text (statement_stats.cpp).
+void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
 // The demo procedures over library KVDEMO (demo_procedures.cpp); null when
 // the name is not one of them.
 ProcedureHandler findDemoProcedure(const std::string& upperName);

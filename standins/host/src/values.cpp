@@ -237,6 +237,21 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
     }
 }
 
+namespace {
+
+// A binary integer of any width up to 8 bytes, most significant byte first.
+int64_t signedBigEndian(const std::vector<uint8_t>& b)
+{
+    if (b.empty() || b.size() > 8)
+        return 0;
+    uint64_t v = (b[0] & 0x80) ? ~uint64_t(0) : 0;
+    for (uint8_t byte : b)
+        v = v << 8 | byte;
+    return static_cast<int64_t>(v);
+}
+
+} // namespace
+
 bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText& text, Value& out)
 {
     size_t n = c.fixedSize();
@@ -282,6 +297,9 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     case kTime:
     case kTimestamp:
         out = sqliteTimestamp(trimRight(text.toPc(b)));
+        return true;
+    case kUntypedInteger:
+        out = signedBigEndian(b);
         return true;
     default:
         if (c.ccsid == 65535)

@@ -15,6 +15,9 @@ namespace kvhost {
 
 // DB2 descriptor-area type codes (the odd code is the nullable form).
 enum HostSqlType : uint16_t {
+    // A client's one-byte integers (BIT, TINYINT) have no code of their own:
+    // they come as binary integers of the entry's length.
+    kUntypedInteger = 0,
     kDate = 384,
     kTime = 388,
     kTimestamp = 392,

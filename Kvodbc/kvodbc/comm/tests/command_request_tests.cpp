@@ -207,17 +207,19 @@ TEST(CommandRequests, StoredProcedureParameters)
             auto c = std::make_unique<YCmdStoredProc>(&env, &comm);
             c->collection.Assign("L");
             c->procedure.Assign("P");
-            c->AddParameter("X", "null");
+            c->AddNullParameter("X");
             c->AddParameter("Y", "1");
+            c->AddParameter("Z", "null");  // a text, never SQL null
             return Deferred(std::move(c));
         },
         &n);
     std::vector<uint8_t> body = Bytes({0x00, 0x00,                          // database
                                        0x00, 0x01, 0xD3,                    // collection
                                        0x00, 0x01, 0xD7,                    // procedure
-                                       0x00, 0x01, 0x00, 0x02,              // 1, two parameters
+                                       0x00, 0x01, 0x00, 0x03,              // 1, three parameters
                                        0x00, 0x01, 0xE7, 0xFF, 0xFF, 0x00, 0x00,
-                                       0x00, 0x01, 0xE8, 0x00, 0x00, 0x00, 0x01, 0xF1});
+                                       0x00, 0x01, 0xE8, 0x00, 0x00, 0x00, 0x01, 0xF1,
+                                       0x00, 0x01, 0xE9, 0x00, 0x00, 0x00, 0x04, 0x95, 0xA4, 0x93, 0x93});
     EXPECT_EQ(call, Join(Header(static_cast<uint16_t>(8 + body.size()), 12, n), body));
 
     std::vector<uint8_t> ext = Capture(
