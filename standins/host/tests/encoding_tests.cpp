@@ -147,3 +147,21 @@ TEST(HostEncoding, AnItemWhoseLengthsWouldBeCutBecomesTheHostsError)
         EXPECT_EQ(onlySqlcode(rows), -101) << block;
     }
 }
+
+TEST(HostEncoding, UntypedIntegersOfTheClientReadAsSignedBinary)
+{
+    HostText text(37);
+    Column tiny;
+    tiny.type = kUntypedInteger | 1;
+    tiny.length = 1;
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int64_t value;
+    } cases[] = {{{0x7F}, 127}, {{0xFF}, -1}, {{0x80}, -128}, {{0x00}, 0}};
+    for (const Case& c : cases) {
+        WireReader r(c.bytes.data(), c.bytes.size());
+        Value v;
+        ASSERT_TRUE(readValue(r, tiny, false, text, v));
+        EXPECT_EQ(std::get<int64_t>(v), c.value);
+    }
+}
