@@ -156,6 +156,8 @@ void YConnect::RemoveStatement(YStmt* statement)
         statements_.RemoveAt(i);
     if (internal_ == statement)
         internal_ = nullptr;
+    // The host's statements end with the link; nothing is sent for them.
+    statementCache.Flush(env_, nullptr, nullptr, nullptr);
 }
 
 void YConnect::ReleaseStatements()
@@ -180,6 +182,7 @@ int16_t YConnect::AllocateStatementNumber(int kind)
         bool used = false;
         for (int16_t i = statements_.LowerBound(); i < statements_.LowerBound() + statements_.Count(); ++i)
             used = used || static_cast<YStmt*>(statements_.At(i))->serverNumber == candidate;
+        used = used || statementCache.Contains(candidate);
         if (!used)
             return candidate;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ycollection.h"
+#include "ystmtcache.h"
 #include "ystring.h"
 
 #include <cstdint>
@@ -143,6 +144,8 @@ public:
     YStmt* InternalStatement() const { return internal_; }
 
     YConnectSettings settings;
+    // Statements prepared on the host, reused by any statement of the connection.
+    YStmtCache statementCache;
     uint32_t state = 0;
     time_t lastActivity;
     bool serverSwitch235 = false;

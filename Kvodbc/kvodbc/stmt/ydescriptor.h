@@ -46,6 +46,7 @@ public:
     // One entry per field of the record, numbered from 1; false (message
     // 2096 for the caller) when an entry cannot be made.
     bool Fill(const YRecord& record);
+    void SetXlate(YXlate* xlate) { xlate_ = xlate; }
     void Clear();
     uint16_t Count() const { return static_cast<uint16_t>(entries_.size()); }
     const YDulFldDA& Entry(uint16_t index) const { return *entries_[index]; }

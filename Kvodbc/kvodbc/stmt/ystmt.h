@@ -17,6 +17,7 @@ class YCmdObject;
 class YCmdResults;
 class YComm;
 class YConnect;
+class YDescriptorArea;
 class YEnv;
 class YLog;
 
@@ -143,6 +144,18 @@ public:
     void FreeCacheEntry();
     // Gives up this statement's cache entry and flushes the connection's cache.
     void FlushStatementCache();
+    // Whether a statement of this kind may be held in the statement cache.
+    bool MayBeCached(int16_t statementKind) const;
+    // The descriptor area of the parameter record in use; null: no parameters.
+    const YDescriptorArea* ParameterArea();
+    // The parameter rows of an execute request; null: no parameters.
+    YRecord* ParameterRows();
+    // A literal taken out of the statement becomes a parameter of its kind
+    // (at most 80); false when none was added.
+    bool AddLiteralParameter(int16_t literalKind, const char* literal);
+    // The kept literal texts into their parameter fields (cached statements).
+    SQLRETURN FillLiteralParameters();
+    void DropLiteralTexts();
 
     YEnv* GetEnv() const { return env_; }
     YConnect* GetConnect() const { return connection_; }
@@ -194,8 +207,18 @@ public:
     YString defaultCollection;
 
 private:
+    // Parameters (ystmt_params.cpp).
+    SQLRETURN LoadParametersFrom(uint16_t first);
+    SQLRETURN FinishParameters();
+    void LogParameterValues(const YRecord& record, uint16_t count);
+    SQLRETURN RunAfterDataAtExecution();
+    int16_t PresentCommitLevel() const;
+
     YEnv* env_;
     YConnect* connection_;
     std::vector<int32_t> serverCodes_;
     SqlPsr parser_;
+    // The marker count and the function of the conversion under way.
+    uint16_t convertCount_ = 0;
+    uint8_t convertFunction_ = 0;
 };

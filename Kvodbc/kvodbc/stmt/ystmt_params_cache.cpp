@@ -1,20 +1,163 @@
-// The statement's side of the connection's statement cache. Until the cache
-// holds statements, none is ever found or registered in it.
+// The statement's side of the connection's statement cache (look-up before a
+// prepare, registration after it, giving entries back, flushing after
+// catalog changes) and the literals taken out of a statement, which travel
+// as parameters of a cached statement.
 #include "ystmt.h"
 
-bool YStmt::FindInCache(bool)
+#include "yconnect.h"
+#include "yenv.h"
+#include "ylog.h"
+#include "yparamdata.h"
+#include "ystmtcache.h"
+
+#include <string>
+
+namespace {
+
+constexpr size_t kMaxLiterals = 80;
+
+bool IsCachedQueryKind(int16_t kind) { return kind == -35 || kind == -50; }
+bool IsCachedOtherKind(int16_t kind) { return kind == -53 || kind == -46 || kind == -31 || kind == -20; }
+
+// The cache is keyed by the connection's option bit as it was at prepare.
+int32_t OptionBit(const YConnect& c) { return (c.settings.flags & YConnect::kBlockInsert) ? 1 : 0; }
+
+YStmtCache& CacheOf(YConnect& c)
 {
-    return false;
+    c.statementCache.SetLimits(c.settings.queryCacheLimit, c.settings.updateCacheLimit);
+    return c.statementCache;
 }
 
-void YStmt::RegisterInCache(bool) {}
+} // namespace
+
+int16_t YStmt::PresentCommitLevel() const
+{
+    if (!connection_)
+        return 0;
+    const YConnectSettings& s = connection_->settings;
+    if (s.commitmentLevel >= 0)
+        return static_cast<int16_t>(s.commitmentLevel + 1);
+    if (s.commitMode == 0)
+        return 1;
+    if (s.commitMode == 2)
+        return 0;
+    return (s.flags & YConnect::kAutoCommit) ? 0 : 1;
+}
+
+bool YStmt::MayBeCached(int16_t statementKind) const
+{
+    if (!connection_ || NumParams() > 0 || parameters.HasBindings())
+        return false;
+    const YConnectSettings& s = connection_->settings;
+    if (IsCachedQueryKind(statementKind))
+        return s.queryCacheLimit > 0;
+    return IsCachedOtherKind(statementKind) && s.updateCacheLimit > 0;
+}
+
+bool YStmt::FindInCache(bool cacheable)
+{
+    state &= ~kDescriptorOnServer;
+    if (!cacheable || !connection_)
+        return false;
+    int16_t level = PresentCommitLevel();
+    YStmtCacheHit hit;
+    if (!CacheOf(*connection_).Lookup(text, OptionBit(*connection_), level, hit))
+        return false;
+    CloseCursor();
+    ReleaseServerStatement();
+    serverNumber = hit.number;
+    describedParameters = hit.parameters;
+    currentResult = hit.result;
+    state |= kPrepared | (hit.parameters ? kDescriptorOnServer : 0) | (hit.result ? kResultDescribed : 0);
+    options |= kInStatementCache;
+    commitLevelAtPrepare = level;
+    FillLiteralParameters();
+    return true;
+}
+
+void YStmt::RegisterInCache(bool cacheable)
+{
+    bool registered = false;
+    if (cacheable && connection_ && (state & kPrepared) && !(options & kInStatementCache)) {
+        int16_t evicted = 0;
+        registered = CacheOf(*connection_).Add(text, serverNumber, describedParameters, currentResult,
+                                               OptionBit(*connection_), commitLevelAtPrepare, &evicted);
+        if (evicted != 0)
+            YSendStatementRelease(env_, Conversation(), connection_->Translator(), Log(), evicted, true);
+    }
+    if (registered) {
+        options |= kInStatementCache;
+        if (describedParameters)
+            state |= kDescriptorOnServer;
+        FillLiteralParameters();
+    } else if (!(options & kInStatementCache)) {
+        DropLiteralTexts();
+    }
+}
 
 void YStmt::FreeCacheEntry()
 {
+    if (connection_ && (options & kInStatementCache))
+        connection_->statementCache.Release(serverNumber);
     options &= ~kInStatementCache;
 }
 
 void YStmt::FlushStatementCache()
 {
-    options &= ~kInStatementCache;
+    if (!connection_)
+        return;
+    if (options & kInStatementCache) {
+        // The flush releases this statement's server statement with the rest.
+        FreeCacheEntry();
+        serverNumber = 0;
+        state &= ~kPrepared;
+    }
+    connection_->statementCache.Flush(env_, Conversation(), connection_->Translator(), Log());
+}
+
+// --- Literal parameters ------------------------------------------------------------
+
+bool YStmt::AddLiteralParameter(int16_t literalKind, const char* literal)
+{
+    if (literalTexts.size() >= kMaxLiterals)
+        return false;
+    YField* field = YMakeLiteralField(literalKind, literal, connection_ ? connection_->Translator() : nullptr);
+    if (!field)
+        return false;
+    if (parameterRecord.SetField(field) == 0) {
+        delete field;
+        return false;
+    }
+    literalTexts.push_back(new YString(literal ? literal : ""));
+    return true;
+}
+
+void YStmt::DropLiteralTexts()
+{
+    for (YString* literal : literalTexts)
+        delete literal;
+    literalTexts.clear();
+}
+
+SQLRETURN YStmt::FillLiteralParameters()
+{
+    YRecord& record = ParameterRecordInUse();
+    bool described = (state & kDescriptorOnServer) != 0;
+    int32_t failure = 0;
+    std::string line = "(";
+    for (size_t i = 0; i < literalTexts.size(); ++i) {
+        YField* field = record.Field(static_cast<int16_t>(i + 1));
+        if (!field)
+            continue;
+        int32_t message = YAssignLiteral(*field, literalTexts[i]->Text(), described);
+        if (message != 0 && failure == 0)
+            failure = message;
+        line += (i > 0 ? "," : "") + std::string(literalTexts[i]->Text());
+    }
+    if (!literalTexts.empty() && connection_ && connection_->settings.logLevel > 3)
+        YLogMessage(Log(), "00000", 0, 1, 1, (line + ")").c_str(), this, 1, true);
+    if (failure == 0)
+        return SQL_SUCCESS;
+    env_->PostError(failure, 1, false, 0, Log(), 0);
+    return SQL_ERROR;
 }

@@ -1,0 +1,220 @@
+// Parameters through unixODBC's Driver Manager against the host stand-in:
+// bound values of every C type, data supplied at execution, stored
+// procedures and the connection's statement cache.
+#include "stmt_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace stmttest;
+
+namespace {
+
+SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+// Every row of a query, each column read as text ("<null>" for null). The
+// statement is dropped after, which gives its cached server statement back.
+std::vector<std::vector<std::string>> Rows(Session& session, const std::string& query)
+{
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &s);
+    std::vector<std::vector<std::string>> rows;
+    SQLRETURN rc = SQLExecDirect(s, Sql(query), SQL_NTS);
+    EXPECT_TRUE(SQL_SUCCEEDED(rc)) << query << Describe(session.StatementDiagnostics(s));
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(s, &columns);
+    while (SQL_SUCCEEDED(SQLFetch(s))) {
+        std::vector<std::string> row;
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
+            char text[4096] = {};
+            SQLLEN length = 0;
+            SQLGetData(s, c, SQL_C_CHAR, text, sizeof text, &length);
+            row.push_back(length == SQL_NULL_DATA ? "<null>" : text);
+        }
+        rows.push_back(row);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    return rows;
+}
+
+std::string Single(Session& session, const std::string& query)
+{
+    auto rows = Rows(session, query);
+    return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<not one value>";
+}
+
+int PrepareCount(Session& session) { return std::atoi(Single(session, "{CALL SP_PREPARE_COUNT}").c_str()); }
+
+} // namespace
+
+TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARINS");
+    session.RunOnce("CREATE TABLE " + lib + ".T (N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2))");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    SQLINTEGER n = 0;
+    char name[301] = {};
+    char price[20] = {};
+    SQLLEN nameLength = SQL_NTS, priceLength = SQL_NTS, nLength = 0;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &n, 0, &nLength);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 300, 0, name, sizeof name, &nameLength);
+    SQLBindParameter(s, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 9, 2, price, sizeof price, &priceLength);
+
+    struct Row {
+        SQLINTEGER n;
+        std::string name;
+        bool nameNull;
+        const char* price;
+    };
+    const std::string longName(300, 'x');
+    for (const Row& r : {Row{1, "NULL", false, "12.50"}, Row{2, "", true, "-3.25"}, Row{3, longName, false, "0"}}) {
+        n = r.n;
+        std::strcpy(name, r.name.c_str());
+        nameLength = r.nameNull ? SQL_NULL_DATA : SQL_NTS;
+        std::strcpy(price, r.price);
+        EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << r.n << Describe(session.StatementDiagnostics(s));
+    }
+    auto rows = Rows(session, "SELECT N, NAME, PRICE FROM " + lib + ".T ORDER BY N");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "NULL", "12.50"}));  // the text, not SQL null
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "<null>", "-3.25"}));
+    EXPECT_EQ(rows[2][1], longName);
+}
+
+TEST(Parameters, BindingRefusals)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    SQLINTEGER v = 0;
+    SQLLEN length = 0;
+    struct Case {
+        const char* name;
+        SQLUSMALLINT number;
+        SQLSMALLINT parameterType, sqlType;
+        SQLULEN precision;
+        SQLSMALLINT scale;
+        const char* state;  // empty: accepted
+    };
+    for (const Case& c : {Case{"number 400", 400, SQL_PARAM_INPUT, SQL_INTEGER, 10, 0, ""},
+                          Case{"number 401", 401, SQL_PARAM_INPUT, SQL_INTEGER, 10, 0, "S1093"},
+                          Case{"output", 1, SQL_PARAM_OUTPUT, SQL_INTEGER, 10, 0, "S1105"},
+                          Case{"input and output", 1, SQL_PARAM_INPUT_OUTPUT, SQL_INTEGER, 10, 0, "S1105"},
+                          Case{"decimal of 31", 1, SQL_PARAM_INPUT, SQL_DECIMAL, 31, 2, ""},
+                          Case{"decimal of 32", 1, SQL_PARAM_INPUT, SQL_DECIMAL, 32, 2, "S1009"},
+                          Case{"negative scale", 1, SQL_PARAM_INPUT, SQL_NUMERIC, 9, -1, "S1094"},
+                          Case{"varchar of 50000", 1, SQL_PARAM_INPUT, SQL_VARCHAR, 50000, 0, ""}}) {
+        SQLRETURN rc = SQLBindParameter(s, c.number, c.parameterType, SQL_C_LONG, c.sqlType, c.precision, c.scale,
+                                        &v, 0, &length);
+        auto diagnostics = session.StatementDiagnostics(s);
+        if (*c.state == 0) {
+            EXPECT_EQ(rc, SQL_SUCCESS) << c.name << Describe(diagnostics);
+        } else {
+            EXPECT_EQ(rc, SQL_ERROR) << c.name;
+            EXPECT_TRUE(HasState(diagnostics, c.state)) << c.name << Describe(diagnostics);
+        }
+    }
+}
+
+TEST(Parameters, AMarkerWithoutABoundValueIsAnError)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARUNB");
+    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER, B INTEGER)");
+    SQLHSTMT s = session.NewStatement();
+    SQLINTEGER a = 1;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
+    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?)"), SQL_NTS), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "07001")) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + lib + ".T"), "0");
+}
+
+TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARDAE");
+    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER, B VARCHAR(2000), C INTEGER)");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER a = 7, c = 9;
+    char marker[] = "second";
+    SQLLEN atExec = SQL_DATA_AT_EXEC;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 2000, 0, marker, 0, &atExec);
+    SQLBindParameter(s, 3, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &c, 0, nullptr);
+
+    EXPECT_EQ(SQLPutData(s, Sql("early"), SQL_NTS), SQL_ERROR) << "no data is asked for yet";
+    ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA) << Describe(session.StatementDiagnostics(s));
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
+    EXPECT_EQ(token, static_cast<SQLPOINTER>(marker));
+    const std::string piece(900, 'p');
+    EXPECT_EQ(SQLPutData(s, Sql(piece), SQL_NTS), SQL_SUCCESS);
+    EXPECT_EQ(SQLPutData(s, Sql("-tail"), 5), SQL_SUCCESS);
+    EXPECT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+
+    auto rows = Rows(session, "SELECT A, B, C FROM " + lib + ".T");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"7", piece + "-tail", "9"}));
+}
+
+TEST(StoredProcedures, OutputValueComesBackAsTheResultRow)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    SQLINTEGER customer = 1;
+    char unused[8] = "";
+    SQLLEN unusedLength = SQL_NULL_DATA;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &customer, 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 11, 2, unused, sizeof unused, &unusedLength);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL KVDEMO.ORDER_TOTAL(?, ?)}"), SQL_NTS)))
+        << Describe(session.StatementDiagnostics(s));
+    ASSERT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    char total[32] = {};
+    SQLLEN length = 0;
+    ASSERT_EQ(SQLGetData(s, 1, SQL_C_CHAR, total, sizeof total, &length), SQL_SUCCESS);
+    std::string expected = Single(session, "SELECT CAST(COALESCE(SUM(O.QUANTITY * I.PRICE), 0) AS DECIMAL(11,2)) "
+                                           "FROM KVDEMO.ORDERS O JOIN KVDEMO.ITEMS I ON I.ITEMNO = O.ITEMNO "
+                                           "WHERE O.CUSTNO = 1");
+    EXPECT_EQ(std::string(total), expected);
+    EXPECT_EQ(SQLFetch(s), SQL_NO_DATA_FOUND);
+}
+
+TEST(StoredProcedures, ResultSetAndWrongArguments)
+{
+    Session session;
+    auto orders = Rows(session, "{CALL KVDEMO.CUSTOMER_ORDERS(1)}");
+    EXPECT_EQ(orders, Rows(session, "SELECT ORDERNO, ITEMNO, QUANTITY, ORDERDATE FROM KVDEMO.ORDERS WHERE CUSTNO = 1 "
+                                    "ORDER BY ORDERNO"));
+    EXPECT_FALSE(orders.empty());
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_EQ(session.RunOnce("{CALL KVDEMO.CUSTOMER_ORDERS(1, 2)}", &diagnostics), SQL_ERROR);
+    EXPECT_TRUE(HasState(diagnostics, "42884")) << Describe(diagnostics);
+}
+
+TEST(StatementCache, TheSameQueryRunsAgainWithoutANewPrepareUntilACatalogChange)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARCAC");
+    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER)");
+    const std::string query = "SELECT A FROM " + lib + ".T";
+    int before = PrepareCount(session);
+    Rows(session, query);
+    Rows(session, query);
+    Rows(session, query);
+    EXPECT_EQ(PrepareCount(session), before + 1);
+
+    // Another text is another prepare; a CREATE empties the cache.
+    Rows(session, query + " WHERE A > 0");
+    EXPECT_EQ(PrepareCount(session), before + 2);
+    session.RunOnce("CREATE TABLE " + lib + ".U (B INTEGER)");
+    int afterCreate = PrepareCount(session);
+    Rows(session, query);
+    EXPECT_EQ(PrepareCount(session), afterCreate + 1);
+}

@@ -1,0 +1,189 @@
+// The statement's parameters: SQLBindParameter, the conversion of bound
+// values into the record the host requests carry, its descriptor area and
+// value row, and data supplied at execution through SQLParamData and
+// SQLPutData.
+#include "ystmt.h"
+
+#include "sqlnodes.h"
+#include "yconnect.h"
+#include "yenv.h"
+#include "ylog.h"
+
+#include <sqlext.h>
+#include <string>
+
+namespace {
+
+// Values too long for one row of a request.
+constexpr int32_t kRowTooLong = 2034;
+
+SQLRETURN Fail(YStmt& statement, int32_t message)
+{
+    statement.Env()->PostError(message, 1, false, 0, statement.Log(), 0);
+    return SQL_ERROR;
+}
+
+bool IsCall(int16_t kind) { return kind == sqlnode::StmtCall || kind == sqlnode::StmtCallReturn; }
+
+} // namespace
+
+SQLRETURN YStmt::BindParameter(uint16_t number, int16_t parameterType, int16_t cType, int16_t sqlType,
+                               SQLULEN precision, int16_t scale, SQLPOINTER value, SQLLEN* lengths)
+{
+    YXlate* xlate = connection_ ? connection_->Translator() : nullptr;
+    int32_t message = parameters.Bind(number, parameterType, cType, sqlType, precision, scale, value, lengths, xlate);
+    return message ? Fail(*this, message) : SQL_SUCCESS;
+}
+
+SQLRETURN YStmt::ConvertParameters(uint8_t function, int16_t count)
+{
+    int16_t markers = count < 0 ? NumParams() : count;
+    if (markers <= 0)
+        return SQL_SUCCESS;
+    for (uint16_t number = 1; number <= uint16_t(markers); ++number)
+        if (!parameters.Definition(number))
+            return Fail(*this, 2258);
+    functionId = function;
+    convertFunction_ = function;
+    convertCount_ = uint16_t(markers);
+    parameters.supplyingNumber = 0;
+    parameters.lastPutNumber = 0;
+    parameters.tokenGiven = false;
+    return LoadParametersFrom(1);
+}
+
+// Reads values from parameter `first` on; stops at the next one supplied at
+// execution, else fills the record the host requests carry.
+SQLRETURN YStmt::LoadParametersFrom(uint16_t first)
+{
+    bool needData = false;
+    if (int32_t message = parameters.LoadValues(first, convertCount_, &needData))
+        return Fail(*this, message);
+    if (needData) {
+        state |= kDataAtExecPending;
+        return SQL_NEED_DATA;
+    }
+    state &= ~kDataAtExecPending;
+    return FinishParameters();
+}
+
+SQLRETURN YStmt::FinishParameters()
+{
+    if (!describedParameters) {
+        YXlate* xlate = connection_ ? connection_->Translator() : nullptr;
+        if (int32_t message = parameters.BuildHostRecord(parameterRecord, convertCount_, false, xlate))
+            return Fail(*this, message);
+    }
+    YRecord& record = ParameterRecordInUse();
+    if (int32_t message = parameters.ConvertInto(record, convertCount_, &Parser()))
+        return Fail(*this, message);
+    // Built here, so that values too long for a request fail before anything is sent.
+    parameters.rows.StartRows(0);
+    if (parameters.rows.AppendRow(record) == 0)
+        return Fail(*this, kRowTooLong);
+    LogParameterValues(record, convertCount_);
+    return SQL_SUCCESS;
+}
+
+// The values as one trace line; a CONNECT statement's values may hold a
+// password and are never written.
+void YStmt::LogParameterValues(const YRecord& record, uint16_t count)
+{
+    if (!connection_ || connection_->settings.logLevel <= 3 || !Log())
+        return;
+    std::string line = "(";
+    for (uint16_t number = 1; number <= count; ++number) {
+        const YField* field = record.Field(int16_t(number));
+        YString value;
+        if (kind == sqlnode::StmtConnect)
+            value.Assign("*****");
+        else if (field && field->IsNull())
+            value.Assign("NULL");
+        else if (field)
+            field->ToString(value);
+        line += (number > 1 ? ", " : "") + std::string(value.Text());
+    }
+    line += ")";
+    YLogMessage(Log(), "00000", 0, 1, 1, line.c_str(), this, 1, true);
+}
+
+const YDescriptorArea* YStmt::ParameterArea()
+{
+    YRecord& record = ParameterRecordInUse();
+    if (record.FieldCount() == 0)
+        return nullptr;
+    parameters.area.SetXlate(connection_ ? connection_->Translator() : nullptr);
+    return parameters.area.Fill(record) ? &parameters.area : nullptr;
+}
+
+YRecord* YStmt::ParameterRows()
+{
+    YRecord& record = ParameterRecordInUse();
+    if (record.FieldCount() == 0)
+        return nullptr;
+    // Literal parameters of a cached statement have no conversion run.
+    if (parameters.rows.Mode() != YRecord::kInlineNulls || parameters.rows.RowCount() == 0) {
+        parameters.rows.StartRows(0);
+        if (parameters.rows.AppendRow(record) == 0)
+            return nullptr;
+    }
+    return &parameters.rows;
+}
+
+// --- Data at execution ------------------------------------------------------------
+
+SQLRETURN YStmt::ParamData(SQLPOINTER* token)
+{
+    if (Resuming(kFnParamData))
+        return RunAfterDataAtExecution();
+    if (!(state & kDataAtExecPending) || parameters.supplyingNumber == 0)
+        return Fail(*this, 2108);
+    SQLRETURN loaded = SQL_NEED_DATA;
+    if (parameters.tokenGiven)
+        loaded = LoadParametersFrom(uint16_t(parameters.supplyingNumber + 1));
+    if (loaded == SQL_NEED_DATA) {
+        parameters.tokenGiven = true;
+        if (token)
+            *token = parameters.Definition(parameters.supplyingNumber)->value;
+        return SQL_NEED_DATA;
+    }
+    if (loaded == SQL_ERROR) {
+        CloseCursor();
+        return loaded;
+    }
+    return RunAfterDataAtExecution();
+}
+
+// Every value is there: the statement runs as the call that asked for data
+// would have run it; polling goes on through SQLParamData.
+SQLRETURN YStmt::RunAfterDataAtExecution()
+{
+    if (IsCall(kind)) {
+        // A procedure's arguments are read when the call is built.
+        CloseCursor();
+        return Fail(*this, 2152);
+    }
+    functionId = kFnParamData;
+    SQLRETURN result = RunOnServer();
+    if (result == SQL_STILL_EXECUTING)
+        return result;
+    if (!ServerCodes().empty())
+        rowCounter = static_cast<uint32_t>(ServerCodes().front());
+    if (result == SQL_ERROR && convertFunction_ == kFnExecDirect)
+        FreeStmt(SQL_CLOSE, 0);
+    if (result == SQL_SUCCESS && env_->ErrorCount(this) > 0)
+        result = SQL_SUCCESS_WITH_INFO;
+    return result;
+}
+
+SQLRETURN YStmt::PutData(SQLPOINTER data, SQLLEN length)
+{
+    if (!(state & kDataAtExecPending) || !parameters.tokenGiven)
+        return Fail(*this, 2108);
+    if (!data && length != 0 && length != SQL_NULL_DATA)
+        return Fail(*this, 2106);
+    if (length < 0 && length != SQL_NULL_DATA && length != SQL_NTS)
+        return Fail(*this, 2114);
+    int32_t message = parameters.PutPiece(data, length);
+    return message ? Fail(*this, message) : SQL_SUCCESS;
+}
