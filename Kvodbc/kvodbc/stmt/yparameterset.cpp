@@ -107,7 +107,7 @@ int32_t YParameterSet::LoadValues(uint16_t first, uint16_t count, bool* needData
         const YParameterDefinition* d = Definition(number);
         YField* field = applicationFields.Field(static_cast<int16_t>(number));
         if (!d || !field)
-            return 2258;
+            return 2280;
         if (d->parameterType != SQL_PARAM_INPUT)
             continue;
         if (d->IsDataAtExecution()) {
@@ -142,7 +142,7 @@ int32_t YParameterSet::BuildHostRecord(YRecord& record, uint16_t count, bool fix
     for (uint16_t number = 1; number <= count; ++number) {
         const YParameterDefinition* d = Definition(number);
         if (!d)
-            return 2258;
+            return 2280;
         YField* field = YMakeParameterHostField(static_cast<int16_t>(d->sqlType), d->precision, d->scale,
                                                 d->lengths != nullptr, fixedChar);
         if (!field)
@@ -180,7 +180,7 @@ int32_t YParameterSet::ConvertInto(YRecord& record, uint16_t count, SqlPsr* pars
         YField* value = applicationFields.Field(static_cast<int16_t>(number));
         YField* host = record.Field(static_cast<int16_t>(number));
         if (!value || !host)
-            return 2258;
+            return 2280;
         if (parser)
             RewriteDateLiteral(*value, *parser);
         int32_t message = YConvertParameter(*host, *value);

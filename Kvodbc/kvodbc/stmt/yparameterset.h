@@ -57,7 +57,7 @@ public:
 
     // Reads the bound values of numbers first..count into their fields; stops
     // at a data-at-execution parameter (its number in supplyingNumber,
-    // *needData true). Message 2258 for an unbound number, 2114 for a bad
+    // *needData true). Message 2280 for an unbound number, 2114 for a bad
     // length word.
     int32_t LoadValues(uint16_t first, uint16_t count, bool* needData);
     // One SQLPutData piece for the parameter being supplied.

@@ -42,7 +42,7 @@ SQLRETURN YStmt::ConvertParameters(uint8_t function, int16_t count)
         return SQL_SUCCESS;
     for (uint16_t number = 1; number <= uint16_t(markers); ++number)
         if (!parameters.Definition(number))
-            return Fail(*this, 2258);
+            return Fail(*this, 2280);
     functionId = function;
     convertFunction_ = function;
     convertCount_ = uint16_t(markers);
