@@ -84,11 +84,10 @@ int ChangePasswordFromDialog(void* context, const char* user, const char* passwo
 }
 
 // The next queued diagnostic of the request's connection, as SQLError gives it.
-const char* NextDiagnostic(void* context, long* native)
+const char* NextConnectionDiagnostic(YConnect& connection, long* native)
 {
-    auto& r = *static_cast<DriverConnectRequest*>(context);
     static thread_local char text[512];
-    std::unique_ptr<YMsg> record(r.connection->Env()->TakeFor(r.connection));
+    std::unique_ptr<YMsg> record(connection.Env()->TakeFor(&connection));
     if (!record)
         return nullptr;
     char state[6] = "00000";
@@ -97,6 +96,11 @@ const char* NextDiagnostic(void* context, long* native)
     if (native)
         *native = code;
     return text;
+}
+
+const char* NextDiagnostic(void* context, long* native)
+{
+    return NextConnectionDiagnostic(*static_cast<DriverConnectRequest*>(context)->connection, native);
 }
 
 const KvoDlgTexts kTexts = {CatalogueDialogText, CatalogueString};
@@ -211,4 +215,42 @@ DialogEnd RunConnectDialog(int templateId, SQLHWND window, DriverConnectRequest&
                                 ApplyLibraryList);
     default: return DialogEnd::NotShown;
     }
+}
+
+namespace {
+
+const char* ConnectionLibraryList(void* context)
+{
+    auto& c = *static_cast<YConnect*>(context);
+    return c.GetLibraryList() == 0 ? c.libraryListText.Text() : nullptr;
+}
+
+int ApplyDefaultLibrary(void* context, const char* value)
+{
+    return SetCurrentCollection(*static_cast<YConnect*>(context), value) ? 1 : 0;
+}
+
+const char* NextLibraryChoiceDiagnostic(void* context, long* native)
+{
+    return NextConnectionDiagnostic(*static_cast<YConnect*>(context), native);
+}
+
+} // namespace
+
+// Asked for by a statement, which has no window of the application: shown
+// wherever a display exists.
+DialogEnd RunLibraryChoiceDialog(YConnect& connection)
+{
+    if (!DisplayPossible())
+        return DialogEnd::NotShown;
+    auto run = reinterpret_cast<KvoDlgRunDefaultLibraryFn>(ModuleEntry(KVODLG_RUN_DEFAULT_LIBRARY));
+    if (run == nullptr)
+        return DialogEnd::NotShown;
+    KvoDlgDefaultLibrary library{};
+    std::snprintf(library.value, sizeof library.value, "%s", connection.defaultCollection.Text());
+    library.libraryList = ConnectionLibraryList;
+    library.apply = ApplyDefaultLibrary;
+    library.nextDiagnostic = NextLibraryChoiceDiagnostic;
+    library.context = &connection;
+    return EndOf(run(&kTexts, &library));
 }

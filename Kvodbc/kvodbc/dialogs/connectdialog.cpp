@@ -29,6 +29,12 @@ ConnectDialog::ConnectDialog(UINT templateId, KvoDlgNextDiagnosticFn nextDiagnos
 {
 }
 
+void ConnectDialog::SetDiagnostics(KvoDlgNextDiagnosticFn nextDiagnostic, void* context)
+{
+    m_nextDiagnostic = nextDiagnostic;
+    m_context = context;
+}
+
 void ConnectDialog::OnOK()
 {
     if (m_busy || m_ending || !UpdateData(TRUE))

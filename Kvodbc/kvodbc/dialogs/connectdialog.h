@@ -22,6 +22,8 @@ public:
 protected:
     ConnectDialog(UINT templateId, KvoDlgNextDiagnosticFn nextDiagnostic, void* context, QWidget* parent);
 
+    // Where the diagnostics of a failed request are read.
+    void SetDiagnostics(KvoDlgNextDiagnosticFn nextDiagnostic, void* context);
     // The work of OK; true ends the dialog with IDOK.
     virtual bool Confirm() = 0;
     // The dialog's own private messages (fill list, change password).

@@ -4,6 +4,7 @@
 #include "collectiondialog.h"
 #include "drivertextsource.h"
 #include "kvodbcdlg.h"
+#include "librarychoicedialog.h"
 #include "librarylistdialog.h"
 #include "logindialog.h"
 
@@ -72,4 +73,9 @@ KVODLG_EXPORT int KvoDlgRunCollection(const KvoDlgTexts* texts, KvoDlgLibraryCho
 KVODLG_EXPORT int KvoDlgRunLibraryList(const KvoDlgTexts* texts, KvoDlgLibraryChoice* choice)
 {
     return RunDialog<LibraryListDialog>(texts, choice);
+}
+
+KVODLG_EXPORT int KvoDlgRunDefaultLibrary(const KvoDlgTexts* texts, KvoDlgDefaultLibrary* library)
+{
+    return RunDialog<LibraryChoiceDialog>(texts, library);
 }

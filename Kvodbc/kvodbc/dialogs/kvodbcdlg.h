@@ -63,15 +63,31 @@ struct KvoDlgLibraryChoice {
     void* context;
 };
 
+// The library choice dialog (template 1001, shown before a statement that
+// names *CURLIB or *LIBL): value goes in as the connection's default
+// collection and comes back as chosen when it ends with OK.
+struct KvoDlgDefaultLibrary {
+    char value[KVODLG_LIBRARY_FIELD];
+    // The job's library list: names separated by blanks, a double-quoted
+    // name may hold blanks ("" inside quotes). Null: none could be had.
+    const char* (*libraryList)(void* context);
+    // Makes the chosen library the default collection; zero: refused.
+    int (*apply)(void* context, const char* value);
+    KvoDlgNextDiagnosticFn nextDiagnostic;
+    void* context;
+};
+
 // How a dialog ended. NOT_SHOWN: there is no display (or no GUI application
 // can be had in this process); nothing was shown.
 enum KvoDlgEnd { KVODLG_NOT_SHOWN = 0, KVODLG_OK = 1, KVODLG_CANCEL = 2, KVODLG_FAILED = 3 };
 
 typedef int (*KvoDlgRunLoginFn)(const struct KvoDlgTexts* texts, struct KvoDlgLogin* login);
 typedef int (*KvoDlgRunLibraryChoiceFn)(const struct KvoDlgTexts* texts, struct KvoDlgLibraryChoice* choice);
+typedef int (*KvoDlgRunDefaultLibraryFn)(const struct KvoDlgTexts* texts, struct KvoDlgDefaultLibrary* library);
 #define KVODLG_RUN_LOGIN "KvoDlgRunLogin"
 #define KVODLG_RUN_COLLECTION "KvoDlgRunCollection"
 #define KVODLG_RUN_LIBRARY_LIST "KvoDlgRunLibraryList"
+#define KVODLG_RUN_DEFAULT_LIBRARY "KvoDlgRunDefaultLibrary"
 
 #ifdef __cplusplus
 }
