@@ -156,8 +156,6 @@ void YConnect::RemoveStatement(YStmt* statement)
         statements_.RemoveAt(i);
     if (internal_ == statement)
         internal_ = nullptr;
-    // The host's statements end with the link; nothing is sent for them.
-    statementCache.Flush(env_, nullptr, nullptr, nullptr);
 }
 
 void YConnect::ReleaseStatements()
@@ -168,6 +166,8 @@ void YConnect::ReleaseStatements()
         delete statement;
     }
     internal_ = nullptr;
+    // The host's statements end with the link; nothing is sent for them.
+    statementCache.Flush(env_, nullptr, nullptr, nullptr);
 }
 
 int16_t YConnect::AllocateStatementNumber(int kind)
