@@ -83,6 +83,7 @@ bool SetServerValueLong(YConnect& c, int32_t nameId, int32_t value)
 bool SetServerValueText(YConnect& c, int32_t nameId, const char* text, int32_t width)
 {
     YEbcdic field(width);
+    field.SetXlate(c.Translator());
     field.SetString(text ? text : "");
     return SendValue(c, nameId, field);
 }

@@ -182,6 +182,11 @@ SQLRETURN InitializeSession(YConnect& c)
         c.Env()->PostError(2200, 1, false, 0, c.GetLog(), 0);
         return SQL_ERROR;
     }
+    // The data source's (or an earlier option's) translation library.
+    if (c.LoadTranslationLibrary(c.settings.translationLibrary.Text()) != 0) {
+        c.CloseTransport();
+        return SQL_ERROR;
+    }
     SendConnectionValues(c);
     RequestOutcome values = ReadDeferredReplies(c);
     if (values.exchangeFailed) {

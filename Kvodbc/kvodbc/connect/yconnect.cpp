@@ -32,6 +32,7 @@ YConnect::YConnect(YEnv* environment) : lastActivity(time(nullptr)), env_(enviro
 YConnect::~YConnect()
 {
     ReleaseStatements();
+    FreeTranslationLibrary();
     delete xlate_;
     delete ownLog_;
     delete comm_;

@@ -133,6 +133,23 @@ public:
     YLog* GetLog() const;
     void SetConversationTag(uint32_t tag);
     int CopyOptions(YConnect& other);
+
+    // Connection options: 0, 1 (success with a warning) or -1 (diagnostics
+    // queued). A text answer is copied within outputSize bytes (cut: 01004, 1).
+    int SetConnectOption(uint16_t option, uintptr_t value);
+    int GetConnectOption(uint16_t option, void* output, int32_t outputSize);
+    // Gives a statement option to every statement of the connection.
+    void ApplyStatementOption(uint16_t option, uintptr_t value);
+    int SetCurrentQualifier(const char* name);
+    int SetDefaultCollection(const char* name);
+    // SQLGetInfo: 0, 1 (a text was cut) or -1.
+    int GetInfo(uint16_t type, void* output, int16_t bufferLength, int16_t* outputLength);
+    // The ODBC translation library by absolute path (an empty name unloads
+    // it); before connect only the name is kept. 0 or -1.
+    int LoadTranslationLibrary(const char* fileName);
+    // Hands the library's entry points, mode and option to the translator.
+    void PassTranslationSettings();
+    void FreeTranslationLibrary();
     // Forgets which settings were overridden or read (SQLDisconnect).
     void ClearSettingMarks();
 
@@ -194,6 +211,8 @@ private:
     YLog* ownLog_ = nullptr;
     YList* serverValues_ = nullptr;
     YStmt* internal_ = nullptr;
+    void* translationModule_ = nullptr;  // this connection's own reference
+    YString translationLoaded_;
 };
 
 // The driver's own name of the value-added environment flag value.

@@ -290,6 +290,7 @@ constexpr Text kTexts[] = {
     {940, "The translation library %1s could not be loaded."},
     {941, "The translation library %1s lacks its entry points."},
     {942, " (server value)"},
+    {943, "The translation library %1s is not named by an absolute path."},
     {1061, "Converted text needs more room: %1d bytes in, %2d bytes of room, %3d bytes needed."},
     {1070, "FirstTimeSetup"},
     {1080, ""},

@@ -72,6 +72,12 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         return userOption(value, options, why);
     } else if (arg == "--expire") {
         options.expired.push_back(upper(value));
+    } else if (arg == "--server-level") {
+        if (value.empty() || value.size() > 10)
+            return fail(why, "the server level must be 1 to 10 characters");
+        config.serverLevel = value;
+    } else if (arg == "--record-values") {
+        config.valueRecordFile = value;
     } else {
         std::pair<std::string, std::string> list;
         if (!userAndValue(value, list, why))
@@ -96,7 +102,8 @@ bool splitOption(const std::string& arg, HostConfig& config, std::string& why)
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why)
 {
-    static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list"};
+    static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
+                                             "--server-level", "--record-values"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

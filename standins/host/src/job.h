@@ -30,6 +30,8 @@ struct HostConfig {
     std::string dataFolder;
     int ccsid = 37;
     std::string systemName = "KVHOST";
+    std::string serverLevel = "3.01";  // the level text announced at sign-on
+    std::string valueRecordFile;       // where set-value requests are recorded
     BlockOptions blocks;
 };
 

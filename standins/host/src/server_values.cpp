@@ -65,7 +65,7 @@ void seedSessionValues(Job& job)
 void seedServerDescription(Job& job)
 {
     using namespace kvotext;
-    textValue(job, ValueServerLevel, "3.01", 10);
+    textValue(job, ValueServerLevel, job.config().serverLevel, 10);
     textValue(job, ValueRdbName, job.config().systemName, 18);
     textValue(job, ValueDatabaseName, job.config().systemName, 18);
     textValue(job, kValueServerName, job.config().systemName, 32);

@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "job_registry.h"
 #include "server_values.h"
+#include "value_record.h"
 
 #include <optional>
 
@@ -66,6 +67,7 @@ void replySignedOn(Job& job, uint16_t mode, uint32_t number, ReplyMessage& reply
     a.serverValue = mode;
     a.hostCcsid = static_cast<uint16_t>(job.text().ccsid());
     a.jobName = job.jobName();
+    a.serverLevel = job.config().serverLevel;
     a.user = job.user;
     a.defaultCollection = userCollection(job);
     a.databaseName = job.config().systemName;
@@ -172,6 +174,7 @@ void setValue(Job& job, Request& request, ReplyMessage& reply)
         v.text = trimRight(job.text().toPc(r.bytes(n)));
         v.width = static_cast<uint16_t>(n);
     }
+    recordSetValue(job.config().valueRecordFile, name, v);
     auto old = job.values.find(name);
     std::optional<ServerValue> before;
     if (old != job.values.end())
