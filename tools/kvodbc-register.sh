@@ -13,7 +13,8 @@ export ODBCSYSINI=$folder ODBCINI=$folder/odbc.ini
 mkdir -p "$folder"
 touch "$folder/odbcinst.ini" "$folder/odbc.ini"
 if ! grep -q '^\[Kestrova ODBC\]' "$folder/odbcinst.ini"; then
-  sed "s|@KVODBC_DRIVER@|$driver|g" "$template" | grep -v '^#' > "$folder/driver.tmpl"
+  setup=$(dirname "$driver")/KVODBCDLG.so
+  sed "s|@KVODBC_DRIVER@|$driver|g; s|@KVODBC_SETUP@|$setup|g" "$template" | grep -v '^#' > "$folder/driver.tmpl"
   odbcinst -i -d -f "$folder/driver.tmpl" >/dev/null
 fi
 [ $# -eq 0 ] && exit 0
