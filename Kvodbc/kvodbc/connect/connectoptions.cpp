@@ -78,6 +78,9 @@ int SetAccessMode(YConnect& c, uintptr_t value)
         return 0;
     }
     s.marks1 |= 0x0004;
+    // Statements prepared for writing must not be reused read-only.
+    if (value == SQL_MODE_READ_ONLY)
+        c.statementCache.Flush(c.Env(), c.Conversation(), c.Translator(), c.GetLog());
     return 0;
 }
 

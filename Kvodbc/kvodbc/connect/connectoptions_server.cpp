@@ -191,6 +191,7 @@ int YConnect::SetCurrentQualifier(const char* name)
     if (request.Status() & (YCmdObject::kExchangeFailed | YCmdObject::kErrorFiled))
         return ExplainFailure(*this, 2026, 9);
     databaseName.Assign(name);
+    statementCache.Flush(env_, comm_, xlate_, GetLog());
     return 0;
 }
 
@@ -206,5 +207,6 @@ int YConnect::SetDefaultCollection(const char* name)
     if (outcome.failed())
         return ExplainFailure(*this, 2094, 1);
     defaultCollection.Assign(name);
+    statementCache.Flush(env_, comm_, xlate_, GetLog());
     return 0;
 }
