@@ -56,6 +56,7 @@ const KeptOption kKept[] = {
     {"statement-cache limit", 1600, 33, 33},
     {"catalog refresh", 1617, 3, 3},
     {"literals as parameters", 1611, 1, 1},
+    {"name resolution stays on while the server's switch 235 is off", 1616, 1, 0},
 };
 
 } // namespace
@@ -80,6 +81,29 @@ TEST(ConnectionOptions, IgnoredCommitModeKeepsTheLastOne)
     ASSERT_EQ(SetOption(c.dbc(), 1143, 0), SQL_SUCCESS);
     ASSERT_EQ(SetOption(c.dbc(), 1143, 9), SQL_SUCCESS);
     EXPECT_EQ(GetNumber(c.dbc(), 1143), 0u);
+}
+
+TEST(ConnectionOptions, AsynchronousExecutionFollowsItsPermission)
+{
+    SignedOn c(PlainHost().dsn());
+    ASSERT_TRUE(SQL_SUCCEEDED(c.connected));
+    EXPECT_EQ(SetOption(c.dbc(), SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    EXPECT_EQ(GetNumber(c.dbc(), SQL_ASYNC_ENABLE), 1u);
+    ASSERT_EQ(SetOption(c.dbc(), 1147, 0), SQL_SUCCESS);
+    EXPECT_EQ(SetOption(c.dbc(), SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_ERROR);
+    EXPECT_THAT(FirstState(c), HasSubstr("S1C00"));
+    EXPECT_EQ(GetNumber(c.dbc(), SQL_ASYNC_ENABLE), 1u) << "a refused option changes nothing";
+    ASSERT_EQ(SetOption(c.dbc(), 1147, 2), SQL_SUCCESS);
+    EXPECT_EQ(SetOption(c.dbc(), SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
+    EXPECT_EQ(GetNumber(c.dbc(), SQL_ASYNC_ENABLE), 1u) << "any other permission leaves the default alone";
+}
+
+TEST(ConnectionOptions, NullOutputAsksNothingOfTheServer)
+{
+    SignedOn c(PlainHost().dsn());
+    ASSERT_TRUE(SQL_SUCCEEDED(c.connected));
+    EXPECT_EQ(SQLGetConnectOption(c.dbc(), SQL_AUTOCOMMIT, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetConnectOption(c.dbc(), SQL_PACKET_SIZE, nullptr), SQL_ERROR);
 }
 
 TEST(ConnectionOptions, HostValuesReachTheServerAndReadBack)

@@ -109,3 +109,24 @@ TEST(TranslationLibrary, DataSourceLibraryThatCannotLoadFailsTheConnect)
     EXPECT_EQ(c.connected, SQL_ERROR);
     EXPECT_THAT(FirstState(c), HasSubstr("lacks its entry points"));
 }
+
+// A parked connection keeps its own reference to the library: the handle
+// that held its place lets go of nothing the parked translator still uses.
+TEST(TranslationLibrary, ParkedConnectionKeepsTranslatingAfterTakeOver)
+{
+    static RecordingHost host("KVXLATEPARK", "4.02",
+                              {"TranslationDLL=" + Library("kvcase_translator"), "OptimizedConnectionLimit=1"});
+    {
+        SignedOn first(host.dsn());
+        ASSERT_TRUE(SQL_SUCCEEDED(first.connected)) << FirstState(first);
+        ASSERT_EQ(first.Disconnect(), SQL_SUCCESS);
+        ASSERT_EQ(dmtest::Status(host.dsn().c_str()).parked, 1);
+    }
+    SignedOn second(host.dsn());
+    ASSERT_TRUE(SQL_SUCCEEDED(second.connected)) << FirstState(second);
+    EXPECT_EQ(dmtest::Status(host.dsn().c_str()).parked, 0) << "the parked connection was taken over";
+    EXPECT_EQ(UserName(second.dbc()), "tester");
+    host.Forget();
+    ASSERT_EQ(SetTextOption(second.dbc(), 1607, "parked"), SQL_SUCCESS) << FirstState(second);
+    EXPECT_THAT(host.Recorded(), ElementsAre("DEFAULT_COLLECTION=PARKED"));
+}
