@@ -367,34 +367,19 @@ void Ast::collapseChildSym(int n, const char* suffix)
         c->collapse(suffix);
 }
 
-Ast* AstWalk::next()
+Ast* AstWalk::following(Ast* n) const
 {
-    Ast* node = next_;
-    if (!node)
-        return nullptr;
-    Ast* n = node;
-    if (n->child_) {
-        next_ = n->child_;
-        return node;
-    }
     for (;;) {
-        if (n == start_) {
-            next_ = nullptr;
-            break;
-        }
-        if (n->peer_) {
-            next_ = n->peer_;
-            break;
-        }
+        if (n == start_)
+            return nullptr;
+        if (n->peer_)
+            return n->peer_;
         while (n->linkKind_ == 2)
             n = n->prev_;
         n = n->prev_;
-        if (!n) {
-            next_ = nullptr;
-            break;
-        }
+        if (!n)
+            return nullptr;
     }
-    return node;
 }
 
 int Ast::numRefs(int type) const

@@ -109,9 +109,19 @@ private:
 class AstWalk {
 public:
     explicit AstWalk(Ast* start) : start_(start), next_(start) {}
-    Ast* next();
+    // Inline: every pass and every text walks the whole tree with it.
+    Ast* next()
+    {
+        Ast* node = next_;
+        if (node)
+            next_ = node->child_ ? node->child_ : following(node);
+        return node;
+    }
 
 private:
+    // The next node after a node's subtree: its peer, or an ancestor's.
+    Ast* following(Ast* n) const;
+
     Ast* start_;
     Ast* next_;
 };

@@ -107,10 +107,17 @@ void compareDirectly(const SqlPsr& front, Ast* call, int op, const std::vector<A
     replaceByColumn(call);
 }
 
-// The nodes the date pass works on, gathered in one walk.
+// The nodes the date pass works on, gathered in one walk; of the values,
+// those holding a date, time or timestamp literal.
 struct DateNodes {
     std::vector<Ast*> comparisons, betweens, inLists, legacyCalls, values;
 };
+
+bool isDateLiteral(const Ast* node)
+{
+    int kind = node ? node->type() : 0;
+    return kind == DateLiteral || kind == TimeLiteral || kind == TimestampLiteral;
+}
 
 DateNodes dateNodesOf(Ast* tree)
 {
@@ -122,7 +129,10 @@ DateNodes dateNodesOf(Ast* tree)
         case Between: found.betweens.push_back(n); break;
         case InPredicate: found.inLists.push_back(n); break;
         case LegacyDate: found.legacyCalls.push_back(n); break;
-        case Value: found.values.push_back(n); break;
+        case Value:
+            if (isDateLiteral(n->child()))
+                found.values.push_back(n);
+            break;
         default: break;
         }
     }

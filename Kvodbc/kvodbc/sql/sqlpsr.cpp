@@ -178,19 +178,26 @@ static std::vector<int> callReturnPositions(const Ast* list)
     return positions;
 }
 
-// The statement hook may leave any shape; escapes are rewritten by the parse.
-bool SqlPsr::settlesWithoutParse(int start, Ast* tree) const
+// The statement hook may leave any shape; escapes are rewritten by the
+// parse. A plain statement list is settled without it.
+bool SqlPsr::settledWithoutParse(int start, Ast** tree)
 {
-    return start == 0 && !alwaysReparse_ && !escapeRead_ && !(hook_ && catalogControls_) &&
-           sqlsettle::settles(tree, parenthesise_);
+    if (start != 0 || alwaysReparse_ || escapeRead_ || (hook_ && catalogControls_))
+        return false;
+    int length = sqlsettle::settle(*tree, parenthesise_);
+    if (length < 0)
+        return false;
+    rebuiltLength_ = length;
+    return true;
 }
 
 int SqlPsr::rewritingParse(int start, Ast** tree)
 {
-    if (settlesWithoutParse(start, *tree)) {
-        rebuiltLength_ = sqlsettle::settle(*tree, parenthesise_);
+    if (settledWithoutParse(start, tree)) {
         if (!sqlgram::allocationFailed())
             return 0;
+        delete *tree; // as a failed parse leaves it
+        *tree = nullptr;
         outOfMemory();
         return errorState_;
     }

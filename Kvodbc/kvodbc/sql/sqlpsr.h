@@ -92,7 +92,7 @@ private:
     bool passesFailed();
     int rawParse(int start, const char* text, int length, Ast** tree, bool rewrite);
     int rewritingParse(int start, Ast** tree);
-    bool settlesWithoutParse(int start, Ast* tree) const;
+    bool settledWithoutParse(int start, Ast** tree);
     struct StatementNodes;
     static StatementNodes statementNodes(Ast* statement);
     void translateStatement(Ast* statement, const StatementNodes& nodes);

@@ -11,6 +11,7 @@
 #include "sqllexcontext.h"
 #include "sqlnodes.h"
 
+#include <new>
 #include <vector>
 
 namespace sqlsettle {
@@ -126,8 +127,8 @@ bool knownStatements(const Ast* statements)
     return true;
 }
 
-// Parentheses and CASE nest for the lexer; the rebuilt text holds the added
-// parentheses too.
+// Parentheses and CASE nest for the lexer, and the rebuilt text holds the
+// added parentheses too.
 int nestingChange(const Ast* node)
 {
     if (node->child())
@@ -210,36 +211,48 @@ void settleStatement(Ast* statement)
     statement->setType(update ? StmtUpdatableQuery : StmtQuery);
 }
 
-struct Reshapes {
+// What one walk finds: the nodes to reshape and the rebuilt text's length
+// and nesting.
+struct Survey {
     std::vector<Ast*> combinations, parentheses, readOnly, names;
+    int length = 0;
+    int depth = 0;
 };
 
-Reshapes reshapesOf(Ast* statements, bool parenthesised, int& length)
+bool surveyNode(Ast* node, bool parenthesised, Survey& found)
 {
-    Reshapes found;
-    AstWalk walk(statements);
-    while (Ast* node = walk.next()) {
-        if (node->hasSymbol()) {
-            length += (node->space() && length > 0 ? 1 : 0) + int(node->symbol().size());
-            if (node->type() == ReadOnlyClause)
-                found.readOnly.push_back(node);
-        } else if (node->type() == QualifiedName) {
-            found.names.push_back(node);
-        } else if (parenthesised && isAddedCombination(node)) {
-            found.combinations.push_back(node);
-        } else if (parenthesised && isAddedParentheses(node)) {
-            found.parentheses.push_back(node);
-        }
+    if (!knownNode(node) || !knownCombination(node, parenthesised))
+        return false;
+    found.depth += nestingChange(node);
+    if (found.depth > sqlgram::LexContext::kMaxNesting)
+        return false; // the parse gives the message
+    if (node->hasSymbol()) {
+        found.length += (node->space() && found.length > 0 ? 1 : 0) + int(node->symbol().size());
+        if (node->type() == ReadOnlyClause)
+            found.readOnly.push_back(node);
+    } else if (node->type() == QualifiedName) {
+        found.names.push_back(node);
+    } else if (parenthesised && isAddedCombination(node)) {
+        found.combinations.push_back(node);
+    } else if (parenthesised && isAddedParentheses(node)) {
+        found.parentheses.push_back(node);
     }
-    return found;
+    return true;
 }
 
-} // namespace
-
-int settle(Ast* statements, bool parenthesised)
+bool survey(Ast* statements, bool parenthesised, Survey& found)
 {
-    int length = 0;
-    Reshapes found = reshapesOf(statements, parenthesised, length);
+    if (!knownStatements(statements))
+        return false;
+    AstWalk walk(statements);
+    while (Ast* node = walk.next())
+        if (!surveyNode(node, parenthesised, found))
+            return false;
+    return true;
+}
+
+void reshape(Ast* statements, const Survey& found)
+{
     for (Ast* node : found.combinations)
         settleCombination(node);
     for (Ast* node : found.parentheses)
@@ -253,23 +266,22 @@ int settle(Ast* statements, bool parenthesised)
             statements->deleteNode(i);
     for (Ast* c = statements->child(); c; c = c->peer())
         settleStatement(c);
-    return length;
 }
 
-bool settles(Ast* statements, bool parenthesised)
+} // namespace
+
+int settle(Ast* statements, bool parenthesised)
 {
-    if (!knownStatements(statements))
-        return false;
-    int depth = 0;
-    AstWalk walk(statements);
-    while (Ast* node = walk.next()) {
-        if (!knownNode(node) || !knownCombination(node, parenthesised))
-            return false;
-        depth += nestingChange(node);
-        if (depth > sqlgram::LexContext::kMaxNesting)
-            return false;
+    Survey found;
+    try {
+        if (!survey(statements, parenthesised, found))
+            return -1;
+    } catch (const std::bad_alloc&) {
+        sqlgram::noteAllocationFailure();
+        return 0;
     }
-    return true;
+    reshape(statements, found);
+    return found.length;
 }
 
 } // namespace sqlsettle

@@ -8,13 +8,11 @@ class Ast;
 
 namespace sqlsettle {
 
-// True when every statement of the list is of the shapes settled here and
-// its rebuilt text nests no deeper than the lexer allows. Changes nothing.
-bool settles(Ast* statements, bool parenthesised);
-
-// Reshapes the list as the rewriting parse of its text would, and returns
-// that text's length. A node that cannot be allocated is noted as a failure
-// of the parse (the tree stays whole).
+// When every statement of the list is of the shapes settled here and its
+// rebuilt text nests no deeper than the lexer allows, reshapes the list as
+// the rewriting parse of that text would and returns the text's length;
+// otherwise returns -1 and changes nothing. A node that cannot be allocated
+// is noted as a failure of the parse.
 int settle(Ast* statements, bool parenthesised);
 
 } // namespace sqlsettle
