@@ -310,6 +310,10 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
         {{"--data", "/tmp/x", "--library-list", "ann lib"}, "\"ann lib\" does not start with a user name"},
         {{"--port", "65536", "--data", "/tmp/x"}, "the port must be a number from 0 to 65535"},
         {{"--user", "ann:x"}, "no data folder given"},
+        {{"--data", "/tmp/x", "--server-level", ""}, "the server level must be 1 to 10 characters"},
+        {{"--data", "/tmp/x", "--server-level", "V10R10M100"}, ""},
+        {{"--data", "/tmp/x", "--server-level", "V10R10M1000"}, "the server level must be 1 to 10 characters"},
+        {{"--data", "/tmp/x", "--record-values"}, "--record-values needs a value"},
     };
     for (const Case& c : cases) {
         kvhost::HostOptions options;
