@@ -300,3 +300,9 @@ int YConnect::Transact(uint16_t type)
     }
     return (status & YCmdObject::kWarning) ? 1 : 0;
 }
+
+void YConnect::AdoptConversation(YComm* conversation)
+{
+    delete comm_;
+    comm_ = conversation;
+}

@@ -155,6 +155,9 @@ public:
 
     YEnv* Env() const { return env_; }
     YComm* Conversation() const { return comm_; }
+    // Takes over a conversation opened elsewhere (tests and fuzz targets
+    // read replies from memory through it).
+    void AdoptConversation(YComm* conversation);
     YXlate* Translator() const { return xlate_; }
     void SetTranslator(YXlate* xlate);
     YList& Statements() { return statements_; }

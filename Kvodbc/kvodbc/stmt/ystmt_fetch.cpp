@@ -84,6 +84,16 @@ bool NextBufferedRow(YStmt& s)
     return true;
 }
 
+// A row that breaks its block's bounds: the rest of the block is not trusted.
+SQLRETURN BrokenBlock(YStmt& s)
+{
+    s.state &= ~YStmt::kRowCurrent;
+    if (!s.currentResult->BlockError())
+        return SQL_NO_DATA;
+    Post(s, 2026);
+    return SQL_ERROR;
+}
+
 bool MayAskHost(const YStmt& s)
 {
     if (s.serverNumber == 0 || (s.state & YStmt::kEndOfData))
@@ -162,8 +172,10 @@ SQLRETURN ReadFetchReply(YStmt& s)
         return SQL_ERROR;
     }
     TakeFurtherRecords(s, results);
-    if (!(status & YCmdObject::kRowsInRecord) || !NextBufferedRow(s))
+    if (!(status & YCmdObject::kRowsInRecord))
         return SQL_NO_DATA;
+    if (!NextBufferedRow(s))
+        return BrokenBlock(s);
     SQLRETURN delivered = DeliverRow(s);
     return delivered == SQL_SUCCESS && (status & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : delivered;
 }
@@ -197,10 +209,8 @@ SQLRETURN YStmt::Fetch()
         if (NextBufferedRow(*this))
             return DeliverRow(*this);
         state &= ~kRowCurrent;
-        if (currentResult->BlockError()) {
-            Post(*this, 2026);
-            return SQL_ERROR;
-        }
+        if (currentResult->BlockError())
+            return BrokenBlock(*this);
         if (!MayAskHost(*this)) {
             state &= ~kEndOfData;
             return SQL_NO_DATA;
