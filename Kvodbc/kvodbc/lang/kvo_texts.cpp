@@ -281,6 +281,11 @@ constexpr Text kTexts[] = {
     {740, "Kestrova Options (old)"},
     {741, "Kestrova Applications (old)"},
     {756, "Kestrova ODBC Data Source Setup"},
+    {757, "Connection"},
+    {758, "Applications"},
+    {759, "Options"},
+    {760, "Logging"},
+    {761, "Translation"},
     {842, "SP_LIBRARY_LIST"},
     {843, "SP_CONNECT"},
     {845, "SP_LIST_LIBRARIES"},
@@ -601,6 +606,12 @@ constexpr Text kTexts[] = {
     {16557, "The transport interface is not usable (code %1s)"},
     {16558, "Host %1s is unreachable (code %2s)"},
     {16559, "An argument for host %1s is not valid (code %2s)"},
+    // Checks of the setup pages' fields: the dialog framework fills in %1 and %2.
+    {0xF110, "Please enter an integer."},
+    {0xF111, "Please enter a number."},
+    {0xF112, "Please enter an integer between %1 and %2."},
+    {0xF113, "Please enter a number between %1 and %2."},
+    {0xF114, "Please enter no more than %1 characters."},
 };
 
 constexpr bool Sorted()

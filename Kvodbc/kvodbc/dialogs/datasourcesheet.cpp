@@ -1,0 +1,85 @@
+#include "datasourcesheet.h"
+
+#include "setuppages.h"
+
+#include "KvDialogTexts.h"
+
+#include <QPushButton>
+
+DataSourceSheet::DataSourceSheet(const SetupSheetInput& input, QWidget* parent)
+    : CPropertySheet(IDS_CAPTION, parent), m_kinds(input.kinds), m_defaultLogFile(input.defaultLogFile)
+{
+    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    m_connection = std::make_unique<ConnectionSetupPage>();
+    m_options = std::make_unique<OptionsSetupPage>();
+    m_logging = std::make_unique<LoggingSetupPage>();
+    m_translation = std::make_unique<TranslationSetupPage>();
+}
+
+DataSourceSheet::~DataSourceSheet()
+{
+    for (SetupPage* page : Pages())
+        RemovePage(page);
+}
+
+std::vector<SetupPage*> DataSourceSheet::Pages() const
+{
+    return {m_connection.get(), m_options.get(), m_logging.get(), m_translation.get()};
+}
+
+BOOL DataSourceSheet::OnInitDialog()
+{
+    for (SetupPage* page : Pages())
+        AddPage(page);
+    BOOL result = CPropertySheet::OnInitDialog();
+    CheckOk();
+    return result;
+}
+
+void DataSourceSheet::CheckOk()
+{
+    if (UsableName(m_fields.name) != m_fields.name)
+        NameEdited(QString());
+    const bool ready = !m_fields.name.trimmed().isEmpty() && !m_fields.system.trimmed().isEmpty();
+    if (auto* ok = GetDlgItem<QPushButton>(IDOK))
+        ok->setEnabled(ready);
+}
+
+void DataSourceSheet::DeriveLogFile()
+{
+    if (m_fields.logFile.isEmpty() && m_defaultLogFile)
+        m_fields.logFile = m_defaultLogFile(m_fields.name.trimmed());
+}
+
+void DataSourceSheet::NameEdited(const QString& name)
+{
+    m_fields.name = UsableName(name);
+    for (SetupPage* page : Pages())
+        page->ShowName(m_fields.name);
+}
+
+void DataSourceSheet::DescriptionEdited(const QString& description)
+{
+    m_fields.description = description;
+    for (SetupPage* page : Pages())
+        page->ShowDescription(description);
+}
+
+bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent)
+{
+    SetupText text = [texts](unsigned id) {
+        QString found;
+        if (texts != nullptr)
+            texts->FindString(id, found);
+        return found;
+    };
+    DataSourceSheet sheet(input, parent);
+    sheet.SetTextSource(texts);
+    sheet.Fields() = FieldsFromKeys(input.name, input.keys, text);
+    const SetupFields loaded = sheet.Fields();
+    if (sheet.DoModal() != IDOK)
+        return false;
+    input.name = sheet.Fields().name.trimmed();
+    KeysFromFields(sheet.Fields(), loaded, input.keys, text);
+    return true;
+}

@@ -1,0 +1,73 @@
+// The data-source sheet: the settings of one data source on its pages
+// (connection, options, logging, translation). OK is offered only while the
+// name and the system name are given; Cancel hands nothing back.
+#pragma once
+
+#include "CPropertySheet.h"
+#include "setupfields.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A connection type the sheet offers, with what its layout needs.
+struct ConnectionKind {
+    QString name;
+    bool tcpIp = false;        // a port instead of the APPC fields
+    bool localName = false;    // APPC with a local name
+    int systemNameLimit = 32;  // characters of a system name
+    QStringList systems;       // the systems it knows; empty: typed
+};
+
+struct SetupSheetInput {
+    QString name;
+    SetupKeys keys;  // by key text id
+    QList<ConnectionKind> kinds;
+    // The default log file for a data-source name.
+    std::function<QString(const QString& name)> defaultLogFile;
+};
+
+class SetupPage;
+class ConnectionSetupPage;
+class OptionsSetupPage;
+class LoggingSetupPage;
+class TranslationSetupPage;
+
+class DataSourceSheet : public CPropertySheet {
+public:
+    enum : UINT { IDS_CAPTION = 756 };
+    enum : unsigned { IDS_DEFAULT_SECTION = 19 };
+    DataSourceSheet(const SetupSheetInput& input, QWidget* parent);
+    ~DataSourceSheet() override;
+
+    SetupFields& Fields() { return m_fields; }
+    const QList<ConnectionKind>& Kinds() const { return m_kinds; }
+
+    // OK only while the name (without "[" or "]") and the system name are given.
+    void CheckOk();
+    // An empty log file takes the default for the name.
+    void DeriveLogFile();
+    // What the pages show of the name and description, kept current as typed.
+    void NameEdited(const QString& name);
+    void DescriptionEdited(const QString& description);
+
+    BOOL OnInitDialog() override;
+
+private:
+    std::vector<SetupPage*> Pages() const;
+
+    SetupFields m_fields;
+    QList<ConnectionKind> m_kinds;
+    std::function<QString(const QString&)> m_defaultLogFile;
+    std::unique_ptr<ConnectionSetupPage> m_connection;
+    std::unique_ptr<OptionsSetupPage> m_options;
+    std::unique_ptr<LoggingSetupPage> m_logging;
+    std::unique_ptr<TranslationSetupPage> m_translation;
+};
+
+// Shows the sheet modally; on OK sets back the keys of the fields the user
+// changed and the trimmed name, and returns true. On Cancel nothing changes.
+bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent);

@@ -1,0 +1,309 @@
+#include "setuppages.h"
+
+#include "datasourcesheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kNameChars = 32;
+constexpr int kLocalNameChars = 8;
+constexpr int kHostProgramChars = 10;
+constexpr int kPortDigits = 5;
+constexpr int kFirstPort = 5000;
+constexpr int kLastPort = 65535;
+constexpr int kYearWindowChars = 2;
+
+// Limits an edit to limit characters without cutting a longer value it
+// was loaded with: a value the user leaves alone is written back whole.
+void LimitKeepingValue(QLineEdit* edit, int limit)
+{
+    edit->setMaxLength(std::max<int>(limit, static_cast<int>(edit->text().size())));
+}
+
+// A label and its field on one row of a grid; the label's mnemonic moves
+// the focus to the field.
+void AddRow(QGridLayout* grid, QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+}
+} // namespace
+
+// --- every page: name and description --------------------------------------
+
+SetupPage::SetupPage(UINT templateId, UINT captionId)
+    : CPropertyPage(templateId, captionId), m_name(KvControl<QLineEdit>(this, IDC_NAME)),
+      m_description(KvControl<QLineEdit>(this, IDC_DESCRIPTION)), m_body(new QVBoxLayout)
+{
+    m_name->setMaxLength(kNameChars);
+    auto* grid = new QGridLayout;
+    AddRow(grid, KvControl<QLabel>(this, IDC_NAME_LABEL), m_name);
+    AddRow(grid, KvControl<QLabel>(this, IDC_DESCRIPTION_LABEL), m_description);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(m_body);
+    layout->addStretch();
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& name) {
+        Owner().NameEdited(name);
+        Owner().CheckOk();
+    });
+    connect(m_description, &QLineEdit::textEdited, this,
+            [this](const QString& description) { Owner().DescriptionEdited(description); });
+    m_name->installEventFilter(this);
+}
+
+DataSourceSheet& SetupPage::Owner() const { return *static_cast<DataSourceSheet*>(Sheet()); }
+
+SetupFields& SetupPage::Fields() const { return Owner().Fields(); }
+
+void SetupPage::ShowName(const QString& name)
+{
+    if (m_name->text() != name)
+        m_name->setText(name);
+}
+
+void SetupPage::ShowDescription(const QString& description)
+{
+    if (m_description->text() != description)
+        m_description->setText(description);
+}
+
+BOOL SetupPage::OnSetActive()
+{
+    ShowName(Fields().name);
+    ShowDescription(Fields().description);
+    BOOL shown = CPropertyPage::OnSetActive();
+    Owner().CheckOk();
+    return shown;
+}
+
+bool SetupPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        OnFieldLeft(watched);
+    return CPropertyPage::eventFilter(watched, event);
+}
+
+void SetupPage::OnFieldLeft(QObject*)
+{
+    Owner().DeriveLogFile();
+}
+
+// --- connection ------------------------------------------------------------
+
+ConnectionSetupPage::ConnectionSetupPage()
+    : SetupPage(IDD, IDS_CAPTION), m_type(KvControl<QComboBox>(this, IDC_TYPE)),
+      m_systemEdit(KvControl<QLineEdit>(this, IDC_SYSTEM_EDIT)), m_systemList(KvControl<QComboBox>(this, IDC_SYSTEM_LIST))
+{
+    m_systemList->setEditable(true);
+    m_systemList->setInsertPolicy(QComboBox::NoInsert);
+    auto* grid = new QGridLayout;
+    AddRow(grid, KvControl<QLabel>(this, IDC_TYPE_LABEL), m_type);
+    auto* systems = new QHBoxLayout;
+    systems->addWidget(m_systemEdit);
+    systems->addWidget(m_systemList);
+    auto* systemLabel = KvControl<QLabel>(this, IDC_SYSTEM_LABEL);
+    systemLabel->setBuddy(m_systemEdit);
+    grid->addWidget(systemLabel, grid->rowCount(), 0);
+    grid->addLayout(systems, grid->rowCount() - 1, 1);
+    AddRow(grid, KvControl<QLabel>(this, IDC_PORT_LABEL), KvControl<QLineEdit>(this, IDC_PORT));
+    AddRow(grid, KvControl<QLabel>(this, IDC_LOCAL_NAME_LABEL), KvControl<QLineEdit>(this, IDC_LOCAL_NAME));
+    AddRow(grid, KvControl<QLabel>(this, IDC_HOST_PROGRAM_LABEL), KvControl<QLineEdit>(this, IDC_HOST_PROGRAM));
+    Body()->addLayout(grid);
+    Body()->addWidget(KvControl<QLabel>(this, IDC_TCP_LABEL));
+    Body()->addWidget(KvControl<QLabel>(this, IDC_APPC_LABEL));
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this] { LayOutForType(); });
+    connect(m_systemEdit, &QLineEdit::textEdited, this, [this](const QString& s) { SystemEdited(s); });
+    connect(m_systemList->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& s) { SystemEdited(s); });
+    connect(m_systemList, &QComboBox::activated, this, [this] { SystemEdited(m_systemList->currentText()); });
+    m_systemEdit->installEventFilter(this);
+    m_systemList->lineEdit()->installEventFilter(this);
+}
+
+const ConnectionKind* ConnectionSetupPage::Kind() const
+{
+    int index = m_type->currentIndex();
+    return index >= 0 && index < Owner().Kinds().size() ? &Owner().Kinds()[index] : nullptr;
+}
+
+BOOL ConnectionSetupPage::OnInitDialog()
+{
+    for (const ConnectionKind& kind : Owner().Kinds())
+        m_type->addItem(kind.name);
+    // The stored type when it is offered, else the first.
+    m_type->setCurrentIndex(std::max(0, m_type->findText(Fields().connectionType, Qt::MatchFixedString)));
+    LayOutForType();
+    BOOL result = SetupPage::OnInitDialog();
+    if (Fields().name.compare(LoadString(DataSourceSheet::IDS_DEFAULT_SECTION), Qt::CaseInsensitive) == 0)
+        GetDlgItem(IDC_NAME)->setEnabled(false);
+    LimitKeepingValue(GetDlgItem<QLineEdit>(IDC_LOCAL_NAME), kLocalNameChars);
+    LimitKeepingValue(GetDlgItem<QLineEdit>(IDC_HOST_PROGRAM), kHostProgramChars);
+    LimitKeepingValue(GetDlgItem<QLineEdit>(IDC_PORT), kPortDigits);
+    return result;
+}
+
+void ConnectionSetupPage::LayOutForType()
+{
+    Fields().connectionType = m_type->currentText();
+    ShowFieldsFor(Kind());
+    FillSystems(Kind());
+}
+
+// A port for TCP/IP; the host program, and the local name where the APPC
+// kind takes one, for the others.
+void ConnectionSetupPage::ShowFieldsFor(const ConnectionKind* kind)
+{
+    for (int id : {IDC_APPC_LABEL, IDC_LOCAL_NAME_LABEL, IDC_LOCAL_NAME, IDC_PORT_LABEL, IDC_PORT, IDC_TCP_LABEL,
+                   IDC_HOST_PROGRAM_LABEL, IDC_HOST_PROGRAM})
+        GetDlgItem(id)->setVisible(false);
+    std::vector<int> shown;
+    if (kind != nullptr && kind->tcpIp)
+        shown = {IDC_TCP_LABEL, IDC_PORT_LABEL, IDC_PORT};
+    else if (kind != nullptr && kind->localName)
+        shown = {IDC_LOCAL_NAME_LABEL, IDC_LOCAL_NAME, IDC_HOST_PROGRAM_LABEL, IDC_HOST_PROGRAM};
+    else
+        shown = {IDC_APPC_LABEL, IDC_HOST_PROGRAM_LABEL, IDC_HOST_PROGRAM};
+    for (int id : shown)
+        GetDlgItem(id)->setVisible(true);
+}
+
+// The kind's systems in the list, which then stands for the edit; the
+// remembered system chosen, or typed when not listed, or the first.
+void ConnectionSetupPage::FillSystems(const ConnectionKind* kind)
+{
+    const int limit = std::max<int>(kind ? kind->systemNameLimit : 32, static_cast<int>(Fields().system.size()));
+    m_systemEdit->setMaxLength(limit);
+    m_systemList->lineEdit()->setMaxLength(limit);
+    m_systemList->clear();
+    if (kind != nullptr)
+        m_systemList->addItems(kind->systems);
+    const bool listed = m_systemList->count() > 0;
+    m_systemList->setVisible(listed);
+    m_systemEdit->setVisible(!listed);
+    m_systemEdit->setText(listed ? QString() : Fields().system);
+    if (!listed)
+        return;
+    if (Fields().system.isEmpty())
+        m_systemList->setCurrentIndex(0);
+    else
+        m_systemList->setEditText(Fields().system);
+    Fields().system = m_systemList->currentText();
+}
+
+void ConnectionSetupPage::DoDataExchange(CDataExchange* pDX)
+{
+    const bool listed = m_systemList->count() > 0;
+    if (pDX->m_bSaveAndValidate) {
+        Fields().system = listed ? m_systemList->currentText() : m_systemEdit->text();
+        Fields().connectionType = m_type->currentText();
+    }
+    DDX_Text(pDX, IDC_LOCAL_NAME, Fields().localName);
+    DDX_Text(pDX, IDC_HOST_PROGRAM, Fields().hostProgram);
+    const ConnectionKind* kind = Kind();
+    if (kind != nullptr && kind->tcpIp) {
+        DDX_Text(pDX, IDC_PORT, Fields().port);
+        DDV_MinMaxInt(pDX, Fields().port, kFirstPort, kLastPort);
+    }
+}
+
+void ConnectionSetupPage::SystemEdited(const QString& system)
+{
+    Fields().system = system;
+    if (m_nameFollowsSystem)
+        Owner().NameEdited(system);
+    Owner().CheckOk();
+}
+
+bool ConnectionSetupPage::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool systemField = watched == m_systemEdit || watched == m_systemList->lineEdit();
+    // The name follows the system name while the name is empty or the same.
+    if (systemField && event->type() == QEvent::FocusIn)
+        m_nameFollowsSystem = Fields().name.isEmpty() || Fields().name == Fields().system;
+    if (systemField && event->type() == QEvent::FocusOut)
+        m_nameFollowsSystem = false;
+    return SetupPage::eventFilter(watched, event);
+}
+
+// --- options, logging, translation -----------------------------------------
+
+OptionsSetupPage::OptionsSetupPage() : SetupPage(IDD, IDS_CAPTION)
+{
+    auto* yearWindow = KvControl<QLineEdit>(this, IDC_YEAR_WINDOW);
+    Body()->addWidget(KvControl<QCheckBox>(this, IDC_COMPRESSION));
+    Body()->addWidget(KvControl<QCheckBox>(this, IDC_YEAR_WINDOW_ON));
+    auto* row = new QHBoxLayout;
+    auto* label = KvControl<QLabel>(this, IDC_YEAR_WINDOW_LABEL);
+    label->setBuddy(yearWindow);
+    row->addWidget(label);
+    row->addWidget(yearWindow);
+    row->addStretch();
+    Body()->addLayout(row);
+}
+
+void OptionsSetupPage::DoDataExchange(CDataExchange* pDX)
+{
+    int compression = Fields().compression ? 1 : 0;
+    int yearWindowOn = Fields().yearWindowOn ? 1 : 0;
+    DDX_Check(pDX, IDC_COMPRESSION, compression);
+    DDX_Check(pDX, IDC_YEAR_WINDOW_ON, yearWindowOn);
+    DDX_Text(pDX, IDC_YEAR_WINDOW, Fields().yearWindow);
+    Fields().compression = compression == 1;
+    Fields().yearWindowOn = yearWindowOn == 1;
+    if (!pDX->m_bSaveAndValidate)
+        LimitKeepingValue(GetDlgItem<QLineEdit>(IDC_YEAR_WINDOW), kYearWindowChars);
+}
+
+LoggingSetupPage::LoggingSetupPage() : SetupPage(IDD, IDS_CAPTION)
+{
+    for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL})
+        Body()->addWidget(KvControl<QRadioButton>(this, id));
+    auto* row = new QHBoxLayout;
+    auto* label = KvControl<QLabel>(this, IDC_LOG_FILE_LABEL);
+    auto* logFile = KvControl<QLineEdit>(this, IDC_LOG_FILE);
+    label->setBuddy(logFile);
+    row->addWidget(label);
+    row->addWidget(logFile);
+    Body()->addLayout(row);
+    for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL, IDC_LOG_FILE})
+        GetDlgItem(id)->installEventFilter(this);
+}
+
+void LoggingSetupPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Radio(pDX, IDC_NO_LOGGING, Fields().logLevel);
+    DDX_Text(pDX, IDC_LOG_FILE, Fields().logFile);
+}
+
+// The log file as typed, then the default when it is empty, shown at once.
+void LoggingSetupPage::OnFieldLeft(QObject* field)
+{
+    Fields().logFile = GetDlgItemText(IDC_LOG_FILE);
+    SetupPage::OnFieldLeft(field);
+    SetDlgItemText(IDC_LOG_FILE, Fields().logFile);
+}
+
+TranslationSetupPage::TranslationSetupPage() : SetupPage(IDD, IDS_CAPTION)
+{
+    Body()->addWidget(KvControl<QCheckBox>(this, IDC_TRANSLATION));
+}
+
+void TranslationSetupPage::DoDataExchange(CDataExchange* pDX)
+{
+    int translation = Fields().translation ? 1 : 0;
+    DDX_Check(pDX, IDC_TRANSLATION, translation);
+    Fields().translation = translation == 1;
+}

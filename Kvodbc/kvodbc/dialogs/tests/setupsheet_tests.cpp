@@ -1,0 +1,202 @@
+// The data-source sheet under the offscreen platform: values in from the
+// setup's keys and back out only where the user changed them, the OK rule,
+// the name following the system name, the port check and Cancel.
+#include "datasourcesheet.h"
+#include "drivertextsource.h"
+#include "kvo_texts.h"
+#include "modal_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace dlgtest;
+
+namespace {
+
+SetupText CatalogueText = [](unsigned id) { return QString::fromUtf8(KvoTextById(static_cast<int>(id))); };
+
+QTabWidget* Tabs(QWidget* sheet) { return sheet->findChild<QTabWidget*>(); }
+
+// A control of the page shown (every page has its own name field 1000).
+template <class W>
+W* Shown(QWidget* sheet, int id)
+{
+    return Tabs(sheet)->currentWidget()->findChild<W*>(QString::number(id));
+}
+
+void TypeShown(QWidget* sheet, int id, const QString& text)
+{
+    auto* edit = Shown<QLineEdit>(sheet, id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);  // as typed: the sheet follows each edit
+    QTest::keyClicks(edit, text);
+}
+
+bool OkEnabled(QWidget* sheet) { return sheet->findChild<QPushButton*>("1")->isEnabled(); }
+
+SetupSheetInput Warehouse()
+{
+    SetupSheetInput input;
+    input.name = "WAREHOUSE";
+    input.keys = {{493, "Warehouse reports"}, {519, "TCP/IP"},     {495, "HOSTA"},  {553, "8471"},
+                  {499, "A-HOST-PROGRAM-NAME"}, {517, "Yes"},      {514, "All Messages"}, {512, "/tmp/wh.log"},
+                  {504, "True"},               {556, "Yes"},        {557, "40"}};
+    input.kinds = {{"TCP/IP", true, false, 32, {}}, {"EHNAPPC", false, true, 8, {"SYSA", "SYSB"}}};
+    input.defaultLogFile = [](const QString& name) { return "/state/" + name.toUpper() + ".LOG"; };
+    return input;
+}
+
+class SetupSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    bool Edit(SetupSheetInput& input, std::vector<Step> steps)
+    {
+        Answer(std::move(steps));
+        return EditInSheet(input, &source, nullptr);
+    }
+    KvoDlgTexts texts = kTexts;
+    DriverTextSource source{texts};
+};
+
+TEST_F(SetupSheetTest, PagesShowTheKeysAndOkWritesBackOnlyWhatChanged)
+{
+    SetupSheetInput input = Warehouse();
+    const SetupKeys before = input.keys;
+    QStringList tabs;
+    bool portShown = false, compression = false, allMessages = false, translation = false;
+    QString hostProgram;
+    bool ok = Edit(input, {{false, [&](QWidget* sheet) {
+                                for (int i = 0; i < Tabs(sheet)->count(); ++i)
+                                    tabs << Tabs(sheet)->tabText(i);
+                                portShown = Shown<QLineEdit>(sheet, 1008)->isVisibleTo(sheet);
+                                hostProgram = Shown<QLineEdit>(sheet, 1021)->text();
+                                TypeShown(sheet, 1001, "Warehouse and stock");
+                                Tabs(sheet)->setCurrentIndex(1);
+                                compression = Shown<QCheckBox>(sheet, 1017)->isChecked();
+                                Tabs(sheet)->setCurrentIndex(2);
+                                allMessages = Shown<QRadioButton>(sheet, 1013)->isChecked();
+                                Tabs(sheet)->setCurrentIndex(3);
+                                translation = Shown<QCheckBox>(sheet, 1009)->isChecked();
+                                Shown<QCheckBox>(sheet, 1009)->setChecked(false);
+                                Press(sheet, 1);
+                            }}});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(tabs, QStringList({"Connection", "Options", "Logging", "Translation"}));
+    EXPECT_TRUE(portShown);
+    EXPECT_TRUE(compression && allMessages && translation);
+    // A value longer than its field is shown whole and, untouched, kept whole.
+    EXPECT_EQ(hostProgram, "A-HOST-PROGRAM-NAME");
+    SetupKeys expected = before;
+    expected[493] = "Warehouse and stock";
+    expected[517] = "No";
+    EXPECT_EQ(input.keys, expected);
+    EXPECT_EQ(input.name, "WAREHOUSE");
+}
+
+TEST_F(SetupSheetTest, CancelHandsNothingBack)
+{
+    SetupSheetInput input = Warehouse();
+    const SetupKeys before = input.keys;
+    bool ok = Edit(input, {{false, [](QWidget* sheet) {
+                                TypeShown(sheet, 1000, "RENAMED");
+                                TypeShown(sheet, 1001, "Changed");
+                                Press(sheet, 2);
+                            }}});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(input.keys, before);
+    EXPECT_EQ(input.name, "WAREHOUSE");
+}
+
+TEST_F(SetupSheetTest, OkOnlyWithAUsableNameAndASystem)
+{
+    struct Case {
+        const char* name;
+        const char* system;
+        bool ok;
+    } cases[] = {{"", "HOSTA", false}, {"A[", "HOSTA", false}, {"WH", "", false}, {"WH", "HOSTA", true}};
+    for (const Case& k : cases) {
+        SetupSheetInput input = Warehouse();
+        bool enabled = false;
+        QString shownName;
+        Edit(input, {{false, [&](QWidget* sheet) {
+                          TypeShown(sheet, 1005, k.system);
+                          TypeShown(sheet, 1000, k.name);
+                          enabled = OkEnabled(sheet);
+                          shownName = Shown<QLineEdit>(sheet, 1000)->text();
+                          Press(sheet, 2);
+                      }}});
+        EXPECT_EQ(enabled, k.ok) << k.name << "/" << k.system;
+        if (std::string(k.name).find('[') != std::string::npos)
+            EXPECT_EQ(shownName, "");  // a name an ini file cannot hold is emptied
+    }
+}
+
+TEST_F(SetupSheetTest, NewNameFollowsTheSystemUntilItDiffers)
+{
+    SetupSheetInput input = Warehouse();
+    input.name.clear();
+    input.keys.erase(495);
+    input.keys[512] = "";
+    QString followed, leftAlone, logFile;
+    bool ok = Edit(input, {{false, [&](QWidget* sheet) {
+                                TypeShown(sheet, 1005, "HOSTB");
+                                followed = Shown<QLineEdit>(sheet, 1000)->text();
+                                TypeShown(sheet, 1000, "MINE");
+                                TypeShown(sheet, 1005, "HOSTC");
+                                leftAlone = Shown<QLineEdit>(sheet, 1000)->text();
+                                Tabs(sheet)->setCurrentIndex(2);
+                                logFile = Shown<QLineEdit>(sheet, 1014)->text();
+                                Press(sheet, 1);
+                            }}});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(followed, "HOSTB");
+    EXPECT_EQ(leftAlone, "MINE");
+    // Leaving the system field with no log file derived one from the name then.
+    EXPECT_EQ(logFile, "/state/HOSTB.LOG");
+    EXPECT_EQ(input.name, "MINE");
+    EXPECT_EQ(input.keys[495], "HOSTC");
+    EXPECT_EQ(input.keys[512], "/state/HOSTB.LOG");
+}
+
+TEST_F(SetupSheetTest, PortOutsideItsRangeIsRefusedWithTheRangeMessage)
+{
+    SetupSheetInput input = Warehouse();
+    QString shown;
+    bool ok = Edit(input, {{false, [](QWidget* sheet) {
+                                TypeShown(sheet, 1008, "80");
+                                Press(sheet, 1);
+                            }},
+                           {true, [&](QWidget* box) { shown = Acknowledge(box); }},
+                           {false, [](QWidget* sheet) {
+                                TypeShown(sheet, 1008, "5001");
+                                Press(sheet, 1);
+                            }}});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(shown, "Please enter an integer between 5000 and 65535.");
+    EXPECT_EQ(input.keys[553], "5001");
+}
+
+TEST(SetupFields, ChangedFieldsSetTheirKeysInTheStoredForm)
+{
+    SetupKeys keys = {{557, "40"}, {514, "No Logging"}, {504, "False"}};
+    const SetupFields loaded = FieldsFromKeys("DS", keys, CatalogueText);
+    SetupFields edited = loaded;
+    edited.yearWindow = 123;  // two digits are kept
+    edited.logLevel = 1;
+    edited.compression = true;
+    KeysFromFields(edited, loaded, keys, CatalogueText);
+    EXPECT_EQ(keys[557], "23");
+    EXPECT_EQ(keys[514], "Warnings and Errors");
+    EXPECT_EQ(keys[504], "True");
+    EXPECT_EQ(keys.count(493), 0u);  // unchanged: not written
+}
+
+} // namespace
