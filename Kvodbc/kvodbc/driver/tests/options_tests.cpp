@@ -223,3 +223,19 @@ TEST(ConnectionOptions, ReadOnlyDataSourceCannotBeMadeWritable)
     EXPECT_THAT(FirstState(c), HasSubstr("The connection is read-only."));
     EXPECT_EQ(GetNumber(c.dbc(), SQL_ACCESS_MODE), static_cast<uint32_t>(SQL_MODE_READ_ONLY));
 }
+
+TEST(ConnectionOptions, HostGoneMidSessionFailsTheExchangeAndKeepsTheValue)
+{
+    RecordingHost host("KVOPTSKILL", "4.02");
+    SignedOn c(host.dsn());
+    ASSERT_TRUE(SQL_SUCCEEDED(c.connected));
+    ASSERT_EQ(SetOption(c.dbc(), 1610, 1), SQL_SUCCESS);
+    host.Kill();
+    EXPECT_EQ(SetOption(c.dbc(), 1610, 2), SQL_ERROR);
+    EXPECT_FALSE(c.Errors().empty()) << "a failure always says why";
+    EXPECT_EQ(GetNumber(c.dbc(), 1610), 1u);
+    SQLRETURN rc = SQL_SUCCESS;
+    GetNumber(c.dbc(), SQL_AUTOCOMMIT, &rc);
+    EXPECT_EQ(rc, SQL_ERROR);
+    EXPECT_FALSE(c.Errors().empty());
+}

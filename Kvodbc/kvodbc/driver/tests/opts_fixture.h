@@ -20,6 +20,8 @@ public:
     std::vector<std::string> Recorded() const;
     void Forget();
     const std::string& dsn() const { return dsn_; }
+    // Ends the stand-in at once (SIGKILL).
+    void Kill() { host_->Kill(); }
 
 private:
     std::string dsn_;
