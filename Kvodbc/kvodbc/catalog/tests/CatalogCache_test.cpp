@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace cattest;
 
 namespace {
@@ -292,6 +295,58 @@ TEST_F(CatalogCacheTest, AnotherProcessIsServedFromTheSameCacheFile)
     auto cache = Columns(none, "MYLIB", "ORDERS", "AM%");
     EXPECT_TRUE(none.calls.empty());
     EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"AMOUNT"}));
+}
+
+TEST_F(CatalogCacheTest, FillGoesOnWhereItStoodWhileTheServerIsBusy)
+{
+    ScriptedServer server(kColumnsResultColumns, OrdersColumns());
+    server.pendingReplies = 2;
+    YColumnsCache cache(SalesConnection(), &server);
+    ASSERT_TRUE(cache.OpenContainer(Path(), kLimit, kLimit));
+    cache.SetAsync(true);
+    cache.SetSearchArgs(nullptr, -3, "MYLIB", -3, "ORDERS", -3, "%", -3);
+    EXPECT_EQ(cache.Fill(), 2);
+    EXPECT_TRUE(server.async_);
+    EXPECT_EQ(cache.Fill(), 2);
+    EXPECT_EQ(cache.Fill(), 0);
+    EXPECT_FALSE(server.async_);
+    EXPECT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(FetchAll(cache, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"}));
+}
+
+TEST_F(CatalogCacheTest, ProcessKilledWhileStoringLeavesTheOlderResult)
+{
+    ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "KEPT")});
+    Columns(first, "L", "T", "%").reset();
+    // A reader of the older result keeps the container open meanwhile.
+    auto reader = Columns(first, "L", "T", "%");
+
+    ProcessSignal storing;
+    const pid_t child = RunInChild([&] {
+        YCatalogConnection later = SalesConnection();
+        later.alwaysRefresh = true;
+        std::vector<Row> many(500, ColumnRow("L", "T", "NEW"));
+        ScriptedServer server(kColumnsResultColumns, many);
+        server.beforeRow = [&](size_t row) {
+            if (row == 400) {
+                storing.Post();
+                pause(); // killed here, its new result half written
+            }
+        };
+        YColumnsCache cache(later, &server);
+        cache.OpenContainer(Path(), kLimit, kLimit);
+        cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
+        return cache.Fill() == 0;
+    });
+    ASSERT_TRUE(storing.Wait());
+    kill(child, SIGKILL);
+    WaitForChild(child);
+
+    EXPECT_EQ(FetchAll(*reader, 4), std::vector<std::string>({"KEPT"}));
+    ScriptedServer none(kColumnsResultColumns, {});
+    auto cache = Columns(none, "L", "T", "%");
+    EXPECT_TRUE(none.calls.empty());
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"KEPT"}));
 }
 
 TEST_F(CatalogCacheTest, ContainerThatCannotBeOpenedFailsTheFill)

@@ -46,6 +46,8 @@ int ScriptedServer::Fetch()
         return 100;
     if (failAtRow != 0 && next_ + 1 == size_t(failAtRow))
         return -1;
+    if (beforeRow)
+        beforeRow(next_ + 1);
     const Row& row = rows[next_++];
     for (int16_t i = 1; i <= record_.FieldCount(); ++i) {
         YField* field = record_.Field(i);

@@ -4,6 +4,7 @@
 
 #include "ycatalogcache.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ public:
 
     void SetAsync(bool async) override { async_ = async; }
     int RunProcedure(const std::string& procedure, const Parameters& parameters) override;
-    int ReadReply() override { return 0; }
+    int ReadReply() override { return pendingReplies > 0 ? (--pendingReplies, 2) : 0; }
     bool ReplyConfirmsCache() const override { return confirms_; }
     int16_t ResultColumns() override { return int16_t(columns_.size()); }
     bool DescribeColumn(int16_t column, YCatalogColumn& description) override;
@@ -34,6 +35,8 @@ public:
     std::vector<Parameters> calls;
     bool confirms_ = false; // answers with host message 9301
     int failAtRow = 0;      // the fetch of this row (1-based) fails
+    int pendingReplies = 0; // reads of the reply that report it still executing
+    std::function<void(size_t)> beforeRow; // called before each row is handed out (1-based)
     bool async_ = false;
 
 private:
