@@ -349,6 +349,27 @@ TEST_F(CatalogCacheTest, ProcessKilledWhileStoringLeavesTheOlderResult)
     EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"KEPT"}));
 }
 
+TEST_F(CatalogCacheTest, ResultLargerThanTheContainerFailsTheFillAndIsNotKept)
+{
+    // Rows of text that does not compress, far past a container of 1 MB.
+    std::vector<Row> rows;
+    uint32_t seed = 1;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text(60, ' ');
+        for (char& c : text)
+            c = char('A' + (seed = seed * 1103515245u + 12345u) % 26);
+        rows.push_back(ColumnRow("L", "T", text, text, "", text));
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ScriptedServer server(kColumnsResultColumns, rows);
+        YColumnsCache cache(SalesConnection(), &server);
+        ASSERT_TRUE(cache.OpenContainer(Path(), 1000000, 1000000));
+        cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
+        EXPECT_EQ(cache.Fill(), -1);
+        EXPECT_EQ(server.calls.size(), 1u) << "attempt " << attempt;
+    }
+}
+
 TEST_F(CatalogCacheTest, ContainerThatCannotBeOpenedFailsTheFill)
 {
     ScriptedServer server(kColumnsResultColumns, {});

@@ -41,7 +41,7 @@ public:
     bool AttachSource(const char* path, unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
     void DetachSource();
     bool IsAttached() const { return m_source != 0; }
-    void SetRemoveOnDetach(bool remove) { m_removeOnDetach = remove != false; }
+    void SetRemoveOnDetach(bool remove) { m_removeOnDetach = remove; }
     bool IsRemoveOnDetach() const { return m_removeOnDetach; }
 
     // flags: DulSubFileCore::modeRead, modeWrite, modeReadWrite, with modeCreate to make a new one.
@@ -73,7 +73,6 @@ public:
     std::uint32_t GetPosition() const;
     void SetLength(std::uint32_t dwNewLen);
     void Flush();
-    bool IsOpenSubFile() const { return IsOpen(); }
     const std::string& ContainerPath() const { return m_path; }
 
 private:
