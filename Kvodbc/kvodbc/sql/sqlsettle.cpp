@@ -11,6 +11,7 @@
 #include "sqllexcontext.h"
 #include "sqlnodes.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -223,7 +224,7 @@ bool surveyNode(Ast* node, bool parenthesised, Survey& found)
 {
     if (!knownNode(node) || !knownCombination(node, parenthesised))
         return false;
-    found.depth += nestingChange(node);
+    found.depth = std::max(0, found.depth + nestingChange(node)); // as the lexer counts
     if (found.depth > sqlgram::LexContext::kMaxNesting)
         return false; // the parse gives the message
     if (node->hasSymbol()) {

@@ -130,3 +130,20 @@ TEST(SqlTranslation, TreesSettledWithoutTheRewritingParseEqualTheParsedOnes)
         }
     }
 }
+
+// "(A + 1)" is rebuilt as "( ( A + 1 ) )": nesting that the written text
+// keeps within the limit can pass it after translation, settled or parsed.
+TEST(SqlTranslation, AddedParenthesesCountTowardsTheNestingLimit)
+{
+    std::string nested = "A";
+    for (int i = 0; i < 120; ++i)
+        nested = "(" + nested + " + 1)";
+    std::string in = "SELECT " + nested + " FROM T";
+    SqlPsr settled, reparsed;
+    reparsed.setAlwaysReparse(true);
+    settled.setBuffer(in.data(), int(in.size()));
+    reparsed.setBuffer(in.data(), int(in.size()));
+    EXPECT_EQ(settled.errorState(), 2);
+    EXPECT_STREQ(settled.getErrorText(), "The statement nests parentheses or CASE expressions more than 200 levels deep");
+    EXPECT_EQ(outcome(settled), outcome(reparsed));
+}
