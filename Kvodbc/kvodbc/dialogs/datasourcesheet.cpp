@@ -1,5 +1,6 @@
 #include "datasourcesheet.h"
 
+#include "applicationsetuppage.h"
 #include "setuppages.h"
 
 #include "KvDialogTexts.h"
@@ -7,10 +8,12 @@
 #include <QPushButton>
 
 DataSourceSheet::DataSourceSheet(const SetupSheetInput& input, QWidget* parent)
-    : CPropertySheet(IDS_CAPTION, parent), m_kinds(input.kinds), m_defaultLogFile(input.defaultLogFile)
+    : CPropertySheet(IDS_CAPTION, parent), m_applications(input.applications), m_kinds(input.kinds),
+      m_defaultLogFile(input.defaultLogFile)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     m_connection = std::make_unique<ConnectionSetupPage>();
+    m_applicationsPage = std::make_unique<ApplicationSetupPage>();
     m_options = std::make_unique<OptionsSetupPage>();
     m_logging = std::make_unique<LoggingSetupPage>();
     m_translation = std::make_unique<TranslationSetupPage>();
@@ -24,7 +27,7 @@ DataSourceSheet::~DataSourceSheet()
 
 std::vector<SetupPage*> DataSourceSheet::Pages() const
 {
-    return {m_connection.get(), m_options.get(), m_logging.get(), m_translation.get()};
+    return {m_connection.get(), m_applicationsPage.get(), m_options.get(), m_logging.get(), m_translation.get()};
 }
 
 BOOL DataSourceSheet::OnInitDialog()
@@ -80,6 +83,7 @@ bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidge
     if (sheet.DoModal() != IDOK)
         return false;
     input.name = sheet.Fields().name.trimmed();
+    input.applications = sheet.Applications();
     KeysFromFields(sheet.Fields(), loaded, input.keys, text);
     return true;
 }

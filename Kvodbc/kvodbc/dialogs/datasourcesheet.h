@@ -1,9 +1,10 @@
 // The data-source sheet: the settings of one data source on its pages
-// (connection, options, logging, translation). OK is offered only while the
+// (connection, applications, options, logging, translation). OK is offered only while the
 // name and the system name are given; Cancel hands nothing back.
 #pragma once
 
 #include "CPropertySheet.h"
+#include "applicationlists.h"
 #include "setupfields.h"
 
 #include <QList>
@@ -26,12 +27,14 @@ struct SetupSheetInput {
     QString name;
     SetupKeys keys;  // by key text id
     QList<ConnectionKind> kinds;
+    ApplicationLists applications;
     // The default log file for a data-source name.
     std::function<QString(const QString& name)> defaultLogFile;
 };
 
 class SetupPage;
 class ConnectionSetupPage;
+class ApplicationSetupPage;
 class OptionsSetupPage;
 class LoggingSetupPage;
 class TranslationSetupPage;
@@ -44,6 +47,7 @@ public:
     ~DataSourceSheet() override;
 
     SetupFields& Fields() { return m_fields; }
+    ApplicationLists& Applications() { return m_applications; }
     const QList<ConnectionKind>& Kinds() const { return m_kinds; }
 
     // OK only while the name (without "[" or "]") and the system name are given.
@@ -60,14 +64,16 @@ private:
     std::vector<SetupPage*> Pages() const;
 
     SetupFields m_fields;
+    ApplicationLists m_applications;
     QList<ConnectionKind> m_kinds;
     std::function<QString(const QString&)> m_defaultLogFile;
     std::unique_ptr<ConnectionSetupPage> m_connection;
+    std::unique_ptr<ApplicationSetupPage> m_applicationsPage;
     std::unique_ptr<OptionsSetupPage> m_options;
     std::unique_ptr<LoggingSetupPage> m_logging;
     std::unique_ptr<TranslationSetupPage> m_translation;
 };
 
 // Shows the sheet modally; on OK sets back the keys of the fields the user
-// changed and the trimmed name, and returns true. On Cancel nothing changes.
+// changed, the trimmed name and the application lists, and returns true. On Cancel nothing changes.
 bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent);

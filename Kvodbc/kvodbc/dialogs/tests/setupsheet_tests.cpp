@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,17 +80,17 @@ TEST_F(SetupSheetTest, PagesShowTheKeysAndOkWritesBackOnlyWhatChanged)
                                 portShown = Shown<QLineEdit>(sheet, 1008)->isVisibleTo(sheet);
                                 hostProgram = Shown<QLineEdit>(sheet, 1021)->text();
                                 TypeShown(sheet, 1001, "Warehouse and stock");
-                                Tabs(sheet)->setCurrentIndex(1);
-                                compression = Shown<QCheckBox>(sheet, 1017)->isChecked();
                                 Tabs(sheet)->setCurrentIndex(2);
-                                allMessages = Shown<QRadioButton>(sheet, 1013)->isChecked();
+                                compression = Shown<QCheckBox>(sheet, 1017)->isChecked();
                                 Tabs(sheet)->setCurrentIndex(3);
+                                allMessages = Shown<QRadioButton>(sheet, 1013)->isChecked();
+                                Tabs(sheet)->setCurrentIndex(4);
                                 translation = Shown<QCheckBox>(sheet, 1009)->isChecked();
                                 Shown<QCheckBox>(sheet, 1009)->setChecked(false);
                                 Press(sheet, 1);
                             }}});
     ASSERT_TRUE(ok);
-    EXPECT_EQ(tabs, QStringList({"Connection", "Options", "Logging", "Translation"}));
+    EXPECT_EQ(tabs, QStringList({"Connection", "Applications", "Options", "Logging", "Translation"}));
     EXPECT_TRUE(portShown);
     EXPECT_TRUE(compression && allMessages && translation);
     // A value longer than its field is shown whole and, untouched, kept whole.
@@ -152,7 +153,7 @@ TEST_F(SetupSheetTest, NewNameFollowsTheSystemUntilItDiffers)
                                 TypeShown(sheet, 1000, "MINE");
                                 TypeShown(sheet, 1005, "HOSTC");
                                 leftAlone = Shown<QLineEdit>(sheet, 1000)->text();
-                                Tabs(sheet)->setCurrentIndex(2);
+                                Tabs(sheet)->setCurrentIndex(3);
                                 logFile = Shown<QLineEdit>(sheet, 1014)->text();
                                 Press(sheet, 1);
                             }}});
@@ -182,6 +183,75 @@ TEST_F(SetupSheetTest, PortOutsideItsRangeIsRefusedWithTheRangeMessage)
     ASSERT_TRUE(ok);
     EXPECT_EQ(shown, "Please enter an integer between 5000 and 65535.");
     EXPECT_EQ(input.keys[553], "5001");
+}
+
+// The data source's defaults, one configured application, two others known.
+ApplicationLists SomeApplications()
+{
+    return {{{"", {true, false, false}}, {"REPORTS", {false, true, true}}}, {"EXCEL", "QUERY"}};
+}
+
+std::array<bool, 3> Switches(QWidget* sheet)
+{
+    return {Shown<QCheckBox>(sheet, 1016)->isChecked(), Shown<QCheckBox>(sheet, 1010)->isChecked(),
+            Shown<QCheckBox>(sheet, 1011)->isChecked()};
+}
+
+TEST_F(SetupSheetTest, ApplicationsAreAddedChosenAndRemovedButNeverTheDefaults)
+{
+    SetupSheetInput input = Warehouse();
+    input.applications = SomeApplications();
+    bool defaultRemovable = true;
+    std::array<bool, 3> reports{}, added{};
+    int countAfterRetyped = 0;
+    QString chosenAfterRetyped;
+    auto list = [](QWidget* sheet) { return Shown<QComboBox>(sheet, 1015); };
+    bool ok = Edit(input, {{false, [&](QWidget* sheet) {
+                                Tabs(sheet)->setCurrentIndex(1);
+                                defaultRemovable = Shown<QPushButton>(sheet, 1002)->isEnabled();
+                                list(sheet)->setCurrentIndex(1);
+                                emit list(sheet)->activated(1);
+                                reports = Switches(sheet);
+                                Press(sheet, 1003);
+                            }},
+                           {false, [](QWidget* add) { Press(add, 1); }},  // the first other: EXCEL
+                           {false, [&](QWidget* sheet) {
+                                added = Switches(sheet);
+                                Press(sheet, 1003);
+                            }},
+                           {false, [](QWidget* add) {
+                                Type(add, 1004, "reports");
+                                Press(add, 1);
+                            }},
+                           {false, [&](QWidget* sheet) {
+                                countAfterRetyped = list(sheet)->count();
+                                chosenAfterRetyped = list(sheet)->currentText();
+                                Press(sheet, 1002);  // REPORTS goes back to the others
+                                Shown<QCheckBox>(sheet, 1011)->click();
+                                Press(sheet, 1);
+                            }}});
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(defaultRemovable);
+    EXPECT_EQ(reports, (std::array<bool, 3>{false, true, true}));
+    EXPECT_EQ(added, (std::array<bool, 3>{true, false, false}));  // a new entry takes the defaults' switches
+    EXPECT_EQ(countAfterRetyped, 3);  // a configured name typed again is chosen, not added
+    EXPECT_EQ(chosenAfterRetyped, "REPORTS");
+    const ApplicationLists expected = {{{"", {true, false, false}}, {"EXCEL", {true, false, true}}}, {"QUERY", "REPORTS"}};
+    EXPECT_EQ(input.applications, expected);
+}
+
+TEST(ApplicationLists, RemoveKeepsTheDefaultsAndChoosesANeighbour)
+{
+    struct Case {
+        int removed;
+        int chosen;
+        int configuredLeft;
+    } cases[] = {{0, 0, 2}, {1, 0, 1}, {5, 5, 2}};  // one left: the defaults
+    for (const Case& k : cases) {
+        ApplicationLists lists = SomeApplications();
+        EXPECT_EQ(lists.Remove(k.removed), k.chosen) << k.removed;
+        EXPECT_EQ(lists.configured.size(), k.configuredLeft) << k.removed;
+    }
 }
 
 TEST(SetupFields, ChangedFieldsSetTheirKeysInTheStoredForm)
