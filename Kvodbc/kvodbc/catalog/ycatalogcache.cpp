@@ -2,7 +2,6 @@
 // decision whether the stored result is trusted.
 #include "ycatalogcache.h"
 
-#include "ystring.h"
 
 #include <algorithm>
 
@@ -86,19 +85,15 @@ std::string YCatalogCache::JoinColumns(std::initializer_list<int16_t> columns) c
 
 void YCatalogCache::AddParameter(YCatalogServer::Parameters& parameters, int32_t nameText, const std::string& value)
 {
-    YString name;
-    YLoadString(name, nameText, 256);
-    parameters.emplace_back(name.Text(), value);
+    parameters.emplace_back(nameText, value);
 }
 
 int YCatalogCache::SendProcedure(int32_t procedureText, const YCatalogServer::Parameters& parameters)
 {
     if (!server_)
         return -1;
-    YString procedure;
-    YLoadString(procedure, procedureText, 256);
     askedServer_ = true;
-    return server_->RunProcedure(procedure.Text(), parameters) < 0 ? -1 : 0;
+    return server_->RunProcedure(procedureText, parameters) < 0 ? -1 : 0;
 }
 
 int YCatalogCache::Fill()

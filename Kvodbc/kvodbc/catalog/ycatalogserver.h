@@ -30,13 +30,15 @@ struct YCatalogConnection {
 // (with the statement's diagnostics).
 class YCatalogServer {
 public:
-    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    // Parameter name text ids of the language library, with their text values.
+    using Parameters = std::vector<std::pair<int32_t, std::string>>;
 
     virtual ~YCatalogServer() = default;
     // Sets or clears the asynchronous bits of the internal statement.
     virtual void SetAsync(bool async) = 0;
-    // Sends the procedure call with its named text parameters; its reply is read by ReadReply.
-    virtual int RunProcedure(const std::string& procedure, const Parameters& parameters) = 0;
+    // Sends the call of the procedure whose name is language-library text
+    // procedureText, with its named text parameters; ReadReply reads the reply.
+    virtual int RunProcedure(int32_t procedureText, const Parameters& parameters) = 0;
     virtual int ReadReply() = 0;
     // The last reply carried host message 9301: the stored rows are still current.
     virtual bool ReplyConfirmsCache() const = 0;

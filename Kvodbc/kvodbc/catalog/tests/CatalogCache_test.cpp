@@ -59,9 +59,9 @@ TEST_F(CatalogCacheTest, SecondCallWithAnotherColumnPatternReadsTheStoredRows)
     EXPECT_EQ(cache->CatalogKey(), "SALES,SYS1,Y,Columns,,MYLIB,ORDERS");
     EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"CUSTXID"}));
     ASSERT_EQ(first.calls.size(), 1u);
-    EXPECT_EQ(first.SentValue(0), "MYLIB");
-    EXPECT_EQ(first.SentValue(1), "ORDERS");
-    EXPECT_EQ(first.SentValue(2), "%"); // every column is asked for, names are matched here
+    EXPECT_EQ(first.procedures, std::vector<int32_t>({844}));
+    EXPECT_EQ(first.calls.back(), YCatalogServer::Parameters({{881, "MYLIB"}, {882, "ORDERS"}, {884, "%"}}))
+        << "every column is asked for, names are matched here";
     cache.reset();
 
     ScriptedServer second(kColumnsResultColumns, {});
@@ -102,7 +102,8 @@ TEST_F(CatalogCacheTest, TablesAreSortedWhateverTheServerOrder)
                                                  TableRow("MYLIB", "Customers"), TableRow("alib", "apples")});
     auto cache = Tables(server, "%", "%", "TABLE,VIEW");
     EXPECT_EQ(cache->CatalogKey(), "SALES,SYS1,Y,Tables,NULL,%,%,'VIEW' 'TABLE'");
-    EXPECT_EQ(server.SentValue(2), "'VIEW' 'TABLE'");
+    EXPECT_EQ(server.procedures, std::vector<int32_t>({845}));
+    EXPECT_EQ(server.calls.back(), YCatalogServer::Parameters({{881, "%"}, {882, "%"}, {883, "'VIEW' 'TABLE'"}}));
     EXPECT_EQ(FetchAll(*cache, 3), std::vector<std::string>({"apples", "ZED", "Customers", "orders"}));
 
     EXPECT_TRUE(cache->FindName("ORDERS"));
@@ -152,6 +153,7 @@ TEST_F(CatalogCacheTest, RefreshTokenLetsTheServerConfirmOrReplaceTheRows)
     confirming.confirms_ = true;
     auto confirmed = Columns(confirming, "L", "T", "%");
     ASSERT_EQ(confirming.calls.size(), 1u);
+    EXPECT_EQ(confirming.SentName(3), 904);
     EXPECT_EQ(confirming.SentValue(3), "TOKEN1");
     EXPECT_EQ(FetchAll(*confirmed, 4), std::vector<std::string>({"OLD"}));
     confirmed.reset();

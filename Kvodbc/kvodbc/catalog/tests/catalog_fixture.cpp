@@ -25,8 +25,9 @@ ScriptedServer::ScriptedServer(int columnCount, std::vector<Row> givenRows)
     }
 }
 
-int ScriptedServer::RunProcedure(const std::string&, const Parameters& parameters)
+int ScriptedServer::RunProcedure(int32_t procedureText, const Parameters& parameters)
 {
+    procedures.push_back(procedureText);
     calls.push_back(parameters);
     next_ = 0;
     return 0;
@@ -65,6 +66,11 @@ int ScriptedServer::Fetch()
 std::string ScriptedServer::SentValue(size_t index) const
 {
     return !calls.empty() && index < calls.back().size() ? calls.back()[index].second : std::string();
+}
+
+int32_t ScriptedServer::SentName(size_t index) const
+{
+    return !calls.empty() && index < calls.back().size() ? calls.back()[index].first : 0;
 }
 
 Row ColumnRow(const std::string& owner, const std::string& table, const std::string& column,

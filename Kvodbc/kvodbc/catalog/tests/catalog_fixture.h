@@ -19,7 +19,7 @@ public:
     ScriptedServer(int columnCount, std::vector<Row> rows);
 
     void SetAsync(bool async) override { async_ = async; }
-    int RunProcedure(const std::string& procedure, const Parameters& parameters) override;
+    int RunProcedure(int32_t procedureText, const Parameters& parameters) override;
     int ReadReply() override { return pendingReplies > 0 ? (--pendingReplies, 2) : 0; }
     bool ReplyConfirmsCache() const override { return confirms_; }
     int16_t ResultColumns() override { return int16_t(columns_.size()); }
@@ -30,9 +30,12 @@ public:
 
     // The value the last call sent under a parameter's position (0-based), or "".
     std::string SentValue(size_t index) const;
+    // The parameter name text id the last call sent at that position, or 0.
+    int32_t SentName(size_t index) const;
 
     std::vector<Row> rows;
     std::vector<Parameters> calls;
+    std::vector<int32_t> procedures;
     bool confirms_ = false; // answers with host message 9301
     int failAtRow = 0;      // the fetch of this row (1-based) fails
     int pendingReplies = 0; // reads of the reply that report it still executing
