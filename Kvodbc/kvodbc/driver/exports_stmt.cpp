@@ -59,3 +59,21 @@ SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT hstmt, SQLSMALLINT* count)
     KV_STATEMENT_CALL(true)
     return statement->NumResultCols(count);
 }
+
+SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* text, SQLINTEGER length)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->PrepareText(reinterpret_cast<const char*>(text), length);
+}
+
+SQLRETURN SQL_API SQLExecDirect(SQLHSTMT hstmt, SQLCHAR* text, SQLINTEGER length)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->ExecDirectText(reinterpret_cast<const char*>(text), length);
+}
+
+SQLRETURN SQL_API SQLExecute(SQLHSTMT hstmt)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->Execute();
+}

@@ -8,6 +8,7 @@
 #include "ycomm.h"
 #include "yconnect.h"
 #include "yenv.h"
+#include "ystmt_messages.h"
 
 Y_DEFINE_CLASS(YStmt, "YObject", 207)
 
@@ -75,7 +76,7 @@ bool YStmt::TakeCancel()
     if (!(state & kCancelRequested))
         return false;
     state &= ~(kCancelRequested | kAsyncPending);
-    env_->PostError(2062, 1, false, 0, Log(), 0);
+    env_->PostError(stmtmsg::Cancelled, 1, false, 0, Log(), 0);
     return true;
 }
 

@@ -10,11 +10,15 @@
 #include "ystring.h"
 
 #include <sql.h>
+#include <memory>
+#include <string>
 #include <vector>
 
 class Ast;
 class YCmdObject;
+class YCmdPrepare;
 class YCmdResults;
+class YCmdStoredProc;
 class YComm;
 class YConnect;
 class YDescriptorArea;
@@ -120,6 +124,17 @@ public:
     SQLRETURN RunOnServer();
     // Sends a results request and takes what it read; 2 when no reply yet.
     SQLRETURN ReadResults(uint32_t replyOptions);
+    // The CALL handler, in prepare or execute mode; tree null resumes it.
+    SQLRETURN RunCall(Ast* tree, bool prepareMode);
+    // Requests of the statement: batched, or last of a message with the
+    // reply read later by AwaitReply (polled when asynchronous).
+    void Batch(YCmdObject& request);
+    void SendLast(YCmdObject& request);
+    SQLRETURN AwaitReply(uint32_t replyOptions);
+    // The commit level 0..4 the connection runs at now.
+    int16_t CommitLevel() const;
+    // The reply that was read last (results request).
+    YCmdResults* LastReply() const { return reply_.get(); }
 
     // --- Fetch (ystmt_fetch*.cpp) ---
     SQLRETURN Fetch();
@@ -213,6 +228,35 @@ private:
     void LogParameterValues(const YRecord& record, uint16_t count);
     SQLRETURN RunAfterDataAtExecution();
     int16_t PresentCommitLevel() const;
+    enum AsyncStep : uint8_t { kStepNone, kStepPrepare, kStepRun };
+    void ConfigureParser();
+    SQLRETURN ParseOutcome(bool singleStatement);
+    bool NameCursorOnHost(Ast* tree);
+    void InvalidateAfterCatalogChange(Ast* tree, int16_t statementKind);
+    void LogStatementText(Ast* tree);
+    bool SendPrepare(Ast* tree, int16_t statementKind);
+    void FillPrepareRequest(YCmdPrepare& request, Ast* tree, bool withTree);
+    SQLRETURN ParseOnDemand(uint32_t replyOptions);
+    SQLRETURN TakePrepareReply();
+    void TakeDescribedRecords();
+    SQLRETURN Dispatch(Ast* tree);
+    SQLRETURN DirectServerRun(Ast* tree);
+    SQLRETURN FinishRun(SQLRETURN result);
+    SQLRETURN ExecutePreparedCall(bool resuming);
+    bool SendRun();
+    SQLRETURN TakeRunReply();
+    std::unique_ptr<YCmdStoredProc> NewCallRequest(bool prepareMode);
+    bool AddCallArguments(YCmdStoredProc& request, bool prepareMode);
+    SQLRETURN FailCall();
+    SQLRETURN TakeCallReply(bool prepareMode);
+    SQLRETURN RunRequest(YCmdObject& request);
+    SQLRETURN Answered(SQLRETURN result);
+    SQLRETURN RunHostCommand(Ast* tree);
+    SQLRETURN EndTransaction();
+    SQLRETURN RunConnect(Ast* tree);
+    SQLRETURN SwitchCollection(Ast* tree);
+    SQLRETURN RunSet(Ast* tree);
+    SQLRETURN SetNamedValue(const std::string& name, const std::string& value);
 
     YEnv* env_;
     YConnect* connection_;
@@ -221,4 +265,7 @@ private:
     // The marker count and the function of the conversion under way.
     uint16_t convertCount_ = 0;
     uint8_t convertFunction_ = 0;
+    std::unique_ptr<YCmdResults> reply_;
+    uint8_t asyncStep_ = kStepNone;
+    Ast* currentCall_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "languagelibrary.h"
 #include "yconnect.h"
 #include "yenv.h"
+#include "ystmt_messages.h"
 
 #include <atomic>
 #include <cstring>
@@ -80,7 +81,7 @@ SQLRETURN YStmt::SetCursorName(const char* name, int16_t length)
             cursorName.Assign(wanted.c_str());
             return SQL_SUCCESS;
         }
-        message = 2056;
+        message = stmtmsg::CursorNameInUse;
     }
     env_->PostError(message, 1, false, 0, Log(), 0);
     return SQL_ERROR;

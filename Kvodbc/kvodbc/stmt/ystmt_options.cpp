@@ -3,6 +3,7 @@
 
 #include "yconnect.h"
 #include "yenv.h"
+#include "ystmt_messages.h"
 
 #include <sqlext.h>
 
@@ -62,7 +63,7 @@ SQLRETURN YStmt::SetCursorOption(uint16_t option, SQLULEN value)
     else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_FORWARD_ONLY)
         cursorType = 0;
     else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_DYNAMIC)
-        message = connection_->GetServerLevel() >= 2.02 - 0.0009 ? (cursorType = 2, 0) : 2162;
+        message = connection_->GetServerLevel() >= 2.02 - 0.0009 ? (cursorType = 2, 0) : stmtmsg::DynamicNeedsNewerHost;
     else if (option == SQL_CURSOR_TYPE)
         message = 2152;
     else if (value == SQL_CONCUR_READ_ONLY || value == SQL_CONCUR_LOCK)

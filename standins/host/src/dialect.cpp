@@ -121,6 +121,17 @@ std::string renamedFunction(const std::string& w)
     return {};
 }
 
+// The host's system naming, LIB/TABLE: a slash written tight between two
+// names (not numbers), as the driver writes qualified names.
+bool nameSlash(const std::vector<Token>& t, size_t i)
+{
+    auto isName = [](const Token& k) {
+        return (!k.word.empty() && !isNumber(k.word)) || (!k.text.empty() && k.text[0] == '"');
+    };
+    return t[i].text == "/" && t[i].space.empty() && i > 0 && i + 1 < t.size() && t[i + 1].space.empty() &&
+           isName(t[i - 1]) && isName(t[i + 1]);
+}
+
 } // namespace
 
 std::string toSqliteDialect(const std::string& hostSql)
@@ -143,6 +154,8 @@ std::string toSqliteDialect(const std::string& hostSql)
         bool call = i + 1 < t.size() && t[i + 1].text == "(";
         if (w == "CURRENT" && (wordAt(t, i + 1) == "DATE" || wordAt(t, i + 1) == "TIME" || wordAt(t, i + 1) == "TIMESTAMP")) {
             out += "CURRENT_" + t[++i].word;
+        } else if (nameSlash(t, i)) {
+            out += ".";
         } else if (w == "CONCAT" && !call) {
             out += "||";
         } else if (call && !renamedFunction(w).empty()) {

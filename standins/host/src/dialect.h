@@ -1,5 +1,5 @@
 // The host's SQL dialect turned into SQLite's where the two differ:
-// CURRENT DATE, FETCH FIRST, isolation and cursor clauses, the CONCAT
+// system naming (LIB/TABLE), CURRENT DATE, FETCH FIRST, isolation and cursor clauses, the CONCAT
 // operator and a few function names.
 #pragma once
 

@@ -79,3 +79,164 @@ TEST(CursorNames, NoNameAndNoCursorIsAnError)
     EXPECT_EQ(SQLGetCursorName(s, reinterpret_cast<SQLCHAR*>(name), sizeof name, &length), SQL_ERROR);
     EXPECT_FALSE(session.StatementDiagnostics(s).empty());
 }
+
+namespace {
+
+SQLLEN RowCount(SQLHSTMT s)
+{
+    SQLLEN count = -99;
+    EXPECT_EQ(SQLRowCount(s, &count), SQL_SUCCESS);
+    return count;
+}
+
+SQLRETURN Direct(SQLHSTMT s, const std::string& sql)
+{
+    return SQLExecDirect(s, Text(sql.c_str()), SQL_NTS);
+}
+
+// The rows of a table, counted by deleting them.
+SQLLEN RowsIn(Session& session, const std::string& table)
+{
+    SQLHSTMT s = session.NewStatement();
+    if (!SQL_SUCCEEDED(Direct(s, "DELETE FROM " + table)))
+        return -1;
+    return RowCount(s);
+}
+
+} // namespace
+
+TEST(Isql, RunsCreateInsertAndDeleteAsText)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "ISQL");
+    int status = 0;
+    std::string out = Isql(std::string("KVTEST ") + dmtest::DriverEnvironment::kUser + " " +
+                               dmtest::DriverEnvironment::kPassword,
+                           "CREATE TABLE " + lib + ".PARTS (ID INTEGER, NAME VARCHAR(20))\n" +
+                               "INSERT INTO " + lib + ".PARTS VALUES (1, 'bolt')\n" +
+                               "INSERT INTO " + lib + ".PARTS VALUES (2, 'nut')\n" +
+                               "DELETE FROM " + lib + ".PARTS WHERE ID > 0\n",
+                           &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("SQLRowCount returns 2"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ISQL]ERROR"), std::string::npos) << out;
+}
+
+TEST(Execute, RowCountsOfChangesAndWarningsOfSearchedChanges)
+{
+    Session session;
+    std::string table = FreshLibrary(session, "COUNTS") + ".T";
+    SQLHSTMT s = session.NewStatement();
+    session.Run(s, "CREATE TABLE " + table + " (ID INTEGER, QTY INTEGER)");
+    for (int i = 1; i <= 5; ++i) {
+        SQLFreeStmt(s, SQL_CLOSE);
+        session.Run(s, "INSERT INTO " + table + " VALUES (" + std::to_string(i) + ", 0)");
+        EXPECT_EQ(RowCount(s), 1);
+    }
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ(Direct(s, "UPDATE " + table + " SET QTY = 7 WHERE ID = 3"), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(RowCount(s), 1);
+
+    // No row, or several rows, changed by a searched change: success with a warning.
+    struct Case {
+        std::string sql;
+        SQLLEN rows;
+        const char* state;
+    };
+    for (const Case& c : {Case{"UPDATE " + table + " SET QTY = 1 WHERE ID = 99", 0, "01S03"},
+                          Case{"DELETE FROM " + table + " WHERE ID > 3", 2, "01S04"}}) {
+        SQLFreeStmt(s, SQL_CLOSE);
+        EXPECT_EQ(Direct(s, c.sql), SQL_SUCCESS_WITH_INFO) << c.sql;
+        EXPECT_TRUE(HasState(session.StatementDiagnostics(s), c.state))
+            << c.sql << Describe(session.StatementDiagnostics(s));
+        EXPECT_EQ(RowCount(s), c.rows) << c.sql;
+    }
+    // A query reports no row count.
+    SQLFreeStmt(s, SQL_CLOSE);
+    session.Run(s, "SELECT ID FROM " + table);
+    EXPECT_EQ(RowCount(s), -1);
+    SQLSMALLINT columns = 0;
+    EXPECT_EQ(SQLNumResultCols(s, &columns), SQL_SUCCESS);
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(RowsIn(session, table), 3);
+}
+
+TEST(Prepare, PreparedOnceExecutedTwice)
+{
+    Session session;
+    std::string table = FreshLibrary(session, "PREP") + ".T";
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ID INTEGER)"), SQL_SUCCESS);
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Text(("INSERT INTO " + table + " VALUES (42)").c_str()), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(RowCount(s), 1);
+    EXPECT_EQ(RowsIn(session, table), 2);
+
+    SQLHSTMT fresh = session.NewStatement();
+    EXPECT_EQ(SQLExecute(fresh), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(fresh), "S1010"))
+        << Describe(session.StatementDiagnostics(fresh));
+}
+
+TEST(Prepare, RefusedTexts)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    std::string longest(32740, ' ');
+    longest.replace(0, 8, "SELECT 1");
+    struct Case {
+        std::string sql;
+        bool prepare;
+        const char* state;
+    };
+    for (const Case& c : {Case{longest, true, "S1000"}, Case{"SELECT 1 FROM A; SELECT 2 FROM B", false, "S1000"},
+                          Case{"SET RUNPTY 20", true, "S1000"}, Case{"SELEC * FROM X", false, "37000"},
+                          Case{"", false, "S1090"}}) {
+        SQLRETURN rc = c.prepare ? SQLPrepare(s, Text(c.sql.c_str()), SQLINTEGER(c.sql.size()))
+                                 : SQLExecDirect(s, Text(c.sql.c_str()), SQL_NTS);
+        EXPECT_EQ(rc, SQL_ERROR) << c.sql.substr(0, 40);
+        EXPECT_TRUE(HasState(session.StatementDiagnostics(s), c.state))
+            << c.sql.substr(0, 40) << Describe(session.StatementDiagnostics(s));
+    }
+    // One character less than the limit is parsed (and refused by the host for its table).
+    std::string under = "SELECT * FROM NOWHERE.NOTABLE" + std::string(32739 - 29, ' ');
+    EXPECT_EQ(SQLPrepare(s, Text(under.c_str()), SQLINTEGER(under.size())), SQL_ERROR);
+    EXPECT_FALSE(HasState(session.StatementDiagnostics(s), "S1000")) << Describe(session.StatementDiagnostics(s));
+}
+
+TEST(Execute, HostErrorsKeepTheHostMessageAndTheStatementUsable)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    EXPECT_EQ(Direct(s, "DELETE FROM NOWHERE.NOTABLE"), SQL_ERROR);
+    std::vector<Diagnostic> d = session.StatementDiagnostics(s);
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.front().native, -204) << Describe(d);
+    EXPECT_EQ(d.front().state, "42704");
+    std::string lib = FreshLibrary(session, "AFTER");
+    EXPECT_TRUE(SQL_SUCCEEDED(Direct(s, "CREATE TABLE " + lib + ".T (ID INTEGER)")))
+        << Describe(session.StatementDiagnostics(s));
+}
+
+TEST(Async, ExecutePolledToItsEnd)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "ASYNC");
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + lib + ".T (ID INTEGER)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + lib + ".SEED (ID INTEGER)"), SQL_SUCCESS);
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(session.RunOnce("INSERT INTO " + lib + ".SEED VALUES (" + std::to_string(i) + ")"), SQL_SUCCESS);
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    std::string insert = "INSERT INTO " + lib + ".T SELECT A.ID FROM " + lib + ".SEED A, " + lib + ".SEED B, " + lib +
+                         ".SEED C";
+    SQLRETURN rc;
+    while ((rc = Direct(s, insert)) == SQL_STILL_EXECUTING) {
+    }
+    EXPECT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(RowCount(s), 27000);
+    EXPECT_EQ(RowsIn(session, lib + ".T"), 27000);
+}

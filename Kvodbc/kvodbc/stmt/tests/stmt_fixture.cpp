@@ -92,7 +92,7 @@ std::string FreshLibrary(Session& session, const std::string& stem)
     static std::atomic<int> counter{0};
     std::string name = stem.substr(0, 6) + std::to_string(getpid() % 100) + std::to_string(counter++);
     name = name.substr(0, 10);
-    EXPECT_EQ(session.RunOnce("CREATE COLLECTION " + name), SQL_SUCCESS) << name;
+    EXPECT_EQ(session.RunOnce("CREATE LIBRARY " + name), SQL_SUCCESS) << name;
     return name;
 }
 
