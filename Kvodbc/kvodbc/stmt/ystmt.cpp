@@ -77,6 +77,9 @@ bool YStmt::TakeCancel()
         return false;
     state &= ~(kCancelRequested | kAsyncPending);
     env_->PostError(stmtmsg::Cancelled, 1, false, 0, Log(), 0);
+    if (cancelRolledBack_)
+        env_->PostError(stmtmsg::CancelRolledBack, 1, false, 0, Log(), 0);
+    cancelRolledBack_ = false;
     return true;
 }
 

@@ -91,7 +91,8 @@ public:
     bool Resuming(uint8_t function) const { return (state & kAsyncPending) && functionId == function; }
     // 2108 while another function's asynchronous call is pending.
     bool OtherCallPending(uint8_t function);
-    // Cancel requested at a polling point: both flags cleared, 2062, true.
+    // Cancel requested at a polling point: both flags cleared, the
+    // cancellation (and a rollback the cancel caused) queued, true.
     bool TakeCancel();
 
     SQLRETURN SetStmtOption(uint16_t option, SQLULEN value);
@@ -257,6 +258,7 @@ private:
     SQLRETURN SwitchCollection(Ast* tree);
     SQLRETURN RunSet(Ast* tree);
     SQLRETURN SetNamedValue(const std::string& name, const std::string& value);
+    SQLRETURN SetAutoCommit(const std::string& value);
 
     YEnv* env_;
     YConnect* connection_;
@@ -267,5 +269,8 @@ private:
     uint8_t convertFunction_ = 0;
     std::unique_ptr<YCmdResults> reply_;
     uint8_t asyncStep_ = kStepNone;
+    bool describeBatched_ = false;
+    // A cancel ended the host job while it held uncommitted work.
+    bool cancelRolledBack_ = false;
     Ast* currentCall_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "yrecord.h"
 #include "ystmt_messages.h"
 
+#include <cstdlib>
 #include <memory>
 #include <strings.h>
 
@@ -136,7 +137,26 @@ SQLRETURN YStmt::RunSet(Ast* tree)
         env_->PostErrorWithText(stmtmsg::SetValueFailed, WithName(stmtmsg::SetValueFailed, name.Text()).c_str(), Log());
         return SQL_ERROR;
     }
+    if (strcasecmp(name.Text(), LoadDriverText(220).c_str()) == 0)
+        return Answered(SetAutoCommit(unquoted.Text()));
     return Answered(SetNamedValue(name.Text(), unquoted.Text()));
+}
+
+// AUTOCOMMIT: on only with commitment control; the connection follows the
+// host, so that uncommitted work is known as such.
+SQLRETURN YStmt::SetAutoCommit(const std::string& value)
+{
+    bool on = std::atoi(value.c_str()) != 0 || strcasecmp(value.c_str(), "YES") == 0;
+    if (on && !(connection_->settings.flags & YConnect::kCommitmentControl)) {
+        env_->PostError(stmtmsg::NotCapable, 1, false, 0, Log(), 0);
+        return SQL_ERROR;
+    }
+    SQLRETURN result = SetNamedValue(LoadDriverText(220), value);
+    if (result != SQL_ERROR && on)
+        connection_->settings.flags |= YConnect::kAutoCommit;
+    else if (result != SQL_ERROR)
+        connection_->settings.flags &= ~YConnect::kAutoCommit;
+    return result;
 }
 
 // A server value by name: read it, give the returned field the new value

@@ -187,6 +187,7 @@ SQLRETURN YStmt::RunOnServer()
 // then describe and execute, or open the cursor.
 bool YStmt::SendRun()
 {
+    describeBatched_ = false;
     if (commitLevelAtPrepare != CommitLevel()) {
         YCmdPrepare again(env_, Conversation(), stmtkind::IsQuery(kind) ? 19 : 2);
         again.statementOption = static_cast<uint16_t>(serverNumber);
@@ -201,6 +202,7 @@ bool YStmt::SendRun()
             describe.statementNumber = static_cast<uint16_t>(serverNumber);
             describe.area = ParameterArea();
             Batch(describe);
+            describeBatched_ = true;
         }
         YCmdExecute run(env_, Conversation());
         run.statementNumber = static_cast<uint16_t>(serverNumber);
@@ -219,6 +221,10 @@ bool YStmt::SendRun()
 SQLRETURN YStmt::TakeRunReply()
 {
     uint32_t status = reply_->Status();
+    // The describe's own reply counts no rows: the execute's count is the statement's.
+    if (describeBatched_ && !serverCodes_.empty())
+        serverCodes_.erase(serverCodes_.begin());
+    describeBatched_ = false;
     if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
         if (env_->ErrorCount(this) == 0)
             env_->PostError(stmtmsg::HostFailed, 1, false, 0, Log(), 0);

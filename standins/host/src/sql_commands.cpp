@@ -370,9 +370,8 @@ void setDescriptor(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement* statement = describedStatement(job, request, reply, number, parameters);
     if (!statement)
         return;
-    // No SQL message: the execute that follows it in the same message
-    // reports the row count the client takes as the statement's.
     statement->parameters = std::move(parameters);
+    replySqlOk(reply, request.number);
 }
 
 void openCursor(Job& job, Request& request, ReplyMessage& reply)

@@ -240,3 +240,67 @@ TEST(Async, ExecutePolledToItsEnd)
     EXPECT_EQ(RowCount(s), 27000);
     EXPECT_EQ(RowsIn(session, lib + ".T"), 27000);
 }
+
+TEST(Transactions, CommitKeepsAndRollbackTakesBackWithAutocommitOff)
+{
+    Session session(JournalDataSource());
+    std::string table = FreshLibrary(session, "TRANS") + ".T";
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ID INTEGER)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("SET AUTOCOMMIT = 0"), SQL_SUCCESS);
+    SQLHSTMT s = session.NewStatement();
+    for (int i = 0; i < 3; ++i) {
+        SQLFreeStmt(s, SQL_CLOSE);
+        session.Run(s, "INSERT INTO " + table + " VALUES (" + std::to_string(i) + ")");
+    }
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ(Direct(s, "ROLLBACK"), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    // After COMMIT or ROLLBACK the handle wants SQLFreeStmt(SQL_CLOSE) first.
+    EXPECT_EQ(Direct(s, "INSERT INTO " + table + " VALUES (9)"), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "S1010")) << Describe(session.StatementDiagnostics(s));
+    SQLFreeStmt(s, SQL_CLOSE);
+    session.Run(s, "INSERT INTO " + table + " VALUES (7)");
+    SQLFreeStmt(s, SQL_CLOSE);
+    session.Run(s, "INSERT INTO " + table + " VALUES (8)");
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ(Direct(s, "COMMIT"), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ(Direct(s, "SELECT ID FROM " + table), SQL_SUCCESS);
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ(RowsIn(session, table), 2);
+}
+
+TEST(Cancel, WithoutACallPendingClosesTheCursor)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    session.Run(s, "SELECT * FROM KVDEMO.CUSTOMERS");
+    EXPECT_EQ(SQLCancel(s), SQL_SUCCESS);
+    // The cursor is closed: the handle takes the next statement.
+    session.Run(s, "SELECT * FROM KVDEMO.ITEMS");
+}
+
+TEST(Cancel, EndingTheHostJobReportsThatUncommittedWorkWasRolledBack)
+{
+    Session session(JournalDataSource());
+    std::string lib = FreshLibrary(session, "CANCEL");
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + lib + ".T (ID INTEGER)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + lib + ".SEED (ID INTEGER)"), SQL_SUCCESS);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(session.RunOnce("INSERT INTO " + lib + ".SEED VALUES (" + std::to_string(i) + ")"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("SET AUTOCOMMIT = 0"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + lib + ".T VALUES (-1)"), SQL_SUCCESS);
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    std::string slow = "INSERT INTO " + lib + ".T SELECT A.ID FROM " + lib + ".SEED A, " + lib + ".SEED B, " + lib +
+                       ".SEED C, " + lib + ".SEED D";
+    ASSERT_EQ(Direct(s, slow), SQL_STILL_EXECUTING);
+    EXPECT_EQ(SQLCancel(s), SQL_SUCCESS);
+    // The cancelled call ends with the cancellation and the rollback it caused.
+    EXPECT_EQ(Direct(s, slow), SQL_ERROR);
+    std::vector<Diagnostic> d = session.StatementDiagnostics(s);
+    EXPECT_TRUE(HasState(d, "S1008")) << Describe(d);
+    EXPECT_TRUE(HasState(d, "01000")) << Describe(d);
+    // The connection goes on under the same handle on a new host job, where
+    // nothing of the cancelled work is left.
+    EXPECT_EQ(RowsIn(session, lib + ".T"), 0);
+}

@@ -87,6 +87,17 @@ std::vector<Diagnostic> Session::StatementDiagnostics(SQLHSTMT statement) const
     return Diagnostics(SQL_HANDLE_STMT, statement);
 }
 
+const char* JournalDataSource()
+{
+    static bool registered = [] {
+        Env& env = Env::Get();
+        env.Register("KVJOURNAL", {"ConnectionType=TCP/IP", "System=127.0.0.1",
+                                   "Port=" + std::to_string(env.host().port()), "UseJournals=Yes"});
+        return true;
+    }();
+    return registered ? "KVJOURNAL" : "";
+}
+
 std::string FreshLibrary(Session& session, const std::string& stem)
 {
     static std::atomic<int> counter{0};

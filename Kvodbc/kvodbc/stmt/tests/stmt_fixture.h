@@ -36,6 +36,10 @@ private:
     std::vector<SQLHSTMT> statements_;
 };
 
+// The data source KVJOURNAL: KVTEST's host with commitment control
+// (journals), registered on first use.
+const char* JournalDataSource();
+
 // A library of its own for each test, so tests never see each other's tables.
 std::string FreshLibrary(Session& session, const std::string& stem);
 
