@@ -105,7 +105,7 @@ SQLLEN RowsIn(Session& session, const std::string& table)
 
 } // namespace
 
-TEST(Isql, RunsCreateInsertAndDeleteAsText)
+TEST(Isql, RunsCreateInsertSelectAndDeleteAsText)
 {
     Session session;
     std::string lib = FreshLibrary(session, "ISQL");
@@ -115,10 +115,14 @@ TEST(Isql, RunsCreateInsertAndDeleteAsText)
                            "CREATE TABLE " + lib + ".PARTS (ID INTEGER, NAME VARCHAR(20))\n" +
                                "INSERT INTO " + lib + ".PARTS VALUES (1, 'bolt')\n" +
                                "INSERT INTO " + lib + ".PARTS VALUES (2, 'nut')\n" +
+                               "SELECT ID, NAME FROM " + lib + ".PARTS ORDER BY ID\n" +
                                "DELETE FROM " + lib + ".PARTS WHERE ID > 0\n",
                            &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("SQLRowCount returns 2"), std::string::npos) << out;
+    size_t bolt = out.find("bolt");
+    EXPECT_NE(bolt, std::string::npos) << out;
+    EXPECT_NE(out.find("nut", bolt), std::string::npos) << out;
     EXPECT_EQ(out.find("[ISQL]ERROR"), std::string::npos) << out;
 }
 
