@@ -191,18 +191,20 @@ bool YStmt::SendPrepare(Ast* tree, int16_t statementKind)
         return false;
     YCmdPrepare prepare(env_, Conversation(), stmtkind::IsQuery(statementKind) ? 19 : 2);
     prepare.statementOption = static_cast<uint16_t>(serverNumber);
-    FillPrepareRequest(prepare, tree, false);
+    FillPrepareRequest(prepare, tree, stmtkind::SerialisesTree(statementKind));
     SendLast(prepare);
     return !(prepare.Status() & (YCmdObject::kExchangeFailed | YCmdObject::kErrorFiled));
 }
 
+// The table references first: building them pads table names in the tree
+// as the host's name fields are, and the text and tree offsets follow that.
 void YStmt::FillPrepareRequest(YCmdPrepare& request, Ast* tree, bool withTree)
 {
+    tree->getTableRefList(request.tree, connection_->Translator());
     std::string translated;
     tree->getStr(translated);
     text.Assign(translated.c_str());
     request.statementText.Assign(translated.c_str());
-    tree->getTableRefList(request.tree, connection_->Translator());
     if (!withTree)
         return;
     request.entries.resize(size_t(kMaxTreeEntries) * 10);
