@@ -259,6 +259,11 @@ private:
     SQLRETURN RunSet(Ast* tree);
     SQLRETURN SetNamedValue(const std::string& name, const std::string& value);
     SQLRETURN SetAutoCommit(const std::string& value);
+    SQLRETURN AnswerVariable(Ast* tree);
+    bool KnownAnswer(const std::string& name, std::string& answer);
+    SQLRETURN AnswerFromHost(const std::string& name);
+    YRecord* LocalResult(const std::string& name, const std::string& answer);
+    SQLRETURN ShowLocalResult(YRecord* result);
 
     YEnv* env_;
     YConnect* connection_;

@@ -67,6 +67,7 @@ SQLRETURN YStmt::Dispatch(Ast* tree)
     case sqlnode::StmtRollback: return EndTransaction();
     case sqlnode::StmtSetVariable:
     case -38: return RunSet(tree);
+    case sqlnode::StmtSelectVariable: return AnswerVariable(tree);
     case sqlnode::StmtConnect: return RunConnect(tree);
     default: return DirectServerRun(tree);
     }

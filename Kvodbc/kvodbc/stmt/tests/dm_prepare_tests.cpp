@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace stmttest;
 
@@ -307,4 +309,67 @@ TEST(Cancel, EndingTheHostJobReportsThatUncommittedWorkWasRolledBack)
     // The connection goes on under the same handle on a new host job, where
     // nothing of the cancelled work is left.
     EXPECT_EQ(RowsIn(session, lib + ".T"), 0);
+}
+
+namespace {
+
+std::string FetchText(SQLHSTMT s)
+{
+    char value[128] = {};
+    SQLLEN length = 0;
+    if (!SQL_SUCCEEDED(SQLFetch(s)) ||
+        !SQL_SUCCEEDED(SQLGetData(s, 1, SQL_C_CHAR, value, sizeof value, &length)))
+        return "<none>";
+    return value;
+}
+
+} // namespace
+
+TEST(DriverVariables, AnsweredByTheDriverAsOneRow)
+{
+    Session session;
+    std::string table = FreshLibrary(session, "VARS") + ".T";
+    SQLHSTMT s = session.NewStatement();
+    session.Run(s, "CREATE TABLE " + table + " (ID INTEGER)");
+    SQLFreeStmt(s, SQL_CLOSE);
+    session.Run(s, "INSERT INTO " + table + " VALUES (1)");
+    SQLFreeStmt(s, SQL_CLOSE);
+    // The row count of the statement before stays readable once.
+    session.Run(s, "SELECT @@RowCount");
+    EXPECT_EQ(FetchText(s), "1");
+    char name[40] = {};
+    SQLSMALLINT nameLength = 0, type = 0, scale = 0, nullable = 0;
+    SQLULEN size = 0;
+    ASSERT_EQ(SQLDescribeCol(s, 1, reinterpret_cast<SQLCHAR*>(name), sizeof name, &nameLength, &type, &size, &scale,
+                             &nullable),
+              SQL_SUCCESS);
+    EXPECT_STREQ(name, "ROWCOUNT");
+    EXPECT_EQ(SQLFetch(s), SQL_NO_DATA);
+    SQLFreeStmt(s, SQL_CLOSE);
+    // Without commitment-control level or commit mode of its own, the
+    // connection runs at level 1.
+    session.Run(s, "SELECT @@COMMIT_LEVEL");
+    EXPECT_EQ(FetchText(s), "1");
+    SQLFreeStmt(s, SQL_CLOSE);
+    // A name the driver does not know is asked of the host.
+    session.Run(s, "SELECT @@USER_NAME");
+    EXPECT_EQ(FetchText(s), dmtest::DriverEnvironment::kUser);
+}
+
+TEST(Trace, StatementTextsWithoutThePasswordOfConnect)
+{
+    dmtest::DriverEnvironment& env = dmtest::DriverEnvironment::Get();
+    std::string trace = env.folder() + "/statements.log";
+    env.Register("KVTRACE", {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(env.host().port()),
+                             "LogFile=" + trace, "LogLevel=5"});
+    {
+        Session session("KVTRACE");
+        session.RunOnce("CONNECT TO KVDEMO USER TESTER USING TOPSECRET9");
+        session.RunOnce("SELECT * FROM KVDEMO.ITEMS");
+    }
+    std::ifstream in(trace);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("KVDEMO/ITEMS"), std::string::npos) << text;
+    EXPECT_NE(text.find("CONNECT TO KVDEMO USER TESTER USING ********"), std::string::npos) << text;
+    EXPECT_EQ(text.find("TOPSECRET9"), std::string::npos) << text;
 }
