@@ -3,6 +3,7 @@
 // named in kvodbcdlg.h.
 #include "collectiondialog.h"
 #include "drivertextsource.h"
+#include "guiapplication.h"
 #include "kvodbcdlg.h"
 #include "librarychoicedialog.h"
 #include "librarylistdialog.h"
@@ -20,8 +21,8 @@ bool HaveDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// The process's GUI application, made here when it has none; null when a
-// non-GUI application exists or there is no display.
+} // namespace
+
 QApplication* GuiApplication()
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -34,6 +35,8 @@ QApplication* GuiApplication()
     // Kept for the rest of the process: Qt takes one application per process.
     return new QApplication(argc, argv);
 }
+
+namespace {
 
 int DialogEnd(INT_PTR end)
 {

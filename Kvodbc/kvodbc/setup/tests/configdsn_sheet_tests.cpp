@@ -1,0 +1,88 @@
+// ConfigDSN with a window: SQLConfigDataSource shows the data-source sheet
+// (offscreen) and writes what it changed on OK, nothing on Cancel; an add
+// over an existing data source asks before replacing it.
+#include "configdsn_fixture.h"
+#include "modal_answers.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using dlgtest::Answer;
+
+namespace {
+
+// Types into the page shown (every page has its own name and description).
+void TypeShown(QWidget* sheet, int id, const QString& text)
+{
+    auto* edit = sheet->findChild<QTabWidget*>()->currentWidget()->findChild<QLineEdit*>(QString::number(id));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void AnswerBox(QWidget* box, QMessageBox::StandardButton button)
+{
+    static_cast<QMessageBox*>(box)->button(button)->click();
+}
+
+} // namespace
+
+TEST_F(ConfigDsn, WindowedConfigureWritesWhatTheSheetChangedAndCancelNothing)
+{
+    dlgtest::EnsureApplication();
+    ASSERT_TRUE(Config(ODBC_ADD_DSN, {"DSN=SHEETED", "System=HOSTS", "Description=Before", "LibraryPrompt=Yes"}));
+    Answer({{false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1001, "After");
+                 dlgtest::Press(sheet, 1);
+             }}});
+    ASSERT_TRUE(ConfigWithWindow(ODBC_CONFIG_DSN, {"DSN=SHEETED"}));
+    EXPECT_EQ(DataSource("SHEETED")["Description"], "After");
+    EXPECT_EQ(DataSource("SHEETED")["System"], "HOSTS");
+    EXPECT_EQ(DataSource("SHEETED")["LibraryPrompt"], "Yes");
+
+    Answer({{false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1001, "Never");
+                 dlgtest::Press(sheet, 2);
+             }}});
+    ASSERT_TRUE(ConfigWithWindow(ODBC_CONFIG_DSN, {"DSN=SHEETED"}));
+    EXPECT_EQ(DataSource("SHEETED")["Description"], "After");
+}
+
+TEST_F(ConfigDsn, WindowedRenameRemovesTheOldDataSource)
+{
+    dlgtest::EnsureApplication();
+    ASSERT_TRUE(Config(ODBC_ADD_DSN, {"DSN=OLDNAME", "System=HOSTR"}));
+    Answer({{false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1000, "NEWNAME");
+                 dlgtest::Press(sheet, 1);
+             }}});
+    ASSERT_TRUE(ConfigWithWindow(ODBC_CONFIG_DSN, {"DSN=OLDNAME"}));
+    auto all = DataSources();
+    EXPECT_EQ(all.count("OLDNAME"), 0u);
+    EXPECT_EQ(all["NEWNAME"]["System"], "HOSTR");
+}
+
+TEST_F(ConfigDsn, WindowedAddOverAnExistingDataSourceAsksFirst)
+{
+    dlgtest::EnsureApplication();
+    ASSERT_TRUE(Config(ODBC_ADD_DSN, {"DSN=TAKEN", "System=FIRST"}));
+    QString question;
+    Answer({{false, [](QWidget* sheet) { dlgtest::Press(sheet, 1); }},
+            {true, [&](QWidget* box) {
+                 question = static_cast<QMessageBox*>(box)->text();
+                 AnswerBox(box, QMessageBox::No);
+             }}});
+    EXPECT_FALSE(ConfigWithWindow(ODBC_ADD_DSN, {"DSN=TAKEN", "System=SECOND"}));
+    EXPECT_EQ(question, "A data source named TAKEN exists already. Replace it?");
+    EXPECT_EQ(DataSource("TAKEN")["System"], "FIRST");
+
+    Answer({{false, [](QWidget* sheet) { dlgtest::Press(sheet, 1); }},
+            {true, [](QWidget* box) { AnswerBox(box, QMessageBox::Yes); }}});
+    EXPECT_TRUE(ConfigWithWindow(ODBC_ADD_DSN, {"DSN=TAKEN", "System=SECOND"}));
+    EXPECT_EQ(DataSource("TAKEN")["System"], "SECOND");
+}
