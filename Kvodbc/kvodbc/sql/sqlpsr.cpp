@@ -350,32 +350,30 @@ int SqlPsr::parseStatement(const char* text, int length, Ast** tree)
     }
 }
 
+// The tree stays in *tree throughout, so that memory running out at any
+// step frees it (parseStatement's handler); only the first statement is kept.
 int SqlPsr::statementParse(const char* text, int length, Ast** tree)
 {
-    Ast* list = nullptr;
-    int state = rawParse(0, text, length, &list, false);
+    int state = rawParse(0, text, length, tree, false);
     if (state != 0)
         return state;
-    Ast* statement = list->removeNode(0);
-    delete list;
+    Ast* statement = (*tree)->child();
+    delete statement->takePeers();
     StatementNodes nodes = statementNodes(statement);
     reshapeJoins(nodes.joins);
     if (statement->type() == sqlnode::StmtQuery)
         addQueryClauses(statement, nodes.qualifiedNames);
     sqldates::translateDates(*this, statement);
-    Ast* wrapper = sqlgram::newNode(sqlnode::StatementList, nullptr, 0, 1);
-    if (wrapper)
-        wrapper->appendNode(statement);
-    else
-        delete statement;
     if (passesFailed()) {
-        delete wrapper;
+        delete *tree;
+        *tree = nullptr;
         return errorState_;
     }
-    state = rewritingParse(0, &wrapper);
+    state = rewritingParse(0, tree);
     if (state == 0) {
-        *tree = wrapper->removeNode(0);
-        delete wrapper;
+        Ast* list = *tree;
+        *tree = list->removeNode(0);
+        delete list;
     }
     return state;
 }

@@ -2,11 +2,13 @@
 // either gives the whole translation or fails with the memory message; it
 // never hands out a statement with part of its tree missing (a DELETE must
 // not lose its WHERE clause).
+#include "ast.h"
 #include "sqlpsr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -56,15 +58,25 @@ std::string hostText(SqlPsr& front)
     return front.getBuffSQL(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
+// A plain statement (settled without the rewriting parse) and one of
+// escapes, dates and a join (parsed again).
+const char* const statements[] = {
+    "DELETE FROM T WHERE A = 1 AND B IN (2, 3)",
+    "SELECT {fn RIGHT(A, 2)}, {fn TIMESTAMPDIFF(SQL_TSI_DAY, A, B)}, DATE(C, YYMMDD) FROM T X "
+    "LEFT JOIN U ON X.K = U.K WHERE D = {d '2001-02-03'} AND E IN ({d '2001-02-03'})",
+};
+
+std::string treeText(Ast* tree)
+{
+    std::string text;
+    tree->getStr(text);
+    return text;
+}
+
 } // namespace
 
 TEST(SqlPsrMemory, ARunOutOfMemoryFailsTheParseAndNeverDropsPartOfTheTree)
 {
-    const char* const statements[] = {
-        "DELETE FROM T WHERE A = 1 AND B IN (2, 3)",
-        "SELECT {fn RIGHT(A, 2)}, {fn TIMESTAMPDIFF(SQL_TSI_DAY, A, B)}, DATE(C, YYMMDD) FROM T X "
-        "LEFT JOIN U ON X.K = U.K WHERE D = {d '2001-02-03'} AND E IN ({d '2001-02-03'})",
-    };
     for (const char* text : statements) {
         SqlPsr reference; // also builds this thread's parser and reads the catalogue
         reference = text;
@@ -85,5 +97,33 @@ TEST(SqlPsrMemory, ARunOutOfMemoryFailsTheParseAndNeverDropsPartOfTheTree)
             EXPECT_EQ(hostText(front), whole) << "allocation " << n;
         }
         EXPECT_GT(failures, 10) << text; // the countdown did reach the parse
+    }
+}
+
+// A single statement's parse hands out its tree: one that runs out of
+// memory frees what it had built and hands out nothing.
+TEST(SqlPsrMemory, AStatementParseThatRunsOutOfMemoryFreesItsTreeAndGivesNoPart)
+{
+    for (const char* text : statements) {
+        const int length = int(std::strlen(text));
+        SqlPsr reference;
+        Ast* whole = nullptr;
+        ASSERT_EQ(reference.parseStatement(text, length, &whole), 0) << reference.getErrorText();
+        const std::string wholeText = treeText(whole);
+        delete whole;
+        for (long n = 0; n < 3000; ++n) {
+            SqlPsr front;
+            Ast* tree = nullptr;
+            allocationsLeft = n;
+            int state = front.parseStatement(text, length, &tree);
+            allocationsLeft = -1;
+            if (state != 0) {
+                EXPECT_EQ(tree, nullptr) << "allocation " << n;
+                EXPECT_STREQ(front.getErrorText(), "Memory allocation failure") << "allocation " << n;
+                continue;
+            }
+            EXPECT_EQ(treeText(tree), wholeText) << "allocation " << n;
+            delete tree;
+        }
     }
 }
