@@ -1,6 +1,7 @@
 // The setup's calls into the dialog module's windows: the data-source sheet
 // over the setup's values, and the question before a data source is
 // replaced. Built into KVODBCDLG.so beside ConfigDSN.
+#include "applicationprofiles.h"
 #include "datasourcesetup.h"
 #include "datasourcesheet.h"
 #include "drivertextsource.h"
@@ -53,6 +54,26 @@ QList<ConnectionKind> ConnectionKinds()
     return kinds;
 }
 
+ApplicationLists ToSheet(const SetupApplications& lists)
+{
+    ApplicationLists sheet;
+    for (const SetupApplication& app : lists.configured)
+        sheet.configured.push_back({QString::fromStdString(app.name), app.switches});
+    for (const std::string& name : lists.others)
+        sheet.others << QString::fromStdString(name);
+    return sheet;
+}
+
+SetupApplications FromSheet(const ApplicationLists& sheet)
+{
+    SetupApplications lists;
+    for (const ApplicationEntry& entry : sheet.configured)
+        lists.configured.push_back({entry.name.toStdString(), entry.switches});
+    for (const QString& name : sheet.others)
+        lists.others.push_back(name.toStdString());
+    return lists;
+}
+
 SetupSheetInput SheetInput(DataSourceSetup& setup)
 {
     SetupSheetInput input;
@@ -62,6 +83,7 @@ SetupSheetInput SheetInput(DataSourceSetup& setup)
     for (size_t i = 0; i < count; ++i)
         input.keys[rows[i].keyId] = QString::fromStdString(setup.Value(rows[i].keyId));
     input.kinds = ConnectionKinds();
+    input.applications = ToSheet(ReadApplications(setup));
     input.defaultLogFile = [](const QString& name) {
         DataSourceSetup named;
         named.name = name.toStdString();
@@ -83,6 +105,10 @@ SheetEnd EditDataSourceInSheet(DataSourceSetup& setup)
     setup.name = input.name.toStdString();
     for (const auto& [keyId, value] : input.keys)
         setup.Value(static_cast<uint16_t>(keyId)) = value.toStdString();
+    // Written by the request once a data source it replaces is gone.
+    setup.writeApplications = [lists = FromSheet(input.applications)](DataSourceSetup& edited) {
+        WriteApplications(edited, lists);
+    };
     return SheetEnd::Ok;
 }
 

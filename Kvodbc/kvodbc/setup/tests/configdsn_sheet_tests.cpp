@@ -57,6 +57,8 @@ TEST_F(ConfigDsn, WindowedRenameRemovesTheOldDataSource)
 {
     dlgtest::EnsureApplication();
     ASSERT_TRUE(Config(ODBC_ADD_DSN, {"DSN=OLDNAME", "System=HOSTR"}));
+    SQLWritePrivateProfileString("Kestrova Applications", "REPORTS", "Installed", "ODBCINST.INI");
+    WriteDataSourceKey("OLDNAME;REPORTS", "UseJournals", "Yes");
     Answer({{false, [](QWidget* sheet) {
                  TypeShown(sheet, 1000, "NEWNAME");
                  dlgtest::Press(sheet, 1);
@@ -64,7 +66,28 @@ TEST_F(ConfigDsn, WindowedRenameRemovesTheOldDataSource)
     ASSERT_TRUE(ConfigWithWindow(ODBC_CONFIG_DSN, {"DSN=OLDNAME"}));
     auto all = DataSources();
     EXPECT_EQ(all.count("OLDNAME"), 0u);
+    EXPECT_EQ(all.count("OLDNAME;REPORTS"), 0u);
     EXPECT_EQ(all["NEWNAME"]["System"], "HOSTR");
+    EXPECT_EQ(all["NEWNAME;REPORTS"]["UseJournals"], "Yes") << "the application's settings follow the new name";
+}
+
+TEST_F(ConfigDsn, WindowedOkWritesTheApplicationListsBack)
+{
+    dlgtest::EnsureApplication();
+    ASSERT_TRUE(Config(ODBC_ADD_DSN, {"DSN=APPS", "System=HOSTA", "UseJournals=Yes"}));
+    SQLWritePrivateProfileString("Kestrova Applications", "REPORTS", "Installed", "ODBCINST.INI");
+    SQLWritePrivateProfileString("Kestrova Applications", "LOADER", "Installed", "ODBCINST.INI");
+    WriteDataSourceKey("APPS;REPORTS", "UseJournals", "No");
+    Answer({{false, [](QWidget* sheet) { dlgtest::Press(sheet, 1); }}});
+    ASSERT_TRUE(ConfigWithWindow(ODBC_CONFIG_DSN, {"DSN=APPS"}));
+    auto all = DataSources();
+    const Section expected = {{"UseJournals", "No"},         {"CommitmentLevel", ""}, {"CommitMode", "Commit"},
+                              {"CollectionRequired", "No"}, {"LibraryPrompt", "No"}};
+    EXPECT_EQ(all["APPS;REPORTS"], expected);
+    EXPECT_EQ(all.count("APPS;LOADER"), 0u) << "an application without settings of its own stays among the others";
+    EXPECT_EQ(DriverFile("Kestrova Applications"), (Section{{"LOADER", "Installed"}, {"REPORTS", "Installed"}}));
+    EXPECT_EQ(all["APPS"]["UseJournals"], "Yes");
+    EXPECT_EQ(all["APPS"]["CollectionRequired"], "No");
 }
 
 TEST_F(ConfigDsn, WindowedAddOverAnExistingDataSourceAsksFirst)
