@@ -19,14 +19,16 @@ struct DemoProcedure {
     const char* outputName;  // null: the query's rows are a result set
     const char* outputType;
     const char* sql;
+    const char* inputName;  // of the one input, as the catalog lists it
+    const char* inputType;
 };
 
 constexpr DemoProcedure kDemoProcedures[] = {
     {"CUSTOMER_ORDERS", 1, nullptr, nullptr,
-     "SELECT ORDERNO, ITEMNO, QUANTITY, ORDERDATE FROM KVDEMO.ORDERS WHERE CUSTNO = ?1 ORDER BY ORDERNO"},
+     "SELECT ORDERNO, ITEMNO, QUANTITY, ORDERDATE FROM KVDEMO.ORDERS WHERE CUSTNO = ?1 ORDER BY ORDERNO", "CUSTNO", "INTEGER"},
     {"ORDER_TOTAL", 1, "TOTAL", "DECIMAL(11,2)",
      "SELECT COALESCE(SUM(O.QUANTITY * I.PRICE), 0) FROM KVDEMO.ORDERS O JOIN KVDEMO.ITEMS I "
-     "ON I.ITEMNO = O.ITEMNO WHERE O.CUSTNO = ?1"},
+     "ON I.ITEMNO = O.ITEMNO WHERE O.CUSTNO = ?1", "CUSTNO", "INTEGER"},
 };
 
 const DemoProcedure* demoProcedure(const std::string& upperName)
@@ -122,6 +124,18 @@ void runDemoProcedure(Job& job, const ProcedureCall& call, uint32_t request, Rep
 }
 
 } // namespace
+
+std::vector<ProcedureSignature> demoProcedureSignatures()
+{
+    std::vector<ProcedureSignature> signatures;
+    for (const DemoProcedure& p : kDemoProcedures) {
+        ProcedureSignature s{"KVDEMO", p.name, {{p.inputName, p.inputType}}, {}, p.outputName ? "" : p.sql};
+        if (p.outputName)
+            s.outputs.emplace_back(p.outputName, p.outputType);
+        signatures.push_back(std::move(s));
+    }
+    return signatures;
+}
 
 ProcedureHandler findDemoProcedure(const std::string& upperName)
 {

@@ -1,5 +1,7 @@
 #include "procedures.h"
 
+#include "catalog.h"
+
 #include "commands.h"
 #include "kvo_texts.h"
 
@@ -11,7 +13,16 @@ ProcedureHandler findProcedure(const std::string& upperName)
     static const std::pair<int, ProcedureHandler> procedures[] = {
         {kvotext::ProcLibraryList, offeredLibraryLists},
         {kvotext::ProcConnect, changeLibraryList},
-        {kvotext::ProcListLibraries, listLibraries},
+        {kvotext::ProcTables, listTables},
+        {kvotext::ProcColumns, listColumns},
+        {kvotext::ProcColumnPrivileges, listColumnPrivileges},
+        {kvotext::ProcForeignKeys, listForeignKeys},
+        {kvotext::ProcPrimaryKeys, listPrimaryKeys},
+        {kvotext::ProcSpecialColumns, listSpecialColumns},
+        {kvotext::ProcProcedureColumns, listProcedureColumns},
+        {kvotext::ProcStatistics, listStatistics},
+        {kvotext::ProcProcedures, listProcedures},
+        {kvotext::ProcTablePrivileges, listTablePrivileges},
     };
     for (const auto& [textId, handler] : procedures) {
         const char* name = KvoTextById(textId);

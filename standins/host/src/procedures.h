@@ -24,10 +24,10 @@ using ProcedureHandler = void (*)(Job& job, const ProcedureCall& call, uint32_t 
 // The handler of a procedure name, null when the host has no such procedure.
 ProcedureHandler findProcedure(const std::string& upperName);
 
-// The library-list procedures (library_procedures.cpp).
+// The library-list procedures (library_procedures.cpp); the catalog
+// procedures are in catalog.h.
 void offeredLibraryLists(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 void changeLibraryList(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
-void listLibraries(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
 // SP_PARSE_SQL: hands its parameters to the client to parse (parse_exchange.cpp).
 void parseSqlDemo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
@@ -38,6 +38,17 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 // The demo procedures over library KVDEMO (demo_procedures.cpp); null when
 // the name is not one of them.
 ProcedureHandler findDemoProcedure(const std::string& upperName);
+
+// A procedure as the catalog lists it: its parameters (name, declared
+// type) and, for one that gives a result set, the query that makes it.
+struct ProcedureSignature {
+    std::string library;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> inputs;
+    std::vector<std::pair<std::string, std::string>> outputs;
+    std::string resultQuery;
+};
+std::vector<ProcedureSignature> demoProcedureSignatures();
 
 // Kinds 12, 24 and 28.
 void callProcedure(Job& job, Request& request, ReplyMessage& reply);

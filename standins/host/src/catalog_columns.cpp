@@ -1,0 +1,132 @@
+// The host's column catalog (text 844): the columns of the tables matching
+// the owner and table arguments, with their long and system names, the
+// column rules and a refresh token, as the driver's SQLColumns reads them.
+#include "catalog.h"
+
+#include "kvo_texts.h"
+
+namespace kvhost {
+
+namespace {
+
+using namespace kvotext;
+enum ColumnsText { kOwner = ProcParamOwner, kTable = ProcParamTable, kColumn = ProcParamColumn, kToken = ProcParamColumnsToken };
+constexpr size_t kTokenColumn = 28;
+
+std::vector<Column> columnsColumns()
+{
+    return {textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("TABLE_OWNER", 128),
+            textResultColumn("TABLE_NAME", 128),     textResultColumn("COLUMN_NAME", 128),
+            smallintResultColumn("DATA_TYPE"),       textResultColumn("TYPE_NAME", 128),
+            integerResultColumn("PRECISION"),        integerResultColumn("LENGTH"),
+            smallintResultColumn("SCALE"),           smallintResultColumn("RADIX"),
+            smallintResultColumn("NULLABLE"),        textResultColumn("REMARKS", 254),
+            textResultColumn("COLUMN_DEF", 254),     smallintResultColumn("SQL_DATA_TYPE"),
+            smallintResultColumn("SQL_DATETIME_SUB"), integerResultColumn("CHAR_OCTET_LENGTH"),
+            integerResultColumn("ORDINAL_POSITION"), textResultColumn("IS_NULLABLE", 3),
+            textResultColumn("COLUMN_HEADING", 60),  textResultColumn("COLUMN_TEXT", 50),
+            integerResultColumn("CCSID"),            textResultColumn("HOST_TYPE_NAME", 18),
+            integerResultColumn("HOST_LENGTH"),      smallintResultColumn("KEY_SEQUENCE"),
+            textResultColumn("IS_IDENTITY", 3),      textResultColumn("IS_UPDATABLE", 1),
+            textResultColumn("TABLE_TYPE", 18),      textResultColumn("FILE_ATTRIBUTE", 10),
+            textResultColumn("REFRESH_TOKEN", 64),   textResultColumn("SYSTEM_OWNER", 10),
+            textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("SYSTEM_COLUMN_NAME", 10),
+            textResultColumn("HAS_DEFAULT", 1),      textResultColumn("IS_KEY", 1),
+            textResultColumn("COLUMN_FLAGS", 20),    textResultColumn("JOIN_ALLOWED", 1),
+            textResultColumn("DISTINCT_ALLOWED", 1)};
+}
+
+const char* yesNo(bool yes) { return yes ? "Y" : "N"; }
+
+Value scaleOf(const Column& c)
+{
+    if (c.decimal())
+        return int64_t{c.scale};
+    if (c.baseType() == kInteger || c.baseType() == kSmallint)
+        return int64_t{0};
+    return Value{};
+}
+
+Value radixOf(const Column& c)
+{
+    int16_t type = odbcType(c);
+    if (c.decimal() || type == 4 || type == 5)
+        return int64_t{10};
+    return type == 7 || type == 8 ? Value{int64_t{2}} : Value{};
+}
+
+std::string columnFlags(const ObjectSetting& table, const ObjectSetting& column)
+{
+    // Places as in the table catalog: select, insert, update, use, delete, alter, reference.
+    std::string flags = "YYYYYYY";
+    if (!table.mayUpdate || !column.mayUpdate)
+        flags[1] = flags[2] = flags[4] = 'N';
+    if (table.hidden || column.hidden)
+        flags[3] = 'N';
+    return flags;
+}
+
+struct TableContext {
+    Job& job;
+    const CatalogTable& table;
+    const CatalogSettings& settings;
+    std::string listedTable;
+};
+
+Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
+{
+    const ObjectSetting& tableSetting = t.settings.find(t.table.library, t.table.name);
+    const ObjectSetting& s = t.settings.find(t.table.library, t.table.name, c.name);
+    std::string listed = s.longName.empty() ? c.name : s.longName;
+    const Column& col = c.column;
+    int16_t type = odbcType(col);
+    bool character = type == 1 || type == 12 || type == -1 || type < -1;
+    return {t.job.config().systemName, t.table.library, t.listedTable, listed,
+            int64_t{type}, odbcTypeName(col), int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)},
+            scaleOf(col), radixOf(col), int64_t{c.notNull ? 0 : 1}, Value{},
+            c.defaultText ? Value{*c.defaultText} : Value{}, int64_t{type >= 9 && type <= 11 ? 9 : type},
+            type >= 9 && type <= 11 ? Value{int64_t{type - 8}} : Value{},
+            character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, c.notNull ? "NO" : "YES",
+            listed, Value{}, int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
+            odbcTypeName(col), int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())},
+            int64_t{c.keySequence}, "NO", yesNo(tableSetting.mayUpdate && s.mayUpdate), t.table.type,
+            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
+            yesNo(c.defaultText.has_value()), yesNo(c.keySequence > 0), columnFlags(tableSetting, s),
+            yesNo(s.mayJoin), yesNo(s.mayDistinct)};
+}
+
+std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    std::string tablePattern = patternParameter(call, kTable), columnPattern = patternParameter(call, kColumn);
+    std::vector<Row> rows;
+    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
+        for (const CatalogTable& table : tablesOf(job, library)) {
+            const ObjectSetting& s = settings.find(library, table.name);
+            TableContext t{job, table, settings, s.longName.empty() ? table.name : s.longName};
+            if (!catalogLike(tablePattern, table.name) && !catalogLike(tablePattern, t.listedTable))
+                continue;
+            int position = 0;
+            for (const CatalogColumn& c : columnsOf(job, library, table.name)) {
+                Row row = columnRow(t, c, ++position);
+                if (catalogLike(columnPattern, c.name) || catalogLike(columnPattern, valueText(row[3])))
+                    rows.push_back(std::move(row));
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void listColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    std::vector<Row> rows = columnRows(job, call);
+    std::string token = refreshToken(rows);
+    if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
+        return;
+    stampRefreshToken(rows, kTokenColumn, token);
+    replyCatalogResult(job, call, request, columnsColumns(), rows, reply);
+}
+
+} // namespace kvhost

@@ -1,0 +1,299 @@
+// What the catalog procedures share: parameters, name patterns, the
+// libraries, tables and columns of the SQLite store, ODBC type codes, and
+// the delivery of a result by request kind.
+#include "catalog.h"
+
+#include "commands.h"
+#include "kvo_texts.h"
+
+#include <algorithm>
+#include <functional>
+#include <sqlite3.h>
+#include <sstream>
+
+namespace kvhost {
+
+std::optional<std::string> catalogParameter(const ProcedureCall& call, int nameId)
+{
+    const char* name = KvoTextById(nameId);
+    for (const auto& [given, value] : call.parameters)
+        if (name && upper(trimRight(given)) == upper(name))
+            return value ? std::optional<std::string>(trimRight(*value)) : std::nullopt;
+    return std::nullopt;
+}
+
+std::string patternParameter(const ProcedureCall& call, int nameId)
+{
+    std::optional<std::string> value = catalogParameter(call, nameId);
+    return value && !value->empty() ? upper(*value) : "%";
+}
+
+namespace {
+
+// The next pattern element at `p`: its character and whether it is a
+// wildcard; an escaped character is ordinary.
+bool wildcardAt(const std::string& pattern, size_t& p, char& c)
+{
+    if (pattern[p] == '\\' && p + 1 < pattern.size()) {
+        c = pattern[++p];
+        return false;
+    }
+    c = pattern[p];
+    return c == '%' || c == '_';
+}
+
+} // namespace
+
+bool catalogLike(const std::string& rawPattern, const std::string& rawName)
+{
+    std::string pattern = upper(rawPattern), name = upper(rawName);
+    // A mismatch goes back to the last '%' only, so long patterns stay linear.
+    size_t p = 0, t = 0, starPattern = std::string::npos, starText = 0;
+    while (t < name.size()) {
+        size_t at = p;
+        char c = 0;
+        bool wild = p < pattern.size() && wildcardAt(pattern, at, c);
+        if (p < pattern.size() && wild && c == '%') {
+            starPattern = p = at + 1;
+            starText = t;
+        } else if (p < pattern.size() && ((wild && c == '_') || (!wild && c == name[t]))) {
+            p = at + 1;
+            ++t;
+        } else if (starPattern != std::string::npos) {
+            p = starPattern;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '%')
+        ++p;
+    return p == pattern.size();
+}
+
+namespace {
+
+std::vector<std::string> splitNames(std::string list)
+{
+    std::replace(list.begin(), list.end(), ',', ' ');
+    std::istringstream words(list);
+    std::vector<std::string> names;
+    for (std::string word; words >> word;)
+        names.push_back(upper(word));
+    return names;
+}
+
+std::vector<std::string> jobLibraryList(Job& job)
+{
+    const char* name = KvoTextById(kvotext::ValueLibraryList);
+    auto it = name ? job.values.find(upper(name)) : job.values.end();
+    std::vector<std::string> list = it == job.values.end() ? std::vector<std::string>() : splitNames(it->second.text);
+    if (list.empty() && !job.defaultCollection().empty())
+        list.push_back(job.defaultCollection());
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern)
+{
+    std::string owner = upper(ownerPattern);
+    std::vector<std::string> found;
+    if (owner == "*LIBL" || owner == "*CURLIB") {
+        std::vector<std::string> named = owner == "*LIBL" ? jobLibraryList(job)
+                                                           : std::vector<std::string>{job.defaultCollection()};
+        for (const std::string& library : named)
+            if (!library.empty() && job.store().exists(library))
+                found.push_back(library);
+        return found;
+    }
+    for (const std::string& library : job.store().libraries())
+        if (catalogLike(owner, library))
+            found.push_back(library);
+    return found;
+}
+
+namespace {
+
+std::string textAt(sqlite3_stmt* stmt, int i)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+} // namespace
+
+void eachQueryRow(Job& job, const std::string& sql, const std::function<void(sqlite3_stmt*)>& each)
+{
+    sqlite3* db = job.database();
+    sqlite3_stmt* stmt = nullptr;
+    if (db && sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            each(stmt);
+    sqlite3_finalize(stmt);
+}
+
+
+std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
+{
+    std::vector<CatalogTable> tables;
+    std::string sql = "SELECT upper(name), upper(type) FROM \"" + library +
+                      "\".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                      "ORDER BY upper(name)";
+    eachQueryRow(job, sql, [&](sqlite3_stmt* stmt) { tables.push_back({library, textAt(stmt, 0), textAt(stmt, 1)}); });
+    return tables;
+}
+
+std::string quotedName(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+void eachPragmaRow(Job& job, const std::string& pragma, const std::string& library, const std::string& object,
+                   const std::function<void(sqlite3_stmt*)>& each)
+{
+    // The statement form, not the table-valued one: the job's authorizer
+    // allows pragmas but not reads of their virtual tables.
+    eachQueryRow(job, "PRAGMA " + quotedName(library) + "." + pragma + "(" + quotedName(object) + ")", each);
+}
+
+std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const std::string& table)
+{
+    // table_info: cid, name, type, notnull, dflt_value, pk.
+    std::vector<CatalogColumn> columns;
+    eachPragmaRow(job, "table_info", library, table, [&](sqlite3_stmt* stmt) {
+        CatalogColumn c;
+        c.name = upper(textAt(stmt, 1));
+        c.column = declaredColumn(c.name, upper(textAt(stmt, 2)));
+        c.notNull = sqlite3_column_int(stmt, 3) != 0;
+        c.keySequence = sqlite3_column_int(stmt, 5);
+        if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
+            c.defaultText = textAt(stmt, 4);
+        columns.push_back(std::move(c));
+    });
+    return columns;
+}
+
+int16_t odbcType(const Column& c)
+{
+    bool binary = c.ccsid == 65535;
+    switch (c.baseType()) {
+    case kDate: return 9;
+    case kTime: return 10;
+    case kTimestamp: return 11;
+    case kChar: return binary ? -2 : 1;
+    case kVarchar: return binary ? -3 : 12;
+    case kLongVarchar: return binary ? -4 : -1;
+    case kFloat: return c.fixedSize() == 4 ? 7 : 8;
+    case kDecimal: return 3;
+    case kNumeric: return 2;
+    case kInteger: return 4;
+    case kSmallint: return 5;
+    default: return 1;
+    }
+}
+
+std::string odbcTypeName(const Column& c)
+{
+    switch (odbcType(c)) {
+    case 9: return "DATE";
+    case 10: return "TIME";
+    case 11: return "TIMESTAMP";
+    case -2: return "BINARY";
+    case -3: return "VARBINARY";
+    case -4: return "LONG VARBINARY";
+    case 12: return "VARCHAR";
+    case -1: return "LONG VARCHAR";
+    case 7: return "REAL";
+    case 8: return "DOUBLE";
+    case 3: return "DECIMAL";
+    case 2: return "NUMERIC";
+    case 4: return "INTEGER";
+    case 5: return "SMALLINT";
+    default: return "CHAR";
+    }
+}
+
+int32_t odbcPrecision(const Column& c)
+{
+    switch (odbcType(c)) {
+    case 7: return 7;
+    case 8: return 15;
+    case 4: return 10;
+    case 5: return 5;
+    default: return static_cast<int32_t>(c.decimal() ? c.length : c.fixedSize());
+    }
+}
+
+int32_t odbcLength(const Column& c)
+{
+    switch (odbcType(c)) {
+    case 9:
+    case 10: return 6;
+    case 11: return 16;
+    case 3:
+    case 2: return c.length + 2;
+    default: return static_cast<int32_t>(c.fixedSize());
+    }
+}
+
+Column textResultColumn(const std::string& name, uint16_t length)
+{
+    Column c;
+    c.name = name;
+    c.type = kVarchar | 1;
+    c.length = length;
+    return c;
+}
+
+Column smallintResultColumn(const std::string& name)
+{
+    Column c;
+    c.name = name;
+    c.type = kSmallint | 1;
+    return c;
+}
+
+Column integerResultColumn(const std::string& name)
+{
+    Column c;
+    c.name = name;
+    c.type = kInteger | 1;
+    return c;
+}
+
+} // namespace kvhost
+
+namespace kvhost {
+
+std::string listedName(const CatalogSettings& settings, const std::string& library, const std::string& table,
+                       const std::string& column)
+{
+    const ObjectSetting& s = settings.find(library, table, column);
+    return !s.longName.empty() ? s.longName : column.empty() ? table : column;
+}
+
+std::vector<CatalogTable> namedTables(Job& job, const std::optional<std::string>& owner,
+                                      const std::optional<std::string>& table, const CatalogSettings& settings)
+{
+    std::vector<CatalogTable> found;
+    std::string wanted = table ? upper(*table) : std::string();
+    if (wanted.empty())
+        return found;
+    std::string library = owner && !owner->empty() ? upper(*owner) : "*LIBL";
+    std::vector<std::string> libraries = library.front() == '*' ? librariesOf(job, library)
+                                                                 : std::vector<std::string>{library};
+    for (const std::string& lib : libraries) {
+        if (!LibraryStore::validName(lib) || !job.store().exists(lib))
+            continue;
+        for (const CatalogTable& t : tablesOf(job, lib))
+            if (t.name == wanted || listedName(settings, lib, t.name) == wanted)
+                found.push_back(t);
+    }
+    return found;
+}
+
+} // namespace kvhost

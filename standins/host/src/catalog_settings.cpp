@@ -1,0 +1,74 @@
+#include "catalog_settings.h"
+
+#include "codepage.h"
+
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+constexpr const char* kSettingsQuery =
+    "SELECT upper(library), upper(object), upper(coalesce(column_name, '')), coalesce(long_name, ''), "
+    "coalesce(row_condition, ''), coalesce(may_update, 'Y'), coalesce(visible, 'Y'), coalesce(may_join, 'Y'), "
+    "coalesce(may_distinct, 'Y'), upper(user_name) = '*PUBLIC' "
+    "FROM object_settings WHERE upper(user_name) IN (upper(?1), '*PUBLIC') ORDER BY upper(user_name) = '*PUBLIC'";
+
+std::string columnText(sqlite3_stmt* stmt, int i)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool yes(const std::string& flag)
+{
+    return upper(trimRight(flag)) != "N";
+}
+
+ObjectSetting settingOf(sqlite3_stmt* stmt)
+{
+    ObjectSetting s;
+    s.longName = upper(trimRight(columnText(stmt, 3)));
+    s.rowCondition = columnText(stmt, 4);
+    s.mayUpdate = yes(columnText(stmt, 5));
+    s.hidden = !yes(columnText(stmt, 6));
+    s.mayJoin = yes(columnText(stmt, 7));
+    s.mayDistinct = yes(columnText(stmt, 8));
+    return s;
+}
+
+} // namespace
+
+std::string CatalogSettings::fileOf(const std::string& dataFolder)
+{
+    return dataFolder + "/object_settings.sqlite";
+}
+
+CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::string& user)
+{
+    sqlite3* db = nullptr;
+    std::string path = fileOf(dataFolder);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kSettingsQuery, -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+        // The user's own rows come first; a *PUBLIC row only fills gaps.
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            settings_.emplace(Key{columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2)}, settingOf(stmt));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+const ObjectSetting& CatalogSettings::find(const std::string& library, const std::string& object,
+                                           const std::string& column) const
+{
+    auto it = settings_.find(Key{upper(library), upper(object), upper(column)});
+    return it == settings_.end() ? defaults_ : it->second;
+}
+
+} // namespace kvhost

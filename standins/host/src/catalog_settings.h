@@ -1,0 +1,39 @@
+// The per-user object settings of the host's catalog: long SQL names of
+// tables and columns, row conditions, update permission and the column
+// rules for joins and DISTINCT, kept in DIR/object_settings.sqlite.
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace kvhost {
+
+// The settings of one table (column empty) or one column. A user's own row
+// wins over the *PUBLIC row of the same object.
+struct ObjectSetting {
+    std::string longName;      // empty: the object is known by its system name
+    std::string rowCondition;  // search condition over the table's system column names
+    bool mayUpdate = true;
+    bool hidden = false;  // the user may not see or use the object
+    bool mayJoin = true;
+    bool mayDistinct = true;
+};
+
+class CatalogSettings {
+public:
+    // Reads the settings that apply to `user`; none when the file is missing.
+    CatalogSettings(const std::string& dataFolder, const std::string& user);
+
+    // The setting of a table (column "") or column; defaults when none.
+    const ObjectSetting& find(const std::string& library, const std::string& object,
+                              const std::string& column = {}) const;
+    static std::string fileOf(const std::string& dataFolder);
+
+private:
+    using Key = std::tuple<std::string, std::string, std::string>;
+    std::map<Key, ObjectSetting> settings_;
+    ObjectSetting defaults_;
+};
+
+} // namespace kvhost

@@ -1,0 +1,154 @@
+// The host's table catalog (text 845): the tables and views of the
+// libraries, or the list of libraries, of the database name or of the
+// table types, as the driver's SQLTables asks for them.
+#include "catalog.h"
+
+#include "kvo_texts.h"
+
+#include <algorithm>
+#include <set>
+
+namespace kvhost {
+
+namespace {
+
+using namespace kvotext;
+enum TablesText {
+    kQualifier = ProcParamQualifier, kOwner = ProcParamOwner, kTable = ProcParamTable,
+    kTypes = ProcParamTableTypes, kToken = ProcParamTablesToken,
+};
+constexpr size_t kTokenColumn = 13;
+
+std::vector<Column> tablesColumns()
+{
+    return {textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("TABLE_OWNER", 128),
+            textResultColumn("TABLE_NAME", 128),     textResultColumn("TABLE_TYPE", 18),
+            textResultColumn("REMARKS", 254),        textResultColumn("OBJECT_TYPE", 10),
+            textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("SYSTEM_OWNER", 10),
+            textResultColumn("FILE_ATTRIBUTE", 10),  textResultColumn("OBJECT_FLAGS", 20),
+            textResultColumn("OBJECT_OWNER", 10),    textResultColumn("OWNER_FLAGS", 20),
+            textResultColumn("ROW_CONDITION", 2000), textResultColumn("REFRESH_TOKEN", 64)};
+}
+
+bool givenEmpty(const std::optional<std::string>& v) { return v && v->empty(); }
+bool missingOrEmpty(const std::optional<std::string>& v) { return !v || v->empty(); }
+
+std::string trimmed(const std::string& s)
+{
+    size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : trimRight(s.substr(first));
+}
+
+// The types a list such as 'TABLE' 'VIEW' or TABLE,VIEW names; empty: every type.
+std::set<std::string> typesOf(const std::optional<std::string>& list)
+{
+    std::set<std::string> types;
+    std::string text = list ? upper(*list) : std::string();
+    if (text.find('\'') != std::string::npos) {
+        for (size_t open = text.find('\''), close; open != std::string::npos; open = text.find('\'', close + 1)) {
+            close = text.find('\'', open + 1);
+            if (close == std::string::npos)
+                break;
+            types.insert(trimmed(text.substr(open + 1, close - open - 1)));
+        }
+    } else {
+        for (size_t start = 0; start <= text.size();) {
+            size_t comma = std::min(text.find(',', start), text.size());
+            if (!trimmed(text.substr(start, comma - start)).empty())
+                types.insert(trimmed(text.substr(start, comma - start)));
+            start = comma + 1;
+        }
+    }
+    if (types.count("%"))
+        types.clear();
+    return types;
+}
+
+std::string flagText(const ObjectSetting& s)
+{
+    // Places: select, insert, update, use, delete, alter, reference.
+    std::string flags = "YYYYYYY";
+    if (!s.mayUpdate)
+        flags[1] = flags[2] = flags[4] = 'N';
+    if (s.hidden)
+        flags[3] = 'N';
+    return flags;
+}
+
+Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
+{
+    const ObjectSetting& s = settings.find(t.library, t.name);
+    const ObjectSetting& library = settings.find(t.library, "*LIB");
+    std::string listed = s.longName.empty() ? t.name : s.longName;
+    return {job.config().systemName, t.library, listed, t.type, Value{}, "*FILE", t.name, t.library,
+            t.type == "VIEW" ? "LF" : "PF", flagText(s), t.library, flagText(library),
+            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}};
+}
+
+std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
+{
+    std::string tablePattern = patternParameter(call, kTable);
+    std::set<std::string> types = typesOf(catalogParameter(call, kTypes));
+    std::vector<Row> rows;
+    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
+        for (const CatalogTable& t : tablesOf(job, library)) {
+            if (!types.empty() && !types.count(t.type))
+                continue;
+            Row row = tableRow(job, t, settings);
+            if (catalogLike(tablePattern, t.name) || catalogLike(tablePattern, valueText(row[2])))
+                rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+std::vector<Row> libraryRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
+{
+    std::vector<Row> rows;
+    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner)))
+        rows.push_back({job.config().systemName, library, Value{}, "LIBRARY", Value{}, "*LIB", library, library,
+                        Value{}, flagText(settings.find(library, "*LIB")), library, flagText(settings.find(library, "*LIB")),
+                        Value{}, Value{}});
+    return rows;
+}
+
+Row bareRow(const std::string& qualifier, const std::string& type)
+{
+    Row row(tablesColumns().size());
+    if (!qualifier.empty())
+        row[0] = qualifier;
+    if (!type.empty())
+        row[3] = type;
+    return row;
+}
+
+std::vector<Row> listingRows(Job& job, const ProcedureCall& call)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    auto qualifier = catalogParameter(call, kQualifier), owner = catalogParameter(call, kOwner);
+    auto table = catalogParameter(call, kTable), types = catalogParameter(call, kTypes);
+    if (types && *types == "%" && missingOrEmpty(qualifier) && missingOrEmpty(owner) && missingOrEmpty(table))
+        return {bareRow({}, "TABLE"), bareRow({}, "VIEW")};
+    if (!missingOrEmpty(qualifier) && givenEmpty(owner) && givenEmpty(table)) {
+        if (catalogLike(*qualifier, job.config().systemName))
+            return {bareRow(job.config().systemName, {})};
+        return {};
+    }
+    if (missingOrEmpty(qualifier) && givenEmpty(table))
+        return libraryRows(job, call, settings);
+    return tableRows(job, call, settings);
+}
+
+} // namespace
+
+void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    std::vector<Row> rows = listingRows(job, call);
+    std::string token = refreshToken(rows);
+    if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
+        return;
+    stampRefreshToken(rows, kTokenColumn, token);
+    replyCatalogResult(job, call, request, tablesColumns(), rows, reply);
+}
+
+} // namespace kvhost

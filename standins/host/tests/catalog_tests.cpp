@@ -1,0 +1,336 @@
+// The host's catalog procedures against kvhost as a process: the listings
+// by argument, long and system names from the object settings, refresh
+// tokens and message 9301, the key, index, privilege and procedure lists.
+#include "host_client.h"
+#include "kvo_texts.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <optional>
+
+using namespace kvhost_test;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Args = std::vector<std::pair<int, std::optional<std::string>>>;
+
+std::vector<uint16_t> columnTypes(const Item& format)
+{
+    std::vector<uint16_t> types;
+    size_t count = be16(&format.data[2]), p = 4;
+    for (size_t i = 0; i < count && p + 16 <= format.data.size(); ++i) {
+        types.push_back(be16(&format.data[p + 4]));
+        p += 14;
+        p += 2 + be16(&format.data[p]);
+    }
+    return types;
+}
+
+std::string valueAt(const std::vector<uint8_t>& d, size_t& p, uint16_t type)
+{
+    bool null = be16(&d[p]) != 0;
+    p += 2;
+    std::string text;
+    if ((type & 0xFFFE) == 500) {
+        text = std::to_string(static_cast<int16_t>(be16(&d[p])));
+        p += 2;
+    } else if ((type & 0xFFFE) == 496) {
+        text = std::to_string(static_cast<int32_t>(be32(&d[p])));
+        p += 4;
+    } else {
+        size_t length = be16(&d[p]);
+        text = fromEbcdic({d.begin() + static_cast<long>(p + 2), d.begin() + static_cast<long>(p + 2 + length)});
+        p += 2 + length;
+    }
+    return null ? "<null>" : text;
+}
+
+// Every row of a reply as texts, decoded by its record format.
+Rows resultRows(const std::vector<Item>& items)
+{
+    const Item* format = find(items, 0x0400);
+    if (!format)
+        return {};
+    std::vector<uint16_t> types = columnTypes(*format);
+    Rows rows;
+    if (types.size() != be16(&format->data[2]))
+        ADD_FAILURE() << "record format cut short at column " << types.size();
+    for (const Item& item : items) {
+        for (size_t pos = 0; item.kind == 0x0401 && pos + 2 <= item.data.size();) {
+            size_t p = pos + 2;
+            std::vector<std::string> row;
+            for (uint16_t type : types)
+                row.push_back(valueAt(item.data, p, type));
+            rows.push_back(row);
+            pos += be16(&item.data[pos]);
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> column(const Rows& rows, size_t i)
+{
+    std::vector<std::string> values;
+    for (const auto& row : rows)
+        values.push_back(row.at(i - 1));
+    return values;
+}
+
+class CatalogHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO"});
+        c.emplace(host->port());
+        c->exchange(request(15, next++, initializeBody("tester")));
+        send(18, Body().text("CRTLIB SALES"));
+        run("CREATE TABLE SALES.CUSTMAST (CUSTNO INTEGER NOT NULL PRIMARY KEY, CUSTNAME VARCHAR(30), REGION CHAR(2))");
+        run("CREATE TABLE SALES.ORDHDR (ORDNO INTEGER NOT NULL PRIMARY KEY, CUSTNO INTEGER REFERENCES CUSTMAST(CUSTNO) "
+            "ON DELETE CASCADE, AMOUNT DECIMAL(11,2))");
+        run("CREATE UNIQUE INDEX SALES.ORDCUST ON ORDHDR (CUSTNO, ORDNO)");
+        run("CREATE VIEW SALES.BIGORD AS SELECT * FROM ORDHDR WHERE AMOUNT > 1000");
+    }
+    std::vector<Item> send(uint16_t kind, const Body& body) { return c->exchange(request(kind, next++, body.bytes)); }
+    void run(const std::string& sql)
+    {
+        send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2));
+        ASSERT_EQ(sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0).sqlcode, 0) << sql;
+    }
+    // A catalog procedure call; kind 24 puts the statement number in front.
+    std::vector<Item> call(int procedure, const Args& args, uint16_t kind = 12)
+    {
+        Body b;
+        if (kind != 12)
+            b.u16(7);
+        b.text("").text("QSYS").text(KvoTextById(procedure)).u16(1).u16(static_cast<uint16_t>(args.size()));
+        for (const auto& [nameId, value] : args) {
+            b.text(KvoTextById(nameId)).u16(value ? 0 : 0xFFFF);
+            if (value)
+                b.text(*value);
+            else
+                b.u16(0);
+        }
+        return send(kind, b);
+    }
+    Rows rows(int procedure, const Args& args) { return resultRows(call(procedure, args)); }
+    void settings(const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
+        const char* table = "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
+                            "long_name, row_condition, may_update, visible, may_join, may_distinct)";
+        EXPECT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    TempFolder data;
+    std::optional<HostProcess> host;
+    std::optional<RawConnection> c;
+    uint32_t next = 1;
+};
+
+} // namespace
+
+TEST_F(CatalogHost, TablesAreListedByQualifierOwnerTableAndTypeArguments)
+{
+    using namespace kvotext;
+    const std::string none = "<none>";
+    struct Case {
+        const char* name;
+        std::optional<std::string> qualifier, owner, table, types;
+        std::vector<std::string> expected;  // owner.table:type, or qualifier / type alone
+    } cases[] = {
+        {"every table of a library", std::nullopt, "SALES", std::nullopt, std::nullopt,
+         {"SALES.BIGORD:VIEW", "SALES.CUSTMAST:TABLE", "SALES.ORDHDR:TABLE"}},
+        {"a table pattern", std::nullopt, "SALES", "%M%", std::nullopt, {"SALES.CUSTMAST:TABLE"}},
+        {"an underscore is one character", std::nullopt, "SAL_S", "ORDHD_", std::nullopt, {"SALES.ORDHDR:TABLE"}},
+        {"an escaped underscore is itself", std::nullopt, "SALES", "ORDHD\\_", std::nullopt, {}},
+        {"a quoted type list", std::nullopt, "SALES", std::nullopt, "'VIEW'", {"SALES.BIGORD:VIEW"}},
+        {"a comma type list", std::nullopt, "SALES", "%", "TABLE, INDEX", {"SALES.CUSTMAST:TABLE", "SALES.ORDHDR:TABLE"}},
+        {"*LIBL in library-list order", std::nullopt, "*LIBL", "%ORD%", std::nullopt,
+         {"SALES.BIGORD:VIEW", "SALES.ORDHDR:TABLE", "KVDEMO.ORDERS:TABLE"}},
+        {"libraries when the table is empty", "", "%S%", "", std::nullopt, {"SALES.<null>:LIBRARY"}},
+        {"the database name", "%", "", "", std::nullopt, {"KVHOST"}},
+        {"another database name lists nothing", "OTHER", "", "", std::nullopt, {}},
+        {"the table types", "", "", "", "%", {"TABLE", "VIEW"}},
+    };
+    for (const Case& k : cases) {
+        Args args = {{ProcParamQualifier, k.qualifier}, {ProcParamOwner, k.owner}, {ProcParamTable, k.table},
+                     {ProcParamTableTypes, k.types}};
+        // A null value means the argument is not sent at all.
+        std::erase_if(args, [](const auto& a) { return !a.second; });
+        std::vector<std::string> listed;
+        for (const auto& row : rows(ProcTables, args)) {
+            if (row.at(1) == "<null>")
+                listed.push_back(row.at(0) != "<null>" ? row.at(0) : row.at(3));
+            else
+                listed.push_back(row.at(1) + "." + row.at(2) + ":" + row.at(3));
+        }
+        EXPECT_EQ(listed, k.expected) << k.name;
+    }
+}
+
+TEST_F(CatalogHost, ObjectSettingsGiveLongNamesFlagsAndRowConditions)
+{
+    using namespace kvotext;
+    settings("INSERT INTO object_settings VALUES "
+             "('*PUBLIC', 'SALES', 'CUSTMAST', NULL, 'CUSTOMER_MASTER', NULL, NULL, NULL, NULL, NULL),"
+             "('*PUBLIC', 'SALES', 'CUSTMAST', 'CUSTNAME', 'CUSTOMER_NAME', NULL, NULL, NULL, 'N', 'N'),"
+             "('TESTER', 'SALES', 'ORDHDR', NULL, NULL, 'REGION = ''EU''', 'N', NULL, NULL, NULL),"
+             "('*PUBLIC', 'SALES', 'ORDHDR', NULL, NULL, 'AMOUNT < 0', NULL, NULL, NULL, NULL),"
+             "('OTHER', 'SALES', 'BIGORD', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
+             "('TESTER', 'SALES', 'BIGORD', NULL, NULL, NULL, NULL, 'N', NULL, NULL)");
+    Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}});
+    ASSERT_EQ(tables.size(), 3u);
+    // Listed name, system table and owner, flags, row condition.
+    auto summary = [](const std::vector<std::string>& r) {
+        return r.at(2) + " " + r.at(6) + " " + r.at(7) + " " + r.at(9) + " " + r.at(12);
+    };
+    EXPECT_EQ(summary(tables[0]), "BIGORD BIGORD SALES YYYNYYY <null>");
+    EXPECT_EQ(summary(tables[1]), "CUSTOMER_MASTER CUSTMAST SALES YYYYYYY <null>");
+    // The user's own row wins over the *PUBLIC one.
+    EXPECT_EQ(summary(tables[2]), "ORDHDR ORDHDR SALES YNNYNYY REGION = 'EU'");
+
+    // Tables and columns are found by long and by system name.
+    EXPECT_EQ(rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTOMER%"}}).size(), 1u);
+    Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTOMER_MASTER"},
+                                      {ProcParamColumn, "%"}});
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(column(columns, 4), (std::vector<std::string>{"CUSTNO", "CUSTOMER_NAME", "REGION"}));
+    EXPECT_EQ(column(columns, 32), (std::vector<std::string>{"CUSTNO", "CUSTNAME", "REGION"}));
+    EXPECT_EQ(column(columns, 31), (std::vector<std::string>{"CUSTMAST", "CUSTMAST", "CUSTMAST"}));
+    EXPECT_EQ(column(columns, 36), (std::vector<std::string>{"Y", "N", "Y"}));
+    EXPECT_EQ(column(columns, 37), (std::vector<std::string>{"Y", "N", "Y"}));
+    // ODBC description: type, type name, precision, length, scale, nullable.
+    auto described = [](const std::vector<std::string>& r) {
+        return r.at(4) + " " + r.at(5) + " " + r.at(6) + " " + r.at(7) + " " + r.at(8) + " " + r.at(10);
+    };
+    EXPECT_EQ(described(columns[0]), "4 INTEGER 10 4 0 0");
+    EXPECT_EQ(described(columns[1]), "12 VARCHAR 30 30 <null> 1");
+    EXPECT_EQ(described(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"},
+                                          {ProcParamColumn, "AMOUNT"}}).at(0)),
+              "3 DECIMAL 11 13 2 1");
+    // A column of a table the user may not change is flagged so.
+    EXPECT_EQ(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}}).at(0).at(34), "YNNYNYY");
+}
+
+TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
+{
+    using namespace kvotext;
+    Args columns = {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"}, {ProcParamColumn, "%"}};
+    Rows first = rows(ProcColumns, columns);
+    ASSERT_EQ(first.size(), 3u);
+    std::string token = first[0].at(28);
+    EXPECT_EQ(token.size(), 24u);
+    EXPECT_EQ(column(first, 29), (std::vector<std::string>(3, token)));
+
+    Args again = columns;
+    again.push_back({ProcParamColumnsToken, token});
+    std::vector<Item> kept = call(ProcColumns, again);
+    EXPECT_EQ(firstHostMessageId(kept), "SQL9301");
+    EXPECT_EQ(find(kept, 0x0401), nullptr);
+    EXPECT_EQ(sqlEntries(kept.back()).at(0).sqlcode, 0);
+
+    // A changed table answers the old token with its rows and a new token.
+    run("ALTER TABLE SALES.CUSTMAST ADD COLUMN PHONE VARCHAR(20)");
+    Rows changed = resultRows(call(ProcColumns, again));
+    ASSERT_EQ(changed.size(), 4u);
+    EXPECT_NE(changed[0].at(28), token);
+
+    // The table list has its token in column 14; a changed setting changes it.
+    Args tables = {{ProcParamOwner, "SALES"}};
+    std::string tablesToken = rows(ProcTables, tables).at(0).at(13);
+    tables.push_back({ProcParamTablesToken, tablesToken});
+    EXPECT_EQ(firstHostMessageId(call(ProcTables, tables)), "SQL9301");
+    settings("INSERT INTO object_settings VALUES ('*PUBLIC', 'SALES', 'ORDHDR', NULL, 'ORDER_HEADER', NULL, NULL, NULL, NULL, NULL)");
+    EXPECT_EQ(rows(ProcTables, tables).size(), 3u);
+}
+
+TEST_F(CatalogHost, AnExtendedCallLeavesTheListToFetchRequests)
+{
+    using namespace kvotext;
+    std::vector<Item> described = call(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}}, 24);
+    ASSERT_NE(find(described, 0x0400), nullptr);
+    EXPECT_EQ(find(described, 0x0401), nullptr);
+    std::vector<Item> fetched = send(5, Body().u16(7).u32(10).u16(0));
+    described.insert(described.end(), fetched.begin(), fetched.end());
+    EXPECT_EQ(column(resultRows(described), 4), (std::vector<std::string>{"ORDNO", "CUSTNO", "AMOUNT"}));
+    EXPECT_EQ(sqlEntries(fetched.back()).at(0).sqlcode, 100);
+}
+
+TEST_F(CatalogHost, KeysIndexesAndSpecialColumnsComeFromTheTableDescriptions)
+{
+    using namespace kvotext;
+    Rows keys = rows(ProcPrimaryKeys, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}});
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0], (std::vector<std::string>{"KVHOST", "SALES", "ORDHDR", "ORDNO", "1", "ORDHDR_PK"}));
+    // Without an owner the library list is searched.
+    EXPECT_EQ(rows(ProcPrimaryKeys, {{ProcParamTable, "CUSTMAST"}}).size(), 1u);
+
+    // Foreign keys by either side.
+    for (const Args& args : {Args{{ProcParamPkOwner, "SALES"}, {ProcParamPkTable, "CUSTMAST"}},
+                             Args{{ProcParamFkOwner, "SALES"}, {ProcParamFkTable, "ORDHDR"}}}) {
+        Rows fk = rows(ProcForeignKeys, args);
+        ASSERT_EQ(fk.size(), 1u);
+        EXPECT_EQ(fk[0].at(2) + "." + fk[0].at(3) + " <- " + fk[0].at(6) + "." + fk[0].at(7) + " delete " + fk[0].at(10),
+                  "CUSTMAST.CUSTNO <- ORDHDR.CUSTNO delete 0");
+    }
+    EXPECT_TRUE(rows(ProcForeignKeys, {{ProcParamPkOwner, "SALES"}, {ProcParamPkTable, "ORDHDR"}}).empty());
+
+    // Statistics: the table's row count first, then the index columns.
+    run("INSERT INTO SALES.CUSTMAST VALUES (1, 'A', 'EU')");
+    run("INSERT INTO SALES.ORDHDR VALUES (10, 1, 5.00)");
+    Rows stats = rows(ProcStatistics, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}, {ProcParamUniqueOnly, "Y"}});
+    ASSERT_GE(stats.size(), 3u);
+    EXPECT_EQ(stats[0].at(6) + " " + stats[0].at(10), "0 1");
+    EXPECT_EQ(stats[1].at(5) + " " + stats[1].at(7) + " " + stats[1].at(8), "ORDCUST 1 CUSTNO");
+    EXPECT_EQ(stats[2].at(5) + " " + stats[2].at(7) + " " + stats[2].at(8), "ORDCUST 2 ORDNO");
+
+    Args special = {{ProcParamRowIdKind, "R"}, {ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"},
+                    {ProcParamScope, "0"}, {ProcParamNullable, "1"}};
+    EXPECT_EQ(column(rows(ProcSpecialColumns, special), 2), (std::vector<std::string>{"ORDNO"}));
+    special[0].second = "V";
+    EXPECT_TRUE(rows(ProcSpecialColumns, special).empty());
+}
+
+TEST_F(CatalogHost, PrivilegesFollowTheUpdatePermissionAndHiddenObjects)
+{
+    using namespace kvotext;
+    settings("INSERT INTO object_settings VALUES "
+             "('TESTER', 'SALES', 'ORDHDR', NULL, NULL, NULL, 'N', NULL, NULL, NULL),"
+             "('TESTER', 'SALES', 'CUSTMAST', 'REGION', NULL, NULL, NULL, 'N', NULL, NULL)");
+    Rows privileges = rows(ProcTablePrivileges, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%HDR"}});
+    EXPECT_EQ(column(privileges, 6), (std::vector<std::string>{"SELECT", "REFERENCES"}));
+    EXPECT_EQ(column(privileges, 5), (std::vector<std::string>{"TESTER", "TESTER"}));
+    Rows columns = rows(ProcColumnPrivileges, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"},
+                                               {ProcParamColumn, "%"}});
+    std::vector<std::string> listed;
+    for (const auto& r : columns)
+        listed.push_back(r.at(3) + ":" + r.at(6));
+    EXPECT_EQ(listed, (std::vector<std::string>{"CUSTNO:SELECT", "CUSTNO:INSERT", "CUSTNO:UPDATE", "CUSTNO:REFERENCES",
+                                                "CUSTNAME:SELECT", "CUSTNAME:INSERT", "CUSTNAME:UPDATE",
+                                                "CUSTNAME:REFERENCES"}));
+}
+
+TEST_F(CatalogHost, ProceduresAreListedWithTheirParametersAndResultColumns)
+{
+    using namespace kvotext;
+    Rows procedures = rows(ProcProcedures, {{ProcParamProcOwner, "KVDEMO"}, {ProcParamProcName, "%"}});
+    ASSERT_EQ(procedures.size(), 2u);
+    EXPECT_EQ(procedures[0], (std::vector<std::string>{"KVHOST", "KVDEMO", "CUSTOMER_ORDERS", "1", "0", "1", "<null>", "1"}));
+    EXPECT_EQ(procedures[1].at(2) + " " + procedures[1].at(4), "ORDER_TOTAL 1");
+    EXPECT_TRUE(rows(ProcProcedures, {{ProcParamProcOwner, "SALES"}}).empty());
+
+    Rows columns = rows(ProcProcedureColumns, {{ProcParamProcOwner, "KVDEMO"}, {ProcParamProcName, "%"},
+                                               {ProcParamColumn, "%"}});
+    std::vector<std::string> listed;
+    for (const auto& r : columns)
+        listed.push_back(r.at(2) + "." + r.at(3) + ":" + r.at(4) + ":" + r.at(6));
+    EXPECT_EQ(listed, (std::vector<std::string>{"CUSTOMER_ORDERS.CUSTNO:1:INTEGER", "CUSTOMER_ORDERS.ORDERNO:3:INTEGER",
+                                                "CUSTOMER_ORDERS.ITEMNO:3:INTEGER", "CUSTOMER_ORDERS.QUANTITY:3:INTEGER",
+                                                "CUSTOMER_ORDERS.ORDERDATE:3:DATE", "ORDER_TOTAL.CUSTNO:1:INTEGER",
+                                                "ORDER_TOTAL.TOTAL:4:DECIMAL"}));
+}
