@@ -17,6 +17,8 @@
 class Ast;
 class YCmdObject;
 class YCmdPrepare;
+struct YCatalogArgument;
+using YCatalogArguments = std::vector<YCatalogArgument>;
 class YCmdResults;
 class YCmdStoredProc;
 class YComm;
@@ -73,6 +75,18 @@ public:
         kFnParamData = 48,
         kFnSetStmtOption = 51,
         kFnMoreResults = 61,
+        kFnColAttributes = 6,
+        kFnColumns = 40,
+        kFnGetTypeInfo = 47,
+        kFnSpecialColumns = 52,
+        kFnStatistics = 53,
+        kFnTables = 54,
+        kFnColumnPrivileges = 56,
+        kFnForeignKeys = 60,
+        kFnPrimaryKeys = 65,
+        kFnProcedureColumns = 66,
+        kFnProcedures = 67,
+        kFnTablePrivileges = 70,
     };
 
     YStmt(YEnv* environment, YConnect* connection);
@@ -173,6 +187,13 @@ public:
     SQLRETURN FillLiteralParameters();
     void DropLiteralTexts();
 
+    // --- Type information, column attributes and catalog procedures (../catalog) ---
+    SQLRETURN GetTypeInfo(int16_t sqlType);
+    SQLRETURN ColAttributes(uint16_t column, uint16_t attribute, char* text, int16_t bufferLength,
+                            int16_t* textLength, SQLLEN* number);
+    // Runs one server catalog procedure; its reply becomes the result.
+    SQLRETURN CatalogProcedure(uint8_t function, int32_t procedureText, const YCatalogArguments& arguments);
+
     YEnv* GetEnv() const { return env_; }
     YConnect* GetConnect() const { return connection_; }
     void SetConnect(YConnect* connection) { connection_ = connection; }
@@ -264,6 +285,13 @@ private:
     SQLRETURN AnswerFromHost(const std::string& name);
     YRecord* LocalResult(const std::string& name, const std::string& answer);
     SQLRETURN ShowLocalResult(YRecord* result);
+
+    // Catalog functions and type information (../catalog).
+    SQLRETURN AnswerColumnAttribute(const YField& field, uint16_t attribute, char* text, int16_t bufferLength,
+                                    int16_t* textLength, SQLLEN* number);
+    bool StartCatalogCall(uint8_t function);
+    bool SendCatalogProcedure(int32_t procedureText, const YCatalogArguments& arguments);
+    SQLRETURN ReadCatalogReply();
 
     YEnv* env_;
     YConnect* connection_;

@@ -259,6 +259,12 @@ TEST_F(CatalogHost, AnExtendedCallLeavesTheListToFetchRequests)
     described.insert(described.end(), fetched.begin(), fetched.end());
     EXPECT_EQ(column(resultRows(described), 4), (std::vector<std::string>{"ORDNO", "CUSTNO", "AMOUNT"}));
     EXPECT_EQ(sqlEntries(fetched.back()).at(0).sqlcode, 100);
+
+    // The next call on the same statement number replaces the list.
+    std::vector<Item> again = call(ProcPrimaryKeys, {{ProcParamTable, "CUSTMAST"}}, 24);
+    ASSERT_EQ(sqlEntries(again.back()).at(0).sqlcode, 0);
+    again.push_back(send(5, Body().u16(7).u32(10).u16(0)).at(0));
+    EXPECT_EQ(column(resultRows(again), 4), (std::vector<std::string>{"CUSTNO"}));
 }
 
 TEST_F(CatalogHost, KeysIndexesAndSpecialColumnsComeFromTheTableDescriptions)
