@@ -179,7 +179,9 @@ void addIndexRows(Job& job, const CatalogTable& t, bool uniqueOnly, const Catalo
                   [&](sqlite3_stmt* s) { indexes.emplace_back(textAt(s, 1), sqlite3_column_int(s, 2) != 0); });
     std::sort(indexes.begin(), indexes.end(),
               [](const auto& a, const auto& b) { return a.second != b.second ? a.second : a.first < b.first; });
-    for (const auto& [index, unique] : indexes) {
+    for (const auto& entry : indexes) {
+        const std::string& index = entry.first;
+        bool unique = entry.second;
         if (uniqueOnly && !unique)
             continue;
         eachPragmaRow(job, "index_info", lib, index, [&](sqlite3_stmt* s) {
