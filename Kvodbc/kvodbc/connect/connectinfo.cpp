@@ -76,7 +76,7 @@ bool ConnectionNumber(YConnect& c, uint16_t type, InfoAnswer* answer)
     }
 }
 
-int ReturnText(YConnect& c, const std::string& text, void* output, int16_t bufferLength, int16_t* outputLength)
+int ReturnInfoText(YConnect& c, const std::string& text, void* output, int16_t bufferLength, int16_t* outputLength)
 {
     size_t length = text.size();
     if (outputLength)
@@ -95,20 +95,34 @@ int ReturnText(YConnect& c, const std::string& text, void* output, int16_t buffe
     return result;
 }
 
-int ReturnNumber(YConnect& c, const InfoAnswer& answer, void* output, int16_t bufferLength, int16_t* outputLength)
+int TooShort(YConnect& c)
 {
-    bool wide = answer.form == InfoForm::U32;
-    if (bufferLength < (wide ? 4 : 2)) {
-        c.Env()->PostError(2034, 1, false, 0, c.GetLog(), 0);
-        return -1;
-    }
-    if (output && (wide || bufferLength >= 4))
-        *static_cast<uint32_t*>(output) =
-            wide ? answer.number : static_cast<uint32_t>(static_cast<int16_t>(answer.number));
-    else if (output)
-        *static_cast<uint16_t*>(output) = static_cast<uint16_t>(answer.number);
+    c.Env()->PostError(2034, 1, false, 0, c.GetLog(), 0);
+    return -1;
+}
+
+int ReturnInfoU32(YConnect& c, uint32_t value, void* output, int16_t bufferLength, int16_t* outputLength)
+{
+    if (bufferLength < 4)
+        return TooShort(c);
+    if (output)
+        *static_cast<uint32_t*>(output) = value;
     if (outputLength)
-        *outputLength = wide ? 4 : 2;
+        *outputLength = 4;
+    return 0;
+}
+
+// From 4 bytes on, the value is stored sign-extended as a 32-bit number.
+int ReturnInfoU16(YConnect& c, uint16_t value, void* output, int16_t bufferLength, int16_t* outputLength)
+{
+    if (bufferLength < 2)
+        return TooShort(c);
+    if (output && bufferLength >= 4)
+        *static_cast<uint32_t*>(output) = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value)));
+    else if (output)
+        *static_cast<uint16_t*>(output) = value;
+    if (outputLength)
+        *outputLength = 2;
     return 0;
 }
 
@@ -123,14 +137,16 @@ int YConnect::GetInfo(uint16_t type, void* output, int16_t bufferLength, int16_t
     }
     std::string text;
     if (ConnectionText(*this, type, &text))
-        return ReturnText(*this, text, output, bufferLength, outputLength);
+        return ReturnInfoText(*this, text, output, bufferLength, outputLength);
     InfoAnswer answer;
     if (!ConnectionNumber(*this, type, &answer) && !FixedInfo(type, &answer)) {
         env_->PostError(2126, 1, false, 0, GetLog(), 0);
         return -1;
     }
-    if (answer.form != InfoForm::Text)
-        return ReturnNumber(*this, answer, output, bufferLength, outputLength);
-    return ReturnText(*this, answer.textId ? LoadDriverText(answer.textId) : std::string(answer.text), output,
+    if (answer.form == InfoForm::U32)
+        return ReturnInfoU32(*this, answer.number, output, bufferLength, outputLength);
+    if (answer.form == InfoForm::U16)
+        return ReturnInfoU16(*this, static_cast<uint16_t>(answer.number), output, bufferLength, outputLength);
+    return ReturnInfoText(*this, answer.textId ? LoadDriverText(answer.textId) : std::string(answer.text), output,
                       bufferLength, outputLength);
 }

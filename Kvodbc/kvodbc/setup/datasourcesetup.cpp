@@ -166,7 +166,7 @@ const std::string& DataSourceSetup::KeyName(uint16_t keyId) const
 void DataSourceSetup::BuildKeyNames()
 {
     size_t count = 0;
-    const SetupKeyRow* rows = SetupKeyRows(&count);
+    const SetupKeyRow* rows = SetupKeyTable(&count);
     for (size_t i = 0; i < count; ++i) {
         keyNames_[rows[i].keyId] = LoadDriverText(rows[i].keyId);
         values[keyNames_[rows[i].keyId]] = "";

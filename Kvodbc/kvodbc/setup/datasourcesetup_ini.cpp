@@ -86,7 +86,7 @@ void DataSourceSetup::ReadDataSource()
 void DataSourceSetup::ReadKeys(const char* section, const char* file, bool emptyTakesDefault)
 {
     size_t count = 0;
-    const SetupKeyRow* rows = SetupKeyRows(&count);
+    const SetupKeyRow* rows = SetupKeyTable(&count);
     for (size_t i = 0; i < count; ++i) {
         uint16_t defaultId = SetupDefaultOf(rows[i]);
         std::string fallback = defaultId ? LoadDriverText(defaultId) : std::string();
@@ -116,7 +116,7 @@ bool DataSourceSetup::WriteDataSource()
 void DataSourceSetup::WriteKeys()
 {
     size_t count = 0;
-    const SetupKeyRow* rows = SetupKeyRows(&count);
+    const SetupKeyRow* rows = SetupKeyTable(&count);
     for (size_t i = 0; i < count; ++i) {
         const std::string& key = KeyName(rows[i].keyId);
         const std::string& value = Value(rows[i].keyId);

@@ -25,7 +25,7 @@ std::atomic<uint16_t> g_journalDefault{173};
 
 } // namespace
 
-const SetupKeyRow* SetupKeyRows(size_t* count)
+const SetupKeyRow* SetupKeyTable(size_t* count)
 {
     *count = std::size(kKeys);
     return kKeys;

@@ -12,7 +12,7 @@ struct SetupKeyRow {
     uint16_t defaultId;  // 0: empty
 };
 
-const SetupKeyRow* SetupKeyRows(size_t* count);
+const SetupKeyRow* SetupKeyTable(size_t* count);
 // The default of key 135 (journals) follows the access mode last read; the
 // change holds for later requests of the process.
 uint16_t SetupDefaultOf(const SetupKeyRow& row);

@@ -79,7 +79,7 @@ SetupSheetInput SheetInput(DataSourceSetup& setup)
     SetupSheetInput input;
     input.name = QString::fromStdString(setup.name);
     size_t count = 0;
-    const SetupKeyRow* rows = SetupKeyRows(&count);
+    const SetupKeyRow* rows = SetupKeyTable(&count);
     for (size_t i = 0; i < count; ++i)
         input.keys[rows[i].keyId] = QString::fromStdString(setup.Value(rows[i].keyId));
     input.kinds = ConnectionKinds();
