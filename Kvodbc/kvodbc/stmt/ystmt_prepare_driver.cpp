@@ -13,7 +13,9 @@
 #include "yrecord.h"
 #include "ystmt_messages.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sqlext.h>
 #include <memory>
 #include <strings.h>
 
@@ -139,6 +141,18 @@ SQLRETURN YStmt::RunSet(Ast* tree)
     }
     if (strcasecmp(name.Text(), LoadDriverText(220).c_str()) == 0)
         return Answered(SetAutoCommit(unquoted.Text()));
+    // Two settings that live in the driver alone: no request.
+    if (strcasecmp(name.Text(), LoadDriverText(225).c_str()) == 0) {
+        connection_->SetConnectOption(SQL_MAX_LENGTH, static_cast<uintptr_t>(std::max(0L, std::atol(unquoted.Text()))));
+        env_->SetCurrentHandle(this);
+        return Answered(SQL_SUCCESS);
+    }
+    if (strcasecmp(name.Text(), LoadDriverText(494).c_str()) == 0) {
+        bool on = std::atoi(unquoted.Text()) != 0 || strcasecmp(unquoted.Text(), LoadDriverText(173).c_str()) == 0;
+        connection_->settings.flags = on ? (connection_->settings.flags | YConnect::kBlockInsert)
+                                         : (connection_->settings.flags & ~YConnect::kBlockInsert);
+        return Answered(SQL_SUCCESS);
+    }
     return Answered(SetNamedValue(name.Text(), unquoted.Text()));
 }
 

@@ -351,6 +351,18 @@ TEST(DriverVariables, AnsweredByTheDriverAsOneRow)
     session.Run(s, "SELECT @@COMMIT_LEVEL");
     EXPECT_EQ(FetchText(s), "1");
     SQLFreeStmt(s, SQL_CLOSE);
+    // Settings of the driver alone change without a request and read back.
+    for (const char* set : {"SET MAX_LENGTH = 100", "SET BlockInsert = YES"})
+        EXPECT_EQ(session.RunOnce(set), SQL_SUCCESS) << set;
+    SQLFreeStmt(s, SQL_CLOSE);
+    session.Run(s, "SELECT @@MAX_LENGTH");
+    EXPECT_EQ(FetchText(s), "100");
+    SQLFreeStmt(s, SQL_CLOSE);
+    session.Run(s, "SELECT @@BlockInsert");
+    EXPECT_EQ(FetchText(s), "Yes");
+    SQLFreeStmt(s, SQL_CLOSE);
+    for (const char* reset : {"SET MAX_LENGTH = 0", "SET BlockInsert = 0"})
+        EXPECT_EQ(session.RunOnce(reset), SQL_SUCCESS) << reset;
     // A name the driver does not know is asked of the host.
     session.Run(s, "SELECT @@USER_NAME");
     EXPECT_EQ(FetchText(s), dmtest::DriverEnvironment::kUser);
