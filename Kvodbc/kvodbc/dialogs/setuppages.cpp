@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,7 +49,6 @@ SetupPage::SetupPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId, captionId), m_name(KvControl<QLineEdit>(this, IDC_NAME)),
       m_description(KvControl<QLineEdit>(this, IDC_DESCRIPTION)), m_body(new QVBoxLayout)
 {
-    m_name->setMaxLength(kNameChars);
     auto* grid = new QGridLayout;
     AddRow(grid, KvControl<QLabel>(this, IDC_NAME_LABEL), m_name);
     AddRow(grid, KvControl<QLabel>(this, IDC_DESCRIPTION_LABEL), m_description);
@@ -71,8 +71,11 @@ SetupFields& SetupPage::Fields() const { return Owner().Fields(); }
 
 void SetupPage::ShowName(const QString& name)
 {
-    if (m_name->text() != name)
-        m_name->setText(name);
+    if (m_name->text() == name)
+        return;
+    // A stored name longer than the field is shown whole, never cut (and so renamed).
+    m_name->setMaxLength(std::max<int>(kNameChars, static_cast<int>(name.size())));
+    m_name->setText(name);
 }
 
 void SetupPage::ShowDescription(const QString& description)
@@ -141,10 +144,15 @@ const ConnectionKind* ConnectionSetupPage::Kind() const
 
 BOOL ConnectionSetupPage::OnInitDialog()
 {
-    for (const ConnectionKind& kind : Owner().Kinds())
-        m_type->addItem(kind.name);
-    // The stored type when it is offered, else the first.
-    m_type->setCurrentIndex(std::max(0, m_type->findText(Fields().connectionType, Qt::MatchFixedString)));
+    // The stored type when it is offered, else the first; filling the list
+    // must not lay out (and so choose) a type before that.
+    const QString stored = Fields().connectionType;
+    {
+        const QSignalBlocker quiet(m_type);
+        for (const ConnectionKind& kind : Owner().Kinds())
+            m_type->addItem(kind.name);
+        m_type->setCurrentIndex(std::max(0, m_type->findText(stored, Qt::MatchFixedString)));
+    }
     LayOutForType();
     BOOL result = SetupPage::OnInitDialog();
     if (Fields().name.compare(LoadString(DataSourceSheet::IDS_DEFAULT_SECTION), Qt::CaseInsensitive) == 0)

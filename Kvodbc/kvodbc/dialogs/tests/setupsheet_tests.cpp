@@ -50,7 +50,8 @@ SetupSheetInput Warehouse()
     input.keys = {{493, "Warehouse reports"}, {519, "TCP/IP"},     {495, "HOSTA"},  {553, "8471"},
                   {499, "A-HOST-PROGRAM-NAME"}, {517, "Yes"},      {514, "All Messages"}, {512, "/tmp/wh.log"},
                   {504, "True"},               {556, "Yes"},        {557, "40"}};
-    input.kinds = {{"TCP/IP", true, false, 32, {}}, {"EHNAPPC", false, true, 8, {"SYSA", "SYSB"}}};
+    // The stored type is not the first offered.
+    input.kinds = {{"EHNAPPC", false, true, 8, {"SYSA", "SYSB"}}, {"TCP/IP", true, false, 32, {}}};
     input.defaultLogFile = [](const QString& name) { return "/state/" + name.toUpper() + ".LOG"; };
     return input;
 }
@@ -70,15 +71,17 @@ protected:
 TEST_F(SetupSheetTest, PagesShowTheKeysAndOkWritesBackOnlyWhatChanged)
 {
     SetupSheetInput input = Warehouse();
+    input.name = "WAREHOUSE-REPORTS-OF-THE-NORTHERN-DEPOTS";  // longer than the field takes
     const SetupKeys before = input.keys;
     QStringList tabs;
     bool portShown = false, compression = false, allMessages = false, translation = false;
-    QString hostProgram;
+    QString hostProgram, shownName;
     bool ok = Edit(input, {{false, [&](QWidget* sheet) {
                                 for (int i = 0; i < Tabs(sheet)->count(); ++i)
                                     tabs << Tabs(sheet)->tabText(i);
                                 portShown = Shown<QLineEdit>(sheet, 1008)->isVisibleTo(sheet);
                                 hostProgram = Shown<QLineEdit>(sheet, 1021)->text();
+                                shownName = Shown<QLineEdit>(sheet, 1000)->text();
                                 TypeShown(sheet, 1001, "Warehouse and stock");
                                 Tabs(sheet)->setCurrentIndex(2);
                                 compression = Shown<QCheckBox>(sheet, 1017)->isChecked();
@@ -95,11 +98,12 @@ TEST_F(SetupSheetTest, PagesShowTheKeysAndOkWritesBackOnlyWhatChanged)
     EXPECT_TRUE(compression && allMessages && translation);
     // A value longer than its field is shown whole and, untouched, kept whole.
     EXPECT_EQ(hostProgram, "A-HOST-PROGRAM-NAME");
+    EXPECT_EQ(shownName, "WAREHOUSE-REPORTS-OF-THE-NORTHERN-DEPOTS");
     SetupKeys expected = before;
     expected[493] = "Warehouse and stock";
     expected[517] = "No";
     EXPECT_EQ(input.keys, expected);
-    EXPECT_EQ(input.name, "WAREHOUSE");
+    EXPECT_EQ(input.name, "WAREHOUSE-REPORTS-OF-THE-NORTHERN-DEPOTS");
 }
 
 TEST_F(SetupSheetTest, CancelHandsNothingBack)
