@@ -3,6 +3,7 @@
 #include "codepage.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace kvhost {
 
@@ -69,6 +70,21 @@ const ObjectSetting& CatalogSettings::find(const std::string& library, const std
 {
     auto it = settings_.find(Key{upper(library), upper(object), upper(column)});
     return it == settings_.end() ? defaults_ : it->second;
+}
+
+const CatalogSettings& SettingsFile::forUser(const std::string& user)
+{
+    struct stat st {};
+    std::string stamp = stat(CatalogSettings::fileOf(folder_).c_str(), &st) == 0
+                            ? std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "." +
+                                  std::to_string(st.st_size)
+                            : std::string("none");
+    if (!settings_ || stamp != stamp_ || user != user_) {
+        settings_ = std::make_unique<CatalogSettings>(folder_, user);
+        stamp_ = stamp;
+        user_ = user;
+    }
+    return *settings_;
 }
 
 } // namespace kvhost

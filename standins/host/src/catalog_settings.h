@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -34,6 +35,20 @@ private:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::map<Key, ObjectSetting> settings_;
     ObjectSetting defaults_;
+};
+
+// The settings file as a job reads it: read again only when the file has
+// changed, so that an administrator's edit applies from the next statement.
+class SettingsFile {
+public:
+    explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}
+    const CatalogSettings& forUser(const std::string& user);
+
+private:
+    std::string folder_;
+    std::string user_;
+    std::string stamp_;
+    std::unique_ptr<CatalogSettings> settings_;
 };
 
 } // namespace kvhost

@@ -12,7 +12,8 @@
 namespace kvhost {
 
 Job::Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, JobRegistry& registry, int number)
-    : config_(config), store_(store), profiles_(profiles), registry_(registry), text_(config.ccsid)
+    : config_(config), store_(store), profiles_(profiles), registry_(registry), text_(config.ccsid),
+      objectSettings_(config.dataFolder)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%06d", number % 1000000);
@@ -88,7 +89,23 @@ int Job::authorize(void* self, int action, const char* first, const char* second
     // no home: creating or changing anything there is refused rather than
     // kept in memory and lost.
     bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
-    return job.mainLibrary_.empty() && writes(action) && unqualified ? SQLITE_DENY : SQLITE_OK;
+    if (job.mainLibrary_.empty() && writes(action) && unqualified)
+        return SQLITE_DENY;
+    return job.refusesChange(action, first, database) ? SQLITE_DENY : SQLITE_OK;
+}
+
+bool Job::refusesChange(int action, const char* table, const char* database)
+{
+    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) || !table || !database)
+        return false;
+    std::string library = std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
+    // Only library tables have settings; the job's own scratch schemas do not.
+    if (library.empty() || !LibraryStore::validName(library))
+        return false;
+    if (objectSettings_.forUser(user).find(library, table).mayUpdate)
+        return false;
+    refusedChange_ = upper(table) + " in " + library;
+    return true;
 }
 
 std::pair<std::string, std::string> Job::takeChangedTable()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blocks.h"
+#include "catalog_settings.h"
 #include "codepage.h"
 #include "library_store.h"
 #include "parse_tree.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -125,6 +127,10 @@ public:
     // when that commit failed (the work stays held).
     bool settleHeldWork();
 
+    // The table a change was refused on by its object settings ("T in LIB"),
+    // for the error of the statement being prepared; taking it clears it.
+    std::string takeRefusedChange() const { return std::exchange(refusedChange_, {}); }
+
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
 
@@ -142,6 +148,11 @@ private:
     std::vector<std::string> attached_;
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;
+    // Update permission comes from the object settings; a refusal is kept
+    // for the error reply.
+    bool refusesChange(int action, const char* table, const char* database);
+    SettingsFile objectSettings_;
+    mutable std::string refusedChange_;
 };
 
 using CommandHandler = void (*)(Job& job, Request& request, ReplyMessage& reply);

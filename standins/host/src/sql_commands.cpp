@@ -17,6 +17,11 @@ constexpr size_t kMaxRecordLength = 32766;
 // The host's error for what SQLite reported, in the host's words.
 void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
 {
+    std::string refused = job.takeRefusedChange();
+    if (!refused.empty()) {
+        replySqlError(reply, number, -551, "42501", "Not authorized to object " + refused + " type *FILE.");
+        return;
+    }
     HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
     replySqlError(reply, number, e.sqlcode, e.state, e.text);
 }

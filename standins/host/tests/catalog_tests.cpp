@@ -93,11 +93,13 @@ protected:
         run("CREATE VIEW SALES.BIGORD AS SELECT * FROM ORDHDR WHERE AMOUNT > 1000");
     }
     std::vector<Item> send(uint16_t kind, const Body& body) { return c->exchange(request(kind, next++, body.bytes)); }
-    void run(const std::string& sql)
+    // The last SQL entry of preparing and running a statement.
+    SqlEntry outcome(const std::string& sql)
     {
-        send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2));
-        ASSERT_EQ(sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0).sqlcode, 0) << sql;
+        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
+        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
     }
+    void run(const std::string& sql) { ASSERT_EQ(outcome(sql).sqlcode, 0) << sql; }
     // A catalog procedure call; kind 24 puts the statement number in front.
     std::vector<Item> call(int procedure, const Args& args, uint16_t kind = 12)
     {
@@ -319,6 +321,28 @@ TEST_F(CatalogHost, PrivilegesFollowTheUpdatePermissionAndHiddenObjects)
     EXPECT_EQ(listed, (std::vector<std::string>{"CUSTNO:SELECT", "CUSTNO:INSERT", "CUSTNO:UPDATE", "CUSTNO:REFERENCES",
                                                 "CUSTNAME:SELECT", "CUSTNAME:INSERT", "CUSTNAME:UPDATE",
                                                 "CUSTNAME:REFERENCES"}));
+}
+
+TEST_F(CatalogHost, TheHostRefusesChangesTheObjectSettingsForbid)
+{
+    run("INSERT INTO SALES.CUSTMAST VALUES (1, 'A', 'EU')");
+    settings("INSERT INTO object_settings VALUES "
+             "('TESTER', 'SALES', 'CUSTMAST', NULL, NULL, NULL, 'N', NULL, NULL, NULL),"
+             "('OTHER', 'SALES', 'ORDHDR', NULL, NULL, NULL, 'N', NULL, NULL, NULL)");
+    for (const char* change : {"UPDATE SALES.CUSTMAST SET REGION = 'US'", "DELETE FROM SALES.CUSTMAST",
+                               "INSERT INTO SALES.CUSTMAST VALUES (2, 'B', 'US')",
+                               "INSERT INTO SALES.CUSTMAST SELECT CUSTNO + 10, CUSTNAME, REGION FROM SALES.CUSTMAST"}) {
+        SqlEntry refused = outcome(change);
+        EXPECT_EQ(refused.sqlcode, -551) << change;
+        EXPECT_EQ(refused.messageId, "SQL0551") << change;
+        EXPECT_EQ(refused.text, "Not authorized to object CUSTMAST in SALES type *FILE.") << change;
+    }
+    // Reading stays allowed, and another user's setting does not apply.
+    EXPECT_EQ(outcome("SELECT * FROM SALES.CUSTMAST").sqlcode, 0);
+    run("INSERT INTO SALES.ORDHDR VALUES (10, 1, 5.00)");
+    // Lifting the setting lifts the refusal at the next statement.
+    settings("DELETE FROM object_settings");
+    run("UPDATE SALES.CUSTMAST SET REGION = 'US'");
 }
 
 TEST_F(CatalogHost, ProceduresAreListedWithTheirParametersAndResultColumns)
