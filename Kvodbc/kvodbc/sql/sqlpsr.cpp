@@ -137,6 +137,7 @@ void SqlPsr::clear()
     parameterCount_ = 0;
     errorState_ = 0;
     errorText_.clear();
+    joinsReshaped_ = false;
 }
 
 SqlPsr& SqlPsr::operator=(const char* text)
@@ -179,10 +180,11 @@ static std::vector<int> callReturnPositions(const Ast* list)
 }
 
 // The statement hook may leave any shape; escapes are rewritten by the
-// parse. A plain statement list is settled without it.
+// parse, and a reshaped join reads back as a right-nested one. A plain
+// statement list is settled without it.
 bool SqlPsr::settledWithoutParse(int start, Ast** tree)
 {
-    if (start != 0 || alwaysReparse_ || escapeRead_ || (hook_ && catalogControls_))
+    if (start != 0 || alwaysReparse_ || escapeRead_ || joinsReshaped_ || (hook_ && catalogControls_))
         return false;
     int length = sqlsettle::settle(*tree, parenthesise_);
     if (length < 0)
@@ -266,6 +268,7 @@ void SqlPsr::fullParse(const char* text, int length)
     for (int i = 0; errorState_ == 0 && i < numStmts(); ++i) {
         nodes.push_back(statementNodes(getStmt(i)));
         reshapeJoins(nodes.back().joins);
+        joinsReshaped_ = joinsReshaped_ || !nodes.back().joins.empty();
         if (hook_ && catalogControls_)
             errorState_ = hook_->checkStatement(*this, getStmt(i));
     }
@@ -361,6 +364,7 @@ int SqlPsr::statementParse(const char* text, int length, Ast** tree)
     delete statement->takePeers();
     StatementNodes nodes = statementNodes(statement);
     reshapeJoins(nodes.joins);
+    joinsReshaped_ = !nodes.joins.empty();
     if (statement->type() == sqlnode::StmtQuery)
         addQueryClauses(statement, nodes.qualifiedNames);
     sqldates::translateDates(*this, statement);

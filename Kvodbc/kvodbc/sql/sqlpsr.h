@@ -120,5 +120,6 @@ private:
     std::string errorText_;
     int rebuiltLength_ = 0;
     bool escapeRead_ = false;
+    bool joinsReshaped_ = false;
     bool alwaysReparse_ = false;
 };
