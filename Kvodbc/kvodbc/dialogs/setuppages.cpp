@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -288,6 +291,33 @@ LoggingSetupPage::LoggingSetupPage() : SetupPage(IDD, IDS_CAPTION)
     Body()->addLayout(row);
     for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL, IDC_LOG_FILE})
         GetDlgItem(id)->installEventFilter(this);
+    for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL})
+        connect(GetDlgItem<QRadioButton>(id), &QRadioButton::clicked, this, [this] { m_changed = true; });
+    connect(logFile, &QLineEdit::textEdited, this, [this] { m_changed = true; });
+}
+
+BOOL LoggingSetupPage::OnKillActive()
+{
+    if (!SetupPage::OnKillActive())
+        return FALSE;
+    OfferToDeleteLogFile();
+    return TRUE;
+}
+
+// A changed logging setting starts a new log: the old file may go.
+void LoggingSetupPage::OfferToDeleteLogFile()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    const QFileInfo file(Fields().logFile);
+    if (Fields().logFile.isEmpty() || !file.exists())
+        return;
+    const QString question = LoadString(IDS_DELETE_LOG_FILE) + " " + file.absoluteFilePath() + " ?";
+    if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!QFile::remove(file.absoluteFilePath()))
+        QMessageBox::warning(this, QString(), LoadString(IDS_LOG_FILE_NOT_DELETED));
 }
 
 void LoggingSetupPage::DoDataExchange(CDataExchange* pDX)
@@ -300,8 +330,11 @@ void LoggingSetupPage::DoDataExchange(CDataExchange* pDX)
 void LoggingSetupPage::OnFieldLeft(QObject* field)
 {
     Fields().logFile = GetDlgItemText(IDC_LOG_FILE);
+    const bool derived = Fields().logFile.isEmpty();
     SetupPage::OnFieldLeft(field);
     SetDlgItemText(IDC_LOG_FILE, Fields().logFile);
+    if (derived && !Fields().logFile.isEmpty())
+        OfferToDeleteLogFile();
 }
 
 TranslationSetupPage::TranslationSetupPage() : SetupPage(IDD, IDS_CAPTION)

@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +190,33 @@ TEST_F(SetupSheetTest, PortOutsideItsRangeIsRefusedWithTheRangeMessage)
     ASSERT_TRUE(ok);
     EXPECT_EQ(shown, "Please enter an integer between 5000 and 65535.");
     EXPECT_EQ(input.keys[553], "5001");
+}
+
+// A changed logging setting offers to delete the old log file when the
+// logging page is left; only Yes deletes it.
+TEST_F(SetupSheetTest, ChangedLoggingOffersToDeleteTheOldLogFile)
+{
+    for (bool yes : {false, true}) {
+        const QString path = QDir::temp().filePath("kvodbcdlg_old_log.log");
+        QFile(path).open(QIODevice::WriteOnly);
+        SetupSheetInput input = Warehouse();
+        input.keys[512] = path;
+        QString asked;
+        Edit(input, {{false, [](QWidget* sheet) {
+                          Tabs(sheet)->setCurrentIndex(3);
+                          Shown<QRadioButton>(sheet, 1011)->click();
+                          Tabs(sheet)->setCurrentIndex(4);  // leaving the page asks
+                      }},
+                     {true, [&](QWidget* box) {
+                          auto* question = static_cast<QMessageBox*>(box);
+                          asked = question->text();
+                          question->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                      }},
+                     {false, [](QWidget* sheet) { Press(sheet, 2); }}});
+        EXPECT_EQ(asked, "Delete the log file " + path + " ?");
+        EXPECT_EQ(QFile::exists(path), !yes) << yes;
+        QFile::remove(path);
+    }
 }
 
 // The data source's defaults, one configured application, two others known.
