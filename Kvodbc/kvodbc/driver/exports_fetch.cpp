@@ -3,28 +3,23 @@
 #include "exporthelpers.h"
 #include "ystmt.h"
 
-#define KV_FETCH_CALL                                                                                \
-    YStmt* statement = StatementFor(hstmt, true);                                                    \
-    if (!statement)                                                                                  \
-        return SQL_INVALID_HANDLE;
-
 SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt)
 {
-    KV_FETCH_CALL
+    KV_STATEMENT_CALL(true)
     return statement->Fetch();
 }
 
 SQLRETURN SQL_API SQLBindCol(SQLHSTMT hstmt, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer,
                              SQLLEN bufferLength, SQLLEN* length)
 {
-    KV_FETCH_CALL
+    KV_STATEMENT_CALL(true)
     return statement->BindCol(column, cType, buffer, bufferLength, length);
 }
 
 SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer,
                              SQLLEN bufferLength, SQLLEN* length)
 {
-    KV_FETCH_CALL
+    KV_STATEMENT_CALL(true)
     return statement->GetData(column, cType, buffer, bufferLength, length);
 }
 
@@ -32,7 +27,7 @@ SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* n
                                  SQLSMALLINT* nameLength, SQLSMALLINT* sqlType, SQLULEN* precision,
                                  SQLSMALLINT* scale, SQLSMALLINT* nullable)
 {
-    KV_FETCH_CALL
+    KV_STATEMENT_CALL(true)
     return statement->DescribeCol(column, reinterpret_cast<char*>(name), nameMax, nameLength, sqlType, precision,
                                   scale, nullable);
 }

@@ -56,15 +56,16 @@ SQLRETURN DeliverRow(YStmt& s)
     return truncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
-// The next record of a block reply takes the current one's place, keeping
-// its column names.
+// The next record takes the current one's place. A further block of the
+// same result comes without column names and keeps the current ones; a
+// further result of a procedure brings its own.
 void PromoteFurtherResult(YStmt& s)
 {
     YRecord* next = s.furtherResults.front();
     s.furtherResults.erase(s.furtherResults.begin());
     char name[129];
     for (int16_t i = 1; i <= next->FieldCount(); ++i)
-        if (s.currentResult->GetFieldName(i, name, sizeof name) > 0)
+        if (next->GetFieldName(i, name, sizeof name) == 0 && s.currentResult->GetFieldName(i, name, sizeof name) > 0)
             next->SetFieldName(i, name);
     delete s.currentResult;
     s.currentResult = next;

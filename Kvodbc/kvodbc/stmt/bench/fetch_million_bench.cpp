@@ -39,9 +39,10 @@ bool Run(const std::string& command)
     return std::system(command.c_str()) == 0;
 }
 
-// The same rows on every side: the date and timestamp are constant, the
-// other six columns vary with the row number.
-const char* kSelect = "SELECT ID, QTY, PRICE, RATE, CODE, NAME, DAY, STAMP FROM %s";
+// The same rows on every side (ID, QTY, PRICE, RATE, CODE, NAME, DAY,
+// STAMP as C1..C8): the date and timestamp are constant, the other six
+// columns vary with the row number.
+const char* kSelect = "SELECT C1, C2, C3, C4, C5, C6, C7, C8 FROM %s";
 
 struct Side {
     std::string dsn, user, password, table;
@@ -114,8 +115,8 @@ void Setup::PrepareSqlite()
     sqlite3* db = nullptr;
     sqlite3_open((folder_ + "/bench.sqlite").c_str(), &db);
     const char* fill =
-        "CREATE TABLE T8 (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(11,2), RATE DOUBLE, CODE CHAR(8),"
-        " NAME VARCHAR(30), DAY DATE, STAMP TIMESTAMP);"
+        "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE, C5 CHAR(8),"
+        " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
         "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000)"
         " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
         " '2024-02-29', '2024-02-29 13:45:10.123456' FROM N;";
@@ -138,8 +139,8 @@ void Setup::PrepareKvodbc()
     sqlite3* db = nullptr;
     sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
     const char* fill =
-        "CREATE TABLE T8 (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(11,2), RATE DOUBLE, CODE CHAR(8),"
-        " NAME VARCHAR(30), DAY DATE, STAMP TIMESTAMP);"
+        "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE, C5 CHAR(8),"
+        " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
         "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000)"
         " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
         " '2024-02-29', '2024-02-29-13.45.10.123456' FROM N;";
@@ -165,8 +166,8 @@ void Setup::PreparePostgres()
     if (ok) {
         pgData_ = data;
         std::string sql =
-            "CREATE TABLE T8 (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(11,2), RATE DOUBLE PRECISION, CODE CHAR(8),"
-            " NAME VARCHAR(30), DAY DATE, STAMP TIMESTAMP);"
+            "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE PRECISION, C5 CHAR(8),"
+            " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
             " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
             " DATE '2024-02-29', TIMESTAMP '2024-02-29 13:45:10.123456' FROM generate_series(1, 1000000) I;";
         ok = Run("runuser -u nobody -- psql -q -h 127.0.0.1 -p " + pgPort_ + " -d postgres -c \"" + sql +
@@ -305,8 +306,9 @@ void BM_FetchMillionRows(benchmark::State& state, const char* name)
         }
         rows += n;
     }
-    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    // Wall time: the server's side of each driver counts as much as the client's.
     setup.rate[name] = seconds > 0 ? double(rows) / seconds : 0;
+    state.counters["rows_per_s"] = setup.rate[name];
 }
 
 void PrintRatios()
