@@ -31,10 +31,10 @@ void YBoundColumn::Assign(const YField& source)
     YCDataRequest request{cType_, data_, size_, &offset, copyLimit_};
     result_ = YGetCData(source, request, &length);
     status_ = 0;
-    if (result_ == kGetOk || YCDataIsWarning(result_) || result_ == kGetOutOfRange) {
-        if (lengthWord_ && (result_ != kGetOutOfRange || length == kCNoTotal))
-            *lengthWord_ = length;
-    }
+    bool delivered = result_ == kGetOk || YCDataIsWarning(result_);
+    // Character or binary data out of range still reports SQL_NO_TOTAL.
+    if (lengthWord_ && (delivered || length == kCNoTotal))
+        *lengthWord_ = length;
     if (YCDataIsWarning(result_))
         status_ |= kStatusTruncated;
     else if (result_ != kGetOk)
