@@ -38,7 +38,7 @@ protected:
 
     std::string States(SQLHSTMT s) { return Describe(session.StatementDiagnostics(s)); }
 
-    Session session;
+    Session session{"KVNOPARK"};
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     std::string library;
 };
@@ -91,7 +91,8 @@ TEST_F(FetchTest, BoundColumnsReceiveEveryRowThenNoData)
 TEST_F(FetchTest, BindingErrorsAndAColumnPastTheResult)
 {
     std::string t = Table("TWO");
-    ASSERT_EQ(session.RunOnce("CREATE TABLE " + t + " (A INTEGER, B INTEGER)"), SQL_SUCCESS);
+    std::vector<Diagnostic> d;
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + t + " (A INTEGER, B INTEGER)", &d), SQL_SUCCESS) << Describe(d);
     ASSERT_EQ(session.RunOnce("INSERT INTO " + t + " VALUES (1, 2)"), SQL_SUCCESS);
     SQLINTEGER value = 0;
     EXPECT_EQ(SQLBindCol(stmt, 0, SQL_C_LONG, &value, 0, nullptr), SQL_ERROR);
@@ -369,42 +370,38 @@ TEST_F(OwnHostTest, AHostThatDropsMidFetchGivesAnErrorAndTheApplicationReconnect
     EXPECT_EQ(again.RunOnce("CREATE TABLE " + table + " (ID INTEGER)"), SQL_SUCCESS);
 }
 
-TEST(FetchOdbc3, AnOdbc3ProgramFetchesThroughTheDriverManagersMapping)
+TEST_F(FetchTest, AnOdbc3ProgramFetchesThroughTheDriverManagersMapping)
 {
-    std::string t;
-    {
-        Session setup;
-        t = FreshLibrary(setup, "ODBC3") + ".T";
-        ASSERT_EQ(setup.RunOnce("CREATE TABLE " + t + " (ID INTEGER)"), SQL_SUCCESS);
-        ASSERT_EQ(setup.RunOnce("INSERT INTO " + t + " VALUES (5)"), SQL_SUCCESS);
-    }
+    std::string t = Table("ODBC3");
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + t + " (ID INTEGER)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + t + " VALUES (5)"), SQL_SUCCESS);
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHSTMT select3 = SQL_NULL_HSTMT;  // the program's own statement
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), SQL_SUCCESS);
     ASSERT_EQ(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_SUCCESS);
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_SUCCESS);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"KVTEST", SQL_NTS,
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"KVNOPARK", SQL_NTS,
                                          (SQLCHAR*)dmtest::DriverEnvironment::kUser, SQL_NTS,
                                          (SQLCHAR*)dmtest::DriverEnvironment::kPassword, SQL_NTS)));
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_SUCCESS);
-    ASSERT_EQ(SQLExecDirect(stmt, (SQLCHAR*)("SELECT ID FROM " + t).c_str(), SQL_NTS), SQL_SUCCESS)
-        << Describe(Diagnostics(SQL_HANDLE_STMT, stmt));
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &select3), SQL_SUCCESS);
+    ASSERT_EQ(SQLExecDirect(select3, (SQLCHAR*)("SELECT ID FROM " + t).c_str(), SQL_NTS), SQL_SUCCESS)
+        << Describe(Diagnostics(SQL_HANDLE_STMT, select3));
     SQLINTEGER id = 0;
-    ASSERT_EQ(SQLBindCol(stmt, 1, SQL_C_SLONG, &id, 0, nullptr), SQL_SUCCESS);
-    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(select3, 1, SQL_C_SLONG, &id, 0, nullptr), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(select3), SQL_SUCCESS);
     EXPECT_EQ(id, 5);
-    EXPECT_EQ(SQLFetch(stmt), SQL_NO_DATA);
+    EXPECT_EQ(SQLFetch(select3), SQL_NO_DATA);
 
     // An ODBC 3 program reads the driver's 2.x states in their ODBC 3 form.
-    EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_SLONG, &id, 0, nullptr), SQL_ERROR);
+    EXPECT_EQ(SQLGetData(select3, 1, SQL_C_SLONG, &id, 0, nullptr), SQL_ERROR);
     SQLCHAR state[6] = "";
     SQLINTEGER native = 0;
     SQLCHAR text[256] = "";
     SQLSMALLINT length = 0;
-    ASSERT_EQ(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, text, sizeof text, &length), SQL_SUCCESS);
+    ASSERT_EQ(SQLGetDiagRec(SQL_HANDLE_STMT, select3, 1, state, &native, text, sizeof text, &length), SQL_SUCCESS);
     EXPECT_STREQ(reinterpret_cast<char*>(state), "24000");
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, select3);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
