@@ -71,5 +71,9 @@ bool MakeSharedCatalogFolder(const std::string& folder, const std::string& group
         error = SystemError("cannot make the folder", folder);
         return false;
     }
-    return SetGroupAndMode(folder, gid, error);
+    // A folder left half-made would be taken as the administrator's own on the next run.
+    if (SetGroupAndMode(folder, gid, error))
+        return true;
+    rmdir(folder.c_str());
+    return false;
 }

@@ -141,6 +141,10 @@ TEST_F(InstallHelper, SharedCatalogFolderIsWritableByItsGroupOnlyAndNamedInOptio
     EXPECT_EQ(status.st_gid, getgid());
     EXPECT_EQ(Installed()["Kestrova Options"], (Section{{"CatalogFilePath", shared.string()}}));
     EXPECT_FALSE(Installed()["Kestrova ODBC"].contains("Setup")) << "no dialog module beside the driver";
+
+    ASSERT_EQ(Run({"--catalog-folder", (root_ / "default").string()}).exitCode, 0);
+    stat((root_ / "default").c_str(), &status);
+    EXPECT_EQ(status.st_gid, getgrnam("users")->gr_gid);
 }
 
 TEST_F(InstallHelper, RunningTwiceChangesNothing)
