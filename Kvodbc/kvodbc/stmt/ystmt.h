@@ -185,6 +185,9 @@ public:
     bool AddLiteralParameter(int16_t literalKind, const char* literal);
     // The kept literal texts into their parameter fields (cached statements).
     SQLRETURN FillLiteralParameters();
+    // A CALL argument from a marker's value: null only by its indicator,
+    // never because the value reads "NULL".
+    bool AddMarkerArgument(YCmdStoredProc& request, int16_t marker);
     void DropLiteralTexts();
 
     // --- Type information, column attributes and catalog procedures (../catalog) ---

@@ -5,6 +5,7 @@
 #include "ystmt.h"
 
 #include "sqlnodes.h"
+#include "ycommands.h"
 #include "yconnect.h"
 #include "yenv.h"
 #include "ylog.h"
@@ -128,6 +129,16 @@ YRecord* YStmt::ParameterRows()
             return nullptr;
     }
     return &parameters.rows;
+}
+
+bool YStmt::AddMarkerArgument(YCmdStoredProc& request, int16_t marker)
+{
+    const YField* field = ParameterRecordInUse().Field(marker);
+    if (!field || field->IsNull())
+        return request.AddNullParameter("");
+    YString value;
+    field->ToString(value);
+    return request.AddParameter("", value.Text());
 }
 
 // --- Data at execution ------------------------------------------------------------

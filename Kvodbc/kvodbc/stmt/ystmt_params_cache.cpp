@@ -80,9 +80,9 @@ void YStmt::RegisterInCache(bool cacheable)
     bool registered = false;
     if (cacheable && connection_ && (state & kPrepared) && !(options & kInStatementCache)) {
         int16_t evicted = 0;
-        registered = CacheOf(*connection_).Add(text, serverNumber, describedParameters, currentResult,
+            registered = CacheOf(*connection_).Add(text, serverNumber, describedParameters, currentResult,
                                                OptionBit(*connection_), commitLevelAtPrepare, &evicted);
-        if (evicted != 0)
+            if (evicted != 0)
             YSendStatementRelease(env_, Conversation(), connection_->Translator(), Log(), evicted, true);
     }
     if (registered) {

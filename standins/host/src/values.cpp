@@ -1,5 +1,6 @@
 #include "values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,14 @@ namespace {
 // Digits of |v| scaled by 10^s, most significant first, and the sign.
 std::string scaledDigits(const Value& v, int scale, bool& negative)
 {
+    // A double is rounded at the scale: its shortest exact text may sit just
+    // below the decimal value it stands for (-1234.56 as -1234.5599...).
     std::string text = valueText(v);
+    if (auto* d = std::get_if<double>(&v)) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(scale, 0, 31), *d);
+        text = buf;
+    }
     negative = false;
     std::string intPart, fracPart;
     size_t i = 0;

@@ -85,6 +85,7 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
         {std::string("-1.5"), 4, 1, {0x00, 0x01, 0x5D}, {0xF0, 0xF0, 0xF1, 0xD5}},
         {std::string("0"), 1, 0, {0x0F}, {0xF0}},
         {std::string("-0.00"), 3, 2, {0x00, 0x0F}, {0xF0, 0xF0, 0xF0}},
+        {-1234.56, 6, 2, {0x01, 0x23, 0x45, 0x6D}, {0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xD6}},  // rounded, not cut
     };
     for (const Case& c : cases) {
         EXPECT_EQ(packDecimal(c.value, c.precision, c.scale), c.packed) << valueText(c.value);

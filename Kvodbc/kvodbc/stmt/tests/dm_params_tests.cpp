@@ -1,10 +1,191 @@
-// Parameters through unixODBC's Driver Manager against the host stand-in.
+// Parameters through unixODBC's Driver Manager against the host stand-in:
+// bound values of every C type, data supplied at execution, stored
+// procedures and the connection's statement cache.
 #include "stmt_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace stmttest;
+
+namespace {
+
+SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+// Every row of a query, each column read as text ("<null>" for null). The
+// statement is dropped after, which gives its cached server statement back.
+std::vector<std::vector<std::string>> Rows(Session& session, const std::string& query)
+{
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &s);
+    std::vector<std::vector<std::string>> rows;
+    SQLRETURN rc = SQLExecDirect(s, Sql(query), SQL_NTS);
+    EXPECT_TRUE(SQL_SUCCEEDED(rc)) << query << Describe(session.StatementDiagnostics(s));
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(s, &columns);
+    while (SQL_SUCCEEDED(SQLFetch(s))) {
+        std::vector<std::string> row;
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
+            char text[4096] = {};
+            SQLLEN length = 0;
+            SQLGetData(s, c, SQL_C_CHAR, text, sizeof text, &length);
+            row.push_back(length == SQL_NULL_DATA ? "<null>" : text);
+        }
+        rows.push_back(row);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    return rows;
+}
+
+std::string Single(Session& session, const std::string& query)
+{
+    auto rows = Rows(session, query);
+    return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<not one value>";
+}
+
+int PrepareCount(Session& session) { return std::atoi(Single(session, "{CALL SP_PREPARE_COUNT}").c_str()); }
+
+} // namespace
+
+TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARINS");
+    session.RunOnce("CREATE TABLE " + lib + ".T (N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2))");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    SQLINTEGER n = 0;
+    char name[301] = {};
+    char price[20] = {};
+    SQLLEN nameLength = SQL_NTS, priceLength = SQL_NTS, nLength = 0;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &n, 0, &nLength);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 300, 0, name, sizeof name, &nameLength);
+    SQLBindParameter(s, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 9, 2, price, sizeof price, &priceLength);
+
+    struct Row {
+        SQLINTEGER n;
+        std::string name;
+        bool nameNull;
+        const char* price;
+    };
+    const std::string longName(300, 'x');
+    for (const Row& r : {Row{1, "NULL", false, "12.50"}, Row{2, "", true, "-3.25"}, Row{3, longName, false, "0"}}) {
+        n = r.n;
+        std::strcpy(name, r.name.c_str());
+        nameLength = r.nameNull ? SQL_NULL_DATA : SQL_NTS;
+        std::strcpy(price, r.price);
+        EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << r.n << Describe(session.StatementDiagnostics(s));
+    }
+    auto rows = Rows(session, "SELECT N, NAME, PRICE FROM " + lib + ".T ORDER BY N");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "NULL", "12.50"}));  // the text, not SQL null
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "<null>", "-3.25"}));
+    EXPECT_EQ(rows[2][1], longName);
+}
+
+namespace {
+
+// One C type against a host column: the value goes in through a marker and
+// comes back through SQLGetData with the same C type.
+struct CTypeCase {
+    const char* name;
+    SQLSMALLINT cType, sqlType;
+    SQLULEN precision;
+    SQLSMALLINT scale;
+    const char* column;
+    std::vector<uint8_t> value;  // the C value's bytes
+    SQLLEN length;               // length word of the value (SQL_NTS for text)
+};
+
+template <class T>
+std::vector<uint8_t> Bytes(const T& v)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    return std::vector<uint8_t>(p, p + sizeof v);
+}
+
+std::vector<uint8_t> TextBytes(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s) + 1); }
+
+const CTypeCase kCTypeCases[] = {
+    {"char_varchar", SQL_C_CHAR, SQL_VARCHAR, 40, 0, "VARCHAR(40)", TextBytes("text, not NULL"), SQL_NTS},
+    {"char_decimal", SQL_C_CHAR, SQL_DECIMAL, 9, 2, "DECIMAL(9,2)", TextBytes("-1234.56"), SQL_NTS},
+    {"char_date", SQL_C_CHAR, SQL_DATE, 10, 0, "DATE", TextBytes("2024-02-29"), SQL_NTS},
+    {"long", SQL_C_LONG, SQL_INTEGER, 10, 0, "INTEGER", Bytes(SQLINTEGER(-2147483647)), 4},
+    {"slong", SQL_C_SLONG, SQL_INTEGER, 10, 0, "INTEGER", Bytes(SQLINTEGER(123456789)), 4},
+    {"ulong", SQL_C_ULONG, SQL_DECIMAL, 10, 0, "DECIMAL(10,0)", Bytes(SQLUINTEGER(4000000000u)), 4},
+    {"short", SQL_C_SHORT, SQL_SMALLINT, 5, 0, "SMALLINT", Bytes(SQLSMALLINT(-32768)), 2},
+    {"sshort", SQL_C_SSHORT, SQL_SMALLINT, 5, 0, "SMALLINT", Bytes(SQLSMALLINT(321)), 2},
+    {"ushort", SQL_C_USHORT, SQL_INTEGER, 10, 0, "INTEGER", Bytes(SQLUSMALLINT(65535)), 2},
+    {"tinyint", SQL_C_TINYINT, SQL_SMALLINT, 3, 0, "SMALLINT", Bytes(SQLSCHAR(-100)), 1},
+    {"stinyint", SQL_C_STINYINT, SQL_SMALLINT, 3, 0, "SMALLINT", Bytes(SQLSCHAR(-5)), 1},
+    {"utinyint", SQL_C_UTINYINT, SQL_SMALLINT, 3, 0, "SMALLINT", Bytes(SQLCHAR(200)), 1},
+    {"bit", SQL_C_BIT, SQL_SMALLINT, 1, 0, "SMALLINT", Bytes(SQLCHAR(1)), 1},
+    {"float", SQL_C_FLOAT, SQL_REAL, 7, 0, "REAL", Bytes(SQLREAL(1.5f)), 4},
+    {"double", SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, "DOUBLE", Bytes(SQLDOUBLE(-2.0625e10)), 8},
+    {"date", SQL_C_DATE, SQL_DATE, 10, 0, "DATE", Bytes(DATE_STRUCT{2024, 2, 29}), 6},
+    {"time", SQL_C_TIME, SQL_TIME, 8, 0, "TIME", Bytes(TIME_STRUCT{23, 59, 58}), 6},
+    {"timestamp", SQL_C_TIMESTAMP, SQL_TIMESTAMP, 26, 6, "TIMESTAMP",
+     Bytes(TIMESTAMP_STRUCT{1999, 12, 31, 23, 59, 59, 123456000}), 16},
+    {"default_integer", SQL_C_DEFAULT, SQL_INTEGER, 10, 0, "INTEGER", Bytes(SQLINTEGER(77)), 4},
+};
+
+void PrintTo(const CTypeCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryCType : public ::testing::TestWithParam<CTypeCase> {};
+
+} // namespace
+
+TEST_P(EveryCType, RoundTripsThroughTheHostAndNullOnlyByIndicator)
+{
+    const CTypeCase& c = GetParam();
+    Session session;
+    // One library for the table: the host attaches every library to each job.
+    static const std::string lib = FreshLibrary(session, "PARCTY");
+    const std::string table = lib + ".T_" + c.name;
+    std::vector<Diagnostic> diagnostics;
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (K INTEGER, V " + c.column + ")", &diagnostics),
+              SQL_SUCCESS)
+        << Describe(diagnostics);
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER key = 0;
+    std::vector<uint8_t> value = c.value;
+    value.resize(std::max<size_t>(value.size(), 64));
+    SQLLEN length = c.length;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &key, 0, nullptr);
+    ASSERT_EQ(SQLBindParameter(s, 2, SQL_PARAM_INPUT, c.cType, c.sqlType, c.precision, c.scale, value.data(),
+                               SQLLEN(value.size()), &length),
+              SQL_SUCCESS);
+    key = 1;
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    key = 2;
+    length = SQL_NULL_DATA;
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+
+    SQLHSTMT q = session.NewStatement();
+    session.Run(q, "SELECT V FROM " + table + " ORDER BY K");
+    SQLSMALLINT readType = c.cType == SQL_C_DEFAULT ? SQL_C_LONG : c.cType;
+    std::vector<uint8_t> back(64);
+    SQLLEN backLength = 0;
+    ASSERT_EQ(SQLFetch(q), SQL_SUCCESS) << Describe(session.StatementDiagnostics(q));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(q, 1, readType, back.data(), SQLLEN(back.size()), &backLength)))
+        << Describe(session.StatementDiagnostics(q));
+    size_t n = c.length == SQL_NTS ? std::strlen(reinterpret_cast<const char*>(c.value.data())) + 1 : c.value.size();
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + n), std::vector<uint8_t>(c.value.begin(), c.value.begin() + n));
+    ASSERT_EQ(SQLFetch(q), SQL_SUCCESS);
+    SQLGetData(q, 1, readType, back.data(), SQLLEN(back.size()), &backLength);
+    EXPECT_EQ(backLength, SQL_NULL_DATA);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryCType, ::testing::ValuesIn(kCTypeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Parameters, BindingRefusals)
 {
@@ -40,3 +221,126 @@ TEST(Parameters, BindingRefusals)
     }
 }
 
+TEST(Parameters, AMarkerWithoutABoundValueIsAnError)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARUNB");
+    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER, B INTEGER)");
+    SQLHSTMT s = session.NewStatement();
+    SQLINTEGER a = 1;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
+    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?)"), SQL_NTS), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "07001")) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + lib + ".T"), "0");
+}
+
+TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARDAE");
+    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER, B VARCHAR(2000), C INTEGER)");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER a = 7, c = 9;
+    char marker[] = "second";
+    SQLLEN atExec = SQL_DATA_AT_EXEC;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 2000, 0, marker, 0, &atExec);
+    SQLBindParameter(s, 3, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &c, 0, nullptr);
+
+    EXPECT_EQ(SQLPutData(s, Sql("early"), SQL_NTS), SQL_ERROR) << "no data is asked for yet";
+    ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA) << Describe(session.StatementDiagnostics(s));
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
+    EXPECT_EQ(token, static_cast<SQLPOINTER>(marker));
+    const std::string piece(900, 'p');
+    EXPECT_EQ(SQLPutData(s, Sql(piece), SQL_NTS), SQL_SUCCESS);
+    EXPECT_EQ(SQLPutData(s, Sql("-tail"), 5), SQL_SUCCESS);
+    EXPECT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+
+    auto rows = Rows(session, "SELECT A, B, C FROM " + lib + ".T");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"7", piece + "-tail", "9"}));
+}
+
+TEST(StoredProcedures, OutputValueComesBackAsTheResultRow)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    SQLINTEGER customer = 1001;
+    char unused[8] = "";
+    SQLLEN unusedLength = SQL_NULL_DATA;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &customer, 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 11, 2, unused, sizeof unused, &unusedLength);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL KVDEMO.ORDER_TOTAL(?, ?)}"), SQL_NTS)))
+        << Describe(session.StatementDiagnostics(s));
+    ASSERT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    char total[32] = {};
+    SQLLEN length = 0;
+    ASSERT_EQ(SQLGetData(s, 1, SQL_C_CHAR, total, sizeof total, &length), SQL_SUCCESS);
+    EXPECT_STREQ(total, "908.00");  // 2 x 389.50 + 1 x 129.00
+    EXPECT_EQ(SQLFetch(s), SQL_NO_DATA_FOUND);
+}
+
+TEST(StoredProcedures, ResultSetAndWrongArguments)
+{
+    Session session;
+    auto orders = Rows(session, "{CALL KVDEMO.CUSTOMER_ORDERS(1001)}");
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0][0], "5001");
+    EXPECT_EQ(orders[1][0], "5003");
+    EXPECT_TRUE(Rows(session, "{CALL KVDEMO.CUSTOMER_ORDERS(42)}").empty());
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_EQ(session.RunOnce("{CALL KVDEMO.CUSTOMER_ORDERS(1001, 2)}", &diagnostics), SQL_ERROR);
+    EXPECT_TRUE(HasState(diagnostics, "42884")) << Describe(diagnostics);
+}
+
+TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
+{
+    Session session;
+    char value[16] = "NULL";
+    SQLLEN length = SQL_NTS;
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &s);
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, value, sizeof value, &length);
+    auto callEcho = [&] {
+        std::vector<std::string> row;
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL KVDEMO.ECHO_VALUE(?)}"), SQL_NTS)))
+            << Describe(session.StatementDiagnostics(s));
+        if (SQLFetch(s) == SQL_SUCCESS)
+            for (SQLUSMALLINT c = 1; c <= 2; ++c) {
+                char text[32] = {};
+                SQLLEN n = 0;
+                SQLGetData(s, c, SQL_C_CHAR, text, sizeof text, &n);
+                row.push_back(n == SQL_NULL_DATA ? "<null>" : text);
+            }
+        SQLFreeStmt(s, SQL_CLOSE);
+        return row;
+    };
+    EXPECT_EQ(callEcho(), (std::vector<std::string>{"NULL", "TEXT"}));
+    length = SQL_NULL_DATA;
+    EXPECT_EQ(callEcho(), (std::vector<std::string>{"<null>", "NULL VALUE"}));
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+}
+
+TEST(StatementCache, TheSameQueryRunsAgainWithoutANewPrepareUntilACatalogChange)
+{
+    Session session;
+    std::string lib = FreshLibrary(session, "PARCAC");
+    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER)");
+    const std::string query = "SELECT A FROM " + lib + ".T";
+    int before = PrepareCount(session);
+    Rows(session, query);
+    Rows(session, query);
+    Rows(session, query);
+    EXPECT_EQ(PrepareCount(session), before + 1);
+
+    // Another text is another prepare; dropping a table empties the cache.
+    Rows(session, query + " WHERE A > 0");
+    EXPECT_EQ(PrepareCount(session), before + 2);
+    session.RunOnce("CREATE TABLE " + lib + ".U (B INTEGER)");
+    ASSERT_EQ(session.RunOnce("DROP TABLE " + lib + ".U"), SQL_SUCCESS);
+    int afterDrop = PrepareCount(session);
+    Rows(session, query);
+    EXPECT_EQ(PrepareCount(session), afterDrop + 1);
+}
