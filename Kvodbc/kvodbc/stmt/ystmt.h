@@ -252,7 +252,6 @@ private:
     SQLRETURN FinishParameters();
     void LogParameterValues(const YRecord& record, uint16_t count);
     SQLRETURN RunAfterDataAtExecution();
-    int16_t PresentCommitLevel() const;
     enum AsyncStep : uint8_t { kStepNone, kStepPrepare, kStepRun };
     void ConfigureParser();
     SQLRETURN ParseOutcome(bool singleStatement);

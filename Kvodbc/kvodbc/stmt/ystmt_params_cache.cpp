@@ -30,20 +30,6 @@ YStmtCache& CacheOf(YConnect& c)
 
 } // namespace
 
-int16_t YStmt::PresentCommitLevel() const
-{
-    if (!connection_)
-        return 0;
-    const YConnectSettings& s = connection_->settings;
-    if (s.commitmentLevel >= 0)
-        return static_cast<int16_t>(s.commitmentLevel + 1);
-    if (s.commitMode == 0)
-        return 1;
-    if (s.commitMode == 2)
-        return 0;
-    return (s.flags & YConnect::kAutoCommit) ? 0 : 1;
-}
-
 bool YStmt::MayBeCached(int16_t statementKind) const
 {
     if (!connection_ || NumParams() > 0 || parameters.HasBindings())
@@ -59,7 +45,7 @@ bool YStmt::FindInCache(bool cacheable)
     state &= ~kDescriptorOnServer;
     if (!cacheable || !connection_)
         return false;
-    int16_t level = PresentCommitLevel();
+    int16_t level = CommitLevel();
     YStmtCacheHit hit;
     if (!CacheOf(*connection_).Lookup(text, OptionBit(*connection_), level, hit))
         return false;
