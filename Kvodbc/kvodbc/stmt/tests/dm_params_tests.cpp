@@ -49,6 +49,14 @@ std::string Single(Session& session, const std::string& query)
     return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<not one value>";
 }
 
+// One library for every table here: the host attaches each library to every
+// job, and a job takes only a few.
+std::string ParamsLibrary(Session& session)
+{
+    static const std::string library = FreshLibrary(session, "PARAMS");
+    return library;
+}
+
 int PrepareCount(Session& session) { return std::atoi(Single(session, "{CALL SP_PREPARE_COUNT}").c_str()); }
 
 } // namespace
@@ -56,10 +64,10 @@ int PrepareCount(Session& session) { return std::atoi(Single(session, "{CALL SP_
 TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
 {
     Session session;
-    std::string lib = FreshLibrary(session, "PARINS");
-    session.RunOnce("CREATE TABLE " + lib + ".T (N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2))");
+    const std::string table = ParamsLibrary(session) + ".TINS";
+    session.RunOnce("CREATE TABLE " + table + " (N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2))");
     SQLHSTMT s = session.NewStatement();
-    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
         << Describe(session.StatementDiagnostics(s));
     SQLINTEGER n = 0;
     char name[301] = {};
@@ -83,7 +91,7 @@ TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
         std::strcpy(price, r.price);
         EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << r.n << Describe(session.StatementDiagnostics(s));
     }
-    auto rows = Rows(session, "SELECT N, NAME, PRICE FROM " + lib + ".T ORDER BY N");
+    auto rows = Rows(session, "SELECT N, NAME, PRICE FROM " + table + " ORDER BY N");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "NULL", "12.50"}));  // the text, not SQL null
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "<null>", "-3.25"}));
@@ -146,9 +154,7 @@ TEST_P(EveryCType, RoundTripsThroughTheHostAndNullOnlyByIndicator)
 {
     const CTypeCase& c = GetParam();
     Session session;
-    // One library for the table: the host attaches every library to each job.
-    static const std::string lib = FreshLibrary(session, "PARCTY");
-    const std::string table = lib + ".T_" + c.name;
+    const std::string table = ParamsLibrary(session) + ".T_" + c.name;
     std::vector<Diagnostic> diagnostics;
     ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (K INTEGER, V " + c.column + ")", &diagnostics),
               SQL_SUCCESS)
@@ -224,23 +230,23 @@ TEST(Parameters, BindingRefusals)
 TEST(Parameters, AMarkerWithoutABoundValueIsAnError)
 {
     Session session;
-    std::string lib = FreshLibrary(session, "PARUNB");
-    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER, B INTEGER)");
+    const std::string table = ParamsLibrary(session) + ".TUNB";
+    session.RunOnce("CREATE TABLE " + table + " (A INTEGER, B INTEGER)");
     SQLHSTMT s = session.NewStatement();
     SQLINTEGER a = 1;
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
-    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?)"), SQL_NTS), SQL_ERROR);
+    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "07001")) << Describe(session.StatementDiagnostics(s));
-    EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + lib + ".T"), "0");
+    EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + table), "0");
 }
 
 TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
 {
     Session session;
-    std::string lib = FreshLibrary(session, "PARDAE");
-    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER, B VARCHAR(2000), C INTEGER)");
+    const std::string table = ParamsLibrary(session) + ".TDAE";
+    session.RunOnce("CREATE TABLE " + table + " (A INTEGER, B VARCHAR(2000), C INTEGER)");
     SQLHSTMT s = session.NewStatement();
-    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + lib + ".T VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER a = 7, c = 9;
     char marker[] = "second";
     SQLLEN atExec = SQL_DATA_AT_EXEC;
@@ -258,7 +264,7 @@ TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
     EXPECT_EQ(SQLPutData(s, Sql("-tail"), 5), SQL_SUCCESS);
     EXPECT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
 
-    auto rows = Rows(session, "SELECT A, B, C FROM " + lib + ".T");
+    auto rows = Rows(session, "SELECT A, B, C FROM " + table);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"7", piece + "-tail", "9"}));
 }
@@ -326,9 +332,9 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
 TEST(StatementCache, TheSameQueryRunsAgainWithoutANewPrepareUntilACatalogChange)
 {
     Session session;
-    std::string lib = FreshLibrary(session, "PARCAC");
-    session.RunOnce("CREATE TABLE " + lib + ".T (A INTEGER)");
-    const std::string query = "SELECT A FROM " + lib + ".T";
+    const std::string table = ParamsLibrary(session) + ".TCAC";
+    session.RunOnce("CREATE TABLE " + table + " (A INTEGER)");
+    const std::string query = "SELECT A FROM " + table;
     int before = PrepareCount(session);
     Rows(session, query);
     Rows(session, query);
@@ -338,8 +344,8 @@ TEST(StatementCache, TheSameQueryRunsAgainWithoutANewPrepareUntilACatalogChange)
     // Another text is another prepare; dropping a table empties the cache.
     Rows(session, query + " WHERE A > 0");
     EXPECT_EQ(PrepareCount(session), before + 2);
-    session.RunOnce("CREATE TABLE " + lib + ".U (B INTEGER)");
-    ASSERT_EQ(session.RunOnce("DROP TABLE " + lib + ".U"), SQL_SUCCESS);
+    session.RunOnce("CREATE TABLE " + table + "U (B INTEGER)");
+    ASSERT_EQ(session.RunOnce("DROP TABLE " + table + "U"), SQL_SUCCESS);
     int afterDrop = PrepareCount(session);
     Rows(session, query);
     EXPECT_EQ(PrepareCount(session), afterDrop + 1);
