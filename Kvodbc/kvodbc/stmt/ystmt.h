@@ -300,6 +300,8 @@ private:
     std::vector<int32_t> serverCodes_;
     SqlPsr parser_;
     // The marker count and the function of the conversion under way.
+    // The text the statement cache was asked with.
+    YString cacheKey_;
     uint16_t convertCount_ = 0;
     uint8_t convertFunction_ = 0;
     std::unique_ptr<YCmdResults> reply_;

@@ -46,8 +46,11 @@ bool YStmt::FindInCache(bool cacheable)
     if (!cacheable || !connection_)
         return false;
     int16_t level = CommitLevel();
+    // The prepare may rebuild the text (padded names): the entry keeps the
+    // text looked up, so that the next look-up finds it.
+    cacheKey_.Assign(text);
     YStmtCacheHit hit;
-    if (!CacheOf(*connection_).Lookup(text, OptionBit(*connection_), level, hit))
+    if (!CacheOf(*connection_).Lookup(cacheKey_, OptionBit(*connection_), level, hit))
         return false;
     CloseCursor();
     ReleaseServerStatement();
@@ -66,9 +69,10 @@ void YStmt::RegisterInCache(bool cacheable)
     bool registered = false;
     if (cacheable && connection_ && (state & kPrepared) && !(options & kInStatementCache)) {
         int16_t evicted = 0;
-            registered = CacheOf(*connection_).Add(text, serverNumber, describedParameters, currentResult,
+        const YString& key = cacheKey_.Length() > 0 ? cacheKey_ : text;
+        registered = CacheOf(*connection_).Add(key, serverNumber, describedParameters, currentResult,
                                                OptionBit(*connection_), commitLevelAtPrepare, &evicted);
-            if (evicted != 0)
+        if (evicted != 0)
             YSendStatementRelease(env_, Conversation(), connection_->Translator(), Log(), evicted, true);
     }
     if (registered) {
