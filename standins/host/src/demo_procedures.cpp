@@ -29,10 +29,6 @@ constexpr DemoProcedure kDemoProcedures[] = {
     {"ORDER_TOTAL", 1, "TOTAL", "DECIMAL(11,2)",
      "SELECT COALESCE(SUM(O.QUANTITY * I.PRICE), 0) FROM KVDEMO.ORDERS O JOIN KVDEMO.ITEMS I "
      "ON I.ITEMNO = O.ITEMNO WHERE O.CUSTNO = ?1", "CUSTNO", "INTEGER"},
-    // Gives its argument back and says whether it arrived as a null.
-    {"ECHO_VALUE", 1, nullptr, nullptr,
-     "SELECT CAST(?1 AS VARCHAR(80)) AS VALUE, CASE WHEN ?1 IS NULL THEN 'NULL VALUE' ELSE 'TEXT' END AS KIND", "VALUE",
-     "VARCHAR(80)"},
 };
 
 const DemoProcedure* demoProcedure(const std::string& upperName)

@@ -34,6 +34,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return parseSqlDemo;
     if (upperName == "SP_PREPARE_COUNT")
         return prepareCount;
+    if (upperName == "SP_ECHO_VALUE")
+        return echoValue;
     return findDemoProcedure(upperName);
 }
 

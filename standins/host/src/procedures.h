@@ -34,6 +34,8 @@ void parseSqlDemo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 
 // SP_PREPARE_COUNT: the job's prepares that carried a text (statement_stats.cpp).
 void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+// SP_ECHO_VALUE: its one argument back, and whether it arrived as a null.
+void echoValue(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
 // The demo procedures over library KVDEMO (demo_procedures.cpp); null when
 // the name is not one of them.

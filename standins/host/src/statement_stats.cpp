@@ -1,6 +1,6 @@
-// What the host counts of a job's statements, for tests that must see
-// whether the client reused a prepared statement: every prepare that
-// carries a text is counted, and SP_PREPARE_COUNT gives the count.
+// Procedures that let a test see what the host received: SP_PREPARE_COUNT
+// gives the job's prepares that carried a text (was a prepared statement
+// reused?), SP_ECHO_VALUE gives its argument back and whether it was null.
 #include "commands.h"
 #include "procedures.h"
 
@@ -28,6 +28,25 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
     std::vector<Column> columns{count};
     reply.recordFormat(request, columns);
     reply.rows(request, columns, {Row{Value(static_cast<int64_t>(job.preparedTexts))}});
+    replySqlOk(reply, request, 1);
+}
+
+void echoValue(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    if (call.parameters.size() != 1) {
+        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        return;
+    }
+    const auto& value = call.parameters[0].second;
+    Column text;
+    text.name = "VALUE";
+    text.length = 80;
+    Column kind = text;
+    kind.name = "KIND";
+    std::vector<Column> columns{text, kind};
+    reply.recordFormat(request, columns);
+    reply.rows(request, columns,
+               {Row{value ? Value(*value) : Value(), Value(std::string(value ? "TEXT" : "NULL VALUE"))}});
     replySqlOk(reply, request, 1);
 }
 

@@ -49,13 +49,31 @@ std::string Single(Session& session, const std::string& query)
     return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<not one value>";
 }
 
-// One library for every table here: the host attaches each library to every
-// job, and a job takes only a few.
-std::string ParamsLibrary(Session& session)
-{
-    static const std::string library = FreshLibrary(session, "PARAMS");
-    return library;
-}
+// The test's tables, in the demo library and dropped at the test's end: the
+// host attaches every library to each job, and a job takes only a few, so
+// these tests add none.
+class ScratchTables {
+public:
+    explicit ScratchTables(Session& session) : session_(session) {}
+    ~ScratchTables()
+    {
+        for (const std::string& table : tables_)
+            EXPECT_EQ(session_.RunOnce("DROP TABLE " + table), SQL_SUCCESS) << table;
+    }
+    std::string Create(const std::string& name, const std::string& columns)
+    {
+        std::string table = "KVDEMO.PRM_" + name;
+        std::vector<Diagnostic> diagnostics;
+        EXPECT_EQ(session_.RunOnce("CREATE TABLE " + table + " (" + columns + ")", &diagnostics), SQL_SUCCESS)
+            << table << Describe(diagnostics);
+        tables_.push_back(table);
+        return table;
+    }
+
+private:
+    Session& session_;
+    std::vector<std::string> tables_;
+};
 
 int PrepareCount(Session& session) { return std::atoi(Single(session, "{CALL SP_PREPARE_COUNT}").c_str()); }
 
@@ -64,8 +82,8 @@ int PrepareCount(Session& session) { return std::atoi(Single(session, "{CALL SP_
 TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
 {
     Session session;
-    const std::string table = ParamsLibrary(session) + ".TINS";
-    session.RunOnce("CREATE TABLE " + table + " (N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2))");
+    ScratchTables tables(session);
+    const std::string table = tables.Create("INS", "N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2)");
     SQLHSTMT s = session.NewStatement();
     ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
         << Describe(session.StatementDiagnostics(s));
@@ -154,11 +172,8 @@ TEST_P(EveryCType, RoundTripsThroughTheHostAndNullOnlyByIndicator)
 {
     const CTypeCase& c = GetParam();
     Session session;
-    const std::string table = ParamsLibrary(session) + ".T_" + c.name;
-    std::vector<Diagnostic> diagnostics;
-    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (K INTEGER, V " + c.column + ")", &diagnostics),
-              SQL_SUCCESS)
-        << Describe(diagnostics);
+    ScratchTables tables(session);
+    const std::string table = tables.Create(c.name, std::string("K INTEGER, V ") + c.column);
     SQLHSTMT s = session.NewStatement();
     ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER key = 0;
@@ -230,8 +245,8 @@ TEST(Parameters, BindingRefusals)
 TEST(Parameters, AMarkerWithoutABoundValueIsAnError)
 {
     Session session;
-    const std::string table = ParamsLibrary(session) + ".TUNB";
-    session.RunOnce("CREATE TABLE " + table + " (A INTEGER, B INTEGER)");
+    ScratchTables tables(session);
+    const std::string table = tables.Create("UNB", "A INTEGER, B INTEGER");
     SQLHSTMT s = session.NewStatement();
     SQLINTEGER a = 1;
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
@@ -243,8 +258,8 @@ TEST(Parameters, AMarkerWithoutABoundValueIsAnError)
 TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
 {
     Session session;
-    const std::string table = ParamsLibrary(session) + ".TDAE";
-    session.RunOnce("CREATE TABLE " + table + " (A INTEGER, B VARCHAR(2000), C INTEGER)");
+    ScratchTables tables(session);
+    const std::string table = tables.Create("DAE", "A INTEGER, B VARCHAR(2000), C INTEGER");
     SQLHSTMT s = session.NewStatement();
     ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER a = 7, c = 9;
@@ -311,7 +326,7 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, value, sizeof value, &length);
     auto callEcho = [&] {
         std::vector<std::string> row;
-        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL KVDEMO.ECHO_VALUE(?)}"), SQL_NTS)))
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL SP_ECHO_VALUE(?)}"), SQL_NTS)))
             << Describe(session.StatementDiagnostics(s));
         if (SQLFetch(s) == SQL_SUCCESS)
             for (SQLUSMALLINT c = 1; c <= 2; ++c) {
@@ -332,8 +347,8 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
 TEST(StatementCache, TheSameQueryRunsAgainWithoutANewPrepareUntilACatalogChange)
 {
     Session session;
-    const std::string table = ParamsLibrary(session) + ".TCAC";
-    session.RunOnce("CREATE TABLE " + table + " (A INTEGER)");
+    ScratchTables tables(session);
+    const std::string table = tables.Create("CAC", "A INTEGER");
     const std::string query = "SELECT A FROM " + table;
     int before = PrepareCount(session);
     Rows(session, query);
