@@ -14,25 +14,6 @@ namespace kvhost {
 
 namespace {
 
-// Results kept for fetch requests live in a memory database of the job's
-// connection, under a name no library can have.
-constexpr const char* kResultSchema = "kv-catalog";
-
-bool ensureResultSchema(sqlite3* db)
-{
-    // The statement form: the job's authorizer refuses reads of pragma tables.
-    sqlite3_stmt* stmt = nullptr;
-    bool attached = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &stmt, nullptr) == SQLITE_OK)
-        while (!attached && sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* name = sqlite3_column_text(stmt, 1);
-            attached = name && std::string(reinterpret_cast<const char*>(name)) == kResultSchema;
-        }
-    sqlite3_finalize(stmt);
-    std::string attach = std::string("ATTACH DATABASE ':memory:' AS \"") + kResultSchema + "\"";
-    return attached || sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 void bindValue(sqlite3_stmt* stmt, int i, const Value& v)
 {
     if (const auto* n = std::get_if<int64_t>(&v))
@@ -74,11 +55,11 @@ bool storeRows(sqlite3* db, const std::string& table, size_t columns, const std:
 bool openResultCursor(Job& job, const ProcedureCall& call, const std::vector<Column>& columns,
                       const std::vector<Row>& rows)
 {
-    sqlite3* db = job.database();
     auto number = static_cast<int16_t>(call.option);
     job.releaseStatement(number);
-    std::string table = std::string("\"") + kResultSchema + "\".result_" + std::to_string(static_cast<uint16_t>(number));
-    if (!db || !ensureResultSchema(db) || !storeRows(db, table, columns.size(), rows))
+    sqlite3* db = job.scratchDatabase();
+    std::string table = "result_" + std::to_string(static_cast<uint16_t>(number));
+    if (!db || !storeRows(db, table, columns.size(), rows))
         return false;
     std::string names;
     for (size_t i = 1; i <= columns.size(); ++i)

@@ -27,6 +27,17 @@ Job::~Job()
         sqlite3_finalize(statement.stmt);
     if (db_)
         sqlite3_close(db_);
+    if (scratch_)
+        sqlite3_close(scratch_);
+}
+
+sqlite3* Job::scratchDatabase()
+{
+    if (!scratch_ && sqlite3_open(":memory:", &scratch_) != SQLITE_OK) {
+        sqlite3_close(scratch_);
+        scratch_ = nullptr;
+    }
+    return scratch_;
 }
 
 std::string Job::defaultCollection() const

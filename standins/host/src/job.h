@@ -110,6 +110,10 @@ public:
     // The job's SQLite connection: the default collection's library as its
     // main database (unqualified names), every library attached by name.
     sqlite3* database();
+    // A private in-memory database for lists the host builds itself (catalog
+    // results kept for fetch requests): no library, no authorizer, no
+    // attach that an open cursor or held work could refuse.
+    sqlite3* scratchDatabase();
     std::string defaultCollection() const;
     // Attaches the libraries created since the last call and drops deleted ones.
     void refreshLibraries();
@@ -145,6 +149,7 @@ private:
     HostText text_;
     std::string jobName_;
     sqlite3* db_ = nullptr;
+    sqlite3* scratch_ = nullptr;
     std::vector<std::string> attached_;
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;
