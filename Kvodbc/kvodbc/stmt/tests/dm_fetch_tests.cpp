@@ -15,10 +15,13 @@ namespace {
 
 class FetchTest : public ::testing::Test {
 protected:
+    // One library for the suite: every stand-in job attaches each library,
+    // and SQLite attaches at most ten databases.
     void SetUp() override
     {
         stmt = session.NewStatement();
-        library = FreshLibrary(session, "FETCH");
+        static const std::string shared = FreshLibrary(session, "FETCH");
+        library = shared;
     }
 
     std::string Table(const std::string& name) const { return library + "." + name; }
@@ -391,6 +394,11 @@ TEST_F(FetchTest, AnOdbc3ProgramFetchesThroughTheDriverManagersMapping)
     ASSERT_EQ(SQLBindCol(select3, 1, SQL_C_SLONG, &id, 0, nullptr), SQL_SUCCESS);
     ASSERT_EQ(SQLFetch(select3), SQL_SUCCESS);
     EXPECT_EQ(id, 5);
+    SQLCHAR label[16] = "";
+    SQLSMALLINT labelLength = 0;
+    ASSERT_EQ(SQLColAttribute(select3, 1, SQL_DESC_NAME, label, sizeof label, &labelLength, nullptr), SQL_SUCCESS)
+        << Describe(Diagnostics(SQL_HANDLE_STMT, select3));
+    EXPECT_STREQ(reinterpret_cast<char*>(label), "ID");
     EXPECT_EQ(SQLFetch(select3), SQL_NO_DATA);
 
     // An ODBC 3 program reads the driver's 2.x states in their ODBC 3 form.
