@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -203,7 +204,9 @@ TEST(KvlSerializeXmlParse, WrittenFileIsReadByAnOutsideParser)
 {
     TestSerializer original;
     const std::string text = BuildDocument(original);
-    const std::string path = ::testing::TempDir() + "outside_reader.xml";
+    // Per process: test runs of several builds share the temporary folder.
+    const std::string path =
+        ::testing::TempDir() + "outside_reader." + std::to_string(getpid()) + ".xml";
     {
         std::ofstream out(path, std::ios::binary);
         out << text;

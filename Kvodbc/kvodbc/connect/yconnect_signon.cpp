@@ -210,7 +210,12 @@ void YConnect::BuildCatalogCacheName()
             c = '_';
     if (name.rfind("..", 0) == 0)
         name[0] = '_';
-    std::string path = DriverCatalogFolder() + name;
+    std::string folder = DriverCatalogFolder();
+    if (folder.empty()) {
+        settings.catalogFile.Assign("");
+        return;
+    }
+    std::string path = folder + name;
     settings.catalogFile.Assign(path.c_str());
     if (TakeCatalogCacheReset())
         unlink(path.c_str());

@@ -99,8 +99,10 @@ void DriverApp::ReadDriverSettings()
     ini.GetString(section.c_str(), LoadDriverText(544).c_str(), value, 41, "4000000");
     settings.catalogMaxSize = static_cast<uint32_t>(std::atol(value));
     ini.GetString(section.c_str(), LoadDriverText(543).c_str(), value, 256, "");
+    // Without a folder of the user's the catalog cache stays off rather than
+    // landing in the root folder.
     settings.catalogPath = value[0] ? value : UserCacheFolder();
-    if (settings.catalogPath.empty() || settings.catalogPath.back() != '/')
+    if (!settings.catalogPath.empty() && settings.catalogPath.back() != '/')
         settings.catalogPath += '/';
 }
 
