@@ -44,22 +44,6 @@ std::string Isql(const std::string& arguments, int* status)
     return Run("echo quit | " + env + "isql -v " + arguments, status);
 }
 
-std::string Describe(const std::vector<Diagnostic>& records)
-{
-    std::string s;
-    for (const Diagnostic& d : records)
-        s += "\n  " + d.state + " " + std::to_string(d.native) + " " + d.text;
-    return s;
-}
-
-bool HasState(const std::vector<Diagnostic>& records, const std::string& state)
-{
-    for (const Diagnostic& d : records)
-        if (d.state == state)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEST(Isql, ConnectsAndQuits)

@@ -207,4 +207,20 @@ int EstablishedTo(uint16_t port)
     return n;
 }
 
+std::string Describe(const std::vector<Diagnostic>& records)
+{
+    std::string s;
+    for (const Diagnostic& d : records)
+        s += "\n  " + d.state + " " + std::to_string(d.native) + " " + d.text;
+    return s;
+}
+
+bool HasState(const std::vector<Diagnostic>& records, const std::string& state)
+{
+    for (const Diagnostic& d : records)
+        if (d.state == state)
+            return true;
+    return false;
+}
+
 } // namespace dmtest

@@ -53,6 +53,10 @@ struct Diagnostic {
     std::string text;
 };
 
+// One line per record, for failure messages.
+std::string Describe(const std::vector<Diagnostic>& records);
+bool HasState(const std::vector<Diagnostic>& records, const std::string& state);
+
 // An environment and one connection handle through the Driver Manager.
 class Connection {
 public:

@@ -24,22 +24,6 @@ std::vector<Diagnostic> Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
     return out;
 }
 
-std::string Describe(const std::vector<Diagnostic>& records)
-{
-    std::string s;
-    for (const Diagnostic& d : records)
-        s += "\n  " + d.state + " " + std::to_string(d.native) + " " + d.text;
-    return s;
-}
-
-bool HasState(const std::vector<Diagnostic>& records, const std::string& state)
-{
-    for (const Diagnostic& d : records)
-        if (d.state == state)
-            return true;
-    return false;
-}
-
 Session::Session(const std::string& dsn)
 {
     Env::Get();

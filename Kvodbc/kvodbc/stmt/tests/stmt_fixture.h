@@ -14,8 +14,8 @@ using dmtest::Diagnostic;
 
 // Diagnostics of any handle through SQLGetDiagRec.
 std::vector<Diagnostic> Diagnostics(SQLSMALLINT type, SQLHANDLE handle);
-std::string Describe(const std::vector<Diagnostic>& records);
-bool HasState(const std::vector<Diagnostic>& records, const std::string& state);
+using dmtest::Describe;
+using dmtest::HasState;
 
 // A connection to the data source KVTEST, signed on, with statements that
 // are freed at the end.
