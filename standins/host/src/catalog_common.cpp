@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <functional>
 #include <sqlite3.h>
-#include <sstream>
 
 namespace kvhost {
 
@@ -71,36 +70,12 @@ bool catalogLike(const std::string& rawPattern, const std::string& rawName)
     return p == pattern.size();
 }
 
-namespace {
-
-std::vector<std::string> splitNames(std::string list)
-{
-    std::replace(list.begin(), list.end(), ',', ' ');
-    std::istringstream words(list);
-    std::vector<std::string> names;
-    for (std::string word; words >> word;)
-        names.push_back(upper(word));
-    return names;
-}
-
-std::vector<std::string> jobLibraryList(Job& job)
-{
-    const char* name = KvoTextById(kvotext::ValueLibraryList);
-    auto it = name ? job.values.find(upper(name)) : job.values.end();
-    std::vector<std::string> list = it == job.values.end() ? std::vector<std::string>() : splitNames(it->second.text);
-    if (list.empty() && !job.defaultCollection().empty())
-        list.push_back(job.defaultCollection());
-    return list;
-}
-
-} // namespace
-
 std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern)
 {
     std::string owner = upper(ownerPattern);
     std::vector<std::string> found;
     if (owner == "*LIBL" || owner == "*CURLIB") {
-        std::vector<std::string> named = owner == "*LIBL" ? jobLibraryList(job)
+        std::vector<std::string> named = owner == "*LIBL" ? job.libraryList()
                                                            : std::vector<std::string>{job.defaultCollection()};
         for (const std::string& library : named)
             if (!library.empty() && job.store().exists(library))
@@ -125,7 +100,7 @@ std::string textAt(sqlite3_stmt* stmt, int i)
 
 void eachQueryRow(Job& job, const std::string& sql, const std::function<void(sqlite3_stmt*)>& each)
 {
-    sqlite3* db = job.database();
+    sqlite3* db = job.databaseFor(sql);
     sqlite3_stmt* stmt = nullptr;
     if (db && sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)

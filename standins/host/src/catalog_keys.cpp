@@ -160,7 +160,7 @@ int64_t rowCount(Job& job, const CatalogTable& t)
     int64_t count = 0;
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "SELECT count(*) FROM " + quotedName(t.library) + "." + quotedName(t.name);
-    if (job.database() && sqlite3_prepare_v2(job.database(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+    if (job.databaseFor(sql) && sqlite3_prepare_v2(job.database(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
         count = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);

@@ -42,7 +42,7 @@ std::vector<Column> resultColumnsOf(Job& job, const ProcedureSignature& p)
 {
     std::vector<Column> columns;
     sqlite3_stmt* stmt = nullptr;
-    if (!p.resultQuery.empty() && job.database() &&
+    if (!p.resultQuery.empty() && job.databaseFor(p.resultQuery) &&
         sqlite3_prepare_v2(job.database(), p.resultQuery.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
         for (int i = 0; i < sqlite3_column_count(stmt); ++i)
             columns.push_back(describeColumn(stmt, i));

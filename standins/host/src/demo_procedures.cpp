@@ -62,7 +62,7 @@ sqlite3_stmt* boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall& 
                           " not found with specified parameters.");
         return nullptr;
     }
-    sqlite3* db = job.database();
+    sqlite3* db = job.databaseFor(p.sql);
     sqlite3_stmt* stmt = nullptr;
     if (!db || sqlite3_prepare_v2(db, p.sql, -1, &stmt, nullptr) != SQLITE_OK) {
         HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", "KVDEMO");

@@ -1,6 +1,7 @@
 #include "job.h"
 
 #include "job_registry.h"
+#include "named_schemas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "kvo_texts.h"
 #include <cstdio>
 #include <sqlite3.h>
+#include <sstream>
 
 namespace kvhost {
 
@@ -83,6 +85,14 @@ sqlite3* Job::database()
         sqlite3_set_authorizer(db_, authorize, this);
     }
     refreshLibraries();
+    // Unqualified names are searched in the attached libraries too, so the
+    // library list goes first; a place it cannot get is left to named ones.
+    std::vector<std::string> list;
+    for (const std::string& lib : libraryList())
+        if (store_.exists(lib))
+            list.push_back(lib);
+    for (const std::string& lib : list)
+        attach(lib, list);
     return db_;
 }
 
@@ -90,6 +100,10 @@ int Job::authorize(void* self, int action, const char* first, const char* second
                    const char*)
 {
     Job& job = *static_cast<Job*>(self);
+    std::string schema = database ? upper(database) : std::string();
+    if (std::find(job.attached_.begin(), job.attached_.end(), schema) != job.attached_.end() &&
+        std::find(job.used_.begin(), job.used_.end(), schema) == job.used_.end())
+        job.used_.push_back(schema);
     if (action == SQLITE_CREATE_TABLE && first)
         job.changedTable_ = {database ? database : "main", first};
     if (action == SQLITE_CREATE_TEMP_TABLE && first)
@@ -128,31 +142,97 @@ void Job::refreshLibraries()
 {
     if (!db_)
         return;
-    std::vector<std::string> now = store_.libraries();
-    for (const std::string& lib : attached_) {
-        if (!std::binary_search(now.begin(), now.end(), lib)) {
-            std::string sql = "DETACH DATABASE \"" + lib + "\"";
-            sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-        }
-    }
     std::vector<std::string> kept;
-    for (const std::string& lib : now) {
-        if (std::find(attached_.begin(), attached_.end(), lib) != attached_.end()) {
+    for (const std::string& lib : attached_) {
+        std::string sql = "DETACH DATABASE \"" + lib + "\"";
+        if (store_.exists(lib) || sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             kept.push_back(lib);
-            continue;
-        }
-        // Names were checked by the store, so quoting them here is safe.
-        sqlite3_stmt* attach = nullptr;
-        std::string sql = "ATTACH DATABASE ?1 AS \"" + lib + "\"";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &attach, nullptr) == SQLITE_OK) {
-            std::string path = store_.pathOf(lib);
-            sqlite3_bind_text(attach, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(attach) == SQLITE_DONE)
-                kept.push_back(lib);
-        }
-        sqlite3_finalize(attach);
     }
     attached_ = kept;
+}
+
+std::vector<std::string> Job::libraryList() const
+{
+    const char* name = KvoTextById(kvotext::ValueLibraryList);
+    auto it = name ? values.find(upper(name)) : values.end();
+    std::string text = it == values.end() ? std::string() : it->second.text;
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream words(text);
+    std::vector<std::string> list;
+    for (std::string word; words >> word;)
+        list.push_back(upper(word));
+    if (list.empty() && !defaultCollection().empty())
+        list.push_back(defaultCollection());
+    return list;
+}
+
+sqlite3* Job::databaseFor(const std::string& sql)
+{
+    sqlite3* db = database();
+    attachNamed(sql);
+    return db;
+}
+
+void Job::attachNamed(const std::string& sql)
+{
+    unattached_.clear();
+    if (!db_)
+        return;
+    std::vector<std::string> named;
+    for (const std::string& lib : namedSchemas(sql))
+        if (store_.exists(lib))
+            named.push_back(lib);
+    for (const std::string& lib : named)
+        if (!attach(lib, named))
+            unattached_ = lib;
+}
+
+bool Job::attach(const std::string& library, const std::vector<std::string>& keep)
+{
+    auto found = std::find(attached_.begin(), attached_.end(), library);
+    if (found != attached_.end()) {
+        attached_.erase(found);
+        attached_.push_back(library);
+        return true;
+    }
+    int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
+    while (static_cast<int>(attached_.size()) >= limit)
+        if (!detachOneUnused(keep))
+            return false;
+    // Names were checked by the store, so quoting them here is safe.
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = "ATTACH DATABASE ?1 AS \"" + library + "\"";
+    bool done = false;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        std::string path = store_.pathOf(library);
+        sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        done = sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    sqlite3_finalize(stmt);
+    if (done)
+        attached_.push_back(library);
+    return done;
+}
+
+bool Job::detachOneUnused(const std::vector<std::string>& keep)
+{
+    auto inUse = [&](const std::string& lib) {
+        if (std::find(keep.begin(), keep.end(), lib) != keep.end())
+            return true;
+        return std::any_of(statements.begin(), statements.end(), [&](const auto& entry) {
+            const std::vector<std::string>& held = entry.second.libraries;
+            return std::find(held.begin(), held.end(), lib) != held.end();
+        });
+    };
+    // A library with held work in it refuses to be detached; the next one may not.
+    for (auto it = attached_.begin(); it != attached_.end(); ++it) {
+        std::string sql = "DETACH DATABASE \"" + *it + "\"";
+        if (!inUse(*it) && sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            attached_.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Job::releaseStatement(int16_t number)

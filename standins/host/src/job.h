@@ -50,6 +50,7 @@ struct ServerStatement {
     std::vector<Column> columns;     // result columns
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
+    std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     bool open = false;
     bool exhausted = false;
 };
@@ -108,14 +109,30 @@ public:
     uint32_t preparedTexts = 0;
 
     // The job's SQLite connection: the default collection's library as its
-    // main database (unqualified names), every library attached by name.
+    // main database (unqualified names), the job's library list attached by
+    // name as far as SQLite's limit on attached databases allows.
     sqlite3* database();
+    // The connection with the libraries that `sql` names attached as well,
+    // the least recently used others detached to make room.
+    sqlite3* databaseFor(const std::string& sql);
+    // Attaches the libraries `sql` names. A library that cannot be attached
+    // (every place held by a statement or by held work) is kept for
+    // takeUnattachedLibrary.
+    void attachNamed(const std::string& sql);
+    // The attached libraries the statements prepared since the last call
+    // read or change; a statement keeps them attached while it lives.
+    std::vector<std::string> takeUsedLibraries() { return std::exchange(used_, {}); }
+    // The library last refused a place, for the error of a statement that
+    // failed for want of it; taking it clears it.
+    std::string takeUnattachedLibrary() const { return std::exchange(unattached_, {}); }
+    // The libraries whose unqualified names the job searches, in order.
+    std::vector<std::string> libraryList() const;
     // A private in-memory database for lists the host builds itself (catalog
     // results kept for fetch requests): no library, no authorizer, no
     // attach that an open cursor or held work could refuse.
     sqlite3* scratchDatabase();
     std::string defaultCollection() const;
-    // Attaches the libraries created since the last call and drops deleted ones.
+    // Detaches the libraries deleted since the last call.
     void refreshLibraries();
     void releaseStatement(int16_t number);
     // The schema and name of the table that the statement prepared last
@@ -150,7 +167,12 @@ private:
     std::string jobName_;
     sqlite3* db_ = nullptr;
     sqlite3* scratch_ = nullptr;
+    // Attached libraries, the least recently used first.
     std::vector<std::string> attached_;
+    mutable std::string unattached_;
+    std::vector<std::string> used_;
+    bool attach(const std::string& library, const std::vector<std::string>& keep);
+    bool detachOneUnused(const std::vector<std::string>& keep);
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;
     // Update permission comes from the object settings; a refusal is kept

@@ -22,6 +22,13 @@ void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& j
         replySqlError(reply, number, -551, "42501", "Not authorized to object " + refused + " type *FILE.");
         return;
     }
+    // SQLite attaches only so many databases; a statement that needs more
+    // libraries at once than the job can hold is the host's resource limit.
+    std::string unattached = job.takeUnattachedLibrary();
+    if (!unattached.empty()) {
+        replySqlError(reply, number, -904, "57011", "Resource limit exceeded.");
+        return;
+    }
     HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
     replySqlError(reply, number, e.sqlcode, e.state, e.text);
 }
@@ -311,17 +318,19 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlOk(reply, request.number);
         return;
     }
-    sqlite3* db = job.database();
     ServerStatement statement;
     const char* tail = nullptr;
     job.takeChangedTable();
     std::string sqliteText = toSqliteDialect(text);
+    sqlite3* db = job.databaseFor(sqliteText);
+    job.takeUsedLibraries();
     if (!db || sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()), &statement.stmt, &tail) !=
                    SQLITE_OK) {
         replySqlite(reply, request.number, db, job);
         return;
     }
     statement.changedTable = job.takeChangedTable();
+    statement.libraries = job.takeUsedLibraries();
     if (!statement.stmt) {
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
         return;

@@ -364,3 +364,53 @@ TEST_F(CatalogHost, ProceduresAreListedWithTheirParametersAndResultColumns)
                                                 "CUSTOMER_ORDERS.ORDERDATE:3:DATE", "ORDER_TOTAL.CUSTNO:1:INTEGER",
                                                 "ORDER_TOTAL.TOTAL:4:DECIMAL"}));
 }
+
+// SQLite attaches only ten databases to a connection; a job keeps working
+// past that many libraries, including one whose cursor stays open meanwhile.
+TEST_F(CatalogHost, AJobWorksWithMoreLibrariesThanSqliteAttachesAtOnce)
+{
+    using namespace kvotext;
+    auto library = [](int i) { return std::string(i < 10 ? "LIB0" : "LIB") + std::to_string(i); };
+    // Rows a query finds, through a cursor on statement 3; -1 when it fails.
+    auto count = [&](const std::string& sql) {
+        if (sqlEntries(send(19, Body().u16(3).text(sql).u16(0).u16(2)).back()).at(0).sqlcode != 0)
+            return -1;
+        send(20, Body().u16(3).u16(4).u16(0));
+        std::vector<Item> block = send(21, Body().u16(3).u32(100).u16(0));
+        const Item* rows = find(block, 0x0406);
+        return rows ? int{be16(rows->data.data())} : 0;
+    };
+    for (int i = 1; i <= 15; ++i) {
+        ASSERT_EQ(firstHostMessageId(send(18, Body().text("CRTLIB " + library(i)))), "CPC2102") << i;
+        run("CREATE TABLE " + library(i) + ".T (N INTEGER)");
+        run("INSERT INTO " + library(i) + ".T VALUES (" + std::to_string(i) + ")");
+        if (i == 1) {
+            // An open cursor on statement 4 keeps its library through all the rest.
+            send(19, Body().u16(4).text("SELECT N FROM LIB01.T").u16(0).u16(2));
+            send(20, Body().u16(4).u16(4).u16(0));
+        }
+    }
+    std::vector<Item> held = send(21, Body().u16(4).u32(100).u16(0));
+    EXPECT_NE(find(held, 0x0406), nullptr);
+    for (int i = 15; i >= 1; --i)
+        EXPECT_EQ(count("SELECT N FROM " + library(i) + ".T WHERE N = " + std::to_string(i)), 1) << library(i);
+    EXPECT_EQ(count("SELECT A.N FROM LIB02.T A JOIN LIB14.T B ON B.N = A.N + 12 JOIN SALES.CUSTMAST C ON 1 = 1"), 0);
+
+    // More libraries in one statement than can be attached together: the
+    // host's resource-limit error, never an error without a message.
+    std::string wide = "SELECT * FROM LIB01.T";
+    for (int i = 2; i <= 12; ++i)
+        wide += ", " + library(i) + ".T";
+    SqlEntry refused = outcome(wide);
+    EXPECT_EQ(refused.sqlcode, -904);
+    EXPECT_EQ(refused.messageId, "SQL0904");
+    EXPECT_EQ(refused.text, "Resource limit exceeded.");
+
+    std::vector<std::string> listed;
+    for (const auto& row : rows(ProcTables, {{ProcParamOwner, "LIB%"}, {ProcParamTable, "T"}}))
+        listed.push_back(row.at(1) + "." + row.at(2));
+    ASSERT_EQ(listed.size(), 15u);
+    EXPECT_EQ(listed.front() + " " + listed.back(), "LIB01.T LIB15.T");
+    EXPECT_EQ(column(rows(ProcColumns, {{ProcParamOwner, "LIB07"}, {ProcParamTable, "T"}}), 4),
+              (std::vector<std::string>{"N"}));
+}

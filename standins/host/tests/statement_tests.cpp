@@ -2,6 +2,7 @@
 // the host dialect on SQLite, fetch ends and the demo procedures.
 #include "dialect.h"
 #include "host_client.h"
+#include "named_schemas.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,22 @@ TEST(HostStatements, HostDialectBecomesSqlite)
     EXPECT_EQ(s.countRows("SELECT NAME CONCAT ' ' CONCAT CITY, CURRENT DATE FROM KVDEMO.CUSTOMERS "
                           "ORDER BY CUSTNO FETCH FIRST 2 ROWS ONLY FOR READ ONLY WITH UR"),
               2);
+}
+
+TEST(HostStatements, TheLibrariesAStatementNamesAreFoundOutsideTextsAndComments)
+{
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* sql;
+        Names named;
+    } cases[] = {
+        {"SELECT a.X FROM sales.T a JOIN \"Inv\" . \"T\" ON 1 = 1", {"A", "SALES", "INV"}},
+        {"SELECT 'LIB1.T', 1.5, 2E3 FROM T -- OLD.T\n /* GONE.T */", {}},
+        {"SELECT \"A\"\"B\".T, 'it''s X.' FROM Q#1.T", {"A\"B", "Q#1"}},
+        {"SELECT * FROM L.T, L.U", {"L"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kvhost::namedSchemas(c.sql), c.named) << c.sql;
 }
 
 TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)
