@@ -51,13 +51,13 @@ const TypeRow kTypeRows[] = {
     {"VARCHAR", 12, 32739, "'", "'", "MAX LENGTH", 1, 3, std::nullopt, std::nullopt, std::nullopt},
 };
 
-struct ColumnSpec {
+struct ResultColumnShape {
     const char* name;
     char kind;  // T text, S 16-bit, L 32-bit
     bool nullable;
 };
 
-const ColumnSpec kColumns[] = {
+const ResultColumnShape kColumns[] = {
     {"TYPE_NAME", 'T', true},          {"DATA_TYPE", 'S', false},      {"PRECISION", 'L', true},
     {"LITERAL_PREFIX", 'T', true},     {"LITERAL_SUFFIX", 'T', true},  {"CREATE_PARAMS", 'T', true},
     {"NULLABLE", 'S', false},          {"CASE_SENSITIVE", 'S', false}, {"SEARCHABLE", 'S', false},
@@ -65,28 +65,28 @@ const ColumnSpec kColumns[] = {
     {"LOCAL_TYPE_NAME", 'T', true},    {"MINIMUM_SCALE", 'S', true},   {"MAXIMUM_SCALE", 'S', true},
 };
 
-YField* NewTypeInfoField(const ColumnSpec& spec, YXlate* xlate)
+YField* NewTypeInfoField(const ResultColumnShape& column, YXlate* xlate)
 {
     YField* field = nullptr;
-    if (spec.kind == 'T')
-        field = new YEbcdic(kLength, nullptr, spec.nullable, true);
-    else if (spec.kind == 'S')
-        field = new YShort(kTypeHostNumber, 5, 0, nullptr, spec.nullable);
+    if (column.kind == 'T')
+        field = new YEbcdic(kLength, nullptr, column.nullable, true);
+    else if (column.kind == 'S')
+        field = new YShort(kTypeHostNumber, 5, 0, nullptr, column.nullable);
     else
-        field = new YLong(kTypeHostNumber, 10, 0, nullptr, spec.nullable);
+        field = new YLong(kTypeHostNumber, 10, 0, nullptr, column.nullable);
     field->SetXlate(xlate);
     return field;
 }
 
 bool BuildRowRecord(YRecord& row, YXlate* xlate)
 {
-    for (const ColumnSpec& spec : kColumns) {
-        YField* field = NewTypeInfoField(spec, xlate);
+    for (const ResultColumnShape& column : kColumns) {
+        YField* field = NewTypeInfoField(column, xlate);
         if (row.SetField(field) == 0) {
             delete field;
             return false;
         }
-        field->SetName(spec.name);
+        field->SetName(column.name);
     }
     return true;
 }
