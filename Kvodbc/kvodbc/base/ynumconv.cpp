@@ -1,5 +1,7 @@
 #include "ynumconv.h"
 
+#include <kvdecimal/KvDecimal.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -12,115 +14,29 @@
 
 namespace {
 
-// A decimal value as a digit string (most significant first) with a scale.
-struct Decimal {
-    bool negative = false;
-    std::string digits; // '0'..'9'
-    int scale = 0;
-};
+using kvdec::Decimal;
 
 bool ValidPrecision(int precision) { return precision >= 1 && precision <= kMaxDecimalDigits; }
 
 int ClampScale(int precision, int scale) { return scale < 0 ? 0 : (scale > precision ? precision : scale); }
 
+// The driver reads a missing field like a malformed one.
 int UnpackPacked(const uint8_t* packed, int precision, int scale, Decimal& d)
 {
-    d = Decimal{};
-    if (!packed || !ValidPrecision(precision))
-        return kNumInvalid;
-    int bytes = PackedSize(precision);
-    int nibbles = bytes * 2;
-    auto nibble = [&](int i) { return i % 2 == 0 ? packed[i / 2] >> 4 : packed[i / 2] & 0x0F; };
-    int sign = nibble(nibbles - 1);
-    if (sign < 0x0A)
-        return kNumInvalid;
-    for (int i = nibbles - 1 - precision; i < nibbles - 1; ++i) {
-        int digit = nibble(i);
-        if (digit > 9)
-            return kNumInvalid;
-        d.digits.push_back(char('0' + digit));
-    }
-    d.negative = sign == 0x0B || sign == 0x0D;
-    d.scale = ClampScale(precision, scale);
-    return kNumOk;
+    return kvdec::ReadPacked(packed, precision, scale, d) == kNumOk ? kNumOk : kNumInvalid;
 }
 
 int UnpackZoned(const uint8_t* zoned, int precision, int scale, Decimal& d)
 {
-    d = Decimal{};
-    if (!zoned || !ValidPrecision(precision))
-        return kNumInvalid;
-    for (int i = 0; i < precision; ++i) {
-        int digit = zoned[i] & 0x0F;
-        // Only the last byte's zone carries a sign; every other zone is 0xF.
-        if (digit > 9 || (i < precision - 1 && (zoned[i] & 0xF0) != 0xF0))
-            return kNumInvalid;
-        d.digits.push_back(char('0' + digit));
-    }
-    int zone = zoned[precision - 1] & 0xF0;
-    d.negative = zone == 0xB0 || zone == 0xD0;
-    d.scale = ClampScale(precision, scale);
-    return kNumOk;
+    return kvdec::ReadZoned(zoned, precision, scale, d) == kNumOk ? kNumOk : kNumInvalid;
 }
 
 // Brings d to the given scale (dropped digits round half up) and to exactly
 // `precision` digits; -4 when significant digits do not fit.
 int Fit(Decimal& d, int precision, int scale)
 {
-    if (scale > d.scale) {
-        d.digits.append(size_t(scale - d.scale), '0');
-    } else if (scale < d.scale) {
-        int drop = d.scale - scale;
-        std::string kept = int(d.digits.size()) > drop ? d.digits.substr(0, d.digits.size() - drop) : "";
-        char first = int(d.digits.size()) >= drop ? d.digits[d.digits.size() - drop] : '0';
-        if (first >= '5') {
-            int i = int(kept.size()) - 1;
-            while (i >= 0 && kept[i] == '9')
-                kept[i--] = '0';
-            if (i >= 0)
-                ++kept[i];
-            else
-                kept.insert(kept.begin(), '1');
-        }
-        d.digits = kept;
-    }
-    d.scale = scale;
-    size_t firstNonZero = d.digits.find_first_not_of('0');
-    std::string significant = firstNonZero == std::string::npos ? "" : d.digits.substr(firstNonZero);
-    int result = kNumOk;
-    if (int(significant.size()) > precision) {
-        result = kNumOverflow;
-        significant = significant.substr(significant.size() - precision);
-    }
-    d.digits = std::string(size_t(precision) - significant.size(), '0') + significant;
-    return result;
-}
-
-void WritePacked(const Decimal& d, int precision, uint8_t* packed)
-{
-    int bytes = PackedSize(precision);
-    std::memset(packed, 0, size_t(bytes));
-    int nibbles = bytes * 2;
-    auto put = [&](int i, int v) {
-        if (i % 2 == 0)
-            packed[i / 2] = uint8_t((packed[i / 2] & 0x0F) | (v << 4));
-        else
-            packed[i / 2] = uint8_t((packed[i / 2] & 0xF0) | v);
-    };
-    int start = nibbles - 1 - precision;
-    for (int i = 0; i < precision; ++i)
-        put(start + i, d.digits[i] - '0');
-    bool zero = d.digits.find_first_not_of('0') == std::string::npos;
-    put(nibbles - 1, d.negative && !zero ? 0x0D : 0x0F);
-}
-
-void WriteZoned(const Decimal& d, int precision, uint8_t* zoned)
-{
-    for (int i = 0; i < precision; ++i)
-        zoned[i] = uint8_t(0xF0 | (d.digits[i] - '0'));
-    bool zero = d.digits.find_first_not_of('0') == std::string::npos;
-    if (d.negative && !zero)
-        zoned[precision - 1] = uint8_t(0xD0 | (zoned[precision - 1] & 0x0F));
+    kvdec::Rescale(d, scale);
+    return kvdec::FitPrecision(d, precision);
 }
 
 int ToPacked(Decimal d, int precision, int scale, uint8_t* packed)
@@ -128,7 +44,7 @@ int ToPacked(Decimal d, int precision, int scale, uint8_t* packed)
     if (!packed || !ValidPrecision(precision))
         return kNumInvalid;
     int result = Fit(d, precision, ClampScale(precision, scale));
-    WritePacked(d, precision, packed);
+    kvdec::WritePacked(d, precision, packed);
     return result;
 }
 
@@ -137,34 +53,15 @@ int ToZoned(Decimal d, int precision, int scale, uint8_t* zoned)
     if (!zoned || !ValidPrecision(precision))
         return kNumInvalid;
     int result = Fit(d, precision, ClampScale(precision, scale));
-    WriteZoned(d, precision, zoned);
+    kvdec::WriteZoned(d, precision, zoned);
     return result;
 }
 
 Decimal FromInteger(int64_t value, int scale)
 {
-    Decimal d;
-    d.negative = value < 0;
-    uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    d.digits = std::to_string(magnitude);
+    Decimal d = kvdec::FromInteger(value);
     d.digits.append(size_t(scale > 0 ? scale : 0), '0');
     return d;
-}
-
-// value * 10^scale rounded half away from zero, as digits; false for NaN/inf.
-bool FromDouble(double value, int scale, Decimal& d)
-{
-    d = Decimal{};
-    double scaled = value * std::pow(10.0, scale);
-    if (!std::isfinite(scaled))
-        return false;
-    double rounded = std::floor(std::fabs(scaled) + 0.5);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    d.digits = buffer;
-    d.negative = scaled < 0 && rounded != 0;
-    d.scale = scale;
-    return true;
 }
 
 std::string FormatDecimal(const Decimal& d)
@@ -193,25 +90,6 @@ char* CopyOut(const std::string& text, char* out, size_t size)
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
     return out;
-}
-
-// Integer part (first precision - scale digits) into a 64-bit value.
-int IntegerPart(const Decimal& d, int64_t limitLow, int64_t limitHigh, int64_t* out)
-{
-    *out = 0;
-    int intDigits = int(d.digits.size()) - d.scale;
-    int64_t value = 0;
-    for (int i = 0; i < intDigits; ++i) {
-        value = value * 10 + (d.digits[i] - '0');
-        if (value > limitHigh + 1) // stays far below overflow of int64
-            return kNumOutOfRange;
-    }
-    if (d.negative)
-        value = -value;
-    if (value < limitLow || value > limitHigh)
-        return kNumOutOfRange;
-    *out = value;
-    return kNumOk;
 }
 
 locale_t CLocale()
@@ -264,7 +142,7 @@ int ParseDecimalText(const char* text, Decimal& d)
         double value = 0;
         if (atod(text, &value) != kNumOk)
             return kNumInvalid;
-        return FromDouble(value, 15, d) ? kNumOk : kNumInvalid;
+        return kvdec::FromDouble(value, 15, d) ? kNumOk : kNumInvalid;
     }
     while (*p == ' ' || *p == '\t')
         ++p;
@@ -308,7 +186,7 @@ int DecimalToInteger(Unpacker unpack, const uint8_t* bytes, int precision, int s
     int64_t v = 0;
     int result = unpack(bytes, precision, scale, d);
     if (result == kNumOk)
-        result = IntegerPart(d, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), &v);
+        result = kvdec::IntegerPart(d, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), &v);
     if (out)
         *out = T(v);
     return result;
@@ -386,14 +264,14 @@ int ftdl(double value, int precision, int scale, int32_t* out)
 int ftop(double value, int precision, int scale, uint8_t* packed)
 {
     Decimal d;
-    int readResult = FromDouble(value, ClampScale(precision, scale), d) ? kNumOk : kNumOverflow;
+    int readResult = kvdec::FromDouble(value, ClampScale(precision, scale), d) ? kNumOk : kNumOverflow;
     return PackOrZero(ToPacked, readResult, d, precision, scale, packed);
 }
 
 int ftoz(double value, int precision, int scale, uint8_t* zoned)
 {
     Decimal d;
-    int readResult = FromDouble(value, ClampScale(precision, scale), d) ? kNumOk : kNumOverflow;
+    int readResult = kvdec::FromDouble(value, ClampScale(precision, scale), d) ? kNumOk : kNumOverflow;
     return PackOrZero(ToZoned, readResult, d, precision, scale, zoned);
 }
 
