@@ -1,0 +1,81 @@
+// The controls of an option page bound to their ODBC.INI keys: each shows
+// the stored values and gives back the value it stands for, which is what
+// the page writes to each of its keys once the user changed it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+class OptionControl {
+public:
+    explicit OptionControl(QStringList keys) : m_keys(std::move(keys)) {}
+    virtual ~OptionControl() = default;
+    const QStringList& Keys() const { return m_keys; }
+    // The stored values, one per key (empty when missing).
+    virtual void Show(const QStringList& stored) = 0;
+    virtual QString Value() const = 0;
+
+private:
+    QStringList m_keys;
+};
+
+// A check box over one key: ticked by "on", "yes" or "1" in any case.
+class SwitchOption : public OptionControl {
+public:
+    SwitchOption(QCheckBox* box, const QString& key, QString on, QString off);
+    void Show(const QStringList& stored) override;
+    QString Value() const override;
+
+private:
+    QCheckBox* m_box;
+    QString m_on, m_off;
+};
+
+// A check box over several counts: ticked when any is above 0; it writes
+// the same count to each of them.
+class CountSwitchOption : public OptionControl {
+public:
+    CountSwitchOption(QCheckBox* box, QStringList keys, QString on, QString off);
+    void Show(const QStringList& stored) override;
+    QString Value() const override;
+
+private:
+    QCheckBox* m_box;
+    QString m_on, m_off;
+};
+
+// Radio buttons over one key: pick names the button for a stored value,
+// values holds what each button writes.
+class ChoiceOption : public OptionControl {
+public:
+    using Pick = std::function<int(const QString& stored)>;
+    ChoiceOption(std::vector<QRadioButton*> buttons, const QString& key, QStringList values, Pick pick);
+    void Show(const QStringList& stored) override;
+    QString Value() const override;
+
+private:
+    std::vector<QRadioButton*> m_buttons;
+    QStringList m_values;
+    Pick m_pick;
+};
+
+// An edit box over one key; an empty value shows, and stands for, the
+// fallback when one is given.
+class TextOption : public OptionControl {
+public:
+    TextOption(QLineEdit* edit, const QString& key, std::function<QString()> fallback = {});
+    void Show(const QStringList& stored) override;
+    QString Value() const override;
+
+private:
+    QString OrFallback(const QString& text) const;
+    QLineEdit* m_edit;
+    std::function<QString()> m_fallback;
+};

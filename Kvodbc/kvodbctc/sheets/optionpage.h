@@ -1,0 +1,46 @@
+// What every page of the data-source option sheet shares: the data source's
+// name at the top, controls bound to its ODBC.INI keys, read when the page
+// first shows, and on OK or Apply only the keys whose control the user changed written.
+#pragma once
+
+#include "CPropertyPage.h"
+#include "optioncontrols.h"
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QVBoxLayout;
+
+class OptionPage : public CPropertyPage {
+public:
+    enum : int { IDC_DATA_SOURCE = 131, IDC_DATA_SOURCE_LABEL = 130};
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    const QString& DataSource() const { return m_dataSource; }
+
+protected:
+    OptionPage(UINT templateId, const QString& dataSource);
+    QVBoxLayout* Body() const { return m_body; }
+    // A check box over key writing on or off; its clicks mark the page changed.
+    QCheckBox* AddSwitch(QVBoxLayout* layout, int id, const QString& key, const char* on = "Yes",
+                         const char* off = "No");
+    // A group of radio buttons over key; values are what each button writes.
+    QGroupBox* AddChoice(int groupId, std::initializer_list<int> ids, const QString& key, QStringList values,
+                         ChoiceOption::Pick pick);
+    // A row of a label, an edit box and, when browseId is given, a "&Browse..." button.
+    QLineEdit* AddEditRow(QVBoxLayout* layout, int labelId, int id, int browseId);
+    // Such a row with the edit box over key; its edits mark the page changed.
+    QLineEdit* AddText(QVBoxLayout* layout, int labelId, int id, const QString& key, int browseId,
+                       std::function<QString()> fallback = {});
+    void Bind(std::unique_ptr<OptionControl> control);
+
+private:
+    QStringList Stored(const OptionControl& control) const;
+    QString m_dataSource;
+    QVBoxLayout* m_body;
+    std::vector<std::unique_ptr<OptionControl>> m_controls;
+    std::vector<QString> m_written;  // per control: the value as opened or last written
+};

@@ -1,0 +1,54 @@
+#include "sheetprofile.h"
+
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// The installer library keeps the first answer it gave for a key, cut to the
+// buffer of that call, so the first call must already hold any value it can
+// store (it keeps at most about a thousand bytes of one) or a long key list.
+constexpr int kAnswerBytes = 64 * 1024;
+
+std::vector<char> ReadWhole(const QByteArray& section, const char* key, const char* file)
+{
+    std::vector<char> buffer(kAnswerBytes);
+    int length = SQLGetPrivateProfileString(section.constData(), key, "", buffer.data(), kAnswerBytes, file);
+    if (length <= 0)
+        return {};
+    buffer.resize(static_cast<size_t>(std::min(length, kAnswerBytes - 1)));
+    return buffer;
+}
+}  // namespace
+
+namespace SheetProfile {
+
+QString Read(const QString& section, const QString& key, const char* file)
+{
+    std::vector<char> value = ReadWhole(section.toUtf8(), key.toUtf8().constData(), file);
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+void Write(const QString& section, const QString& key, const QString& value, const char* file)
+{
+    SQLWritePrivateProfileString(section.toUtf8().constData(), key.toUtf8().constData(),
+                                 value.toUtf8().constData(), file);
+}
+
+QStringList Keys(const QString& section, const char* file)
+{
+    std::vector<char> list = ReadWhole(section.toUtf8(), nullptr, file);
+    QStringList keys;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = start;
+        while (end < list.size() && list[end] != '\0')
+            ++end;
+        if (end > start)
+            keys << QString::fromUtf8(list.data() + start, static_cast<qsizetype>(end - start));
+        start = end + 1;
+    }
+    return keys;
+}
+
+}  // namespace SheetProfile
