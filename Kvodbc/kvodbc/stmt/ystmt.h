@@ -254,6 +254,7 @@ private:
     SQLRETURN RunAfterDataAtExecution();
     enum AsyncStep : uint8_t { kStepNone, kStepPrepare, kStepRun };
     void ConfigureParser();
+    void PromptForLibraryList(const char* sql, int32_t length);
     SQLRETURN ParseOutcome(bool singleStatement);
     bool NameCursorOnHost(Ast* tree);
     void InvalidateAfterCatalogChange(Ast* tree, int16_t statementKind);

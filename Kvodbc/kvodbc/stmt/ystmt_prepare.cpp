@@ -4,6 +4,7 @@
 #include "ystmt.h"
 
 #include "ast.h"
+#include "connectdialogs.h"
 #include "sqlnodes.h"
 #include "ycommands.h"
 #include "yconnect.h"
@@ -11,6 +12,8 @@
 #include "ystmt_kinds.h"
 #include "ystmt_messages.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -47,8 +50,27 @@ SQLRETURN YStmt::ParseText(const char* sql, int32_t length)
         env_->PostError(message, 1, false, 0, Log(), 0);
         return SQL_ERROR;
     }
+    PromptForLibraryList(sql, length);
     parser_.setBuffer(sql, length);
     return ParseOutcome(true);
+}
+
+// A data source that asks for it lets the user choose the current library
+// before a statement that names *CURLIB or *LIBL; without a display nothing
+// is shown and the statement runs with the library it has.
+void YStmt::PromptForLibraryList(const char* sql, int32_t length)
+{
+    if (!connection_->settings.libraryPrompt)
+        return;
+    std::string upper(sql, size_t(length));
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper.find("*CURLIB") == std::string::npos && upper.find("*LIBL") == std::string::npos)
+        return;
+    if (RunLibraryChoiceDialog(*connection_) == DialogEnd::NotShown)
+        return;
+    env_->SetCurrentHandle(this);
+    parser_.setDefaultCollection(connection_->defaultCollection.Text());
 }
 
 // The outcome of the last parse: its diagnostic, and whether one statement came out.
