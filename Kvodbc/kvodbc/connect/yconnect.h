@@ -119,6 +119,8 @@ public:
     // server answered with a value, copied into the buffer.
     bool GetServerValue(int32_t textId, char* buffer, int32_t size);
 
+    // The named values the host gave at sign-on (the connection's attributes).
+    const YList* ServerValues() const { return serverValues_; }
     YField* FindServerValue(const char* name) const;
     YField* FindServerValue(int32_t textId) const;
     bool GetAttribute(const char* name, char* buffer, int32_t size) const;

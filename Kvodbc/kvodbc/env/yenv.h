@@ -64,6 +64,11 @@ public:
     bool FlagA() const { return flagA_; }
     bool FlagB() const { return flagB_; }
 
+    // Named transactions: kept (variable 133) and the AUTOCOMMIT value new
+    // statements send (variable 134); whether one is active.
+    bool KeepsNamedTransactions() const { return flagC_; }
+    bool SendsTransactionValue() const { return flagD_; }
+    bool TransactionActive() const { return transactionActive_; }
     void SetTransactionName(const char* name);
     bool MatchTransactionName(const char* name, bool any);
 

@@ -19,6 +19,9 @@ YStmt::YStmt(YEnv* environment, YConnect* connection)
         state = kReady;
     parser_.setOwner(this);
     RegisterStmt(this);
+    if (state == kReady && env_->KeepsNamedTransactions() && env_->SendsTransactionValue() &&
+        connection_->TransportOpen())
+        SetServerValue(1);
 }
 
 YStmt::~YStmt()

@@ -146,6 +146,9 @@ public:
     void Batch(YCmdObject& request);
     void SendLast(YCmdObject& request);
     SQLRETURN AwaitReply(uint32_t replyOptions);
+    // Sets the host's AUTOCOMMIT value (sent by a new statement on an
+    // environment that keeps named transactions).
+    SQLRETURN SetServerValue(int32_t value);
     // The commit level 0..4 the connection runs at now.
     int16_t CommitLevel() const;
     // The reply that was read last (results request).
@@ -274,7 +277,7 @@ private:
     bool AddCallArguments(YCmdStoredProc& request, bool prepareMode);
     SQLRETURN FailCall();
     SQLRETURN TakeCallReply(bool prepareMode);
-    SQLRETURN RunRequest(YCmdObject& request);
+    SQLRETURN RunRequest(YCmdObject& request, int32_t failure = 0, const std::string& failureText = {});
     SQLRETURN Answered(SQLRETURN result);
     SQLRETURN RunHostCommand(Ast* tree);
     SQLRETURN EndTransaction();
@@ -283,10 +286,15 @@ private:
     SQLRETURN RunSet(Ast* tree);
     SQLRETURN SetNamedValue(const std::string& name, const std::string& value);
     SQLRETURN SetAutoCommit(const std::string& value);
+    bool RefuseWithoutCommitmentControl();
+    SQLRETURN SetCommitLevel(const std::string& value);
+    SQLRETURN SetCommitmentLevelWord(const std::string& value);
+    SQLRETURN SetCommitMode(const std::string& value);
     SQLRETURN AnswerVariable(Ast* tree);
     bool KnownAnswer(const std::string& name, std::string& answer);
     SQLRETURN AnswerFromHost(const std::string& name);
-    YRecord* LocalResult(const std::string& name, const std::string& answer);
+    SQLRETURN AnswerAttributeList();
+    YRecord* LocalResult(const std::vector<std::string>& names, const std::vector<std::string>& answers);
     SQLRETURN ShowLocalResult(YRecord* result);
 
     // Catalog functions and type information (../catalog).

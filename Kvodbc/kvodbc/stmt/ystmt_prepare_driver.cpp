@@ -37,9 +37,9 @@ std::string WithName(int32_t id, const std::string& name)
 
 } // namespace
 
-// One request sent and its reply read at once; -1 with 2026 when the host
-// failed without a message of its own.
-SQLRETURN YStmt::RunRequest(YCmdObject& request)
+// One request sent and its reply read at once; -1 with 2026 (or the given
+// message and text) when the host failed without a message of its own.
+SQLRETURN YStmt::RunRequest(YCmdObject& request, int32_t failure, const std::string& failureText)
 {
     if (TakeCancel())
         return SQL_ERROR;
@@ -47,7 +47,9 @@ SQLRETURN YStmt::RunRequest(YCmdObject& request)
     request.Execute(Log());
     uint32_t status = request.Status();
     if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
-        if (env_->ErrorCount(this) == 0)
+        if (env_->ErrorCount(this) == 0 && failure != 0)
+            env_->PostErrorWithText(failure, failureText.c_str(), Log());
+        else if (env_->ErrorCount(this) == 0)
             env_->PostError(stmtmsg::HostFailed, 1, false, 0, Log(), 0);
         return SQL_ERROR;
     }
@@ -75,6 +77,16 @@ SQLRETURN YStmt::EndTransaction()
     if (!(connection_->settings.flags & YConnect::kCommitmentControl)) {
         env_->PostError(stmtmsg::NotCapable, 1, false, 0, Log(), 0);
         return SQL_ERROR;
+    }
+    // A named transaction ends on the host only when the environment says so;
+    // the statements name none, so only one begun without a name matches.
+    if (env_->KeepsNamedTransactions()) {
+        if (!env_->TransactionActive()) {
+            env_->PostError(stmtmsg::Sequence, 1, false, 0, Log(), 0);
+            return SQL_ERROR;
+        }
+        if (!env_->MatchTransactionName(nullptr, false))
+            return Answered(SQL_SUCCESS);
     }
     std::unique_ptr<YCmdObject> request;
     if (kind == sqlnode::StmtCommit)
@@ -141,6 +153,12 @@ SQLRETURN YStmt::RunSet(Ast* tree)
     }
     if (strcasecmp(name.Text(), LoadDriverText(220).c_str()) == 0)
         return Answered(SetAutoCommit(unquoted.Text()));
+    if (strcasecmp(name.Text(), LoadDriverText(136).c_str()) == 0)
+        return Answered(SetCommitLevel(unquoted.Text()));
+    if (strcasecmp(name.Text(), LoadDriverText(481).c_str()) == 0)
+        return Answered(SetCommitmentLevelWord(unquoted.Text()));
+    if (strcasecmp(name.Text(), LoadDriverText(483).c_str()) == 0)
+        return Answered(SetCommitMode(unquoted.Text()));
     // Two settings that live in the driver alone: no request.
     if (strcasecmp(name.Text(), LoadDriverText(225).c_str()) == 0) {
         connection_->SetConnectOption(SQL_MAX_LENGTH, static_cast<uintptr_t>(std::max(0L, std::atol(unquoted.Text()))));
@@ -179,11 +197,11 @@ SQLRETURN YStmt::SetNamedValue(const std::string& name, const std::string& value
 {
     YCmdGetValue get(env_, Conversation());
     get.name.Assign(name.c_str());
-    SQLRETURN got = RunRequest(get);
+    SQLRETURN got = RunRequest(get, stmtmsg::GetValueFailed, WithName(stmtmsg::GetValueFailed, name));
     std::unique_ptr<YRecord> record(got == SQL_ERROR ? nullptr : get.TakeFirstRecord());
     YField* field = record && record->NextRow() ? record->Field(1) : nullptr;
     if (!field) {
-        if (got != SQL_ERROR || env_->ErrorCount(this) == 0)
+        if (got != SQL_ERROR)
             env_->PostErrorWithText(stmtmsg::GetValueFailed, WithName(stmtmsg::GetValueFailed, name).c_str(), Log());
         return SQL_ERROR;
     }
@@ -191,7 +209,7 @@ SQLRETURN YStmt::SetNamedValue(const std::string& name, const std::string& value
     YCmdSetValue set(env_, Conversation());
     set.name.Assign(name.c_str());
     set.value = field;
-    SQLRETURN result = RunRequest(set);
+    SQLRETURN result = RunRequest(set, stmtmsg::SetValueFailed, WithName(stmtmsg::SetValueFailed, name));
     if (result == SQL_ERROR)
         return result;
     if (strcasecmp(name.c_str(), LoadDriverText(221).c_str()) == 0) {

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t kMaxAnswer = 80;
+constexpr size_t kMaxAttributeName = 40;
 
 bool Named(const std::string& name, int32_t textId)
 {
@@ -67,7 +68,9 @@ SQLRETURN YStmt::AnswerVariable(Ast* tree)
     } else {
         env_->SetVariableById(127, 0, true);
         char buffer[kMaxAnswer + 1] = {};
-        if (KnownAnswer(name, answer)) {
+        if (Named(name, 138)) {
+            return AnswerAttributeList();
+        } else if (KnownAnswer(name, answer)) {
         } else if (env_->HasVariable(name.c_str())) {
             env_->GetVariable(name.c_str(), buffer, sizeof buffer);
             answer = Trimmed(buffer);
@@ -77,12 +80,24 @@ SQLRETURN YStmt::AnswerVariable(Ast* tree)
             return AnswerFromHost(name);
         }
     }
-    YRecord* result = LocalResult(name, answer);
-    if (!result) {
-        env_->PostError(stmtmsg::OutOfMemory, 1, false, 0, Log(), 0);
-        return SQL_ERROR;
+    return ShowLocalResult(LocalResult({name}, {answer}));
+}
+
+// One column per attribute the host gave the connection, named by it.
+SQLRETURN YStmt::AnswerAttributeList()
+{
+    std::vector<std::string> names, values;
+    if (const YList* attributes = connection_->ServerValues()) {
+        for (int16_t i = attributes->LowerBound(); i < attributes->LowerBound() + attributes->Count(); ++i) {
+            auto* field = static_cast<YField*>(attributes->At(i));
+            char name[kMaxAttributeName + 1] = {}, value[kMaxAnswer + 1] = {};
+            field->GetName(name, sizeof name);
+            field->GetText(value, sizeof value);
+            names.emplace_back(name);
+            values.push_back(Trimmed(value));
+        }
     }
-    return ShowLocalResult(result);
+    return ShowLocalResult(LocalResult(names, values));
 }
 
 // Any other name is a server value: the record the host returns is the result.
@@ -90,35 +105,38 @@ SQLRETURN YStmt::AnswerFromHost(const std::string& name)
 {
     YCmdGetValue get(env_, Conversation());
     get.name.Assign(name.c_str());
-    SQLRETURN got = RunRequest(get);
+    std::string text = LoadDriverText(stmtmsg::GetValueFailed);
+    size_t at = text.find("%1s");
+    text = at == std::string::npos ? text + " " + name : text.replace(at, 3, name);
+    SQLRETURN got = RunRequest(get, stmtmsg::GetValueFailed, text);
     YRecord* record = got == SQL_ERROR ? nullptr : get.TakeFirstRecord();
-    if (!record) {
-        std::string text = LoadDriverText(stmtmsg::GetValueFailed);
-        size_t at = text.find("%1s");
-        env_->PostErrorWithText(stmtmsg::GetValueFailed,
-                                (at == std::string::npos ? text : text.replace(at, 3, name)).c_str(), Log());
-        return SQL_ERROR;
-    }
-    return ShowLocalResult(record);
+    if (!record && got != SQL_ERROR)
+        env_->PostErrorWithText(stmtmsg::GetValueFailed, text.c_str(), Log());
+    return record ? ShowLocalResult(record) : SQL_ERROR;
 }
 
-// One character column of the answer's width, its one row in host form.
-YRecord* YStmt::LocalResult(const std::string& name, const std::string& answer)
+// One character column per answer, as wide as it, the one row in host form.
+YRecord* YStmt::LocalResult(const std::vector<std::string>& names, const std::vector<std::string>& answers)
 {
-    auto record = std::make_unique<YRecord>(1);
-    int32_t width = std::max<int32_t>(static_cast<int32_t>(answer.size()), 1);
-    auto* field = new YEbcdic(width);
-    field->SetXlate(connection_->Translator());
-    field->SetName(name.c_str());
-    if (record->SetField(field) == 0) {
-        delete field;
-        return nullptr;
+    auto record = std::make_unique<YRecord>(static_cast<int16_t>(names.size()));
+    std::vector<uint8_t> row(2, 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        int32_t width = std::max<int32_t>(static_cast<int32_t>(answers[i].size()), 1);
+        auto* field = new YEbcdic(width);
+        field->SetXlate(connection_->Translator());
+        field->SetName(names[i].c_str());
+        if (record->SetField(field) == 0) {
+            delete field;
+            return nullptr;
+        }
+        size_t at = row.size();
+        row.resize(at + size_t(width), 0x40);
+        if (!answers[i].empty() && connection_->Translator())
+            connection_->Translator()->PcToHost(answers[i].data(), row.data() + at,
+                                                static_cast<int32_t>(answers[i].size()), width);
     }
-    std::vector<uint8_t> row(2 + size_t(width), 0x40);
     row[0] = static_cast<uint8_t>(row.size() >> 8);
     row[1] = static_cast<uint8_t>(row.size() & 0xFF);
-    if (!answer.empty() && connection_->Translator())
-        connection_->Translator()->PcToHost(answer.data(), row.data() + 2, static_cast<int32_t>(answer.size()), width);
     if (!record->SetRowBlock(row.data(), static_cast<int32_t>(row.size())) ||
         !record->CountRows(static_cast<int32_t>(row.size())))
         return nullptr;
@@ -127,6 +145,10 @@ YRecord* YStmt::LocalResult(const std::string& name, const std::string& answer)
 
 SQLRETURN YStmt::ShowLocalResult(YRecord* result)
 {
+    if (!result) {
+        env_->PostError(stmtmsg::OutOfMemory, 1, false, 0, Log(), 0);
+        return SQL_ERROR;
+    }
     DropResults();
     currentResult = result;
     // No server statement: the fetch finds the one row in the buffer.
