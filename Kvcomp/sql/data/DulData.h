@@ -11,6 +11,7 @@
 #include <mfc/CString.h>
 #include <sqltypes.h>
 
+class CArchive;
 class DulMemoryBuffer;
 class DulEditMask;
 class DulTimeStampData;
@@ -68,6 +69,13 @@ public:
     DulData(const DulData& source);
     ~DulData() override;
     DulData& operator=(const DulData& source);
+    // Attributes, and the cells when the column owns its buffers; a damaged
+    // archive is refused with an archive exception.
+    void Serialize(CArchive& ar) override;
+    // Every cell within the buffers, with a known indicator and a text
+    // reference inside the variable buffer (for a container that attaches
+    // loaded buffers).
+    BOOL CellsAreSound() const;
 
     DulData* CopySharedObject(long columnOffset, const long* rowWidth, DulMemoryBuffer* data,
                               DulMemoryBuffer* variable) const;
@@ -193,6 +201,10 @@ private:
     void DeleteOwnBuffers();
     long RowWidth() const { return BufferIsOwned() || !fRowWidth ? fCellWidth : *fRowWidth; }
     void CountWrittenRow(long row);
+    void ClearSkippedCells(long row);
+    void StoreAttributes(CArchive& ar);
+    void LoadAttributes(CArchive& ar);
+    void LoadOwnBuffers(CArchive& ar);
 
     DulMemoryBuffer* fData = nullptr;
     DulMemoryBuffer* fVariable = nullptr;
@@ -206,3 +218,7 @@ private:
     long fColumnOffset = 0;
     long fRowCount = 0;
 };
+
+// Reads one column of any class; what is read is the caller's.
+KVSQL_EXPORT CArchive& operator>>(CArchive& ar, DulData*& column);
+

@@ -4,6 +4,8 @@
 
 #include "DulMemoryBuffer.h"
 
+#include <mfc/CFileException.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,6 +32,23 @@ int32_t GetInt32(const unsigned char* at)
     int32_t value;
     std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+// A full temporary disk and a bad temporary path become statuses; any other
+// failure of the buffer passes on to the caller.
+template <class Work>
+DulData::DataErrorStatus CatchBufferFailure(Work work)
+{
+    try {
+        work();
+        return DulData::DataOk;
+    } catch (CFileException* error) {
+        int cause = error->m_cause;
+        if (cause != CFileException::diskFull && cause != CFileException::badPath)
+            throw;
+        error->Delete();
+        return cause == CFileException::diskFull ? DulData::DataTargetFull : DulData::DataInvalid;
+    }
 }
 
 } // namespace
@@ -65,12 +84,30 @@ void DulData::CountWrittenRow(long row)
         fRowCount = row < 0 ? fRowCount + 1 : row + 1;
 }
 
+// Rows a write skips over may hold cells of rows removed before: they are
+// zeroed, so they read as null. Past the buffer's used size all is zero.
+void DulData::ClearSkippedCells(long row)
+{
+    for (long skipped = fRowCount; skipped < row; ++skipped) {
+        long offset = skipped * RowWidth() + fColumnOffset;
+        if (offset >= fData->GetUsedSize())
+            break;
+        std::memset(fData->AddressSpaceForWrite(offset, fCellWidth), 0, fCellWidth);
+    }
+}
+
 DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*& value)
 {
     if (!fData)
         return DataInvalid;
     long offset = CalculateDataBufferOffset(row);
-    auto* cell = static_cast<unsigned char*>(fData->AddressSpaceForWrite(offset, fCellWidth));
+    unsigned char* cell = nullptr;
+    DataErrorStatus status = CatchBufferFailure([&] {
+        ClearSkippedCells(row);
+        cell = static_cast<unsigned char*>(fData->AddressSpaceForWrite(offset, fCellWidth));
+    });
+    if (status != DataOk)
+        return status;
     unsigned short indicator = isNull ? kNullIndicator : kValueIndicator;
     cell[0] = static_cast<unsigned char>(indicator & 0xFF);
     cell[1] = static_cast<unsigned char>(indicator >> 8);
@@ -84,8 +121,7 @@ DulData::DataErrorStatus DulData::AllocateVariableBuffer(long length, void** add
 {
     if (!fVariable)
         return DataInvalid;
-    fVariable->AllocateSpace(length, *address, offset);
-    return DataOk;
+    return CatchBufferFailure([&] { fVariable->AllocateSpace(length, *address, offset); });
 }
 
 DulData::DataErrorStatus DulData::SetData(const void* data, unsigned long length, int isNull,

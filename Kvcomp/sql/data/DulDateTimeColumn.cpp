@@ -4,6 +4,7 @@
 #include "DulDateTimeData.h"
 #include "DulNumberText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,9 +83,11 @@ double DulDateTimeColumn::SerialOf(const TIMESTAMP_STRUCT& value) const
 
 int DulDateTimeColumn::CompareValues(long row1, long row2) const
 {
-    const unsigned char* a = ReadCell(row1);
-    const unsigned char* b = ReadCell(row2);
-    int order = std::memcmp(a + 2, b + 2, GetActualLength(row1));
+    // The first cell is copied out: reading the second may move the window.
+    unsigned char a[sizeof(TIMESTAMP_STRUCT)];
+    size_t size = std::min(sizeof a, static_cast<size_t>(GetActualLength(row1)));
+    std::memcpy(a, ReadCell(row1) + 2, size);
+    int order = std::memcmp(a, ReadCell(row2) + 2, size);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 

@@ -1,31 +1,175 @@
+// The windows of DulMemoryBuffer: which window serves a range, and how a
+// window gives way to another range.
 #include "DulMemoryBuffer.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <cstring>
 
-DulMemoryBuffer::~DulMemoryBuffer() = default;
+bool MemoryBuffer::Contains(long offset, long length) const
+{
+    return fStart >= 0 && offset >= fStart && offset - fStart + length <= fSize;
+}
+
+void MemoryBuffer::CopyDirtyPortion(long start, long size, const MemoryBuffer& other)
+{
+    if (!fData || !other.fData || !other.fDirty)
+        return;
+    long from = std::max({start, other.fStart, fStart});
+    long to = std::min({start + size, other.fStart + other.fSize, fStart + fSize});
+    if (from < to)
+        std::memcpy(At(from), other.At(from), static_cast<size_t>(to - from));
+}
+
+void MemoryBuffer::ReleaseMemory()
+{
+    fData.reset();
+    fSize = 0;
+    fStart = -1;
+    fDirty = false;
+}
+
+DulMemoryBuffer::DulMemoryBuffer() = default;
+
+DulMemoryBuffer::~DulMemoryBuffer()
+{
+    CloseTemporaryFile();
+    DeleteTemporaryFile();
+}
 
 void* DulMemoryBuffer::AddressSpace(long offset, long length)
 {
-    size_t end = static_cast<size_t>(offset) + static_cast<size_t>(length);
-    if (end > fBytes.size())
-        fBytes.resize(end);
-    return fBytes.data() + offset;
+    if (fWriteWindow.Contains(offset, length)) {
+        fUsedSize = std::max(fUsedSize, offset + length);
+        return fWriteWindow.At(offset);
+    }
+    if (fReadWindow.Contains(offset, length)) {
+        fUsedSize = std::max(fUsedSize, offset + length);
+        fReadWindow.CopyDirtyPortion(fReadWindow.fStart, fReadWindow.fSize, fWriteWindow);
+        return fReadWindow.At(offset);
+    }
+    if (fWriteWindow.fDirty) {
+        // A read elsewhere need not write the pending bytes out.
+        AddressSpaceInternal(offset, length, fReadWindow);
+        fReadWindow.CopyDirtyPortion(fReadWindow.fStart, fReadWindow.fSize, fWriteWindow);
+        return fReadWindow.At(offset);
+    }
+    return AddressSpaceInternal(offset, length, fWriteWindow);
 }
 
 void* DulMemoryBuffer::AddressSpaceForWrite(long offset, long length)
 {
-    return AddressSpace(offset, length);
+    void* address = AddressSpaceInternal(offset, length, fWriteWindow);
+    fWriteWindow.fDirty = true;
+    return address;
+}
+
+void* DulMemoryBuffer::AllocateSpace(long length)
+{
+    return AddressSpaceForWrite(fUsedSize, length);
 }
 
 void* DulMemoryBuffer::AllocateSpace(long length, void*& address, long& offset)
 {
-    offset = GetUsedSize();
-    address = AddressSpace(offset, length);
+    offset = fUsedSize;
+    address = AddressSpaceForWrite(offset, length);
     return address;
+}
+
+long DulMemoryBuffer::WindowSizeFor(long length) const
+{
+    if (fBlockSize <= 0)
+        return std::max(length, 1L);
+    long blocks = (length + fBlockSize - 1) / fBlockSize;
+    return std::max(blocks, 1L) * fBlockSize;
+}
+
+void* DulMemoryBuffer::AddressSpaceInternal(long offset, long length, MemoryBuffer& window)
+{
+    if (!window.fData) {
+        window.fSize = WindowSizeFor(length);
+        window.fData.reset(new unsigned char[window.fSize]);
+        window.fStart = offset;
+        FillWindow(window);
+    } else if (!window.Contains(offset, length)) {
+        if (window.fDirty)
+            WriteBuffer(window);
+        if (length > window.fSize) {
+            window.fData.reset(new unsigned char[length]);
+            window.fSize = length;
+        }
+        window.fStart = offset;
+        FillWindow(window);
+    }
+    fUsedSize = std::max(fUsedSize, offset + length);
+    return window.At(offset);
+}
+
+// Bytes never written read as zero, so a row skipped over reads as null and
+// a reused window never shows another range's bytes.
+void DulMemoryBuffer::FillWindow(MemoryBuffer& window)
+{
+    std::memset(window.fData.get(), 0, static_cast<size_t>(window.fSize));
+    window.fDirty = false;
+    if (window.fStart < fUsedSize && !fFileName.IsEmpty())
+        ReadBuffer(window);
+}
+
+void DulMemoryBuffer::SwapBuffer(long offset1, long offset2, long length, unsigned char* scratch)
+{
+    long low = std::min(offset1, offset2);
+    long span = std::max(offset1, offset2) - low + length;
+    if (span <= fWriteWindow.fSize) {
+        auto* bytes = static_cast<unsigned char*>(AddressSpaceForWrite(low, span));
+        unsigned char* first = bytes + (offset1 - low);
+        unsigned char* second = bytes + (offset2 - low);
+        std::memcpy(scratch, first, length);
+        std::memmove(first, second, length);
+        std::memcpy(second, scratch, length);
+        return;
+    }
+    bool secondInWrite = fWriteWindow.Contains(offset2, length) ||
+                         (fReadWindow.Contains(offset1, length) && !fWriteWindow.Contains(offset1, length));
+    long inWrite = secondInWrite ? offset2 : offset1;
+    long inRead = secondInWrite ? offset1 : offset2;
+    auto* writeBytes = static_cast<unsigned char*>(AddressSpaceForWrite(inWrite, length));
+    auto* readBytes = static_cast<unsigned char*>(AddressSpaceInternal(inRead, length, fReadWindow));
+    fReadWindow.CopyDirtyPortion(fReadWindow.fStart, fReadWindow.fSize, fWriteWindow);
+    readBytes = fReadWindow.At(inRead);
+    std::memcpy(scratch, writeBytes, length);
+    std::memcpy(writeBytes, readBytes, length);
+    std::memcpy(readBytes, scratch, length);
+    // Each window takes the other's fresh range where they overlap; the read
+    // window is never left dirty: its bytes go to the file at once.
+    fReadWindow.fDirty = true;
+    fWriteWindow.CopyDirtyPortion(inRead, length, fReadWindow);
+    fReadWindow.CopyDirtyPortion(inWrite, length, fWriteWindow);
+    WriteBuffer(fReadWindow);
+}
+
+void DulMemoryBuffer::ReleaseMemory()
+{
+    fReadWindow.ReleaseMemory();
+    if (fWriteWindow.fDirty)
+        WriteBuffer(fWriteWindow);
+    CloseTemporaryFile();
+    fWriteWindow.ReleaseMemory();
+}
+
+void DulMemoryBuffer::DoneWriting()
+{
+    fReadWindow.ReleaseMemory();
+    if (fWriteWindow.fDirty)
+        WriteBuffer(fWriteWindow);
+    CloseTemporaryFile();
+    fDoneWriting = true;
 }
 
 void DulMemoryBuffer::ClearBuffer()
 {
-    fBytes.clear();
-    fBytes.shrink_to_fit();
+    fReadWindow.ReleaseMemory();
+    fWriteWindow.ReleaseMemory();
+    CloseTemporaryFile();
+    DeleteTemporaryFile();
+    fUsedSize = 0;
+    fDoneWriting = false;
 }

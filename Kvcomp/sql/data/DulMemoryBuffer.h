@@ -1,33 +1,97 @@
 // DulMemoryBuffer: the growable byte space the cells of the typed columns live
-// in. This form keeps every byte in memory; bytes never addressed read as 0.
+// in. At most two windows of it are in memory; the rest is spilled to a
+// temporary file of its own, and at most a few such files are open at once.
 #pragma once
 
 #include "KvsqlExport.h"
 
-#include <vector>
+#include <mfc/CString.h>
+
+#include <memory>
+
+class CArchive;
+
+// One window onto part of a buffer's byte space.
+struct MemoryBuffer {
+    std::unique_ptr<unsigned char[]> fData;
+    long fSize = 0;
+    long fStart = -1; // -1: the window holds nothing
+    bool fDirty = false;
+
+    bool Contains(long offset, long length) const;
+    // Copies the bytes of a dirty other window that overlap [start, start + size).
+    void CopyDirtyPortion(long start, long size, const MemoryBuffer& other);
+    void ReleaseMemory();
+    unsigned char* At(long offset) const { return fData.get() + (offset - fStart); }
+};
 
 class KVSQL_EXPORT DulMemoryBuffer {
 public:
-    DulMemoryBuffer() = default;
-    DulMemoryBuffer(const DulMemoryBuffer& source) = default;
-    DulMemoryBuffer& operator=(const DulMemoryBuffer& source) = default;
+    DulMemoryBuffer();
+    DulMemoryBuffer(const DulMemoryBuffer& source);
+    DulMemoryBuffer& operator=(const DulMemoryBuffer& source);
     virtual ~DulMemoryBuffer();
+    // The cells as a whole: the bytes in line (copy form).
+    virtual void Serialize(CArchive& ar);
+    // Only the used size and the temporary file's name. Loading takes the
+    // bytes from the live buffer of this process that owns that file.
+    void SerializeWithoutCopy(CArchive& ar);
 
-    // The growth step; -1 means none set.
+    // The window size step; -1 means unset (a first window as large as the
+    // first request).
     void SetBufferSize(long blockSize) { fBlockSize = blockSize; }
     long GetBufferSize() const { return fBlockSize; }
     // One past the highest byte ever addressed.
-    long GetUsedSize() const { return static_cast<long>(fBytes.size()); }
+    long GetUsedSize() const { return fUsedSize; }
 
     // The bytes [offset, offset + length); the used size grows to cover them.
-    // The address stays valid until the buffer next grows.
+    // The address stays valid only until the buffer is next addressed.
     void* AddressSpace(long offset, long length);
     void* AddressSpaceForWrite(long offset, long length);
+    void* AllocateSpace(long length);
     // length new bytes at the end; offset receives where they start.
     void* AllocateSpace(long length, void*& address, long& offset);
+    // Exchanges two ranges of equal length; scratch holds length bytes.
+    void SwapBuffer(long offset1, long offset2, long length, unsigned char* scratch);
+    // Frees both windows; the bytes stay in the temporary file.
+    void ReleaseMemory();
+    // Writes what is pending and closes the file; later opens are read-only.
+    void DoneWriting();
     void ClearBuffer();
 
+    // Creates a new, empty temporary file (mode 0600) and gives its name.
+    static void GetUniqueFileName(CString& name);
+
+protected:
+    // Appends length bytes of source from offset (a negative length: up to
+    // its used size).
+    void AppendData(const DulMemoryBuffer& source, long offset, long length);
+    void* AddressSpaceInternal(long offset, long length, MemoryBuffer& window);
+    void WriteBuffer(MemoryBuffer& window);
+    void ReadBuffer(const MemoryBuffer& window);
+    void OpenTemporaryFile();
+    // Closes this buffer's file (and leaves the list of open files).
+    void CloseTemporaryFile();
+
 private:
-    std::vector<unsigned char> fBytes;
+    long ChunkSize() const { return fBlockSize > 0 ? fBlockSize : 8192; }
+    long WindowSizeFor(long length) const;
+    void FillWindow(MemoryBuffer& window);
+    void WriteWindowBytes(const MemoryBuffer& window);
+    void CreateTemporaryFile();
+    int OpenExistingFile();
+    void DeleteTemporaryFile();
+    void LoadWithoutCopy(CArchive& ar);
+    // The buffer of this process that created the named file, if still alive.
+    static DulMemoryBuffer* LiveOwnerOf(const CString& name);
+
+    long fUsedSize = 0;
     long fBlockSize = 8192;
+    MemoryBuffer fWriteWindow;
+    MemoryBuffer fReadWindow;
+    CString fFileName;
+    int fFile = -1;
+    unsigned long long fFileId[2] = {0, 0}; // device and inode, to reopen only our own file
+    bool fDoneWriting = false;
+    bool fOwnsFile = false;
 };
