@@ -44,6 +44,7 @@ public:
     void GetColumnText(int16_t column, std::string& out) const;
     int32_t CopyColumnText(int16_t column, char* buffer, int32_t size) const;
     const YRecord& Record() const { return record_; }
+    YRecord& Record() { return record_; }
     int32_t CurrentRow() const { return currentRow_; }
     int32_t RowCount() const { return rowCount_; }
     const std::string& CatalogKey() const { return catalogKey_; }

@@ -51,6 +51,9 @@ void YCatalogCache::AddColumn(const YCatalogColumn& column)
     YField* field = NewField(column);
     field->SetName(column.name.c_str());
     field->SetHostSqlType(column.sqlType);
+    // A catalog field's text fills its whole area: a name as long as the
+    // column keeps its last character instead of a terminator.
+    field->SetFlags(field->Flags() | kNoTerminator);
     if (connection_.xlate)
         field->SetXlate(connection_.xlate);
     record_.SetField(field, int16_t(columns_.size() + 1));

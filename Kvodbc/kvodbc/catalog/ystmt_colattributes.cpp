@@ -107,7 +107,7 @@ SQLRETURN YStmt::ColAttributes(uint16_t column, uint16_t attribute, char* text, 
                                int16_t* textLength, SQLLEN* number)
 {
     functionId = kFnColAttributes;
-    YRecord* result = catalogReaderActive && catalogRows ? catalogRows : currentResult;
+    YRecord* result = ResultRecord();
     if (!(state & kResultDescribed) || !result) {
         env_->PostError(2046, 1, false, 0, Log(), kColAttributesDetail);
         return SQL_ERROR;
@@ -122,7 +122,7 @@ SQLRETURN YStmt::ColAttributes(uint16_t column, uint16_t attribute, char* text, 
     }
     if (attribute == kCount) {
         if (number)
-            *number = result->FieldCount();
+            *number = catalogReaderActive ? CatalogColumnCount() : result->FieldCount();
         return SQL_SUCCESS;
     }
     return AnswerColumnAttribute(*result->Field(column), attribute, text, bufferLength, textLength, number);

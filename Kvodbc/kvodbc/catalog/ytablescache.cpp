@@ -81,12 +81,14 @@ int YTablesCache::RunQuery()
     filterFlags_ = 1;
     if (!refresh_)
         return 0;
+    // An argument given empty is sent empty: that is how the server tells
+    // the qualifier, owner and type listings from a listing of tables.
     YCatalogServer::Parameters parameters;
-    if (qualifier_.Present())
+    if (!qualifier_.noValue)
         AddParameter(parameters, kQualifierParameter, qualifier_.text);
-    if (owner_.Present())
+    if (!owner_.noValue)
         AddParameter(parameters, kOwnerParameter, owner_.text);
-    if (table_.Present())
+    if (!table_.noValue)
         AddParameter(parameters, kTableParameter, table_.text);
     if (!types_.empty())
         AddParameter(parameters, kTypeParameter, types_);

@@ -23,15 +23,6 @@ bool AtLeast(double level, double wanted)
     return level + 0.0009 >= wanted;
 }
 
-std::string DatabaseName(YConnect& c)
-{
-    if (c.databaseName.Length() == 0) {
-        char name[256];
-        c.databaseName.Assign(c.GetServerValue(226, name, sizeof name) && name[0] ? name : c.systemName.Text());
-    }
-    return c.databaseName.Text();
-}
-
 std::string LevelText(YConnect& c)
 {
     if (c.serverLevelText.Length() == 0)
@@ -46,7 +37,7 @@ bool ConnectionText(YConnect& c, uint16_t type, std::string* text)
     switch (type) {
     case SQL_DATA_SOURCE_NAME: *text = c.dataSource.Text(); return true;
     case SQL_SERVER_NAME: *text = c.systemName.Text(); return true;
-    case SQL_DATABASE_NAME: *text = DatabaseName(c); return true;
+    case SQL_DATABASE_NAME: *text = c.GetDatabaseName(); return true;
     case SQL_DBMS_VER: *text = LevelText(c); return true;
     case SQL_DATA_SOURCE_READ_ONLY:
         *text = (c.readOnlyAtSignOn | c.settings.flags) & YConnect::kReadOnly ? "Y" : "N";
@@ -149,4 +140,13 @@ int YConnect::GetInfo(uint16_t type, void* output, int16_t bufferLength, int16_t
         return ReturnInfoU16(*this, static_cast<uint16_t>(answer.number), output, bufferLength, outputLength);
     return ReturnInfoText(*this, answer.textId ? LoadDriverText(answer.textId) : std::string(answer.text), output,
                       bufferLength, outputLength);
+}
+
+const char* YConnect::GetDatabaseName()
+{
+    if (databaseName.Length() == 0) {
+        char name[256];
+        databaseName.Assign(GetServerValue(226, name, sizeof name) && name[0] ? name : systemName.Text());
+    }
+    return databaseName.Text();
 }

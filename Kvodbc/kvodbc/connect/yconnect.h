@@ -113,6 +113,8 @@ public:
     int IsCursorNameInUse(const char* name) const;
     bool HasActiveStatement() const;
 
+    // The database name, asked from the server once and kept.
+    const char* GetDatabaseName();
     double GetServerLevel();
     int GetLibraryList();
     // A get-value request for the value named by the text; true when the

@@ -1,6 +1,7 @@
 // Entry points of type information, column attributes and the catalog
-// functions that one server catalog procedure answers. The arguments pass
-// unchanged; the statement builds the call.
+// functions: SQLTables and SQLColumns answered through the local catalog
+// cache, the others by one server catalog procedure each. The arguments
+// pass unchanged; the statement builds the call.
 #include "exporthelpers.h"
 #include "kvo_texts.h"
 #include "ycatalogcall.h"
@@ -29,6 +30,26 @@ SQLRETURN SQL_API SQLColAttributes(SQLHSTMT hstmt, SQLUSMALLINT column, SQLUSMAL
 {
     KV_STATEMENT_CALL(true)
     return statement->ColAttributes(column, attribute, static_cast<char*>(text), bufferLength, textLength, number);
+}
+
+SQLRETURN SQL_API SQLTables(SQLHSTMT hstmt, SQLCHAR* qualifier, SQLSMALLINT qualifierLength, SQLCHAR* owner,
+                            SQLSMALLINT ownerLength, SQLCHAR* table, SQLSMALLINT tableLength, SQLCHAR* types,
+                            SQLSMALLINT typesLength)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->Tables(reinterpret_cast<const char*>(qualifier), qualifierLength,
+                             reinterpret_cast<const char*>(owner), ownerLength, reinterpret_cast<const char*>(table),
+                             tableLength, reinterpret_cast<const char*>(types), typesLength);
+}
+
+SQLRETURN SQL_API SQLColumns(SQLHSTMT hstmt, SQLCHAR* qualifier, SQLSMALLINT qualifierLength, SQLCHAR* owner,
+                             SQLSMALLINT ownerLength, SQLCHAR* table, SQLSMALLINT tableLength, SQLCHAR* column,
+                             SQLSMALLINT columnLength)
+{
+    KV_STATEMENT_CALL(true)
+    return statement->Columns(reinterpret_cast<const char*>(qualifier), qualifierLength,
+                              reinterpret_cast<const char*>(owner), ownerLength, reinterpret_cast<const char*>(table),
+                              tableLength, reinterpret_cast<const char*>(column), columnLength);
 }
 
 SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT hstmt, SQLUSMALLINT columnType, SQLCHAR* qualifier,

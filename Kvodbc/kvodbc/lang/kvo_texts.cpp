@@ -558,6 +558,8 @@ constexpr Text kTexts[] = {
     {2211, "01000"},
     {2214, "A statement of the initialization file failed"},
     {2215, "01000"},
+    {2216, "The catalog cache could not answer the call"},
+    {2217, "S1000"},
     {2226, "Host warning"},
     {2227, "01000"},
     {2228, "The value %1s could not be set"},

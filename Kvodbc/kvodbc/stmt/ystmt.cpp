@@ -29,7 +29,7 @@ YStmt::~YStmt()
     Cancel();
     DropResults();
     delete describedParameters;
-    delete catalogReader;
+    DetachCatalogReader();
     for (YString* literal : literalTexts)
         delete literal;
     UnregisterStmt(this);

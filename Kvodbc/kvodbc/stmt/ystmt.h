@@ -15,6 +15,8 @@
 #include <vector>
 
 class Ast;
+class YCatalogCache;
+class YCatalogServer;
 class YCmdObject;
 class YCmdPrepare;
 struct YCatalogArgument;
@@ -199,6 +201,23 @@ public:
                             int16_t* textLength, SQLLEN* number);
     // Runs one server catalog procedure; its reply becomes the result.
     SQLRETURN CatalogProcedure(uint8_t function, int32_t procedureText, const YCatalogArguments& arguments);
+    // SQLTables and SQLColumns, answered through the local catalog cache.
+    SQLRETURN Tables(const char* qualifier, int16_t qualifierLength, const char* owner, int16_t ownerLength,
+                     const char* table, int16_t tableLength, const char* types, int16_t typesLength);
+    SQLRETURN Columns(const char* qualifier, int16_t qualifierLength, const char* owner, int16_t ownerLength,
+                      const char* table, int16_t tableLength, const char* column, int16_t columnLength);
+    // Deletes the earlier reader and keeps this one, which attaches the
+    // connection's catalog container file.
+    void SetCatalogReader(YCatalogCache* reader);
+    // Runs the reader's fill: 0 or 1 rows ready, 2 call again, -1 failure.
+    SQLRETURN OpenCatalogResult();
+    // SQLFetch while the catalog reader is active: false with the result to
+    // return when no row is to be delivered.
+    bool NextCatalogRow(SQLRETURN* result);
+    // The record the application's columns read: the catalog reader's while it is active.
+    YRecord* ResultRecord() const;
+    // The columns the catalog reader shows the application.
+    int16_t CatalogColumnCount() const;
 
     YEnv* GetEnv() const { return env_; }
     YConnect* GetConnect() const { return connection_; }
@@ -243,10 +262,10 @@ public:
     uint32_t bindType = 0;
     int16_t commitLevelAtPrepare = 0;
     uint32_t catalogReaderActive = 0;
-    // The local catalog cache reader of the catalog functions (owned) and
-    // the row record it delivers while active.
-    YObject* catalogReader = nullptr;
-    YRecord* catalogRows = nullptr;
+    // The local catalog cache reader of SQLTables and SQLColumns (owned) and
+    // the side of the connection's internal statement it runs on (owned).
+    YCatalogCache* catalogReader = nullptr;
+    YCatalogServer* catalogServer = nullptr;
     YString defaultCollection;
 
 private:
@@ -303,6 +322,7 @@ private:
     bool StartCatalogCall(uint8_t function);
     bool SendCatalogProcedure(int32_t procedureText, const YCatalogArguments& arguments);
     SQLRETURN ReadCatalogReply();
+    SQLRETURN FinishCacheCall(uint8_t function);
 
     YEnv* env_;
     YConnect* connection_;

@@ -32,7 +32,7 @@ SQLRETURN DeliverRow(YStmt& s)
     // SQLGetData starts every column of a new row from its beginning.
     s.lastDataColumn = 0;
     s.piecePosition = 1;
-    YRecord& result = *s.currentResult;
+    YRecord& result = *s.ResultRecord();
     int16_t columns = result.FieldCount();
     bool truncated = false;
     for (int16_t i = 1; i <= std::min<int32_t>(s.highestBoundColumn, columns); ++i) {
@@ -203,8 +203,10 @@ bool MayFetch(YStmt& s, SQLRETURN* result)
 
 SQLRETURN YStmt::Fetch()
 {
+    SQLRETURN early;
+    if (catalogReaderActive)
+        return NextCatalogRow(&early) ? DeliverRow(*this) : early;
     if (!Resuming(kFnFetch)) {
-        SQLRETURN early;
         if (!MayFetch(*this, &early))
             return early;
         if (NextBufferedRow(*this))

@@ -30,7 +30,8 @@ int32_t ClampLength(SQLLEN length) { return int32_t(std::min<SQLLEN>(length, INT
 
 YField* ResultColumn(const YStmt& s, uint16_t column)
 {
-    return s.currentResult && column >= 1 ? s.currentResult->Field(int16_t(column)) : nullptr;
+    YRecord* result = s.ResultRecord();
+    return result && column >= 1 ? result->Field(int16_t(column)) : nullptr;
 }
 
 // Character and binary bindings are cut to the statement's maximum length,
@@ -122,7 +123,7 @@ SQLRETURN YStmt::GetData(uint16_t column, int16_t cType, SQLPOINTER buffer, SQLL
 {
     if (!(state & kExecuted) || (options & kGetDataRefused))
         return Fail(*this, 2108);
-    if (!(state & kRowCurrent) || !currentResult)
+    if (!(state & kRowCurrent) || !ResultRecord())
         return Fail(*this, 2046);
     YField* field = ResultColumn(*this, column);
     if (!field)
@@ -170,7 +171,7 @@ SQLRETURN DescribeName(YStmt& s, const YField& field, char* name, int16_t nameMa
 SQLRETURN YStmt::DescribeCol(uint16_t column, char* name, int16_t nameMax, int16_t* nameLength, int16_t* sqlType,
                              SQLULEN* precision, int16_t* scale, int16_t* nullable)
 {
-    if (!(state & kResultDescribed) || !currentResult)
+    if (!(state & kResultDescribed) || !ResultRecord())
         return Fail(*this, 2046);
     YField* field = ResultColumn(*this, column);
     if (!field)

@@ -8,14 +8,6 @@
 
 #include <sqlext.h>
 
-void YStmt::DetachCatalogReader()
-{
-    delete catalogReader;
-    catalogReader = nullptr;
-    catalogRows = nullptr;
-    catalogReaderActive = 0;
-}
-
 SQLRETURN YStmt::FreeStmt(uint16_t mode, int)
 {
     if ((state & kAsyncPending) && Conversation() && Conversation()->TakeBusyFailure()) {
@@ -98,8 +90,8 @@ SQLRETURN YStmt::GetRowCount(SQLLEN* count)
 SQLRETURN YStmt::NumResultCols(int16_t* count)
 {
     int16_t columns = 0;
-    if (catalogReaderActive && catalogRows)
-        columns = catalogRows->FieldCount();
+    if (catalogReaderActive)
+        columns = CatalogColumnCount();
     else if (currentResult)
         columns = currentResult->FieldCount();
     if (count)

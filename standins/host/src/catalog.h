@@ -86,6 +86,10 @@ void stampRefreshToken(std::vector<Row>& rows, size_t tokenColumn, const std::st
 bool replyStillCurrent(const std::optional<std::string>& callerToken, const std::string& token, uint32_t request,
                        ReplyMessage& reply);
 
+// SP_CATALOG_LIST_CALLS: how many table and column list calls every job of
+// the server answered, and how many of them with message 9301 (no rows).
+void catalogListCounts(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
 // The catalog procedures, by the driver's catalogue texts 831 to 845.
 void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 void listColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);

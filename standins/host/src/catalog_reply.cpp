@@ -6,6 +6,7 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <sqlite3.h>
 #include <utility>
@@ -13,6 +14,10 @@
 namespace kvhost {
 
 namespace {
+
+// Table and column list calls of every job, and those answered with 9301.
+std::atomic<int64_t> listCalls{0};
+std::atomic<int64_t> listsConfirmed{0};
 
 void bindValue(sqlite3_stmt* stmt, int i, const Value& v)
 {
@@ -122,12 +127,26 @@ void stampRefreshToken(std::vector<Row>& rows, size_t tokenColumn, const std::st
 bool replyStillCurrent(const std::optional<std::string>& callerToken, const std::string& token, uint32_t request,
                        ReplyMessage& reply)
 {
+    ++listCalls;
     if (!callerToken || callerToken->empty() || *callerToken != token)
         return false;
+    ++listsConfirmed;
     // The message says "keep what you have"; the call itself succeeded.
     reply.hostMessages(request, {{"SQL9301", 20, "Cached catalog list is still current.", ""}});
     replySqlOk(reply, request);
     return true;
+}
+
+void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    if (!call.parameters.empty()) {
+        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        return;
+    }
+    std::vector<Column> columns{integerResultColumn("LIST_CALLS"), integerResultColumn("CONFIRMED")};
+    reply.recordFormat(request, columns);
+    reply.rows(request, columns, {Row{Value(int64_t(listCalls)), Value(int64_t(listsConfirmed))}});
+    replySqlOk(reply, request, 1);
 }
 
 } // namespace kvhost

@@ -36,6 +36,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return prepareCount;
     if (upperName == "SP_ECHO_VALUE")
         return echoValue;
+    if (upperName == "SP_CATALOG_LIST_CALLS")
+        return catalogListCounts;
     return findDemoProcedure(upperName);
 }
 
