@@ -367,6 +367,22 @@ bool YRecord::Fail()
     return false;
 }
 
+namespace {
+// Rows of one length (every layout without variable fields) are checked
+// with independent loads; otherwise each row's length gives the next row's
+// place, a wait on memory per row. 0 when the rows differ in length.
+int32_t UniformRowCount(const uint8_t* block, int32_t bytes)
+{
+    int32_t length = bytes >= 2 ? ReadBE16(block) : 0;
+    if (length < 2 || bytes % length != 0)
+        return 0;
+    uint32_t differ = 0;
+    for (int32_t at = length; at < bytes; at += length)
+        differ |= ReadBE16(block + at) ^ uint32_t(length);
+    return differ == 0 ? bytes / length : 0;
+}
+} // namespace
+
 bool YRecord::CountRows(int32_t bytes)
 {
     rowMode_ = kInlineNulls;
@@ -377,8 +393,13 @@ bool YRecord::CountRows(int32_t bytes)
     EndLazyRow();
     if (!block_ || bytes < 0 || bytes > bytesUsed_)
         return Fail();
+    int32_t count = UniformRowCount(block_, bytes);
+    if (count > 0) {
+        rowCount_ = int16_t(count);
+        bytesUsed_ = bytes;
+        return true;
+    }
     int32_t at = 0;
-    int32_t count = 0;
     while (at < bytes) {
         if (at + 2 > bytes)
             return Fail();

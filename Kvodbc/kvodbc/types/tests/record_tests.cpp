@@ -151,6 +151,37 @@ TEST(YRecordTest, LengthsThatBreakTheBlockAreErrors)
     }
 }
 
+// Rows that all share the first row's length are counted without walking
+// them; one row of another length anywhere leaves the count to the walk.
+TEST(YRecordTest, RowCountsFollowEveryRowLength)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> lengths;
+        int rows; // -1: the block is refused
+    } cases[] = {
+        {"rows of one length", {6, 6, 6, 6}, 4},
+        {"a longer row, the total a multiple of the first", {6, 12, 6}, 3},
+        {"a longer last row", {4, 4, 8}, 3},
+        {"a later length past the block", {4, 4, 0x20}, -1},
+        {"a later length below its own size", {4, 1, 4, 3}, -1},
+    };
+    for (const auto& c : cases) {
+        Bytes block;
+        for (uint16_t length : c.lengths) {
+            block.push_back(uint8_t(length >> 8));
+            block.push_back(uint8_t(length));
+            block.resize(block.size() + (length > 2 && length < 0x20 ? length - 2 : 2), 0);
+        }
+        YRecord reader(1);
+        ASSERT_TRUE(reader.SetRowBlock(block.data(), int32_t(block.size()))) << c.what;
+        EXPECT_EQ(reader.CountRows(int32_t(block.size())), c.rows >= 0) << c.what;
+        if (c.rows >= 0) {
+            EXPECT_EQ(reader.RowCount(), c.rows) << c.what;
+        }
+    }
+}
+
 TEST(YRecordTest, GraphicLengthsCountCharacters)
 {
     YRecord reader(1);
