@@ -48,6 +48,9 @@ public:
     Resolver(SqlPsr& front, Catalog& catalog) : front_(front), catalog_(catalog) {}
     bool spec(Ast* spec, bool topLevel, std::vector<Ast*>& leftover);
     bool target(Ast* statement, bool withCondition);
+    // ORDER BY and FOR UPDATE OF name the columns of the query's one
+    // specification; a name that is none of them (an alias) stays.
+    void resolveTrailingClauses(Ast* statement);
 
 private:
     bool bindAll(Ast* scope, std::vector<BoundTable>& tables);
@@ -59,6 +62,7 @@ private:
 
     SqlPsr& front_;
     Catalog& catalog_;
+    std::vector<BoundTable> topTables_; // of the last top-level specification
 };
 
 bool Resolver::bindAll(Ast* scope, std::vector<BoundTable>& tables)
@@ -168,8 +172,10 @@ bool Resolver::spec(Ast* spec, bool topLevel, std::vector<Ast*>& leftover)
     Ast* from = childOfType(spec, sqlnode::FromList);
     if (!conditions.empty() && (!from || !addConditions(front_, spec, from, conditions, unresolved)))
         return false;
-    if (topLevel)
+    if (topLevel) {
+        topTables_ = std::move(tables);
         return reportUnresolved(unresolved);
+    }
     leftover.insert(leftover.end(), unresolved.begin(), unresolved.end());
     return true;
 }
@@ -202,6 +208,13 @@ bool Resolver::target(Ast* statement, bool withCondition)
     return reportUnresolved(unresolved);
 }
 
+void Resolver::resolveTrailingClauses(Ast* statement)
+{
+    std::vector<Ast*> references = ownNodes(statement, sqlnode::ColumnReference);
+    for (const BoundTable& table : topTables_)
+        resolveColumns(table, references, false);
+}
+
 bool isQuery(int kind) { return kind == sqlnode::StmtQuery || kind == sqlnode::StmtUpdatableQuery; }
 
 } // namespace
@@ -220,6 +233,8 @@ int resolveStatement(SqlPsr& front, Catalog& catalog, Ast* statement)
     for (Ast* spec : top)
         if (!resolver.spec(spec, true, none))
             return 4;
+    if (top.size() == 1)
+        resolver.resolveTrailingClauses(statement);
     return 0;
 }
 

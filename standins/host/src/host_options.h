@@ -22,7 +22,7 @@ struct HostOptions {
 constexpr char kUsage[] =
     "usage: kvhost --data DIR [--port N] [--ccsid N] [--split[=BYTES]]\n"
     "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n"
-    "              [--server-level TEXT] [--record-values FILE]\n";
+    "              [--server-level TEXT] [--record-values FILE] [--catalog-names]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

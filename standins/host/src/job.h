@@ -34,6 +34,7 @@ struct HostConfig {
     std::string systemName = "KVHOST";
     std::string serverLevel = "3.01";  // the level text announced at sign-on
     std::string valueRecordFile;       // where set-value requests are recorded
+    bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     BlockOptions blocks;
 };
 

@@ -71,8 +71,10 @@ void seedServerDescription(Job& job)
     textValue(job, kValueServerName, job.config().systemName, 32);
     textValue(job, ValueServerJob, job.jobName(), 26);
     textValue(job, kValueCatalogSuffix, "", 3);
+    // 235 and 236 on: the server has the product's catalog and clients
+    // resolve names through it.
     for (int i = 0; i < 3; ++i)
-        shortValue(job, kValueServerFlagFirst + i, 0);
+        shortValue(job, kValueServerFlagFirst + i, job.config().catalogNames && i < 2 ? 1 : 0);
     put(job, upper("ValueAddedEnvType"), {ServerValue::Short, 0, {}, 2}, false);
     put(job, upper("AllowDML"), {ServerValue::Short, 1, {}, 2}, false);
 }

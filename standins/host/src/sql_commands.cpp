@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "dialect.h"
+#include "row_conditions.h"
 #include "sql_errors.h"
 
 #include <algorithm>
@@ -314,6 +315,11 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     job.releaseStatement(number);
+    std::string unrestricted;
+    if (!restrictToRowConditions(job, tree, text, unrestricted)) {
+        replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + unrestricted + " type *FILE.");
+        return;
+    }
     if (text.empty() && tree.nodes.empty() && tree.references.empty()) {
         replySqlOk(reply, request.number);
         return;

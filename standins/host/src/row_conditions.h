@@ -1,0 +1,21 @@
+// Row conditions enforced by the host itself: every table a statement reads
+// that has a row condition for the user is read through that condition, and
+// UPDATE and DELETE change only the rows it allows, whatever the client
+// rewrote.
+#pragma once
+
+#include "parse_tree.h"
+
+#include <string>
+
+namespace kvhost {
+
+class Job;
+
+// Rewrites `text` (the statement as the client sent it, to which the tree's
+// offsets point) so that it is restricted. False, with the table named in
+// `refused`, when a restriction cannot be applied safely: the statement
+// must then not run at all.
+bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused);
+
+} // namespace kvhost
