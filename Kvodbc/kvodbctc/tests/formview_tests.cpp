@@ -1,0 +1,286 @@
+// The main form on private ini files against the host stand-in: the list
+// with the driver's counters, reset, add and remove through the installer,
+// the two-step connection test and the log file it may delete.
+#include "tc_fixture.h"
+
+#include "adddatasourcedlg.h"
+#include "mainframe.h"
+#include "odbcokformview.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <odbcinst.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <filesystem>
+
+using namespace tctest;
+using Form = COdbcOkFormView;
+
+namespace {
+
+constexpr int kLoginUser = 1011;
+constexpr int kLoginPassword = 1012;
+constexpr int kCollection = 1013;
+constexpr int kSheetSystemLabel = 1033;  // only the driver's data-source sheet has it
+constexpr int kSheetName = 1000;
+constexpr int kSheetSystem = 1005;
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TcEnvironment::Get();
+        EnsureApplication();
+    }
+    static QListWidget* List(CMainFrame& frame) { return frame.Form()->GetDlgItem<QListWidget>(Form::IDC_SOURCES); }
+    static bool Enabled(CMainFrame& frame, int id) { return frame.Form()->GetDlgItem(id)->isEnabled(); }
+    static void Click(CMainFrame& frame, int id) { frame.Form()->GetDlgItem<QPushButton>(id)->click(); }
+    static QStringList Messages(CMainFrame& frame)
+    {
+        return frame.Form()->GetDlgItem<QPlainTextEdit>(Form::IDC_MESSAGES)->toPlainText().split('\n', Qt::SkipEmptyParts);
+    }
+    static void Select(CMainFrame& frame, const QString& source)
+    {
+        QListWidget* list = List(frame);
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text().startsWith(source + '\t'))
+                return list->setCurrentRow(row);
+        ADD_FAILURE() << "not listed: " << source.toStdString();
+    }
+};
+
+// A second connection through the Driver Manager, as another part of the
+// same program would hold one.
+class DmConnection {
+public:
+    DmConnection()
+    {
+        SQLAllocEnv(&env_);
+        SQLAllocConnect(env_, &dbc_);
+    }
+    ~DmConnection()
+    {
+        SQLDisconnect(dbc_);
+        SQLFreeConnect(dbc_);
+        SQLFreeEnv(env_);
+    }
+    SQLRETURN Connect(const char* dsn)
+    {
+        std::string in = std::string("DSN=") + dsn + ";UID=" + TcEnvironment::kUser + ";PWD=" + TcEnvironment::kPassword;
+        return SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)in.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    }
+    SQLRETURN Disconnect() { return SQLDisconnect(dbc_); }
+
+private:
+    SQLHENV env_ = SQL_NULL_HENV;
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+};
+
+// A second Kestrova driver (not the ODBC one) with a data source, and a
+// data source of another maker's driver, for as long as the object lives.
+struct OtherDrivers {
+    OtherDrivers()
+    {
+        SQLWritePrivateProfileString("Kestrova Other", "Driver", "/nonexistent/libkvother.so", "ODBCINST.INI");
+        SQLWritePrivateProfileString("OTHERKV", "Driver", "Kestrova Other", "ODBC.INI");
+        SQLWritePrivateProfileString("PLAINSQLITE", "Driver", "SQLite3", "ODBC.INI");
+    }
+    ~OtherDrivers()
+    {
+        SQLWritePrivateProfileString("OTHERKV", nullptr, nullptr, "ODBC.INI");
+        SQLWritePrivateProfileString("PLAINSQLITE", nullptr, nullptr, "ODBC.INI");
+        SQLWritePrivateProfileString("Kestrova Other", nullptr, nullptr, "ODBCINST.INI");
+    }
+};
+
+TEST_F(FormTest, ListsKestrovaSourcesWithTheDriversCountersAndResetFreesParkedOnes)
+{
+    OtherDrivers others;
+    DmConnection parked;
+    ASSERT_TRUE(SQL_SUCCEEDED(parked.Connect("KVTEST")));
+    ASSERT_EQ(parked.Disconnect(), SQL_SUCCESS);
+    CMainFrame frame;
+    const QStringList entries = frame.Form()->ListEntries();
+    EXPECT_TRUE(entries.contains("KVTEST\t1\t0")) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains("KVNOPARK\tn/a\t0")) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains("OTHERKV\tn/a\tn/a")) << entries.join('|').toStdString();
+    EXPECT_FALSE(entries.join('|').contains("PLAINSQLITE"));
+    Select(frame, "KVNOPARK");
+    EXPECT_FALSE(Enabled(frame, Form::IDC_RESET));
+    EXPECT_EQ(Form::CurrentDataSource(), "KVNOPARK");
+
+    Select(frame, "KVTEST");
+    ASSERT_TRUE(Enabled(frame, Form::IDC_RESET));
+    Click(frame, Form::IDC_RESET);
+    EXPECT_TRUE(frame.Form()->ListEntries().contains("KVTEST\t0\t0"));
+    EXPECT_EQ(Form::CurrentDataSource(), "KVTEST");
+    EXPECT_FALSE(Enabled(frame, Form::IDC_RESET));
+
+    DmConnection open;
+    ASSERT_TRUE(SQL_SUCCEEDED(open.Connect("KVTEST")));
+    CMainFrame again;
+    EXPECT_TRUE(again.Form()->ListEntries().contains("KVTEST\t0\t1"));
+}
+
+TEST_F(FormTest, AddGoesStraightToTheDriversSheetAndRemoveAsksFirst)
+{
+    TcEnvironment& env = TcEnvironment::Get();
+    CMainFrame frame;
+    WhenModal(kSheetSystemLabel, [](QWidget* sheet) {
+        Type(sheet, kSheetName, "KVADDED");
+        Type(sheet, kSheetSystem, "127.0.0.1");
+        Press(sheet, IDOK);
+    });
+    Click(frame, Form::IDC_ADD);
+    EXPECT_EQ(env.IniValue("odbc.ini", "KVADDED", "Driver"), "Kestrova ODBC");
+    EXPECT_EQ(List(frame)->currentRow(), 0);
+    EXPECT_TRUE(frame.Form()->ListEntries().contains("KVADDED\tn/a\t0"));
+
+    Select(frame, "KVADDED");
+    WhenModal(0, [](QWidget* box) { Answer(box, QMessageBox::No); });
+    Click(frame, Form::IDC_REMOVE);
+    EXPECT_TRUE(env.HasSection("odbc.ini", "KVADDED"));
+    WhenModal(0, [](QWidget* box) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), "Are you sure you want to remove data source 'KVADDED'?");
+        Answer(box, QMessageBox::Yes);
+    });
+    Click(frame, Form::IDC_REMOVE);
+    EXPECT_FALSE(env.HasSection("odbc.ini", "KVADDED"));
+    EXPECT_FALSE(frame.Form()->ListEntries().join('|').contains("KVADDED"));
+}
+
+TEST_F(FormTest, AddDialogOffersEveryKestrovaDriverAndIsNotShownForOne)
+{
+    {
+        CAddDataSourceDlg single(nullptr);
+        QPointer<QObject> guard = WhenModal(CAddDataSourceDlg::IDC_DRIVERS, [](QWidget* shown) { Press(shown, IDCANCEL); });
+        EXPECT_EQ(single.DoModal(), IDOK);
+        EXPECT_EQ(single.m_driver, "Kestrova ODBC");
+        delete guard.data();
+    }
+    OtherDrivers others;
+    CAddDataSourceDlg several(nullptr);
+    WhenModal(CAddDataSourceDlg::IDC_DRIVERS, [](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QString::number(CAddDataSourceDlg::IDC_DRIVERS));
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 0);
+        list->setCurrentRow(1);
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(several.DoModal(), IDOK);
+    EXPECT_EQ(several.m_driver, "Kestrova Other");
+}
+
+TEST_F(FormTest, TwoStepTestReportsTheConnectionWithThePasswordMasked)
+{
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    WhenModal(kLoginUser, [](QWidget* login) {
+        Type(login, kLoginUser, TcEnvironment::kUser);
+        Type(login, kLoginPassword, TcEnvironment::kPassword);
+        WhenModal(kCollection, [](QWidget* collection) {
+            Type(collection, kCollection, "KVDEMO");
+            Press(collection, IDOK);
+        });
+        Press(login, IDOK);
+    });
+    Click(frame, Form::IDC_TEST);
+    const QStringList lines = Messages(frame);
+    const QString all = lines.join('\n');
+    ASSERT_GE(lines.size(), 4) << all.toStdString();
+    EXPECT_EQ(lines.front(), "Msg 01 - Attempting to connect to 'KVNOPARK' ...");
+    EXPECT_TRUE(lines.contains("Msg 03 - Connection SUCCESSFUL to data source 'KVNOPARK'")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Msg 05 - Connection string was '")) << all.toStdString();
+    EXPECT_TRUE(all.contains("KVCONNECTTEST")) << all.toStdString();
+    EXPECT_FALSE(all.contains(TcEnvironment::kPassword)) << all.toStdString();
+    EXPECT_TRUE(all.contains("PWD=*******;")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Collection=KVDEMO;")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Msg 14 - Kestrova ODBC driver version is '")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Msg 02")) << all.toStdString();
+    EXPECT_EQ(lines.back(), "Msg 50 - Test Complete");
+}
+
+TEST_F(FormTest, CancelledSignOnEndsTheTestWithTheFailure)
+{
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    frame.Form()->GetDlgItem<QLineEdit>(Form::IDC_APPLICATION)->setText("REPORTS");
+    WhenModal(kLoginUser, [](QWidget* login) { Press(login, IDCANCEL); });
+    Click(frame, Form::IDC_TEST);
+    const QStringList lines = Messages(frame);
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(lines.contains("Err 06 -   Unable to connect.  Error code '100'.")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Msg 05 - Connection string was '")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Msg 50")) << all.toStdString();
+}
+
+// The test offers to delete the data source's log only when the driver
+// wrote it: a regular file of the user's that begins with its heading.
+TEST_F(FormTest, TestDeletesOnlyTheDriversOwnLogAndOnlyAfterAsking)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(TcEnvironment::Get().folder()) / "state" / "kestrova";
+    fs::create_directories(folder);
+    const std::string heading = "Handle\t\tSQLSTATE\tClass\t\tMessage\t\n";
+    auto write = [](const fs::path& path, const std::string& text) {
+        QFile file(QString::fromStdString(path.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.c_str());
+    };
+    write(folder / "DRIVER.LOG", heading + "0x1\t\t08001\tYConnect\t\tfailed\t\n");
+    write(folder / "notes.txt", "my notes\n");
+    fs::create_symlink(folder / "DRIVER.LOG", folder / "LINKED.LOG");
+    struct Case {
+        const char* logFile;
+        int answer;  // 0: no question expected
+        bool remains;
+    } cases[] = {
+        {"DRIVER.LOG", QMessageBox::No, true},
+        {"LINKED.LOG", 0, true},
+        {"notes.txt", 0, true},
+        {"DRIVER.LOG", QMessageBox::Yes, false},
+    };
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    for (const Case& c : cases) {
+        SQLWritePrivateProfileString("KVNOPARK", "LogFile", c.logFile, "ODBC.INI");
+        bool asked = false;
+        QPointer<QObject> question = WhenModal(0, [&asked, &c](QWidget* box) {
+            asked = true;
+            Answer(box, c.answer != 0 ? c.answer : QMessageBox::No);
+        });
+        WhenModal(kLoginUser, [](QWidget* login) { Press(login, IDCANCEL); });
+        Click(frame, Form::IDC_TEST);
+        delete question.data();
+        EXPECT_EQ(asked, c.answer != 0) << c.logFile;
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.logFile)), c.remains) << c.logFile;
+    }
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    SQLWritePrivateProfileString("KVNOPARK", "LogFile", nullptr, "ODBC.INI");
+}
+
+TEST_F(FormTest, EditInfoOpensTheOptionSheetForTheSelectedSource)
+{
+    constexpr int kSheetSourceName = 131;
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    QString shown;
+    WhenModal(kSheetSourceName, [&shown](QWidget* sheet) {
+        shown = sheet->findChild<QLineEdit*>(QString::number(kSheetSourceName))->text();
+        Press(sheet, IDCANCEL);
+    });
+    Click(frame, Form::IDC_EDIT_INFO);
+    EXPECT_EQ(shown, "KVNOPARK");
+}
+
+} // namespace
