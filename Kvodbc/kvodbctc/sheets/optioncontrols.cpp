@@ -15,7 +15,7 @@ SwitchOption::SwitchOption(QCheckBox* box, const QString& key, QString on, QStri
 
 void SwitchOption::Show(const QStringList& stored) { m_box->setChecked(OptionRules::IsTicked(stored.value(0))); }
 
-QString SwitchOption::Value() const { return m_box->isChecked() ? m_on : m_off; }
+QStringList SwitchOption::Values() const { return {m_box->isChecked() ? m_on : m_off}; }
 
 CountSwitchOption::CountSwitchOption(QCheckBox* box, QStringList keys, QString on, QString off)
     : OptionControl(std::move(keys)), m_box(box), m_on(std::move(on)), m_off(std::move(off))
@@ -27,7 +27,11 @@ void CountSwitchOption::Show(const QStringList& stored)
     m_box->setChecked(std::any_of(stored.begin(), stored.end(), OptionRules::IsPositiveNumber));
 }
 
-QString CountSwitchOption::Value() const { return m_box->isChecked() ? m_on : m_off; }
+QStringList CountSwitchOption::Values() const
+{
+    const QString count = m_box->isChecked() ? m_on : m_off;
+    return QStringList(Keys().size(), count);
+}
 
 ChoiceOption::ChoiceOption(std::vector<QRadioButton*> buttons, const QString& key, QStringList values, Pick pick)
     : OptionControl({key}), m_buttons(std::move(buttons)), m_values(std::move(values)), m_pick(std::move(pick))
@@ -41,12 +45,12 @@ void ChoiceOption::Show(const QStringList& stored)
         m_buttons[static_cast<size_t>(index)]->setChecked(true);
 }
 
-QString ChoiceOption::Value() const
+QStringList ChoiceOption::Values() const
 {
     for (size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i]->isChecked())
-            return m_values.value(static_cast<qsizetype>(i));
-    return {};
+            return {m_values.value(static_cast<qsizetype>(i))};
+    return {QString()};
 }
 
 TextOption::TextOption(QLineEdit* edit, const QString& key, std::function<QString()> fallback)
@@ -61,4 +65,4 @@ QString TextOption::OrFallback(const QString& text) const
 
 void TextOption::Show(const QStringList& stored) { m_edit->setText(OrFallback(stored.value(0))); }
 
-QString TextOption::Value() const { return OrFallback(m_edit->text()); }
+QStringList TextOption::Values() const { return {OrFallback(m_edit->text())}; }

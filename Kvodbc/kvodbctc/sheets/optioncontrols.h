@@ -1,6 +1,6 @@
 // The controls of an option page bound to their ODBC.INI keys: each shows
-// the stored values and gives back the value it stands for, which is what
-// the page writes to each of its keys once the user changed it.
+// the stored values and gives back the values it stands for, one per key,
+// which the page writes where they differ from what the control first gave.
 #pragma once
 
 #include <QString>
@@ -20,7 +20,7 @@ public:
     const QStringList& Keys() const { return m_keys; }
     // The stored values, one per key (empty when missing).
     virtual void Show(const QStringList& stored) = 0;
-    virtual QString Value() const = 0;
+    virtual QStringList Values() const = 0;
 
 private:
     QStringList m_keys;
@@ -31,7 +31,7 @@ class SwitchOption : public OptionControl {
 public:
     SwitchOption(QCheckBox* box, const QString& key, QString on, QString off);
     void Show(const QStringList& stored) override;
-    QString Value() const override;
+    QStringList Values() const override;
 
 private:
     QCheckBox* m_box;
@@ -44,7 +44,7 @@ class CountSwitchOption : public OptionControl {
 public:
     CountSwitchOption(QCheckBox* box, QStringList keys, QString on, QString off);
     void Show(const QStringList& stored) override;
-    QString Value() const override;
+    QStringList Values() const override;
 
 private:
     QCheckBox* m_box;
@@ -58,7 +58,7 @@ public:
     using Pick = std::function<int(const QString& stored)>;
     ChoiceOption(std::vector<QRadioButton*> buttons, const QString& key, QStringList values, Pick pick);
     void Show(const QStringList& stored) override;
-    QString Value() const override;
+    QStringList Values() const override;
 
 private:
     std::vector<QRadioButton*> m_buttons;
@@ -72,7 +72,7 @@ class TextOption : public OptionControl {
 public:
     TextOption(QLineEdit* edit, const QString& key, std::function<QString()> fallback = {});
     void Show(const QStringList& stored) override;
-    QString Value() const override;
+    QStringList Values() const override;
 
 private:
     QString OrFallback(const QString& text) const;

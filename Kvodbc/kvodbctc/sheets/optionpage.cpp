@@ -11,27 +11,31 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-OptionPage::OptionPage(UINT templateId, const QString& dataSource)
-    : CPropertyPage(templateId), m_dataSource(dataSource), m_body(new QVBoxLayout)
+OptionPage::OptionPage(UINT templateId, const QString& section, const char* file)
+    : CPropertyPage(templateId), m_section(section), m_file(file), m_top(new QVBoxLayout), m_body(new QVBoxLayout)
 {
-    auto* row = new QHBoxLayout;
-    auto* label = KvControl<QLabel>(this, IDC_DATA_SOURCE_LABEL);
-    auto* name = KvControl<QLineEdit>(this, IDC_DATA_SOURCE);
-    name->setText(dataSource);
-    name->setEnabled(false);
-    row->addWidget(label);
-    row->addWidget(name, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
+    layout->addLayout(m_top);
     layout->addLayout(m_body);
     layout->addStretch();
+}
+
+void OptionPage::ShowSectionName()
+{
+    auto* row = new QHBoxLayout;
+    auto* name = KvControl<QLineEdit>(this, IDC_DATA_SOURCE);
+    name->setText(m_section);
+    name->setEnabled(false);
+    row->addWidget(KvControl<QLabel>(this, IDC_DATA_SOURCE_LABEL));
+    row->addWidget(name, 1);
+    m_top->addLayout(row);
 }
 
 QStringList OptionPage::Stored(const OptionControl& control) const
 {
     QStringList values;
     for (const QString& key : control.Keys())
-        values << SheetProfile::Read(m_dataSource, key, SheetProfile::kOdbcIni);
+        values << SheetProfile::Read(m_section, key, m_file);
     return values;
 }
 
@@ -40,7 +44,7 @@ BOOL OptionPage::OnInitDialog()
     m_written.clear();
     for (const auto& control : m_controls) {
         control->Show(Stored(*control));
-        m_written.push_back(control->Value());
+        m_written.push_back(control->Values());
     }
     return CPropertyPage::OnInitDialog();
 }
@@ -48,12 +52,12 @@ BOOL OptionPage::OnInitDialog()
 void OptionPage::OnOK()
 {
     for (size_t i = 0; i < m_controls.size(); ++i) {
-        const QString value = m_controls[i]->Value();
-        if (value == m_written[i])
-            continue;
-        for (const QString& key : m_controls[i]->Keys())
-            SheetProfile::Write(m_dataSource, key, value, SheetProfile::kOdbcIni);
-        m_written[i] = value;
+        const QStringList values = m_controls[i]->Values();
+        const QStringList& keys = m_controls[i]->Keys();
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            if (values.value(k) != m_written[i].value(k))
+                SheetProfile::Write(m_section, keys[k], values.value(k), m_file);
+        m_written[i] = values;
     }
     CPropertyPage::OnOK();
 }
@@ -89,10 +93,12 @@ QGroupBox* OptionPage::AddChoice(int groupId, std::initializer_list<int> ids, co
 QLineEdit* OptionPage::AddEditRow(QVBoxLayout* layout, int labelId, int id, int browseId)
 {
     auto* row = new QHBoxLayout;
-    auto* label = KvControl<QLabel>(this, labelId);
     auto* edit = KvControl<QLineEdit>(this, id);
-    label->setBuddy(edit);
-    row->addWidget(label);
+    if (labelId != 0) {
+        auto* label = KvControl<QLabel>(this, labelId);
+        label->setBuddy(edit);
+        row->addWidget(label);
+    }
     row->addWidget(edit, 1);
     if (browseId != 0)
         row->addWidget(KvControl<QPushButton>(this, browseId));

@@ -1,6 +1,6 @@
-// What every page of the data-source option sheet shares: the data source's
-// name at the top, controls bound to its ODBC.INI keys, read when the page
-// first shows, and on OK or Apply only the keys whose control the user changed written.
+// What the option pages share: controls bound to the keys of one section
+// of an ini file, read when the page first shows; on OK or Apply only the
+// keys whose control the user changed are written.
 #pragma once
 
 #include "CPropertyPage.h"
@@ -19,10 +19,12 @@ public:
     enum : int { IDC_DATA_SOURCE = 131, IDC_DATA_SOURCE_LABEL = 130};
     BOOL OnInitDialog() override;
     void OnOK() override;
-    const QString& DataSource() const { return m_dataSource; }
+    const QString& Section() const { return m_section; }
 
 protected:
-    OptionPage(UINT templateId, const QString& dataSource);
+    OptionPage(UINT templateId, const QString& section, const char* file);
+    // The section's name in a disabled box at the top (the data source's name).
+    void ShowSectionName();
     QVBoxLayout* Body() const { return m_body; }
     // A check box over key writing on or off; its clicks mark the page changed.
     QCheckBox* AddSwitch(QVBoxLayout* layout, int id, const QString& key, const char* on = "Yes",
@@ -30,7 +32,7 @@ protected:
     // A group of radio buttons over key; values are what each button writes.
     QGroupBox* AddChoice(int groupId, std::initializer_list<int> ids, const QString& key, QStringList values,
                          ChoiceOption::Pick pick);
-    // A row of a label, an edit box and, when browseId is given, a "&Browse..." button.
+    // A row of a label (none for id 0), an edit box and, when browseId is given, a "&Browse..." button.
     QLineEdit* AddEditRow(QVBoxLayout* layout, int labelId, int id, int browseId);
     // Such a row with the edit box over key; its edits mark the page changed.
     QLineEdit* AddText(QVBoxLayout* layout, int labelId, int id, const QString& key, int browseId,
@@ -39,8 +41,10 @@ protected:
 
 private:
     QStringList Stored(const OptionControl& control) const;
-    QString m_dataSource;
+    QString m_section;
+    const char* m_file;
+    QVBoxLayout* m_top;
     QVBoxLayout* m_body;
     std::vector<std::unique_ptr<OptionControl>> m_controls;
-    std::vector<QString> m_written;  // per control: the value as opened or last written
+    std::vector<QStringList> m_written;  // per control: the values as opened or last written
 };

@@ -17,12 +17,23 @@ QString DefaultLogName(const QString& dataSourceName)
     return base + ".log";
 }
 
-QString DefaultLogFile(const QString& dataSourceName)
+namespace {
+QString UserStateFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!state.startsWith('/'))
         state = QDir::homePath() + "/.local/state";
-    return state + "/kestrova/" + DefaultLogName(dataSourceName);
+    return state + "/kestrova/";
+}
+}  // namespace
+
+QString DefaultLogFile(const QString& dataSourceName) { return UserStateFolder() + DefaultLogName(dataSourceName); }
+
+QString DriverLogPath(const QString& logFileValue)
+{
+    if (logFileValue.isEmpty())
+        return UserStateFolder() + "KVODBC.LOG";
+    return logFileValue.contains('/') ? logFileValue : UserStateFolder() + logFileValue;
 }
 
 bool IsPositiveNumber(const QString& value)

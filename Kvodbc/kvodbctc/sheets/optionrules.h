@@ -14,6 +14,9 @@ QString DefaultLogName(const QString& dataSourceName);
 // The default log file in the user's own state folder, where the driver
 // puts a log file named without a folder.
 QString DefaultLogFile(const QString& dataSourceName);
+// The file the driver writes for a LogFile value: a name without a folder
+// lives in the user's state folder, and no value means "KVODBC.LOG" there.
+QString DriverLogPath(const QString& logFileValue);
 // True when the text is a decimal number greater than 0.
 bool IsPositiveNumber(const QString& value);
 }  // namespace OptionRules

@@ -31,8 +31,9 @@ void Browse(OptionPage* page, int editId, unsigned titleId, unsigned filterId, c
 }
 }  // namespace
 
-PropEdP4::PropEdP4(const QString& dataSource) : OptionPage(IDD, dataSource)
+PropEdP4::PropEdP4(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
+    ShowSectionName();
     AddSwitch(Body(), IDC_LOGIN, "LoginRequired");
     AddSwitch(Body(), IDC_COLLECTION, "CollectionRequired");
     AddSwitch(Body(), IDC_STMT_CURLIB, "StmtCurlibPrompt");
@@ -50,8 +51,9 @@ BOOL PropEdP4::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-PropEdP2::PropEdP2(const QString& dataSource) : OptionPage(IDD, dataSource)
+PropEdP2::PropEdP2(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
+    ShowSectionName();
     AddSwitch(Body(), IDC_DUMP_INPUT, "DumpInput");
     AddSwitch(Body(), IDC_DUMP_OUTPUT, "DumpOutput");
     AddText(Body(), IDC_LOG_FILE_LABEL, IDC_LOG_FILE, "LogFile", IDC_BROWSE,
@@ -68,13 +70,14 @@ BOOL PropEdP2::OnCommand(WPARAM wParam, LPARAM lParam)
     if (wParam != IDC_BROWSE)
         return OptionPage::OnCommand(wParam, lParam);
     // The stored log file, not the box's text, is where the dialog starts.
-    const QString stored = SheetProfile::Read(DataSource(), "LogFile", SheetProfile::kOdbcIni);
+    const QString stored = SheetProfile::Read(Section(), "LogFile", SheetProfile::kOdbcIni);
     Browse(this, IDC_LOG_FILE, IDS_BROWSE_TITLE, IDS_BROWSE_FILTER, stored);
     return TRUE;
 }
 
-PropEdP1::PropEdP1(const QString& dataSource) : OptionPage(IDD, dataSource)
+PropEdP1::PropEdP1(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
+    ShowSectionName();
     AddSwitch(Body(), IDC_JOURNALS, "UseJournals");
     AddSwitch(Body(), IDC_COMPRESSION, "Compression", "On", "Off");
     // Connection optimisation is not offered: both controls stay disabled and
@@ -87,8 +90,9 @@ PropEdP1::PropEdP1(const QString& dataSource) : OptionPage(IDD, dataSource)
     limit->setEnabled(false);
 }
 
-PropEdP3::PropEdP3(const QString& dataSource) : OptionPage(IDD, dataSource)
+PropEdP3::PropEdP3(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
+    ShowSectionName();
     AddSwitch(Body(), IDC_AUTO_PARAMETERS, "AutoParameterize");
     auto* cache = KvControl<QCheckBox>(this, IDC_STATEMENT_CACHE);
     Body()->addWidget(cache);

@@ -3,6 +3,7 @@
 #include <odbcinst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -11,11 +12,22 @@ namespace {
 // store (it keeps at most about a thousand bytes of one) or a long key list.
 constexpr int kAnswerBytes = 64 * 1024;
 
+// It also answers a read of odbcinst.ini it has seen before from memory,
+// even after writing that key itself; a default never used before makes it
+// read the file again.
+QByteArray FreshDefault()
+{
+    static std::atomic<unsigned> reads{0};
+    return "\x01kvodbctc-" + QByteArray::number(++reads);
+}
+
 std::vector<char> ReadWhole(const QByteArray& section, const char* key, const char* file)
 {
     std::vector<char> buffer(kAnswerBytes);
-    int length = SQLGetPrivateProfileString(section.constData(), key, "", buffer.data(), kAnswerBytes, file);
-    if (length <= 0)
+    const QByteArray fallback = FreshDefault();
+    int length = SQLGetPrivateProfileString(section.constData(), key, fallback.constData(), buffer.data(),
+                                            kAnswerBytes, file);
+    if (length <= 0 || fallback == buffer.data())
         return {};
     buffer.resize(static_cast<size_t>(std::min(length, kAnswerBytes - 1)));
     return buffer;

@@ -21,6 +21,7 @@ const KvResString kStrings[] = {
     {216, "Microsoft ODBC Data Manager version %1"},
     {217, "Error obtaining Microsoft Data Manager Driver"},
     {218, "Test and Configure 32 Bit application 4.0 GA"},
+    {219, "Could not start print job."},
     {61509, "Select Kestrova Initialization File"},
     {61510, "Select ODBC Trace File"},
     {61511, "Select ODBC Log File"},
@@ -50,6 +51,25 @@ const KvResControlText kOptimization[] = {
     {221, "SQL Optimization Level"}, {222, "Turn Off All Kestrova Host"}, {223, "Use SQL/400 only"},
     {160, "Use Native or SQL/400 "}, {161, "Use Kestrova Host or SQL/400 "}, {162, "Execute with Full Kestrova Host"},
 };
+const KvResControlText kCache[] = {
+    {150, "Kestrova attempts to cache SQL Statements to give the user optimal performance.  Use this dialog to set "
+          "the location of the cache file and size.  As a default, Kestrova will use the environment directory and "
+          "a default size of three megabytes. "},
+    {151, "Catalog File Path:"}, {154, "Catalog File Max Size:"},
+};
+const KvResControlText kPrintFiles[] = {
+    {195, "ODBC.ini file"}, {199, "ODBCINST.ini file"}, {208, "MS ODBC Trace Log"}, {201, "Kestrova ODBC Log file"},
+    {204, "Data Sources"}, {205, "Log Files"}, {206, "Size"}, {196, "&Print"}, {230, "Print &Setup"},
+    {218, "&Remove"},
+};
+const KvResControlText kTrace[] = {
+    {210, "When to Trace"}, {211, "Don't Trace"}, {212, "One Time Trace"}, {213, "All the Time"},
+    {214, "Log File Path"}, {215, "&Browse..."},
+};
+const KvResControlText kDoubleByte[] = {
+    {237, "Language Support"}, {238, "Double byte with &upper case English (5026)"},
+    {239, "Double byte with &upper AND &lower case English (5035)"},
+};
 const KvResControlText kStandardButtons[] = {
     {IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"},
 };
@@ -59,6 +79,11 @@ const KvResDialog kDialogs[] = {
     {1114, "Debugging", kDebugging, KV_COUNT(kDebugging)},
     {1113, "Commitment Control", kCommitment, KV_COUNT(kCommitment)},
     {1115, "Optimization", kOptimization, KV_COUNT(kOptimization)},
+    {125, "Cache", kCache, KV_COUNT(kCache)},
+    {1126, "Print Files", kPrintFiles, KV_COUNT(kPrintFiles)},
+    {2106, "Version"},
+    {1128, "Microsoft Trace", kTrace, KV_COUNT(kTrace)},
+    {129, "Double Byte", kDoubleByte, KV_COUNT(kDoubleByte)},
     {KV_IDD_STANDARD_BUTTONS, nullptr, kStandardButtons, KV_COUNT(kStandardButtons)},
 };
 
@@ -74,4 +99,11 @@ const KvDialogTextSource& SheetTexts()
     static KvResourceModule module(&kTable, "kvodbctc_sheets");
     static KvResourceTextSource source(&module);
     return source;
+}
+
+QString SheetString(unsigned id)
+{
+    QString text;
+    SheetTexts().FindString(id, text);
+    return text;
 }

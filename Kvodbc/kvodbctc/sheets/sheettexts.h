@@ -3,6 +3,10 @@
 // resource order (the language library, the program's own resources).
 #pragma once
 
+#include <QString>
+
 class KvDialogTextSource;
 
 const KvDialogTextSource& SheetTexts();
+// A text of the sheets by string id; empty when missing.
+QString SheetString(unsigned id);

@@ -18,36 +18,9 @@ using namespace sheettest;
 
 namespace {
 
-template <class W>
-W* Control(QWidget* sheet, int id)
-{
-    return sheet->findChild<W*>(QString::number(id));
-}
-
-void VisitEveryPage(QWidget* sheet)
-{
-    auto* tabs = sheet->findChild<QTabWidget*>();
-    for (int i = 0; i < tabs->count(); ++i)
-        tabs->setCurrentIndex(i);
-}
-
-// Shows the page holding that control, then clicks it.
-void Click(QWidget* sheet, int id)
-{
-    auto* control = Control<QAbstractButton>(sheet, id);
-    ASSERT_NE(control, nullptr) << id;
-    auto* tabs = sheet->findChild<QTabWidget*>();
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i)->isAncestorOf(control))
-            tabs->setCurrentIndex(i);
-    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
-}
-
-void Press(QWidget* sheet, int id) { QTest::mouseClick(Control<QPushButton>(sheet, id), Qt::LeftButton); }
-
 int RunSheet(const char* source, std::function<void(QWidget*)> act)
 {
-    OnModal(false, std::move(act));
+    OnModal(IsSheet, std::move(act));
     return RunPropEd32(source, nullptr);
 }
 

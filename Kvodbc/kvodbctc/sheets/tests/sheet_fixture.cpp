@@ -1,6 +1,12 @@
 #include "sheet_fixture.h"
 
+#include "CPropertySheet.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,18 +70,50 @@ void Put(const char* section, const char* key, const char* value, const char* fi
     ASSERT_TRUE(SQLWritePrivateProfileString(section, key, value, file)) << section << " " << (key ? key : "");
 }
 
-void OnModal(bool messageBox, std::function<void(QWidget*)> act)
+bool IsSheet(QWidget* window) { return dynamic_cast<CPropertySheet*>(window) != nullptr; }
+bool IsMessageBox(QWidget* window) { return window->inherits("QMessageBox"); }
+bool IsPrintDialog(QWidget* window) { return window->inherits("QPrintDialog"); }
+
+void OnModal(std::function<bool(QWidget*)> kind, std::function<void(QWidget*)> act)
 {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, messageBox, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, kind, act] {
         QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr || !window->isVisible() || window->inherits("QMessageBox") != messageBox)
+        if (window == nullptr || !window->isVisible() || !kind(window))
             return;
         timer->stop();
         timer->deleteLater();
         act(window);
     });
     timer->start(10);
+}
+
+void VisitEveryPage(QWidget* sheet)
+{
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setCurrentIndex(i);
+}
+
+void Click(QWidget* sheet, int id)
+{
+    auto* control = Control<QAbstractButton>(sheet, id);
+    ASSERT_NE(control, nullptr) << id;
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(control))
+            tabs->setCurrentIndex(i);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+}
+
+void Press(QWidget* sheet, int id) { Click(sheet, id); }
+
+QString Answer(QWidget* box, int button)
+{
+    auto* messageBox = static_cast<QMessageBox*>(box);
+    const QString text = messageBox->text();
+    messageBox->button(static_cast<QMessageBox::StandardButton>(button))->click();
+    return text;
 }
 
 void SheetTest::SetUpTestSuite()

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <map>
 #include <string>
 
-class QWidget;
 
 namespace sheettest {
 
@@ -28,9 +28,26 @@ Ini ReadIni(const std::string& path);
 // Through the installer library; a null key removes the section.
 void Put(const char* section, const char* key, const char* value, const char* file);
 
-// Acts once on the next modal window that is shown (a message box when
-// messageBox is set, else a window that is not one).
-void OnModal(bool messageBox, std::function<void(QWidget*)> act);
+// Kinds of modal window.
+bool IsSheet(QWidget* window);
+bool IsMessageBox(QWidget* window);
+bool IsPrintDialog(QWidget* window);
+// Acts once on the next modal window of that kind that is active.
+void OnModal(std::function<bool(QWidget*)> kind, std::function<void(QWidget*)> act);
+
+// A control of the sheet by id, on whichever page.
+template <class W>
+W* Control(QWidget* sheet, int id)
+{
+    return sheet->findChild<W*>(QString::number(id));
+}
+void VisitEveryPage(QWidget* sheet);
+// Shows the page holding the control, then clicks it as a user would.
+void Click(QWidget* sheet, int id);
+// Clicks a push button (OK, Cancel, Print ...) of the sheet.
+void Press(QWidget* sheet, int id);
+// Presses a message box's button and hands back the box's text.
+QString Answer(QWidget* box, int button);
 
 class SheetTest : public ::testing::Test {
 protected:
