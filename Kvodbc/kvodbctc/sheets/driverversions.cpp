@@ -60,7 +60,9 @@ QString AskVersion(const DriverCalls& calls)
 
 QString DriverVersion(const QString& driverPath)
 {
-    void* module = dlopen(driverPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    // The driver keeps process-wide state from its first environment on, and
+    // may leave threads running: it stays mapped when the handle is closed.
+    void* module = dlopen(driverPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (module == nullptr)
         return {};
     DriverCalls calls{};

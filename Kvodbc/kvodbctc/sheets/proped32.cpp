@@ -3,10 +3,16 @@
 #include "kvodbctcsheets.h"
 #include "sheettexts.h"
 
+namespace {
+// Wide enough for every tab and the longest option text.
+constexpr int kSheetWidth = 560;
+}  // namespace
+
 PropEd32::PropEd32(const QString& dataSource, QWidget* parent)
     : CPropertySheet(IDS_CAPTION, parent), m_general(dataSource), m_debugging(dataSource),
       m_commitment(dataSource), m_optimization(dataSource)
 {
+    setMinimumWidth(kSheetWidth);
     SetTextSource(&SheetTexts());
     for (OptionPage* page : std::initializer_list<OptionPage*>{&m_general, &m_debugging, &m_commitment, &m_optimization}) {
         page->SetTextSource(&SheetTexts());

@@ -3,12 +3,18 @@
 #include "kvodbctcsheets.h"
 #include "sheettexts.h"
 
+namespace {
+// Wide enough for every tab and the longest option text.
+constexpr int kSheetWidth = 560;
+}  // namespace
+
 #include <QByteArray>
 
 #include <langinfo.h>
 
 PropInstall::PropInstall(QWidget* parent, bool doubleByte) : CPropertySheet(IDS_CAPTION, parent)
 {
+    setMinimumWidth(kSheetWidth);
     SetTextSource(&SheetTexts());
     if (doubleByte)
         m_doubleByte = std::make_unique<PropInP6>();
