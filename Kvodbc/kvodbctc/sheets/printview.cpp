@@ -45,10 +45,12 @@ bool InRange(const QPrinter& printer, int page)
 }
 }  // namespace
 
+// Made once and kept to the end: a printer must not outlive the application
+// object, which a program ends before static objects go.
 QPrinter& KVOdbcPrintIView::ApplicationPrinter()
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
 }
 
 void KVOdbcPrintIView::PrintSetup(QWidget* parent)

@@ -177,7 +177,7 @@ TEST_F(PrintFiles, TraceFileAndOdbcIniListingPrintToPdfWithPasswordsMasked)
     EXPECT_EQ(listing.find("topsecret"), std::string::npos);
     EXPECT_EQ(listing.find("hunter2"), std::string::npos);
     // The temporary listing is gone.
-    EXPECT_TRUE(QDir::temp().entryList({"ODBC.INI*"}).isEmpty());
+    EXPECT_TRUE(QDir(QString::fromStdString(Folder() + "/tmp")).entryList({"ODBC.INI*"}).isEmpty());
 }
 
 TEST_F(PrintFiles, ALogFileIsDeletedOnlyAfterAskingAndOnlyWhenItIsThisUsersPlainFile)

@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <odbcinst.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace sheettest {
 
@@ -26,6 +28,11 @@ const std::string& Folder()
         setenv("ODBCSYSINI", made.c_str(), 1);
         setenv("ODBCINI", (made + "/odbc.ini").c_str(), 1);
         setenv("XDG_STATE_HOME", (made + "/state").c_str(), 1);
+        // Temporary files of the code under test land here, where a test can look.
+        mkdir((made + "/tmp").c_str(), 0700);
+        setenv("TMPDIR", (made + "/tmp").c_str(), 1);
+        static const std::string removed = made;
+        std::atexit([] { std::filesystem::remove_all(removed); });
         std::ofstream(made + "/odbc.ini") << "";
         std::ofstream(made + "/odbcinst.ini") << "";
         return made;
