@@ -50,7 +50,13 @@ int YStmtCatalogServer::ReadReply()
     s.options &= ~uint32_t(YStmt::kCatalogRead);
     if (result == SQL_STILL_EXECUTING || result == SQL_ERROR)
         return result;
-    // The rows came with the reply: the statement reads them as a procedure's result.
+    // The rows came with the reply, a long list in several row items: the
+    // statement reads them all as a procedure's result.
+    if (YList* more = s.LastReply()->DetachRecords()) {
+        while (more->Count() > 0)
+            s.furtherResults.push_back(static_cast<YRecord*>(more->RemoveAt(more->LowerBound())));
+        delete more;
+    }
     s.state |= YStmt::kExecuted | YStmt::kProcedureResult;
     if (s.currentResult)
         s.state |= YStmt::kCursorOpen;

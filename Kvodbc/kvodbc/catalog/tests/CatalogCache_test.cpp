@@ -96,6 +96,16 @@ TEST_F(CatalogCacheTest, ColumnPatternsMatchNameOrSystemName)
     EXPECT_EQ(server.calls.size(), 1u);
 }
 
+TEST_F(CatalogCacheTest, NameAsLongAsItsColumnKeepsItsLastCharacter)
+{
+    const std::string longName(64, 'N'); // fills the server's 64-character column
+    ScriptedServer server(kColumnsResultColumns, {ColumnRow("MYLIB", "WIDE", longName)});
+    EXPECT_EQ(FetchAll(*Columns(server, "MYLIB", "WIDE", "%"), 4), std::vector<std::string>({longName}));
+    EXPECT_EQ(FetchAll(*Columns(server, "MYLIB", "WIDE", longName.c_str()), 4), std::vector<std::string>({longName}))
+        << "read back from the stored row";
+    EXPECT_EQ(server.calls.size(), 1u);
+}
+
 TEST_F(CatalogCacheTest, TablesAreSortedWhateverTheServerOrder)
 {
     ScriptedServer server(kTablesResultColumns, {TableRow("MYLIB", "orders"), TableRow("ALIB", "ZED"),

@@ -19,9 +19,11 @@ ScriptedServer::ScriptedServer(int columnCount, std::vector<Row> givenRows)
         column.precision = i == 5 ? 5 : 64;
         column.nullable = 1;
         columns_.push_back(column);
-        record_.SetField(i == 5 ? static_cast<YField*>(new YShort(kTypePcNumber | kIntelOrder, 5, 0, nullptr, true))
-                                : new YAscii(64, nullptr, true, true),
-                         int16_t(i));
+        YField* field = i == 5 ? static_cast<YField*>(new YShort(kTypePcNumber | kIntelOrder, 5, 0, nullptr, true))
+                               : new YAscii(64, nullptr, true, true);
+        // Like a host field, a text fills its whole column without a terminator.
+        field->SetFlags(field->Flags() | kNoTerminator);
+        record_.SetField(field, int16_t(i));
     }
 }
 

@@ -114,3 +114,130 @@ TEST(CatalogCacheThroughTheDriverManager, SearchArgumentsOfTablesAndColumns)
         EXPECT_EQ(ColumnTexts(s, c.column), c.expected) << c.name;
     }
 }
+
+TEST(CatalogCacheThroughTheDriverManager, ColumnsResultReadsLikeAnyResult)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(Columns(s, "KVDEMO", "ITEMS", "PRICE"), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    SQLSMALLINT count = 0;
+    ASSERT_EQ(SQLNumResultCols(s, &count), SQL_SUCCESS);
+    EXPECT_GE(count, 12);
+    char name[64] = {};
+    SQLSMALLINT nameLength = 0, type = 0;
+    ASSERT_EQ(SQLDescribeCol(s, 4, Text(name), sizeof name, &nameLength, &type, nullptr, nullptr, nullptr),
+              SQL_SUCCESS);
+    EXPECT_STREQ(name, "COLUMN_NAME");
+    EXPECT_TRUE(type == SQL_CHAR || type == SQL_VARCHAR) << type;
+
+    char column[130] = {};
+    SQLLEN columnLength = 0;
+    SQLSMALLINT dataType = 0;
+    SQLLEN dataTypeLength = 0;
+    ASSERT_EQ(SQLBindCol(s, 4, SQL_C_CHAR, column, sizeof column, &columnLength), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 5, SQL_C_SSHORT, &dataType, 0, &dataTypeLength), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_STREQ(column, "PRICE");
+    EXPECT_EQ(columnLength, 5);
+    EXPECT_EQ(dataType, SQL_DECIMAL);
+    EXPECT_EQ(SQLFetch(s), SQL_NO_DATA);
+    EXPECT_EQ(SQLFetch(s), SQL_NO_DATA) << "past the last row stays at the end";
+
+    // The open result refuses a second catalog call until it is closed.
+    EXPECT_EQ(Columns(s, "KVDEMO", "ITEMS", "%"), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "24000")) << Describe(session.StatementDiagnostics(s));
+    ASSERT_EQ(SQLFreeStmt(s, SQL_UNBIND), SQL_SUCCESS);
+    ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+    EXPECT_EQ(SQLFetch(s), SQL_ERROR) << "a closed catalog result has no rows";
+}
+
+TEST(CatalogCacheThroughTheDriverManager, AnAsynchronousCallIsCompletedByCallingAgain)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    SQLRETURN rc;
+    while ((rc = SQLTables(s, nullptr, 0, Text("KVDEMO"), SQL_NTS, Text("C%"), SQL_NTS, nullptr, 0)) ==
+           SQL_STILL_EXECUTING) {
+    }
+    ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
+    EXPECT_EQ(ColumnTexts(s, 3), (std::vector<std::string>{"CUSTOMERS"}));
+}
+
+// The host sends a long list in several row items; every one is stored.
+TEST(CatalogCacheThroughTheDriverManager, AListLongerThanOneRowItemIsStoredWhole)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    const std::string library = FreshLibrary(session, "CATWID");
+    std::string create = "CREATE TABLE " + library + ".WIDE (";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 400; ++i) {
+        names.push_back("COLUMN_" + std::to_string(i));
+        create += (i > 1 ? ", " : "") + names.back() + " INTEGER";
+    }
+    ASSERT_EQ(session.RunOnce(create + ")"), SQL_SUCCESS);
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "WIDE"), names);
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "WIDE", "COLUMN_400"), std::vector<std::string>{names.back()})
+        << "the last row read back from the stored list";
+}
+
+// The host confirms a list the driver holds with message 9301 and sends no
+// rows; a table changed on the host gets a new token, and its new rows.
+TEST(CatalogCacheThroughTheDriverManager, TheRefreshTokenKeepsOrReplacesTheStoredList)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    const std::string library = FreshLibrary(session, "CATTOK");
+    const std::string table = library + ".STOCK";
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ITEM INTEGER, QTY INTEGER)"), SQL_SUCCESS);
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "STOCK"), (std::vector<std::string>{"ITEM", "QTY"}));
+
+    const ListCalls filled = HostListCalls(session);
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "STOCK", "Q%"), (std::vector<std::string>{"QTY"}));
+    const ListCalls confirmed = HostListCalls(session);
+    EXPECT_EQ(confirmed.calls, filled.calls + 1);
+    EXPECT_EQ(confirmed.confirmed, filled.confirmed + 1) << "the stored list is still current";
+
+    ASSERT_EQ(session.RunOnce("DROP TABLE " + table), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ITEM INTEGER, QTY INTEGER, BIN CHAR(4))"), SQL_SUCCESS);
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "STOCK"), (std::vector<std::string>{"ITEM", "QTY", "BIN"}));
+    const ListCalls replaced = HostListCalls(session);
+    EXPECT_EQ(replaced.calls, confirmed.calls + 1);
+    EXPECT_EQ(replaced.confirmed, confirmed.confirmed) << "a changed table's rows come again";
+}
+
+// A second program of the user reads what the first stored. Its connection
+// was made before the rows were stored and it ignores refresh tokens, so the
+// stored rows are trusted as they stand: the host is not asked.
+TEST(CatalogCacheThroughTheDriverManager, ASecondProcessIsServedFromTheSameCacheFile)
+{
+    dmtest::DriverEnvironment::Get();
+    ProcessSignal childConnected, parentStored;
+    const std::vector<std::string> expected{"ORDERNO", "CUSTNO", "ITEMNO", "QUANTITY", "ORDERDATE"};
+    pid_t child = RunInChild([&] {
+        Session other("KVNOPARK");  // never takes over a connection of the parent's
+        SQLHSTMT s = other.NewStatement();
+        char name[130] = {};
+        SQLSMALLINT length = 0;
+        if (SQLSetConnectOption(other.dbc(), 1617, 1) != SQL_SUCCESS ||
+            !SQL_SUCCEEDED(SQLGetInfo(other.dbc(), SQL_DATABASE_NAME, name, sizeof name, &length)))
+            return false;
+        childConnected.Post();
+        if (!parentStored.Wait())
+            return false;
+        const ListCalls before = HostListCalls(other);
+        const std::vector<std::string> names = ColumnNames(other, s, "KVDEMO", "ORDERS");
+        const ListCalls after = HostListCalls(other);
+        return names == expected && after.calls == before.calls;
+    });
+    ASSERT_TRUE(childConnected.Wait());
+    {
+        Session session;
+        SQLHSTMT s = session.NewStatement();
+        EXPECT_EQ(ColumnNames(session, s, "KVDEMO", "ORDERS"), expected);
+    }
+    parentStored.Post();
+    EXPECT_EQ(WaitForChild(child), 0);
+}

@@ -1,0 +1,217 @@
+// SQLColumns of a 500-column table through the Driver Manager against the
+// host stand-in: the first call, which takes the host's rows and stores them
+// in the catalog cache, beside later calls answered from the stored result,
+// either confirmed by the host's refresh token (message 9301, no rows) or
+// trusted as they stand (no host request). The run ends with the ratios.
+#include "host_process.h"
+
+#include <benchmark/benchmark.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kColumns = 500;
+constexpr const char* kUser = "BENCH";
+constexpr const char* kPassword = "BENCH1";
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string p(path, n > 0 ? size_t(n) : 0);
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+// Private ini files and cache folder, the stand-in, and library BENCHLIB with
+// the table WIDE made directly in the stand-in's data folder.
+class Setup {
+public:
+    static Setup& Get()
+    {
+        static Setup setup;
+        return setup;
+    }
+    std::string skipped;
+
+private:
+    Setup();
+    ~Setup();
+    std::string folder_;
+    kvtest::HostProcess* host_ = nullptr;
+};
+
+Setup::Setup()
+{
+    char pattern[] = "/tmp/kvcatalog_bench_XXXXXX";
+    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
+    setenv("ODBCSYSINI", folder_.c_str(), 1);
+    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
+    host_ = new kvtest::HostProcess(ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
+    if (host_->port() == 0) {
+        skipped = "the host stand-in did not start";
+        return;
+    }
+    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << ProgramFolder()
+                                              << "KVODBC.so\nDontDLClose=1\n";
+    std::ofstream(folder_ + "/odbc.ini") << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\n"
+                                         << "System=127.0.0.1\nPort=" << host_->port() << "\n";
+    std::string create = "CREATE TABLE WIDE (";
+    for (int i = 1; i <= kColumns; ++i)
+        create += (i > 1 ? ", COLUMN_" : "COLUMN_") + std::to_string(i) + (i % 2 ? " INTEGER" : " VARCHAR(20)");
+    create += ")";
+    sqlite3* db = nullptr;
+    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
+    if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        skipped = std::string("the wide table was not made: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+Setup::~Setup()
+{
+    delete host_;
+    std::filesystem::remove_all(folder_);
+}
+
+// One connection with its driver options 1615 (never trust a stored result)
+// and 1617 (ignore refresh tokens).
+struct Connection {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    bool ok = false;
+
+    Connection(SQLULEN neverTrust, SQLULEN ignoreToken)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC2), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        ok = SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"KVBENCH", SQL_NTS, (SQLCHAR*)kUser, SQL_NTS,
+                                      (SQLCHAR*)kPassword, SQL_NTS)) &&
+             SQLSetConnectOption(dbc, 1615, neverTrust) == SQL_SUCCESS &&
+             SQLSetConnectOption(dbc, 1617, ignoreToken) == SQL_SUCCESS &&
+             SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
+    }
+    ~Connection()
+    {
+        if (stmt)
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+};
+
+// SQLColumns for BENCHLIB.WIDE with every row fetched and its name read; the row count.
+int ColumnsCall(SQLHSTMT s)
+{
+    if (!SQL_SUCCEEDED(SQLColumns(s, nullptr, 0, (SQLCHAR*)"BENCHLIB", SQL_NTS, (SQLCHAR*)"WIDE", SQL_NTS,
+                                  (SQLCHAR*)"%", SQL_NTS)))
+        return -1;
+    int rows = 0;
+    char name[130];
+    SQLLEN length = 0;
+    while (SQL_SUCCEEDED(SQLFetch(s))) {
+        SQLGetData(s, 4, SQL_C_CHAR, name, sizeof name, &length);
+        ++rows;
+    }
+    SQLFreeStmt(s, SQL_CLOSE);
+    return rows;
+}
+
+void Measure(benchmark::State& state, Connection& c)
+{
+    if (!Setup::Get().skipped.empty() || !c.ok) {
+        state.SkipWithError(c.ok ? Setup::Get().skipped.c_str() : "no connection to the stand-in");
+        return;
+    }
+    for (auto _ : state) {
+        if (ColumnsCall(c.stmt) != kColumns) {
+            state.SkipWithError("SQLColumns did not list the table's columns");
+            return;
+        }
+    }
+}
+
+// Made before any result is stored, so that its trust of a stored result is not
+// refused for having been written before the connection started.
+Connection& TrustingConnection()
+{
+    static Connection c(0, 1);
+    return c;
+}
+
+void FirstCallFillsTheCache(benchmark::State& state)
+{
+    Setup::Get();
+    TrustingConnection();
+    Connection c(1, 0);  // every call takes the host's rows again and stores them
+    Measure(state, c);
+}
+
+void CallConfirmedByTheHost(benchmark::State& state)
+{
+    Connection c(0, 0);
+    Measure(state, c);
+}
+
+void CallTrustedFromTheCache(benchmark::State& state)
+{
+    Measure(state, TrustingConnection());
+}
+
+BENCHMARK(FirstCallFillsTheCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(CallConfirmedByTheHost)->Unit(benchmark::kMillisecond);
+BENCHMARK(CallTrustedFromTheCache)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        Ratio("CallConfirmedByTheHost", "a call confirmed by the host's token");
+        Ratio("CallTrustedFromTheCache", "a call trusted from the cache");
+    }
+
+private:
+    void Ratio(const char* later, const char* what) const
+    {
+        const auto first = times_.find("FirstCallFillsTheCache");
+        const auto other = times_.find(later);
+        if (first != times_.end() && other != times_.end() && other->second > 0)
+            std::printf("first call / %s: %.2f\n", what, first->second / other->second);
+    }
+
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
