@@ -1,23 +1,85 @@
 #!/usr/bin/env bash
-# The run command: the same set-up as the test command, then the suite's main job.
-# The administration console does not exist yet, so this builds everything, lists
-# what was built and opens the controls' demonstration window (on $DISPLAY, or
-# under Xvfb with a screenshot when there is no display).
+# The run command: builds the suite optimised and without sanitizers (in
+# build-run/), starts the host stand-in on a free loopback port with its data
+# in the user's state folder (kept across runs), registers the Kestrova ODBC
+# driver with the data source "Kestrova Host Demo" and the SQLite data source
+# "Kestrova Demo" in the user's own unixODBC files (never the machine's), and
+# opens the test-and-configure program KVODBCTC on them. The stand-in stops
+# when the program closes.
+#   bash tools/run.sh            as above (under Xvfb with a picture when there is no display)
+#   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources and ends
+# KV_RUN_BUILD names a build folder to use as it is, without building.
+# KV_DEMO_USER and KV_DEMO_PASSWORD name the stand-in's demo sign-on (DEMO, DEMO1).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash tools/install-deps.sh
-bash tools/configure.sh
-cmake --build build -j "$(nproc)"
-echo "Built deliverables (build/bin):"
-# Test programs, test fixtures and benchmarks are left out of the list.
-find build/bin -maxdepth 1 -type f \( -name '*.so' -o -perm -u+x \) \
-  ! -name '*_tests' ! -name '*_bench' ! -name 'kvtest_*' ! -name 'WCPIC32.so' -printf '  %f\n' | sort
-echo "The administration console is not built yet; opening the controls' demonstration window instead."
-export ASAN_OPTIONS=detect_leaks=0
-if [ -n "${DISPLAY:-}" ]; then
-  exec build/bin/KvCtrlDemo
+mode=${1:-}
+user=${KV_DEMO_USER:-DEMO}
+password=${KV_DEMO_PASSWORD:-DEMO1}
+
+build_optimised() {
+  bash tools/install-deps.sh
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost
+}
+
+if [ -n "${KV_RUN_BUILD:-}" ]; then
+  bin=$(cd "$KV_RUN_BUILD" && pwd)/bin
+else
+  build_optimised
+  bin=$top/build-run/bin
 fi
-shot="$top/build/kvctrl-demo.png"
-sh Kvcomp/ctrl/demo/screenshot.sh build/bin "$shot"
-echo "No display: the demonstration window was shown under Xvfb; its screenshot is $shot"
+
+state=${XDG_STATE_HOME:-$HOME/.local/state}/kestrova
+odbc=${XDG_CONFIG_HOME:-$HOME/.config}/kestrova/odbc
+mkdir -p "$state" "$odbc"
+chmod 0700 "$state" "$odbc"
+export ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini
+touch "$odbc/odbcinst.ini" "$odbc/odbc.ini"
+
+# The stand-in's first line names its port; it runs until this script ends.
+coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --user "$user:$password"; }
+host_pid=$HOST_PID
+trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true' EXIT
+exec {host_out}<&"${HOST[0]}"
+read -r first <&"$host_out" || { echo "run: the host stand-in did not start" >&2; exit 1; }
+port=${first##*:}
+cat <&"$host_out" >/dev/null &
+
+# The driver through its installer helper, then the two data sources.
+"$bin/KVINSTHLP"
+bash tools/kvodbc-register.sh "$odbc" "$bin/KVODBC.so" "Kestrova Host Demo" "Description=The host stand-in" \
+  ConnectionType=TCP/IP System=127.0.0.1 "Port=$port" OptimizedConnectionLimit=2
+sqlite_driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
+if ! grep -q '^\[SQLite3\]' "$odbc/odbcinst.ini"; then
+  printf '[SQLite3]\nDescription=SQLite3 ODBC driver\nDriver=%s\n' "$sqlite_driver" > "$odbc/sqlite.tmpl"
+  odbcinst -i -d -f "$odbc/sqlite.tmpl" >/dev/null
+fi
+demo_db=$state/demo.db
+if [ ! -f "$demo_db" ]; then
+  sqlite3 "$demo_db" "CREATE TABLE items (id INTEGER, name VARCHAR(20), note VARCHAR(40));
+    INSERT INTO items VALUES (1, 'b', 'first'), (2, 'A', NULL), (3, 'c', 'third');"
+  chmod 0600 "$demo_db"
+fi
+printf '[Kestrova Demo]\nDriver=SQLite3\nDatabase=%s\n' "$demo_db" > "$odbc/demo.tmpl"
+odbcinst -i -s -l -f "$odbc/demo.tmpl" >/dev/null
+
+if [ "$mode" = "--check" ]; then
+  listed=$("$bin/KVODBCTC" --list)
+  echo "$listed"
+  grep -q "^Kestrova Host Demo	" <<<"$listed" || { echo "run: Kestrova Host Demo is not listed" >&2; exit 1; }
+  exit 0
+fi
+
+echo "The host stand-in listens on 127.0.0.1:$port; sign on as $user with password $password."
+echo "From isql: ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini isql -v 'Kestrova Host Demo' $user $password"
+if [ -n "${DISPLAY:-}" ]; then
+  "$bin/KVODBCTC"
+else
+  shot=$top/build-run/kvodbctc.png
+  [ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/kvodbctc.png
+  xvfb-run -a "$bin/KVODBCTC" --screenshot "$shot"
+  echo "No display: KVODBCTC was shown under Xvfb; its picture is $shot"
+fi

@@ -15,8 +15,10 @@ void COdbcOkApp::InitInstance()
     // Light grey dialogs with black text.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(192, 192, 192));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    colours.setColor(QPalette::ButtonText, Qt::black);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::WindowText, Qt::black);
+        colours.setColor(group, QPalette::ButtonText, Qt::black);
+    }
     setPalette(colours);
     m_frame = std::make_unique<CMainFrame>();
 }

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -70,23 +71,30 @@ COdbcOkFormView::~COdbcOkFormView()
         SQLFreeEnv(m_env);
 }
 
+// The column headings sit over the list's tab stops.
+QWidget* COdbcOkFormView::BuildHeadings()
+{
+    auto* headings = new QWidget(this);
+    auto* sources = KvControl<QLabel>(headings, IDC_SOURCES_LABEL);
+    auto* optimized = KvControl<QLabel>(headings, IDC_OPTIMIZED_HEADING);
+    auto* active = KvControl<QLabel>(headings, IDC_ACTIVE_HEADING);
+    const int charWidth = TabStopDelegate::AverageCharWidth(m_sources->fontMetrics());
+    const int textLeft = m_sources->frameWidth() + m_sources->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    optimized->move(textLeft + TabStopDelegate::StopInPixels(kOptimizedStop, charWidth), 0);
+    active->move(textLeft + TabStopDelegate::StopInPixels(kActiveStop, charWidth), 0);
+    headings->setFixedHeight(sources->sizeHint().height());
+    return headings;
+}
+
 QLayout* COdbcOkFormView::BuildSourceColumn()
 {
-    const int charWidth = m_sources->fontMetrics().averageCharWidth();
-    auto* headings = new QHBoxLayout;
-    headings->addWidget(KvControl<QLabel>(this, IDC_SOURCES_LABEL));
-    headings->addStretch();
-    auto* optimized = KvControl<QLabel>(this, IDC_OPTIMIZED_HEADING);
-    optimized->setFixedWidth(TabStopDelegate::StopInPixels(kActiveStop - kOptimizedStop, charWidth));
-    headings->addWidget(optimized);
-    headings->addWidget(KvControl<QLabel>(this, IDC_ACTIVE_HEADING));
-    headings->addSpacing(4 * charWidth);
+    const int charWidth = TabStopDelegate::AverageCharWidth(m_sources->fontMetrics());
     m_sources->setMinimumWidth(TabStopDelegate::StopInPixels(kActiveStop + 40, charWidth));
     auto* application = new QHBoxLayout;
     application->addWidget(KvControl<QLabel>(this, IDC_APPLICATION_LABEL));
     application->addWidget(m_application);
     auto* column = new QVBoxLayout;
-    column->addLayout(headings);
+    column->addWidget(BuildHeadings());
     column->addWidget(m_sources);
     column->addLayout(application);
     column->addWidget(KvControl<QLabel>(this, IDC_MESSAGES_LABEL));

@@ -54,6 +54,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QWidget* BuildHeadings();
     QLayout* BuildSourceColumn();
     QLayout* BuildButtonColumn();
     void FillList(bool keepPosition);

@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QPainter>
 
+int TabStopDelegate::AverageCharWidth(const QFontMetrics& metrics)
+{
+    const int letters = metrics.horizontalAdvance(QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return (letters / 26 + 1) / 2;
+}
+
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;
@@ -12,7 +18,7 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
-    const int charWidth = item.fontMetrics.averageCharWidth();
+    const int charWidth = AverageCharWidth(item.fontMetrics);
     painter->save();
     painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     for (int i = 0; i < parts.size(); ++i) {
