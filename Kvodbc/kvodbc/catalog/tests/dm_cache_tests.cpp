@@ -208,6 +208,23 @@ TEST(CatalogCacheThroughTheDriverManager, TheRefreshTokenKeepsOrReplacesTheStore
     EXPECT_EQ(replaced.confirmed, confirmed.confirmed) << "a changed table's rows come again";
 }
 
+// The job's library list decides what *LIBL lists: the host is asked on every
+// call and nothing is kept to confirm later.
+TEST(CatalogCacheThroughTheDriverManager, LibraryListResultsAreAskedForEveryTime)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    for (int call = 0; call < 2; ++call) {
+        const ListCalls before = HostListCalls(session);
+        ASSERT_EQ(SQLTables(s, nullptr, 0, Text("*LIBL"), SQL_NTS, Text("ORD%"), SQL_NTS, nullptr, 0), SQL_SUCCESS)
+            << Describe(session.StatementDiagnostics(s));
+        EXPECT_EQ(ColumnTexts(s, 3), (std::vector<std::string>{"ORDERS"}));
+        const ListCalls after = HostListCalls(session);
+        EXPECT_EQ(after.calls, before.calls + 1) << "call " << call;
+        EXPECT_EQ(after.confirmed, before.confirmed) << "no token was kept to send";
+    }
+}
+
 // A second program of the user reads what the first stored. Its connection
 // was made before the rows were stored and it ignores refresh tokens, so the
 // stored rows are trusted as they stand: the host is not asked.
