@@ -38,6 +38,7 @@ PropInP3::PropInP3() : CPropertyPage(IDD)
     auto* list = KvControl<QTreeWidget>(group, IDC_LOG_LIST);
     list->setColumnCount(3);
     list->setRootIsDecorated(false);
+    list->header()->setSectionResizeMode(1, QHeaderView::Stretch);  // the paths take the room
     groupLayout->addWidget(list);
     layout->addWidget(group, 1);
     auto* buttons = new QHBoxLayout;
