@@ -37,6 +37,37 @@ long CellWidthOf(SqlDataType type)
     }
 }
 
+struct Attributes {
+    unsigned long scale, precision, length, displaySize;
+    bool operator==(const Attributes&) const = default;
+};
+
+// The attributes a column of the type is made with; false for a set no
+// constructor makes.
+bool AttributesFit(SqlDataType type, const Attributes& a)
+{
+    switch (type) {
+    case SqlAllTypes: return a == Attributes{0, 0, 0, 0};
+    case SqlBit: return a == Attributes{0, 1, 1, 1};
+    case SqlTinyInt: return a == Attributes{0, 3, 1, 4};
+    case SqlSmallInt: return a == Attributes{0, 5, 2, 6};
+    case SqlInteger: return a == Attributes{0, 10, 4, 11};
+    case SqlBigInt: return a == Attributes{0, 20, 20, 20};
+    case SqlReal: return a == Attributes{0, 7, 4, 13};
+    case SqlFloat:
+    case SqlDouble: return a == Attributes{0, 15, 8, 22};
+    case SqlDate: return a == Attributes{0, 0, 6, 10};
+    case SqlTime: return a == Attributes{0, 0, 6, 8};
+    case SqlTimeStamp: return a.scale <= 9 && a.length == 16 && a.displaySize == 20 + a.scale;
+    case SqlDecimal:
+    case SqlNumeric: {
+        unsigned long extra = a.scale == 0 ? 1 : (a.scale == a.precision ? 3 : 2);
+        return a.scale <= a.precision && a.length == a.precision + extra && a.displaySize == a.length;
+    }
+    default: return a.scale == 0 && a.length == a.precision && a.displaySize == a.length;
+    }
+}
+
 int32_t Int32At(const unsigned char* at)
 {
     int32_t value;
@@ -49,7 +80,12 @@ int32_t Int32At(const unsigned char* at)
 CArchive& operator>>(CArchive& ar, DulData*& column)
 {
     // Only a column, and never one read before: the caller owns what it gets.
-    column = static_cast<DulData*>(ar.ReadOwnedObject(RUNTIME_CLASS(DulData)));
+    CObject* object = ar.ReadOwnedObject(nullptr);
+    if (object && !object->IsKindOf(RUNTIME_CLASS(DulData))) {
+        delete object;
+        AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    column = static_cast<DulData*>(object);
     return ar;
 }
 
@@ -95,7 +131,8 @@ void DulData::LoadAttributes(CArchive& ar)
     else
         DeleteOwnBuffers(); // its container attaches its buffers
     ar >> cellWidth >> columnOffset >> rowCount;
-    if (cellWidth != CellWidthOf(GetSqlDataType()) || columnOffset < 0 || rowCount < 0)
+    if (cellWidth != CellWidthOf(GetSqlDataType()) || columnOffset < 0 || rowCount < 0 ||
+        !AttributesFit(GetSqlDataType(), {scale, precision, length, displaySize}))
         Damaged();
     fCellWidth = cellWidth;
     fColumnOffset = columnOffset;

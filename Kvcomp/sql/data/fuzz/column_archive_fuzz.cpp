@@ -1,0 +1,78 @@
+// Loads a column, a cell buffer or a column description from any bytes: the
+// load ends in the object or an archive exception, and every cell of a
+// loaded column can then be read, compared, copied and appended to.
+#include "DulColumnInformation.h"
+#include "DulData.h"
+#include "DulMemoryBuffer.h"
+
+#include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void ReadEveryCell(DulData& column)
+{
+    long rows = std::min(column.GetRowCount(), 2000L);
+    for (long row = 0; row < rows; ++row) {
+        CString text;
+        int isNull = 0;
+        double value = 0;
+        column.GetCData(text, isNull, row, nullptr, -1);
+        column.GetCData(value, isNull, row);
+        column.IsNull(row);
+        column.GetActualLength(row);
+        column.DataCellsEqual(row, 0);
+    }
+    std::unique_ptr<DulData> copy(column.CopyObject());
+    copy->IsEqual(column);
+    copy->SetNullValueAt(1, -1);
+}
+
+void LoadColumn(CArchive& ar)
+{
+    DulData* loaded = nullptr;
+    ar >> loaded;
+    std::unique_ptr<DulData> column(loaded);
+    if (column)
+        ReadEveryCell(*column);
+}
+
+void LoadBuffer(CArchive& ar)
+{
+    DulMemoryBuffer buffer;
+    buffer.Serialize(ar);
+    long used = buffer.GetUsedSize();
+    if (used > 0)
+        buffer.AddressSpace(used - 1, 1);
+}
+
+void LoadInformation(CArchive& ar)
+{
+    delete ar.ReadOwnedObject(RUNTIME_CLASS(DulColumnInformation));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte picks what is loaded.
+    std::vector<BYTE> bytes(data + 1, data + size);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        switch (data[0] % 3) {
+        case 0: LoadColumn(ar); break;
+        case 1: LoadBuffer(ar); break;
+        default: LoadInformation(ar); break;
+        }
+    } catch (CException* error) {
+        error->Delete();
+    }
+    return 0;
+}
