@@ -12,6 +12,7 @@
 #include <sqltypes.h>
 
 class CArchive;
+class DulHugeMemFile;
 class DulMemoryBuffer;
 class DulEditMask;
 class DulTimeStampData;
@@ -151,6 +152,8 @@ protected:
     void SetDisplaySize(unsigned long size) { fDisplaySize = size; }
     void SetNullCapable(int nullCapable);
     BOOL BufferIsOwned() const { return (fFlags & kOwnBufferFlag) != 0; }
+    // The older form, read from an archive registered with KvlOrvel30Mgr.
+    void SerializeLoadOld(CArchive& ar);
 
     long CalculateDataBufferOffset(long row) const;
     // The cell of an existing row, or null for a row at or past the row count.
@@ -205,6 +208,7 @@ private:
     void StoreAttributes(CArchive& ar);
     void LoadAttributes(CArchive& ar);
     void LoadOwnBuffers(CArchive& ar);
+    void LoadOldRows(DulHugeMemFile& values, DulHugeMemFile& lengths, long rowCount, bool heldAsText);
 
     DulMemoryBuffer* fData = nullptr;
     DulMemoryBuffer* fVariable = nullptr;

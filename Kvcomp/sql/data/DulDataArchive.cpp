@@ -2,7 +2,9 @@
 // owns its buffers, and the checks that refuse a damaged archive.
 #include "DulData.h"
 
+#include "DulDataShape.h"
 #include "DulMemoryBuffer.h"
+#include "KvlOrvel30Mgr.h"
 
 #include <mfc/CArchive.h>
 
@@ -18,54 +20,6 @@ constexpr long kSharedBlockSize = 8192;
 [[noreturn]] void Damaged()
 {
     AfxThrowArchiveException(CArchiveException::badSchema);
-}
-
-// The cell width each type has, whatever an archive says.
-long CellWidthOf(SqlDataType type)
-{
-    switch (type) {
-    case SqlAllTypes: return 0;
-    case SqlBit:
-    case SqlTinyInt: return 3;
-    case SqlSmallInt: return 4;
-    case SqlInteger:
-    case SqlReal: return 6;
-    case SqlDate:
-    case SqlTime: return 8;
-    case SqlTimeStamp: return 18;
-    default: return 10;
-    }
-}
-
-struct Attributes {
-    unsigned long scale, precision, length, displaySize;
-    bool operator==(const Attributes&) const = default;
-};
-
-// The attributes a column of the type is made with; false for a set no
-// constructor makes.
-bool AttributesFit(SqlDataType type, const Attributes& a)
-{
-    switch (type) {
-    case SqlAllTypes: return a == Attributes{0, 0, 0, 0};
-    case SqlBit: return a == Attributes{0, 1, 1, 1};
-    case SqlTinyInt: return a == Attributes{0, 3, 1, 4};
-    case SqlSmallInt: return a == Attributes{0, 5, 2, 6};
-    case SqlInteger: return a == Attributes{0, 10, 4, 11};
-    case SqlBigInt: return a == Attributes{0, 20, 20, 20};
-    case SqlReal: return a == Attributes{0, 7, 4, 13};
-    case SqlFloat:
-    case SqlDouble: return a == Attributes{0, 15, 8, 22};
-    case SqlDate: return a == Attributes{0, 0, 6, 10};
-    case SqlTime: return a == Attributes{0, 0, 6, 8};
-    case SqlTimeStamp: return a.scale <= 9 && a.length == 16 && a.displaySize == 20 + a.scale;
-    case SqlDecimal:
-    case SqlNumeric: {
-        unsigned long extra = a.scale == 0 ? 1 : (a.scale == a.precision ? 3 : 2);
-        return a.scale <= a.precision && a.length == a.precision + extra && a.displaySize == a.length;
-    }
-    default: return a.scale == 0 && a.length == a.precision && a.displaySize == a.length;
-    }
 }
 
 int32_t Int32At(const unsigned char* at)
@@ -117,6 +71,10 @@ void DulData::LoadAttributes(CArchive& ar)
     DWORD precision, length, displaySize;
     LONG rowCount, cellWidth, columnOffset;
     BYTE nullCapable, owned;
+    if (IsOrvel30(&ar)) {
+        SerializeLoadOld(ar);
+        return;
+    }
     ar >> marker;
     if (marker == kLongMarker)
         ar >> marker;
@@ -131,8 +89,8 @@ void DulData::LoadAttributes(CArchive& ar)
     else
         DeleteOwnBuffers(); // its container attaches its buffers
     ar >> cellWidth >> columnOffset >> rowCount;
-    if (cellWidth != CellWidthOf(GetSqlDataType()) || columnOffset < 0 || rowCount < 0 ||
-        !AttributesFit(GetSqlDataType(), {scale, precision, length, displaySize}))
+    if (cellWidth != DulCellWidthOf(GetSqlDataType()) || columnOffset < 0 || rowCount < 0 ||
+        !DulShapeFits(GetSqlDataType(), {scale, precision, length, displaySize}))
         Damaged();
     fCellWidth = cellWidth;
     fColumnOffset = columnOffset;

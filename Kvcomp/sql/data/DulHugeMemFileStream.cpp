@@ -48,7 +48,7 @@ void DulHugeMemFile::LoadContents(CArchive& ar)
     ar >> growSize >> bufferSize >> length;
     Close();
     fOwnsBuffer = 1;
-    fGrowSize = std::max<DWORD>(growSize, 1024);
+    fGrowSize = kLoadPiece; // the stored step may be anything: it is taken after the load
     std::vector<unsigned char> piece;
     for (unsigned long done = 0; done < length;) {
         piece.resize(std::min(kLoadPiece, length - done));
@@ -61,7 +61,7 @@ void DulHugeMemFile::LoadContents(CArchive& ar)
     if (position > length)
         AfxThrowArchiveException(CArchiveException::badSchema);
     // The stored spare room, when it is no more than a load piece.
-    if (bufferSize > fBufferSize && bufferSize - length <= kLoadPiece) {
+    if (bufferSize >= length && bufferSize - length <= kLoadPiece && bufferSize != fBufferSize) {
         unsigned char* block = Realloc(fHandle, bufferSize);
         if (!block)
             AfxThrowMemoryException();

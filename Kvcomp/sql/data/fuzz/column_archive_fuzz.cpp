@@ -1,9 +1,11 @@
-// Loads a column, a cell buffer or a column description from any bytes: the
-// load ends in the object or an archive exception, and every cell of a
-// loaded column can then be read, compared, copied and appended to.
+// Loads a column (in either form), a cell buffer or a column description
+// from any bytes: the load ends in the object or an exception of the class
+// library, and every cell of a loaded column can then be read, compared,
+// copied and appended to.
 #include "DulColumnInformation.h"
 #include "DulData.h"
 #include "DulMemoryBuffer.h"
+#include "KvlOrvel30Mgr.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
@@ -41,6 +43,13 @@ void LoadColumn(CArchive& ar)
         ReadEveryCell(*column);
 }
 
+// A column in the older form, as from a document of the older product.
+struct OlderDocument {
+    CArchive& ar;
+    explicit OlderDocument(CArchive& archive) : ar(archive) { KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1); }
+    ~OlderDocument() { KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar); }
+};
+
 void LoadBuffer(CArchive& ar)
 {
     DulMemoryBuffer buffer;
@@ -66,10 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     try {
         CArchive ar(&file, CArchive::load);
-        switch (data[0] % 3) {
+        switch (data[0] % 4) {
         case 0: LoadColumn(ar); break;
         case 1: LoadBuffer(ar); break;
-        default: LoadInformation(ar); break;
+        case 2: LoadInformation(ar); break;
+        default: {
+            OlderDocument older(ar);
+            LoadColumn(ar);
+        }
         }
     } catch (CException* error) {
         error->Delete();
