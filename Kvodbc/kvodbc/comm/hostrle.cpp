@@ -1,5 +1,6 @@
 #include "hostrle.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,19 +32,14 @@ inline void FillPieces(uint8_t* out, uint8_t byte, size_t n)
         std::memset(out + kPiece, byte, kPiece);
 }
 
-// Each control byte gives the next run's place, so the loop waits on one
-// load per run. A literal of 0x00-0x3F is its own length (no masking on
-// that wait), and the byte after a blank run is read with the blank's
-// control byte, so a blank and the literal after it share one wait.
-void ExpandWide(Cursor& k)
+// Expands `runs` runs with no bound checks: the caller has made sure that
+// many fit. Each control byte gives the next run's place, so the loop
+// waits on one load per run. A literal of 0x00-0x3F is its own length (no
+// masking on that wait), and the byte after a blank run is read with the
+// blank's control byte, so a blank and the literal after it share one wait.
+inline void WideRuns(const uint8_t*& in, uint8_t*& out, size_t runs)
 {
-    if (size_t(k.inEnd - k.in) <= kWideRun || size_t(k.outEnd - k.out) < kWideRun)
-        return;
-    const uint8_t* in = k.in;
-    const uint8_t* const inLimit = k.inEnd - kWideRun;
-    uint8_t* out = k.out;
-    uint8_t* const outLimit = k.outEnd - kWideRun;
-    while (in < inLimit && out <= outLimit) {
+    while (runs-- > 0) {
         size_t c = *in++;
         if (c < 0x40) {
             CopyPieces(out, in, c);
@@ -58,7 +54,8 @@ void ExpandWide(Cursor& k)
             FillPieces(out, 0x40, c - 0x80);
             out += c - 0x80;
             c = *in;
-            if (c < 0x40 && in < inLimit && out <= outLimit) {
+            if (c < 0x40 && runs > 0) {
+                --runs;
                 CopyPieces(out, in + 1, c);
                 in += 1 + c;
                 out += c;
@@ -68,32 +65,43 @@ void ExpandWide(Cursor& k)
             out += c - 0xC0;
         }
     }
+}
+
+void ExpandWide(Cursor& k)
+{
+    if (size_t(k.inEnd - k.in) <= kWideRun || size_t(k.outEnd - k.out) < kWideRun)
+        return;
+    const uint8_t* in = k.in;
+    const uint8_t* const inLimit = k.inEnd - kWideRun;
+    uint8_t* out = k.out;
+    uint8_t* const outLimit = k.outEnd - kWideRun;
+    // A run reads at most 64 coded bytes and writes at most 63, so this many
+    // runs keep within both limits; the bounds are checked once per batch.
+    while (in < inLimit && out <= outLimit) {
+        size_t runs = std::min(size_t(inLimit - in - 1) / kWideRun, size_t(outLimit - out) / (kWideRun - 1));
+        WideRuns(in, out, runs + 1);
+    }
     k.in = in;
     k.out = out;
 }
 
-bool ExpandChecked(Cursor& k)
+// Expands whole runs while each fits; stops before the first run that
+// does not fit the target or is cut off by the end of the coded bytes.
+void ExpandFitting(Cursor& k)
 {
     while (k.in < k.inEnd) {
-        uint8_t c = *k.in++;
+        uint8_t c = k.in[0];
         size_t n = c & 0x3F;
-        if (n > size_t(k.outEnd - k.out))
-            return false;
-        if ((c & 0x80) == 0) {
-            if (n > size_t(k.inEnd - k.in))
-                return false;
-            std::memcpy(k.out, k.in, n);
-            k.in += n;
-        } else if ((c & 0x40) == 0) {
-            std::memset(k.out, 0x40, n);
-        } else {
-            if (k.in == k.inEnd)
-                return false;
-            std::memset(k.out, *k.in++, n);
-        }
+        size_t operand = (c & 0x80) == 0 ? n : (c & 0x40) ? 1 : 0;
+        if (n > size_t(k.outEnd - k.out) || operand >= size_t(k.inEnd - k.in))
+            return;
+        if ((c & 0x80) == 0)
+            std::memcpy(k.out, k.in + 1, n);
+        else
+            std::memset(k.out, (c & 0x40) ? k.in[1] : 0x40, n);
+        k.in += 1 + operand;
         k.out += n;
     }
-    return true;
 }
 
 } // namespace
@@ -103,8 +111,19 @@ bool HostRleExpand(const uint8_t* coded, size_t codedLength, uint8_t* target, si
 {
     Cursor k{coded, coded + codedLength, target, target + targetSize};
     ExpandWide(k);
-    if (!ExpandChecked(k))
+    ExpandFitting(k);
+    if (k.in != k.inEnd)
         return false;
     *expandedLength = size_t(k.out - target);
     return true;
+}
+
+size_t HostRleExpandPart(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
+                         size_t* expandedLength)
+{
+    Cursor k{coded, coded + codedLength, target, target + targetSize};
+    ExpandWide(k);
+    ExpandFitting(k);
+    *expandedLength = size_t(k.out - target);
+    return size_t(k.in - coded);
 }

@@ -12,3 +12,8 @@
 // be overwritten.
 bool HostRleExpand(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
                    size_t* expandedLength);
+// Expands whole runs into `target` while each fits in `targetSize`, and
+// stops before the first run that does not, or that the coded bytes cut
+// off. Returns the coded bytes used; *expandedLength the bytes written.
+size_t HostRleExpandPart(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
+                         size_t* expandedLength);

@@ -75,7 +75,7 @@ bool YComm::EnsureExpansionArea()
 
 void YComm::ClearBufferState()
 {
-    position_ = count_ = remaining_ = blockWord_ = 0;
+    position_ = count_ = remaining_ = blockWord_ = codedLeft_ = 0;
     flags_ &= ~uint32_t(kEndOfMessage | kCodedBlock);
 }
 
@@ -103,6 +103,10 @@ void YComm::Read(void* buffer, uint16_t n)
         if (error_ != kNoError)
             return;
         if (position_ == count_) {
+            if (codedLeft_ > 0) {
+                copied = static_cast<uint16_t>(copied + ExpandCoded(out + copied, n - copied));
+                continue;
+            }
             if (flags_ & kEndOfMessage) {
                 // The reader asks for more than the message holds.
                 FailReceive(kLinkError);
@@ -140,16 +144,29 @@ void YComm::TakePiece(uint16_t received)
     remaining_ = static_cast<uint16_t>(remaining_ - received);
     position_ = 0;
     if (flags_ & kCodedBlock) {
-        uint16_t expanded = 0;
-        // A block may expand to nothing (runs of length 0): the reader goes on to the next.
-        if (!ExpandRle(dataArea_, expansion_, received, &expanded)) {
-            FailReceive(kLinkError);
-            return;
-        }
-        count_ = expanded;
+        count_ = 0;
+        codedLeft_ = received;
     } else {
         count_ = received;
     }
+}
+
+uint16_t YComm::ExpandCoded(uint8_t* out, uint16_t room)
+{
+    size_t direct = 0;
+    size_t used = HostRleExpandPart(dataArea_, codedLeft_, out, std::min(room, kExpansionSize), &direct);
+    size_t rest = 0;
+    // The whole block still expands to at most kExpansionSize bytes. A block
+    // may expand to nothing (runs of length 0): the reader goes on to the next.
+    if (used < codedLeft_ &&
+        !HostRleExpand(dataArea_ + used, codedLeft_ - used, expansion_, kExpansionSize - direct, &rest)) {
+        FailReceive(kLinkError);
+        return 0;
+    }
+    codedLeft_ = 0;
+    position_ = 0;
+    count_ = static_cast<uint16_t>(rest);
+    return static_cast<uint16_t>(direct);
 }
 
 void YComm::FailReceive(int32_t kind)
@@ -157,5 +174,5 @@ void YComm::FailReceive(int32_t kind)
     SetError(kind);
     flags_ |= kEndOfMessage;
     position_ = count_;
-    remaining_ = 0;
+    remaining_ = codedLeft_ = 0;
 }

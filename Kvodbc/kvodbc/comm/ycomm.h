@@ -81,8 +81,13 @@ protected:
     // Marks a coded block (expanded whole, so it must fit the data area) or
     // a plain one.
     void SetBlockCoding(bool coded);
-    // Makes the `received` bytes now in dataArea_ the bytes to read.
+    // Makes the `received` bytes now in dataArea_ the bytes to read; a coded
+    // block is expanded when the reader asks for its bytes.
     void TakePiece(uint16_t received);
+    // Expands the coded block: its runs that fit `room` straight into the
+    // reader's `out` (no second copy), the rest into the expansion area.
+    // Returns the bytes written to `out`.
+    uint16_t ExpandCoded(uint8_t* out, uint16_t room);
     // Records the error; the reader sees the end of the message at once.
     void FailReceive(int32_t kind);
 
@@ -98,4 +103,5 @@ protected:
     uint16_t capacity_ = 0;
     uint16_t position_ = 0;
     uint16_t count_ = 0;
+    uint16_t codedLeft_ = 0; // coded bytes in dataArea_ not expanded yet
 };

@@ -6,6 +6,7 @@
 #include "yxlate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -245,6 +246,7 @@ bool YRecord::EnsureBlock(int32_t size)
 void YRecord::FreeBlock()
 {
     EndLazyRow();
+    uniformLength_ = 0;
     std::free(block_);
     block_ = nullptr;
     blockCapacity_ = 0;
@@ -315,6 +317,7 @@ int32_t YRecord::AppendRow(const YRecord& source)
     if (bytesUsed_ + rowLength > kBlockSize)
         return 0;
     WriteBE16(row.data(), uint16_t(rowLength));
+    uniformLength_ = 0;
     std::memcpy(block_ + bytesUsed_, row.data(), size_t(rowLength));
     bytesUsed_ += rowLength;
     pos_ = bytesUsed_;
@@ -338,6 +341,7 @@ uint8_t* YRecord::RowBlockArea(int32_t length)
         return nullptr;
     }
     EndLazyRow();
+    uniformLength_ = 0;
     bytesUsed_ = length;
     pos_ = 0;
     rowsRead_ = 0;
@@ -385,6 +389,7 @@ int32_t UniformRowCount(const uint8_t* block, int32_t bytes)
 
 bool YRecord::CountRows(int32_t bytes)
 {
+    uniformLength_ = 0;
     rowMode_ = kInlineNulls;
     rowCount_ = rowsRead_ = 0;
     pos_ = 0;
@@ -397,6 +402,7 @@ bool YRecord::CountRows(int32_t bytes)
     if (count > 0) {
         rowCount_ = int16_t(count);
         bytesUsed_ = bytes;
+        uniformLength_ = bytes / count;
         return true;
     }
     int32_t at = 0;
@@ -416,6 +422,7 @@ bool YRecord::CountRows(int32_t bytes)
 
 void YRecord::StartRows(int16_t count)
 {
+    uniformLength_ = 0;
     rowMode_ = kNullArea;
     planValid_ = false;
     EndLazyRow();
@@ -430,58 +437,57 @@ void YRecord::BuildRowPlan()
 {
     EndLazyRow();
     rowPlan_.clear();
-    slotOfIndex_.assign(fieldTable_.size(), -1);
+    lazySlots_.assign(fieldTable_.size(), LazySlot{});
     fixedSlots_ = 0;
     fixedBytes_ = 0;
+    lazyFields_ = 0;
     bool fixedRun = true;
     for (size_t i = 0; i < fieldTable_.size(); ++i) {
         YField* f = fieldTable_[i];
         if (!f)
             continue;
         RowSlot slot{f, f->Size(), fixedBytes_, f->IsNullCapable(), f->IsVariable(), f->HostSqlType() == 468};
-        slotOfIndex_[i] = int32_t(rowPlan_.size());
         rowPlan_.push_back(slot);
         fixedRun = fixedRun && !slot.variable;
         if (fixedRun) {
             ++fixedSlots_;
             fixedBytes_ += slot.size + (slot.nullable ? 2 : 0);
+            lazySlots_[i] = {f, slot.offset, slot.size, slot.nullable};
+            lazyFields_ |= i < size_t(kLazyFields) ? uint64_t(1) << i : 0;
         }
     }
-    attachedSerial_.assign(rowPlan_.size(), 0);
+    planSlots_ = rowPlan_.size();
+    // A leading fixed field past the lazy bits: every field is attached by NextRow.
+    if (size_t(std::popcount(lazyFields_)) != fixedSlots_)
+        lazyFields_ = 0;
     planValid_ = true;
 }
 
 // The leading fixed fields sit at the same offsets in every inline row,
 // checked once by NextRow against the row's length.
-inline void YRecord::AttachSlot(size_t slot, const uint8_t* row) const
+inline void YRecord::AttachLazy(const LazySlot& s, const uint8_t* row)
 {
-    const RowSlot& s = rowPlan_[slot];
     bool isNull = s.nullable && (row[s.offset] & 0x80) != 0;
     s.field->AttachView(const_cast<uint8_t*>(row) + s.offset + (s.nullable ? 2 : 0), s.size, isNull);
-    attachedSerial_[slot] = rowSerial_;
 }
 
 // Before the layout changes, the fields of the current row take their bytes.
 void YRecord::AttachWholeRow()
 {
-    if (!lazyRow_)
-        return;
-    for (size_t slot = 0; slot < fixedSlots_; ++slot)
-        if (attachedSerial_[slot] != rowSerial_)
-            AttachSlot(slot, lazyRow_);
+    for (uint64_t pending = pendingFields_; pending != 0; pending &= pending - 1)
+        AttachLazy(lazySlots_[size_t(std::countr_zero(pending))], lazyRow_);
     EndLazyRow();
 }
 
 void YRecord::AttachPending(int16_t index) const
 {
-    int32_t slot = size_t(index) <= slotOfIndex_.size() ? slotOfIndex_[size_t(index - 1)] : -1;
-    if (slot >= 0 && size_t(slot) < fixedSlots_ && attachedSerial_[size_t(slot)] != rowSerial_)
-        AttachSlot(size_t(slot), lazyRow_);
+    AttachLazy(lazySlots_[size_t(index - 1)], lazyRow_);
+    pendingFields_ &= ~(uint64_t(1) << (index - 1));
 }
 
 bool YRecord::AttachSlots(size_t first, int32_t at, int32_t end)
 {
-    for (size_t i = first; i < rowPlan_.size(); ++i) {
+    for (size_t i = first; i < planSlots_; ++i) {
         const RowSlot& s = rowPlan_[i];
         bool isNull = false;
         if (s.nullable) {
@@ -517,6 +523,22 @@ bool YRecord::AttachSlots(size_t first, int32_t at, int32_t end)
     return true;
 }
 
+// The end of the inline row at `at`, -1 when its length breaks the block.
+// Rows of one length were all checked by CountRows, so their length words
+// need not be read again.
+inline int32_t YRecord::InlineRowEnd(int32_t at) const
+{
+    int32_t length = uniformLength_;
+    if (length == 0) {
+        if (at + 2 > bytesUsed_)
+            return -1;
+        length = ReadBE16(block_ + at);
+    }
+    if (length < 2 || at + length > bytesUsed_)
+        return -1;
+    return at + length;
+}
+
 bool YRecord::NextRow()
 {
     if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
@@ -525,22 +547,16 @@ bool YRecord::NextRow()
         BuildRowPlan();
     int32_t at = pos_;
     if (rowMode_ == kInlineNulls) {
-        if (at + 2 > bytesUsed_)
+        int32_t end = InlineRowEnd(at);
+        if (end < 0 || at + 2 + fixedBytes_ > end)
             return Fail();
-        int32_t length = ReadBE16(block_ + at);
-        if (length < 2 || at + length > bytesUsed_)
-            return Fail();
-        int32_t end = at + length;
         EndLazyRow();
-        if (at + 2 + fixedBytes_ > end)
-            return Fail();
-        if (fixedSlots_ < rowPlan_.size() && !AttachSlots(fixedSlots_, at + 2 + fixedBytes_, end))
+        size_t first = lazyFields_ ? fixedSlots_ : 0;
+        int32_t from = lazyFields_ ? at + 2 + fixedBytes_ : at + 2;
+        if (first < planSlots_ && !AttachSlots(first, from, end))
             return false;
-        // A new serial makes every leading fixed field stale until asked for.
-        if (++rowSerial_ == 0) {
-            std::fill(attachedSerial_.begin(), attachedSerial_.end(), 0);
-            rowSerial_ = 1;
-        }
+        // Every leading fixed field is stale until asked for.
+        pendingFields_ = lazyFields_;
         lazyRow_ = block_ + at + 2;
         pos_ = end;
     } else if (!AttachSlots(0, at, bytesUsed_)) {

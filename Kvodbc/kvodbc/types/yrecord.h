@@ -38,7 +38,7 @@ public:
     {
         if (index < 1 || size_t(index) > fieldTable_.size())
             return nullptr;
-        if (lazyRow_)
+        if (index <= kLazyFields && (pendingFields_ >> (index - 1) & 1))
             AttachPending(index);
         return fieldTable_[size_t(index - 1)];
     }
@@ -88,12 +88,20 @@ private:
         bool variable;
         bool graphic;
     };
+    // A leading fixed field of an inline row, attached when first asked for.
+    struct LazySlot {
+        YField* field;
+        int32_t offset; // of the null indicator or data in the row
+        int32_t size;
+        bool nullable;
+    };
     void BuildRowPlan();
     void AttachPending(int16_t index) const;
-    void AttachSlot(size_t slot, const uint8_t* row) const;
+    static void AttachLazy(const LazySlot& s, const uint8_t* row);
     void AttachWholeRow();
-    void EndLazyRow() { lazyRow_ = nullptr; }
+    void EndLazyRow() { pendingFields_ = 0; }
     bool AttachSlots(size_t first, int32_t at, int32_t end);
+    int32_t InlineRowEnd(int32_t at) const;
 
     uint32_t status_ = 0;
     int16_t rowMode_ = kNoRows;
@@ -113,15 +121,22 @@ private:
     // Field() look here instead of going through the array's checks.
     std::vector<YField*> fieldTable_;
     std::vector<RowSlot> rowPlan_;
+    size_t planSlots_ = 0;
     bool planValid_ = false;
     size_t fixedSlots_ = 0;     // leading slots without a length word
     int32_t fixedBytes_ = 0;    // their bytes in an inline row
-    std::vector<int32_t> slotOfIndex_;  // plan slot by field index - 1, -1 for none
+    // The row length shared by every row of the block, checked by CountRows;
+    // 0 when rows differ and each row's own length word is read.
+    int32_t uniformLength_ = 0;
     // The leading fixed fields of an inline row are attached when first
-    // asked for: the row's start, its number, and the row each slot shows.
+    // asked for, when all have indexes up to kLazyFields: their slots and
+    // bits by field index - 1, the bits not attached yet on this row, and
+    // the row's start.
+    static constexpr int16_t kLazyFields = 64;
+    std::vector<LazySlot> lazySlots_; // by field index - 1
+    uint64_t lazyFields_ = 0;
+    mutable uint64_t pendingFields_ = 0;
     uint8_t* lazyRow_ = nullptr;
-    uint32_t rowSerial_ = 0;
-    mutable std::vector<uint32_t> attachedSerial_;
 };
 
 // A field for a column described by its host SQL type (odd codes are the

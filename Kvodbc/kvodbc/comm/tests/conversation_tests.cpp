@@ -190,6 +190,95 @@ TEST(TcpConversation, ReplyBlocksInEveryForm)
     }
 }
 
+namespace {
+
+// A reply of coded blocks, each of random runs expanding to about
+// `blockBytes`, and the message they give.
+struct CodedReply {
+    std::vector<uint8_t> wire;
+    std::vector<uint8_t> message;
+};
+
+CodedReply MakeCodedReply(std::mt19937& random, int blocks, size_t blockBytes)
+{
+    CodedReply reply;
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<uint8_t> coded;
+        for (size_t expanded = 0; expanded < blockBytes;) {
+            uint8_t n = static_cast<uint8_t>(random() % 64);
+            uint8_t kind = static_cast<uint8_t>(random() % 3) << 6; // literal, 0x40 literal or blanks
+            kind = kind == 0x40 ? 0xC0 : kind;                     // a repeat instead of the rare form
+            coded.push_back(static_cast<uint8_t>(kind | n));
+            if (kind == 0x00) {
+                for (uint8_t i = 0; i < n; ++i)
+                    coded.push_back(static_cast<uint8_t>(random()));
+                reply.message.insert(reply.message.end(), coded.end() - n, coded.end());
+            } else {
+                uint8_t byte = kind == 0xC0 ? static_cast<uint8_t>(random()) : 0x40;
+                if (kind == 0xC0)
+                    coded.push_back(byte);
+                reply.message.insert(reply.message.end(), n, byte);
+            }
+            expanded += n;
+        }
+        bool last = b + 1 == blocks;
+        std::vector<uint8_t> head = Bytes({0, 0, last ? 0x80 : 0xC0, 0x00});
+        head[0] = static_cast<uint8_t>((coded.size() + 4) >> 8);
+        head[1] = static_cast<uint8_t>(coded.size() + 4);
+        reply.wire.insert(reply.wire.end(), head.begin(), head.end());
+        reply.wire.insert(reply.wire.end(), coded.begin(), coded.end());
+    }
+    return reply;
+}
+
+} // namespace
+
+// Coded blocks expand straight into large reads and through the expansion
+// area for small ones: any mix of read sizes, with runs cut by the reader's
+// buffer, gives the message; a block still may not expand past 32,767 bytes.
+TEST(TcpConversation, CodedBlocksReadInAnyPiecesGiveTheMessage)
+{
+    std::mt19937 random(11);
+    const std::vector<std::vector<uint16_t>> patterns = {{1, 7, 100}, {4000, 30000}, {32767}, {65535}, {3, 32767, 5}};
+    for (const auto& pattern : patterns) {
+        CodedReply reply = MakeCodedReply(random, 4, 24000);
+        ScriptedPeer peer([&](int fd) {
+            ReadRequestBlock(fd);
+            SendBytes(fd, reply.wire);
+            uint8_t wait;
+            ReadExactly(fd, &wait, 1);
+        });
+        auto comm = OpenConversation(peer.port());
+        std::vector<uint8_t> got = Exchange(*comm, 1);
+        for (size_t i = 0; got.size() < reply.message.size() && comm->GetError() == 0; ++i) {
+            size_t n = std::min<size_t>(pattern[i % pattern.size()], reply.message.size() - got.size());
+            std::vector<uint8_t> piece(n);
+            comm->Read(piece.data(), static_cast<uint16_t>(n));
+            got.insert(got.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(comm->GetError(), 0) << ErrorText(*comm);
+        EXPECT_TRUE(got == reply.message) << "pattern of " << pattern.size() << " sizes, first " << pattern[0];
+        EXPECT_TRUE(comm->AtEnd());
+        comm->Flush();
+        comm->Close();
+    }
+
+    // 600 runs of 63 blanks: 37,800 bytes from one block.
+    std::vector<uint8_t> wire = Bytes({0x02, 0x5C, 0x80, 0x00});
+    wire.resize(wire.size() + 600, 0xBF);
+    ScriptedPeer peer([&](int fd) {
+        ReadRequestBlock(fd);
+        SendBytes(fd, wire);
+        uint8_t wait;
+        ReadExactly(fd, &wait, 1);
+    });
+    auto comm = OpenConversation(peer.port());
+    std::vector<uint8_t> got = Exchange(*comm, 37800);
+    EXPECT_EQ(comm->GetError(), YComm::kLinkError);
+    comm->ClearError();
+    comm->Flush();
+}
+
 TEST(TcpConversation, BadLengthsEndTheReadWithALinkError)
 {
     struct Case {

@@ -103,6 +103,29 @@ TEST(YRecordTest, FieldsAskedForLateShowTheirOwnRow)
     EXPECT_EQ(reader->Field(1)->GetLong(), 33);
 }
 
+// Past the fields attached on demand, every field takes its row in
+// NextRow; either way each field shows the row just read.
+TEST(YRecordTest, RecordsOfManyFieldsShowEachRow)
+{
+    YRecord source(70);
+    for (int i = 0; i < 70; ++i)
+        source.SetField(new YShort(kTypeHostNumber, 5, 0));
+    YRecord built;
+    for (int16_t row : {1, 2}) {
+        for (int16_t i = 1; i <= 70; ++i)
+            source.Field(i)->SetShort(int16_t(row * 100 + i));
+        ASSERT_GT(built.AppendRow(source), 0);
+    }
+    std::unique_ptr<YRecord> reader(YRecord::Clone(source));
+    ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+    for (int16_t row : {1, 2}) {
+        ASSERT_TRUE(reader->NextRow());
+        for (int16_t i : {70, 1, 64, 65})
+            EXPECT_EQ(reader->Field(i)->GetLong(), row * 100 + i) << "row " << row << " field " << i;
+    }
+}
+
 // Row reading points the fields at each row in turn; a date keeps its
 // value apart from its bytes, so it must take every row's own.
 TEST(YRecordTest, DatesFollowEachRowOfAReceivedBlock)
