@@ -166,16 +166,13 @@ SQLRETURN YStmt::ParamData(SQLPOINTER* token)
 }
 
 // Every value is there: the statement runs as the call that asked for data
-// would have run it; polling goes on through SQLParamData.
+// would have run it (a CALL builds its request from the values now);
+// polling goes on through SQLParamData.
 SQLRETURN YStmt::RunAfterDataAtExecution()
 {
-    if (IsCall(kind)) {
-        // A procedure's arguments are read when the call is built.
-        CloseCursor();
-        return Fail(*this, 2152);
-    }
+    bool resuming = Resuming(kFnParamData);
     functionId = kFnParamData;
-    SQLRETURN result = RunOnServer();
+    SQLRETURN result = !IsCall(kind) ? RunOnServer() : resuming ? RunCall(nullptr, false) : ExecutePreparedCall(false);
     if (result == SQL_STILL_EXECUTING)
         return result;
     if (!ServerCodes().empty())

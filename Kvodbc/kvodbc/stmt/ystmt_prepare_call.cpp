@@ -71,7 +71,8 @@ SQLRETURN YStmt::RunCall(Ast* tree, bool prepareMode)
         serverNumber = connection_->AllocateStatementNumber(0);
         if (serverNumber == 0)
             return SQL_ERROR;
-        if (!prepareMode) {
+        // Values supplied at execution are converted already.
+        if (!prepareMode && functionId != kFnParamData) {
             SQLRETURN converted = ConvertParameters(kFnExecDirect, -1);
             if (converted == SQL_ERROR || converted == SQL_NEED_DATA)
                 return converted;

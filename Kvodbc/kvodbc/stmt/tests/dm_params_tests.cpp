@@ -344,6 +344,39 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
     SQLFreeHandle(SQL_HANDLE_STMT, s);
 }
 
+// A value supplied at execution reaches the procedure: the call is built
+// once SQLParamData has every value, directly executed or prepared.
+TEST(StoredProcedures, DataAtExecutionReachesTheCall)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    char marker[] = "customer";
+    char unused[8] = "";
+    SQLLEN atExec = SQL_DATA_AT_EXEC, unusedLength = SQL_NULL_DATA;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 10, 0, marker, 0, &atExec);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 11, 2, unused, sizeof unused, &unusedLength);
+    const std::string call = "{CALL KVDEMO.ORDER_TOTAL(?, ?)}";
+    for (bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "direct");
+        if (prepared)
+            ASSERT_EQ(SQLPrepare(s, Sql(call), SQL_NTS), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+        SQLRETURN rc = prepared ? SQLExecute(s) : SQLExecDirect(s, Sql(call), SQL_NTS);
+        ASSERT_EQ(rc, SQL_NEED_DATA) << Describe(session.StatementDiagnostics(s));
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
+        EXPECT_EQ(token, static_cast<SQLPOINTER>(marker));
+        EXPECT_EQ(SQLPutData(s, Sql("10"), SQL_NTS), SQL_SUCCESS);
+        EXPECT_EQ(SQLPutData(s, Sql("01"), 2), SQL_SUCCESS);
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLParamData(s, &token))) << Describe(session.StatementDiagnostics(s));
+        ASSERT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+        char total[32] = {};
+        SQLLEN length = 0;
+        ASSERT_EQ(SQLGetData(s, 1, SQL_C_CHAR, total, sizeof total, &length), SQL_SUCCESS);
+        EXPECT_STREQ(total, "908.00");  // the orders of customer 1001
+        SQLFreeStmt(s, SQL_CLOSE);
+    }
+}
+
 TEST(StatementCache, TheSameQueryRunsAgainWithoutANewPrepareUntilACatalogChange)
 {
     Session session;
