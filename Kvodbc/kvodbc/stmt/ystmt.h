@@ -10,6 +10,7 @@
 #include "ystring.h"
 
 #include <sql.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,7 +275,7 @@ private:
     SQLRETURN FinishParameters();
     void LogParameterValues(const YRecord& record, uint16_t count);
     SQLRETURN RunAfterDataAtExecution();
-    enum AsyncStep : uint8_t { kStepNone, kStepPrepare, kStepRun };
+    enum AsyncStep : uint8_t { kStepNone, kStepPrepare, kStepRun, kStepDriver };
     void ConfigureParser();
     void PromptForLibraryList(const char* sql, int32_t length);
     SQLRETURN ParseOutcome(bool singleStatement);
@@ -296,14 +297,21 @@ private:
     bool AddCallArguments(YCmdStoredProc& request, bool prepareMode);
     SQLRETURN FailCall();
     SQLRETURN TakeCallReply(bool prepareMode);
-    SQLRETURN RunRequest(YCmdObject& request, int32_t failure = 0, const std::string& failureText = {});
+    // What follows a reply of a statement the driver answers, given the
+    // reply's outcome (0 or 1).
+    using AfterReply = std::function<SQLRETURN(SQLRETURN)>;
+    // One request of a statement the driver answers: sent, its reply read now
+    // or, asynchronously, by the call that finds it there; then `then`.
+    SQLRETURN Exchange(YCmdObject& request, int32_t failure, const std::string& failureText, AfterReply then);
+    SQLRETURN ResumeExchange();
+    SQLRETURN ReplyOutcome(const YCmdObject& reply, int32_t failure, const std::string& failureText);
     SQLRETURN Answered(SQLRETURN result);
     SQLRETURN RunHostCommand(Ast* tree);
     SQLRETURN EndTransaction();
     SQLRETURN RunConnect(Ast* tree);
     SQLRETURN SwitchCollection(Ast* tree);
     SQLRETURN RunSet(Ast* tree);
-    SQLRETURN SetNamedValue(const std::string& name, const std::string& value);
+    SQLRETURN SetNamedValue(const std::string& name, const std::string& value, AfterReply then = {});
     SQLRETURN SetAutoCommit(const std::string& value);
     bool RefuseWithoutCommitmentControl();
     SQLRETURN SetCommitLevel(const std::string& value);
@@ -335,6 +343,10 @@ private:
     uint8_t convertFunction_ = 0;
     std::unique_ptr<YCmdResults> reply_;
     uint8_t asyncStep_ = kStepNone;
+    // The rest of a statement the driver answers, while its reply is awaited.
+    AfterReply afterReply_;
+    int32_t exchangeFailure_ = 0;
+    std::string exchangeFailureText_;
     bool describeBatched_ = false;
     // A cancel ended the host job while it held uncommitted work.
     bool cancelRolledBack_ = false;

@@ -8,6 +8,7 @@
 #include "yenv.h"
 #include "ystmt_messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
@@ -38,21 +39,19 @@ SQLRETURN YStmt::SetCommitLevel(const std::string& value)
         return SQL_ERROR;
     char* end = nullptr;
     long level = std::strtol(value.c_str(), &end, 10);
-    std::string sent = value;
     YConnectSettings& s = connection_->settings;
-    if (end != value.c_str() && *end == '\0' && level >= 0 && level <= 3) {
-        if (level <= 1) {
-            s.commitmentLevel = -1;
-            s.commitMode = level == 0 ? 2 : 0;
-            SQLRETURN mode = SetNamedValue(LoadDriverText(483), LoadDriverText(level == 0 ? 642 : 641));
-            if (mode == SQL_ERROR)
-                return mode;
-        } else {
-            s.commitmentLevel = static_cast<int16_t>(level - 1);
-        }
-        sent = std::to_string(level <= 1 ? 0 : level - 1);
+    if (end == value.c_str() || *end != '\0' || level < 0 || level > 3)
+        return SetNamedValue(LoadDriverText(136), value);
+    std::string sent = std::to_string(level <= 1 ? 0 : level - 1);
+    if (level >= 2) {
+        s.commitmentLevel = static_cast<int16_t>(level - 1);
+        return SetNamedValue(LoadDriverText(136), sent);
     }
-    return SetNamedValue(LoadDriverText(136), sent);
+    s.commitmentLevel = -1;
+    s.commitMode = level == 0 ? 2 : 0;
+    return SetNamedValue(LoadDriverText(483), LoadDriverText(level == 0 ? 642 : 641), [this, sent](SQLRETURN mode) {
+        return SetNamedValue(LoadDriverText(136), sent, [mode](SQLRETURN result) { return std::max(mode, result); });
+    });
 }
 
 // CommitmentLevel by its words: Change and All are COMMIT_LEVEL 2 and 3;

@@ -37,28 +37,11 @@ std::string WithName(int32_t id, const std::string& name)
 
 } // namespace
 
-// One request sent and its reply read at once; -1 with 2026 (or the given
-// message and text) when the host failed without a message of its own.
-SQLRETURN YStmt::RunRequest(YCmdObject& request, int32_t failure, const std::string& failureText)
-{
-    if (TakeCancel())
-        return SQL_ERROR;
-    request.SetTranslator(connection_->Translator());
-    request.Execute(Log());
-    uint32_t status = request.Status();
-    if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
-        if (env_->ErrorCount(this) == 0 && failure != 0)
-            env_->PostErrorWithText(failure, failureText.c_str(), Log());
-        else if (env_->ErrorCount(this) == 0)
-            env_->PostError(stmtmsg::HostFailed, 1, false, 0, Log(), 0);
-        return SQL_ERROR;
-    }
-    return (status & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
-}
-
+// A statement the driver answered: prepared and executed, once its
+// requests have their replies.
 SQLRETURN YStmt::Answered(SQLRETURN result)
 {
-    if (result != SQL_ERROR)
+    if (result != SQL_ERROR && result != SQL_STILL_EXECUTING)
         state |= kPrepared | kExecuted;
     return result;
 }
@@ -68,7 +51,7 @@ SQLRETURN YStmt::RunHostCommand(Ast*)
     env_->SetVariableById(127, 0, true);
     YCmdCommand command(env_, Conversation());
     command.commandText.Assign(text);
-    return Answered(RunRequest(command));
+    return Exchange(command, 0, {}, {});
 }
 
 SQLRETURN YStmt::EndTransaction()
@@ -86,19 +69,18 @@ SQLRETURN YStmt::EndTransaction()
             return SQL_ERROR;
         }
         if (!env_->MatchTransactionName(nullptr, false))
-            return Answered(SQL_SUCCESS);
+            return SQL_SUCCESS;
     }
     std::unique_ptr<YCmdObject> request;
     if (kind == sqlnode::StmtCommit)
         request = std::make_unique<YCmdCommit>(env_, Conversation());
     else
         request = std::make_unique<YCmdRollback>(env_, Conversation());
-    SQLRETURN result = RunRequest(*request);
-    if (result == SQL_ERROR)
+    return Exchange(*request, 0, {}, [this](SQLRETURN result) {
+        connection_->state &= ~YConnect::kWorkPending;
+        state &= ~kReady;
         return result;
-    connection_->state &= ~YConnect::kWorkPending;
-    state &= ~kReady;
-    return Answered(result);
+    });
 }
 
 SQLRETURN YStmt::RunConnect(Ast* tree)
@@ -108,26 +90,26 @@ SQLRETURN YStmt::RunConnect(Ast* tree)
     connect.database.Assign(SymbolOf(tree, sqlnode::ProcDatabase).c_str());
     connect.user.Assign(SymbolOf(tree, sqlnode::UserName).c_str());
     connect.password.Assign(SymbolOf(tree, sqlnode::Password).c_str());
-    SQLRETURN result = RunRequest(connect);
-    if (result == SQL_ERROR)
+    std::string database = connect.database.Text(), user = connect.user.Text();
+    return Exchange(connect, 0, {}, [this, database, user](SQLRETURN result) -> SQLRETURN {
+        if (!database.empty()) {
+            connection_->databaseName.Assign(database.c_str());
+        } else {
+            char name[256] = {};
+            bool known = connection_->GetServerValue(226, name, sizeof name);
+            connection_->databaseName.Assign(known ? name : "Default DataBase");
+        }
+        if (!user.empty())
+            connection_->userId.Assign(user.c_str());
         return result;
-    if (connect.database.Length() > 0) {
-        connection_->databaseName.Assign(connect.database);
-    } else {
-        char name[256] = {};
-        bool known = connection_->GetServerValue(226, name, sizeof name);
-        connection_->databaseName.Assign(known ? name : "Default DataBase");
-    }
-    if (connect.user.Length() > 0)
-        connection_->userId.Assign(connect.user);
-    return Answered(result);
+    });
 }
 
 SQLRETURN YStmt::SwitchCollection(Ast* tree)
 {
     env_->SetVariableById(127, 0, true);
     std::string name = SymbolOf(tree, sqlnode::CollectionOfUse);
-    return Answered(SetNamedValue(LoadDriverText(221), name));
+    return SetNamedValue(LoadDriverText(221), name);
 }
 
 SQLRETURN YStmt::RunSet(Ast* tree)
@@ -135,7 +117,7 @@ SQLRETURN YStmt::RunSet(Ast* tree)
     env_->SetVariableById(127, 0, true);
     if (kind != sqlnode::StmtSetVariable) {
         if (env_->SetVariable(LoadDriverText(126).c_str(), text.Text(), true))
-            return Answered(SQL_SUCCESS);
+            return SQL_SUCCESS;
         env_->PostErrorWithText(stmtmsg::SetValueFailed, WithName(stmtmsg::SetValueFailed, LoadDriverText(126)).c_str(),
                                 Log());
         return SQL_ERROR;
@@ -147,31 +129,31 @@ SQLRETURN YStmt::RunSet(Ast* tree)
     unquoted.Unquote('\'');
     if (env_->HasVariable(name.Text())) {
         if (env_->SetVariable(name.Text(), unquoted.Text(), false))
-            return Answered(SQL_SUCCESS);
+            return SQL_SUCCESS;
         env_->PostErrorWithText(stmtmsg::SetValueFailed, WithName(stmtmsg::SetValueFailed, name.Text()).c_str(), Log());
         return SQL_ERROR;
     }
     if (strcasecmp(name.Text(), LoadDriverText(220).c_str()) == 0)
-        return Answered(SetAutoCommit(unquoted.Text()));
+        return SetAutoCommit(unquoted.Text());
     if (strcasecmp(name.Text(), LoadDriverText(136).c_str()) == 0)
-        return Answered(SetCommitLevel(unquoted.Text()));
+        return SetCommitLevel(unquoted.Text());
     if (strcasecmp(name.Text(), LoadDriverText(481).c_str()) == 0)
-        return Answered(SetCommitmentLevelWord(unquoted.Text()));
+        return SetCommitmentLevelWord(unquoted.Text());
     if (strcasecmp(name.Text(), LoadDriverText(483).c_str()) == 0)
-        return Answered(SetCommitMode(unquoted.Text()));
+        return SetCommitMode(unquoted.Text());
     // Two settings that live in the driver alone: no request.
     if (strcasecmp(name.Text(), LoadDriverText(225).c_str()) == 0) {
         connection_->SetConnectOption(SQL_MAX_LENGTH, static_cast<uintptr_t>(std::max(0L, std::atol(unquoted.Text()))));
         env_->SetCurrentHandle(this);
-        return Answered(SQL_SUCCESS);
+        return SQL_SUCCESS;
     }
     if (strcasecmp(name.Text(), LoadDriverText(494).c_str()) == 0) {
         bool on = std::atoi(unquoted.Text()) != 0 || strcasecmp(unquoted.Text(), LoadDriverText(173).c_str()) == 0;
         connection_->settings.flags = on ? (connection_->settings.flags | YConnect::kBlockInsert)
                                          : (connection_->settings.flags & ~YConnect::kBlockInsert);
-        return Answered(SQL_SUCCESS);
+        return SQL_SUCCESS;
     }
-    return Answered(SetNamedValue(name.Text(), unquoted.Text()));
+    return SetNamedValue(name.Text(), unquoted.Text());
 }
 
 // AUTOCOMMIT: on only with commitment control; the connection follows the
@@ -183,38 +165,40 @@ SQLRETURN YStmt::SetAutoCommit(const std::string& value)
         env_->PostError(stmtmsg::NotCapable, 1, false, 0, Log(), 0);
         return SQL_ERROR;
     }
-    SQLRETURN result = SetNamedValue(LoadDriverText(220), value);
-    if (result != SQL_ERROR && on)
-        connection_->settings.flags |= YConnect::kAutoCommit;
-    else if (result != SQL_ERROR)
-        connection_->settings.flags &= ~YConnect::kAutoCommit;
-    return result;
+    return SetNamedValue(LoadDriverText(220), value, [this, on](SQLRETURN result) {
+        if (on)
+            connection_->settings.flags |= YConnect::kAutoCommit;
+        else
+            connection_->settings.flags &= ~YConnect::kAutoCommit;
+        return result;
+    });
 }
 
 // A server value by name: read it, give the returned field the new value
-// and send it back.
-SQLRETURN YStmt::SetNamedValue(const std::string& name, const std::string& value)
+// and send it back; `then` goes on after the host took it.
+SQLRETURN YStmt::SetNamedValue(const std::string& name, const std::string& value, AfterReply then)
 {
     YCmdGetValue get(env_, Conversation());
     get.name.Assign(name.c_str());
-    SQLRETURN got = RunRequest(get, stmtmsg::GetValueFailed, WithName(stmtmsg::GetValueFailed, name));
-    std::unique_ptr<YRecord> record(got == SQL_ERROR ? nullptr : get.TakeFirstRecord());
-    YField* field = record && record->NextRow() ? record->Field(1) : nullptr;
-    if (!field) {
-        if (got != SQL_ERROR)
-            env_->PostErrorWithText(stmtmsg::GetValueFailed, WithName(stmtmsg::GetValueFailed, name).c_str(), Log());
-        return SQL_ERROR;
-    }
-    field->SetString(value.c_str());
-    YCmdSetValue set(env_, Conversation());
-    set.name.Assign(name.c_str());
-    set.value = field;
-    SQLRETURN result = RunRequest(set, stmtmsg::SetValueFailed, WithName(stmtmsg::SetValueFailed, name));
-    if (result == SQL_ERROR)
-        return result;
-    if (strcasecmp(name.c_str(), LoadDriverText(221).c_str()) == 0) {
-        connection_->defaultCollection.Assign(value.c_str());
-        parser_.setDefaultCollection(value);
-    }
-    return result;
+    std::string got = WithName(stmtmsg::GetValueFailed, name);
+    return Exchange(get, stmtmsg::GetValueFailed, got, [this, name, value, then, got](SQLRETURN) -> SQLRETURN {
+        std::unique_ptr<YRecord> record(LastReply()->TakeFirstRecord());
+        YField* field = record && record->NextRow() ? record->Field(1) : nullptr;
+        if (!field) {
+            env_->PostErrorWithText(stmtmsg::GetValueFailed, got.c_str(), Log());
+            return SQL_ERROR;
+        }
+        field->SetString(value.c_str());
+        YCmdSetValue set(env_, Conversation());
+        set.name.Assign(name.c_str());
+        set.value = field;
+        std::string failed = WithName(stmtmsg::SetValueFailed, name);
+        return Exchange(set, stmtmsg::SetValueFailed, failed, [this, name, value, then](SQLRETURN result) -> SQLRETURN {
+            if (strcasecmp(name.c_str(), LoadDriverText(221).c_str()) == 0) {
+                connection_->defaultCollection.Assign(value.c_str());
+                parser_.setDefaultCollection(value);
+            }
+            return then ? then(result) : result;
+        });
+    });
 }

@@ -36,6 +36,8 @@ SQLRETURN YStmt::ExecuteParsed(Ast* tree)
     bool resuming = Resuming(kFnExecDirect);
     if (!Admit(kFnExecDirect, kReady))
         return SQL_ERROR;
+    if (resuming && asyncStep_ == kStepDriver)
+        return Answered(ResumeExchange());
     if (resuming)
         return DirectServerRun(nullptr);
     if (state & kCursorOpen) {
@@ -59,16 +61,16 @@ SQLRETURN YStmt::Dispatch(Ast* tree)
     switch (kind) {
     case sqlnode::StmtSetRunPriority:
     case sqlnode::StmtDropLibrary:
-    case sqlnode::StmtCreateLibrary: return RunHostCommand(tree);
+    case sqlnode::StmtCreateLibrary: return Answered(RunHostCommand(tree));
     case sqlnode::StmtCallReturn:
     case sqlnode::StmtCall: return RunCall(tree, false);
-    case sqlnode::StmtUse: return SwitchCollection(tree);
+    case sqlnode::StmtUse: return Answered(SwitchCollection(tree));
     case sqlnode::StmtCommit:
-    case sqlnode::StmtRollback: return EndTransaction();
+    case sqlnode::StmtRollback: return Answered(EndTransaction());
     case sqlnode::StmtSetVariable:
-    case -38: return RunSet(tree);
-    case sqlnode::StmtSelectVariable: return AnswerVariable(tree);
-    case sqlnode::StmtConnect: return RunConnect(tree);
+    case -38: return Answered(RunSet(tree));
+    case sqlnode::StmtSelectVariable: return Answered(AnswerVariable(tree));
+    case sqlnode::StmtConnect: return Answered(RunConnect(tree));
     default: return DirectServerRun(tree);
     }
 }

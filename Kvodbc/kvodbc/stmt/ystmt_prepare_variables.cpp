@@ -108,11 +108,12 @@ SQLRETURN YStmt::AnswerFromHost(const std::string& name)
     std::string text = LoadDriverText(stmtmsg::GetValueFailed);
     size_t at = text.find("%1s");
     text = at == std::string::npos ? text + " " + name : text.replace(at, 3, name);
-    SQLRETURN got = RunRequest(get, stmtmsg::GetValueFailed, text);
-    YRecord* record = got == SQL_ERROR ? nullptr : get.TakeFirstRecord();
-    if (!record && got != SQL_ERROR)
-        env_->PostErrorWithText(stmtmsg::GetValueFailed, text.c_str(), Log());
-    return record ? ShowLocalResult(record) : SQL_ERROR;
+    return Exchange(get, stmtmsg::GetValueFailed, text, [this, text](SQLRETURN) -> SQLRETURN {
+        YRecord* record = LastReply()->TakeFirstRecord();
+        if (!record)
+            env_->PostErrorWithText(stmtmsg::GetValueFailed, text.c_str(), Log());
+        return record ? ShowLocalResult(record) : SQL_ERROR;
+    });
 }
 
 // One character column per answer, as wide as it, the one row in host form.

@@ -12,6 +12,7 @@
 #include "yenv.h"
 #include "ylog.h"
 #include "ystmt_kinds.h"
+#include "ystmt_messages.h"
 
 #include <strings.h>
 
@@ -54,6 +55,54 @@ SQLRETURN YStmt::ReadResults(uint32_t replyOptions)
         return SQL_ERROR;
     TakeDescribedRecords();
     return (reply_->Status() & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+// What a reply says: -1 with the given message (2026 when none) unless the
+// host queued a diagnostic of its own, 1 with warnings, else 0.
+SQLRETURN YStmt::ReplyOutcome(const YCmdObject& reply, int32_t failure, const std::string& failureText)
+{
+    uint32_t status = reply.Status();
+    if (!(status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)))
+        return (status & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    if (env_->ErrorCount(this) == 0 && failure != 0)
+        env_->PostErrorWithText(failure, failureText.c_str(), Log());
+    else if (env_->ErrorCount(this) == 0)
+        env_->PostError(stmtmsg::HostFailed, 1, false, 0, Log(), 0);
+    return SQL_ERROR;
+}
+
+SQLRETURN YStmt::Exchange(YCmdObject& request, int32_t failure, const std::string& failureText, AfterReply then)
+{
+    if (TakeCancel())
+        return SQL_ERROR;
+    SendLast(request);
+    if (request.Status() & YCmdObject::kExchangeFailed)
+        return ReplyOutcome(request, failure, failureText);
+    exchangeFailure_ = failure;
+    exchangeFailureText_ = failureText;
+    afterReply_ = std::move(then);
+    if (options & kAsync) {
+        state |= kAsyncPending;
+        asyncStep_ = kStepDriver;
+    }
+    return ResumeExchange();
+}
+
+SQLRETURN YStmt::ResumeExchange()
+{
+    if (TakeCancel()) {
+        afterReply_ = nullptr;
+        asyncStep_ = kStepNone;
+        return SQL_ERROR;
+    }
+    if (AwaitReply(0) == SQL_STILL_EXECUTING)
+        return SQL_STILL_EXECUTING;
+    state &= ~kAsyncPending;
+    asyncStep_ = kStepNone;
+    AfterReply then = std::move(afterReply_);
+    afterReply_ = nullptr;
+    SQLRETURN result = ReplyOutcome(*reply_, exchangeFailure_, exchangeFailureText_);
+    return result == SQL_ERROR || !then ? result : then(result);
 }
 
 int16_t YStmt::CommitLevel() const

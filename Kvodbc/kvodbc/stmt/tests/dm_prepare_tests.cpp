@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 using namespace stmttest;
 
@@ -245,6 +246,40 @@ TEST(Async, ExecutePolledToItsEnd)
     EXPECT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     EXPECT_EQ(RowCount(s), 27000);
     EXPECT_EQ(RowsIn(session, lib + ".T"), 27000);
+}
+
+// Statements the driver answers with requests of their own are polled as
+// well: a host command, a SET and a value asked of the host.
+TEST(Async, StatementsTheDriverAnswersArePolledToTheirEnd)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    SQLHSTMT other = session.NewStatement();
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    std::string lib = "ASY" + std::to_string(getpid() % 100000);
+    // Making a library takes the host a while: the first call finds no reply.
+    std::string create = "CREATE LIBRARY " + lib;
+    ASSERT_EQ(Direct(s, create), SQL_STILL_EXECUTING);
+    EXPECT_EQ(Direct(other, "SELECT @@USER_NAME"), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(other), "S1010"));
+    SQLRETURN rc;
+    while ((rc = Direct(s, create)) == SQL_STILL_EXECUTING) {
+    }
+    ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    for (const std::string& sql : {"SET AUTOCOMMIT = 1", "SELECT @@USER_NAME"}) {
+        SQLFreeStmt(s, SQL_CLOSE);
+        while ((rc = Direct(s, sql)) == SQL_STILL_EXECUTING) {
+        }
+        EXPECT_EQ(rc, SQL_SUCCESS) << sql << Describe(session.StatementDiagnostics(s));
+    }
+    char user[32] = {};
+    SQLLEN length = 0;
+    ASSERT_EQ(SQLFetch(s), SQL_SUCCESS);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(s, 1, SQL_C_CHAR, user, sizeof user, &length)));
+    EXPECT_STREQ(user, dmtest::DriverEnvironment::kUser);
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ(session.RunOnce("CREATE TABLE " + lib + ".T (ID INTEGER)"), SQL_SUCCESS);
+    EXPECT_EQ(session.RunOnce("DROP LIBRARY " + lib), SQL_SUCCESS);
 }
 
 TEST(Transactions, CommitKeepsAndRollbackTakesBackWithAutocommitOff)
