@@ -301,19 +301,6 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
     return piece == remaining ? kGetOk : kGetTruncated;
 }
 
-int YEbcdic::GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
-{
-    int32_t size = Length() * 3 + 2;
-    std::vector<char> text(size_t(size), '\0');
-    YXlateResult result;
-    int32_t n = data_ && !IsNull() ? xlate_->HostToPc(data_, text.data(), Length(), size - 1,
-                                                      (TypeCode() & 0x144) == 0x144, &result)
-                                   : 0;
-    if (n > 0 && result.status == YXlateStatus::Failed)
-        return kGetOutOfRange;
-    return YTakePiece(text.data(), maxLength > 0 ? std::min(n, maxLength) : n, buffer, offset, length, false);
-}
-
 // ---- YGraphic -----------------------------------------------------------------------
 
 YGraphic::YGraphic(int32_t size, void* data, bool nullCapable, bool variable, int32_t* lengthPointer,

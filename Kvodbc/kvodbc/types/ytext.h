@@ -66,8 +66,6 @@ public:
     int16_t GetText(char* buffer, int32_t size) const override;
     using YField::GetCChar;
     int GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
-    // The value's PC text in pieces.
-    int GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const override;
 };
 
 class YGraphic : public YTextField {

@@ -255,7 +255,7 @@ TEST_F(FetchTest, EveryCTypeAgainstEachHostType)
         {"DB", SQL_C_DOUBLE, SQL_SUCCESS, "2.5"},
         {"DB", SQL_C_SSHORT, SQL_SUCCESS_WITH_INFO, "2"},
         {"CH", SQL_C_CHAR, SQL_SUCCESS, "AB    "},
-        {"CH", SQL_C_BINARY, SQL_SUCCESS, "414220202020"},
+        {"CH", SQL_C_BINARY, SQL_SUCCESS, "C1C240404040"},  // the host's bytes, untranslated
         {"CH", SQL_C_SLONG, SQL_ERROR, "22005"},
         {"VC", SQL_C_SLONG, SQL_SUCCESS, "42"},
         {"VC", SQL_C_CHAR, SQL_SUCCESS, "42"},

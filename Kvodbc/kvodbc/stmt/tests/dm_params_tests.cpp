@@ -284,6 +284,28 @@ TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
     EXPECT_EQ(rows[0], (std::vector<std::string>{"7", piece + "-tail", "9"}));
 }
 
+// Binary values into a character column are the host's bytes: they read
+// back translated, and fetched as binary they are the same bytes again.
+TEST(Parameters, BinaryIntoACharacterColumnIsTheHostsBytes)
+{
+    Session session;
+    ScratchTables tables(session);
+    const std::string table = tables.Create("BIN", "T VARCHAR(10)");
+    SQLHSTMT s = session.NewStatement();
+    unsigned char host[] = {0xC1, 0xC2, 0xF1};  // "AB1" in the host's code page
+    SQLLEN length = sizeof host;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARCHAR, 10, 0, host, sizeof host, &length);
+    ASSERT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (?)"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(Single(session, "SELECT T FROM " + table), "AB1");
+    SQLFreeStmt(s, SQL_CLOSE);
+    ASSERT_EQ(SQLExecDirect(s, Sql("SELECT T FROM " + table), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(s), SQL_SUCCESS);
+    unsigned char back[8] = {};
+    ASSERT_EQ(SQLGetData(s, 1, SQL_C_BINARY, back, sizeof back, &length), SQL_SUCCESS);
+    EXPECT_EQ(std::vector<unsigned char>(back, back + length), std::vector<unsigned char>(host, host + sizeof host));
+}
+
 TEST(StoredProcedures, OutputValueComesBackAsTheResultRow)
 {
     Session session;

@@ -122,7 +122,7 @@ TEST(CData, EveryHostTypeIntoEveryCType)
         {"VARCHAR", "Hello world", kCChar, 40, "ok", "Hello world", 11},
         {"VARCHAR", "Hello world", kCChar, 6, "truncated", "Hello", 11},
         {"VARCHAR", "NULL", kCChar, 10, "ok", "NULL", 4}, // a text, never a null
-        {"VARCHAR", "AB", kCBinary, 10, "ok", "4142", 2},
+        {"VARCHAR", "AB", kCBinary, 10, "ok", "C1C2", 2},  // the host's bytes
         {"VARCHAR", " 17 ", kCSLong, 4, "ok", "17", 4},
         {"VARCHAR", "12.75", kCSLong, 4, "fraction truncated", "12", 4},
         {"VARCHAR", "abc", kCSLong, 4, "not convertible", "", 0},
@@ -210,7 +210,7 @@ TEST(CData, CharacterAndBinaryDataArriveInPieces)
     } cases[] = {
         {"VARCHAR", kCChar, 0, {"ABCD", "EFGH", "IJ"}, {10, 6, 2}},
         {"VARCHAR", kCChar, 7, {"ABCD", "EFG"}, {7, 3}},
-        {"VARCHAR", kCBinary, 0, {"4142434445", "464748494A"}, {10, 5}},
+        {"VARCHAR", kCBinary, 0, {"C1C2C3C4C5", "C6C7C8C9D1"}, {10, 5}},
         {"BINARY", kCChar, 0, {"6162", "63"}, {6, 2}},
     };
     for (const PieceCase& c : cases) {
