@@ -41,7 +41,10 @@ YTcpRouter::YTcpRouter()
         SetError(FormatCommText(16384, {path}).c_str(), kLoadFailure);
         return;
     }
-    library_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded once opened: it holds thread-local socket errors, and the
+    // slot an unloaded module leaves in a thread's TLS vector crashes the
+    // sanitizers' leak check at exit.
+    library_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library_) {
         SetError(FormatCommText(16385, {path}).c_str(), kLoadFailure);
         return;
