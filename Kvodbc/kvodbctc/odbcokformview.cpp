@@ -109,8 +109,6 @@ QLayout* COdbcOkFormView::BuildButtonColumn()
                    IDC_HELP})
         column->addWidget(KvControl<QPushButton>(this, id));
     column->addStretch();
-    // The driver-wide settings sheet is not part of this program yet.
-    GetDlgItem(IDC_SETTINGS)->setEnabled(false);
     return column;
 }
 
@@ -139,6 +137,7 @@ BOOL COdbcOkFormView::OnCommand(WPARAM wParam, LPARAM)
     case IDC_RESET: OnReset(); return TRUE;
     case IDC_HELP: OnHelp(); return TRUE;
     case IDC_EDIT_INFO: RunPropEd32(SelectedSource(), this); return TRUE;
+    case IDC_SETTINGS: RunPropInstall(this); return TRUE;
     case IDC_CLOSE: QMetaObject::invokeMethod(window(), &QWidget::close, Qt::QueuedConnection); return TRUE;
     default: return FALSE;
     }

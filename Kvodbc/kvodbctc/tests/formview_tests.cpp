@@ -159,6 +159,24 @@ TEST_F(FormTest, AddGoesStraightToTheDriversSheetAndRemoveAsksFirst)
     EXPECT_FALSE(frame.Form()->ListEntries().join('|').contains("KVADDED"));
 }
 
+TEST_F(FormTest, SetupOpensTheDriversSheetForTheSourceAndKeepsItSelected)
+{
+    constexpr int kSheetDescription = 1001;
+    TcEnvironment& env = TcEnvironment::Get();
+    env.Register("KVSETUP", {"ConnectionType=TCP/IP", "System=127.0.0.1", QString("Port=%1").arg(env.port())});
+    CMainFrame frame;
+    Select(frame, "KVSETUP");
+    const int row = List(frame)->currentRow();
+    WhenModal(kSheetSystemLabel, [](QWidget* sheet) {
+        Type(sheet, kSheetDescription, "Set up from KVODBCTC");
+        Press(sheet, IDOK);
+    });
+    Click(frame, Form::IDC_SETUP);
+    EXPECT_EQ(env.IniValue("odbc.ini", "KVSETUP", "Description"), "Set up from KVODBCTC");
+    EXPECT_EQ(List(frame)->currentRow(), row);
+    EXPECT_EQ(Form::CurrentDataSource(), "KVSETUP");
+}
+
 TEST_F(FormTest, AddDialogOffersEveryKestrovaDriverAndIsNotShownForOne)
 {
     {
@@ -267,6 +285,19 @@ TEST_F(FormTest, TestDeletesOnlyTheDriversOwnLogAndOnlyAfterAsking)
     }
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
     SQLWritePrivateProfileString("KVNOPARK", "LogFile", nullptr, "ODBC.INI");
+}
+
+TEST_F(FormTest, SettingsOpensTheDriverWideSettingsSheet)
+{
+    constexpr int kCachePath = 152;  // the sheet's first page
+    CMainFrame frame;
+    bool shown = false;
+    WhenModal(kCachePath, [&shown](QWidget* sheet) {
+        shown = true;
+        Press(sheet, IDCANCEL);
+    });
+    Click(frame, Form::IDC_SETTINGS);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(FormTest, EditInfoOpensTheOptionSheetForTheSelectedSource)
