@@ -196,6 +196,12 @@ public:
     bool AddMarkerArgument(YCmdStoredProc& request, int16_t marker);
     void DropLiteralTexts();
 
+    // --- Statement rewriting by the server's catalog (ystmt_rewrite.cpp) ---
+    // The parser's catalog switches and statement hook, from the connection.
+    void ConfigureRewriting();
+    // The literals of a statement that may be cached become its parameters.
+    void ConvertLiteralsToParameters(bool eligible, Ast* tree);
+
     // --- Type information, column attributes and catalog procedures (../catalog) ---
     SQLRETURN GetTypeInfo(int16_t sqlType);
     SQLRETURN ColAttributes(uint16_t column, uint16_t attribute, char* text, int16_t bufferLength,
@@ -336,6 +342,7 @@ private:
     YConnect* connection_;
     std::vector<int32_t> serverCodes_;
     SqlPsr parser_;
+    std::shared_ptr<SqlStatementHook> rewriting_;
     // The marker count and the function of the conversion under way.
     // The text the statement cache was asked with.
     YString cacheKey_;

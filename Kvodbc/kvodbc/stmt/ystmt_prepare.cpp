@@ -32,6 +32,7 @@ void YStmt::ConfigureParser()
     parser_.setYearWindow((s.marks2 & 0x8000) != 0, s.yearWindow);
     parser_.setZeroDateConversion(s.zeroDateMode);
     parser_.setHostLevel402(connection_->serverLevel >= 4.02 - 0.0009);
+    ConfigureRewriting();
 }
 
 SQLRETURN YStmt::ParseText(const char* sql, int32_t length)
@@ -98,6 +99,7 @@ SQLRETURN YStmt::ClassifyStatement(Ast** tree, bool* cacheable, int16_t* stateme
     }
     *statementKind = static_cast<int16_t>((*tree)->type());
     *cacheable = MayBeCached(*statementKind);
+    ConvertLiteralsToParameters(*cacheable, *tree);
     InvalidateAfterCatalogChange(*tree, *statementKind);
     if (stmtkind::IsPositioned(*statementKind) && !NameCursorOnHost(*tree))
         return SQL_ERROR;

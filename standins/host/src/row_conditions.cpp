@@ -119,11 +119,20 @@ bool resolve(Job& job, const TreeText& t, int reference, const CatalogSettings& 
     std::string library = parts.size() >= 2 ? parts[parts.size() - 2] : std::string("*LIBL");
     if (library == "*CURLIB")
         library = job.defaultCollection();
+    // Statements name tables by their system names; long names are the
+    // catalog's listing only.
+    auto named = [&](const std::optional<std::string>& owner) {
+        std::vector<CatalogTable> found = namedTables(job, owner, parts.back(), settings);
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](const CatalogTable& t) { return upper(t.name) != parts.back(); }),
+                    found.end());
+        return found;
+    };
     std::vector<CatalogTable> found;
     if (library == "*LIBL" && !job.defaultCollection().empty())
-        found = namedTables(job, job.defaultCollection(), parts.back(), settings);
+        found = named(job.defaultCollection());
     if (found.empty())
-        found = namedTables(job, library == "*LIBL" ? std::optional<std::string>() : library, parts.back(), settings);
+        found = named(library == "*LIBL" ? std::optional<std::string>() : library);
     if (found.empty())
         return false;
     out.library = found.front().library;

@@ -72,6 +72,7 @@ void replySignedOn(Job& job, uint16_t mode, uint32_t number, ReplyMessage& reply
     a.defaultCollection = userCollection(job);
     a.databaseName = job.config().systemName;
     a.relationalDatabase = job.config().systemName;
+    a.flags[0] = a.flags[1] = job.config().catalogNames ? 1 : 0;  // values 235, 236: the product's catalog
     a.flags[3] = job.profile.libraryList.empty() ? 0 : 1;  // library-list mode
     reply.serverAttributes(number, a);
 }

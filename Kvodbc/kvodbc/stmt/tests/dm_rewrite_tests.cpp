@@ -1,12 +1,16 @@
-// Row conditions through the Driver Manager against the stand-in: the host
-// restricts what a statement reads and changes by itself, whatever the
-// driver sent.
+// Statement rewriting through the Driver Manager against the stand-in: the
+// driver translates long names and adds row conditions where the host has
+// the catalog, the host restricts what a statement reads and changes by
+// itself whatever the driver sent, and literals travel as parameters.
 #include "stmt_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace stmttest;
@@ -54,23 +58,41 @@ SQLLEN RowsChanged(Session& session, const std::string& statement)
 // Rows of the host's object settings for one library, removed at the end.
 class ObjectSettings {
 public:
-    ObjectSettings(std::string folder, std::string library) : file_(folder + "/object_settings.sqlite"), library_(library)
+    ObjectSettings(const std::string& folder, std::string library)
+        : file_(folder + "/object_settings.sqlite"), library_(std::move(library))
     {
         Exec("CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, long_name, "
              "row_condition, may_update, visible, may_join, may_distinct)");
     }
-    ~ObjectSettings() { Exec("DELETE FROM object_settings WHERE library = '" + library_ + "'"); }
+    ~ObjectSettings() { Exec("DELETE FROM object_settings WHERE library = " + Quoted(library_)); }
     void RowCondition(const std::string& object, const std::string& condition)
     {
-        Exec("DELETE FROM object_settings WHERE library = '" + library_ + "' AND object = '" + object + "'");
-        std::string quoted;
-        for (char c : condition)
-            quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        Exec("INSERT INTO object_settings VALUES ('TESTER', '" + library_ + "', '" + object + "', NULL, NULL, '" +
-             quoted + "', NULL, NULL, NULL, NULL)");
+        rows_[{object, ""}].second = condition;
+        Write(object, "");
+    }
+    void LongName(const std::string& object, const std::string& column, const std::string& name)
+    {
+        rows_[{object, column}].first = name;
+        Write(object, column);
     }
 
 private:
+    static std::string Quoted(const std::string& text)
+    {
+        std::string quoted = "'";
+        for (char c : text)
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return quoted + "'";
+    }
+    static std::string OrNull(const std::string& text) { return text.empty() ? "NULL" : Quoted(text); }
+    void Write(const std::string& object, const std::string& column)
+    {
+        const auto& [longName, condition] = rows_[{object, column}];
+        Exec("DELETE FROM object_settings WHERE library = " + Quoted(library_) + " AND object = " + Quoted(object) +
+             " AND coalesce(column_name, '') = " + Quoted(column));
+        Exec("INSERT INTO object_settings VALUES ('TESTER', " + Quoted(library_) + ", " + Quoted(object) + ", " +
+             OrNull(column) + ", " + OrNull(longName) + ", " + OrNull(condition) + ", NULL, NULL, NULL, NULL)");
+    }
     void Exec(const std::string& sql)
     {
         sqlite3* db = nullptr;
@@ -80,8 +102,10 @@ private:
         sqlite3_free(error);
         sqlite3_close(db);
     }
+
     std::string file_;
     std::string library_;
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> rows_; // long name, condition
 };
 
 class RowConditionTest : public ::testing::Test {
@@ -141,6 +165,93 @@ TEST_F(RowConditionTest, AConditionThatWouldReachOutOfItsParenthesesRefusesTheSt
     EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDERS"), &failure), (std::vector<std::string>{"<failed>"}));
     ASSERT_FALSE(failure.empty());
     EXPECT_EQ(failure.front().native, -551) << Describe(failure);
+}
+
+
+using LiteralParameterTest = RowConditionTest;
+
+TEST_F(LiteralParameterTest, LiteralsSentAsParametersKeepTheirValuesWhenTheStatementIsReused)
+{
+    const std::string query = "SELECT ID FROM " + T("ORDERS") + " WHERE REGION = ";
+    EXPECT_EQ(Column(session_, query + "'EU' AND ID > 1"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(Column(session_, query + "'US' AND ID > 1 ORDER BY ID"), (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(Column(session_, query + "'US' AND ID > 3 ORDER BY ID"), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(Column(session_, query + "'O''K'"), (std::vector<std::string>{}));
+    EXPECT_EQ(RowsChanged(session_, "UPDATE " + T("ORDERS") + " SET REGION = 'O''K' WHERE ID = 4"), 1);
+    EXPECT_EQ(Column(session_, query + "'O''K'"), (std::vector<std::string>{"4"}));
+}
+
+// A host that announces the server product's catalog: the driver resolves
+// names through it and rewrites statements before it sends them.
+class CatalogNamesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host_ = new dmtest::KvHost({std::string(dmtest::DriverEnvironment::kUser) + ":" +
+                                    dmtest::DriverEnvironment::kPassword},
+                                   {"--catalog-names"});
+        dmtest::DriverEnvironment::Get().Register(
+            "KVCATNAMES", {"ConnectionType=TCP/IP", "System=localhost", "Port=" + std::to_string(host_->port())});
+    }
+    static void TearDownTestSuite()
+    {
+        delete host_;
+        host_ = nullptr;
+    }
+    void SetUp() override
+    {
+        library_ = FreshLibrary(session_, "CATN");
+        for (const std::string& sql :
+             {"CREATE TABLE " + library_ + "/ORDERS (ID INTEGER, REGION CHAR(2))",
+              "INSERT INTO " + library_ + "/ORDERS VALUES (1, 'EU')", "INSERT INTO " + library_ + "/ORDERS VALUES (2, 'US')",
+              "INSERT INTO " + library_ + "/ORDERS VALUES (3, 'EU')"})
+            ASSERT_EQ(session_.RunOnce(sql), SQL_SUCCESS) << sql;
+        settings_ = std::make_unique<ObjectSettings>(host_->folder(), library_);
+        settings_->LongName("ORDERS", "", "ORDER_LIST");
+        settings_->LongName("ORDERS", "REGION", "SALES_REGION");
+    }
+    void TearDown() override
+    {
+        settings_.reset();
+        session_.RunOnce("DROP LIBRARY " + library_);
+    }
+    std::string T(const std::string& table) const { return library_ + "/" + table; }
+
+    static dmtest::KvHost* host_;
+    Session session_{"KVCATNAMES"};
+    std::string library_;
+    std::unique_ptr<ObjectSettings> settings_;
+};
+
+dmtest::KvHost* CatalogNamesTest::host_ = nullptr;
+
+TEST_F(CatalogNamesTest, TheDriverTranslatesLongNamesAndAddsTheRowCondition)
+{
+    settings_->RowCondition("ORDERS", "REGION = 'EU'");
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDER_LIST") + " WHERE SALES_REGION <> 'XX' ORDER BY ID"),
+              (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(Column(session_, "SELECT * FROM " + T("ORDER_LIST") + " WHERE ID > 1"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(RowsChanged(session_, "UPDATE " + T("ORDER_LIST") + " SET SALES_REGION = 'NO'"), 2);
+}
+
+TEST_F(CatalogNamesTest, WithTheRewritingSwitchedOffTheHostStillRestricts)
+{
+    settings_->RowCondition("ORDERS", "REGION = 'EU'");
+    SQLRETURN rc = SQLSetConnectOption(session_.dbc(), 1616, 1); // name resolution off
+    ASSERT_TRUE(SQL_SUCCEEDED(rc)) << Describe(Diagnostics(SQL_HANDLE_DBC, session_.dbc()));
+    std::vector<Diagnostic> failure;
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDER_LIST"), &failure), (std::vector<std::string>{"<failed>"}))
+        << "long names are the driver's";
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDERS") + " ORDER BY ID"), (std::vector<std::string>{"1", "3"}));
+}
+
+TEST_F(CatalogNamesTest, ARowConditionThatDoesNotParseRefusesTheStatementBeforeItIsSent)
+{
+    settings_->RowCondition("ORDERS", "REGION = ");
+    std::vector<Diagnostic> failure;
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDER_LIST"), &failure), (std::vector<std::string>{"<failed>"}));
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(failure.front().text, "[Kestrova][KVODBC]Access violation") << "refused before it reached the host";
 }
 
 } // namespace
