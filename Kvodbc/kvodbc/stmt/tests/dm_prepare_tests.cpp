@@ -282,6 +282,24 @@ TEST(Async, StatementsTheDriverAnswersArePolledToTheirEnd)
     EXPECT_EQ(session.RunOnce("DROP LIBRARY " + lib), SQL_SUCCESS);
 }
 
+// SQLCancel ends such a statement as it ends a query: the pending call
+// ends with the cancellation, and the connection goes on.
+TEST(Async, CancelEndsAStatementTheDriverAnswers)
+{
+    Session session(JournalDataSource());
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    std::string lib = "CNL" + std::to_string(getpid() % 100000);
+    ASSERT_EQ(Direct(s, "CREATE LIBRARY " + lib), SQL_STILL_EXECUTING);
+    EXPECT_EQ(SQLCancel(s), SQL_SUCCESS);
+    EXPECT_EQ(Direct(s, "CREATE LIBRARY " + lib), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "S1008")) << Describe(session.StatementDiagnostics(s));
+    SQLFreeStmt(s, SQL_CLOSE);
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
+    EXPECT_EQ(Direct(s, "SELECT @@USER_NAME"), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    session.RunOnce("DROP LIBRARY " + lib);
+}
+
 TEST(Transactions, CommitKeepsAndRollbackTakesBackWithAutocommitOff)
 {
     Session session(JournalDataSource());
