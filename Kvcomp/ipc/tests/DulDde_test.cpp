@@ -2,64 +2,31 @@
 // a server program started for it.
 #include <gtest/gtest.h>
 
-#include "DulDde.h"
-#include "DulDdeConversation.h"
+#include "ClientHelpers.h"
 #include "ServerProcess.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-class Watcher : public DulDdeConversation {
-public:
-    BOOL OnAdviseData(const CString&, const CString& item, UINT, void* data) override
-    {
-        // Names compare without case; the spelling that arrives is the layer's.
-        if (item.CompareNoCase("Value") == 0)
-            advised.push_back(static_cast<const char*>(data));
-        return 1;
-    }
-    std::vector<std::string> advised;
-};
-
-std::string Text(HDDEDATA data)
-{
-    if (!data)
-        return "<none>";
-    std::string text = reinterpret_cast<const char*>(DulDdeConversation::DdeAccessData(data, nullptr));
-    DulDdeConversation::DdeUnaccessData(data);
-    DulDdeConversation::DdeFreeDataHandle(data);
-    return text;
-}
-
-// Serves the exchange until the condition holds, for at most ten seconds.
-template <class Condition>
-bool ServeUntil(Condition done)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        DulDde::Dispatch(50);
-    return done();
-}
+using kvipctest::Request;
+using kvipctest::ServeUntil;
+using kvipctest::Watcher;
 
 class Framework : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char folder[] = "/tmp/kvipc-test-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        setenv("XDG_RUNTIME_DIR", folder, 1);
+        kvipctest::UsePrivateRuntimeFolder();
         client = new DulDde;
     }
     static void TearDownTestSuite()
     {
         delete client;
-        std::filesystem::remove_all(std::getenv("XDG_RUNTIME_DIR"));
+        kvipctest::RemovePrivateRuntimeFolder();
     }
     void SetUp() override
     {
@@ -67,13 +34,6 @@ protected:
         server = std::make_unique<kvipctest::ServerProcess>(KVIPC_FRAMEWORK_SERVER, service);
         ASSERT_TRUE(server->Ready());
     }
-    std::string Request(DulDdeConversation& conversation, const char* item, UINT format = CF_TEXT)
-    {
-        HDDEDATA data = nullptr;
-        conversation.DdeRequest(data, item, format);
-        return Text(data);
-    }
-
     static inline DulDde* client = nullptr;
     static inline int count = 0;
     std::string service;
@@ -85,7 +45,8 @@ TEST_F(Framework, TheSystemTopicAnswersItsStandardItemsAsTextOnly)
     DulDdeConversation system;
     ASSERT_EQ(system.DdeConnect(service.c_str(), "system"), DulDdeConversation::kNone);
     EXPECT_EQ(Request(system, "tOpIcS"), "System");
-    EXPECT_EQ(Request(system, "SysItems"), "Topics\tSysItems\tReturnMessage\tStatus\tFormats\tHelp");
+    EXPECT_EQ(Request(system, "SysItems"),
+              "Topics\tSysItems\tReturnMessage\tStatus\tFormats\tHelp");
     EXPECT_EQ(Request(system, "Status"), "Ready");
     EXPECT_EQ(Request(system, "Formats"), "Text");
     EXPECT_EQ(Request(system, "Help"), "");
