@@ -85,22 +85,28 @@ void ExpandWide(Cursor& k)
     k.out = out;
 }
 
+// Expands the next run when it fits the target and the coded bytes hold it.
+bool ExpandRun(Cursor& k)
+{
+    uint8_t c = k.in[0];
+    size_t n = c & 0x3F;
+    size_t operand = (c & 0x80) == 0 ? n : (c & 0x40) ? 1 : 0;
+    if (n > size_t(k.outEnd - k.out) || operand >= size_t(k.inEnd - k.in))
+        return false;
+    if ((c & 0x80) == 0)
+        std::memcpy(k.out, k.in + 1, n);
+    else
+        std::memset(k.out, (c & 0x40) ? k.in[1] : 0x40, n);
+    k.in += 1 + operand;
+    k.out += n;
+    return true;
+}
+
 // Expands whole runs while each fits; stops before the first run that
 // does not fit the target or is cut off by the end of the coded bytes.
 void ExpandFitting(Cursor& k)
 {
-    while (k.in < k.inEnd) {
-        uint8_t c = k.in[0];
-        size_t n = c & 0x3F;
-        size_t operand = (c & 0x80) == 0 ? n : (c & 0x40) ? 1 : 0;
-        if (n > size_t(k.outEnd - k.out) || operand >= size_t(k.inEnd - k.in))
-            return;
-        if ((c & 0x80) == 0)
-            std::memcpy(k.out, k.in + 1, n);
-        else
-            std::memset(k.out, (c & 0x40) ? k.in[1] : 0x40, n);
-        k.in += 1 + operand;
-        k.out += n;
+    while (k.in < k.inEnd && ExpandRun(k)) {
     }
 }
 
@@ -124,6 +130,16 @@ size_t HostRleExpandPart(const uint8_t* coded, size_t codedLength, uint8_t* targ
     Cursor k{coded, coded + codedLength, target, target + targetSize};
     ExpandWide(k);
     ExpandFitting(k);
+    *expandedLength = size_t(k.out - target);
+    return size_t(k.in - coded);
+}
+
+size_t HostRleExpandRun(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
+                        size_t* expandedLength)
+{
+    Cursor k{coded, coded + codedLength, target, target + targetSize};
+    if (codedLength == 0 || !ExpandRun(k))
+        return 0;
     *expandedLength = size_t(k.out - target);
     return size_t(k.in - coded);
 }

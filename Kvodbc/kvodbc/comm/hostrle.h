@@ -17,3 +17,7 @@ bool HostRleExpand(const uint8_t* coded, size_t codedLength, uint8_t* target, si
 // off. Returns the coded bytes used; *expandedLength the bytes written.
 size_t HostRleExpandPart(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
                          size_t* expandedLength);
+// Expands the first run alone; returns its coded bytes, 0 when it does not
+// fit in `targetSize` or the coded bytes cut it off.
+size_t HostRleExpandRun(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetSize,
+                        size_t* expandedLength);

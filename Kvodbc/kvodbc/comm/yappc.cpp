@@ -190,7 +190,7 @@ void YAppc::ReceivePiece()
 void YAppc::EndRead()
 {
     // The end shows when the next record head turns out to be the turn.
-    if (position_ == count_ && remaining_ == 0 && error_ == kNoError)
+    if (BlockDrained() && remaining_ == 0 && error_ == kNoError)
         ReadHead();
 }
 

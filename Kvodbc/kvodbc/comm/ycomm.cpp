@@ -75,7 +75,8 @@ bool YComm::EnsureExpansionArea()
 
 void YComm::ClearBufferState()
 {
-    position_ = count_ = remaining_ = blockWord_ = codedLeft_ = 0;
+    position_ = count_ = remaining_ = blockWord_ = 0;
+    codedAt_ = codedEnd_ = blockExpanded_ = 0;
     flags_ &= ~uint32_t(kEndOfMessage | kCodedBlock);
 }
 
@@ -103,7 +104,7 @@ void YComm::Read(void* buffer, uint16_t n)
         if (error_ != kNoError)
             return;
         if (position_ == count_) {
-            if (codedLeft_ > 0) {
+            if (codedAt_ < codedEnd_) {
                 copied = static_cast<uint16_t>(copied + ExpandCoded(out + copied, n - copied));
                 continue;
             }
@@ -145,7 +146,9 @@ void YComm::TakePiece(uint16_t received)
     position_ = 0;
     if (flags_ & kCodedBlock) {
         count_ = 0;
-        codedLeft_ = received;
+        codedAt_ = 0;
+        codedEnd_ = received;
+        blockExpanded_ = 0;
     } else {
         count_ = received;
     }
@@ -153,19 +156,26 @@ void YComm::TakePiece(uint16_t received)
 
 uint16_t YComm::ExpandCoded(uint8_t* out, uint16_t room)
 {
+    // A block may expand to nothing (runs of length 0): the reader goes on
+    // to the next. The whole block expands to at most kExpansionSize bytes.
+    size_t limit = kExpansionSize - blockExpanded_;
     size_t direct = 0;
-    size_t used = HostRleExpandPart(dataArea_, codedLeft_, out, std::min(room, kExpansionSize), &direct);
-    size_t rest = 0;
-    // The whole block still expands to at most kExpansionSize bytes. A block
-    // may expand to nothing (runs of length 0): the reader goes on to the next.
-    if (used < codedLeft_ &&
-        !HostRleExpand(dataArea_ + used, codedLeft_ - used, expansion_, kExpansionSize - direct, &rest)) {
-        FailReceive(kLinkError);
-        return 0;
+    size_t used = HostRleExpandPart(dataArea_ + codedAt_, codedEnd_ - codedAt_, out, std::min<size_t>(room, limit),
+                                    &direct);
+    codedAt_ = static_cast<uint16_t>(codedAt_ + used);
+    blockExpanded_ = static_cast<uint16_t>(blockExpanded_ + direct);
+    position_ = count_ = 0;
+    if (direct < room && codedAt_ < codedEnd_) {
+        size_t run = 0;
+        used = HostRleExpandRun(dataArea_ + codedAt_, codedEnd_ - codedAt_, expansion_, limit - direct, &run);
+        if (used == 0) {
+            FailReceive(kLinkError);
+            return 0;
+        }
+        codedAt_ = static_cast<uint16_t>(codedAt_ + used);
+        blockExpanded_ = static_cast<uint16_t>(blockExpanded_ + run);
+        count_ = static_cast<uint16_t>(run);
     }
-    codedLeft_ = 0;
-    position_ = 0;
-    count_ = static_cast<uint16_t>(rest);
     return static_cast<uint16_t>(direct);
 }
 
@@ -174,5 +184,6 @@ void YComm::FailReceive(int32_t kind)
     SetError(kind);
     flags_ |= kEndOfMessage;
     position_ = count_;
-    remaining_ = codedLeft_ = 0;
+    codedAt_ = codedEnd_;
+    remaining_ = 0;
 }

@@ -84,10 +84,13 @@ protected:
     // Makes the `received` bytes now in dataArea_ the bytes to read; a coded
     // block is expanded when the reader asks for its bytes.
     void TakePiece(uint16_t received);
-    // Expands the coded block: its runs that fit `room` straight into the
-    // reader's `out` (no second copy), the rest into the expansion area.
-    // Returns the bytes written to `out`.
+    // Expands the coded block as the reader asks for it: the runs that fit
+    // `room` straight into the reader's `out` (no second copy), then a run
+    // that does not fit alone into the expansion area. Returns the bytes
+    // written to `out`.
     uint16_t ExpandCoded(uint8_t* out, uint16_t room);
+    // Every byte of the current block handed out.
+    bool BlockDrained() const { return position_ == count_ && codedAt_ == codedEnd_; }
     // Records the error; the reader sees the end of the message at once.
     void FailReceive(int32_t kind);
 
@@ -103,5 +106,9 @@ protected:
     uint16_t capacity_ = 0;
     uint16_t position_ = 0;
     uint16_t count_ = 0;
-    uint16_t codedLeft_ = 0; // coded bytes in dataArea_ not expanded yet
+    // The coded block in dataArea_: its next run, its end, and the bytes it
+    // has expanded to so far (at most kExpansionSize).
+    uint16_t codedAt_ = 0;
+    uint16_t codedEnd_ = 0;
+    uint16_t blockExpanded_ = 0;
 };

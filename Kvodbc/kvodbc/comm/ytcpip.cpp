@@ -116,7 +116,7 @@ void YTcpIp::BeginReceive()
 
 void YTcpIp::EndRead()
 {
-    if (position_ == count_ && remaining_ == 0 && !(blockWord_ & kContinuedBit))
+    if (BlockDrained() && remaining_ == 0 && !(blockWord_ & kContinuedBit))
         flags_ |= kEndOfMessage;
 }
 

@@ -463,26 +463,12 @@ void YRecord::BuildRowPlan()
     planValid_ = true;
 }
 
-// The leading fixed fields sit at the same offsets in every inline row,
-// checked once by NextRow against the row's length.
-inline void YRecord::AttachLazy(const LazySlot& s, const uint8_t* row)
-{
-    bool isNull = s.nullable && (row[s.offset] & 0x80) != 0;
-    s.field->AttachView(const_cast<uint8_t*>(row) + s.offset + (s.nullable ? 2 : 0), s.size, isNull);
-}
-
 // Before the layout changes, the fields of the current row take their bytes.
 void YRecord::AttachWholeRow()
 {
     for (uint64_t pending = pendingFields_; pending != 0; pending &= pending - 1)
         AttachLazy(lazySlots_[size_t(std::countr_zero(pending))], lazyRow_);
     EndLazyRow();
-}
-
-void YRecord::AttachPending(int16_t index) const
-{
-    AttachLazy(lazySlots_[size_t(index - 1)], lazyRow_);
-    pendingFields_ &= ~(uint64_t(1) << (index - 1));
 }
 
 bool YRecord::AttachSlots(size_t first, int32_t at, int32_t end)

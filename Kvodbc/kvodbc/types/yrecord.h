@@ -139,6 +139,21 @@ private:
     uint8_t* lazyRow_ = nullptr;
 };
 
+// The leading fixed fields sit at the same offsets in every inline row,
+// checked once by NextRow against the row's length. Inline, as a fetch
+// asks for every field of every row.
+inline void YRecord::AttachLazy(const LazySlot& s, const uint8_t* row)
+{
+    bool isNull = s.nullable && (row[s.offset] & 0x80) != 0;
+    s.field->AttachView(const_cast<uint8_t*>(row) + s.offset + (s.nullable ? 2 : 0), s.size, isNull);
+}
+
+inline void YRecord::AttachPending(int16_t index) const
+{
+    AttachLazy(lazySlots_[size_t(index - 1)], lazyRow_);
+    pendingFields_ &= ~(uint64_t(1) << (index - 1));
+}
+
 // A field for a column described by its host SQL type (odd codes are the
 // nullable forms). A CCSID of 65535 gives raw bytes when asked.
 YField* YCreateHostField(int32_t hostSqlType, int32_t length, int16_t precision, int16_t scale, int32_t ccsid,

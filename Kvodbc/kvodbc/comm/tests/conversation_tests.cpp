@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -74,7 +75,8 @@ TEST(HostRle, ExpandsRunsAndRefusesOverruns)
 }
 
 // Long blocks take the unchecked wide path until their last runs: every
-// run and every target size must give what a byte-by-byte reading gives.
+// run and every target size must give what a byte-by-byte reading gives,
+// whole or in parts.
 TEST(HostRle, LongBlocksExpandAsRunByRunAndRefuseTheSameOverruns)
 {
     std::mt19937 random(7);
@@ -102,6 +104,16 @@ TEST(HostRle, LongBlocksExpandAsRunByRunAndRefuseTheSameOverruns)
         ASSERT_TRUE(HostRleExpand(coded.data(), coded.size(), out.data(), expected.size(), &n));
         ASSERT_FALSE(expected.empty() ||
                      HostRleExpand(coded.data(), coded.size(), out.data(), expected.size() - 1, &n));
+        // A smaller target takes the whole runs that fit and stops between
+        // runs, before the first that does not fit; the rest expands on its own.
+        size_t room = random() % (expected.size() + 1), part = 0, rest = 0, run = 0;
+        size_t used = HostRleExpandPart(coded.data(), coded.size(), out.data(), room, &part);
+        ASSERT_LE(part, room);
+        ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(part), expected.begin()));
+        EXPECT_TRUE(used == coded.size() || HostRleExpandRun(coded.data() + used, coded.size() - used, out.data(),
+                                                             room - part, &run) == 0);
+        ASSERT_TRUE(HostRleExpand(coded.data() + used, coded.size() - used, out.data(), out.size(), &rest));
+        EXPECT_EQ(part + rest, expected.size());
         // Cut anywhere, a block expands only when the cut falls between runs.
         size_t cut = random() % coded.size();
         std::vector<uint8_t> head(coded.begin(), coded.begin() + long(cut));
@@ -233,9 +245,9 @@ CodedReply MakeCodedReply(std::mt19937& random, int blocks, size_t blockBytes)
 
 } // namespace
 
-// Coded blocks expand straight into large reads and through the expansion
-// area for small ones: any mix of read sizes, with runs cut by the reader's
-// buffer, gives the message; a block still may not expand past 32,767 bytes.
+// Coded blocks expand straight into the reader's buffer, and a run that a
+// read cuts through the expansion area: any mix of read sizes gives the
+// message, and a block still may not expand past 32,767 bytes.
 TEST(TcpConversation, CodedBlocksReadInAnyPiecesGiveTheMessage)
 {
     std::mt19937 random(11);
