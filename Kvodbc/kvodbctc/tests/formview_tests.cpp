@@ -224,6 +224,7 @@ TEST_F(FormTest, TwoStepTestReportsTheConnectionWithThePasswordMasked)
     EXPECT_TRUE(all.contains("PWD=*******;")) << all.toStdString();
     EXPECT_TRUE(all.contains("Collection=KVDEMO;")) << all.toStdString();
     EXPECT_TRUE(all.contains("Msg 14 - Kestrova ODBC driver version is '")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Msg 51 - AS/400 Operating System Version is '")) << all.toStdString();
     EXPECT_FALSE(all.contains("Msg 02")) << all.toStdString();
     EXPECT_EQ(lines.back(), "Msg 50 - Test Complete");
 }
