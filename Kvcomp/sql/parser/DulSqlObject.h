@@ -3,8 +3,18 @@
 // clause or expression; the object model adds the rest of the class.
 #pragma once
 
-class DulSqlObject {
+#include "KvsqlExport.h"
+
+#include <mfc/CString.h>
+
+class DulDataSource;
+
+class KVSQL_EXPORT DulSqlObject {
 public:
+    // Puts a reserved word in double quotes (upper-cased unless the data
+    // source keeps the case of quoted names); 1 when it did, else 0.
+    static int QuoteKeyWord(CString& name, DulDataSource* dataSource);
+
     static const int kParseTreeEntry = 430;
     static const int kSqlStatementEntry = 429;
     static const int kSelectEntry = 428;

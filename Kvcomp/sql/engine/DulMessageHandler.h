@@ -1,0 +1,17 @@
+// DulMessageHandler: keeps the user interface alive between two calls of a
+// still-executing ODBC function. A windowed program installs its pump; a
+// program without windows keeps the default, which does nothing.
+#pragma once
+
+#include "KvsqlExport.h"
+
+class KVSQL_EXPORT DulMessageHandler {
+public:
+    // Empties the thread's message queue once; returns 1 when returnOnInput
+    // is non-zero and user input is waiting, else 0.
+    using Pump = int (*)(int returnOnInput);
+
+    static int CheckMessages(int returnOnInput);
+    // Returns the pump it replaces; null restores the headless default.
+    static Pump SetPump(Pump pump);
+};

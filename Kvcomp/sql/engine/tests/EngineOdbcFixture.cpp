@@ -1,0 +1,90 @@
+#include "EngineOdbcFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace EngineTest {
+
+const char kDemoDsn[] = "Engine Demo";
+const char kOtherDsn[] = "Engine Other";
+
+namespace {
+
+std::map<std::string, std::string> g_extraSources;
+
+struct FolderHolder {
+    std::string path;
+    FolderHolder()
+    {
+        char pattern[] = "/tmp/kvsql-engine-XXXXXX";
+        path = mkdtemp(pattern);
+        const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
+        const std::string library = driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+        std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << library << "\n";
+        WriteOdbcIni();
+        setenv("ODBCSYSINI", path.c_str(), 1);
+        setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
+    }
+    ~FolderHolder() { std::filesystem::remove_all(path); }
+    void WriteOdbcIni() const
+    {
+        std::ofstream ini(path + "/odbc.ini");
+        ini << "[" << kDemoDsn << "]\nDriver=SQLite3\nDatabase=" << path << "/demo.db\n\n[" << kOtherDsn
+            << "]\nDriver=SQLite3\nDatabase=" << path << "/other.db\n";
+        for (const auto& [name, file] : g_extraSources)
+            ini << "\n[" << name << "]\nDriver=SQLite3\nDatabase=" << path << "/" << file << "\n";
+    }
+};
+
+FolderHolder& Holder()
+{
+    static FolderHolder holder;
+    return holder;
+}
+
+} // namespace
+
+const std::string& Folder()
+{
+    return Holder().path;
+}
+
+void AddSqliteDataSource(const std::string& name, const std::string& file)
+{
+    g_extraSources[name] = file;
+    Holder().WriteOdbcIni();
+}
+
+void RemoveDataSource(const std::string& name)
+{
+    g_extraSources.erase(name);
+    Holder().WriteOdbcIni();
+}
+
+RawConnection::RawConnection()
+{
+    Folder();
+    EXPECT_EQ(SQLAllocEnv(&env), SQL_SUCCESS);
+    EXPECT_EQ(SQLAllocConnect(env, &dbc), SQL_SUCCESS);
+    const std::string connect = std::string("DSN=") + kDemoDsn;
+    SQLCHAR out[512];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, out, sizeof out,
+                                          &outLength, SQL_DRIVER_NOPROMPT);
+    EXPECT_TRUE(SQL_SUCCEEDED(rc));
+}
+
+RawConnection::~RawConnection()
+{
+    SQLDisconnect(dbc);
+    SQLFreeConnect(dbc);
+    SQLFreeEnv(env);
+}
+
+} // namespace EngineTest
