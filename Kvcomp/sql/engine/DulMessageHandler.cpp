@@ -8,7 +8,13 @@ int HeadlessPump(int)
     return 0;
 }
 
+void* NoWindow()
+{
+    return nullptr;
+}
+
 DulMessageHandler::Pump g_pump = HeadlessPump;
+DulMessageHandler::OwnerWindow g_ownerWindow = NoWindow;
 
 } // namespace
 
@@ -21,5 +27,17 @@ DulMessageHandler::Pump DulMessageHandler::SetPump(Pump pump)
 {
     Pump previous = g_pump;
     g_pump = pump ? pump : HeadlessPump;
+    return previous;
+}
+
+void* DulMessageHandler::ForegroundWindow()
+{
+    return g_ownerWindow();
+}
+
+DulMessageHandler::OwnerWindow DulMessageHandler::SetOwnerWindow(OwnerWindow ownerWindow)
+{
+    OwnerWindow previous = g_ownerWindow;
+    g_ownerWindow = ownerWindow ? ownerWindow : NoWindow;
     return previous;
 }

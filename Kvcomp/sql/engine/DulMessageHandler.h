@@ -11,7 +11,13 @@ public:
     // is non-zero and user input is waiting, else 0.
     using Pump = int (*)(int returnOnInput);
 
+    // The window that parents a driver's connect dialog (null: none).
+    using OwnerWindow = void* (*)();
+
     static int CheckMessages(int returnOnInput);
     // Returns the pump it replaces; null restores the headless default.
     static Pump SetPump(Pump pump);
+    static void* ForegroundWindow();
+    // Returns the function it replaces; null restores "no window".
+    static OwnerWindow SetOwnerWindow(OwnerWindow ownerWindow);
 };

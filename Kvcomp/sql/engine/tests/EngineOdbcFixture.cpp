@@ -16,6 +16,7 @@ const char kOtherDsn[] = "Engine Other";
 
 namespace {
 
+// Name to the lines of its section.
 std::map<std::string, std::string> g_extraSources;
 
 struct FolderHolder {
@@ -26,7 +27,10 @@ struct FolderHolder {
         path = mkdtemp(pattern);
         const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
         const std::string library = driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-        std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << library << "\n";
+        // The own driver's section is only looked at, never loaded.
+        std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << library
+                                              << "\n\n[Kestrova ODBC]\nDescription=Kestrova ODBC\nDriver="
+                                              << path << "/KVODBC.so\n";
         WriteOdbcIni();
         setenv("ODBCSYSINI", path.c_str(), 1);
         setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
@@ -38,7 +42,7 @@ struct FolderHolder {
         ini << "[" << kDemoDsn << "]\nDriver=SQLite3\nDatabase=" << path << "/demo.db\n\n[" << kOtherDsn
             << "]\nDriver=SQLite3\nDatabase=" << path << "/other.db\n";
         for (const auto& [name, file] : g_extraSources)
-            ini << "\n[" << name << "]\nDriver=SQLite3\nDatabase=" << path << "/" << file << "\n";
+            ini << "\n[" << name << "]\n" << file;
     }
 };
 
@@ -57,7 +61,12 @@ const std::string& Folder()
 
 void AddSqliteDataSource(const std::string& name, const std::string& file)
 {
-    g_extraSources[name] = file;
+    AddDataSource(name, "Driver=SQLite3\nDatabase=" + Folder() + "/" + file + "\n");
+}
+
+void AddDataSource(const std::string& name, const std::string& lines)
+{
+    g_extraSources[name] = lines;
     Holder().WriteOdbcIni();
 }
 

@@ -16,6 +16,8 @@ extern const char kOtherDsn[]; // SQLite over other.db
 const std::string& Folder();
 // Adds (or replaces) a data source over a SQLite file of the folder.
 void AddSqliteDataSource(const std::string& name, const std::string& file);
+// Adds a data source with the given lines ("Key=value\n" each) of its section.
+void AddDataSource(const std::string& name, const std::string& lines);
 void RemoveDataSource(const std::string& name);
 
 // An environment and a connection to the demo data source, freed at the end.

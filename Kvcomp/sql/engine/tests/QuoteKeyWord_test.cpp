@@ -1,16 +1,17 @@
 // Reserved words used as names get double quotes; everything else, hostile
 // names included, is left exactly as it came.
-#include <DulDataSource.h>
+#include <DulOdbcDataSource.h>
 #include <DulSqlObject.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CaseSource : public DulDataSource {
+// A data source whose answer on quoted names is given, not asked of a driver.
+class CaseSource : public DulOdbcDataSource {
 public:
     CaseSource(DataEngineReturnStatus status, short value)
-        : DulDataSource("S", "", "", "", nullptr, 0), m_status(status), m_value(value)
+        : DulOdbcDataSource("S", "", nullptr, "", nullptr, 0, "", 1), m_status(status), m_value(value)
     {
     }
     DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& value) override
@@ -18,12 +19,10 @@ public:
         value = m_value;
         return m_status;
     }
-    DulDataEngineError& DataSourceError() const override { return m_error; }
 
 private:
     DataEngineReturnStatus m_status;
     short m_value;
-    mutable DulDataEngineError m_error;
 };
 
 } // namespace
