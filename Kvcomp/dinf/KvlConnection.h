@@ -1,0 +1,60 @@
+// One catalog connection: an ODBC connection of KVDATA with its connection
+// name, the user's special authority and the variables and system values
+// read on it. Made, handed out and deleted only by KvlDatasourceManager.
+#pragma once
+
+#include "KvdinfExport.h"
+
+#include <mfc/CObject.h>
+#include <mfc/CString.h>
+
+class KvlDatabase;
+class KvlEnvironment;
+
+class KVDINF_EXPORT KvlConnection : public CObject {
+    DECLARE_DYNAMIC(KvlConnection)
+    friend class KvlDatasourceManager;
+
+public:
+    // DSN, application, version, user and number joined by ";".
+    static void GenerateConnectionName(const char* dsn, const char* app, const char* appVersion, const char* user,
+                                       int number, CString& name);
+    // Whether a DSN names the demo data source ("Kestrova Demo", any case).
+    static int IsDemoDatasourceName(const char* dsn);
+
+    const CString& GetConnectionName() const { return m_strName; }
+    // The name made from what the caller asked for (its user as given).
+    const CString& GetRequestedName() const { return m_strRequestedName; }
+    void GetConnectionName(CString& name) const { name = m_strName; }
+    KvlDatabase* GetConnectionObject() const { return m_pDatabase; }
+    const CString& GetUser() const;
+    int IsKestrovaDatasource() const;
+    int IsKestrovaDemoDatasource() const;
+    // Position 1 and 2 of the special authority; everything on the demo source.
+    int IsAllObj() const;
+    int IsSecAdmin() const;
+
+    int GetVariable(const char* name, CString& value);
+    int GetSystemValue(const char* name, CString& value);
+    int GetHostLibrary(CString& value) { return GetVariable("HOSTLIBRARY", value); }
+    // Switches the suite's driver's own security checks off (1) or on (0).
+    int ByPassODBCSecurity(int on);
+
+private:
+    KvlConnection() = default;
+    ~KvlConnection() override;
+
+    int Connect(KvlEnvironment& environment, const char* dsn, const char* app, const char* appVersion,
+                const char* user, const char* password, int number);
+    void SetDriverOptions();
+    int ReadFirstValue(const char* sql, int column, CString& value);
+    void Disconnect();
+
+    CString m_strName;
+    CString m_strRequestedName;
+    CString m_strDsn;
+    CString m_strSpecialAuthority;
+    KvlDatabase* m_pDatabase = nullptr;
+    int m_nInUse = 0;
+    int m_bKestrovaDriver = 0;
+};
