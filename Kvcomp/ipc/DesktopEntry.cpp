@@ -166,9 +166,15 @@ std::string Unescape(const std::string& value)
 std::string Escape(const std::string& value)
 {
     std::string out;
-    for (char c : value)
-        out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r"
-                                                                                    : std::string(1, c);
+    for (char c : value) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
     return out;
 }
 

@@ -18,7 +18,13 @@ extern "C" KVIPC_API const ViewerExtEntry ViewerExt[];
 class KVIPC_API DulShellServer : public CObject {
     DECLARE_DYNAMIC(DulShellServer)
 public:
-    enum OpenStatus { kOpened = 0, kNoAssociation = 1, kNotFound = 2, kExecFailed = 4, kFailed = 6 };
+    enum OpenStatus {
+        kOpened = 0,
+        kNoAssociation = 1,
+        kNotFound = 2,
+        kExecFailed = 4,
+        kFailed = 6
+    };
     enum CommandType { kOpenCommand = 0, kCloseCommand = 1 };
     enum ProtocolType { kShellVerb = 0, kEditVerb = 1 };
     enum KnownClose { kExcelClose = 0, kLotusClose = 1 };

@@ -95,7 +95,8 @@ BOOL DulShellServer::RegisterKnownClose(const char* className, KnownClose kind)
     // The user's own copy of the entry overrides the system's.
     const char* close = "Desktop Action close";
     entry.Set(close, "X-Kestrova-DdeExec", kvshell::Escape(KnownCloseCommand(kind)));
-    entry.Set(close, "X-Kestrova-DdeApplication", kvshell::Escape(static_cast<const char*>(application)));
+    entry.Set(close, "X-Kestrova-DdeApplication",
+              kvshell::Escape(static_cast<const char*>(application)));
     entry.Set(close, "X-Kestrova-DdeTopic", kvshell::Escape(static_cast<const char*>(topic)));
     return kvshell::SaveEntry(kvshell::DataHome() + "/applications/" + id, entry);
 }

@@ -116,7 +116,8 @@ BOOL DulShellServer::GetDdeCloseCommand(const char* className, const char* docum
     kvshell::DesktopEntry entry;
     command.Empty();
     if (kvshell::FindEntryFor(className ? className : "", entry))
-        command = kvshell::Unescape(entry.Value("Desktop Action close", "X-Kestrova-DdeExec")).c_str();
+        command =
+            kvshell::Unescape(entry.Value("Desktop Action close", "X-Kestrova-DdeExec")).c_str();
     CString extension = Extension(document);
     extension.MakeUpper();
     if (command.IsEmpty() && extension.Find(".XL") == 0)

@@ -98,7 +98,8 @@ BOOL DulShellServer::GetOpenApplicationName(const char* className, CString& name
         return 0;
     auto arguments = kvshell::ExecArguments(entry.Value(kOpenGroup, "Exec"), "");
     std::string program = arguments.empty() ? "" : std::filesystem::path(arguments[0]).filename();
-    if (program.size() > 4 && CString(program.substr(program.size() - 4).c_str()).CompareNoCase(".EXE") == 0)
+    CString tail = program.size() > 4 ? program.substr(program.size() - 4).c_str() : "";
+    if (tail.CompareNoCase(".EXE") == 0)
         program.resize(program.size() - 4);
     name = program.c_str();
     return 1;

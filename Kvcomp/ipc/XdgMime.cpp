@@ -104,9 +104,11 @@ std::string ExtensionOfType(const std::string& type)
         std::ifstream globs(dir + "/mime/globs2");
         for (std::string line; std::getline(globs, line);) {
             auto fields = Split(line, ':');
-            if (line[0] != '#' && fields.size() >= 3 && fields[1] == type &&
-                fields[2].rfind("*.", 0) == 0 && fields[2].find_first_of("*?[", 1) == std::string::npos)
-                return fields[2].substr(1);
+            if (line[0] == '#' || fields.size() < 3 || fields[1] != type)
+                continue;
+            const std::string& glob = fields[2];
+            if (glob.rfind("*.", 0) == 0 && glob.find_first_of("*?[", 1) == std::string::npos)
+                return glob.substr(1);
         }
     }
     return "";

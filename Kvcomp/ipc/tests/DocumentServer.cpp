@@ -64,7 +64,8 @@ public:
     DulDdeMdiServerItem* OnGetLinkedDdeItem(const char* name) override
     {
         CString wanted(name);
-        if (wanted.CompareNoCase("Text") != 0 && wanted.CompareNoCase("ORVELInterfaceItem(57)") != 0)
+        if (wanted.CompareNoCase("Text") != 0 &&
+            wanted.CompareNoCase("ORVELInterfaceItem(57)") != 0)
             return nullptr;
         return new TextItem(this, name, fText);
     }

@@ -65,22 +65,22 @@ protected:
     // What the viewer reported: its process id, then its arguments; empty after 10 s.
     std::vector<std::string> ViewerReport()
     {
-        int pipe = open(report.c_str(), O_RDONLY | O_NONBLOCK);
+        // Held open for writing as well, so that the pipe waits for the viewer's one write.
+        int pipe = open(report.c_str(), O_RDWR | O_NONBLOCK);
         std::string text;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (bool done = false; !done && std::chrono::steady_clock::now() < end;) {
+        while (!text.ends_with("end\n") && std::chrono::steady_clock::now() < end) {
             pollfd ready{pipe, POLLIN, 0};
-            poll(&ready, 1, 100);
+            poll(&ready, 1, 1000);
             char buffer[4096];
             ssize_t got = read(pipe, buffer, sizeof buffer);
             if (got > 0)
                 text.append(buffer, got);
-            done = got == 0 && !text.empty();
         }
         close(pipe);
         std::vector<std::string> lines;
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line) && line != "end";)
             lines.push_back(line);
         return lines;
     }

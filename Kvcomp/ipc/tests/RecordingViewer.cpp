@@ -1,5 +1,5 @@
 // A viewer program for the shell server's tests. It reports its process id and its
-// arguments, one a line, to the pipe named by KVIPC_VIEWER_REPORT. With
+// arguments, one a line, then "end", to the pipe named by KVIPC_VIEWER_REPORT. With
 // KVIPC_VIEWER_HOLD it keeps its document open until killed; with
 // KVIPC_VIEWER_SERVICE as well it serves that name and lets the document go on
 // [File.Close("path")] sent to its "System" topic.
@@ -42,6 +42,7 @@ void Report(int argc, char** argv)
     std::string text = std::to_string(getpid()) + "\n";
     for (int at = 1; at < argc; ++at)
         text += std::string(argv[at]) + "\n";
+    text += "end\n";
     int pipe = open(std::getenv("KVIPC_VIEWER_REPORT"), O_WRONLY);
     (void)!write(pipe, text.data(), text.size());
     close(pipe);
