@@ -2,6 +2,7 @@
 
 #include "KvlConnection.h"
 #include "KvlDatasource.h"
+#include "KvlDatasourceListItem.h"
 #include "KvlDisplayColumns.h"
 
 #include <algorithm>
@@ -27,9 +28,13 @@ KvlDatasourceManager::KvlDatasourceManager()
 
 KvlDatasourceManager::~KvlDatasourceManager()
 {
+    // The windows may be gone by now: nobody is told.
+    m_windows.clear();
     // Lists read on a connection hold its database: they go before it does.
     while (!m_connections.empty())
         CloseConnection(m_connections.front());
+    for (int i = m_items.GetSize() - 1; i >= 0; --i)
+        delete m_items[i];
     m_Env.FreeEnvironment();
     if (m_Self == this)
         m_Self = nullptr;
@@ -57,7 +62,43 @@ int KvlDatasourceManager::Connect(const char* dsn, const char* app, const char* 
     }
     m_connections.push_back(connection);
     datasource.SetConnectionName(connection->GetConnectionName());
+    if (KvlDatasourceListItem* item = ItemForConnection(dsn, user))
+        ShowConnected(item, connection);
     return 1;
+}
+
+KvlDatasourceListItem* KvlDatasourceManager::ItemForConnection(const char* dsn, const char* user)
+{
+    KvlDatasourceListItem* last = nullptr;
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        auto* item = static_cast<KvlDatasourceListItem*>(m_items[i]);
+        if (item->GetDatasourceName() != dsn)
+            continue;
+        if (item->GetUser() == (user ? user : "") && !item->IsConnected())
+            return item;
+        last = item;
+    }
+    if (last == nullptr || !last->IsConnected())
+        return last;
+    // A second connection of a connected source gets an item of its own, listed after it.
+    auto* added = new KvlDatasourceListItem(last->GetDatasourceName(), last->GetDescription(), "", last->GetDriver(),
+                                            static_cast<int>(last->GetResource()) + 1);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        if (m_items[i] == last) {
+            m_items.InsertAt(i + 1, added);
+            break;
+        }
+    }
+    return added;
+}
+
+void KvlDatasourceManager::ShowConnected(KvlDatasourceListItem* item, KvlConnection* connection)
+{
+    item->SetConnection(connection);
+    item->SetUser(connection->GetUser());
+    item->SetConnectedImage(1);
+    item->UpdateDisplayString();
+    NotifyControls(KVL_NOTICE_CONNECTION, reinterpret_cast<KvLParam>(item));
 }
 
 void KvlDatasourceManager::Disconnect(KvlDatasource& datasource, int all)
@@ -79,10 +120,21 @@ void KvlDatasourceManager::Disconnect(KvlDatasource& datasource, int all)
 
 void KvlDatasourceManager::CloseConnection(KvlConnection* connection)
 {
+    KvlDatasourceListItem* item = GetDatasourceItem(connection);
+    if (item != nullptr) {
+        item->SetUser("");
+        item->SetConnectedImage(0);
+    }
+    NotifyControls(KVL_NOTICE_CONNECTION, reinterpret_cast<KvLParam>(item));
     if (KvlInfoManagerSet::m_Self != nullptr)
         KvlInfoManagerSet::m_Self->DiscardResults(connection);
     m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), connection), m_connections.end());
     delete connection;
+    if (item != nullptr) {
+        item->ReleaseConnection();
+        item->UpdateDisplayString();
+    }
+    NotifyControls(KVL_NOTICE_CONNECTION, reinterpret_cast<KvLParam>(item));
 }
 
 KvlConnection* KvlDatasourceManager::Attach(const char* name, int)

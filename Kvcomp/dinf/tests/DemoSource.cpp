@@ -18,6 +18,18 @@ const char kOtherDsn[] = "Other Source";
 
 namespace {
 
+void WriteSourcesAt(const std::string& path, bool withOwn)
+{
+    std::ofstream ini(path + "/odbc.ini");
+    ini << "[" << kDemoDsn << "]\nDriver=SQLite3\nDatabase=" << path << "/demo.db\n\n[" << kOtherDsn
+        << "]\nDriver=SQLite3\nDescription=Kestrova Demo lookalike\nDatabase=" << path << "/other.db\n";
+    if (withOwn)
+        ini << "\n[Own Source]\nDriver=Kestrova ODBC Driver\nDatabase=" << path
+            << "/own.db\n\n[own described]\nDriver=Kestrova ODBC Driver\nDescription=Kestrova Demo copy\nDatabase="
+            << path << "/own.db\n";
+}
+
+
 struct FolderHolder {
     std::string path;
     FolderHolder()
@@ -26,10 +38,10 @@ struct FolderHolder {
         path = mkdtemp(pattern);
         const char* driver = std::getenv("KVDINF_SQLITE_DRIVER");
         const std::string library = driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-        std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << library << "\n";
-        std::ofstream(path + "/odbc.ini") << "[" << kDemoDsn << "]\nDriver=SQLite3\nDatabase=" << path
-                                          << "/demo.db\n\n[" << kOtherDsn << "]\nDriver=SQLite3\nDatabase=" << path
-                                          << "/other.db\n";
+        std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << library
+                                              << "\n\n[Kestrova ODBC Driver]\nDescription=listing only\nDriver="
+                                              << library << "\n";
+        WriteSourcesAt(path, true);
         setenv("ODBCSYSINI", path.c_str(), 1);
         setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
         setenv("XDG_CONFIG_HOME", path.c_str(), 1);
@@ -44,6 +56,11 @@ const std::string& Folder()
 {
     static FolderHolder holder;
     return holder.path;
+}
+
+void WriteSources(bool withOwn)
+{
+    WriteSourcesAt(Folder(), withOwn);
 }
 
 void Exec(KvlDatasource& datasource, const char* sql)

@@ -17,6 +17,9 @@ extern const char kDemoDsn[];
 extern const char kOtherDsn[];
 
 const std::string& Folder();
+// Writes the data sources: the demo, another SQLite source, and (withOwn) two of
+// the suite's driver, one described as a demo.
+void WriteSources(bool withOwn);
 // Runs statements on the attached data source; fails the test on error.
 void Exec(KvlDatasource& datasource, const char* sql);
 
