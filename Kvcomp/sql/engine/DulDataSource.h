@@ -67,3 +67,8 @@ private:
     unsigned long m_defaultMaximumLength;
     int m_markedDeleted = 0;
 };
+
+// Makes a host object name safe for SQL text: blanks around it go, *LIBL and
+// *CURLIB are upper-cased, a name that is not a plain system name is enclosed
+// in double quotes (its own doubled), a reserved word is quoted as a name.
+KVSQL_EXPORT void QuoteAS400Name(CString& name, DulDataSource* dataSource);

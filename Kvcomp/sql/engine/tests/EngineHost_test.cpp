@@ -1,0 +1,133 @@
+// The data engine on the suite's own driver: KVODBC loaded by the Driver
+// Manager from private ini files, signing on to the host stand-in.
+#include "host_process.h"
+
+#include <DulConnection.h>
+#include <DulConnectionMgr.h>
+#include <DulDataSourceManager.h>
+#include <DulOdbcDataSource.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const char kDsn[] = "KVENGINE";
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    const std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+// Private ini files with the driver and one data source on a stand-in whose
+// users are TESTER and OTHER (whose password holds a separator and a brace).
+class OwnDriver : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!std::filesystem::exists(ProgramFolder() + "KVODBC.so") ||
+            !std::filesystem::exists(ProgramFolder() + "kvhost"))
+            return;
+        char pattern[] = "/tmp/kvsql-engine-dm-XXXXXX";
+        s_folder = mkdtemp(pattern);
+        setenv("ODBCSYSINI", s_folder.c_str(), 1);
+        setenv("ODBCINI", (s_folder + "/odbc.ini").c_str(), 1);
+        setenv("XDG_STATE_HOME", (s_folder + "/state").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (s_folder + "/cache").c_str(), 1);
+        s_host = new kvtest::HostProcess(ProgramFolder() + "kvhost",
+                                         {"--user", "TESTER:SECRET1", "--user", "OTHER:A;B}C"});
+        const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + s_folder + "' '" +
+                                    ProgramFolder() + "KVODBC.so' " + kDsn +
+                                    " ConnectionType=TCP/IP System=127.0.0.1 Port=" +
+                                    std::to_string(s_host->port());
+        s_registered = s_host->port() != 0 && std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_host;
+        s_host = nullptr;
+        if (!s_folder.empty())
+            std::filesystem::remove_all(s_folder);
+    }
+    void SetUp() override
+    {
+        if (!s_registered)
+            GTEST_SKIP() << "the driver or the stand-in is not built";
+        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
+        DulDataSource* source = nullptr;
+        ASSERT_EQ(m_manager->DataSource(kDsn, source), Success);
+        m_source = static_cast<DulOdbcDataSource*>(source);
+    }
+
+    static std::string s_folder;
+    static kvtest::HostProcess* s_host;
+    static bool s_registered;
+    std::unique_ptr<DulDataSourceManager> m_manager;
+    DulOdbcDataSource* m_source = nullptr;
+};
+
+std::string OwnDriver::s_folder;
+kvtest::HostProcess* OwnDriver::s_host = nullptr;
+bool OwnDriver::s_registered = false;
+
+} // namespace
+
+TEST_F(OwnDriver, StoredCredentialsConnectAndTheAttributeListIsRead)
+{
+    EXPECT_EQ(m_source->IsKestrovaOdbcDataSource(), 1);
+    m_manager->SetUserPassword("TESTER", "SECRET1");
+    m_manager->PromptForLogin() = 0;
+    DulConnection* connection = nullptr;
+    const DataEngineReturnStatus status = m_source->AllocateConnection("", connection);
+    CString message;
+    m_source->DataSourceError().Message(message);
+    ASSERT_TRUE(DulSucceeded(status)) << status << ": " << (const char*)message;
+    ASSERT_NE(connection, nullptr);
+    // The own driver's defaults where the host sends no value of its own.
+    EXPECT_EQ(connection->AllowBatchQuery(), 1);
+    EXPECT_EQ(connection->AllowInteractiveQuery(), 1);
+    EXPECT_EQ(connection->AllowBatchResultsToFile(), 1);
+    CString user;
+    EXPECT_TRUE(connection->UserId(user));
+    EXPECT_EQ(user.CompareNoCase("TESTER"), 0) << (const char*)user;
+
+    // The connection is parked and comes back; another user gets their own.
+    m_source->FreeConnection(connection);
+    DulConnection* again = nullptr;
+    EXPECT_EQ(m_source->AllocateConnection("", again), Success);
+    EXPECT_EQ(again, connection);
+}
+
+TEST_F(OwnDriver, APasswordWithSeparatorsReachesTheHostWhole)
+{
+    DulConnectionMgr other(m_source, "OTHER", "A;B}C");
+    EXPECT_EQ(other.ConnectionString(), "DSN=KVENGINE;UID=OTHER;PWD={A;B}}C};APP=REPORT;AppVersion=4.5");
+    DulConnection* connection = nullptr;
+    const DataEngineReturnStatus status = other.AllocateConnection(connection);
+    CString message;
+    other.ConnectionError().Message(message);
+    ASSERT_TRUE(DulSucceeded(status)) << status << ": " << (const char*)message;
+    CString password;
+    if (connection->Password(password)) {
+        EXPECT_EQ(password, "A;B}C");
+    }
+}
+
+TEST_F(OwnDriver, AWrongPasswordFailsWithTheDriversMessage)
+{
+    DulConnectionMgr wrong(m_source, "TESTER", "WRONG");
+    DulConnection* connection = reinterpret_cast<DulConnection*>(0x1);
+    const DataEngineReturnStatus status = wrong.AllocateConnection(connection);
+    EXPECT_FALSE(DulSucceeded(status));
+    EXPECT_EQ(connection, nullptr);
+    CString message;
+    wrong.ConnectionError().Message(message);
+    EXPECT_FALSE(message.IsEmpty());
+}
