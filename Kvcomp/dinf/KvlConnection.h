@@ -5,6 +5,7 @@
 
 #include "KvdinfExport.h"
 
+#include <mfc/Arrays.h>
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
@@ -37,8 +38,20 @@ public:
     int GetVariable(const char* name, CString& value);
     int GetSystemValue(const char* name, CString& value);
     int GetHostLibrary(CString& value) { return GetVariable("HOSTLIBRARY", value); }
+    // SQLGetInfo as text; a failure's diagnostics are kept, not shown.
+    int GetInfo(unsigned short infoType, CString& value);
     // Switches the suite's driver's own security checks off (1) or on (0).
     int ByPassODBCSecurity(int on);
+
+    // Transactions: StartTransaction, Commit and Rollback give 0 until
+    // EnableTransactions(1) succeeded; failures are shown.
+    int EnableTransactions(int on);
+    int StartTransaction();
+    int Commit();
+    int Rollback();
+    // Nothing to do on the demo source; a failure's texts replace GetErrors().
+    int ExecuteSQL(const char* sql);
+    const CStringArray& GetErrors() const;
 
 private:
     KvlConnection() = default;
@@ -49,6 +62,8 @@ private:
     void SetDriverOptions();
     int ReadFirstValue(const char* sql, int column, CString& value);
     void Disconnect();
+    int EndTransaction(short completion);
+    void ShowDiagnostics();
 
     CString m_strName;
     CString m_strRequestedName;
@@ -57,4 +72,5 @@ private:
     KvlDatabase* m_pDatabase = nullptr;
     int m_nInUse = 0;
     int m_bKestrovaDriver = 0;
+    int m_bTransactions = 0;
 };

@@ -87,3 +87,40 @@ int KvlDatasource::ByPassODBCSecurity(int on)
 {
     return m_pConnection != nullptr && m_pConnection->ByPassODBCSecurity(on);
 }
+
+int KvlDatasource::GetInfo(unsigned short infoType, CString& value)
+{
+    value.Empty();
+    return m_pConnection != nullptr && m_pConnection->GetInfo(infoType, value);
+}
+
+int KvlDatasource::EnableTransactions(int on)
+{
+    return m_pConnection != nullptr && m_pConnection->EnableTransactions(on);
+}
+
+int KvlDatasource::StartTransaction()
+{
+    return m_pConnection != nullptr && m_pConnection->StartTransaction();
+}
+
+int KvlDatasource::Commit()
+{
+    return m_pConnection != nullptr && m_pConnection->Commit();
+}
+
+int KvlDatasource::Rollback()
+{
+    return m_pConnection != nullptr && m_pConnection->Rollback();
+}
+
+int KvlDatasource::ExecuteSQL(const char* sql)
+{
+    return m_pConnection != nullptr && m_pConnection->ExecuteSQL(sql);
+}
+
+const CStringArray& KvlDatasource::GetErrors() const
+{
+    static const CStringArray none;
+    return m_pConnection != nullptr ? m_pConnection->GetErrors() : none;
+}

@@ -4,6 +4,7 @@
 
 #include "KvdinfExport.h"
 
+#include <mfc/Arrays.h>
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
@@ -44,6 +45,14 @@ public:
     int GetSystemValue(const char* name, CString& value);
     int GetHostLibrary(CString& value);
     int ByPassODBCSecurity(int on);
+    int GetInfo(unsigned short infoType, CString& value);
+    int EnableTransactions(int on);
+    int StartTransaction();
+    int Commit();
+    int Rollback();
+    int ExecuteSQL(const char* sql);
+    // The attached connection's error texts (none when not attached).
+    const CStringArray& GetErrors() const;
 
 private:
     CString m_strName;

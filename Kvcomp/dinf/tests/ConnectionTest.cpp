@@ -3,6 +3,11 @@
 #include <KvlConnection.h>
 #include <KvlDatasourceManager.h>
 #include <KvlDisplayColumns.h>
+#include <KvlStatement.h>
+
+#include <sqlext.h>
+
+#include <cstdlib>
 
 using namespace KvDinfTest;
 
@@ -109,6 +114,76 @@ TEST(DatasourceColumns, HeadingsNameTheItemFields)
     EXPECT_EQ(headings[3]->m_nField, 3);
     for (int i = 0; i < headings.GetSize(); ++i)
         delete headings[i];
+}
+
+} // namespace
+
+namespace {
+
+class Statements : public DemoConnected {
+protected:
+    void SetUp() override
+    {
+        DemoConnected::SetUp();
+        ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kOtherDsn, "t", "1", "bob", nullptr, 0, 0, m_other));
+        ASSERT_TRUE(m_other.Attach());
+        ASSERT_TRUE(m_other.ExecuteSQL("DROP TABLE IF EXISTS notes"));
+        ASSERT_TRUE(m_other.ExecuteSQL("CREATE TABLE notes (id INTEGER)"));
+    }
+    void TearDown() override
+    {
+        m_other.Release();
+        DemoConnected::TearDown();
+    }
+    int CountNotes()
+    {
+        CString count;
+        KvlStatement statement(*m_other.GetConnection()->GetConnectionObject());
+        int isNull = 0;
+        EXPECT_TRUE(statement.AllocateStatement() && statement.ExecuteDirect("SELECT COUNT(*) FROM notes") &&
+                    statement.Fetch() && statement.GetData(1, count, 20, isNull));
+        return atoi(count);
+    }
+    KvlDatasource m_other;
+};
+
+TEST_F(Statements, FailuresKeepTheirTextsAndTheDemoSourceRunsNothing)
+{
+    EXPECT_TRUE(m_other.ExecuteSQL("INSERT INTO notes VALUES (1)"));
+    EXPECT_EQ(CountNotes(), 1);
+    EXPECT_FALSE(m_other.ExecuteSQL("INSERT INTO missing VALUES (1)"));
+    ASSERT_GT(m_other.GetErrors().GetSize(), 0);
+    EXPECT_NE(CString(m_other.GetErrors()[0]).Find("missing"), -1) << m_other.GetErrors()[0];
+
+    ASSERT_TRUE(m_source.Attach());
+    EXPECT_TRUE(m_source.ExecuteSQL("this is not SQL"));
+    CString name;
+    EXPECT_TRUE(m_source.GetInfo(SQL_DATA_SOURCE_NAME, name));
+    EXPECT_STREQ(name, kDemoDsn);
+    m_source.Release();
+}
+
+TEST_F(Statements, TransactionsNeedEnablingAndRollBack)
+{
+    EXPECT_FALSE(m_other.StartTransaction());
+    EXPECT_FALSE(m_other.Rollback());
+    ASSERT_TRUE(m_other.EnableTransactions(1));
+
+    ASSERT_TRUE(m_other.StartTransaction());
+    ASSERT_TRUE(m_other.ExecuteSQL("INSERT INTO notes VALUES (1)"));
+    EXPECT_TRUE(m_other.Rollback());
+    EXPECT_EQ(CountNotes(), 0);
+
+    ASSERT_TRUE(m_other.StartTransaction());
+    ASSERT_TRUE(m_other.ExecuteSQL("INSERT INTO notes VALUES (2)"));
+    EXPECT_TRUE(m_other.Commit());
+    // Autocommit is back on: this row stays without a commit.
+    ASSERT_TRUE(m_other.ExecuteSQL("INSERT INTO notes VALUES (3)"));
+    EXPECT_TRUE(m_other.Rollback() == 1);
+    EXPECT_EQ(CountNotes(), 2);
+
+    ASSERT_TRUE(m_other.EnableTransactions(0));
+    EXPECT_FALSE(m_other.StartTransaction());
 }
 
 } // namespace
