@@ -121,13 +121,45 @@ int Job::authorize(void* self, int action, const char* first, const char* second
 
 bool Job::refusesChange(int action, const char* table, const char* database)
 {
-    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) || !table || !database)
+    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE && action != SQLITE_READ) ||
+        !table)
         return false;
+    // SQLite names no schema for an unqualified table of which no column is
+    // read (SELECT COUNT(*)): every library it may come from counts.
+    if (!database) {
+        std::vector<std::string> libraries = attached_;
+        libraries.push_back(mainLibrary_);
+        return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
+            return LibraryStore::validName(library) && refusesUnrestricted(action, table, library);
+        });
+    }
     std::string library = std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
     // Only library tables have settings; the job's own scratch schemas do not.
     if (library.empty() || !LibraryStore::validName(library))
         return false;
-    if (objectSettings_.forUser(user).find(library, table).mayUpdate)
+    if (refusesUnrestricted(action, table, library))
+        return true;
+    if (action == SQLITE_READ || objectSettings_.forUser(user).find(library, table).mayUpdate)
+        return false;
+    refusedChange_ = upper(table) + " in " + library;
+    return true;
+}
+
+void Job::guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted)
+{
+    rowConditionGuard_ = std::move(restricted);
+}
+
+bool Job::refusesUnrestricted(int action, const char* table, const std::string& library)
+{
+    // Rows written by INSERT are not restricted; reads and changes are.
+    if (!rowConditionGuard_ || action == SQLITE_INSERT)
+        return false;
+    const std::string& condition = objectSettings_.forUser(user).find(library, table).rowCondition;
+    if (condition.find_first_not_of(' ') == std::string::npos)
+        return false;
+    std::pair<std::string, std::string> name{library, upper(table)};
+    if (std::find(rowConditionGuard_->begin(), rowConditionGuard_->end(), name) != rowConditionGuard_->end())
         return false;
     refusedChange_ = upper(table) + " in " + library;
     return true;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,12 @@ public:
     // The table a change was refused on by its object settings ("T in LIB"),
     // for the error of the statement being prepared; taking it clears it.
     std::string takeRefusedChange() const { return std::exchange(refusedChange_, {}); }
+    // While a client's statement is prepared, a table with a row condition
+    // for the user may be read or changed only where its text was restricted
+    // ("LIB", "T" pairs in `restricted`); any other use is refused as a change
+    // is. Ended by endRowConditionGuard.
+    void guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted);
+    void endRowConditionGuard() { rowConditionGuard_.reset(); }
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
@@ -176,10 +183,12 @@ private:
     bool detachOneUnused(const std::vector<std::string>& keep);
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;
-    // Update permission comes from the object settings; a refusal is kept
-    // for the error reply.
+    // Update permission and row conditions come from the object settings; a
+    // refusal is kept for the error reply.
     bool refusesChange(int action, const char* table, const char* database);
+    bool refusesUnrestricted(int action, const char* table, const std::string& library);
     SettingsFile objectSettings_;
+    std::optional<std::vector<std::pair<std::string, std::string>>> rowConditionGuard_;
     mutable std::string refusedChange_;
 };
 

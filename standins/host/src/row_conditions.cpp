@@ -205,7 +205,8 @@ void changeEdits(const TreeText& t, int reference, const Target& target, const s
 
 } // namespace
 
-bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused)
+bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused,
+                             std::vector<std::pair<std::string, std::string>>& restricted)
 {
     if (tree.nodes.empty())
         return true;
@@ -230,6 +231,7 @@ bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text,
             changeEdits(t, i, target, condition, edits);
         else
             edits.push_back(readEdit(t, i, target, condition));
+        restricted.emplace_back(upper(target.library), upper(target.table));
     }
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
     for (const Edit& e : edits)

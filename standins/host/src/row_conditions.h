@@ -7,15 +7,19 @@
 #include "parse_tree.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvhost {
 
 class Job;
 
 // Rewrites `text` (the statement as the client sent it, to which the tree's
-// offsets point) so that it is restricted. False, with the table named in
+// offsets point) so that it is restricted, listing in `restricted` the
+// ("LIB", "T") tables it restricted. False, with the table named in
 // `refused`, when a restriction cannot be applied safely: the statement
 // must then not run at all.
-bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused);
+bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused,
+                             std::vector<std::pair<std::string, std::string>>& restricted);
 
 } // namespace kvhost

@@ -316,7 +316,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     job.releaseStatement(number);
     std::string unrestricted;
-    if (!restrictToRowConditions(job, tree, text, unrestricted)) {
+    std::vector<std::pair<std::string, std::string>> restricted;
+    if (!restrictToRowConditions(job, tree, text, unrestricted, restricted)) {
         replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + unrestricted + " type *FILE.");
         return;
     }
@@ -330,8 +331,14 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     std::string sqliteText = toSqliteDialect(text);
     sqlite3* db = job.databaseFor(sqliteText);
     job.takeUsedLibraries();
-    if (!db || sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()), &statement.stmt, &tail) !=
-                   SQLITE_OK) {
+    // A table the text was not restricted on (no tree, or a tree that left
+    // it out) must not be read through past its row condition.
+    job.guardRowConditions(std::move(restricted));
+    int prepared = db ? sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()),
+                                           &statement.stmt, &tail)
+                      : SQLITE_ERROR;
+    job.endRowConditionGuard();
+    if (prepared != SQLITE_OK) {
         replySqlite(reply, request.number, db, job);
         return;
     }

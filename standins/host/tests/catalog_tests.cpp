@@ -345,6 +345,33 @@ TEST_F(CatalogHost, TheHostRefusesChangesTheObjectSettingsForbid)
     run("UPDATE SALES.CUSTMAST SET REGION = 'US'");
 }
 
+// A statement that comes without the client's parse tree cannot be
+// restricted, so the host refuses it wherever it reads or changes a table
+// with a row condition for the user: the client's rewriting is no guard.
+TEST_F(CatalogHost, StatementsWithoutATreeDoNotReadPastARowCondition)
+{
+    run("INSERT INTO SALES.CUSTMAST VALUES (1, 'A', 'EU')");
+    run("INSERT INTO SALES.ORDHDR VALUES (10, 1, 5000.00)");
+    settings("INSERT INTO object_settings VALUES "
+             "('TESTER', 'SALES', 'ORDHDR', NULL, NULL, 'AMOUNT < 0', NULL, NULL, NULL, NULL),"
+             "('OTHER', 'SALES', 'CUSTMAST', NULL, NULL, 'REGION = ''US''', NULL, NULL, NULL, NULL)");
+    for (const char* use : {"SELECT * FROM SALES.ORDHDR", "SELECT COUNT(*) FROM ORDHDR",
+                            "SELECT CUSTNO FROM SALES.CUSTMAST WHERE CUSTNO IN (SELECT CUSTNO FROM SALES.ORDHDR)",
+                            "SELECT * FROM SALES.BIGORD", "UPDATE SALES.ORDHDR SET AMOUNT = 1",
+                            "DELETE FROM SALES.ORDHDR",
+                            "INSERT INTO SALES.CUSTMAST SELECT ORDNO, 'B', 'EU' FROM SALES.ORDHDR"}) {
+        SqlEntry refused = outcome(use);
+        EXPECT_EQ(refused.sqlcode, -551) << use;
+        EXPECT_EQ(refused.text, "Not authorized to object ORDHDR in SALES type *FILE.") << use;
+    }
+    // Writing new rows is not restricted, nor is a table whose condition is
+    // another user's; the settings are read again at the next statement.
+    run("INSERT INTO SALES.ORDHDR VALUES (11, 1, -1.00)");
+    run("SELECT * FROM SALES.CUSTMAST");
+    settings("DELETE FROM object_settings");
+    run("DELETE FROM SALES.ORDHDR");
+}
+
 TEST_F(CatalogHost, ProceduresAreListedWithTheirParametersAndResultColumns)
 {
     using namespace kvotext;
