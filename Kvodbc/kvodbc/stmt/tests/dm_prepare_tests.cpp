@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
 #include <unistd.h>
 
 using namespace stmttest;
@@ -17,6 +18,18 @@ SQLCHAR* Text(const char* s)
 {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s));
 }
+
+// The test host stopped, so that no request finds a reply until it goes on
+// again; it goes on at the latest when the test ends, however it ends.
+class StoppedHost {
+public:
+    StoppedHost() : pid_(dmtest::DriverEnvironment::Get().host().pid()) { ::kill(pid_, SIGSTOP); }
+    ~StoppedHost() { Resume(); }
+    void Resume() { ::kill(pid_, SIGCONT); }
+
+private:
+    pid_t pid_;
+};
 
 } // namespace
 
@@ -257,11 +270,13 @@ TEST(Async, StatementsTheDriverAnswersArePolledToTheirEnd)
     SQLHSTMT other = session.NewStatement();
     ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
     std::string lib = "ASY" + std::to_string(getpid() % 100000);
-    // Making a library takes the host a while: the first call finds no reply.
+    // A stopped host cannot answer: the first call finds no reply.
     std::string create = "CREATE LIBRARY " + lib;
+    StoppedHost stopped;
     ASSERT_EQ(Direct(s, create), SQL_STILL_EXECUTING);
     EXPECT_EQ(Direct(other, "SELECT @@USER_NAME"), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(other), "S1010"));
+    stopped.Resume();
     SQLRETURN rc;
     while ((rc = Direct(s, create)) == SQL_STILL_EXECUTING) {
     }
@@ -290,7 +305,10 @@ TEST(Async, CancelEndsAStatementTheDriverAnswers)
     SQLHSTMT s = session.NewStatement();
     ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
     std::string lib = "CNL" + std::to_string(getpid() % 100000);
+    StoppedHost stopped;
     ASSERT_EQ(Direct(s, "CREATE LIBRARY " + lib), SQL_STILL_EXECUTING);
+    // The cancel ends the host job from a connection of its own.
+    stopped.Resume();
     EXPECT_EQ(SQLCancel(s), SQL_SUCCESS);
     EXPECT_EQ(Direct(s, "CREATE LIBRARY " + lib), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "S1008")) << Describe(session.StatementDiagnostics(s));
