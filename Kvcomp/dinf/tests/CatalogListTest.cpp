@@ -229,6 +229,33 @@ TEST_F(CatalogList, ItemsChangeTheirRowsInTheEditBufferOrAtOnce)
     EXPECT_STREQ(shared, "LIB1");
 }
 
+TEST_F(CatalogList, AListReopensFromTheCacheWithoutTheServer)
+{
+    const CString name = ListName("LIB1");
+    KvlListItemArray items;
+    ASSERT_TRUE(m_manager->GetListItems(m_source, name, 0, items, 2, nullptr, nullptr));
+    m_manager->FreeResults(name, 1);
+    ASSERT_TRUE(m_source.Attach());
+    Exec(m_source, "DROP TABLE SP_TEST_OBJECTS");
+    KvlConnection* connection = m_source.GetConnection();
+    m_source.Release();
+
+    KvlObjectList* reopened = nullptr;
+    ASSERT_EQ(m_manager->OpenFromCache(connection, name, reopened, nullptr), 1);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(m_manager->FindResults(name), reopened);
+    EXPECT_EQ(reopened->GetRecordCount(), 3);
+    KvlListItemArray cached;
+    ASSERT_TRUE(reopened->GetListItems(cached, 2, 0));
+    EXPECT_EQ(Names(cached), (std::vector<CString>{"MANAGES", "READS"}));
+
+    // A list never read is not in the cache, and the server is not asked.
+    KvlObjectList* missing = nullptr;
+    EXPECT_EQ(m_manager->OpenFromCache(connection, ListName("LIB2"), missing, nullptr), 0);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(m_manager->FindResults(ListName("LIB2")), nullptr);
+}
+
 TEST_F(CatalogList, DisconnectDropsTheConnectionsLists)
 {
     KvlListItemArray items;
