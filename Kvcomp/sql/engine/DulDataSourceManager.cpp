@@ -22,8 +22,12 @@ DulDataSourceManager::DulDataSourceManager(const CString& applicationName, const
     SetTraceFileName(traceFileName);
     SQLHENV henv = SQL_NULL_HENV;
     if (SQLAllocEnv(&henv) == SQL_ERROR) {
-        throw new DulDataEngineException(henv != SQL_NULL_HENV ? DulDataEngineException::AllocEnvWithHandle
-                                                               : DulDataEngineException::AllocEnvNoHandle);
+        // A handle that came back with the failure is freed, not leaked.
+        const bool gotHandle = henv != SQL_NULL_HENV;
+        if (gotHandle)
+            SQLFreeEnv(henv);
+        throw new DulDataEngineException(gotHandle ? DulDataEngineException::AllocEnvWithHandle
+                                                   : DulDataEngineException::AllocEnvNoHandle);
     }
     m_henv = henv;
     CreateDulOdbcDataSourceObjects();

@@ -73,6 +73,22 @@ TEST_F(Manager, RefreshMarksVanishedSourcesAndAppendsNewOnes)
     EXPECT_EQ(Source(EngineTest::kDemoDsn)->IsMarkedDeleted(), 0);
 }
 
+TEST_F(Manager, ANameLongerThanTheListsBufferIsNotTaken)
+{
+    const std::string longName(40, 'L');
+    EngineTest::AddSqliteDataSource(longName, "long.db");
+    EngineTest::AddSqliteDataSource("Engine After Long", "after.db");
+    m_manager->Refresh();
+    EXPECT_TRUE(m_manager->DataSourceExists("Engine After Long"));
+    for (int i = 0; i < m_manager->NumberOfDataSources(); ++i) {
+        CString name;
+        m_manager->NameOfDataSource(i, name);
+        EXPECT_NE(name.Left(32), CString(longName.substr(0, 32).c_str()));
+    }
+    EngineTest::RemoveDataSource(longName);
+    EngineTest::RemoveDataSource("Engine After Long");
+}
+
 TEST_F(Manager, DriverKindComesFromTheDriversFileName)
 {
     struct Case {

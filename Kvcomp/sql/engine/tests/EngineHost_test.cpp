@@ -7,6 +7,7 @@
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
 
+#include <KvlSilentModeMgr.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -130,4 +131,25 @@ TEST_F(OwnDriver, AWrongPasswordFailsWithTheDriversMessage)
     CString message;
     wrong.ConnectionError().Message(message);
     EXPECT_FALSE(message.IsEmpty());
+}
+
+TEST_F(OwnDriver, SilentModeConnectsWithoutPromptingAndWithoutAPassword)
+{
+    // A stored user without a password: the driver is asked once, without a
+    // prompt, and its refusal comes back instead of a dialog.
+    m_manager->SetUserPassword("TESTER", nullptr);
+    KvlSilentModeMgr::Instance()->SetSilentMode(TRUE);
+    DulConnection* connection = reinterpret_cast<DulConnection*>(0x1);
+    const DataEngineReturnStatus status = m_source->AllocateConnection("", connection);
+    KvlSilentModeMgr::Instance()->SetSilentMode(FALSE);
+    EXPECT_EQ(status, Error);
+    EXPECT_EQ(connection, nullptr);
+
+    // With the password stored too it connects, still without a prompt.
+    m_manager->SetUserPassword("TESTER", "SECRET1");
+    KvlSilentModeMgr::Instance()->SetSilentMode(TRUE);
+    const DataEngineReturnStatus second = m_source->AllocateConnection("", connection);
+    KvlSilentModeMgr::Instance()->SetSilentMode(FALSE);
+    EXPECT_TRUE(DulSucceeded(second));
+    EXPECT_NE(connection, nullptr);
 }
