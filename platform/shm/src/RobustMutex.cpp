@@ -4,6 +4,11 @@
 
 #include <cerrno>
 #include <ctime>
+#include <linux/futex.h>
+#include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,24 @@ timespec DeadlineAfter(long milliseconds)
         t.tv_nsec -= 1000000000L;
     }
     return t;
+}
+
+// True when another live thread of this process holds the mutex: glibc
+// keeps the holder's thread id in the mutex itself.
+bool HeldByOtherThreadHere(const pthread_mutex_t* mutex)
+{
+    const pid_t owner = static_cast<pid_t>(mutex->__data.__owner & FUTEX_TID_MASK);
+    return owner != 0 && owner != gettid() && syscall(SYS_tgkill, getpid(), owner, 0) == 0;
+}
+
+// Mappings that must outlive their mutex objects; never destroyed, as the
+// holder's list may still lead into them.
+void KeepMapped(std::unique_ptr<kvshm::SharedObject> object)
+{
+    static auto* kept = new std::vector<std::unique_ptr<kvshm::SharedObject>>;
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    kept->push_back(std::move(object));
 }
 
 } // namespace
@@ -63,10 +86,20 @@ std::unique_ptr<RobustMutex> RobustMutex::OpenNamed(const std::string& name)
     return result;
 }
 
+// A held robust mutex is linked into its holder's list of held mutexes
+// through the mutex's own memory, and the next lock that thread takes writes
+// through that link. So the calling thread's holds are given up before the
+// memory goes, and a mutex another thread here still holds keeps its mapping.
 RobustMutex::~RobustMutex()
 {
-    if (m_private)
+    if (m_private) {
         pthread_mutex_destroy(m_private.get());
+        return;
+    }
+    while (pthread_mutex_unlock(m_mutex) == 0) {
+    }
+    if (HeldByOtherThreadHere(m_mutex))
+        KeepMapped(std::move(m_shared));
 }
 
 RobustMutex::WaitResult RobustMutex::Wait(long timeout)
