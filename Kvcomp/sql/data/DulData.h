@@ -90,6 +90,10 @@ public:
     BOOL IsNullCapable() const { return (fFlags & kNullCapableFlag) != 0; }
     long GetRowCount() const { return fRowCount; }
     void SetRowCount(long rowCount) { fRowCount = rowCount; }
+    // Where this column's cell starts within a row record.
+    long GetColumnOffset() const { return fColumnOffset; }
+    // A container takes in only columns that share its buffers.
+    BOOL OwnsBuffers() const { return BufferIsOwned(); }
     unsigned long GetStorageLength() const;
     DataErrorStatus RemoveRows(long rowCount);
     // False for a column that takes no nulls; rows never written read as null.

@@ -7,6 +7,7 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
+IMPLEMENT_DYNAMIC(CUserException, CException)
 
 CException::CException() : m_bAutoDelete(TRUE)
 {
@@ -100,4 +101,11 @@ void AfxThrowMemoryException()
 void AfxThrowNotSupportedException()
 {
     throw new CNotSupportedException;
+}
+
+CUserException::CUserException() = default;
+
+void AfxThrowUserException()
+{
+    throw new CUserException;
 }

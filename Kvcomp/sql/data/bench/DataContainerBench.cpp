@@ -1,0 +1,155 @@
+// Filling a data container with 1,000,000 rows of 8 mixed columns and reading
+// them back, beside the same values in a plain std::vector of structs, in one
+// run; the ratio of the two times is reported.
+#include "DulDataContainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long kRows = 1000000;
+
+struct Row {
+    long id;
+    short small;
+    double amount;
+    float ratio;
+    std::string name;
+    std::string code;
+    std::string decimal;
+    bool flag;
+};
+
+const char* const kNames[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf"};
+const char* const kDecimals[] = {"12.50", "-3.75", "1000.00", "0.01"};
+
+void AddColumns(DulDataContainer& container)
+{
+    struct Column {
+        SqlDataType type;
+        long length;
+        long precision;
+        short scale;
+    } columns[] = {{SqlInteger, 4, 10, 0}, {SqlSmallInt, 2, 5, 0}, {SqlDouble, 8, 15, 0}, {SqlReal, 4, 7, 0},
+                   {SqlVarChar, 20, 20, 0}, {SqlChar, 4, 4, 0},   {SqlDecimal, 10, 9, 2}, {SqlBit, 1, 1, 0}};
+    for (const Column& c : columns)
+        container.AddColumn(c.type, OdbcCDataType(1), "c", "", "c", 0, c.length, c.precision, c.scale, 1, 0, 0, "",
+                            UpdateAttribute(2), 0, 0, SearchCapability(3));
+}
+
+void FillContainer(DulDataContainer& container)
+{
+    char code[8];
+    for (long r = 0; r < kRows; ++r) {
+        std::snprintf(code, sizeof code, "C%03ld", r % 1000);
+        container.SetValueAt(r, 0);
+        container.SetValueAt(short(r % 30000), 1);
+        container.SetValueAt(r * 0.25, 2);
+        container.SetValueAt(double(r % 100) / 8, 3);
+        container.SetValueAt(kNames[r % 7], 4);
+        container.SetValueAt(code, 5);
+        container.SetValueAt(kDecimals[r % 4], 6);
+        container.SetValueAt(short(r & 1), 7);
+    }
+}
+
+double ReadContainer(const DulDataContainer& container)
+{
+    double total = 0;
+    int isNull = 0;
+    char text[32];
+    char* buffer = text;
+    for (long r = 0; r < kRows; ++r) {
+        long id = 0;
+        short small = 0, flag = 0;
+        double amount = 0, ratio = 0;
+        container.GetValueAt(0, r, id, isNull);
+        container.GetValueAt(1, r, small, isNull);
+        container.GetValueAt(2, r, amount, isNull);
+        container.GetValueAt(3, r, ratio, isNull);
+        for (int c = 4; c <= 6; ++c) {
+            container.GetValueAt(c, r, buffer, short(sizeof text), isNull);
+            total += text[0];
+        }
+        container.GetValueAt(7, r, flag, isNull);
+        total += double(id + small + flag) + amount + ratio;
+    }
+    return total;
+}
+
+void FillVector(std::vector<Row>& rows)
+{
+    char code[8];
+    for (long r = 0; r < kRows; ++r) {
+        std::snprintf(code, sizeof code, "C%03ld", r % 1000);
+        rows.push_back(Row{r, short(r % 30000), r * 0.25, float(double(r % 100) / 8), kNames[r % 7], code,
+                           kDecimals[r % 4], (r & 1) != 0});
+    }
+}
+
+double ReadVector(const std::vector<Row>& rows)
+{
+    double total = 0;
+    for (const Row& row : rows)
+        total += row.name[0] + row.code[0] + row.decimal[0] + double(row.id + row.small + row.flag) + row.amount +
+                 row.ratio;
+    return total;
+}
+
+double gContainerTime = 0;
+double gVectorTime = 0;
+
+void BM_ContainerFillAndRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DulDataContainer container;
+        AddColumns(container);
+        FillContainer(container);
+        benchmark::DoNotOptimize(ReadContainer(container));
+    }
+}
+
+void BM_VectorFillAndRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<Row> rows;
+        FillVector(rows);
+        benchmark::DoNotOptimize(ReadVector(rows));
+    }
+}
+
+// Records each benchmark's time per iteration to report the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            double time = run.GetAdjustedRealTime();
+            if (run.benchmark_name().find("Container") != std::string::npos)
+                gContainerTime = time;
+            else
+                gVectorTime = time;
+        }
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_ContainerFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VectorFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (gVectorTime > 0)
+        std::printf("container / vector: %.2fx (target: within 2x)\n", gContainerTime / gVectorTime);
+    benchmark::Shutdown();
+    return 0;
+}
