@@ -69,10 +69,11 @@ void DulDataContainer::CopyFrom(const DulDataContainer& source)
 
 void DulDataContainer::Clear()
 {
-    while (!fColumns.empty()) {
+    // Last to first; a load refused halfway may leave the two lists unequal.
+    while (!fColumns.empty())
         fColumns.pop_back();
+    while (!fInformation.empty())
         fInformation.pop_back();
-    }
     fRowCount = 0;
     fRowWidth = 0;
     fData.ClearBuffer();

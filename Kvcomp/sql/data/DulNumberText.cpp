@@ -1,5 +1,6 @@
 #include "DulNumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -50,9 +51,15 @@ short ftdl(double value, short precision, short scale, long* out)
     return std::labs(*out) == 2147483647L ? -6 : -4;
 }
 
-// The decimal text of value with scale implied decimals into out.
+// The most implied decimals a text of 24 bytes holds: a minus sign, the
+// point, the decimals and the terminator.
+constexpr short kMaxTextScale = 21;
+
+// The decimal text of value with scale implied decimals into out; a scale
+// out of 0..21 (only a damaged column has one) is brought into it.
 static char* ScaledText(long value, short scale, char* out)
 {
+    scale = std::clamp<short>(scale, 0, kMaxTextScale);
     char digits[24];
     std::snprintf(digits, sizeof digits, "%ld", value);
     size_t length = std::strlen(digits);

@@ -12,7 +12,8 @@ double* stof(short value, short scale, double* out);
 double* ltof(long value, short scale, double* out);
 short ftds(double value, short precision, short scale, short* out);
 short ftdl(double value, short precision, short scale, long* out);
-// Texts of a value with scale implied decimals; out holds at least 24 bytes.
+// Texts of a value with scale implied decimals (at most 21); out holds at
+// least 24 bytes.
 char* stda(short value, short scale, char* out);
 char* ltda(long value, short scale, char* out);
 // The text of value from its digits significant digits; out holds at least

@@ -167,6 +167,17 @@ TEST(DecimalTextTest, FloatCheck)
     }
 }
 
+TEST(DecimalTextTest, ScaledTextsStayWithinTheirBuffer)
+{
+    char text[24];
+    EXPECT_STREQ(stda(5, 2, text), ".05");
+    EXPECT_STREQ(stda(-5, 2, text), "-.05");
+    EXPECT_STREQ(ltda(12345, 2, text), "123.45");
+    EXPECT_STREQ(ltda(-123, 2, text), "-1.23");
+    EXPECT_STREQ(ltda(-2147483647L, 300, text), "-.000000000002147483647"); // a damaged scale
+    EXPECT_STREQ(ltda(7, -3, text), "7");
+}
+
 TEST(DecimalTextTest, DoublesAndRounding)
 {
     float f = 0;
