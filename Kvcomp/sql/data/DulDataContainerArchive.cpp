@@ -91,10 +91,15 @@ void DulDataContainer::LoadFrom(CArchive& ar)
 }
 
 // A column must share the buffers, lie within the row and have its written
-// rows inside the cell buffer; the two lists must pair up.
+// rows inside the cell buffer; the two lists must pair up, and the rows must
+// have their records.
 void DulDataContainer::CheckLoadedLayout() const
 {
     if (fInformation.size() != fColumns.size() || fRowCount < 0 || fRowWidth < 0)
+        Refuse();
+    // No more rows than the cell buffer holds records for (a started one too).
+    long long recorded = fRowWidth > 0 ? (fData.GetUsedSize() + fRowWidth - 1) / fRowWidth : 0;
+    if (fRowCount > recorded)
         Refuse();
     for (const auto& information : fInformation)
         if (!information)

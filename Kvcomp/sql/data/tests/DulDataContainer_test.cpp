@@ -273,6 +273,7 @@ TEST_F(ArchivedResultSet, DamagedArchivesAreRefusedAndLeaveItEmpty)
         {"negative row width", kRowWidthAt, -1},
         {"fewer rows than a column wrote", kRowCountAt, 299},
         {"negative row count", kRowCountAt, -5},
+        {"more rows than the cells hold", kRowCountAt, 301},
     };
     for (const Case& c : cases) {
         Bytes damaged = sound;
