@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,19 +42,25 @@ void AddColumns(DulDataContainer& container)
                             UpdateAttribute(2), 0, 0, SearchCapability(3));
 }
 
+// Every append must be taken, or the comparison would flatter the container.
 void FillContainer(DulDataContainer& container)
 {
     char code[8];
+    int refused = 0;
     for (long r = 0; r < kRows; ++r) {
         std::snprintf(code, sizeof code, "C%03ld", r % 1000);
-        container.SetValueAt(r, 0);
-        container.SetValueAt(short(r % 30000), 1);
-        container.SetValueAt(r * 0.25, 2);
-        container.SetValueAt(double(r % 100) / 8, 3);
-        container.SetValueAt(kNames[r % 7], 4);
-        container.SetValueAt(code, 5);
-        container.SetValueAt(kDecimals[r % 4], 6);
-        container.SetValueAt(short(r & 1), 7);
+        refused |= container.SetValueAt(r, 0);
+        refused |= container.SetValueAt(short(r % 30000), 1);
+        refused |= container.SetValueAt(r * 0.25, 2);
+        refused |= container.SetValueAt(double(r % 100) / 8, 3);
+        refused |= container.SetValueAt(kNames[r % 7], 4);
+        refused |= container.SetValueAt(code, 5);
+        refused |= container.SetValueAt(kDecimals[r % 4], 6);
+        refused |= container.SetValueAt(short(r & 1), 7);
+    }
+    if (refused || container.TotalNumberOfRows() != kRows) {
+        std::fprintf(stderr, "the container refused values\n");
+        std::abort();
     }
 }
 
@@ -84,6 +91,7 @@ double ReadContainer(const DulDataContainer& container)
 void FillVector(std::vector<Row>& rows)
 {
     char code[8];
+    rows.reserve(kRows);
     for (long r = 0; r < kRows; ++r) {
         std::snprintf(code, sizeof code, "C%03ld", r % 1000);
         rows.push_back(Row{r, short(r % 30000), r * 0.25, float(double(r % 100) / 8), kNames[r % 7], code,
