@@ -4,6 +4,7 @@
 // the cell buffers keep files open.
 #include "DulDataContainer.h"
 #include "DulDateTimeData.h"
+#include "SpillFolder.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
@@ -327,14 +328,20 @@ TEST_F(ContainerFromSqlite, EveryColumnTypeReadsBackAsTheDriverGaveIt)
 // containers with two buffers each compete for the six open files.
 TEST_F(ContainerFromSqlite, TinyBlocksAcrossManyContainersReadBackEqual)
 {
-    std::vector<DulDataContainer> containers(9);
-    for (auto& container : containers) {
-        AddColumns(container);
-        container.SetCellBufferSize(64);
+    SpillFolder spill;
+    {
+        std::vector<DulDataContainer> containers(9);
+        for (auto& container : containers) {
+            AddColumns(container);
+            container.SetCellBufferSize(64);
+        }
+        auto cells = Fill(containers, 40);
+        EXPECT_GT(SpillFolder::FilesIn(spill.Path()).size(), 6u);
+        EXPECT_LE(SpillFolder::OpenFilesIn(spill.Path()), 6);
+        for (const auto& container : containers)
+            ExpectEqual(container, cells);
     }
-    auto cells = Fill(containers, 40);
-    for (const auto& container : containers)
-        ExpectEqual(container, cells);
+    EXPECT_TRUE(SpillFolder::FilesIn(spill.Path()).empty());
 }
 
 } // namespace
