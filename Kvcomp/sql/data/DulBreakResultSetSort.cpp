@@ -92,10 +92,12 @@ DulBreakResultSet::Range DulBreakResultSet::PartitionRange(Range range)
     OrderPair(lo, hi);
     OrderPair(lo + 1, lo);
     long up = lo + 2, down = hi - 1;
+    // The scans stay inside the range even where damaged cells compare
+    // inconsistently; on sound data rows hi and lo + 1 stop them first.
     for (;;) {
-        while (Compare(up, lo) < 0)
+        while (up < hi && Compare(up, lo) < 0)
             ++up;
-        while (Compare(down, lo) > 0)
+        while (down > lo && Compare(down, lo) > 0)
             --down;
         if (up >= down)
             break;

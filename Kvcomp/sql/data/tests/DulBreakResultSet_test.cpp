@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -137,6 +138,29 @@ TEST(BreakResultSetTest, SortOfManyRowsOrdersByEveryBreakColumn)
             if (order == 0)
                 order = set.DataCellsEqual(r - 1, r, c);
         EXPECT_LE(order, 0) << r;
+    }
+}
+
+// Not-a-number values compare neither below nor above anything: the sort
+// still ends, with every row kept.
+TEST(BreakResultSetTest, SortEndsWhereCellsCompareInconsistently)
+{
+    ResultSet set;
+    set.Add(SqlDouble, "value");
+    set.Add(SqlInteger, "original");
+    for (long r = 0; r < 200; ++r) {
+        set.SetValueAt(r % 3 == 0 ? std::nan("") : double(r % 17), 0);
+        set.SetValueAt(r, 1);
+    }
+    set.AddBreak(0, 0);
+    set.Sort();
+    std::vector<bool> seen(200);
+    for (long r = 0; r < 200; ++r) {
+        long original = 0;
+        int isNull = 0;
+        set.GetValueAt(1, r, original, isNull);
+        ASSERT_FALSE(seen[size_t(original)]);
+        seen[size_t(original)] = true;
     }
 }
 
