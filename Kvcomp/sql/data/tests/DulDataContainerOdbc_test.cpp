@@ -4,6 +4,7 @@
 // the cell buffers keep files open.
 #include "DulDataContainer.h"
 #include "DulDateTimeData.h"
+#include "../../engine/tests/EngineOdbcFixture.h"
 #include "SpillFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,32 +237,25 @@ void AddColumns(DulDataContainer& container)
     }
 }
 
-// One private unixODBC configuration for the process (the Driver Manager
-// reads its files once), with a SQLite data source in the same folder.
-struct OdbcFolder {
-    std::string path;
-    OdbcFolder()
-    {
-        char pattern[] = "/tmp/kvsql-container-XXXXXX";
-        path = mkdtemp(pattern);
-        const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
-        std::string library = driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-        std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDriver=" << library << "\n";
-        std::ofstream(path + "/odbc.ini") << "[ContainerTest]\nDriver=SQLite3\nDatabase=" << path << "/data.db\n";
-        setenv("ODBCSYSINI", path.c_str(), 1);
-        setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
+// The data source lives in the process's private unixODBC files that the
+// data-engine tests keep (the Driver Manager reads its files once).
+void PrepareDataSource()
+{
+    static const bool prepared = [] {
+        EngineTest::AddSqliteDataSource("ContainerTest", "container.db");
         // The installer library the driver loads stays loaded, so what it
         // keeps until the process ends is known by name (and suppressed).
         dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
-    }
-    ~OdbcFolder() { std::filesystem::remove_all(path); }
-};
+        return true;
+    }();
+    (void)prepared;
+}
 
 class ContainerFromSqlite : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static OdbcFolder folder;
+        PrepareDataSource();
         fOdbc = std::make_unique<OdbcConnection>();
         ASSERT_TRUE(fOdbc->Connected());
         fOdbc->Exec("DROP TABLE IF EXISTS every_type");
