@@ -7,6 +7,8 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 DulConnection::DulConnection(DulConnectionMgr& manager, void* hdbc, int ownDriver)
@@ -85,7 +87,12 @@ DataEngineReturnStatus DulConnection::GetNativeSql(const CString& text, CString&
     SQLINTEGER needed = 0;
     DataEngineReturnStatus status = Success;
     for (int round = 0; round < 2; ++round) {
-        const SQLRETURN rc = SQLNativeSql(hdbc, (SQLCHAR*)(const char*)text, SQL_NTS, buffer.data(),
+        // The statement goes in a copy as long as the output buffer: the
+        // SQLite driver writes a terminator into its input at the output's
+        // length.
+        std::vector<SQLCHAR> input(std::max<size_t>(buffer.size(), size_t(text.GetLength()) + 1), 0);
+        std::memcpy(input.data(), (const char*)text, size_t(text.GetLength()));
+        const SQLRETURN rc = SQLNativeSql(hdbc, input.data(), SQL_NTS, buffer.data(),
                                           static_cast<SQLINTEGER>(buffer.size()), &needed);
         status = m_error.SetError(nullptr, m_hdbc, nullptr, rc, DulDataEngineException::ConnectOption);
         if (!DulSucceeded(status) || needed < static_cast<SQLINTEGER>(buffer.size()))
