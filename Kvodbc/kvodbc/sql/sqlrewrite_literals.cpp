@@ -3,6 +3,7 @@
 #include "sqlrewrite_literals.h"
 
 #include "ast.h"
+#include "sqlactions.h"
 #include "sqlnodes.h"
 
 namespace sqlrewrite {
@@ -20,20 +21,6 @@ Ast* valueOf(Ast* node)
     if (term->type() != sqlnode::Term || term->numNodes() != 1 || term->getChildType(0) != sqlnode::Value)
         return nullptr;
     return term->getNode(0);
-}
-
-// 'it''s' as it's; other texts as they are.
-std::string withoutQuotes(const std::string& text)
-{
-    if (text.size() < 2 || text.front() != '\'' || text.back() != '\'')
-        return text;
-    std::string out;
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '\'' && text[i + 1] == '\'')
-            ++i;
-    }
-    return out;
 }
 
 std::vector<Ast*> nodesOf(Ast* statement, int type)
@@ -106,7 +93,7 @@ int16_t literalToParameter(Ast* node, std::string& text)
         return 0;
     std::string literal;
     node->getStr(literal);
-    text = withoutQuotes(literal);
+    text = sqlgram::unquoted(literal);
     while (node->numNodes() > 0)
         node->deleteNode(0);
     node->setSymbol("?", sqlnode::ParameterMarker, 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host_process.h"
+#include "modal_watch.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,12 +40,9 @@ private:
 // Makes the process's QApplication once.
 void EnsureApplication();
 
-// Once a visible modal window holds a control of that id (0: a message box)
-// act on it; polled from the event loop the modal window runs. Deleting the
-// returned watcher stops it.
-QObject* WhenModal(int controlId, std::function<void(QWidget*)> act);
-void Type(QWidget* window, int id, const QString& text);
-void Press(QWidget* window, int id);
+using kvtest::Press;
+using kvtest::Type;
+using kvtest::WhenModal;
 // Presses the message box's button with that role (QMessageBox::Yes ...).
 void Answer(QWidget* box, int standardButton);
 

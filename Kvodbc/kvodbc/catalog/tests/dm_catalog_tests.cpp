@@ -11,24 +11,6 @@ using namespace stmttest;
 
 namespace {
 
-SQLCHAR* Text(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
-
-// Column `column` of every row as text ("<null>" for NULL); the cursor is closed after.
-std::vector<std::string> ColumnTexts(SQLHSTMT s, SQLUSMALLINT column)
-{
-    std::vector<std::string> values;
-    SQLRETURN rc;
-    while ((rc = SQLFetch(s)) == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
-        char text[256] = {};
-        SQLLEN length = 0;
-        EXPECT_TRUE(SQL_SUCCEEDED(SQLGetData(s, column, SQL_C_CHAR, text, sizeof text, &length)));
-        values.push_back(length == SQL_NULL_DATA ? "<null>" : text);
-    }
-    EXPECT_EQ(rc, SQL_NO_DATA);
-    SQLFreeStmt(s, SQL_CLOSE);
-    return values;
-}
-
 // Every row, its columns joined by "|".
 std::vector<std::string> Rows(SQLHSTMT s)
 {

@@ -23,8 +23,8 @@ TEST(ChangePasswordPrompt, ExpiredPasswordIsChangedInTheDialogAndTheOldOneNoLong
     KvHost host({"AGED:OLDPW1"}, {"--expire", "AGED"});
     env.Register("KVAGED", {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(host.port()),
                             "OptimizedConnectionLimit=2", "CollectionRequired=0"});
-    WhenDialog(1011, [](QWidget* login) {
-        WhenDialog(1009, [](QWidget* change) {
+    WhenModal(1011, [](QWidget* login) {
+        WhenModal(1009, [](QWidget* change) {
             Type(change, 1012, "NEWPW1");
             Type(change, 1009, "NEWPW1");
             Press(change, kOk);

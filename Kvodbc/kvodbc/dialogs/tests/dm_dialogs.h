@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dm_fixture.h"
+#include "modal_watch.h"
 
 #include <QObject>
 #include <QString>
@@ -22,13 +23,9 @@ extern SQLHWND const kForeignWindow;
 
 void EnsureApplication();
 
-// Acts once on the first visible modal dialog holding a control of that id
-// (0: a message box). The watch is the caller's to delete if it may not fire.
-QObject* WhenDialog(int controlId, std::function<void(QWidget*)> act);
-
-// Types into an edit or an editable drop-down, and presses a button by id.
-void Type(QWidget* dialog, int id, const QString& text);
-void Press(QWidget* dialog, int id);
+using kvtest::Press;
+using kvtest::Type;
+using kvtest::WhenModal;
 
 SQLRETURN Prompt(dmtest::Connection& c, const std::string& in, SQLUSMALLINT completion, std::string* out,
                  SQLHWND window = kForeignWindow);

@@ -45,7 +45,7 @@ TEST_F(CollectionPrompt, AskedCollectionIsChosenFromTheServersLibrariesAndRememb
 {
     Connection c;
     QStringList listed;
-    WhenDialog(kCollection, [&](QWidget* dialog) {
+    WhenModal(kCollection, [&](QWidget* dialog) {
         auto* box = dialog->findChild<QComboBox*>("1013");
         box->showPopup();
         box->hidePopup();
@@ -64,7 +64,7 @@ TEST_F(CollectionPrompt, AskedCollectionIsChosenFromTheServersLibrariesAndRememb
 TEST_F(CollectionPrompt, CancelConnectsWithTheCollectionAsItWas)
 {
     Connection c;
-    WhenDialog(kCollection, [](QWidget* dialog) {
+    WhenModal(kCollection, [](QWidget* dialog) {
         Type(dialog, kCollection, "OTHERLIB");
         Press(dialog, kCancel);
     });
@@ -84,7 +84,7 @@ TEST_F(CollectionPrompt, NotAskedWithoutQuestionMarkOrPrompting)
     for (const Case& k : cases) {
         Connection c;
         bool shown = false;
-        QPointer<QObject> watch = WhenDialog(kCollection, [&](QWidget* dialog) {
+        QPointer<QObject> watch = WhenModal(kCollection, [&](QWidget* dialog) {
             shown = true;
             Press(dialog, kCancel);
         });

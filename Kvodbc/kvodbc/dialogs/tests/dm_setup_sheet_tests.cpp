@@ -28,11 +28,11 @@ TEST(SetupSheetThroughInstaller, AddWritesTheSheetsValuesAndApplications)
 {
     Env& env = Env::Get();
     EnsureApplication();
-    WhenDialog(kSystemLabel, [](QWidget* sheet) {
+    WhenModal(kSystemLabel, [](QWidget* sheet) {
         Type(sheet, 1001, "Made in the sheet");
         Type(sheet, 1005, "HOSTX");
         sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
-        WhenDialog(1004, [](QWidget* add) {
+        WhenModal(1004, [](QWidget* add) {
             Type(add, 1004, "REPORTS");
             Press(add, kOk);
         });
@@ -48,7 +48,7 @@ TEST(SetupSheetThroughInstaller, AddWritesTheSheetsValuesAndApplications)
     EXPECT_EQ(env.IniValue("odbc.ini", "SHEETDS;REPORTS", "CollectionRequired"),
               env.IniValue("odbc.ini", "SHEETDS", "CollectionRequired"));
 
-    WhenDialog(kSystemLabel, [](QWidget* sheet) {
+    WhenModal(kSystemLabel, [](QWidget* sheet) {
         Type(sheet, 1001, "Changed and cancelled");
         Press(sheet, kCancel);
     });

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -66,22 +64,6 @@ void AnswerFrom(std::shared_ptr<std::vector<Step>> steps, size_t index)
 void Answer(std::vector<Step> steps)
 {
     AnswerFrom(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
-}
-
-void Type(QWidget* dialog, int id, const QString& text)
-{
-    auto* control = dialog->findChild<QWidget*>(QString::number(id));
-    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
-    if (edit == nullptr && control != nullptr)
-        edit = control->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr) << id;
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-void Press(QWidget* dialog, int id)
-{
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::number(id)), Qt::LeftButton);
 }
 
 QString Acknowledge(QWidget* box)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kvodbcdlg.h"
+#include "modal_watch.h"
 
 #include <QString>
 
@@ -28,8 +29,8 @@ struct Step {
 void Answer(std::vector<Step> steps);
 
 // Acting on a dialog's controls by id.
-void Type(QWidget* dialog, int id, const QString& text);
-void Press(QWidget* dialog, int id);
+using kvtest::Press;
+using kvtest::Type;
 // Presses the message box's OK and hands back its text.
 QString Acknowledge(QWidget* box);
 

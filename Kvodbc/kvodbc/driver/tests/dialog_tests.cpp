@@ -32,7 +32,7 @@ void SignOn(QWidget* dialog, const QString& user, const QString& password)
 // The data source asks for a collection after the sign-on: kept as it is.
 void KeepCollection()
 {
-    WhenDialog(kCollection, [](QWidget* dialog) { Press(dialog, kOk); });
+    WhenModal(kCollection, [](QWidget* dialog) { Press(dialog, kOk); });
 }
 
 class LoginPrompt : public ::testing::Test {
@@ -47,7 +47,7 @@ protected:
 TEST_F(LoginPrompt, TypedUserAndPasswordSignOn)
 {
     Connection c;
-    WhenDialog(kLoginUser, [](QWidget* dialog) {
+    WhenModal(kLoginUser, [](QWidget* dialog) {
         KeepCollection();
         SignOn(dialog, Env::kUser, Env::kPassword);
     });
@@ -100,7 +100,7 @@ TEST_F(LoginPrompt, RefusalIsShownAndTheDialogStaysForAnotherTry)
 TEST_F(LoginPrompt, CancelEndsWithNoData)
 {
     Connection c;
-    WhenDialog(kLoginUser, [](QWidget* dialog) { Press(dialog, kCancel); });
+    WhenModal(kLoginUser, [](QWidget* dialog) { Press(dialog, kCancel); });
     EXPECT_EQ(Prompt(c, "DSN=KVTEST", SQL_DRIVER_PROMPT, nullptr), SQL_NO_DATA);
 }
 

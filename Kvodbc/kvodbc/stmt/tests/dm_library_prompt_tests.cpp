@@ -75,7 +75,7 @@ protected:
 TEST_F(LibraryPrompt, ChosenLibraryIsWhereTheStatementPutsItsTable)
 {
     int shown = 0;
-    WhenDialog(kLibrary, [&](QWidget* dialog) {
+    WhenModal(kLibrary, [&](QWidget* dialog) {
         ++shown;
         Type(dialog, kLibrary, "KVDEMO");
         Press(dialog, kOk);
@@ -93,7 +93,7 @@ TEST_F(LibraryPrompt, CancelKeepsTheLibraryAndPlainStatementsAreNotPrompted)
 {
     std::string before = Collection();
     int shown = 0;
-    QPointer<QObject> watch = WhenDialog(kLibrary, [&](QWidget* dialog) {
+    QPointer<QObject> watch = WhenModal(kLibrary, [&](QWidget* dialog) {
         ++shown;
         Type(dialog, kLibrary, "KVDEMO");
         Press(dialog, kCancel);

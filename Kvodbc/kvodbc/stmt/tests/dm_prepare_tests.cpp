@@ -14,11 +14,6 @@ using namespace stmttest;
 
 namespace {
 
-SQLCHAR* Text(const char* s)
-{
-    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s));
-}
-
 // The test host stopped, so that no request finds a reply until it goes on
 // again; it goes on at the latest when the test ends, however it ends.
 class StoppedHost {

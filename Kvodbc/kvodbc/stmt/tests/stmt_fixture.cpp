@@ -123,4 +123,21 @@ std::string Isql(const std::string& dsnAndLogin, const std::string& script, int*
     return out;
 }
 
+SQLCHAR* Text(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+
+std::vector<std::string> ColumnTexts(SQLHSTMT s, SQLUSMALLINT column)
+{
+    std::vector<std::string> values;
+    SQLRETURN rc;
+    while ((rc = SQLFetch(s)) == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
+        char text[300] = {};
+        SQLLEN length = 0;
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLGetData(s, column, SQL_C_CHAR, text, sizeof text, &length)));
+        values.push_back(length == SQL_NULL_DATA ? "<null>" : text);
+    }
+    EXPECT_EQ(rc, SQL_NO_DATA);
+    SQLFreeStmt(s, SQL_CLOSE);
+    return values;
+}
+
 } // namespace stmttest

@@ -43,6 +43,12 @@ const char* JournalDataSource();
 // A library of its own for each test, so tests never see each other's tables.
 std::string FreshLibrary(Session& session, const std::string& stem);
 
+// A text argument as the ODBC calls take it.
+SQLCHAR* Text(const char* s);
+
+// Column `column` of every row as text ("<null>" for NULL); the cursor is closed after.
+std::vector<std::string> ColumnTexts(SQLHSTMT s, SQLUSMALLINT column);
+
 // Runs isql on the data source with the script on its standard input.
 std::string Isql(const std::string& dsnAndLogin, const std::string& script, int* status);
 
