@@ -24,7 +24,7 @@ std::string upperCased(std::string text);
 bool sameName(const std::string& name, const std::string& catalogName);
 
 // Nodes of the type below `scope`, not looking into nested query
-// specifications (which are gathered into `nested` when it is given).
+// query blocks (which are gathered into `nested` when it is given).
 std::vector<Ast*> ownNodes(Ast* scope, int type, std::vector<Ast*>* nested = nullptr);
 // Gives every name part and column name part below the node its
 // backslashes again, after a clause parse took them off.
@@ -59,10 +59,10 @@ bool bindTable(Catalog& catalog, Ast* reference, BoundTable& bound);
 // when there is none; false when it does not parse.
 bool rowConditionText(SqlPsr& front, const BoundTable& bound, const std::string& qualifier, std::string& text);
 
-// The column rules of a query specification whose names are resolved: a
+// The column rules of a query block whose names are resolved: a
 // column the catalog forbids after DISTINCT or in a join refuses it.
-bool checkDistinct(Ast* spec, const std::vector<BoundTable>& tables);
-bool checkJoins(Ast* spec, const std::vector<BoundTable>& tables);
+bool checkDistinct(Ast* queryBlock, const std::vector<BoundTable>& tables);
+bool checkJoins(Ast* queryBlock, const std::vector<BoundTable>& tables);
 
 // Resolves the names of a query, UPDATE, DELETE or INSERT statement;
 // returns 0 or 4.

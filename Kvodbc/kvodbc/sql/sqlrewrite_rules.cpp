@@ -49,9 +49,9 @@ bool sideMayJoin(Ast* side, const std::vector<BoundTable>& tables)
 
 } // namespace
 
-bool checkDistinct(Ast* spec, const std::vector<BoundTable>& tables)
+bool checkDistinct(Ast* queryBlock, const std::vector<BoundTable>& tables)
 {
-    for (Ast* distinct : ownNodes(spec, sqlnode::DistinctWord)) {
+    for (Ast* distinct : ownNodes(queryBlock, sqlnode::DistinctWord)) {
         Ast* operand = distinct->peer();
         if (!operand)
             continue;
@@ -67,9 +67,9 @@ bool checkDistinct(Ast* spec, const std::vector<BoundTable>& tables)
     return true;
 }
 
-bool checkJoins(Ast* spec, const std::vector<BoundTable>& tables)
+bool checkJoins(Ast* queryBlock, const std::vector<BoundTable>& tables)
 {
-    for (Ast* comparison : ownNodes(spec, sqlnode::Comparison)) {
+    for (Ast* comparison : ownNodes(queryBlock, sqlnode::Comparison)) {
         Ast* left = comparison->getNode(0);
         Ast* right = comparison->getNode(2);
         if (!left || !right)

@@ -1,4 +1,4 @@
-// Name resolution of a statement: each query specification (innermost
+// Name resolution of a statement: each query block (innermost
 // first) binds its tables to the catalog, rewrites its column references to
 // system names, expands select-all lists, checks the join and DISTINCT
 // rules and gets its tables' row conditions; UPDATE, DELETE and INSERT bind
@@ -46,23 +46,23 @@ void spliceChildren(Ast* parent, int at, Ast* list)
 class Resolver {
 public:
     Resolver(SqlPsr& front, Catalog& catalog) : front_(front), catalog_(catalog) {}
-    bool spec(Ast* spec, bool topLevel, std::vector<Ast*>& leftover);
+    bool resolveQuery(Ast* queryBlock, bool topLevel, std::vector<Ast*>& leftover);
     bool target(Ast* statement, bool withCondition);
     // ORDER BY and FOR UPDATE OF name the columns of the query's one
-    // specification; a name that is none of them (an alias) stays.
+    // query block; a name that is none of them (an alias) stays.
     void resolveTrailingClauses(Ast* statement);
 
 private:
     bool bindAll(Ast* scope, std::vector<BoundTable>& tables);
     static void resolveColumns(const BoundTable& table, std::vector<Ast*>& unresolved, bool alwaysQualify);
     void expandQualifiedSelectAll(Ast* selectList, const BoundTable& table);
-    void replaceSelectAll(Ast* spec, Ast* selectList, const std::string& text);
+    void replaceSelectAll(Ast* queryBlock, Ast* selectList, const std::string& text);
     bool reportUnresolved(const std::vector<Ast*>& unresolved);
     Ast* parsedList(const std::string& text);
 
     SqlPsr& front_;
     Catalog& catalog_;
-    std::vector<BoundTable> topTables_; // of the last top-level specification
+    std::vector<BoundTable> topTables_; // of the last top-level query block
 };
 
 bool Resolver::bindAll(Ast* scope, std::vector<BoundTable>& tables)
@@ -120,14 +120,14 @@ void Resolver::expandQualifiedSelectAll(Ast* selectList, const BoundTable& table
     }
 }
 
-void Resolver::replaceSelectAll(Ast* spec, Ast* selectList, const std::string& text)
+void Resolver::replaceSelectAll(Ast* queryBlock, Ast* selectList, const std::string& text)
 {
     Ast* list = parsedList(text);
     if (!list)
         return;
-    int at = childIndex(spec, selectList);
-    spec->deleteNode(at);
-    spec->insertNode(list, at);
+    int at = childIndex(queryBlock, selectList);
+    queryBlock->deleteNode(at);
+    queryBlock->insertNode(list, at);
 }
 
 bool Resolver::reportUnresolved(const std::vector<Ast*>& unresolved)
@@ -140,17 +140,17 @@ bool Resolver::reportUnresolved(const std::vector<Ast*>& unresolved)
     return false;
 }
 
-bool Resolver::spec(Ast* spec, bool topLevel, std::vector<Ast*>& leftover)
+bool Resolver::resolveQuery(Ast* queryBlock, bool topLevel, std::vector<Ast*>& leftover)
 {
     std::vector<Ast*> nested;
-    std::vector<Ast*> unresolved = ownNodes(spec, sqlnode::ColumnReference, &nested);
+    std::vector<Ast*> unresolved = ownNodes(queryBlock, sqlnode::ColumnReference, &nested);
     for (Ast* inner : nested)
-        if (!this->spec(inner, false, unresolved))
+        if (!this->resolveQuery(inner, false, unresolved))
             return false;
     std::vector<BoundTable> tables;
-    if (!bindAll(spec, tables))
+    if (!bindAll(queryBlock, tables))
         return false;
-    Ast* selectList = childOfType(spec, sqlnode::SelectList);
+    Ast* selectList = childOfType(queryBlock, sqlnode::SelectList);
     bool selectAll = topLevel && selectList && selectList->getChildType(0) == sqlnode::Star;
     std::string conditions, selectAllText;
     for (const BoundTable& table : tables) {
@@ -166,11 +166,11 @@ bool Resolver::spec(Ast* spec, bool topLevel, std::vector<Ast*>& leftover)
             expandQualifiedSelectAll(selectList, table);
     }
     if (!selectAllText.empty())
-        replaceSelectAll(spec, selectList, selectAllText);
-    if (!checkDistinct(spec, tables) || !checkJoins(spec, tables))
+        replaceSelectAll(queryBlock, selectList, selectAllText);
+    if (!checkDistinct(queryBlock, tables) || !checkJoins(queryBlock, tables))
         return false;
-    Ast* from = childOfType(spec, sqlnode::FromList);
-    if (!conditions.empty() && (!from || !addConditions(front_, spec, from, conditions, unresolved)))
+    Ast* from = childOfType(queryBlock, sqlnode::FromList);
+    if (!conditions.empty() && (!from || !addConditions(front_, queryBlock, from, conditions, unresolved)))
         return false;
     if (topLevel) {
         topTables_ = std::move(tables);
@@ -188,7 +188,7 @@ bool Resolver::target(Ast* statement, bool withCondition)
     std::vector<Ast*> unresolved = ownNodes(statement, sqlnode::ColumnReference, &nested);
     bool insert = statement->type() == sqlnode::StmtInsert;
     for (Ast* inner : nested)
-        if (!spec(inner, insert, unresolved))
+        if (!resolveQuery(inner, insert, unresolved))
             return false;
     std::vector<BoundTable> tables;
     if (!bindAll(statement, tables))
@@ -230,8 +230,8 @@ int resolveStatement(SqlPsr& front, Catalog& catalog, Ast* statement)
     std::vector<Ast*> top;
     ownNodes(statement, sqlnode::QuerySpec, &top);
     std::vector<Ast*> none;
-    for (Ast* spec : top)
-        if (!resolver.spec(spec, true, none))
+    for (Ast* queryBlock : top)
+        if (!resolver.resolveQuery(queryBlock, true, none))
             return 4;
     if (top.size() == 1)
         resolver.resolveTrailingClauses(statement);
