@@ -144,6 +144,35 @@ public:
     static double ExcelSerialDateTime(const TIMESTAMP_STRUCT& value);
     static void ConvertExcelSerialDateTime(const double& serial, TIMESTAMP_STRUCT& value);
 
+    // The same routines on the ODBC structures (DulCalendarForms.cpp).
+    static BOOL IsLeapYear(const DATE_STRUCT& value);
+    static BOOL IsLeapYear(const TIMESTAMP_STRUCT& value);
+    static unsigned short DaysInMonth(const DATE_STRUCT& value);
+    static unsigned short DaysInMonth(const TIMESTAMP_STRUCT& value);
+    static unsigned short DayOfYear(const DATE_STRUCT& value);
+    static unsigned short DayOfYear(const TIMESTAMP_STRUCT& value);
+    static unsigned long DayAD(const DATE_STRUCT& value);
+    static unsigned long DayAD(const TIMESTAMP_STRUCT& value);
+    static BOOL IsValidDate(const DATE_STRUCT& value);
+    static BOOL IsValidDate(const TIMESTAMP_STRUCT& value);
+    static unsigned short DayOfWeek(const DATE_STRUCT& value);
+    static unsigned short DayOfWeek(const TIMESTAMP_STRUCT& value);
+    static BOOL IsValidTime(const TIME_STRUCT& value);
+    static BOOL IsValidTime(const TIMESTAMP_STRUCT& value);
+    static unsigned long SecondsPastMidnight(const TIME_STRUCT& value);
+    static unsigned long SecondsPastMidnight(const TIMESTAMP_STRUCT& value);
+    static void ConvertTimeT(long t, DATE_STRUCT& value);
+    static void ConvertTimeT(long t, TIME_STRUCT& value);
+    // Midnight of the date.
+    static long TimeT(const DATE_STRUCT& value);
+    // A time of day alone names no moment: always -1.
+    static long TimeT(const TIME_STRUCT& value);
+    static double ExcelSerialDateTime(const DATE_STRUCT& value);
+    // The day's fraction only.
+    static double ExcelSerialDateTime(const TIME_STRUCT& value);
+    static void ConvertExcelSerialDateTime(const double& serial, DATE_STRUCT& value);
+    static void ConvertExcelSerialDateTime(const double& serial, TIME_STRUCT& value);
+
 protected:
     DulTimeStampData() = default;
     DataErrorStatus StoreStamp(const TIMESTAMP_STRUCT& value, long row) override;

@@ -63,6 +63,46 @@ TEST(DulTimeStampData, SerialDatesCountTheSpreadsheetsLeapDay)
     EXPECT_EQ(693962u, DulTimeStampData::DayAD(1900, 1, 1));
 }
 
+// The structure forms give what the field forms give, for dates at the
+// calendar's edges and for times split off a timestamp.
+TEST(DulTimeStampData, StructureFormsAgreeWithTheFieldForms)
+{
+    using T = DulTimeStampData;
+    for (TIMESTAMP_STRUCT s : {Stamp(1, 1, 1), Stamp(1900, 3, 1, 6), Stamp(2000, 2, 29, 23, 59, 59),
+                               Stamp(2023, 2, 29), Stamp(9999, 12, 31, 12), Stamp(2024, 13, 1, 24)}) {
+        const DATE_STRUCT d{s.year, s.month, s.day};
+        const TIME_STRUCT t{s.hour, s.minute, s.second};
+        SCOPED_TRACE(testing::Message() << s.year << "-" << s.month << "-" << s.day << " " << s.hour);
+        EXPECT_EQ(T::IsLeapYear(s.year), T::IsLeapYear(d));
+        EXPECT_EQ(T::IsLeapYear(s.year), T::IsLeapYear(s));
+        EXPECT_EQ(T::DaysInMonth(s.year, s.month), T::DaysInMonth(d));
+        EXPECT_EQ(T::DayOfYear(s.year, s.month, s.day), T::DayOfYear(s));
+        EXPECT_EQ(T::DayAD(s.year, s.month, s.day), T::DayAD(d));
+        EXPECT_EQ(T::IsValidDate(s.year, s.month, s.day), T::IsValidDate(d));
+        EXPECT_EQ(T::DayOfWeek(T::DayAD(s)), T::DayOfWeek(d));
+        EXPECT_EQ(T::IsValidTime(s.hour, s.minute, s.second), T::IsValidTime(t));
+        EXPECT_EQ(T::SecondsPastMidnight(s), T::SecondsPastMidnight(t));
+        if (T::IsValidDate(s) && T::IsValidTime(s) && s.year >= 1900)
+            EXPECT_DOUBLE_EQ(T::ExcelSerialDateTime(s), T::ExcelSerialDateTime(d) + T::ExcelSerialDateTime(t));
+    }
+    DATE_STRUCT leap{};
+    T::ConvertExcelSerialDateTime(60.0, leap);
+    EXPECT_EQ(28, leap.day);
+    TIME_STRUCT evening{};
+    T::ConvertExcelSerialDateTime(36526.75, evening);
+    EXPECT_EQ(18, evening.hour);
+    const DATE_STRUCT day{2024, 7, 1};
+    DATE_STRUCT back{};
+    T::ConvertTimeT(T::TimeT(day), back);
+    EXPECT_EQ(day.year, back.year);
+    EXPECT_EQ(day.month, back.month);
+    EXPECT_EQ(day.day, back.day);
+    TIME_STRUCT midnight{1, 1, 1};
+    T::ConvertTimeT(T::TimeT(day), midnight);
+    EXPECT_EQ(0, midnight.hour + midnight.minute + midnight.second);
+    EXPECT_EQ(-1, T::TimeT(TIME_STRUCT{12, 0, 0}));
+}
+
 TEST(DulDateData, TextsAtFixedPositions)
 {
     struct Case {
