@@ -85,11 +85,11 @@ KvlResultData* KvlDataManager::GetResultData(KvlDatasource& datasource, const ch
     return list;
 }
 
-int KvlDataManager::GetListItems(KvlDatasource& datasource, const char* listName, int refresh,
-                                 KvlListItemArray*& items, int filter, CWnd* window, KvlWaitCallBackData* wait)
+template <class Items>
+int KvlDataManager::ReadListItems(KvlDatasource& datasource, const char* listName, int refresh, Items& items,
+                                  int filter, CWnd* window, KvlWaitCallBackData* wait)
 {
     WaitCursor cursor;
-    items = nullptr;
     KvlResultData* data = GetResultData(datasource, listName, refresh, wait);
     if (data == nullptr || !data->IsKindOf(RUNTIME_CLASS(KvlObjectList)))
         return 0;
@@ -104,20 +104,16 @@ int KvlDataManager::GetListItems(KvlDatasource& datasource, const char* listName
 }
 
 int KvlDataManager::GetListItems(KvlDatasource& datasource, const char* listName, int refresh,
+                                 KvlListItemArray*& items, int filter, CWnd* window, KvlWaitCallBackData* wait)
+{
+    items = nullptr;
+    return ReadListItems(datasource, listName, refresh, items, filter, window, wait);
+}
+
+int KvlDataManager::GetListItems(KvlDatasource& datasource, const char* listName, int refresh,
                                  KvlListItemArray& items, int filter, CWnd* window, KvlWaitCallBackData* wait)
 {
-    WaitCursor cursor;
-    KvlResultData* data = GetResultData(datasource, listName, refresh, wait);
-    if (data == nullptr || !data->IsKindOf(RUNTIME_CLASS(KvlObjectList)))
-        return 0;
-    auto* list = static_cast<KvlObjectList*>(data);
-    if (wait != nullptr)
-        wait->SetStatus(GetItemCommentText(), 0);
-    const int result = list->GetListItems(items, filter, refresh);
-    if (refresh)
-        list->NotifyControls(KVL_NOTICE_REBUILT);
-    list->RegisterControl(window);
-    return result;
+    return ReadListItems(datasource, listName, refresh, items, filter, window, wait);
 }
 
 int KvlDataManager::OpenFromCache(KvlConnection* connection, const char* listName, KvlObjectList*& list,

@@ -57,6 +57,11 @@ protected:
     void RemoveResults(KvlResultData* list);
 
 private:
+    // The two GetListItems: the list read or found, its items, its controls told.
+    template <class Items>
+    int ReadListItems(KvlDatasource& datasource, const char* listName, int refresh, Items& items, int filter,
+                      CWnd* window, KvlWaitCallBackData* wait);
+
     std::vector<KvlResultData*> m_lists;
     int m_nRetrieveFilter = 2;
 };

@@ -10,6 +10,10 @@
 
 namespace kvtest {
 
+// The folder of the running program, with its final "/": the test programs,
+// the stand-in and the driver are built into one folder.
+std::string ProgramFolder();
+
 class HostProcess {
 public:
     // Runs program with "--data FOLDER" and then args; port() is 0 when it

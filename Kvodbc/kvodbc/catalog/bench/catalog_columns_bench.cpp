@@ -24,14 +24,6 @@ constexpr int kColumns = 500;
 constexpr const char* kUser = "BENCH";
 constexpr const char* kPassword = "BENCH1";
 
-std::string ProgramFolder()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string p(path, n > 0 ? size_t(n) : 0);
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 // Private ini files and cache folder, the stand-in, and library BENCHLIB with
 // the table WIDE made directly in the stand-in's data folder.
 class Setup {
@@ -58,12 +50,12 @@ Setup::Setup()
     setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
     setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
-    host_ = new kvtest::HostProcess(ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
+    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
     if (host_->port() == 0) {
         skipped = "the host stand-in did not start";
         return;
     }
-    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << ProgramFolder()
+    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder()
                                               << "KVODBC.so\nDontDLClose=1\n";
     std::ofstream(folder_ + "/odbc.ini") << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\n"
                                          << "System=127.0.0.1\nPort=" << host_->port() << "\n";

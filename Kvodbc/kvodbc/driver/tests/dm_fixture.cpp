@@ -10,14 +10,6 @@
 
 namespace dmtest {
 
-std::string ProgramFolder()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 namespace {
 
 std::string SourceTop()

@@ -16,7 +16,7 @@
 namespace dmtest {
 
 // The folder of this test program, where the build puts every module.
-std::string ProgramFolder();
+using kvtest::ProgramFolder;
 
 // kvhost on a fresh data folder with the given user profiles (NAME:PASSWORD)
 // and further options.

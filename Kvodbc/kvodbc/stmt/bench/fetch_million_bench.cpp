@@ -26,14 +26,6 @@ constexpr int kRows = 1000000;
 constexpr const char* kUser = "BENCH";
 constexpr const char* kPassword = "BENCH1";
 
-std::string ProgramFolder()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string p(path, n > 0 ? size_t(n) : 0);
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 bool Run(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
@@ -81,7 +73,7 @@ Setup::Setup()
     folder_ = mkdtemp(pattern) ? pattern : "/tmp";
     setenv("ODBCSYSINI", folder_.c_str(), 1);
     setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
-    host_ = new kvtest::HostProcess(ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
+    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
     PreparePostgres();
     WriteIni();
     PrepareSqlite();
@@ -99,7 +91,7 @@ Setup::~Setup()
 void Setup::WriteIni()
 {
     std::ofstream inst(folder_ + "/odbcinst.ini");
-    inst << "[Kestrova ODBC]\nDriver=" << ProgramFolder() << "KVODBC.so\nDontDLClose=1\n\n"
+    inst << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder() << "KVODBC.so\nDontDLClose=1\n\n"
          << "[SQLite3 bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n\n"
          << "[PostgreSQL bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n";
     std::ofstream dsn(folder_ + "/odbc.ini");
