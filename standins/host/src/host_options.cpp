@@ -54,6 +54,19 @@ bool userOption(const std::string& text, HostOptions& options, std::string& why)
     return true;
 }
 
+bool authorityOption(const std::string& text, HostOptions& options, std::string& why)
+{
+    std::pair<std::string, std::string> user;
+    if (!userAndValue(text, user, why))
+        return false;
+    std::string list;
+    if (!UserProfiles::normalAuthorities(user.second, list))
+        return fail(why, "unknown special authority in \"" + user.second +
+                             "\" (*ALLOBJ, *SECADM, *JOBCTL, *SPLCTL, *SAVSYS, *SERVICE, *AUDIT, *IOSYSCFG or *NONE)");
+    options.authorities.emplace_back(user.first, list);
+    return true;
+}
+
 bool valueOption(const std::string& arg, const std::string& value, HostOptions& options, std::string& why)
 {
     HostConfig& config = options.config;
@@ -78,6 +91,8 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         config.serverLevel = value;
     } else if (arg == "--record-values") {
         config.valueRecordFile = value;
+    } else if (arg == "--special-authority") {
+        return authorityOption(value, options, why);
     } else {
         std::pair<std::string, std::string> list;
         if (!userAndValue(value, list, why))
@@ -103,7 +118,7 @@ bool splitOption(const std::string& arg, HostConfig& config, std::string& why)
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why)
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
-                                             "--server-level", "--record-values"};
+                                             "--server-level", "--record-values", "--special-authority"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);
@@ -141,6 +156,9 @@ bool prepareDataFolder(const HostOptions& options, std::string& why)
             return false;
     for (const auto& [user, libraries] : options.libraryLists)
         if (!profiles.setLibraryList(user, libraries, why))
+            return false;
+    for (const auto& [user, list] : options.authorities)
+        if (!profiles.setSpecialAuthorities(user, list, why))
             return false;
     return true;
 }

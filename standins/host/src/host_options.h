@@ -17,11 +17,13 @@ struct HostOptions {
     std::vector<std::pair<std::string, std::string>> users;         // user, password
     std::vector<std::string> expired;                                // users whose password has expired
     std::vector<std::pair<std::string, std::string>> libraryLists;  // user, libraries
+    std::vector<std::pair<std::string, std::string>> authorities;   // user, special authorities
 };
 
 constexpr char kUsage[] =
     "usage: kvhost --data DIR [--port N] [--ccsid N] [--split[=BYTES]]\n"
     "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n"
+    "              [--special-authority NAME:AUTHORITIES]...\n"
     "              [--server-level TEXT] [--record-values FILE] [--catalog-names]\n";
 
 // Reads the arguments (without the program name); false with a reason.

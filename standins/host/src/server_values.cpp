@@ -2,6 +2,7 @@
 
 #include "job.h"
 #include "kvo_texts.h"
+#include "user_profiles.h"
 
 namespace kvhost {
 
@@ -81,6 +82,18 @@ void seedServerDescription(Job& job)
 
 } // namespace
 
+bool readServerValue(const Job& job, const std::string& name, ServerValue& value)
+{
+    auto it = job.values.find(name == "CURLIB" ? nameOf(kvotext::ValueDefaultCollection) : name);
+    if (it == job.values.end())
+        return false;
+    value = it->second;
+    // A job without a current library names the system's default one.
+    if (name == "CURLIB" && value.text.empty())
+        value.text = "*CRTDFT";
+    return true;
+}
+
 std::string userCollection(const Job& job)
 {
     return job.profile.currentLibrary.empty() ? job.user : job.profile.currentLibrary;
@@ -102,6 +115,8 @@ void setUserValues(Job& job)
     using namespace kvotext;
     put(job, nameOf(ValueUserName), {ServerValue::Text, 0, job.user, 10}, true);
     put(job, nameOf(ValueDefaultCollection), {ServerValue::Text, 0, userCollection(job), 10}, true);
+    put(job, "SPECIALAUTHORITY",
+        {ServerValue::Text, 0, UserProfiles::authorityFlags(job.profile.specialAuthorities), 8}, true);
     // A profile with a library list of its own makes the job resolve names
     // through library lists.
     bool ownList = !job.profile.libraryList.empty();

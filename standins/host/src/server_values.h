@@ -7,6 +7,7 @@
 namespace kvhost {
 
 class Job;
+struct ServerValue;
 
 // Fills every value the job does not hold yet (values set ahead of the
 // sign-on in the same block stay).
@@ -15,6 +16,10 @@ void seedServerValues(Job& job);
 void setUserValues(Job& job);
 // The library list as the job holds it (blank-separated names).
 void setLibraryListValue(Job& job, const std::string& libraries);
+
+// The value a get-value request names; false when the job has none. CURLIB
+// follows the default collection as the client last set it.
+bool readServerValue(const Job& job, const std::string& name, ServerValue& value);
 
 // The default collection of the signed-on user: the current library of the
 // profile, else the user's own name.

@@ -200,13 +200,13 @@ void getValue(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, "a get-value request cut short");
         return;
     }
-    auto it = job.values.find(name);
-    if (it == job.values.end()) {
+    ServerValue value;
+    if (!readServerValue(job, name, value)) {
         // A value the host does not hold: no record, as for an empty value.
         reply.raw(kItemSkip, request.number, {});
         return;
     }
-    replyValue(job, request.number, name, it->second, reply);
+    replyValue(job, request.number, name, value, reply);
 }
 
 void translationTableRequest(Job& job, Request& request, ReplyMessage& reply)

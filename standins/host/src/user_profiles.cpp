@@ -4,8 +4,10 @@
 #include "library_store.h"
 #include "password_hash.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sstream>
 #include <vector>
 
 namespace kvhost {
@@ -16,6 +18,21 @@ constexpr char kCreateTable[] =
     "CREATE TABLE profiles (user TEXT PRIMARY KEY, password_hash TEXT NOT NULL,"
     " password_expired INTEGER NOT NULL DEFAULT 0, special_authorities TEXT NOT NULL DEFAULT '*NONE',"
     " current_library TEXT NOT NULL DEFAULT '', library_list TEXT NOT NULL DEFAULT '')";
+
+// The host's special authorities in the order of their flag letters.
+constexpr const char* kAuthorities[] = {"*ALLOBJ",  "*SECADM", "*JOBCTL", "*SPLCTL",
+                                        "*SAVSYS", "*SERVICE", "*AUDIT", "*IOSYSCFG"};
+
+std::vector<std::string> authorityWords(const std::string& text)
+{
+    std::string spaced = upper(text);
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
 
 // One SQLite connection for one operation on the profile table.
 class ProfileDatabase {
@@ -65,6 +82,31 @@ UserProfiles::UserProfiles(const std::string& folder) : path_(folder + "/profile
 
 bool UserProfiles::validUser(const std::string& upperName) { return LibraryStore::validName(upperName); }
 
+bool UserProfiles::normalAuthorities(const std::string& text, std::string& list)
+{
+    std::vector<std::string> words = authorityWords(text);
+    if (words.empty() || (words.size() == 1 && words[0] == "*NONE")) {
+        list = "*NONE";
+        return true;
+    }
+    list.clear();
+    for (const std::string& word : words) {
+        if (std::find(std::begin(kAuthorities), std::end(kAuthorities), word) == std::end(kAuthorities))
+            return false;
+        list += (list.empty() ? "" : " ") + word;
+    }
+    return true;
+}
+
+std::string UserProfiles::authorityFlags(const std::string& list)
+{
+    std::vector<std::string> words = authorityWords(list);
+    std::string flags;
+    for (const char* authority : kAuthorities)
+        flags += std::find(words.begin(), words.end(), authority) != words.end() ? 'Y' : 'N';
+    return flags;
+}
+
 bool UserProfiles::open(bool& created, std::string& why)
 {
     std::lock_guard lock(mutex_);
@@ -113,6 +155,11 @@ bool UserProfiles::expire(const std::string& user, std::string& why)
 bool UserProfiles::setLibraryList(const std::string& user, const std::string& list, std::string& why)
 {
     return update("UPDATE profiles SET library_list = ?2 WHERE user = ?1", {user, list}, why);
+}
+
+bool UserProfiles::setSpecialAuthorities(const std::string& user, const std::string& list, std::string& why)
+{
+    return update("UPDATE profiles SET special_authorities = ?2 WHERE user = ?1", {user, list}, why);
 }
 
 bool UserProfiles::find(const std::string& user, UserProfile& profile, std::string& hash)

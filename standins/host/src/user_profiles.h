@@ -12,7 +12,7 @@ namespace kvhost {
 struct UserProfile {
     std::string user;
     bool passwordExpired = false;
-    std::string specialAuthorities = "*NONE";
+    std::string specialAuthorities = "*NONE";  // the host's list, e.g. "*ALLOBJ *SECADM"
     std::string currentLibrary;  // empty: the user's own name
     std::string libraryList;     // libraries separated by blanks; empty: none of its own
 };
@@ -31,6 +31,7 @@ public:
     bool save(const std::string& user, const std::string& password, std::string& why);
     bool expire(const std::string& user, std::string& why);
     bool setLibraryList(const std::string& user, const std::string& list, std::string& why);
+    bool setSpecialAuthorities(const std::string& user, const std::string& list, std::string& why);
 
     // Checks the password; a new password, when given with the right one,
     // replaces it (and so mends an expired one). Passwords are compared in
@@ -40,6 +41,12 @@ public:
 
     // A user name follows the host's rules for object names.
     static bool validUser(const std::string& upperName);
+    // A list of special authorities (blanks or commas between them, any
+    // case) in the host's form, "*NONE" when empty; false on an unknown one.
+    static bool normalAuthorities(const std::string& text, std::string& list);
+    // The list as clients read it: one letter per authority, Y or N, in the
+    // host's order (*ALLOBJ first, *SECADM second).
+    static std::string authorityFlags(const std::string& list);
 
 private:
     // Runs a change whose first parameter is the user; false when it changed nothing.

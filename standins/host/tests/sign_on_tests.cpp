@@ -212,6 +212,37 @@ TEST(SignOn, EveryServerValueOfTheConnectSequenceIsAnswered)
     EXPECT_EQ(valueText(c, number++, KvoTextById(483)), "COMMIT              ");
 }
 
+// CURLIB follows the default collection the client sets; SPECIALAUTHORITY
+// gives the profile's authorities as flag letters, *ALLOBJ first.
+TEST(SignOn, CurrentLibraryAndSpecialAuthoritiesAreReadByName)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--user", "plain:secret", "--special-authority", "tester:*secadm, *allobj *audit"});
+    RawConnection c(host.port()), plain(host.port());
+    ASSERT_NE(signedOn(c.exchange(request(15, 1, initializeBody("tester")))), nullptr);
+    ASSERT_NE(signedOn(plain.exchange(request(15, 1, initializeBody("plain", "secret")))), nullptr);
+    EXPECT_EQ(valueText(c, 2, "SPECIALAUTHORITY"), "YYNNNNYN");
+    EXPECT_EQ(valueText(plain, 2, "specialauthority"), "NNNNNNNN");
+    EXPECT_EQ(valueText(c, 3, "CURLIB"), "TESTER    ");
+
+    const char* collection = KvoTextById(kvotext::ValueDefaultCollection);
+    struct Case {
+        const char* set;
+        const char* curlib;
+    } cases[] = {{"KVDEMO", "KVDEMO"}, {"", "*CRTDFT"}, {"SALES", "SALES"}};
+    uint32_t number = 4;
+    for (const Case& k : cases) {
+        c.exchange(request(10, number++, Body().text(collection).fixedText(k.set, 20).bytes));
+        std::string curlib = valueText(c, number++, "CURLIB");
+        EXPECT_EQ(curlib.substr(0, curlib.find_last_not_of(' ') + 1), k.curlib) << k.set;
+    }
+    // A reset job goes back to the profile's current library.
+    c.exchange(request(27, number++, {}));
+    ASSERT_NE(signedOn(c.exchange(request(15, number++, initializeBody("", "", " ")))), nullptr);
+    EXPECT_EQ(valueText(c, number++, "CURLIB"), "TESTER    ");
+    EXPECT_EQ(valueText(c, number++, "SPECIALAUTHORITY"), "YYNNNNYN");
+}
+
 TEST(SignOn, TheDemoLibraryIsMadeOnTheFirstRunOnly)
 {
     TempFolder data;
@@ -314,6 +345,9 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
         {{"--data", "/tmp/x", "--server-level", "V10R10M100"}, ""},
         {{"--data", "/tmp/x", "--server-level", "V10R10M1000"}, "the server level must be 1 to 10 characters"},
         {{"--data", "/tmp/x", "--record-values"}, "--record-values needs a value"},
+        {{"--data", "/tmp/x", "--special-authority", "ann:*allobj *jobctl"}, ""},
+        {{"--data", "/tmp/x", "--special-authority", "ann:*allobj *all"}, "unknown special authority in \"*allobj *all\""},
+        {{"--data", "/tmp/x", "--special-authority", "ann:*none *secadm"}, "unknown special authority"},
     };
     for (const Case& c : cases) {
         kvhost::HostOptions options;
@@ -327,6 +361,10 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
     ASSERT_TRUE(kvhost::parseHostOptions({"--data", "d", "--user", "ann:pa:ss", "--library-list", "ann:a b"}, options, why));
     EXPECT_EQ(options.users.at(0), (std::pair<std::string, std::string>{"ANN", "pa:ss"}));
     EXPECT_EQ(options.libraryLists.at(0), (std::pair<std::string, std::string>{"ANN", "A B"}));
+    ASSERT_TRUE(kvhost::parseHostOptions({"--data", "d", "--special-authority", "ann:*secadm,*allobj",
+                                          "--special-authority", "bob:"}, options, why));
+    EXPECT_EQ(options.authorities, (std::vector<std::pair<std::string, std::string>>{{"ANN", "*SECADM *ALLOBJ"},
+                                                                                     {"BOB", "*NONE"}}));
 
     // A profile option naming no profile stops the host before it serves.
     TempFolder data;

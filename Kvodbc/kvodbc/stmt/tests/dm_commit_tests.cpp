@@ -1,10 +1,12 @@
 // Commitment control set by statements the driver answers: COMMIT_LEVEL,
-// CommitmentLevel and CommitMode, the attribute list, and named
-// transactions, through the Driver Manager against the stand-in.
+// CommitmentLevel and CommitMode, the attribute list, the host's CURLIB and
+// SPECIALAUTHORITY, and named transactions, through the Driver Manager
+// against the stand-in.
 #include "stmt_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -98,6 +100,37 @@ TEST(DriverVariables, AttributeListNamesEachAttributeOfTheConnection)
     }
     EXPECT_EQ(attributes["SERVER_LEVEL"], level);
     EXPECT_EQ(SQLFetch(s), SQL_NO_DATA);
+}
+
+// The host's own variables: CURLIB follows a switch of the current
+// collection, SPECIALAUTHORITY gives the user's authorities as flag letters
+// (all-object first, security administrator second).
+TEST(DriverVariables, CurrentLibraryAndSpecialAuthoritiesComeFromTheHost)
+{
+    dmtest::KvHost host({"TESTER:SECRET1", "PLAIN:SECRET2"}, {"--special-authority", "TESTER:*ALLOBJ *SECADM"});
+    ASSERT_NE(host.port(), 0);
+    dmtest::DriverEnvironment::Get().Register(
+        "KVAUTHORITY", {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(host.port())});
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* authorities;
+    };
+    for (const Case& c : {Case{"TESTER", "SECRET1", "YYNNNNNN"}, Case{"PLAIN", "SECRET2", "NNNNNNNN"}}) {
+        dmtest::Connection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect("KVAUTHORITY", c.user, c.password)))
+            << Describe(connection.DiagRecs());
+        SQLHSTMT s = SQL_NULL_HSTMT;
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocStmt(connection.dbc(), &s)));
+        EXPECT_EQ(Variable(s, "SPECIALAUTHORITY"), c.authorities) << c.user;
+        EXPECT_EQ(Variable(s, "CURLIB"), std::string(c.user).append(10 - strlen(c.user), ' '));
+        // The driver's current-collection option switches the job's collection.
+        ASSERT_EQ(SQLSetConnectOption(connection.dbc(), 1607, reinterpret_cast<SQLULEN>("KVDEMO")), SQL_SUCCESS);
+        std::string curlib = Variable(s, "CURLIB");
+        EXPECT_EQ(curlib.substr(0, curlib.find_last_not_of(' ') + 1), "KVDEMO") << c.user;
+        SQLFreeStmt(s, SQL_DROP);
+        connection.Disconnect();
+    }
 }
 
 namespace {
