@@ -1,9 +1,10 @@
-// Loads a column (in either form), a cell buffer or a column description
-// from any bytes: the load ends in the object or an exception of the class
+// Loads a column (in either form), a cell buffer, a column description or a huge
+// memory file from any bytes: the load ends in the object or an exception of the class
 // library, and every cell of a loaded column can then be read, compared,
 // copied and appended to.
 #include "DulColumnInformation.h"
 #include "DulData.h"
+#include "DulHugeMemFile.h"
 #include "DulMemoryBuffer.h"
 #include "KvlOrvel30Mgr.h"
 
@@ -64,6 +65,19 @@ void LoadInformation(CArchive& ar)
     delete ar.ReadOwnedObject(RUNTIME_CLASS(DulColumnInformation));
 }
 
+// A huge memory file as a document holds it, then read through to its end.
+void LoadHugeFile(CArchive& ar)
+{
+    DulHugeMemFile file;
+    file.Serialize(ar);
+    file.SeekToBegin();
+    CString text;
+    file >> text;
+    char byte;
+    for (DWORD i = 0; i < file.GetLength() && file.Read(&byte, 1) == 1; ++i) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -75,10 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     try {
         CArchive ar(&file, CArchive::load);
-        switch (data[0] % 4) {
+        switch (data[0] % 5) {
         case 0: LoadColumn(ar); break;
         case 1: LoadBuffer(ar); break;
         case 2: LoadInformation(ar); break;
+        case 4: LoadHugeFile(ar); break;
         default: {
             OlderDocument older(ar);
             LoadColumn(ar);
