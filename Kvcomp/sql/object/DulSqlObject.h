@@ -1,0 +1,168 @@
+// DulSqlObject: the base of the SQL object model. An object is a piece of SQL
+// text held as a parsed syntax tree, with the variable and data-source
+// managers it validates against and the error record its operations fill.
+#pragma once
+
+#include "KvsqlExport.h"
+
+#include <mfc/CObject.h>
+#include <mfc/CString.h>
+
+class CArchive;
+class CObArray;
+class DulAbstractSyntaxTree;
+class DulDataSource;
+class DulDataSourceManager;
+class DulPointerArray;
+class DulSqlError;
+class DulSqlParser;
+class DulString;
+class DulVariable;
+class DulVariableManager;
+class KvlSqlFormat;
+
+class KVSQL_EXPORT DulSqlObject : public CObject {
+    DECLARE_DYNAMIC(DulSqlObject)
+public:
+    // How literals and column names are written.
+    enum LiteralFormat { OdbcEscapeLiterals = 0, RegionalLiterals = 1 };
+    enum ColumnNameFormat {
+        RunTimeName = 0,
+        QualifiedSystemName = 1,
+        QualifiedName = 2,
+        DescribedName = 3,
+        ListBoxName = 4
+    };
+
+    DulSqlObject(const DulAbstractSyntaxTree* tree = nullptr, DulVariableManager* local = nullptr,
+                 DulVariableManager* global = nullptr, DulDataSourceManager* sources = nullptr, int deep = 1);
+    DulSqlObject(const CString& text, DulVariableManager* local, DulVariableManager* global,
+                 DulDataSourceManager* sources);
+    DulSqlObject(const DulSqlObject& other);
+    ~DulSqlObject() override;
+
+    // Installs the parser of all SQL objects; the other two are not kept.
+    static void InitializeClassObjects(DulSqlParser* parser, DulDataSourceManager*, DulVariableManager*);
+
+    void Serialize(CArchive& ar) override;
+    virtual DulSqlObject& operator=(const DulSqlObject& other);
+    virtual int operator==(const DulSqlObject& other) const;
+    virtual int operator!=(const DulSqlObject& other) const { return !operator==(other); }
+
+    // Global manager first, unlike the constructors.
+    virtual void Initialize(DulVariableManager* global, DulVariableManager* local, DulDataSourceManager* sources);
+    virtual int IsInitialized() const;
+    virtual DulVariableManager* GetLocalVariableManager() const { return fLocalVariables; }
+    virtual DulVariableManager* GetGlobalVariableManager() const { return fGlobalVariables; }
+    virtual DulDataSourceManager* GetDataSourceManager() const { return fDataSources; }
+    virtual DulSqlParser* GetParser() const { return fParser; }
+    virtual DulSqlError* GetSqlError() const { return fError; }
+    DulSqlError& SqlError() const { return *fError; }
+    DulAbstractSyntaxTree* GetParse() const { return fTree; }
+
+    void AllowVariables(int allow) { fVariablesAllowed = allow; }
+    void AllowUnion(int allow) { fUnionAllowed = allow; }
+    void AllowOrderBy(int allow) { fOrderByAllowed = allow; }
+    int VariablesNotAllowed() const { return fVariablesAllowed == 0; }
+    int UnionNotAllowed() const { return fUnionAllowed == 0; }
+    int OrderByNotAllowed() const { return fOrderByAllowed == 0; }
+
+    // Text in and out.
+    virtual DulSqlError* SetText(const CString& text);
+    virtual void GetText(CString& text);
+    virtual int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const = 0;
+    virtual void GetFormattedText(CString& text) { GetText(text); }
+    virtual void GetRunTimeText(CString& text) { GetText(text); }
+    virtual void GetDescriptedText(CString& text) { GetText(text); }
+    virtual DulSqlError* Validate();
+    virtual void GenerateText(CString& text) { GetText(text); }
+    virtual void ResetText() {}
+    virtual void GetStringFromAst(DulAbstractSyntaxTree* tree, CString& text) const;
+    virtual int CompareWildStrings(const DulString& a, const DulString& b) const;
+    static int ParseText(const char* text, unsigned short length, DulAbstractSyntaxTree*& tree, int entry,
+                         DulSqlError& error);
+    void SetParse(const DulAbstractSyntaxTree* tree, int deep);
+    // Replaces every nested sub-query by a leaf holding its text.
+    static void SummarizeSubQueries(DulAbstractSyntaxTree* tree);
+
+    // Variable references.
+    virtual int GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int ignoreCase) const;
+    int GetLocalVariableReferences(DulPointerArray& names) const;
+    int GetGlobalVariableReferences(DulPointerArray& names) const;
+    int GetPredefinedVariableReferences(DulPointerArray& names) const;
+    DulSqlError& ValidateVariableReferences(DulSqlError& error) const;
+
+    // Puts a reserved word in double quotes (upper-cased unless the data
+    // source keeps the case of quoted names); 1 when it did, else 0.
+    static int QuoteKeyWord(CString& name, DulDataSource* dataSource);
+
+    // The words text generation uses, each as a new string.
+    static CString SqlBlank();
+    static CString SqlComma();
+    static CString SqlLeftParen();
+    static CString SqlRightParen();
+    static CString SqlEditCodeY();
+    static CString SqlNameSeparator();
+    static CString SqlUnderScore();
+    static CString SqlQuote();
+    static CString SqlNotInSqlAlias();
+    static CString SqlAnd();
+    static CString SqlOr();
+    static CString SqlNot();
+    static CString SqlDistinct();
+    static CString SqlNull();
+    static CString SqlSelect();
+    static CString SqlFrom();
+    static CString SqlWhere();
+    static CString SqlGroupBy();
+    static CString SqlHaving();
+    static CString SqlOrderBy();
+
+    // Grammar entries passed to the parser to say what the text must form.
+    static const int kParseTreeEntry = 430;
+    static const int kSqlStatementEntry = 429;
+    static const int kSelectEntry = 428;
+    static const int kSubQueryEntry = 427;
+    static const int kSelectListEntry = 426;
+    static const int kSelectItemEntry = 425;
+    static const int kFromClauseEntry = 424;
+    static const int kTableAliasEntry = 423;
+    static const int kTableNameEntry = 422;
+    static const int kWhereClauseEntry = 421;
+    static const int kHavingClauseEntry = 420;
+    static const int kSearchConditionEntry = 419;
+    static const int kPredicateEntry = 418;
+    static const int kComparePredicateEntry = 417;
+    static const int kValueListEntry = 416;
+    static const int kGroupByClauseEntry = 415;
+    static const int kColumnSeriesEntry = 414;
+    static const int kOrderByClauseEntry = 413;
+    static const int kSortListEntry = 412;
+    static const int kSortSpecEntry = 411;
+    static const int kColumnRefEntry = 410;
+    static const int kLiteralEntry = 409;
+    // Entry 408 parses a variable; it has no constant.
+    static const int kCaseValue = 407;
+    static const int kWhenClauseSimple = 406;
+    static const int kWhenClauseSearched = 405;
+    static const int kThenClause = 404;
+    static const int kElseClause = 403;
+
+protected:
+    DulSqlError* SetText(const CString& text, int entry);
+
+    static DulSqlParser* fParser;
+
+private:
+    static int RunParser(const char* text, unsigned short length, DulAbstractSyntaxTree*& tree, int entry);
+
+
+    DulAbstractSyntaxTree* fTree = nullptr;
+    DulVariableManager* fGlobalVariables = nullptr;
+    DulVariableManager* fLocalVariables = nullptr;
+    DulDataSourceManager* fDataSources = nullptr;
+    DulSqlError* fError = nullptr;
+    int fVariablesAllowed = 1;
+    int fUnionAllowed = 1;
+    int fOrderByAllowed = 1;
+};

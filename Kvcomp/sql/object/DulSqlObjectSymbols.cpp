@@ -1,0 +1,92 @@
+// DulSqlObject: the texts of the variable references in an object's tree,
+// its collapsed sub-queries included, and the check that refuses them where
+// variables are not allowed.
+#include "DulSqlObject.h"
+
+#include "DulAbstractSyntaxTree.h"
+#include "DulGrammarCodes.h"
+#include "DulPointerArray.h"
+#include "DulSqlError.h"
+
+namespace {
+
+const unsigned kVariablesNotAllowedMessage = 22355;
+
+// Adds each non-empty text of the nodes of `kind` once; returns how many.
+int CollectSymbols(DulAbstractSyntaxTree* tree, int kind, DulPointerArray& symbols)
+{
+    int added = 0;
+    for (int i = 0; DulAbstractSyntaxTree* node = tree->FindReference(kind, i); ++i) {
+        const CString& text = node->GetSymbol();
+        if (text.IsEmpty() || symbols.Find(&text, 0) >= 0)
+            continue;
+        symbols.Add(new CString(text));
+        ++added;
+    }
+    return added;
+}
+
+void FreeSymbols(DulPointerArray& symbols)
+{
+    for (int i = 0; i < symbols.GetSize(); ++i)
+        delete static_cast<CString*>(symbols[i]);
+    symbols.RemoveAll();
+}
+
+} // namespace
+
+int DulSqlObject::GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int ignoreCase) const
+{
+    if (!fTree)
+        return 0;
+    symbols.SetSearchFunction(ignoreCase ? DulMatchSymbolNoCase : DulMatchSymbolWithCase);
+    int added = 0;
+    for (int i = 0; DulAbstractSyntaxTree* node = fTree->FindReference(DulGrammar::SubQuery, i); ++i) {
+        if (node->GetFirstChild())
+            continue; // not collapsed: searched with the object's own tree
+        DulAbstractSyntaxTree* parsed = nullptr;
+        DulSqlError error;
+        const CString& text = node->GetSymbol();
+        if (ParseText(text, static_cast<unsigned short>(text.GetLength()), parsed, kSubQueryEntry, error) == 0)
+            added += CollectSymbols(parsed, kind, symbols);
+        delete parsed;
+    }
+    return added + CollectSymbols(fTree, kind, symbols);
+}
+
+int DulSqlObject::GetLocalVariableReferences(DulPointerArray& names) const
+{
+    return GetSymbolsOfTokenType(DulGrammar::TokenVariable, names, 1);
+}
+
+int DulSqlObject::GetGlobalVariableReferences(DulPointerArray& names) const
+{
+    return GetSymbolsOfTokenType(DulGrammar::TokenGlobalVariable, names, 1);
+}
+
+int DulSqlObject::GetPredefinedVariableReferences(DulPointerArray& names) const
+{
+    return GetSymbolsOfTokenType(DulGrammar::PredefinedVariableLeaf, names, 1);
+}
+
+DulSqlError& DulSqlObject::ValidateVariableReferences(DulSqlError& error) const
+{
+    if (fVariablesAllowed || !fTree)
+        return error;
+    if (!fTree->FindReference(DulGrammar::Variable, 0) && !fTree->FindReference(DulGrammar::PredefinedVariableLeaf, 0))
+        return error;
+    DulPointerArray names;
+    GetLocalVariableReferences(names);
+    GetGlobalVariableReferences(names);
+    GetPredefinedVariableReferences(names);
+    CString joined;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        if (i > 0)
+            joined += SqlComma() + SqlBlank();
+        joined += *static_cast<CString*>(names[i]);
+    }
+    FreeSymbols(names);
+    error.SetError(joined, kVariablesNotAllowedMessage, DulSqlError::kSqlObjectSource, DulSqlError::kNoCodeAvailable,
+                   DulSqlError::VariablesNotAllowed);
+    return error;
+}

@@ -1,0 +1,156 @@
+// The SQL object base: parsing with sub-queries collapsed, text out, copies,
+// comparison, services and the archive marker.
+#include "SqlObjectTestSupport.h"
+
+#include "DulAbstractSyntaxTree.h"
+#include "DulGrammarCodes.h"
+
+#include <DulString.h>
+#include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
+
+namespace {
+
+using SqlObjectBaseTest = SqlObjectTest;
+
+const char kNested[] = "SELECT A FROM T WHERE A IN (SELECT B FROM U WHERE B = (SELECT MAX(C) FROM V)) "
+                       "AND EXISTS (SELECT * FROM W)";
+
+} // namespace
+
+TEST_F(SqlObjectBaseTest, StatementKeepsNestedSubQueriesAsLeaves)
+{
+    PlainSqlObject object;
+    ASSERT_FALSE(object.SetTextAt(kNested, DulSqlObject::kSqlStatementEntry)->HasError());
+    DulAbstractSyntaxTree* tree = object.GetParse();
+    ASSERT_EQ(tree->GetNumberOfReferences(DulGrammar::SubQuery), 3);
+    EXPECT_TRUE(tree->FindReference(DulGrammar::SubQuery, 0)->GetFirstChild()); // the main SELECT
+    for (int i = 1; i < 3; ++i)
+        EXPECT_FALSE(tree->FindReference(DulGrammar::SubQuery, i)->GetFirstChild()) << i;
+    EXPECT_EQ(CString(tree->FindReference(DulGrammar::SubQuery, 1)->GetSymbol()),
+              "SELECT B FROM U WHERE B =( SELECT MAX( C ) FROM V )");
+    EXPECT_EQ(TextOf(object), "SELECT A FROM T WHERE A IN( SELECT B FROM U WHERE B =( SELECT MAX( C ) FROM V ) ) "
+                              "AND EXISTS( SELECT * FROM W )");
+}
+
+TEST_F(SqlObjectBaseTest, TextConstructorCollapsesEverySelect)
+{
+    PlainSqlObject object(CString("SELECT A FROM T WHERE A = 1"), nullptr, nullptr, nullptr);
+    EXPECT_FALSE(object.GetSqlError()->HasError());
+    EXPECT_EQ(object.GetParse()->GetNumberOfReferences(DulGrammar::WhereClause), 0);
+    EXPECT_EQ(TextOf(object), "SELECT A FROM T WHERE A = 1");
+}
+
+TEST_F(SqlObjectBaseTest, ParseErrorStaysUntilTheNextText)
+{
+    PlainSqlObject object;
+    DulSqlError* error = object.SetTextAt("SELECT FROM WHERE", DulSqlObject::kSqlStatementEntry);
+    ASSERT_TRUE(error->HasError());
+    EXPECT_EQ(error->ErrorSource(), 22016u);
+    EXPECT_EQ(error->Message(), 23000u);
+    EXPECT_FALSE(MessageOf(*error).empty());
+    EXPECT_EQ(object.Validate(), error);
+    EXPECT_TRUE(error->HasError());
+    EXPECT_EQ(TextOf(object), "");
+
+    EXPECT_FALSE(object.SetText("SELECT A FROM T")->HasError());
+    EXPECT_FALSE(object.Validate()->HasError());
+}
+
+TEST_F(SqlObjectBaseTest, WithoutAParserEveryTextFailsAsInternal)
+{
+    DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);
+    PlainSqlObject object;
+    EXPECT_EQ(MessageOf(*object.SetText("A = 1")), "Parser internal error");
+    EXPECT_EQ(object.GetParse(), nullptr);
+}
+
+TEST_F(SqlObjectBaseTest, EqualityIgnoresCaseAndCopiesResetFlags)
+{
+    PlainSqlObject upper(CString("SELECT A FROM T WHERE A = 'X'"), nullptr, nullptr, nullptr);
+    PlainSqlObject lower(CString("select a from t where a = 'x'"), nullptr, nullptr, nullptr);
+    PlainSqlObject other(CString("select a from t where a = 'y'"), nullptr, nullptr, nullptr);
+    EXPECT_TRUE(upper == lower);
+    EXPECT_TRUE(upper != other);
+
+    upper.AllowVariables(0);
+    PlainSqlObject copied(upper);
+    EXPECT_FALSE(copied.VariablesNotAllowed());
+    EXPECT_EQ(TextOf(copied), "SELECT A FROM T WHERE A = 'X'");
+    PlainSqlObject assigned;
+    assigned = upper;
+    EXPECT_TRUE(assigned.VariablesNotAllowed());
+    EXPECT_EQ(TextOf(assigned), "SELECT A FROM T WHERE A = 'X'");
+    EXPECT_NE(assigned.GetParse(), upper.GetParse());
+
+    PlainSqlObject empty;
+    EXPECT_EQ(TextOf(empty), "");
+    assigned = empty;
+    EXPECT_EQ(assigned.GetParse(), nullptr);
+}
+
+TEST_F(SqlObjectBaseTest, InitializeTakesTheGlobalManagerFirst)
+{
+    auto* global = reinterpret_cast<DulVariableManager*>(0x10);
+    auto* local = reinterpret_cast<DulVariableManager*>(0x20);
+    auto* sources = reinterpret_cast<DulDataSourceManager*>(0x30);
+    PlainSqlObject object;
+    EXPECT_FALSE(object.IsInitialized());
+    object.Initialize(global, local, sources);
+    EXPECT_EQ(object.GetGlobalVariableManager(), global);
+    EXPECT_EQ(object.GetLocalVariableManager(), local);
+    EXPECT_EQ(object.GetDataSourceManager(), sources);
+    EXPECT_TRUE(object.IsInitialized());
+}
+
+TEST_F(SqlObjectBaseTest, WildStringsMatchNullOrCaseInsensitively)
+{
+    PlainSqlObject object;
+    DulString null;
+    null.SetNull(TRUE);
+    EXPECT_EQ(object.CompareWildStrings(null, DulString("ANY")), 1);
+    EXPECT_EQ(object.CompareWildStrings(DulString("Name"), DulString("NAME")), 1);
+    EXPECT_EQ(object.CompareWildStrings(DulString("Name"), DulString("Other")), 0);
+}
+
+TEST_F(SqlObjectBaseTest, ArchivePartIsOneMarkerWord)
+{
+    CMemFile file;
+    {
+        PlainSqlObject object(CString("SELECT A FROM T"), nullptr, nullptr, nullptr);
+        CArchive out(&file, CArchive::store);
+        object.Serialize(out);
+        out << static_cast<WORD>(0x1234);
+    }
+    ASSERT_EQ(file.GetLength(), 4u);
+    file.SeekToBegin();
+    CArchive in(&file, CArchive::load);
+    PlainSqlObject loaded;
+    loaded.Serialize(in);
+    WORD after = 0;
+    in >> after;
+    EXPECT_EQ(after, 0x1234);
+}
+
+TEST_F(SqlObjectBaseTest, KeyWordTable)
+{
+    EXPECT_EQ(DulSqlObject::SqlGroupBy(), "GROUP BY");
+    EXPECT_EQ(DulSqlObject::SqlQuote(), "\"");
+    const CString notInAlias = DulSqlObject::SqlNotInSqlAlias();
+    EXPECT_EQ(notInAlias.GetLength(), 27);
+    EXPECT_EQ(static_cast<unsigned char>(notInAlias[26]), 0xA2);
+}
+
+TEST_F(SqlObjectBaseTest, VariablesRefusedWhereNotAllowedAreAllNamed)
+{
+    PlainSqlObject object;
+    object.SetTextAt("SELECT A FROM T WHERE A = &&G AND B IN (SELECT B FROM U WHERE C = &l) AND D = &L",
+                     DulSqlObject::kSqlStatementEntry);
+    EXPECT_FALSE(object.Validate()->HasError());
+    object.AllowVariables(0);
+    DulSqlError* error = object.Validate();
+    ASSERT_TRUE(error->HasError());
+    EXPECT_EQ(error->DetailCode(), DulSqlError::VariablesNotAllowed);
+    EXPECT_EQ(MessageOf(*error),
+              "Variables are not allowed.  The following variable references were found:\n &l, &&G");
+}

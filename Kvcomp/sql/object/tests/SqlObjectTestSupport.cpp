@@ -1,0 +1,65 @@
+#include "SqlObjectTestSupport.h"
+
+#include "DulSqlParser.h"
+
+#include <map>
+
+namespace {
+
+BOOL ObjectModelStrings(UINT id, CString& text)
+{
+    static const std::map<UINT, const char*> strings = {
+        {22000, "No error"},
+        {22002, "No code available"},
+        {22016, "SQL parser"},
+        {22018, "Parser memory error"},
+        {22019, "Parser internal error"},
+        {22032, "SQL object"},
+        {22046, "Variable '%1' not found"},
+        {22084, "Data Source Manager Error"},
+        {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
+        {22355, "Variables are not allowed.  The following variable references were found:\n %1"},
+        {23000, "Error Message Unknown"},
+        {23001, "Error Code Unknown"},
+        {23002, "Error Source Unknown"},
+    };
+    auto it = strings.find(id);
+    if (it == strings.end())
+        return FALSE;
+    text = it->second;
+    return TRUE;
+}
+
+} // namespace
+
+void SqlObjectTest::SetUp()
+{
+    static DulSqlParser parser;
+    m_previous = KvSetStringLoader(ObjectModelStrings);
+    DulSqlObject::InitializeClassObjects(&parser, nullptr, nullptr);
+}
+
+void SqlObjectTest::TearDown()
+{
+    KvSetStringLoader(m_previous);
+}
+
+int PlainSqlObject::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
+{
+    const_cast<PlainSqlObject*>(this)->GetText(text);
+    return 1;
+}
+
+std::string TextOf(DulSqlObject& object)
+{
+    CString text;
+    object.GetText(text);
+    return std::string(text, text.GetLength());
+}
+
+std::string MessageOf(const DulError& error)
+{
+    CString text;
+    error.Message(text);
+    return std::string(text, text.GetLength());
+}
