@@ -10,6 +10,7 @@
 #include <mfc/CString.h>
 
 class DulConnectionMgr;
+class DulStatement;
 
 class KVSQL_EXPORT DulConnection : public CObject {
 public:
@@ -24,6 +25,11 @@ public:
     DulConnection& operator=(const DulConnection&) = delete;
     // Disconnects and frees the handle.
     ~DulConnection() override;
+
+    // A new statement on this connection (null and the status on failure).
+    DataEngineReturnStatus AllocateStatement(DulStatement*& statement);
+    // Frees the statement's ODBC handle and the statement (null allowed).
+    void FreeStatement(DulStatement* statement);
 
     DataEngineReturnStatus Commit();
     DataEngineReturnStatus Rollback();
@@ -80,6 +86,7 @@ protected:
 private:
     bool ExtractConnectStringValue(const char* key, CString& value) const;
     DataEngineReturnStatus ReadAttributes();
+    DataEngineReturnStatus ReadAttributes(DulStatement& statement);
 
     DulConnectionMgr& m_manager;
     void* m_hdbc;

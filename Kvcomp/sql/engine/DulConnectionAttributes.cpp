@@ -3,11 +3,10 @@
 // SELECT @@ATTRIBUTE_LIST.
 #include "DulConnection.h"
 
-#include "DulMessageHandler.h"
+#include "DulStatement.h"
 
 #include <sqlext.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -18,30 +17,19 @@ const unsigned short kAsyncPermitted = 1147;
 const unsigned short kCancelConnection = 1604;
 const char kErpColumn[] = "ERP_ENVIRONMENT";
 
-template <class Call>
-SQLRETURN Wait(Call call)
-{
-    SQLRETURN rc = call();
-    while (rc == SQL_STILL_EXECUTING) {
-        DulMessageHandler::CheckMessages(0);
-        rc = call();
-    }
-    return rc;
-}
-
 struct TextColumn {
     const char* name;
     CString* target; // null: read into the special-authority text
     int size;
     std::vector<char> buffer = {};
-    SQLLEN indicator = -1;
+    long indicator = -1;
 };
 
 CString TextOf(const TextColumn& column)
 {
     if (column.indicator < 0)
         return CString();
-    const SQLLEN length = column.indicator < column.size - 1 ? column.indicator : column.size - 1;
+    const long length = column.indicator < column.size - 1 ? column.indicator : column.size - 1;
     return CString(column.buffer.data(), static_cast<int>(length));
 }
 
@@ -65,21 +53,27 @@ DataEngineReturnStatus DulConnection::Initialize(int ownDriver, unsigned long ma
 
 DataEngineReturnStatus DulConnection::ReadAttributes()
 {
-    SQLHSTMT hstmt = SQL_NULL_HSTMT;
-    SQLRETURN rc = SQLAllocStmt(static_cast<SQLHDBC>(m_hdbc), &hstmt);
-    DataEngineReturnStatus status = m_error.SetError(nullptr, m_hdbc, nullptr, rc, DulDataEngineException::AllocStmt);
+    DulStatement* statement = nullptr;
+    DataEngineReturnStatus status = AllocateStatement(statement);
     if (!DulSucceeded(status))
         return status;
-    std::unique_ptr<void, void (*)(void*)> statement(hstmt, [](void* h) { SQLFreeStmt(h, SQL_DROP); });
+    status = ReadAttributes(*statement);
+    if (!DulSucceeded(status))
+        m_error = statement->StatementError();
+    FreeStatement(statement);
+    return status;
+}
 
-    Wait([&] { return SQLExecDirect(hstmt, (SQLCHAR*)"SELECT @@ATTRIBUTE_LIST", SQL_NTS); });
-    SQLSMALLINT columns = 0;
-    Wait([&] { return SQLNumResultCols(hstmt, &columns); });
+DataEngineReturnStatus DulConnection::ReadAttributes(DulStatement& statement)
+{
+    statement.ExecuteDirect("SELECT @@ATTRIBUTE_LIST", 0);
+    short columns = 0;
+    statement.NumberOfResultColumns(columns);
 
     struct ShortColumn {
         const char* name;
         short* target;
-        SQLLEN indicator = -1;
+        long indicator = -1;
     };
     ShortColumn shorts[] = {
         {"CODEPAGE", &m_codePage},
@@ -106,32 +100,24 @@ DataEngineReturnStatus DulConnection::ReadAttributes()
         {"HostLibrary", &m_hostLibrary, 128},
         {"SPECIALAUTHORITY", nullptr, 9},
     };
-    for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns > 0 ? columns : 0); ++column) {
-        char name[256] = {};
-        SQLSMALLINT nameLength = 0, type = 0, scale = 0, nullable = 0;
-        SQLULEN size = 0;
-        rc = Wait([&] {
-            return SQLDescribeCol(hstmt, column, (SQLCHAR*)name, sizeof name, &nameLength, &type, &size, &scale,
-                                  &nullable);
-        });
-        if (!SQL_SUCCEEDED(rc))
+    for (unsigned short column = 1; column <= static_cast<unsigned short>(columns > 0 ? columns : 0); ++column) {
+        CString name;
+        if (!DulSucceeded(statement.ResultColumnName(column, name)))
             continue;
-        const CString columnName(name);
-        if (columnName.CompareNoCase(kErpColumn) == 0)
+        if (name.CompareNoCase(kErpColumn) == 0)
             m_erpEnvironment = 1;
         for (ShortColumn& s : shorts) {
-            if (columnName.CompareNoCase(s.name) == 0)
-                SQLBindCol(hstmt, column, SQL_C_SHORT, s.target, 2, &s.indicator);
+            if (name.CompareNoCase(s.name) == 0)
+                statement.BindColumn(column, OdbcCShort, s.target, 2, &s.indicator);
         }
         for (TextColumn& t : texts) {
-            if (columnName.CompareNoCase(t.name) != 0)
+            if (name.CompareNoCase(t.name) != 0)
                 continue;
             t.buffer.assign(static_cast<size_t>(t.size), 0);
-            SQLBindCol(hstmt, column, SQL_C_CHAR, t.buffer.data(), t.size, &t.indicator);
+            statement.BindColumn(column, OdbcCChar, t.buffer.data(), t.size, &t.indicator);
         }
     }
-    rc = Wait([&] { return SQLFetch(hstmt); });
-    status = m_error.SetError(nullptr, nullptr, hstmt, rc, DulDataEngineException::Fetch);
+    const DataEngineReturnStatus status = statement.Fetch(0);
     if (!DulSucceeded(status))
         return status;
     CString specialAuthority;

@@ -12,6 +12,7 @@
 
 class DulConnection;
 class DulDataSourceManager;
+class DulStatement;
 
 class KVSQL_EXPORT DulDataSource : public CObject {
 public:
@@ -39,6 +40,10 @@ public:
     virtual DataEngineReturnStatus AllocateConnection(const CString& userId, DulConnection*& connection) = 0;
     virtual void FreeConnection(const DulConnection* connection) = 0;
     virtual DataEngineReturnStatus ConnectToDataSource() = 0;
+    // A statement on a connection of the user; the connection stays taken
+    // until the statement is given back with FreeStatement.
+    virtual DataEngineReturnStatus AllocateStatement(const CString& userId, DulStatement*& statement) = 0;
+    virtual void FreeStatement(DulStatement* statement) = 0;
     // SQL_QUOTED_IDENTIFIER_CASE of the driver (3: quoted names keep case).
     virtual DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& value) = 0;
     virtual DulDataEngineError& DataSourceError() const = 0;

@@ -17,6 +17,10 @@ public:
     void FreeConnection(const DulConnection* connection) override;
     // Makes sure the default user has a connection.
     DataEngineReturnStatus ConnectToDataSource() override;
+    DataEngineReturnStatus AllocateStatement(const CString& userId, DulStatement*& statement) override;
+    void FreeStatement(DulStatement* statement) override;
+    // The driver's form of an SQL text, asked on a default-user connection.
+    DataEngineReturnStatus NativeSqlStatementText(const CString& sql, CString& nativeSql);
     DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& value) override;
     DulDataEngineError& DataSourceError() const override { return m_error; }
 

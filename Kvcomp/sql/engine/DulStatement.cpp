@@ -1,0 +1,151 @@
+// DulStatement: life cycle, execution, description, binding and fetching.
+#include "DulStatement.h"
+
+#include "DulConnection.h"
+#include "DulDataEngineError.h"
+#include "DulStatementCalls.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+#include <vector>
+
+using DulStatementCalls::Poll;
+using DulStatementCalls::Repeat;
+using Cause = DulDataEngineException::DataEngineExceptionCause;
+
+DulStatement::DulStatement(DulConnection* connection, void* hstmt)
+    : m_hstmt(hstmt), m_connection(connection), m_error(new DulDataEngineError)
+{
+}
+
+DulStatement::~DulStatement()
+{
+    SQLFreeStmt(static_cast<SQLHSTMT>(m_hstmt), SQL_DROP);
+    delete m_error;
+}
+
+DataEngineReturnStatus DulStatement::Status(short code, int cause)
+{
+    return m_error->SetError(nullptr, nullptr, m_hstmt, code, static_cast<Cause>(cause));
+}
+
+DataEngineReturnStatus DulStatement::StatusOrStill(short code, int cause)
+{
+    return code == SQL_STILL_EXECUTING ? StillExecuting : Status(code, cause);
+}
+
+DataEngineReturnStatus DulStatement::ExecuteDirect(const CString& text, int returnWhileExecuting)
+{
+    SQLHSTMT hstmt = static_cast<SQLHSTMT>(m_hstmt);
+    SQLCHAR* sql = reinterpret_cast<SQLCHAR*>(const_cast<char*>(static_cast<const char*>(text)));
+    const SQLRETURN rc = Poll([&] { return SQLExecDirect(hstmt, sql, SQL_NTS); }, returnWhileExecuting);
+    if (rc == SQL_NEED_DATA)
+        return NeedData;
+    return StatusOrStill(rc, DulDataEngineException::ExecDirect);
+}
+
+DataEngineReturnStatus DulStatement::Prepare(const CString& text)
+{
+    SQLCHAR* sql = reinterpret_cast<SQLCHAR*>(const_cast<char*>(static_cast<const char*>(text)));
+    return StatusOrStill(SQLPrepare(static_cast<SQLHSTMT>(m_hstmt), sql, SQL_NTS), DulDataEngineException::Prepare);
+}
+
+DataEngineReturnStatus DulStatement::Execute()
+{
+    const SQLRETURN rc = SQLExecute(static_cast<SQLHSTMT>(m_hstmt));
+    if (rc == SQL_NEED_DATA)
+        return NeedData;
+    return StatusOrStill(rc, DulDataEngineException::Execute);
+}
+
+DataEngineReturnStatus DulStatement::CancelStatement()
+{
+    return Status(SQLCancel(static_cast<SQLHSTMT>(m_hstmt)), DulDataEngineException::Cancel);
+}
+
+DataEngineReturnStatus DulStatement::CloseCursor()
+{
+    return Status(SQLFreeStmt(static_cast<SQLHSTMT>(m_hstmt), SQL_CLOSE), DulDataEngineException::FreeStmt);
+}
+
+DataEngineReturnStatus DulStatement::UnbindAllColumns()
+{
+    return Status(SQLFreeStmt(static_cast<SQLHSTMT>(m_hstmt), SQL_UNBIND), DulDataEngineException::FreeStmt);
+}
+
+DataEngineReturnStatus DulStatement::MoreResults(int& more)
+{
+    const SQLRETURN rc = Repeat([&] { return SQLMoreResults(static_cast<SQLHSTMT>(m_hstmt)); });
+    more = rc != SQL_NO_DATA;
+    return Status(rc, DulDataEngineException::MoreResults);
+}
+
+DataEngineReturnStatus DulStatement::NumberOfResultColumns(short& count)
+{
+    SQLSMALLINT columns = 0;
+    const SQLRETURN rc = Repeat([&] { return SQLNumResultCols(static_cast<SQLHSTMT>(m_hstmt), &columns); });
+    count = columns;
+    return Status(rc, DulDataEngineException::NumResultCols);
+}
+
+DataEngineReturnStatus DulStatement::ResultColumnAttributes(unsigned short column, CString& name, SqlDataType& type,
+                                                            long& precision, short& scale, NullCapability& nullable)
+{
+    // A name longer than the first buffer is asked for again in full.
+    std::vector<SQLCHAR> buffer(512);
+    SQLSMALLINT nameLength = 0, odbcType = 0, digits = 0, nulls = 0;
+    SQLULEN size = 0;
+    SQLRETURN rc = SQL_SUCCESS;
+    for (int round = 0; round < 2; ++round) {
+        rc = Repeat([&] {
+            return SQLDescribeCol(static_cast<SQLHSTMT>(m_hstmt), column, buffer.data(),
+                                  static_cast<SQLSMALLINT>(buffer.size()), &nameLength, &odbcType, &size, &digits,
+                                  &nulls);
+        });
+        if (!SQL_SUCCEEDED(rc) || nameLength < static_cast<SQLSMALLINT>(buffer.size()))
+            break;
+        buffer.assign(static_cast<size_t>(nameLength) + 1, 0);
+    }
+    const DataEngineReturnStatus status = Status(rc, DulDataEngineException::ColumnAttributes);
+    if (!DulSucceeded(status))
+        return status;
+    name = reinterpret_cast<const char*>(buffer.data());
+    precision = static_cast<long>(size);
+    scale = digits;
+    type = OdbcDataTypeToSqlDataType(odbcType, digits);
+    if (nulls >= 0 && nulls <= 2)
+        nullable = static_cast<NullCapability>(nulls);
+    return status;
+}
+
+DataEngineReturnStatus DulStatement::BindColumn(unsigned short column, OdbcCDataType type, void* buffer, long length,
+                                                long* indicator)
+{
+    const SQLRETURN rc = SQLBindCol(static_cast<SQLHSTMT>(m_hstmt), column, ConvertToOdbcCDataType(type), buffer,
+                                    length, indicator);
+    return Status(rc, DulDataEngineException::BindCol);
+}
+
+DataEngineReturnStatus DulStatement::Fetch(int returnWhileExecuting)
+{
+    const SQLRETURN rc = Poll([&] { return SQLFetch(static_cast<SQLHSTMT>(m_hstmt)); }, returnWhileExecuting);
+    if (rc == SQL_NO_DATA)
+        return NoDataFound;
+    return StatusOrStill(rc, DulDataEngineException::Fetch);
+}
+
+DataEngineReturnStatus DulStatement::ExtendedFetch(FetchType type, long row, unsigned long* rowCount,
+                                                   unsigned short* rowStatus)
+{
+    const SQLRETURN rc = SQLExtendedFetch(static_cast<SQLHSTMT>(m_hstmt), static_cast<SQLUSMALLINT>(type), row,
+                                          rowCount, rowStatus);
+    if (rc == SQL_NO_DATA)
+        return NoDataFound;
+    return StatusOrStill(rc, DulDataEngineException::ExtendedFetch);
+}
+
+void DulStatement::GetJobName(CString& name) const
+{
+    name = m_connection ? m_connection->JobName() : CString();
+}
