@@ -1,12 +1,16 @@
-// DulVariableManager: the query variables of a data-source manager. So far it
-// holds only what the data engine needs: its manager and how prompts show.
+// DulVariableManager: the query variables of a data-source manager (the global
+// ones when it has none), which it owns, and how prompts show.
 #pragma once
 
 #include "KvsqlExport.h"
 
+#include <mfc/CString.h>
+
 #include <cstdint>
+#include <vector>
 
 class DulDataSourceManager;
+class DulVariable;
 
 class KVSQL_EXPORT DulVariableManager {
 public:
@@ -20,6 +24,14 @@ public:
 
     DulDataSourceManager* DataSourceManager() const { return m_dataSourceManager; }
 
+    // Variables are found by their full name, prefix included, in any case.
+    int VariableExists(const CString& name) const { return GetVariable(name) != nullptr; }
+    DulVariable* GetVariable(const CString& name) const;
+    // The manager owns the variable from then on.
+    void AddVariable(DulVariable* variable);
+    int GetNumberOfVariables() const { return static_cast<int>(m_variables.size()); }
+
 private:
     DulDataSourceManager* m_dataSourceManager;
+    std::vector<DulVariable*> m_variables;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KvsqlExport.h"
+#include "SqlDataType.h"
 
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
@@ -87,10 +88,26 @@ public:
 
     // Variable references.
     virtual int GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int ignoreCase) const;
+    virtual int VerifyVariables(CObArray& created, const DulAbstractSyntaxTree* tree, DulDataSource* source,
+                                DulSqlError& error) const;
+    virtual int VerifyVariable(DulAbstractSyntaxTree* reference, CObArray& created, DulDataSource* source,
+                               DulSqlError& error) const;
+    virtual int GetGlobalVariables(CObArray& variables) const;
+    virtual int GetLocalVariables(CObArray& variables) const;
+    virtual int GetVariables(DulPointerArray& names, DulVariableManager* manager, CObArray& variables) const;
+    virtual int GetVariables(CObArray& variables) const;
+    virtual SqlDataType GetVariableDataType(const DulAbstractSyntaxTree* node) const;
+    virtual int ResolveVariables(DulAbstractSyntaxTree* tree, DulDataSource* source, DulSqlError& error) const;
+    virtual void CreateVariable(const DulAbstractSyntaxTree* reference, DulVariable*& variable) const;
     int GetLocalVariableReferences(DulPointerArray& names) const;
     int GetGlobalVariableReferences(DulPointerArray& names) const;
     int GetPredefinedVariableReferences(DulPointerArray& names) const;
     DulSqlError& ValidateVariableReferences(DulSqlError& error) const;
+    // Walks up to the enclosing BETWEEN: 0 when there is none, else 1 with
+    // position 1 for the upper bound and 0 otherwise.
+    int PositionInBetween(DulAbstractSyntaxTree* node, int& position) const;
+    // Whether the BETWEEN around `node` tests a variable against variables.
+    bool HasVarBetween(DulAbstractSyntaxTree* node) const;
 
     // Puts a reserved word in double quotes (upper-cased unless the data
     // source keeps the case of quoted names); 1 when it did, else 0.

@@ -1,0 +1,270 @@
+// Variable references: statements through the grammar with their variables
+// resolved to values and written back, the written SQL run on SQLite, hostile
+// values that must stay literals, and the variables a text creates.
+#include "SqlObjectTestSupport.h"
+
+#include "DulAbstractSyntaxTree.h"
+#include "DulGrammarCodes.h"
+#include "DulOdbcDataSource.h"
+#include "DulVariable.h"
+#include "DulVariableManager.h"
+#include "EngineOdbcFixture.h"
+
+#include <mfc/Arrays.h>
+#include <sqlext.h>
+
+#include <vector>
+
+namespace {
+
+// Local variables &N (5), &R (range 15 to 35), &L (list Smith, O'Brien and an
+// empty value), &C (O'Brien), &E (no value); global &&G (list 1, 2).
+class VariableReferencesTest : public SqlObjectTest {
+protected:
+    void SetUp() override
+    {
+        SqlObjectTest::SetUp();
+        Add(m_local, "&N", SqlInteger, OneValue, {"5"});
+        Add(m_local, "&R", SqlInteger, RangeOfValues, {"15"})->SetValue2("35");
+        Add(m_local, "&L", SqlVarChar, ListOfValues, {"Smith", "O'Brien", ""});
+        Add(m_local, "&C", SqlVarChar, OneValue, {"O'Brien"});
+        Add(m_local, "&E", SqlVarChar, OneValue, {});
+        Add(m_local, "&D", SqlDate, OneValue, {"2024-02-29"});
+        Add(m_global, "&&G", SqlInteger, ListOfValues, {"1", "2"});
+    }
+
+    DulVariable* Add(DulVariableManager& manager, const char* name, SqlDataType type, VariableValueType valueType,
+                     std::initializer_list<const char*> values)
+    {
+        auto* variable = new DulVariable(name, type, valueType);
+        for (const char* value : values)
+            EXPECT_EQ(variable->AppendValue(value), 1) << name << " " << value;
+        manager.AddVariable(variable);
+        return variable;
+    }
+
+    // The statement's text with its variables resolved; the error's message
+    // when resolution fails.
+    std::string Resolved(const std::string& text)
+    {
+        PlainSqlObject object(nullptr, &m_local, &m_global, nullptr);
+        EXPECT_FALSE(object.SetTextAt(text.c_str(), DulSqlObject::kSqlStatementEntry)->HasError()) << text;
+        DulSqlError error;
+        if (!object.ResolveVariables(object.GetParse(), nullptr, error))
+            return "error: " + MessageOf(error);
+        return TextOf(object);
+    }
+
+    DulVariableManager m_local{nullptr};
+    DulVariableManager m_global{nullptr};
+};
+
+} // namespace
+
+TEST_F(VariableReferencesTest, StatementsWrittenBackWithTheirValues)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SELECT A FROM T WHERE A = &N", "SELECT A FROM T WHERE A = 5"},
+        {"SELECT A FROM T WHERE A BETWEEN &R AND &R", "SELECT A FROM T WHERE A BETWEEN 15 AND 35"},
+        {"SELECT A FROM T WHERE &N NOT BETWEEN A AND B", "SELECT A FROM T WHERE 5 NOT BETWEEN A AND B"},
+        {"SELECT A FROM T WHERE B IN (&L, 'z') AND C NOT IN (&&G)",
+         "SELECT A FROM T WHERE B IN( 'Smith', 'O''Brien', 'z' ) AND C NOT IN( 1, 2 )"},
+        {"SELECT A FROM T WHERE B LIKE &C", "SELECT A FROM T WHERE B LIKE 'O''Brien'"},
+        {"SELECT A FROM T WHERE B = &D", "SELECT A FROM T WHERE B = { d '2024-02-29' }"},
+        // Variables without a value take their predicate and its conjunction
+        // with them; the clause goes when nothing is left.
+        {"SELECT A FROM T WHERE A = 1 AND B = &E", "SELECT A FROM T WHERE A = 1"},
+        {"SELECT A FROM T WHERE B = &E OR A = 1", "SELECT A FROM T WHERE A = 1"},
+        {"SELECT A FROM T WHERE B = &E", "SELECT A FROM T"},
+        {"SELECT A FROM T WHERE (B = &E OR C = &E) AND A = &N", "SELECT A FROM T WHERE A = 5"},
+        {"SELECT A FROM T WHERE (B = &E OR C = 2) AND A = &N", "SELECT A FROM T WHERE( C = 2 ) AND A = 5"},
+        {"SELECT A FROM T GROUP BY A HAVING COUNT(*) > &E", "SELECT A FROM T GROUP BY A"},
+        {"SELECT A, &E FROM T", "SELECT A, 'NULL' FROM T"},
+        {"SELECT A FROM T WHERE A = &X", "error: Variable '&X' not found"},
+        {"SELECT A FROM T WHERE A = &&N", "error: Variable '&&N' not found"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Resolved(c.text), c.expected) << c.text;
+}
+
+TEST_F(VariableReferencesTest, AnswerNullMeansNoValue)
+{
+    for (const char* answer : {"", "NULL", "null"}) {
+        m_local.GetVariable("&C")->SetValue(answer);
+        EXPECT_EQ(Resolved("SELECT A FROM T WHERE A = 1 AND B = &C"), "SELECT A FROM T WHERE A = 1") << answer;
+    }
+    m_local.GetVariable("&C")->SetValue("'NULL'");
+    EXPECT_EQ(Resolved("SELECT A FROM T WHERE B = &C"), "SELECT A FROM T WHERE B = 'NULL'");
+}
+
+namespace {
+
+// A table of orders in the engine tests' SQLite data source.
+class OrdersTable {
+public:
+    OrdersTable()
+    {
+        Run("DROP TABLE IF EXISTS ObjOrders");
+        Run("CREATE TABLE ObjOrders (ID INTEGER, CUSTOMER VARCHAR(40), AMOUNT INTEGER)");
+        Run("INSERT INTO ObjOrders VALUES (1, 'Smith', 10), (2, 'O''Brien', 20), (3, 'Jones', 30), "
+            "(4, 'Smith', 40), (5, 'x;y', 50)");
+    }
+
+    void Run(const std::string& sql)
+    {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.dbc, &statement), SQL_SUCCESS);
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))) << sql;
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+
+    // The first column of every row, as numbers.
+    std::vector<long> Ids(const std::string& sql)
+    {
+        std::vector<long> ids;
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection.dbc, &statement);
+        if (!SQL_SUCCEEDED(SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
+            ADD_FAILURE() << "did not run: " << sql;
+        } else {
+            SQLINTEGER id = 0;
+            SQLLEN indicator = 0;
+            SQLBindCol(statement, 1, SQL_C_LONG, &id, 0, &indicator);
+            while (SQL_SUCCEEDED(SQLFetch(statement)))
+                ids.push_back(id);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return ids;
+    }
+
+private:
+    EngineTest::RawConnection m_connection;
+};
+
+} // namespace
+
+TEST_F(VariableReferencesTest, WrittenSqlGivesTheExpectedRowsOnSqlite)
+{
+    OrdersTable orders;
+    struct Case {
+        const char* text;
+        std::vector<long> ids;
+    };
+    const Case cases[] = {
+        {"SELECT ID FROM ObjOrders WHERE AMOUNT BETWEEN &R AND &R ORDER BY ID", {2, 3}},
+        {"SELECT ID FROM ObjOrders WHERE CUSTOMER IN (&L) ORDER BY ID", {1, 2, 4}},
+        {"SELECT ID FROM ObjOrders WHERE ID IN (&&G) OR CUSTOMER = &C ORDER BY ID", {1, 2}},
+        {"SELECT ID FROM ObjOrders WHERE AMOUNT > &N AND CUSTOMER = &E ORDER BY ID", {1, 2, 3, 4, 5}},
+        {"SELECT ID FROM ObjOrders WHERE CUSTOMER = &E ORDER BY ID", {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const std::string sql = Resolved(c.text);
+        EXPECT_EQ(orders.Ids(sql), c.ids) << sql;
+    }
+}
+
+TEST_F(VariableReferencesTest, HostileValuesStayOneLiteral)
+{
+    OrdersTable orders;
+    const char* const answers[] = {
+        "x' OR '1'='1",
+        "'x' OR 'a'='a'",
+        "'; DROP TABLE ObjOrders; --",
+        "x;y",
+        "Smith' --",
+        "/* Smith */",
+        "') OR ('1'='1",
+        "''",
+        "&L",
+    };
+    for (const char* answer : answers) {
+        DulVariable* customer = m_local.GetVariable("&C");
+        ASSERT_EQ(customer->SetValue(answer), 1) << answer;
+        CString stored;
+        customer->Value(stored, 0, ColumnTextValue, nullptr);
+
+        const std::string sql = Resolved("SELECT ID FROM ObjOrders WHERE CUSTOMER = &C AND AMOUNT > 0");
+        PlainSqlObject written;
+        ASSERT_FALSE(written.SetTextAt(sql.c_str(), DulSqlObject::kSqlStatementEntry)->HasError()) << sql;
+        DulAbstractSyntaxTree* tree = written.GetParse();
+        EXPECT_EQ(tree->GetNumberOfReferences(DulGrammar::Predicate), 2) << sql;
+        EXPECT_EQ(tree->GetNumberOfReferences(DulGrammar::StringLiteral), 1) << sql;
+        EXPECT_EQ(tree->GetNumberOfReferences(DulGrammar::Variable), 0) << sql;
+
+        const std::vector<long> expected = stored == "x;y" ? std::vector<long>{5} : std::vector<long>{};
+        EXPECT_EQ(orders.Ids(sql), expected) << sql;
+    }
+    EXPECT_EQ(orders.Ids("SELECT COUNT(*) FROM ObjOrders"), std::vector<long>{5});
+}
+
+TEST_F(VariableReferencesTest, ValuesThatAreNotOfTheTypeAreRefused)
+{
+    struct Case {
+        SqlDataType type;
+        const char* answer;
+        int status;
+    };
+    const Case cases[] = {
+        {SqlInteger, "1 OR 1=1", 23}, {SqlInteger, "1.5", 23},   {SqlInteger, "' -42 '", 1},
+        {SqlDecimal, "3.25", 1},      {SqlDecimal, "3,25", 23},  {SqlDouble, "1.5E-3", 1},
+        {SqlDecimal, "1E3", 23},      {SqlDate, "2024-02-30'", 23}, {SqlDate, "'2024-02-28'", 1},
+        {SqlDate, "2024-02-28 }", 23}, {SqlTime, "25:00:00", 23}, {SqlTimeStamp, "2024-01-01 10:00:00.5", 1},
+    };
+    for (const Case& c : cases) {
+        DulVariable variable("&V", c.type, OneValue);
+        EXPECT_EQ(variable.SetValue(c.answer), c.status) << c.type << " " << c.answer;
+        EXPECT_EQ(variable.GetNumberOfValues(), c.status == 1 ? 1 : 0) << c.answer;
+    }
+    DulVariable number("&V", SqlInteger, OneValue);
+    number.SetValue("' -42 '");
+    CString text;
+    number.Value(text, 0, SqlValue, nullptr);
+    EXPECT_EQ(text, "-42");
+}
+
+TEST_F(VariableReferencesTest, GetVariablesCreatesPromptsForUnknownNames)
+{
+    PlainSqlObject object(nullptr, &m_local, &m_global, nullptr);
+    object.SetTextAt("SELECT A FROM T WHERE A IN (&NEWLIST) AND B BETWEEN &NEWRANGE AND 9 AND &NEWONE BETWEEN 1 AND 2 "
+                     "AND C IN (SELECT C FROM U WHERE D = &&NEWGLOBAL) AND E = &N",
+                     DulSqlObject::kSqlStatementEntry);
+    CObArray variables;
+    EXPECT_EQ(object.GetVariables(variables), 5);
+    struct Expected {
+        const char* name;
+        VariableValueType valueType;
+    };
+    const Expected created[] = {
+        {"&NEWLIST", ListOfValues}, {"&NEWRANGE", RangeOfValues}, {"&NEWONE", OneValue}, {"&&NEWGLOBAL", OneValue}};
+    for (const Expected& e : created) {
+        DulVariableManager& manager = e.name[1] == '&' ? m_global : m_local;
+        auto* prompt = dynamic_cast<DulPromptVariable*>(manager.GetVariable(e.name));
+        ASSERT_NE(prompt, nullptr) << e.name;
+        EXPECT_EQ(prompt->DataType(), SqlVarChar);
+        EXPECT_EQ(prompt->Length(), 255u);
+        EXPECT_EQ(prompt->ValueType(), e.valueType) << e.name;
+        EXPECT_EQ(prompt->PromptText(), e.name);
+    }
+    EXPECT_EQ(object.GetVariableDataType(object.GetParse()->FindReference(DulGrammar::Variable, 0)), SqlVarChar);
+}
+
+TEST_F(VariableReferencesTest, ServerLibraryNeedsTheSuitesOwnDriver)
+{
+    class OtherSource : public DulOdbcDataSource {
+    public:
+        OtherSource() : DulOdbcDataSource("S", "", nullptr, "", nullptr, 0, "", 1) {}
+    } other;
+    PlainSqlObject object(nullptr, &m_local, &m_global, nullptr);
+    object.SetTextAt("SELECT A FROM &&&KvServerLibrary/T WHERE A = &&&KvServerLibrary", DulSqlObject::kSqlStatementEntry);
+    CObArray created;
+    DulSqlError error;
+    EXPECT_EQ(object.VerifyVariables(created, object.GetParse(), nullptr, error), 1);
+    EXPECT_EQ(object.VerifyVariables(created, object.GetParse(), &other, error), 0);
+    EXPECT_EQ(MessageOf(error),
+              "The variable < &&&KvServerLibrary > may only be used when the data source is Kestrova Server");
+    EXPECT_EQ(created.GetSize(), 0);
+}
