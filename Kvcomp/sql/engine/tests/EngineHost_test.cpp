@@ -5,7 +5,9 @@
 #include <DulConnection.h>
 #include <DulConnectionMgr.h>
 #include <DulDataSourceManager.h>
+#include <DulMessageHandler.h>
 #include <DulOdbcDataSource.h>
+#include <DulStatement.h>
 
 #include <KvlSilentModeMgr.h>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -152,4 +155,142 @@ TEST_F(OwnDriver, SilentModeConnectsWithoutPromptingAndWithoutAPassword)
     KvlSilentModeMgr::Instance()->SetSilentMode(FALSE);
     EXPECT_TRUE(DulSucceeded(second));
     EXPECT_NE(connection, nullptr);
+}
+
+namespace {
+
+// The stand-in stopped, so that no request finds a reply until it goes on
+// again; it goes on at the latest when the test ends, however it ends.
+class StoppedHost {
+public:
+    explicit StoppedHost(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
+    ~StoppedHost() { Resume(); }
+    void Resume() { ::kill(m_pid, SIGCONT); }
+
+private:
+    pid_t m_pid;
+};
+
+// A message pump that counts its calls and lets the stopped host go on at
+// the first one.
+StoppedHost* g_stoppedHost = nullptr;
+int g_pumped = 0;
+int ResumingPump(int)
+{
+    if (g_pumped++ == 0 && g_stoppedHost)
+        g_stoppedHost->Resume();
+    return 0;
+}
+
+class OwnDriverStatements : public OwnDriver {
+protected:
+    void SetUp() override
+    {
+        OwnDriver::SetUp();
+        if (IsSkipped())
+            return;
+        m_manager->SetUserPassword("TESTER", "SECRET1");
+        m_manager->PromptForLogin() = 0;
+        ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", m_statement)));
+        g_pumped = 0;
+        DulMessageHandler::SetPump(ResumingPump);
+    }
+    void TearDown() override
+    {
+        DulMessageHandler::SetPump(nullptr);
+        g_stoppedHost = nullptr;
+        if (m_statement)
+            m_source->FreeStatement(m_statement);
+    }
+    CString ErrorCode() const
+    {
+        CString code;
+        m_statement->StatementError().ErrorCode(code);
+        return code;
+    }
+    std::string Message() const
+    {
+        CString text;
+        m_statement->StatementError().Message(text);
+        return (const char*)text;
+    }
+    CString UserName()
+    {
+        CString user;
+        int isNull = 1;
+        EXPECT_EQ(m_statement->Fetch(0), Success);
+        EXPECT_EQ(m_statement->GetData(1, user, 64, isNull), Success);
+        return user;
+    }
+
+    DulStatement* m_statement = nullptr;
+};
+
+} // namespace
+
+TEST_F(OwnDriverStatements, AnAsynchronousRunHandsBackOneAndIsPolledToItsEnd)
+{
+    ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
+    const CString create = CString("CREATE LIBRARY ENGA") + std::to_string(getpid() % 100000).c_str();
+    StoppedHost stopped(s_host->pid());
+    EXPECT_EQ(m_statement->ExecuteDirect(create, 1), StillExecuting);
+    EXPECT_EQ(m_statement->ExecuteDirect(create, 1), StillExecuting);
+    EXPECT_EQ(g_pumped, 0) << "handing back never pumps";
+    // Waiting re-issues the call and pumps; the pump lets the host go on.
+    g_stoppedHost = &stopped;
+    ASSERT_EQ(m_statement->ExecuteDirect(create, 0), Success) << Message();
+    EXPECT_GE(g_pumped, 1);
+    m_statement->CloseCursor();
+    ASSERT_EQ(m_statement->ExecuteDirect("SELECT @@USER_NAME", 0), Success) << Message();
+    EXPECT_EQ(UserName().CompareNoCase("TESTER"), 0);
+    EXPECT_EQ(m_statement->Fetch(0), NoDataFound);
+    m_statement->CloseCursor();
+    CString drop(create);
+    drop.Replace("CREATE", "DROP");
+    EXPECT_EQ(m_statement->ExecuteDirect(drop, 0), Success) << Message();
+}
+
+TEST_F(OwnDriverStatements, ACancelledRunEndsCancelledAndTheStatementGoesOn)
+{
+    ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
+    const CString create = CString("CREATE LIBRARY ENGC") + std::to_string(getpid() % 100000).c_str();
+    {
+        StoppedHost stopped(s_host->pid());
+        ASSERT_EQ(m_statement->ExecuteDirect(create, 1), StillExecuting);
+        stopped.Resume();
+        EXPECT_EQ(m_statement->CancelStatement(), Success) << Message();
+    }
+    EXPECT_EQ(m_statement->ExecuteDirect(create, 0), Error);
+    EXPECT_NE(ErrorCode().Find("S1008"), -1) << (const char*)ErrorCode();
+    EXPECT_EQ(m_statement->CloseCursor(), Success) << Message();
+    ASSERT_EQ(m_statement->ExecuteDirect("SELECT @@USER_NAME", 0), Success) << Message();
+    EXPECT_EQ(UserName().CompareNoCase("TESTER"), 0);
+}
+
+TEST_F(OwnDriverStatements, ACancelDuringAFetchEndsItCancelled)
+{
+    ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
+    const CString library = CString("ENGF") + std::to_string(getpid() % 100000).c_str();
+    for (const CString& sql : {"CREATE LIBRARY " + library, "CREATE TABLE " + library + ".T (ID INTEGER)",
+                               "INSERT INTO " + library + ".T VALUES (1)", "INSERT INTO " + library + ".T VALUES (2)"}) {
+        m_statement->CloseCursor();
+        ASSERT_EQ(m_statement->ExecuteDirect(sql, 0), Success) << (const char*)sql << ": " << (const char*)ErrorCode();
+    }
+    m_statement->CloseCursor();
+    ASSERT_EQ(m_statement->ExecuteDirect("SELECT ID FROM " + library + ".T", 0), Success);
+    {
+        StoppedHost stopped(s_host->pid());
+        EXPECT_EQ(m_statement->Fetch(1), StillExecuting);
+        EXPECT_EQ(m_statement->Fetch(1), StillExecuting);
+        stopped.Resume();
+        EXPECT_EQ(m_statement->CancelStatement(), Success) << (const char*)ErrorCode();
+    }
+    EXPECT_EQ(m_statement->Fetch(0), Error);
+    EXPECT_NE(ErrorCode().Find("S1008"), -1) << (const char*)ErrorCode();
+    // The Driver Manager keeps a statement whose asynchronous fetch was
+    // cancelled in its asynchronous state; the library goes on another one.
+    DulStatement* other = nullptr;
+    ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", other)));
+    EXPECT_EQ(other->ExecuteDirect("DROP LIBRARY " + library, 0), Success);
+    m_source->FreeStatement(other);
 }
