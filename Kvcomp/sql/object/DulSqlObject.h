@@ -109,6 +109,20 @@ public:
     // Whether the BETWEEN around `node` tests a variable against variables.
     bool HasVarBetween(DulAbstractSyntaxTree* node) const;
 
+    // Predicates of a search condition, numbered from 0.
+    virtual int GetNumberOfPredicates(DulAbstractSyntaxTree* tree) const;
+    virtual int GetNumberOfCasePredicates(DulAbstractSyntaxTree* tree) const;
+    virtual DulAbstractSyntaxTree* FindConditionPredicate(int number) const;
+    static int IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree* tree);
+    static DulAbstractSyntaxTree* FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree);
+    static int IsLeftMostPredicate(int index, const DulAbstractSyntaxTree* tree);
+    static int IsRightMostPredicate(int index, const DulAbstractSyntaxTree* tree);
+    static int IsLeftMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate);
+    static int IsRightMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate);
+    static int PredicatesAreGrouped(int first, int last, const DulAbstractSyntaxTree* tree, int& index);
+    static int GroupPredicates(int first, int last, DulAbstractSyntaxTree*& tree, DulSqlError& error);
+    static int UngroupPredicates(int first, int last, DulAbstractSyntaxTree*& tree, DulSqlError& error);
+
     // Puts a reserved word in double quotes (upper-cased unless the data
     // source keeps the case of quoted names); 1 when it did, else 0.
     static int QuoteKeyWord(CString& name, DulDataSource* dataSource);

@@ -1,0 +1,249 @@
+// DulSqlObject: the predicates of a search condition by number, and the
+// parenthesised groups the condition editors put around runs of them.
+#include "DulSqlObject.h"
+
+#include "DulAbstractSyntaxTree.h"
+#include "DulGrammarCodes.h"
+#include "DulSqlError.h"
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+Node* Mutable(const Node* node)
+{
+    return const_cast<Node*>(node);
+}
+
+const Node* GreatGrandparent(const Node* node)
+{
+    for (int i = 0; i < 3 && node; ++i)
+        node = node->GetParent();
+    return node;
+}
+
+bool HasSearchedWhen(const Node* tree)
+{
+    return Mutable(tree)->FindReference(DulGrammar::WhenClauseSearched, 0) != nullptr;
+}
+
+int CountSearchedWhenPredicates(const Node* tree)
+{
+    int count = 0;
+    const int predicates = tree->GetNumberOfReferences(DulGrammar::Predicate);
+    for (int i = 0; i < predicates; ++i)
+        count += DulSqlObject::IsSearchedWhenPredicate(i, tree);
+    return count;
+}
+
+// The first group, in reference order, that runs exactly from predicate
+// `first` to predicate `last`.
+const Node* GroupOf(int first, int last, const Node* tree, int& index)
+{
+    index = -1;
+    const Node* from = DulSqlObject::FindConditionPredicate(first, tree);
+    const Node* to = DulSqlObject::FindConditionPredicate(last, tree);
+    if (!from || !to)
+        return nullptr;
+    for (int k = 0; const Node* group = Mutable(tree)->FindReference(DulGrammar::ParenSearchCondition, k); ++k) {
+        if (DulSqlObject::IsLeftMostPredicateInGroup(group, from) &&
+            DulSqlObject::IsRightMostPredicateInGroup(group, to)) {
+            index = k;
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+Node* LeftMostLeaf(Node* node)
+{
+    while (node->GetFirstChild())
+        node = node->GetFirstChild();
+    return node;
+}
+
+Node* RightMostLeaf(Node* node)
+{
+    for (;;) {
+        while (node->GetRightPeer())
+            node = node->GetRightPeer();
+        if (!node->GetFirstChild())
+            return node;
+        node = node->GetFirstChild();
+    }
+}
+
+// Parses the edited copy's text as a search condition into `tree`; the copy
+// is deleted either way.
+int Reparse(Node* copy, DulAbstractSyntaxTree*& tree, DulSqlError& error)
+{
+    CString text;
+    copy->GetString(text, 0, 0);
+    delete copy;
+    Node* parsed = nullptr;
+    if (DulSqlObject::ParseText(text, static_cast<unsigned short>(text.GetLength()), parsed,
+                                DulSqlObject::kSearchConditionEntry, error) != 0)
+        return 0;
+    DulSqlObject::SummarizeSubQueries(parsed);
+    tree = parsed;
+    return 1;
+}
+
+void EmptyToken(Node* node)
+{
+    node->SetSymbol(CString(), node->GetType(), 1);
+}
+
+} // namespace
+
+int DulSqlObject::IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree* tree)
+{
+    if (!tree || !HasSearchedWhen(tree))
+        return 0;
+    const Node* node = GreatGrandparent(Mutable(tree)->FindReference(DulGrammar::Predicate, index));
+    while (node && node->GetType() == DulGrammar::ParenSearchCondition)
+        node = GreatGrandparent(node);
+    return node && node->GetType() == DulGrammar::WhenClauseSearched ? 1 : 0;
+}
+
+DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree)
+{
+    if (!tree || number < 0)
+        return nullptr;
+    if (!HasSearchedWhen(tree))
+        return Mutable(tree)->FindReference(DulGrammar::Predicate, number);
+    int count = -1;
+    for (int i = 0; Node* predicate = Mutable(tree)->FindReference(DulGrammar::Predicate, i); ++i) {
+        if (!IsSearchedWhenPredicate(i, tree) && ++count == number)
+            return predicate;
+    }
+    return nullptr;
+}
+
+DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number) const
+{
+    return FindConditionPredicate(number, fTree);
+}
+
+int DulSqlObject::GetNumberOfCasePredicates(DulAbstractSyntaxTree* tree) const
+{
+    if (!tree)
+        tree = fTree;
+    if (!tree || !tree->FindReference(DulGrammar::CaseExpression, 0))
+        return 0;
+    return CountSearchedWhenPredicates(tree);
+}
+
+int DulSqlObject::GetNumberOfPredicates(DulAbstractSyntaxTree* tree) const
+{
+    if (!tree)
+        tree = fTree;
+    if (!tree)
+        return 0;
+    return tree->GetNumberOfReferences(DulGrammar::Predicate) - GetNumberOfCasePredicates(tree);
+}
+
+int DulSqlObject::IsLeftMostPredicate(int index, const DulAbstractSyntaxTree* tree)
+{
+    const Node* predicate = tree ? Mutable(tree)->FindReference(DulGrammar::Predicate, index) : nullptr;
+    return predicate && predicate->GetParent() && !predicate->GetParent()->GetLeftPeer();
+}
+
+int DulSqlObject::IsRightMostPredicate(int index, const DulAbstractSyntaxTree* tree)
+{
+    const Node* predicate = tree ? Mutable(tree)->FindReference(DulGrammar::Predicate, index) : nullptr;
+    return predicate && predicate->GetParent() && !predicate->GetParent()->GetRightPeer();
+}
+
+int DulSqlObject::IsLeftMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate)
+{
+    const Node* factor = predicate ? predicate->GetParent() : nullptr;
+    if (!factor || factor->GetLeftPeer())
+        return 0;
+    for (const Node* node = group; node; ) {
+        if (node == factor)
+            return 1;
+        switch (node->GetType()) {
+        case DulGrammar::NotLeaf:
+            node = node->GetRightPeer();
+            break;
+        case DulGrammar::ParenSearchCondition:
+            node = node->GetChildNode(1);
+            break;
+        case DulGrammar::SearchCondition:
+        case DulGrammar::BooleanFactor:
+            node = node->GetFirstChild();
+            break;
+        default:
+            return 0; // a predicate, or anything else, before the factor
+        }
+    }
+    return 0;
+}
+
+int DulSqlObject::IsRightMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate)
+{
+    const Node* factor = predicate ? predicate->GetParent() : nullptr;
+    if (!factor || factor->GetRightPeer())
+        return 0;
+    for (const Node* node = group; node; ) {
+        const int kind = node->GetType();
+        if (kind == DulGrammar::Predicate || kind == DulGrammar::NotLeaf)
+            return 0;
+        if (node == factor)
+            return 1;
+        if (kind != DulGrammar::ParenSearchCondition) {
+            node = node->GetFirstChild();
+            continue;
+        }
+        const Node* inner = node->GetChildNode(1);
+        node = inner ? inner->GetChildNode(inner->GetNumberOfChildNodes() - 1) : nullptr;
+    }
+    return 0;
+}
+
+int DulSqlObject::PredicatesAreGrouped(int first, int last, const DulAbstractSyntaxTree* tree, int& index)
+{
+    return tree && GroupOf(first, last, tree, index) ? 1 : 0;
+}
+
+int DulSqlObject::GroupPredicates(int first, int last, DulAbstractSyntaxTree*& tree, DulSqlError& error)
+{
+    error.ClearError();
+    if (!tree)
+        return 0;
+    Node* copy = new Node(*tree, 0);
+    Node* from = FindConditionPredicate(first, copy);
+    Node* to = FindConditionPredicate(last, copy);
+    if (!from || !to) {
+        delete copy;
+        return 0;
+    }
+    // A NOT before the first predicate goes inside the parentheses.
+    Node* notBefore = from->GetLeftPeer();
+    Node* opening = notBefore ? notBefore : LeftMostLeaf(from);
+    const int kind = notBefore ? notBefore->GetType() : 0;
+    opening->SetSymbol("(" + opening->GetSymbol() + " ", kind, 1);
+    Node* closing = RightMostLeaf(to);
+    closing->SetSymbol(closing->GetSymbol() + ")", kind, 1);
+    return Reparse(copy, tree, error);
+}
+
+int DulSqlObject::UngroupPredicates(int first, int last, DulAbstractSyntaxTree*& tree, DulSqlError& error)
+{
+    error.ClearError();
+    int index = -1;
+    if (!tree || !GroupOf(first, last, tree, index))
+        return 0;
+    Node* copy = new Node(*tree, 0);
+    Node* group = copy->FindReference(DulGrammar::ParenSearchCondition, index);
+    Node* from = FindConditionPredicate(first, copy);
+    EmptyToken(group->GetFirstChild());
+    EmptyToken(group->GetChildNode(group->GetNumberOfChildNodes() - 1));
+    const Node* innerNot = from->GetLeftPeer();
+    Node* outerNot = group->GetLeftPeer();
+    if (innerNot && innerNot->GetType() == DulGrammar::NotLeaf && outerNot &&
+        outerNot->GetType() == DulGrammar::NotLeaf)
+        EmptyToken(outerNot);
+    return Reparse(copy, tree, error);
+}
