@@ -37,6 +37,7 @@ protected:
     DulBreakResultSet(const DulBreakResultSet& source);
     CObject* VirtualCopyCtor() const override;
     void VirtualAssignOp(const void* source) override;
+    void SetLastBreakRow(long row) { fLastBreakRow = row; }
     int Compare(unsigned long r1, unsigned long r2) const;
     void Swap(unsigned long r1, unsigned long r2);
     void Sort(unsigned long first, unsigned long last);

@@ -3,6 +3,8 @@
 // a table-type list and the two capabilities are mapped from ODBC answers.
 #pragma once
 
+#include "DulColumnInformation.h" // SearchCapability, shared with the column descriptions
+
 #include <cstdint>
 
 // Selects the table types SQLTables lists; any other value lists all types.
@@ -22,8 +24,6 @@ enum TableType : std::int32_t {
 // SQL_NO_NULLS, SQL_NULLABLE, SQL_NULLABLE_UNKNOWN.
 enum NullCapability : std::int32_t { NoNulls = 0, Nullable = 1, NullableUnknown = 2 };
 
-// SQL_UNSEARCHABLE, SQL_LIKE_ONLY, SQL_ALL_EXCEPT_LIKE, SQL_SEARCHABLE.
-enum SearchCapability : std::int32_t { Unsearchable = 0, LikeOnly = 1, AllExceptLike = 2, Searchable = 3 };
 
 // SQLSpecialColumns: SQL_BEST_ROWID, SQL_ROWVER.
 enum ColumnType : std::int32_t { BestRowId = 1, RowVersion = 2 };
