@@ -100,6 +100,7 @@ public:
     static void QuoteStoredProcedureParameter(CString& text);
 
 protected:
+    friend class DulDataSource; // gives result sets read from a document their data source
     // For derived result sets that build their own statements: never runs.
     DulResultSet(DulDataSource* dataSource, const CString& userId, const CString& transactionId,
                  int asynchronous, long initialRows, unsigned short progressInterval,

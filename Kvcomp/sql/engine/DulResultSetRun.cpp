@@ -162,7 +162,8 @@ DataEngineReturnStatus DulResultSet::AddResultColumn(unsigned short c)
     GetBindType(type, bindType);
     long length = 0, displaySize = 0;
     m_statement->ResultColumnLength(c, length);
-    length = std::min<long>(length, static_cast<long>(m_dataSource->DefaultMaximumResultColumnLength()));
+    if (m_dataSource) // a caller's statement may come without one
+        length = std::min<long>(length, static_cast<long>(m_dataSource->DefaultMaximumResultColumnLength()));
     m_statement->ResultColumnDisplaySize(c, displaySize);
     if (bindType == OdbcCNoType) {
         bindType = OdbcCChar;

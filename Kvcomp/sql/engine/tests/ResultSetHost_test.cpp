@@ -1,0 +1,178 @@
+// Result sets on the suite's own driver: KVODBC loaded by the Driver Manager
+// from private ini files, on a host stand-in that the tests stop (SIGSTOP) so
+// that a call surely finds no reply until it goes on.
+#include "host_process.h"
+
+#include <DulConnection.h>
+#include <DulDataSourceManager.h>
+#include <DulOdbcDataSource.h>
+#include <DulResultSet.h>
+#include <DulStatement.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const char kDsn[] = "KVRESULTS";
+
+// The stand-in stopped for the scope, going on at its end however it ends.
+class StoppedHost {
+public:
+    explicit StoppedHost(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
+    ~StoppedHost() { ::kill(m_pid, SIGCONT); }
+
+private:
+    pid_t m_pid;
+};
+
+class OwnDriverResults : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string programs = kvtest::ProgramFolder();
+        if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
+            return;
+        char pattern[] = "/tmp/kvsql-results-dm-XXXXXX";
+        s_folder = mkdtemp(pattern);
+        setenv("ODBCSYSINI", s_folder.c_str(), 1);
+        setenv("ODBCINI", (s_folder + "/odbc.ini").c_str(), 1);
+        setenv("XDG_STATE_HOME", (s_folder + "/state").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (s_folder + "/cache").c_str(), 1);
+        s_host = new kvtest::HostProcess(programs + "kvhost", {"--user", "TESTER:SECRET1"});
+        const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + s_folder + "' '" +
+                                    programs + "KVODBC.so' " + kDsn +
+                                    " ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(s_host->port());
+        s_registered = s_host->port() != 0 && std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_host;
+        s_host = nullptr;
+        if (!s_folder.empty())
+            std::filesystem::remove_all(s_folder);
+    }
+    void SetUp() override
+    {
+        if (!s_registered)
+            GTEST_SKIP() << "the driver or the stand-in is not built";
+        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
+        m_manager->SetUserPassword("TESTER", "SECRET1");
+        m_manager->PromptForLogin() = 0;
+        ASSERT_EQ(m_manager->DataSource(kDsn, m_source), Success);
+    }
+
+    // A table of count rows in a library of its own; dropped by the caller.
+    CString MakeTable(int count)
+    {
+        DulStatement* statement = nullptr;
+        EXPECT_EQ(m_source->AllocateStatement("", statement), Success);
+        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
+        const CString library = CString("RSLT") + std::to_string(getpid() % 100000 + ++s_tables).c_str();
+        Run(statement, "CREATE LIBRARY " + library);
+        Run(statement, "CREATE TABLE " + library + ".T (ID INTEGER)");
+        for (int i = 1; i <= count; ++i)
+            Run(statement, "INSERT INTO " + library + ".T VALUES (" + std::to_string(i).c_str() + ")");
+        m_source->FreeStatement(statement);
+        return library;
+    }
+    void Drop(const CString& library)
+    {
+        DulStatement* statement = nullptr;
+        ASSERT_EQ(m_source->AllocateStatement("", statement), Success);
+        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
+        Run(statement, "DROP LIBRARY " + library);
+        m_source->FreeStatement(statement);
+    }
+    static void Run(DulStatement* statement, const CString& sql)
+    {
+        statement->CloseCursor();
+        EXPECT_EQ(statement->ExecuteDirect(sql, 0), Success) << (const char*)sql;
+    }
+    // Calls ExecuteStatement while it answers the given state; the stand-in
+    // runs, so the answer changes once its reply has come.
+    static DataEngineReturnStatus StepWhile(DulResultSet& set, DataEngineReturnStatus state)
+    {
+        DataEngineReturnStatus answer;
+        do
+            answer = set.ExecuteStatement();
+        while (answer == state);
+        return answer;
+    }
+
+    static std::string s_folder;
+    static kvtest::HostProcess* s_host;
+    static bool s_registered;
+    static int s_tables;
+    std::unique_ptr<DulDataSourceManager> m_manager;
+    DulDataSource* m_source = nullptr;
+};
+
+std::string OwnDriverResults::s_folder;
+kvtest::HostProcess* OwnDriverResults::s_host = nullptr;
+bool OwnDriverResults::s_registered = false;
+int OwnDriverResults::s_tables = 0;
+
+} // namespace
+
+TEST_F(OwnDriverResults, AsynchronousSetAnswersOneWhileTheDriverWorksAndThreeWhileAFetchIsPending)
+{
+    const CString library = MakeTable(3);
+    DulResultSet set(m_source, "SELECT ID FROM " + library + ".T ORDER BY ID", "", "", 1, -1, 50, 0, nullptr,
+                     nullptr);
+    EXPECT_EQ(set.ExecuteStatement(), StillExecuting); // statement allocated
+    {
+        StoppedHost stopped(s_host->pid());
+        EXPECT_EQ(set.ExecuteStatement(), StillExecuting);
+        EXPECT_EQ(set.ExecuteStatement(), StillExecuting);
+    }
+    ASSERT_EQ(StepWhile(set, StillExecuting), MoreRows) << "columns bound";
+    {
+        StoppedHost stopped(s_host->pid());
+        EXPECT_EQ(set.ExecuteStatement(), MoreRows);
+        EXPECT_EQ(set.ExecuteStatement(), MoreRows);
+    }
+    EXPECT_EQ(StepWhile(set, MoreRows), Success);
+    ASSERT_EQ(set.TotalNumberOfRows(), 3);
+    long id = 0;
+    int isNull = 1;
+    set.GetValueAt(0, 2, id, isNull);
+    EXPECT_EQ(id, 3);
+    Drop(library);
+}
+
+TEST_F(OwnDriverResults, CancelDuringAPendingFetchEndsCancelledAndTheSourceGoesOn)
+{
+    const CString library = MakeTable(2);
+    const CString sql = "SELECT ID FROM " + library + ".T";
+    DulResultSet set(m_source, sql, "", "", 1, -1, 50, 0, nullptr, nullptr);
+    ASSERT_EQ(StepWhile(set, StillExecuting), MoreRows);
+    {
+        StoppedHost stopped(s_host->pid());
+        ASSERT_EQ(set.ExecuteStatement(), MoreRows);
+        EXPECT_EQ(set.CancelStatement(), Success);
+    }
+    EXPECT_EQ(set.ExecuteStatement(), Cancelled);
+    EXPECT_EQ(set.ResultSetState(), Cancelled);
+    EXPECT_EQ(set.TotalNumberOfRows(), 0);
+    EXPECT_EQ(set.RowExists(0, 0), RowNotFound);
+
+    DulResultSet again(m_source, sql, "", "", 0, -1, 50, 0, nullptr, nullptr);
+    EXPECT_EQ(again.ResultSetState(), Success);
+    EXPECT_EQ(again.TotalNumberOfRows(), 2);
+    Drop(library);
+}
+
+TEST_F(OwnDriverResults, BadStatementFailsWithTheHostsMessage)
+{
+    DulResultSet set(m_source, "SELECT X FROM NOLIB.NOTABLE", "", "", 0, -1, 50, 0, nullptr, nullptr);
+    EXPECT_EQ(set.ResultSetState(), Error);
+    CString message;
+    set.ResultSetError().Message(message);
+    EXPECT_NE(message.Find("NOTABLE"), -1) << (const char*)message;
+}
