@@ -52,6 +52,8 @@ public:
     void SetRetrieveFilterOptions(int option) { m_nRetrieveFilter = option; }
     int GetRetrieveFilterOptions() const { return m_nRetrieveFilter; }
     int GetCachedListCount() const { return static_cast<int>(m_lists.size()); }
+    // Cached list i, in the order the lists were added.
+    KvlResultData* GetCachedList(int i) const { return m_lists[static_cast<size_t>(i)]; }
 
 protected:
     void RemoveResults(KvlResultData* list);

@@ -55,6 +55,11 @@ int KvlResultData::Create(KvlConnection* connection, int temporary, int validate
 
 int KvlResultData::Open(const char* sql, const char* validateSql)
 {
+    // A kind that could not build its statement (a malformed list name) reads nothing.
+    if (sql == nullptr || *sql == '\0') {
+        PurgeResults();
+        return 0;
+    }
     if (m_pResults == nullptr)
         return 0;
     if (m_pResults->Load(sql, validateSql))
@@ -75,7 +80,7 @@ int KvlResultData::Open(const CStringArray& sql)
 
 int KvlResultData::OpenFromCache(const char* sql, const char* validateSql)
 {
-    if (m_pResults != nullptr && m_pResults->OpenFromCache(sql, validateSql))
+    if (m_pResults != nullptr && sql != nullptr && *sql != '\0' && m_pResults->OpenFromCache(sql, validateSql))
         return 1;
     PurgeResults();
     return 0;

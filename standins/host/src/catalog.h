@@ -102,4 +102,9 @@ void listColumnPrivileges(Job& job, const ProcedureCall& call, uint32_t request,
 void listProcedures(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 void listProcedureColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
+// SP_CACHE_TABLES and SP_CACHE_COLUMNS: the lists the catalog library
+// caches (catalog_cache_lists.cpp).
+void listCachedTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+void listCachedColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
 } // namespace kvhost

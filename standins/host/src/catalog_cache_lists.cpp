@@ -1,0 +1,242 @@
+// SP_CACHE_TABLES and SP_CACHE_COLUMNS: the table and column lists the
+// catalog library caches, with the user's authority string on each object
+// and a cache handle; objects the user may not see are never listed.
+#include "catalog.h"
+
+#include "commands.h"
+
+namespace kvhost {
+
+namespace {
+
+// Cached-list calls: (table, owner, unused, type or column, unused[, handle]).
+enum : size_t { kTableArg = 0, kOwnerArg = 1, kThirdArg = 3, kHandleArg = 5 };
+constexpr size_t kTablesHandleColumn = 13;
+constexpr size_t kColumnsHandleColumn = 28;
+// The scale of a column that has none, as the host reports it.
+constexpr int64_t kNoScale = 32484;
+
+// The call's arguments by position; the text NULL is an absent argument.
+struct CacheListArgs {
+    std::vector<std::optional<std::string>> values;
+
+    std::optional<std::string> at(size_t i) const { return i < values.size() ? values[i] : std::nullopt; }
+    std::string pattern(size_t i) const
+    {
+        std::optional<std::string> v = at(i);
+        return v && !v->empty() ? upper(*v) : "%";
+    }
+};
+
+bool readArgs(const ProcedureCall& call, CacheListArgs& args)
+{
+    if (call.parameters.size() != 5 && call.parameters.size() != 6)
+        return false;
+    for (const auto& [name, value] : call.parameters) {
+        std::optional<std::string> v = value ? std::optional<std::string>(trimRight(*value)) : std::nullopt;
+        args.values.push_back(v && upper(*v) == "NULL" ? std::nullopt : v);
+    }
+    return true;
+}
+
+// What the user may do with an object. Read needs the object visible to the
+// user (or *ALLOBJ); manage needs *ALLOBJ.
+struct Rights {
+    bool allObjects = false;
+    bool read(bool hidden) const { return allObjects || !hidden; }
+    // Places 1 and 2 manage, 3 update, 4 read, 5 use; 20 places.
+    std::string text(bool hidden, bool mayUpdate) const
+    {
+        std::string flags(20, 'N');
+        flags[0] = flags[1] = allObjects ? 'Y' : 'N';
+        flags[2] = allObjects || mayUpdate ? 'Y' : 'N';
+        flags[3] = flags[4] = read(hidden) ? 'Y' : 'N';
+        return flags;
+    }
+};
+
+Rights rightsOf(Job& job)
+{
+    return Rights{UserProfiles::authorityFlags(job.profile.specialAuthorities).front() == 'Y'};
+}
+
+std::string typeText(const std::string& type)
+{
+    return type == "VIEW" ? "View" : "Table";
+}
+
+std::vector<Column> cachedTablesColumns()
+{
+    return {textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("OWNER", 128),
+            textResultColumn("TABLE", 128),         textResultColumn("TYPE", 18),
+            textResultColumn("TABLE_TEXT", 254),    textResultColumn("OBJECT_TYPE", 10),
+            textResultColumn("SYSTEM_TABLE_NAME", 128), textResultColumn("SYSTEM_LIB_NAME", 128),
+            textResultColumn("FILE_ATTRIBUTE", 10), textResultColumn("AUTHORITY", 20),
+            textResultColumn("OBJECT_OWNER", 10),   textResultColumn("ROW_CONDITION", 2000),
+            textResultColumn("LIBRARY_TEXT", 50),   textResultColumn("CACHE_HANDLE", 64)};
+}
+
+bool libraryHidden(const CatalogSettings& settings, const std::string& library)
+{
+    return settings.find(library, "*LIB").hidden;
+}
+
+std::string listedLibrary(const CatalogSettings& settings, const std::string& library)
+{
+    const ObjectSetting& s = settings.find(library, "*LIB");
+    return s.longName.empty() ? library : s.longName;
+}
+
+std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    const Rights rights = rightsOf(job);
+    const std::string tablePattern = args.pattern(kTableArg), typePattern = args.pattern(kThirdArg);
+    std::vector<Row> rows;
+    for (const std::string& library : librariesOf(job, args.pattern(kOwnerArg))) {
+        for (const CatalogTable& t : tablesOf(job, library)) {
+            const ObjectSetting& s = settings.find(library, t.name);
+            const bool hidden = s.hidden || libraryHidden(settings, library);
+            const std::string listed = listedName(settings, library, t.name);
+            if (!rights.read(hidden) || !catalogLike(typePattern, typeText(t.type)) ||
+                !(catalogLike(tablePattern, t.name) || catalogLike(tablePattern, listed)))
+                continue;
+            rows.push_back({job.config().systemName, listedLibrary(settings, library), listed, typeText(t.type),
+                            Value{}, "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
+                            rights.text(hidden, s.mayUpdate), library,
+                            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}, Value{}});
+        }
+    }
+    return rows;
+}
+
+std::vector<Column> cachedColumnsColumns()
+{
+    std::vector<Column> columns{
+        textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("OWNER", 128),
+        textResultColumn("TABLE", 128),          textResultColumn("COLUMN", 128),
+        smallintResultColumn("DATA_TYPE"),       textResultColumn("TYPE_NAME", 128),
+        integerResultColumn("PRECISION"),        integerResultColumn("LENGTH"),
+        integerResultColumn("SCALE"),            smallintResultColumn("RADIX"),
+        smallintResultColumn("NULLABLE"),        textResultColumn("COLUMN_TEXT", 50),
+        textResultColumn("COLUMN_DEF", 254),     smallintResultColumn("SQL_DATA_TYPE"),
+        smallintResultColumn("SQL_DATETIME_SUB"), integerResultColumn("CHAR_OCTET_LENGTH"),
+        integerResultColumn("ORDINAL_POSITION"), textResultColumn("HEADING1", 20),
+        textResultColumn("HEADING2", 20),        textResultColumn("HEADING3", 20),
+        integerResultColumn("CCSID"),            textResultColumn("HOST_TYPE_NAME", 18),
+        integerResultColumn("HOST_LENGTH"),      integerResultColumn("SCALE2"),
+        smallintResultColumn("KEY_SEQUENCE"),    textResultColumn("IS_UPDATABLE", 1),
+        textResultColumn("TABLE_TYPE", 18),      textResultColumn("FILE_ATTRIBUTE", 10),
+        textResultColumn("CACHE_HANDLE", 64),    textResultColumn("SYSTEM_LIB_NAME", 128),
+        textResultColumn("SYSTEM_TABLE_NAME", 128), textResultColumn("SYSTEM_COLUMN_NAME", 128),
+        textResultColumn("HAS_DEFAULT", 1),      textResultColumn("IS_KEY", 1),
+        textResultColumn("AUTHORITY", 20)};
+    return columns;
+}
+
+struct TableOfColumns {
+    Job& job;
+    const CatalogTable& table;
+    const CatalogSettings& settings;
+    const Rights& rights;
+    std::string listedLibrary;
+    std::string listedTable;
+    bool hidden;
+};
+
+Value scaleOf(const Column& c)
+{
+    if (c.decimal())
+        return int64_t{c.scale};
+    return c.baseType() == kInteger || c.baseType() == kSmallint ? Value{int64_t{0}} : Value{kNoScale};
+}
+
+Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int position, const ObjectSetting& s)
+{
+    const ObjectSetting& tableSetting = t.settings.find(t.table.library, t.table.name);
+    const std::string listed = s.longName.empty() ? c.name : s.longName;
+    const Column& col = c.column;
+    const int16_t type = odbcType(col);
+    const bool character = type == 1 || type == 12 || type == -1 || type < -1;
+    const bool mayUpdate = tableSetting.mayUpdate && s.mayUpdate;
+    return {t.job.config().systemName, t.listedLibrary, t.listedTable, listed, int64_t{type}, odbcTypeName(col),
+            int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)}, scaleOf(col), Value{},
+            int64_t{c.notNull ? 0 : 1}, Value{}, c.defaultText ? Value{*c.defaultText} : Value{}, int64_t{type},
+            Value{}, character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, listed, Value{},
+            Value{}, int64_t{character ? t.job.config().ccsid : 0}, odbcTypeName(col),
+            int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())}, int64_t{0},
+            int64_t{c.keySequence}, mayUpdate ? "Y" : "N", typeText(t.table.type),
+            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
+            c.defaultText ? "Y" : "N", c.keySequence > 0 ? "Y" : "N",
+            t.rights.text(t.hidden || s.hidden, mayUpdate)};
+}
+
+void addTableColumns(const TableOfColumns& t, const std::string& columnPattern, std::vector<Row>& rows)
+{
+    int position = 0;
+    for (const CatalogColumn& c : columnsOf(t.job, t.table.library, t.table.name)) {
+        ++position;
+        const ObjectSetting& s = t.settings.find(t.table.library, t.table.name, c.name);
+        const std::string listed = s.longName.empty() ? c.name : s.longName;
+        if (t.rights.read(t.hidden || s.hidden) &&
+            (catalogLike(columnPattern, c.name) || catalogLike(columnPattern, listed)))
+            rows.push_back(cachedColumnRow(t, c, position, s));
+    }
+}
+
+std::vector<Row> cachedColumnRows(Job& job, const CacheListArgs& args)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    const Rights rights = rightsOf(job);
+    const std::string tablePattern = args.pattern(kTableArg), columnPattern = args.pattern(kThirdArg);
+    std::vector<Row> rows;
+    for (const std::string& library : librariesOf(job, args.pattern(kOwnerArg))) {
+        for (const CatalogTable& table : tablesOf(job, library)) {
+            const bool hidden = settings.find(library, table.name).hidden || libraryHidden(settings, library);
+            TableOfColumns t{job, table, settings, rights, listedLibrary(settings, library),
+                             listedName(settings, library, table.name), hidden};
+            if (rights.read(hidden) &&
+                (catalogLike(tablePattern, table.name) || catalogLike(tablePattern, t.listedTable)))
+                addTableColumns(t, columnPattern, rows);
+        }
+    }
+    return rows;
+}
+
+void replyCachedList(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply,
+                     const std::vector<Column>& columns, std::vector<Row> rows, const CacheListArgs& args,
+                     size_t handleColumn)
+{
+    const std::string token = refreshToken(rows);
+    if (replyStillCurrent(args.at(kHandleArg), token, request, reply))
+        return;
+    stampRefreshToken(rows, handleColumn, token);
+    replyCatalogResult(job, call, request, columns, rows, reply);
+}
+
+void replyWrongArguments(const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+}
+
+} // namespace
+
+void listCachedTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    CacheListArgs args;
+    if (!readArgs(call, args))
+        return replyWrongArguments(call, request, reply);
+    replyCachedList(job, call, request, reply, cachedTablesColumns(), cachedTableRows(job, args), args,
+                    kTablesHandleColumn);
+}
+
+void listCachedColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    CacheListArgs args;
+    if (!readArgs(call, args))
+        return replyWrongArguments(call, request, reply);
+    replyCachedList(job, call, request, reply, cachedColumnsColumns(), cachedColumnRows(job, args), args,
+                    kColumnsHandleColumn);
+}
+
+} // namespace kvhost
