@@ -38,6 +38,9 @@ SQLRETURN YStmt::ExecuteParsed(Ast* tree)
         return SQL_ERROR;
     if (resuming && asyncStep_ == kStepDriver)
         return Answered(ResumeExchange());
+    // A call resumes as a call: its reply describes the procedure's result.
+    if (resuming && stmtkind::IsCall(kind))
+        return RunCall(nullptr, false);
     if (resuming)
         return DirectServerRun(nullptr);
     if (state & kCursorOpen) {

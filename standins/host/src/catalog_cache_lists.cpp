@@ -203,10 +203,24 @@ std::vector<Row> cachedColumnRows(Job& job, const CacheListArgs& args)
     return rows;
 }
 
+// The host gives these lists as character columns only: clients read each
+// value as text into a buffer of the column's length.
+void makeCharacterOnly(std::vector<Column>& columns, std::vector<Row>& rows)
+{
+    for (Column& c : columns)
+        if (c.baseType() != kVarchar)
+            c = textResultColumn(c.name, 11);
+    for (Row& row : rows)
+        for (Value& v : row)
+            if (const auto* n = std::get_if<int64_t>(&v))
+                v = std::to_string(*n);
+}
+
 void replyCachedList(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply,
-                     const std::vector<Column>& columns, std::vector<Row> rows, const CacheListArgs& args,
+                     std::vector<Column> columns, std::vector<Row> rows, const CacheListArgs& args,
                      size_t handleColumn)
 {
+    makeCharacterOnly(columns, rows);
     const std::string token = refreshToken(rows);
     if (replyStillCurrent(args.at(kHandleArg), token, request, reply))
         return;

@@ -84,7 +84,11 @@ void seedServerDescription(Job& job)
 
 bool readServerValue(const Job& job, const std::string& name, ServerValue& value)
 {
-    auto it = job.values.find(name == "CURLIB" ? nameOf(kvotext::ValueDefaultCollection) : name);
+    // Clients read the job's current library as CURLIB and its user as USERNAME.
+    const std::string key = name == "CURLIB"     ? nameOf(kvotext::ValueDefaultCollection)
+                            : name == "USERNAME" ? nameOf(kvotext::ValueUserName)
+                                                 : name;
+    auto it = job.values.find(key);
     if (it == job.values.end())
         return false;
     value = it->second;

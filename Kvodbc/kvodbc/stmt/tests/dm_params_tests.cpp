@@ -366,6 +366,30 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
     SQLFreeHandle(SQL_HANDLE_STMT, s);
 }
 
+// A call run asynchronously is completed by calling again, and its result
+// set is described and fetched as when it ran at once.
+TEST(StoredProcedures, AnAsynchronousCallGivesItsResultSet)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    SQLRETURN rc;
+    while ((rc = SQLExecDirect(s, Sql("{CALL SP_ECHO_VALUE('O''NEIL')}"), SQL_NTS)) == SQL_STILL_EXECUTING) {
+    }
+    ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    SQLSMALLINT columns = 0;
+    while ((rc = SQLNumResultCols(s, &columns)) == SQL_STILL_EXECUTING) {
+    }
+    EXPECT_EQ(columns, 2);
+    while ((rc = SQLFetch(s)) == SQL_STILL_EXECUTING) {
+    }
+    ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    char text[32] = {};
+    SQLLEN n = 0;
+    SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, &n);
+    EXPECT_STREQ(text, "O'NEIL");
+}
+
 // A value supplied at execution reaches the procedure: the call is built
 // once SQLParamData has every value, directly executed or prepared.
 TEST(StoredProcedures, DataAtExecutionReachesTheCall)
