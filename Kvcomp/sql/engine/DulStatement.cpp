@@ -7,7 +7,6 @@
 
 #include <sqlext.h>
 
-#include <algorithm>
 #include <vector>
 
 using DulStatementCalls::Poll;
@@ -93,20 +92,15 @@ DataEngineReturnStatus DulStatement::ResultColumnAttributes(unsigned short colum
                                                             long& precision, short& scale, NullCapability& nullable)
 {
     // A name longer than the first buffer is asked for again in full.
-    std::vector<SQLCHAR> buffer(512);
-    SQLSMALLINT nameLength = 0, odbcType = 0, digits = 0, nulls = 0;
+    std::vector<SQLCHAR> buffer;
+    SQLSMALLINT odbcType = 0, digits = 0, nulls = 0;
     SQLULEN size = 0;
-    SQLRETURN rc = SQL_SUCCESS;
-    for (int round = 0; round < 2; ++round) {
-        rc = Repeat([&] {
-            return SQLDescribeCol(static_cast<SQLHSTMT>(m_hstmt), column, buffer.data(),
-                                  static_cast<SQLSMALLINT>(buffer.size()), &nameLength, &odbcType, &size, &digits,
-                                  &nulls);
+    const SQLRETURN rc = DulStatementCalls::ReadText(buffer, [&](SQLCHAR* text, SQLSMALLINT room, SQLSMALLINT* length) {
+        return Repeat([&] {
+            return SQLDescribeCol(static_cast<SQLHSTMT>(m_hstmt), column, text, room, length, &odbcType, &size,
+                                  &digits, &nulls);
         });
-        if (!SQL_SUCCEEDED(rc) || nameLength < static_cast<SQLSMALLINT>(buffer.size()))
-            break;
-        buffer.assign(static_cast<size_t>(nameLength) + 1, 0);
-    }
+    });
     const DataEngineReturnStatus status = Status(rc, DulDataEngineException::ColumnAttributes);
     if (!DulSucceeded(status))
         return status;

@@ -27,21 +27,16 @@ DataEngineReturnStatus DulStatement::IntegralColumnAttribute(unsigned short colu
 DataEngineReturnStatus DulStatement::StringColumnAttribute(unsigned short column, int descriptor, CString& text)
 {
     // A text longer than the first buffer is asked for again in full.
-    std::vector<char> buffer(512, 0);
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQL_SUCCESS;
-    for (int round = 0; round < 2; ++round) {
-        rc = Repeat([&] {
+    std::vector<SQLCHAR> buffer;
+    const SQLRETURN rc = DulStatementCalls::ReadText(buffer, [&](SQLCHAR* data, SQLSMALLINT room, SQLSMALLINT* length) {
+        return Repeat([&] {
             return SQLColAttributes(static_cast<SQLHSTMT>(m_hstmt), column, static_cast<SQLUSMALLINT>(descriptor),
-                                    buffer.data(), static_cast<SQLSMALLINT>(buffer.size()), &length, nullptr);
+                                    data, room, length, nullptr);
         });
-        if (!SQL_SUCCEEDED(rc) || length < static_cast<SQLSMALLINT>(buffer.size()))
-            break;
-        buffer.assign(static_cast<size_t>(length) + 1, 0);
-    }
+    });
     const DataEngineReturnStatus status = Status(rc, DulDataEngineException::ColumnAttributes);
     if (DulSucceeded(status))
-        text = buffer.data();
+        text = reinterpret_cast<const char*>(buffer.data());
     return status;
 }
 

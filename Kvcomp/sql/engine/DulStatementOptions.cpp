@@ -2,6 +2,7 @@
 #include "DulStatement.h"
 
 #include "DulDataEngineException.h"
+#include "DulStatementCalls.h"
 
 #include <sqlext.h>
 
@@ -93,16 +94,10 @@ DataEngineReturnStatus DulStatement::EscapeClauseScanOption(int& noScan)
 DataEngineReturnStatus DulStatement::CursorName(CString& name)
 {
     // A name longer than the first buffer is asked for again in full.
-    std::vector<SQLCHAR> buffer(512, 0);
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQL_SUCCESS;
-    for (int round = 0; round < 2; ++round) {
-        rc = SQLGetCursorName(static_cast<SQLHSTMT>(m_hstmt), buffer.data(), static_cast<SQLSMALLINT>(buffer.size()),
-                              &length);
-        if (!SQL_SUCCEEDED(rc) || length < static_cast<SQLSMALLINT>(buffer.size()))
-            break;
-        buffer.assign(static_cast<size_t>(length) + 1, 0);
-    }
+    std::vector<SQLCHAR> buffer;
+    const SQLRETURN rc = DulStatementCalls::ReadText(buffer, [&](SQLCHAR* text, SQLSMALLINT room, SQLSMALLINT* length) {
+        return SQLGetCursorName(static_cast<SQLHSTMT>(m_hstmt), text, room, length);
+    });
     const DataEngineReturnStatus status = Status(rc, DulDataEngineException::GetCursorName);
     name = DulSucceeded(status) ? CString(reinterpret_cast<const char*>(buffer.data())) : CString();
     return status;

@@ -101,6 +101,42 @@ TEST_F(Statements, RunsDescribesBindsAndFetchesToTheEnd)
     EXPECT_EQ(m_statement->UnbindAllColumns(), Success);
 }
 
+TEST_F(Statements, ColumnAttributesComeFromTheDriver)
+{
+    ASSERT_EQ(Run("SELECT ID, NAME FROM ORDERS"), Success);
+    SqlDataType type = SqlAllTypes;
+    CString typeName, name;
+    long length = 0;
+    NullCapability nullable = NullableUnknown;
+    SearchCapability searchable = static_cast<SearchCapability>(-1);
+    EXPECT_EQ(m_statement->ResultColumnSqlDataType(1, type), Success);
+    EXPECT_EQ(type, SqlInteger);
+    EXPECT_EQ(m_statement->ResultColumnDataTypeName(1, typeName), Success);
+    EXPECT_EQ(typeName.CompareNoCase("integer"), 0) << (const char*)typeName;
+    EXPECT_EQ(m_statement->ResultColumnLength(2, length), Success);
+    EXPECT_EQ(length, 20);
+    EXPECT_EQ(m_statement->ResultColumnNullCapability(2, nullable), Success);
+    EXPECT_EQ(nullable, Nullable);
+    EXPECT_EQ(m_statement->ResultColumnSearchCapability(2, searchable), Success);
+    EXPECT_GE(searchable, Unsearchable);
+    EXPECT_LE(searchable, Searchable);
+    // A column that is not there fails and leaves the answer.
+    name = "kept";
+    EXPECT_EQ(m_statement->ResultColumnName(9, name), Error);
+    EXPECT_EQ(name, "kept");
+
+    // A name longer than the first buffer comes whole.
+    const CString longName(CString('N', 700));
+    ASSERT_EQ(Run("SELECT 1 AS \"" + longName + "\""), Success);
+    EXPECT_EQ(m_statement->ResultColumnName(1, name), Success);
+    EXPECT_EQ(name, longName);
+    long precision = 0;
+    short scale = 0;
+    name.Empty();
+    EXPECT_TRUE(DulSucceeded(m_statement->ResultColumnAttributes(1, name, type, precision, scale, nullable)));
+    EXPECT_EQ(name, longName);
+}
+
 TEST_F(Statements, GetDataGivesValuesNullsAndTheEndOfData)
 {
     ASSERT_EQ(Run("SELECT ID, NAME, PRICE, NOTE FROM ORDERS WHERE ID = 1"), Success);
