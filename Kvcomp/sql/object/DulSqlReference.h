@@ -1,0 +1,76 @@
+// DulSqlReference: the base of the shared reference bodies (data source,
+// table, column): the validation state, the links to dependent handles and
+// their archive code, and the rule that decides when a name needs quotes.
+#pragma once
+
+#include "KvsqlExport.h"
+
+#include <mfc/Arrays.h>
+#include <mfc/CObject.h>
+
+#include <cstdint>
+
+class DulDataSource;
+class DulSqlError;
+class DulString;
+
+class KVSQL_EXPORT DulSqlReference : public CObject {
+    DECLARE_SERIAL(DulSqlReference)
+
+public:
+    enum ValidationState : std::int32_t {
+        NotValidated = 0,
+        Valid = 1,
+        LinksNotValid = 2,
+        NotValid = 3,
+        NotApplicable = 4
+    };
+
+    DulSqlReference() = default;
+    // Copies the state; the copy starts without links.
+    DulSqlReference(const DulSqlReference& other);
+    ~DulSqlReference() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // Copies the state only, never the links.
+    virtual DulSqlReference& operator=(const DulSqlReference& other);
+    virtual int operator==(const DulSqlReference& other) const;
+    virtual int operator!=(const DulSqlReference& other) const { return !(*this == other); }
+
+    // The base does not validate: state NotApplicable.
+    virtual ValidationState Validate(DulSqlError& error, int force);
+    // Every validated body overrides these two; the base throws
+    // CNotSupportedException.
+    virtual ValidationState ValidateLinks(DulSqlError& error);
+    virtual void LinkReference(CObject* reference);
+    virtual void Invalidate() { m_state = NotValidated; }
+    virtual int IsValidated() const { return m_state == Valid || m_state == LinksNotValid || m_state == NotValid; }
+    virtual int IsValid() const { return m_state == Valid || m_state == LinksNotValid; }
+    virtual int HasInvalidLinks() const { return m_state == LinksNotValid; }
+    virtual ValidationState State() const { return m_state; }
+    virtual void VirtualDeleteLinks() {}
+
+    // True when the name starts with the variable marker "&".
+    int IsVariableReference(const CString& name) const;
+    // Puts `name` in double quotes when the data source would not read it as
+    // one plain name (host rules with no data source or the suite's own
+    // driver); returns the resulting length.
+    int QuoteIdentifier(DulString& name, char quote, DulDataSource* dataSource) const;
+
+protected:
+    void SetValid() { m_state = Valid; }
+    void SetLinksNotValid() { m_state = LinksNotValid; }
+    void SetNotValid() { m_state = NotValid; }
+    void SetState(ValidationState state) { m_state = state; }
+    CObArray& Links() { return m_links; }
+    const CObArray& Links() const { return m_links; }
+    // Writes or reads the links once per archive, however many handles share
+    // the body; the handle classes call it after the body object.
+    void SerializeLinks(CArchive& ar);
+
+private:
+    ValidationState m_state = NotValidated;
+    CObArray m_links;
+    std::int32_t m_linksWritten = 0;
+};
