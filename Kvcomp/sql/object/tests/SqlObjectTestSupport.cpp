@@ -16,6 +16,8 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22019, "Parser internal error"},
         {22032, "SQL object"},
         {22046, "Variable '%1' not found"},
+        {22048, "SQL statement"},
+        {22081, "Data source not found"},
         {22084, "Data Source Manager Error"},
         {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
         {22355, "Variables are not allowed.  The following variable references were found:\n %1"},
