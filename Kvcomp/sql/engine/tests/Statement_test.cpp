@@ -118,8 +118,8 @@ TEST_F(Statements, ColumnAttributesComeFromTheDriver)
     EXPECT_EQ(m_statement->ResultColumnNullCapability(2, nullable), Success);
     EXPECT_EQ(nullable, Nullable);
     EXPECT_EQ(m_statement->ResultColumnSearchCapability(2, searchable), Success);
-    EXPECT_GE(searchable, Unsearchable);
-    EXPECT_LE(searchable, Searchable);
+    EXPECT_GE(searchable, SearchNone);
+    EXPECT_LE(searchable, SearchSearchable);
     // A column that is not there fails and leaves the answer.
     name = "kept";
     EXPECT_EQ(m_statement->ResultColumnName(9, name), Error);
