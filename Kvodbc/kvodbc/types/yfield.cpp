@@ -279,7 +279,7 @@ bool YField::SetLong(int32_t value) { return Store(4, &value, kTypePcNumber, fal
 bool YField::SetShort(int16_t value) { return Store(2, &value, kTypePcNumber, false, 0); }
 
 int16_t YField::GetShort() const { return int16_t(std::clamp(std::trunc(AsDouble()), -32768.0, 32767.0)); }
-int32_t YField::GetLong() const
+int32_t YField::LongValue() const
 {
     return int32_t(std::clamp(std::trunc(AsDouble()), -2147483648.0, 2147483647.0));
 }
@@ -577,6 +577,7 @@ void YNumericField::SetPrecision(int16_t precision, int16_t scale)
 {
     precision_ = std::clamp<int16_t>(precision, 1, 31);
     scale_ = scale < 0 ? 0 : (scale >= precision_ ? precision_ : scale);
+    wholeLong_ = wholeLong_ && scale_ == 0;
     int32_t number = ClassNumber();
     if (HasFlag(kOwnsData) && (number == 104 || number == 105)) {
         FreeOwnedArea();

@@ -101,7 +101,14 @@ public:
     virtual bool SetShort(int16_t value);
     virtual void Assign(const YField& source) = 0;
     virtual int16_t GetShort() const;
-    virtual int32_t GetLong() const;
+    // A whole four-byte host integer, the commonest column, is read here
+    // without a call; every other field goes through LongValue.
+    int32_t GetLong() const
+    {
+        if (wholeLong_ && (flags_ & (kIntelOrder | kUnsigned)) == 0 && data_ && !IsNull())
+            return int32_t(uint32_t(data_[0]) << 24 | uint32_t(data_[1]) << 16 | uint32_t(data_[2]) << 8 | data_[3]);
+        return LongValue();
+    }
     virtual double GetFloat() const { return AsDouble(); }
 
     virtual void ConvertToPacked(YField& target) const { CopyRawTo(target); }
@@ -201,6 +208,8 @@ public:
     bool IsVariable() const { return HasFlag(kVariableLength); }
 
 protected:
+    // The value held to the 32-bit range, as GetLong returns it.
+    virtual int32_t LongValue() const;
     // The base conversion: the raw bytes with this field's type and null state.
     void CopyRawTo(YField& target) const;
     int32_t RawLength() const { return lengthPointer_ ? *lengthPointer_ : length_; }
@@ -237,6 +246,9 @@ protected:
     char attribute_ = 0;
     // Set by classes whose AfterAttach reads the area (dates and times).
     bool rereadsArea_ = false;
+    // Set by a four-byte binary integer field with no decimal places; with
+    // neither kIntelOrder nor kUnsigned, GetLong reads its bytes itself.
+    bool wholeLong_ = false;
 };
 
 class YNumericField : public YField {

@@ -151,6 +151,7 @@ YIntegerField::YIntegerField(int width, uint32_t flags, int16_t precision, int16
                              bool nullCapable, int32_t* lengthPointer)
     : YNumericField(precision, scale, flags, width, data, nullCapable, lengthPointer), width_(width)
 {
+    wholeLong_ = width == 4 && scale_ == 0;
 }
 
 int64_t YIntegerField::Value() const
@@ -182,9 +183,9 @@ int16_t YIntegerField::GetShort() const
     return scale_ == 0 ? int16_t(std::clamp<int64_t>(Value(), INT16_MIN, INT16_MAX)) : YField::GetShort();
 }
 
-int32_t YIntegerField::GetLong() const
+int32_t YIntegerField::LongValue() const
 {
-    return scale_ == 0 ? int32_t(std::clamp<int64_t>(Value(), INT32_MIN, INT32_MAX)) : YField::GetLong();
+    return scale_ == 0 ? int32_t(std::clamp<int64_t>(Value(), INT32_MIN, INT32_MAX)) : YField::LongValue();
 }
 
 void YIntegerField::Assign(const YField& source)

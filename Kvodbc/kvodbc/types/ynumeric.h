@@ -28,7 +28,6 @@ public:
     bool SetShort(int16_t value) override;
     double AsDouble() const override;
     int16_t GetShort() const override;
-    int32_t GetLong() const override;
     int32_t DisplaySize() const override { return precision_ + 2; }
 
     void ConvertToPacked(YField& target) const override;
@@ -54,6 +53,9 @@ public:
     // The stored integer (0 when null or without an area).
     int64_t Value() const;
     bool IsUnsigned() const { return HasFlag(kUnsigned); }
+
+protected:
+    int32_t LongValue() const override;
 
 private:
     bool StoreChecked(double value);

@@ -64,6 +64,7 @@ int16_t YRecord::SetField(YField* field, int16_t index)
     }
     fieldCount_ = std::max(fieldCount_, index);
     planValid_ = false;
+    EndFastRows();
     return index;
 }
 
@@ -78,6 +79,7 @@ void YRecord::DeleteField(int16_t index)
     if (index >= 1 && size_t(index) <= fieldTable_.size())
         fieldTable_[size_t(index - 1)] = nullptr;
     planValid_ = false;
+    EndFastRows();
 }
 
 bool YRecord::MirrorField(int16_t index, YField* field)
@@ -117,6 +119,7 @@ void YRecord::Clear()
     fieldCount_ = 0;
     fieldTable_.clear();
     planValid_ = false;
+    EndFastRows();
     EndLazyRow();
     FreeBlock();
     std::free(nullArea_);
@@ -247,6 +250,7 @@ void YRecord::FreeBlock()
 {
     EndLazyRow();
     uniformLength_ = 0;
+    EndFastRows();
     std::free(block_);
     block_ = nullptr;
     blockCapacity_ = 0;
@@ -318,6 +322,7 @@ int32_t YRecord::AppendRow(const YRecord& source)
         return 0;
     WriteBE16(row.data(), uint16_t(rowLength));
     uniformLength_ = 0;
+    EndFastRows();
     std::memcpy(block_ + bytesUsed_, row.data(), size_t(rowLength));
     bytesUsed_ += rowLength;
     pos_ = bytesUsed_;
@@ -342,6 +347,7 @@ uint8_t* YRecord::RowBlockArea(int32_t length)
     }
     EndLazyRow();
     uniformLength_ = 0;
+    EndFastRows();
     bytesUsed_ = length;
     pos_ = 0;
     rowsRead_ = 0;
@@ -367,6 +373,7 @@ bool YRecord::SetNullArea(const void* data, int32_t length)
 bool YRecord::Fail()
 {
     blockError_ = true;
+    EndFastRows();
     status_ |= kStatusOutOfRange;
     return false;
 }
@@ -395,6 +402,7 @@ bool YRecord::CountRows(int32_t bytes)
     pos_ = 0;
     blockError_ = false;
     planValid_ = false;
+    EndFastRows();
     EndLazyRow();
     if (!block_ || bytes < 0 || bytes > bytesUsed_)
         return Fail();
@@ -425,6 +433,7 @@ void YRecord::StartRows(int16_t count)
     uniformLength_ = 0;
     rowMode_ = kNullArea;
     planValid_ = false;
+    EndFastRows();
     EndLazyRow();
     rowCount_ = count < 0 ? 0 : count;
     rowsRead_ = 0;
@@ -525,7 +534,15 @@ inline int32_t YRecord::InlineRowEnd(int32_t at) const
     return at + length;
 }
 
-bool YRecord::NextRow()
+// Rows of one length were all checked by CountRows, and the leading fixed
+// fields checked against that length here, once for the block.
+void YRecord::NoteFastRows()
+{
+    bool allLazy = lazyFields_ != 0 && fixedSlots_ == planSlots_;
+    fastRowLength_ = allLazy && uniformLength_ >= 2 + fixedBytes_ ? uniformLength_ : 0;
+}
+
+bool YRecord::NextRowChecked()
 {
     if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
         return false;
@@ -545,6 +562,7 @@ bool YRecord::NextRow()
         pendingFields_ = lazyFields_;
         lazyRow_ = block_ + at + 2;
         pos_ = end;
+        NoteFastRows();
     } else if (!AttachSlots(0, at, bytesUsed_)) {
         return false;
     }

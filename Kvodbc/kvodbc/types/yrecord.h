@@ -61,7 +61,21 @@ public:
     bool SetNullArea(const void* data, int32_t length);
     bool CountRows(int32_t bytes);
     void StartRows(int16_t count);
-    bool NextRow();
+    // Moves to the next row; false at the end of the block or on a row that
+    // breaks its bounds. Inline, as a fetch calls it for every row.
+    bool NextRow()
+    {
+        // A block of checked rows of one length whose fields are all leading
+        // fixed ones: the row's place is all there is to find.
+        if (fastRowLength_ != 0 && rowsRead_ < rowCount_) {
+            lazyRow_ = block_ + pos_ + 2;
+            pos_ += fastRowLength_;
+            pendingFields_ = lazyFields_;
+            ++rowsRead_;
+            return true;
+        }
+        return NextRowChecked();
+    }
 
     uint32_t Status() const { return status_; }
     int16_t Mode() const { return rowMode_; }
@@ -77,6 +91,10 @@ private:
     bool EnsureBlock(int32_t size);
     void FreeBlock();
     bool Fail();
+    bool NextRowChecked();
+    // The layout or the block changed: the next row takes the checked path.
+    void EndFastRows() { fastRowLength_ = 0; }
+    void NoteFastRows();
     bool MirrorField(int16_t index, YField* field);
     // How each field lies in a row, taken once per block rather than once
     // per field of every row.
@@ -128,6 +146,9 @@ private:
     // The row length shared by every row of the block, checked by CountRows;
     // 0 when rows differ and each row's own length word is read.
     int32_t uniformLength_ = 0;
+    // The uniform length while NextRow may take its short path (the row plan
+    // holds and every field is a lazy leading fixed one); 0 otherwise.
+    int32_t fastRowLength_ = 0;
     // The leading fixed fields of an inline row are attached when first
     // asked for, when all have indexes up to kLazyFields: their slots and
     // bits by field index - 1, the bits not attached yet on this row, and

@@ -66,6 +66,7 @@ struct Reply {
     std::vector<uint8_t> message;  // expanded reply bytes
     std::vector<uint8_t> wire;     // coded, continued blocks
     std::vector<std::pair<size_t, size_t>> codedBlocks;  // offset and length in wire
+    std::vector<std::pair<size_t, size_t>> plainBlocks;  // each block's expanded bytes in message
 };
 
 const Reply& TheReply()
@@ -104,6 +105,7 @@ const Reply& TheReply()
             Put16(r.wire, coded.size() + 4);
             Put16(r.wire, last ? 0x8000 : 0xC000);
             r.codedBlocks.emplace_back(r.wire.size(), coded.size());
+            r.plainBlocks.emplace_back(pos, n);
             r.wire.insert(r.wire.end(), coded.begin(), coded.end());
         }
         return r;
@@ -111,6 +113,21 @@ const Reply& TheReply()
     return reply;
 }
 
+// The expansion's reference: each block's expanded bytes copied into one
+// block-sized buffer, the memory and pattern the expansion itself writes.
+double BlockMemcpySeconds(const Reply& reply, std::vector<uint8_t>& out)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (const auto& [offset, length] : reply.plainBlocks) {
+        std::memcpy(out.data(), reply.message.data() + offset, length);
+        benchmark::DoNotOptimize(out.data());
+    }
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The decoding's reference: the whole message copied once, as the decoded
+// rows end up in one block per item, all kept until they are read.
 double MemcpySeconds(const std::vector<uint8_t>& bytes)
 {
     static std::vector<uint8_t> target(bytes.size());
@@ -136,7 +153,7 @@ void BM_RunLengthExpansion(benchmark::State& state)
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         ours += seconds;
-        reference += MemcpySeconds(reply.message);
+        reference += BlockMemcpySeconds(reply, out);
     }
     state.counters["x_memcpy"] = ours / reference;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));

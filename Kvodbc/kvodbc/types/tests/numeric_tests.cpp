@@ -84,21 +84,27 @@ TEST(IntegerFieldTest, WholeNumberGettersTruncateScaledValuesAndHoldToTheirRange
         int32_t raw;
         int32_t asLong;
         int16_t asShort;
+        bool isNull = false;
+        int16_t laterScale = -1; // a scale set after the field was made
     } cases[] = {
         {kTypeHostNumber, 0, 100000, 100000, 32767},
         {kTypePcNumber, 0, -100000, -100000, -32768},
         {kTypeHostNumber, 2, -12399, -123, -123},
         {kTypePcNumber, 3, 7999, 7, 7},
         {kTypeHostNumber | kUnsigned, 0, -1, 2147483647, 32767}, // 4294967295 unsigned
+        {kTypeHostNumber, 0, 12399, 0, 0, true},
+        {kTypeHostNumber, 0, -12399, -123, -123, false, 2},
     };
     for (const Case& c : cases) {
-        YLong field(c.flags, 10, c.scale);
+        YLong field(c.flags, 10, c.scale, nullptr, true);
+        if (c.laterScale >= 0)
+            field.SetPrecision(10, c.laterScale);
         uint8_t bytes[4];
         for (int i = 0; i < 4; ++i) {
             int shift = (c.flags & kIntelOrder) ? 8 * i : 24 - 8 * i;
             bytes[i] = uint8_t(uint32_t(c.raw) >> shift);
         }
-        field.SetData(4, bytes, false);
+        field.SetData(4, bytes, c.isNull);
         EXPECT_EQ(field.GetLong(), c.asLong) << c.raw << " scale " << c.scale;
         EXPECT_EQ(field.GetShort(), c.asShort) << c.raw << " scale " << c.scale;
     }

@@ -103,6 +103,39 @@ TEST(YRecordTest, FieldsAskedForLateShowTheirOwnRow)
     EXPECT_EQ(reader->Field(1)->GetLong(), 33);
 }
 
+// Rows of one length whose fields are all fixed are stepped through without
+// re-checking each row; a field added between rows, or a next block too
+// short for the fields, must still be checked and refused.
+TEST(YRecordTest, ChangesAfterCheckedRowsAreCheckedAgain)
+{
+    YRecord source(2);
+    source.SetField(new YLong(kTypeHostNumber, 10, 0));
+    source.SetField(new YEbcdic(3));
+    YRecord built;
+    for (int32_t n : {1, 2, 3}) {
+        source.Field(1)->SetLong(n);
+        ASSERT_GT(built.AppendRow(source), 0);
+    }
+    const Bytes tooShort = {0x00, 0x08, 0, 0, 0, 9, 0xC1, 0xC2, 0x00, 0x08, 0, 0, 0, 9, 0xC1, 0xC2};
+    for (bool addField : {true, false}) {
+        std::unique_ptr<YRecord> reader(YRecord::Clone(source));
+        ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+        ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+        for (int32_t n : {1, 2}) {
+            ASSERT_TRUE(reader->NextRow());
+            EXPECT_EQ(reader->Field(1)->GetLong(), n);
+        }
+        if (addField) {
+            reader->SetField(new YShort(kTypeHostNumber, 5, 0));
+        } else {
+            ASSERT_TRUE(reader->SetRowBlock(tooShort.data(), int32_t(tooShort.size())));
+            ASSERT_TRUE(reader->CountRows(int32_t(tooShort.size())));
+        }
+        EXPECT_FALSE(reader->NextRow()) << (addField ? "field added" : "short rows");
+        EXPECT_TRUE(reader->BlockError()) << (addField ? "field added" : "short rows");
+    }
+}
+
 // Past the fields attached on demand, every field takes its row in
 // NextRow; either way each field shows the row just read.
 TEST(YRecordTest, RecordsOfManyFieldsShowEachRow)
