@@ -25,12 +25,16 @@ struct TextColumn {
     long indicator = -1;
 };
 
+// Host texts come blank-padded to their column width: an unset library
+// reads as one blank, which is no name.
 CString TextOf(const TextColumn& column)
 {
     if (column.indicator < 0)
         return CString();
     const long length = column.indicator < column.size - 1 ? column.indicator : column.size - 1;
-    return CString(column.buffer.data(), static_cast<int>(length));
+    CString text(column.buffer.data(), static_cast<int>(length));
+    text.TrimRight(' ');
+    return text;
 }
 
 } // namespace

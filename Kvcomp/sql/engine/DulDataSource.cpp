@@ -3,8 +3,8 @@
 #include "DulDataSource.h"
 
 #include "DulConnectionMgr.h"
+#include "DulOdbcIni.h"
 
-#include <odbcinst.h>
 
 namespace {
 
@@ -15,22 +15,15 @@ unsigned long CutMaximumLength(long length)
     return length >= 65535 ? 65535UL : static_cast<unsigned long>(length);
 }
 
-CString ReadSetting(const char* section, const char* key, const char* file)
-{
-    char buffer[1024] = {};
-    SQLGetPrivateProfileString(section, key, "", buffer, sizeof buffer, file);
-    return CString(buffer);
-}
-
 // The driver library of a data source: its "Driver" value, which may name an
 // odbcinst.ini section instead of a file.
 CString DriverFile(const CString& dataSource)
 {
-    CString driver = ReadSetting(dataSource, "Driver", "odbc.ini");
+    CString driver = DulReadOdbcSetting(dataSource, "Driver", "");
     if (driver.IsEmpty())
-        driver = ReadSetting(dataSource, "DRIVER32", "odbc.ini");
+        driver = DulReadOdbcSetting(dataSource, "DRIVER32", "");
     if (!driver.IsEmpty() && driver.Find('/') == -1) {
-        const CString file = ReadSetting(driver, "Driver", "odbcinst.ini");
+        const CString file = DulReadOdbcSetting(driver, "Driver", "", "odbcinst.ini");
         if (!file.IsEmpty())
             driver = file;
     }

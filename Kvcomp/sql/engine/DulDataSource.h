@@ -16,6 +16,23 @@ class DulStatement;
 
 class KVSQL_EXPORT DulDataSource : public CObject {
 public:
+    // Capability answers handed on from ODBC unchanged (SQL_IC_, SQL_CB_,
+    // SQL_TC_, SQL_OSC_, SQL_OAC_ values and the SQL_CONVERT_ info types).
+    enum CaseSensitivity : std::int32_t { CaseUpper = 1, CaseLower = 2, CaseSensitive = 3, CaseMixed = 4 };
+    enum NullConcatenateBehavior : std::int32_t { ConcatenateNull = 0, ConcatenateNonNull = 1 };
+    enum CursorBehavior : std::int32_t { CursorDelete = 0, CursorClose = 1, CursorPreserve = 2 };
+    enum SupportedTransactions : std::int32_t { TransactionNone = 0, TransactionDml = 1, TransactionAll = 2,
+                                                TransactionDdlCommit = 3 };
+    enum SqlGrammarLevel : std::int32_t { GrammarMinimum = 0, GrammarCore = 1, GrammarExtended = 2 };
+    enum ApiConformanceLevel : std::int32_t { ApiNone = 0, ApiLevel1 = 1, ApiLevel2 = 2 };
+    enum ConvertDataType : std::int32_t { ConvertBigint = 53, ConvertBinary = 54, ConvertBit = 55,
+                                          ConvertChar = 56, ConvertDate = 57, ConvertDecimal = 58,
+                                          ConvertDouble = 59, ConvertFloat = 60, ConvertInteger = 61,
+                                          ConvertLongVarchar = 62, ConvertNumeric = 63, ConvertReal = 64,
+                                          ConvertSmallint = 65, ConvertTime = 66, ConvertTimestamp = 67,
+                                          ConvertTinyint = 68, ConvertVarbinary = 69, ConvertVarchar = 70,
+                                          ConvertLongVarbinary = 71 };
+
     ~DulDataSource() override;
 
     const CString& DataSourceName() const { return m_name; }
@@ -37,6 +54,41 @@ public:
 
     int IsMarkedDeleted() const { return m_markedDeleted; }
 
+    // The own driver's host system name ("System" of the data source): 1;
+    // any other driver: 0 and an empty answer.
+    int GetKestrovaOdbcSystem(CString& system) const;
+    // 1 for a file-based data source, with its file filter ("*.XLS; *.DBF")
+    // and data directory; 0 otherwise.
+    int IsPcDataSource(CString& extensionFilter, CString& dataDirectory) const;
+    // The qualifier, owner, table and member terms as captions ("Library:"):
+    // 1, or 0 with the first failure's message in errorText.
+    int GetSourceTerminology(CString& qualifierTerm, CString& ownerTerm, CString& tableTerm, CString& memberTerm,
+                             CString& errorText);
+
+    // Administration options: the own driver's settings for the default
+    // user, read at connect. Without a connection a flag answer is left as
+    // it was and a text answer is emptied.
+    virtual DataEngineReturnStatus DBMSVersion(CString& version) = 0;
+    virtual DataEngineReturnStatus AdminEnabled(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowBatchQuery(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowInteractiveQuery(int& answer) = 0;
+    virtual DataEngineReturnStatus RunTimeAccessOnly(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowViewDataSource(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowBatchResultsToFile(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowDataToBeSavedToPcFile(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowDataToBePrinted(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowViewerOfChoice(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowDataToBeLinked(int& answer) = 0;
+    virtual DataEngineReturnStatus AllowSaveDataView(int& answer) = 0;
+    virtual DataEngineReturnStatus BatchResultsCollection(CString& answer) = 0;
+    virtual DataEngineReturnStatus BatchJobDescriptionObjectName(CString& answer) = 0;
+    virtual DataEngineReturnStatus BatchJobDescriptionLibraryName(CString& answer) = 0;
+    virtual DataEngineReturnStatus UserLanguageId(CString& answer) = 0;
+    virtual DataEngineReturnStatus BatchResultsAuthority(CString& answer) = 0;
+    virtual DataEngineReturnStatus HostLibrary(CString& answer) = 0;
+    // 0 also when no connection can be had.
+    virtual int IsErpDataSource() const = 0;
+
     virtual DataEngineReturnStatus AllocateConnection(const CString& userId, DulConnection*& connection) = 0;
     virtual void FreeConnection(const DulConnection* connection) = 0;
     virtual DataEngineReturnStatus ConnectToDataSource() = 0;
@@ -44,8 +96,55 @@ public:
     // until the statement is given back with FreeStatement.
     virtual DataEngineReturnStatus AllocateStatement(const CString& userId, DulStatement*& statement) = 0;
     virtual void FreeStatement(DulStatement* statement) = 0;
+
+    // Capability and catalog questions: the driver's SQLGetInfo answers,
+    // most of them kept for the life of the data source.
+    virtual DataEngineReturnStatus MaximumNumberOfActiveConnections(short& answer) = 0;
+    virtual DataEngineReturnStatus MaximumNumberOfActiveStatements(short& answer) = 0;
+    virtual DataEngineReturnStatus FetchTypeSupported(long fetchType, int& answer) = 0;
+    virtual DataEngineReturnStatus IdentifierQuoteCharacter(CString& answer) = 0;
+    virtual DataEngineReturnStatus MaximumColumnNameLength(short& answer) = 0;
+    virtual DataEngineReturnStatus MaximumCursorNameLength(short& answer) = 0;
+    virtual DataEngineReturnStatus MaximumTableOwnerNameLength(short& answer) = 0;
+    virtual DataEngineReturnStatus MaximumProcedureNameLength(short& answer) = 0;
+    virtual DataEngineReturnStatus MaximumTableQualifierNameLength(short& answer) = 0;
+    virtual DataEngineReturnStatus MaximumTableNameLength(short& answer) = 0;
+    virtual DataEngineReturnStatus ExpressionsInOrderByClause(int& answer) = 0;
+    virtual DataEngineReturnStatus IdentifierCaseSensitivity(CaseSensitivity& answer) = 0;
     // SQL_QUOTED_IDENTIFIER_CASE of the driver (3: quoted names keep case).
-    virtual DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& value) = 0;
+    virtual DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& answer) = 0;
+    virtual DataEngineReturnStatus QualifierNameSeparatorCharacter(CString& answer) = 0;
+    virtual DataEngineReturnStatus OuterJoinsSupported(int& answer) = 0;
+    virtual DataEngineReturnStatus CatalogSupported(int& answer) = 0;
+    virtual DataEngineReturnStatus ScalarFunctionSupported(long function, int& answer) = 0;
+    virtual DataEngineReturnStatus ConversionSupported(ConvertDataType source, long targets, int& answer) = 0;
+    virtual DataEngineReturnStatus ConcatenationNullBehavior(NullConcatenateBehavior& answer) = 0;
+    virtual DataEngineReturnStatus CursorCommitBehavior(CursorBehavior& answer) = 0;
+    virtual DataEngineReturnStatus CursorRollbackBehavior(CursorBehavior& answer) = 0;
+    virtual DataEngineReturnStatus DataSourceReadOnly(int& answer) = 0;
+    virtual DataEngineReturnStatus MultipleResultSets(int& answer) = 0;
+    virtual DataEngineReturnStatus MultipleActiveTransactions(int& answer) = 0;
+    virtual DataEngineReturnStatus ScrollableCursorConcurrencyOptions(long options, int& answer) = 0;
+    virtual DataEngineReturnStatus CursorScrollOptions(long options, int& answer) = 0;
+    virtual DataEngineReturnStatus TransactionLevelSupported(long levels, int& answer) = 0;
+    virtual DataEngineReturnStatus TransactionSupport(SupportedTransactions& answer) = 0;
+    virtual DataEngineReturnStatus RowUpdatesCanBeDetected(int& answer) = 0;
+    virtual DataEngineReturnStatus TablesAccessible(int& answer) = 0;
+    virtual DataEngineReturnStatus ProceduresSupported(int& answer) = 0;
+    virtual DataEngineReturnStatus ProceduresAccessible(int& answer) = 0;
+    virtual DataEngineReturnStatus SagCliCompliant(int& answer) = 0;
+    virtual DataEngineReturnStatus ServerName(CString& answer) = 0;
+    virtual DataEngineReturnStatus CurrentDatabaseName(CString& answer) = 0;
+    virtual DataEngineReturnStatus DbmsProductName(CString& answer) = 0;
+    virtual DataEngineReturnStatus DbmsProductVersion(CString& answer) = 0;
+    virtual DataEngineReturnStatus OwnerTerminology(CString& answer) = 0;
+    virtual DataEngineReturnStatus ProcedureTerminology(CString& answer) = 0;
+    virtual DataEngineReturnStatus QualifierTerminology(CString& answer) = 0;
+    virtual DataEngineReturnStatus TableTerminology(CString& answer) = 0;
+    virtual DataEngineReturnStatus EscapeCharacter(CString& answer) = 0;
+    virtual DataEngineReturnStatus DataSourceDriverName(CString& answer) = 0;
+    virtual DataEngineReturnStatus DataSourceDriverVersion(CString& answer) = 0;
+
     virtual DulDataEngineError& DataSourceError() const = 0;
 
 protected:
@@ -72,6 +171,10 @@ private:
     unsigned long m_defaultMaximumLength;
     int m_markedDeleted = 0;
 };
+
+// The source in lower case with its first character upper-cased and a colon
+// after it (LIBRARY gives Library:); an empty source leaves caption as it is.
+KVSQL_EXPORT void MakeCaptionString(const CString& source, CString& caption);
 
 // Makes a host object name safe for SQL text: blanks around it go, *LIBL and
 // *CURLIB are upper-cased, a name that is not a plain system name is enclosed

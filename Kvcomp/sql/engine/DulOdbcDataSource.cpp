@@ -3,8 +3,7 @@
 
 #include "DulConnection.h"
 #include "DulConnectionMgr.h"
-
-#include <sqlext.h>
+#include "DulOdbcKeptAnswers.h"
 
 DulOdbcDataSource::DulOdbcDataSource(const CString& name, const CString& description, void* environmentHandle,
                                      const CString& applicationName, DulDataSourceManager* manager,
@@ -12,7 +11,7 @@ DulOdbcDataSource::DulOdbcDataSource(const CString& name, const CString& descrip
                                      int dataSourceFlag)
     : DulDataSource(name, description, applicationName, manager, defaultMaximumResultColumnLength,
                     applicationVersion),
-      m_environment(environmentHandle), m_dataSourceFlag(dataSourceFlag)
+      m_environment(environmentHandle), m_dataSourceFlag(dataSourceFlag), m_kept(std::make_unique<KeptAnswers>())
 {
     m_defaultManager = AddConnectionMgr(CString());
 }
@@ -64,28 +63,6 @@ DataEngineReturnStatus DulOdbcDataSource::ConnectToDataSource()
 {
     DulConnection* connection = nullptr;
     return GetTemporaryConnection(connection);
-}
-
-DataEngineReturnStatus DulOdbcDataSource::QuotedIdentifierCaseSensitivity(short& value)
-{
-    if (m_quotedIdentifierCase >= 0) {
-        value = m_quotedIdentifierCase;
-        return Success;
-    }
-    DulConnection* connection = nullptr;
-    DataEngineReturnStatus status = GetTemporaryConnection(connection);
-    if (!DulSucceeded(status))
-        return status;
-    SQLUSMALLINT answer = 0;
-    short length = 0;
-    status = connection->GetInfo(SQL_QUOTED_IDENTIFIER_CASE, &answer, sizeof answer, &length);
-    if (!DulSucceeded(status)) {
-        m_error = connection->Error();
-        return status;
-    }
-    m_quotedIdentifierCase = static_cast<short>(answer);
-    value = m_quotedIdentifierCase;
-    return status;
 }
 
 const CString& DulOdbcDataSource::GetConnectionString() const

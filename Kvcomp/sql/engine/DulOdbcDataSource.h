@@ -5,6 +5,8 @@
 
 #include "DulDataSource.h"
 
+#include <memory>
+
 class DulConnectionMgr;
 
 class KVSQL_EXPORT DulOdbcDataSource : public DulDataSource {
@@ -21,8 +23,80 @@ public:
     void FreeStatement(DulStatement* statement) override;
     // The driver's form of an SQL text, asked on a default-user connection.
     DataEngineReturnStatus NativeSqlStatementText(const CString& sql, CString& nativeSql);
-    DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& value) override;
     DulDataEngineError& DataSourceError() const override { return m_error; }
+
+    DataEngineReturnStatus DBMSVersion(CString& version) override;
+    DataEngineReturnStatus AdminEnabled(int& answer) override;
+    DataEngineReturnStatus AllowBatchQuery(int& answer) override;
+    DataEngineReturnStatus AllowInteractiveQuery(int& answer) override;
+    DataEngineReturnStatus RunTimeAccessOnly(int& answer) override;
+    DataEngineReturnStatus AllowViewDataSource(int& answer) override;
+    DataEngineReturnStatus AllowBatchResultsToFile(int& answer) override;
+    DataEngineReturnStatus AllowDataToBeSavedToPcFile(int& answer) override;
+    DataEngineReturnStatus AllowDataToBePrinted(int& answer) override;
+    DataEngineReturnStatus AllowViewerOfChoice(int& answer) override;
+    DataEngineReturnStatus AllowDataToBeLinked(int& answer) override;
+    DataEngineReturnStatus AllowSaveDataView(int& answer) override;
+    DataEngineReturnStatus BatchResultsCollection(CString& answer) override;
+    DataEngineReturnStatus BatchJobDescriptionObjectName(CString& answer) override;
+    DataEngineReturnStatus BatchJobDescriptionLibraryName(CString& answer) override;
+    DataEngineReturnStatus UserLanguageId(CString& answer) override;
+    DataEngineReturnStatus BatchResultsAuthority(CString& answer) override;
+    DataEngineReturnStatus HostLibrary(CString& answer) override;
+    int IsErpDataSource() const override;
+
+    DataEngineReturnStatus MaximumNumberOfActiveConnections(short& answer) override;
+    DataEngineReturnStatus MaximumNumberOfActiveStatements(short& answer) override;
+    DataEngineReturnStatus FetchTypeSupported(long fetchType, int& answer) override;
+    DataEngineReturnStatus IdentifierQuoteCharacter(CString& answer) override;
+    DataEngineReturnStatus MaximumColumnNameLength(short& answer) override;
+    DataEngineReturnStatus MaximumCursorNameLength(short& answer) override;
+    DataEngineReturnStatus MaximumTableOwnerNameLength(short& answer) override;
+    DataEngineReturnStatus MaximumProcedureNameLength(short& answer) override;
+    DataEngineReturnStatus MaximumTableQualifierNameLength(short& answer) override;
+    DataEngineReturnStatus MaximumTableNameLength(short& answer) override;
+    DataEngineReturnStatus ExpressionsInOrderByClause(int& answer) override;
+    DataEngineReturnStatus IdentifierCaseSensitivity(CaseSensitivity& answer) override;
+    DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& answer) override;
+    DataEngineReturnStatus QualifierNameSeparatorCharacter(CString& answer) override;
+    DataEngineReturnStatus OuterJoinsSupported(int& answer) override;
+    DataEngineReturnStatus CatalogSupported(int& answer) override;
+    DataEngineReturnStatus ScalarFunctionSupported(long function, int& answer) override;
+    DataEngineReturnStatus ConversionSupported(ConvertDataType source, long targets, int& answer) override;
+    DataEngineReturnStatus ConcatenationNullBehavior(NullConcatenateBehavior& answer) override;
+    DataEngineReturnStatus CursorCommitBehavior(CursorBehavior& answer) override;
+    DataEngineReturnStatus CursorRollbackBehavior(CursorBehavior& answer) override;
+    DataEngineReturnStatus DataSourceReadOnly(int& answer) override;
+    DataEngineReturnStatus MultipleResultSets(int& answer) override;
+    DataEngineReturnStatus MultipleActiveTransactions(int& answer) override;
+    DataEngineReturnStatus ScrollableCursorConcurrencyOptions(long options, int& answer) override;
+    DataEngineReturnStatus CursorScrollOptions(long options, int& answer) override;
+    DataEngineReturnStatus TransactionLevelSupported(long levels, int& answer) override;
+    DataEngineReturnStatus TransactionSupport(SupportedTransactions& answer) override;
+    DataEngineReturnStatus RowUpdatesCanBeDetected(int& answer) override;
+    DataEngineReturnStatus TablesAccessible(int& answer) override;
+    DataEngineReturnStatus ProceduresSupported(int& answer) override;
+    DataEngineReturnStatus ProceduresAccessible(int& answer) override;
+    DataEngineReturnStatus SagCliCompliant(int& answer) override;
+    DataEngineReturnStatus ServerName(CString& answer) override;
+    DataEngineReturnStatus CurrentDatabaseName(CString& answer) override;
+    DataEngineReturnStatus DbmsProductName(CString& answer) override;
+    DataEngineReturnStatus DbmsProductVersion(CString& answer) override;
+    DataEngineReturnStatus OwnerTerminology(CString& answer) override;
+    DataEngineReturnStatus ProcedureTerminology(CString& answer) override;
+    DataEngineReturnStatus QualifierTerminology(CString& answer) override;
+    DataEngineReturnStatus TableTerminology(CString& answer) override;
+    DataEngineReturnStatus EscapeCharacter(CString& answer) override;
+    DataEngineReturnStatus DataSourceDriverName(CString& answer) override;
+    DataEngineReturnStatus DataSourceDriverVersion(CString& answer) override;
+
+    virtual DataEngineReturnStatus OuterJoinCapabilities(long& answer);
+    virtual DataEngineReturnStatus CrossJoinsSupported(int& answer);
+    virtual DataEngineReturnStatus ColumnAliasSupported(int& answer);
+    virtual DataEngineReturnStatus OdbcSqlGrammarLevel(SqlGrammarLevel& answer);
+    virtual DataEngineReturnStatus OdbcApiConformanceLevel(ApiConformanceLevel& answer);
+    virtual DataEngineReturnStatus OdbcIntegrityEnhancementFacility(int& answer);
+    virtual DataEngineReturnStatus OdbcVersion(CString& answer);
 
     // The default user's connect string (completed by the driver once
     // connected; it may hold the password, so it is never logged).
@@ -30,6 +104,13 @@ public:
     virtual void* OdbcEnvironmentHandle() const { return m_environment; }
     // The data-source manager's flag: catalog lists made here lock themselves.
     int DataSourceFlag() const { return m_dataSourceFlag; }
+
+    // Release tests: for the own driver by the host's version and release
+    // (an unreadable release counts as new), else by the driver's answers.
+    int MultipleOperatorsInOuterJoins();
+    int SupportsCase();
+    int ExpressionsInGroupBy();
+    int IsV4R4();
 
 protected:
     friend class DulDataSourceManager;
@@ -41,10 +122,38 @@ protected:
     DulConnectionMgr* GetUserConnection(const CString& userId) const;
     DataEngineReturnStatus GetTemporaryConnection(DulConnection*& connection);
 
+    // SQLGetInfo through a connection of the default user; a failure leaves
+    // the answer as it was and the connection's error in DataSourceError().
+    DataEngineReturnStatus GetStringInfo(unsigned short infoType, CString& answer);
+    DataEngineReturnStatus GetIntegerInfo(unsigned short infoType, short& answer);
+    DataEngineReturnStatus GetLongInfo(unsigned short infoType, long& answer);
+    // The host's version and release from the DBMS version text (04.04.0000
+    // gives 4 and 4); both 0 when it cannot be read.
+    DataEngineReturnStatus GetKestrovaOdbcHostVersion(int& version, int& release);
+
+    // An administration option of the default user's temporary connection.
+    template <class Flag>
+    DataEngineReturnStatus AdminBoolOption(Flag (DulConnection::*accessor)() const, int& answer);
+    DataEngineReturnStatus AdminStringOption(const CString& (DulConnection::*accessor)() const, CString& answer);
+
 private:
+    struct KeptAnswers;
+    DataEngineReturnStatus KeptText(unsigned short infoType, CString& answer);
+    DataEngineReturnStatus KeptShort(unsigned short infoType, short& answer);
+    DataEngineReturnStatus KeptMask(unsigned short infoType, long& answer);
+    DataEngineReturnStatus KeptYesTest(unsigned short infoType, int& answer);
+    DataEngineReturnStatus KeptMaskTest(unsigned short infoType, long bits, int& answer);
+    template <class Answer>
+    DataEngineReturnStatus KeptWidened(unsigned short infoType, Answer& answer);
+    DataEngineReturnStatus FunctionMask(unsigned long category, long& mask);
+    DataEngineReturnStatus ConversionFunctionMask(long& mask);
+    DataEngineReturnStatus ValueExpressionMask(long& mask);
+    // The host release as 100 * version + release.
+    DataEngineReturnStatus HostRelease(int& release);
+
     DulConnectionMgr* m_defaultManager;
     void* m_environment;
     mutable DulDataEngineError m_error;
     int m_dataSourceFlag;
-    short m_quotedIdentifierCase = -1; // not asked yet
+    std::unique_ptr<KeptAnswers> m_kept;
 };

@@ -1,5 +1,6 @@
 #include "host_options.h"
 
+#include "attribute_list.h"
 #include "demo_library.h"
 #include "library_store.h"
 #include "user_profiles.h"
@@ -67,6 +68,25 @@ bool authorityOption(const std::string& text, HostOptions& options, std::string&
     return true;
 }
 
+// "NAME:KEYWORD=VALUE": one query resource of a user.
+bool queryResourceOption(const std::string& text, HostOptions& options, std::string& why)
+{
+    std::pair<std::string, std::string> user;
+    if (!userAndValue(text, user, why))
+        return false;
+    size_t equals = user.second.find('=');
+    std::string keyword = upper(user.second.substr(0, equals));
+    const auto& known = queryResourceDefaults();
+    bool isKnown = std::any_of(known.begin(), known.end(), [&](const auto& k) { return k.first == keyword; });
+    if (equals == std::string::npos || !isKnown)
+        return fail(why, "\"" + user.second + "\" does not start with a query-resource keyword and '='");
+    std::string value = user.second.substr(equals + 1);
+    if (value.size() > 130)
+        return fail(why, "the value of " + keyword + " is longer than 130 characters");
+    options.config.queryResources[user.first][keyword] = value;
+    return true;
+}
+
 bool valueOption(const std::string& arg, const std::string& value, HostOptions& options, std::string& why)
 {
     HostConfig& config = options.config;
@@ -93,6 +113,8 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         config.valueRecordFile = value;
     } else if (arg == "--special-authority") {
         return authorityOption(value, options, why);
+    } else if (arg == "--query-resource") {
+        return queryResourceOption(value, options, why);
     } else {
         std::pair<std::string, std::string> list;
         if (!userAndValue(value, list, why))
@@ -118,7 +140,8 @@ bool splitOption(const std::string& arg, HostConfig& config, std::string& why)
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why)
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
-                                             "--server-level", "--record-values", "--special-authority"};
+                                             "--server-level", "--record-values", "--special-authority",
+                                             "--query-resource"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

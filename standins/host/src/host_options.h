@@ -23,7 +23,7 @@ struct HostOptions {
 constexpr char kUsage[] =
     "usage: kvhost --data DIR [--port N] [--ccsid N] [--split[=BYTES]]\n"
     "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n"
-    "              [--special-authority NAME:AUTHORITIES]...\n"
+    "              [--special-authority NAME:AUTHORITIES]... [--query-resource NAME:KEYWORD=VALUE]...\n"
     "              [--server-level TEXT] [--record-values FILE] [--catalog-names]\n";
 
 // Reads the arguments (without the program name); false with a reason.

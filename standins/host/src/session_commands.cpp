@@ -1,3 +1,4 @@
+#include "attribute_list.h"
 #include "commands.h"
 #include "job_registry.h"
 #include "server_values.h"
@@ -75,6 +76,7 @@ void replySignedOn(Job& job, uint16_t mode, uint32_t number, ReplyMessage& reply
     a.flags[0] = a.flags[1] = job.config().catalogNames ? 1 : 0;  // values 235, 236: the product's catalog
     a.flags[3] = job.profile.libraryList.empty() ? 0 : 1;  // library-list mode
     reply.serverAttributes(number, a);
+    reply.namedValues(number, attributeListValues(job));
 }
 
 void replyNoUser(uint32_t number, ReplyMessage& reply)

@@ -233,10 +233,12 @@ TEST(HostStandIn, SplitModeCodesAndContinuesEveryReply)
     ASSERT_TRUE(c.readMessage(message, &blocks, &coded));
     EXPECT_GT(blocks, 3);
     EXPECT_GT(coded, 0);
+    // The server attributes, then the user's settings as named values.
     std::vector<Item> items = parseItems(message);
-    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].kind, 0x0404);
     EXPECT_EQ(fromEbcdic({items[0].data.begin() + 52, items[0].data.begin() + 62}), "TESTER    ");
+    EXPECT_EQ(items[1].kind, 0x0409);
 }
 
 TEST(HostStandIn, MalformedRequestsGetAnErrorAndOthersKeepBeingServed)

@@ -348,6 +348,12 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
         {{"--data", "/tmp/x", "--special-authority", "ann:*allobj *jobctl"}, ""},
         {{"--data", "/tmp/x", "--special-authority", "ann:*allobj *all"}, "unknown special authority in \"*allobj *all\""},
         {{"--data", "/tmp/x", "--special-authority", "ann:*none *secadm"}, "unknown special authority"},
+        {{"--data", "/tmp/x", "--query-resource", "ann:allow_print=0"}, ""},
+        {{"--data", "/tmp/x", "--query-resource", "ann:ALLOW_EVERYTHING=1"},
+         "\"ALLOW_EVERYTHING=1\" does not start with a query-resource keyword and '='"},
+        {{"--data", "/tmp/x", "--query-resource", "ann:BATCH_JOBD"}, "\"BATCH_JOBD\" does not start with a query"},
+        {{"--data", "/tmp/x", "--query-resource", "ann:BATCH_JOBD=" + std::string(131, 'J')},
+         "the value of BATCH_JOBD is longer than 130 characters"},
     };
     for (const Case& c : cases) {
         kvhost::HostOptions options;
