@@ -118,8 +118,20 @@ int PredicatesFrom(const Node* node)
     return node->GetNumberOfReferences(DulGrammar::Predicate);
 }
 
+// Whether taking the factor out would leave a condition that the statement
+// cannot do without (the ON of a join, a WHEN) with nothing in it.
+bool LeavesConditionEmpty(const Node* factor)
+{
+    const Node* condition = factor->GetParent();
+    if (factor->GetLeftPeer() || factor->GetRightPeer() || !condition)
+        return false;
+    const Node* owner = condition->GetParent();
+    return owner && owner->GetType() != DulGrammar::WhereClause && owner->GetType() != DulGrammar::HavingClause;
+}
+
 // The boolean factor to take out for a variable without a value, or null
-// when the reference stands where no predicate can go (a select item).
+// when the reference stands where no predicate can go (a select item) or the
+// factor is all a join's ON or a WHEN holds.
 Node* FactorToRemove(Node* edited)
 {
     Node* factor = nullptr;
@@ -141,7 +153,7 @@ Node* FactorToRemove(Node* edited)
                 break;
         }
     }
-    return factor;
+    return factor && !LeavesConditionEmpty(factor) ? factor : nullptr;
 }
 
 // A WHERE or HAVING clause left without predicates disappears from the text.

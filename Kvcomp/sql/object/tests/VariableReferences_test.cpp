@@ -84,6 +84,9 @@ TEST_F(VariableReferencesTest, StatementsWrittenBackWithTheirValues)
         {"SELECT A FROM T WHERE (B = &E OR C = 2) AND A = &N", "SELECT A FROM T WHERE( C = 2 ) AND A = 5"},
         {"SELECT A FROM T GROUP BY A HAVING COUNT(*) > &E", "SELECT A FROM T GROUP BY A"},
         {"SELECT A, &E FROM T", "SELECT A, 'NULL' FROM T"},
+        {"SELECT CASE WHEN B = &E THEN 1 END FROM T", "SELECT CASE WHEN B = 'NULL' THEN 1 END FROM T"},
+        {"SELECT A FROM T JOIN U ON T.X = &E", "SELECT A FROM T JOIN U ON T.X = 'NULL'"},
+        {"SELECT A FROM T JOIN U ON T.X = U.X AND T.Y = &E", "SELECT A FROM T JOIN U ON T.X = U.X"},
         {"SELECT A FROM T WHERE A = &X", "error: Variable '&X' not found"},
         {"SELECT A FROM T WHERE A = &&N", "error: Variable '&&N' not found"},
     };
