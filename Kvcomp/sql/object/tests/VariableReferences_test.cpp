@@ -112,9 +112,9 @@ public:
     OrdersTable()
     {
         Run("DROP TABLE IF EXISTS ObjOrders");
-        Run("CREATE TABLE ObjOrders (ID INTEGER, CUSTOMER VARCHAR(40), AMOUNT INTEGER)");
-        Run("INSERT INTO ObjOrders VALUES (1, 'Smith', 10), (2, 'O''Brien', 20), (3, 'Jones', 30), "
-            "(4, 'Smith', 40), (5, 'x;y', 50)");
+        Run("CREATE TABLE ObjOrders (ID INTEGER, CUSTOMER VARCHAR(40), AMOUNT INTEGER, ORDERED DATE)");
+        Run("INSERT INTO ObjOrders VALUES (1, 'Smith', 10, '2024-01-15'), (2, 'O''Brien', 20, '2024-03-01'), "
+            "(3, 'Jones', 30, '2023-12-31'), (4, 'Smith', 40, '2024-02-29'), (5, 'x;y', 50, '2024-06-01')");
     }
 
     void Run(const std::string& sql)
@@ -163,6 +163,7 @@ TEST_F(VariableReferencesTest, WrittenSqlGivesTheExpectedRowsOnSqlite)
         {"SELECT ID FROM ObjOrders WHERE ID IN (&&G) OR CUSTOMER = &C ORDER BY ID", {1, 2}},
         {"SELECT ID FROM ObjOrders WHERE AMOUNT > &N AND CUSTOMER = &E ORDER BY ID", {1, 2, 3, 4, 5}},
         {"SELECT ID FROM ObjOrders WHERE CUSTOMER = &E ORDER BY ID", {1, 2, 3, 4, 5}},
+        {"SELECT ID FROM ObjOrders WHERE ORDERED < &D ORDER BY ID", {1, 3}},
     };
     for (const Case& c : cases) {
         const std::string sql = Resolved(c.text);
@@ -202,6 +203,19 @@ TEST_F(VariableReferencesTest, HostileValuesStayOneLiteral)
         EXPECT_EQ(orders.Ids(sql), expected) << sql;
     }
     EXPECT_EQ(orders.Ids("SELECT COUNT(*) FROM ObjOrders"), std::vector<long>{5});
+}
+
+TEST_F(VariableReferencesTest, HostileListValuesAreQuotedOneByOne)
+{
+    OrdersTable orders;
+    DulVariable* list = m_local.GetVariable("&L");
+    list->DeleteAllValues();
+    for (const char* answer : {"Smith', 'Jones", "x') OR ('1'='1", "Jones"})
+        list->AppendValue(answer);
+    const std::string sql = Resolved("SELECT ID FROM ObjOrders WHERE CUSTOMER IN (&L) ORDER BY ID");
+    EXPECT_EQ(sql, "SELECT ID FROM ObjOrders WHERE CUSTOMER IN( 'Smith'', ''Jones', 'x'') OR (''1''=''1', 'Jones' ) "
+                   "ORDER BY ID");
+    EXPECT_EQ(orders.Ids(sql), std::vector<long>{3});
 }
 
 TEST_F(VariableReferencesTest, ValuesThatAreNotOfTheTypeAreRefused)
