@@ -81,11 +81,11 @@ const QuoteCase kQuoteCases[] = {
 };
 
 // A body that shares itself between handles and links other objects.
-class LinkedBody : public DulSqlReference {
-    DECLARE_SERIAL(LinkedBody)
+class ReferenceTestBody : public DulSqlReference {
+    DECLARE_SERIAL(ReferenceTestBody)
 
 public:
-    ~LinkedBody() override
+    ~ReferenceTestBody() override
     {
         for (int i = 0; i < Links().GetSize(); ++i)
             delete Links()[i];
@@ -94,24 +94,24 @@ public:
     using DulSqlReference::SerializeLinks;
     using DulSqlReference::SetState;
 };
-IMPLEMENT_SERIAL(LinkedBody, DulSqlReference, 1)
+IMPLEMENT_SERIAL(ReferenceTestBody, DulSqlReference, 1)
 
 // A handle as the reference classes write one: the body object, then its links.
-class BodyHandle : public CObject {
-    DECLARE_SERIAL(BodyHandle)
+class ReferenceTestHandle : public CObject {
+    DECLARE_SERIAL(ReferenceTestHandle)
 
 public:
-    LinkedBody* body = nullptr;
+    ReferenceTestBody* body = nullptr;
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring())
             ar << body;
         else
-            body = static_cast<LinkedBody*>(ar.ReadObject(RUNTIME_CLASS(LinkedBody)));
+            body = static_cast<ReferenceTestBody*>(ar.ReadObject(RUNTIME_CLASS(ReferenceTestBody)));
         body->SerializeLinks(ar);
     }
 };
-IMPLEMENT_SERIAL(BodyHandle, CObject, 1)
+IMPLEMENT_SERIAL(ReferenceTestHandle, CObject, 1)
 
 std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
 {
@@ -199,15 +199,15 @@ TEST(DulSqlReference, BaseRefusesLinkingAndLinkValidation)
 
 TEST(DulSqlReference, CopiesAndAssignmentTakeTheStateButNotTheLinks)
 {
-    LinkedBody body;
+    ReferenceTestBody body;
     body.SetState(DulSqlReference::LinksNotValid);
-    body.Links().Add(new LinkedBody);
+    body.Links().Add(new ReferenceTestBody);
     DulSqlReference copy(body);
     EXPECT_EQ(copy.State(), DulSqlReference::LinksNotValid);
     EXPECT_TRUE(copy.HasInvalidLinks());
     EXPECT_TRUE(copy.IsValid());
     EXPECT_TRUE(copy == body);
-    LinkedBody assigned;
+    ReferenceTestBody assigned;
     assigned = body;
     EXPECT_EQ(assigned.Links().GetSize(), 0);
     EXPECT_TRUE(assigned.IsValidated());
@@ -218,7 +218,7 @@ TEST(DulSqlReference, CopiesAndAssignmentTakeTheStateButNotTheLinks)
 
 TEST(DulSqlReference, ArchiveHoldsMarkerAndState)
 {
-    LinkedBody reference;
+    ReferenceTestBody reference;
     reference.SetState(DulSqlReference::NotValid);
     std::vector<BYTE> bytes = Store([&](CArchive& ar) { ar << &reference; });
     const std::vector<BYTE> tail = {0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00};
@@ -234,11 +234,11 @@ TEST(DulSqlReference, ArchiveHoldsMarkerAndState)
 
 TEST(DulSqlReference, SharedBodyHasItsLinksWrittenOnceAndReadBackShared)
 {
-    auto* body = new LinkedBody;
+    auto* body = new ReferenceTestBody;
     body->SetState(DulSqlReference::Valid);
-    body->Links().Add(new LinkedBody);
-    body->Links().Add(new LinkedBody);
-    BodyHandle first, second;
+    body->Links().Add(new ReferenceTestBody);
+    body->Links().Add(new ReferenceTestBody);
+    ReferenceTestHandle first, second;
     first.body = second.body = body;
     std::vector<BYTE> one = Store([&](CArchive& ar) { ar << &first; });
     std::vector<BYTE> two = Store([&](CArchive& ar) { ar << &first << &second; });
@@ -247,8 +247,8 @@ TEST(DulSqlReference, SharedBodyHasItsLinksWrittenOnceAndReadBackShared)
 
     CMemFile file(two.data(), static_cast<UINT>(two.size()));
     CArchive ar(&file, CArchive::load);
-    auto* a = static_cast<BodyHandle*>(ar.ReadObject(RUNTIME_CLASS(BodyHandle)));
-    auto* b = static_cast<BodyHandle*>(ar.ReadObject(RUNTIME_CLASS(BodyHandle)));
+    auto* a = static_cast<ReferenceTestHandle*>(ar.ReadObject(RUNTIME_CLASS(ReferenceTestHandle)));
+    auto* b = static_cast<ReferenceTestHandle*>(ar.ReadObject(RUNTIME_CLASS(ReferenceTestHandle)));
     EXPECT_EQ(a->body, b->body);
     EXPECT_EQ(a->body->State(), DulSqlReference::Valid);
     EXPECT_EQ(a->body->Links().GetSize(), 2);
