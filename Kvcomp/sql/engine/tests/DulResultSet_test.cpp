@@ -144,6 +144,22 @@ TEST_F(ResultSet, BadStatementFailsWithTheDriversMessage)
     EXPECT_EQ(set->ExecuteStatement(), Error);
 }
 
+TEST_F(ResultSet, StatementThatCannotBeHadLeavesTheDataSourcesMessage)
+{
+    EngineTest::AddDataSource("Results Broken", "Driver=/nonexistent/libnothing.so\n");
+    m_manager->Refresh();
+    DulDataSource* broken = nullptr;
+    ASSERT_EQ(m_manager->DataSource("Results Broken", broken), Success);
+    DulResultSet set(broken, "SELECT 1", "", "", 0, -1, 50, 0, nullptr, nullptr);
+    EXPECT_EQ(set.ResultSetState(), Error);
+    CString message, sourceMessage;
+    set.ResultSetError().Message(message);
+    broken->DataSourceError().Message(sourceMessage);
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_EQ(message, sourceMessage);
+    EngineTest::RemoveDataSource("Results Broken");
+}
+
 TEST_F(ResultSet, AsynchronousRunReturnsAfterEachStep)
 {
     auto set = Run(Numbers(30), 20, 1);

@@ -67,27 +67,29 @@ protected:
         ASSERT_EQ(m_manager->DataSource(kDsn, m_source), Success);
     }
 
-    // A table of count rows in a library of its own; dropped by the caller.
-    CString MakeTable(int count)
+    // A table of the ids 1 to 2^doublings in a library of its own, dropped by
+    // the caller. More rows than one block (5000) of the driver's fetch make
+    // sure that a fetch must ask the host before the last row. The statement
+    // that made it keeps its connection until the drop, so that the result
+    // set runs on a connection of its own.
+    CString MakeTable(int doublings)
     {
-        DulStatement* statement = nullptr;
-        EXPECT_EQ(m_source->AllocateStatement("", statement), Success);
-        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
+        EXPECT_EQ(m_source->AllocateStatement("", m_setup), Success);
+        m_setup->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
         const CString library = CString("RSLT") + std::to_string(getpid() % 100000 + ++s_tables).c_str();
-        Run(statement, "CREATE LIBRARY " + library);
-        Run(statement, "CREATE TABLE " + library + ".T (ID INTEGER)");
-        for (int i = 1; i <= count; ++i)
-            Run(statement, "INSERT INTO " + library + ".T VALUES (" + std::to_string(i).c_str() + ")");
-        m_source->FreeStatement(statement);
+        Run(m_setup, "CREATE LIBRARY " + library);
+        Run(m_setup, "CREATE TABLE " + library + ".T (ID INTEGER)");
+        Run(m_setup, "INSERT INTO " + library + ".T VALUES (1)");
+        for (int i = 0, count = 1; i < doublings; ++i, count *= 2)
+            Run(m_setup, "INSERT INTO " + library + ".T SELECT ID + " + std::to_string(count).c_str() + " FROM " +
+                             library + ".T");
         return library;
     }
     void Drop(const CString& library)
     {
-        DulStatement* statement = nullptr;
-        ASSERT_EQ(m_source->AllocateStatement("", statement), Success);
-        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
-        Run(statement, "DROP LIBRARY " + library);
-        m_source->FreeStatement(statement);
+        Run(m_setup, "DROP LIBRARY " + library);
+        m_source->FreeStatement(m_setup);
+        m_setup = nullptr;
     }
     static void Run(DulStatement* statement, const CString& sql)
     {
@@ -111,6 +113,7 @@ protected:
     static int s_tables;
     std::unique_ptr<DulDataSourceManager> m_manager;
     DulDataSource* m_source = nullptr;
+    DulStatement* m_setup = nullptr;
 };
 
 std::string OwnDriverResults::s_folder;
@@ -122,7 +125,7 @@ int OwnDriverResults::s_tables = 0;
 
 TEST_F(OwnDriverResults, AsynchronousSetAnswersOneWhileTheDriverWorksAndThreeWhileAFetchIsPending)
 {
-    const CString library = MakeTable(3);
+    const CString library = MakeTable(13);
     DulResultSet set(m_source, "SELECT ID FROM " + library + ".T ORDER BY ID", "", "", 1, -1, 50, 0, nullptr,
                      nullptr);
     EXPECT_EQ(set.ExecuteStatement(), StillExecuting); // statement allocated
@@ -138,17 +141,17 @@ TEST_F(OwnDriverResults, AsynchronousSetAnswersOneWhileTheDriverWorksAndThreeWhi
         EXPECT_EQ(set.ExecuteStatement(), MoreRows);
     }
     EXPECT_EQ(StepWhile(set, MoreRows), Success);
-    ASSERT_EQ(set.TotalNumberOfRows(), 3);
+    ASSERT_EQ(set.TotalNumberOfRows(), 8192);
     long id = 0;
     int isNull = 1;
-    set.GetValueAt(0, 2, id, isNull);
-    EXPECT_EQ(id, 3);
+    set.GetValueAt(0, 8191, id, isNull);
+    EXPECT_EQ(id, 8192);
     Drop(library);
 }
 
 TEST_F(OwnDriverResults, CancelDuringAPendingFetchEndsCancelledAndTheSourceGoesOn)
 {
-    const CString library = MakeTable(2);
+    const CString library = MakeTable(13);
     const CString sql = "SELECT ID FROM " + library + ".T";
     DulResultSet set(m_source, sql, "", "", 1, -1, 50, 0, nullptr, nullptr);
     ASSERT_EQ(StepWhile(set, StillExecuting), MoreRows);
@@ -159,12 +162,14 @@ TEST_F(OwnDriverResults, CancelDuringAPendingFetchEndsCancelledAndTheSourceGoesO
     }
     EXPECT_EQ(set.ExecuteStatement(), Cancelled);
     EXPECT_EQ(set.ResultSetState(), Cancelled);
-    EXPECT_EQ(set.TotalNumberOfRows(), 0);
-    EXPECT_EQ(set.RowExists(0, 0), RowNotFound);
+    const long loaded = set.TotalNumberOfRows();
+    EXPECT_LT(loaded, 8192);
+    EXPECT_EQ(set.RowExists(DulResultSet::kLastRow, 0), loaded > 0 ? RowExists : RowNotFound);
+    EXPECT_EQ(set.TotalNumberOfRows(), loaded);
 
     DulResultSet again(m_source, sql, "", "", 0, -1, 50, 0, nullptr, nullptr);
     EXPECT_EQ(again.ResultSetState(), Success);
-    EXPECT_EQ(again.TotalNumberOfRows(), 2);
+    EXPECT_EQ(again.TotalNumberOfRows(), 8192);
     Drop(library);
 }
 
