@@ -14,16 +14,19 @@
 
 IMPLEMENT_DYNAMIC(KvlConnection, CObject)
 
+int KvlSetDriverOption(SQLHDBC handle, SQLUSMALLINT option, SQLULEN value)
+{
+    // The connect-option call: the Driver Manager hands private options of an
+    // ODBC 2 driver on only in this form, not as connection attributes.
+    return SQL_SUCCEEDED(SQLSetConnectOption(handle, option, value));
+}
+
 namespace {
 
-// Private connect options of the suite's driver; other drivers ignore or refuse them.
-enum : SQLINTEGER { kOptionCatalogMode = 1608, kOptionPrompt = 1609, kOptionCursor = 1143, kOptionAsync = 1147,
+// Private connect options of the suite's driver (KvlSetDriverOption); other drivers ignore or refuse them.
+enum : SQLUSMALLINT { kOptionCatalogMode = 1608, kOptionPrompt = 1609, kOptionCursor = 1143, kOptionAsync = 1147,
                     kOptionSecurityOff = 1616 };
 
-int SetOption(SQLHDBC handle, SQLINTEGER option, intptr_t value)
-{
-    return SQL_SUCCEEDED(SQLSetConnectAttr(handle, option, reinterpret_cast<SQLPOINTER>(value), 0));
-}
 
 // System value and variable names are letters, digits and underscores;
 // anything else would change the statement it is put into.
@@ -101,6 +104,8 @@ int KvlConnection::Connect(KvlEnvironment& environment, const char* dsn, const c
         return 0;
     }
     m_strDsn = dsn;
+    // The host gives its values padded to their width.
+    m_pDatabase->m_strUser.TrimRight();
     m_bKestrovaDriver = m_pDatabase->IsKestrovaDataSource();
     SetDriverOptions();
     GenerateConnectionName(dsn, app, appVersion, m_pDatabase->m_strUser, number, m_strName);
@@ -110,6 +115,7 @@ int KvlConnection::Connect(KvlEnvironment& environment, const char* dsn, const c
         m_strSpecialAuthority = "YYYYYYYYYYYYYYYYYYYY";
     else
         GetVariable("SPECIALAUTHORITY", m_strSpecialAuthority);
+    m_bDataAdmin = LoadDataAdmin();
     return 1;
 }
 
@@ -117,11 +123,11 @@ void KvlConnection::SetDriverOptions()
 {
     // Whatever the driver: one that does not know them leaves them alone.
     SQLHDBC handle = m_pDatabase->m_hdbc;
-    SetOption(handle, kOptionCatalogMode, 1);
-    SetOption(handle, kOptionPrompt, 0);
-    SetOption(handle, kOptionCursor, 2);
+    KvlSetDriverOption(handle, kOptionCatalogMode, 1);
+    KvlSetDriverOption(handle, kOptionPrompt, 0);
+    KvlSetDriverOption(handle, kOptionCursor, 2);
     if (ForceAsyncStatements())
-        SetOption(handle, kOptionAsync, 1);
+        KvlSetDriverOption(handle, kOptionAsync, 1);
 }
 
 int KvlConnection::ReadFirstValue(const char* sql, int column, CString& value)
@@ -164,7 +170,7 @@ int KvlConnection::ByPassODBCSecurity(int on)
 {
     if (m_pDatabase == nullptr || !m_bKestrovaDriver)
         return 1;
-    return SetOption(m_pDatabase->m_hdbc, kOptionSecurityOff, on ? 1 : 0);
+    return KvlSetDriverOption(m_pDatabase->m_hdbc, kOptionSecurityOff, on ? 1 : 0);
 }
 
 void KvlConnection::Disconnect()

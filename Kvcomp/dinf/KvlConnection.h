@@ -12,6 +12,9 @@
 class KvlDatabase;
 class KvlEnvironment;
 
+// Sets a private connect option of the suite's driver on a connected handle.
+int KvlSetDriverOption(void* connectionHandle, unsigned short option, unsigned long value);
+
 class KVDINF_EXPORT KvlConnection : public CObject {
     DECLARE_DYNAMIC(KvlConnection)
     friend class KvlDatasourceManager;
@@ -34,6 +37,11 @@ public:
     // Position 1 and 2 of the special authority; everything on the demo source.
     int IsAllObj() const;
     int IsSecAdmin() const;
+    // The data-administrator flag read at connect time; everything on the demo source.
+    int IsDataAdmin() const;
+    // Whether the product's application settings name the user a data
+    // administrator (keyword KVSECOFR); 0 on any failure.
+    int LoadDataAdmin();
 
     int GetVariable(const char* name, CString& value);
     int GetSystemValue(const char* name, CString& value);
@@ -73,4 +81,5 @@ private:
     int m_nInUse = 0;
     int m_bKestrovaDriver = 0;
     int m_bTransactions = 0;
+    int m_bDataAdmin = 0;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : SQLINTEGER { kOptionTransactions = 1149 };
+enum : SQLUSMALLINT { kOptionTransactions = 1149 };
 
 bool SetAttribute(SQLHDBC handle, SQLINTEGER attribute, intptr_t value)
 {
@@ -30,11 +30,11 @@ int KvlConnection::EnableTransactions(int on)
     SQLHDBC handle = m_pDatabase->m_hdbc;
     bool done;
     if (on)
-        done = SetAttribute(handle, kOptionTransactions, 1) && SetAttribute(handle, SQL_TXN_ISOLATION, 2) &&
+        done = KvlSetDriverOption(handle, kOptionTransactions, 1) && SetAttribute(handle, SQL_TXN_ISOLATION, 2) &&
                SetAttribute(handle, SQL_ACCESS_MODE, 0);
     else
         done = SetAttribute(handle, SQL_ACCESS_MODE, 1) && SetAttribute(handle, SQL_TXN_ISOLATION, 1) &&
-               SetAttribute(handle, kOptionTransactions, 0);
+               KvlSetDriverOption(handle, kOptionTransactions, 0);
     if (done)
         m_bTransactions = on ? 1 : 0;
     return done;

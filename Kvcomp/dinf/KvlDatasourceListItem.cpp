@@ -105,6 +105,11 @@ int KvlDatasourceListItem::IsSecAdmin() const
     return m_pConnection != nullptr && m_pConnection->IsSecAdmin();
 }
 
+int KvlDatasourceListItem::IsDataAdmin() const
+{
+    return m_pConnection != nullptr && m_pConnection->IsDataAdmin();
+}
+
 double KvlDatasourceListItem::GetHostVersion()
 {
     CString text;

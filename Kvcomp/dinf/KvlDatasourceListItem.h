@@ -54,6 +54,7 @@ public:
 
     int IsAllObj() const;
     int IsSecAdmin() const;
+    int IsDataAdmin() const;
     double GetHostVersion();
     int GetSystemValue(const char* name, CString& value);
     int GetVariable(const char* name, CString& value);

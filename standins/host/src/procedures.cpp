@@ -1,6 +1,7 @@
 #include "procedures.h"
 
 #include "catalog.h"
+#include "library_objects.h"
 
 #include "commands.h"
 #include "kvo_texts.h"
@@ -42,6 +43,12 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listCachedTables;
     if (upperName == "SP_CACHE_COLUMNS")
         return listCachedColumns;
+    if (upperName == "SP_MEMBERS")
+        return listMembers;
+    if (upperName == "SP_LIST_OBJECTS")
+        return listObjects;
+    if (upperName == "SP_SYSTEM_VALUES")
+        return systemValues;
     return findDemoProcedure(upperName);
 }
 

@@ -78,6 +78,8 @@ void seedServerDescription(Job& job)
         shortValue(job, kValueServerFlagFirst + i, job.config().catalogNames && i < 2 ? 1 : 0);
     put(job, upper("ValueAddedEnvType"), {ServerValue::Short, 0, {}, 2}, false);
     put(job, upper("AllowDML"), {ServerValue::Short, 1, {}, 2}, false);
+    // The server product's version (its library comes with the attribute list).
+    put(job, "HOSTVERSION", {ServerValue::Text, 0, "6.1", 10}, false);
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+#include "HostFixture.h"
+
+#include "host_process.h"
+
+#include <KvlConnection.h>
+#include <KvlDatasourceManager.h>
+#include <KvlStatement.h>
+#include <KvlSubFileResults.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace KvDinfHost {
+
+const char kDsn[] = "KVDINF HOST";
+
+std::string HostCatalog::s_folder;
+bool HostCatalog::s_ready = false;
+
+namespace {
+
+kvtest::HostProcess* s_host = nullptr;
+
+} // namespace
+
+void HostCatalog::SetUpTestSuite()
+{
+    const std::string programs = kvtest::ProgramFolder();
+    if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
+        return;
+    char pattern[] = "/tmp/kvdinf-host-XXXXXX";
+    s_folder = mkdtemp(pattern);
+    setenv("ODBCSYSINI", s_folder.c_str(), 1);
+    setenv("ODBCINI", (s_folder + "/odbc.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (s_folder + "/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (s_folder + "/cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", s_folder.c_str(), 1);
+    KvlSetSubFileCacheDirectory(s_folder.c_str());
+    s_host = new kvtest::HostProcess(programs + "kvhost",
+                                     {"--user", "ADMIN:SECRET1", "--user", "TESTER:SECRET1", "--special-authority",
+                                      "ADMIN:*ALLOBJ *SECADM"});
+    const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + s_folder + "' '" +
+                                programs + "KVODBC.so' '" + kDsn +
+                                "' ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(s_host->port());
+    s_ready = s_host->port() != 0 && std::system(command.c_str()) == 0;
+}
+
+void HostCatalog::TearDownTestSuite()
+{
+    delete s_host;
+    s_host = nullptr;
+    if (!s_folder.empty())
+        std::filesystem::remove_all(s_folder);
+}
+
+void HostCatalog::SetUp()
+{
+    if (!s_ready)
+        GTEST_SKIP() << "the driver or the stand-in is not built";
+    // Errors are shown in dialogs: the tests need an application object.
+    static int argc = 1;
+    static char name[] = "KVDINF_host_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    KvlSetSubFileCacheNames((test + ".KVL").c_str(), (test + ".TMP").c_str());
+    m_set = std::make_unique<KvlInfoManagerSet>();
+    m_dialogWatcher = std::make_unique<QTimer>();
+    QObject::connect(m_dialogWatcher.get(), &QTimer::timeout, [this] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++m_dialogs;
+            box->close();
+        }
+    });
+    m_dialogWatcher->start(20);
+}
+
+void HostCatalog::TearDown()
+{
+    m_set.reset();
+    m_dialogWatcher.reset();
+}
+
+::testing::AssertionResult HostCatalog::Connect(const char* user, KvlDatasource& source)
+{
+    if (KvlDatasourceManager::GetObjectA()->Connect(kDsn, "KVDINF_host_tests", "1.0", user, "SECRET1", 0, 0, source))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << user << " could not connect";
+}
+
+void HostCatalog::Exec(KvlDatasource& source, const char* sql)
+{
+    ASSERT_TRUE(source.IsAttached());
+    KvlStatement statement(*source.GetConnection()->GetConnectionObject());
+    ASSERT_TRUE(statement.AllocateStatement());
+    ASSERT_TRUE(statement.ExecuteDirect(sql)) << sql << ": "
+                                              << (statement.m_strErrors.GetSize() ? statement.m_strErrors[0] : "");
+}
+
+void HostCatalog::ExecHostFile(const char* file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((s_host->folder() + "/" + file).c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+long HostCatalog::ConfirmedListCalls(KvlDatasource& source)
+{
+    KvlStatement statement(*source.GetConnection()->GetConnectionObject());
+    CString value;
+    int isNull = 0;
+    if (!statement.AllocateStatement() || !statement.ExecuteDirect("{CALL SP_CATALOG_LIST_CALLS}") ||
+        !statement.NumResultCols() || !statement.Fetch() || !statement.GetData(2, value, 32, isNull))
+        return -1;
+    return std::atol(value);
+}
+
+} // namespace KvDinfHost

@@ -1,0 +1,109 @@
+// SP_MEMBERS: the members of the files of a library. Every SQLite table or
+// view is a file with one member of its own name; files and libraries the
+// user may not see (hidden, without all-object authority) are left out, or
+// refused when named exactly.
+#include "catalog.h"
+#include "library_objects.h"
+
+namespace kvhost {
+
+namespace {
+
+constexpr size_t kTokenColumn = 10;
+
+std::vector<Column> memberColumns()
+{
+    return {textResultColumn("QUALIFIER", 18),     textResultColumn("SYSTEM_LIB_NAME", 10),
+            textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("MEMBER", 10),
+            textResultColumn("MEMBER_TEXT", 50),   textResultColumn("OWNER", 128),
+            textResultColumn("TABLE", 128),        textResultColumn("FILE_ATTRIBUTE", 10),
+            textResultColumn("TABLE_TYPE", 18),    textResultColumn("MEMBER_KV_PRIVS", 20),
+            textResultColumn("REFRESH_TOKEN", 64)};
+}
+
+bool nameMatches(const std::string& pattern, const std::string& systemName, const std::string& longName)
+{
+    return catalogLike(pattern, systemName) || (!longName.empty() && catalogLike(pattern, longName));
+}
+
+bool namedExactly(const std::string& pattern, const std::string& systemName, const std::string& longName)
+{
+    return upper(pattern) == upper(systemName) || (!longName.empty() && upper(pattern) == upper(longName));
+}
+
+struct MemberQuery {
+    std::string file, library, member;
+    std::string refused;  // the object named exactly that the user may not see
+};
+
+std::vector<std::string> candidateLibraries(Job& job, const std::string& pattern, const CatalogSettings& settings)
+{
+    if (pattern == "*LIBL" || pattern == "*CURLIB")
+        return librariesOf(job, pattern);
+    std::vector<std::string> found;
+    for (const std::string& library : job.store().libraries())
+        if (nameMatches(pattern, library, settings.find(library, "*LIB").longName))
+            found.push_back(library);
+    return found;
+}
+
+void addFileMembers(Job& job, const std::string& library, MemberQuery& query, const CatalogSettings& settings,
+                    std::vector<Row>& rows)
+{
+    const ObjectSetting& lib = settings.find(library, "*LIB");
+    const std::string owner = lib.longName.empty() ? library : lib.longName;
+    for (const CatalogTable& t : tablesOf(job, library)) {
+        const ObjectSetting& file = settings.find(library, t.name);
+        if (!nameMatches(query.file, t.name, file.longName) || !catalogLike(query.member, t.name))
+            continue;
+        if (file.hidden && !hasAllObjects(job)) {
+            if (namedExactly(query.file, t.name, file.longName))
+                query.refused = t.name + " in " + library + " type *FILE";
+            continue;
+        }
+        rows.push_back({job.config().systemName, library, t.name, t.name, Value{}, owner,
+                        file.longName.empty() ? t.name : file.longName, t.type == "VIEW" ? "LF" : "PF", t.type,
+                        authorityText(job, file), Value{}});
+    }
+}
+
+std::vector<Row> memberRows(Job& job, MemberQuery& query)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    std::vector<Row> rows;
+    for (const std::string& library : candidateLibraries(job, query.library, settings)) {
+        const ObjectSetting& lib = settings.find(library, "*LIB");
+        if (lib.hidden && !hasAllObjects(job)) {
+            if (namedExactly(query.library, library, lib.longName))
+                query.refused = library + " in QSYS type *LIB";
+            continue;
+        }
+        addFileMembers(job, library, query, settings, rows);
+    }
+    return rows;
+}
+
+} // namespace
+
+void listMembers(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    if (call.parameters.size() != 4 && call.parameters.size() != 5) {
+        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        return;
+    }
+    std::optional<std::string> library = positionalArgument(call, 1);
+    MemberQuery query{patternArgument(call, 0), library && !library->empty() ? upper(*library) : "*LIBL",
+                      patternArgument(call, 3), {}};
+    std::vector<Row> rows = memberRows(job, query);
+    if (!query.refused.empty()) {
+        replySqlError(reply, request, -551, "42501", "Not authorized to object " + query.refused + ".");
+        return;
+    }
+    const std::string token = refreshToken(rows);
+    if (replyStillCurrent(positionalArgument(call, 4), token, request, reply))
+        return;
+    stampRefreshToken(rows, kTokenColumn, token);
+    replyCatalogResult(job, call, request, memberColumns(), rows, reply);
+}
+
+} // namespace kvhost

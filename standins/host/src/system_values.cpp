@@ -1,0 +1,87 @@
+// SP_SYSTEM_VALUES and the helpers the library-object procedures share:
+// unnamed arguments, authority strings and the user's all-object authority.
+#include "catalog.h"
+#include "library_objects.h"
+
+#include <sstream>
+
+namespace kvhost {
+
+namespace {
+
+// The system values the host answers; others are not found.
+std::optional<std::string> systemValue(const Job& job, const std::string& name)
+{
+    if (name == "QSRLNBR")
+        return std::string("10KV0A1");
+    if (name == "QMODEL")
+        return std::string("KV01");
+    if (name == "QLANGID")
+        return std::string("ENU");
+    if (name == "QCCSID")
+        return std::to_string(job.config().ccsid);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> positionalArgument(const ProcedureCall& call, size_t i)
+{
+    if (i >= call.parameters.size() || !call.parameters[i].second)
+        return std::nullopt;
+    std::string value = trimRight(*call.parameters[i].second);
+    value.erase(0, value.find_first_not_of(' '));
+    if (upper(value) == "NULL")
+        return std::nullopt;
+    return value;
+}
+
+std::string patternArgument(const ProcedureCall& call, size_t i)
+{
+    std::optional<std::string> value = positionalArgument(call, i);
+    return value && !value->empty() ? upper(*value) : "%";
+}
+
+std::string authorityText(const Job& job, const ObjectSetting& setting)
+{
+    // As the cached table lists give it: manage needs all-object authority.
+    const bool allObjects = hasAllObjects(job);
+    std::string flags(20, 'N');
+    flags[0] = flags[1] = allObjects ? 'Y' : 'N';
+    flags[2] = allObjects || setting.mayUpdate ? 'Y' : 'N';
+    flags[3] = flags[4] = allObjects || !setting.hidden ? 'Y' : 'N';
+    return flags;
+}
+
+bool hasAllObjects(const Job& job)
+{
+    std::istringstream list(upper(job.profile.specialAuthorities));
+    for (std::string authority; list >> authority;)
+        if (authority == "*ALLOBJ")
+            return true;
+    return false;
+}
+
+void systemValues(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    std::optional<std::string> names = positionalArgument(call, 0);
+    if (call.parameters.size() != 1 || !names) {
+        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        return;
+    }
+    std::vector<Row> rows;
+    std::istringstream words(upper(*names));
+    for (std::string name; words >> name;) {
+        std::optional<std::string> value = systemValue(job, name);
+        if (!value) {
+            replySqlError(reply, request, -443, "38501", "System value " + name + " not found.");
+            return;
+        }
+        rows.push_back({name, *value});
+    }
+    replyCatalogResult(job, call, request,
+                       {textResultColumn("SYSTEM_VALUE_NAME", 10), textResultColumn("SYSTEM_VALUE", 255)}, rows,
+                       reply);
+}
+
+} // namespace kvhost
