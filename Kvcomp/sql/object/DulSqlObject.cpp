@@ -4,6 +4,7 @@
 
 #include "DulAbstractSyntaxTree.h"
 #include "DulSqlError.h"
+#include "KvlOrvel30Mgr.h"
 
 #include <mfc/CArchive.h>
 
@@ -70,7 +71,8 @@ void DulSqlObject::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << kSqlObjectMarker;
-    } else {
+    } else if (!IsOrvel30(&ar)) {
+        // The older product's documents carry no marker word.
         WORD marker = 0;
         ar >> marker;
     }

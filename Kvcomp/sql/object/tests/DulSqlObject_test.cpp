@@ -6,6 +6,7 @@
 #include "DulGrammarCodes.h"
 
 #include <DulString.h>
+#include <KvlOrvel30Mgr.h>
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
 
@@ -130,6 +131,15 @@ TEST_F(SqlObjectBaseTest, ArchivePartIsOneMarkerWord)
     WORD after = 0;
     in >> after;
     EXPECT_EQ(after, 0x1234);
+
+    // An older product's document holds no marker: nothing is read.
+    file.SeekToBegin();
+    CArchive older(&file, CArchive::load);
+    KvlOrvel30Mgr::Instance().AddOldDocument(&older, 1);
+    loaded.Serialize(older);
+    KvlOrvel30Mgr::Instance().RemoveOldDocument(&older);
+    older >> after;
+    EXPECT_EQ(after, 0xFFFE);
 }
 
 TEST_F(SqlObjectBaseTest, KeyWordTable)
