@@ -268,6 +268,18 @@ TEST_F(ResultSet, EveryBoundTypeKeepsItsWholeValueAndNulls)
     }
 }
 
+TEST_F(ResultSet, TextLongerThanItsBufferIsCutWithinIt)
+{
+    Exec("DROP TABLE IF EXISTS rs_long");
+    Exec("CREATE TABLE rs_long (t VARCHAR(8))");
+    Exec("INSERT INTO rs_long VALUES (replace(hex(zeroblob(50000)), '0', 'x'))"); // 100,000 characters
+    auto set = Run("SELECT t FROM rs_long", -1);
+    ASSERT_EQ(set->ResultSetState(), Success);
+    ASSERT_EQ(set->TotalNumberOfRows(), 1);
+    const std::string text = Text(*set, 0, 0);
+    EXPECT_EQ(text, std::string(4 * 8, 'x')); // four bytes for each character the driver counts
+}
+
 TEST_F(ResultSet, BreakRowsWaitForRowsStillToCome)
 {
     auto set = Run(Numbers(12) + " ORDER BY i", 6);
