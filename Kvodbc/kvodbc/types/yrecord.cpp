@@ -387,9 +387,20 @@ int32_t UniformRowCount(const uint8_t* block, int32_t bytes)
     int32_t length = bytes >= 2 ? ReadBE16(block) : 0;
     if (length < 2 || bytes % length != 0)
         return 0;
+    // The length words are compared as stored, four rows a turn.
+    auto word = [block](int32_t at) {
+        uint16_t w;
+        std::memcpy(&w, block + at, 2);
+        return w;
+    };
+    const uint16_t first = word(0);
     uint32_t differ = 0;
-    for (int32_t at = length; at < bytes; at += length)
-        differ |= ReadBE16(block + at) ^ uint32_t(length);
+    int32_t at = length;
+    for (; at + 3 * length < bytes; at += 4 * length)
+        differ |= uint32_t(word(at) ^ first) | uint32_t(word(at + length) ^ first) |
+                  uint32_t(word(at + 2 * length) ^ first) | uint32_t(word(at + 3 * length) ^ first);
+    for (; at < bytes; at += length)
+        differ |= uint32_t(word(at) ^ first);
     return differ == 0 ? bytes / length : 0;
 }
 } // namespace

@@ -219,6 +219,7 @@ TEST(YRecordTest, RowCountsFollowEveryRowLength)
         {"rows of one length", {6, 6, 6, 6}, 4},
         {"a longer row, the total a multiple of the first", {6, 12, 6}, 3},
         {"a longer last row", {4, 4, 8}, 3},
+        {"a longer row among many of one length", {4, 4, 4, 4, 4, 4, 8, 4, 4}, 9},
         {"a later length past the block", {4, 4, 0x20}, -1},
         {"a later length below its own size", {4, 1, 4, 3}, -1},
     };
