@@ -12,7 +12,18 @@
 
 class DulConnection;
 class DulDataSourceManager;
+class DulResultSet;
 class DulStatement;
+class DulStatusDialog;
+class DulString;
+
+// The key of a cached result set: texts compared ignoring case.
+struct ResultSetSearchStruct {
+    CString sql;
+    CString userId;
+    CString transactionId;
+    int asynchronous;
+};
 
 class KVSQL_EXPORT DulDataSource : public CObject {
 public:
@@ -32,6 +43,9 @@ public:
                                           ConvertSmallint = 65, ConvertTime = 66, ConvertTimestamp = 67,
                                           ConvertTinyint = 68, ConvertVarbinary = 69, ConvertVarchar = 70,
                                           ConvertLongVarbinary = 71 };
+
+    // The query-analysis modes (SP_ANALYZE_QUERY 1, 2 and 3).
+    enum AnalyzeMode : std::int32_t { AnalyzeMode1 = 0, AnalyzeMode2 = 1, AnalyzeMode3 = 2 };
 
     ~DulDataSource() override;
 
@@ -97,6 +111,31 @@ public:
     virtual DataEngineReturnStatus AllocateStatement(const CString& userId, DulStatement*& statement) = 0;
     virtual void FreeStatement(DulStatement* statement) = 0;
 
+    // The cached result set of the text, user, transaction and asynchronous
+    // flag, run again while pending, or a new one (null when it failed).
+    // forceRun replaces a cached one; a holder keeps its old one alive.
+    virtual DataEngineReturnStatus ResultSet(const CString& sql, const CString& userId, const CString& transactionId,
+                                             DulResultSet*& resultSet, int asynchronous, long initialRows,
+                                             unsigned short progressInterval, unsigned long maximumRows, int forceRun,
+                                             DulStatusDialog* statusDialog, DulStatement* statement) = 0;
+    // Cancels the asynchronous result set of the key; none: Success.
+    virtual DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
+                                                   const CString& transactionId) = 0;
+    // The host extension's version (SELECT @@HOST_EXT_VERSION).
+    virtual DataEngineReturnStatus ServerVersion(CString& version) = 0;
+    // Runs SP_ANALYZE_QUERY on the statement and closes its cursor.
+    virtual DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) = 0;
+    // A result set read from a stored document joins the cache, to be run
+    // again at its next use.
+    void AddDulResultSetAfterSerialize(DulResultSet* resultSet);
+    // Gives a result set back to the cache: 0 while it is locked (it stays),
+    // else 1 (deleted when it was cached).
+    int DeleteDulResultSet(DulResultSet* resultSet);
+    // 1 when the catalog lists the table's columns, or the named member of
+    // the table when member is neither null nor empty.
+    int TableExists(const DulString& qualifier, const DulString& owner, const DulString& table,
+                    const DulString& member);
+
     // Capability and catalog questions: the driver's SQLGetInfo answers,
     // most of them kept for the life of the data source.
     virtual DataEngineReturnStatus MaximumNumberOfActiveConnections(short& answer) = 0;
@@ -155,9 +194,19 @@ protected:
     void MarkDeleted() { m_markedDeleted = 1; }
     DulPointerArray& ConnectionMgrArray() const { return m_connectionManagers; }
 
+    // The result-set cache. A lookup that finds a failed entry drops it and
+    // answers null; a dropped entry still held is freed by its last holder.
+    virtual DulResultSet* DulResultSetExists(const CString& sql, const CString& userId,
+                                             const CString& transactionId, int asynchronous, int& index) const;
+    virtual void AddDulResultSet(DulResultSet* resultSet);
+    virtual void RemoveDulResultSet(int index);
+
 private:
     void DetectDriverKind();
 
+    void ReleaseResultSets();
+
+    mutable DulPointerArray m_resultSets;
     mutable DulPointerArray m_connectionManagers;
     CString m_name;
     CString m_description;
@@ -171,6 +220,9 @@ private:
     unsigned long m_defaultMaximumLength;
     int m_markedDeleted = 0;
 };
+
+// Matches a cached result set (element) with a ResultSetSearchStruct (key).
+KVSQL_EXPORT SearchResult DulResultSetSearch(const void* resultSet, const void* key);
 
 // The source in lower case with its first character upper-cased and a colon
 // after it (LIBRARY gives Library:); an empty source leaves caption as it is.

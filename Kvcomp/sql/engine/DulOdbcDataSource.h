@@ -21,6 +21,14 @@ public:
     DataEngineReturnStatus ConnectToDataSource() override;
     DataEngineReturnStatus AllocateStatement(const CString& userId, DulStatement*& statement) override;
     void FreeStatement(DulStatement* statement) override;
+    DataEngineReturnStatus ResultSet(const CString& sql, const CString& userId, const CString& transactionId,
+                                     DulResultSet*& resultSet, int asynchronous, long initialRows,
+                                     unsigned short progressInterval, unsigned long maximumRows, int forceRun,
+                                     DulStatusDialog* statusDialog, DulStatement* statement) override;
+    DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
+                                           const CString& transactionId) override;
+    DataEngineReturnStatus ServerVersion(CString& version) override;
+    DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
     // The driver's form of an SQL text, asked on a default-user connection.
     DataEngineReturnStatus NativeSqlStatementText(const CString& sql, CString& nativeSql);
     DulDataEngineError& DataSourceError() const override { return m_error; }
