@@ -178,22 +178,24 @@ void BM_PlainFetchAndGetData(benchmark::State& state)
 double gResultSetTime = 0;
 double gPlainTime = 0;
 
-// Records each benchmark's time per iteration to report the ratio at the end.
+// Records each benchmark's median time to report the ratio at the end: on a
+// shared machine single runs vary more than the two sides differ.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            (run.benchmark_name().find("ResultSet") != std::string::npos ? gResultSetTime : gPlainTime) =
-                run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                (run.benchmark_name().find("ResultSet") != std::string::npos ? gResultSetTime : gPlainTime) =
+                    run.GetAdjustedRealTime();
     }
 };
 
 } // namespace
 
-BENCHMARK(BM_ResultSetRunAndWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainFetchAndGetData)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ResultSetRunAndWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_PlainFetchAndGetData)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
