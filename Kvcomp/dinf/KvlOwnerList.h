@@ -40,6 +40,11 @@ public:
     // "text - (SYSTEM)", or "(SYSTEM)" appended to what tip held.
     BOOL GetToolTip(CString& tip) const override;
     BOOL HasChildren() const override { return TRUE; }
+    // The library's tables from the table manager (filter 2).
+    BOOL GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    BOOL GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    void FreeChildren(CWnd* control, int flag) override;
+    BOOL GetChildColumnHeadings(KvlDisplayColumnArray& headings) override;
     void GetOwnerSystemName(CString& name) const;
     int IsReadAllowed() const override;
     int IsManageAllowed() const override;
@@ -47,4 +52,6 @@ public:
 
 private:
     CString Authority() const;
+    // The table list of the library: its connection name, system name, "%" and no type.
+    CString ChildListName() const;
 };

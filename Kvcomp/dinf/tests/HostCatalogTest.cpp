@@ -1,7 +1,7 @@
 // The catalog's host paths on the suite's own driver and the stand-in: the
 // user's special and data-administrator authority, system values, the
-// connect options, and members and job descriptions as the host lets each
-// user see them, refreshed when the host changes and kept while it confirms
+// connect options, and libraries, members and job descriptions as the host
+// lets each user see them, refreshed when the host changes and kept while it confirms
 // a cached copy (message 9301).
 #include "HostFixture.h"
 
@@ -11,6 +11,8 @@
 #include <KvlJobDManager.h>
 #include <KvlMemberList.h>
 #include <KvlMemberManager.h>
+#include <KvlOwnerList.h>
+#include <KvlOwnerManager.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -158,6 +160,55 @@ TEST_F(HostCatalog, MembersAreListedAsTheHostLetsTheUserSeeThem)
                                       nullptr));
     EXPECT_EQ(injected.GetSize(), 0);
     ExecHostFile("object_settings.sqlite", "DELETE FROM object_settings");
+}
+
+TEST_F(HostCatalog, LibrariesAreListedAsTheHostLetsTheUserSeeThem)
+{
+    ExecHostFile("object_settings.sqlite",
+                 "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, long_name, "
+                 "row_condition, may_update, visible, may_join, may_distinct);"
+                 "INSERT INTO object_settings VALUES ('TESTER', 'KVDEMO', '*LIB', NULL, NULL, NULL, NULL, 'N', NULL, "
+                 "NULL)");
+    KvlOwnerManager* owners = KvlOwnerManager::GetObjectA();
+    KvlDatasource admin, tester;
+    ASSERT_TRUE(Connect("ADMIN", admin));
+    ASSERT_TRUE(Connect("TESTER", tester));
+    ASSERT_TRUE(admin.Attach());
+    Exec(admin, "CREATE LIBRARY KVOPEN");
+    admin.Release();
+    auto list = [](KvlDatasource& source, const char* pattern) {
+        CString name;
+        KvlOwnerManager::GenerateListName(source.GetConnectionName(), pattern, name);
+        return name;
+    };
+
+    KvlListItemArray all;
+    ASSERT_TRUE(owners->GetListItems(admin, list(admin, "KV%"), 0, all, 2, nullptr, nullptr));
+    ASSERT_EQ(Texts(all), (std::vector<CString>{"KVDEMO", "KVOPEN"}));
+    CString value;
+    all[0]->GetField(11L, value);
+    EXPECT_STREQ(value, "MANAGE");
+    KvlListItemArray tables;
+    ASSERT_TRUE(all[0]->GetChildren(tables, nullptr, 0, nullptr));
+    EXPECT_EQ(Texts(tables), (std::vector<CString>{"CUSTOMERS", "ITEMS", "ORDERS"}));
+    all[0]->FreeChildren(nullptr, 1);
+
+    KvlListItemArray seen;
+    ASSERT_TRUE(owners->GetListItems(tester, list(tester, "KV%"), 0, seen, 2, nullptr, nullptr));
+    ASSERT_EQ(Texts(seen), (std::vector<CString>{"KVOPEN"}));
+    seen[0]->GetField(11L, value);
+    EXPECT_STREQ(value, "READ");
+    CString tip;
+    seen[0]->GetToolTip(tip);
+    EXPECT_STREQ(tip, "(KVOPEN)");
+
+    KvlListItemArray injected;
+    ASSERT_TRUE(owners->GetListItems(tester, list(tester, "KV' OR '1'='1"), 0, injected, 1, nullptr, nullptr));
+    EXPECT_EQ(injected.GetSize(), 0);
+    ExecHostFile("object_settings.sqlite", "DELETE FROM object_settings");
+    ASSERT_TRUE(admin.Attach());
+    Exec(admin, "DROP LIBRARY KVOPEN");
+    admin.Release();
 }
 
 TEST_F(HostCatalog, AListIsReadAgainWhenRefreshedAfterTheHostChanged)

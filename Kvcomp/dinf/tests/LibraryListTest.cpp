@@ -11,6 +11,7 @@
 #include <KvlMemberManager.h>
 #include <KvlOwnerList.h>
 #include <KvlOwnerManager.h>
+#include <KvlTableManager.h>
 
 #include <KvWindowMessage.h>
 #include <QWidget>
@@ -156,6 +157,35 @@ TEST_F(LibraryList, LibrariesAreFilteredByTheUsersAuthority)
     EXPECT_EQ(Texts(managed), (std::vector<CString>{"SALES"}));
     EXPECT_EQ(m_owners->FindResults(Libraries("S%"))->GetRecordCount(), 3);
     m_owners->SetRetrieveFilterOptions(2);
+}
+
+TEST_F(LibraryList, ALibrarysChildrenAreItsTables)
+{
+    KvlListItemArray items;
+    ASSERT_TRUE(m_owners->GetListItems(m_source, Libraries("SALES"), 0, items, 2, nullptr, nullptr));
+    ASSERT_EQ(items.GetSize(), 1);
+    auto* sales = static_cast<KvlOwnerListItem*>(items[0]);
+    KvlListItemArray tables;
+    ASSERT_TRUE(sales->GetChildren(tables, nullptr, 0, nullptr));
+    EXPECT_EQ(Texts(tables), (std::vector<CString>{"ORDERS"}));
+    KvlListItemArray* shared = nullptr;
+    ASSERT_TRUE(sales->GetChildren(shared, nullptr, 0, nullptr));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetSize(), 1);
+
+    KvlDisplayColumnArray headings;
+    EXPECT_TRUE(sales->GetChildColumnHeadings(headings));
+    EXPECT_EQ(headings.GetSize(), 5);
+    for (int i = 0; i < headings.GetSize(); ++i)
+        delete headings[i];
+
+    // Both reads counted; freeing both drops the table list.
+    CString tableList;
+    KvlTableManager::GenerateListName(m_source.GetConnectionName(), "SALESLIB", "%", nullptr, tableList);
+    ASSERT_NE(KvlTableManager::GetObjectA()->FindResults(tableList), nullptr);
+    sales->FreeChildren(nullptr, 1);
+    sales->FreeChildren(nullptr, 1);
+    EXPECT_EQ(KvlTableManager::GetObjectA()->FindResults(tableList), nullptr);
 }
 
 TEST_F(LibraryList, PatternsGoIntoTheSqlAsLiterals)

@@ -2,6 +2,7 @@
 // catalog library caches, with the user's authority string on each object
 // and a cache handle; objects the user may not see are never listed.
 #include "catalog.h"
+#include "library_objects.h"
 
 #include "commands.h"
 
@@ -240,8 +241,11 @@ void listCachedTables(Job& job, const ProcedureCall& call, uint32_t request, Rep
     CacheListArgs args;
     if (!readArgs(call, args))
         return replyWrongArguments(call, request, reply);
-    replyCachedList(job, call, request, reply, cachedTablesColumns(), cachedTableRows(job, args), args,
-                    kTablesHandleColumn);
+    // An empty table pattern asks for the libraries themselves.
+    const std::optional<std::string> table = args.at(kTableArg);
+    std::vector<Row> rows = table && table->empty() ? cachedLibraryRows(job, args.pattern(kOwnerArg))
+                                                    : cachedTableRows(job, args);
+    replyCachedList(job, call, request, reply, cachedTablesColumns(), rows, args, kTablesHandleColumn);
 }
 
 void listCachedColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)

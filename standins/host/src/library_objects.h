@@ -15,6 +15,9 @@ namespace kvhost {
 void listMembers(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 // SP_LIST_OBJECTS(name, library, unused, type): job descriptions (*JOBD).
 void listObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+// The library rows of SP_CACHE_TABLES: libraries matching the pattern (system
+// or listed name) that the user may see, with the user's authority on each.
+std::vector<Row> cachedLibraryRows(Job& job, const std::string& ownerPattern);
 // SP_SYSTEM_VALUES(names): one row per system value named (blanks between names).
 void systemValues(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
