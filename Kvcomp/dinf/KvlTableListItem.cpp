@@ -4,6 +4,7 @@
 #include "KvlColumnManager.h"
 #include "KvlConnection.h"
 #include "KvlDatasource.h"
+#include "KvlMemberManager.h"
 #include "KvlResultData.h"
 #include "KvlTableManager.h"
 
@@ -109,4 +110,14 @@ int KvlTableListItem::IsManageAllowed() const
 int KvlTableListItem::IsExcluded() const
 {
     return KvlIsExcluded(Field(KvlTableList::kAuthority));
+}
+
+int KvlTableListItem::GetMembers(KvlListItemArray& items, CWnd* window, int flag, KvlWaitCallBackData* wait)
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    CString name;
+    KvlMemberManager::GenerateListName(datasource.GetConnectionName(), Field(KvlTableList::kSystemLibrary),
+                                       Field(KvlTableList::kSystemTable), "%", name);
+    return KvlMemberManager::GetObjectA()->GetListItems(datasource, name, flag, items, KVL_FILTER_READ, window, wait);
 }

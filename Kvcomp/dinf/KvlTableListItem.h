@@ -1,5 +1,5 @@
 // The list item of one table row: its names, its tool tip, its columns as
-// children, and the user's authority on the table.
+// children, its members, and the user's authority on the table.
 #pragma once
 
 #include "KvlDataListItem.h"
@@ -28,6 +28,9 @@ public:
     int IsReadAllowed() const override;
     int IsManageAllowed() const override;
     int IsExcluded() const override;
+
+    // The members of the table (a physical file), read with the member manager.
+    virtual int GetMembers(KvlListItemArray& items, CWnd* window, int flag, KvlWaitCallBackData* wait);
 
 private:
     // The list name of the table's columns.

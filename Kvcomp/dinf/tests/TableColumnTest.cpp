@@ -8,6 +8,7 @@
 #include <KvlColumnManager.h>
 #include <KvlConnection.h>
 #include <KvlDisplayColumns.h>
+#include <KvlMemberManager.h>
 #include <KvlTableListItem.h>
 #include <KvlTableManager.h>
 
@@ -212,6 +213,28 @@ TEST_F(TablesAndColumns, ATablesColumnsAreItsChildren)
     ASSERT_TRUE(static_cast<KvlTableListItem*>(Named(tables, "O'Neil Accounts"))->GetChildren(quoted, nullptr, 0,
                                                                                                nullptr));
     EXPECT_EQ(Shown(quoted), (std::vector<CString>{"Balance"}));
+}
+
+TEST_F(TablesAndColumns, ATablesMembersComeFromTheMemberManager)
+{
+    ASSERT_TRUE(m_source.Attach());
+    Exec(m_source, "DROP TABLE IF EXISTS SP_MEMBERS");
+    Exec(m_source, "CREATE TABLE SP_MEMBERS (QUALIFIER TEXT, SYSTEM_LIB_NAME TEXT, SYSTEM_TABLE_NAME TEXT, MEMBER TEXT,"
+                   " MEMBER_TEXT TEXT, OWNER TEXT, \"TABLE\" TEXT, MEMBER_TYPE TEXT, RECORD_COUNT TEXT,"
+                   " MEMBER_KV_PRIVS TEXT, CACHE_HANDLE TEXT)");
+    Exec(m_source, "INSERT INTO SP_MEMBERS (SYSTEM_LIB_NAME, SYSTEM_TABLE_NAME, MEMBER, MEMBER_KV_PRIVS) VALUES"
+                   " ('SALESLIB', 'CUSTMAST', 'CUSTMAST', 'YYNY'), ('SALESLIB', 'CUSTMAST', 'CUST2025', 'YYNY'),"
+                   " ('SALESLIB', 'ORDVIEW', 'ORDVIEW', 'YYNY')");
+    m_source.Release();
+    KvlListItemArray tables, members;
+    Tables(tables, "SALESLIB");
+    auto* customers = static_cast<KvlTableListItem*>(Named(tables, "Customers"));
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(customers->GetMembers(members, nullptr, 0, nullptr));
+    EXPECT_EQ(Shown(members), (std::vector<CString>{"CUSTMAST", "CUST2025"}));
+    CString name;
+    KvlMemberManager::GenerateListName(m_source.GetConnectionName(), "SALESLIB", "CUSTMAST", "%", name);
+    EXPECT_NE(KvlMemberManager::GetObjectA()->FindResults(name), nullptr);
 }
 
 TEST_F(TablesAndColumns, AColumnIsManagedAsItsTableIs)
