@@ -4,6 +4,7 @@
 #include "DulConnection.h"
 #include "DulDataEngineError.h"
 #include "DulStatementCalls.h"
+#include "DulStatementSettings.h"
 
 #include <sqlext.h>
 
@@ -14,13 +15,14 @@ using DulStatementCalls::Repeat;
 using Cause = DulDataEngineException::DataEngineExceptionCause;
 
 DulStatement::DulStatement(DulConnection* connection, void* hstmt)
-    : m_hstmt(hstmt), m_connection(connection), m_error(new DulDataEngineError)
+    : m_hstmt(hstmt), m_connection(connection), m_error(new DulDataEngineError), m_settings(new DulStatementSettings)
 {
 }
 
 DulStatement::~DulStatement()
 {
     SQLFreeStmt(static_cast<SQLHSTMT>(m_hstmt), SQL_DROP);
+    delete m_settings;
     delete m_error;
 }
 
@@ -70,7 +72,10 @@ DataEngineReturnStatus DulStatement::CloseCursor()
 
 DataEngineReturnStatus DulStatement::UnbindAllColumns()
 {
-    return Status(SQLFreeStmt(static_cast<SQLHSTMT>(m_hstmt), SQL_UNBIND), DulDataEngineException::FreeStmt);
+    const SQLRETURN rc = SQLFreeStmt(static_cast<SQLHSTMT>(m_hstmt), SQL_UNBIND);
+    if (SQL_SUCCEEDED(rc))
+        m_settings->columns.clear();
+    return Status(rc, DulDataEngineException::FreeStmt);
 }
 
 DataEngineReturnStatus DulStatement::MoreResults(int& more)
@@ -116,17 +121,21 @@ DataEngineReturnStatus DulStatement::ResultColumnAttributes(unsigned short colum
 DataEngineReturnStatus DulStatement::BindColumn(unsigned short column, OdbcCDataType type, void* buffer, long length,
                                                 long* indicator)
 {
-    const SQLRETURN rc = SQLBindCol(static_cast<SQLHSTMT>(m_hstmt), column, ConvertToOdbcCDataType(type), buffer,
-                                    length, indicator);
+    const DulStatementSettings::Column binding{column, ConvertToOdbcCDataType(type), buffer, length, indicator};
+    const SQLRETURN rc = SQLBindCol(static_cast<SQLHSTMT>(m_hstmt), binding.column, binding.cType, binding.buffer,
+                                    binding.length, binding.indicator);
+    if (SQL_SUCCEEDED(rc))
+        m_settings->Bind(binding);
     return Status(rc, DulDataEngineException::BindCol);
 }
 
 DataEngineReturnStatus DulStatement::Fetch(int returnWhileExecuting)
 {
     const SQLRETURN rc = Poll([&] { return SQLFetch(static_cast<SQLHSTMT>(m_hstmt)); }, returnWhileExecuting);
-    if (rc == SQL_NO_DATA)
-        return NoDataFound;
-    return StatusOrStill(rc, DulDataEngineException::Fetch);
+    const DataEngineReturnStatus status =
+        rc == SQL_NO_DATA ? NoDataFound : StatusOrStill(rc, DulDataEngineException::Fetch);
+    FetchEnded(rc, !SQL_SUCCEEDED(rc));
+    return status;
 }
 
 DataEngineReturnStatus DulStatement::ExtendedFetch(FetchType type, long row, unsigned long* rowCount,
@@ -134,9 +143,10 @@ DataEngineReturnStatus DulStatement::ExtendedFetch(FetchType type, long row, uns
 {
     const SQLRETURN rc = SQLExtendedFetch(static_cast<SQLHSTMT>(m_hstmt), static_cast<SQLUSMALLINT>(type), row,
                                           rowCount, rowStatus);
-    if (rc == SQL_NO_DATA)
-        return NoDataFound;
-    return StatusOrStill(rc, DulDataEngineException::ExtendedFetch);
+    const DataEngineReturnStatus status =
+        rc == SQL_NO_DATA ? NoDataFound : StatusOrStill(rc, DulDataEngineException::ExtendedFetch);
+    FetchEnded(rc, rc == SQL_ERROR);
+    return status;
 }
 
 void DulStatement::GetJobName(CString& name) const

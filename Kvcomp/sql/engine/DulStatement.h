@@ -14,6 +14,7 @@
 
 class DulConnection;
 class DulDataEngineError;
+struct DulStatementSettings;
 class DulString;
 
 class KVSQL_EXPORT DulStatement : public CObject {
@@ -149,8 +150,15 @@ private:
     DataEngineReturnStatus GetOption(unsigned short option, unsigned long& value);
     DataEngineReturnStatus DescribeParameter(unsigned short parameter, short& type, unsigned long& size,
                                              short& digits, short& nullable);
+    // Follows a fetch's code: once a fetch that answered SQL_STILL_EXECUTING
+    // ends in a code that `strands` the handle in the Driver Manager, the
+    // statement goes on on a fresh handle with the same settings.
+    void FetchEnded(short code, bool strands);
+    void RenewHandle();
 
     void* m_hstmt;
     DulConnection* m_connection;
     DulDataEngineError* m_error;
+    DulStatementSettings* m_settings;
+    bool m_fetchPending = false;
 };

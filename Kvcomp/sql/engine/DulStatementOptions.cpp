@@ -3,6 +3,7 @@
 
 #include "DulDataEngineException.h"
 #include "DulStatementCalls.h"
+#include "DulStatementSettings.h"
 
 #include <sqlext.h>
 
@@ -10,7 +11,10 @@
 
 DataEngineReturnStatus DulStatement::SetOption(unsigned short option, unsigned long value)
 {
-    return Status(SQLSetStmtOption(static_cast<SQLHSTMT>(m_hstmt), option, value), DulDataEngineException::General);
+    const SQLRETURN rc = SQLSetStmtOption(static_cast<SQLHSTMT>(m_hstmt), option, value);
+    if (SQL_SUCCEEDED(rc))
+        m_settings->Set(option, value);
+    return Status(rc, DulDataEngineException::General);
 }
 
 DataEngineReturnStatus DulStatement::GetOption(unsigned short option, unsigned long& value)

@@ -151,7 +151,9 @@ void TakeFurtherRecords(YStmt& s, YCmdResults& results)
 SQLRETURN ReadFetchReply(YStmt& s)
 {
     if (s.TakeCancel()) {
-        s.state &= ~(YStmt::kCursorOpen | YStmt::kRowCurrent);
+        // The cursor ended with the host job; its number may be another
+        // statement's on the job that took the connection over.
+        s.state &= ~(YStmt::kCursorOpen | YStmt::kRowCurrent | YStmt::kExecuted | YStmt::kEndOfData);
         return SQL_ERROR;
     }
     YCmdResults results(s.Env(), s.Conversation());

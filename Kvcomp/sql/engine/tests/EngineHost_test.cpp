@@ -267,30 +267,48 @@ TEST_F(OwnDriverStatements, ACancelledRunEndsCancelledAndTheStatementGoesOn)
     EXPECT_EQ(UserName().CompareNoCase("TESTER"), 0);
 }
 
-TEST_F(OwnDriverStatements, ACancelDuringAFetchEndsItCancelled)
+// A fetch that waited on the host and then ended without a row, cancelled
+// or past the last row, leaves the statement to be closed and run again
+// with the columns it had bound; the library goes on the same statement.
+TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUsable)
 {
     ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
     const CString library = CString("ENGF") + std::to_string(getpid() % 100000).c_str();
     for (const CString& sql : {"CREATE LIBRARY " + library, "CREATE TABLE " + library + ".T (ID INTEGER)",
-                               "INSERT INTO " + library + ".T VALUES (1)", "INSERT INTO " + library + ".T VALUES (2)"}) {
+                               "INSERT INTO " + library + ".T VALUES (7)"}) {
         m_statement->CloseCursor();
         ASSERT_EQ(m_statement->ExecuteDirect(sql, 0), Success) << (const char*)sql << ": " << (const char*)ErrorCode();
     }
-    m_statement->CloseCursor();
-    ASSERT_EQ(m_statement->ExecuteDirect("SELECT ID FROM " + library + ".T", 0), Success);
-    {
-        StoppedHost stopped(s_host->pid());
-        EXPECT_EQ(m_statement->Fetch(1), StillExecuting);
-        EXPECT_EQ(m_statement->Fetch(1), StillExecuting);
-        stopped.Resume();
-        EXPECT_EQ(m_statement->CancelStatement(), Success) << (const char*)ErrorCode();
+    const CString all = "SELECT ID FROM " + library + ".T";
+    struct Case {
+        CString sql;
+        bool cancel;
+        DataEngineReturnStatus answer;
+    };
+    for (const Case& c : {Case{all, true, Error}, Case{all + " WHERE ID < 0", false, NoDataFound}}) {
+        SCOPED_TRACE(c.cancel ? "cancelled" : "past the last row");
+        long id = 0;
+        long indicator = 0;
+        EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
+        ASSERT_EQ(m_statement->BindColumn(1, OdbcCLong, &id, sizeof id, &indicator), Success);
+        ASSERT_EQ(m_statement->ExecuteDirect(c.sql, 0), Success) << (const char*)ErrorCode();
+        {
+            StoppedHost stopped(s_host->pid());
+            EXPECT_EQ(m_statement->Fetch(1), StillExecuting);
+            stopped.Resume();
+            if (c.cancel)
+                EXPECT_EQ(m_statement->CancelStatement(), Success) << (const char*)ErrorCode();
+        }
+        EXPECT_EQ(m_statement->Fetch(0), c.answer);
+        if (c.cancel)
+            EXPECT_NE(ErrorCode().Find("S1008"), -1) << (const char*)ErrorCode();
+        EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
+        ASSERT_EQ(m_statement->ExecuteDirect(all, 0), Success) << (const char*)ErrorCode();
+        EXPECT_EQ(m_statement->Fetch(0), Success) << (const char*)ErrorCode();
+        EXPECT_EQ(id, 7) << "the column stays bound";
+        EXPECT_EQ(m_statement->Fetch(0), NoDataFound);
     }
-    EXPECT_EQ(m_statement->Fetch(0), Error);
-    EXPECT_NE(ErrorCode().Find("S1008"), -1) << (const char*)ErrorCode();
-    // The Driver Manager keeps a statement whose asynchronous fetch was
-    // cancelled in its asynchronous state; the library goes on another one.
-    DulStatement* other = nullptr;
-    ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", other)));
-    EXPECT_EQ(other->ExecuteDirect("DROP LIBRARY " + library, 0), Success);
-    m_source->FreeStatement(other);
+    EXPECT_EQ(m_statement->CloseCursor(), Success);
+    EXPECT_EQ(m_statement->UnbindAllColumns(), Success);
+    EXPECT_EQ(m_statement->ExecuteDirect("DROP LIBRARY " + library, 0), Success) << (const char*)ErrorCode();
 }

@@ -341,6 +341,21 @@ TEST_F(OwnHostTest, AsynchronousFetchIsPolledAndThenCancelled)
     EXPECT_EQ(SQLFetch(stmt), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(stmt), "S1008"))
         << Describe(session.StatementDiagnostics(stmt));
+
+    // The cancel ended the host job and its cursors: the connection goes on
+    // on a new job, whose first cursor the cancelled statement never reads.
+    SQLHSTMT other = session.NewStatement();
+    ASSERT_EQ(session.Run(other, "SELECT ID + 1 FROM " + t), SQL_SUCCESS);
+    EXPECT_EQ(SQLFetch(stmt), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(stmt), "24000"))
+        << Describe(session.StatementDiagnostics(stmt));
+    EXPECT_EQ(ColumnTexts(other, 1), std::vector<std::string>{"2"});
+    // The Driver Manager keeps the cancelled statement in its asynchronous
+    // state, refusing to close or free it (with its own message); the
+    // disconnect frees it with the connection.
+    if (SQLFreeStmt(stmt, SQL_CLOSE) == SQL_ERROR)
+        EXPECT_FALSE(session.StatementDiagnostics(stmt).empty());
+    EXPECT_EQ(SQLDisconnect(session.dbc()), SQL_SUCCESS) << Describe(Diagnostics(SQL_HANDLE_DBC, session.dbc()));
 }
 
 TEST_F(OwnHostTest, AHostThatDropsMidFetchGivesAnErrorAndTheApplicationReconnects)
