@@ -131,10 +131,17 @@ DataEngineReturnStatus DulStatement::BindColumn(unsigned short column, OdbcCData
 
 DataEngineReturnStatus DulStatement::Fetch(int returnWhileExecuting)
 {
-    const SQLRETURN rc = Poll([&] { return SQLFetch(static_cast<SQLHSTMT>(m_hstmt)); }, returnWhileExecuting);
+    bool waited = false;
+    const SQLRETURN rc = Poll(
+        [&] {
+            const SQLRETURN code = SQLFetch(static_cast<SQLHSTMT>(m_hstmt));
+            waited = waited || code == SQL_STILL_EXECUTING;
+            return code;
+        },
+        returnWhileExecuting);
     const DataEngineReturnStatus status =
         rc == SQL_NO_DATA ? NoDataFound : StatusOrStill(rc, DulDataEngineException::Fetch);
-    FetchEnded(rc, !SQL_SUCCEEDED(rc));
+    FetchEnded(rc, waited, !SQL_SUCCEEDED(rc));
     return status;
 }
 
@@ -145,7 +152,7 @@ DataEngineReturnStatus DulStatement::ExtendedFetch(FetchType type, long row, uns
                                           rowCount, rowStatus);
     const DataEngineReturnStatus status =
         rc == SQL_NO_DATA ? NoDataFound : StatusOrStill(rc, DulDataEngineException::ExtendedFetch);
-    FetchEnded(rc, rc == SQL_ERROR);
+    FetchEnded(rc, rc == SQL_STILL_EXECUTING, rc == SQL_ERROR);
     return status;
 }
 

@@ -150,10 +150,11 @@ private:
     DataEngineReturnStatus GetOption(unsigned short option, unsigned long& value);
     DataEngineReturnStatus DescribeParameter(unsigned short parameter, short& type, unsigned long& size,
                                              short& digits, short& nullable);
-    // Follows a fetch's code: once a fetch that answered SQL_STILL_EXECUTING
-    // ends in a code that `strands` the handle in the Driver Manager, the
-    // statement goes on on a fresh handle with the same settings.
-    void FetchEnded(short code, bool strands);
+    // Follows a fetch's last code: once a fetch that answered
+    // SQL_STILL_EXECUTING (now, `waited`, or on an earlier call) ends in a
+    // code that `strands` the handle in the Driver Manager, the statement
+    // goes on on a fresh handle with the same settings.
+    void FetchEnded(short code, bool waited, bool strands);
     void RenewHandle();
 
     void* m_hstmt;

@@ -39,12 +39,11 @@ void DulStatementSettings::ApplyTo(SQLHSTMT hstmt) const
         SQLBindCol(hstmt, c.column, c.cType, c.buffer, c.length, c.indicator);
 }
 
-void DulStatement::FetchEnded(short code, bool strands)
+void DulStatement::FetchEnded(short code, bool waited, bool strands)
 {
-    if (code == SQL_STILL_EXECUTING) {
-        m_fetchPending = true;
+    m_fetchPending = m_fetchPending || waited;
+    if (code == SQL_STILL_EXECUTING)
         return;
-    }
     const bool stranded = m_fetchPending && strands;
     m_fetchPending = false;
     if (stranded)

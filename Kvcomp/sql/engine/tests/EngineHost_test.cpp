@@ -268,8 +268,9 @@ TEST_F(OwnDriverStatements, ACancelledRunEndsCancelledAndTheStatementGoesOn)
 }
 
 // A fetch that waited on the host and then ended without a row, cancelled
-// or past the last row, leaves the statement to be closed and run again
-// with the columns it had bound; the library goes on the same statement.
+// or past the last row (handed back while waiting, or waited for in one
+// call), leaves the statement to be closed and run again with the columns
+// it had bound; the library goes on the same statement.
 TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUsable)
 {
     ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
@@ -281,28 +282,45 @@ TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUs
     }
     const CString all = "SELECT ID FROM " + library + ".T";
     struct Case {
+        const char* name;
         CString sql;
         bool cancel;
+        bool handBack;
         DataEngineReturnStatus answer;
     };
-    for (const Case& c : {Case{all, true, Error}, Case{all + " WHERE ID < 0", false, NoDataFound}}) {
-        SCOPED_TRACE(c.cancel ? "cancelled" : "past the last row");
+    const CString none = all + " WHERE ID < 0";
+    for (const Case& c : {Case{"cancelled", all, true, true, Error}, Case{"past the end", none, false, true, NoDataFound},
+                          Case{"past the end in one call", none, false, false, NoDataFound}}) {
+        SCOPED_TRACE(c.name);
         long id = 0;
         long indicator = 0;
-        EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
         ASSERT_EQ(m_statement->BindColumn(1, OdbcCLong, &id, sizeof id, &indicator), Success);
-        ASSERT_EQ(m_statement->ExecuteDirect(c.sql, 0), Success) << (const char*)ErrorCode();
-        {
+        // The answer may come with the execution's reply, read before the
+        // host stopped: the query runs again until the fetch waits.
+        DataEngineReturnStatus answer = Success;
+        bool waited = false;
+        for (int run = 0; run < 20 && !waited; ++run) {
+            EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
+            ASSERT_EQ(m_statement->ExecuteDirect(c.sql, 0), Success) << (const char*)ErrorCode();
             StoppedHost stopped(s_host->pid());
-            EXPECT_EQ(m_statement->Fetch(1), StillExecuting);
-            stopped.Resume();
-            if (c.cancel)
-                EXPECT_EQ(m_statement->CancelStatement(), Success) << (const char*)ErrorCode();
+            g_pumped = 0;
+            g_stoppedHost = &stopped; // the first pump lets the host go on
+            answer = m_statement->Fetch(c.handBack ? 1 : 0);
+            waited = c.handBack ? answer == StillExecuting : g_pumped > 0;
+            if (waited && c.handBack) {
+                stopped.Resume();
+                if (c.cancel)
+                    EXPECT_EQ(m_statement->CancelStatement(), Success) << (const char*)ErrorCode();
+                answer = m_statement->Fetch(0);
+            }
+            g_stoppedHost = nullptr;
         }
-        EXPECT_EQ(m_statement->Fetch(0), c.answer);
+        ASSERT_TRUE(waited);
+        EXPECT_EQ(answer, c.answer);
         if (c.cancel)
             EXPECT_NE(ErrorCode().Find("S1008"), -1) << (const char*)ErrorCode();
         EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
+        id = 0;
         ASSERT_EQ(m_statement->ExecuteDirect(all, 0), Success) << (const char*)ErrorCode();
         EXPECT_EQ(m_statement->Fetch(0), Success) << (const char*)ErrorCode();
         EXPECT_EQ(id, 7) << "the column stays bound";
