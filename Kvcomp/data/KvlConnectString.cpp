@@ -1,6 +1,7 @@
 #include "KvlConnectString.h"
 
-#include <cstring>
+#include <kvconnect/KvConnectValue.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,20 +45,8 @@ std::vector<Attribute> Split(const char* connect)
         while (at < s.size() && s[at] == ' ')
             ++at;
         if (at < s.size() && s[at] == '{') {
-            ++at;
-            while (at < s.size()) {
-                if (s[at] == '}') {
-                    if (at + 1 < s.size() && s[at + 1] == '}') {
-                        a.value += '}';
-                        at += 2;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                a.value += s[at++];
-            }
-            const size_t end = s.find(';', at);
+            const size_t close = kvconnect::ReadBracedValue(s, at, a.value);
+            const size_t end = close == std::string::npos ? close : s.find(';', close);
             at = end == std::string::npos ? s.size() : end;
         } else {
             const size_t end = s.find(';', at);
@@ -72,27 +61,14 @@ std::vector<Attribute> Split(const char* connect)
     return attributes;
 }
 
-bool NeedsBraces(const char* value)
-{
-    const size_t length = std::strlen(value);
-    return std::strpbrk(value, ";{}") != nullptr || (length > 0 && (value[0] == ' ' || value[length - 1] == ' '));
-}
-
 } // namespace
 
 void KvlAddConnectAttribute(CString& connect, const char* key, const char* value)
 {
     connect += key;
     connect += '=';
-    if (value != nullptr && NeedsBraces(value)) {
-        CString quoted(value);
-        quoted.Replace("}", "}}");
-        connect += '{';
-        connect += quoted;
-        connect += '}';
-    } else if (value != nullptr) {
-        connect += value;
-    }
+    if (value != nullptr)
+        connect += kvconnect::QuoteValue(value).c_str();
     connect += ';';
 }
 

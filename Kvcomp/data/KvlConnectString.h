@@ -1,7 +1,7 @@
 #pragma once
-// Connect strings: key=value; attributes, where a value that holds ";" or
-// braces is written in braces ({...} with "}" doubled), so that no value can
-// end its attribute early and smuggle in another keyword.
+// Connect strings: key=value; attributes, where a value that holds ";",
+// braces or a double quote is written in braces ({...} with "}" doubled), so
+// that no value can end its attribute early and smuggle in another keyword.
 #include <mfc/afx.h>
 
 // Appends key=value; quoting the value when it needs it.

@@ -1,6 +1,6 @@
-// Connect-string pieces of the data engine: a value that holds a separator or
-// a brace is written in the ODBC brace form, so that it cannot end its
-// attribute and add another; reading a value undoes that form.
+// Connect-string pieces of the data engine: a value that holds a separator, a
+// brace or a double quote is written in the ODBC brace form (kvconnect), so
+// that it cannot end its attribute and add another; reading undoes that form.
 #pragma once
 
 #include "KvsqlExport.h"

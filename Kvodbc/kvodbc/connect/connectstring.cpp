@@ -1,5 +1,7 @@
 #include "connectstring.h"
 
+#include <kvconnect/KvConnectValue.h>
+
 #include <strings.h>
 
 namespace {
@@ -22,24 +24,6 @@ const Keyword kKeywords[] = {
     {"LibraryList", &ConnectFields::libraryList, 132, false},
     {"Library", &ConnectFields::library, 132, true},
 };
-
-// A brace value: "{" up to the "}" that is not doubled. Returns the index
-// after it, or npos when the value never closes.
-size_t ReadBraced(const std::string& text, size_t i, std::string& value)
-{
-    for (++i; i < text.size(); ++i) {
-        if (text[i] == '}') {
-            if (i + 1 < text.size() && text[i + 1] == '}') {
-                value += '}';
-                ++i;
-                continue;
-            }
-            return i + 1;
-        }
-        value += text[i];
-    }
-    return std::string::npos;
-}
 
 // A plain value runs to ";" outside double quotes; the quotes stay.
 size_t ReadPlain(const std::string& text, size_t i, std::string& value)
@@ -93,7 +77,7 @@ void ParseConnectPairs(const std::string& text, ConnectFields& fields, bool brow
             ++i;
         std::string value;
         if (i < text.size() && text[i] == '{') {
-            size_t end = ReadBraced(text, i, value);
+            size_t end = kvconnect::ReadBracedValue(text, i, value);
             i = end == std::string::npos ? text.size() : end;
             while (i < text.size() && text[i] != ';')
                 ++i;
@@ -109,17 +93,5 @@ void ParseConnectPairs(const std::string& text, ConnectFields& fields, bool brow
 
 std::string ConnectPair(const char* keyword, const std::string& value)
 {
-    // A plain value would lose a leading "=" or blank and a trailing blank,
-    // and a double quote would make the reader run on past the ";".
-    bool braces = value.find_first_of(";{}\"") != std::string::npos ||
-                  (!value.empty() && (value.front() == ' ' || value.front() == '=' || value.back() == ' '));
-    if (!braces)
-        return std::string(keyword) + "=" + value + ";";
-    std::string out = std::string(keyword) + "={";
-    for (char c : value) {
-        out += c;
-        if (c == '}')
-            out += '}';
-    }
-    return out + "};";
+    return std::string(keyword) + "=" + kvconnect::QuoteValue(value) + ";";
 }
