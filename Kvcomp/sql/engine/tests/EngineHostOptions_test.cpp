@@ -6,6 +6,7 @@
 #include <DulConnection.h>
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
+#include <DulResultSet.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,15 @@ TEST_F(OwnDriverOptions, TheConnectionReadsTheJobsTextsAndCodePage)
     CString version = "old";
     EXPECT_EQ(source->DBMSVersion(version), Success);
     EXPECT_EQ(version, "04.04.0000");
+    // The host extension's version is a cached result set of the source.
+    CString extension = "old";
+    ASSERT_EQ(source->ServerVersion(extension), Success) << Message(source);
+    EXPECT_EQ(extension, "6.1");
+    DulResultSet* cached = nullptr;
+    ASSERT_EQ(source->ResultSet("SELECT @@HOST_EXT_VERSION", "", "", cached, 0, -1, 50, 0, 0, nullptr, nullptr),
+              Success);
+    EXPECT_EQ(cached->LockCount(), 0);
+    EXPECT_EQ(source->DeleteDulResultSet(cached), 1);
 }
 
 TEST_F(OwnDriverOptions, TheHostsReleaseDecidesTheNewerSqlForms)
