@@ -4,6 +4,7 @@
 #include "driverstate.h"
 #include "dssettings.h"
 #include "languagelibrary.h"
+#include "profilevalues.h"
 #include "ycommands.h"
 #include "yconnect.h"
 #include "yenv.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <odbcinst.h>
 #include <strings.h>
 
 namespace {
@@ -26,8 +26,8 @@ bool FitsIniKey(const std::string& name)
 void RecordApplication(const std::string& application)
 {
     if (FitsIniKey(application))
-        SQLWritePrivateProfileString(LoadDriverText(738).c_str(), application.c_str(), LoadDriverText(654).c_str(),
-                                     "ODBCINST.INI");
+        WriteProfileValue("ODBCINST.INI", LoadDriverText(738).c_str(), application.c_str(),
+                          LoadDriverText(654).c_str());
 }
 
 int Reinitialise(YConnect& c)

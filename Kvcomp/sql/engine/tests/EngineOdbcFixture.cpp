@@ -1,5 +1,7 @@
 #include "EngineOdbcFixture.h"
 
+#include <ini_cache.h>
+
 #include <gtest/gtest.h>
 
 #include <sqlext.h>
@@ -31,9 +33,9 @@ struct FolderHolder {
         std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << library
                                               << "\n\n[Kestrova ODBC]\nDescription=Kestrova ODBC\nDriver="
                                               << path << "/KVODBC.so\n";
-        WriteOdbcIni();
         setenv("ODBCSYSINI", path.c_str(), 1);
         setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
+        WriteOdbcIni();
     }
     ~FolderHolder() { std::filesystem::remove_all(path); }
     void WriteOdbcIni() const
@@ -43,6 +45,10 @@ struct FolderHolder {
             << "]\nDriver=SQLite3\nDatabase=" << path << "/other.db\n";
         for (const auto& [name, file] : g_extraSources)
             ini << "\n[" << name << "]\n" << file;
+        ini.close();
+        // A source removed and added again with other lines must not keep
+        // the values read before.
+        kvtest::ForgetCachedIniValues(path);
     }
 };
 

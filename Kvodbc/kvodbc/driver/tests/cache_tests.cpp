@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,14 +19,17 @@ namespace {
 
 using Env = DriverEnvironment;
 
-// Waits for a condition the stand-in's side makes true, without sleeping blind.
+// Waits for a condition the stand-in's side makes true, without sleeping
+// blind. On a loaded machine a connect takes seconds before its request is
+// on the wire, so the bound is wall-clock time far beyond that, never a count
+// of polls.
 template <typename Condition>
 bool WaitFor(Condition condition)
 {
-    for (int i = 0; i < 2000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (condition())
             return true;
-        std::this_thread::yield();
         usleep(1000);
     }
     return condition();
@@ -177,6 +181,9 @@ TEST(Threads, EightThreadsConnectAndDisconnectAtOnce)
         t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_LE(Status("KVTEST").parked, 2);
+    // Each connect records the application in odbcinst.ini: the driver's own
+    // section must survive threads doing that at once.
+    EXPECT_NE(Env::Get().IniValue("odbcinst.ini", "Kestrova ODBC", "Driver"), "");
 }
 
 TEST(HostDies, DuringTheSignOnTheCallFailsAndTheApplicationGoesOn)
@@ -187,14 +194,18 @@ TEST(HostDies, DuringTheSignOnTheCallFailsAndTheApplicationGoesOn)
                               "Port=" + std::to_string(doomed->port())});
     doomed->Stop();
     std::atomic<SQLRETURN> result{1234};
+    std::atomic<bool> returned{false};
     std::vector<Diagnostic> records;
     std::thread client([&] {
         Connection c;
         result = c.Connect("KVDOOMED", Env::kUser, Env::kPassword);
         records = c.DiagRecs();
+        returned = true;
     });
     // The sign-on request is waiting in the stopped stand-in's socket: end it.
-    EXPECT_TRUE(WaitFor([&] { return SignedOnRequestQueued(doomed->port()); }));
+    // A call that returns first never reached the stand-in.
+    EXPECT_TRUE(WaitFor([&] { return returned || SignedOnRequestQueued(doomed->port()); }));
+    EXPECT_FALSE(returned.load()) << Describe(records);
     doomed->Kill();
     client.join();
     EXPECT_EQ(result.load(), SQL_ERROR);

@@ -1,5 +1,7 @@
 #include "dm_fixture.h"
 
+#include "ini_cache.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +73,9 @@ void DriverEnvironment::Register(const std::string& dsn, const std::vector<std::
         command += " '" + p + "'";
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "registering %s failed\n", dsn.c_str());
+    // Written by another process: a data source registered again must not
+    // keep its earlier values here.
+    kvtest::ForgetCachedIniValues(folder_);
 }
 
 std::string DriverEnvironment::IniValue(const std::string& file, const std::string& section, const std::string& key)
