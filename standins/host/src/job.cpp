@@ -1,6 +1,7 @@
 #include "job.h"
 
 #include "job_registry.h"
+#include "library_objects.h"
 #include "named_schemas.h"
 
 #include <algorithm>
@@ -130,16 +131,33 @@ bool Job::refusesChange(int action, const char* table, const char* database)
         std::vector<std::string> libraries = attached_;
         libraries.push_back(mainLibrary_);
         return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
-            return LibraryStore::validName(library) && refusesUnrestricted(action, table, library);
+            return LibraryStore::validName(library) &&
+                   (refusesUnrestricted(action, table, library) ||
+                    (holdsTable(library, table) && refusesUnauthorized(action, table, library)));
         });
     }
     std::string library = std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
     // Only library tables have settings; the job's own scratch schemas do not.
     if (library.empty() || !LibraryStore::validName(library))
         return false;
-    if (refusesUnrestricted(action, table, library))
-        return true;
-    if (action == SQLITE_READ || objectSettings_.forUser(user).find(library, table).mayUpdate)
+    return refusesUnrestricted(action, table, library) || refusesUnauthorized(action, table, library);
+}
+
+bool Job::holdsTable(const std::string& library, const char* table)
+{
+    const std::string schema = library == mainLibrary_ ? "main" : library;
+    return sqlite3_table_column_metadata(db_, schema.c_str(), table, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
+}
+
+bool Job::refusesUnauthorized(int action, const char* table, const std::string& library)
+{
+    // The host's own catalog reads need no right; a client's statement reads
+    // only what the user may see, and changes only what the user may update.
+    const bool change = action != SQLITE_READ;
+    if (!change && !rowConditionGuard_)
+        return false;
+    if (mayUseTable(*this, objectSettings_.forUser(user), library, table, change))
         return false;
     refusedChange_ = upper(table) + " in " + library;
     return true;

@@ -189,6 +189,11 @@ private:
     // refusal is kept for the error reply.
     bool refusesChange(int action, const char* table, const char* database);
     bool refusesUnrestricted(int action, const char* table, const std::string& library);
+    // Reading needs the read right the catalog lists show, changing the
+    // update right as well.
+    bool refusesUnauthorized(int action, const char* table, const std::string& library);
+    // Whether `library` (attached, or the main one) holds a table or view of that name.
+    bool holdsTable(const std::string& library, const char* table);
     SettingsFile objectSettings_;
     std::optional<std::vector<std::pair<std::string, std::string>>> rowConditionGuard_;
     mutable std::string refusedChange_;

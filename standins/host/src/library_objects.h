@@ -29,6 +29,11 @@ std::string patternArgument(const ProcedureCall& call, size_t i);
 // The user's authority string on an object, as the cached table lists give
 // it: places 1 and 2 manage (all-object authority), 3 update, 4 and 5 read.
 std::string authorityText(const Job& job, const ObjectSetting& setting);
+// Whether the user may read table T of LIB (or, with `change`, also insert,
+// update and delete) by the rights of its authority string; a hidden library
+// hides its tables.
+bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::string& library,
+                 const std::string& table, bool change);
 // Whether the profile holds all-object authority.
 bool hasAllObjects(const Job& job);
 

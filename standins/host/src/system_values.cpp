@@ -53,6 +53,15 @@ std::string authorityText(const Job& job, const ObjectSetting& setting)
     return flags;
 }
 
+bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::string& library,
+                 const std::string& table, bool change)
+{
+    ObjectSetting setting = settings.find(library, table);
+    setting.hidden = setting.hidden || settings.find(library, "*LIB").hidden;
+    const std::string rights = authorityText(job, setting);
+    return rights[3] == 'Y' && (!change || rights[2] == 'Y');
+}
+
 bool hasAllObjects(const Job& job)
 {
     std::istringstream list(upper(job.profile.specialAuthorities));

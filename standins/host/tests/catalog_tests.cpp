@@ -345,6 +345,46 @@ TEST_F(CatalogHost, TheHostRefusesChangesTheObjectSettingsForbid)
     run("UPDATE SALES.CUSTMAST SET REGION = 'US'");
 }
 
+// A table or library hidden from the user is refused to every statement
+// that reads or changes it, as a change is where the update right is
+// missing; all-object authority may do both, as its authority string shows.
+TEST_F(CatalogHost, StatementsOnlyUseTablesTheUserMaySee)
+{
+    run("INSERT INTO SALES.CUSTMAST VALUES (1, 'A', 'EU')");
+    run("INSERT INTO SALES.ORDHDR VALUES (10, 1, 5000.00)");
+    settings("INSERT INTO object_settings VALUES "
+             "('TESTER', 'SALES', 'ORDHDR', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
+             "('*PUBLIC', 'SALES', 'CUSTMAST', NULL, NULL, NULL, 'N', NULL, NULL, NULL),"
+             "('*PUBLIC', 'KVDEMO', '*LIB', NULL, NULL, NULL, NULL, 'N', NULL, NULL)");
+    const std::vector<std::pair<std::string, std::string>> uses = {
+        {"SELECT * FROM SALES.ORDHDR", "ORDHDR in SALES"},
+        {"SELECT COUNT(*) FROM ORDHDR", "ORDHDR in SALES"},
+        {"SELECT * FROM SALES.BIGORD", "ORDHDR in SALES"},
+        {"SELECT CUSTNO FROM SALES.CUSTMAST WHERE CUSTNO IN (SELECT CUSTNO FROM SALES.ORDHDR)", "ORDHDR in SALES"},
+        {"UPDATE SALES.ORDHDR SET AMOUNT = 1", "ORDHDR in SALES"},
+        {"DELETE FROM SALES.ORDHDR WHERE ORDNO = 11", "ORDHDR in SALES"},
+        {"INSERT INTO SALES.ORDHDR VALUES (11, 1, 1.00)", "ORDHDR in SALES"},
+        {"UPDATE SALES.CUSTMAST SET REGION = 'US'", "CUSTMAST in SALES"},
+        {"SELECT * FROM KVDEMO.CUSTOMERS", "CUSTOMERS in KVDEMO"},
+    };
+    for (const auto& [use, object] : uses) {
+        SqlEntry refused = outcome(use);
+        EXPECT_EQ(refused.sqlcode, -551) << use;
+        EXPECT_EQ(refused.messageId, "SQL0551") << use;
+        EXPECT_EQ(refused.text, "Not authorized to object " + object + " type *FILE.") << use;
+    }
+    // A refusal does not linger into the next statement; reading a table
+    // the user may see but not update stays allowed.
+    run("SELECT * FROM SALES.CUSTMAST");
+    c.reset();
+    host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO", "--special-authority",
+                                                       "TESTER:*ALLOBJ"});
+    c.emplace(host->port());
+    c->exchange(request(15, next++, initializeBody("tester")));
+    for (const auto& [use, object] : uses)
+        run(use);
+}
+
 // A statement that comes without the client's parse tree cannot be
 // restricted, so the host refuses it wherever it reads or changes a table
 // with a row condition for the user: the client's rewriting is no guard.
