@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dlgtest;
@@ -196,8 +196,12 @@ TEST_F(SetupSheetTest, PortOutsideItsRangeIsRefusedWithTheRangeMessage)
 // logging page is left; only Yes deletes it.
 TEST_F(SetupSheetTest, ChangedLoggingOffersToDeleteTheOldLogFile)
 {
+    // A folder of this run's own: with a shared name, another run of these
+    // tests removed the file and its sheet never asked.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
     for (bool yes : {false, true}) {
-        const QString path = QDir::temp().filePath("kvodbcdlg_old_log.log");
+        const QString path = folder.filePath("kvodbcdlg_old_log.log");
         QFile(path).open(QIODevice::WriteOnly);
         SetupSheetInput input = Warehouse();
         input.keys[512] = path;
