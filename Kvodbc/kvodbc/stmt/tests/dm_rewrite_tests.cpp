@@ -70,6 +70,12 @@ public:
         rows_[{object, ""}].second = condition;
         Write(object, "");
     }
+    // Hides a table from every user without a setting of its own.
+    void Hide(const std::string& object)
+    {
+        Exec("INSERT INTO object_settings VALUES ('*PUBLIC', " + Quoted(library_) + ", " + Quoted(object) +
+             ", NULL, NULL, NULL, NULL, 'N', NULL, NULL)");
+    }
     void LongName(const std::string& object, const std::string& column, const std::string& name)
     {
         rows_[{object, column}].first = name;
@@ -165,6 +171,19 @@ TEST_F(RowConditionTest, AConditionThatWouldReachOutOfItsParenthesesRefusesTheSt
     EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDERS"), &failure), (std::vector<std::string>{"<failed>"}));
     ASSERT_FALSE(failure.empty());
     EXPECT_EQ(failure.front().native, -551) << Describe(failure);
+}
+
+TEST_F(RowConditionTest, TheHostRefusesStatementsOnATableHiddenFromTheUser)
+{
+    settings_->Hide("ORDERS");
+    for (const std::string& use : {"SELECT ID FROM " + T("ORDERS"), "INSERT INTO " + T("COPY") + " SELECT ID FROM " +
+                                   T("ORDERS"), "DELETE FROM " + T("ORDERS")}) {
+        std::vector<Diagnostic> failure;
+        EXPECT_EQ(Column(session_, use, &failure), (std::vector<std::string>{"<failed>"})) << use;
+        ASSERT_FALSE(failure.empty()) << use;
+        EXPECT_EQ(failure.front().native, -551) << Describe(failure);
+    }
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("COPY")), (std::vector<std::string>{}));
 }
 
 
