@@ -177,4 +177,5 @@ void KvlConnection::Disconnect()
 {
     delete m_pDatabase;
     m_pDatabase = nullptr;
+    m_bLevelsLoaded = 0;
 }

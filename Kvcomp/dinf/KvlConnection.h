@@ -43,6 +43,16 @@ public:
     // administrator (keyword KVSECOFR); 0 on any failure.
     int LoadDataAdmin();
 
+    // The product's modules whose levels the user's application rows give.
+    enum : int { kDistributionServer = 1, kFullOdbc, kReadOnlyOdbc, kQuery, kReportDesigner, kAdministration,
+                 kAliasManager, kResourceManager, kSecurityManager, kModuleCount = kSecurityManager };
+    // Level per module from the application list: 2 manage, 1 run, 0 none.
+    // 0 when the list cannot be read (the next question tries again).
+    int LoadAuthorities();
+    // Load the levels first when they are not loaded; 0 when that fails.
+    int IsRunAllowed(int module);
+    int IsManageAllowed(int module);
+
     int GetVariable(const char* name, CString& value);
     int GetSystemValue(const char* name, CString& value);
     int GetHostLibrary(CString& value) { return GetVariable("HOSTLIBRARY", value); }
@@ -70,6 +80,7 @@ private:
     void SetDriverOptions();
     int ReadFirstValue(const char* sql, int column, CString& value);
     void Disconnect();
+    int ModuleLevel(int module);
     int EndTransaction(short completion);
     void ShowDiagnostics();
 
@@ -82,4 +93,6 @@ private:
     int m_bKestrovaDriver = 0;
     int m_bTransactions = 0;
     int m_bDataAdmin = 0;
+    int m_nModuleLevels[kModuleCount + 1] = {};
+    int m_bLevelsLoaded = 0;
 };

@@ -40,6 +40,11 @@ public:
     int IsKestrovaDatasource();
     int IsKestrovaDemoDatasource();
 
+    // The user's level on a module of the product (KvlConnection's module
+    // numbers): the connection is attached for the question when it is free.
+    int IsRunAllowed(int module);
+    int IsManageAllowed(int module);
+
     // These need the handle attached; unattached they give 0 and an empty value.
     int GetVariable(const char* name, CString& value);
     int GetSystemValue(const char* name, CString& value);
@@ -55,6 +60,8 @@ public:
     const CStringArray& GetErrors() const;
 
 private:
+    KvlConnection* ModuleConnection();
+
     CString m_strName;
     KvlConnection* m_pConnection = nullptr;
 };

@@ -73,8 +73,11 @@ void KvlDatasourceListItem::UpdateDisplayString()
 
 int KvlDatasourceListItem::Connect(KvlDatasource& datasource, const char* app, const char* appVersion)
 {
-    return KvlDatasourceManager::GetObjectA()->Connect(m_strDsn, app, appVersion, m_strUser, nullptr, 0, 0,
-                                                       datasource);
+    const int connected = KvlDatasourceManager::GetObjectA()->Connect(m_strDsn, app, appVersion, m_strUser, nullptr,
+                                                                      0, 0, datasource);
+    if (connected && m_pConnection != nullptr && !IsODBCDatasource())
+        m_pConnection->LoadAuthorities();
+    return connected;
 }
 
 void KvlDatasourceListItem::Disconnect()

@@ -55,6 +55,12 @@ public:
     int IsAllObj() const;
     int IsSecAdmin() const;
     int IsDataAdmin() const;
+    // The user's levels on the product's modules; 0 without a connection.
+    int IsSecurityManagerAllowed() const;
+    int IsResourceManagerAllowed() const;
+    int IsAliasManagerAllowed() const;
+    int CanManageQuery() const;
+    int CanManageReportDesigner() const;
     double GetHostVersion();
     int GetSystemValue(const char* name, CString& value);
     int GetVariable(const char* name, CString& value);

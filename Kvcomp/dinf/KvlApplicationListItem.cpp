@@ -1,0 +1,65 @@
+#include "KvlApplicationList.h"
+
+#include "KvlAuthority.h"
+
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(KvlApplicationListItem, KvlDataListItem)
+
+KvlApplicationListItem::KvlApplicationListItem(UINT imageId, long row, KvlResultData* list)
+    : KvlDataListItem(imageId, row, list)
+{
+    SetDisplayColumn(KvlApplicationList::kName);
+}
+
+BOOL KvlApplicationListItem::GetField(long n, CString& value) const
+{
+    const BOOL result = KvlDataListItem::GetField(n, value);
+    if (n == KvlApplicationList::kName)
+        value.TrimRight();
+    else if (n == KvlApplicationList::kAuthority)
+        KveTransformAuthorityString(value);
+    return result;
+}
+
+const CString& KvlApplicationListItem::GetString() const
+{
+    GetString(m_strShown);
+    return m_strShown;
+}
+
+void KvlApplicationListItem::GetString(CString& text) const
+{
+    KvlDataListItem::GetString(text);
+    text.TrimRight();
+}
+
+int KvlApplicationListItem::Kind() const
+{
+    CString kind;
+    if (!KvlDataListItem::GetField(KvlApplicationList::kKind, kind))
+        return 0;
+    return std::atoi(kind);
+}
+
+CString KvlApplicationListItem::Authority() const
+{
+    CString authority;
+    KvlDataListItem::GetField(KvlApplicationList::kAuthority, authority);
+    return authority;
+}
+
+int KvlApplicationListItem::IsReadAllowed() const
+{
+    return KvlIsReadAllowed(Authority());
+}
+
+int KvlApplicationListItem::IsManageAllowed() const
+{
+    return KvlIsManageAllowed(Authority());
+}
+
+int KvlApplicationListItem::IsExcluded() const
+{
+    return KvlIsExcluded(Authority());
+}
