@@ -11,6 +11,37 @@ namespace {
 // stays below this, and a longer value is read whole apart.
 constexpr uint32_t kLargestBoundValue = 1u << 20;
 
+// The bytes a value of the column takes as text, without the terminator. A
+// driver may describe a number by its byte width (4 for INTEGER) or by its
+// digits alone, and a number or date that does not fit is an error, not a
+// truncation: the room goes by the longest text its type can have.
+uint32_t TextLength(const KvlDynamicData& column)
+{
+    uint32_t longest = 0;
+    switch (column.m_nSqlType) {
+    case SQL_BIT: longest = 1; break;
+    case SQL_TINYINT: longest = 4; break;   // -128
+    case SQL_SMALLINT: longest = 6; break;  // -32768
+    case SQL_INTEGER: longest = 11; break;  // -2147483648
+    case SQL_BIGINT: longest = 20; break;   // -9223372036854775808
+    // Digits, sign, point and a leading zero when all digits are decimals.
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: longest = column.m_nSize + 3; break;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE: longest = 24; break;   // -1.7976931348623157e+308
+    case SQL_DATE:
+    case SQL_TYPE_DATE: longest = 10; break;
+    case SQL_TIME:
+    case SQL_TYPE_TIME: longest = 18; break; // hh:mm:ss.fffffffff
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP: longest = 29; break;
+    case SQL_GUID: longest = 36; break;
+    default: break;
+    }
+    return longest > column.m_nSize ? longest : column.m_nSize;
+}
+
 void Put(std::vector<char>& row, const void* data, size_t count)
 {
     const char* bytes = static_cast<const char*>(data);
@@ -99,7 +130,7 @@ BOOL BindColumns(KvlStatement& statement, KvlColumnArray& columns, uint32_t extr
 {
     for (size_t i = 0; i < columns.size(); ++i) {
         KvlDynamicData& column = columns[i];
-        column.m_bindBuffer.assign(column.m_nSize + extra, '\0');
+        column.m_bindBuffer.assign(TextLength(column) + extra, '\0');
         if (!statement.BindCol(static_cast<long>(i + 1), column.m_bindBuffer.data(),
                                static_cast<long>(column.m_bindBuffer.size()), &column.m_bindIndicator))
             return FALSE;

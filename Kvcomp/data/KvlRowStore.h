@@ -45,7 +45,7 @@ namespace KvlRowStore {
 
 // Describes every column of the statement's result; FALSE when one fails.
 BOOL DescribeColumns(KvlStatement& statement, KvlColumnArray& columns);
-// Binds each column as text with a buffer of its size + extra bytes.
+// Binds each column as text with room for its longest text + extra bytes.
 BOOL BindColumns(KvlStatement& statement, KvlColumnArray& columns, uint32_t extra);
 
 // After a fetch: reads whole every value longer than its bound buffer. On

@@ -317,3 +317,15 @@ TEST_F(Connected, OnlyTheNativeCodeMeansStillCurrent)
     ASSERT_EQ(1, set.m_strErrors.GetSize());
     EXPECT_GE(set.m_strErrors[0].Find("no such table: Native:9301"), 0);
 }
+
+TEST_F(Connected, NumbersComeBackWholeAtTheirLongest)
+{
+    Exec(*m_db, "DROP TABLE IF EXISTS numbers");
+    Exec(*m_db, "CREATE TABLE numbers (i INTEGER, s SMALLINT, d DECIMAL(9,2), f DECIMAL(5,5))");
+    Exec(*m_db, "INSERT INTO numbers VALUES (-2147483648, -32768, '-1234567.89', '-0.12345')");
+    Exec(*m_db, "INSERT INTO numbers VALUES (2147483647, 32767, '9999999.99', '0.5')");
+    KvlSubFileResults set(*m_db);
+    ASSERT_TRUE(set.Initialize(FALSE, TRUE));
+    ASSERT_TRUE(set.Load("SELECT i, s, d, f FROM numbers", nullptr));
+    EXPECT_EQ(Lines({"-2147483648|-32768|-1234567.89|-0.12345", "2147483647|32767|9999999.99|0.5"}), Rows(set));
+}
