@@ -198,6 +198,12 @@ void YCmdObject::Skip(int32_t n)
 void YCmdObject::ReadReply()
 {
     bool continuing = pending_ & 1;
+    if (!continuing && !SettleAbandonedReplies(true)) {
+        // The stream is lost: this reply is no longer owed either.
+        comm_->ReplyTaken();
+        ReportConversationError();
+        return;
+    }
     for (int restarts = 0;; ++restarts) {
         protocolLevel_ = 0;
         serverValue_ = 0;
@@ -266,10 +272,55 @@ bool YCmdObject::ReadOneMessage()
     } else {
         // The message is read: the next reply starts a new receive.
         pending_ &= ~1u;
+        comm_->ReplyTaken();
         if (comm_->Flags() & YComm::kReceiveOpen)
             comm_->Flush();
     }
     return false;
+}
+
+bool YCmdObject::AbandonedReplyAhead()
+{
+    return !SettleAbandonedReplies(false) && comm_->GetError() == YComm::kNoError;
+}
+
+bool YCmdObject::SettleAbandonedReplies(bool wait)
+{
+    while (comm_->AbandonedReplies() > 0 && comm_->GetError() == YComm::kNoError) {
+        if (!wait && !(comm_->Flags() & YComm::kReceiveOpen) && !comm_->HasData())
+            return false;
+        DiscardReply();
+    }
+    return comm_->AbandonedReplies() == 0 && comm_->GetError() == YComm::kNoError;
+}
+
+void YCmdObject::DiscardReply()
+{
+    // Item by item, as a reply is read, so that a restart item carries the
+    // reading on into the next message.
+    for (bool another = true; another && comm_->GetError() == YComm::kNoError;) {
+        another = false;
+        if (!(comm_->Flags() & YComm::kReceiveOpen))
+            comm_->BeginReceive();
+        while (!comm_->AtEnd() && comm_->GetError() == YComm::kNoError) {
+            uint8_t head[kHeaderSize];
+            comm_->Read(head, kHeaderSize);
+            if (comm_->GetError())
+                break;
+            if (Be16(head) < kHeaderSize) {
+                comm_->SetError(YComm::kLinkError);
+                break;
+            }
+            Skip(Be16(head) - kHeaderSize);
+            if (Be16(head + 2) == kItemRestart) {
+                another = true;
+                break;
+            }
+        }
+        if (comm_->Flags() & YComm::kReceiveOpen)
+            comm_->Flush();
+    }
+    comm_->ReplyTaken();
 }
 
 void YCmdObject::ReportConversationError()

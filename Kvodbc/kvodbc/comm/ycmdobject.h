@@ -69,6 +69,9 @@ public:
     virtual int32_t ReadItem(int32_t remaining);
 
     void ReadReply();
+    // For a reader that polls: true when an abandoned reply ahead of its own
+    // has not arrived yet, so its own cannot have either.
+    bool AbandonedReplyAhead();
     void Skip(int32_t n);
     YRecord* TakeFirstRecord();
     YList* DetachRecords();
@@ -145,6 +148,10 @@ protected:
 
 private:
     bool ReadOneMessage();
+    // Reads off the replies abandoned on the conversation; without `wait`
+    // it stops before one that has not begun to arrive. True when none is left.
+    bool SettleAbandonedReplies(bool wait);
+    void DiscardReply();
     int32_t ReadRecordFormat(int32_t remaining, bool parameters);
     int32_t ReadRows(int32_t remaining, uint16_t itemKind);
     int32_t ReadHostMessages(int32_t remaining);

@@ -351,8 +351,10 @@ void YCmdResults::Execute(YLog* log)
             return;
         }
     }
-    // A reply read in parts goes on from what the conversation holds.
-    if ((mode_ & kDeferReply) && !(pending_ & 1) && !comm_->HasData() && comm_->GetError() == YComm::kNoError) {
+    // A reply read in parts goes on from what the conversation holds; one
+    // abandoned ahead of it is read off first.
+    bool waiting = (mode_ & kDeferReply) && !(pending_ & 1);
+    if (waiting && (AbandonedReplyAhead() || (!comm_->HasData() && comm_->GetError() == YComm::kNoError))) {
         status_ |= kReplyDeferred;
         return;
     }

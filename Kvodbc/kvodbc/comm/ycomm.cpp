@@ -45,6 +45,16 @@ bool YComm::TakeBusyFailure()
     return set;
 }
 
+void YComm::ReplyTaken()
+{
+    // Abandoned replies are the oldest: until they are gone, each reply
+    // taken off the stream is one of them.
+    if (repliesOwed_ > 0)
+        --repliesOwed_;
+    if (abandoned_ > 0)
+        --abandoned_;
+}
+
 void YComm::GetErrorText(char* buffer, int32_t size) const
 {
     if (!buffer || size <= 0)
@@ -86,8 +96,8 @@ void YComm::Flush()
         SetError(kOutOfSequence);
         return;
     }
-    if ((flags_ & kSendOpen) && position_ > 0)
-        SendBlock();
+    if ((flags_ & kSendOpen) && position_ > 0 && SendBlock())
+        ++repliesOwed_;
     flags_ &= ~uint32_t(kSendOpen | kReceiveOpen);
     ClearBufferState();
 }

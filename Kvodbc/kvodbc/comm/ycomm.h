@@ -60,6 +60,14 @@ public:
     uint32_t Flags() const { return flags_; }
     YRouter* Router() const { return router_; }
 
+    // Replies are read in the order their requests went out. The host owes
+    // one reply per request message sent (Flush counts them); a reply whose
+    // reader has gone (its statement dropped while waiting) is abandoned, and
+    // the next reader reads it off first, never taking it for its own.
+    uint32_t AbandonedReplies() const { return abandoned_; }
+    void ReplyTaken();
+    void AbandonOwedReplies() { abandoned_ = repliesOwed_; }
+
 protected:
     explicit YComm(YRouter* router);
     // The area the current block is read from.
@@ -111,4 +119,6 @@ protected:
     uint16_t codedAt_ = 0;
     uint16_t codedEnd_ = 0;
     uint16_t blockExpanded_ = 0;
+    uint32_t repliesOwed_ = 0;
+    uint32_t abandoned_ = 0;
 };

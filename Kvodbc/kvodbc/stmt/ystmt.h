@@ -276,6 +276,8 @@ public:
     YString defaultCollection;
 
 private:
+    // A call given up while its reply is on the way (ystmt_free.cpp).
+    void AbandonPendingReply();
     // Parameters (ystmt_params.cpp).
     SQLRETURN LoadParametersFrom(uint16_t first);
     SQLRETURN FinishParameters();

@@ -8,6 +8,20 @@
 
 #include <sqlext.h>
 
+// The host will still answer the pending call: the conversation reads that
+// reply off before the next one, so no later request takes it for its own.
+void YStmt::AbandonPendingReply()
+{
+    // A cancelled call's job has ended on a connection of its own: nothing is owed.
+    if (!(state & kAsyncPending) || (state & kCancelRequested))
+        return;
+    if (YComm* conversation = Conversation())
+        conversation->AbandonOwedReplies();
+    state &= ~kAsyncPending;
+    asyncStep_ = kStepNone;
+    afterReply_ = nullptr;
+}
+
 SQLRETURN YStmt::FreeStmt(uint16_t mode, int)
 {
     if ((state & kAsyncPending) && Conversation() && Conversation()->TakeBusyFailure()) {
@@ -18,6 +32,7 @@ SQLRETURN YStmt::FreeStmt(uint16_t mode, int)
     serverCodes_.clear();
     switch (mode) {
     case SQL_CLOSE:
+        AbandonPendingReply();
         CloseCursor();
         state &= ~(kProcedureResult | kRowCurrent);
         flags2 &= ~kExtendedCall;
@@ -28,6 +43,7 @@ SQLRETURN YStmt::FreeStmt(uint16_t mode, int)
         state |= kReady;
         return SQL_SUCCESS;
     case SQL_DROP:
+        AbandonPendingReply();
         DropResults();
         delete describedParameters;
         describedParameters = nullptr;
