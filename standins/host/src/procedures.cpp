@@ -1,5 +1,6 @@
 #include "procedures.h"
 
+#include "application_authorities.h"
 #include "catalog.h"
 #include "library_objects.h"
 
@@ -49,6 +50,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listObjects;
     if (upperName == "SP_SYSTEM_VALUES")
         return systemValues;
+    if (upperName == "SP_DSP_KV_AUT")
+        return listApplicationAuthorities;
     return findDemoProcedure(upperName);
 }
 

@@ -1,0 +1,79 @@
+// The rows live in table application_authorities (user_name, application,
+// text, kind, parent, authority) of DIR/applications.sqlite.
+#include "application_authorities.h"
+
+#include "catalog.h"
+#include "library_objects.h"
+
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+std::string columnText(sqlite3_stmt* stmt, int i)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+// The user's rows for one application, or every application ("*ALL").
+std::vector<Row> readApplicationRows(const std::string& folder, const std::string& user,
+                                     const std::string& application)
+{
+    std::vector<Row> rows;
+    sqlite3* db = nullptr;
+    const std::string path = folder + "/applications.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "SELECT application, text, kind, parent, user_name, authority FROM application_authorities"
+                          " WHERE upper(user_name) = ?1 AND (?2 = '*ALL' OR upper(trim(application)) = ?2)"
+                          " ORDER BY rowid";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, application.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows.push_back({columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3),
+                                columnText(stmt, 4), "", "", "", "", "", "", "", columnText(stmt, 5)});
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+std::vector<Column> applicationColumns()
+{
+    std::vector<Column> columns = {textResultColumn("APPLICATION_NAME", 18), textResultColumn("APPLICATION_TEXT", 50),
+                                   textResultColumn("APPLICATION_KIND", 2), textResultColumn("PARENT_APPLICATION", 18),
+                                   textResultColumn("USER_NAME", 10)};
+    // Places 5 to 11 carry what the catalog library does not read.
+    for (int place = 5; place <= 11; ++place)
+        columns.push_back(textResultColumn("RESERVED_" + std::to_string(place), 10));
+    columns.push_back(textResultColumn("AUTHORITY", 20));
+    return columns;
+}
+
+} // namespace
+
+void listApplicationAuthorities(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    if (call.parameters.size() != 2) {
+        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        return;
+    }
+    const std::string self = upper(trimRight(job.user));
+    const std::string user = upper(positionalArgument(call, 1).value_or("*USER"));
+    if (user != "*USER" && user != self) {
+        replySqlError(reply, request, -551, "42501", "Not authorized to the authorities of user " + user + ".");
+        return;
+    }
+    std::string application = upper(positionalArgument(call, 0).value_or("*ALL"));
+    if (application.empty())
+        application = "*ALL";
+    replyCatalogResult(job, call, request, applicationColumns(),
+                       readApplicationRows(job.config().dataFolder, self, application), reply);
+}
+
+} // namespace kvhost
