@@ -1,5 +1,6 @@
 #include "host_process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -80,10 +81,34 @@ HostProcess::~HostProcess()
         std::filesystem::remove_all(folder_);
 }
 
+namespace {
+
+void StopChild(pid_t pid)
+{
+    kill(pid, SIGSTOP);
+    int status = 0;
+    while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
 void HostProcess::Stop()
 {
     if (pid_ > 0)
-        kill(pid_, SIGSTOP);
+        StopChild(pid_);
+}
+
+StoppedHost::StoppedHost(pid_t pid) : pid_(pid)
+{
+    StopChild(pid_);
+}
+
+void StoppedHost::Resume()
+{
+    if (stopped_)
+        kill(pid_, SIGCONT);
+    stopped_ = false;
 }
 
 void HostProcess::Kill()

@@ -25,7 +25,8 @@ public:
     uint16_t port() const { return port_; }
     pid_t pid() const { return pid_; }
     const std::string& folder() const { return folder_; }
-    // Stops (SIGSTOP), ends (SIGKILL) and reaps the process.
+    // Stop returns once the process has stopped (SIGSTOP takes effect later,
+    // and a reply could still get out meanwhile); Kill ends and reaps it.
     void Stop();
     void Kill();
 
@@ -35,6 +36,21 @@ private:
     pid_t pid_ = -1;
     uint16_t port_ = 0;
     std::string folder_;
+};
+
+// A stand-in (a child of this process) stopped for the scope, so that no
+// request finds a reply; it goes on at the latest when the scope ends.
+class StoppedHost {
+public:
+    explicit StoppedHost(pid_t pid);
+    ~StoppedHost() { Resume(); }
+    StoppedHost(const StoppedHost&) = delete;
+    StoppedHost& operator=(const StoppedHost&) = delete;
+    void Resume();
+
+private:
+    pid_t pid_;
+    bool stopped_ = true;
 };
 
 } // namespace kvtest

@@ -159,17 +159,7 @@ TEST_F(OwnDriver, SilentModeConnectsWithoutPromptingAndWithoutAPassword)
 
 namespace {
 
-// The stand-in stopped, so that no request finds a reply until it goes on
-// again; it goes on at the latest when the test ends, however it ends.
-class StoppedHost {
-public:
-    explicit StoppedHost(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
-    ~StoppedHost() { Resume(); }
-    void Resume() { ::kill(m_pid, SIGCONT); }
-
-private:
-    pid_t m_pid;
-};
+using kvtest::StoppedHost;
 
 // A message pump that counts its calls and lets the stopped host go on at
 // the first one.

@@ -21,15 +21,7 @@ namespace {
 
 const char kDsn[] = "KVRESULTS";
 
-// The stand-in stopped for the scope, going on at its end however it ends.
-class StoppedHost {
-public:
-    explicit StoppedHost(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
-    ~StoppedHost() { ::kill(m_pid, SIGCONT); }
-
-private:
-    pid_t m_pid;
-};
+using kvtest::StoppedHost;
 
 class OwnDriverResults : public ::testing::Test {
 protected:

@@ -331,12 +331,12 @@ TEST_F(OwnHostTest, AsynchronousFetchIsPolledAndThenCancelled)
     ASSERT_EQ(SQLSetStmtOption(stmt, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
 
     // A stopped host cannot answer: the fetch stays pending however often it is polled.
-    ::kill(host.pid(), SIGSTOP);
+    kvtest::StoppedHost stopped(host.pid());
     EXPECT_EQ(SQLFetch(stmt), SQL_STILL_EXECUTING);
     EXPECT_EQ(SQLFetch(stmt), SQL_STILL_EXECUTING);
     SQLINTEGER id = 0;
     EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_LONG, &id, 0, nullptr), SQL_ERROR) << "another call is pending";
-    ::kill(host.pid(), SIGCONT);
+    stopped.Resume();
     ASSERT_EQ(SQLCancel(stmt), SQL_SUCCESS) << Describe(session.StatementDiagnostics(stmt));
     EXPECT_EQ(SQLFetch(stmt), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(stmt), "S1008"))

@@ -16,14 +16,9 @@ namespace {
 
 // The test host stopped, so that no request finds a reply until it goes on
 // again; it goes on at the latest when the test ends, however it ends.
-class StoppedHost {
+class StoppedHost : public kvtest::StoppedHost {
 public:
-    StoppedHost() : pid_(dmtest::DriverEnvironment::Get().host().pid()) { ::kill(pid_, SIGSTOP); }
-    ~StoppedHost() { Resume(); }
-    void Resume() { ::kill(pid_, SIGCONT); }
-
-private:
-    pid_t pid_;
+    StoppedHost() : kvtest::StoppedHost(dmtest::DriverEnvironment::Get().host().pid()) {}
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,20 +43,7 @@ protected:
     }
 
     // Returns once the stand-in has stopped: a signal takes effect later.
-    void Stop()
-    {
-        ::kill(host.pid(), SIGSTOP);
-        while (State() != 'T') {
-        }
-    }
-    char State() const
-    {
-        std::ifstream stat("/proc/" + std::to_string(host.pid()) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        size_t close = line.rfind(')');
-        return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-    }
+    void Stop() { host.Stop(); }
     void Resume() { ::kill(host.pid(), SIGCONT); }
 
     // A statement of the test's own, to be dropped by the test.
