@@ -26,18 +26,10 @@ protected:
         const std::string programs = kvtest::ProgramFolder();
         if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
             return;
-        char pattern[] = "/tmp/kvdata-host-XXXXXX";
-        s_folder = mkdtemp(pattern);
-        setenv("ODBCSYSINI", s_folder.c_str(), 1);
-        setenv("ODBCINI", (s_folder + "/odbc.ini").c_str(), 1);
-        setenv("XDG_STATE_HOME", (s_folder + "/state").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (s_folder + "/cache").c_str(), 1);
+        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvdata-host");
         KvlSetSubFileCacheDirectory(s_folder.c_str());
         s_host = new kvtest::HostProcess(programs + "kvhost", {"--user", "TESTER:SECRET1"});
-        const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + s_folder + "' '" +
-                                    programs + "KVODBC.so' " + kDsn +
-                                    " ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(s_host->port());
-        s_registered = s_host->port() != 0 && std::system(command.c_str()) == 0;
+        s_registered = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port());
     }
     static void TearDownTestSuite()
     {

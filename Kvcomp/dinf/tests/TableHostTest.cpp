@@ -35,18 +35,11 @@ protected:
         const std::string bin = kvtest::ProgramFolder();
         if (!std::filesystem::exists(bin + "KVODBC.so") || !std::filesystem::exists(bin + "kvhost"))
             return;
-        char pattern[] = "/tmp/kvdinf-host-XXXXXX";
-        s_folder = mkdtemp(pattern);
-        setenv("ODBCSYSINI", s_folder.c_str(), 1);
-        setenv("ODBCINI", (s_folder + "/odbc.ini").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", s_folder.c_str(), 1);
+        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvdinf-host");
         KvlSetSubFileCacheDirectory(s_folder.c_str());
         s_host = new kvtest::HostProcess(bin + "kvhost", {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2",
                                                           "--special-authority", "ADMIN:*ALLOBJ"});
-        const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + s_folder + "' '" +
-                                    bin + "KVODBC.so' '" + kDsn + "' ConnectionType=TCP/IP System=127.0.0.1 Port=" +
-                                    std::to_string(s_host->port());
-        s_ready = s_host->port() != 0 && std::system(command.c_str()) == 0 &&
+        s_ready = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port()) &&
                   Settings("INSERT INTO object_settings VALUES "
                            "('*PUBLIC', 'KVDEMO', 'ORDERS', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
                            "('ADMIN', 'KVDEMO', 'ORDERS', NULL, NULL, NULL, NULL, 'Y', NULL, NULL),"

@@ -93,6 +93,26 @@ void StopChild(pid_t pid)
 
 } // namespace
 
+std::string MakePrivateOdbcFolder(const std::string& stem)
+{
+    std::string pattern = stem + "-XXXXXX";
+    const std::string folder = mkdtemp(pattern.data());
+    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    return folder;
+}
+
+bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port)
+{
+    const std::string command = sourceDir + "/tools/kvodbc-register.sh '" + folder + "' '" + ProgramFolder() +
+                                "KVODBC.so' '" + dsn + "' ConnectionType=TCP/IP System=127.0.0.1 Port=" +
+                                std::to_string(port);
+    return port != 0 && std::system(command.c_str()) == 0;
+}
+
 void HostProcess::Stop()
 {
     if (pid_ > 0)

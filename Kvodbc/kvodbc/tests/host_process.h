@@ -14,6 +14,15 @@ namespace kvtest {
 // the stand-in and the driver are built into one folder.
 std::string ProgramFolder();
 
+// Points this process's ODBC files (ODBCSYSINI, ODBCINI) and the XDG state,
+// cache and configuration folders into a fresh folder "STEM-XXXXXX" and
+// returns its path, so that no test reads or writes the machine's own files.
+std::string MakePrivateOdbcFolder(const std::string& stem);
+
+// Registers dsn for the built KVODBC on folder's ini files, on the local
+// stand-in listening at port; true on success.
+bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port);
+
 class HostProcess {
 public:
     // Runs program with "--data FOLDER" and then args; port() is 0 when it

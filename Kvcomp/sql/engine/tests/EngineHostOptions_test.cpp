@@ -20,15 +20,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/kvsql-engine-options-XXXXXX";
-        std::string made = mkdtemp(pattern);
-        setenv("ODBCSYSINI", made.c_str(), 1);
-        setenv("ODBCINI", (made + "/odbc.ini").c_str(), 1);
-        setenv("XDG_STATE_HOME", (made + "/state").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (made + "/cache").c_str(), 1);
-        return made;
-    }();
+    static const std::string folder = kvtest::MakePrivateOdbcFolder("/tmp/kvsql-engine-options");
     return folder;
 }
 
@@ -45,10 +37,7 @@ public:
     explicit OwnDriverHost(const std::vector<std::string>& args)
         : m_host(kvtest::ProgramFolder() + "kvhost", args), m_dsn("KVOPT" + std::to_string(m_host.port()))
     {
-        const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + Folder() + "' '" +
-                                    kvtest::ProgramFolder() + "KVODBC.so' " + m_dsn +
-                                    " ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(m_host.port());
-        m_registered = m_host.port() != 0 && std::system(command.c_str()) == 0;
+        m_registered = kvtest::RegisterHostDsn(KV_SOURCE_DIR, Folder(), m_dsn, m_host.port());
     }
 
     // A data source of a fresh manager whose stored user is user.

@@ -39,19 +39,10 @@ protected:
         if (!std::filesystem::exists(ProgramFolder() + "KVODBC.so") ||
             !std::filesystem::exists(ProgramFolder() + "kvhost"))
             return;
-        char pattern[] = "/tmp/kvsql-engine-dm-XXXXXX";
-        s_folder = mkdtemp(pattern);
-        setenv("ODBCSYSINI", s_folder.c_str(), 1);
-        setenv("ODBCINI", (s_folder + "/odbc.ini").c_str(), 1);
-        setenv("XDG_STATE_HOME", (s_folder + "/state").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (s_folder + "/cache").c_str(), 1);
+        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvsql-engine-dm");
         s_host = new kvtest::HostProcess(ProgramFolder() + "kvhost",
                                          {"--user", "TESTER:SECRET1", "--user", "OTHER:A;B}C"});
-        const std::string command = std::string(KV_SOURCE_DIR) + "/tools/kvodbc-register.sh '" + s_folder + "' '" +
-                                    ProgramFolder() + "KVODBC.so' " + kDsn +
-                                    " ConnectionType=TCP/IP System=127.0.0.1 Port=" +
-                                    std::to_string(s_host->port());
-        s_registered = s_host->port() != 0 && std::system(command.c_str()) == 0;
+        s_registered = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port());
     }
     static void TearDownTestSuite()
     {
