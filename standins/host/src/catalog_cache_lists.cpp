@@ -45,20 +45,12 @@ bool readArgs(const ProcedureCall& call, CacheListArgs& args)
 struct Rights {
     bool allObjects = false;
     bool read(bool hidden) const { return allObjects || !hidden; }
-    // Places 1 and 2 manage, 3 update, 4 read, 5 use; 20 places.
-    std::string text(bool hidden, bool mayUpdate) const
-    {
-        std::string flags(20, 'N');
-        flags[0] = flags[1] = allObjects ? 'Y' : 'N';
-        flags[2] = allObjects || mayUpdate ? 'Y' : 'N';
-        flags[3] = flags[4] = read(hidden) ? 'Y' : 'N';
-        return flags;
-    }
+    std::string text(bool hidden, bool mayUpdate) const { return authorityText(allObjects, hidden, mayUpdate); }
 };
 
 Rights rightsOf(Job& job)
 {
-    return Rights{UserProfiles::authorityFlags(job.profile.specialAuthorities).front() == 'Y'};
+    return Rights{hasAllObjects(job)};
 }
 
 std::string typeText(const std::string& type)

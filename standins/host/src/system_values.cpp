@@ -44,12 +44,16 @@ std::string patternArgument(const ProcedureCall& call, size_t i)
 
 std::string authorityText(const Job& job, const ObjectSetting& setting)
 {
-    // As the cached table lists give it: manage needs all-object authority.
-    const bool allObjects = hasAllObjects(job);
+    return authorityText(hasAllObjects(job), setting.hidden, setting.mayUpdate);
+}
+
+std::string authorityText(bool allObjects, bool hidden, bool mayUpdate)
+{
+    // Manage needs all-object authority; 20 places.
     std::string flags(20, 'N');
     flags[0] = flags[1] = allObjects ? 'Y' : 'N';
-    flags[2] = allObjects || setting.mayUpdate ? 'Y' : 'N';
-    flags[3] = flags[4] = allObjects || !setting.hidden ? 'Y' : 'N';
+    flags[2] = allObjects || mayUpdate ? 'Y' : 'N';
+    flags[3] = flags[4] = allObjects || !hidden ? 'Y' : 'N';
     return flags;
 }
 
