@@ -1,4 +1,6 @@
 #include "KvlDataListItem.h"
+#include "KvlAuthority.h"
+#include "KvlDataManager.h"
 
 #include "KvlConnection.h"
 #include "KvlDatasource.h"
@@ -92,4 +94,26 @@ double KvlDataListItem::GetHostVersion() const
     CString text;
     m_pList->GetVariable("HOSTVERSION", text);
     return text.IsEmpty() ? 0.0 : KvlParseDouble(text);
+}
+
+BOOL KvlDataListItem::GetListChildren(KvlDataManager& manager, const CString& listName, int flag,
+                                      KvlListItemArray*& array, CWnd* control, KvlWaitCallBackData* wait) const
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    return manager.GetListItems(datasource, listName, flag, array, KVL_FILTER_READ, control, wait);
+}
+
+BOOL KvlDataListItem::GetListChildren(KvlDataManager& manager, const CString& listName, int flag,
+                                      KvlListItemArray& array, CWnd* control, KvlWaitCallBackData* wait) const
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    return manager.GetListItems(datasource, listName, flag, array, KVL_FILTER_READ, control, wait);
+}
+
+void KvlDataListItem::FreeListChildren(KvlDataManager& manager, const CString& listName, CWnd* control, int flag)
+{
+    manager.UnregisterControl(listName, control);
+    manager.FreeResults(listName, flag);
 }

@@ -6,9 +6,12 @@
 
 #include <KvlListItem.h>
 
+class KvlDataManager;
 class KvlDatasource;
+class KvlListItemArray;
 class KvlResultData;
 class KvlRowInfo;
+class KvlWaitCallBackData;
 
 class KVDINF_EXPORT KvlDataListItem : public KvlListItem {
     DECLARE_DYNAMIC(KvlDataListItem)
@@ -47,6 +50,13 @@ protected:
     int GetDisplayColumn() const { return m_nDisplayColumn; }
     // Makes the row current without loading its values.
     void MakeCurrent() const;
+    // For items whose children are a list of another manager: both forms of
+    // reading it (read-allowed rows only) and letting it go.
+    BOOL GetListChildren(KvlDataManager& manager, const CString& listName, int flag, KvlListItemArray*& array,
+                         CWnd* control, KvlWaitCallBackData* wait) const;
+    BOOL GetListChildren(KvlDataManager& manager, const CString& listName, int flag, KvlListItemArray& array,
+                         CWnd* control, KvlWaitCallBackData* wait) const;
+    static void FreeListChildren(KvlDataManager& manager, const CString& listName, CWnd* control, int flag);
 
 private:
     KvlResultData* m_pList;

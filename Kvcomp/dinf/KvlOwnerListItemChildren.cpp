@@ -20,25 +20,17 @@ CString KvlOwnerListItem::ChildListName() const
 
 BOOL KvlOwnerListItem::GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData* wait)
 {
-    KvlDatasource datasource;
-    GetDatasource(datasource);
-    return KvlTableManager::GetObjectA()->GetListItems(datasource, ChildListName(), flag, array, KVL_FILTER_READ,
-                                                       control, wait);
+    return GetListChildren(*KvlTableManager::GetObjectA(), ChildListName(), flag, array, control, wait);
 }
 
 BOOL KvlOwnerListItem::GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData* wait)
 {
-    KvlDatasource datasource;
-    GetDatasource(datasource);
-    return KvlTableManager::GetObjectA()->GetListItems(datasource, ChildListName(), flag, array, KVL_FILTER_READ,
-                                                       control, wait);
+    return GetListChildren(*KvlTableManager::GetObjectA(), ChildListName(), flag, array, control, wait);
 }
 
 void KvlOwnerListItem::FreeChildren(CWnd* control, int flag)
 {
-    const CString name = ChildListName();
-    KvlTableManager::GetObjectA()->UnregisterControl(name, control);
-    KvlTableManager::GetObjectA()->FreeResults(name, flag);
+    FreeListChildren(*KvlTableManager::GetObjectA(), ChildListName(), control, flag);
 }
 
 BOOL KvlOwnerListItem::GetChildColumnHeadings(KvlDisplayColumnArray& headings)

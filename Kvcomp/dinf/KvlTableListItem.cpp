@@ -71,25 +71,17 @@ CString KvlTableListItem::ColumnListName() const
 
 BOOL KvlTableListItem::GetChildren(KvlListItemArray*& items, CWnd* window, int flag, KvlWaitCallBackData* wait)
 {
-    KvlDatasource datasource;
-    GetDatasource(datasource);
-    return KvlColumnManager::GetObjectA()->GetListItems(datasource, ColumnListName(), flag, items, KVL_FILTER_READ,
-                                                        window, wait);
+    return GetListChildren(*KvlColumnManager::GetObjectA(), ColumnListName(), flag, items, window, wait);
 }
 
 BOOL KvlTableListItem::GetChildren(KvlListItemArray& items, CWnd* window, int flag, KvlWaitCallBackData* wait)
 {
-    KvlDatasource datasource;
-    GetDatasource(datasource);
-    return KvlColumnManager::GetObjectA()->GetListItems(datasource, ColumnListName(), flag, items, KVL_FILTER_READ,
-                                                        window, wait);
+    return GetListChildren(*KvlColumnManager::GetObjectA(), ColumnListName(), flag, items, window, wait);
 }
 
 void KvlTableListItem::FreeChildren(CWnd* window, int flag)
 {
-    const CString name = ColumnListName();
-    KvlColumnManager::GetObjectA()->UnregisterControl(name, window);
-    KvlColumnManager::GetObjectA()->FreeResults(name, flag);
+    FreeListChildren(*KvlColumnManager::GetObjectA(), ColumnListName(), window, flag);
 }
 
 BOOL KvlTableListItem::GetChildColumnHeadings(KvlDisplayColumnArray& headings)
