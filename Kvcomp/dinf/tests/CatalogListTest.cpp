@@ -1,4 +1,5 @@
 #include "DemoSource.h"
+#include "NoticeWindow.h"
 
 #include <KvlAuthority.h>
 #include <KvlCatalogText.h>
@@ -53,22 +54,6 @@ public:
         return new TestObjectList;
     }
     int m_allocated = 0;
-};
-
-// Records the catalog notices it receives.
-class NoticeWindow : public QWidget {
-public:
-    bool event(QEvent* e) override
-    {
-        if (auto* m = KvWindowMessage::From(e)) {
-            m_notices.push_back(m->Message());
-            m->SetResult(0);
-            return true;
-        }
-        return QWidget::event(e);
-    }
-    CWnd* Handle() { return reinterpret_cast<CWnd*>(static_cast<QWidget*>(this)); }
-    std::vector<unsigned> m_notices;
 };
 
 std::vector<CString> Names(const KvlListItemArray& items)

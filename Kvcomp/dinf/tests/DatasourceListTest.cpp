@@ -1,4 +1,5 @@
 #include "DemoSource.h"
+#include "NoticeWindow.h"
 
 #include <KvlConnection.h>
 #include <KvlDatasourceListItem.h>
@@ -13,21 +14,6 @@
 using namespace KvDinfTest;
 
 namespace {
-
-class NoticeWindow : public QWidget {
-public:
-    bool event(QEvent* e) override
-    {
-        if (auto* m = KvWindowMessage::From(e)) {
-            m_notices.push_back(m->Message());
-            m->SetResult(0);
-            return true;
-        }
-        return QWidget::event(e);
-    }
-    CWnd* Handle() { return reinterpret_cast<CWnd*>(static_cast<QWidget*>(this)); }
-    std::vector<unsigned> m_notices;
-};
 
 std::vector<std::pair<CString, UINT>> Listed(const KvlListItemArray& items)
 {

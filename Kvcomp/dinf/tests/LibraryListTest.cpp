@@ -1,6 +1,7 @@
 // Libraries, members and job descriptions read from the demo data source's
 // tables: authority filtering, tool tips, hostile names and alias updates.
 #include "DemoSource.h"
+#include "NoticeWindow.h"
 
 #include <KvlCatalogText.h>
 #include <KvlDatasourceManager.h>
@@ -21,22 +22,6 @@
 using namespace KvDinfTest;
 
 namespace {
-
-// Records the catalog notices it receives.
-class NoticeWindow : public QWidget {
-public:
-    bool event(QEvent* e) override
-    {
-        if (auto* m = KvWindowMessage::From(e)) {
-            m_notices.push_back(m->Message());
-            m->SetResult(0);
-            return true;
-        }
-        return QWidget::event(e);
-    }
-    CWnd* Handle() { return reinterpret_cast<CWnd*>(static_cast<QWidget*>(this)); }
-    std::vector<unsigned> m_notices;
-};
 
 std::vector<CString> Texts(const KvlListItemArray& items)
 {
