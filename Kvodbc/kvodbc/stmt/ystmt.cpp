@@ -97,10 +97,21 @@ void YStmt::DropResults()
     furtherResults.clear();
 }
 
+bool YStmt::CursorOnHost() const
+{
+    return serverNumber > 0 && (state & kExecuted) && !(state & kProcedureResult);
+}
+
+bool YStmt::ReleaseGoesToHost() const
+{
+    return serverNumber != 0 && serverNumber < 200 && !(options & kInStatementCache) && (state & kPrepared);
+}
+
 void YStmt::CloseCursor()
 {
     bool link = connection_ && connection_->TransportOpen();
-    if (link && serverNumber > 0 && (state & kExecuted) && !(state & kProcedureResult)) {
+    cursorEndedWithJob_ = false;
+    if (link && CursorOnHost()) {
         YCmdCloseCsr close(env_, Conversation());
         close.SetTranslator(connection_->Translator());
         close.cursorNumber = static_cast<uint16_t>(serverNumber);
@@ -120,11 +131,12 @@ void YStmt::CloseCursor()
 
 void YStmt::ReleaseServerStatement()
 {
+    preparedOnEndedJob_ = false;
     if (serverNumber != 0 && serverNumber < 200) {
         bool link = connection_ && connection_->TransportOpen();
         if (options & kInStatementCache) {
             FreeCacheEntry();
-        } else if ((state & kPrepared) && link) {
+        } else if (link && ReleaseGoesToHost()) {
             YCmdPrepare release(env_, Conversation(), serverNumber > 0 ? 19 : 2);
             release.SetTranslator(connection_->Translator());
             release.statementOption = static_cast<uint16_t>(serverNumber);

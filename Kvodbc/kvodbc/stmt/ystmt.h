@@ -111,6 +111,15 @@ public:
     // Cancel requested at a polling point: both flags cleared, the
     // cancellation (and a rollback the cancel caused) queued, true.
     bool TakeCancel();
+    // The host job ended under the statement (a cancel moved it to a new
+    // job, already its connection): its cursor, server statement and cache
+    // entry are gone with it, a call waiting for that job's reply ends as
+    // cancelled (with the rollback of uncommitted work, when some was lost),
+    // and a prepared statement is prepared again when next executed
+    // (ystmt_job.cpp).
+    void ForgetEndedJob(bool workLost);
+    // The cursor was open when its job ended; the fetch says so.
+    bool CursorEndedWithJob() const { return cursorEndedWithJob_; }
 
     SQLRETURN SetStmtOption(uint16_t option, SQLULEN value);
     SQLRETURN GetStmtOption(uint16_t option, SQLPOINTER value);
@@ -126,6 +135,10 @@ public:
     int16_t NumParams() const;
     void CloseCursor();
     void ReleaseServerStatement();
+    // Whether closing the cursor, or releasing the server statement, sends
+    // a request to the host.
+    bool CursorOnHost() const;
+    bool ReleaseGoesToHost() const;
     // Deletes the current result and the results not yet reached.
     void DropResults();
     void DetachCatalogReader();
@@ -278,6 +291,17 @@ public:
 private:
     // A call given up while its reply is on the way (ystmt_free.cpp).
     void AbandonPendingReply();
+    // 2108 when closing (and, with `release`, releasing) needs the host
+    // while another statement's call awaits its reply (ystmt_free.cpp).
+    bool RefuseWhileAnotherCallWaits(bool release);
+    // A statement prepared on an ended job (ystmt_job.cpp): its text parsed
+    // and prepared again, polled like a prepare; the run refused when the
+    // statement ran out of a need-data sequence without it.
+    SQLRETURN PrepareOnNewJob(bool resuming);
+    // Every field the statement holds converts through its connection's translator.
+    void RetranslateFields();
+    SQLRETURN ParseKeptText();
+    bool RefuseRunOnEndedJob();
     // Parameters (ystmt_params.cpp).
     SQLRETURN LoadParametersFrom(uint16_t first);
     SQLRETURN FinishParameters();
@@ -359,5 +383,10 @@ private:
     bool describeBatched_ = false;
     // A cancel ended the host job while it held uncommitted work.
     bool cancelRolledBack_ = false;
+    // The application's text of the last parse, prepared again on a new job.
+    YString sourceText_;
+    // The prepared server statement ended with its job; the cursor did.
+    bool preparedOnEndedJob_ = false;
+    bool cursorEndedWithJob_ = false;
     Ast* currentCall_ = nullptr;
 };

@@ -46,8 +46,9 @@ bool EndJobOf(YConnect& busy, YConnect& second)
     return !(end.Status() & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed));
 }
 
-// Every statement but the internal one goes over to the second connection.
-void MoveStatements(YConnect& busy, YConnect& second)
+// Every statement but the internal one goes over to the second connection,
+// leaving behind what it held on the ended job.
+void MoveStatements(YConnect& busy, YConnect& second, bool workLost)
 {
     YList& from = busy.Statements();
     for (int16_t i = from.LowerBound(); i < from.LowerBound() + from.Count();) {
@@ -59,6 +60,7 @@ void MoveStatements(YConnect& busy, YConnect& second)
         from.RemoveAt(i);
         second.Statements().Add(statement);
         statement->SetConnect(&second);
+        statement->ForgetEndedJob(workLost);
     }
 }
 
@@ -85,12 +87,11 @@ SQLRETURN YStmt::Cancel()
     // call says so when the application calls it again.
     bool workLost = (busy->state & YConnect::kWorkPending) != 0;
     YConnect* replacement = second.release();
-    MoveStatements(*busy, *replacement);
+    // This statement's call, pending, ends as cancelled at its next poll.
+    MoveStatements(*busy, *replacement, workLost);
     replacement->state |= YConnect::kAllocated;
     if (ConnectionRegistry* registry = DriverRegistry())
         registry->ReplaceHandleConnection(busy, replacement);
     delete busy;
-    state |= kCancelRequested;
-    cancelRolledBack_ = workLost;
     return SQL_SUCCESS;
 }

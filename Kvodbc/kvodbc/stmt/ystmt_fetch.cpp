@@ -9,6 +9,7 @@
 #include "yconnect.h"
 #include "yenv.h"
 #include "yfetchsize.h"
+#include "ystmt_messages.h"
 
 #include <algorithm>
 
@@ -190,7 +191,7 @@ bool MayFetch(YStmt& s, SQLRETURN* result)
     if (s.OtherCallPending(YStmt::kFnFetch))
         return false;
     if (s.serverNumber < 0 || !s.currentResult || !(s.state & YStmt::kExecuted)) {
-        Post(s, 2046);
+        Post(s, s.CursorEndedWithJob() ? stmtmsg::CursorEndedWithJob : stmtmsg::CursorState);
         return false;
     }
     if (s.flags2 & YStmt::kFetchRefused) {

@@ -22,12 +22,34 @@ void YStmt::AbandonPendingReply()
     afterReply_ = nullptr;
 }
 
+// Another statement of the connection awaits the reply to its call: the
+// replies come in the order of the requests, so a request sent now would
+// read that reply as its own.
+bool YStmt::RefuseWhileAnotherCallWaits(bool release)
+{
+    if ((state & kAsyncPending) || !connection_ || !connection_->TransportOpen())
+        return false;
+    if (!CursorOnHost() && !(release && ReleaseGoesToHost()))
+        return false;
+    YList& statements = connection_->Statements();
+    for (int16_t i = statements.LowerBound(); i < statements.LowerBound() + statements.Count(); ++i) {
+        auto* other = static_cast<YStmt*>(statements.At(i));
+        if (other != this && (other->state & kAsyncPending) && !(other->state & kCancelRequested)) {
+            env_->PostError(2108, 1, false, 0, Log(), 0);
+            return true;
+        }
+    }
+    return false;
+}
+
 SQLRETURN YStmt::FreeStmt(uint16_t mode, int)
 {
     if ((state & kAsyncPending) && Conversation() && Conversation()->TakeBusyFailure()) {
         env_->PostError(2108, 1, false, 0, Log(), 0);
         return SQL_ERROR;
     }
+    if ((mode == SQL_CLOSE || mode == SQL_DROP) && RefuseWhileAnotherCallWaits(mode == SQL_DROP))
+        return SQL_ERROR;
     functionId = kFnFreeStmt;
     serverCodes_.clear();
     switch (mode) {
@@ -79,10 +101,8 @@ SQLRETURN YStmt::MoreResults()
         return SQL_ERROR;
     }
     functionId = kFnMoreResults;
-    if (serverCodes_.empty()) {
-        FreeStmt(SQL_CLOSE, 0);
-        return SQL_NO_DATA_FOUND;
-    }
+    if (serverCodes_.empty())
+        return FreeStmt(SQL_CLOSE, 0) == SQL_ERROR ? SQL_ERROR : SQL_NO_DATA_FOUND;
     rowCounter = static_cast<uint32_t>(serverCodes_.front());
     serverCodes_.erase(serverCodes_.begin());
     return SQL_SUCCESS;

@@ -52,6 +52,7 @@ SQLRETURN YStmt::ParseText(const char* sql, int32_t length)
         return SQL_ERROR;
     }
     PromptForLibraryList(sql, length);
+    sourceText_.Assign(sql, length);
     parser_.setBuffer(sql, length);
     return ParseOutcome(true);
 }

@@ -24,9 +24,10 @@ SQLRETURN YStmt::ExecDirectText(const char* sql, int32_t length)
     Ast* tree = nullptr;
     bool cacheable = false;
     int16_t statementKind = 0;
-    if (ClassifyStatement(&tree, &cacheable, &statementKind) == SQL_ERROR)
-        return SQL_ERROR;
+    SQLRETURN classified = ClassifyStatement(&tree, &cacheable, &statementKind);
     std::unique_ptr<Ast> owned(tree);
+    if (classified == SQL_ERROR)
+        return SQL_ERROR;
     return ExecuteParsed(tree);
 }
 
@@ -133,6 +134,13 @@ SQLRETURN YStmt::Execute()
     }
     if (stmtkind::IsCall(kind))
         return ExecutePreparedCall(resuming);
+    // A statement prepared on a job a cancel ended is prepared on the new one first.
+    if (resuming ? asyncStep_ == kStepPrepare : preparedOnEndedJob_) {
+        SQLRETURN prepared = PrepareOnNewJob(resuming);
+        if (prepared == SQL_STILL_EXECUTING || prepared == SQL_ERROR)
+            return prepared;
+        resuming = false;
+    }
     if (!resuming) {
         rowCounter = 0;
         serverCodes_.clear();
@@ -167,6 +175,8 @@ SQLRETURN YStmt::RunOnServer()
 {
     bool resuming = (state & kAsyncPending) && asyncStep_ == kStepRun;
     if (!resuming) {
+        if (RefuseRunOnEndedJob())
+            return SQL_ERROR;
         if (serverNumber < 0 && !(connection_->settings.flags & YConnect::kAutoCommit))
             connection_->state |= YConnect::kWorkPending;
         CloseCursor();

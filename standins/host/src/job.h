@@ -111,6 +111,15 @@ public:
     ParseExchange parseExchange;
     // Prepares that carried a statement text (SP_PREPARE_COUNT).
     uint32_t preparedTexts = 0;
+    // Requests (kind, statement number) that named a statement this job does
+    // not hold, the first kMaxUnknownStatements of them (SP_UNKNOWN_STATEMENTS).
+    static constexpr size_t kMaxUnknownStatements = 1000;
+    std::vector<std::pair<uint16_t, int16_t>> unknownStatements;
+    void noteUnknownStatement(uint16_t kind, int16_t number)
+    {
+        if (unknownStatements.size() < kMaxUnknownStatements)
+            unknownStatements.emplace_back(kind, number);
+    }
 
     // The job's SQLite connection: the default collection's library as its
     // main database (unqualified names), the job's library list attached by

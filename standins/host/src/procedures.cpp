@@ -36,6 +36,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return parseSqlDemo;
     if (upperName == "SP_PREPARE_COUNT")
         return prepareCount;
+    if (upperName == "SP_UNKNOWN_STATEMENTS")
+        return unknownStatements;
     if (upperName == "SP_ECHO_VALUE")
         return echoValue;
     if (upperName == "SP_CATALOG_LIST_CALLS")

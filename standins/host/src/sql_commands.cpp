@@ -290,10 +290,15 @@ bool bindRow(Job& job, WireReader& r, const std::vector<Column>& columns, sqlite
     return true;
 }
 
-ServerStatement* findStatement(Job& job, int16_t number)
+// The statement a request names; a number the job does not hold is noted,
+// so that a test can see a client that named one.
+ServerStatement* findStatement(Job& job, const Request& request, int16_t number)
 {
     auto it = job.statements.find(number);
-    return it == job.statements.end() ? nullptr : &it->second;
+    if (it != job.statements.end())
+        return &it->second;
+    job.noteUnknownStatement(request.kind, number);
+    return nullptr;
 }
 
 void replyNoStatement(ReplyMessage& reply, uint32_t request, int number)
@@ -314,6 +319,9 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, why.empty() ? "a prepare request cut short" : why);
         return;
     }
+    bool release = text.empty() && tree.nodes.empty() && tree.references.empty();
+    if (release && !job.statements.count(number))
+        job.noteUnknownStatement(request.kind, number);
     job.releaseStatement(number);
     std::string unrestricted;
     std::vector<std::pair<std::string, std::string>> restricted;
@@ -321,7 +329,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + unrestricted + " type *FILE.");
         return;
     }
-    if (text.empty() && tree.nodes.empty() && tree.references.empty()) {
+    if (release) {
         replySqlOk(reply, request.number);
         return;
     }
@@ -382,7 +390,7 @@ ServerStatement* describedStatement(Job& job, Request& request, ReplyMessage& re
         replyMalformed(reply, request.number, "a descriptor area that does not fit its request");
         return nullptr;
     }
-    ServerStatement* statement = findStatement(job, number);
+    ServerStatement* statement = findStatement(job, request, number);
     if (!statement)
         replyNoStatement(reply, request.number, number);
     return statement;
@@ -433,7 +441,7 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, "a fetch request cut short");
         return;
     }
-    ServerStatement* statement = findStatement(job, number);
+    ServerStatement* statement = findStatement(job, request, number);
     if (!statement || !statement->open) {
         replySqlError(reply, request.number, -501, "24501", "Cursor " + std::to_string(number) + " not open.");
         return;
@@ -478,7 +486,7 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, "an execute request cut short");
         return;
     }
-    ServerStatement* statement = findStatement(job, number);
+    ServerStatement* statement = findStatement(job, request, number);
     if (!statement) {
         replyNoStatement(reply, request.number, number);
         return;
@@ -521,10 +529,15 @@ void closeCursor(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, "a close request cut short");
         return;
     }
-    if (ServerStatement* statement = findStatement(job, number)) {
-        sqlite3_reset(statement->stmt);
-        statement->open = false;
+    // Closing a statement the job does not hold is the client's error, as
+    // on the host; the job goes on.
+    ServerStatement* statement = findStatement(job, request, number);
+    if (!statement) {
+        replySqlError(reply, request.number, -501, "24501", "Cursor " + std::to_string(number) + " not open.");
+        return;
     }
+    sqlite3_reset(statement->stmt);
+    statement->open = false;
     replySqlOk(reply, request.number);
 }
 

@@ -1,6 +1,8 @@
 // Procedures that let a test see what the host received: SP_PREPARE_COUNT
 // gives the job's prepares that carried a text (was a prepared statement
-// reused?), SP_ECHO_VALUE gives its argument back and whether it was null.
+// reused?), SP_ECHO_VALUE gives its argument back and whether it was null,
+// SP_UNKNOWN_STATEMENTS the requests that named a statement the job did not hold.
+#include "catalog.h"
 #include "commands.h"
 #include "procedures.h"
 
@@ -29,6 +31,24 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
     reply.recordFormat(request, columns);
     reply.rows(request, columns, {Row{Value(static_cast<int64_t>(job.preparedTexts))}});
     replySqlOk(reply, request, 1);
+}
+
+void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    if (!call.parameters.empty()) {
+        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        return;
+    }
+    Column kind;
+    kind.name = "REQUEST_KIND";
+    kind.type = kInteger | 1;
+    Column number = kind;
+    number.name = "STATEMENT_NUMBER";
+    std::vector<Column> columns{kind, number};
+    std::vector<Row> rows;
+    for (const auto& [requestKind, statement] : job.unknownStatements)
+        rows.push_back(Row{Value(static_cast<int64_t>(requestKind)), Value(static_cast<int64_t>(statement))});
+    replyCatalogResult(job, call, request, columns, rows, reply);
 }
 
 void echoValue(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)

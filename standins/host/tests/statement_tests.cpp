@@ -276,3 +276,33 @@ TEST(HostStatements, MarkersAreDescribedWideEnoughForLongTextsWithinOneRow)
     EXPECT_EQ(sqlEntries(s.send(6, exec).back()).at(0).rows, 1u);
     EXPECT_EQ(s.countRows("SELECT A FROM KVDEMO.T WHERE LENGTH(A) = 10000"), 1);
 }
+
+// A client that names a statement this job does not hold (one of an ended
+// job, say) gets the host's error and the job goes on; SP_UNKNOWN_STATEMENTS
+// lists every such request.
+TEST(HostStatements, RequestsNamingNoStatementOfTheJobAreRefusedAndListed)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    struct Case {
+        uint16_t kind;
+        Body body;
+        int32_t sqlcode;
+    } cases[] = {
+        {5, Body().u16(7).u32(1).u16(0), -501},
+        {21, Body().u16(7).u32(10).u16(0), -501},
+        {22, Body().u16(7), -501},
+        {20, Body().u16(7).u16(4).u16(0), -518},
+        {6, Body().u16(0xFFF9).u16(0), -518},
+        // A release of nothing has nothing to do.
+        {2, Body().u16(0xFFF8).text("").u16(0).u16(2), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(sqlEntries(s.send(c.kind, c.body).back()).at(0).sqlcode, c.sqlcode);
+    }
+    EXPECT_EQ(s.countRows("SELECT ITEMNO FROM KVDEMO.ITEMS"), 3);
+    std::vector<Item> listed = s.send(12, Body().text("").text("").text("SP_UNKNOWN_STATEMENTS").u16(1).u16(0));
+    EXPECT_EQ(sqlEntries(listed.back()).at(0).rows, static_cast<uint32_t>(std::size(cases)));
+}
