@@ -101,6 +101,10 @@ bool YStmt::StartCatalogCall(uint8_t function)
 {
     if (OtherCallPending(function))
         return false;
+    if (AnotherCallWaits()) {
+        Post(*this, 2108);
+        return false;
+    }
     functionId = function;
     if (state & kCursorOpen) {
         Post(*this, 2046);

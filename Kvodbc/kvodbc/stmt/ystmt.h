@@ -108,6 +108,10 @@ public:
     bool Resuming(uint8_t function) const { return (state & kAsyncPending) && functionId == function; }
     // 2108 while another function's asynchronous call is pending.
     bool OtherCallPending(uint8_t function);
+    // Another statement of the connection awaits the reply to its call: the
+    // replies come in the order of the requests, so a request sent now
+    // would read that reply as its own (ystmt_free.cpp).
+    bool AnotherCallWaits() const;
     // Cancel requested at a polling point: both flags cleared, the
     // cancellation (and a rollback the cancel caused) queued, true.
     bool TakeCancel();

@@ -22,24 +22,29 @@ void YStmt::AbandonPendingReply()
     afterReply_ = nullptr;
 }
 
-// Another statement of the connection awaits the reply to its call: the
-// replies come in the order of the requests, so a request sent now would
-// read that reply as its own.
+bool YStmt::AnotherCallWaits() const
+{
+    if (!connection_)
+        return false;
+    YList& statements = connection_->Statements();
+    for (int16_t i = statements.LowerBound(); i < statements.LowerBound() + statements.Count(); ++i) {
+        auto* other = static_cast<YStmt*>(statements.At(i));
+        if (other != this && (other->state & kAsyncPending) && !(other->state & kCancelRequested))
+            return true;
+    }
+    return false;
+}
+
 bool YStmt::RefuseWhileAnotherCallWaits(bool release)
 {
     if ((state & kAsyncPending) || !connection_ || !connection_->TransportOpen())
         return false;
     if (!CursorOnHost() && !(release && ReleaseGoesToHost()))
         return false;
-    YList& statements = connection_->Statements();
-    for (int16_t i = statements.LowerBound(); i < statements.LowerBound() + statements.Count(); ++i) {
-        auto* other = static_cast<YStmt*>(statements.At(i));
-        if (other != this && (other->state & kAsyncPending) && !(other->state & kCancelRequested)) {
-            env_->PostError(2108, 1, false, 0, Log(), 0);
-            return true;
-        }
-    }
-    return false;
+    if (!AnotherCallWaits())
+        return false;
+    env_->PostError(2108, 1, false, 0, Log(), 0);
+    return true;
 }
 
 SQLRETURN YStmt::FreeStmt(uint16_t mode, int)

@@ -63,22 +63,23 @@ protected:
         EXPECT_EQ(SQLPrepare(s, Text(sql.c_str()), SQL_NTS), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
         return s;
     }
-    // A statement's asynchronous call, sent while the host does not answer,
-    // is cancelled: the cancel ends the host job and the connection goes on
-    // on a new one.
-    void CancelWaitingCall()
+    // A prepared statement's asynchronous execution, sent while the host does
+    // not answer, is cancelled: the cancel ends the host job and the
+    // connection goes on on a new one. Returns the cancelled statement.
+    SQLHSTMT CancelWaitingCall()
     {
-        SQLHSTMT cancelled = OwnStatement();
-        ASSERT_EQ(SQLSetStmtOption(cancelled, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
-        std::string waiting = "SELECT ID FROM " + numbers;
+        SQLHSTMT cancelled = Prepared("SELECT ID FROM " + numbers + " WHERE ID > 1 ORDER BY ID");
+        EXPECT_EQ(SQLSetStmtOption(cancelled, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
         {
             kvtest::StoppedHost stopped(host.pid());
-            ASSERT_EQ(SQLExecDirect(cancelled, Text(waiting.c_str()), SQL_NTS), SQL_STILL_EXECUTING);
+            EXPECT_EQ(SQLExecute(cancelled), SQL_STILL_EXECUTING);
         }
-        ASSERT_EQ(SQLCancel(cancelled), SQL_SUCCESS) << Describe(session->StatementDiagnostics(cancelled));
-        EXPECT_EQ(SQLExecDirect(cancelled, Text(waiting.c_str()), SQL_NTS), SQL_ERROR);
+        EXPECT_EQ(SQLCancel(cancelled), SQL_SUCCESS) << Describe(session->StatementDiagnostics(cancelled));
+        EXPECT_EQ(SQLExecute(cancelled), SQL_ERROR);
         EXPECT_TRUE(HasState(session->StatementDiagnostics(cancelled), "S1008"))
             << Describe(session->StatementDiagnostics(cancelled));
+        EXPECT_EQ(SQLSetStmtOption(cancelled, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
+        return cancelled;
     }
     // "kind:number" of every request the stand-in's job got for a statement it did not hold.
     std::vector<std::string> UnknownStatements()
@@ -101,9 +102,9 @@ protected:
 };
 
 // One statement with an open cursor, one prepared with a marker, one whose
-// text the statement cache holds, and a fourth whose call is cancelled
-// while the host does not answer: the cancel ends the job, and the first
-// three go on on the new job with nothing of the old one.
+// text the statement cache holds, and a fourth whose execution is cancelled
+// while the host does not answer: the cancel ends the job, and all four go
+// on on the new job with nothing of the old one.
 TEST_F(JobMoveTest, StatementsMovedByACancelKeepNothingOfTheEndedJob)
 {
     SQLHSTMT open = OwnStatement();
@@ -120,7 +121,7 @@ TEST_F(JobMoveTest, StatementsMovedByACancelKeepNothingOfTheEndedJob)
     ASSERT_EQ(SQLBindCol(marked, 1, SQL_C_CHAR, found, sizeof found, &foundLength), SQL_SUCCESS);
     SQLHSTMT cached = Prepared("SELECT COUNT(*) FROM " + numbers);
 
-    CancelWaitingCall();
+    SQLHSTMT cancelled = CancelWaitingCall();
 
     // The cursor ended with its job: it answers as closed, and closing it
     // sends nothing.
@@ -145,6 +146,8 @@ TEST_F(JobMoveTest, StatementsMovedByACancelKeepNothingOfTheEndedJob)
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(cached));
     ASSERT_EQ(SQLSetStmtOption(cached, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
     EXPECT_EQ(ColumnTexts(cached, 1), std::vector<std::string>{"3"});
+    ASSERT_EQ(SQLExecute(cancelled), SQL_SUCCESS) << Describe(session->StatementDiagnostics(cancelled));
+    EXPECT_EQ(ColumnTexts(cancelled, 1), (std::vector<std::string>{"2", "3"}));
     ASSERT_EQ(session->Run(open, "SELECT ID FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
     EXPECT_EQ(ColumnTexts(open, 1), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(FreeOwn(marked), SQL_SUCCESS);
@@ -182,9 +185,9 @@ TEST_F(JobMoveTest, ANeedDataSequenceCutByTheCancelEndsWithAClearErrorAndRunsAga
     EXPECT_EQ(UnknownStatements(), std::vector<std::string>{});
 }
 
-// A statement closed or dropped while another's asynchronous fetch waits
-// would read that fetch's reply as its own close's: it is refused with a
-// function sequence error until the fetch is done.
+// A statement closed or dropped, or a catalog call, while another
+// statement's asynchronous fetch waits would read that fetch's reply as its
+// own: each is refused with a function sequence error until the fetch is done.
 TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
 {
     SQLHSTMT open = OwnStatement();
@@ -203,6 +206,12 @@ TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
                 HasState(session->StatementDiagnostics(open), "HY010"))
         << Describe(session->StatementDiagnostics(open));
     EXPECT_EQ(FreeOwn(open), SQL_ERROR);
+    // A catalog call would send its request too.
+    SQLHSTMT catalog = session->NewStatement();
+    EXPECT_EQ(SQLTables(catalog, nullptr, 0, nullptr, 0, Text("NUMBERS"), SQL_NTS, nullptr, 0), SQL_ERROR);
+    EXPECT_TRUE(HasState(session->StatementDiagnostics(catalog), "S1010") ||
+                HasState(session->StatementDiagnostics(catalog), "HY010"))
+        << Describe(session->StatementDiagnostics(catalog));
 
     SQLRETURN rc;
     while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
