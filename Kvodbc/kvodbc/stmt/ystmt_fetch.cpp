@@ -121,6 +121,11 @@ uint32_t RowsPerRequest(const YStmt& s)
 
 bool SendFetch(YStmt& s)
 {
+    // The reply read next would be another statement's, whose call waits for it.
+    if (s.AnotherCallWaits()) {
+        Post(s, stmtmsg::Sequence);
+        return false;
+    }
     YCmdFetch fetch(s.Env(), s.Conversation());
     fetch.SetTranslator(s.Connection()->Translator());
     fetch.cursorNumber = static_cast<uint16_t>(s.serverNumber);

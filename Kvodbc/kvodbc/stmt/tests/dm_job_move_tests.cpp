@@ -185,14 +185,17 @@ TEST_F(JobMoveTest, ANeedDataSequenceCutByTheCancelEndsWithAClearErrorAndRunsAga
     EXPECT_EQ(UnknownStatements(), std::vector<std::string>{});
 }
 
-// A statement closed or dropped, or a catalog call, while another
-// statement's asynchronous fetch waits would read that fetch's reply as its
-// own: each is refused with a function sequence error until the fetch is done.
+// A statement closed or dropped, a catalog call or a fetch that asks the
+// host, while another statement's asynchronous fetch waits, would read that
+// fetch's reply as its own: each is refused with a function sequence error
+// until the fetch is done.
 TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
 {
     SQLHSTMT open = OwnStatement();
     ASSERT_EQ(session->Run(open, "SELECT ID FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
     ASSERT_EQ(SQLFetch(open), SQL_SUCCESS);
+    SQLHSTMT unread = OwnStatement();
+    ASSERT_EQ(session->Run(unread, "SELECT ID FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
     SQLHSTMT fetcher = OwnStatement();
     ASSERT_EQ(session->Run(fetcher, "SELECT ID * 10 FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
     ASSERT_EQ(SQLSetStmtOption(fetcher, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
@@ -206,12 +209,16 @@ TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
                 HasState(session->StatementDiagnostics(open), "HY010"))
         << Describe(session->StatementDiagnostics(open));
     EXPECT_EQ(FreeOwn(open), SQL_ERROR);
-    // A catalog call would send its request too.
+    // A catalog call, and a fetch whose rows are not here yet, would send their requests too.
     SQLHSTMT catalog = session->NewStatement();
     EXPECT_EQ(SQLTables(catalog, nullptr, 0, nullptr, 0, Text("NUMBERS"), SQL_NTS, nullptr, 0), SQL_ERROR);
     EXPECT_TRUE(HasState(session->StatementDiagnostics(catalog), "S1010") ||
                 HasState(session->StatementDiagnostics(catalog), "HY010"))
         << Describe(session->StatementDiagnostics(catalog));
+    EXPECT_EQ(SQLFetch(unread), SQL_ERROR);
+    EXPECT_TRUE(HasState(session->StatementDiagnostics(unread), "S1010") ||
+                HasState(session->StatementDiagnostics(unread), "HY010"))
+        << Describe(session->StatementDiagnostics(unread));
 
     SQLRETURN rc;
     while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
@@ -224,6 +231,7 @@ TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
     EXPECT_EQ(FreeOwn(open), SQL_SUCCESS);
     ASSERT_EQ(SQLSetStmtOption(fetcher, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
     EXPECT_EQ(ColumnTexts(fetcher, 1), (std::vector<std::string>{"20", "30"}));
+    EXPECT_EQ(ColumnTexts(unread, 1), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 } // namespace
