@@ -162,6 +162,12 @@ SQLRETURN YStmt::ParamData(SQLPOINTER* token)
         CloseCursor();
         return loaded;
     }
+    // The run would read the reply another statement's call waits for: the
+    // sequence ends, and the statement's execution starts it again.
+    if (AnotherCallWaits()) {
+        CloseCursor();
+        return Fail(*this, 2108);
+    }
     return RunAfterDataAtExecution();
 }
 

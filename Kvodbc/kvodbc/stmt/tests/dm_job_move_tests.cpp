@@ -185,10 +185,10 @@ TEST_F(JobMoveTest, ANeedDataSequenceCutByTheCancelEndsWithAClearErrorAndRunsAga
     EXPECT_EQ(UnknownStatements(), std::vector<std::string>{});
 }
 
-// A statement closed or dropped, a catalog call or a fetch that asks the
-// host, while another statement's asynchronous fetch waits, would read that
-// fetch's reply as its own: each is refused with a function sequence error
-// until the fetch is done.
+// A statement closed or dropped, a catalog call, a fetch that asks the host
+// or the run after the last value at execution, while another statement's
+// asynchronous fetch waits, would read that fetch's reply as its own: each
+// is refused with a function sequence error until the fetch is done.
 TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
 {
     SQLHSTMT open = OwnStatement();
@@ -196,6 +196,15 @@ TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
     ASSERT_EQ(SQLFetch(open), SQL_SUCCESS);
     SQLHSTMT unread = OwnStatement();
     ASSERT_EQ(session->Run(unread, "SELECT ID FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
+    SQLHSTMT insert = Prepared("INSERT INTO " + numbers + " VALUES (?)");
+    SQLINTEGER value = 4;
+    SQLLEN atExecution = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQLBindParameter(insert, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &value, 0, &atExecution),
+              SQL_SUCCESS);
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQLExecute(insert), SQL_NEED_DATA);
+    ASSERT_EQ(SQLParamData(insert, &token), SQL_NEED_DATA);
+    ASSERT_EQ(SQLPutData(insert, &value, 0), SQL_SUCCESS);
     SQLHSTMT fetcher = OwnStatement();
     ASSERT_EQ(session->Run(fetcher, "SELECT ID * 10 FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
     ASSERT_EQ(SQLSetStmtOption(fetcher, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
@@ -219,19 +228,30 @@ TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
     EXPECT_TRUE(HasState(session->StatementDiagnostics(unread), "S1010") ||
                 HasState(session->StatementDiagnostics(unread), "HY010"))
         << Describe(session->StatementDiagnostics(unread));
+    // So would the run after the last value supplied at execution.
+    EXPECT_EQ(SQLParamData(insert, &token), SQL_ERROR);
+    EXPECT_TRUE(HasState(session->StatementDiagnostics(insert), "S1010") ||
+                HasState(session->StatementDiagnostics(insert), "HY010"))
+        << Describe(session->StatementDiagnostics(insert));
 
     SQLRETURN rc;
     while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
     }
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(fetcher));
-    SQLINTEGER value = 0;
-    ASSERT_EQ(SQLGetData(fetcher, 1, SQL_C_LONG, &value, 0, nullptr), SQL_SUCCESS);
-    EXPECT_EQ(value, 10);
+    SQLINTEGER first = 0;
+    ASSERT_EQ(SQLGetData(fetcher, 1, SQL_C_LONG, &first, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(first, 10);
     EXPECT_EQ(SQLFreeStmt(open, SQL_CLOSE), SQL_SUCCESS) << Describe(session->StatementDiagnostics(open));
     EXPECT_EQ(FreeOwn(open), SQL_SUCCESS);
     ASSERT_EQ(SQLSetStmtOption(fetcher, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
     EXPECT_EQ(ColumnTexts(fetcher, 1), (std::vector<std::string>{"20", "30"}));
     EXPECT_EQ(ColumnTexts(unread, 1), (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_EQ(SQLExecute(insert), SQL_NEED_DATA) << Describe(session->StatementDiagnostics(insert));
+    ASSERT_EQ(SQLParamData(insert, &token), SQL_NEED_DATA);
+    ASSERT_EQ(SQLPutData(insert, &value, 0), SQL_SUCCESS);
+    ASSERT_EQ(SQLParamData(insert, &token), SQL_SUCCESS) << Describe(session->StatementDiagnostics(insert));
+    ASSERT_EQ(session->Run(unread, "SELECT ID FROM " + numbers + " ORDER BY ID"), SQL_SUCCESS);
+    EXPECT_EQ(ColumnTexts(unread, 1), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 } // namespace
