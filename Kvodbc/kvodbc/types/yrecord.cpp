@@ -197,6 +197,12 @@ YField* NewFieldLike(const YField& source)
 bool YRecord::CopyLayout(const YRecord& source)
 {
     Clear();
+    // A reply's every further block of rows gets a copy: one allocation for the table.
+    try {
+        fieldTable_.reserve(size_t(source.fieldCount_));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int16_t i = 1; i <= source.fieldCount_; ++i) {
         YField* from = source.Field(i);
         if (!from)
@@ -236,6 +242,8 @@ YRecord* YRecord::Clone(const YRecord& source)
 
 bool YRecord::EnsureBlock(int32_t size)
 {
+    // The short path's row address must not outlive the block it points into.
+    EndFastRows();
     if (block_ && blockCapacity_ >= size)
         return true;
     auto* fresh = static_cast<uint8_t*>(std::realloc(block_, size_t(size)));
@@ -407,14 +415,14 @@ int32_t UniformRowCount(const uint8_t* block, int32_t bytes)
 
 bool YRecord::CountRows(int32_t bytes)
 {
+    EndFastRows();
+    EndLazyRow();
     uniformLength_ = 0;
     rowMode_ = kInlineNulls;
     rowCount_ = rowsRead_ = 0;
     pos_ = 0;
     blockError_ = false;
     planValid_ = false;
-    EndFastRows();
-    EndLazyRow();
     if (!block_ || bytes < 0 || bytes > bytesUsed_)
         return Fail();
     int32_t count = UniformRowCount(block_, bytes);
@@ -441,11 +449,11 @@ bool YRecord::CountRows(int32_t bytes)
 
 void YRecord::StartRows(int16_t count)
 {
+    EndFastRows();
+    EndLazyRow();
     uniformLength_ = 0;
     rowMode_ = kNullArea;
     planValid_ = false;
-    EndFastRows();
-    EndLazyRow();
     rowCount_ = count < 0 ? 0 : count;
     rowsRead_ = 0;
     pos_ = 0;
@@ -457,6 +465,7 @@ void YRecord::BuildRowPlan()
 {
     EndLazyRow();
     rowPlan_.clear();
+    rowPlan_.reserve(fieldTable_.size());
     lazySlots_.assign(fieldTable_.size(), LazySlot{});
     fixedSlots_ = 0;
     fixedBytes_ = 0;
@@ -550,11 +559,32 @@ inline int32_t YRecord::InlineRowEnd(int32_t at) const
 void YRecord::NoteFastRows()
 {
     bool allLazy = lazyFields_ != 0 && fixedSlots_ == planSlots_;
-    fastRowLength_ = allLazy && uniformLength_ >= 2 + fixedBytes_ ? uniformLength_ : 0;
+    if (!allLazy || uniformLength_ < 2 + fixedBytes_)
+        return;
+    fastRowLength_ = uniformLength_;
+    fastLastRow_ = reinterpret_cast<uintptr_t>(block_ + (rowCount_ - 1) * int32_t(uniformLength_) + 2);
+}
+
+int16_t YRecord::FastRowsRead() const
+{
+    return int16_t((lazyRow_ - 2 - block_) / fastRowLength_ + 1);
+}
+
+// Rows stepped by the short path are counted into the row count and
+// position before anything else reads them.
+void YRecord::EndFastRows()
+{
+    if (fastLastRow_ == 0)
+        return;
+    rowsRead_ = FastRowsRead();
+    pos_ = rowsRead_ * fastRowLength_;
+    fastLastRow_ = 0;
+    fastRowLength_ = 0;
 }
 
 bool YRecord::NextRowChecked()
 {
+    EndFastRows();
     if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
         return false;
     if (!planValid_)

@@ -10,6 +10,7 @@
 #include "ycollection.h"
 #include "yfield.h"
 
+#include <cstdint>
 #include <vector>
 
 class YXlate;
@@ -36,10 +37,12 @@ public:
     // bytes here, on first use, rather than by NextRow.
     YField* Field(int16_t index) const
     {
+        // A pending bit is only ever set for a field of the table.
+        uint32_t bit = uint32_t(index - 1);
+        if (bit < uint32_t(kLazyFields) && (pendingFields_ >> bit & 1))
+            return AttachPending(bit);
         if (index < 1 || size_t(index) > fieldTable_.size())
             return nullptr;
-        if (index <= kLazyFields && (pendingFields_ >> (index - 1) & 1))
-            AttachPending(index);
         return fieldTable_[size_t(index - 1)];
     }
     void SetFieldName(int16_t index, const char* text);
@@ -66,12 +69,11 @@ public:
     bool NextRow()
     {
         // A block of checked rows of one length whose fields are all leading
-        // fixed ones: the row's place is all there is to find.
-        if (fastRowLength_ != 0 && rowsRead_ < rowCount_) {
-            lazyRow_ = block_ + pos_ + 2;
-            pos_ += fastRowLength_;
+        // fixed ones: the row's place is all there is to find. The row count
+        // and position are worked out from it when asked for.
+        if (reinterpret_cast<uintptr_t>(lazyRow_) < fastLastRow_) {
+            lazyRow_ += fastRowLength_;
             pendingFields_ = lazyFields_;
-            ++rowsRead_;
             return true;
         }
         return NextRowChecked();
@@ -80,7 +82,7 @@ public:
     uint32_t Status() const { return status_; }
     int16_t Mode() const { return rowMode_; }
     int16_t RowCount() const { return rowCount_; }
-    int16_t RowsRead() const { return rowsRead_; }
+    int16_t RowsRead() const { return fastLastRow_ ? FastRowsRead() : rowsRead_; }
     int16_t FieldCount() const { return fieldCount_; }
     const uint8_t* RowBlock() const { return block_; }
     int32_t BytesUsed() const { return bytesUsed_; }
@@ -93,7 +95,8 @@ private:
     bool Fail();
     bool NextRowChecked();
     // The layout or the block changed: the next row takes the checked path.
-    void EndFastRows() { fastRowLength_ = 0; }
+    void EndFastRows();
+    int16_t FastRowsRead() const;
     void NoteFastRows();
     bool MirrorField(int16_t index, YField* field);
     // How each field lies in a row, taken once per block rather than once
@@ -114,7 +117,7 @@ private:
         bool nullable;
     };
     void BuildRowPlan();
-    void AttachPending(int16_t index) const;
+    YField* AttachPending(uint32_t bit) const;
     static void AttachLazy(const LazySlot& s, const uint8_t* row);
     void AttachWholeRow();
     void EndLazyRow() { pendingFields_ = 0; }
@@ -146,9 +149,12 @@ private:
     // The row length shared by every row of the block, checked by CountRows;
     // 0 when rows differ and each row's own length word is read.
     int32_t uniformLength_ = 0;
-    // The uniform length while NextRow may take its short path (the row plan
-    // holds and every field is a lazy leading fixed one); 0 otherwise.
+    // While NextRow may take its short path (the row plan holds and every
+    // field is a lazy leading fixed one): the uniform row length and the
+    // address of the last row's fields, past which the short path stops;
+    // 0 otherwise. Row count and position are then kept by lazyRow_ alone.
     int32_t fastRowLength_ = 0;
+    uintptr_t fastLastRow_ = 0;
     // The leading fixed fields of an inline row are attached when first
     // asked for, when all have indexes up to kLazyFields: their slots and
     // bits by field index - 1, the bits not attached yet on this row, and
@@ -169,10 +175,12 @@ inline void YRecord::AttachLazy(const LazySlot& s, const uint8_t* row)
     s.field->AttachView(const_cast<uint8_t*>(row) + s.offset + (s.nullable ? 2 : 0), s.size, isNull);
 }
 
-inline void YRecord::AttachPending(int16_t index) const
+inline YField* YRecord::AttachPending(uint32_t bit) const
 {
-    AttachLazy(lazySlots_[size_t(index - 1)], lazyRow_);
-    pendingFields_ &= ~(uint64_t(1) << (index - 1));
+    const LazySlot& s = lazySlots_[bit];
+    AttachLazy(s, lazyRow_);
+    pendingFields_ &= ~(uint64_t(1) << bit);
+    return s.field;
 }
 
 // A field for a column described by its host SQL type (odd codes are the

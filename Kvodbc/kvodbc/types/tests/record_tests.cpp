@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -181,6 +184,95 @@ TEST(YRecordTest, DatesFollowEachRowOfAReceivedBlock)
         EXPECT_EQ(d.year, year);
     }
     EXPECT_FALSE(reader.NextRow());
+}
+
+// Whatever path a block's rows take (rows of one length stepped by their
+// place alone, or each row's length read), every row shows its own values
+// and null marks, and the count of rows read keeps up.
+TEST(YRecordTest, EveryBlockShapeShowsEachRowAndCountsIt)
+{
+    struct Case {
+        const char* what;
+        bool variableText;
+        std::vector<int> nullRows; // 0-based rows whose number is null
+    } cases[] = {
+        {"rows of one length", false, {}},
+        {"a null in the middle of rows of one length", false, {2}},
+        {"nulls first and last", false, {0, 4}},
+        {"rows that differ in length", true, {1}},
+    };
+    for (const auto& c : cases) {
+        YRecord source(3);
+        source.SetField(new YLong(kTypeHostNumber, 10, 0));
+        source.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, true));
+        source.SetField(new YEbcdic(6, nullptr, false, c.variableText));
+        YRecord built;
+        for (int row = 0; row < 5; ++row) {
+            source.Field(1)->SetLong(1000 + row);
+            source.Field(2)->SetShort(int16_t(row * 7));
+            source.Field(2)->SetNull(std::count(c.nullRows.begin(), c.nullRows.end(), row) > 0);
+            source.Field(3)->SetString(std::string(size_t(row + 1), char('A' + row)).c_str());
+            ASSERT_GT(built.AppendRow(source), 0) << c.what;
+        }
+        std::unique_ptr<YRecord> reader(YRecord::Clone(source));
+        ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed())) << c.what;
+        ASSERT_TRUE(reader->CountRows(built.BytesUsed())) << c.what;
+        for (int row = 0; row < 5; ++row) {
+            ASSERT_TRUE(reader->NextRow()) << c.what << " row " << row;
+            EXPECT_EQ(reader->RowsRead(), row + 1) << c.what;
+            bool isNull = std::count(c.nullRows.begin(), c.nullRows.end(), row) > 0;
+            EXPECT_EQ(reader->Field(2)->IsNull(), isNull) << c.what << " row " << row;
+            if (!isNull)
+                EXPECT_EQ(reader->Field(2)->GetLong(), row * 7) << c.what << " row " << row;
+            EXPECT_EQ(reader->Field(1)->GetLong(), 1000 + row) << c.what << " row " << row;
+            char text[8];
+            reader->Field(3)->GetText(text, sizeof text);
+            EXPECT_EQ(std::string(text), std::string(size_t(row + 1), char('A' + row))) << c.what << " row " << row;
+        }
+        EXPECT_FALSE(reader->NextRow()) << c.what;
+        EXPECT_EQ(reader->RowsRead(), 5) << c.what;
+        EXPECT_FALSE(reader->BlockError()) << c.what;
+    }
+}
+
+// A layout change between rows of one length goes on from the next row,
+// whether the fields then read fewer bytes of each row or all of them
+// again; a new block after a few rows starts again at its first row.
+TEST(YRecordTest, ChangesBetweenRowsOfOneLengthGoOnFromTheNextRow)
+{
+    YRecord source(3);
+    for (int i = 0; i < 3; ++i)
+        source.SetField(new YLong(kTypeHostNumber, 10, 0));
+    YRecord built;
+    for (int32_t row = 1; row <= 6; ++row) {
+        for (int16_t i = 1; i <= 3; ++i)
+            source.Field(i)->SetLong(row * 10 + i);
+        ASSERT_GT(built.AppendRow(source), 0);
+    }
+    std::unique_ptr<YRecord> reader(YRecord::Clone(source));
+    ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+    for (int32_t row : {1, 2}) {
+        ASSERT_TRUE(reader->NextRow());
+        EXPECT_EQ(reader->Field(3)->GetLong(), row * 10 + 3);
+    }
+    reader->DeleteField(3);
+    for (int32_t row : {3, 4}) {
+        ASSERT_TRUE(reader->NextRow()) << "row " << row;
+        EXPECT_EQ(reader->RowsRead(), row);
+        EXPECT_EQ(reader->Field(1)->GetLong(), row * 10 + 1);
+        EXPECT_EQ(reader->Field(2)->GetLong(), row * 10 + 2);
+    }
+    reader->SetField(new YLong(kTypeHostNumber, 10, 0), 3);
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_EQ(reader->Field(3)->GetLong(), 53);
+
+    ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+    EXPECT_EQ(reader->RowsRead(), 0);
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_EQ(reader->Field(2)->GetLong(), 12);
+    EXPECT_EQ(reader->RowsRead(), 1);
 }
 
 TEST(YRecordTest, LengthsThatBreakTheBlockAreErrors)
