@@ -1,15 +1,12 @@
 #include "hostrle.h"
 
+#include "hostrleperiod.h"
+#include "hostrlewide.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// Runs are at most 63 bytes. While 64 bytes fit on both sides no run can
-// break a bound, so each is copied in fixed 32-byte pieces with no checks;
-// only the last runs of a block take the checked path.
-constexpr size_t kWideRun = 64;
-constexpr size_t kPiece = 32;
 
 struct Cursor {
     const uint8_t* in;
@@ -18,71 +15,74 @@ struct Cursor {
     uint8_t* outEnd;
 };
 
-inline void CopyPieces(uint8_t* out, const uint8_t* in, size_t n)
+// Runs that fit before the limits: a run reads at most 64 coded bytes and
+// writes at most 63.
+size_t RunsBefore(const uint8_t* in, const uint8_t* inLimit, const uint8_t* out, const uint8_t* outLimit)
 {
-    std::memcpy(out, in, kPiece);
-    if (n > kPiece)
-        std::memcpy(out + kPiece, in + kPiece, kPiece);
+    return std::min(size_t(inLimit - in - 1) / kHostRleWideRun, size_t(outLimit - out) / (kHostRleWideRun - 1)) + 1;
 }
 
-inline void FillPieces(uint8_t* out, uint8_t byte, size_t n)
+// Expands run by run, the bounds checked once per batch. The cursor is
+// copied to locals: stores into the target could alias it.
+void ExpandRuns(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
 {
-    std::memset(out, byte, kPiece);
-    if (n > kPiece)
-        std::memset(out + kPiece, byte, kPiece);
+    const uint8_t* in = k.in;
+    uint8_t* out = k.out;
+    uint64_t unused = 0;
+    while (in < inLimit && out <= outLimit)
+        HostRleWideRuns<false>(in, out, RunsBefore(in, inLimit, out, outLimit), unused);
+    k.in = in;
+    k.out = out;
 }
 
-// Expands `runs` runs with no bound checks: the caller has made sure that
-// many fit. Each control byte gives the next run's place, so the loop
-// waits on one load per run. A literal of 0x00-0x3F is its own length (no
-// masking on that wait), and the byte after a blank run is read with the
-// blank's control byte, so a blank and the literal after it share one wait.
-inline void WideRuns(const uint8_t*& in, uint8_t*& out, size_t runs)
+// Runs between looks at the history while no period runs, and for a while
+// after one stopped.
+constexpr size_t kLookBatch = 8;
+constexpr size_t kRetryBatch = 2;
+constexpr size_t kRetries = 12;
+
+// Expands run by run in small batches, keeping the control bytes; once the
+// last runs repeat a short pattern, whole periods of it are expanded at a
+// time until the coded bytes leave it.
+void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
 {
-    while (runs-- > 0) {
-        size_t c = *in++;
-        if (c < 0x40) {
-            CopyPieces(out, in, c);
-            in += c;
-            out += c;
-        } else if (c < 0x80) {
-            // The other literal form, which hosts rarely send: an exact copy.
-            std::memcpy(out, in, c - 0x40);
-            in += c - 0x40;
-            out += c - 0x40;
-        } else if (c < 0xC0) {
-            FillPieces(out, 0x40, c - 0x80);
-            out += c - 0x80;
-            c = *in;
-            if (c < 0x40 && runs > 0) {
-                --runs;
-                CopyPieces(out, in + 1, c);
-                in += 1 + c;
-                out += c;
-            }
-        } else {
-            FillPieces(out, *in++, c - 0xC0);
-            out += c - 0xC0;
+    // Plans are kept from block to block; each thread has its own.
+    static thread_local HostRlePlans plans;
+    HostRleRunHistory history;
+    size_t retries = 0;
+    const uint8_t* in = k.in;
+    uint8_t* out = k.out;
+    while (in < inLimit && out <= outLimit) {
+        size_t wanted = retries > 0 ? kRetryBatch : kLookBatch;
+        size_t runs = std::min(RunsBefore(in, inLimit, out, outLimit), wanted);
+        uint64_t notes = 0;
+        HostRleWideRuns<true>(in, out, runs, notes);
+        history.Took(runs, notes);
+        uint64_t candidates = history.Candidates();
+        // A batch cut short by the bounds means the end is near: no period.
+        const HostRleShuffle* plan = runs == wanted && candidates ? plans.Find(history, candidates) : nullptr;
+        if (!plan) {
+            retries -= retries > 0;
+            continue;
         }
+        HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);
+        history.fresh = 0;
+        retries = kRetries;
     }
+    k.in = in;
+    k.out = out;
 }
 
 void ExpandWide(Cursor& k)
 {
-    if (size_t(k.inEnd - k.in) <= kWideRun || size_t(k.outEnd - k.out) < kWideRun)
+    if (size_t(k.inEnd - k.in) <= kHostRleWideRun || size_t(k.outEnd - k.out) < kHostRleWideRun)
         return;
-    const uint8_t* in = k.in;
-    const uint8_t* const inLimit = k.inEnd - kWideRun;
-    uint8_t* out = k.out;
-    uint8_t* const outLimit = k.outEnd - kWideRun;
-    // A run reads at most 64 coded bytes and writes at most 63, so this many
-    // runs keep within both limits; the bounds are checked once per batch.
-    while (in < inLimit && out <= outLimit) {
-        size_t runs = std::min(size_t(inLimit - in - 1) / kWideRun, size_t(outLimit - out) / (kWideRun - 1));
-        WideRuns(in, out, runs + 1);
-    }
-    k.in = in;
-    k.out = out;
+    const uint8_t* const inLimit = k.inEnd - kHostRleWideRun;
+    uint8_t* const outLimit = k.outEnd - kHostRleWideRun;
+    if (HostRleShuffleAvailable())
+        ExpandPeriods(k, inLimit, outLimit);
+    else
+        ExpandRuns(k, inLimit, outLimit);
 }
 
 // Expands the next run when it fits the target and the coded bytes hold it.

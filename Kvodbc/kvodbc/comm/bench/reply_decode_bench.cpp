@@ -1,6 +1,6 @@
 // Run-length expansion and reply decoding of 100,000 rows, each beside a
 // plain memcpy of the same expanded bytes; the counter "x_memcpy" is our
-// time divided by the memcpy's.
+// time divided by the memcpy's. Expansion also runs on rows that code less alike.
 #include "../fuzz/memory_router.h"
 #include "../fuzz/quiet_environment.h"
 #include "hostrle.h"
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -69,47 +70,93 @@ struct Reply {
     std::vector<std::pair<size_t, size_t>> plainBlocks;  // each block's expanded bytes in message
 };
 
+std::vector<uint8_t> HostText(const char* text, size_t length)
+{
+    std::vector<uint8_t> host(length);
+    YDefaultXlate()->PcToHost(text, host.data(), int(length), int(length));
+    return host;
+}
+
+// The rows of the decoding bench: a number, "ITEM n" and a fixed decimal.
+size_t AddItemRow(int i, std::mt19937&, std::vector<uint8_t>& rows)
+{
+    Put16(rows, kRowBytes);
+    for (int s = 24; s >= 0; s -= 8)
+        rows.push_back(static_cast<uint8_t>(i >> s));
+    Put16(rows, 0);
+    char text[21];
+    std::snprintf(text, sizeof text, "ITEM %-15d", i);
+    std::vector<uint8_t> host = HostText(text, 20);
+    rows.insert(rows.end(), host.begin(), host.end());
+    rows.insert(rows.end(), {0x00, 0x00, 0x12, 0x34, 0x5F});
+    return kRowBytes;
+}
+
+// Rows that code less alike: a text of random length and a field of a
+// random number of stars, so literal, blank and repeat runs vary row by row.
+size_t AddVariedRow(int i, std::mt19937& random, std::vector<uint8_t>& rows)
+{
+    constexpr size_t kVariedRowBytes = 2 + 4 + 2 + 20 + 10 + 5;
+    Put16(rows, kVariedRowBytes);
+    for (int s = 24; s >= 0; s -= 8)
+        rows.push_back(static_cast<uint8_t>(i >> s));
+    Put16(rows, 0);
+    char text[31] = {};
+    size_t letters = random() % 21, stars = random() % 11;
+    for (size_t k = 0; k < 30; ++k)
+        text[k] = k < letters ? char('A' + random() % 26) : k >= 20 && k < 20 + stars ? '*' : ' ';
+    std::vector<uint8_t> host = HostText(text, 30);
+    rows.insert(rows.end(), host.begin(), host.end());
+    rows.insert(rows.end(), {0x00, 0x00, uint8_t(random()), 0x34, 0x5F});
+    return kVariedRowBytes;
+}
+
+// kRows rows in reply items of at most 32,742 bytes, coded in blocks of
+// 32,000 expanded bytes.
+Reply MakeReply(size_t (*addRow)(int, std::mt19937&, std::vector<uint8_t>&))
+{
+    Reply r;
+    std::mt19937 random(5);
+    std::vector<uint8_t> items;
+    std::vector<uint8_t> rows;
+    auto flushItem = [&] {
+        Put16(items, rows.size() + 8);
+        Put16(items, 0x0401);
+        items.insert(items.end(), {0, 0, 0, 1});
+        items.insert(items.end(), rows.begin(), rows.end());
+        rows.clear();
+    };
+    std::vector<uint8_t> row;
+    for (int i = 0; i < kRows; ++i) {
+        row.clear();
+        if (rows.size() + addRow(i, random, row) > 32742)
+            flushItem();
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    flushItem();
+    r.message = items;
+    for (size_t pos = 0; pos < items.size(); pos += 32000) {
+        size_t n = std::min<size_t>(32000, items.size() - pos);
+        std::vector<uint8_t> coded = Encode(items.data() + pos, n);
+        bool last = pos + n == items.size();
+        Put16(r.wire, coded.size() + 4);
+        Put16(r.wire, last ? 0x8000 : 0xC000);
+        r.codedBlocks.emplace_back(r.wire.size(), coded.size());
+        r.plainBlocks.emplace_back(pos, n);
+        r.wire.insert(r.wire.end(), coded.begin(), coded.end());
+    }
+    return r;
+}
+
 const Reply& TheReply()
 {
-    static Reply reply = [] {
-        Reply r;
-        std::vector<uint8_t> items;
-        std::vector<uint8_t> rows;
-        auto flushItem = [&] {
-            Put16(items, rows.size() + 8);
-            Put16(items, 0x0401);
-            items.insert(items.end(), {0, 0, 0, 1});
-            items.insert(items.end(), rows.begin(), rows.end());
-            rows.clear();
-        };
-        for (int i = 0; i < kRows; ++i) {
-            if (rows.size() + kRowBytes > 32742)
-                flushItem();
-            Put16(rows, kRowBytes);
-            for (int s = 24; s >= 0; s -= 8)
-                rows.push_back(static_cast<uint8_t>(i >> s));
-            Put16(rows, 0);
-            char text[21];
-            std::snprintf(text, sizeof text, "ITEM %-15d", i);
-            std::vector<uint8_t> host(20);
-            YDefaultXlate()->PcToHost(text, host.data(), 20, 20);
-            rows.insert(rows.end(), host.begin(), host.end());
-            rows.insert(rows.end(), {0x00, 0x00, 0x12, 0x34, 0x5F});
-        }
-        flushItem();
-        r.message = items;
-        for (size_t pos = 0; pos < items.size(); pos += 32000) {
-            size_t n = std::min<size_t>(32000, items.size() - pos);
-            std::vector<uint8_t> coded = Encode(items.data() + pos, n);
-            bool last = pos + n == items.size();
-            Put16(r.wire, coded.size() + 4);
-            Put16(r.wire, last ? 0x8000 : 0xC000);
-            r.codedBlocks.emplace_back(r.wire.size(), coded.size());
-            r.plainBlocks.emplace_back(pos, n);
-            r.wire.insert(r.wire.end(), coded.begin(), coded.end());
-        }
-        return r;
-    }();
+    static Reply reply = MakeReply(AddItemRow);
+    return reply;
+}
+
+const Reply& VariedReply()
+{
+    static Reply reply = MakeReply(AddVariedRow);
     return reply;
 }
 
@@ -138,9 +185,8 @@ double MemcpySeconds(const std::vector<uint8_t>& bytes)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_RunLengthExpansion(benchmark::State& state)
+void MeasureExpansion(benchmark::State& state, const Reply& reply)
 {
-    const Reply& reply = TheReply();
     std::vector<uint8_t> out(32767);
     double ours = 0, reference = 0;
     for (auto _ : state) {
@@ -158,7 +204,19 @@ void BM_RunLengthExpansion(benchmark::State& state)
     state.counters["x_memcpy"] = ours / reference;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));
 }
+
+void BM_RunLengthExpansion(benchmark::State& state)
+{
+    MeasureExpansion(state, TheReply());
+}
 BENCHMARK(BM_RunLengthExpansion)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same on rows that code less alike.
+void BM_RunLengthExpansionVaried(benchmark::State& state)
+{
+    MeasureExpansion(state, VariedReply());
+}
+BENCHMARK(BM_RunLengthExpansionVaried)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReplyDecoding(benchmark::State& state)
 {

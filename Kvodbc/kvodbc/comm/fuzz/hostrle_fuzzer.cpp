@@ -1,0 +1,77 @@
+// Coded blocks built from arbitrary bytes, often as one piece repeated many
+// times so that the period path runs: every expander must agree with a
+// plain byte-by-byte reading, whole and in parts, and stay inside its buffers.
+#include "hostrle.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Reading {
+    std::vector<uint8_t> bytes;
+    size_t used = 0;     // coded bytes of the whole runs read
+    bool whole = false;  // every run read, none cut off or too long
+};
+
+// Reads run after run while each fits `room` and the coded bytes hold it.
+Reading ReadPlainly(const std::vector<uint8_t>& coded, size_t room)
+{
+    Reading r;
+    while (r.used < coded.size()) {
+        uint8_t c = coded[r.used];
+        size_t n = c & 0x3F, operand = (c & 0x80) == 0 ? n : (c & 0x40) ? 1 : 0;
+        if (operand >= coded.size() - r.used || n > room - r.bytes.size())
+            return r;
+        for (size_t i = 0; i < n; ++i)
+            r.bytes.push_back((c & 0x80) == 0 ? coded[r.used + 1 + i] : (c & 0x40) ? coded[r.used + 1] : 0x40);
+        r.used += 1 + operand;
+    }
+    r.whole = true;
+    return r;
+}
+
+// Input: repeat count, piece length, two bytes of target room, then the
+// piece and the tail. The coded block is the piece repeated, then the tail.
+std::vector<uint8_t> CodedBlock(const uint8_t* data, size_t size)
+{
+    size_t repeats = data[0], piece = std::min<size_t>(data[1], size - 4);
+    std::vector<uint8_t> coded;
+    for (size_t i = 0; i < repeats && coded.size() < 40000; ++i)
+        coded.insert(coded.end(), data + 4, data + 4 + piece);
+    coded.insert(coded.end(), data + 4 + piece, data + size);
+    return coded;
+}
+
+bool Same(const std::vector<uint8_t>& out, size_t n, const std::vector<uint8_t>& expected)
+{
+    return n == expected.size() && std::equal(expected.begin(), expected.end(), out.begin());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return 0;
+    std::vector<uint8_t> coded = CodedBlock(data, size);
+    Reading all = ReadPlainly(coded, SIZE_MAX);
+    // The room is the whole expansion, or less by the hint's amount.
+    size_t cut = (size_t(data[2]) << 8 | data[3]) % (all.bytes.size() + 1);
+    size_t room = data[2] & 0x80 ? all.bytes.size() : all.bytes.size() - cut;
+    std::vector<uint8_t> out(room + 1);  // never empty: no null target
+    size_t n = 0;
+    Reading fitting = ReadPlainly(coded, room);
+    bool expanded = HostRleExpand(coded.data(), coded.size(), out.data(), room, &n);
+    if (expanded != fitting.whole || (expanded && !Same(out, n, fitting.bytes)))
+        std::abort();
+    size_t part = 0;
+    size_t used = HostRleExpandPart(coded.data(), coded.size(), out.data(), room, &part);
+    if (used != fitting.used || !Same(out, part, fitting.bytes))
+        std::abort();
+    return 0;
+}

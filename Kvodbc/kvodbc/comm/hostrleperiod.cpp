@@ -1,0 +1,39 @@
+#include "hostrleperiod.h"
+
+const HostRleShuffle* HostRlePlans::Find(HostRleRunHistory history, uint64_t candidates)
+{
+    for (; candidates != 0; candidates &= candidates - 1) {
+        size_t runs = size_t(__builtin_ctzll(candidates)) / 8 + 1;
+        if (history.Repeats(runs)) {
+            // The last `runs` control bytes in the order the runs came.
+            uint64_t pattern = __builtin_bswap64(uint64_t(history.recent)) >> (8 * (8 - runs));
+            return Use(pattern, runs);
+        }
+    }
+    return nullptr;
+}
+
+// Finds or makes the pattern's plan; the plan found least recently makes way.
+const HostRleShuffle* HostRlePlans::Use(uint64_t pattern, size_t runs)
+{
+    size_t oldest = 0;
+    for (size_t i = 0; i < kPlans; ++i) {
+        if (plans_[i].runs == runs && plans_[i].pattern == pattern) {
+            oldest = i;
+            break;
+        }
+        if (plans_[i].used < plans_[oldest].used)
+            oldest = i;
+    }
+    Entry& entry = plans_[oldest];
+    entry.used = ++uses_;
+    if (entry.runs != runs || entry.pattern != pattern) {
+        uint8_t controls[HostRleRunHistory::kMaxRuns];
+        for (size_t i = 0; i < runs; ++i)
+            controls[i] = uint8_t(pattern >> (8 * i));
+        entry.pattern = pattern;
+        entry.runs = runs;
+        entry.usable = HostRleShufflePlan(controls, runs, &entry.plan);
+    }
+    return entry.usable ? &entry.plan : nullptr;
+}

@@ -1,0 +1,182 @@
+#include "hostrleshuffle.h"
+
+#include "hostrlewide.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define KV_SHUFFLE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#endif
+
+namespace {
+
+constexpr size_t kLane = 64;
+constexpr size_t kResyncRuns = 8;
+
+size_t CodedSize(uint8_t control)
+{
+    return control < 0x80 ? 1 + (control & 0x3F) : control < 0xC0 ? 1 : 2;
+}
+
+void PlanRun(uint8_t control, size_t at, size_t to, HostRleShuffle* plan)
+{
+    plan->expected[at] = control;
+    plan->controls[at / kLane] |= uint64_t(1) << (at % kLane);
+    if (control >= 0x80 && control < 0xC0)
+        return;  // blanks: the index's 0x40 stands
+    for (size_t i = 0; i < (control & 0x3Fu); ++i) {
+        size_t from = control < 0x80 ? at + 1 + i : at + 1;
+        plan->index[to + i] = static_cast<uint8_t>(from);
+        plan->sourced[(to + i) / kLane] |= uint64_t(1) << ((to + i) % kLane);
+    }
+}
+
+#if defined(__x86_64__)
+
+// Everything a period needs stays in registers: in/out advance by the
+// strides alone, so one period's check does not hold up the next's loads.
+// Where a period's loads and stores still fit, and where a run's do.
+struct Limits {
+    const uint8_t* inLast;
+    const uint8_t* outLast;
+    const uint8_t* runIn;
+    const uint8_t* runOut;
+};
+
+// After a period that left the pattern: expands runs one at a time until
+// the next control byte opens the pattern again. False when that takes
+// more than a few runs or the runs reach the limits.
+inline bool Resync(const uint8_t*& in, uint8_t*& out, const Limits& limits, uint8_t first)
+{
+    const uint8_t* const runIn = limits.runIn;
+    const uint8_t* const runOut = limits.runOut;
+    uint64_t unused = 0;
+    for (size_t runs = 0; runs < kResyncRuns && in < runIn && out <= runOut; ++runs) {
+        HostRleWideRuns<false>(in, out, 1, unused);
+        if (in < runIn && *in == first)
+            return true;
+    }
+    return false;
+}
+
+// Expands periods while the control bytes match; a period that does not
+// is expanded run by run, and the pattern taken up again where it resumes,
+// unless the very next period fails as well. Everything a period needs
+// stays in registers: in/out advance by the strides alone, so one
+// period's check does not hold up the next period's loads.
+template <size_t W, size_t C>
+KV_SHUFFLE_TARGET size_t Repeat(const HostRleShuffle& plan, const uint8_t*& inRef, uint8_t*& outRef,
+                                const Limits& limits)
+{
+    __m512i index[C], expected[W];
+    __mmask64 sourced[C], controls[W];
+    for (size_t c = 0; c < C; ++c) {
+        index[c] = _mm512_load_si512(plan.index + c * kLane);
+        sourced[c] = plan.sourced[c];
+    }
+    for (size_t w = 0; w < W; ++w) {
+        expected[w] = _mm512_load_si512(plan.expected + w * kLane);
+        controls[w] = plan.controls[w];
+    }
+    const size_t codedStride = plan.codedStride, expandedStride = plan.expandedStride;
+    const uint8_t* const inLast = limits.inLast;
+    const uint8_t* const outLast = limits.outLast;
+    const uint8_t* in = inRef;
+    uint8_t* out = outRef;
+    size_t periods = 0;
+    for (;;) {
+        size_t before = periods;
+        while (in <= inLast && out <= outLast) {
+            __m512i low = _mm512_loadu_si512(in);
+            __m512i high = W > 1 ? _mm512_loadu_si512(in + kLane) : low;
+            __mmask64 wrong = _mm512_mask_cmpneq_epi8_mask(controls[0], low, expected[0]);
+            if (W > 1)
+                wrong |= _mm512_mask_cmpneq_epi8_mask(controls[W - 1], high, expected[W - 1]);
+            if (wrong)
+                break;
+            for (size_t c = 0; c < C; ++c)
+                _mm512_storeu_si512(out + c * kLane, _mm512_mask2_permutex2var_epi8(low, index[c], sourced[c], high));
+            in += codedStride;
+            out += expandedStride;
+            ++periods;
+        }
+        bool atLimits = in > inLast || out > outLast;
+        if (atLimits || periods == before || !Resync(in, out, limits, plan.expected[0]))
+            break;
+    }
+    inRef = in;
+    outRef = out;
+    return periods;
+}
+
+template <size_t W>
+size_t RepeatChunks(const HostRleShuffle& plan, const uint8_t*& in, const uint8_t* inEnd, uint8_t*& out, uint8_t* outEnd)
+{
+    size_t chunks = std::max<size_t>(1, (plan.expandedStride + kLane - 1) / kLane);
+    if (size_t(outEnd - out) < chunks * kLane)
+        return 0;
+    Limits limits{inEnd - W * kLane, outEnd - chunks * kLane, inEnd - kHostRleWideRun, outEnd - kHostRleWideRun};
+    switch (chunks) {
+    case 1: return Repeat<W, 1>(plan, in, out, limits);
+    case 2: return Repeat<W, 2>(plan, in, out, limits);
+    case 3: return Repeat<W, 3>(plan, in, out, limits);
+    default: return Repeat<W, 4>(plan, in, out, limits);
+    }
+}
+
+#endif
+
+} // namespace
+
+bool HostRleShuffleAvailable()
+{
+#if defined(__x86_64__)
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vbmi");
+    return available;
+#else
+    return false;
+#endif
+}
+
+bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* plan)
+{
+    size_t coded = 0, expanded = 0;
+    for (size_t j = 0; j < runs; ++j) {
+        coded += CodedSize(controls[j]);
+        expanded += controls[j] & 0x3F;
+    }
+    if (coded > HostRleShuffle::kCodedMax || expanded > HostRleShuffle::kExpandedMax)
+        return false;
+    std::memset(plan->index, 0x40, sizeof plan->index);
+    std::memset(plan->expected, 0, sizeof plan->expected);
+    std::memset(plan->sourced, 0, sizeof plan->sourced);
+    std::memset(plan->controls, 0, sizeof plan->controls);
+    size_t at = 0, to = 0;
+    for (size_t j = 0; j < runs; ++j) {
+        PlanRun(controls[j], at, to, plan);
+        at += CodedSize(controls[j]);
+        to += controls[j] & 0x3F;
+    }
+    plan->codedStride = coded;
+    plan->expandedStride = expanded;
+    return true;
+}
+
+size_t HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t*& in, const uint8_t* inEnd, uint8_t*& out,
+                            uint8_t* outEnd)
+{
+#if defined(__x86_64__)
+    size_t windows = plan.codedStride > kLane ? 2 : 1;
+    if (size_t(inEnd - in) < windows * kLane || !HostRleShuffleAvailable())
+        return 0;
+    if (windows == 1)
+        return RepeatChunks<1>(plan, in, inEnd, out, outEnd);
+    return RepeatChunks<2>(plan, in, inEnd, out, outEnd);
+#else
+    (void)plan, (void)in, (void)inEnd, (void)out, (void)outEnd;
+    return 0;
+#endif
+}

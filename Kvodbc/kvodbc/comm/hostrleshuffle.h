@@ -1,0 +1,35 @@
+// HostRleShuffle: expansion of coded data that repeats one pattern of runs,
+// a whole period per step: the period's control bytes are checked together
+// and its bytes put in place by byte permutes (AVX-512 VBMI processors).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct HostRleShuffle {
+    static constexpr size_t kCodedMax = 128;
+    static constexpr size_t kExpandedMax = 256;
+    // Per expanded byte, its coded byte's offset in the period; 0x40 (a
+    // blank) where `sourced` has no bit.
+    alignas(64) uint8_t index[kExpandedMax];
+    alignas(64) uint8_t expected[kCodedMax];  // each control byte at its offset
+    uint64_t sourced[kExpandedMax / 64];
+    uint64_t controls[kCodedMax / 64];        // the offsets of the control bytes
+    size_t codedStride;
+    size_t expandedStride;
+};
+
+// True when this processor has the byte permutes the plans need.
+bool HostRleShuffleAvailable();
+
+// Plans the period of `runs` runs with these control bytes; false when its
+// coded or expanded bytes pass what a plan holds.
+bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* plan);
+
+// Expands whole periods at in/out while the coded bytes keep to the
+// pattern and the next period's 64-byte loads and stores fit before inEnd
+// and outEnd. A period that leaves the pattern is expanded run by run, and
+// the pattern taken up where it resumes within a few runs; in/out end
+// between runs. Returns the periods expanded.
+size_t HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t*& in, const uint8_t* inEnd, uint8_t*& out,
+                          uint8_t* outEnd);
