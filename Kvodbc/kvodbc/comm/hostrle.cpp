@@ -35,39 +35,74 @@ void ExpandRuns(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
     k.out = out;
 }
 
-// Runs between looks at the history while no period runs, and for a while
-// after one stopped.
-constexpr size_t kLookBatch = 8;
-constexpr size_t kRetryBatch = 2;
-constexpr size_t kRetries = 12;
+// How many runs to take between looks at the history: few just after a
+// period path stopped, as the pattern often resumes; some while a pattern
+// may be forming; and while none is in sight, long stretches without
+// keeping control bytes at all, followed by a few looks, so that coding
+// without patterns pays next to nothing for the watch.
+class LookPace
+{
+public:
+    bool Idle() const { return retries_ == 0 && watches_ == 0; }
+    size_t Batch() const { return retries_ > 0 ? 2 : watches_ > 0 ? 8 : 1024; }
+    void Stopped()
+    {
+        retries_ = 12;
+        watches_ = 4;
+    }
+    // A few looks after every eighth long stretch.
+    void Idled() { watches_ = ++idles_ % 8 == 0 ? 3 : 0; }
+    void Missed(bool hopeful)
+    {
+        if (retries_ > 0)
+            --retries_;
+        else if (watches_ > 0)
+            --watches_;
+        if (hopeful && watches_ < 3)
+            watches_ = 3;
+    }
 
-// Expands run by run in small batches, keeping the control bytes; once the
-// last runs repeat a short pattern, whole periods of it are expanded at a
-// time until the coded bytes leave it.
+private:
+    size_t retries_ = 0;
+    size_t watches_ = 4;
+    size_t idles_ = 0;
+};
+
+// Expands run by run in batches, keeping the control bytes; once the last
+// runs repeat a short pattern, whole periods of it are expanded at a time
+// until the coded bytes leave it.
 void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
 {
     // Plans are kept from block to block; each thread has its own.
     static thread_local HostRlePlans plans;
     HostRleRunHistory history;
-    size_t retries = 0;
+    LookPace pace;
     const uint8_t* in = k.in;
     uint8_t* out = k.out;
     while (in < inLimit && out <= outLimit) {
-        size_t wanted = retries > 0 ? kRetryBatch : kLookBatch;
+        size_t wanted = pace.Batch();
         size_t runs = std::min(RunsBefore(in, inLimit, out, outLimit), wanted);
         uint64_t notes = 0;
+        if (pace.Idle()) {
+            HostRleWideRuns<false>(in, out, runs, notes);
+            history = HostRleRunHistory();
+            pace.Idled();
+            continue;
+        }
         HostRleWideRuns<true>(in, out, runs, notes);
         history.Took(runs, notes);
         uint64_t candidates = history.Candidates();
         // A batch cut short by the bounds means the end is near: no period.
         const HostRleShuffle* plan = runs == wanted && candidates ? plans.Find(history, candidates) : nullptr;
         if (!plan) {
-            retries -= retries > 0;
+            pace.Missed(candidates != 0);
             continue;
         }
-        HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);
+        HostRleShuffled shuffled = HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);
+        in = shuffled.in;
+        out = shuffled.out;
         history.fresh = 0;
-        retries = kRetries;
+        pace.Stopped();
     }
     k.in = in;
     k.out = out;

@@ -13,28 +13,36 @@
 struct HostRleRunHistory {
     static constexpr size_t kWindow = 24;  // control bytes kept
     static constexpr size_t kMaxRuns = 8;  // longest pattern
+    static constexpr uint64_t kOnes = 0x0101010101010101;
 
     unsigned __int128 recent = 0;  // the latest 16, the latest in the low byte
     uint64_t older = 0;            // the 8 before them
     size_t fresh = 0;              // how many of the 24 count
 
-    // `notes` holds the control bytes of the `runs` runs taken (1-8), the
-    // last in its low byte.
+    // `notes` holds the control bytes of the `runs` runs taken, the last in
+    // its low byte; of more than 8 runs only the last 8 are known.
     void Took(size_t runs, uint64_t notes)
     {
+        if (runs >= 8) {  // whole words move
+            older = runs == 8 ? uint64_t(recent >> 64) : 0;
+            recent = runs == 8 ? recent << 64 | notes : notes;
+            fresh = runs == 8 && fresh + 8 < kWindow ? fresh + 8 : runs == 8 ? kWindow : 8;
+            return;
+        }
         unsigned shift = unsigned(8 * runs);
-        older = (shift < 64 ? older << shift : 0) | uint64_t(recent >> (128 - shift));
-        recent = (recent << shift) | (shift < 64 ? notes & ((uint64_t(1) << shift) - 1) : notes);
+        older = older << shift | uint64_t(recent >> (128 - shift));
+        recent = recent << shift | (notes & ((uint64_t(1) << shift) - 1));
         fresh = fresh + runs < kWindow ? fresh + runs : kWindow;
     }
-    // A byte with its top bit for each pattern length whose run that far
-    // back equals the last run (with false marks above a true one at times,
-    // which Repeats turns down); byte 0 for one run.
+    // A byte with its top bit for each pattern length p whose last two runs
+    // equal the two p runs before them (with, at times, false marks above a
+    // true one, which Repeats turns down); byte 0 for p = 1.
     uint64_t Candidates() const
     {
-        constexpr uint64_t kOnes = 0x0101010101010101;
-        uint64_t differ = uint64_t(recent >> 8) ^ (uint64_t(recent & 0xFF) * kOnes);
-        return fresh >= 3 ? (differ - kOnes) & ~differ & (kOnes << 7) : 0;
+        uint64_t last = uint64_t(recent);
+        uint64_t differ = ZeroBytes(uint64_t(recent >> 8) ^ (last & 0xFF) * kOnes);
+        uint64_t differNext = ZeroBytes(uint64_t(recent >> 16) ^ (last >> 8 & 0xFF) * kOnes);
+        return fresh >= 3 ? differ & differNext : 0;
     }
     // True when the last 3 * runs control bytes repeat with period `runs`.
     bool Repeats(size_t runs) const
@@ -44,6 +52,9 @@ struct HostRleRunHistory {
         Bits kept = runs == kMaxRuns ? ~Bits(0) : (Bits(1) << (16 * runs)) - 1;
         return 3 * runs <= fresh && ((recent ^ before) & kept) == 0;
     }
+
+private:
+    static uint64_t ZeroBytes(uint64_t word) { return (word - kOnes) & ~word & (kOnes << 7); }
 };
 
 class HostRlePlans

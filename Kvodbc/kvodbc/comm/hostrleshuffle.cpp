@@ -67,8 +67,8 @@ inline bool Resync(const uint8_t*& in, uint8_t*& out, const Limits& limits, uint
 // stays in registers: in/out advance by the strides alone, so one
 // period's check does not hold up the next period's loads.
 template <size_t W, size_t C>
-KV_SHUFFLE_TARGET size_t Repeat(const HostRleShuffle& plan, const uint8_t*& inRef, uint8_t*& outRef,
-                                const Limits& limits)
+KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8_t* in, uint8_t* out,
+                                         const Limits& limits)
 {
     __m512i index[C], expected[W];
     __mmask64 sourced[C], controls[W];
@@ -83,8 +83,6 @@ KV_SHUFFLE_TARGET size_t Repeat(const HostRleShuffle& plan, const uint8_t*& inRe
     const size_t codedStride = plan.codedStride, expandedStride = plan.expandedStride;
     const uint8_t* const inLast = limits.inLast;
     const uint8_t* const outLast = limits.outLast;
-    const uint8_t* in = inRef;
-    uint8_t* out = outRef;
     size_t periods = 0;
     for (;;) {
         size_t before = periods;
@@ -106,17 +104,16 @@ KV_SHUFFLE_TARGET size_t Repeat(const HostRleShuffle& plan, const uint8_t*& inRe
         if (atLimits || periods == before || !Resync(in, out, limits, plan.expected[0]))
             break;
     }
-    inRef = in;
-    outRef = out;
-    return periods;
+    return {in, out, periods};
 }
 
 template <size_t W>
-size_t RepeatChunks(const HostRleShuffle& plan, const uint8_t*& in, const uint8_t* inEnd, uint8_t*& out, uint8_t* outEnd)
+HostRleShuffled RepeatChunks(const HostRleShuffle& plan, const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
+                             uint8_t* outEnd)
 {
     size_t chunks = std::max<size_t>(1, (plan.expandedStride + kLane - 1) / kLane);
     if (size_t(outEnd - out) < chunks * kLane)
-        return 0;
+        return {in, out, 0};
     Limits limits{inEnd - W * kLane, outEnd - chunks * kLane, inEnd - kHostRleWideRun, outEnd - kHostRleWideRun};
     switch (chunks) {
     case 1: return Repeat<W, 1>(plan, in, out, limits);
@@ -165,18 +162,18 @@ bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* pl
     return true;
 }
 
-size_t HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t*& in, const uint8_t* inEnd, uint8_t*& out,
-                            uint8_t* outEnd)
+HostRleShuffled HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
+                                     uint8_t* outEnd)
 {
 #if defined(__x86_64__)
     size_t windows = plan.codedStride > kLane ? 2 : 1;
     if (size_t(inEnd - in) < windows * kLane || !HostRleShuffleAvailable())
-        return 0;
+        return {in, out, 0};
     if (windows == 1)
         return RepeatChunks<1>(plan, in, inEnd, out, outEnd);
     return RepeatChunks<2>(plan, in, inEnd, out, outEnd);
 #else
-    (void)plan, (void)in, (void)inEnd, (void)out, (void)outEnd;
-    return 0;
+    (void)plan, (void)inEnd, (void)outEnd;
+    return {in, out, 0};
 #endif
 }

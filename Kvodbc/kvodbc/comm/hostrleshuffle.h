@@ -26,10 +26,16 @@ bool HostRleShuffleAvailable();
 // coded or expanded bytes pass what a plan holds.
 bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* plan);
 
+struct HostRleShuffled {
+    const uint8_t* in;  // where the coded bytes and the target go on,
+    uint8_t* out;       // between runs
+    size_t periods;     // whole periods expanded
+};
+
 // Expands whole periods at in/out while the coded bytes keep to the
 // pattern and the next period's 64-byte loads and stores fit before inEnd
 // and outEnd. A period that leaves the pattern is expanded run by run, and
-// the pattern taken up where it resumes within a few runs; in/out end
-// between runs. Returns the periods expanded.
-size_t HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t*& in, const uint8_t* inEnd, uint8_t*& out,
-                          uint8_t* outEnd);
+// the pattern taken up where it resumes within a few runs. (Positions go
+// in and out by value: the caller's stay in registers.)
+HostRleShuffled HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
+                                     uint8_t* outEnd);

@@ -196,10 +196,11 @@ TEST(HostRleShuffle, PeriodsBreakInTheirMiddleAndStopBetweenRuns)
     for (int run = 0; run < 40; ++run)
         AddRun(coded, static_cast<uint8_t>(0x01 + run % 7), random);
     Bytes out(coded.size() * 64);
-    const uint8_t* in = coded.data();
-    uint8_t* to = out.data();
-    size_t periods = HostRleShuffleRepeat(plan, in, coded.data() + coded.size(), to, out.data() + out.size());
-    EXPECT_EQ(periods, 45u);  // every tenth row broke the pattern
+    HostRleShuffled shuffled =
+        HostRleShuffleRepeat(plan, coded.data(), coded.data() + coded.size(), out.data(), out.data() + out.size());
+    EXPECT_EQ(shuffled.periods, 45u);  // every tenth row broke the pattern
+    const uint8_t* in = shuffled.in;
+    uint8_t* to = shuffled.out;
     Reading used = ReadPlainly(Bytes(coded.cbegin(), coded.cbegin() + (in - coded.data())), SIZE_MAX);
     ASSERT_TRUE(used.whole);
     EXPECT_GE(used.used, rowBytes);
