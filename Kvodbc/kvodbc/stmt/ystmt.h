@@ -326,6 +326,10 @@ private:
     SQLRETURN Dispatch(Ast* tree);
     SQLRETURN DirectServerRun(Ast* tree);
     SQLRETURN FinishRun(SQLRETURN result);
+    // The first queued count is the statement's own: it becomes the row
+    // counter and leaves the queue, where SQLMoreResults finds only the
+    // counts of further results.
+    void TakeOwnRowCount();
     SQLRETURN ExecutePreparedCall(bool resuming);
     bool SendRun();
     SQLRETURN TakeRunReply();

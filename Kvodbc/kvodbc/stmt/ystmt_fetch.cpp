@@ -222,10 +222,10 @@ SQLRETURN YStmt::Fetch()
         state &= ~kRowCurrent;
         if (currentResult->BlockError())
             return BrokenBlock(*this);
-        if (!MayAskHost(*this)) {
-            state &= ~kEndOfData;
+        // The end stays known until the cursor closes: every later fetch
+        // answers at once, the host owes this cursor nothing more.
+        if (!MayAskHost(*this))
             return SQL_NO_DATA;
-        }
         if (!SendFetch(*this))
             return SQL_ERROR;
     }

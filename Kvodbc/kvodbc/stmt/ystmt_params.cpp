@@ -181,8 +181,7 @@ SQLRETURN YStmt::RunAfterDataAtExecution()
     SQLRETURN result = !IsCall(kind) ? RunOnServer() : resuming ? RunCall(nullptr, false) : ExecutePreparedCall(false);
     if (result == SQL_STILL_EXECUTING)
         return result;
-    if (!ServerCodes().empty())
-        rowCounter = static_cast<uint32_t>(ServerCodes().front());
+    TakeOwnRowCount();
     if (result == SQL_ERROR && convertFunction_ == kFnExecDirect)
         FreeStmt(SQL_CLOSE, 0);
     if (result == SQL_SUCCESS && env_->ErrorCount(this) > 0)

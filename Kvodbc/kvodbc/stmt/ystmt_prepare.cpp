@@ -139,10 +139,13 @@ SQLRETURN YStmt::PrepareText(const char* sql, int32_t length)
     std::unique_ptr<Ast> owned(tree);
     if (result == SQL_ERROR)
         return result;
-    if (cacheable && FindInCache(true))
+    if (cacheable && FindInCache(true)) {
+        // The handle may have run another kind of statement before.
+        kind = statementKind;
         state |= kPrepared;
-    else
+    } else {
         result = Prepare(tree, statementKind);
+    }
     if (stmtkind::IsCall(statementKind) && result != SQL_ERROR)
         text.Assign(sql, length == SQL_NTS ? static_cast<int32_t>(strlen(sql)) : length);
     if (result != SQL_STILL_EXECUTING)

@@ -130,7 +130,13 @@ SQLRETURN YStmt::TakeCallReply(bool prepareMode)
             state |= kCursorOpen;
         if (status & YCmdObject::kRowsInRecord)
             state |= kRowCurrent;
+        // The rows in the reply may be all there are: then no fetch asks for more.
+        if (status & YCmdObject::kEndOfData)
+            state |= kEndOfData;
     }
+    // The call's own count is not a further result's for SQLMoreResults.
+    if (!serverCodes_.empty())
+        serverCodes_.erase(serverCodes_.begin());
     if (!prepareMode)
         state |= kExecuted;
     state |= kPrepared;

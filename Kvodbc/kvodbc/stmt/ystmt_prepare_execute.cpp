@@ -114,13 +114,20 @@ SQLRETURN YStmt::FinishRun(SQLRETURN result)
 {
     if (result == SQL_STILL_EXECUTING)
         return result;
-    if (!serverCodes_.empty())
-        rowCounter = static_cast<uint32_t>(serverCodes_.front());
+    TakeOwnRowCount();
     if (result == SQL_ERROR)
         FreeStmt(0, 0);
     if (result == SQL_SUCCESS && env_->ErrorCount(this) > 0)
         result = SQL_SUCCESS_WITH_INFO;
     return result;
+}
+
+void YStmt::TakeOwnRowCount()
+{
+    if (serverCodes_.empty())
+        return;
+    rowCounter = static_cast<uint32_t>(serverCodes_.front());
+    serverCodes_.erase(serverCodes_.begin());
 }
 
 SQLRETURN YStmt::Execute()
@@ -151,8 +158,7 @@ SQLRETURN YStmt::Execute()
     SQLRETURN result = RunOnServer();
     if (result == SQL_STILL_EXECUTING)
         return result;
-    if (!serverCodes_.empty())
-        rowCounter = static_cast<uint32_t>(serverCodes_.front());
+    TakeOwnRowCount();
     if (result == SQL_SUCCESS && env_->ErrorCount(this) > 0)
         result = SQL_SUCCESS_WITH_INFO;
     return result;

@@ -143,10 +143,8 @@ void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyM
         replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
         return;
     }
-    std::vector<Column> columns{integerResultColumn("LIST_CALLS"), integerResultColumn("CONFIRMED")};
-    reply.recordFormat(request, columns);
-    reply.rows(request, columns, {Row{Value(int64_t(listCalls)), Value(int64_t(listsConfirmed))}});
-    replySqlOk(reply, request, 1);
+    replyWholeResult(call.kind, request, {integerResultColumn("LIST_CALLS"), integerResultColumn("CONFIRMED")},
+                     {Row{Value(int64_t(listCalls)), Value(int64_t(listsConfirmed))}}, reply);
 }
 
 } // namespace kvhost

@@ -71,6 +71,7 @@ struct ParseExchange {
     std::vector<std::string> waiting;
     std::vector<ParsedText> received;
     bool active = false;
+    uint16_t callKind = 12;  // of the call that started the exchange
 };
 
 struct Request {

@@ -61,10 +61,9 @@ void replyParsedTrees(Job& job, uint32_t request, ReplyMessage& reply)
     std::vector<Column> columns = {numberColumn("STATEMENT"), textColumn("ENTRY_KIND", 5), numberColumn("ENTRY"),
                                    numberColumn("NODE_TYPE"),  numberColumn("PEER"),         numberColumn("CHILD"),
                                    textColumn("ENTRY_TEXT", 254)};
+    uint16_t callKind = job.parseExchange.callKind;
     job.parseExchange = {};
-    reply.recordFormat(request, columns);
-    reply.rows(request, columns, rows);
-    replySqlOk(reply, request, static_cast<uint32_t>(rows.size()));
+    replyWholeResult(callKind, request, columns, rows, reply);
 }
 
 void handOutNextText(Job& job, uint32_t request, ReplyMessage& reply)
@@ -93,7 +92,7 @@ void parseSqlDemo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
             return;
         }
     }
-    job.parseExchange = {texts, {}, true};
+    job.parseExchange = {texts, {}, true, call.kind};
     handOutNextText(job, request, reply);
 }
 

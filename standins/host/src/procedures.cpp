@@ -88,4 +88,16 @@ void callProcedure(Job& job, Request& request, ReplyMessage& reply)
     handler(job, call, request.number, reply);
 }
 
+void replyWholeResult(uint16_t callKind, uint32_t request, const std::vector<Column>& columns,
+                      const std::vector<Row>& rows, ReplyMessage& reply)
+{
+    reply.recordFormat(request, columns);
+    if (!rows.empty())
+        reply.rows(request, columns, rows);
+    std::vector<SqlMessage> messages{{0, static_cast<uint32_t>(rows.size()), "00000", ""}};
+    if (callKind == kCmdExtStoredProc)
+        messages.push_back({100, 0, "02000", ""});
+    reply.sqlMessages(request, messages);
+}
+
 } // namespace kvhost

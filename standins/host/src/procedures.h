@@ -58,4 +58,10 @@ std::vector<ProcedureSignature> demoProcedureSignatures();
 // Kinds 12, 24 and 28.
 void callProcedure(Job& job, Request& request, ReplyMessage& reply);
 
+// A result given whole in the reply of a call of `callKind`: its format and
+// rows. To an extended call, which may fetch under its statement number, the
+// reply also says that no rows follow, since no cursor holds any.
+void replyWholeResult(uint16_t callKind, uint32_t request, const std::vector<Column>& columns,
+                      const std::vector<Row>& rows, ReplyMessage& reply);
+
 } // namespace kvhost

@@ -27,10 +27,7 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
     Column count;
     count.name = "PREPARES";
     count.type = kInteger | 1;
-    std::vector<Column> columns{count};
-    reply.recordFormat(request, columns);
-    reply.rows(request, columns, {Row{Value(static_cast<int64_t>(job.preparedTexts))}});
-    replySqlOk(reply, request, 1);
+    replyWholeResult(call.kind, request, {count}, {Row{Value(static_cast<int64_t>(job.preparedTexts))}}, reply);
 }
 
 void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
@@ -63,11 +60,8 @@ void echoValue(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& 
     text.length = 80;
     Column kind = text;
     kind.name = "KIND";
-    std::vector<Column> columns{text, kind};
-    reply.recordFormat(request, columns);
-    reply.rows(request, columns,
-               {Row{value ? Value(*value) : Value(), Value(std::string(value ? "TEXT" : "NULL VALUE"))}});
-    replySqlOk(reply, request, 1);
+    replyWholeResult(call.kind, request, {text, kind},
+                     {Row{value ? Value(*value) : Value(), Value(std::string(value ? "TEXT" : "NULL VALUE"))}}, reply);
 }
 
 } // namespace kvhost

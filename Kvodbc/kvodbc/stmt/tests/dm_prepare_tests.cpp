@@ -191,6 +191,29 @@ TEST(Prepare, PreparedOnceExecutedTwice)
         << Describe(session.StatementDiagnostics(fresh));
 }
 
+// A prepare that finds the query in the connection's statement cache runs
+// it as a query, whatever the handle ran before (here a CALL).
+TEST(Prepare, AQueryFoundInTheStatementCacheRunsAsAQuery)
+{
+    Session session;
+    std::string table = FreshLibrary(session, "CACHED") + ".T";
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ID INTEGER)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table + " VALUES (7)"), SQL_SUCCESS);
+    std::string query = "SELECT ID FROM " + table;
+    SQLHSTMT first = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &first), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(first, Text(query.c_str()), SQL_NTS), SQL_SUCCESS);
+    SQLFreeHandle(SQL_HANDLE_STMT, first);  // its cache entry is free for the next prepare
+
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(session.Run(s, "{CALL SP_ECHO_VALUE('X')}")));
+    ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Text(query.c_str()), SQL_NTS), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(RowCount(s), -1);
+    EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{"7"});
+}
+
 TEST(Prepare, RefusedTexts)
 {
     Session session;

@@ -1,0 +1,191 @@
+// The end of a result through unixODBC's Driver Manager: once the host has
+// said that no rows follow, or the driver made the result itself, fetches
+// past the end answer SQL_NO_DATA without a request. The stand-in is stopped
+// after the last row, so a fetch that asks it waits (or, asynchronously,
+// answers SQL_STILL_EXECUTING) instead.
+#include "stmt_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+using namespace stmttest;
+
+namespace {
+
+// The call repeated while it answers SQL_STILL_EXECUTING.
+template <typename Call>
+SQLRETURN Polled(Call call)
+{
+    SQLRETURN rc;
+    while ((rc = call()) == SQL_STILL_EXECUTING) {
+    }
+    return rc;
+}
+
+class FetchEndTest : public ::testing::Test {
+protected:
+    FetchEndTest()
+        : host({std::string(dmtest::DriverEnvironment::kUser) + ":" + dmtest::DriverEnvironment::kPassword})
+    {
+        static int count = 0;
+        dsn = "KVFETCHEND" + std::to_string(count++);
+        dmtest::DriverEnvironment::Get().Register(
+            dsn, {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(host.port())});
+        session = std::make_unique<Session>(dsn);
+    }
+
+    // A statement of its own, asynchronous or not.
+    SQLHSTMT Statement(bool async)
+    {
+        SQLHSTMT s = session->NewStatement();
+        EXPECT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, async ? SQL_ASYNC_ENABLE_ON : SQL_ASYNC_ENABLE_OFF),
+                  SQL_SUCCESS);
+        return s;
+    }
+
+    // Three rows 1, 2, 3 in a table of the test's own library.
+    std::string NumbersTable()
+    {
+        std::string t = FreshLibrary(*session, "FEND") + ".NUMBERS";
+        EXPECT_EQ(session->RunOnce("CREATE TABLE " + t + " (ID INTEGER)"), SQL_SUCCESS);
+        for (const char* id : {"1", "2", "3"})
+            EXPECT_EQ(session->RunOnce("INSERT INTO " + t + " VALUES (" + std::string(id) + ")"), SQL_SUCCESS);
+        return t;
+    }
+
+    SQLRETURN Direct(SQLHSTMT s, const std::string& sql)
+    {
+        return Polled([&] { return SQLExecDirect(s, Text(sql.c_str()), SQL_NTS); });
+    }
+
+    // Column 1 of every row left, fetched (polled) until the end.
+    std::vector<std::string> RowsLeft(SQLHSTMT s)
+    {
+        std::vector<std::string> rows;
+        SQLRETURN rc;
+        while ((rc = Polled([&] { return SQLFetch(s); })) == SQL_SUCCESS) {
+            char text[64] = {};
+            SQLLEN length = 0;
+            SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, &length);
+            rows.emplace_back(text);
+        }
+        EXPECT_EQ(rc, SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
+        return rows;
+    }
+
+    // Two fetches past the end with the stand-in stopped: each must answer at
+    // once. A fetch that asks the host is given its answer (the host goes on)
+    // so that the test ends; its result is then what it answered.
+    void ExpectTwoFetchesPastTheEndWithoutTheHost(SQLHSTMT s)
+    {
+        kvtest::StoppedHost stopped(host.pid());
+        for (int i = 1; i <= 2; ++i) {
+            SCOPED_TRACE("fetch past the end " + std::to_string(i));
+            auto call = std::async(std::launch::async, [s] { return SQLFetch(s); });
+            if (call.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+                ADD_FAILURE() << "the fetch waits for the stopped host";
+                stopped.Resume();
+            }
+            SQLRETURN rc = call.get();
+            EXPECT_EQ(rc, SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
+            if (rc == SQL_STILL_EXECUTING) {
+                stopped.Resume();
+                Polled([s] { return SQLFetch(s); });
+            }
+        }
+    }
+
+    dmtest::KvHost host;
+    std::string dsn;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(FetchEndTest, AfterTheHostSaidTheEndFetchesAnswerNoDataAtOnceUntilTheStatementRunsAgain)
+{
+    std::string t = NumbersTable();
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        SQLHSTMT s = Statement(async);
+        ASSERT_EQ(Polled([&] { return SQLPrepare(s, Text(("SELECT ID FROM " + t + " ORDER BY ID").c_str()), SQL_NTS); }),
+                  SQL_SUCCESS)
+            << Describe(session->StatementDiagnostics(s));
+        ASSERT_EQ(Polled([s] { return SQLExecute(s); }), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+        // The block that brings the last row says that none follow.
+        for (const char* id : {"1", "2", "3"}) {
+            ASSERT_EQ(Polled([s] { return SQLFetch(s); }), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            char text[8] = {};
+            SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, nullptr);
+            EXPECT_STREQ(text, id);
+        }
+        ExpectTwoFetchesPastTheEndWithoutTheHost(s);
+
+        // Run again, the statement reads its rows again from a new cursor.
+        ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+        ASSERT_EQ(Polled([s] { return SQLExecute(s); }), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+        EXPECT_EQ(RowsLeft(s), (std::vector<std::string>{"1", "2", "3"}));
+        ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+        ASSERT_EQ(Direct(s, "SELECT ID FROM " + t + " WHERE ID > 1 ORDER BY ID"), SQL_SUCCESS);
+        EXPECT_EQ(RowsLeft(s), (std::vector<std::string>{"2", "3"}));
+    }
+}
+
+// Results whose rows all came with the statement's own reply, or that the
+// driver made: a procedure's rows, and a driver variable's one row.
+TEST_F(FetchEndTest, ResultsThatCameWholeAnswerNoDataPastTheirEndWithoutARequest)
+{
+    struct Case {
+        const char* sql;
+        const char* firstValue;
+    };
+    const Case cases[] = {
+        {"{CALL SP_ECHO_VALUE('ECHOED')}", "ECHOED"},
+        {"SELECT @@SYSTEM_NAME", "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        for (bool async : {false, true}) {
+            SCOPED_TRACE(std::string(c.sql) + (async ? " asynchronous" : " synchronous"));
+            SQLHSTMT s = Statement(async);
+            ASSERT_EQ(Direct(s, c.sql), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            ASSERT_EQ(Polled([s] { return SQLFetch(s); }), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            char text[64] = {};
+            SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, nullptr);
+            EXPECT_STREQ(text, c.firstValue);
+            ExpectTwoFetchesPastTheEndWithoutTheHost(s);
+            // Run again, it gives its row again.
+            ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+            ASSERT_EQ(Direct(s, c.sql), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            EXPECT_EQ(RowsLeft(s), std::vector<std::string>{c.firstValue});
+        }
+    }
+}
+
+// A statement gives one result: once it is read, SQLMoreResults finds no
+// further one, and the handle runs its next statement.
+TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
+{
+    std::string t = NumbersTable();
+    struct Case {
+        std::string sql;
+        bool rows;
+    };
+    const Case cases[] = {
+        {"SELECT ID FROM " + t, true},
+        {"{CALL SP_ECHO_VALUE('X')}", true},
+        {"INSERT INTO " + t + " VALUES (4)", false},
+        {"SELECT @@SYSTEM_NAME", true},
+    };
+    SQLHSTMT s = Statement(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(SQL_SUCCEEDED(Direct(s, c.sql))) << Describe(session->StatementDiagnostics(s));
+        if (c.rows)
+            EXPECT_FALSE(RowsLeft(s).empty());
+        EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
+    }
+}
+
+} // namespace
