@@ -313,6 +313,7 @@ private:
     SQLRETURN RunAfterDataAtExecution();
     enum AsyncStep : uint8_t { kStepNone, kStepPrepare, kStepRun, kStepDriver };
     void ConfigureParser();
+    bool RefuseBeforeParse();
     void PromptForLibraryList(const char* sql, int32_t length);
     SQLRETURN ParseOutcome(bool singleStatement);
     bool NameCursorOnHost(Ast* tree);

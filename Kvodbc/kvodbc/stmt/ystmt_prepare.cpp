@@ -35,6 +35,17 @@ void YStmt::ConfigureParser()
     ConfigureRewriting();
 }
 
+// The parse may read the server's catalog through the internal statement:
+// while another statement's call waits for its reply, that request would
+// read it, so the call is refused first, as its admission would refuse it.
+bool YStmt::RefuseBeforeParse()
+{
+    if (!AnotherCallWaits())
+        return false;
+    env_->PostError(stmtmsg::Sequence, 1, false, 0, Log(), 0);
+    return true;
+}
+
 SQLRETURN YStmt::ParseText(const char* sql, int32_t length)
 {
     ConfigureParser();
@@ -129,6 +140,8 @@ SQLRETURN YStmt::PrepareText(const char* sql, int32_t length)
 {
     if (Resuming(kFnPrepare))
         return Prepare(nullptr, kind);
+    if (RefuseBeforeParse())
+        return SQL_ERROR;
     SQLRETURN parsed = ParseText(sql, length);
     if (parsed != SQL_SUCCESS && parsed != SQL_SUCCESS_WITH_INFO)
         return parsed;

@@ -18,6 +18,8 @@ SQLRETURN YStmt::ExecDirectText(const char* sql, int32_t length)
 {
     if (Resuming(kFnExecDirect))
         return ExecuteParsed(nullptr);
+    if (RefuseBeforeParse())
+        return SQL_ERROR;
     SQLRETURN parsed = ParseText(sql, length);
     if (parsed != SQL_SUCCESS && parsed != SQL_SUCCESS_WITH_INFO)
         return parsed;

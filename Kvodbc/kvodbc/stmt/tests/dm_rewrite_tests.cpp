@@ -4,6 +4,8 @@
 // itself whatever the driver sent, and literals travel as parameters.
 #include "stmt_fixture.h"
 
+#include "host_process.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -271,6 +273,32 @@ TEST_F(CatalogNamesTest, ARowConditionThatDoesNotParseRefusesTheStatementBeforeI
     EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDER_LIST"), &failure), (std::vector<std::string>{"<failed>"}));
     ASSERT_FALSE(failure.empty());
     EXPECT_EQ(failure.front().text, "[Kestrova][KVODBC]Access violation") << "refused before it reached the host";
+}
+
+// Parsing a statement reads the catalog from the host: while another
+// statement's asynchronous fetch waits, that read would take the fetch's
+// reply, so the statement is refused before it is parsed.
+TEST_F(CatalogNamesTest, AStatementWhileAnotherCallWaitsIsRefusedBeforeItsParseAsksTheHost)
+{
+    SQLHSTMT fetcher = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, session_.dbc(), &fetcher), SQL_SUCCESS);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(fetcher, Sql("SELECT ID FROM " + T("ORDERS") + " ORDER BY ID"), SQL_NTS)));
+    ASSERT_EQ(SQLSetStmtOption(fetcher, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
+    {
+        kvtest::StoppedHost stopped(host_->pid());
+        ASSERT_EQ(SQLFetch(fetcher), SQL_STILL_EXECUTING);
+    }
+    std::vector<Diagnostic> failure;
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDER_LIST"), &failure), (std::vector<std::string>{"<failed>"}));
+    EXPECT_TRUE(HasState(failure, "S1010") || HasState(failure, "HY010")) << Describe(failure);
+    SQLRETURN rc;
+    while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
+    }
+    ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session_.StatementDiagnostics(fetcher));
+    SQLINTEGER id = 0;
+    EXPECT_EQ(SQLGetData(fetcher, 1, SQL_C_LONG, &id, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(id, 1);
+    SQLFreeHandle(SQL_HANDLE_STMT, fetcher);
 }
 
 } // namespace
