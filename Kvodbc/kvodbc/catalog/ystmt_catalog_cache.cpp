@@ -56,6 +56,8 @@ SQLRETURN YStmt::OpenCatalogResult()
         return SQLRETURN(result);
     catalogReaderActive = catalogReader->Ready() ? 1 : 0;
     state &= ~kAsyncPending;
+    // Counts of the requests that filled the list are not further results.
+    serverCodes_.clear();
     state |= kPrepared | kExecuted;
     if (catalogReader->ColumnCount() > 0)
         state |= kResultDescribed | kCursorOpen | kRowCurrent;

@@ -87,6 +87,8 @@ SQLRETURN YStmt::ReadCatalogReply()
     if (status & YCmdObject::kReplyDeferred)
         return SQL_STILL_EXECUTING;
     state &= ~kAsyncPending;
+    // The reply's counts are the call's own: SQLMoreResults finds no further result.
+    serverCodes_.clear();
     SQLRETURN outcome = (status & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
     if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
         if (env_->ErrorCount(this) == 0)

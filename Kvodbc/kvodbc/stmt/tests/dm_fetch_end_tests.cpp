@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -163,25 +164,37 @@ TEST_F(FetchEndTest, ResultsThatCameWholeAnswerNoDataPastTheirEndWithoutARequest
     }
 }
 
-// A statement gives one result: once it is read, SQLMoreResults finds no
-// further one, and the handle runs its next statement.
+// A statement or catalog function gives one result: once it is read,
+// SQLMoreResults finds no further one, and the handle runs the next.
 TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
 {
     std::string t = NumbersTable();
+    std::string library = t.substr(0, t.find('.'));
+    auto direct = [this](const std::string& sql) {
+        return [this, sql](SQLHSTMT s) { return Direct(s, sql); };
+    };
     struct Case {
-        std::string sql;
+        std::string name;
+        std::function<SQLRETURN(SQLHSTMT)> run;
         bool rows;
     };
     const Case cases[] = {
-        {"SELECT ID FROM " + t, true},
-        {"{CALL SP_ECHO_VALUE('X')}", true},
-        {"INSERT INTO " + t + " VALUES (4)", false},
-        {"SELECT @@SYSTEM_NAME", true},
+        {"query", direct("SELECT ID FROM " + t), true},
+        {"call", direct("{CALL SP_ECHO_VALUE('X')}"), true},
+        {"insert", direct("INSERT INTO " + t + " VALUES (4)"), false},
+        {"driver variable", direct("SELECT @@SYSTEM_NAME"), true},
+        {"SQLTables", [&](SQLHSTMT s) {
+             return SQLTables(s, nullptr, 0, Text(library.c_str()), SQL_NTS, Text("NUMBERS"), SQL_NTS, nullptr, 0);
+         }, true},
+        {"SQLStatistics", [&](SQLHSTMT s) {
+             return SQLStatistics(s, nullptr, 0, Text(library.c_str()), SQL_NTS, Text("NUMBERS"), SQL_NTS,
+                                  SQL_INDEX_ALL, SQL_QUICK);
+         }, true},
     };
     SQLHSTMT s = Statement(false);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        ASSERT_TRUE(SQL_SUCCEEDED(Direct(s, c.sql))) << Describe(session->StatementDiagnostics(s));
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SQL_SUCCEEDED(c.run(s))) << Describe(session->StatementDiagnostics(s));
         if (c.rows)
             EXPECT_FALSE(RowsLeft(s).empty());
         EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
