@@ -95,7 +95,8 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
         // A batch cut short by the bounds means the end is near: no period.
         const HostRleShuffle* plan = runs == wanted && candidates ? plans.Find(history, candidates) : nullptr;
         if (!plan) {
-            pace.Missed(candidates != 0);
+            // Marks with less than the whole window seen may become a pattern.
+            pace.Missed(candidates != 0 && history.fresh < HostRleRunHistory::kWindow);
             continue;
         }
         HostRleShuffled shuffled = HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);

@@ -61,46 +61,80 @@ inline bool Resync(const uint8_t*& in, uint8_t*& out, const Limits& limits, uint
     return false;
 }
 
-// Expands periods while the control bytes match; a period that does not
-// is expanded run by run, and the pattern taken up again where it resumes,
-// unless the very next period fails as well. Everything a period needs
-// stays in registers: in/out advance by the strides alone, so one
-// period's check does not hold up the next period's loads.
+// A plan held in registers: W windows of coded bytes, C chunks of
+// expanded bytes.
+template <size_t W, size_t C>
+struct Held {
+    __m512i index[C], expected[W];
+    __mmask64 sourced[C], controls[W];
+};
+
+// Loads the period at `in`; true when its control bytes are the plan's.
+template <size_t W, size_t C>
+KV_SHUFFLE_TARGET inline bool Fits(const Held<W, C>& held, const uint8_t* in, __m512i (&coded)[2])
+{
+    coded[0] = _mm512_loadu_si512(in);
+    coded[1] = W > 1 ? _mm512_loadu_si512(in + kLane) : coded[0];
+    __mmask64 wrong = _mm512_mask_cmpneq_epi8_mask(held.controls[0], coded[0], held.expected[0]);
+    if (W > 1)
+        wrong |= _mm512_mask_cmpneq_epi8_mask(held.controls[W - 1], coded[1], held.expected[W - 1]);
+    return wrong == 0;
+}
+
+// Stores the period's expanded bytes (one window takes the cheaper
+// one-source permute).
+template <size_t W, size_t C>
+KV_SHUFFLE_TARGET inline void Put(const Held<W, C>& held, const __m512i (&coded)[2], uint8_t* out)
+{
+    const __m512i blanks = _mm512_set1_epi8(0x40);
+    for (size_t c = 0; c < C; ++c) {
+        __m512i bytes = W == 1 ? _mm512_mask_permutexvar_epi8(blanks, held.sourced[c], held.index[c], coded[0])
+                               : _mm512_mask2_permutex2var_epi8(coded[0], held.index[c], held.sourced[c], coded[1]);
+        _mm512_storeu_si512(out + c * kLane, bytes);
+    }
+}
+
+// Expands periods while the control bytes match, two at a time while two
+// fit; a period that does not match is expanded run by run, and the pattern
+// taken up again where it resumes, unless the very next period fails as
+// well. The plan stays in registers, and in/out advance by the strides
+// alone, so one period's check does not hold up the next period's loads.
 template <size_t W, size_t C>
 KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8_t* in, uint8_t* out,
                                          const Limits& limits)
 {
-    __m512i index[C], expected[W];
-    __mmask64 sourced[C], controls[W];
+    Held<W, C> held;
     for (size_t c = 0; c < C; ++c) {
-        index[c] = _mm512_load_si512(plan.index + c * kLane);
-        sourced[c] = plan.sourced[c];
+        held.index[c] = _mm512_load_si512(plan.index + c * kLane);
+        held.sourced[c] = plan.sourced[c];
     }
     for (size_t w = 0; w < W; ++w) {
-        expected[w] = _mm512_load_si512(plan.expected + w * kLane);
-        controls[w] = plan.controls[w];
+        held.expected[w] = _mm512_load_si512(plan.expected + w * kLane);
+        held.controls[w] = plan.controls[w];
     }
     const size_t codedStride = plan.codedStride, expandedStride = plan.expandedStride;
-    const uint8_t* const inLast = limits.inLast;
-    const uint8_t* const outLast = limits.outLast;
+    const uintptr_t inLast = uintptr_t(limits.inLast), outLast = uintptr_t(limits.outLast);
     size_t periods = 0;
     for (;;) {
         size_t before = periods;
-        while (in <= inLast && out <= outLast) {
-            __m512i low = _mm512_loadu_si512(in);
-            __m512i high = W > 1 ? _mm512_loadu_si512(in + kLane) : low;
-            __mmask64 wrong = _mm512_mask_cmpneq_epi8_mask(controls[0], low, expected[0]);
-            if (W > 1)
-                wrong |= _mm512_mask_cmpneq_epi8_mask(controls[W - 1], high, expected[W - 1]);
-            if (wrong)
+        __m512i first[2], second[2];
+        while (uintptr_t(in) + codedStride <= inLast && uintptr_t(out) + expandedStride <= outLast) {
+            bool both = Fits(held, in, first) & Fits(held, in + codedStride, second);
+            if (!both)
                 break;
-            for (size_t c = 0; c < C; ++c)
-                _mm512_storeu_si512(out + c * kLane, _mm512_mask2_permutex2var_epi8(low, index[c], sourced[c], high));
+            Put(held, first, out);
+            Put(held, second, out + expandedStride);
+            in += 2 * codedStride;
+            out += 2 * expandedStride;
+            periods += 2;
+        }
+        while (uintptr_t(in) <= inLast && uintptr_t(out) <= outLast && Fits(held, in, first)) {
+            Put(held, first, out);
             in += codedStride;
             out += expandedStride;
             ++periods;
         }
-        bool atLimits = in > inLast || out > outLast;
+        bool atLimits = uintptr_t(in) > inLast || uintptr_t(out) > outLast;
         if (atLimits || periods == before || !Resync(in, out, limits, plan.expected[0]))
             break;
     }
