@@ -38,10 +38,14 @@ std::string WithName(int32_t id, const std::string& name)
 } // namespace
 
 // A statement the driver answered: prepared and executed, once its
-// requests have their replies.
+// requests have their replies. Their counts are its own, not further
+// results for SQLMoreResults.
 SQLRETURN YStmt::Answered(SQLRETURN result)
 {
-    if (result != SQL_ERROR && result != SQL_STILL_EXECUTING)
+    if (result == SQL_STILL_EXECUTING)
+        return result;
+    serverCodes_.clear();
+    if (result != SQL_ERROR)
         state |= kPrepared | kExecuted;
     return result;
 }

@@ -183,6 +183,9 @@ TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
         {"call", direct("{CALL SP_ECHO_VALUE('X')}"), true},
         {"insert", direct("INSERT INTO " + t + " VALUES (4)"), false},
         {"driver variable", direct("SELECT @@SYSTEM_NAME"), true},
+        {"host value", direct("SELECT @@DEFAULT_COLLECTION"), true},
+        {"server value set", direct("SET AUTOCOMMIT = 0"), false},
+        {"commit level set", direct("SET COMMIT_LEVEL = 1"), false},
         {"SQLTables", [&](SQLHSTMT s) {
              return SQLTables(s, nullptr, 0, Text(library.c_str()), SQL_NTS, Text("NUMBERS"), SQL_NTS, nullptr, 0);
          }, true},
