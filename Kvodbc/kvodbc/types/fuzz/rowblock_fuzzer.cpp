@@ -1,6 +1,7 @@
 // Decodes arbitrary bytes as a row block received from the host: a layout
 // chosen by the first byte, the rest as the block. Every read must stay
-// inside the block, whatever its lengths say.
+// inside the block, whatever its lengths say, and after a layout change
+// between rows.
 #include "ydatetime.h"
 #include "ynumeric.h"
 #include "yrecord.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool nullable = layout & 1;
     YRecord record(8);
     record.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, nullable));
-    record.SetField(new YEbcdic(12, nullptr, nullable, true));
+    // A fixed text keeps every field fixed: rows of one length are stepped by their place.
+    record.SetField(new YEbcdic(12, nullptr, nullable, (layout & 32) == 0));
     record.SetField(new YPacked(7, 2, kTypeHostDecimal, nullptr, nullable));
     if (layout & 2)
         record.SetField(new YGraphic(8, nullptr, nullable, true));
@@ -36,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     char text[64];
+    int rows = 0;
     while (record.NextRow()) {
+        // A layout change between rows goes on from the next row, checked again.
+        if ((layout & 64) && ++rows == 2)
+            record.DeleteField(record.FieldCount());
         for (int16_t i = 1; i <= record.FieldCount(); ++i) {
             YField* f = record.Field(i);
             f->GetText(text, sizeof text);
