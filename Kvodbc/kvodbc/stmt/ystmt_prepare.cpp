@@ -50,12 +50,14 @@ SQLRETURN YStmt::ParseText(const char* sql, int32_t length)
 {
     ConfigureParser();
     int32_t message = 0;
+    // A terminated text is measured only up to the first length refused, so
+    // that a longer one is refused whole rather than cut and run in part.
+    if (sql && length == SQL_NTS)
+        length = static_cast<int32_t>(strnlen(sql, kMaxTextLength));
     if (length >= kMaxTextLength)
         message = stmtmsg::TextTooLong;
     else if (!sql)
         message = stmtmsg::InvalidArgument;
-    else if (length == SQL_NTS)
-        length = static_cast<int32_t>(strnlen(sql, kMaxTextLength));
     if (message == 0 && length <= 0)
         message = stmtmsg::BadLength;
     if (message != 0) {

@@ -240,6 +240,24 @@ TEST(Prepare, RefusedTexts)
     EXPECT_FALSE(HasState(session.StatementDiagnostics(s), "S1000")) << Describe(session.StatementDiagnostics(s));
 }
 
+// A terminated text past the limit must not be cut to its first part and
+// run: here the part before the cut would delete every row.
+TEST(Prepare, ATerminatedTextPastTheLimitIsRefusedWhole)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    const std::string table = FreshLibrary(session, "CUT") + ".T";
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ID INTEGER)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table + " VALUES (1)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table + " VALUES (2)"), SQL_SUCCESS);
+    const std::string deleteTwo = "DELETE FROM " + table + std::string(40000, ' ') + "WHERE ID = 2";
+    EXPECT_EQ(Direct(s, deleteTwo), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "S1000")) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(SQLPrepare(s, Text(deleteTwo.c_str()), SQL_NTS), SQL_ERROR);
+    ASSERT_EQ(Direct(s, "SELECT ID FROM " + table + " ORDER BY ID"), SQL_SUCCESS);
+    EXPECT_EQ(ColumnTexts(s, 1), (std::vector<std::string>{"1", "2"}));
+}
+
 TEST(Execute, HostErrorsKeepTheHostMessageAndTheStatementUsable)
 {
     Session session;
