@@ -71,7 +71,9 @@ SQLRETURN ConnectionRegistry::ReleaseConnection(int32_t hdbc, YEnv* environment)
     YConnect* connection = nullptr;
     if (!FindConnection(hdbc, &connection))
         return SQL_SUCCESS;
-    if (connection->state & YConnect::kWorkPending) {
+    // Work can only wait for a commit on a live link: once the host is gone
+    // it was lost with the link, and the handle must still let go of it.
+    if ((connection->state & YConnect::kWorkPending) && connection->TransportOpen()) {
         environment->PostError(2048, 1, false, 0, connection->GetLog(), 0);
         return SQL_ERROR;
     }
