@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <mutex>
 
 class YComm;
 class YEnv;
@@ -171,6 +173,9 @@ public:
     // Statements prepared on the host, reused by any statement of the connection.
     YStmtCache statementCache;
     uint32_t state = 0;
+    // Calls on the connection from several threads take turns: they share
+    // one conversation with the host. A cancel's replacement keeps the lock.
+    std::shared_ptr<std::recursive_mutex> callLock = std::make_shared<std::recursive_mutex>();
     time_t lastActivity;
     bool serverSwitch235 = false;
     bool serverSwitch236 = false;

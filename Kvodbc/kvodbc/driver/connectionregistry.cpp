@@ -102,6 +102,7 @@ bool ConnectionRegistry::ReplaceHandleConnection(YConnect* oldConnection, YConne
     for (int16_t p = 1; p <= static_cast<int16_t>(handles_.Count()); ++p)
         if (ItemAt(handles_, p)->connection == oldConnection) {
             ItemAt(handles_, p)->connection = newConnection;
+            newConnection->callLock = oldConnection->callLock;
             return true;
         }
     return false;

@@ -27,6 +27,26 @@ YConnect* ConnectionFor(SQLHDBC hdbc, bool clear)
     return connection;
 }
 
+ConnectionTurn::ConnectionTurn(YConnect* connection)
+{
+    if (!connection)
+        return;
+    lock_ = connection->callLock;
+    turn_ = std::unique_lock<std::recursive_mutex>(*lock_);
+}
+
+namespace {
+
+YConnect* ConnectionOf(SQLHSTMT hstmt)
+{
+    YStmt* statement = LiveStmt(hstmt);
+    return statement ? statement->Connection() : nullptr;
+}
+
+} // namespace
+
+ConnectionTurn::ConnectionTurn(SQLHSTMT hstmt) : ConnectionTurn(ConnectionOf(hstmt)) {}
+
 YStmt* StatementFor(SQLHSTMT hstmt, bool clear)
 {
     YStmt* statement = LiveStmt(hstmt);

@@ -2,6 +2,8 @@
 // object (or answer SQL_INVALID_HANDLE) and make it the current handle.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <sql.h>
 #include <sqlext.h>
 #include <string>
@@ -16,9 +18,24 @@ int32_t HdbcNumber(SQLHDBC hdbc);
 YConnect* ConnectionFor(SQLHDBC hdbc, bool clear);
 // A live statement, made current (and cleared) when asked.
 YStmt* StatementFor(SQLHSTMT hstmt, bool clear);
-// Opens every statement entry point: the live statement, made current with
-// its earlier diagnostics dropped when `clear` is set.
+
+// A call's turn on a connection, held for the whole call: requests and
+// replies of threads sharing the connection never interleave on the wire.
+class ConnectionTurn {
+public:
+    explicit ConnectionTurn(YConnect* connection);
+    explicit ConnectionTurn(SQLHSTMT hstmt);
+
+private:
+    std::shared_ptr<std::recursive_mutex> lock_;
+    std::unique_lock<std::recursive_mutex> turn_;
+};
+
+// Opens every statement entry point: the turn on the statement's connection,
+// then the live statement, made current with its earlier diagnostics dropped
+// when `clear` is set.
 #define KV_STATEMENT_CALL(clear)                                                                     \
+    ConnectionTurn turn(hstmt);                                                                      \
     YStmt* statement = StatementFor(hstmt, clear);                                                   \
     if (!statement)                                                                                  \
         return SQL_INVALID_HANDLE;

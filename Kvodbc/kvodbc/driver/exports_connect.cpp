@@ -69,6 +69,7 @@ SQLRETURN SQL_API SQLTransact(SQLHENV, SQLHDBC hdbc, SQLUSMALLINT type)
     YConnect* connection = hdbc ? ConnectionFor(hdbc, true) : nullptr;
     if (!connection)
         return SQL_INVALID_HANDLE;
+    ConnectionTurn turn(connection);
     int result = connection->Transact(type);
     return result == 0 ? SQL_SUCCESS : result == 1 ? SQL_SUCCESS_WITH_INFO : SQL_ERROR;
 }
@@ -82,6 +83,7 @@ SQLRETURN SQL_API SQLAllocStmt(SQLHDBC hdbc, SQLHSTMT* phstmt)
         connection->Env()->PostError(2106, 1, false, 0, connection->GetLog(), 0);
         return SQL_ERROR;
     }
+    ConnectionTurn turn(connection);
     YStmt* statement = connection->NewStatement();
     *phstmt = statement;
     return statement ? SQL_SUCCESS : SQL_ERROR;

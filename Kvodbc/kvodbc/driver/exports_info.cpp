@@ -18,6 +18,7 @@ SQLRETURN SQL_API SQLSetConnectOption(SQLHDBC hdbc, SQLUSMALLINT option, SQLULEN
     YConnect* connection = ConnectionFor(hdbc, false);
     if (!connection)
         return SQL_INVALID_HANDLE;
+    ConnectionTurn turn(connection);
     return ReturnOf(connection->SetConnectOption(option, static_cast<uintptr_t>(value)));
 }
 
@@ -28,6 +29,7 @@ SQLRETURN SQL_API SQLGetConnectOption(SQLHDBC hdbc, SQLUSMALLINT option, SQLPOIN
     YConnect* connection = ConnectionFor(hdbc, true);
     if (!connection)
         return SQL_INVALID_HANDLE;
+    ConnectionTurn turn(connection);
     return ReturnOf(connection->GetConnectOption(option, value, kOptionTextSize));
 }
 
@@ -37,5 +39,6 @@ SQLRETURN SQL_API SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT type, SQLPOINTER value, 
     YConnect* connection = ConnectionFor(hdbc, false);
     if (!connection)
         return SQL_INVALID_HANDLE;
+    ConnectionTurn turn(connection);
     return ReturnOf(connection->GetInfo(type, value, bufferLength, outputLength));
 }
