@@ -206,7 +206,8 @@ public:
     // A literal taken out of the statement becomes a parameter of its kind
     // (at most 80); false when none was added.
     bool AddLiteralParameter(int16_t literalKind, const char* literal);
-    // The kept literal texts into their parameter fields (cached statements).
+    // The kept literal texts into their parameter fields (cached statements);
+    // a failure is kept in literalFailure and reported when the statement runs.
     SQLRETURN FillLiteralParameters();
     // A CALL argument from a marker's value: null only by its indicator,
     // never because the value reads "NULL".
@@ -276,6 +277,9 @@ public:
     YRecord parameterRecord;
     YString text;
     std::vector<YString*> literalTexts;
+    // The message of a kept literal that did not go into its field: the
+    // statement is refused at its run rather than sent without the value.
+    int32_t literalFailure = 0;
     uint8_t functionId = 0;
     YParameterSet parameters;
     int32_t piecePosition = 1;

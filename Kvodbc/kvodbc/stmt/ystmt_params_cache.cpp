@@ -127,6 +127,7 @@ void YStmt::DropLiteralTexts()
     for (YString* literal : literalTexts)
         delete literal;
     literalTexts.clear();
+    literalFailure = 0;
 }
 
 SQLRETURN YStmt::FillLiteralParameters()
@@ -146,8 +147,6 @@ SQLRETURN YStmt::FillLiteralParameters()
     }
     if (!literalTexts.empty() && connection_ && connection_->settings.logLevel > 3)
         YLogMessage(Log(), "00000", 0, 1, 1, (line + ")").c_str(), this, 1, true);
-    if (failure == 0)
-        return SQL_SUCCESS;
-    env_->PostError(failure, 1, false, 0, Log(), 0);
-    return SQL_ERROR;
+    literalFailure = failure;
+    return failure == 0 ? SQL_SUCCESS : SQL_ERROR;
 }

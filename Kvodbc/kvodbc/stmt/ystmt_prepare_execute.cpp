@@ -185,6 +185,10 @@ SQLRETURN YStmt::RunOnServer()
     if (!resuming) {
         if (RefuseRunOnEndedJob())
             return SQL_ERROR;
+        if (literalFailure != 0) {
+            env_->PostError(literalFailure, 1, false, 0, Log(), 0);
+            return SQL_ERROR;
+        }
         if (serverNumber < 0 && !(connection_->settings.flags & YConnect::kAutoCommit))
             connection_->state |= YConnect::kWorkPending;
         CloseCursor();

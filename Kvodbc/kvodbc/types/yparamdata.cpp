@@ -34,6 +34,13 @@ int32_t StoreBytes(YField& field, const void* value, int32_t length)
     return (field.Status() & kStatusTruncated) ? 2032 : 0;
 }
 
+// A text the host's code page cannot hold failed to convert; only a number
+// can be out of range.
+int32_t UnassignableMessage(const YField& field)
+{
+    return dynamic_cast<const YTextField*>(&field) ? 2196 : 2036;
+}
+
 // A fixed-size C value: its bytes as the application laid them out.
 int32_t StoreFixed(YField& field, const void* value)
 {
@@ -174,7 +181,7 @@ int32_t YConvertParameter(YField& host, const YField& value)
     if (value.IsNull())
         host.SetNull(true);
     if (host.Status() & (kStatusOutOfRange | kStatusUnsupported))
-        return 2036;
+        return UnassignableMessage(host);
     return (host.Status() & kStatusTruncated) ? 2032 : 0;
 }
 
@@ -215,6 +222,6 @@ int32_t YAssignLiteral(YField& field, const char* text, bool describedByHost)
     if (!field.SetString(text ? text : ""))
         field.AddStatus(kStatusOutOfRange);
     if (field.Status() & (kStatusOutOfRange | kStatusUnsupported))
-        return 2036;
+        return UnassignableMessage(field);
     return (field.Status() & kStatusTruncated) ? 2032 : 0;
 }

@@ -29,7 +29,8 @@ int32_t YPutParameterPiece(YField& field, const void* data, int32_t length, bool
 YField* YMakeParameterHostField(int16_t sqlType, int32_t precision, int16_t scale, bool nullCapable,
                                 bool fixedChar);
 // The application's value into the host field: 2036 when it is out of
-// range or does not convert, 2032 when it was cut.
+// range or does not convert, 2196 for a text the host code page cannot
+// hold, 2032 when it was cut.
 int32_t YConvertParameter(YField& host, const YField& value);
 
 // Literal kinds of the statement rewriting.
@@ -42,7 +43,8 @@ constexpr int16_t kLiteralMoney = -303;
 // The host field of a literal; a character literal gets a varying field as
 // long as its own host text.
 YField* YMakeLiteralField(int16_t kind, const char* text, YXlate* xlate);
-// A literal's text into its field. A text reading "NULL" is that text:
+// A literal's text into its field (failures as YConvertParameter's). A
+// text reading "NULL" is that text:
 // a null value only ever comes by indicator. Unless the host described
 // the field, a packed field takes the digits the text shows.
 int32_t YAssignLiteral(YField& field, const char* text, bool describedByHost);

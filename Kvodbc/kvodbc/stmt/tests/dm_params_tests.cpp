@@ -306,6 +306,33 @@ TEST(Parameters, BinaryIntoACharacterColumnIsTheHostsBytes)
     EXPECT_EQ(std::vector<unsigned char>(back, back + length), std::vector<unsigned char>(host, host + sizeof host));
 }
 
+// A text the host's code page cannot hold (the euro sign and a CJK character
+// under CCSID 37) is refused, whether bound or written as a literal that the
+// driver sends as a parameter: never stored empty behind a warning. (22005
+// is the ODBC 2 state of a conversion error.)
+TEST(Parameters, TextTheHostCodePageCannotHoldIsRefusedAndNothingStored)
+{
+    Session session;
+    ScratchTables tables(session);
+    const std::string table = tables.Create("CCSID", "N INTEGER, T VARCHAR(20)");
+    SQLHSTMT s = session.NewStatement();
+    const char* unheld = "\xE2\x82\xAC \xE6\xBC\xA2";
+    SQLLEN length = SQL_NTS;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, const_cast<char*>(unheld), 0, &length);
+    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (1, ?)"), SQL_NTS), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "22005")) << Describe(session.StatementDiagnostics(s));
+    SQLFreeStmt(s, SQL_RESET_PARAMS);
+    // Twice: the second run finds the statement in the connection's cache.
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (2, '" + unheld + "')"), SQL_NTS), SQL_ERROR)
+            << run;
+        EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "22005")) << Describe(session.StatementDiagnostics(s));
+    }
+    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (3, 'caf\xC3\xA9')"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(Rows(session, "SELECT N, T FROM " + table), (std::vector<std::vector<std::string>>{{"3", "caf\xC3\xA9"}}));
+}
+
 TEST(StoredProcedures, OutputValueComesBackAsTheResultRow)
 {
     Session session;
