@@ -431,6 +431,19 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     replySqlOk(reply, request.number);
 }
 
+namespace {
+
+bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
+{
+    for (const Row& row : rows)
+        for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
+            if (!valueFits(columns[i], row[i], text))
+                return false;
+    return true;
+}
+
+} // namespace
+
 void fetchRows(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
@@ -466,6 +479,10 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
     }
     if (rows.empty()) {
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+        return;
+    }
+    if (!rowsFit(statement->columns, rows, job.text())) {
+        replySqlError(reply, request.number, -802, "22003", "Data conversion or data mapping error.");
         return;
     }
     if (request.kind == kCmdFetchBlock)

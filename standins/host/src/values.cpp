@@ -1,6 +1,7 @@
 #include "values.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -125,6 +126,48 @@ std::string valueText(const Value& v)
     if (auto* s = std::get_if<std::string>(&v))
         return *s;
     return {};
+}
+
+namespace {
+
+bool integerFits(const Value& v, int64_t low, int64_t high)
+{
+    if (auto* i = std::get_if<int64_t>(&v))
+        return *i >= low && *i <= high;
+    double d = std::round(std::atof(valueText(v).c_str()));
+    return d >= static_cast<double>(low) && d <= static_cast<double>(high);
+}
+
+// Host bytes of a text: a single-byte code page needs no more than the
+// UTF-8 bytes, a mixed one at most twice as many, so only a text near the
+// column's length is converted to be measured.
+bool textFits(const Column& c, const Value& v, const HostText& text)
+{
+    std::string s = valueText(v);
+    if (s.size() * 2 <= c.length)
+        return true;
+    size_t bytes = std::holds_alternative<std::string>(v) && c.ccsid == 65535 ? s.size() : text.toHost(s).size();
+    return bytes <= c.length;
+}
+
+} // namespace
+
+bool valueFits(const Column& c, const Value& v, const HostText& text)
+{
+    if (isNull(v))
+        return true;
+    bool negative = false;
+    switch (c.baseType()) {
+    case kInteger: return integerFits(v, INT32_MIN, INT32_MAX);
+    case kSmallint: return integerFits(v, INT16_MIN, INT16_MAX);
+    case kDecimal:
+    case kNumeric: return scaledDigits(v, c.scale, negative).size() <= c.length;
+    case kFloat:
+    case kDate:
+    case kTime:
+    case kTimestamp: return true;
+    default: return textFits(c, v, text);
+    }
 }
 
 std::vector<uint8_t> packDecimal(const Value& v, int precision, int scale)

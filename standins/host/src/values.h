@@ -52,6 +52,11 @@ using Value = std::variant<std::monostate, int64_t, double, std::string>;
 bool isNull(const Value& v);
 std::string valueText(const Value& v);
 
+// Whether a value SQLite holds fits its column. SQLite keeps any value in
+// any column; written into the column's layout it would come out cut or
+// wrapped round, which the host never answers.
+bool valueFits(const Column& c, const Value& v, const HostText& text);
+
 // Writes one value in column layout (no null indicator); a variable column
 // gets its u16 length word.
 void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& text);

@@ -184,6 +184,41 @@ TEST(HostStatements, TheLibrariesAStatementNamesAreFoundOutsideTextsAndComments)
         EXPECT_EQ(kvhost::namedSchemas(c.sql), c.named) << c.sql;
 }
 
+// SQLite keeps values its column cannot hold; the host answers them with a
+// mapping error instead of rows with the value cut or wrapped round.
+TEST(HostStatements, AValueItsColumnCannotHoldIsAMappingErrorNotAWrongValue)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    struct Case {
+        const char* type;
+        const char* fits;
+        const char* tooLarge;
+    } cases[] = {
+        {"SMALLINT", "-32768", "32768"},
+        {"INTEGER", "2147483647", "-2147483649"},
+        {"DECIMAL(5,2)", "-999.99", "1000"},
+        {"NUMERIC(31,5)", "12345.6789", "1E26"},
+        {"VARCHAR(5)", "'abcde'", "'abcdef'"},
+        {"CHAR(5)", "''", "'abcdef'"},
+    };
+    int table = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string name = "KVDEMO.FIT" + std::to_string(table++);
+        ASSERT_EQ(s.run("CREATE TABLE " + name + " (ID INTEGER, V " + c.type + ")").sqlcode, 0);
+        ASSERT_EQ(s.run("INSERT INTO " + name + " VALUES (1, " + c.fits + ")").sqlcode, 0);
+        EXPECT_EQ(s.countRows("SELECT V FROM " + name), 1);
+        ASSERT_EQ(s.run("INSERT INTO " + name + " VALUES (2, " + c.tooLarge + ")").sqlcode, 0);
+        s.prepare(1, "SELECT V FROM " + name + " WHERE ID = 2", 19);
+        s.send(20, Body().u16(1).u16(4).u16(0));
+        SqlEntry e = sqlEntries(s.send(21, Body().u16(1).u32(10).u16(0)).back()).at(0);
+        EXPECT_EQ(e.sqlcode, -802);
+        EXPECT_EQ(e.state, "22003");
+    }
+}
+
 TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)
 {
     TempFolder data;
