@@ -35,8 +35,6 @@ void PlanRun(uint8_t control, size_t at, size_t to, HostRleShuffle* plan)
 
 #if defined(__x86_64__)
 
-// Everything a period needs stays in registers: in/out advance by the
-// strides alone, so one period's check does not hold up the next's loads.
 // Where a period's loads and stores still fit, and where a run's do.
 struct Limits {
     const uint8_t* inLast;

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-// Runs are at most 63 bytes. While 64 bytes fit on both sides no run can
-// break a bound, so each is copied in fixed 32-byte pieces with no checks;
-// only the last runs of a block take the checked path.
+// The room a run needs on both sides (runs are at most 63 bytes); only the
+// last runs of a block take the checked path.
 constexpr size_t kHostRleWideRun = 64;
 constexpr size_t kHostRlePiece = 32;
 
