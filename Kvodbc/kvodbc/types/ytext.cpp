@@ -295,6 +295,13 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
             written = xlate_->HostToPc(data_ + (*offset - 1), buffer, piece, room - 1, dbcs, &result);
         }
     }
+    if (result.status == YXlateStatus::Truncated) {
+        // Not even the next character fits: it waits for a larger buffer
+        // rather than being skipped.
+        buffer[0] = '\0';
+        *length = remaining;
+        return kGetTruncated;
+    }
     buffer[written] = '\0';
     *offset = piece == remaining ? -1 : *offset + piece;
     *length = remaining;

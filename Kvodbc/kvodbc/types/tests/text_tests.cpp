@@ -87,6 +87,25 @@ TEST(YEbcdicTest, GetCCharInPieces)
     EXPECT_EQ(field.GetCChar(buffer, &offset, &length), kGetNoMoreData);
 }
 
+// "aé" in the host's code page: the é needs two bytes of PC text, so a
+// buffer with room for one byte gets nothing until a larger one comes.
+TEST(YEbcdicTest, ACharacterThatDoesNotFitThePieceIsKeptForTheNext)
+{
+    YEbcdic field(2);
+    field.SetString("a\xC3\xA9");
+    char buffer[3];
+    int32_t offset = 1;
+    int32_t length = 2;
+    EXPECT_EQ(field.GetCChar(buffer, &offset, &length), kGetTruncated);
+    EXPECT_STREQ(buffer, "a");
+    length = 2;
+    EXPECT_EQ(field.GetCChar(buffer, &offset, &length), kGetTruncated);
+    EXPECT_STREQ(buffer, "");
+    length = 3;
+    EXPECT_EQ(field.GetCChar(buffer, &offset, &length), kGetOk);
+    EXPECT_STREQ(buffer, "\xC3\xA9");
+}
+
 TEST(YEbcdicTest, NumbersAsHostTextAndBack)
 {
     YEbcdic field(6, nullptr, false, true);
