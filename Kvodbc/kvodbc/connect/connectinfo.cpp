@@ -23,6 +23,19 @@ bool AtLeast(double level, double wanted)
     return level + 0.0009 >= wanted;
 }
 
+// Answers the connection does not hold yet are asked of the server.
+bool AsksServer(const YConnect& c, uint16_t type)
+{
+    if (type == SQL_DATABASE_NAME)
+        return c.databaseName.Length() == 0;
+    bool levelUnknown = c.serverLevel == 0;
+    if (type == SQL_DBMS_VER)
+        return levelUnknown && c.serverLevelText.Length() == 0;
+    bool levelDependent = type == SQL_CONVERT_FUNCTIONS || type == SQL_ALTER_TABLE || type == 165 ||
+                          (type >= SQL_CONVERT_BIGINT && type <= SQL_CONVERT_LONGVARBINARY);
+    return levelUnknown && levelDependent;
+}
+
 std::string LevelText(YConnect& c)
 {
     if (c.serverLevelText.Length() == 0)
@@ -124,6 +137,11 @@ int YConnect::GetInfo(uint16_t type, void* output, int16_t bufferLength, int16_t
     env_->SetCurrentHandle(this);
     if (NeedsServer(type) && !TransportOpen()) {
         env_->PostError(2020, 1, false, 0, GetLog(), 0);
+        return -1;
+    }
+    // Another statement's call waits for its reply, which the request would read.
+    if (AsksServer(*this, type) && HasActiveStatement()) {
+        env_->PostError(2108, 1, false, 0, GetLog(), 0);
         return -1;
     }
     std::string text;

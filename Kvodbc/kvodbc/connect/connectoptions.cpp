@@ -202,6 +202,7 @@ bool AdmitOptionCall(YConnect& c, uint16_t option)
         RefuseOption(c, 2020, 1);
         return false;
     }
+    c.SendOwedAutoCommitValue();
     return true;
 }
 

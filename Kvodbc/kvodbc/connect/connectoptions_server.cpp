@@ -125,6 +125,15 @@ ServerAnswer AskServerShort(YConnect& c, int32_t nameId, int16_t* value)
     return ServerAnswer::Row;
 }
 
+// Sent only once no statement's call waits: its reply is then the next one.
+void YConnect::SendOwedAutoCommitValue()
+{
+    if (!autoCommitOwed_ || HasActiveStatement() || !TransportOpen())
+        return;
+    autoCommitOwed_ = false;
+    ExchangeServerValue(*this, 220, 1);
+}
+
 bool SetServerOption(YConnect& c, uint16_t option, uintptr_t value, int* result)
 {
     switch (option) {

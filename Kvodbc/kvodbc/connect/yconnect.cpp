@@ -234,6 +234,7 @@ int YConnect::Disconnect(uint32_t flags)
         MakeCurrent();
     dataSource.Assign("");
     if (!TransportOpen()) {
+        autoCommitOwed_ = false;
         if (comm_) {
             ReleaseStatements();
             delete comm_;
@@ -253,6 +254,7 @@ int YConnect::Disconnect(uint32_t flags)
     comm_->Close();
     delete comm_;
     comm_ = nullptr;
+    autoCommitOwed_ = false;
     ClearServerValues();
     return 0;
 }
@@ -276,6 +278,7 @@ int YConnect::Transact(uint16_t type)
         env_->PostError(2110, 1, false, 0, GetLog(), 0);
         return -1;
     }
+    SendOwedAutoCommitValue();
     bool skipCommit = (settings.flags & kAutoCommit) || settings.commitmentLevel == -1 ||
                       (settings.commitmentLevel == 0 && settings.commitMode == 2);
     state &= ~kWorkPending;

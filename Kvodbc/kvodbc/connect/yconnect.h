@@ -114,6 +114,10 @@ public:
     bool FindCursor(const char* name, int16_t* number) const;
     int IsCursorNameInUse(const char* name) const;
     bool HasActiveStatement() const;
+    // A new statement's AUTOCOMMIT value, held back while another statement's
+    // call waited for its reply, goes before the connection's next request.
+    void OweAutoCommitValue(bool owed) { autoCommitOwed_ = owed; }
+    void SendOwedAutoCommitValue();
 
     // The database name, asked from the server once and kept.
     const char* GetDatabaseName();
@@ -225,6 +229,7 @@ private:
     YStmt* internal_ = nullptr;
     void* translationModule_ = nullptr;  // this connection's own reference
     YString translationLoaded_;
+    bool autoCommitOwed_ = false;
 };
 
 // The driver's own name of the value-added environment flag value.

@@ -13,6 +13,7 @@ namespace {
 constexpr int kMsgSyntaxError = 2054;   // SQLSTATE 37000, with the parser's text
 constexpr int kMsgTruncated = 2004;     // 01004
 constexpr int kMsgBadLength = 2114;     // S1090
+constexpr int kMsgSequence = 2108;      // S1010
 
 NativeSqlSettings SettingsOf(YConnect& connection)
 {
@@ -54,6 +55,12 @@ SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* in, SQLINTEGER inLength, S
         return SQL_INVALID_HANDLE;
     if (!in || (inLength < 0 && inLength != SQL_NTS) || outMax < 0) {
         connection->Env()->PostError(kMsgBadLength, 99, false, 0, connection->GetLog(), 0);
+        return SQL_ERROR;
+    }
+    // A server level not known yet is asked of the host, whose next reply
+    // another statement's call may be waiting for.
+    if (connection->TransportOpen() && connection->serverLevel == 0 && connection->HasActiveStatement()) {
+        connection->Env()->PostError(kMsgSequence, 99, false, 0, connection->GetLog(), 0);
         return SQL_ERROR;
     }
     int length = inLength == SQL_NTS ? int(std::strlen(reinterpret_cast<const char*>(in))) : int(inLength);

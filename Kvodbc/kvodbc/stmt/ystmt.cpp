@@ -20,8 +20,13 @@ YStmt::YStmt(YEnv* environment, YConnect* connection)
     parser_.setOwner(this);
     RegisterStmt(this);
     if (state == kReady && env_->KeepsNamedTransactions() && env_->SendsTransactionValue() &&
-        connection_->TransportOpen())
-        SetServerValue(1);
+        connection_->TransportOpen()) {
+        // Its reply would be read as the reply another statement's call waits for.
+        bool held = AnotherCallWaits();
+        connection_->OweAutoCommitValue(held);
+        if (!held)
+            SetServerValue(1);
+    }
 }
 
 YStmt::~YStmt()
@@ -63,6 +68,7 @@ bool YStmt::Admit(uint8_t function, uint32_t needed)
         return false;
     }
     functionId = function;
+    connection_->SendOwedAutoCommitValue();
     return true;
 }
 
