@@ -44,6 +44,9 @@ void TakeResultRecords(YStmt& s, YCmdResults& results)
     s.state |= YStmt::kCursorOpen | YStmt::kResultDescribed;
     if (!s.furtherResults.empty())
         s.state |= YStmt::kRowCurrent;
+    // Rows that came whole in the reply may be all there are: no fetch asks for more.
+    if (results.Status() & YCmdObject::kEndOfData)
+        s.state |= YStmt::kEndOfData;
 }
 
 } // namespace

@@ -393,7 +393,9 @@ private:
     AfterReply afterReply_;
     int32_t exchangeFailure_ = 0;
     std::string exchangeFailureText_;
-    bool describeBatched_ = false;
+    // Requests sent ahead of a run (a prepare again, a describe): their
+    // replies' counts come before the run's own in the server code queue.
+    int batchedAhead_ = 0;
     // A cancel ended the host job while it held uncommitted work.
     bool cancelRolledBack_ = false;
     // The application's text of the last parse, prepared again on a new job.

@@ -260,6 +260,8 @@ void YStmt::FillPrepareRequest(YCmdPrepare& request, Ast* tree, bool withTree)
 SQLRETURN YStmt::ParseOnDemand(uint32_t replyOptions)
 {
     while (reply_ && reply_->resultText.Length() > 0 && !(reply_->Status() & YCmdObject::kExchangeFailed)) {
+        // A reply that asks for a text is a step of the exchange: its counts are no result's.
+        serverCodes_.clear();
         std::string asked = reply_->resultText.Text();
         parser_.setBuffer(asked.c_str(), static_cast<int>(asked.size()));
         if (ParseOutcome(false) != SQL_SUCCESS)

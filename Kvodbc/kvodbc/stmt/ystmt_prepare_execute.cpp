@@ -11,6 +11,7 @@
 #include "ystmt_kinds.h"
 #include "ystmt_messages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -215,12 +216,13 @@ SQLRETURN YStmt::RunOnServer()
 // then describe and execute, or open the cursor.
 bool YStmt::SendRun()
 {
-    describeBatched_ = false;
+    batchedAhead_ = 0;
     if (commitLevelAtPrepare != CommitLevel()) {
         YCmdPrepare again(env_, Conversation(), stmtkind::IsQuery(kind) ? 19 : 2);
         again.statementOption = static_cast<uint16_t>(serverNumber);
         again.statementText.Assign(text);
         Batch(again);
+        ++batchedAhead_;
     }
     YRecord& values = ParameterRecordInUse();
     YRecord* row = values.FieldCount() > 0 ? &values : nullptr;
@@ -230,7 +232,7 @@ bool YStmt::SendRun()
             describe.statementNumber = static_cast<uint16_t>(serverNumber);
             describe.area = ParameterArea();
             Batch(describe);
-            describeBatched_ = true;
+            ++batchedAhead_;
         }
         YCmdExecute run(env_, Conversation());
         run.statementNumber = static_cast<uint16_t>(serverNumber);
@@ -249,10 +251,10 @@ bool YStmt::SendRun()
 SQLRETURN YStmt::TakeRunReply()
 {
     uint32_t status = reply_->Status();
-    // The describe's own reply counts no rows: the execute's count is the statement's.
-    if (describeBatched_ && !serverCodes_.empty())
-        serverCodes_.erase(serverCodes_.begin());
-    describeBatched_ = false;
+    // The replies of the requests sent ahead count no rows: the run's count is the statement's.
+    size_t ahead = std::min(static_cast<size_t>(batchedAhead_), serverCodes_.size());
+    serverCodes_.erase(serverCodes_.begin(), serverCodes_.begin() + static_cast<std::ptrdiff_t>(ahead));
+    batchedAhead_ = 0;
     if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
         if (env_->ErrorCount(this) == 0)
             env_->PostError(stmtmsg::HostFailed, 1, false, 0, Log(), 0);

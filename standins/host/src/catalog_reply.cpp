@@ -85,6 +85,10 @@ bool openResultCursor(Job& job, const ProcedureCall& call, const std::vector<Col
 void replyCatalogResult(Job& job, const ProcedureCall& call, uint32_t request, const std::vector<Column>& columns,
                         const std::vector<Row>& rows, ReplyMessage& reply)
 {
+    if (call.kind == kCmdExtStoredProc && job.config().wholeCatalogResults) {
+        replyWholeResult(call.kind, request, columns, rows, reply);
+        return;
+    }
     if (call.kind == kCmdExtStoredProc && !openResultCursor(job, call, columns, rows)) {
         replySqlError(reply, request, -901, "58004", "SQL system error.");
         return;

@@ -150,6 +150,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
         bool ok = takesValue                                           ? valueOption(arg, args[++i], options, why)
                   : arg == "--split" || arg.rfind("--split=", 0) == 0 ? splitOption(arg, options.config, why)
                   : arg == "--catalog-names"                          ? (options.config.catalogNames = true)
+                  : arg == "--whole-catalog-results"                  ? (options.config.wholeCatalogResults = true)
                                                                        : fail(why, "unknown argument " + arg);
         if (!ok)
             return false;

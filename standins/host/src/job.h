@@ -36,6 +36,7 @@ struct HostConfig {
     std::string serverLevel = "3.01";  // the level text announced at sign-on
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
+    bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
     // Query resources set for a user: user, then keyword to value.
     std::map<std::string, std::map<std::string, std::string>> queryResources;
     BlockOptions blocks;

@@ -20,15 +20,6 @@ Column textColumn(const std::string& name, uint16_t length)
     return c;
 }
 
-void replyRows(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows, ReplyMessage& reply)
-{
-    if (!rows.empty()) {
-        reply.recordFormat(request, columns);
-        reply.rows(request, columns, rows);
-    }
-    replySqlOk(reply, request, static_cast<uint32_t>(rows.size()));
-}
-
 // The libraries of a list given as names separated by blanks or commas.
 std::vector<std::string> splitLibraries(const std::string& list)
 {
@@ -45,12 +36,16 @@ std::vector<std::string> splitLibraries(const std::string& list)
 
 } // namespace
 
-void offeredLibraryLists(Job& job, const ProcedureCall&, uint32_t request, ReplyMessage& reply)
+void offeredLibraryLists(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     std::vector<Row> rows;
     if (!job.profile.libraryList.empty())
         rows.push_back({job.profile.libraryList, "Library list of user " + job.user});
-    replyRows(request, {textColumn("LIBRARY_LIST", 131), textColumn("DESCRIPTION", 255)}, rows, reply);
+    if (rows.empty())
+        replySqlOk(reply, request);
+    else
+        replyWholeResult(call.kind, request, {textColumn("LIBRARY_LIST", 131), textColumn("DESCRIPTION", 255)}, rows,
+                         reply);
 }
 
 void changeLibraryList(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)

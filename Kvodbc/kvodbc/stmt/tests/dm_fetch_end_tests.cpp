@@ -29,13 +29,17 @@ SQLRETURN Polled(Call call)
 
 class FetchEndTest : public ::testing::Test {
 protected:
-    FetchEndTest()
-        : host({std::string(dmtest::DriverEnvironment::kUser) + ":" + dmtest::DriverEnvironment::kPassword})
+    explicit FetchEndTest(const std::vector<std::string>& hostOptions = {},
+                          const std::vector<std::string>& dsnPairs = {})
+        : host({std::string(dmtest::DriverEnvironment::kUser) + ":" + dmtest::DriverEnvironment::kPassword},
+               hostOptions)
     {
         static int count = 0;
         dsn = "KVFETCHEND" + std::to_string(count++);
-        dmtest::DriverEnvironment::Get().Register(
-            dsn, {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(host.port())});
+        std::vector<std::string> pairs = {"ConnectionType=TCP/IP", "System=127.0.0.1",
+                                          "Port=" + std::to_string(host.port())};
+        pairs.insert(pairs.end(), dsnPairs.begin(), dsnPairs.end());
+        dmtest::DriverEnvironment::Get().Register(dsn, pairs);
         session = std::make_unique<Session>(dsn);
     }
 
@@ -181,6 +185,9 @@ TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
     const Case cases[] = {
         {"query", direct("SELECT ID FROM " + t), true},
         {"call", direct("{CALL SP_ECHO_VALUE('X')}"), true},
+        // Its replies that hand texts to parse count no result of their own.
+        {"call with texts to parse", direct("{CALL SP_PARSE_SQL('SELECT ID FROM " + t + "', 'DELETE FROM " + t + "')}"),
+         true},
         {"insert", direct("INSERT INTO " + t + " VALUES (4)"), false},
         {"driver variable", direct("SELECT @@SYSTEM_NAME"), true},
         {"host value", direct("SELECT @@DEFAULT_COLLECTION"), true},
@@ -201,6 +208,75 @@ TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
         if (c.rows)
             EXPECT_FALSE(RowsLeft(s).empty());
         EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
+    }
+}
+
+// A prepared UPDATE run again after the commit level changed is prepared
+// again in the same exchange: the row count is still the update's, and no
+// further result is left behind.
+TEST_F(FetchEndTest, RowCountOfAPreparedUpdateRunAgainUnderAnotherCommitLevel)
+{
+    std::string t = NumbersTable();
+    SQLHSTMT s = Statement(false);
+    ASSERT_EQ(SQLPrepare(s, Text(("UPDATE " + t + " SET ID = ID WHERE ID > 1").c_str()), SQL_NTS), SQL_SUCCESS)
+        << Describe(session->StatementDiagnostics(s));
+    for (const char* level : {"", "SET COMMIT_LEVEL = 2", "SET COMMIT_LEVEL = 1"}) {
+        SCOPED_TRACE(*level ? level : "at the level of the prepare");
+        if (*level) {
+            ASSERT_EQ(session->RunOnce(level), SQL_SUCCESS);
+        }
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(s))) << Describe(session->StatementDiagnostics(s));
+        SQLLEN rows = -1;
+        ASSERT_EQ(SQLRowCount(s, &rows), SQL_SUCCESS);
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
+    }
+}
+
+// A host that gives the rows of an extended call in its reply, with the
+// mark that no rows follow: the stand-in's library-list procedure, and its
+// catalog procedures when it answers them whole.
+class WholeReplyFetchEndTest : public FetchEndTest {
+protected:
+    WholeReplyFetchEndTest()
+        : FetchEndTest({"--library-list", std::string(dmtest::DriverEnvironment::kUser) + ":KVDEMO",
+                        "--whole-catalog-results"},
+                       {"LibraryList=KVDEMO"})
+    {
+    }
+};
+
+TEST_F(WholeReplyFetchEndTest, ExtendedCallsWhoseRowsCameInTheReplyEndThere)
+{
+    std::string t = NumbersTable();
+    std::string library = t.substr(0, t.find('.'));
+    struct Case {
+        std::string name;
+        std::function<SQLRETURN(SQLHSTMT)> run;
+        std::string firstValue;
+    };
+    const Case cases[] = {
+        {"library-list procedure", [&](SQLHSTMT s) { return Direct(s, "{CALL SP_LIBRARY_LIST}"); }, "KVDEMO"},
+        {"catalog procedure", [&](SQLHSTMT s) {
+             return Polled([&] {
+                 return SQLStatistics(s, nullptr, 0, Text(library.c_str()), SQL_NTS, Text("NUMBERS"), SQL_NTS,
+                                      SQL_INDEX_ALL, SQL_QUICK);
+             });
+         }, ""},
+    };
+    for (const Case& c : cases) {
+        for (bool async : {false, true}) {
+            SCOPED_TRACE(c.name + (async ? " asynchronous" : " synchronous"));
+            SQLHSTMT s = Statement(async);
+            ASSERT_EQ(c.run(s), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            std::vector<std::string> rows = RowsLeft(s);
+            ASSERT_FALSE(rows.empty());
+            if (!c.firstValue.empty()) {
+                EXPECT_EQ(rows.front(), c.firstValue);
+            }
+            ExpectTwoFetchesPastTheEndWithoutTheHost(s);
+            EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
+        }
     }
 }
 
