@@ -140,8 +140,13 @@ bool YStmt::NameCursorOnHost(Ast* tree)
 
 SQLRETURN YStmt::PrepareText(const char* sql, int32_t length)
 {
-    if (Resuming(kFnPrepare))
-        return Prepare(nullptr, kind);
+    if (Resuming(kFnPrepare)) {
+        // The ended prepare is cached and its literals filled, as a waited one is.
+        SQLRETURN resumed = Prepare(nullptr, kind);
+        if (resumed != SQL_STILL_EXECUTING)
+            RegisterInCache(MayBeCached(kind));
+        return resumed;
+    }
     if (RefuseBeforeParse())
         return SQL_ERROR;
     SQLRETURN parsed = ParseText(sql, length);

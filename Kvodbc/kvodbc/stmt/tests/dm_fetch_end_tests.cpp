@@ -213,23 +213,29 @@ TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
 
 // A prepared UPDATE run again after the commit level changed is prepared
 // again in the same exchange: the row count is still the update's, and no
-// further result is left behind.
+// further result is left behind, whether the statement waits or is polled.
 TEST_F(FetchEndTest, RowCountOfAPreparedUpdateRunAgainUnderAnotherCommitLevel)
 {
-    std::string t = NumbersTable();
-    SQLHSTMT s = Statement(false);
-    ASSERT_EQ(SQLPrepare(s, Text(("UPDATE " + t + " SET ID = ID WHERE ID > 1").c_str()), SQL_NTS), SQL_SUCCESS)
-        << Describe(session->StatementDiagnostics(s));
-    for (const char* level : {"", "SET COMMIT_LEVEL = 2", "SET COMMIT_LEVEL = 1"}) {
-        SCOPED_TRACE(*level ? level : "at the level of the prepare");
-        if (*level) {
-            ASSERT_EQ(session->RunOnce(level), SQL_SUCCESS);
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        std::string t = NumbersTable();
+        SQLHSTMT s = Statement(async);
+        std::string update = "UPDATE " + t + " SET ID = ID WHERE ID > 1";
+        ASSERT_EQ(Polled([&] { return SQLPrepare(s, Text(update.c_str()), SQL_NTS); }), SQL_SUCCESS)
+            << Describe(session->StatementDiagnostics(s));
+        for (const char* level : {"", "SET COMMIT_LEVEL = 2", "SET COMMIT_LEVEL = 1"}) {
+            SCOPED_TRACE(*level ? level : "at the level of the prepare");
+            if (*level) {
+                ASSERT_EQ(session->RunOnce(level), SQL_SUCCESS);
+            }
+            ASSERT_TRUE(SQL_SUCCEEDED(Polled([s] { return SQLExecute(s); })))
+                << Describe(session->StatementDiagnostics(s));
+            SQLLEN rows = -1;
+            ASSERT_EQ(SQLRowCount(s, &rows), SQL_SUCCESS);
+            EXPECT_EQ(rows, 2);
+            EXPECT_EQ(Polled([s] { return SQLMoreResults(s); }), SQL_NO_DATA)
+                << Describe(session->StatementDiagnostics(s));
         }
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(s))) << Describe(session->StatementDiagnostics(s));
-        SQLLEN rows = -1;
-        ASSERT_EQ(SQLRowCount(s, &rows), SQL_SUCCESS);
-        EXPECT_EQ(rows, 2);
-        EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
     }
 }
 
