@@ -14,6 +14,10 @@ namespace {
 
 constexpr size_t kLane = 64;
 constexpr size_t kResyncRuns = 8;
+// Resumes in a row that the next period does not fit (an odd row can hold
+// the pattern's first control byte) before the path gives up: leaving it
+// costs the run-by-run expander three periods to find the pattern again.
+constexpr size_t kFruitlessResyncs = 2;
 
 size_t CodedSize(uint8_t control)
 {
@@ -94,9 +98,10 @@ KV_SHUFFLE_TARGET inline void Put(const Held<W, C>& held, const __m512i (&coded)
 
 // Expands periods while the control bytes match, two at a time while two
 // fit; a period that does not match is expanded run by run, and the pattern
-// taken up again where it resumes, unless the very next period fails as
-// well. The plan stays in registers, and in/out advance by the strides
-// alone, so one period's check does not hold up the next period's loads.
+// taken up again where it resumes, unless the next period fails as well
+// after a few such resumes in a row. The plan stays in registers, and
+// in/out advance by the strides alone, so one period's check does not hold
+// up the next period's loads.
 template <size_t W, size_t C>
 KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8_t* in, uint8_t* out,
                                          const Limits& limits)
@@ -112,7 +117,7 @@ KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8
     }
     const size_t codedStride = plan.codedStride, expandedStride = plan.expandedStride;
     const uintptr_t inLast = uintptr_t(limits.inLast), outLast = uintptr_t(limits.outLast);
-    size_t periods = 0;
+    size_t periods = 0, fruitless = 0;
     for (;;) {
         size_t before = periods;
         __m512i first[2], second[2];
@@ -133,7 +138,8 @@ KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8
             ++periods;
         }
         bool atLimits = uintptr_t(in) > inLast || uintptr_t(out) > outLast;
-        if (atLimits || periods == before || !Resync(in, out, limits, plan.expected[0]))
+        fruitless = periods == before ? fruitless + 1 : 0;
+        if (atLimits || fruitless > kFruitlessResyncs || !Resync(in, out, limits, plan.expected[0]))
             break;
     }
     return {in, out, periods};

@@ -26,15 +26,16 @@ void AddRun(Bytes& coded, uint8_t control, std::mt19937& random)
         coded.push_back(static_cast<uint8_t>(random()));
 }
 
-// `rows` rows of the pattern; every `oddEvery`-th row (0: none) has a
-// repeat run put between its first and second runs.
-Bytes Rows(const Bytes& pattern, size_t rows, size_t oddEvery, std::mt19937& random)
+// `rows` rows of the pattern; every `oddEvery`-th row (0: none) has the
+// `odd` runs put between its first and second runs.
+Bytes Rows(const Bytes& pattern, size_t rows, size_t oddEvery, std::mt19937& random, const Bytes& odd = {0xC3})
 {
     Bytes coded;
     for (size_t row = 0; row < rows; ++row) {
         for (size_t j = 0; j < pattern.size(); ++j) {
             if (j == 1 && oddEvery > 0 && row % oddEvery == oddEvery - 1)
-                AddRun(coded, 0xC3, random);
+                for (uint8_t control : odd)
+                    AddRun(coded, control, random);
             AddRun(coded, pattern[j], random);
         }
     }
@@ -180,29 +181,38 @@ TEST(HostRlePeriod, APatternCountsOnlyAfterThreePeriods)
 }
 
 // Straight through the period path: a period that breaks in its middle is
-// read run by run and the pattern taken up again; where the data leaves the
-// pattern for good the path stops between runs, having expanded exactly
+// read run by run and the pattern taken up again, also where the odd row
+// seems to open the pattern before it truly resumes; where the data leaves
+// the pattern for good the path stops between runs, having expanded exactly
 // what a plain reading of the coded bytes it used gives.
 TEST(HostRleShuffle, PeriodsBreakInTheirMiddleAndStopBetweenRuns)
 {
     if (!HostRleShuffleAvailable())
         GTEST_SKIP() << "no byte permutes on this processor";
-    std::mt19937 random(14);
     const Bytes pattern = {0x05, 0x83, 0x2A};
     HostRleShuffle plan;
     ASSERT_TRUE(HostRleShufflePlan(pattern.data(), pattern.size(), &plan));
-    Bytes coded = Rows(pattern, 50, 10, random);
-    size_t rowBytes = coded.size();
-    for (int run = 0; run < 40; ++run)
-        AddRun(coded, static_cast<uint8_t>(0x01 + run % 7), random);
-    Bytes out(coded.size() * 64);
-    HostRleShuffled shuffled =
-        HostRleShuffleRepeat(plan, coded.data(), coded.data() + coded.size(), out.data(), out.data() + out.size());
-    EXPECT_EQ(shuffled.periods, 45u);  // every tenth row broke the pattern
-    const uint8_t* in = shuffled.in;
-    uint8_t* to = shuffled.out;
-    Reading used = ReadPlainly(Bytes(coded.cbegin(), coded.cbegin() + (in - coded.data())), SIZE_MAX);
-    ASSERT_TRUE(used.whole);
-    EXPECT_GE(used.used, rowBytes);
-    EXPECT_EQ(Bytes(out.data(), to), used.bytes);
+    const Bytes odds[] = {
+        {0xC3},        // a repeat run inside the row
+        {0x05, 0xC3},  // the pattern's first run, then the break
+        {0x05, 0x05, 0xC3},
+    };
+    for (const Bytes& odd : odds) {
+        SCOPED_TRACE(odd.size());
+        std::mt19937 random(14);
+        Bytes coded = Rows(pattern, 50, 10, random, odd);
+        size_t rowBytes = coded.size();
+        for (int run = 0; run < 40; ++run)
+            AddRun(coded, static_cast<uint8_t>(0x01 + run % 7), random);
+        Bytes out(coded.size() * 64);
+        HostRleShuffled shuffled =
+            HostRleShuffleRepeat(plan, coded.data(), coded.data() + coded.size(), out.data(), out.data() + out.size());
+        EXPECT_EQ(shuffled.periods, 45u);  // every tenth row broke the pattern
+        const uint8_t* in = shuffled.in;
+        uint8_t* to = shuffled.out;
+        Reading used = ReadPlainly(Bytes(coded.cbegin(), coded.cbegin() + (in - coded.data())), SIZE_MAX);
+        ASSERT_TRUE(used.whole);
+        EXPECT_GE(used.used, rowBytes);
+        EXPECT_EQ(Bytes(out.data(), to), used.bytes);
+    }
 }
