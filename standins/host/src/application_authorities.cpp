@@ -60,7 +60,7 @@ std::vector<Column> applicationColumns()
 void listApplicationAuthorities(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (call.parameters.size() != 2) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     const std::string self = upper(trimRight(job.user));

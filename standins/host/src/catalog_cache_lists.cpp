@@ -221,11 +221,6 @@ void replyCachedList(Job& job, const ProcedureCall& call, uint32_t request, Repl
     replyCatalogResult(job, call, request, columns, rows, reply);
 }
 
-void replyWrongArguments(const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
-{
-    replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
-}
-
 } // namespace
 
 void listCachedTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)

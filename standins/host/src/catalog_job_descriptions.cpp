@@ -80,7 +80,7 @@ bool libraryWanted(Job& job, const std::string& pattern, const std::string& libr
 void listObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (call.parameters.size() != 4) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     std::vector<Row> rows;

@@ -88,7 +88,7 @@ std::vector<Row> memberRows(Job& job, MemberQuery& query)
 void listMembers(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (call.parameters.size() != 4 && call.parameters.size() != 5) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     std::optional<std::string> library = positionalArgument(call, 1);

@@ -144,7 +144,7 @@ bool replyStillCurrent(const std::optional<std::string>& callerToken, const std:
 void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (!call.parameters.empty()) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     replyWholeResult(call.kind, request, {integerResultColumn("LIST_CALLS"), integerResultColumn("CONFIRMED")},

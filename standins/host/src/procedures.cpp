@@ -88,6 +88,11 @@ void callProcedure(Job& job, Request& request, ReplyMessage& reply)
     handler(job, call, request.number, reply);
 }
 
+void replyWrongArguments(const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+}
+
 void replyWholeResult(uint16_t callKind, uint32_t request, const std::vector<Column>& columns,
                       const std::vector<Row>& rows, ReplyMessage& reply)
 {

@@ -63,5 +63,7 @@ void callProcedure(Job& job, Request& request, ReplyMessage& reply);
 // reply also says that no rows follow, since no cursor holds any.
 void replyWholeResult(uint16_t callKind, uint32_t request, const std::vector<Column>& columns,
                       const std::vector<Row>& rows, ReplyMessage& reply);
+// The host's answer to a call whose arguments fit no routine of that name.
+void replyWrongArguments(const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
 } // namespace kvhost

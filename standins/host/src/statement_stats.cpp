@@ -21,7 +21,7 @@ void countedPrepare(Job& job, Request& request, ReplyMessage& reply)
 void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (!call.parameters.empty()) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     Column count;
@@ -33,7 +33,7 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (!call.parameters.empty()) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     Column kind;
@@ -51,7 +51,7 @@ void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, Re
 void echoValue(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (call.parameters.size() != 1) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     const auto& value = call.parameters[0].second;

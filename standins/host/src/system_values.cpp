@@ -79,7 +79,7 @@ void systemValues(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 {
     std::optional<std::string> names = positionalArgument(call, 0);
     if (call.parameters.size() != 1 || !names) {
-        replySqlError(reply, request, -440, "42884", "Routine " + call.name + " not found with specified parameters.");
+        replyWrongArguments(call, request, reply);
         return;
     }
     std::vector<Row> rows;
