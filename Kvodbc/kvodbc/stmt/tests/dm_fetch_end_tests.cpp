@@ -17,16 +17,6 @@ using namespace stmttest;
 
 namespace {
 
-// The call repeated while it answers SQL_STILL_EXECUTING.
-template <typename Call>
-SQLRETURN Polled(Call call)
-{
-    SQLRETURN rc;
-    while ((rc = call()) == SQL_STILL_EXECUTING) {
-    }
-    return rc;
-}
-
 class FetchEndTest : public ::testing::Test {
 protected:
     explicit FetchEndTest(const std::vector<std::string>& hostOptions = {},

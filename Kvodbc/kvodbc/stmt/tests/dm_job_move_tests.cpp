@@ -140,9 +140,7 @@ TEST_F(JobMoveTest, StatementsMovedByACancelKeepNothingOfTheEndedJob)
     EXPECT_EQ(SQLFreeStmt(marked, SQL_CLOSE), SQL_SUCCESS);
     // Polled, the prepare and the run each wait for their reply.
     ASSERT_EQ(SQLSetStmtOption(cached, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
-    SQLRETURN rc;
-    while ((rc = SQLExecute(cached)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return SQLExecute(cached); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(cached));
     ASSERT_EQ(SQLSetStmtOption(cached, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
     EXPECT_EQ(ColumnTexts(cached, 1), std::vector<std::string>{"3"});
@@ -234,9 +232,7 @@ TEST_F(JobMoveTest, ClosingWhileAnotherStatementsCallWaitsIsRefusedUntilItEnds)
                 HasState(session->StatementDiagnostics(insert), "HY010"))
         << Describe(session->StatementDiagnostics(insert));
 
-    SQLRETURN rc;
-    while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return SQLFetch(fetcher); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(fetcher));
     SQLINTEGER first = 0;
     ASSERT_EQ(SQLGetData(fetcher, 1, SQL_C_LONG, &first, 0, nullptr), SQL_SUCCESS);

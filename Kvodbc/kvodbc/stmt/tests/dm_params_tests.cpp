@@ -400,16 +400,12 @@ TEST(StoredProcedures, AnAsynchronousCallGivesItsResultSet)
     Session session;
     SQLHSTMT s = session.NewStatement();
     ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
-    SQLRETURN rc;
-    while ((rc = SQLExecDirect(s, Sql("{CALL SP_ECHO_VALUE('O''NEIL')}"), SQL_NTS)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return SQLExecDirect(s, Sql("{CALL SP_ECHO_VALUE('O''NEIL')}"), SQL_NTS); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     SQLSMALLINT columns = 0;
-    while ((rc = SQLNumResultCols(s, &columns)) == SQL_STILL_EXECUTING) {
-    }
+    rc = Polled([&] { return SQLNumResultCols(s, &columns); });
     EXPECT_EQ(columns, 2);
-    while ((rc = SQLFetch(s)) == SQL_STILL_EXECUTING) {
-    }
+    rc = Polled([&] { return SQLFetch(s); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     char text[32] = {};
     SQLLEN n = 0;

@@ -284,9 +284,7 @@ TEST(Async, ExecutePolledToItsEnd)
     ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
     std::string insert = "INSERT INTO " + lib + ".T SELECT A.ID FROM " + lib + ".SEED A, " + lib + ".SEED B, " + lib +
                          ".SEED C";
-    SQLRETURN rc;
-    while ((rc = Direct(s, insert)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return Direct(s, insert); });
     EXPECT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     EXPECT_EQ(RowCount(s), 27000);
     EXPECT_EQ(RowsIn(session, lib + ".T"), 27000);
@@ -308,14 +306,11 @@ TEST(Async, StatementsTheDriverAnswersArePolledToTheirEnd)
     EXPECT_EQ(Direct(other, "SELECT @@USER_NAME"), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(other), "S1010"));
     stopped.Resume();
-    SQLRETURN rc;
-    while ((rc = Direct(s, create)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return Direct(s, create); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     for (const std::string& sql : {"SET AUTOCOMMIT = 1", "SELECT @@USER_NAME"}) {
         SQLFreeStmt(s, SQL_CLOSE);
-        while ((rc = Direct(s, sql)) == SQL_STILL_EXECUTING) {
-        }
+        rc = Polled([&] { return Direct(s, sql); });
         EXPECT_EQ(rc, SQL_SUCCESS) << sql << Describe(session.StatementDiagnostics(s));
     }
     char user[32] = {};

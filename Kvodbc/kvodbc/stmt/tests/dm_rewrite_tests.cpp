@@ -291,9 +291,7 @@ TEST_F(CatalogNamesTest, AStatementWhileAnotherCallWaitsIsRefusedBeforeItsParseA
     std::vector<Diagnostic> failure;
     EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("ORDER_LIST"), &failure), (std::vector<std::string>{"<failed>"}));
     EXPECT_TRUE(HasState(failure, "S1010") || HasState(failure, "HY010")) << Describe(failure);
-    SQLRETURN rc;
-    while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return SQLFetch(fetcher); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session_.StatementDiagnostics(fetcher));
     SQLINTEGER id = 0;
     EXPECT_EQ(SQLGetData(fetcher, 1, SQL_C_LONG, &id, 0, nullptr), SQL_SUCCESS);

@@ -65,9 +65,7 @@ protected:
         EXPECT_EQ(SQLExecDirect(query, Text(sql.c_str()), SQL_NTS), SQL_STILL_EXECUTING)
             << "an execute finished while the host was stopped";
         Resume();
-        SQLRETURN rc;
-        while ((rc = SQLExecDirect(query, Text(sql.c_str()), SQL_NTS)) == SQL_STILL_EXECUTING) {
-        }
+        SQLRETURN rc = Polled([&] { return SQLExecDirect(query, Text(sql.c_str()), SQL_NTS); });
         ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(query));
         ASSERT_EQ(SQLSetStmtOption(query, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF), SQL_SUCCESS);
         EXPECT_EQ(ColumnTexts(query, 1), (std::vector<std::string>{"ALPHA", "BETA"}));
@@ -87,9 +85,7 @@ TEST_F(StaleReplyTest, AFetchPendingAtDisconnectLeavesNoReplyForTheNextConnect)
 {
     SQLHSTMT fetcher = AsyncStatement();
     std::string sql = "SELECT ID FROM " + numbers;
-    SQLRETURN rc;
-    while ((rc = SQLExecDirect(fetcher, Text(sql.c_str()), SQL_NTS)) == SQL_STILL_EXECUTING) {
-    }
+    SQLRETURN rc = Polled([&] { return SQLExecDirect(fetcher, Text(sql.c_str()), SQL_NTS); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(fetcher));
     Stop();
     ASSERT_EQ(SQLFetch(fetcher), SQL_STILL_EXECUTING);

@@ -60,9 +60,7 @@ protected:
     // Polled to its end, the fetch has its own rows.
     void ExpectFetchEndsWithItsOwnRows()
     {
-        SQLRETURN rc;
-        while ((rc = SQLFetch(fetcher)) == SQL_STILL_EXECUTING) {
-        }
+        SQLRETURN rc = Polled([&] { return SQLFetch(fetcher); });
         ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session->StatementDiagnostics(fetcher));
         SQLINTEGER first = 0;
         ASSERT_EQ(SQLGetData(fetcher, 1, SQL_C_LONG, &first, 0, nullptr), SQL_SUCCESS)

@@ -43,6 +43,16 @@ const char* JournalDataSource();
 // A library of its own for each test, so tests never see each other's tables.
 std::string FreshLibrary(Session& session, const std::string& stem);
 
+// The call repeated while it answers SQL_STILL_EXECUTING; its last answer.
+template <typename Call>
+SQLRETURN Polled(Call call)
+{
+    SQLRETURN rc;
+    while ((rc = call()) == SQL_STILL_EXECUTING) {
+    }
+    return rc;
+}
+
 // A text argument as the ODBC calls take it.
 SQLCHAR* Text(const char* s);
 
