@@ -2,6 +2,7 @@
 // times so that the period path runs: every expander must agree with a
 // plain byte-by-byte reading, whole and in parts, and stay inside its buffers.
 #include "hostrle.h"
+#include "plain_rle_reading.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,29 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Reading {
-    std::vector<uint8_t> bytes;
-    size_t used = 0;     // coded bytes of the whole runs read
-    bool whole = false;  // every run read, none cut off or too long
-};
-
-// Reads run after run while each fits `room` and the coded bytes hold it.
-Reading ReadPlainly(const std::vector<uint8_t>& coded, size_t room)
-{
-    Reading r;
-    while (r.used < coded.size()) {
-        uint8_t c = coded[r.used];
-        size_t n = c & 0x3F, operand = (c & 0x80) == 0 ? n : (c & 0x40) ? 1 : 0;
-        if (operand >= coded.size() - r.used || n > room - r.bytes.size())
-            return r;
-        for (size_t i = 0; i < n; ++i)
-            r.bytes.push_back((c & 0x80) == 0 ? coded[r.used + 1 + i] : (c & 0x40) ? coded[r.used + 1] : 0x40);
-        r.used += 1 + operand;
-    }
-    r.whole = true;
-    return r;
-}
 
 // Input: repeat count, piece length, two bytes of target room, then the
 // piece and the tail. The coded block is the piece repeated, then the tail.
@@ -59,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 4)
         return 0;
     std::vector<uint8_t> coded = CodedBlock(data, size);
-    Reading all = ReadPlainly(coded, SIZE_MAX);
+    PlainRleReading all = ReadPlainly(coded, SIZE_MAX);
     // The room is the whole expansion, or less by the hint's amount.
     size_t cut = (size_t(data[2]) << 8 | data[3]) % (all.bytes.size() + 1);
     size_t room = data[2] & 0x80 ? all.bytes.size() : all.bytes.size() - cut;
     std::vector<uint8_t> out(room + 1);  // never empty: no null target
     size_t n = 0;
-    Reading fitting = ReadPlainly(coded, room);
+    PlainRleReading fitting = ReadPlainly(coded, room);
     bool expanded = HostRleExpand(coded.data(), coded.size(), out.data(), room, &n);
     if (expanded != fitting.whole || (expanded && !Same(out, n, fitting.bytes)))
         std::abort();

@@ -1,6 +1,7 @@
 // Coded blocks whose runs repeat one pattern, as rows of fixed-width fields
 // code: the period path must give what a run-by-run reading gives, wherever
 // the pattern breaks, ends or meets the end of the target.
+#include "../fuzz/plain_rle_reading.h"
 #include "hostrle.h"
 #include "hostrleperiod.h"
 #include "hostrleshuffle.h"
@@ -42,34 +43,10 @@ Bytes Rows(const Bytes& pattern, size_t rows, size_t oddEvery, std::mt19937& ran
     return coded;
 }
 
-// The plain reading: whole runs while each fits `room`; `whole` when
-// every run was read.
-struct Reading {
-    Bytes bytes;
-    size_t used = 0;
-    bool whole = false;
-};
-
-Reading ReadPlainly(const Bytes& coded, size_t room)
-{
-    Reading r;
-    while (r.used < coded.size()) {
-        uint8_t c = coded[r.used];
-        size_t n = c & 0x3F, operand = (c & 0x80) == 0 ? n : (c & 0x40) ? 1 : 0;
-        if (operand >= coded.size() - r.used || n > room - r.bytes.size())
-            return r;
-        for (size_t i = 0; i < n; ++i)
-            r.bytes.push_back((c & 0x80) == 0 ? coded[r.used + 1 + i] : (c & 0x40) ? coded[r.used + 1] : 0x40);
-        r.used += 1 + operand;
-    }
-    r.whole = true;
-    return r;
-}
-
 // Whole and in parts, with the exact room and one byte less.
 void ExpectPlainReading(const Bytes& coded)
 {
-    Reading plain = ReadPlainly(coded, SIZE_MAX);
+    PlainRleReading plain = ReadPlainly(coded, SIZE_MAX);
     Bytes out(plain.bytes.size() + 1);
     size_t n = 0;
     ASSERT_TRUE(HostRleExpand(coded.data(), coded.size(), out.data(), plain.bytes.size(), &n));
@@ -78,7 +55,7 @@ void ExpectPlainReading(const Bytes& coded)
         EXPECT_FALSE(HostRleExpand(coded.data(), coded.size(), out.data(), plain.bytes.size() - 1, &n));
     }
     for (size_t room : {plain.bytes.size() / 2, plain.bytes.size() - plain.bytes.size() / 7}) {
-        Reading fitting = ReadPlainly(coded, room);
+        PlainRleReading fitting = ReadPlainly(coded, room);
         size_t part = 0;
         EXPECT_EQ(HostRleExpandPart(coded.data(), coded.size(), out.data(), room, &part), fitting.used);
         ASSERT_EQ(Bytes(out.begin(), out.begin() + long(part)), fitting.bytes);
@@ -128,12 +105,12 @@ TEST(HostRlePeriod, ARunPastTheTargetInsideThePeriodsIsRefused)
 {
     std::mt19937 random(13);
     Bytes coded = Rows({0x17, 0x8A}, 400, 0, random);
-    Reading plain = ReadPlainly(coded, SIZE_MAX);
+    PlainRleReading plain = ReadPlainly(coded, SIZE_MAX);
     Bytes out(plain.bytes.size());
     for (size_t room = plain.bytes.size() - 1; room > plain.bytes.size() - 300; --room) {
         size_t n = 0, part = 0;
         ASSERT_FALSE(HostRleExpand(coded.data(), coded.size(), out.data(), room, &n));
-        Reading fitting = ReadPlainly(coded, room);
+        PlainRleReading fitting = ReadPlainly(coded, room);
         ASSERT_EQ(HostRleExpandPart(coded.data(), coded.size(), out.data(), room, &part), fitting.used);
         ASSERT_EQ(Bytes(out.begin(), out.begin() + long(part)), fitting.bytes);
     }
@@ -210,7 +187,7 @@ TEST(HostRleShuffle, PeriodsBreakInTheirMiddleAndStopBetweenRuns)
         EXPECT_EQ(shuffled.periods, 45u);  // every tenth row broke the pattern
         const uint8_t* in = shuffled.in;
         uint8_t* to = shuffled.out;
-        Reading used = ReadPlainly(Bytes(coded.cbegin(), coded.cbegin() + (in - coded.data())), SIZE_MAX);
+        PlainRleReading used = ReadPlainly(Bytes(coded.cbegin(), coded.cbegin() + (in - coded.data())), SIZE_MAX);
         ASSERT_TRUE(used.whole);
         EXPECT_GE(used.used, rowBytes);
         EXPECT_EQ(Bytes(out.data(), to), used.bytes);
