@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -23,24 +22,18 @@ class OwnDriverCache : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string programs = kvtest::ProgramFolder();
-        if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
-            return;
-        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvdata-host");
-        KvlSetSubFileCacheDirectory(s_folder.c_str());
-        s_host = new kvtest::HostProcess(programs + "kvhost", {"--user", "TESTER:SECRET1"});
-        s_registered = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port());
+        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvdata-host", kDsn, {"--user", "TESTER:SECRET1"});
+        if (s_source->ready())
+            KvlSetSubFileCacheDirectory(s_source->folder().c_str());
     }
     static void TearDownTestSuite()
     {
-        delete s_host;
-        s_host = nullptr;
-        if (!s_folder.empty())
-            std::filesystem::remove_all(s_folder);
+        delete s_source;
+        s_source = nullptr;
     }
     void SetUp() override
     {
-        if (!s_registered)
+        if (!s_source->ready())
             GTEST_SKIP() << "the driver or the stand-in is not built";
         ASSERT_TRUE(m_env.AllocEnvironment());
         m_db = std::make_unique<KvlDatabase>(m_env);
@@ -61,16 +54,12 @@ protected:
         return all;
     }
 
-    static std::string s_folder;
-    static kvtest::HostProcess* s_host;
-    static bool s_registered;
+    static kvtest::HostDataSource* s_source;
     KvlEnvironment m_env;
     std::unique_ptr<KvlDatabase> m_db;
 };
 
-std::string OwnDriverCache::s_folder;
-kvtest::HostProcess* OwnDriverCache::s_host = nullptr;
-bool OwnDriverCache::s_registered = false;
+kvtest::HostDataSource* OwnDriverCache::s_source = nullptr;
 
 TEST_F(OwnDriverCache, NumbersAtTheirLongestComeBackWhole)
 {

@@ -14,40 +14,33 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace KvDinfHost {
 
 const char kDsn[] = "KVDINF HOST";
 
-std::string HostCatalog::s_folder;
 bool HostCatalog::s_ready = false;
 
 namespace {
 
-kvtest::HostProcess* s_host = nullptr;
+kvtest::HostDataSource* s_source = nullptr;
 
 } // namespace
 
 void HostCatalog::SetUpTestSuite()
 {
-    const std::string programs = kvtest::ProgramFolder();
-    if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
-        return;
-    s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvdinf-host");
-    KvlSetSubFileCacheDirectory(s_folder.c_str());
-    s_host = new kvtest::HostProcess(programs + "kvhost",
-                                     {"--user", "ADMIN:SECRET1", "--user", "TESTER:SECRET1", "--special-authority",
-                                      "ADMIN:*ALLOBJ *SECADM"});
-    s_ready = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port());
+    s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvdinf-host", kDsn,
+                                          {"--user", "ADMIN:SECRET1", "--user", "TESTER:SECRET1",
+                                           "--special-authority", "ADMIN:*ALLOBJ *SECADM"});
+    s_ready = s_source->ready();
+    if (s_ready)
+        KvlSetSubFileCacheDirectory(s_source->folder().c_str());
 }
 
 void HostCatalog::TearDownTestSuite()
 {
-    delete s_host;
-    s_host = nullptr;
-    if (!s_folder.empty())
-        std::filesystem::remove_all(s_folder);
+    delete s_source;
+    s_source = nullptr;
 }
 
 void HostCatalog::SetUp()
@@ -97,7 +90,7 @@ void HostCatalog::Exec(KvlDatasource& source, const char* sql)
 void HostCatalog::ExecHostFile(const char* file, const char* sql)
 {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((s_host->folder() + "/" + file).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);

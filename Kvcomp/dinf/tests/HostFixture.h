@@ -33,7 +33,6 @@ protected:
     // The host's count of list calls it confirmed with 9301.
     static long ConfirmedListCalls(KvlDatasource& source);
 
-    static std::string s_folder;
     static bool s_ready;
     std::unique_ptr<KvlInfoManagerSet> m_set;
     // Closes every modal window (the error list of a refused read) and counts them.

@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -32,14 +31,12 @@ class HostTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string bin = kvtest::ProgramFolder();
-        if (!std::filesystem::exists(bin + "KVODBC.so") || !std::filesystem::exists(bin + "kvhost"))
-            return;
-        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvdinf-host");
-        KvlSetSubFileCacheDirectory(s_folder.c_str());
-        s_host = new kvtest::HostProcess(bin + "kvhost", {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2",
-                                                          "--special-authority", "ADMIN:*ALLOBJ"});
-        s_ready = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port()) &&
+        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvdinf-host", kDsn,
+                                              {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2",
+                                               "--special-authority", "ADMIN:*ALLOBJ"});
+        if (s_source->ready())
+            KvlSetSubFileCacheDirectory(s_source->folder().c_str());
+        s_ready = s_source->ready() &&
                   Settings("INSERT INTO object_settings VALUES "
                            "('*PUBLIC', 'KVDEMO', 'ORDERS', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
                            "('ADMIN', 'KVDEMO', 'ORDERS', NULL, NULL, NULL, NULL, 'Y', NULL, NULL),"
@@ -47,15 +44,13 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete s_host;
-        s_host = nullptr;
-        if (!s_folder.empty())
-            std::filesystem::remove_all(s_folder);
+        delete s_source;
+        s_source = nullptr;
     }
     static bool Settings(const char* sql)
     {
         sqlite3* db = nullptr;
-        const std::string path = s_host->folder() + "/object_settings.sqlite";
+        const std::string path = s_source->host().folder() + "/object_settings.sqlite";
         bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
                     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, "
                                      "column_name, long_name, row_condition, may_update, visible, may_join, "
@@ -120,14 +115,12 @@ protected:
         source.Release();
     }
 
-    static std::string s_folder;
-    static kvtest::HostProcess* s_host;
+    static kvtest::HostDataSource* s_source;
     static bool s_ready;
     std::unique_ptr<KvlInfoManagerSet> m_set;
 };
 
-std::string HostTables::s_folder;
-kvtest::HostProcess* HostTables::s_host = nullptr;
+kvtest::HostDataSource* HostTables::s_source = nullptr;
 bool HostTables::s_ready = false;
 
 TEST_F(HostTables, AUserWithoutAuthoritySeesLess)

@@ -113,6 +113,24 @@ bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, co
     return port != 0 && std::system(command.c_str()) == 0;
 }
 
+HostDataSource::HostDataSource(const std::string& sourceDir, const std::string& stem, const std::string& dsn,
+                               const std::vector<std::string>& hostArgs)
+{
+    const std::string programs = ProgramFolder();
+    if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
+        return;
+    folder_ = MakePrivateOdbcFolder(stem);
+    host_ = std::make_unique<HostProcess>(programs + "kvhost", hostArgs);
+    ready_ = RegisterHostDsn(sourceDir, folder_, dsn, host_->port());
+}
+
+HostDataSource::~HostDataSource()
+{
+    host_.reset();
+    if (!folder_.empty())
+        std::filesystem::remove_all(folder_);
+}
+
 void HostProcess::Stop()
 {
     if (pid_ > 0)

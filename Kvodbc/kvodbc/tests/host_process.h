@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -60,6 +61,27 @@ public:
 private:
     pid_t pid_;
     bool stopped_ = true;
+};
+
+// The built driver registered as `dsn` on a stand-in of its own (started
+// with hostArgs), in a private ODBC folder "STEM-XXXXXX"; both go with it.
+// ready() is false when the driver or the stand-in is not built or the
+// registration failed; host() is there only when it is ready.
+class HostDataSource {
+public:
+    HostDataSource(const std::string& sourceDir, const std::string& stem, const std::string& dsn,
+                   const std::vector<std::string>& hostArgs);
+    ~HostDataSource();
+    HostDataSource(const HostDataSource&) = delete;
+    HostDataSource& operator=(const HostDataSource&) = delete;
+    bool ready() const { return ready_; }
+    const std::string& folder() const { return folder_; }
+    HostProcess& host() const { return *host_; }
+
+private:
+    std::string folder_;
+    std::unique_ptr<HostProcess> host_;
+    bool ready_ = false;
 };
 
 } // namespace kvtest

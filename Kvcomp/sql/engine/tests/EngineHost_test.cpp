@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <signal.h>
 #include <unistd.h>
@@ -22,38 +21,23 @@ namespace {
 
 const char kDsn[] = "KVENGINE";
 
-std::string ProgramFolder()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    const std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 // Private ini files with the driver and one data source on a stand-in whose
 // users are TESTER and OTHER (whose password holds a separator and a brace).
 class OwnDriver : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!std::filesystem::exists(ProgramFolder() + "KVODBC.so") ||
-            !std::filesystem::exists(ProgramFolder() + "kvhost"))
-            return;
-        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvsql-engine-dm");
-        s_host = new kvtest::HostProcess(ProgramFolder() + "kvhost",
-                                         {"--user", "TESTER:SECRET1", "--user", "OTHER:A;B}C"});
-        s_registered = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port());
+        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvsql-engine-dm", kDsn,
+                                              {"--user", "TESTER:SECRET1", "--user", "OTHER:A;B}C"});
     }
     static void TearDownTestSuite()
     {
-        delete s_host;
-        s_host = nullptr;
-        if (!s_folder.empty())
-            std::filesystem::remove_all(s_folder);
+        delete s_source;
+        s_source = nullptr;
     }
     void SetUp() override
     {
-        if (!s_registered)
+        if (!s_source->ready())
             GTEST_SKIP() << "the driver or the stand-in is not built";
         m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
         DulDataSource* source = nullptr;
@@ -61,16 +45,12 @@ protected:
         m_source = static_cast<DulOdbcDataSource*>(source);
     }
 
-    static std::string s_folder;
-    static kvtest::HostProcess* s_host;
-    static bool s_registered;
+    static kvtest::HostDataSource* s_source;
     std::unique_ptr<DulDataSourceManager> m_manager;
     DulOdbcDataSource* m_source = nullptr;
 };
 
-std::string OwnDriver::s_folder;
-kvtest::HostProcess* OwnDriver::s_host = nullptr;
-bool OwnDriver::s_registered = false;
+kvtest::HostDataSource* OwnDriver::s_source = nullptr;
 
 } // namespace
 
@@ -213,7 +193,7 @@ TEST_F(OwnDriverStatements, AnAsynchronousRunHandsBackOneAndIsPolledToItsEnd)
 {
     ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
     const CString create = CString("CREATE LIBRARY ENGA") + std::to_string(getpid() % 100000).c_str();
-    StoppedHost stopped(s_host->pid());
+    StoppedHost stopped(s_source->host().pid());
     EXPECT_EQ(m_statement->ExecuteDirect(create, 1), StillExecuting);
     EXPECT_EQ(m_statement->ExecuteDirect(create, 1), StillExecuting);
     EXPECT_EQ(g_pumped, 0) << "handing back never pumps";
@@ -236,7 +216,7 @@ TEST_F(OwnDriverStatements, ACancelledRunEndsCancelledAndTheStatementGoesOn)
     ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
     const CString create = CString("CREATE LIBRARY ENGC") + std::to_string(getpid() % 100000).c_str();
     {
-        StoppedHost stopped(s_host->pid());
+        StoppedHost stopped(s_source->host().pid());
         ASSERT_EQ(m_statement->ExecuteDirect(create, 1), StillExecuting);
         stopped.Resume();
         EXPECT_EQ(m_statement->CancelStatement(), Success) << Message();
@@ -283,7 +263,7 @@ TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUs
         for (int run = 0; run < 20 && !waited; ++run) {
             EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
             ASSERT_EQ(m_statement->ExecuteDirect(c.sql, 0), Success) << (const char*)ErrorCode();
-            StoppedHost stopped(s_host->pid());
+            StoppedHost stopped(s_source->host().pid());
             g_pumped = 0;
             g_stoppedHost = &stopped; // the first pump lets the host go on
             answer = m_statement->Fetch(c.handBack ? 1 : 0);

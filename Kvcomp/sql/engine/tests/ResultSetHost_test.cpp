@@ -13,7 +13,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -27,23 +26,16 @@ class OwnDriverResults : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string programs = kvtest::ProgramFolder();
-        if (!std::filesystem::exists(programs + "KVODBC.so") || !std::filesystem::exists(programs + "kvhost"))
-            return;
-        s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvsql-results-dm");
-        s_host = new kvtest::HostProcess(programs + "kvhost", {"--user", "TESTER:SECRET1"});
-        s_registered = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, kDsn, s_host->port());
+        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvsql-results-dm", kDsn, {"--user", "TESTER:SECRET1"});
     }
     static void TearDownTestSuite()
     {
-        delete s_host;
-        s_host = nullptr;
-        if (!s_folder.empty())
-            std::filesystem::remove_all(s_folder);
+        delete s_source;
+        s_source = nullptr;
     }
     void SetUp() override
     {
-        if (!s_registered)
+        if (!s_source->ready())
             GTEST_SKIP() << "the driver or the stand-in is not built";
         m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
         m_manager->SetUserPassword("TESTER", "SECRET1");
@@ -91,18 +83,14 @@ protected:
         return answer;
     }
 
-    static std::string s_folder;
-    static kvtest::HostProcess* s_host;
-    static bool s_registered;
+    static kvtest::HostDataSource* s_source;
     static int s_tables;
     std::unique_ptr<DulDataSourceManager> m_manager;
     DulDataSource* m_source = nullptr;
     DulStatement* m_setup = nullptr;
 };
 
-std::string OwnDriverResults::s_folder;
-kvtest::HostProcess* OwnDriverResults::s_host = nullptr;
-bool OwnDriverResults::s_registered = false;
+kvtest::HostDataSource* OwnDriverResults::s_source = nullptr;
 int OwnDriverResults::s_tables = 0;
 
 } // namespace
@@ -114,13 +102,13 @@ TEST_F(OwnDriverResults, AsynchronousSetAnswersOneWhileTheDriverWorksAndThreeWhi
                      nullptr);
     EXPECT_EQ(set.ExecuteStatement(), StillExecuting); // statement allocated
     {
-        StoppedHost stopped(s_host->pid());
+        StoppedHost stopped(s_source->host().pid());
         EXPECT_EQ(set.ExecuteStatement(), StillExecuting);
         EXPECT_EQ(set.ExecuteStatement(), StillExecuting);
     }
     ASSERT_EQ(StepWhile(set, StillExecuting), MoreRows) << "columns bound";
     {
-        StoppedHost stopped(s_host->pid());
+        StoppedHost stopped(s_source->host().pid());
         EXPECT_EQ(set.ExecuteStatement(), MoreRows);
         EXPECT_EQ(set.ExecuteStatement(), MoreRows);
     }
@@ -140,7 +128,7 @@ TEST_F(OwnDriverResults, CancelDuringAPendingFetchEndsCancelledAndTheSourceGoesO
     DulResultSet set(m_source, sql, "", "", 1, -1, 50, 0, nullptr, nullptr);
     ASSERT_EQ(StepWhile(set, StillExecuting), MoreRows);
     {
-        StoppedHost stopped(s_host->pid());
+        StoppedHost stopped(s_source->host().pid());
         ASSERT_EQ(set.ExecuteStatement(), MoreRows);
         EXPECT_EQ(set.CancelStatement(), Success);
     }
