@@ -79,7 +79,18 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
     LookPace pace;
     const uint8_t* in = k.in;
     uint8_t* out = k.out;
+    // A block most likely goes on in the pattern the last one ended in.
+    const HostRleShuffle* plan = plans.Last();
     while (in < inLimit && out <= outLimit) {
+        if (plan) {
+            HostRleShuffled shuffled = HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);
+            in = shuffled.in;
+            out = shuffled.out;
+            history.fresh = 0;
+            pace.Stopped();
+            plan = nullptr;
+            continue;
+        }
         size_t wanted = pace.Batch();
         size_t runs = std::min(RunsBefore(in, inLimit, out, outLimit), wanted);
         uint64_t notes = 0;
@@ -93,17 +104,10 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
         history.Took(runs, notes);
         uint64_t candidates = history.Candidates();
         // A batch cut short by the bounds means the end is near: no period.
-        const HostRleShuffle* plan = runs == wanted && candidates ? plans.Find(history, candidates) : nullptr;
-        if (!plan) {
-            // Marks with less than the whole window seen may become a pattern.
+        plan = runs == wanted && candidates ? plans.Find(history, candidates) : nullptr;
+        // Marks with less than the whole window seen may become a pattern.
+        if (!plan)
             pace.Missed(candidates != 0 && history.fresh < HostRleRunHistory::kWindow);
-            continue;
-        }
-        HostRleShuffled shuffled = HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);
-        in = shuffled.in;
-        out = shuffled.out;
-        history.fresh = 0;
-        pace.Stopped();
     }
     k.in = in;
     k.out = out;

@@ -27,6 +27,7 @@ const HostRleShuffle* HostRlePlans::Use(uint64_t pattern, size_t runs)
     }
     Entry& entry = plans_[oldest];
     entry.used = ++uses_;
+    last_ = oldest;
     if (entry.runs != runs || entry.pattern != pattern) {
         uint8_t controls[HostRleRunHistory::kMaxRuns];
         for (size_t i = 0; i < runs; ++i)
@@ -36,4 +37,9 @@ const HostRleShuffle* HostRlePlans::Use(uint64_t pattern, size_t runs)
         entry.usable = HostRleShufflePlan(controls, runs, &entry.plan);
     }
     return entry.usable ? &entry.plan : nullptr;
+}
+
+const HostRleShuffle* HostRlePlans::Last() const
+{
+    return last_ < kPlans && plans_[last_].usable ? &plans_[last_].plan : nullptr;
 }

@@ -65,6 +65,9 @@ public:
     // and the pattern fits a plan; else null. `candidates` is the
     // history's Candidates().
     const HostRleShuffle* Find(HostRleRunHistory history, uint64_t candidates);
+    // The plan found last, while it is kept; else null. Rows of one
+    // reply code alike from block to block.
+    const HostRleShuffle* Last() const;
 
 private:
     static constexpr size_t kPlans = 8;  // patterns, each in the phases met
@@ -78,5 +81,6 @@ private:
     const HostRleShuffle* Use(uint64_t pattern, size_t runs);
 
     uint64_t uses_ = 0;
+    size_t last_ = kPlans;  // the entry found last
     Entry plans_[kPlans];
 };

@@ -71,20 +71,20 @@ struct Held {
     __mmask64 sourced[C], controls[W];
 };
 
-// Loads the period at `in`; true when its control bytes are the plan's.
+// Loads the planned periods at `in`; the bits of control bytes that are
+// not the plan's, per window.
 template <size_t W, size_t C>
-KV_SHUFFLE_TARGET inline bool Fits(const Held<W, C>& held, const uint8_t* in, __m512i (&coded)[2])
+KV_SHUFFLE_TARGET inline uint64_t Mismatches(const Held<W, C>& held, const uint8_t* in, __m512i (&coded)[2],
+                                             uint64_t& second)
 {
     coded[0] = _mm512_loadu_si512(in);
     coded[1] = W > 1 ? _mm512_loadu_si512(in + kLane) : coded[0];
-    __mmask64 wrong = _mm512_mask_cmpneq_epi8_mask(held.controls[0], coded[0], held.expected[0]);
-    if (W > 1)
-        wrong |= _mm512_mask_cmpneq_epi8_mask(held.controls[W - 1], coded[1], held.expected[W - 1]);
-    return wrong == 0;
+    second = W > 1 ? _mm512_mask_cmpneq_epi8_mask(held.controls[W - 1], coded[1], held.expected[W - 1]) : 0;
+    return _mm512_mask_cmpneq_epi8_mask(held.controls[0], coded[0], held.expected[0]);
 }
 
-// Stores the period's expanded bytes (one window takes the cheaper
-// one-source permute).
+// Stores the expanded bytes of the planned periods (one window takes the
+// cheaper one-source permute).
 template <size_t W, size_t C>
 KV_SHUFFLE_TARGET inline void Put(const Held<W, C>& held, const __m512i (&coded)[2], uint8_t* out)
 {
@@ -96,12 +96,13 @@ KV_SHUFFLE_TARGET inline void Put(const Held<W, C>& held, const __m512i (&coded)
     }
 }
 
-// Expands periods while the control bytes match, two at a time while two
-// fit; a period that does not match is expanded run by run, and the pattern
-// taken up again where it resumes, unless the next period fails as well
-// after a few such resumes in a row. The plan stays in registers, and
-// in/out advance by the strides alone, so one period's check does not hold
-// up the next period's loads.
+// Expands the planned periods a step at a time while their control bytes
+// match. A step is stored before it is checked: when it does not match,
+// the periods before the first wrong control byte are already in place and
+// count, the odd one is expanded run by run, and the pattern taken up again
+// where it resumes, unless no period matches after a few such resumes in a
+// row. The plan stays in registers, and in/out advance by the strides
+// alone, so one step's check does not hold up the next step's loads.
 template <size_t W, size_t C>
 KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8_t* in, uint8_t* out,
                                          const Limits& limits)
@@ -116,30 +117,33 @@ KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8
         held.controls[w] = plan.controls[w];
     }
     const size_t codedStride = plan.codedStride, expandedStride = plan.expandedStride;
+    const size_t stepPeriods = plan.periods;
+    const size_t codedStep = stepPeriods * codedStride, expandedStep = stepPeriods * expandedStride;
     const uintptr_t inLast = uintptr_t(limits.inLast), outLast = uintptr_t(limits.outLast);
     size_t periods = 0, fruitless = 0;
     for (;;) {
         size_t before = periods;
-        __m512i first[2], second[2];
-        while (uintptr_t(in) + codedStride <= inLast && uintptr_t(out) + expandedStride <= outLast) {
-            bool both = Fits(held, in, first) & Fits(held, in + codedStride, second);
-            if (!both)
+        bool mismatched = false;
+        while (uintptr_t(in) <= inLast && uintptr_t(out) <= outLast) {
+            __m512i coded[2];
+            uint64_t second = 0;
+            uint64_t first = Mismatches(held, in, coded, second);
+            Put(held, coded, out);
+            if ((first | second) != 0) {
+                size_t wrong = first != 0 ? size_t(__builtin_ctzll(first)) : kLane + size_t(__builtin_ctzll(second));
+                size_t matched = plan.periodsBefore[wrong];
+                in += matched * codedStride;
+                out += matched * expandedStride;
+                periods += matched;
+                mismatched = true;
                 break;
-            Put(held, first, out);
-            Put(held, second, out + expandedStride);
-            in += 2 * codedStride;
-            out += 2 * expandedStride;
-            periods += 2;
+            }
+            in += codedStep;
+            out += expandedStep;
+            periods += stepPeriods;
         }
-        while (uintptr_t(in) <= inLast && uintptr_t(out) <= outLast && Fits(held, in, first)) {
-            Put(held, first, out);
-            in += codedStride;
-            out += expandedStride;
-            ++periods;
-        }
-        bool atLimits = uintptr_t(in) > inLast || uintptr_t(out) > outLast;
         fruitless = periods == before ? fruitless + 1 : 0;
-        if (atLimits || fruitless > kFruitlessResyncs || !Resync(in, out, limits, plan.expected[0]))
+        if (!mismatched || fruitless > kFruitlessResyncs || !Resync(in, out, limits, plan.expected[0]))
             break;
     }
     return {in, out, periods};
@@ -149,7 +153,7 @@ template <size_t W>
 HostRleShuffled RepeatChunks(const HostRleShuffle& plan, const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
                              uint8_t* outEnd)
 {
-    size_t chunks = std::max<size_t>(1, (plan.expandedStride + kLane - 1) / kLane);
+    size_t chunks = std::max<size_t>(1, (plan.periods * plan.expandedStride + kLane - 1) / kLane);
     if (size_t(outEnd - out) < chunks * kLane)
         return {in, out, 0};
     Limits limits{inEnd - W * kLane, outEnd - chunks * kLane, inEnd - kHostRleWideRun, outEnd - kHostRleWideRun};
@@ -185,18 +189,26 @@ bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* pl
     }
     if (coded > HostRleShuffle::kCodedMax || expanded > HostRleShuffle::kExpandedMax)
         return false;
+    size_t periods = HostRleShuffle::kCodedMax / coded;
+    if (expanded > 0)
+        periods = std::min(periods, HostRleShuffle::kExpandedMax / expanded);
     std::memset(plan->index, 0x40, sizeof plan->index);
     std::memset(plan->expected, 0, sizeof plan->expected);
     std::memset(plan->sourced, 0, sizeof plan->sourced);
     std::memset(plan->controls, 0, sizeof plan->controls);
+    std::memset(plan->periodsBefore, uint8_t(periods), sizeof plan->periodsBefore);
     size_t at = 0, to = 0;
-    for (size_t j = 0; j < runs; ++j) {
-        PlanRun(controls[j], at, to, plan);
-        at += CodedSize(controls[j]);
-        to += controls[j] & 0x3F;
+    for (size_t period = 0; period < periods; ++period) {
+        std::memset(plan->periodsBefore + at, uint8_t(period), coded);
+        for (size_t j = 0; j < runs; ++j) {
+            PlanRun(controls[j], at, to, plan);
+            at += CodedSize(controls[j]);
+            to += controls[j] & 0x3F;
+        }
     }
     plan->codedStride = coded;
     plan->expandedStride = expanded;
+    plan->periods = periods;
     return true;
 }
 
@@ -204,7 +216,7 @@ HostRleShuffled HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t* 
                                      uint8_t* outEnd)
 {
 #if defined(__x86_64__)
-    size_t windows = plan.codedStride > kLane ? 2 : 1;
+    size_t windows = plan.periods * plan.codedStride > kLane ? 2 : 1;
     if (size_t(inEnd - in) < windows * kLane || !HostRleShuffleAvailable())
         return {in, out, 0};
     if (windows == 1)

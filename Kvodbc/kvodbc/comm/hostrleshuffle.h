@@ -9,21 +9,24 @@
 struct HostRleShuffle {
     static constexpr size_t kCodedMax = 128;
     static constexpr size_t kExpandedMax = 256;
-    // Per expanded byte, its coded byte's offset in the period; 0x40 (a
-    // blank) where `sourced` has no bit.
+    // Per expanded byte, its coded byte's offset in the planned periods;
+    // 0x40 (a blank) where `sourced` has no bit.
     alignas(64) uint8_t index[kExpandedMax];
     alignas(64) uint8_t expected[kCodedMax];  // each control byte at its offset
     uint64_t sourced[kExpandedMax / 64];
     uint64_t controls[kCodedMax / 64];        // the offsets of the control bytes
-    size_t codedStride;
+    uint8_t periodsBefore[kCodedMax];         // per coded offset, the whole periods before it
+    size_t codedStride;                       // of one period
     size_t expandedStride;
+    size_t periods;                           // of the pattern, planned back to back
 };
 
 // True when this processor has the byte permutes the plans need.
 bool HostRleShuffleAvailable();
 
-// Plans the period of `runs` runs with these control bytes; false when its
-// coded or expanded bytes pass what a plan holds.
+// Plans as many periods of the `runs` runs with these control bytes as a
+// plan holds, so that one step loads, checks and stores several rows; false
+// when a single period's coded or expanded bytes pass what a plan holds.
 bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* plan);
 
 struct HostRleShuffled {
@@ -33,7 +36,7 @@ struct HostRleShuffled {
 };
 
 // Expands whole periods at in/out while the coded bytes keep to the
-// pattern and the next period's 64-byte loads and stores fit before inEnd
+// pattern and the next step's 64-byte loads and stores fit before inEnd
 // and outEnd. A period that leaves the pattern is expanded run by run, and
 // the pattern taken up where it resumes within a few runs. (Positions go
 // in and out by value: the caller's stay in registers.)
