@@ -104,7 +104,11 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
         history.Took(runs, notes);
         uint64_t candidates = history.Candidates();
         // A batch cut short by the bounds means the end is near: no period.
-        plan = runs == wanted && candidates ? plans.Find(history, candidates) : nullptr;
+        if (runs != wanted)
+            continue;
+        plan = candidates ? plans.Find(history, candidates) : nullptr;
+        if (!plan)
+            plan = plans.Opening(in, size_t(k.inEnd - in));
         // Marks with less than the whole window seen may become a pattern.
         if (!plan)
             pace.Missed(candidates != 0 && history.fresh < HostRleRunHistory::kWindow);

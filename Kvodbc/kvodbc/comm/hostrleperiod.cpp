@@ -1,5 +1,7 @@
 #include "hostrleperiod.h"
 
+#include "hostrlewide.h"
+
 const HostRleShuffle* HostRlePlans::Find(HostRleRunHistory history, uint64_t candidates)
 {
     for (; candidates != 0; candidates &= candidates - 1) {
@@ -42,4 +44,22 @@ const HostRleShuffle* HostRlePlans::Use(uint64_t pattern, size_t runs)
 const HostRleShuffle* HostRlePlans::Last() const
 {
     return last_ < kPlans && plans_[last_].usable ? &plans_[last_].plan : nullptr;
+}
+
+const HostRleShuffle* HostRlePlans::Opening(const uint8_t* in, size_t available) const
+{
+    for (const Entry& entry : plans_) {
+        if (!entry.usable || uint8_t(entry.pattern) != in[0] || entry.plan.codedStride > available)
+            continue;
+        size_t at = 0, j = 0;
+        for (; j < entry.runs; ++j) {
+            uint8_t control = uint8_t(entry.pattern >> (8 * j));
+            if (in[at] != control)
+                break;
+            at += HostRleCodedSize(control);
+        }
+        if (j == entry.runs)
+            return &entry.plan;
+    }
+    return nullptr;
 }

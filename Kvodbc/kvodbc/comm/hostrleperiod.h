@@ -68,6 +68,10 @@ public:
     // The plan found last, while it is kept; else null. Rows of one
     // reply code alike from block to block.
     const HostRleShuffle* Last() const;
+    // A kept plan whose pattern's control bytes stand at `in` for a whole
+    // period, so that a pattern met before is taken up again without three
+    // periods of looking; else null.
+    const HostRleShuffle* Opening(const uint8_t* in, size_t available) const;
 
 private:
     static constexpr size_t kPlans = 8;  // patterns, each in the phases met

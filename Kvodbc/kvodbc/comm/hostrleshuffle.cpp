@@ -19,11 +19,6 @@ constexpr size_t kResyncRuns = 8;
 // costs the run-by-run expander three periods to find the pattern again.
 constexpr size_t kFruitlessResyncs = 2;
 
-size_t CodedSize(uint8_t control)
-{
-    return control < 0x80 ? 1 + (control & 0x3F) : control < 0xC0 ? 1 : 2;
-}
-
 void PlanRun(uint8_t control, size_t at, size_t to, HostRleShuffle* plan)
 {
     plan->expected[at] = control;
@@ -39,12 +34,14 @@ void PlanRun(uint8_t control, size_t at, size_t to, HostRleShuffle* plan)
 
 #if defined(__x86_64__)
 
-// Where a period's loads and stores still fit, and where a run's do.
+// Where a step's loads and stores still fit, where a run's do, and the ends.
 struct Limits {
     const uint8_t* inLast;
     const uint8_t* outLast;
     const uint8_t* runIn;
     const uint8_t* runOut;
+    const uint8_t* inEnd;
+    const uint8_t* outEnd;
 };
 
 // After a period that left the pattern: expands runs one at a time until
@@ -96,6 +93,43 @@ KV_SHUFFLE_TARGET inline void Put(const Held<W, C>& held, const __m512i (&coded)
     }
 }
 
+// The lowest `n` bits, all of them from 64 on.
+inline uint64_t LowBits(size_t n)
+{
+    return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+}
+
+// A step near the ends, where whole 64-byte loads or stores would pass
+// them: only bytes before the ends are loaded and stored, and only periods
+// wholly before both ends count. Returns the periods that match and fit.
+template <size_t W, size_t C>
+KV_SHUFFLE_TARGET inline size_t TailStep(const Held<W, C>& held, const HostRleShuffle& plan, const uint8_t* in,
+                                         uint8_t* out, const Limits& limits)
+{
+    size_t inRoom = size_t(limits.inEnd - in), outRoom = size_t(limits.outEnd - out);
+    size_t fitting = std::min(plan.periods, inRoom / plan.codedStride);
+    if (plan.expandedStride > 0)
+        fitting = std::min(fitting, outRoom / plan.expandedStride);
+    if (fitting == 0)
+        return 0;
+    __m512i coded[2];
+    coded[0] = _mm512_maskz_loadu_epi8(LowBits(inRoom), in);
+    coded[1] = W > 1 ? _mm512_maskz_loadu_epi8(LowBits(inRoom - std::min(inRoom, kLane)), in + kLane) : coded[0];
+    // Bytes past the end load as zeros; the periods that hold them do not count.
+    uint64_t first = _mm512_mask_cmpneq_epi8_mask(held.controls[0], coded[0], held.expected[0]);
+    uint64_t second = W > 1 ? _mm512_mask_cmpneq_epi8_mask(held.controls[W - 1], coded[1], held.expected[W - 1]) : 0;
+    size_t matched = first != 0    ? plan.periodsBefore[__builtin_ctzll(first)]
+                     : second != 0 ? plan.periodsBefore[kLane + size_t(__builtin_ctzll(second))]
+                                   : plan.periods;
+    const __m512i blanks = _mm512_set1_epi8(0x40);
+    for (size_t c = 0; c < C && c * kLane < outRoom; ++c) {
+        __m512i bytes = W == 1 ? _mm512_mask_permutexvar_epi8(blanks, held.sourced[c], held.index[c], coded[0])
+                               : _mm512_mask2_permutex2var_epi8(coded[0], held.index[c], held.sourced[c], coded[1]);
+        _mm512_mask_storeu_epi8(out + c * kLane, LowBits(outRoom - c * kLane), bytes);
+    }
+    return std::min(matched, fitting);
+}
+
 // Expands the planned periods a step at a time while their control bytes
 // match. A step is stored before it is checked: when it does not match,
 // the periods before the first wrong control byte are already in place and
@@ -142,8 +176,19 @@ KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8
             out += expandedStep;
             periods += stepPeriods;
         }
+        if (!mismatched) {
+            // The ends are near: the last periods that fit, without whole loads and stores.
+            size_t matched;
+            do {
+                matched = TailStep(held, plan, in, out, limits);
+                in += matched * codedStride;
+                out += matched * expandedStride;
+                periods += matched;
+            } while (matched == stepPeriods);
+            break;
+        }
         fruitless = periods == before ? fruitless + 1 : 0;
-        if (!mismatched || fruitless > kFruitlessResyncs || !Resync(in, out, limits, plan.expected[0]))
+        if (fruitless > kFruitlessResyncs || !Resync(in, out, limits, plan.expected[0]))
             break;
     }
     return {in, out, periods};
@@ -156,7 +201,8 @@ HostRleShuffled RepeatChunks(const HostRleShuffle& plan, const uint8_t* in, cons
     size_t chunks = std::max<size_t>(1, (plan.periods * plan.expandedStride + kLane - 1) / kLane);
     if (size_t(outEnd - out) < chunks * kLane)
         return {in, out, 0};
-    Limits limits{inEnd - W * kLane, outEnd - chunks * kLane, inEnd - kHostRleWideRun, outEnd - kHostRleWideRun};
+    Limits limits{inEnd - W * kLane, outEnd - chunks * kLane, inEnd - kHostRleWideRun, outEnd - kHostRleWideRun,
+                  inEnd, outEnd};
     switch (chunks) {
     case 1: return Repeat<W, 1>(plan, in, out, limits);
     case 2: return Repeat<W, 2>(plan, in, out, limits);
@@ -184,7 +230,7 @@ bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* pl
 {
     size_t coded = 0, expanded = 0;
     for (size_t j = 0; j < runs; ++j) {
-        coded += CodedSize(controls[j]);
+        coded += HostRleCodedSize(controls[j]);
         expanded += controls[j] & 0x3F;
     }
     if (coded > HostRleShuffle::kCodedMax || expanded > HostRleShuffle::kExpandedMax)
@@ -202,7 +248,7 @@ bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* pl
         std::memset(plan->periodsBefore + at, uint8_t(period), coded);
         for (size_t j = 0; j < runs; ++j) {
             PlanRun(controls[j], at, to, plan);
-            at += CodedSize(controls[j]);
+            at += HostRleCodedSize(controls[j]);
             to += controls[j] & 0x3F;
         }
     }

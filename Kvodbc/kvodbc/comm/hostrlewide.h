@@ -12,6 +12,12 @@
 constexpr size_t kHostRleWideRun = 64;
 constexpr size_t kHostRlePiece = 32;
 
+// The coded bytes of the run this control byte opens.
+inline size_t HostRleCodedSize(uint8_t control)
+{
+    return control < 0x80 ? 1 + (control & 0x3F) : control < 0xC0 ? 1 : 2;
+}
+
 inline void HostRleCopyPieces(uint8_t* out, const uint8_t* in, size_t n)
 {
     std::memcpy(out, in, kHostRlePiece);

@@ -157,6 +157,26 @@ TEST(HostRlePeriod, APatternCountsOnlyAfterThreePeriods)
     }
 }
 
+// A pattern met before is taken up again where a whole period of it
+// stands, with no three periods of looking; not a run off, not cut short.
+TEST(HostRlePeriod, AKeptPatternOpensWhereAWholePeriodStands)
+{
+    HostRleRunHistory history;
+    history.Took(6, 0x178A178A178A);
+    HostRlePlans plans;
+    const HostRleShuffle* plan = plans.Find(history, history.Candidates());
+    ASSERT_NE(plan, nullptr);
+    std::mt19937 random(15);
+    Bytes coded = Rows({0x17, 0x8A}, 2, 0, random);
+    const size_t period = coded.size() / 2;
+    EXPECT_EQ(plans.Opening(coded.data(), coded.size()), plan);
+    EXPECT_EQ(plans.Opening(coded.data(), period), plan);
+    EXPECT_EQ(plans.Opening(coded.data(), period - 1), nullptr);       // cut short
+    EXPECT_EQ(plans.Opening(coded.data() + period - 1, 2), nullptr);  // the other phase
+    coded[period - 1] = 0x89;
+    EXPECT_EQ(plans.Opening(coded.data(), coded.size()), nullptr);  // a run of other length
+}
+
 // Straight through the period path: a period that breaks in its middle is
 // read run by run and the pattern taken up again, also where the odd row
 // seems to open the pattern before it truly resumes; where the data leaves
