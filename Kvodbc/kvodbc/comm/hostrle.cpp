@@ -45,9 +45,10 @@ class LookPace
 public:
     bool Idle() const { return retries_ == 0 && watches_ == 0; }
     size_t Batch() const { return retries_ > 0 ? 2 : watches_ > 0 ? 8 : 1024; }
-    void Stopped()
+    // Right after the period path: many looks, unless it paid poorly.
+    void Stopped(bool poor)
     {
-        retries_ = 12;
+        retries_ = poor ? 0 : 12;
         watches_ = 4;
     }
     // A few looks after every eighth long stretch.
@@ -81,13 +82,16 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
     uint8_t* out = k.out;
     // A block most likely goes on in the pattern the last one ended in.
     const HostRleShuffle* plan = plans.Last();
+    bool opening = true;
     while (in < inLimit && out <= outLimit) {
         if (plan) {
             HostRleShuffled shuffled = HostRleShuffleRepeat(*plan, in, k.inEnd, out, k.outEnd);
             in = shuffled.in;
             out = shuffled.out;
+            // Where single kept plans fit poorly, the history finds a longer one.
+            opening = !shuffled.poor;
             history.fresh = 0;
-            pace.Stopped();
+            pace.Stopped(shuffled.poor);
             plan = nullptr;
             continue;
         }
@@ -107,7 +111,7 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
         if (runs != wanted)
             continue;
         plan = candidates ? plans.Find(history, candidates) : nullptr;
-        if (!plan)
+        if (!plan && opening)
             plan = plans.Opening(in, size_t(k.inEnd - in));
         // Marks with less than the whole window seen may become a pattern.
         if (!plan)

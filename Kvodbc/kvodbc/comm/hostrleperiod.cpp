@@ -37,6 +37,9 @@ const HostRleShuffle* HostRlePlans::Use(uint64_t pattern, size_t runs)
         entry.pattern = pattern;
         entry.runs = runs;
         entry.usable = HostRleShufflePlan(controls, runs, &entry.plan);
+        unsigned shift = unsigned(8 * oldest);
+        firsts_ = (firsts_ & ~(uint64_t(0xFF) << shift)) | (pattern & 0xFF) << shift;
+        usable_ = (usable_ & ~(uint64_t(0x80) << shift)) | uint64_t(entry.usable ? 0x80 : 0) << shift;
     }
     return entry.usable ? &entry.plan : nullptr;
 }
@@ -48,17 +51,19 @@ const HostRleShuffle* HostRlePlans::Last() const
 
 const HostRleShuffle* HostRlePlans::Opening(const uint8_t* in, size_t available) const
 {
-    for (const Entry& entry : plans_) {
-        if (!entry.usable || uint8_t(entry.pattern) != in[0] || entry.plan.codedStride > available)
+    uint64_t candidates = HostRleRunHistory::ZeroBytes(firsts_ ^ in[0] * HostRleRunHistory::kOnes) & usable_;
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const Entry& entry = plans_[size_t(__builtin_ctzll(candidates)) / 8];
+        if (2 * entry.plan.codedStride > available)
             continue;
         size_t at = 0, j = 0;
-        for (; j < entry.runs; ++j) {
-            uint8_t control = uint8_t(entry.pattern >> (8 * j));
+        for (; j < 2 * entry.runs; ++j) {
+            uint8_t control = uint8_t(entry.pattern >> (8 * (j % entry.runs)));
             if (in[at] != control)
                 break;
             at += HostRleCodedSize(control);
         }
-        if (j == entry.runs)
+        if (j == 2 * entry.runs)
             return &entry.plan;
     }
     return nullptr;

@@ -53,7 +53,8 @@ struct HostRleRunHistory {
         return 3 * runs <= fresh && ((recent ^ before) & kept) == 0;
     }
 
-private:
+    // The top bit of each byte of `word` that is zero (and at times of a
+    // byte above one, which callers check again).
     static uint64_t ZeroBytes(uint64_t word) { return (word - kOnes) & ~word & (kOnes << 7); }
 };
 
@@ -68,9 +69,9 @@ public:
     // The plan found last, while it is kept; else null. Rows of one
     // reply code alike from block to block.
     const HostRleShuffle* Last() const;
-    // A kept plan whose pattern's control bytes stand at `in` for a whole
-    // period, so that a pattern met before is taken up again without three
-    // periods of looking; else null.
+    // A kept plan whose pattern's control bytes stand at `in` for two
+    // whole periods, so that a pattern met before is taken up again without
+    // three periods of looking; else null.
     const HostRleShuffle* Opening(const uint8_t* in, size_t available) const;
 
 private:
@@ -86,5 +87,7 @@ private:
 
     uint64_t uses_ = 0;
     size_t last_ = kPlans;  // the entry found last
+    uint64_t firsts_ = 0;   // per usable entry its first control byte, to pick out openings at once
+    uint64_t usable_ = 0;   // 0x80 in the byte of each usable entry
     Entry plans_[kPlans];
 };

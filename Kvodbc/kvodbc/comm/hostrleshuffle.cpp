@@ -14,10 +14,13 @@ namespace {
 
 constexpr size_t kLane = 64;
 constexpr size_t kResyncRuns = 8;
-// Resumes in a row that the next period does not fit (an odd row can hold
-// the pattern's first control byte) before the path gives up: leaving it
-// costs the run-by-run expander three periods to find the pattern again.
+// Resumes in a row that give fewer than kPayingPeriods periods (an odd row
+// can hold the pattern's first control byte) before the path gives up:
+// leaving it costs the run-by-run expander periods to find a pattern again,
+// but a plan of one row that fits only every other row must give way to
+// the plan of both.
 constexpr size_t kFruitlessResyncs = 2;
+constexpr size_t kPayingPeriods = 3;
 
 void PlanRun(uint8_t control, size_t at, size_t to, HostRleShuffle* plan)
 {
@@ -187,11 +190,13 @@ KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8
             } while (matched == stepPeriods);
             break;
         }
-        fruitless = periods == before ? fruitless + 1 : 0;
-        if (fruitless > kFruitlessResyncs || !Resync(in, out, limits, plan.expected[0]))
+        fruitless = periods - before < kPayingPeriods ? fruitless + 1 : 0;
+        if (fruitless > kFruitlessResyncs)
+            return {in, out, periods, true};
+        if (!Resync(in, out, limits, plan.expected[0]))
             break;
     }
-    return {in, out, periods};
+    return {in, out, periods, false};
 }
 
 template <size_t W>
@@ -200,7 +205,7 @@ HostRleShuffled RepeatChunks(const HostRleShuffle& plan, const uint8_t* in, cons
 {
     size_t chunks = std::max<size_t>(1, (plan.periods * plan.expandedStride + kLane - 1) / kLane);
     if (size_t(outEnd - out) < chunks * kLane)
-        return {in, out, 0};
+        return {in, out, 0, false};
     Limits limits{inEnd - W * kLane, outEnd - chunks * kLane, inEnd - kHostRleWideRun, outEnd - kHostRleWideRun,
                   inEnd, outEnd};
     switch (chunks) {
@@ -264,12 +269,12 @@ HostRleShuffled HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t* 
 #if defined(__x86_64__)
     size_t windows = plan.periods * plan.codedStride > kLane ? 2 : 1;
     if (size_t(inEnd - in) < windows * kLane || !HostRleShuffleAvailable())
-        return {in, out, 0};
+        return {in, out, 0, false};
     if (windows == 1)
         return RepeatChunks<1>(plan, in, inEnd, out, outEnd);
     return RepeatChunks<2>(plan, in, inEnd, out, outEnd);
 #else
     (void)plan, (void)inEnd, (void)outEnd;
-    return {in, out, 0};
+    return {in, out, 0, false};
 #endif
 }

@@ -33,12 +33,14 @@ struct HostRleShuffled {
     const uint8_t* in;  // where the coded bytes and the target go on,
     uint8_t* out;       // between runs
     size_t periods;     // whole periods expanded
+    bool poor;          // stopped as its resumes gave too few periods
 };
 
 // Expands whole periods at in/out while the coded bytes keep to the
-// pattern and the next step's 64-byte loads and stores fit before inEnd
-// and outEnd. A period that leaves the pattern is expanded run by run, and
-// the pattern taken up where it resumes within a few runs. (Positions go
-// in and out by value: the caller's stay in registers.)
+// pattern, up to the last period that fits before inEnd and outEnd. A
+// period that leaves the pattern is expanded run by run, and the pattern
+// taken up where it resumes within a few runs; when a few resumes in a row
+// give only a few periods each, it stops with `poor` set. (Positions go in
+// and out by value: the caller's stay in registers.)
 HostRleShuffled HostRleShuffleRepeat(const HostRleShuffle& plan, const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
                                      uint8_t* outEnd);

@@ -157,9 +157,9 @@ TEST(HostRlePeriod, APatternCountsOnlyAfterThreePeriods)
     }
 }
 
-// A pattern met before is taken up again where a whole period of it
-// stands, with no three periods of looking; not a run off, not cut short.
-TEST(HostRlePeriod, AKeptPatternOpensWhereAWholePeriodStands)
+// A pattern met before is taken up again where two whole periods of it
+// stand, with no three periods of looking; not a run off, not cut short.
+TEST(HostRlePeriod, AKeptPatternOpensWhereTwoWholePeriodsStand)
 {
     HostRleRunHistory history;
     history.Took(6, 0x178A178A178A);
@@ -167,13 +167,13 @@ TEST(HostRlePeriod, AKeptPatternOpensWhereAWholePeriodStands)
     const HostRleShuffle* plan = plans.Find(history, history.Candidates());
     ASSERT_NE(plan, nullptr);
     std::mt19937 random(15);
-    Bytes coded = Rows({0x17, 0x8A}, 2, 0, random);
-    const size_t period = coded.size() / 2;
+    Bytes coded = Rows({0x17, 0x8A}, 3, 0, random);
+    const size_t period = coded.size() / 3;
     EXPECT_EQ(plans.Opening(coded.data(), coded.size()), plan);
-    EXPECT_EQ(plans.Opening(coded.data(), period), plan);
-    EXPECT_EQ(plans.Opening(coded.data(), period - 1), nullptr);       // cut short
-    EXPECT_EQ(plans.Opening(coded.data() + period - 1, 2), nullptr);  // the other phase
-    coded[period - 1] = 0x89;
+    EXPECT_EQ(plans.Opening(coded.data(), 2 * period), plan);
+    EXPECT_EQ(plans.Opening(coded.data(), 2 * period - 1), nullptr);  // cut short
+    EXPECT_EQ(plans.Opening(coded.data() + period - 1, 2 * period), nullptr);  // the other phase
+    coded[2 * period - 1] = 0x89;
     EXPECT_EQ(plans.Opening(coded.data(), coded.size()), nullptr);  // a run of other length
 }
 
@@ -212,4 +212,26 @@ TEST(HostRleShuffle, PeriodsBreakInTheirMiddleAndStopBetweenRuns)
         EXPECT_GE(used.used, rowBytes);
         EXPECT_EQ(Bytes(out.data(), to), used.bytes);
     }
+}
+
+// A plan of one row where every other row codes otherwise gives way soon,
+// so that the plan of both rows can be found; what it expanded is exact.
+TEST(HostRleShuffle, APlanThatFitsEveryOtherRowGivesWay)
+{
+    if (!HostRleShuffleAvailable())
+        GTEST_SKIP() << "no byte permutes on this processor";
+    const Bytes pattern = {0x13, 0x8B};
+    HostRleShuffle plan;
+    ASSERT_TRUE(HostRleShufflePlan(pattern.data(), pattern.size(), &plan));
+    std::mt19937 random(16);
+    Bytes coded = Rows(pattern, 400, 2, random, {0xC3, 0x02});
+    Bytes out(coded.size() * 64);
+    HostRleShuffled shuffled =
+        HostRleShuffleRepeat(plan, coded.data(), coded.data() + coded.size(), out.data(), out.data() + out.size());
+    EXPECT_TRUE(shuffled.poor);
+    EXPECT_LT(shuffled.periods, 10u);
+    PlainRleReading used =
+        ReadPlainly(Bytes(coded.cbegin(), coded.cbegin() + (shuffled.in - coded.data())), SIZE_MAX);
+    ASSERT_TRUE(used.whole);
+    EXPECT_EQ(Bytes(out.data(), shuffled.out), used.bytes);
 }
