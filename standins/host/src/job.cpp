@@ -83,6 +83,10 @@ sqlite3* Job::database()
         }
         mainLibrary_ = wanted;
         sqlite3_busy_timeout(db_, 5000);
+        // A double-quoted name is a name on the host, never a text SQLite
+        // falls back to when no column has that name.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_set_authorizer(db_, authorize, this);
     }
     refreshLibraries();
@@ -111,6 +115,7 @@ int Job::authorize(void* self, int action, const char* first, const char* second
         job.changedTable_ = {"temp", first};
     if (action == SQLITE_ALTER_TABLE && first && second)
         job.changedTable_ = {first, second};
+    job.noteWrite(action, first, database);
     // Without a library for the default collection, unqualified names have
     // no home: creating or changing anything there is refused rather than
     // kept in memory and lost.
@@ -181,6 +186,20 @@ bool Job::refusesUnrestricted(int action, const char* table, const std::string& 
         return false;
     refusedChange_ = upper(table) + " in " + library;
     return true;
+}
+
+void Job::noteWrite(int action, const char* first, const char* database)
+{
+    if (!first)
+        return;
+    if (action == SQLITE_CREATE_TABLE || action == SQLITE_CREATE_TEMP_TABLE || action == SQLITE_CREATE_VIEW ||
+        action == SQLITE_CREATE_TEMP_VIEW || action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_TEMP_INDEX)
+        createdNames_.push_back(first);
+    if (action != SQLITE_INSERT && action != SQLITE_UPDATE)
+        return;
+    std::pair<std::string, std::string> table{database ? database : "main", first};
+    if (std::find(writtenTables_.begin(), writtenTables_.end(), table) == writtenTables_.end())
+        writtenTables_.push_back(std::move(table));
 }
 
 std::pair<std::string, std::string> Job::takeChangedTable()

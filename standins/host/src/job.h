@@ -11,6 +11,7 @@
 #include "reply.h"
 #include "user_profiles.h"
 #include "values.h"
+#include "write_checks.h"
 #include "wire.h"
 
 #include <atomic>
@@ -55,6 +56,7 @@ struct ServerStatement {
     std::vector<Column> columns;     // result columns
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
+    std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     bool open = false;
     bool exhausted = false;
@@ -153,6 +155,11 @@ public:
     // The schema and name of the table that the statement prepared last
     // creates or alters, when it does; taking it clears it.
     std::pair<std::string, std::string> takeChangedTable();
+    // The tables (schema, name) the statements prepared since the last call
+    // insert into or update, and the names of the objects they create;
+    // taking them clears them.
+    std::vector<std::pair<std::string, std::string>> takeWrittenTables() { return std::exchange(writtenTables_, {}); }
+    std::vector<std::string> takeCreatedNames() { return std::exchange(createdNames_, {}); }
     void resetSession();
     // Whether the client turned automatic commit off: changes then wait in
     // a transaction for commit or rollback.
@@ -196,6 +203,9 @@ private:
     bool detachOneUnused(const std::vector<std::string>& keep);
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;
+    std::vector<std::pair<std::string, std::string>> writtenTables_;
+    std::vector<std::string> createdNames_;
+    void noteWrite(int action, const char* first, const char* database);
     // Update permission and row conditions come from the object settings; a
     // refusal is kept for the error reply.
     bool refusesChange(int action, const char* table, const char* database);

@@ -2,6 +2,7 @@
 #include "dialect.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
+#include "write_checks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -146,30 +147,6 @@ void replyRowTooLong(ReplyMessage& reply, uint32_t request, const std::string& w
                       " bytes a row can hold.");
 }
 
-std::string quotedName(std::string name)
-{
-    for (size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 2))
-        name.insert(at, 1, '"');
-    return '"' + name + '"';
-}
-
-std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::string>& table)
-{
-    std::vector<Column> columns;
-    std::string sql = "PRAGMA " + quotedName(table.first) + ".table_info(" + quotedName(table.second) + ")";
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        return columns;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const unsigned char* name = sqlite3_column_text(stmt, 1);
-        const unsigned char* type = sqlite3_column_text(stmt, 2);
-        columns.push_back(declaredColumn(name ? reinterpret_cast<const char*>(name) : "",
-                                         upper(type ? reinterpret_cast<const char*>(type) : "")));
-    }
-    sqlite3_finalize(stmt);
-    return columns;
-}
-
 // Runs a statement that creates or alters a table inside a savepoint, so
 // that a table whose rows the host cannot hold is put back as it was; false
 // after replying with the error.
@@ -178,13 +155,20 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
     sqlite3* db = job.database();
     sqlite3_exec(db, "SAVEPOINT kvhost_table_change", nullptr, nullptr, nullptr);
     int rc = sqlite3_step(statement.stmt);
-    size_t length = rc == SQLITE_DONE ? recordLength(tableColumns(db, statement.changedTable)) : 0;
-    bool keep = rc == SQLITE_DONE && length <= kMaxRecordLength;
+    std::vector<Column> columns = rc == SQLITE_DONE ? tableColumns(db, statement.changedTable) : std::vector<Column>{};
+    size_t length = recordLength(columns);
+    std::vector<std::string> names;
+    for (const Column& c : columns)
+        names.push_back(c.name);
+    std::optional<HostSqlError> longName = nameTooLong(names);
+    bool keep = rc == SQLITE_DONE && length <= kMaxRecordLength && !longName;
     if (!keep)
         sqlite3_exec(db, "ROLLBACK TO kvhost_table_change", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "RELEASE kvhost_table_change", nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE)
         replySqlite(reply, request, db, job);
+    else if (longName)
+        replySqlError(reply, request, longName->sqlcode, longName->state, longName->text);
     else if (!keep)
         replyRowTooLong(reply, request, "Row of table " + statement.changedTable.second, length, kMaxRecordLength);
     sqlite3_reset(statement.stmt);
@@ -306,6 +290,23 @@ void replyNoStatement(ReplyMessage& reply, uint32_t request, int number)
     replySqlError(reply, request, -518, "07003", "Statement " + std::to_string(number) + " not prepared.");
 }
 
+// The names the statement creates, checked now, and the tables it writes
+// with their columns, for the values to be checked as they are written;
+// false after replying with the error.
+bool takeWriteChecks(Job& job, sqlite3* db, ServerStatement& statement, uint32_t request, ReplyMessage& reply)
+{
+    if (std::optional<HostSqlError> longName = nameTooLong(job.takeCreatedNames())) {
+        replySqlError(reply, request, longName->sqlcode, longName->state, longName->text);
+        sqlite3_finalize(statement.stmt);
+        return false;
+    }
+    for (auto& [schema, name] : job.takeWrittenTables()) {
+        std::vector<Column> columns = tableColumns(db, {schema, name});
+        statement.writtenTables.push_back({schema, name, std::move(columns)});
+    }
+    return true;
+}
+
 } // namespace
 
 void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
@@ -336,6 +337,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement statement;
     const char* tail = nullptr;
     job.takeChangedTable();
+    job.takeWrittenTables();
+    job.takeCreatedNames();
     std::string sqliteText = toSqliteDialect(text);
     sqlite3* db = job.databaseFor(sqliteText);
     job.takeUsedLibraries();
@@ -356,6 +359,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
         return;
     }
+    if (!takeWriteChecks(job, db, statement, request.number, reply))
+        return;
     int columns = sqlite3_column_count(statement.stmt);
     for (int i = 0; i < columns; ++i)
         statement.columns.push_back(describeColumn(statement.stmt, i));
@@ -494,6 +499,44 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
 }
 
+namespace {
+
+// Runs the statement once per parameter row (once without rows); false
+// after replying with the error of the first run that fails.
+bool runParameterRows(Job& job, Request& request, ServerStatement& statement, uint16_t rowCount,
+                      const WrittenValueCheck& check, uint32_t& changed, ReplyMessage& reply)
+{
+    sqlite3* db = job.database();
+    uint16_t runs = rowCount == 0 ? 1 : rowCount;
+    for (uint16_t i = 0; i < runs; ++i) {
+        if (rowCount > 0 && !bindRow(job, request.body, statement.parameters, statement.stmt)) {
+            replyMalformed(reply, request.number, "a parameter row that does not fit its request");
+            return false;
+        }
+        if (rowCount == 0)
+            sqlite3_reset(statement.stmt);
+        if (!statement.changedTable.second.empty()) {
+            if (!runTableChange(job, statement, request.number, reply))
+                return false;
+            continue;
+        }
+        int rc;
+        while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            replySqlite(reply, request.number, db, job);
+        else if (check.fault())
+            replySqlError(reply, request.number, check.fault()->sqlcode, check.fault()->state, check.fault()->text);
+        sqlite3_reset(statement.stmt);
+        if (rc != SQLITE_DONE || check.fault())
+            return false;
+        changed += static_cast<uint32_t>(sqlite3_changes(db));
+    }
+    return true;
+}
+
+} // namespace
+
 void executeStatement(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
@@ -510,32 +553,23 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     sqlite3* db = job.database();
     job.beginHeldWork();
+    // An insert or update the host refuses stores nothing, not even the
+    // rows of its parameter rows before the refused one.
+    bool writes = !statement->writtenTables.empty();
+    if (writes)
+        sqlite3_exec(db, "SAVEPOINT kvhost_execute", nullptr, nullptr, nullptr);
     uint32_t changed = 0;
-    uint16_t runs = rowCount == 0 ? 1 : rowCount;
-    for (uint16_t i = 0; i < runs; ++i) {
-        if (rowCount > 0 && !bindRow(job, r, statement->parameters, statement->stmt)) {
-            replyMalformed(reply, request.number, "a parameter row that does not fit its request");
-            return;
-        }
-        if (rowCount == 0)
-            sqlite3_reset(statement->stmt);
-        if (!statement->changedTable.second.empty()) {
-            if (!runTableChange(job, *statement, request.number, reply))
-                return;
-            continue;
-        }
-        int rc;
-        while ((rc = sqlite3_step(statement->stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            replySqlite(reply, request.number, db, job);
-            sqlite3_reset(statement->stmt);
-            return;
-        }
-        changed += static_cast<uint32_t>(sqlite3_changes(db));
-        sqlite3_reset(statement->stmt);
+    bool done;
+    {
+        WrittenValueCheck check(db, statement->writtenTables, job.text());
+        done = runParameterRows(job, request, *statement, rowCount, check, changed, reply);
     }
-    replySqlOk(reply, request.number, changed);
+    if (writes && !done)
+        sqlite3_exec(db, "ROLLBACK TO kvhost_execute", nullptr, nullptr, nullptr);
+    if (writes)
+        sqlite3_exec(db, "RELEASE kvhost_execute", nullptr, nullptr, nullptr);
+    if (done)
+        replySqlOk(reply, request.number, changed);
 }
 
 void closeCursor(Job& job, Request& request, ReplyMessage& reply)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -150,6 +151,29 @@ bool textFits(const Column& c, const Value& v, const HostText& text)
     return bytes <= c.length;
 }
 
+// A time of day the client can read back: hours up to 23, minutes and
+// seconds up to 59. The host's 24.00.00 would reach the client changed.
+bool clockFits(const std::string& s, size_t at)
+{
+    const int limits[] = {23, 59, 59};
+    for (int part = 0; part < 3; ++part, at += 3) {
+        if (s.size() < at + 2 || !std::isdigit(static_cast<unsigned char>(s[at])) ||
+            !std::isdigit(static_cast<unsigned char>(s[at + 1])))
+            return true;
+        if ((s[at] - '0') * 10 + (s[at + 1] - '0') > limits[part])
+            return false;
+    }
+    return true;
+}
+
+bool timeFits(const Column& c, const Value& v)
+{
+    std::string s = valueText(v);
+    if (c.baseType() == kTime)
+        return clockFits(s, 0);
+    return s.size() <= 10 || clockFits(s, 11);
+}
+
 } // namespace
 
 bool valueFits(const Column& c, const Value& v, const HostText& text)
@@ -162,10 +186,10 @@ bool valueFits(const Column& c, const Value& v, const HostText& text)
     case kSmallint: return integerFits(v, INT16_MIN, INT16_MAX);
     case kDecimal:
     case kNumeric: return scaledDigits(v, c.scale, negative).size() <= c.length;
-    case kFloat:
-    case kDate:
     case kTime:
-    case kTimestamp: return true;
+    case kTimestamp: return timeFits(c, v);
+    case kFloat:
+    case kDate: return true;
     default: return textFits(c, v, text);
     }
 }

@@ -5,6 +5,7 @@
 #include "named_schemas.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kvhost_test;
 
@@ -125,7 +126,13 @@ TEST(HostStatements, SqlErrorsCarryTheHostsCodesIdsAndTexts)
         {"INSERT INTO KVDEMO.ITEMS VALUES (10, 'again', 1)", -803, "23505", "SQL0803", "Duplicate key"},
         {"INSERT INTO KVDEMO.ITEMS (ITEMNO) VALUES (99)", -407, "23502", "SQL0407", "DESCRIPTION"},
         {"CREATE TABLE KVDEMO.ITEMS (A INTEGER)", -601, "42710", "SQL0601", "ITEMS type *FILE already exists."},
+        // Quoted names are shown whole, doubled quotes and all.
+        {"SELECT * FROM KVDEMO.\"A\"\"B\"", -204, "42704", "SQL0204", "\"A\"\"B\" in KVDEMO type *FILE not found."},
+        {"SELECT \"Q\"\"R\" FROM KVDEMO.ITEMS", -206, "42703", "SQL0206", "variable \"Q\"\"R\" not found."},
+        {"CREATE TABLE KVDEMO.\"X\"\"Y\" (A INTEGER)", -601, "42710", "SQL0601", "\"X\"\"Y\" type *FILE already"},
+        {"INSERT INTO KVDEMO.\"X\"\"Y\" VALUES (NULL)", -407, "23502", "SQL0407", "variable \"C\"\"D\"."},
     };
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.\"X\"\"Y\" (\"C\"\"D\" INTEGER NOT NULL)").sqlcode, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         SqlEntry e = s.run(c.sql);
@@ -184,9 +191,9 @@ TEST(HostStatements, TheLibrariesAStatementNamesAreFoundOutsideTextsAndComments)
         EXPECT_EQ(kvhost::namedSchemas(c.sql), c.named) << c.sql;
 }
 
-// SQLite keeps values its column cannot hold; the host answers them with a
-// mapping error instead of rows with the value cut or wrapped round.
-TEST(HostStatements, AValueItsColumnCannotHoldIsAMappingErrorNotAWrongValue)
+// SQLite keeps any value in any column; the host refuses an INSERT or
+// UPDATE whose value its column cannot hold, and stores nothing of it.
+TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsStored)
 {
     TempFolder data;
     HostProcess host(data.path());
@@ -194,14 +201,19 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsAMappingErrorNotAWrongValue)
     struct Case {
         const char* type;
         const char* fits;
-        const char* tooLarge;
+        const char* refused;
+        int32_t sqlcode;
+        const char* state;
     } cases[] = {
-        {"SMALLINT", "-32768", "32768"},
-        {"INTEGER", "2147483647", "-2147483649"},
-        {"DECIMAL(5,2)", "-999.99", "1000"},
-        {"NUMERIC(31,5)", "12345.6789", "1E26"},
-        {"VARCHAR(5)", "'abcde'", "'abcdef'"},
-        {"CHAR(5)", "''", "'abcdef'"},
+        {"SMALLINT", "-32768", "40000", -406, "22003"},
+        {"INTEGER", "2147483647", "-2147483649", -406, "22003"},
+        {"DECIMAL(5,2)", "-999.99", "1000", -406, "22003"},
+        {"NUMERIC(31,5)", "12345.6789", "1E26", -406, "22003"},
+        {"VARCHAR(5)", "'abcde'", "'abcdef'", -404, "22001"},
+        {"CHAR(5)", "''", "'TOOLONGTEXT'", -404, "22001"},
+        // The client reads no hour 24 back unchanged: refused, not kept.
+        {"TIME", "'23:59:59'", "'24:00:00'", -181, "22007"},
+        {"TIMESTAMP", "'2024-02-29 23:59:59'", "'2024-02-29 24:00:00'", -181, "22007"},
     };
     int table = 0;
     for (const Case& c : cases) {
@@ -209,14 +221,79 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsAMappingErrorNotAWrongValue)
         std::string name = "KVDEMO.FIT" + std::to_string(table++);
         ASSERT_EQ(s.run("CREATE TABLE " + name + " (ID INTEGER, V " + c.type + ")").sqlcode, 0);
         ASSERT_EQ(s.run("INSERT INTO " + name + " VALUES (1, " + c.fits + ")").sqlcode, 0);
+        for (std::string sql : {"INSERT INTO " + name + " VALUES (2, " + c.fits + "), (3, " + c.refused + ")",
+                                "INSERT INTO " + name + " SELECT ID + 10, " + c.refused + " FROM " + name,
+                                "UPDATE " + name + " SET V = " + c.refused + " WHERE ID = 1"}) {
+            SqlEntry e = s.run(sql);
+            EXPECT_EQ(e.sqlcode, c.sqlcode) << sql;
+            EXPECT_EQ(e.state, c.state) << sql;
+        }
+        EXPECT_EQ(s.countRows("SELECT V FROM " + name + " WHERE ID = 1 AND V = " + c.fits), 1);
         EXPECT_EQ(s.countRows("SELECT V FROM " + name), 1);
-        ASSERT_EQ(s.run("INSERT INTO " + name + " VALUES (2, " + c.tooLarge + ")").sqlcode, 0);
-        s.prepare(1, "SELECT V FROM " + name + " WHERE ID = 2", 19);
+    }
+
+    // Parameter rows of one execute: the refused third stores none of them.
+    s.run("CREATE TABLE KVDEMO.P (V VARCHAR(5))");
+    s.prepare(-2, "INSERT INTO KVDEMO.P VALUES (?)");
+    Body exec;
+    exec.u16(0xFFFE).u16(3);
+    for (std::string value : {"a", "bb", "toolong"})
+        exec.u16(static_cast<uint16_t>(6 + value.size())).u16(0).text(value);
+    SqlEntry e = sqlEntries(s.send(6, exec).back()).at(0);
+    EXPECT_EQ(e.messageId, "SQL0404");
+    EXPECT_NE(e.text.find("Value for column or variable V too long."), std::string::npos) << e.text;
+    EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P"), 0);
+}
+
+// A value that got past the host (written into the library file by another
+// program) is a mapping error when read, never a value cut or wrapped round.
+TEST(HostStatements, AStoredValueItsColumnCannotHoldIsAMappingErrorWhenRead)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.RAW (S SMALLINT, C CHAR(5), T TIME)").sqlcode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() + "/KVDEMO.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO RAW VALUES (1, 'a', '00:00:00'), (40000, 'a', '00:00:00'),"
+                               " (1, 'TOOLONG', '00:00:00'), (1, 'a', '24:00:00')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    for (const char* where : {"S > 2", "LENGTH(C) > 5", "T = '24:00:00'"}) {
+        SCOPED_TRACE(where);
+        s.prepare(1, std::string("SELECT S, C, T FROM KVDEMO.RAW WHERE ") + where, 19);
         s.send(20, Body().u16(1).u16(4).u16(0));
         SqlEntry e = sqlEntries(s.send(21, Body().u16(1).u32(10).u16(0)).back()).at(0);
         EXPECT_EQ(e.sqlcode, -802);
         EXPECT_EQ(e.state, "22003");
+        s.send(22, Body().u16(1));
     }
+    EXPECT_EQ(s.countRows("SELECT S, C, T FROM KVDEMO.RAW WHERE S = 1 AND C = 'a' AND T = '00:00:00'"), 1);
+}
+
+// Object names past the host's limit of 128 characters are refused, the
+// longest allowed is kept.
+TEST(HostStatements, NamesPastTheHostsLimitAreRefused)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    const std::string longest(128, 'N'), tooLong(129, 'N');
+    for (std::string sql : {"CREATE TABLE KVDEMO." + tooLong + " (A INTEGER)",
+                            "CREATE TABLE KVDEMO.T (" + tooLong + " INTEGER)",
+                            "CREATE VIEW KVDEMO." + tooLong + " AS SELECT 1 AS A",
+                            "CREATE INDEX KVDEMO." + tooLong + " ON ITEMS (ITEMNO)"}) {
+        SqlEntry e = s.run(sql);
+        EXPECT_EQ(e.sqlcode, -107) << sql;
+        EXPECT_EQ(e.state, "42622") << sql;
+        EXPECT_EQ(e.messageId, "SQL0107") << sql;
+    }
+    EXPECT_EQ(s.countRows("SELECT NAME FROM KVDEMO.sqlite_master WHERE LENGTH(NAME) > 128"), 0);
+    EXPECT_EQ(s.run("CREATE TABLE KVDEMO." + longest + " (" + longest + " INTEGER)").sqlcode, 0);
+    EXPECT_EQ(s.run("ALTER TABLE KVDEMO." + longest + " ADD COLUMN " + tooLong + " INTEGER").sqlcode, -107);
+    EXPECT_EQ(s.run("INSERT INTO KVDEMO." + longest + " VALUES (1)").rows, 1u);
 }
 
 TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)

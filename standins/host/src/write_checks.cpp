@@ -1,0 +1,128 @@
+// The preupdate hook is compiled into the system's SQLite; its declarations
+// are only visible with this set.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include "write_checks.h"
+
+#include "commands.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+std::string quotedName(std::string name)
+{
+    for (size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 2))
+        name.insert(at, 1, '"');
+    return '"' + name + '"';
+}
+
+Value valueOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+    default: return std::monostate{};
+    }
+}
+
+// The host's error for a value that does not fit column c, by its kind.
+HostSqlError refusedValue(const Column& c)
+{
+    switch (c.baseType()) {
+    case kDate:
+    case kTime:
+    case kTimestamp: return {-181, "22007", "Value in date, time, or timestamp string not valid."};
+    case kInteger:
+    case kSmallint:
+    case kDecimal:
+    case kNumeric:
+    case kFloat: return {-406, "22003", "Conversion error on assignment to column " + c.name + "."};
+    default: return {-404, "22001", "Value for column or variable " + c.name + " too long."};
+    }
+}
+
+void onWrite(void* self, sqlite3*, int op, const char* schema, const char* table, sqlite3_int64, sqlite3_int64)
+{
+    if (op == SQLITE_INSERT || op == SQLITE_UPDATE)
+        static_cast<WrittenValueCheck*>(self)->checkRow(schema, table);
+}
+
+bool sameName(const std::string& a, const char* b) { return b && upper(a) == upper(b); }
+
+} // namespace
+
+std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::string>& table)
+{
+    std::vector<Column> columns;
+    std::string sql = "PRAGMA " + quotedName(table.first) + ".table_info(" + quotedName(table.second) + ")";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return columns;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(stmt, 1);
+        const unsigned char* type = sqlite3_column_text(stmt, 2);
+        columns.push_back(declaredColumn(name ? reinterpret_cast<const char*>(name) : "",
+                                         upper(type ? reinterpret_cast<const char*>(type) : "")));
+    }
+    sqlite3_finalize(stmt);
+    return columns;
+}
+
+WrittenValueCheck::WrittenValueCheck(sqlite3* db, const std::vector<WrittenTable>& tables, const HostText& text)
+    : db_(db), tables_(tables), text_(text)
+{
+    if (!tables_.empty())
+        sqlite3_preupdate_hook(db_, onWrite, this);
+}
+
+WrittenValueCheck::~WrittenValueCheck()
+{
+    if (!tables_.empty())
+        sqlite3_preupdate_hook(db_, nullptr, nullptr);
+}
+
+void WrittenValueCheck::checkRow(const char* schema, const char* table)
+{
+    if (fault_)
+        return;
+    for (const WrittenTable& t : tables_) {
+        if (!sameName(t.schema, schema) || !sameName(t.name, table))
+            continue;
+        int count = std::min(sqlite3_preupdate_count(db_), static_cast<int>(t.columns.size()));
+        for (int i = 0; i < count; ++i) {
+            sqlite3_value* v = nullptr;
+            if (sqlite3_preupdate_new(db_, i, &v) != SQLITE_OK || !v)
+                continue;
+            if (!valueFits(t.columns[static_cast<size_t>(i)], valueOf(v), text_)) {
+                fault_ = refusedValue(t.columns[static_cast<size_t>(i)]);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+std::optional<HostSqlError> nameTooLong(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        // Characters, not bytes: a UTF-8 continuation byte starts none.
+        size_t characters = 0;
+        for (char c : name)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (characters > kMaxSqlNameLength)
+            return HostSqlError{-107, "42622",
+                                name.substr(0, 30) + "... too long. Maximum " + std::to_string(kMaxSqlNameLength) +
+                                    " characters."};
+    }
+    return std::nullopt;
+}
+
+} // namespace kvhost

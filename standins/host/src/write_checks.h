@@ -1,0 +1,56 @@
+// What the host refuses to store that SQLite would keep: a value its column
+// cannot hold, refused as the row is written, and a name past the host's
+// limits.
+#pragma once
+
+#include "codepage.h"
+#include "sql_errors.h"
+#include "values.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace kvhost {
+
+// A table a statement inserts into or updates, with its host columns.
+struct WrittenTable {
+    std::string schema;  // as SQLite names it: "main", "temp" or a library
+    std::string name;
+    std::vector<Column> columns;
+};
+
+// The host columns of a table from SQLite's description of it.
+std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::string>& table);
+
+// For its scope, sees every row SQLite writes into the tables and keeps the
+// host's error for the first value its column cannot hold; the statement
+// still runs to its end, and the caller takes back what it wrote.
+class WrittenValueCheck {
+public:
+    WrittenValueCheck(sqlite3* db, const std::vector<WrittenTable>& tables, const HostText& text);
+    ~WrittenValueCheck();
+    WrittenValueCheck(const WrittenValueCheck&) = delete;
+    WrittenValueCheck& operator=(const WrittenValueCheck&) = delete;
+    const std::optional<HostSqlError>& fault() const { return fault_; }
+    // Checks the row being written into schema.table (the write hook).
+    void checkRow(const char* schema, const char* table);
+
+private:
+    sqlite3* db_;
+    const std::vector<WrittenTable>& tables_;
+    const HostText& text_;
+    std::optional<HostSqlError> fault_;
+};
+
+// The host's longest table, view, index and column name (an SQL name; the
+// system name of ten is the host's to derive).
+constexpr size_t kMaxSqlNameLength = 128;
+
+// SQL0107 for the first name past the host's limit; none when all fit.
+std::optional<HostSqlError> nameTooLong(const std::vector<std::string>& names);
+
+} // namespace kvhost

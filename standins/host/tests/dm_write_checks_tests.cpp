@@ -1,0 +1,158 @@
+// What the host refuses to store, seen by an application through unixODBC's
+// Driver Manager and KVODBC: values their column cannot hold, names past the
+// host's limits, quoted names in its messages, and texts of control bytes.
+#include "stmt_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace stmttest;
+
+namespace {
+
+SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+// A table in the demo library for the test, dropped at its end.
+class ScratchTable {
+public:
+    ScratchTable(Session& session, const std::string& name, const std::string& columns)
+        : session_(session), name_("KVDEMO." + name)
+    {
+        session_.RunOnce("DROP TABLE " + name_);
+        std::vector<Diagnostic> diagnostics;
+        EXPECT_EQ(session_.RunOnce("CREATE TABLE " + name_ + " (" + columns + ")", &diagnostics), SQL_SUCCESS)
+            << Describe(diagnostics);
+    }
+    ~ScratchTable() { session_.RunOnce("DROP TABLE " + name_); }
+    const std::string& name() const { return name_; }
+
+private:
+    Session& session_;
+    std::string name_;
+};
+
+struct Refusal {
+    SQLRETURN rc;
+    Diagnostic first;
+};
+
+Refusal RunRefused(Session& session, const std::string& sql)
+{
+    std::vector<Diagnostic> diagnostics;
+    SQLRETURN rc = session.RunOnce(sql, &diagnostics);
+    return {rc, diagnostics.empty() ? Diagnostic{} : diagnostics.front()};
+}
+
+int CountRows(Session& session, const std::string& query)
+{
+    SQLHSTMT s = session.NewStatement();
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql(query), SQL_NTS))) << Describe(session.StatementDiagnostics(s));
+    return static_cast<int>(ColumnTexts(s, 1).size());
+}
+
+} // namespace
+
+TEST(HostWrites, ValuesTheirColumnCannotHoldAreRefusedAndNotStored)
+{
+    Session session;
+    ScratchTable table(session, "WCK_VALUES", "ID INTEGER, C CHAR(5), S SMALLINT, D DECIMAL(5,2), T TIME");
+    struct Case {
+        const char* values;
+        SQLINTEGER native;
+        const char* state;
+    } cases[] = {
+        {"(1, 'TOOLONGTEXT', 1, 1, '12:00:00')", -404, "22001"},
+        {"(1, 'ok', 40000, 1, '12:00:00')", -406, "22003"},
+        {"(1, 'ok', 1, 1000, '12:00:00')", -406, "22003"},
+        {"(1, 'ok', 1, 1, '24:00:00')", -181, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        Refusal r = RunRefused(session, "INSERT INTO " + table.name() + " VALUES " + c.values);
+        EXPECT_EQ(r.rc, SQL_ERROR);
+        EXPECT_EQ(r.first.native, c.native) << r.first.text;
+        if (c.state) {
+            EXPECT_EQ(r.first.state, c.state) << r.first.text;
+        }
+    }
+    EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name()), 0);
+
+    // Bound parameters go through the same check; an UPDATE too.
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table.name() + " (ID, C, S) VALUES (1, ?, ?)"), SQL_NTS),
+              SQL_SUCCESS);
+    char text[32] = "abc";
+    SQLLEN textLength = SQL_NTS, numberLength = 0;
+    SQLINTEGER number = 40000;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 5, 0, text, sizeof text, &textLength);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_LONG, SQL_SMALLINT, 0, 0, &number, 0, &numberLength);
+    EXPECT_EQ(SQLExecute(s), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "22003")) << Describe(session.StatementDiagnostics(s));
+    number = 7;
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    Refusal update = RunRefused(session, "UPDATE " + table.name() + " SET C = 'TOOLONGTEXT' WHERE ID = 1");
+    EXPECT_EQ(update.first.native, -404) << update.first.text;
+    EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name() + " WHERE S = 7 AND C = 'abc'"), 1);
+}
+
+TEST(HostWrites, QuotedAndOverlongNamesInTheHostsErrors)
+{
+    Session session;
+    Refusal missing = RunRefused(session, "SELECT * FROM KVDEMO.\"A\"\"B\"");
+    EXPECT_EQ(missing.first.native, -204);
+    EXPECT_NE(missing.first.text.find("\"A\"\"B\" in KVDEMO"), std::string::npos) << missing.first.text;
+
+    const std::string tooLong(129, 'N');
+    for (std::string sql : {"CREATE TABLE KVDEMO." + tooLong + " (A INTEGER)",
+                            "CREATE TABLE KVDEMO.WCK_NAMES (" + tooLong + " INTEGER)"}) {
+        Refusal r = RunRefused(session, sql);
+        EXPECT_EQ(r.rc, SQL_ERROR);
+        EXPECT_EQ(r.first.state, "42622") << r.first.text;
+        EXPECT_EQ(r.first.native, -107) << r.first.text;
+    }
+    EXPECT_EQ(RunRefused(session, "SELECT * FROM KVDEMO.WCK_NAMES").first.native, -204);
+}
+
+// The driver answers a searched change of no row with a warning and a row count of 0.
+TEST(HostWrites, ChangesOfNoRowCountZero)
+{
+    Session session;
+    ScratchTable table(session, "WCK_NOROW", "ID INTEGER");
+    for (std::string sql : {"UPDATE " + table.name() + " SET ID = 2 WHERE ID = 99",
+                            "DELETE FROM " + table.name() + " WHERE ID = 99"}) {
+        SQLHSTMT s = session.NewStatement();
+        EXPECT_EQ(SQLExecDirect(s, Sql(sql), SQL_NTS), SQL_SUCCESS_WITH_INFO) << sql;
+        EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "01S03")) << sql;
+        SQLLEN rows = -1;
+        EXPECT_EQ(SQLRowCount(s, &rows), SQL_SUCCESS);
+        EXPECT_EQ(rows, 0) << sql;
+    }
+}
+
+// Every control byte, the blank and '@' (the EBCDIC blank's byte) come back
+// byte for byte, trailing blanks of a variable text included.
+TEST(HostWrites, ControlBytesAndBlanksRoundTrip)
+{
+    Session session;
+    ScratchTable table(session, "WCK_BYTES", "ID INTEGER, V VARCHAR(200)");
+    std::string value;
+    for (int b = 1; b <= 0x40; ++b)
+        value += static_cast<char>(b);
+    value += "  ";
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table.name() + " VALUES (1, ?)"), SQL_NTS), SQL_SUCCESS);
+    SQLLEN length = static_cast<SQLLEN>(value.size());
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 200, 0, value.data(), length, &length);
+    ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name() + " WHERE LENGTH(V) = " + std::to_string(value.size())), 1);
+
+    SQLHSTMT q = session.NewStatement();
+    ASSERT_EQ(SQLExecDirect(q, Sql("SELECT V FROM " + table.name()), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(q), SQL_SUCCESS);
+    char back[256] = {};
+    SQLLEN backLength = 0;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(q, 1, SQL_C_CHAR, back, sizeof back, &backLength)));
+    EXPECT_EQ(std::string(back, static_cast<size_t>(backLength)), value);
+}
