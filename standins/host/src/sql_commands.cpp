@@ -186,8 +186,10 @@ Value columnValue(sqlite3_stmt* stmt, int i)
         return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
     }
     default: {
+        // By its length: a text may hold a 0x00 byte.
         const unsigned char* p = sqlite3_column_text(stmt, i);
-        return std::string(reinterpret_cast<const char*>(p ? p : reinterpret_cast<const unsigned char*>("")));
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
+                 : std::string();
     }
     }
 }
