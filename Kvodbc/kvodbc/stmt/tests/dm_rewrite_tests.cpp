@@ -122,7 +122,7 @@ protected:
     {
         library_ = FreshLibrary(session_, "ROWC");
         for (const std::string& sql :
-             {"CREATE TABLE " + library_ + "/ORDERS (ID INTEGER, REGION CHAR(2))",
+             {"CREATE TABLE " + library_ + "/ORDERS (ID INTEGER, REGION CHAR(3))",
               "INSERT INTO " + library_ + "/ORDERS VALUES (1, 'EU')", "INSERT INTO " + library_ + "/ORDERS VALUES (2, 'US')",
               "INSERT INTO " + library_ + "/ORDERS VALUES (3, 'EU')", "INSERT INTO " + library_ + "/ORDERS VALUES (4, 'US')",
               "CREATE TABLE " + library_ + "/COPY (ID INTEGER)"})
