@@ -418,3 +418,30 @@ TEST(HostStatements, RequestsNamingNoStatementOfTheJobAreRefusedAndListed)
     std::vector<Item> listed = s.send(12, Body().text("").text("").text("SP_UNKNOWN_STATEMENTS").u16(1).u16(0));
     EXPECT_EQ(sqlEntries(listed.back()).at(0).rows, static_cast<uint32_t>(std::size(cases)));
 }
+
+// Host bytes 0x00 to 0x40 (every control byte and the blank) go into a text
+// column and come back byte for byte; a 0x00 ends nothing.
+TEST(HostStatements, ControlBytesAndTheBlankRoundTripByteForByte)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.B (V VARCHAR(100))").sqlcode, 0);
+    std::vector<uint8_t> bytes;
+    for (int b = 0; b <= 0x40; ++b)
+        bytes.push_back(static_cast<uint8_t>(b));
+    s.prepare(-2, "INSERT INTO KVDEMO.B VALUES (?)");
+    Body exec;
+    exec.u16(0xFFFE).u16(1).u16(static_cast<uint16_t>(6 + bytes.size())).u16(0);
+    exec.u16(static_cast<uint16_t>(bytes.size())).raw(bytes);
+    ASSERT_EQ(sqlEntries(s.send(6, exec).back()).at(0).rows, 1u);
+    s.prepare(1, "SELECT V FROM KVDEMO.B", 19);
+    s.send(20, Body().u16(1).u16(4).u16(0));
+    std::vector<Item> block = s.send(21, Body().u16(1).u32(10).u16(0));
+    const Item* rows = find(block, 0x0406);
+    ASSERT_NE(rows, nullptr);
+    // Row count, indicator count, the one indicator, then the counted text.
+    ASSERT_EQ(rows->data.size(), 8 + bytes.size());
+    EXPECT_EQ(be16(&rows->data[6]), bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(rows->data.begin() + 8, rows->data.end()), bytes);
+}
