@@ -243,6 +243,14 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsSt
     EXPECT_EQ(e.messageId, "SQL0404");
     EXPECT_NE(e.text.find("Value for column or variable V too long."), std::string::npos) << e.text;
     EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P"), 0);
+
+    // Under commitment control only the refused statement is taken back,
+    // not the work held before it.
+    s.setShort("AUTOCOMMIT", 0);
+    EXPECT_EQ(s.run("INSERT INTO KVDEMO.P VALUES ('held')").rows, 1u);
+    EXPECT_EQ(s.run("INSERT INTO KVDEMO.P VALUES ('toolong')").sqlcode, -404);
+    EXPECT_EQ(sqlEntries(s.send(7, Body().u16(1)).back()).at(0).sqlcode, 0);
+    EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P WHERE V = 'held'"), 1);
 }
 
 // A value that got past the host (written into the library file by another
