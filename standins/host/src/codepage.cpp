@@ -1,5 +1,6 @@
 #include "codepage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -73,6 +74,15 @@ HostText::HostText(int ccsid) : ccsid_(ccsid)
         name = "IBM037";
     toHost_ = iconv_open(name.c_str(), "UTF-8");
     toPc_ = iconv_open("UTF-8", name.c_str());
+    std::array<uint8_t, 128> ascii;
+    for (size_t c = 0; c < ascii.size(); ++c) {
+        char character = static_cast<char>(c);
+        std::string host = convert(static_cast<iconv_t>(toHost_), &character, 1, "");
+        if (host.size() != 1)
+            return;
+        ascii[c] = static_cast<uint8_t>(host[0]);
+    }
+    asciiToHost_ = ascii;
 }
 
 HostText::~HostText()
@@ -85,6 +95,11 @@ HostText::~HostText()
 
 std::vector<uint8_t> HostText::toHost(const std::string& text) const
 {
+    if (asciiToHost_ && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::vector<uint8_t> host(text.size());
+        std::transform(text.begin(), text.end(), host.begin(), [this](char c) { return (*asciiToHost_)[size_t(c)]; });
+        return host;
+    }
     std::string s = convert(static_cast<iconv_t>(toHost_), text.data(), text.size(), "\x3F");
     return std::vector<uint8_t>(s.begin(), s.end());
 }

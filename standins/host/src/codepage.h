@@ -31,6 +31,9 @@ private:
     int ccsid_;
     void* toHost_;
     void* toPc_;
+    // The host byte of each ASCII character, when each has one: most text
+    // needs no conversion call.
+    std::optional<std::array<uint8_t, 128>> asciiToHost_;
 };
 
 // Entry i is the translation of byte i from the source to the target code

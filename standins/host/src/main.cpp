@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sqlite3.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -36,6 +37,9 @@ int stopSignalDescriptor()
 
 int main(int argc, char** argv)
 {
+    // Every SQLite connection here stays on the thread that opened it, so
+    // SQLite's own per-call locking is not needed.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
     kvhost::HostOptions options;
     std::string why;
     if (!kvhost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, why))

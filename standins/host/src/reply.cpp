@@ -2,6 +2,8 @@
 
 #include "sql_errors.h"
 
+#include <algorithm>
+
 namespace kvhost {
 
 void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body)
@@ -55,14 +57,6 @@ void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& col
     item(kind, request, body, w.lengthsFit());
 }
 
-size_t ReplyMessage::rowLength(const std::vector<Column>& columns, const Row& row) const
-{
-    std::vector<uint8_t> scratch;
-    WireWriter w(scratch);
-    writeRowData(w, columns, row, true);
-    return scratch.size() + 2;
-}
-
 void ReplyMessage::writeRowData(WireWriter& w, const std::vector<Column>& columns, const Row& row,
                                 bool indicators) const
 {
@@ -105,13 +99,21 @@ void ReplyMessage::rowBlock(uint32_t request, const std::vector<Column>& columns
     size_t indicators = 0;
     for (const Column& c : columns)
         indicators += c.nullable();
+    // Each row's data is written once, then items take as many rows as fit.
+    EncodedRows encoded;
+    encoded.ends.reserve(rows.size());
+    for (const Row& row : rows) {
+        WireWriter w(encoded.data);
+        writeRowData(w, columns, row, false);
+        encoded.ends.push_back(encoded.data.size());
+        encoded.lengthsFit.push_back(w.lengthsFit());
+    }
     std::vector<std::pair<size_t, size_t>> chunks;  // row ranges, one item each
     size_t start = 0;
     while (start < rows.size()) {
-        // Take as many rows as fit one item.
         size_t end = start, size = 4;
         while (end < rows.size()) {
-            size_t add = rowLength(columns, rows[end]) - 2;  // indicators move to the front
+            size_t add = 2 * indicators + encoded.length(end);  // indicators move to the front
             if (4 + add > kMaxRowItemData) {
                 item(kItemRowBlock, request, {}, false);
                 return;
@@ -125,11 +127,11 @@ void ReplyMessage::rowBlock(uint32_t request, const std::vector<Column>& columns
         start = end;
     }
     for (const auto& [first, end] : chunks)
-        rowBlockItem(request, columns, rows, first, end, indicators);
+        rowBlockItem(request, columns, rows, first, end, indicators, encoded);
 }
 
 void ReplyMessage::rowBlockItem(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows,
-                                size_t start, size_t end, size_t indicators)
+                                size_t start, size_t end, size_t indicators, const EncodedRows& encoded)
 {
     std::vector<uint8_t> body;
     WireWriter w(body);
@@ -139,9 +141,11 @@ void ReplyMessage::rowBlockItem(uint32_t request, const std::vector<Column>& col
         for (size_t i = 0; i < columns.size(); ++i)
             if (columns[i].nullable())
                 w.i16(i < rows[r].size() && !isNull(rows[r][i]) ? 0 : -1);
-    for (size_t r = start; r < end; ++r)
-        writeRowData(w, columns, rows[r], false);
-    item(kItemRowBlock, request, body, w.lengthsFit());
+    size_t from = start == 0 ? 0 : encoded.ends[start - 1];
+    w.bytes(encoded.data.data() + from, encoded.ends[end - 1] - from);
+    bool fit = w.lengthsFit() && std::all_of(encoded.lengthsFit.begin() + long(start),
+                                             encoded.lengthsFit.begin() + long(end), [](bool f) { return f; });
+    item(kItemRowBlock, request, body, fit);
 }
 
 void ReplyMessage::hostMessages(uint32_t request, const std::vector<HostMessage>& messages)

@@ -91,9 +91,15 @@ public:
 
 private:
     void item(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body, bool lengthsFit);
+    // Rows' data written back to back, without their indicators.
+    struct EncodedRows {
+        std::vector<uint8_t> data;
+        std::vector<size_t> ends;      // where each row's data ends
+        std::vector<bool> lengthsFit;  // per row
+        size_t length(size_t row) const { return ends[row] - (row == 0 ? 0 : ends[row - 1]); }
+    };
     void rowBlockItem(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows, size_t start,
-                      size_t end, size_t indicators);
-    size_t rowLength(const std::vector<Column>& columns, const Row& row) const;
+                      size_t end, size_t indicators, const EncodedRows& encoded);
     void writeRowData(WireWriter& w, const std::vector<Column>& columns, const Row& row, bool indicators) const;
 
     const HostText& text_;

@@ -199,6 +199,7 @@ Value columnValue(sqlite3_stmt* stmt, int i)
 Row statementRow(sqlite3_stmt* stmt, size_t columns)
 {
     Row row;
+    row.reserve(columns);
     for (size_t i = 0; i < columns; ++i)
         row.push_back(columnValue(stmt, static_cast<int>(i)));
     return row;
@@ -472,6 +473,7 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
     if (count > kMaxFetchRows)
         count = kMaxFetchRows;
     std::vector<Row> rows;
+    rows.reserve(std::min<uint32_t>(count, 1024));
     while (!statement->exhausted && rows.size() < count) {
         int rc = sqlite3_step(statement->stmt);
         if (rc == SQLITE_DONE) {

@@ -1,11 +1,13 @@
 #include "values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace kvhost {
 
@@ -16,30 +18,39 @@ std::string scaledDigits(const Value& v, int scale, bool& negative)
 {
     // A double is rounded at the scale: its shortest exact text may sit just
     // below the decimal value it stands for (-1234.56 as -1234.5599...).
-    std::string text = valueText(v);
+    char buf[400];
+    std::string made;
+    std::string_view text;
     if (auto* d = std::get_if<double>(&v)) {
-        char buf[400];
-        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(scale, 0, 31), *d);
-        text = buf;
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed, std::clamp(scale, 0, 31));
+        text = std::string_view(buf, size_t((error == std::errc() ? end : buf) - buf));
+    } else if (auto* n = std::get_if<int64_t>(&v)) {
+        text = std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
+    } else {
+        made = valueText(v);
+        text = made;
     }
     negative = false;
-    std::string intPart, fracPart;
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        intPart += text[i];
+    std::string digits;
+    auto isDigit = [&](size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+    for (; isDigit(i); ++i)
+        if (!digits.empty() || text[i] != '0')
+            digits += text[i];
+    int fraction = 0;
     if (i < text.size() && text[i] == '.')
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-            fracPart += text[i];
-    fracPart.resize(static_cast<size_t>(scale), '0');
-    std::string digits = intPart + fracPart;
-    size_t nz = digits.find_first_not_of('0');
-    digits = nz == std::string::npos ? "0" : digits.substr(nz);
-    if (digits == "0")
+        for (++i; isDigit(i) && fraction < scale; ++i, ++fraction)
+            if (!digits.empty() || text[i] != '0')
+                digits += text[i];
+    if (digits.empty()) {
         negative = false;
+        return "0";
+    }
+    digits.append(static_cast<size_t>(std::max(scale - fraction, 0)), '0');
     return digits;
 }
 
@@ -121,8 +132,8 @@ std::string valueText(const Value& v)
         return std::to_string(*i);
     if (auto* d = std::get_if<double>(&v)) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", *d);
-        return buf;
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, 17);
+        return std::string(buf, error == std::errc() ? end : buf);
     }
     if (auto* s = std::get_if<std::string>(&v))
         return *s;
@@ -131,11 +142,21 @@ std::string valueText(const Value& v)
 
 namespace {
 
+// A number as a double, without a round trip through text where it is one.
+double numberOf(const Value& v)
+{
+    if (auto* d = std::get_if<double>(&v))
+        return *d;
+    if (auto* i = std::get_if<int64_t>(&v))
+        return static_cast<double>(*i);
+    return std::atof(valueText(v).c_str());
+}
+
 bool integerFits(const Value& v, int64_t low, int64_t high)
 {
     if (auto* i = std::get_if<int64_t>(&v))
         return *i >= low && *i <= high;
-    double d = std::round(std::atof(valueText(v).c_str()));
+    double d = std::round(numberOf(v));
     return d >= static_cast<double>(low) && d <= static_cast<double>(high);
 }
 
@@ -144,7 +165,9 @@ bool integerFits(const Value& v, int64_t low, int64_t high)
 // column's length is converted to be measured.
 bool textFits(const Column& c, const Value& v, const HostText& text)
 {
-    std::string s = valueText(v);
+    auto* held = std::get_if<std::string>(&v);
+    std::string made = held ? std::string() : valueText(v);
+    const std::string& s = held ? *held : made;
     if (s.size() * 2 <= c.length)
         return true;
     size_t bytes = std::holds_alternative<std::string>(v) && c.ccsid == 65535 ? s.size() : text.toHost(s).size();
@@ -256,15 +279,13 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
     bool null = isNull(v);
     switch (c.baseType()) {
     case kInteger:
-        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v)
-                                                                      : std::llround(std::atof(valueText(v).c_str()))));
+        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : std::llround(numberOf(v))));
         return;
     case kSmallint:
-        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v)
-                                                                      : std::llround(std::atof(valueText(v).c_str()))));
+        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : std::llround(numberOf(v))));
         return;
     case kFloat: {
-        double d = null ? 0 : std::atof(valueText(v).c_str());
+        double d = null ? 0 : numberOf(v);
         if (c.fixedSize() == 4) {
             float f = static_cast<float>(d);
             uint32_t bits;
