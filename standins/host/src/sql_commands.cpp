@@ -221,6 +221,40 @@ bool bindValue(sqlite3_stmt* stmt, int index, const Value& v)
     return rc == SQLITE_OK;
 }
 
+// Digits of a whole number in its plain form: no sign, no leading zero.
+bool plainDigits(const std::string& s, size_t from, size_t to)
+{
+    if (from >= to || (s[from] == '0' && to - from > 1))
+        return false;
+    return std::all_of(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// SQLite knows no marker types, so every marker is described as a text and
+// a number the client sends (a literal it made a parameter, say) arrives as
+// one. A text that is a number in its plain form ("42", "-1.5"; not "007"
+// or "1.50") is bound as that number: against a column it takes the
+// column's type as the text did, against an expression (LENGTH(V) = ?,
+// COUNT(*) > ?) it compares as a number, as on the host.
+Value plainNumber(const Value& v)
+{
+    const std::string* s = std::get_if<std::string>(&v);
+    if (!s || s->empty() || s->size() > 16)
+        return v;
+    size_t start = (*s)[0] == '-' ? 1 : 0;
+    size_t point = s->find('.');
+    size_t end = point == std::string::npos ? s->size() : point;
+    if (!plainDigits(*s, start, end) || (start == 1 && *s == "-0"))
+        return v;
+    if (point == std::string::npos)
+        return static_cast<int64_t>(std::stoll(*s));
+    std::string fraction = s->substr(point + 1);
+    if (fraction.empty() || fraction.back() == '0' ||
+        !std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return v;
+    return std::stod(*s);
+}
+
 // Reads a descriptor area: its length, entry count and entries.
 bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
 {
@@ -271,8 +305,9 @@ bool bindRow(Job& job, WireReader& r, const std::vector<Column>& columns, sqlite
         Value v;
         if (!readValue(row, columns[i], null, job.text(), v))
             return false;
+        bool text = columns[i].ccsid != 65535 && !columns[i].decimal();
         if (static_cast<int>(i) < wanted)
-            bindValue(stmt, static_cast<int>(i) + 1, v);
+            bindValue(stmt, static_cast<int>(i) + 1, text ? plainNumber(v) : v);
     }
     return true;
 }

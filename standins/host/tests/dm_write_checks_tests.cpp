@@ -155,3 +155,30 @@ TEST(HostWrites, ControlBytesAndBlanksRoundTrip)
     ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(q, 1, SQL_C_CHAR, back, sizeof back, &backLength)));
     EXPECT_EQ(std::string(back, static_cast<size_t>(backLength)), value);
 }
+
+// The driver sends literals as parameters of the text type the host
+// described: a number compares as a number with an expression, and a text
+// of digits still as a text with a text column.
+TEST(HostWrites, LiteralNumbersSentAsTextsCompareAsNumbers)
+{
+    Session session;
+    ScratchTable table(session, "WCK_NUMBERS", "ID INTEGER, V VARCHAR(20), CODE CHAR(4)");
+    for (const char* row : {"(1, 'ab', '007')", "(2, 'abcd', '10')", "(3, 'abcd', '1.50')"})
+        ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " VALUES " + row), SQL_SUCCESS) << row;
+    struct Case {
+        const char* where;
+        int rows;
+    } cases[] = {
+        {"LENGTH(V) = 4", 2},
+        {"ID + 1 = 3", 1},
+        {"ID * 1.5 = 4.5", 1},
+        {"ID > -1", 3},
+        {"CODE = '007'", 1},
+        {"CODE = '10'", 1},
+        {"CODE = '1.50'", 1},
+        {"ID = 2", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name() + " WHERE " + c.where), c.rows) << c.where;
+    EXPECT_EQ(CountRows(session, "SELECT V FROM " + table.name() + " GROUP BY V HAVING COUNT(*) > 1"), 1);
+}
