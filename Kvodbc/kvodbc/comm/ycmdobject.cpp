@@ -1,5 +1,6 @@
 #include "ycmdobject.h"
 
+#include "kvo_texts.h"
 #include "languagelibrary.h"
 #include "ycmdenvironment.h"
 #include "ycomm.h"
@@ -100,18 +101,22 @@ void YCmdObject::RequestBody::Bytes(const void* p, size_t n)
     data_.insert(data_.end(), b, b + n);
 }
 
-std::vector<uint8_t> YCmdObject::RequestBody::HostText(const char* text, int32_t length) const
+std::vector<uint8_t> YCmdObject::RequestBody::HostText(const char* text, int32_t length)
 {
     if (!text)
         return {};
     if (length < 0)
         length = static_cast<int32_t>(std::strlen(text));
+    if (!xlate_)
+        return std::vector<uint8_t>(text, text + length);
     // A character may grow to two bytes, with shift bytes around it.
     std::vector<uint8_t> host(static_cast<size_t>(length) * 2 + 2);
-    int32_t n = xlate_ ? xlate_->PcToHost(text, host.data(), length, static_cast<int32_t>(host.size()))
-                       : length;
-    if (!xlate_)
-        std::memcpy(host.data(), text, static_cast<size_t>(length));
+    YXlateResult result;
+    int32_t n = xlate_->PcToHost(text, host.data(), length, static_cast<int32_t>(host.size()), false, &result);
+    // Sent empty or cut, such a text would name another object (an empty
+    // owner is the library list) or leave the request malformed.
+    if (result.status != YXlateStatus::Ok)
+        untranslatable_ = true;
     host.resize(static_cast<size_t>(std::max(n, 0)));
     return host;
 }
@@ -126,6 +131,11 @@ void YCmdObject::RequestBody::Text(const char* text, int32_t length)
 void YCmdObject::SendRequest(YLog* log, const RequestBody& body)
 {
     log_ = log;
+    if (body.Untranslatable()) {
+        env_->PostError(kvotext::MsgConversionFailed, 0, false, 0, log ? log : env_->Log(), 0);
+        status_ |= kExchangeFailed;
+        return;
+    }
     size_t length = kHeaderSize + body.Size();
     comm_->BeginSend(kRequestRecordKind);
     if (length > 0xFFFF) {

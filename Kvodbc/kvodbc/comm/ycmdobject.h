@@ -112,13 +112,16 @@ protected:
         void Text(const char* text, int32_t length = -1);
         void Text(const YString& text) { Text(text.Text(), text.Length()); }
         // The text in the host code page, without its length word.
-        std::vector<uint8_t> HostText(const char* text, int32_t length) const;
+        std::vector<uint8_t> HostText(const char* text, int32_t length);
         const std::vector<uint8_t>& Data() const { return data_; }
         size_t Size() const { return data_.size(); }
+        // A text the host code page could not take: the body must not be sent.
+        bool Untranslatable() const { return untranslatable_; }
 
     private:
         YXlate* xlate_;
         std::vector<uint8_t> data_;
+        bool untranslatable_ = false;
     };
 
     // Writes header and body into the conversation and completes the

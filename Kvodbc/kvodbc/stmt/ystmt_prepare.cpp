@@ -279,6 +279,8 @@ SQLRETURN YStmt::ParseOnDemand(uint32_t replyOptions)
         YCmdParseTree request(env_, Conversation());
         FillPrepareRequest(request, tree.get(), true);
         SendLast(request);
+        if (request.Status() & YCmdObject::kExchangeFailed)
+            return SQL_ERROR;
         SQLRETURN reply = AwaitReply(replyOptions);
         if (reply != SQL_SUCCESS)
             return reply;

@@ -86,6 +86,9 @@ SQLRETURN YStmt::RunCall(Ast* tree, bool prepareMode)
         if (!built)
             return SQL_ERROR;
         SendLast(*request);
+        // Not sent (its text has no host form): no reply is owed.
+        if (request->Status() & YCmdObject::kExchangeFailed)
+            return FailCall();
         if (options & kAsync) {
             state |= kAsyncPending;
             asyncStep_ = kStepRun;
