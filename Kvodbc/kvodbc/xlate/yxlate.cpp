@@ -4,6 +4,7 @@
 #include "languagelibrary.h"
 #include "yini.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -215,7 +216,22 @@ bool YXlate::CreateConverters(int32_t pc, int32_t host)
         DeleteConverters();
         return false;
     }
+    LearnAsciiBytes();
     return true;
+}
+
+void YXlate::LearnAsciiBytes()
+{
+    for (int b = 0; b < 256; ++b) {
+        char in = char(b), out[8];
+        char* pin = &in;
+        char* pout = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        iconv(toPc_, nullptr, nullptr, nullptr, nullptr);
+        bool one = iconv(toPc_, &pin, &inLeft, &pout, &outLeft) != size_t(-1) && pout - out == 1;
+        hostToAscii_[b] = one && uint8_t(out[0]) < 0x80 ? uint8_t(out[0]) : kNotAscii;
+    }
+    iconv(toPc_, nullptr, nullptr, nullptr, nullptr);
 }
 
 void YXlate::DeleteConverters()
@@ -408,9 +424,12 @@ int32_t YXlate::HostToPc(const void* source, void* target, int32_t sourceLength,
     }
     if (!DbcsSystem())
         return TranslateBytes(hostToPc_, in, out, sourceLength, targetSize, result);
+    bool wrap = noShift && IsMixedCcsid(hostCcsid_);
+    if (!wrap && toPc_ != kNoConverter &&
+        std::all_of(in, in + sourceLength, [this](uint8_t b) { return hostToAscii_[b] != kNotAscii; }))
+        return TranslateBytes(hostToAscii_, in, out, sourceLength, targetSize, result);
     std::vector<uint8_t> copy;
     copy.reserve(size_t(sourceLength) + 2);
-    bool wrap = noShift && IsMixedCcsid(hostCcsid_);
     if (wrap)
         copy.push_back(kShiftOut);
     copy.insert(copy.end(), in, in + sourceLength);

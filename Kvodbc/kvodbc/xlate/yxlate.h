@@ -80,6 +80,7 @@ private:
     int32_t CallLibrary(YTranslateEntry entry, const void* source, void* target, int32_t length, int32_t size,
                         YXlateResult* result);
     // Single-byte translation through a table; what does not fit is cut off.
+    void LearnAsciiBytes();
     int32_t TranslateBytes(const uint8_t* table, const uint8_t* in, uint8_t* out, int32_t sourceLength,
                            int32_t targetSize, YXlateResult* result);
     void ConverterError(YXlateResult* result, YXlateStatus status, int32_t sourceLength, int32_t targetSize,
@@ -100,6 +101,11 @@ private:
     bool showStatus_ = true;
     uint8_t pcToHost_[256];
     uint8_t hostToPc_[256];
+    // Per host byte its ASCII character where the converter gives one byte
+    // below 0x80 for it alone, else kNotAscii: text of such bytes only needs
+    // no converter call.
+    static constexpr uint8_t kNotAscii = 0xFF;
+    uint8_t hostToAscii_[256];
     bool hostTablesLoaded_ = false;
     YTranslateEntry toDriver_ = nullptr;
     YTranslateEntry toDataSource_ = nullptr;

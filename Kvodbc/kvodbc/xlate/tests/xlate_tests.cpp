@@ -45,6 +45,11 @@ TEST(YXlateTest, SingleByteCcsidsThroughTheConverters)
         EXPECT_EQ(ToHost(x, c.pc, 32), c.host) << c.ccsid;
         EXPECT_EQ(ToPc(x, c.host, 32), c.pc) << c.ccsid;
     }
+    // Too little room for text of ASCII characters only: cut, and the whole length said.
+    YXlateResult r;
+    EXPECT_EQ(ToPc(x, {0xF1, 0xF2, 0x4B, 0xF5}, 2, false, &r), "12");
+    EXPECT_EQ(r.status, YXlateStatus::Truncated);
+    EXPECT_EQ(r.required, 4);
 }
 
 TEST(YXlateTest, MixedDoubleByteCcsidKeepsShiftsWhole)
