@@ -69,12 +69,23 @@ DulSubFileProcess NewProcessRecord(std::uint32_t next, int fd)
                               {static_cast<std::uint32_t>(started), static_cast<std::uint32_t>(started >> 32)}};
 }
 
+DulGlobalLock* g_containerLock = nullptr;
+
+// The last destructor of the module that holds this library: a library that
+// closes its sub-files from its own unload destructor still finds the lock,
+// also at process exit, where static destructors have run before it.
+__attribute__((destructor(101))) void DeleteContainerLock()
+{
+    delete g_containerLock;
+    g_containerLock = nullptr;
+}
+
 } // namespace
 
 DulGlobalLock& DulSubFileCore::ContainerLock()
 {
-    static DulGlobalLock lock("KestrovaDulSubFileLock");
-    return lock;
+    static DulGlobalLock* lock = g_containerLock = new DulGlobalLock("KestrovaDulSubFileLock");
+    return *lock;
 }
 
 DulSubFileCore::DulSubFileCore()
