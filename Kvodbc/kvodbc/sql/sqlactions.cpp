@@ -101,11 +101,26 @@ Chain specialValue(Chain star, Chain word, int type, const char* text)
     return star;
 }
 
+namespace {
+
+// The position of the second of two separators in a row, or -1.
+int doubledSeparator(const Chain& elements)
+{
+    auto separator = [](const Ast* a) { return a->type() == sqlnode::Period || a->type() == sqlnode::Slash; };
+    int i = 1;
+    for (const Ast* a = elements.head; a && a->peer(); a = a->peer(), ++i)
+        if (separator(a) && separator(a->peer()))
+            return i;
+    return -1;
+}
+
+} // namespace
+
 bool qualifiedName(LexContext& run, Chain elements, Chain& out)
 {
     int n = length(elements);
-    if (n == 4 || n == 6) {
-        dropElement(elements, 2);
+    if (int doubled = doubledSeparator(elements); doubled > 0 && (n == 4 || n == 6)) {
+        dropElement(elements, doubled);
         --n;
     }
     if (n != 1 && n != 3 && n != 5) {
