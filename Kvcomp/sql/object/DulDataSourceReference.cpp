@@ -76,7 +76,9 @@ void DulDataSourceReference::Serialize(CArchive& ar)
     WORD marker;
     ar >> marker;
     auto* body = static_cast<DulDataSourceReferenceCore*>(ar.ReadObject(RUNTIME_CLASS(DulDataSourceReferenceCore)));
-    if (body == nullptr)
+    // A body reached again from its own links would hold itself through the
+    // link's handle and never be freed.
+    if (body == nullptr || body->ReadingLinks())
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     Share(body);
     m_body->SerializeLinks(ar);

@@ -85,6 +85,13 @@ void DulSqlReference::SerializeLinks(CArchive& ar)
     // Each link is owned by this body: one object in the archive can never be
     // read as two links, nor as a link and something else.
     DWORD count = ar.ReadCount();
-    for (DWORD i = 0; i < count; ++i)
-        m_links.Add(ar.ReadOwnedObject(nullptr));
+    m_readingLinks = true;
+    try {
+        for (DWORD i = 0; i < count; ++i)
+            m_links.Add(ar.ReadOwnedObject(nullptr));
+    } catch (...) {
+        m_readingLinks = false;
+        throw;
+    }
+    m_readingLinks = false;
 }

@@ -57,6 +57,8 @@ public:
     // one plain name (host rules with no data source or the suite's own
     // driver); returns the resulting length.
     int QuoteIdentifier(DulString& name, char quote, DulDataSource* dataSource) const;
+    // True while the links of this body are being read from an archive.
+    bool ReadingLinks() const { return m_readingLinks; }
 
 protected:
     void SetValid() { m_state = Valid; }
@@ -73,4 +75,5 @@ private:
     ValidationState m_state = NotValidated;
     CObArray m_links;
     std::int32_t m_linksWritten = 0;
+    bool m_readingLinks = false;
 };

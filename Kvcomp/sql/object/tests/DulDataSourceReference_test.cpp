@@ -193,6 +193,35 @@ TEST_F(DataSourceReferenceTest, HandleWithoutBodyIsRefused)
     EXPECT_TRUE(ThrowsArchiveException([&] { delete ar.ReadObject(RUNTIME_CLASS(DulDataSourceReference)); }));
 }
 
+// A handle stored as a link of a body reads that body back: the link would
+// hold the body that holds it, and neither would ever be freed. The cycle is
+// refused whether it closes at once or through a second body.
+TEST_F(DataSourceReferenceTest, BodyReachedThroughItsOwnLinksIsRefused)
+{
+    DulDataSourceReference reference("X", nullptr);
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) { ar << &reference; });
+    // Handle class record (28) and marker (2), body class record (32), the
+    // body's own fields, then its link count.
+    const std::vector<BYTE> bodyFields(bytes.begin() + 62, bytes.end() - 2);
+    bytes.resize(bytes.size() - 2);
+    // Loaded so far: 1 the handle's class, 2 the handle, 3 the body's class,
+    // 4 the body. A link is a handle of class 1 whose body is object 4, or a
+    // new body of class 3 whose one link is such a handle.
+    const std::vector<BYTE> handleOfFirstBody = {0x01, 0x80, 0xFF, 0xFF, 0x04, 0x00};
+    std::vector<BYTE> throughSecondBody = {0x01, 0x80, 0xFF, 0xFF, 0x03, 0x80};
+    throughSecondBody.insert(throughSecondBody.end(), bodyFields.begin(), bodyFields.end());
+    throughSecondBody.insert(throughSecondBody.end(), {0x01, 0x00});
+    throughSecondBody.insert(throughSecondBody.end(), handleOfFirstBody.begin(), handleOfFirstBody.end());
+    for (const std::vector<BYTE>& link : {handleOfFirstBody, throughSecondBody}) {
+        std::vector<BYTE> damaged = bytes;
+        damaged.insert(damaged.end(), {0x01, 0x00});
+        damaged.insert(damaged.end(), link.begin(), link.end());
+        CMemFile file(damaged.data(), static_cast<UINT>(damaged.size()));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_TRUE(ThrowsArchiveException([&] { delete ar.ReadObject(RUNTIME_CLASS(DulDataSourceReference)); }));
+    }
+}
+
 TEST_F(DataSourceReferenceTest, OlderProductsFormGivesTheName)
 {
     std::vector<BYTE> bytes = Store([](CArchive& ar) {
