@@ -250,6 +250,18 @@ int16_t YEbcdic::GetText(char* buffer, int32_t size) const
     return int16_t(std::min(StripTrailingBlanks(buffer, n), 32767));
 }
 
+namespace {
+// The bytes host text takes as PC text: a multibyte PC code page makes it
+// longer than the host bytes, and applications size their buffers by it.
+int32_t PcLengthOf(YXlate& xlate, const uint8_t* host, int32_t n, bool dbcs)
+{
+    std::vector<char> scratch(size_t(n) * 4 + 8);
+    YXlateResult result;
+    int32_t written = xlate.HostToPc(host, scratch.data(), n, int32_t(scratch.size()), dbcs, &result);
+    return result.status == YXlateStatus::Ok ? written : n;
+}
+} // namespace
+
 int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t end) const
 {
     if (!offset || !length)
@@ -274,12 +286,13 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
         }
         return kGetNoMoreData;
     }
+    bool dbcs = (TypeCode() & 0x144) == 0x144;
+    const uint8_t* start = data_ + (*offset - 1);
     if (!buffer || room < 1) {
-        *length = remaining;
+        *length = PcLengthOf(*xlate_, start, remaining, dbcs);
         return kGetTruncated;
     }
     int32_t piece = std::min(remaining, room - 1);
-    bool dbcs = (TypeCode() & 0x144) == 0x144;
     YXlateResult result;
     // Each host byte can need several bytes of PC text; translate into room.
     int32_t written = xlate_->HostToPc(data_ + (*offset - 1), buffer, piece, room - 1, dbcs, &result);
@@ -299,13 +312,14 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
         // Not even the next character fits: it waits for a larger buffer
         // rather than being skipped.
         buffer[0] = '\0';
-        *length = remaining;
+        *length = PcLengthOf(*xlate_, start, remaining, dbcs);
         return kGetTruncated;
     }
     buffer[written] = '\0';
-    *offset = piece == remaining ? -1 : *offset + piece;
-    *length = remaining;
-    return piece == remaining ? kGetOk : kGetTruncated;
+    bool whole = piece == remaining;
+    *offset = whole ? -1 : *offset + piece;
+    *length = whole ? written : PcLengthOf(*xlate_, start, remaining, dbcs);
+    return whole ? kGetOk : kGetTruncated;
 }
 
 // ---- YGraphic -----------------------------------------------------------------------
