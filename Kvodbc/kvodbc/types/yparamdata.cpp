@@ -174,10 +174,30 @@ YField* YMakeParameterHostField(int16_t sqlType, int32_t precision, int16_t scal
     }
 }
 
+namespace {
+
+// Application text goes to a variable host text with its bytes as given,
+// trailing blanks and zero bytes included; only where those do not fit
+// does the ordinary assignment, which drops trailing blanks, decide.
+bool StoreTextAsGiven(YField& host, const YField& value)
+{
+    if (value.IsNull() || !dynamic_cast<const YAscii*>(&value) || !dynamic_cast<YEbcdic*>(&host) ||
+        !host.IsVariable())
+        return false;
+    host.Store(value.Length(), value.Data(), kTypeAscii, false, 0);
+    if ((host.Status() & kStatusTruncated) == 0)
+        return true;
+    host.SetStatus(0);
+    return false;
+}
+
+} // namespace
+
 int32_t YConvertParameter(YField& host, const YField& value)
 {
     host.SetStatus(0);
-    host.Assign(value);
+    if (!StoreTextAsGiven(host, value))
+        host.Assign(value);
     if (value.IsNull())
         host.SetNull(true);
     if (host.Status() & (kStatusOutOfRange | kStatusUnsupported))

@@ -62,6 +62,8 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"null by indicator", kCChar, 12, 10, 0, "Smith", -1, 0, "(null)"},
         {"counted text", kCChar, 1, 4, 0, "abcdef", 3, 0, "abc "},
         {"text too long", kCChar, 12, 5, 0, "abcdefgh", nts, 2032, "abcde"},
+        {"text with trailing blanks", kCChar, 12, 10, 0, "ab  ", nts, 0, "ab  "},
+        {"trailing blanks past the column", kCChar, 12, 3, 0, "ab    ", nts, 2032, "ab "},
         {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
         {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2036, ""},
         {"text as date", kCChar, 9, 10, 0, "2024-02-29", nts, 0, "2024-02-29"},
@@ -96,6 +98,14 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         if (*c.host)
             EXPECT_EQ(Text(*host), c.host) << c.name;
     }
+    // A counted text keeps a zero byte, even its first.
+    FieldPtr value(YMakeParameterValueField(kCChar, 12, 10));
+    FieldPtr host(YMakeParameterHostField(12, 10, 0, true, true));
+    int32_t three = 3;
+    ASSERT_EQ(YLoadParameterValue(*value, "\0ab", &three), 0);
+    ASSERT_EQ(YConvertParameter(*host, *value), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(host->Data()), size_t(host->Length())),
+              std::string("\0\x81\x82", 3));
     EXPECT_EQ(YMakeParameterValueField(55, 4, 10), nullptr);
     EXPECT_EQ(YMakeParameterHostField(99, 10, 0, true, false), nullptr);
 }
