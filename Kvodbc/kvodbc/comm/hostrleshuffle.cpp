@@ -71,29 +71,30 @@ struct Held {
     __mmask64 sourced[C], controls[W];
 };
 
-// Loads the planned periods at `in`; the bits of control bytes that are
-// not the plan's, per window.
+// The bits of the loaded windows' control bytes that are not the plan's,
+// per window.
 template <size_t W, size_t C>
-KV_SHUFFLE_TARGET inline uint64_t Mismatches(const Held<W, C>& held, const uint8_t* in, __m512i (&coded)[2],
-                                             uint64_t& second)
+KV_SHUFFLE_TARGET inline uint64_t Mismatches(const Held<W, C>& held, const __m512i (&coded)[2], uint64_t& second)
 {
-    coded[0] = _mm512_loadu_si512(in);
-    coded[1] = W > 1 ? _mm512_loadu_si512(in + kLane) : coded[0];
     second = W > 1 ? _mm512_mask_cmpneq_epi8_mask(held.controls[W - 1], coded[1], held.expected[W - 1]) : 0;
     return _mm512_mask_cmpneq_epi8_mask(held.controls[0], coded[0], held.expected[0]);
 }
 
-// Stores the expanded bytes of the planned periods (one window takes the
-// cheaper one-source permute).
-template <size_t W, size_t C>
-KV_SHUFFLE_TARGET inline void Put(const Held<W, C>& held, const __m512i (&coded)[2], uint8_t* out)
+// The whole periods before the first control byte that is not the plan's.
+inline size_t PeriodsBefore(const HostRleShuffle& plan, uint64_t first, uint64_t second)
 {
-    const __m512i blanks = _mm512_set1_epi8(0x40);
-    for (size_t c = 0; c < C; ++c) {
-        __m512i bytes = W == 1 ? _mm512_mask_permutexvar_epi8(blanks, held.sourced[c], held.index[c], coded[0])
-                               : _mm512_mask2_permutex2var_epi8(coded[0], held.index[c], held.sourced[c], coded[1]);
-        _mm512_storeu_si512(out + c * kLane, bytes);
-    }
+    return first != 0    ? plan.periodsBefore[__builtin_ctzll(first)]
+           : second != 0 ? plan.periodsBefore[kLane + size_t(__builtin_ctzll(second))]
+                         : plan.periods;
+}
+
+// Chunk `c` of the expanded bytes of the planned periods (one window takes
+// the cheaper one-source permute).
+template <size_t W, size_t C>
+KV_SHUFFLE_TARGET inline __m512i Chunk(const Held<W, C>& held, const __m512i (&coded)[2], size_t c)
+{
+    return W == 1 ? _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(0x40), held.sourced[c], held.index[c], coded[0])
+                  : _mm512_mask2_permutex2var_epi8(coded[0], held.index[c], held.sourced[c], coded[1]);
 }
 
 // The lowest `n` bits, all of them from 64 on.
@@ -119,18 +120,11 @@ KV_SHUFFLE_TARGET inline size_t TailStep(const Held<W, C>& held, const HostRleSh
     coded[0] = _mm512_maskz_loadu_epi8(LowBits(inRoom), in);
     coded[1] = W > 1 ? _mm512_maskz_loadu_epi8(LowBits(inRoom - std::min(inRoom, kLane)), in + kLane) : coded[0];
     // Bytes past the end load as zeros; the periods that hold them do not count.
-    uint64_t first = _mm512_mask_cmpneq_epi8_mask(held.controls[0], coded[0], held.expected[0]);
-    uint64_t second = W > 1 ? _mm512_mask_cmpneq_epi8_mask(held.controls[W - 1], coded[1], held.expected[W - 1]) : 0;
-    size_t matched = first != 0    ? plan.periodsBefore[__builtin_ctzll(first)]
-                     : second != 0 ? plan.periodsBefore[kLane + size_t(__builtin_ctzll(second))]
-                                   : plan.periods;
-    const __m512i blanks = _mm512_set1_epi8(0x40);
-    for (size_t c = 0; c < C && c * kLane < outRoom; ++c) {
-        __m512i bytes = W == 1 ? _mm512_mask_permutexvar_epi8(blanks, held.sourced[c], held.index[c], coded[0])
-                               : _mm512_mask2_permutex2var_epi8(coded[0], held.index[c], held.sourced[c], coded[1]);
-        _mm512_mask_storeu_epi8(out + c * kLane, LowBits(outRoom - c * kLane), bytes);
-    }
-    return std::min(matched, fitting);
+    uint64_t second = 0;
+    uint64_t first = Mismatches(held, coded, second);
+    for (size_t c = 0; c < C && c * kLane < outRoom; ++c)
+        _mm512_mask_storeu_epi8(out + c * kLane, LowBits(outRoom - c * kLane), Chunk(held, coded, c));
+    return std::min(PeriodsBefore(plan, first, second), fitting);
 }
 
 // Expands the planned periods a step at a time while their control bytes
@@ -163,12 +157,14 @@ KV_SHUFFLE_TARGET HostRleShuffled Repeat(const HostRleShuffle& plan, const uint8
         bool mismatched = false;
         while (uintptr_t(in) <= inLast && uintptr_t(out) <= outLast) {
             __m512i coded[2];
+            coded[0] = _mm512_loadu_si512(in);
+            coded[1] = W > 1 ? _mm512_loadu_si512(in + kLane) : coded[0];
             uint64_t second = 0;
-            uint64_t first = Mismatches(held, in, coded, second);
-            Put(held, coded, out);
+            uint64_t first = Mismatches(held, coded, second);
+            for (size_t c = 0; c < C; ++c)
+                _mm512_storeu_si512(out + c * kLane, Chunk(held, coded, c));
             if ((first | second) != 0) {
-                size_t wrong = first != 0 ? size_t(__builtin_ctzll(first)) : kLane + size_t(__builtin_ctzll(second));
-                size_t matched = plan.periodsBefore[wrong];
+                size_t matched = PeriodsBefore(plan, first, second);
                 in += matched * codedStride;
                 out += matched * expandedStride;
                 periods += matched;

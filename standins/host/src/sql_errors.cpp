@@ -1,5 +1,7 @@
 #include "sql_errors.h"
 
+#include "catalog.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,10 +20,7 @@ std::string shownName(std::string name)
             c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         return name;
     }
-    std::string delimited = "\"";
-    for (char c : name)
-        delimited += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return delimited + '"';
+    return quotedName(name);
 }
 
 // The name SQLite ends its message with ("no such table: A\"B"): written

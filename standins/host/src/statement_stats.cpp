@@ -24,10 +24,8 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
         replyWrongArguments(call, request, reply);
         return;
     }
-    Column count;
-    count.name = "PREPARES";
-    count.type = kInteger | 1;
-    replyWholeResult(call.kind, request, {count}, {Row{Value(static_cast<int64_t>(job.preparedTexts))}}, reply);
+    replyWholeResult(call.kind, request, {integerResultColumn("PREPARES")},
+                     {Row{Value(static_cast<int64_t>(job.preparedTexts))}}, reply);
 }
 
 void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
@@ -36,12 +34,7 @@ void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, Re
         replyWrongArguments(call, request, reply);
         return;
     }
-    Column kind;
-    kind.name = "REQUEST_KIND";
-    kind.type = kInteger | 1;
-    Column number = kind;
-    number.name = "STATEMENT_NUMBER";
-    std::vector<Column> columns{kind, number};
+    std::vector<Column> columns{integerResultColumn("REQUEST_KIND"), integerResultColumn("STATEMENT_NUMBER")};
     std::vector<Row> rows;
     for (const auto& [requestKind, statement] : job.unknownStatements)
         rows.push_back(Row{Value(static_cast<int64_t>(requestKind)), Value(static_cast<int64_t>(statement))});

@@ -170,7 +170,7 @@ bool textFits(const Column& c, const Value& v, const HostText& text)
     const std::string& s = held ? *held : made;
     if (s.size() * 2 <= c.length)
         return true;
-    size_t bytes = std::holds_alternative<std::string>(v) && c.ccsid == 65535 ? s.size() : text.toHost(s).size();
+    size_t bytes = held && c.ccsid == 65535 ? s.size() : text.toHost(s).size();
     return bytes <= c.length;
 }
 

@@ -3,6 +3,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "write_checks.h"
 
+#include "catalog.h"
 #include "commands.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@
 namespace kvhost {
 
 namespace {
-
-std::string quotedName(std::string name)
-{
-    for (size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 2))
-        name.insert(at, 1, '"');
-    return '"' + name + '"';
-}
 
 Value valueOf(sqlite3_value* v)
 {
