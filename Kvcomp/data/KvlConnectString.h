@@ -1,7 +1,8 @@
 #pragma once
 // Connect strings: key=value; attributes, where a value that holds ";",
-// braces or a double quote is written in braces ({...} with "}" doubled), so
-// that no value can end its attribute early and smuggle in another keyword.
+// braces or an unpaired double quote is written in braces ({...} with "}"
+// doubled), so that no value can end its attribute early and smuggle in
+// another keyword; other values go as they are (kvconnect).
 #include <mfc/afx.h>
 
 // Appends key=value; quoting the value when it needs it.

@@ -39,6 +39,19 @@ TEST_F(Connected, ConnectByDataSourceKeepsNoPassword)
     EXPECT_LT(m_db->GetConnectionIdentity().Find("SECRET"), 0);
 }
 
+TEST_F(Connected, DataSourceNamedWithDoubleQuotesReachesItsDatabase)
+{
+    // SQLite's driver takes a braced name as it stands and would open an
+    // empty database in memory instead.
+    MakeItems();
+    KvlDatabase quoted(m_env);
+    ASSERT_TRUE(quoted.Connect(kQuotedDsn, "KVDATA_tests", "1.0", "ann", "pw", nullptr));
+    KvlStatement statement(quoted);
+    ASSERT_TRUE(statement.AllocateStatement());
+    EXPECT_TRUE(statement.ExecuteDirect("SELECT id FROM items"))
+        << (statement.m_strErrors.GetSize() ? (const char*)statement.m_strErrors[0] : "");
+}
+
 TEST(Database, UnknownDataSourceGivesDiagnosticLineAndNoConnection)
 {
     Folder();
@@ -72,10 +85,11 @@ TEST(Database, DataSourceListAllOrOwnDriverOnly)
     ASSERT_TRUE(env.AllocEnvironment());
     CStringArray names;
     KvlGetOdbcDataSources(env.m_henv, names, FALSE);
-    ASSERT_EQ(3, names.GetSize());
+    ASSERT_EQ(4, names.GetSize());
     EXPECT_STREQ(kDemoDsn, names[0]);
     EXPECT_STREQ(kOtherDsn, names[1]);
     EXPECT_STREQ(kOwnDsn, names[2]);
+    EXPECT_STREQ(kQuotedDsn, names[3]);
     KvlGetOdbcDataSources(env.m_henv, names, TRUE);
     ASSERT_EQ(1, names.GetSize());
     EXPECT_STREQ(kOwnDsn, names[0]);

@@ -12,6 +12,7 @@ namespace KvDataTest {
 const char kDemoDsn[] = "Kestrova Demo Test";
 const char kOtherDsn[] = "Other Source";
 const char kOwnDsn[] = "Own Source";
+const char kQuotedDsn[] = "Audit \"Q\" DSN";
 
 namespace {
 
@@ -31,7 +32,8 @@ struct FolderHolder {
         std::ofstream(path + "/odbc.ini") << "[" << kDemoDsn << "]\nDriver=SQLite3\nDatabase=" << path
                                           << "/demo.db\n\n[" << kOtherDsn << "]\nDriver=SQLite3\nDatabase=" << path
                                           << "/other.db\n\n[" << kOwnDsn
-                                          << "]\nDriver=Kestrova ODBC Driver\nDatabase=" << path << "/own.db\n";
+                                          << "]\nDriver=Kestrova ODBC Driver\nDatabase=" << path << "/own.db\n\n["
+                                          << kQuotedDsn << "]\nDriver=SQLite3\nDatabase=" << path << "/demo.db\n";
         setenv("ODBCSYSINI", path.c_str(), 1);
         setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
         KvlSetSubFileCacheDirectory(path.c_str());

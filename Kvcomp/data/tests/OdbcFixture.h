@@ -15,6 +15,7 @@ namespace KvDataTest {
 extern const char kDemoDsn[];   // a "Kestrova Demo" data source over demo.db
 extern const char kOtherDsn[];  // another SQLite data source
 extern const char kOwnDsn[];    // listed under the "Kestrova ODBC" driver description
+extern const char kQuotedDsn[]; // a name with double quotes, over demo.db too
 
 // The process-wide test folder, made with its ini files on first use.
 const std::string& Folder();

@@ -1,6 +1,7 @@
 // Connect-string pieces of the data engine: a value that holds a separator, a
-// brace or a double quote is written in the ODBC brace form (kvconnect), so
-// that it cannot end its attribute and add another; reading undoes that form.
+// brace or an unpaired double quote is written in the ODBC brace form
+// (kvconnect), so that it cannot end its attribute and add another; reading
+// undoes that form.
 #pragma once
 
 #include "KvsqlExport.h"

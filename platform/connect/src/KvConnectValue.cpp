@@ -1,13 +1,19 @@
 #include "kvconnect/KvConnectValue.h"
 
+#include <algorithm>
+
 namespace kvconnect {
 
 bool NeedsBraces(std::string_view value)
 {
-    if (value.find_first_of(";{}\"") != std::string_view::npos)
+    if (value.find_first_of(";{}") != std::string_view::npos)
         return true;
-    // Readers drop blanks around a plain value, and a leading "=" would be
-    // taken for the separator.
+    // A reader that honours double quotes (the driver's) would run past the
+    // next ";" after an unpaired one; paired quotes leave it where it was.
+    if (std::count(value.begin(), value.end(), '"') % 2 != 0)
+        return true;
+    // Readers drop blanks around a plain value, and the driver skips every
+    // "=" in front of one.
     return !value.empty() && (value.front() == ' ' || value.front() == '=' || value.back() == ' ');
 }
 

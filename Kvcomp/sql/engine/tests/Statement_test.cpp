@@ -101,6 +101,22 @@ TEST_F(Statements, RunsDescribesBindsAndFetchesToTheEnd)
     EXPECT_EQ(m_statement->UnbindAllColumns(), Success);
 }
 
+TEST_F(Statements, ADataSourceNamedWithDoubleQuotesReachesItsDatabase)
+{
+    // SQLite's driver takes a braced name as it stands and would open an
+    // empty database in memory, where ORDERS is missing.
+    const char quoted[] = "Engine \"Q\" Statements";
+    EngineTest::AddSqliteDataSource(quoted, "statements.db");
+    m_manager->Refresh();
+    DulDataSource* source = nullptr;
+    ASSERT_EQ(m_manager->DataSource(quoted, source), Success);
+    DulStatement* statement = nullptr;
+    ASSERT_TRUE(DulSucceeded(source->AllocateStatement("", statement)));
+    EXPECT_EQ(statement->ExecuteDirect("SELECT ID FROM ORDERS", 0), Success);
+    source->FreeStatement(statement);
+    EngineTest::RemoveDataSource(quoted);
+}
+
 TEST_F(Statements, ColumnAttributesComeFromTheDriver)
 {
     ASSERT_EQ(Run("SELECT ID, NAME FROM ORDERS"), Success);
@@ -316,8 +332,9 @@ TEST(StatementTypeMaps, CTypesAndTableTypeLists)
     for (const auto& c : lists) {
         CString list;
         EXPECT_EQ(DulStatement::TableTypeList(static_cast<TableType>(c.type), list), c.list != nullptr) << c.type;
-        if (c.list)
+        if (c.list) {
             EXPECT_EQ(list, c.list);
+        }
     }
 }
 

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectPairs, WrittenPairsReadBack)
 {
-    for (const std::string value : {"plain", "a;b}c", " edge ", "{x}", "=lead", "q\"uote"}) {
+    for (const std::string value : {"plain", "a;b}c", " edge ", "{x}", "=lead", "q\"uote", "a \"b\" c"}) {
         ConnectFields f;
         ParseConnectPairs(ConnectPair("PWD", value) + ConnectPair("UID", "u"), f, false);
         EXPECT_EQ(f.password, value);

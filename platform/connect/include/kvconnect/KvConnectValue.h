@@ -1,7 +1,9 @@
 // One attribute value of an ODBC connect string. A value that holds a
-// separator, a brace or a double quote, or begins with "=" or a blank or ends
-// with a blank, is written in braces with each "}" doubled, so that no value
-// can end its attribute early and add another; reading undoes that form.
+// separator, a brace or an unpaired double quote, or begins with "=" or a
+// blank or ends with a blank, is written in braces with each "}" doubled, so
+// that no value can end its attribute early and add another; any other value
+// is written as it is, since not every driver unbraces a value (SQLite's does
+// not). Reading undoes the brace form.
 #pragma once
 
 #include <cstddef>
