@@ -6,8 +6,9 @@
 # "Kestrova Demo" in the user's own unixODBC files (never the machine's), and
 # opens the test-and-configure program KVODBCTC on them. The stand-in stops
 # when the program closes.
-#   bash tools/run.sh            as above (under Xvfb with a picture when there is no display)
-#   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources and ends
+#   bash tools/run.sh            as above; with no display, KVODBCTC is shown under Xvfb for a
+#                                picture and, at a terminal, the stand-in runs until Enter
+#   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources (offscreen) and ends
 # KV_RUN_BUILD names a build folder to use as it is, without building.
 # KV_DEMO_USER and KV_DEMO_PASSWORD name the stand-in's demo sign-on (DEMO, DEMO1).
 set -euo pipefail
@@ -67,19 +68,29 @@ printf '[Kestrova Demo]\nDriver=SQLite3\nDatabase=%s\n' "$demo_db" > "$odbc/demo
 odbcinst -i -s -l -f "$odbc/demo.tmpl" >/dev/null
 
 if [ "$mode" = "--check" ]; then
-  listed=$("$bin/KVODBCTC" --list)
+  # The list shows no window, so it needs no display.
+  listed=$(QT_QPA_PLATFORM=offscreen "$bin/KVODBCTC" --list)
   echo "$listed"
   grep -q "^Kestrova Host Demo	" <<<"$listed" || { echo "run: Kestrova Host Demo is not listed" >&2; exit 1; }
   exit 0
 fi
 
-echo "The host stand-in listens on 127.0.0.1:$port; sign on as $user with password $password."
-echo "From isql: ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini isql -v 'Kestrova Host Demo' $user $password"
+# The stand-in and the isql line serve only while this script waits.
+tell_sign_on() {
+  echo "The host stand-in listens on 127.0.0.1:$port; sign on as $user with password $password."
+  echo "$1: ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini isql -v 'Kestrova Host Demo' $user $password"
+}
+
 if [ -n "${DISPLAY:-}" ]; then
+  tell_sign_on "While KVODBCTC is open, from isql"
   "$bin/KVODBCTC"
-else
-  shot=$top/build-run/kvodbctc.png
-  [ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/kvodbctc.png
-  xvfb-run -a "$bin/KVODBCTC" --screenshot "$shot"
-  echo "No display: KVODBCTC was shown under Xvfb; its picture is $shot"
+  exit
+fi
+shot=$top/build-run/kvodbctc.png
+[ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/kvodbctc.png
+xvfb-run -a "$bin/KVODBCTC" --screenshot "$shot"
+echo "No display: KVODBCTC was shown under Xvfb; its picture is $shot"
+if [ -t 0 ]; then
+  tell_sign_on "Until you press Enter, from isql"
+  read -r _ || true
 fi

@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# The run command's check mode on this build, twice on the same folders: the
-# program lists the demo source both times, the stand-in's data folder stays,
-# and no stand-in is left running once the script has ended.
+# The run command on this build as a new user on a machine without a display
+# meets it (no DISPLAY, no Qt platform chosen): check mode twice on the same
+# folders lists the demo source both times and keeps the stand-in's data
+# folder; the plain run, not at a terminal, saves a picture and offers no
+# isql line, since the stand-in stops with it. No stand-in is left running.
 set -euo pipefail
 top=$1
 home=$2
 rm -rf "$home"
-for run in 1 2; do
-  listed=$(bash "$top/tools/run.sh" --check)
-  grep -q "^Kestrova Host Demo	0	0$" <<<"$listed" || { echo "run $run listed: $listed"; exit 1; }
-  if pgrep -f "$home/state/kestrova/host-demo" >/dev/null; then
-    echo "run $run left the stand-in running"
+run() { env -u DISPLAY -u QT_QPA_PLATFORM bash "$top/tools/run.sh" "$@" </dev/null; }
+left_running() { pgrep -f "$home/state/kestrova/host-demo" >/dev/null; }
+for pass in 1 2; do
+  listed=$(run --check)
+  grep -q "^Kestrova Host Demo	0	0$" <<<"$listed" || { echo "run $pass listed: $listed"; exit 1; }
+  if left_running; then
+    echo "run $pass left the stand-in running"
     exit 1
   fi
 done
 test -f "$home/state/kestrova/host-demo/profiles.sqlite"
 grep -q '^\[Kestrova Demo\]' "$home/config/kestrova/odbc/odbc.ini"
 test "$(stat -c %a "$home/state/kestrova")" = 700
+
+rm -f "$KV_RUN_BUILD/kvodbctc.png"
+said=$(run)
+grep -q "its picture is $KV_RUN_BUILD/kvodbctc.png$" <<<"$said" || { echo "plain run said: $said"; exit 1; }
+test -s "$KV_RUN_BUILD/kvodbctc.png"
+if grep -q "isql" <<<"$said"; then
+  echo "plain run offered isql with the stand-in gone: $said"
+  exit 1
+fi
+if left_running; then
+  echo "plain run left the stand-in running"
+  exit 1
+fi
