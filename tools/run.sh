@@ -67,9 +67,15 @@ fi
 printf '[Kestrova Demo]\nDriver=SQLite3\nDatabase=%s\n' "$demo_db" > "$odbc/demo.tmpl"
 odbcinst -i -s -l -f "$odbc/demo.tmpl" >/dev/null
 
+# Qt says this at every start in a session with no runtime folder (root, a
+# container) and then uses a private one of its own: not news to a user.
+without_qt_notice() {
+  { "$@" 2>&1 1>&3 3>&- | { grep -v '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2 || true; }; } 3>&1
+}
+
 if [ "$mode" = "--check" ]; then
   # The list shows no window, so it needs no display.
-  listed=$(QT_QPA_PLATFORM=offscreen "$bin/KVODBCTC" --list)
+  listed=$(QT_QPA_PLATFORM=offscreen without_qt_notice "$bin/KVODBCTC" --list)
   echo "$listed"
   grep -q "^Kestrova Host Demo	" <<<"$listed" || { echo "run: Kestrova Host Demo is not listed" >&2; exit 1; }
   exit 0
@@ -83,12 +89,12 @@ tell_sign_on() {
 
 if [ -n "${DISPLAY:-}" ]; then
   tell_sign_on "While KVODBCTC is open, from isql"
-  "$bin/KVODBCTC"
+  without_qt_notice "$bin/KVODBCTC"
   exit
 fi
 shot=$top/build-run/kvodbctc.png
 [ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/kvodbctc.png
-xvfb-run -a "$bin/KVODBCTC" --screenshot "$shot"
+without_qt_notice xvfb-run -a "$bin/KVODBCTC" --screenshot "$shot"
 echo "No display: KVODBCTC was shown under Xvfb; its picture is $shot"
 if [ -t 0 ]; then
   tell_sign_on "Until you press Enter, from isql"

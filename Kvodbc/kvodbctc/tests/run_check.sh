@@ -34,3 +34,25 @@ if left_running; then
   echo "plain run left the stand-in running"
   exit 1
 fi
+
+# At a terminal (script gives the run one), the stand-in answers on the port
+# it names until Enter.
+mkfifo "$home/enter"
+exec {enter}<>"$home/enter"
+coproc TERMINAL { env -u DISPLAY -u QT_QPA_PLATFORM script -qfec "bash '$top/tools/run.sh'" /dev/null <&"$enter"; }
+port=""
+while IFS= read -r line <&"${TERMINAL[0]}"; do
+  case ${line%$'\r'} in
+    "The host stand-in listens on 127.0.0.1:"*) port=${line#*127.0.0.1:} port=${port%%;*} ;;
+    "Until you press Enter, from isql: "*) break ;;
+  esac
+done
+[ -n "$port" ] || { echo "the run at a terminal offered no stand-in"; exit 1; }
+exec {probe}<>"/dev/tcp/127.0.0.1/$port" || { echo "the stand-in on $port did not answer while offered"; exit 1; }
+exec {probe}>&-
+echo >&"$enter"
+wait "$TERMINAL_PID"
+if left_running; then
+  echo "the run at a terminal left the stand-in running after Enter"
+  exit 1
+fi
