@@ -22,13 +22,19 @@ function(kv_add_gtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "unit;${T_LABELS}")
 endfunction()
 
-# kv_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 [SECONDS n])
+# kv_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 [SECONDS n] [SEEDS folder ...]
+#                [SEED_FILES file ...] [SEED_COMMAND command args ...])
 # A libFuzzer target, built only in the fuzz build; its CTest run is brief.
+# Its seeds, real inputs for a format the fuzzer cannot find alone, come from
+# folders of the source tree (SEEDS), built files copied at build time
+# (SEED_FILES, generator expressions allowed) and a command run at build time
+# with the seed folder as its last argument (SEED_COMMAND). The run reads
+# them and writes what it finds to a corpus folder of its own.
 function(kv_add_fuzzer name)
   if(NOT KV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;SEEDS;SEED_FILES;SEED_COMMAND" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 10)
   endif()
@@ -38,7 +44,24 @@ function(kv_add_fuzzer name)
   add_dependencies(kv_fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${corpus})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 ${corpus})
+  set(folders ${corpus})
+  foreach(folder IN LISTS F_SEEDS)
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  endforeach()
+  if(F_SEED_FILES OR F_SEED_COMMAND)
+    set(built ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
+    set(steps COMMAND ${CMAKE_COMMAND} -E rm -rf ${built} COMMAND ${CMAKE_COMMAND} -E make_directory ${built})
+    if(F_SEED_FILES)
+      list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${F_SEED_FILES} ${built})
+    endif()
+    if(F_SEED_COMMAND)
+      list(APPEND steps COMMAND ${F_SEED_COMMAND} ${built})
+    endif()
+    add_custom_target(${name}_seeds ${steps} VERBATIM)
+    add_dependencies(kv_fuzzers ${name}_seeds)
+    list(APPEND folders ${built})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 ${folders})
   set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 

@@ -1,36 +1,12 @@
 // Loads strings, objects and collections from arbitrary bytes: any input
 // must end in a clean result or a class-library exception, never a crash
 // or a leak.
-#include <mfc/afx.h>
+#include "ArchiveNode.h"
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
-namespace {
-
-// Every node alive, so the harness frees each exactly once whatever the
-// references between them.
-std::set<CObject*> g_live;
-
-class Node : public CObject {
-    DECLARE_SERIAL(Node)
-public:
-    Node() { g_live.insert(this); }
-    ~Node() override { g_live.erase(this); }
-    CString m_text;
-    Node* m_pNext = nullptr;
-    void Serialize(CArchive& ar) override
-    {
-        if (ar.IsStoring())
-            ar << m_text << m_pNext;
-        else
-            ar >> m_text >> m_pNext;
-    }
-};
 IMPLEMENT_SERIAL(Node, CObject, VERSIONABLE_SCHEMA | 1)
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (CException* e) {
         e->Delete();
     }
-    while (!g_live.empty())
-        delete *g_live.begin();
+    while (!g_liveNodes.empty())
+        delete *g_liveNodes.begin();
     return 0;
 }

@@ -1,0 +1,40 @@
+// Writes request blocks as a signed-on client sends them after opening its
+// first cursor, one block a file, into the folder named by the last
+// argument: the seeds of the request fuzzer.
+#include "commands.h"
+#include "seed_requests.h"
+
+#include <fstream>
+
+namespace {
+
+using kvhost_seeds::Body;
+
+void Write(const std::string& path, const kvhost_seeds::Requests& requests)
+{
+    const std::vector<uint8_t> block = kvhost_seeds::Block(requests);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(block.data()), block.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace kvhost;
+    const std::string folder = argv[argc - 1];
+    Write(folder + "/fetch_close", {{kCmdFetchBlock, Body().u16(1).u32(10).u16(0)},
+                                    {kCmdFetch, Body().u16(1).u32(1).u16(0)},
+                                    {kCmdCloseCursor, Body().u16(1)},
+                                    {kCmdCommit, Body()}});
+    Write(folder + "/prepare_execute",
+          {{kCmdPrepare, Body().u16(2).text("UPDATE KVDEMO.ITEMS SET DESCRIPTION = 'x' WHERE ITEMNO = 10").u16(0).u16(2)},
+           {kCmdExecute, Body().u16(2).u16(0)},
+           {kCmdRollback, Body()}});
+    Write(folder + "/values_procedure",
+          {{kCmdSetValue, Body().text("COMMITLEVEL").u16(2)},
+           {kCmdGetValue, Body().text("COMMITLEVEL")},
+           {kCmdStoredProc, Body().text("").text("KVDEMO").text("SP_PARSE_SQL").u16(1).u16(1).text("P1").u16(0)
+                                .text("select a from lib.t x")},
+           {kCmdHostCommand, Body().text("CRTLIB LIB(FUZZLIB)")}});
+    return 0;
+}
