@@ -3,6 +3,7 @@
 #include "languagelibrary.h"
 #include "ylog.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -95,7 +96,7 @@ bool YMsg::LoadMessage(int32_t messageId, const void* handle, uint8_t origin, in
     char state[8] = "";
     LoadDriverString(messageId + 1, state, 6);
     std::memset(sqlState_, 0, sizeof sqlState_);
-    std::strncpy(sqlState_, state, 5);
+    std::snprintf(sqlState_, sizeof sqlState_, "%.5s", state);
     if (const MessageClass* entry = FindMessageClass(messageId))
         classWord_ = MakeClassWord(entry->severity, entry->category, entry->level, origin);
     return true;
@@ -105,7 +106,7 @@ bool YMsg::Set(const char* sqlState, uint8_t severity, uint8_t category, uint8_t
                const void* handle, uint8_t origin, int32_t nativeError)
 {
     std::memset(sqlState_, 0, sizeof sqlState_);
-    std::strncpy(sqlState_, sqlState ? sqlState : "00000", 5);
+    std::snprintf(sqlState_, sizeof sqlState_, "%.5s", sqlState ? sqlState : "00000");
     classWord_ = MakeClassWord(severity, category, level, origin);
     handle_ = handle;
     nativeError_ = nativeError;

@@ -57,7 +57,7 @@ bool YStmt::FindInCache(bool cacheable)
     serverNumber = hit.number;
     describedParameters = hit.parameters;
     currentResult = hit.result;
-    state |= kPrepared | (hit.parameters ? kDescriptorOnServer : 0) | (hit.result ? kResultDescribed : 0);
+    state |= kPrepared | (hit.parameters ? uint32_t(kDescriptorOnServer) : 0) | (hit.result ? uint32_t(kResultDescribed) : 0);
     options |= kInStatementCache;
     commitLevelAtPrepare = level;
     FillLiteralParameters();

@@ -51,7 +51,7 @@ YString Text(int id, int32_t max = 31)
 void AppendNumber(YString& out, long value, int width)
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*ld", width, value);
+    std::snprintf(buffer, sizeof buffer, "%0*ld", std::min(width, 20), value);
     out.Append(buffer);
 }
 } // namespace

@@ -141,6 +141,12 @@ bool replyStillCurrent(const std::optional<std::string>& callerToken, const std:
     return true;
 }
 
+// g++ 12 takes the copied row's text alternative for uninitialised, inside
+// std::variant's own copy (a false report of that version alone).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (!call.parameters.empty()) {
@@ -150,5 +156,8 @@ void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyM
     replyWholeResult(call.kind, request, {integerResultColumn("LIST_CALLS"), integerResultColumn("CONFIRMED")},
                      {Row{Value(int64_t(listCalls)), Value(int64_t(listsConfirmed))}}, reply);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace kvhost

@@ -10,7 +10,7 @@ namespace kvhost {
 
 namespace {
 
-constexpr int16_t kStmtInsert = -31, kStmtUpdate = -46, kStmtDelete = -20;
+constexpr int16_t kStmtUpdate = -46, kStmtDelete = -20;
 constexpr int16_t kTableReference = -215, kQualifiedName = -210, kNamePart = -211, kCorrelation = -214;
 constexpr int16_t kColon = -357, kWhereClause = -271, kSetList = -234, kSearchCondition = -280;
 

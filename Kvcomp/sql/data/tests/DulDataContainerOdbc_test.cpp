@@ -182,7 +182,7 @@ DulData::DataErrorStatus Append(DulDataContainer& container, int c, const Cell& 
 // The text the container's column gives for a date, time or timestamp.
 std::string StampText(SqlDataType type, const TIMESTAMP_STRUCT& s)
 {
-    char text[40];
+    char text[48];
     if (type == SqlDate)
         std::snprintf(text, sizeof text, "%04d-%02u-%02u", s.year, s.month, s.day);
     else if (type == SqlTime)

@@ -82,8 +82,9 @@ TEST(DulTimeStampData, StructureFormsAgreeWithTheFieldForms)
         EXPECT_EQ(T::DayOfWeek(T::DayAD(s)), T::DayOfWeek(d));
         EXPECT_EQ(T::IsValidTime(s.hour, s.minute, s.second), T::IsValidTime(t));
         EXPECT_EQ(T::SecondsPastMidnight(s), T::SecondsPastMidnight(t));
-        if (T::IsValidDate(s) && T::IsValidTime(s) && s.year >= 1900)
+        if (T::IsValidDate(s) && T::IsValidTime(s) && s.year >= 1900) {
             EXPECT_DOUBLE_EQ(T::ExcelSerialDateTime(s), T::ExcelSerialDateTime(d) + T::ExcelSerialDateTime(t));
+        }
     }
     DATE_STRUCT leap{};
     T::ConvertExcelSerialDateTime(60.0, leap);

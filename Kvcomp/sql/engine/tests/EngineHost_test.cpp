@@ -270,16 +270,18 @@ TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUs
             waited = c.handBack ? answer == StillExecuting : g_pumped > 0;
             if (waited && c.handBack) {
                 stopped.Resume();
-                if (c.cancel)
+                if (c.cancel) {
                     EXPECT_EQ(m_statement->CancelStatement(), Success) << (const char*)ErrorCode();
+                }
                 answer = m_statement->Fetch(0);
             }
             g_stoppedHost = nullptr;
         }
         ASSERT_TRUE(waited);
         EXPECT_EQ(answer, c.answer);
-        if (c.cancel)
+        if (c.cancel) {
             EXPECT_NE(ErrorCode().Find("S1008"), -1) << (const char*)ErrorCode();
+        }
         EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
         id = 0;
         ASSERT_EQ(m_statement->ExecuteDirect(all, 0), Success) << (const char*)ErrorCode();

@@ -143,7 +143,7 @@ TEST_F(SetupSheetTest, OkOnlyWithAUsableNameAndASystem)
                       }}});
         EXPECT_EQ(enabled, k.ok) << k.name << "/" << k.system;
         if (std::string(k.name).find('[') != std::string::npos)
-            EXPECT_EQ(shownName, "");  // a name an ini file cannot hold is emptied
+            { EXPECT_EQ(shownName, ""); }  // a name an ini file cannot hold is emptied
     }
 }
 

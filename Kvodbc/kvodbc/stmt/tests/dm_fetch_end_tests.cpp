@@ -196,7 +196,7 @@ TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SQL_SUCCEEDED(c.run(s))) << Describe(session->StatementDiagnostics(s));
         if (c.rows)
-            EXPECT_FALSE(RowsLeft(s).empty());
+            { EXPECT_FALSE(RowsLeft(s).empty()); }
         EXPECT_EQ(SQLMoreResults(s), SQL_NO_DATA) << Describe(session->StatementDiagnostics(s));
     }
 }

@@ -354,7 +354,7 @@ TEST_F(OwnHostTest, AsynchronousFetchIsPolledAndThenCancelled)
     // state, refusing to close or free it (with its own message); the
     // disconnect frees it with the connection.
     if (SQLFreeStmt(stmt, SQL_CLOSE) == SQL_ERROR)
-        EXPECT_FALSE(session.StatementDiagnostics(stmt).empty());
+        { EXPECT_FALSE(session.StatementDiagnostics(stmt).empty()); }
     EXPECT_EQ(SQLDisconnect(session.dbc()), SQL_SUCCESS) << Describe(Diagnostics(SQL_HANDLE_DBC, session.dbc()));
 }
 

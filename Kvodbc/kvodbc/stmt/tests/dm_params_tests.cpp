@@ -428,7 +428,7 @@ TEST(StoredProcedures, DataAtExecutionReachesTheCall)
     for (bool prepared : {false, true}) {
         SCOPED_TRACE(prepared ? "prepared" : "direct");
         if (prepared)
-            ASSERT_EQ(SQLPrepare(s, Sql(call), SQL_NTS), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+            { ASSERT_EQ(SQLPrepare(s, Sql(call), SQL_NTS), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s)); }
         SQLRETURN rc = prepared ? SQLExecute(s) : SQLExecDirect(s, Sql(call), SQL_NTS);
         ASSERT_EQ(rc, SQL_NEED_DATA) << Describe(session.StatementDiagnostics(s));
         SQLPOINTER token = nullptr;

@@ -308,7 +308,7 @@ TEST(Async, StatementsTheDriverAnswersArePolledToTheirEnd)
     stopped.Resume();
     SQLRETURN rc = Polled([&] { return Direct(s, create); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
-    for (const std::string& sql : {"SET AUTOCOMMIT = 1", "SELECT @@USER_NAME"}) {
+    for (const char* sql : {"SET AUTOCOMMIT = 1", "SELECT @@USER_NAME"}) {
         SQLFreeStmt(s, SQL_CLOSE);
         rc = Polled([&] { return Direct(s, sql); });
         EXPECT_EQ(rc, SQL_SUCCESS) << sql << Describe(session.StatementDiagnostics(s));

@@ -190,7 +190,7 @@ TEST(CData, EveryHostTypeIntoEveryCType)
         EXPECT_STREQ(ResultName(result), c.result) << where;
         EXPECT_EQ(length, c.length) << where;
         if (*c.shown) {
-            int16_t shownType = c.cType == kCDefault ? kCSLong : c.cType == kCLong ? kCSLong : c.cType;
+            int16_t shownType = c.cType == kCDefault || c.cType == kCLong ? int16_t(kCSLong) : c.cType;
             EXPECT_EQ(Show(shownType, buffer, c.cType == kCBinary ? std::min(length, c.bufferLength) : 0), c.shown)
                 << where;
         }

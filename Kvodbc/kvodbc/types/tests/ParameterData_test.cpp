@@ -96,7 +96,7 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         int32_t converted = loaded == 0 || loaded == 2032 ? YConvertParameter(*host, *value) : 0;
         EXPECT_EQ(loaded ? loaded : converted, c.message) << c.name;
         if (*c.host)
-            EXPECT_EQ(Text(*host), c.host) << c.name;
+            { EXPECT_EQ(Text(*host), c.host) << c.name; }
     }
     // A counted text keeps a zero byte, even its first.
     FieldPtr value(YMakeParameterValueField(kCChar, 12, 10));

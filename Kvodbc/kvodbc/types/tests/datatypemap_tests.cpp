@@ -28,7 +28,7 @@ TEST(YDataTypeMapTest, DefaultEntries)
     EXPECT_EQ(odbc.Lookup(496, 10, 0), 4);
     for (int32_t i = 0; i < odbc.Count(); ++i)
         if (odbc.At(i).hostType == 484 || odbc.At(i).hostType == 488)
-            EXPECT_EQ(odbc.At(i).mappedType, 1);
+            { EXPECT_EQ(odbc.At(i).mappedType, 1); }
     YDataTypeMap conduit(YDataTypeMap::kConduit);
     EXPECT_EQ(conduit.MappingKind(), YDataTypeMap::kConduit);
     EXPECT_EQ(conduit.Lookup(452, 10, 0), 47);

@@ -31,7 +31,7 @@ TEST(IntegerFieldTest, RangesAtTheLimits)
         {4, false, -7.9, -7, 0},
     };
     for (const auto& c : cases) {
-        uint32_t flags = kTypeHostNumber | (c.isUnsigned ? kUnsigned : 0);
+        uint32_t flags = kTypeHostNumber | (c.isUnsigned ? uint32_t(kUnsigned) : 0);
         YTiny tiny(flags);
         YShort shortField(flags);
         YLong longField(flags);

@@ -223,7 +223,7 @@ TEST(YRecordTest, EveryBlockShapeShowsEachRowAndCountsIt)
             bool isNull = std::count(c.nullRows.begin(), c.nullRows.end(), row) > 0;
             EXPECT_EQ(reader->Field(2)->IsNull(), isNull) << c.what << " row " << row;
             if (!isNull)
-                EXPECT_EQ(reader->Field(2)->GetLong(), row * 7) << c.what << " row " << row;
+                { EXPECT_EQ(reader->Field(2)->GetLong(), row * 7) << c.what << " row " << row; }
             EXPECT_EQ(reader->Field(1)->GetLong(), 1000 + row) << c.what << " row " << row;
             char text[8];
             reader->Field(3)->GetText(text, sizeof text);
