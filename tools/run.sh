@@ -5,7 +5,7 @@
 # driver with the data source "Kestrova Host Demo" and the SQLite data source
 # "Kestrova Demo" in the user's own unixODBC files (never the machine's), and
 # opens the test-and-configure program KVODBCTC on them. The stand-in stops
-# when the program closes.
+# when this script ends.
 #   bash tools/run.sh            as above; with no display, KVODBCTC is shown under Xvfb for a
 #                                picture and, at a terminal, the stand-in runs until Enter
 #   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources (offscreen) and ends
