@@ -42,3 +42,10 @@ private:
 
 // A text argument with its length (SQL_NTS: up to the terminator).
 std::string TextArgument(const SQLCHAR* text, SQLSMALLINT length);
+
+// A statement text's length: zero bytes at the very end of a given length
+// (a length that counts the terminator) end the text.
+SQLINTEGER StatementLength(const SQLCHAR* text, SQLINTEGER length);
+
+// ODBC 3's date, time and timestamp SQL types (91 to 93) as the ODBC 2 ones.
+SQLSMALLINT Odbc2SqlType(SQLSMALLINT sqlType);

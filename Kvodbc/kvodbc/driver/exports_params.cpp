@@ -30,3 +30,15 @@ SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN length)
     KV_STATEMENT_CALL(true)
     return statement->PutData(data, length);
 }
+
+// The markers counted when the statement was parsed.
+SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* count)
+{
+    KV_STATEMENT_CALL(false)
+    int16_t markers = statement->NumParams();
+    if (markers < 0)
+        return SQL_ERROR;
+    if (count)
+        *count = markers;
+    return SQL_SUCCESS;
+}

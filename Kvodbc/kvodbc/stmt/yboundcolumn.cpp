@@ -7,7 +7,7 @@ YBoundColumn::YBoundColumn(int16_t cType, void* buffer, int32_t bufferLength, SQ
              cType == kCChar || cType == kCBinary),
       cType_(cType), lengthWord_(lengthWord)
 {
-    if (cType == kCULong || cType == kCUShort || cType == kCUTinyInt)
+    if (cType == kCULong || cType == kCUShort || cType == kCUTinyInt || cType == kCUBigInt)
         flags_ |= kUnsigned;
     if (lengthWord)
         flags_ |= kLengthPointer;

@@ -75,6 +75,9 @@ int32_t YParameterSet::Bind(uint16_t number, int16_t parameterType, int16_t cTyp
 {
     if (int32_t message = CheckBinding(number, parameterType, sqlType, precision, scale))
         return message;
+    // Parameters take the C types that results are delivered in.
+    if (YCTypeSize(YParameterCType(cType, sqlType)) < 0)
+        return kUnconvertedCType;
     YField* field = YMakeParameterValueField(cType, sqlType, static_cast<int32_t>(precision));
     auto* definition = field ? new (std::nothrow) YParameterDefinition : nullptr;
     if (!definition) {

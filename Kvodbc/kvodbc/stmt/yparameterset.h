@@ -35,6 +35,8 @@ public:
 class YParameterSet {
 public:
     static constexpr uint16_t kMaxNumber = 400;
+    // Bind's answer for a C type the driver does not convert (07006).
+    static constexpr int32_t kUnconvertedCType = 2190;
 
     explicit YParameterSet(YStmt* owner) : owner_(owner) {}
     ~YParameterSet();

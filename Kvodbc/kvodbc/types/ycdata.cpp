@@ -67,6 +67,8 @@ constexpr CTypeEntry kCTypes[] = {
     {kCTinyInt, 1, Fixed<int8_t, &YField::GetCSTinyInt>},
     {kCSTinyInt, 1, Fixed<int8_t, &YField::GetCSTinyInt>},
     {kCUTinyInt, 1, Fixed<uint8_t, &YField::GetCUTinyInt>},
+    {kCSBigInt, 8, Fixed<int64_t, &YField::GetCSBigInt>},
+    {kCUBigInt, 8, Fixed<uint64_t, &YField::GetCUBigInt>},
     {kCBit, 1, Bit},
     {kCFloat, 4, Fixed<float, &YField::GetCFloat>},
     {kCDouble, 8, Fixed<double, &YField::GetCDouble>},

@@ -23,7 +23,9 @@ enum YCType : int16_t {
     kCSLong = -16,
     kCUShort = -17,
     kCULong = -18,
+    kCSBigInt = -25,
     kCSTinyInt = -26,
+    kCUBigInt = -27,
     kCUTinyInt = -28,
     kCDefault = 99,
 };

@@ -20,6 +20,23 @@ constexpr int32_t kSqlNullData = -1;
 
 bool IsNumericSqlType(int16_t sqlType) { return (sqlType >= 2 && sqlType <= 8) || sqlType == -6 || sqlType == -5; }
 
+bool IsCharacterSqlType(int16_t sqlType) { return sqlType == 1 || sqlType == 12 || sqlType == -1; }
+
+// A character column's size counts characters; PC text is UTF-8, up to four
+// bytes a character. The host field checks the size after translation.
+constexpr int32_t kPcBytesPerChar = 4;
+constexpr int32_t kMaxCharacters = 32740;
+
+// The application-side text field's room in bytes, without the terminator.
+int32_t TextRoom(int16_t sqlType, int32_t precision)
+{
+    if (IsCharacterSqlType(sqlType))
+        return std::clamp(precision, 1, kMaxCharacters) * kPcBytesPerChar;
+    if (sqlType == -5 && precision <= 0)
+        return 20;
+    return std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
+}
+
 // Character and binary values (the C structures of dates are bytes too).
 bool TakesPieces(const YField& field)
 {
@@ -80,9 +97,7 @@ int16_t YParameterCType(int16_t cType, int16_t sqlType)
 YField* YMakeParameterValueField(int16_t cType, int16_t sqlType, int32_t precision)
 {
     cType = YParameterCType(cType, sqlType);
-    int32_t text = std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
-    if (sqlType == -5 && cType == kCChar && precision <= 0)
-        text = 20;
+    int32_t text = TextRoom(sqlType, precision);
     const uint32_t pc = kTypePcNumber;
     switch (cType) {
     case kCChar: return new (std::nothrow) YAscii(text + 1, nullptr, true, true); // room for the terminator
@@ -96,6 +111,8 @@ YField* YMakeParameterValueField(int16_t cType, int16_t sqlType, int32_t precisi
     case kCTinyInt:
     case kCSTinyInt: return new (std::nothrow) YTiny(pc, 3, 0, nullptr, true);
     case kCUTinyInt: return new (std::nothrow) YTiny(pc | kUnsigned, 3, 0, nullptr, true);
+    case kCSBigInt: return new (std::nothrow) YBigInt(pc, nullptr, true);
+    case kCUBigInt: return new (std::nothrow) YBigInt(pc | kUnsigned, nullptr, true);
     case kCBit: return new (std::nothrow) YTiny(pc, 1, 0, nullptr, true);
     case kCFloat: return new (std::nothrow) YFloat(pc, nullptr, true);
     case kCDouble: return new (std::nothrow) YDouble(pc, nullptr, true);
