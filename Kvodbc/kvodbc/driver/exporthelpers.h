@@ -47,5 +47,6 @@ std::string TextArgument(const SQLCHAR* text, SQLSMALLINT length);
 // (a length that counts the terminator) end the text.
 SQLINTEGER StatementLength(const SQLCHAR* text, SQLINTEGER length);
 
-// ODBC 3's date, time and timestamp SQL types (91 to 93) as the ODBC 2 ones.
+// ODBC 3's date, time and timestamp types (91 to 93, the same numbers as SQL
+// and as C types) as the ODBC 2 ones; the Driver Manager passes them on.
 SQLSMALLINT Odbc2SqlType(SQLSMALLINT sqlType);

@@ -9,7 +9,8 @@ SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALL
 {
     (void)bufferLength;  // values are read by C type and length word, as an ODBC 2 driver does
     KV_STATEMENT_CALL(true)
-    return statement->BindParameter(number, parameterType, cType, sqlType, precision, scale, value, lengths);
+    return statement->BindParameter(number, parameterType, Odbc2SqlType(cType), Odbc2SqlType(sqlType), precision,
+                                    scale, value, lengths);
 }
 
 SQLRETURN SQL_API SQLSetParam(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,

@@ -26,6 +26,7 @@ public:
 
     void* value = nullptr;
     SQLLEN* lengths = nullptr;
+    int16_t cType = 0;
     int32_t sqlType = 0;
     int32_t precision = 0;
     int16_t scale = 0;

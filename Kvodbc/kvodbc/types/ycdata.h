@@ -17,6 +17,7 @@ enum YCType : int16_t {
     kCTime = 10,
     kCTimeStamp = 11,
     kCBinary = -2,
+    kCWChar = -8,
     kCTinyInt = -6,
     kCBit = -7,
     kCSShort = -15,
