@@ -215,6 +215,32 @@ TEST(CData, EveryHostTypeIntoEveryCType)
     }
 }
 
+// Wide text: UTF-16 pieces of whole units with a zero unit, lengths in bytes.
+TEST(CData, WideTextArrivesInPiecesOfWholeUnits)
+{
+    FieldPtr field = Host("VARCHAR", "Crème brûlée");
+    int32_t offset = 1, length = 0;
+    const std::u16string pieces[] = {u"Crème", u" brûl", u"ée"};
+    const int32_t lengths[] = {24, 14, 4};
+    for (int i = 0; i < 3; ++i) {
+        char16_t buffer[7] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+        YCDataRequest request{kCWChar, buffer, 13, &offset, 0};  // an odd size holds five units and the zero
+        EXPECT_STREQ(ResultName(YGetCData(*field, request, &length)), i < 2 ? "truncated" : "ok") << i;
+        EXPECT_EQ(length, lengths[i]) << i;
+        EXPECT_EQ(std::u16string(buffer), pieces[i]) << i;
+    }
+    char16_t buffer[4] = {};
+    YCDataRequest request{kCWChar, buffer, sizeof buffer, &offset, 0};
+    EXPECT_STREQ(ResultName(YGetCData(*field, request, &length)), "no more data");
+    // A number arrives as its text.
+    FieldPtr number = Host("DECIMAL(7,2)", "-12.5");
+    offset = 1;
+    YCDataRequest whole{kCWChar, buffer, sizeof buffer, &offset, 0};
+    EXPECT_STREQ(ResultName(YGetCData(*number, whole, &length)), "truncated");
+    EXPECT_EQ(length, 12);
+    EXPECT_EQ(std::u16string(buffer), u"-12");
+}
+
 // The statement's piece position goes on between calls, a maximum length
 // cuts the value first, and the call after the last piece finds no data.
 TEST(CData, CharacterAndBinaryDataArriveInPieces)

@@ -74,6 +74,8 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
         {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2036, ""},
         {"text as date", kCChar, 9, 10, 0, "2024-02-29", nts, 0, "2024-02-29"},
+        {"timestamp text longer than its column size", kCChar, 11, 23, 6, "2024-02-29 13:45:30.123456", nts, 0,
+         "2024-02-29 13:45:30.123456"},
         {"long", kCLong, 4, 10, 0, &i32, 0, 0, "123456"},
         {"long too big for smallint", kCLong, 5, 5, 0, &i32, 0, 2036, ""},
         {"long into numeric", kCSLong, 2, 9, 2, &i32, 0, 0, "123456.00"},
@@ -215,3 +217,22 @@ TEST(ParameterData, LiteralsKeepTheirWholeTextAndNeverTurnNull)
 }
 
 } // namespace
+
+// SQL_C_WCHAR values: UTF-16 with lengths in bytes, held and sent as UTF-8.
+TEST(ParameterData, WideTextIsReadAsItsCharacters)
+{
+    const std::u16string text = u"Smörgåsbord";
+    FieldPtr value(YMakeParameterValueField(kCWChar, 12, 11));
+    FieldPtr host(YMakeParameterHostField(12, 11, 0, true, true));
+    int32_t nts = -3, bytes = 10;
+    ASSERT_EQ(YLoadWideParameterValue(*value, text.data(), &nts), 0);
+    ASSERT_EQ(YConvertParameter(*host, *value), 0);
+    EXPECT_EQ(Text(*host), "Smörgåsbord");
+    ASSERT_EQ(YLoadWideParameterValue(*value, text.data(), &bytes), 0);  // five units
+    EXPECT_EQ(Text(*value), "Smörg");
+    EXPECT_EQ(YPutWideParameterPiece(*value, u"åsbord", 12, false), 0);
+    EXPECT_EQ(Text(*value), "Smörgåsbord");
+    int32_t null = -1;
+    ASSERT_EQ(YLoadWideParameterValue(*value, text.data(), &null), 0);
+    EXPECT_TRUE(value->IsNull());
+}
