@@ -89,3 +89,13 @@ SQLSMALLINT Odbc2SqlType(SQLSMALLINT sqlType)
     default: return sqlType;
     }
 }
+
+SQLSMALLINT ParameterSqlType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_WCHAR: return SQL_CHAR;
+    case SQL_WVARCHAR: return SQL_VARCHAR;
+    case SQL_WLONGVARCHAR: return SQL_LONGVARCHAR;
+    default: return Odbc2SqlType(sqlType);
+    }
+}

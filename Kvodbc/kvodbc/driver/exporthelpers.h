@@ -50,3 +50,6 @@ SQLINTEGER StatementLength(const SQLCHAR* text, SQLINTEGER length);
 // ODBC 3's date, time and timestamp types (91 to 93, the same numbers as SQL
 // and as C types) as the ODBC 2 ones; the Driver Manager passes them on.
 SQLSMALLINT Odbc2SqlType(SQLSMALLINT sqlType);
+// A parameter's SQL type as the driver takes it: also the wide character
+// types (-8 to -10) as their narrow ones; the value's C type says the rest.
+SQLSMALLINT ParameterSqlType(SQLSMALLINT sqlType);

@@ -9,7 +9,7 @@ SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALL
 {
     (void)bufferLength;  // values are read by C type and length word, as an ODBC 2 driver does
     KV_STATEMENT_CALL(true)
-    return statement->BindParameter(number, parameterType, Odbc2SqlType(cType), Odbc2SqlType(sqlType), precision,
+    return statement->BindParameter(number, parameterType, Odbc2SqlType(cType), ParameterSqlType(sqlType), precision,
                                     scale, value, lengths);
 }
 

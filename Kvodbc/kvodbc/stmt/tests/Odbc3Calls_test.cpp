@@ -149,3 +149,25 @@ TEST(Odbc3Calls, DoublesReachTheHostWhole)
         EXPECT_EQ(back, expected);
     }
 }
+
+// A wide SQL type names the narrow one: a procedure call, whose parameters
+// the host does not describe, builds its values from the types bound.
+TEST(Odbc3Calls, WideSqlTypesOfParametersAreTheirNarrowOnes)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    std::u16string value = Wide(u"Crème brûlée");
+    SQLLEN length = SQL_NTS;
+    ASSERT_EQ(SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 20, 0, W(value), 0, &length),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLExecDirect(s, Text("{CALL SP_ECHO_VALUE(?)}"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{"Crème brûlée"});
+    // The call's text goes whole, though its UTF-8 is longer than its host bytes.
+    const char* narrow = "Crème brûlée";
+    ASSERT_EQ(SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, SQLPOINTER(narrow), 0, &length),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLExecDirect(s, Text("{CALL SP_ECHO_VALUE(?)}"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{"Crème brûlée"});
+}
