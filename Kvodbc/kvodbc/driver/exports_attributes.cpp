@@ -6,9 +6,12 @@
 
 namespace {
 
-// Attributes outside the option numbers (the negative ones) are no option.
+// The rows a fetch gives have two names; attributes outside the option
+// numbers (the negative ones) are no option.
 uint16_t OptionOf(SQLINTEGER attribute)
 {
+    if (attribute == SQL_ATTR_ROW_ARRAY_SIZE)
+        return SQL_ROWSET_SIZE;
     return attribute >= 0 && attribute < 0xFFFF ? uint16_t(attribute) : 0xFFFF;
 }
 

@@ -56,6 +56,10 @@ TEST(Odbc3Calls, StatementAttributesAreTheOptions)
     EXPECT_EQ(SQLGetStmtAttr(s, SQL_ATTR_MAX_ROWS, &value, sizeof value, &length), SQL_SUCCESS);
     EXPECT_EQ(value, 7u);
     EXPECT_EQ(SQLSetStmtAttrW(s, SQL_ATTR_CURSOR_TYPE, SQLPOINTER(SQL_CURSOR_FORWARD_ONLY), 0), SQL_SUCCESS);
+    EXPECT_EQ(SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(1), 0), SQL_SUCCESS);
+    EXPECT_EQ(SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(50), 0), SQL_SUCCESS_WITH_INFO);
+    EXPECT_EQ(SQLGetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, &value, sizeof value, &length), SQL_SUCCESS);
+    EXPECT_EQ(value, 1u);
     // An attribute that is no option of the driver is refused as unknown.
     EXPECT_EQ(SQLSetStmtAttr(s, SQL_ATTR_CURSOR_SCROLLABLE, SQLPOINTER(SQL_SCROLLABLE), 0), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "S1092") ||
