@@ -57,7 +57,7 @@ char32_t NextCodePoint(std::string_view text, size_t* i)
         c = (c << 6) | (byte(*i + k) & 0x3F);
     }
     *i += size_t(extra) + 1;
-    return c;
+    return c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) ? kReplacement : c;
 }
 
 } // namespace

@@ -21,6 +21,7 @@ TEST(Utf16, TextGoesBothWaysAndIllFormedInputIsReplaced)
     }
     EXPECT_EQ(YUtf8ToUtf16("a\xC3"), u"a\uFFFD");        // cut short at the end
     EXPECT_EQ(YUtf8ToUtf16("\xE2\x28\xA1"), u"\uFFFD(\uFFFD");
+    EXPECT_EQ(YUtf8ToUtf16("\xF7\xBF\xBF\xBF"), u"\uFFFD");  // past the last code point
     const uint16_t lone[] = {0xD83C, 'x', 0};
     EXPECT_EQ(YUtf16ToUtf8(lone, 2), "\xEF\xBF\xBDx");
     EXPECT_EQ(YUtf16Length(lone, 10), 2u);
