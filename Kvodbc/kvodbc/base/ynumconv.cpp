@@ -3,6 +3,7 @@
 #include <kvdecimal/KvDecimal.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -275,6 +276,23 @@ int ftoz(double value, int precision, int scale, uint8_t* zoned)
     return PackOrZero(ToZoned, readResult, d, precision, scale, zoned);
 }
 
+namespace {
+
+// Exponents are written with three digits.
+std::string WidenExponent(std::string text)
+{
+    auto e = text.find('e');
+    if (e != std::string::npos && e + 2 < text.size()) {
+        std::string exponent = text.substr(e + 2);
+        while (exponent.size() < 3)
+            exponent.insert(exponent.begin(), '0');
+        text = text.substr(0, e + 2) + exponent;
+    }
+    return text;
+}
+
+} // namespace
+
 char* ftoa(double value, int digits, char* out, size_t size)
 {
     if (!out || size == 0)
@@ -285,16 +303,20 @@ char* ftoa(double value, int digits, char* out, size_t size)
         digits = 17;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    // Exponents are written with three digits.
-    std::string text = buffer;
-    auto e = text.find('e');
-    if (e != std::string::npos && e + 2 < text.size()) {
-        std::string exponent = text.substr(e + 2);
-        while (exponent.size() < 3)
-            exponent.insert(exponent.begin(), '0');
-        text = text.substr(0, e + 2) + exponent;
+    return CopyOut(WidenExponent(buffer), out, size);
+}
+
+char* dtoa_roundtrip(double value, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return out;
+    char buffer[64];
+    if (!std::isfinite(value)) {
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+        return CopyOut(buffer, out, size);
     }
-    return CopyOut(text, out, size);
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return CopyOut(WidenExponent(std::string(buffer, written.ptr)), out, size);
 }
 
 char* stda(int16_t value, int scale, char* out, size_t size) { return ltda(value, scale, out, size); }

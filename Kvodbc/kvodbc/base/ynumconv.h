@@ -29,6 +29,9 @@ int ftdl(double value, int precision, int scale, int32_t* out);
 int ftop(double value, int precision, int scale, uint8_t* packed);
 int ftoz(double value, int precision, int scale, uint8_t* zoned);
 char* ftoa(double value, int digits, char* out, size_t size);
+// The shortest text (17 significant digits at most) that reads back as the
+// same double; infinities and NaN as printf writes them.
+char* dtoa_roundtrip(double value, char* out, size_t size);
 char* stda(int16_t value, int scale, char* out, size_t size);
 char* ltda(int32_t value, int scale, char* out, size_t size);
 int stop(int16_t value, int precision, int scale, uint8_t* packed);

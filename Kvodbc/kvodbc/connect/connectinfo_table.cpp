@@ -20,7 +20,7 @@ constexpr InfoAnswer Txt(int32_t id) { return {InfoForm::Text, 0, nullptr, id}; 
 // search-pattern escape.
 constexpr FixedRow kFixed[] = {
     {0, U16(0)},          {1, U16(0)},          {6, Txt(28)},         {7, Txt(29)},
-    {8, U32(55)},         {9, U16(2)},          {11, Lit("N")},       {12, U16(1)},
+    {8, U32(1)},          {9, U16(2)},          {11, Lit("N")},       {12, U16(1)},
     {14, Lit("\\")},      {15, U16(2)},         {17, Txt(44)},        {19, Lit("Y")},
     {20, Lit("Y")},       {21, Lit("Y")},       {22, U16(0)},         {23, U16(2)},
     {24, U16(2)},         {27, Lit("N")},       {28, U16(1)},         {29, Lit("\\")},

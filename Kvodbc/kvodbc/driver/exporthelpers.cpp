@@ -70,3 +70,32 @@ std::string TextArgument(const SQLCHAR* text, SQLSMALLINT length)
         return std::string(p, strnlen(p, 32767));
     return length > 0 ? std::string(p, static_cast<size_t>(length)) : std::string();
 }
+
+SQLINTEGER StatementLength(const SQLCHAR* text, SQLINTEGER length)
+{
+    if (!text)
+        return length;
+    while (length > 0 && text[length - 1] == 0)
+        --length;
+    return length;
+}
+
+SQLSMALLINT Odbc2SqlType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_TYPE_DATE: return SQL_DATE;
+    case SQL_TYPE_TIME: return SQL_TIME;
+    case SQL_TYPE_TIMESTAMP: return SQL_TIMESTAMP;
+    default: return sqlType;
+    }
+}
+
+SQLSMALLINT ParameterSqlType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_WCHAR: return SQL_CHAR;
+    case SQL_WVARCHAR: return SQL_VARCHAR;
+    case SQL_WLONGVARCHAR: return SQL_LONGVARCHAR;
+    default: return Odbc2SqlType(sqlType);
+    }
+}

@@ -42,3 +42,14 @@ private:
 
 // A text argument with its length (SQL_NTS: up to the terminator).
 std::string TextArgument(const SQLCHAR* text, SQLSMALLINT length);
+
+// A statement text's length: zero bytes at the very end of a given length
+// (a length that counts the terminator) end the text.
+SQLINTEGER StatementLength(const SQLCHAR* text, SQLINTEGER length);
+
+// ODBC 3's date, time and timestamp types (91 to 93, the same numbers as SQL
+// and as C types) as the ODBC 2 ones; the Driver Manager passes them on.
+SQLSMALLINT Odbc2SqlType(SQLSMALLINT sqlType);
+// A parameter's SQL type as the driver takes it: also the wide character
+// types (-8 to -10) as their narrow ones; the value's C type says the rest.
+SQLSMALLINT ParameterSqlType(SQLSMALLINT sqlType);

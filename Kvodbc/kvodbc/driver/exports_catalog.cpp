@@ -19,10 +19,12 @@ std::string Flag(bool yes, const char* whenYes, const char* otherwise) { return 
 
 } // namespace
 
+// The Driver Manager passes ODBC 3's date, time and timestamp codes on as
+// they are; they name the ODBC 2 types.
 SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT hstmt, SQLSMALLINT sqlType)
 {
     KV_STATEMENT_CALL(true)
-    return statement->GetTypeInfo(sqlType);
+    return statement->GetTypeInfo(Odbc2SqlType(sqlType));
 }
 
 SQLRETURN SQL_API SQLColAttributes(SQLHSTMT hstmt, SQLUSMALLINT column, SQLUSMALLINT attribute, SQLPOINTER text,

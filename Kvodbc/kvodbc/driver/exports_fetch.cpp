@@ -13,14 +13,14 @@ SQLRETURN SQL_API SQLBindCol(SQLHSTMT hstmt, SQLUSMALLINT column, SQLSMALLINT cT
                              SQLLEN bufferLength, SQLLEN* length)
 {
     KV_STATEMENT_CALL(true)
-    return statement->BindCol(column, cType, buffer, bufferLength, length);
+    return statement->BindCol(column, Odbc2SqlType(cType), buffer, bufferLength, length);
 }
 
 SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer,
                              SQLLEN bufferLength, SQLLEN* length)
 {
     KV_STATEMENT_CALL(true)
-    return statement->GetData(column, cType, buffer, bufferLength, length);
+    return statement->GetData(column, Odbc2SqlType(cType), buffer, bufferLength, length);
 }
 
 SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT nameMax,

@@ -9,7 +9,8 @@ SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALL
 {
     (void)bufferLength;  // values are read by C type and length word, as an ODBC 2 driver does
     KV_STATEMENT_CALL(true)
-    return statement->BindParameter(number, parameterType, cType, sqlType, precision, scale, value, lengths);
+    return statement->BindParameter(number, parameterType, Odbc2SqlType(cType), ParameterSqlType(sqlType), precision,
+                                    scale, value, lengths);
 }
 
 SQLRETURN SQL_API SQLSetParam(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,
@@ -29,4 +30,16 @@ SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN length)
 {
     KV_STATEMENT_CALL(true)
     return statement->PutData(data, length);
+}
+
+// The markers counted when the statement was parsed.
+SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* count)
+{
+    KV_STATEMENT_CALL(false)
+    int16_t markers = statement->NumParams();
+    if (markers < 0)
+        return SQL_ERROR;
+    if (count)
+        *count = markers;
+    return SQL_SUCCESS;
 }

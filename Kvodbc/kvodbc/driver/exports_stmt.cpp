@@ -63,13 +63,13 @@ SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT hstmt, SQLSMALLINT* count)
 SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* text, SQLINTEGER length)
 {
     KV_STATEMENT_CALL(true)
-    return statement->PrepareText(reinterpret_cast<const char*>(text), length);
+    return statement->PrepareText(reinterpret_cast<const char*>(text), StatementLength(text, length));
 }
 
 SQLRETURN SQL_API SQLExecDirect(SQLHSTMT hstmt, SQLCHAR* text, SQLINTEGER length)
 {
     KV_STATEMENT_CALL(true)
-    return statement->ExecDirectText(reinterpret_cast<const char*>(text), length);
+    return statement->ExecDirectText(reinterpret_cast<const char*>(text), StatementLength(text, length));
 }
 
 SQLRETURN SQL_API SQLExecute(SQLHSTMT hstmt)

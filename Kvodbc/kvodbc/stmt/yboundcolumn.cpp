@@ -4,10 +4,10 @@
 
 YBoundColumn::YBoundColumn(int16_t cType, void* buffer, int32_t bufferLength, SQLLEN* lengthWord)
     : YField(kPcSide | (cType == kCChar ? kTypeAscii : kTypeBytes), bufferLength, buffer, true,
-             cType == kCChar || cType == kCBinary),
+             cType == kCChar || cType == kCWChar || cType == kCBinary),
       cType_(cType), lengthWord_(lengthWord)
 {
-    if (cType == kCULong || cType == kCUShort || cType == kCUTinyInt)
+    if (cType == kCULong || cType == kCUShort || cType == kCUTinyInt || cType == kCUBigInt)
         flags_ |= kUnsigned;
     if (lengthWord)
         flags_ |= kLengthPointer;

@@ -75,6 +75,9 @@ int32_t YParameterSet::Bind(uint16_t number, int16_t parameterType, int16_t cTyp
 {
     if (int32_t message = CheckBinding(number, parameterType, sqlType, precision, scale))
         return message;
+    // Parameters take the C types that results are delivered in.
+    if (YCTypeSize(YParameterCType(cType, sqlType)) < 0)
+        return kUnconvertedCType;
     YField* field = YMakeParameterValueField(cType, sqlType, static_cast<int32_t>(precision));
     auto* definition = field ? new (std::nothrow) YParameterDefinition : nullptr;
     if (!definition) {
@@ -84,6 +87,7 @@ int32_t YParameterSet::Bind(uint16_t number, int16_t parameterType, int16_t cTyp
     field->SetXlate(xlate);
     definition->value = value;
     definition->lengths = lengths;
+    definition->cType = cType;
     definition->sqlType = sqlType;
     definition->precision = static_cast<int32_t>(precision);
     definition->scale = scale;
@@ -117,7 +121,8 @@ int32_t YParameterSet::LoadValues(uint16_t first, uint16_t count, bool* needData
             return 0;
         }
         int32_t word = NarrowLength(d->LengthWord());
-        if (int32_t message = YLoadParameterValue(*field, d->value, d->lengths ? &word : nullptr))
+        auto load = d->cType == kCWChar ? YLoadWideParameterValue : YLoadParameterValue;
+        if (int32_t message = load(*field, d->value, d->lengths ? &word : nullptr))
             return message;
     }
     supplyingNumber = 0;
@@ -130,7 +135,9 @@ int32_t YParameterSet::PutPiece(const void* data, SQLLEN length)
     if (!field || !tokenGiven)
         return 2108;
     bool first = lastPutNumber != supplyingNumber;
-    int32_t message = YPutParameterPiece(*field, data, NarrowLength(length), first);
+    const YParameterDefinition* d = Definition(supplyingNumber);
+    auto put = d && d->cType == kCWChar ? YPutWideParameterPiece : YPutParameterPiece;
+    int32_t message = put(*field, data, NarrowLength(length), first);
     if (message == 0 || message == 2032)
         lastPutNumber = supplyingNumber;
     return message;

@@ -26,6 +26,7 @@ public:
 
     void* value = nullptr;
     SQLLEN* lengths = nullptr;
+    int16_t cType = 0;
     int32_t sqlType = 0;
     int32_t precision = 0;
     int16_t scale = 0;
@@ -35,6 +36,8 @@ public:
 class YParameterSet {
 public:
     static constexpr uint16_t kMaxNumber = 400;
+    // Bind's answer for a C type the driver does not convert (07006).
+    static constexpr int32_t kUnconvertedCType = 2190;
 
     explicit YParameterSet(YStmt* owner) : owner_(owner) {}
     ~YParameterSet();

@@ -128,6 +128,7 @@ public:
     SQLRETURN SetStmtOption(uint16_t option, SQLULEN value);
     SQLRETURN GetStmtOption(uint16_t option, SQLPOINTER value);
     SQLRETURN SetCursorOption(uint16_t option, SQLULEN value);
+    SQLRETURN ChangedOption();
     SQLRETURN GetCursorName(char* buffer, int16_t bufferLength, int16_t* length);
     SQLRETURN SetCursorName(const char* name, int16_t length);
     static void GenerateCursorName(YString& name);

@@ -50,7 +50,7 @@ SQLRETURN MakeBinding(YStmt& s, uint16_t column, int16_t cType, SQLPOINTER buffe
     if (!bound)
         return Fail(s, 2096);
     bound->SetXlate(s.Connection() ? s.Connection()->Translator() : nullptr);
-    if (cType == kCChar || cType == kCBinary)
+    if (cType == kCChar || cType == kCWChar || cType == kCBinary)
         bound->SetCopyLimit(CopyLimit(s));
     if (s.boundColumns.SetField(bound, int16_t(column)) == 0) {
         delete bound;
@@ -61,7 +61,7 @@ SQLRETURN MakeBinding(YStmt& s, uint16_t column, int16_t cType, SQLPOINTER buffe
     return SQL_SUCCESS;
 }
 
-bool IsPieceType(int16_t cType) { return cType == kCChar || cType == kCBinary; }
+bool IsPieceType(int16_t cType) { return cType == kCChar || cType == kCWChar || cType == kCBinary; }
 
 SQLRETURN DeliverData(YStmt& s, const YField& field, int16_t cType, SQLPOINTER buffer, SQLLEN bufferLength,
                       SQLLEN* length)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxRowsetSize = 65535;
+constexpr int32_t kOptionValueChanged = 2164;  // 01S02
 
 } // namespace
 
@@ -43,8 +43,9 @@ SQLRETURN YStmt::SetStmtOption(uint16_t option, SQLULEN value)
     case SQL_SIMULATE_CURSOR:
     case SQL_USE_BOOKMARKS: return refuse(2152);
     case SQL_ROWSET_SIZE:
-        rowsetSize = static_cast<uint16_t>(value > kMaxRowsetSize ? kMaxRowsetSize : value);
-        return value > kMaxRowsetSize ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+        // Only SQLExtendedFetch, which the driver has not, fetches more rows at a time.
+        rowsetSize = static_cast<uint16_t>(value > 1 ? 1 : value);
+        return value > 1 ? ChangedOption() : SQL_SUCCESS;
     case SQL_RETRIEVE_DATA:
         options = value == SQL_RD_OFF ? (options | kRetrieveDataOff) : (options & ~kRetrieveDataOff);
         return SQL_SUCCESS;
@@ -62,6 +63,8 @@ SQLRETURN YStmt::SetCursorOption(uint16_t option, SQLULEN value)
         message = 2194;
     else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_FORWARD_ONLY)
         cursorType = 0;
+    else if (option == SQL_CURSOR_TYPE && (value == SQL_CURSOR_STATIC || value == SQL_CURSOR_KEYSET_DRIVEN))
+        return (cursorType = 0, ChangedOption());
     else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_DYNAMIC && connection_->serverLevel == 0 &&
              AnotherCallWaits())
         message = stmtmsg::Sequence;  // the unknown level's request would read that call's reply
@@ -77,6 +80,13 @@ SQLRETURN YStmt::SetCursorOption(uint16_t option, SQLULEN value)
         return SQL_SUCCESS;
     env_->PostError(message, 1, false, 0, Log(), 0);
     return SQL_ERROR;
+}
+
+// A value the statement cannot have: the nearest one it has took its place.
+SQLRETURN YStmt::ChangedOption()
+{
+    env_->PostError(kOptionValueChanged, 1, false, 0, Log(), 0);
+    return SQL_SUCCESS_WITH_INFO;
 }
 
 SQLRETURN YStmt::GetStmtOption(uint16_t option, SQLPOINTER value)

@@ -26,6 +26,25 @@ SQLRETURN Fail(YStmt& statement, int32_t message)
 
 bool IsCall(int16_t kind) { return kind == sqlnode::StmtCall || kind == sqlnode::StmtCallReturn; }
 
+// The ODBC name of a C type applications bind and the driver does not take.
+std::string CTypeName(int16_t cType)
+{
+    struct Named {
+        int16_t cType;
+        const char* name;
+    };
+    static constexpr Named kNames[] = {{SQL_C_WCHAR, "SQL_C_WCHAR"},
+                                       {SQL_C_NUMERIC, "SQL_C_NUMERIC"},
+                                       {SQL_C_GUID, "SQL_C_GUID"},
+                                       {SQL_C_TYPE_DATE, "SQL_C_TYPE_DATE"},
+                                       {SQL_C_TYPE_TIME, "SQL_C_TYPE_TIME"},
+                                       {SQL_C_TYPE_TIMESTAMP, "SQL_C_TYPE_TIMESTAMP"}};
+    for (const Named& n : kNames)
+        if (n.cType == cType)
+            return std::string(n.name) + " (" + std::to_string(cType) + ")";
+    return std::to_string(cType);
+}
+
 } // namespace
 
 SQLRETURN YStmt::BindParameter(uint16_t number, int16_t parameterType, int16_t cType, int16_t sqlType,
@@ -33,6 +52,12 @@ SQLRETURN YStmt::BindParameter(uint16_t number, int16_t parameterType, int16_t c
 {
     YXlate* xlate = connection_ ? connection_->Translator() : nullptr;
     int32_t message = parameters.Bind(number, parameterType, cType, sqlType, precision, scale, value, lengths, xlate);
+    if (message == YParameterSet::kUnconvertedCType) {
+        std::string text = "Restricted data type attribute violation: parameter " + std::to_string(number) +
+                           " has C type " + CTypeName(cType) + ", which the driver does not convert";
+        env_->PostErrorWithText(message, text.c_str(), Log());
+        return SQL_ERROR;
+    }
     return message ? Fail(*this, message) : SQL_SUCCESS;
 }
 

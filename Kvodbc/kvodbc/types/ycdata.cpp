@@ -1,6 +1,10 @@
 #include "ycdata.h"
 
+#include "yutf16.h"
+
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -41,6 +45,44 @@ int Char(const YField& field, const YCDataRequest& request, int32_t* length)
     return result;
 }
 
+// The value's whole PC text (cut at maxLength when one is given).
+std::string WholePcText(const YField& field, int32_t maxLength)
+{
+    std::string text(256, '\0');
+    for (;;) {
+        int32_t offset = 1, n = int32_t(text.size());
+        int result = field.GetCChar(text.data(), &offset, &n, maxLength);
+        if (result != kGetTruncated || n < int32_t(text.size())) {
+            text.resize(result == kGetOk || result == kGetTruncated ? std::strlen(text.c_str()) : 0);
+            return text;
+        }
+        text.assign(size_t(n) + 1, '\0');
+    }
+}
+
+// Wide text: the PC text as UTF-16, in pieces counted in bytes, each piece
+// whole units with a terminating zero unit.
+int WChar(const YField& field, const YCDataRequest& request, int32_t* length)
+{
+    std::u16string wide = YUtf8ToUtf16(WholePcText(field, request.maxLength));
+    int32_t total = int32_t(wide.size() * 2);
+    int32_t* offset = request.offset;
+    if (!offset || *offset < 1 || *offset - 1 > total) {
+        *length = 0;
+        return kGetNoMoreData;
+    }
+    int32_t start = *offset - 1, left = total - start;
+    int32_t room = request.buffer && request.bufferLength >= 2 ? (request.bufferLength - 2) / 2 * 2 : 0;
+    int32_t n = std::min(left, room);
+    if (request.buffer && request.bufferLength >= 2) {
+        std::memcpy(request.buffer, reinterpret_cast<const char*>(wide.data()) + start, size_t(n));
+        std::memset(static_cast<char*>(request.buffer) + n, 0, 2);
+    }
+    *length = left;
+    *offset = n < left ? *offset + n : -1;
+    return n < left ? kGetTruncated : kGetOk;
+}
+
 int Binary(const YField& field, const YCDataRequest& request, int32_t* length)
 {
     int32_t n = request.bufferLength;
@@ -58,6 +100,7 @@ struct CTypeEntry {
 constexpr CTypeEntry kCTypes[] = {
     {kCChar, 0, Char},
     {kCBinary, 0, Binary},
+    {kCWChar, 0, WChar},
     {kCLong, 4, Fixed<int32_t, &YField::GetCSLong>},
     {kCSLong, 4, Fixed<int32_t, &YField::GetCSLong>},
     {kCULong, 4, Fixed<uint32_t, &YField::GetCULong>},
@@ -67,6 +110,8 @@ constexpr CTypeEntry kCTypes[] = {
     {kCTinyInt, 1, Fixed<int8_t, &YField::GetCSTinyInt>},
     {kCSTinyInt, 1, Fixed<int8_t, &YField::GetCSTinyInt>},
     {kCUTinyInt, 1, Fixed<uint8_t, &YField::GetCUTinyInt>},
+    {kCSBigInt, 8, Fixed<int64_t, &YField::GetCSBigInt>},
+    {kCUBigInt, 8, Fixed<uint64_t, &YField::GetCUBigInt>},
     {kCBit, 1, Bit},
     {kCFloat, 4, Fixed<float, &YField::GetCFloat>},
     {kCDouble, 8, Fixed<double, &YField::GetCDouble>},
@@ -88,7 +133,7 @@ void DeliverNull(const YCDataRequest& request, int32_t size, int32_t* length)
 {
     int32_t clear = size > 0 ? size : request.bufferLength;
     if (request.buffer && clear > 0)
-        std::memset(request.buffer, 0, size_t(request.cType == kCChar ? 1 : clear));
+        std::memset(request.buffer, 0, size_t(request.cType == kCChar ? 1 : request.cType == kCWChar ? std::min(clear, 2) : clear));
     if (request.offset)
         *request.offset = 1;
     *length = kCNullData;

@@ -424,9 +424,10 @@ int YField::GetChars(char* buffer, int32_t* offset, int32_t* length, int32_t end
     return result;
 }
 
+// A host character may take up to four bytes of UTF-8 on the PC.
 void YField::ToString(YString& text) const
 {
-    int32_t size = DisplaySize() + 1;
+    int32_t size = DisplaySize() * 4 + 1;
     text.Reset(size, 16);
     if (text.Failed() || !text.Buffer())
         return;

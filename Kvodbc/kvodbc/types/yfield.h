@@ -133,6 +133,9 @@ public:
     virtual int GetCUShort(uint16_t* value) const;
     virtual int GetCSLong(int32_t* value) const;
     virtual int GetCULong(uint32_t* value) const;
+    // 64-bit integers: exact past the 53 bits a double holds.
+    virtual int GetCSBigInt(int64_t* value) const;
+    virtual int GetCUBigInt(uint64_t* value) const;
     virtual int GetCFloat(float* value) const;
     virtual int GetCDouble(double* value) const;
     virtual int GetCDate(YSqlDateStruct*) const { return kGetNotSupported; }

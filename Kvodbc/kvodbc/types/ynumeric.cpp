@@ -6,6 +6,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -174,7 +175,8 @@ int64_t YIntegerField::Value() const
 double YIntegerField::AsDouble() const
 {
     int64_t v = Value();
-    return scale_ == 0 ? double(v) : double(v) / PowerOfTen(scale_);
+    double whole = width_ == 8 && IsUnsigned() ? double(uint64_t(v)) : double(v);
+    return scale_ == 0 ? whole : whole / PowerOfTen(scale_);
 }
 
 // Unscaled values never pass through a double.
@@ -235,11 +237,13 @@ void YIntegerField::ToDecimal(YField& target, bool packed) const
         YStoreDecimal(target, bytes, result);
         return;
     }
-    int64_t v = Value();
-    if (v >= INT32_MIN && v <= INT32_MAX)
-        target.SetLong(int32_t(v));
-    else
-        target.SetDouble(double(v));
+    if (FitsLong()) {
+        target.SetLong(int32_t(Value()));
+        return;
+    }
+    char text[48];
+    WholeText(text, sizeof text);
+    target.SetString(text);
 }
 
 void YIntegerField::ConvertToPacked(YField& target) const { ToDecimal(target, true); }
@@ -251,11 +255,10 @@ void YIntegerField::ToInteger(YField& target) const
         return;
     // Unscaled to unscaled is exact; anything scaled goes through the value.
     if (scale_ == 0 && TargetScale(target) == 0) {
-        int64_t v = Value();
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            target.SetLong(int32_t(v));
+        if (FitsLong())
+            target.SetLong(int32_t(Value()));
         else
-            target.SetDouble(double(v));
+            target.SetDouble(AsDouble());
         return;
     }
     YStoreScaledInteger(target, AsDouble());
@@ -277,11 +280,29 @@ void YIntegerField::ToText(YField& target) const
         return;
     }
     char text[48];
-    if (IsUnsigned())
+    if (width_ == 8 && scale_ == 0)
+        WholeText(text, sizeof text);
+    else if (IsUnsigned())
         ftoa(AsDouble(), precision_, text, sizeof text);
     else
         ltda(int32_t(Value()), scale_, text, sizeof text);
     StoreText(target, text);
+}
+
+// A 64-bit integer's digits: a double would lose those past its 53 bits.
+void YIntegerField::WholeText(char* text, size_t size) const
+{
+    if (IsUnsigned())
+        std::snprintf(text, size, "%llu", static_cast<unsigned long long>(uint64_t(Value())));
+    else
+        std::snprintf(text, size, "%lld", static_cast<long long>(Value()));
+}
+
+bool YIntegerField::FitsLong() const
+{
+    int64_t v = Value();
+    bool wrapped = width_ == 8 && IsUnsigned() && v < 0;
+    return !wrapped && v >= INT32_MIN && v <= INT32_MAX;
 }
 
 template <typename T>
@@ -436,7 +457,12 @@ void YFloatingField::ConvertToAscii(YField& target) const
         return;
     }
     char text[48];
-    StoreText(target, ftoa(AsDouble(), precision_, text, sizeof text));
+    // A double's text reads back as the same double; fifteen digits did not.
+    if (width_ == 8)
+        dtoa_roundtrip(AsDouble(), text, sizeof text);
+    else
+        ftoa(AsDouble(), precision_, text, sizeof text);
+    StoreText(target, text);
 }
 void YFloatingField::ConvertToEbcdic(YField& target) const { ConvertToAscii(target); }
 

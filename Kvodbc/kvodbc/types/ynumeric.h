@@ -49,6 +49,8 @@ public:
     int GetCUShort(uint16_t* value) const override;
     int GetCSLong(int32_t* value) const override;
     int GetCULong(uint32_t* value) const override;
+    int GetCSBigInt(int64_t* value) const override;
+    int GetCUBigInt(uint64_t* value) const override;
 
     // The stored integer (0 when null or without an area).
     int64_t Value() const;
@@ -59,6 +61,8 @@ protected:
 
 private:
     bool StoreChecked(double value);
+    void WholeText(char* text, size_t size) const;
+    bool FitsLong() const;
     void ToInteger(YField& target) const;
     void ToDecimal(YField& target, bool packed) const;
     void ToText(YField& target) const;
@@ -93,6 +97,18 @@ public:
     Y_DECLARE_CLASS();
     int16_t SqlType() const override { return 4; }
     int16_t DefaultCType() const override { return -16; }
+};
+
+// A 64-bit integer in PC form: the application's SQL_C_SBIGINT and
+// SQL_C_UBIGINT parameters.
+class YBigInt : public YIntegerField {
+public:
+    explicit YBigInt(uint32_t flags = kTypePcNumber, void* data = nullptr, bool nullCapable = false,
+                     int32_t* lengthPointer = nullptr);
+    Y_DECLARE_CLASS();
+    int32_t DisplaySize() const override { return 20; }
+    int16_t SqlType() const override { return -5; }
+    int16_t DefaultCType() const override { return HasFlag(kUnsigned) ? -27 : -25; }
 };
 
 // IEEE floating point of 4 or 8 bytes.

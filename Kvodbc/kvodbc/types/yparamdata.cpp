@@ -5,9 +5,11 @@
 #include "ynumconv.h"
 #include "ynumeric.h"
 #include "ytext.h"
+#include "yutf16.h"
 #include "yxlate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -19,6 +21,31 @@ constexpr int32_t kSqlNts = -3;
 constexpr int32_t kSqlNullData = -1;
 
 bool IsNumericSqlType(int16_t sqlType) { return (sqlType >= 2 && sqlType <= 8) || sqlType == -6 || sqlType == -5; }
+
+bool IsCharacterSqlType(int16_t sqlType) { return sqlType == 1 || sqlType == 12 || sqlType == -1; }
+
+// A character column's size counts characters; PC text is UTF-8, up to four
+// bytes a character. The host field checks the size after translation.
+constexpr int32_t kPcBytesPerChar = 4;
+constexpr int32_t kMaxCharacters = 32740;
+
+// A date, time or timestamp written as text may be longer than its column
+// size says (a timestamp's six fraction digits, blanks around it).
+constexpr int32_t kDateTimeTextRoom = 40;
+
+bool IsDateTimeSqlType(int16_t sqlType) { return sqlType >= 9 && sqlType <= 11; }
+
+// The application-side text field's room in bytes, without the terminator.
+int32_t TextRoom(int16_t sqlType, int32_t precision)
+{
+    if (IsCharacterSqlType(sqlType))
+        return std::clamp(precision, 1, kMaxCharacters) * kPcBytesPerChar;
+    if (IsDateTimeSqlType(sqlType))
+        return std::max(precision, kDateTimeTextRoom);
+    if (sqlType == -5 && precision <= 0)
+        return 20;
+    return std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
+}
 
 // Character and binary values (the C structures of dates are bytes too).
 bool TakesPieces(const YField& field)
@@ -80,12 +107,11 @@ int16_t YParameterCType(int16_t cType, int16_t sqlType)
 YField* YMakeParameterValueField(int16_t cType, int16_t sqlType, int32_t precision)
 {
     cType = YParameterCType(cType, sqlType);
-    int32_t text = std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
-    if (sqlType == -5 && cType == kCChar && precision <= 0)
-        text = 20;
+    int32_t text = TextRoom(sqlType, precision);
     const uint32_t pc = kTypePcNumber;
     switch (cType) {
-    case kCChar: return new (std::nothrow) YAscii(text + 1, nullptr, true, true); // room for the terminator
+    case kCChar:
+    case kCWChar: return new (std::nothrow) YAscii(text + 1, nullptr, true, true); // room for the terminator
     case kCBinary: return new (std::nothrow) YByte(std::max(precision, 1), nullptr, true, true);
     case kCLong:
     case kCSLong: return new (std::nothrow) YLong(pc, 10, 0, nullptr, true);
@@ -96,6 +122,8 @@ YField* YMakeParameterValueField(int16_t cType, int16_t sqlType, int32_t precisi
     case kCTinyInt:
     case kCSTinyInt: return new (std::nothrow) YTiny(pc, 3, 0, nullptr, true);
     case kCUTinyInt: return new (std::nothrow) YTiny(pc | kUnsigned, 3, 0, nullptr, true);
+    case kCSBigInt: return new (std::nothrow) YBigInt(pc, nullptr, true);
+    case kCUBigInt: return new (std::nothrow) YBigInt(pc | kUnsigned, nullptr, true);
     case kCBit: return new (std::nothrow) YTiny(pc, 1, 0, nullptr, true);
     case kCFloat: return new (std::nothrow) YFloat(pc, nullptr, true);
     case kCDouble: return new (std::nothrow) YDouble(pc, nullptr, true);
@@ -142,6 +170,36 @@ int32_t YPutParameterPiece(YField& field, const void* data, int32_t length, bool
     if (terminated)
         field.Data()[current + n] = 0;
     return n < length ? 2032 : 0;
+}
+
+namespace {
+
+// UTF-16 text of a length word in bytes (SQL_NTS: up to the zero unit) as
+// UTF-8; other length words stay for the narrow reader to judge.
+std::string WideText(const void* value, int32_t* length)
+{
+    if (!value || (*length < 0 && *length != kSqlNts))
+        return {};
+    auto* units = static_cast<const uint16_t*>(value);
+    size_t count = *length == kSqlNts ? YUtf16Length(units, SIZE_MAX / 2) : size_t(*length) / 2;
+    std::string text = YUtf16ToUtf8(units, count);
+    *length = int32_t(text.size());
+    return text;
+}
+
+} // namespace
+
+int32_t YLoadWideParameterValue(YField& field, const void* value, const int32_t* lengthWord)
+{
+    int32_t length = lengthWord ? *lengthWord : kSqlNts;
+    std::string text = WideText(value, &length);
+    return YLoadParameterValue(field, value ? text.c_str() : nullptr, &length);
+}
+
+int32_t YPutWideParameterPiece(YField& field, const void* data, int32_t length, bool first)
+{
+    std::string text = WideText(data, &length);
+    return YPutParameterPiece(field, data ? text.c_str() : nullptr, length, first);
 }
 
 YField* YMakeParameterHostField(int16_t sqlType, int32_t precision, int16_t scale, bool nullCapable,

@@ -23,6 +23,10 @@ int32_t YLoadParameterValue(YField& field, const void* value, const int32_t* len
 // One SQLPutData piece: the first sets the value, later ones append to
 // character and binary values (a second piece of any other value: 2034).
 int32_t YPutParameterPiece(YField& field, const void* data, int32_t length, bool first);
+// The same for SQL_C_WCHAR values: UTF-16 text, its length word in bytes,
+// held as UTF-8 in the character field.
+int32_t YLoadWideParameterValue(YField& field, const void* value, const int32_t* lengthWord);
+int32_t YPutWideParameterPiece(YField& field, const void* data, int32_t length, bool first);
 
 // The host field that carries a parameter of an SQL type; null for an SQL
 // type the host does not take. CHAR is fixed-length only with `fixedChar`.

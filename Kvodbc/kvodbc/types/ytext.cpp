@@ -40,7 +40,7 @@ bool YTextField::SetString(const char* text)
 bool YTextField::SetDouble(double value)
 {
     char text[48];
-    return SetString(ftoa(value, 15, text, sizeof text));
+    return SetString(dtoa_roundtrip(value, text, sizeof text));
 }
 
 bool YTextField::SetLong(int32_t value)

@@ -159,6 +159,10 @@ TEST(NumericTextTest, IntegersDoublesAndScan)
     EXPECT_STREQ(ftoa(123.45, 15, text, sizeof text), "123.45");
     EXPECT_STREQ(ftoa(1.5e20, 7, text, sizeof text), "1.5e+020");
     EXPECT_STREQ(ftoa(-0.0001234, 3, text, sizeof text), "-0.000123");
+    // The shortest text that reads back as the same double.
+    EXPECT_STREQ(dtoa_roundtrip(0.1, text, sizeof text), "0.1");
+    EXPECT_STREQ(dtoa_roundtrip(1e20, text, sizeof text), "1e+020");
+    EXPECT_STREQ(dtoa_roundtrip(5e-324, text, sizeof text), "5e-324");
     double d = 1;
     EXPECT_EQ(atod("not a number", &d), kNumInvalid);
     EXPECT_EQ(d, 0);

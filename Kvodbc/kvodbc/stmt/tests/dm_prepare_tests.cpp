@@ -28,11 +28,6 @@ TEST(StatementOptions, StoredValuesAndRefusals)
     Session session;
     SQLHSTMT s = session.NewStatement();
     SQLULEN value = 0;
-    // A rowset larger than the driver keeps is cut, with a warning and no diagnostic.
-    EXPECT_EQ(SQLSetStmtOption(s, SQL_ROWSET_SIZE, 70000), SQL_SUCCESS_WITH_INFO);
-    EXPECT_TRUE(session.StatementDiagnostics(s).empty());
-    EXPECT_EQ(SQLGetStmtOption(s, SQL_ROWSET_SIZE, &value), SQL_SUCCESS);
-    EXPECT_EQ(value, 65535u);
     EXPECT_EQ(SQLSetStmtOption(s, SQL_MAX_ROWS, 10), SQL_SUCCESS);
     EXPECT_EQ(SQLGetStmtOption(s, SQL_MAX_ROWS, &value), SQL_SUCCESS);
     EXPECT_EQ(value, 10u);
@@ -45,11 +40,40 @@ TEST(StatementOptions, StoredValuesAndRefusals)
         SQLULEN value;
     };
     for (Refused r : {Refused{SQL_NOSCAN, SQL_NOSCAN_ON}, Refused{SQL_KEYSET_SIZE, 5},
-                      Refused{SQL_CONCURRENCY, SQL_CONCUR_VALUES}, Refused{SQL_CURSOR_TYPE, SQL_CURSOR_STATIC},
+                      Refused{SQL_CONCURRENCY, SQL_CONCUR_VALUES},
                       Refused{SQL_MAX_LENGTH, SQLULEN(-1)}}) {
         EXPECT_EQ(SQLSetStmtOption(s, r.option, r.value), SQL_ERROR) << r.option;
         EXPECT_FALSE(session.StatementDiagnostics(s).empty()) << r.option;
     }
+}
+
+// A cursor type or rowset the statement cannot serve is replaced by the one
+// SQLFetch serves, with 01S02: applications go on with what they got.
+TEST(StatementOptions, ValuesTheDriverLacksAreReplacedWithAWarning)
+{
+    Session session;
+    struct Replaced {
+        SQLUSMALLINT option;
+        SQLULEN value;
+        SQLULEN stored;
+    };
+    for (Replaced r : {Replaced{SQL_CURSOR_TYPE, SQL_CURSOR_STATIC, SQL_CURSOR_FORWARD_ONLY},
+                       Replaced{SQL_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN, SQL_CURSOR_FORWARD_ONLY},
+                       Replaced{SQL_ROWSET_SIZE, 20, 1}, Replaced{SQL_ROWSET_SIZE, 70000, 1}}) {
+        SQLHSTMT s = session.NewStatement();
+        EXPECT_EQ(SQLSetStmtOption(s, r.option, r.value), SQL_SUCCESS_WITH_INFO) << r.option << " " << r.value;
+        EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "01S02")) << r.option << " " << r.value;
+        SQLULEN value = 99;
+        EXPECT_EQ(SQLGetStmtOption(s, r.option, &value), SQL_SUCCESS);
+        EXPECT_EQ(value, r.stored) << r.option << " " << r.value;
+    }
+    // Through the attribute call too, and a fetch after it serves rows.
+    SQLHSTMT s = session.NewStatement();
+    EXPECT_EQ(SQLSetStmtAttr(s, SQL_ATTR_CURSOR_TYPE, SQLPOINTER(SQL_CURSOR_STATIC), 0), SQL_SUCCESS_WITH_INFO);
+    EXPECT_EQ(SQLSetStmtAttr(s, SQL_ROWSET_SIZE, SQLPOINTER(10), 0), SQL_SUCCESS_WITH_INFO);
+    ASSERT_EQ(SQLExecDirect(s, Text("SELECT CUSTNO FROM KVDEMO.CUSTOMERS"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
 }
 
 TEST(CursorNames, NameTakenByAnotherStatementIsRefusedAndTheOldNameKept)

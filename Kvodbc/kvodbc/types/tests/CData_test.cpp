@@ -26,6 +26,8 @@ FieldPtr Host(const std::string& type, const char* value)
         f.reset(new YEbcdic(40, nullptr, true, true));
     else if (type == "CHAR(8)")
         f.reset(new YEbcdic(8));
+    else if (type == "DECIMAL(19,0)")
+        f.reset(new YPacked(19, 0, kTypeHostDecimal, nullptr, true));
     else if (type == "DECIMAL(7,2)")
         f.reset(new YPacked(7, 2, kTypeHostDecimal, nullptr, true));
     else if (type == "NUMERIC(5,0)")
@@ -87,6 +89,8 @@ std::string Show(int16_t cType, const uint8_t* b, int32_t size)
         }
         return hex;
     }
+    case kCSBigInt: return std::to_string(*reinterpret_cast<const int64_t*>(b));
+    case kCUBigInt: return std::to_string(*reinterpret_cast<const uint64_t*>(b));
     case kCSLong: return std::to_string(*reinterpret_cast<const int32_t*>(b));
     case kCULong: return std::to_string(*reinterpret_cast<const uint32_t*>(b));
     case kCSShort: return std::to_string(*reinterpret_cast<const int16_t*>(b));
@@ -175,6 +179,20 @@ TEST(CData, EveryHostTypeIntoEveryCType)
         {"TIMESTAMP", "2024-02-29 13:45:30.250000", kCTime, 6, "fraction truncated", "13:45:30", 6},
         {"TIMESTAMP", "2024-02-29 13:45:30.250000", kCChar, 20, "truncated", "2024-02-29 13:45:30", 26},
         {"TIMESTAMP", "2024-02-29 13:45:30.250000", kCChar, 19, "out of range", "", kCNoTotal},
+        // 64-bit integers keep every digit, also past the 53 bits of a double.
+        {"DECIMAL(19,0)", "9007199254740993", kCSBigInt, 8, "ok", "9007199254740993", 8},
+        {"DECIMAL(19,0)", "-9223372036854775808", kCSBigInt, 8, "ok", "-9223372036854775808", 8},
+        {"DECIMAL(19,0)", "9223372036854775808", kCSBigInt, 8, "out of range", "", 0},
+        {"DECIMAL(19,0)", "9223372036854775808", kCUBigInt, 8, "ok", "9223372036854775808", 8},
+        {"DECIMAL(19,0)", "-1", kCUBigInt, 8, "out of range", "", 0},
+        {"DECIMAL(7,2)", "-12345.67", kCSBigInt, 8, "fraction truncated", "-12345", 8},
+        {"VARCHAR", "9007199254740993", kCSBigInt, 8, "ok", "9007199254740993", 8},
+        {"VARCHAR", "1e19", kCSBigInt, 8, "out of range", "", 0},
+        {"VARCHAR", "abc", kCSBigInt, 8, "not convertible", "", 0},
+        {"INTEGER", "-2147483647", kCSBigInt, 8, "ok", "-2147483647", 8},
+        {"INTEGER", "-5", kCUBigInt, 8, "out of range", "", 0},
+        {"DOUBLE", "1e18", kCSBigInt, 8, "ok", "1000000000000000000", 8},
+        {"DATE", "2024-02-29", kCSBigInt, 8, "not supported", "", 0},
         {"BINARY", "AB", kCChar, 10, "ok", "414200", 6},
         {"BINARY", "AB", kCBinary, 10, "ok", "414200", 3},
         {"BINARY", "AB", kCSLong, 4, "not supported", "", 0},
@@ -195,6 +213,32 @@ TEST(CData, EveryHostTypeIntoEveryCType)
                 << where;
         }
     }
+}
+
+// Wide text: UTF-16 pieces of whole units with a zero unit, lengths in bytes.
+TEST(CData, WideTextArrivesInPiecesOfWholeUnits)
+{
+    FieldPtr field = Host("VARCHAR", "Crème brûlée");
+    int32_t offset = 1, length = 0;
+    const std::u16string pieces[] = {u"Crème", u" brûl", u"ée"};
+    const int32_t lengths[] = {24, 14, 4};
+    for (int i = 0; i < 3; ++i) {
+        char16_t buffer[7] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+        YCDataRequest request{kCWChar, buffer, 13, &offset, 0};  // an odd size holds five units and the zero
+        EXPECT_STREQ(ResultName(YGetCData(*field, request, &length)), i < 2 ? "truncated" : "ok") << i;
+        EXPECT_EQ(length, lengths[i]) << i;
+        EXPECT_EQ(std::u16string(buffer), pieces[i]) << i;
+    }
+    char16_t buffer[4] = {};
+    YCDataRequest request{kCWChar, buffer, sizeof buffer, &offset, 0};
+    EXPECT_STREQ(ResultName(YGetCData(*field, request, &length)), "no more data");
+    // A number arrives as its text.
+    FieldPtr number = Host("DECIMAL(7,2)", "-12.5");
+    offset = 1;
+    YCDataRequest whole{kCWChar, buffer, sizeof buffer, &offset, 0};
+    EXPECT_STREQ(ResultName(YGetCData(*number, whole, &length)), "truncated");
+    EXPECT_EQ(length, 12);
+    EXPECT_EQ(std::u16string(buffer), u"-12");
 }
 
 // The statement's piece position goes on between calls, a maximum length

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -50,7 +51,9 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
     const int8_t i8 = -5;
     const uint8_t bit = 1, u8 = 200;
     const float f32 = 0.5f;
-    const double f64 = 1.25, big = 1e10;
+    const double f64 = 1.25, big = 1e10, sum = 0.1 + 0.2, largest = 1.7976931348623157e308;
+    const int64_t i64 = 9007199254740993LL, i64min = INT64_MIN, i64small = -42;
+    const uint64_t u64 = UINT64_MAX;
     const YSqlDateStruct date{2024, 2, 29};
     const YSqlTimeStruct time{13, 45, 30};
     const YSqlTimestampStruct stamp{2024, 2, 29, 13, 45, 30, 250000000};
@@ -61,12 +64,18 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"text that reads NULL", kCChar, 12, 10, 0, "NULL", nts, 0, "NULL"},
         {"null by indicator", kCChar, 12, 10, 0, "Smith", -1, 0, "(null)"},
         {"counted text", kCChar, 1, 4, 0, "abcdef", 3, 0, "abc "},
-        {"text too long", kCChar, 12, 5, 0, "abcdefgh", nts, 2032, "abcde"},
+        {"text too long", kCChar, 12, 5, 0, "abcdefgh", nts, 2032, ""},
         {"text with trailing blanks", kCChar, 12, 10, 0, "ab  ", nts, 0, "ab  "},
-        {"trailing blanks past the column", kCChar, 12, 3, 0, "ab    ", nts, 2032, "ab "},
+        {"trailing blanks past the column", kCChar, 12, 3, 0, "ab    ", nts, 0, "ab"},
+        // A column size counts characters, not the bytes of their UTF-8 text.
+        {"accented text as long as its column", kCChar, 12, 11, 0, "Smörgåsbord", nts, 0, "Smörgåsbord"},
+        {"accented text past its column", kCChar, 12, 10, 0, "Smörgåsbord", nts, 2032, ""},
+        {"accented text in a fixed column", kCChar, 1, 11, 0, "Crème brûlée", nts, 2032, ""},
         {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
         {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2036, ""},
         {"text as date", kCChar, 9, 10, 0, "2024-02-29", nts, 0, "2024-02-29"},
+        {"timestamp text longer than its column size", kCChar, 11, 23, 6, "2024-02-29 13:45:30.123456", nts, 0,
+         "2024-02-29 13:45:30.123456"},
         {"long", kCLong, 4, 10, 0, &i32, 0, 0, "123456"},
         {"long too big for smallint", kCLong, 5, 5, 0, &i32, 0, 2036, ""},
         {"long into numeric", kCSLong, 2, 9, 2, &i32, 0, 0, "123456.00"},
@@ -80,6 +89,15 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"float into real", kCFloat, 7, 7, 0, &f32, 0, 0, "0.5"},
         {"double", kCDouble, 8, 15, 0, &f64, 0, 0, "1.25"},
         {"double too big for integer", kCDouble, 4, 10, 0, &big, 0, 2036, ""},
+        // Text of a double reads back as the same double.
+        {"double as text", kCDouble, 12, 30, 0, &sum, 0, 0, "0.30000000000000004"},
+        {"largest double as text", kCDouble, 12, 30, 0, &largest, 0, 0, "1.7976931348623157e+308"},
+        {"short double as text", kCDouble, 12, 30, 0, &f64, 0, 0, "1.25"},
+        {"64-bit integer past a double's digits", kCSBigInt, -5, 19, 0, &i64, 0, 0, "9007199254740993"},
+        {"64-bit integer as text", kCSBigInt, 12, 20, 0, &i64min, 0, 0, "-9223372036854775808"},
+        {"unsigned 64-bit integer", kCUBigInt, -5, 20, 0, &u64, 0, 0, "18446744073709551615"},
+        {"64-bit integer too big for integer", kCSBigInt, 4, 10, 0, &i64, 0, 2036, ""},
+        {"64-bit integer into integer", kCSBigInt, 4, 10, 0, &i64small, 0, 0, "-42"},
         {"date", kCDate, 9, 10, 0, &date, 0, 0, "2024-02-29"},
         {"time", kCTime, 10, 8, 0, &time, 0, 0, "13:45:30"},
         {"timestamp", kCTimeStamp, 11, 26, 6, &stamp, 0, 0, "2024-02-29 13:45:30.250000"},
@@ -146,11 +164,15 @@ TEST(ParameterData, ValuesComeBackAsTheyWentIn)
 
 TEST(ParameterData, PiecesOfAValueAndTheirErrors)
 {
+    // Pieces gather as PC text; the column's ten characters are counted on the host.
     FieldPtr text(YMakeParameterValueField(kCChar, 12, 10));
     EXPECT_EQ(YPutParameterPiece(*text, "Hello", -3, true), 0);
     EXPECT_EQ(YPutParameterPiece(*text, ", ", 2, false), 0);
-    EXPECT_EQ(YPutParameterPiece(*text, "world", -3, false), 2032);
-    EXPECT_EQ(Text(*text), "Hello, wor");
+    EXPECT_EQ(YPutParameterPiece(*text, "world", -3, false), 0);
+    EXPECT_EQ(Text(*text), "Hello, world");
+    FieldPtr host(YMakeParameterHostField(12, 10, 0, true, true));
+    EXPECT_EQ(YConvertParameter(*host, *text), 2032);
+    EXPECT_EQ(YPutParameterPiece(*text, std::string(40, 'x').c_str(), -3, false), 2032);
 
     FieldPtr number(YMakeParameterValueField(kCLong, 4, 10));
     const int32_t seven = 7;
@@ -195,3 +217,22 @@ TEST(ParameterData, LiteralsKeepTheirWholeTextAndNeverTurnNull)
 }
 
 } // namespace
+
+// SQL_C_WCHAR values: UTF-16 with lengths in bytes, held and sent as UTF-8.
+TEST(ParameterData, WideTextIsReadAsItsCharacters)
+{
+    const std::u16string text = u"Smörgåsbord";
+    FieldPtr value(YMakeParameterValueField(kCWChar, 12, 11));
+    FieldPtr host(YMakeParameterHostField(12, 11, 0, true, true));
+    int32_t nts = -3, bytes = 10;
+    ASSERT_EQ(YLoadWideParameterValue(*value, text.data(), &nts), 0);
+    ASSERT_EQ(YConvertParameter(*host, *value), 0);
+    EXPECT_EQ(Text(*host), "Smörgåsbord");
+    ASSERT_EQ(YLoadWideParameterValue(*value, text.data(), &bytes), 0);  // five units
+    EXPECT_EQ(Text(*value), "Smörg");
+    EXPECT_EQ(YPutWideParameterPiece(*value, u"åsbord", 12, false), 0);
+    EXPECT_EQ(Text(*value), "Smörgåsbord");
+    int32_t null = -1;
+    ASSERT_EQ(YLoadWideParameterValue(*value, text.data(), &null), 0);
+    EXPECT_TRUE(value->IsNull());
+}
