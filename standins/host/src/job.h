@@ -6,6 +6,7 @@
 #include "blocks.h"
 #include "catalog_settings.h"
 #include "codepage.h"
+#include "host_functions.h"
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
@@ -195,6 +196,8 @@ private:
     std::string jobName_;
     sqlite3* db_ = nullptr;
     sqlite3* scratch_ = nullptr;
+    // What the host's SQL functions of db_ answer for this job.
+    FunctionContext functions_;
     // Attached libraries, the least recently used first.
     std::vector<std::string> attached_;
     mutable std::string unattached_;

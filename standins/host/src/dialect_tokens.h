@@ -1,0 +1,26 @@
+// The tokens of an SQL text as the dialect rewriting sees them: words,
+// numbers, quoted texts and single characters, each with the blanks before it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+struct Token {
+    std::string space;  // blanks before it, kept
+    std::string text;
+    std::string word;   // upper case for words, empty otherwise
+};
+
+std::vector<Token> tokenize(const std::string& s);
+std::string joined(const std::vector<Token>& tokens);
+
+// Host expression forms SQLite lacks, as calls of the host's functions:
+// a ** b as POWER, labeled durations (d + 5 DAYS) as ADD_DURATION, the
+// difference of two DATE, TIME or TIMESTAMP calls as DURATION, the keyword
+// arguments of STRIP as texts, CAST to a date or time as the function of
+// its name, and the special registers USER and CURRENT SERVER.
+void rewriteExpressions(std::vector<Token>& tokens);
+
+} // namespace kvhost

@@ -1,0 +1,146 @@
+// The host's scalar functions and expression forms on SQLite: each host
+// expression, turned into SQLite's dialect, gives the host's value.
+#include "codepage.h"
+#include "dialect.h"
+#include "host_functions.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class HostExpressions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        context.text = &text;
+        context.user = "TESTER";
+        context.server = "KVHOST";
+        kvhost::registerHostFunctions(db, &context);
+    }
+    void TearDown() override { sqlite3_close(db); }
+
+    // The value of a host expression as text, "<null>" for null, or the error.
+    std::string value(const std::string& expression)
+    {
+        std::string sql = kvhost::toSqliteDialect("SELECT " + expression);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            return "error: " + std::string(sqlite3_errmsg(db)) + " in " + sql;
+        std::string out;
+        if (sqlite3_step(stmt) != SQLITE_ROW)
+            out = "error: " + std::string(sqlite3_errmsg(db));
+        else if (sqlite3_column_type(stmt, 0) == SQLITE_NULL)
+            out = "<null>";
+        else
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+    sqlite3* db = nullptr;
+    kvhost::HostText text{37};
+    kvhost::FunctionContext context;
+};
+
+TEST_F(HostExpressions, StringFunctionsGiveTheHostsValues)
+{
+    struct Case {
+        const char* host;
+        const char* value;
+    } cases[] = {
+        {"STRIP('  ab  ')", "ab"},
+        {"STRIP('  ab  ', L)", "ab  "},
+        {"STRIP('  ab  ', T)", "  ab"},
+        {"STRIP('xxabxx', B, 'x')", "ab"},
+        {"STRIP('  ab  ', LEADING)", "ab  "},
+        {"TRANSLATE('abc')", "ABC"},
+        {"TRANSLATE('abcb', 'xy', 'bc')", "axyx"},
+        {"POSSTR('hello', 'll')", "3"},
+        {"POSSTR('hello', 'z')", "0"},
+        {"LOCATE('l', 'hello')", "3"},
+        {"LOCATE('l', 'hello', 4)", "4"},
+        {"LOCATE('ö', 'aöböc', 3)", "4"},
+        {"DIGITS(DECIMAL(-42, 6))", "000042"},
+        {"DIGITS(7)", "0000000007"},
+        {"HEX('A1')", "C1F1"},
+        {"HEX(255)", "000000FF"},
+        {"SUBSTR('abcdef', MAX(1, MIN(LENGTH('abcdef'), 2 + 3)), 2)", "ef"},
+        {"VALUE(NULL, 'b')", "b"},
+        {"CHAR(TIME('10.20.30'))", "10.20.30"},
+        {"CHAR(TIMESTAMP('2001-02-03-04.05.06.000007'))", "2001-02-03-04.05.06.000007"},
+        {"CHARACTER_LENGTH('aöb')", "3"},
+        {"ASCII('A')", "65"},
+        {"USER", "TESTER"},
+        {"CURRENT SERVER", "KVHOST"},
+        {"CAST('ab' AS VARCHAR(40) FOR BIT DATA)", "ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.host), c.value) << c.host;
+}
+
+TEST_F(HostExpressions, NumericFunctionsKeepWholeAndDecimalNumbersExact)
+{
+    struct Case {
+        const char* host;
+        const char* value;
+    } cases[] = {
+        {"MOD(7, 3)", "1"},
+        {"MOD(-7, 3)", "-1"},
+        {"MOD(7.5, 2)", "1.5"},
+        {"POWER(2, 10)", "1024"},
+        {"2 ** 3 + 1", "9"},
+        {"(1 + 1) ** 3", "8"},
+        {"ROUND(1234.5678, 2)", "1234.57"},
+        {"ROUND(1250, -2)", "1300"},
+        {"TRUNCATE(1234.5678, 1)", "1234.5"},
+        {"TRUNCATE(-1.99, 0)", "-1.0"},
+        {"INTEGER(12.9)", "12"},
+        {"INTEGER('-5')", "-5"},
+        {"DECIMAL(1234580.385, 9, 2)", "1234580.38"},
+        {"ABSVAL(-4)", "4"},
+        {"ATAN2(1, 0)", "0.0"},
+        {"FLOAT(3)", "3.0"},
+        {"SMALLINT(40000)", "error: Conversion error on assignment."},
+        {"MOD(1, 0)", "error: Division by zero."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.host), c.value) << c.host;
+}
+
+TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
+{
+    struct Case {
+        const char* host;
+        const char* value;
+    } cases[] = {
+        {"DATE('1997-02-04')", "1997-02-04"},
+        {"DATE('1997-02-04-06.08.10.000000')", "1997-02-04"},
+        {"DATE('1997035')", "1997-02-04"},
+        {"DATE(693594 + 35465)", "1997-02-04"},
+        {"DATE('02/04/1997')", "1997-02-04"},
+        {"TIME('06.08.10')", "06:08:10"},
+        {"TIMESTAMP('1997-02-04-06.08.10.123')", "1997-02-04 06:08:10.123000"},
+        {"TIMESTAMP('1997-02-04', '06.08.10')", "1997-02-04 06:08:10.000000"},
+        {"DAYS('0001-01-01')", "1"},
+        {"DAYS('1997-02-04')", "729059"},
+        {"DAYOFWEEK('1997-02-04')", "3"},
+        {"DAYOFYEAR('1997-02-04')", "35"},
+        {"QUARTER('1997-08-01')", "3"},
+        {"WEEK('1997-01-05')", "2"},
+        {"YEAR('1997-02-04'), MONTH('1997-02-04')", "1997"},
+        {"MICROSECOND('1997-02-04-06.08.10.0000' CONCAT '12')", "12"},
+        {"( TIMESTAMP('2001-01-31-10.00.00') + ( 1 ) MONTHS )", "2001-02-28 10:00:00.000000"},
+        {"DATE('2000-03-01') - 1 DAYS", "2000-02-29"},
+        {"TIME('23.30.00') + 45 MINUTES", "00:15:00"},
+        {"DATE('1997-03-01') - DATE('1997-02-04')", "25"},
+        {"INTEGER(TIME('10.00.00') - TIME('09.59.58'))", "2"},
+        {"DAYS('1997-03-01') - DAYS('1997-02-04')", "25"},
+        {"DATE('1997-02-30')", "error: Value in date, time, or timestamp string not valid."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.host), c.value) << c.host;
+}
+
+} // namespace
