@@ -111,6 +111,46 @@ bool nameSlash(const std::vector<Token>& t, size_t i)
            isName(t[i - 1]) && isName(t[i + 1]);
 }
 
+// Whether tokens from `i` read NAME . NAME . NAME.
+bool threePartName(const std::vector<Token>& t, size_t i)
+{
+    auto name = [&](size_t at) { return at < t.size() && (!t[at].word.empty() || t[at].text[0] == '"'); };
+    auto dot = [&](size_t at) { return at < t.size() && t[at].text == "." && t[at].space.empty(); };
+    return name(i) && dot(i + 1) && name(i + 2) && dot(i + 3) && name(i + 4);
+}
+
+bool endsTableReference(const std::string& w)
+{
+    static const char* const words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT",
+                                        "JOIN", "LEFT", "RIGHT", "INNER", "CROSS", "FULL", "ON", "LIMIT",
+                                        "FOR", "FETCH", "OPTIMIZE", "WITH", "NATURAL", "OUTER", "EXCEPTION"};
+    for (const char* word : words)
+        if (w == word)
+            return true;
+    return false;
+}
+
+// The host's one-row table SYSIBM.SYSDUMMY1 as a one-row subquery, and
+// three-part names without the relational database's name.
+void rewriteNames(std::vector<Token>& t, const std::string& systemName)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!systemName.empty() && t[i].word == systemName && threePartName(t, i) && (i == 0 || t[i - 1].text != ".")) {
+            t[i + 2].space = t[i].space;
+            t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(i) + 2);
+        }
+        if (t[i].word != "SYSIBM" || i + 2 >= t.size() || t[i + 1].text != "." || t[i + 2].word != "SYSDUMMY1")
+            continue;
+        const std::string& next = i + 3 < t.size() ? t[i + 3].word : std::string();
+        bool aliased = next == "AS" || (!next.empty() && !endsTableReference(next));
+        t[i].text = "(SELECT CAST('Y' AS CHAR(1)) AS IBMREQD)";
+        t[i].word.clear();
+        t[i + 2].text = aliased ? "" : " AS SYSDUMMY1";
+        t[i + 1].text.clear();
+        t[i + 2].word.clear();
+    }
+}
+
 } // namespace
 
 std::vector<Token> tokenize(const std::string& s)
@@ -148,7 +188,7 @@ std::string joined(const std::vector<Token>& tokens)
     return out;
 }
 
-std::string toSqliteDialect(const std::string& hostSql)
+std::string toSqliteDialect(const std::string& hostSql, const std::string& systemName)
 {
     std::vector<Token> t = tokenize(hostSql);
     std::string out;
@@ -182,6 +222,7 @@ std::string toSqliteDialect(const std::string& hostSql)
         }
     }
     std::vector<Token> expressions = tokenize(out);
+    rewriteNames(expressions, systemName);
     rewriteExpressions(expressions);
     return joined(expressions);
 }

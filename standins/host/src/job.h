@@ -7,6 +7,7 @@
 #include "catalog_settings.h"
 #include "codepage.h"
 #include "host_functions.h"
+#include "library_statements.h"
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
@@ -59,6 +60,7 @@ struct ServerStatement {
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
+    std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     bool open = false;
     bool exhausted = false;
 };

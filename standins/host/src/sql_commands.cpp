@@ -373,11 +373,16 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     ServerStatement statement;
+    if ((statement.libraryChange = libraryStatement(text))) {
+        job.statements[number] = std::move(statement);
+        replySqlOk(reply, request.number);
+        return;
+    }
     const char* tail = nullptr;
     job.takeChangedTable();
     job.takeWrittenTables();
     job.takeCreatedNames();
-    std::string sqliteText = toSqliteDialect(text);
+    std::string sqliteText = toSqliteDialect(text, job.config().systemName);
     sqlite3* db = job.databaseFor(sqliteText);
     job.takeUsedLibraries();
     // A table the text was not restricted on (no tree, or a tree that left
@@ -588,6 +593,10 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement* statement = findStatement(job, request, number);
     if (!statement) {
         replyNoStatement(reply, request.number, number);
+        return;
+    }
+    if (statement->libraryChange) {
+        runLibraryStatement(job, *statement->libraryChange, request.number, reply);
         return;
     }
     sqlite3* db = job.database();
