@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "dialect.h"
+#include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
 #include "write_checks.h"
@@ -404,9 +405,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (!takeWriteChecks(job, db, statement, request.number, reply))
         return;
-    int columns = sqlite3_column_count(statement.stmt);
-    for (int i = 0; i < columns; ++i)
-        statement.columns.push_back(describeColumn(statement.stmt, i));
+    statement.columns = describeResult(db, statement.stmt, sqliteText);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
         replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);
         sqlite3_finalize(statement.stmt);

@@ -1,0 +1,59 @@
+#include "result_types.h"
+
+#include "commands.h"
+#include "expression_types.h"
+#include "select_list.h"
+
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+// A column read straight from a table: its declared type, NOT NULL as the
+// table has it unless the query may add nulls (an outer join, a union).
+Column tableColumn(sqlite3* db, sqlite3_stmt* stmt, int i, bool mayAddNulls)
+{
+    Column c = describeColumn(stmt, i);
+    if (!mayAddNulls)
+        applyNotNull(db, sqlite3_column_database_name(stmt, i), sqlite3_column_table_name(stmt, i),
+                     sqlite3_column_origin_name(stmt, i), c);
+    return c;
+}
+
+// The select-list item of each result column, where they pair one to one:
+// a list without * pairs in order.
+const std::vector<Token>* itemOf(const SelectList& list, size_t column, size_t columns)
+{
+    if (list.star || list.items.size() != columns)
+        return nullptr;
+    return &list.items[column];
+}
+
+} // namespace
+
+std::vector<Column> describeResult(sqlite3* db, sqlite3_stmt* stmt, const std::string& sqliteText)
+{
+    size_t count = static_cast<size_t>(sqlite3_column_count(stmt));
+    std::vector<Column> columns;
+    if (count == 0)
+        return columns;
+    SelectList list = readSelectList(tokenize(sqliteText));
+    ExpressionTypes types(db, joined(list.from));
+    for (size_t i = 0; i < count; ++i) {
+        Column c = tableColumn(db, stmt, static_cast<int>(i), list.mayAddNulls);
+        const std::vector<Token>* item = itemOf(list, i, count);
+        if (!sqlite3_column_decltype(stmt, static_cast<int>(i)) && item) {
+            if (std::optional<Column> typed = types.typeOf(*item)) {
+                typed->name = c.name;
+                c = *typed;
+                if (list.mayAddNulls)
+                    c.type |= 1;
+            }
+        }
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+} // namespace kvhost
