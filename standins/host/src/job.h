@@ -57,6 +57,7 @@ struct ServerStatement {
     sqlite3_stmt* stmt = nullptr;
     std::vector<Column> columns;     // result columns
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
+    std::vector<Column> markers;     // as the host described them at prepare
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives

@@ -1,0 +1,179 @@
+#include "marker_types.h"
+
+#include "commands.h"
+#include "expression_types.h"
+#include "select_list.h"
+
+#include <set>
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+using Tokens = std::vector<Token>;
+using Typed = std::optional<Column>;
+
+size_t indexOfWord(const Tokens& t, const std::string& word, size_t from = 0)
+{
+    for (size_t i = from; i < t.size(); ++i)
+        if (t[i].word == word)
+            return i;
+    return t.size();
+}
+
+Tokens slice(const Tokens& t, size_t from, size_t to)
+{
+    from = std::min(from, t.size());
+    to = std::min(to, t.size());
+    return from < to ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to)) : Tokens{};
+}
+
+// The FROM clause the statement's names are read in.
+std::string fromClause(const Tokens& t)
+{
+    const std::string& verb = t.empty() ? std::string() : t[0].word;
+    if (verb == "UPDATE")
+        return "FROM " + joined(slice(t, 1, indexOfWord(t, "SET")));
+    if (verb == "DELETE")
+        return joined(slice(t, indexOfWord(t, "FROM"), indexOfWord(t, "WHERE")));
+    if (verb == "INSERT") {
+        size_t into = indexOfWord(t, "INTO") + 1;
+        size_t end = into < t.size() && into + 1 < t.size() && t[into + 1].text == "." ? into + 3 : into + 1;
+        return "FROM " + joined(slice(t, into, end));
+    }
+    return joined(readSelectList(t).from);
+}
+
+bool comparison(const std::string& s)
+{
+    static const std::set<std::string> ops = {"=", "<", ">", "!", "LIKE"};
+    return ops.count(s) > 0;
+}
+
+// The first token of the operand ending at `end`: a call, a parenthesised
+// expression or a qualified name.
+size_t operandStart(const Tokens& t, size_t end)
+{
+    if (t[end].text == ")") {
+        size_t open = matchingParenthesis(t, end);
+        return open > 0 && !t[open - 1].word.empty() ? open - 1 : open;
+    }
+    size_t i = end;
+    while (i >= 2 && t[i - 1].text == "." && (!t[i - 2].word.empty() || t[i - 2].text[0] == '"'))
+        i -= 2;
+    return i;
+}
+
+// The last token of the operand starting at `start`.
+size_t operandEnd(const Tokens& t, size_t start)
+{
+    if (t[start].text == "(")
+        return matchingParenthesis(t, start);
+    if (start + 1 < t.size() && t[start + 1].text == "(")
+        return matchingParenthesis(t, start + 1);
+    size_t i = start;
+    while (i + 2 < t.size() && t[i + 1].text == "." && (!t[i + 2].word.empty() || t[i + 2].text[0] == '"'))
+        i += 2;
+    return i;
+}
+
+bool operandToken(const Token& k) { return !k.word.empty() || k.text == ")" || (!k.text.empty() && k.text[0] == '"'); }
+
+// The operand a marker at `m` is compared with, as tokens; empty when none.
+Tokens comparedWith(const Tokens& t, size_t m)
+{
+    size_t before = m;
+    while (before > 0 && (comparison(t[before - 1].text) || t[before - 1].word == "LIKE" || t[before - 1].word == "NOT"))
+        --before;
+    if (before < m && before > 0 && operandToken(t[before - 1]))
+        return slice(t, operandStart(t, before - 1), before);
+    if (m >= 3 && t[m - 1].word == "AND" && t[m - 2].text == "?" && t[m - 3].word == "BETWEEN")
+        before = m - 3;
+    else if (m >= 1 && t[m - 1].word == "BETWEEN")
+        before = m - 1;
+    else if (m >= 2 && (t[m - 1].text == "(" || t[m - 1].text == ",")) {
+        size_t open = m - 1;
+        while (open > 0 && t[open].text != "(")
+            open = t[open].text == ")" ? matchingParenthesis(t, open) - 1 : open - 1;
+        before = open > 0 && t[open - 1].word == "IN" ? open - 1 : m;
+    }
+    if (before < m && before > 0 && operandToken(t[before - 1]))
+        return slice(t, operandStart(t, before - 1), before);
+    size_t after = m + 1;
+    while (after < t.size() && (comparison(t[after].text) || t[after].word == "LIKE"))
+        ++after;
+    if (after > m + 1 && after < t.size() && operandToken(t[after]) && t[after].text != ")")
+        return slice(t, after, operandEnd(t, after) + 1);
+    return {};
+}
+
+// The columns an INSERT's values go to, in order.
+std::vector<Typed> insertColumns(sqlite3* db, const Tokens& t, ExpressionTypes& types)
+{
+    std::vector<Typed> columns;
+    size_t values = indexOfWord(t, "VALUES");
+    size_t open = indexOfWord(t, "INTO") + 2;
+    if (open < t.size() && t[open].text == ".")
+        open += 2;
+    if (open < values && t[open].text == "(") {
+        for (size_t i = open + 1; i < t.size() && t[i].text != ")"; ++i)
+            if (t[i].text != ",")
+                columns.push_back(types.columnReference(t[i].text));
+        return columns;
+    }
+    std::string sql = "SELECT * " + fromClause(t);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            columns.push_back(types.columnReference(sqlite3_column_name(stmt, i)));
+    sqlite3_finalize(stmt);
+    return columns;
+}
+
+// The value place (0, 1, ...) of a marker standing alone in a row of
+// VALUES ( ... ), -1 elsewhere.
+int valuePlace(const Tokens& t, size_t m, size_t values)
+{
+    if (m < values + 2 || m + 1 >= t.size())
+        return -1;
+    const std::string& before = t[m - 1].text;
+    const std::string& after = t[m + 1].text;
+    if ((before != "(" && before != ",") || (after != "," && after != ")"))
+        return -1;
+    size_t k = m - 1;
+    int place = 0;
+    while (k > values && t[k].text != "(") {
+        place += t[k].text == ",";
+        k = t[k].text == ")" ? matchingParenthesis(t, k) - 1 : k - 1;
+    }
+    if (k <= values)
+        return -1;
+    return t[k - 1].word == "VALUES" || t[k - 1].text == "," ? place : -1;
+}
+
+} // namespace
+
+std::vector<std::optional<Column>> markerTypes(sqlite3* db, const std::string& sqliteText)
+{
+    Tokens t = tokenize(sqliteText);
+    ExpressionTypes types(db, fromClause(t));
+    bool insert = !t.empty() && t[0].word == "INSERT";
+    size_t values = insert ? indexOfWord(t, "VALUES") : t.size();
+    std::vector<Typed> insertTo = insert && values < t.size() ? insertColumns(db, t, types) : std::vector<Typed>{};
+    std::vector<Typed> markers;
+    for (size_t m = 0; m < t.size(); ++m) {
+        if (t[m].text != "?")
+            continue;
+        int place = insert ? valuePlace(t, m, values) : -1;
+        Typed type;
+        if (place >= 0 && static_cast<size_t>(place) < insertTo.size())
+            type = insertTo[static_cast<size_t>(place)];
+        else if (Tokens operand = comparedWith(t, m); !operand.empty())
+            type = types.typeOf(operand);
+        markers.push_back(type);
+    }
+    return markers;
+}
+
+} // namespace kvhost
