@@ -131,8 +131,10 @@ std::string valueText(const Value& v)
     if (auto* i = std::get_if<int64_t>(&v))
         return std::to_string(*i);
     if (auto* d = std::get_if<double>(&v)) {
+        // The shortest text that reads back as the same double: a decimal
+        // held as one (1234580.38) comes back as written, not 1234580.3799999999.
         char buf[64];
-        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, 17);
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d);
         return std::string(buf, error == std::errc() ? end : buf);
     }
     if (auto* s = std::get_if<std::string>(&v))

@@ -253,6 +253,29 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsSt
     EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P WHERE V = 'held'"), 1);
 }
 
+// A client that sends a text for a marker the host described as a number
+// gets the host's conversion error unless the text reads as a number.
+TEST(HostStatements, ATextForANumericMarkerMustReadAsANumber)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.N (V INTEGER)").sqlcode, 0);
+    s.prepare(-2, "INSERT INTO KVDEMO.N VALUES (?)");
+    // The client's own descriptor area: one nullable VARCHAR(10).
+    Body area;
+    area.u16(0xFFFE).u16(1).u16(4 + 18).u16(1).u16(18).u16(1).u16(449).u16(10).u16(0).u32(0).text("P1");
+    ASSERT_EQ(sqlEntries(s.send(4, area).back()).at(0).sqlcode, 0);
+    for (std::string value : {"abc", " 12 "}) {
+        Body exec;
+        exec.u16(0xFFFE).u16(1).u16(static_cast<uint16_t>(6 + value.size())).u16(0).text(value);
+        SqlEntry e = sqlEntries(s.send(6, exec).back()).at(0);
+        EXPECT_EQ(e.sqlcode, value == "abc" ? -420 : 0) << value;
+        EXPECT_EQ(e.state, value == "abc" ? "22018" : "00000") << value;
+    }
+    EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.N WHERE V = 12"), 1);
+}
+
 // A value that got past the host (written into the library file by another
 // program) is a mapping error when read, never a value cut or wrapped round.
 TEST(HostStatements, AStoredValueItsColumnCannotHoldIsAMappingErrorWhenRead)
