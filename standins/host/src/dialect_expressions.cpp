@@ -35,50 +35,6 @@ bool clauseWord(const std::string& w)
 // A name, number or quoted text: something an operand can be made of.
 bool atom(const Token& k) { return (!k.word.empty() && !clauseWord(k.word)) || (!k.text.empty() && (k.text[0] == '\'' || k.text[0] == '"')); }
 
-// The "(" or ")" that matches the one at `at`; `at` itself when none does.
-size_t matching(const Tokens& t, size_t at)
-{
-    bool forward = t[at].text == "(";
-    int depth = 0;
-    for (size_t i = at; i < t.size(); forward ? ++i : --i) {
-        depth += t[i].text == "(" ? 1 : t[i].text == ")" ? -1 : 0;
-        if (depth == 0)
-            return i;
-        if (!forward && i == 0)
-            break;
-    }
-    return at;
-}
-
-// The first token of the operand that ends at `end` (a call, a
-// parenthesised expression or a qualified name).
-size_t operandStart(const Tokens& t, size_t end)
-{
-    if (t[end].text == ")") {
-        size_t open = matching(t, end);
-        return open > 0 && atom(t[open - 1]) && t[open - 1].word.size() > 0 ? open - 1 : open;
-    }
-    size_t i = end;
-    while (i >= 2 && t[i - 1].text == "." && atom(t[i - 2]))
-        i -= 2;
-    return i;
-}
-
-// The last token of the operand that starts at `start`.
-size_t operandEnd(const Tokens& t, size_t start)
-{
-    if (t[start].text == "-" || t[start].text == "+")
-        return start + 1 < t.size() ? operandEnd(t, start + 1) : start;
-    if (t[start].text == "(")
-        return matching(t, start);
-    if (!t[start].word.empty() && textAt(t, start + 1) == "(")
-        return matching(t, start + 1);
-    size_t i = start;
-    while (textAt(t, i + 1) == "." && i + 2 < t.size() && atom(t[i + 2]))
-        i += 2;
-    return i;
-}
-
 Token piece(const std::string& text, const std::string& space = "")
 {
     return {space, text, {}};
@@ -157,11 +113,11 @@ bool rewriteDuration(Tokens& t, size_t u)
 // parentheses or not.
 bool momentCall(const Tokens& t, size_t from, size_t to)
 {
-    while (t[from].text == "(" && t[to].text == ")" && matching(t, from) == to && from + 1 < to)
+    while (t[from].text == "(" && t[to].text == ")" && matchingParenthesis(t, from) == to && from + 1 < to)
         ++from, --to;
     const std::string& w = t[from].word;
     return (w == "DATE" || w == "TIME" || w == "TIMESTAMP") && textAt(t, from + 1) == "(" &&
-           matching(t, from + 1) == to;
+           matchingParenthesis(t, from + 1) == to;
 }
 
 // DATE(a) - DATE(b) (or TIME, TIMESTAMP) as DURATION(DATE(a), DATE(b)).
@@ -185,10 +141,10 @@ void quoteStripKeyword(Tokens& t, size_t i)
         return;
     size_t close = i + 1;
     while (close < t.size() && t[close].text != ")")
-        close = t[close].text == "(" ? matching(t, close) + 1 : close + 1;
+        close = t[close].text == "(" ? matchingParenthesis(t, close) + 1 : close + 1;
     if (close >= t.size())
         return;
-    size_t open = matching(t, close);
+    size_t open = matchingParenthesis(t, close);
     if (open > 0 && open != close && t[open - 1].word == "STRIP") {
         t[i].text = "'" + t[i].word + "'";
         t[i].word.clear();
@@ -200,10 +156,10 @@ void rewriteCast(Tokens& t, size_t i)
 {
     if (t[i].word != "CAST" || textAt(t, i + 1) != "(")
         return;
-    size_t close = matching(t, i + 1);
+    size_t close = matchingParenthesis(t, i + 1);
     size_t as = i + 2;
     while (as < close && t[as].word != "AS")
-        as = t[as].text == "(" ? matching(t, as) + 1 : as + 1;
+        as = t[as].text == "(" ? matchingParenthesis(t, as) + 1 : as + 1;
     if (as >= close)
         return;
     const std::string& type = wordAt(t, as + 1);
@@ -224,6 +180,52 @@ void rewriteUser(Tokens& t, size_t i)
 }
 
 } // namespace
+
+size_t matchingParenthesis(const Tokens& t, size_t at)
+{
+    bool forward = t[at].text == "(";
+    int depth = 0;
+    for (size_t i = at; i < t.size(); forward ? ++i : --i) {
+        depth += t[i].text == "(" ? 1 : t[i].text == ")" ? -1 : 0;
+        if (depth == 0)
+            return i;
+        if (!forward && i == 0)
+            break;
+    }
+    return at;
+}
+
+size_t operandStart(const Tokens& t, size_t end)
+{
+    if (t[end].text == ")") {
+        size_t open = matchingParenthesis(t, end);
+        return open > 0 && atom(t[open - 1]) && !t[open - 1].word.empty() ? open - 1 : open;
+    }
+    size_t i = end;
+    while (i >= 2 && t[i - 1].text == "." && atom(t[i - 2]))
+        i -= 2;
+    return i;
+}
+
+size_t operandEnd(const Tokens& t, size_t start)
+{
+    if (t[start].text == "-" || t[start].text == "+")
+        return start + 1 < t.size() ? operandEnd(t, start + 1) : start;
+    if (t[start].text == "(")
+        return matchingParenthesis(t, start);
+    if (!t[start].word.empty() && textAt(t, start + 1) == "(")
+        return matchingParenthesis(t, start + 1);
+    size_t i = start;
+    while (textAt(t, i + 1) == "." && i + 2 < t.size() && atom(t[i + 2]))
+        i += 2;
+    return i;
+}
+
+size_t stepBack(const Tokens& t, size_t at)
+{
+    size_t open = t[at].text == ")" ? matchingParenthesis(t, at) : at;
+    return open > 0 ? open - 1 : 0;
+}
 
 void rewriteExpressions(Tokens& t)
 {

@@ -16,6 +16,17 @@ struct Token {
 std::vector<Token> tokenize(const std::string& s);
 std::string joined(const std::vector<Token>& tokens);
 
+// The "(" or ")" matching the one at `at`; `at` when none matches.
+size_t matchingParenthesis(const std::vector<Token>& t, size_t at);
+// The first token of the operand (a call, a parenthesised expression or a
+// qualified name) that ends at `end`, and the last of the one that starts
+// at `start`.
+size_t operandStart(const std::vector<Token>& t, size_t end);
+size_t operandEnd(const std::vector<Token>& t, size_t start);
+// The token before `at` outside the parentheses that end at `at`: the one
+// before its "(" when `at` is ")"; 0 when there is none.
+size_t stepBack(const std::vector<Token>& t, size_t at);
+
 // Host expression forms SQLite lacks, as calls of the host's functions:
 // a ** b as POWER, labeled durations (d + 5 DAYS) as ADD_DURATION, the
 // difference of two DATE, TIME or TIMESTAMP calls as DURATION, the keyword

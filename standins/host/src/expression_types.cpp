@@ -159,6 +159,10 @@ Typed Parser::primary()
 Typed Parser::cast()
 {
     size_t close = matchingParenthesis(t_, i_ + 1);
+    if (close == i_ + 1) {
+        i_ = t_.size();
+        return std::nullopt;
+    }
     size_t as = i_ + 2;
     while (as < close && t_[as].word != "AS")
         as = t_[as].text == "(" ? matchingParenthesis(t_, as) + 1 : as + 1;

@@ -51,33 +51,6 @@ bool comparison(const std::string& s)
     return ops.count(s) > 0;
 }
 
-// The first token of the operand ending at `end`: a call, a parenthesised
-// expression or a qualified name.
-size_t operandStart(const Tokens& t, size_t end)
-{
-    if (t[end].text == ")") {
-        size_t open = matchingParenthesis(t, end);
-        return open > 0 && !t[open - 1].word.empty() ? open - 1 : open;
-    }
-    size_t i = end;
-    while (i >= 2 && t[i - 1].text == "." && (!t[i - 2].word.empty() || t[i - 2].text[0] == '"'))
-        i -= 2;
-    return i;
-}
-
-// The last token of the operand starting at `start`.
-size_t operandEnd(const Tokens& t, size_t start)
-{
-    if (t[start].text == "(")
-        return matchingParenthesis(t, start);
-    if (start + 1 < t.size() && t[start + 1].text == "(")
-        return matchingParenthesis(t, start + 1);
-    size_t i = start;
-    while (i + 2 < t.size() && t[i + 1].text == "." && (!t[i + 2].word.empty() || t[i + 2].text[0] == '"'))
-        i += 2;
-    return i;
-}
-
 bool operandToken(const Token& k) { return !k.word.empty() || k.text == ")" || (!k.text.empty() && k.text[0] == '"'); }
 
 // The operand a marker at `m` is compared with, as tokens; empty when none.
@@ -95,7 +68,7 @@ Tokens comparedWith(const Tokens& t, size_t m)
     else if (m >= 2 && (t[m - 1].text == "(" || t[m - 1].text == ",")) {
         size_t open = m - 1;
         while (open > 0 && t[open].text != "(")
-            open = t[open].text == ")" ? matchingParenthesis(t, open) - 1 : open - 1;
+            open = stepBack(t, open);
         before = open > 0 && t[open - 1].word == "IN" ? open - 1 : m;
     }
     if (before < m && before > 0 && operandToken(t[before - 1]))
@@ -145,7 +118,7 @@ int valuePlace(const Tokens& t, size_t m, size_t values)
     int place = 0;
     while (k > values && t[k].text != "(") {
         place += t[k].text == ",";
-        k = t[k].text == ")" ? matchingParenthesis(t, k) - 1 : k - 1;
+        k = stepBack(t, k);
     }
     if (k <= values)
         return -1;

@@ -4,20 +4,6 @@
 
 namespace kvhost {
 
-size_t matchingParenthesis(const std::vector<Token>& t, size_t at)
-{
-    bool forward = t[at].text == "(";
-    int depth = 0;
-    for (size_t i = at; i < t.size(); forward ? ++i : --i) {
-        depth += t[i].text == "(" ? 1 : t[i].text == ")" ? -1 : 0;
-        if (depth == 0)
-            return i;
-        if (!forward && i == 0)
-            break;
-    }
-    return at;
-}
-
 namespace {
 
 using Tokens = std::vector<Token>;

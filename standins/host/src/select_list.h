@@ -18,7 +18,4 @@ struct SelectList {
 // The first top-level select list of `tokens`; no items when there is none.
 SelectList readSelectList(const std::vector<Token>& tokens);
 
-// The "(" or ")" matching the one at `at`; `at` when none matches.
-size_t matchingParenthesis(const std::vector<Token>& t, size_t at);
-
 } // namespace kvhost

@@ -281,6 +281,15 @@ Value plainNumber(const Value& v)
     return std::stod(*s);
 }
 
+// A decimal with a fraction arrives as its digits; bound as a number it
+// compares as one with an expression too, and a DECIMAL column holds it as
+// it would have converted the text.
+Value decimalNumber(const Value& v)
+{
+    const std::string* s = std::get_if<std::string>(&v);
+    return s ? Value(std::strtod(s->c_str(), nullptr)) : v;
+}
+
 // Reads a descriptor area: its length, entry count and entries.
 bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
 {
@@ -354,8 +363,9 @@ bool bindRow(Job& job, WireReader& r, const ServerStatement& statement, bool& re
             return false;
         refused = refused || refusedValue(statement, i, v);
         bool text = columns[i].ccsid != 65535 && !columns[i].decimal();
+        Value bound = columns[i].decimal() ? decimalNumber(v) : text ? plainNumber(v) : v;
         if (static_cast<int>(i) < wanted)
-            bindValue(statement.stmt, static_cast<int>(i) + 1, text ? plainNumber(v) : v);
+            bindValue(statement.stmt, static_cast<int>(i) + 1, bound);
     }
     return true;
 }

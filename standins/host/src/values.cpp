@@ -154,11 +154,14 @@ double numberOf(const Value& v)
     return std::atof(valueText(v).c_str());
 }
 
+// A number as the host assigns it to a whole-number column: cut, not rounded.
+int64_t wholePart(const Value& v) { return static_cast<int64_t>(std::trunc(numberOf(v))); }
+
 bool integerFits(const Value& v, int64_t low, int64_t high)
 {
     if (auto* i = std::get_if<int64_t>(&v))
         return *i >= low && *i <= high;
-    double d = std::round(numberOf(v));
+    double d = std::trunc(numberOf(v));
     return d >= static_cast<double>(low) && d <= static_cast<double>(high);
 }
 
@@ -281,10 +284,10 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
     bool null = isNull(v);
     switch (c.baseType()) {
     case kInteger:
-        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : std::llround(numberOf(v))));
+        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : wholePart(v)));
         return;
     case kSmallint:
-        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : std::llround(numberOf(v))));
+        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : wholePart(v)));
         return;
     case kFloat: {
         double d = null ? 0 : numberOf(v);

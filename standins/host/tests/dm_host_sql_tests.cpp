@@ -92,6 +92,11 @@ TEST(HostSql, ResultColumnsAreDescribedByTheirTypesAndNullability)
     EXPECT_EQ(d[5].type, SQL_INTEGER);
     EXPECT_EQ(d[6].type, SQL_DECIMAL);
     EXPECT_EQ(d[6].size, 14u);
+
+    // A whole-number result is cut as the host assigns it, not rounded.
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " (I) VALUES (1)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " (I) VALUES (2)"), SQL_SUCCESS);
+    EXPECT_EQ(Single(session, "SELECT AVG(I) FROM " + table.name()), "1");
 }
 
 TEST(HostSql, DecimalsStayExactThroughStorageArithmeticAndReplies)
