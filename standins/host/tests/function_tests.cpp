@@ -138,6 +138,16 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         {"INTEGER(TIME('10.00.00') - TIME('09.59.58'))", "2"},
         {"DAYS('1997-03-01') - DAYS('1997-02-04')", "25"},
         {"DATE('1997-02-30')", "error: Value in date, time, or timestamp string not valid."},
+        // The driver's forms of dates kept as numbers and characters.
+        {"DATE('19' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),1,2) CONCAT '-' CONCAT "
+         "SUBSTR(DIGITS(DECIMAL(970204,6)),3,2) CONCAT '-' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),5,2))",
+         "1997-02-04"},
+        {"DIGITS(DECIMAL(1900+(ABSVAL(MIN(1,INTEGER((490204)/10000/50))-1)*MIN(1,490204)*100)+"
+         "INTEGER((490204)/10000),4))",
+         "2049"},
+        {"(DATE(STRIP(DIGITS(1900+INTEGER((97035)/1000)),L,'0') CONCAT '-01-01')+MAX(0,MOD(97035,1000)-1)DAYS)",
+         "1997-02-04"},
+        {"DATE(693594 + MICROSECOND('1997-02-04-06.08.10.0' CONCAT '35465'))", "1997-02-04"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(c.host), c.value) << c.host;
