@@ -1,5 +1,7 @@
 #include "values.h"
 
+#include "decimal_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -16,14 +18,18 @@ namespace {
 // Digits of |v| scaled by 10^s, most significant first, and the sign.
 std::string scaledDigits(const Value& v, int scale, bool& negative)
 {
-    // A double is rounded at the scale: its shortest exact text may sit just
-    // below the decimal value it stands for (-1234.56 as -1234.5599...).
+    // A double stands for the decimal its shortest exact text shows, rounded
+    // at the scale: its binary digits past that (-1234.56 as -1234.5599...,
+    // an average at 24 places) are no part of the value.
     char buf[400];
     std::string made;
     std::string_view text;
     if (auto* d = std::get_if<double>(&v)) {
-        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed, std::clamp(scale, 0, 31));
-        text = std::string_view(buf, size_t((error == std::errc() ? end : buf) - buf));
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed);
+        std::optional<DecimalDigits> shortest =
+            readDecimal(std::string(buf, size_t((error == std::errc() ? end : buf) - buf)));
+        made = shortest ? decimalText(rescaled(*shortest, std::clamp(scale, 0, 31), true)) : std::string();
+        text = made;
     } else if (auto* n = std::get_if<int64_t>(&v)) {
         text = std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
     } else {

@@ -115,6 +115,7 @@ TEST(HostSql, DecimalsStayExactThroughStorageArithmeticAndReplies)
     EXPECT_EQ(Single(session, "SELECT SUM(D) FROM " + table.name()), "1234580.48");
     EXPECT_EQ(Single(session, "SELECT D * 3 FROM " + table.name() + " WHERE D < 1"), "0.30");
     EXPECT_EQ(Single(session, "SELECT MAX(D) - MIN(D) FROM " + table.name()), "1234580.28");
+    EXPECT_EQ(Single(session, "SELECT AVG(D) FROM " + table.name()), "617290.2400000000000000000000");
 }
 
 TEST(HostSql, MarkersAreDescribedByTheirColumnsAndBadValuesRefused)
