@@ -1,5 +1,6 @@
 #include "dialect_tokens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -164,12 +165,76 @@ void rewriteCast(Tokens& t, size_t i)
         return;
     const std::string& type = wordAt(t, as + 1);
     if ((type == "DATE" || type == "TIME" || type == "TIMESTAMP") && as + 2 == close) {
-        t[i].text = type;
+        t[i].text = t[i].word = type;
         t.erase(t.begin() + static_cast<long>(as), t.begin() + static_cast<long>(as) + 2);
     } else if (close >= 3 && t[close - 1].word == "DATA" && t[close - 3].word == "FOR") {
         t.erase(t.begin() + static_cast<long>(as) + 1, t.begin() + static_cast<long>(close));
         t.insert(t.begin() + static_cast<long>(as) + 1, piece("BLOB", " "));
     }
+}
+
+// The first top-level token of the call at `i` (NAME followed by "(") that
+// is the word `w`; the call's ")" when there is none.
+size_t wordInCall(const Tokens& t, size_t i, const std::string& w)
+{
+    size_t close = matchingParenthesis(t, i + 1);
+    size_t k = i + 2;
+    while (k < close && t[k].word != w)
+        k = t[k].text == "(" ? matchingParenthesis(t, k) + 1 : k + 1;
+    return std::min(k, close);
+}
+
+// POSITION(x IN y) as POSSTR(y, x).
+void rewritePosition(Tokens& t, size_t i)
+{
+    if (t[i].word != "POSITION" || textAt(t, i + 1) != "(")
+        return;
+    size_t close = matchingParenthesis(t, i + 1), in = wordInCall(t, i, "IN");
+    if (in >= close || in == i + 2 || in + 1 == close)
+        return;
+    replaceWithCall(t, i, close, "POSSTR", {slice(t, in + 1, close - 1), slice(t, i + 2, in - 1)});
+}
+
+// TRIM([LEADING|TRAILING|BOTH] [c] FROM s) as STRIP(s, 'L'|'T'|'B' [, c]).
+void rewriteTrim(Tokens& t, size_t i)
+{
+    if (t[i].word != "TRIM" || textAt(t, i + 1) != "(")
+        return;
+    size_t close = matchingParenthesis(t, i + 1), from = wordInCall(t, i, "FROM");
+    if (from >= close || from + 1 == close)
+        return;
+    size_t c = i + 2;
+    std::string kind = "B";
+    if (t[c].word == "LEADING" || t[c].word == "TRAILING" || t[c].word == "BOTH")
+        kind = t[c++].word.substr(0, 1);
+    std::vector<Tokens> arguments{slice(t, from + 1, close - 1), {piece("'" + kind + "'")}};
+    if (c < from)
+        arguments.push_back(slice(t, c, from - 1));
+    replaceWithCall(t, i, close, "STRIP", arguments);
+}
+
+// LEFT(s, n) and RIGHT(s, n) as SUBSTR: both are join words to SQLite.
+void rewriteLeftRight(Tokens& t, size_t i)
+{
+    if ((t[i].word != "LEFT" && t[i].word != "RIGHT") || textAt(t, i + 1) != "(")
+        return;
+    size_t close = matchingParenthesis(t, i + 1), comma = i + 2;
+    while (comma < close && t[comma].text != ",")
+        comma = t[comma].text == "(" ? matchingParenthesis(t, comma) + 1 : comma + 1;
+    if (comma >= close || comma == i + 2)
+        return;
+    Tokens s = slice(t, i + 2, comma - 1), n = slice(t, comma + 1, close - 1);
+    if (t[i].word == "LEFT") {
+        replaceWithCall(t, i, close, "SUBSTR", {s, {piece("1")}, n});
+        return;
+    }
+    // SUBSTR(s, MAX(LENGTH(s) - n + 1, 1)) keeps the last n characters.
+    Tokens start{piece("MAX"), piece("("), piece("LENGTH"), piece("(")};
+    start.insert(start.end(), s.begin(), s.end());
+    start.push_back(piece(")-("));
+    start.insert(start.end(), n.begin(), n.end());
+    start.push_back(piece(")+1,1)"));
+    replaceWithCall(t, i, close, "SUBSTR", {s, start});
 }
 
 // The special register USER, not a name part nor a call.
@@ -233,6 +298,9 @@ void rewriteExpressions(Tokens& t)
         quoteStripKeyword(t, i);
         rewriteCast(t, i);
         rewriteUser(t, i);
+        rewritePosition(t, i);
+        rewriteTrim(t, i);
+        rewriteLeftRight(t, i);
     }
     for (size_t i = 0; i < t.size(); ++i)
         if (rewritePower(t, i))

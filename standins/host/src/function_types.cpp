@@ -183,7 +183,7 @@ const std::map<std::string, Rule>& rules()
         {"TRUNCATE", Rule::SameAsArgument}, {"NULLIF", Rule::SameAsArgument}, {"ADD_DURATION", Rule::SameAsArgument},
         {"UPPER", Rule::Text}, {"LOWER", Rule::Text}, {"TRANSLATE", Rule::Text}, {"STRIP", Rule::Text},
         {"TRIM", Rule::Text}, {"LTRIM", Rule::Text}, {"RTRIM", Rule::Text}, {"SUBSTR", Rule::Text},
-        {"SUBSTRING", Rule::Text}, {"REPLACE", Rule::Text}, {"CHAR", Rule::Text}, {"VARCHAR", Rule::Text},
+        {"SUBSTRING", Rule::Text}, {"REPLACE", Rule::Text}, {"CHAR", Rule::Text}, {"VARCHAR", Rule::Text}, {"VARGRAPHIC", Rule::Text},
         {"HEX", Rule::Text}, {"DATE", Rule::Date}, {"CURDATE", Rule::Date}, {"TIME", Rule::Time},
         {"CURTIME", Rule::Time}, {"TIMESTAMP", Rule::Timestamp}, {"NOW", Rule::Timestamp},
         {"USER", Rule::Fixed}, {"CURRENT_SERVER", Rule::Fixed},
@@ -201,7 +201,7 @@ Typed byRule(Rule rule, const std::string& name, const Args& a)
     case Rule::SameAsArgument: return first(a) ? withNullability(*first(a), nullable || name == "NULLIF") : first(a);
     case Rule::Text: {
         uint16_t length = name == "HEX" ? static_cast<uint16_t>(std::min(2 * textLength(first(a)), 32740)) : textLength(first(a));
-        return hostColumn(kVarchar, nullable, static_cast<uint16_t>(literalNumber(a, name == "VARCHAR" ? 1 : 99, length)));
+        return hostColumn(kVarchar, nullable, static_cast<uint16_t>(literalNumber(a, name == "VARCHAR" || name == "VARGRAPHIC" ? 1 : 99, length)));
     }
     case Rule::Fixed: return hostColumn(kVarchar, false, 18);
     case Rule::Date: return hostColumn(kDate, nullable);

@@ -75,6 +75,13 @@ TEST_F(HostExpressions, StringFunctionsGiveTheHostsValues)
         {"USER", "TESTER"},
         {"CURRENT SERVER", "KVHOST"},
         {"CAST('ab' AS VARCHAR(40) FOR BIT DATA)", "ab"},
+        {"POSITION('c' IN 'abcc')", "3"},
+        {"TRIM(LEADING 'x' FROM 'xxaxx')", "axx"},
+        {"TRIM(BOTH FROM '  a  ')", "a"},
+        {"LEFT('abcdef', 2)", "ab"},
+        {"RIGHT('abcdef', 2)", "ef"},
+        {"RIGHT('ab', 5)", "ab"},
+        {"VARGRAPHIC('ab', 1)", "a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(c.host), c.value) << c.host;
