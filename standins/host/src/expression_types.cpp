@@ -248,7 +248,7 @@ std::optional<Column> ExpressionTypes::columnReference(const std::string& refere
     if (found != references_.end())
         return found->second;
     std::optional<Column> out;
-    std::string sql = "SELECT " + reference + " " + from_;
+    std::string sql = scope_.with + " SELECT " + reference + " " + scope_.from;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && stmt &&
         sqlite3_column_count(stmt) == 1 && sqlite3_column_decltype(stmt, 0)) {

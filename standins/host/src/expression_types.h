@@ -1,10 +1,11 @@
 // The host type of an SQL expression (in SQLite's dialect): literals, CAST,
 // CASE, arithmetic and concatenation, the aggregate and scalar functions,
 // and column references, whose declared type and NOT NULL SQLite gives
-// when the reference is prepared over the query's FROM clause.
+// when the reference is prepared over the query's FROM (and WITH) clause.
 #pragma once
 
 #include "dialect_tokens.h"
+#include "select_list.h"
 #include "values.h"
 
 #include <map>
@@ -18,7 +19,7 @@ namespace kvhost {
 
 class ExpressionTypes {
 public:
-    ExpressionTypes(sqlite3* db, std::string from) : db_(db), from_(std::move(from)) {}
+    ExpressionTypes(sqlite3* db, NameScope scope) : db_(db), scope_(std::move(scope)) {}
     // The type, nullopt when the host's rules give none the stand-in knows
     // (a parameter marker, a function it does not type).
     std::optional<Column> typeOf(const std::vector<Token>& expression);
@@ -28,7 +29,7 @@ public:
 
 private:
     sqlite3* db_;
-    std::string from_;
+    NameScope scope_;
     std::map<std::string, std::optional<Column>> references_;
 };
 

@@ -4,6 +4,7 @@
 #include "expression_types.h"
 #include "select_list.h"
 
+#include <map>
 #include <set>
 #include <sqlite3.h>
 
@@ -14,9 +15,9 @@ namespace {
 using Tokens = std::vector<Token>;
 using Typed = std::optional<Column>;
 
-size_t indexOfWord(const Tokens& t, const std::string& word, size_t from = 0)
+size_t indexOfWord(const Tokens& t, const std::string& word)
 {
-    for (size_t i = from; i < t.size(); ++i)
+    for (size_t i = 0; i < t.size(); ++i)
         if (t[i].word == word)
             return i;
     return t.size();
@@ -24,25 +25,8 @@ size_t indexOfWord(const Tokens& t, const std::string& word, size_t from = 0)
 
 Tokens slice(const Tokens& t, size_t from, size_t to)
 {
-    from = std::min(from, t.size());
-    to = std::min(to, t.size());
-    return from < to ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to)) : Tokens{};
-}
-
-// The FROM clause the statement's names are read in.
-std::string fromClause(const Tokens& t)
-{
-    const std::string& verb = t.empty() ? std::string() : t[0].word;
-    if (verb == "UPDATE")
-        return "FROM " + joined(slice(t, 1, indexOfWord(t, "SET")));
-    if (verb == "DELETE")
-        return joined(slice(t, indexOfWord(t, "FROM"), indexOfWord(t, "WHERE")));
-    if (verb == "INSERT") {
-        size_t into = indexOfWord(t, "INTO") + 1;
-        size_t end = into < t.size() && into + 1 < t.size() && t[into + 1].text == "." ? into + 3 : into + 1;
-        return "FROM " + joined(slice(t, into, end));
-    }
-    return joined(readSelectList(t).from);
+    return from < to && to <= t.size() ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to))
+                                       : Tokens{};
 }
 
 bool comparison(const std::string& s)
@@ -95,7 +79,7 @@ std::vector<Typed> insertColumns(sqlite3* db, const Tokens& t, ExpressionTypes& 
                 columns.push_back(types.columnReference(t[i].text));
         return columns;
     }
-    std::string sql = "SELECT * " + fromClause(t);
+    std::string sql = "SELECT * " + scopeOf(t, 0).from;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
         for (int i = 0; i < sqlite3_column_count(stmt); ++i)
@@ -130,20 +114,24 @@ int valuePlace(const Tokens& t, size_t m, size_t values)
 std::vector<std::optional<Column>> markerTypes(sqlite3* db, const std::string& sqliteText)
 {
     Tokens t = tokenize(sqliteText);
-    ExpressionTypes types(db, fromClause(t));
+    ExpressionTypes statement(db, scopeOf(t, 0));
+    std::map<std::string, ExpressionTypes> subqueries;  // by their WITH and FROM texts
     bool insert = !t.empty() && t[0].word == "INSERT";
     size_t values = insert ? indexOfWord(t, "VALUES") : t.size();
-    std::vector<Typed> insertTo = insert && values < t.size() ? insertColumns(db, t, types) : std::vector<Typed>{};
+    std::vector<Typed> insertTo = insert && values < t.size() ? insertColumns(db, t, statement) : std::vector<Typed>{};
     std::vector<Typed> markers;
     for (size_t m = 0; m < t.size(); ++m) {
         if (t[m].text != "?")
             continue;
         int place = insert ? valuePlace(t, m, values) : -1;
+        Tokens operand = place < 0 ? comparedWith(t, m) : Tokens{};
         Typed type;
-        if (place >= 0 && static_cast<size_t>(place) < insertTo.size())
+        if (place >= 0 && static_cast<size_t>(place) < insertTo.size()) {
             type = insertTo[static_cast<size_t>(place)];
-        else if (Tokens operand = comparedWith(t, m); !operand.empty())
-            type = types.typeOf(operand);
+        } else if (!operand.empty()) {
+            NameScope scope = scopeOf(t, m);
+            type = subqueries.try_emplace(scope.with + "\n" + scope.from, db, scope).first->second.typeOf(operand);
+        }
         markers.push_back(type);
     }
     return markers;

@@ -39,7 +39,7 @@ std::vector<Column> describeResult(sqlite3* db, sqlite3_stmt* stmt, const std::s
     if (count == 0)
         return columns;
     SelectList list = readSelectList(tokenize(sqliteText));
-    ExpressionTypes types(db, joined(list.from));
+    ExpressionTypes types(db, {joined(list.with), joined(list.from)});
     for (size_t i = 0; i < count; ++i) {
         Column c = tableColumn(db, stmt, static_cast<int>(i), list.mayAddNulls);
         const std::vector<Token>* item = itemOf(list, i, count);

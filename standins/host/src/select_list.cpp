@@ -1,5 +1,6 @@
 #include "select_list.h"
 
+#include <algorithm>
 #include <set>
 
 namespace kvhost {
@@ -56,6 +57,38 @@ void readFrom(const Tokens& t, size_t at, SelectList& list)
             list.mayAddNulls = true;
 }
 
+size_t indexOfWord(const Tokens& t, const std::string& word, size_t from = 0)
+{
+    for (size_t i = from; i < t.size(); ++i)
+        if (t[i].word == word)
+            return i;
+    return t.size();
+}
+
+Tokens slice(const Tokens& t, size_t from, size_t to)
+{
+    from = std::min(from, t.size());
+    to = std::min(to, t.size());
+    return from < to ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to)) : Tokens{};
+}
+
+// The scope of a whole statement.
+NameScope statementScope(const Tokens& t)
+{
+    const std::string& verb = t.empty() ? std::string() : t[0].word;
+    if (verb == "UPDATE")
+        return {{}, "FROM " + joined(slice(t, 1, indexOfWord(t, "SET")))};
+    if (verb == "DELETE")
+        return {{}, joined(slice(t, indexOfWord(t, "FROM"), indexOfWord(t, "WHERE")))};
+    if (verb == "INSERT") {
+        size_t into = indexOfWord(t, "INTO") + 1;
+        size_t end = into + 1 < t.size() && t[into + 1].text == "." ? into + 3 : into + 1;
+        return {{}, "FROM " + joined(slice(t, into, end))};
+    }
+    SelectList list = readSelectList(t);
+    return {joined(list.with), joined(list.from)};
+}
+
 } // namespace
 
 SelectList readSelectList(const Tokens& t)
@@ -64,6 +97,8 @@ SelectList readSelectList(const Tokens& t)
     size_t i = firstSelect(t);
     if (i == t.size())
         return list;
+    if (i > 0 && t[0].word == "WITH")
+        list.with.assign(t.begin(), t.begin() + static_cast<long>(i));
     ++i;
     if (i < t.size() && (t[i].word == "DISTINCT" || t[i].word == "ALL"))
         ++i;
@@ -86,6 +121,19 @@ SelectList readSelectList(const Tokens& t)
     if (i < t.size())
         readFrom(t, i, list);
     return list;
+}
+
+NameScope scopeOf(const Tokens& t, size_t at)
+{
+    for (size_t k = std::min(at, t.size()); k-- > 0;) {
+        if (t[k].text == ")") {
+            k = matchingParenthesis(t, k);
+            continue;
+        }
+        if (t[k].text == "(" && k + 1 < t.size() && t[k + 1].word == "SELECT")
+            return statementScope(slice(t, k + 1, matchingParenthesis(t, k)));
+    }
+    return statementScope(t);
 }
 
 } // namespace kvhost

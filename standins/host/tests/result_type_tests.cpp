@@ -30,7 +30,12 @@ protected:
     // The description of the one result column of SELECT expression FROM T.
     std::string describe(const std::string& expression, const std::string& tail = " FROM T")
     {
-        std::string sql = kvhost::toSqliteDialect("SELECT " + expression + tail);
+        return describeQuery("SELECT " + expression + tail);
+    }
+
+    std::string describeQuery(const std::string& query)
+    {
+        std::string sql = kvhost::toSqliteDialect(query);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             return std::string("error: ") + sqlite3_errmsg(db);
@@ -88,6 +93,7 @@ TEST_F(ResultTypes, ColumnsKeepTheirTablesNotNullUnlessTheQueryAddsNulls)
     EXPECT_EQ(describe("V"), "448(30,0) null");
     EXPECT_EQ(describe("A.I", " FROM T A LEFT JOIN T B ON A.I = B.I"), "496(0,0) null");
     EXPECT_EQ(describe("I", " FROM T UNION SELECT S FROM T"), "496(0,0) null");
+    EXPECT_EQ(describeQuery("WITH W AS (SELECT D FROM T) SELECT SUM(D) FROM W"), "484(31,2) null");
     // A marker or an unknown function keeps the text fallback.
     EXPECT_EQ(describe("?"), "448(254,0) null");
 }

@@ -414,6 +414,7 @@ TEST(HostStatements, MarkersAreDescribedByWhatTheyMeetAndTextsShareTheRestOfTheR
     HostProcess host(data.path());
     Session s(host.port());
     ASSERT_EQ(s.run("CREATE TABLE KVDEMO.T (A VARCHAR(20000), B INTEGER, C CHAR(10))").sqlcode, 0);
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.U (C INTEGER)").sqlcode, 0);
     using Markers = std::vector<std::pair<uint16_t, uint16_t>>;
     size_t row = 0;
     using Marker = std::pair<uint16_t, uint16_t>;
@@ -426,6 +427,8 @@ TEST(HostStatements, MarkersAreDescribedByWhatTheyMeetAndTextsShareTheRestOfTheR
         {"INSERT INTO KVDEMO.T (C, B) VALUES (?, 5 + ?)", {c, {449, 0}}},
         {"UPDATE KVDEMO.T SET B = ? WHERE C = ?", {b, c}},
         {"SELECT A FROM KVDEMO.T WHERE B BETWEEN ? AND ? OR ? < C OR B IN (?, ?)", {b, b, c, b, b}},
+        // A subquery's names are its own tables' first.
+        {"SELECT A FROM KVDEMO.T WHERE C = ? AND B IN (SELECT C FROM KVDEMO.U WHERE C = ?)", {c, b}},
     };
     for (const Case& k : cases) {
         Markers got = markerFormat(s.prepare(-2, k.sql), row);
