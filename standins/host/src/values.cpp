@@ -394,8 +394,11 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     case kDecimal:
     case kNumeric: {
         std::string s = unpackDecimal(b.data(), b.size(), c.scale, c.baseType() == kNumeric);
-        if (c.scale == 0)
-            out = static_cast<int64_t>(std::atoll(s.c_str()));
+        // A whole number past 64 bits stays its digits, never a saturated integer.
+        int64_t whole = 0;
+        auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), whole);
+        if (c.scale == 0 && error == std::errc() && end == s.data() + s.size())
+            out = whole;
         else
             out = s;
         return true;
