@@ -544,11 +544,13 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
 
 namespace {
 
+// Every value fits its column, and a column described NOT NULL holds no
+// null (SQLite's division by zero gives one).
 bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
 {
     for (const Row& row : rows)
         for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
-            if (!valueFits(columns[i], row[i], text))
+            if (!valueFits(columns[i], row[i], text) || (isNull(row[i]) && !columns[i].nullable()))
                 return false;
     return true;
 }

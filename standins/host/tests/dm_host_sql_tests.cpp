@@ -97,6 +97,11 @@ TEST(HostSql, ResultColumnsAreDescribedByTheirTypesAndNullability)
     ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " (I) VALUES (1)"), SQL_SUCCESS);
     ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " (I) VALUES (2)"), SQL_SUCCESS);
     EXPECT_EQ(Single(session, "SELECT AVG(I) FROM " + table.name()), "1");
+    // A null where the description promised none is an error, never a zero.
+    SQLHSTMT q = session.NewStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(q, Sql("SELECT I / 0 FROM " + table.name()), SQL_NTS)));
+    EXPECT_EQ(SQLFetch(q), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(q), "22003")) << Describe(session.StatementDiagnostics(q));
 }
 
 TEST(HostSql, DecimalsStayExactThroughStorageArithmeticAndReplies)
