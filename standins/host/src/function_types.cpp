@@ -130,11 +130,19 @@ Typed decimalCast(const Args& a)
     return decimalColumn(p, literalNumber(a, 2, 0), anyNullable(a));
 }
 
+// DIGITS knows the precision of a DECIMAL(x, p) argument and gives ten
+// digits for a whole number; of any other value it gives its digits.
 Typed digitsType(const Args& a)
 {
     Typed t = first(a);
-    int width = !t ? 10 : t->decimal() ? t->length : t->baseType() == kSmallint ? 5 : 10;
-    return hostColumn(kChar, anyNullable(a), static_cast<uint16_t>(width));
+    const std::vector<Token>& arg = a.empty() ? std::vector<Token>{} : a[0].tokens;
+    bool decimalCall = arg.size() > 1 && arg[1].text == "(" &&
+                       (arg[0].word == "DECIMAL" || arg[0].word == "DEC" || arg[0].word == "ZONED");
+    if (t && decimalCall)
+        return hostColumn(kChar, anyNullable(a), t->length);
+    if (!t || isWhole(*t))
+        return hostColumn(kChar, anyNullable(a), 10);
+    return hostColumn(kVarchar, anyNullable(a), t->decimal() ? t->length : 31);
 }
 
 Typed commonOf(const Args& a, bool nullableIfAny)

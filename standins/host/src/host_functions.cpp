@@ -117,8 +117,13 @@ void digitsFunction(sqlite3_context* ctx, int argc, Args argv)
         sqlite3_result_error(ctx, "Argument of DIGITS not valid.", -1);
         return;
     }
-    std::string digits = (d->whole == "0" ? std::string() : d->whole) + d->fraction;
-    size_t width = sqlite3_value_subtype(argv[0]);
+    // DECIMAL(x, p, s) passes p and a scale up to 7 along as the subtype.
+    unsigned type = sqlite3_value_subtype(argv[0]);
+    size_t width = type & 31, scale = type >> 5;
+    std::string fraction = d->fraction;
+    if (width > 0)
+        fraction.resize(scale, '0');
+    std::string digits = (d->whole == "0" ? std::string() : d->whole) + fraction;
     if (width == 0)
         width = digits.size() <= 10 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? 10 : digits.size();
     if (digits.size() < width)
@@ -214,7 +219,8 @@ void decimalFunction(sqlite3_context* ctx, int argc, Args argv)
         return;
     }
     resultDecimalText(ctx, decimalText(cut));
-    sqlite3_result_subtype(ctx, static_cast<unsigned>(p));
+    if (s <= 7)
+        sqlite3_result_subtype(ctx, static_cast<unsigned>(p | s << 5));
 }
 
 void floatFunction(sqlite3_context* ctx, int argc, Args argv)

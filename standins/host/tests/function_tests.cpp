@@ -64,6 +64,7 @@ TEST_F(HostExpressions, StringFunctionsGiveTheHostsValues)
         {"LOCATE('ö', 'aöböc', 3)", "4"},
         {"DIGITS(DECIMAL(-42, 6))", "000042"},
         {"DIGITS(7)", "0000000007"},
+        {"DIGITS(DECIMAL(1234.5, 9, 2))", "000123450"},
         {"HEX('A1')", "C1F1"},
         {"HEX(255)", "000000FF"},
         {"SUBSTR('abcdef', MAX(1, MIN(LENGTH('abcdef'), 2 + 3)), 2)", "ef"},
