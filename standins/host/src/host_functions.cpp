@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "decimal_text.h"
+#include "host_aggregates.h"
 #include "host_dates.h"
 #include "sqlite_values.h"
 
@@ -414,6 +415,7 @@ void registerHostFunctions(sqlite3* db, const FunctionContext* context)
     sqlite3_create_function(db, "CURRENT_SERVER", 0, SQLITE_UTF8, const_cast<FunctionContext*>(context),
                             serverFunction, nullptr, nullptr);
     registerDateFunctions(db);
+    registerAggregates(db);
 }
 
 } // namespace kvhost

@@ -19,8 +19,8 @@ struct FunctionContext {
     std::string server;
 };
 
-// Registers the functions and the date ones (host_dates.h) on the
-// connection; `context` must outlive it.
+// Registers the functions, the date ones (host_dates.h) and the aggregates
+// (host_aggregates.h) on the connection; `context` must outlive it.
 void registerHostFunctions(sqlite3* db, const FunctionContext* context);
 
 } // namespace kvhost

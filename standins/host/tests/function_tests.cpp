@@ -117,6 +117,30 @@ TEST_F(HostExpressions, NumericFunctionsKeepWholeAndDecimalNumbersExact)
         EXPECT_EQ(value(c.host), c.value) << c.host;
 }
 
+TEST_F(HostExpressions, SumsOfDecimalsAreExactAndAveragesOfWholeNumbersCut)
+{
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE T (D DECIMAL(11,2), I INTEGER);"
+                           "WITH RECURSIVE N(K) AS (SELECT 1 UNION ALL SELECT K + 1 FROM N WHERE K < 10) "
+                           "INSERT INTO T SELECT 0.1, K FROM N;"
+                           "INSERT INTO T VALUES (1234567890123.45, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // Ten times 0.1 added as doubles is 0.9999999999999999.
+    EXPECT_EQ(value("SUM(D) = 1 FROM T WHERE I IS NOT NULL"), "1");
+    EXPECT_EQ(value("SUM(D) = 1234567890124.45 FROM T"), "1");
+    EXPECT_EQ(value("SUM(I) FROM T"), "55");
+    EXPECT_EQ(value("AVG(I) FROM T"), "5");
+    EXPECT_EQ(value("AVG(D) = 0.1 FROM T WHERE I IS NOT NULL"), "1");
+    EXPECT_EQ(value("SUM(I) FROM T WHERE I > 100"), "<null>");
+    EXPECT_EQ(value("SUM(I) OVER (ORDER BY I) FROM T WHERE I IS NOT NULL"), "1");
+    // A sliding frame takes values away again.
+    EXPECT_EQ(value("MAX(S) FROM (SELECT SUM(I) OVER (ORDER BY I ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) AS S "
+                    "FROM T WHERE I IS NOT NULL)"),
+              "19");
+    EXPECT_EQ(value("SUM(9223372036854775807) FROM T"), "error: Overflow occurred during numeric data type conversion.");
+}
+
 TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
 {
     struct Case {
