@@ -36,26 +36,6 @@ bool clauseWord(const std::string& w)
 // A name, number or quoted text: something an operand can be made of.
 bool atom(const Token& k) { return (!k.word.empty() && !clauseWord(k.word)) || (!k.text.empty() && (k.text[0] == '\'' || k.text[0] == '"')); }
 
-Token piece(const std::string& text, const std::string& space = "")
-{
-    return {space, text, {}};
-}
-
-// Puts `call(first, second...)` in place of tokens [from, to].
-void replaceWithCall(Tokens& t, size_t from, size_t to, const std::string& name,
-                     const std::vector<Tokens>& arguments)
-{
-    Tokens call{{t[from].space, name, name}, piece("(")};
-    for (size_t a = 0; a < arguments.size(); ++a) {
-        if (a > 0)
-            call.push_back(piece(","));
-        call.insert(call.end(), arguments[a].begin(), arguments[a].end());
-    }
-    call.push_back(piece(")"));
-    t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to) + 1);
-    t.insert(t.begin() + static_cast<long>(from), call.begin(), call.end());
-}
-
 Tokens slice(const Tokens& t, size_t from, size_t to)
 {
     return Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to) + 1);
@@ -245,6 +225,25 @@ void rewriteUser(Tokens& t, size_t i)
 }
 
 } // namespace
+
+Token piece(const std::string& text, const std::string& space)
+{
+    return {space, text, {}};
+}
+
+void replaceWithCall(Tokens& t, size_t from, size_t to, const std::string& name,
+                     const std::vector<Tokens>& arguments)
+{
+    Tokens call{{t[from].space, name, name}, piece("(")};
+    for (size_t a = 0; a < arguments.size(); ++a) {
+        if (a > 0)
+            call.push_back(piece(","));
+        call.insert(call.end(), arguments[a].begin(), arguments[a].end());
+    }
+    call.push_back(piece(")"));
+    t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to) + 1);
+    t.insert(t.begin() + static_cast<long>(from), call.begin(), call.end());
+}
 
 size_t matchingParenthesis(const Tokens& t, size_t at)
 {

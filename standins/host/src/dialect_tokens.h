@@ -23,6 +23,11 @@ size_t matchingParenthesis(const std::vector<Token>& t, size_t at);
 // at `start`.
 size_t operandStart(const std::vector<Token>& t, size_t end);
 size_t operandEnd(const std::vector<Token>& t, size_t start);
+// A token of `text` that is no word (an operator, a piece of a call).
+Token piece(const std::string& text, const std::string& space = "");
+// Puts `name(first, second...)` in place of tokens [from, to].
+void replaceWithCall(std::vector<Token>& t, size_t from, size_t to, const std::string& name,
+                     const std::vector<std::vector<Token>>& arguments);
 // The token before `at` outside the parentheses that end at `at`: the one
 // before its "(" when `at` is ")"; 0 when there is none.
 size_t stepBack(const std::vector<Token>& t, size_t at);

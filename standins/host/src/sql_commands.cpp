@@ -5,6 +5,7 @@
 #include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
+#include "typed_rewrites.h"
 #include "write_checks.h"
 
 #include <algorithm>
@@ -447,6 +448,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     job.takeCreatedNames();
     std::string sqliteText = toSqliteDialect(text, job.config().systemName);
     sqlite3* db = job.databaseFor(sqliteText);
+    if (db)
+        sqliteText = withHostTypes(db, sqliteText);
     job.takeUsedLibraries();
     // A table the text was not restricted on (no tree, or a tree that left
     // it out) must not be read through past its row condition.

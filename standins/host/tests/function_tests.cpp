@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "dialect.h"
 #include "host_functions.h"
+#include "typed_rewrites.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -24,7 +25,7 @@ protected:
     // The value of a host expression as text, "<null>" for null, or the error.
     std::string value(const std::string& expression)
     {
-        std::string sql = kvhost::toSqliteDialect("SELECT " + expression);
+        std::string sql = kvhost::withHostTypes(db, kvhost::toSqliteDialect("SELECT " + expression));
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             return "error: " + std::string(sqlite3_errmsg(db)) + " in " + sql;
@@ -143,6 +144,12 @@ TEST_F(HostExpressions, SumsOfDecimalsAreExactAndAveragesOfWholeNumbersCut)
 
 TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
 {
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE M (D1 DATE, D2 DATE, T1 TIMESTAMP, T2 TIMESTAMP, N DECIMAL(7,2), S SMALLINT);"
+                           "INSERT INTO M VALUES ('1997-03-01', '1997-02-04', '2001-02-04 10:00:05.250000', "
+                           "'2001-02-03 09:59:58.500000', 12.5, 42)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     struct Case {
         const char* host;
         const char* value;
@@ -170,6 +177,13 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         {"INTEGER(TIME('10.00.00') - TIME('09.59.58'))", "2"},
         {"DAYS('1997-03-01') - DAYS('1997-02-04')", "25"},
         {"DATE('1997-02-30')", "error: Value in date, time, or timestamp string not valid."},
+        // Columns subtract as the host's durations too, and the driver's
+        // fraction-of-second difference reads them.
+        {"D1 - D2 FROM M", "25"},
+        {"INTEGER(T1 - T2) FROM M", "1000006"},
+        {"INTEGER(MOD(T1 - T2, 1.0) * 1000000.0) FROM M", "750000"},
+        {"DIGITS(N) FROM M", "0001250"},
+        {"DIGITS(S) FROM M", "00042"},
         // The driver's forms of dates kept as numbers and characters.
         {"DATE('19' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),1,2) CONCAT '-' CONCAT "
          "SUBSTR(DIGITS(DECIMAL(970204,6)),3,2) CONCAT '-' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),5,2))",

@@ -4,6 +4,7 @@
 #include "dialect.h"
 #include "host_functions.h"
 #include "result_types.h"
+#include "typed_rewrites.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -35,7 +36,7 @@ protected:
 
     std::string describeQuery(const std::string& query)
     {
-        std::string sql = kvhost::toSqliteDialect(query);
+        std::string sql = kvhost::withHostTypes(db, kvhost::toSqliteDialect(query));
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             return std::string("error: ") + sqlite3_errmsg(db);
@@ -75,7 +76,9 @@ TEST_F(ResultTypes, ExpressionsAreDescribedByTheHostsRules)
         {"LENGTH(V)", "496(0,0) null"},
         {"UPPER(C)", "448(10,0)"},
         {"DIGITS(DECIMAL(D, 9, 2))", "452(9,0)"},
-        {"DIGITS(S)", "452(10,0) null"},
+        {"DIGITS(S)", "452(5,0) null"},
+        {"DIGITS(D)", "452(9,0)"},
+        {"TS - TS", "484(20,6) null"},
         {"DATE(TS)", "384(0,0) null"},
         {"CURRENT DATE", "384(0,0)"},
         {"COALESCE(V, 'none')", "448(30,0)"},

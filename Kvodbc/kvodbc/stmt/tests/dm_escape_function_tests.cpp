@@ -123,6 +123,10 @@ TEST(EscapeFunctions, DateTimeAndSystemFunctionsGiveTheirValues)
         {"{fn TIMESTAMPDIFF(SQL_TSI_SECOND, {ts '2001-02-04 10:00:05'}, {ts '2001-02-04 09:59:58'})}", "7"},
         {"{fn TIMESTAMPDIFF(SQL_TSI_MONTH, {ts '2001-05-04 00:00:00'}, {ts '2000-02-04 00:00:00'})}", "15"},
         {"{fn TIMESTAMPDIFF(SQL_TSI_YEAR, {ts '2001-05-04 00:00:00'}, {ts '1997-02-04 00:00:00'})}", "4"},
+        // Billionths of a second; the host subtracts timestamps, not texts.
+        {"{fn TIMESTAMPDIFF(SQL_TSI_FRAC_SECOND, TIMESTAMP('2001-02-04-10.00.05.250000'), "
+         "TIMESTAMP('2001-02-04-10.00.05.000000'))}",
+         "250000000"},
         {"{fn DATABASE()}", "KVHOST"},
         {"{fn USER()}", dmtest::DriverEnvironment::kUser},
         {"{fn IFNULL(NULL, 'x')}", "x"},
