@@ -15,20 +15,6 @@ namespace {
 using Tokens = std::vector<Token>;
 using Typed = std::optional<Column>;
 
-size_t indexOfWord(const Tokens& t, const std::string& word)
-{
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i].word == word)
-            return i;
-    return t.size();
-}
-
-Tokens slice(const Tokens& t, size_t from, size_t to)
-{
-    return from < to && to <= t.size() ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to))
-                                       : Tokens{};
-}
-
 bool comparison(const std::string& s)
 {
     static const std::set<std::string> ops = {"=", "<", ">", "!", "LIKE"};
@@ -44,7 +30,7 @@ Tokens comparedWith(const Tokens& t, size_t m)
     while (before > 0 && (comparison(t[before - 1].text) || t[before - 1].word == "LIKE" || t[before - 1].word == "NOT"))
         --before;
     if (before < m && before > 0 && operandToken(t[before - 1]))
-        return slice(t, operandStart(t, before - 1), before);
+        return tokenRange(t, operandStart(t, before - 1), before);
     if (m >= 3 && t[m - 1].word == "AND" && t[m - 2].text == "?" && t[m - 3].word == "BETWEEN")
         before = m - 3;
     else if (m >= 1 && t[m - 1].word == "BETWEEN")
@@ -56,12 +42,12 @@ Tokens comparedWith(const Tokens& t, size_t m)
         before = open > 0 && t[open - 1].word == "IN" ? open - 1 : m;
     }
     if (before < m && before > 0 && operandToken(t[before - 1]))
-        return slice(t, operandStart(t, before - 1), before);
+        return tokenRange(t, operandStart(t, before - 1), before);
     size_t after = m + 1;
     while (after < t.size() && (comparison(t[after].text) || t[after].word == "LIKE"))
         ++after;
     if (after > m + 1 && after < t.size() && operandToken(t[after]) && t[after].text != ")")
-        return slice(t, after, operandEnd(t, after) + 1);
+        return tokenRange(t, after, operandEnd(t, after) + 1);
     return {};
 }
 
@@ -69,8 +55,8 @@ Tokens comparedWith(const Tokens& t, size_t m)
 std::vector<Typed> insertColumns(sqlite3* db, const Tokens& t, ExpressionTypes& types)
 {
     std::vector<Typed> columns;
-    size_t values = indexOfWord(t, "VALUES");
-    size_t open = indexOfWord(t, "INTO") + 2;
+    size_t values = findWord(t, "VALUES");
+    size_t open = findWord(t, "INTO") + 2;
     if (open < t.size() && t[open].text == ".")
         open += 2;
     if (open < values && t[open].text == "(") {
@@ -117,7 +103,7 @@ std::vector<std::optional<Column>> markerTypes(sqlite3* db, const std::string& s
     ExpressionTypes statement(db, scopeOf(t, 0));
     std::map<std::string, ExpressionTypes> subqueries;  // by their WITH and FROM texts
     bool insert = !t.empty() && t[0].word == "INSERT";
-    size_t values = insert ? indexOfWord(t, "VALUES") : t.size();
+    size_t values = insert ? findWord(t, "VALUES") : t.size();
     std::vector<Typed> insertTo = insert && values < t.size() ? insertColumns(db, t, statement) : std::vector<Typed>{};
     std::vector<Typed> markers;
     for (size_t m = 0; m < t.size(); ++m) {

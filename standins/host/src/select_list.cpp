@@ -57,33 +57,18 @@ void readFrom(const Tokens& t, size_t at, SelectList& list)
             list.mayAddNulls = true;
 }
 
-size_t indexOfWord(const Tokens& t, const std::string& word, size_t from = 0)
-{
-    for (size_t i = from; i < t.size(); ++i)
-        if (t[i].word == word)
-            return i;
-    return t.size();
-}
-
-Tokens slice(const Tokens& t, size_t from, size_t to)
-{
-    from = std::min(from, t.size());
-    to = std::min(to, t.size());
-    return from < to ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to)) : Tokens{};
-}
-
 // The scope of a whole statement.
 NameScope statementScope(const Tokens& t)
 {
     const std::string& verb = t.empty() ? std::string() : t[0].word;
     if (verb == "UPDATE")
-        return {{}, "FROM " + joined(slice(t, 1, indexOfWord(t, "SET")))};
+        return {{}, "FROM " + joined(tokenRange(t, 1, findWord(t, "SET")))};
     if (verb == "DELETE")
-        return {{}, joined(slice(t, indexOfWord(t, "FROM"), indexOfWord(t, "WHERE")))};
+        return {{}, joined(tokenRange(t, findWord(t, "FROM"), findWord(t, "WHERE")))};
     if (verb == "INSERT") {
-        size_t into = indexOfWord(t, "INTO") + 1;
+        size_t into = findWord(t, "INTO") + 1;
         size_t end = into + 1 < t.size() && t[into + 1].text == "." ? into + 3 : into + 1;
-        return {{}, "FROM " + joined(slice(t, into, end))};
+        return {{}, "FROM " + joined(tokenRange(t, into, end))};
     }
     SelectList list = readSelectList(t);
     return {joined(list.with), joined(list.from)};
@@ -131,9 +116,24 @@ NameScope scopeOf(const Tokens& t, size_t at)
             continue;
         }
         if (t[k].text == "(" && k + 1 < t.size() && t[k + 1].word == "SELECT")
-            return statementScope(slice(t, k + 1, matchingParenthesis(t, k)));
+            return statementScope(tokenRange(t, k + 1, matchingParenthesis(t, k)));
     }
     return statementScope(t);
+}
+
+size_t findWord(const Tokens& t, const std::string& word, size_t from)
+{
+    for (size_t i = from; i < t.size(); ++i)
+        if (t[i].word == word)
+            return i;
+    return t.size();
+}
+
+Tokens tokenRange(const Tokens& t, size_t from, size_t to)
+{
+    from = std::min(from, t.size());
+    to = std::min(to, t.size());
+    return from < to ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to)) : Tokens{};
 }
 
 } // namespace kvhost

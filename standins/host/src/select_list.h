@@ -26,6 +26,12 @@ struct NameScope {
     std::string from;
 };
 
+// The index of the first token from `from` on that is the word `word`;
+// the end when there is none.
+size_t findWord(const std::vector<Token>& t, const std::string& word, size_t from = 0);
+// Tokens [from, to), both cut to the end.
+std::vector<Token> tokenRange(const std::vector<Token>& t, size_t from, size_t to);
+
 // The scope of the names read at token `at`: the innermost subquery around
 // it, else the statement's own (the target table of INSERT, UPDATE and DELETE).
 NameScope scopeOf(const std::vector<Token>& tokens, size_t at);
