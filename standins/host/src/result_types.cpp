@@ -4,6 +4,7 @@
 #include "expression_types.h"
 #include "select_list.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace kvhost {
@@ -21,13 +22,25 @@ Column tableColumn(sqlite3* db, sqlite3_stmt* stmt, int i, bool mayAddNulls)
     return c;
 }
 
-// The select-list item of each result column, where they pair one to one:
-// a list without * pairs in order.
+bool starItem(const std::vector<Token>& item) { return item.back().text == "*"; }
+
+// The select-list item of a result column: in order without *, and around
+// one * the items before it give the first columns, those after it the last.
 const std::vector<Token>* itemOf(const SelectList& list, size_t column, size_t columns)
 {
-    if (list.star || list.items.size() != columns)
+    const auto& items = list.items;
+    size_t stars = static_cast<size_t>(std::count_if(items.begin(), items.end(), starItem));
+    if (stars == 0)
+        return items.size() == columns ? &items[column] : nullptr;
+    if (stars > 1 || items.size() - 1 > columns)
         return nullptr;
-    return &list.items[column];
+    size_t star = static_cast<size_t>(std::find_if(items.begin(), items.end(), starItem) - items.begin());
+    size_t after = items.size() - 1 - star;
+    if (column < star)
+        return &items[column];
+    if (column >= columns - after)
+        return &items[star + 1 + column - (columns - after)];
+    return nullptr;
 }
 
 } // namespace

@@ -101,8 +101,6 @@ SelectList readSelectList(const Tokens& t)
     }
     if (!item.empty())
         list.items.push_back(withoutAlias(std::move(item)));
-    for (const Tokens& it : list.items)
-        list.star = list.star || it.back().text == "*";
     if (i < t.size())
         readFrom(t, i, list);
     return list;

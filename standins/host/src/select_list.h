@@ -12,7 +12,6 @@ struct SelectList {
     std::vector<std::vector<Token>> items;
     std::vector<Token> with;   // a WITH clause before the SELECT
     std::vector<Token> from;   // "FROM ..." up to WHERE, GROUP BY and the like
-    bool star = false;         // an item is * or T.*
     bool mayAddNulls = false;  // an outer join or a compound query
 };
 

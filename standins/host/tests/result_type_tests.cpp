@@ -34,7 +34,8 @@ protected:
         return describeQuery("SELECT " + expression + tail);
     }
 
-    std::string describeQuery(const std::string& query)
+    // The description of result column `index` (the last for -1).
+    std::string describeQuery(const std::string& query, int index = 0)
     {
         std::string sql = kvhost::withHostTypes(db, kvhost::toSqliteDialect(query));
         sqlite3_stmt* stmt = nullptr;
@@ -42,7 +43,7 @@ protected:
             return std::string("error: ") + sqlite3_errmsg(db);
         std::vector<Column> columns = kvhost::describeResult(db, stmt, sql);
         sqlite3_finalize(stmt);
-        const Column& c = columns.at(0);
+        const Column& c = columns.at(index < 0 ? columns.size() - 1 : static_cast<size_t>(index));
         return std::to_string(c.baseType()) + "(" + std::to_string(c.length) + "," + std::to_string(c.scale) + ")" +
                (c.nullable() ? " null" : "");
     }
@@ -98,6 +99,9 @@ TEST_F(ResultTypes, ColumnsKeepTheirTablesNotNullUnlessTheQueryAddsNulls)
     EXPECT_EQ(describe("A.I", " FROM T A LEFT JOIN T B ON A.I = B.I"), "496(0,0) null");
     EXPECT_EQ(describe("I", " FROM T UNION SELECT S FROM T"), "496(0,0) null");
     EXPECT_EQ(describeQuery("WITH W AS (SELECT D FROM T) SELECT SUM(D) FROM W"), "484(31,2) null");
+    // Beside a *, the items after it are the last columns.
+    EXPECT_EQ(describeQuery("SELECT T.*, I + 1 FROM T", -1), "496(0,0)");
+    EXPECT_EQ(describe("I + 1, T.*"), "496(0,0)");
     // A marker or an unknown function keeps the text fallback.
     EXPECT_EQ(describe("?"), "448(254,0) null");
 }
