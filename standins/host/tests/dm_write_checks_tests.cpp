@@ -156,9 +156,9 @@ TEST(HostWrites, ControlBytesAndBlanksRoundTrip)
     EXPECT_EQ(std::string(back, static_cast<size_t>(backLength)), value);
 }
 
-// The driver sends literals as parameters of the text type the host
-// described: a number compares as a number with an expression, and a text
-// of digits still as a text with a text column.
+// The driver sends literals as parameters of the types the host described:
+// a number beside an expression (a text marker) still compares as a number,
+// and a text of digits as a text with a text column.
 TEST(HostWrites, LiteralNumbersSentAsTextsCompareAsNumbers)
 {
     Session session;
