@@ -20,7 +20,8 @@ std::string scaledDigits(const Value& v, int scale, bool& negative)
 {
     // A double stands for the decimal its shortest exact text shows, rounded
     // at the scale: its binary digits past that (-1234.56 as -1234.5599...,
-    // an average at 24 places) are no part of the value.
+    // an average at 22 places) are no part of the value, and a difference
+    // such as 1234580.38 - 0.1 (1234580.2799999998) lands on its decimal.
     char buf[400];
     std::string made;
     std::string_view text;
