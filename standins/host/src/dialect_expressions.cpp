@@ -132,7 +132,22 @@ void quoteStripKeyword(Tokens& t, size_t i)
     }
 }
 
-// CAST(x AS DATE) as DATE(x); FOR BIT DATA after a CAST's type as BLOB.
+// The host function a CAST to `type` is: the host's casts to numbers cut
+// and check the range, which SQLite's do not; empty for SQLite's own CAST.
+std::string castFunction(const std::string& type)
+{
+    if (type == "DATE" || type == "TIME" || type == "TIMESTAMP" || type == "INTEGER" || type == "SMALLINT" ||
+        type == "BIGINT")
+        return type;
+    if (type == "INT")
+        return "INTEGER";
+    if (type == "DECIMAL" || type == "DEC")
+        return "DECIMAL";
+    return type == "NUMERIC" ? "ZONED" : std::string();
+}
+
+// CAST(x AS DATE) as DATE(x), CAST(x AS DECIMAL(p,s)) as DECIMAL(x, p, s)
+// and the like; FOR BIT DATA after a CAST's type as BLOB.
 void rewriteCast(Tokens& t, size_t i)
 {
     if (t[i].word != "CAST" || textAt(t, i + 1) != "(")
@@ -141,12 +156,19 @@ void rewriteCast(Tokens& t, size_t i)
     size_t as = i + 2;
     while (as < close && t[as].word != "AS")
         as = t[as].text == "(" ? matchingParenthesis(t, as) + 1 : as + 1;
-    if (as >= close)
+    if (as >= close || as + 1 >= close)
         return;
-    const std::string& type = wordAt(t, as + 1);
-    if ((type == "DATE" || type == "TIME" || type == "TIMESTAMP") && as + 2 == close) {
-        t[i].text = t[i].word = type;
-        t.erase(t.begin() + static_cast<long>(as), t.begin() + static_cast<long>(as) + 2);
+    std::string function = castFunction(t[as + 1].word);
+    bool decimal = function == "DECIMAL" || function == "ZONED";
+    bool sized = decimal && textAt(t, as + 2) == "(" && matchingParenthesis(t, as + 2) + 1 == close;
+    if (!function.empty() && (as + 2 == close || sized)) {
+        Tokens value = slice(t, i + 2, as - 1);
+        std::vector<Tokens> arguments{value};
+        if (sized)
+            arguments.push_back(slice(t, as + 3, close - 2));
+        else if (decimal)
+            arguments.push_back({piece("5")});
+        replaceWithCall(t, i, close, function, arguments);
     } else if (close >= 3 && t[close - 1].word == "DATA" && t[close - 3].word == "FOR") {
         t.erase(t.begin() + static_cast<long>(as) + 1, t.begin() + static_cast<long>(close));
         t.insert(t.begin() + static_cast<long>(as) + 1, piece("BLOB", " "));

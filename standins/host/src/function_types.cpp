@@ -124,10 +124,13 @@ Typed sumType(const Args& a, bool average)
     return decimalColumn(31, average ? 31 - t->length + t->scale : t->scale, true);
 }
 
-Typed decimalCast(const Args& a)
+// DECIMAL(x [, p [, s]]) and ZONED, the host's NUMERIC.
+Typed decimalCast(const std::string& name, const Args& a)
 {
-    int p = literalNumber(a, 1, 15);
-    return decimalColumn(p, literalNumber(a, 2, 0), anyNullable(a));
+    Column c = decimalColumn(literalNumber(a, 1, 15), literalNumber(a, 2, 0), anyNullable(a));
+    if (name == "ZONED")
+        c.type = static_cast<uint16_t>(kNumeric | (c.type & 1));
+    return c;
 }
 
 // DIGITS knows the precision of a DECIMAL(x, p) argument and gives ten
@@ -236,9 +239,11 @@ std::optional<Column> functionType(const std::string& name, const Args& a)
     if (name == "MOD" || name == "POWER")
         return a.size() == 2 && a[0].type && a[1].type ? arithmeticType(name == "MOD" ? '+' : '*', *a[0].type, *a[1].type) : first(a);
     if (name == "DECIMAL" || name == "DEC" || name == "ZONED")
-        return decimalCast(a);
+        return decimalCast(name, a);
     if (name == "DIGITS")
         return digitsType(a);
+    if (name == "BIGINT")
+        return decimalColumn(19, 0, anyNullable(a));
     if (name == "DURATION")
         return durationType(a);
     auto rule = rules().find(name);

@@ -68,6 +68,8 @@ TEST_F(ResultTypes, ExpressionsAreDescribedByTheHostsRules)
         {"CAST(I AS DECIMAL(7,3))", "484(7,3)"},
         {"CAST(V AS CHAR(40))", "452(40,0) null"},
         {"CAST('12' AS INTEGER)", "496(0,0)"},
+        {"CAST(D AS NUMERIC(31,4))", "488(31,4)"},
+        {"CAST(I AS BIGINT)", "484(19,0)"},
         {"I + 1", "496(0,0)"},
         {"D * 2", "484(20,2)"},
         {"D + N", "484(10,2) null"},
