@@ -2,6 +2,7 @@
 
 #include "decimal_text.h"
 #include "sqlite_values.h"
+#include "sql_errors.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -118,7 +119,7 @@ void sumResult(sqlite3_context* ctx, const ExactSum* sum)
     } else if (sum->whole && sum->units <= INT64_MAX && sum->units >= INT64_MIN) {
         sqlite3_result_int64(ctx, static_cast<int64_t>(sum->units));
     } else if (sum->whole) {
-        sqlite3_result_error(ctx, "Overflow occurred during numeric data type conversion.", -1);
+        sqlite3_result_error(ctx, kSumOverflow.text, -1);
     } else {
         sqlite3_result_double(ctx, std::strtod(sumText(*sum).c_str(), nullptr));
     }

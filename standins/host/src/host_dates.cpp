@@ -1,6 +1,7 @@
 #include "host_dates.h"
 
 #include "sqlite_values.h"
+#include "sql_errors.h"
 
 #include <chrono>
 #include <cstdio>
@@ -189,7 +190,7 @@ bool momentArg(sqlite3_context* ctx, sqlite3_value* v, HostMoment& m)
         m = *parsed;
         return true;
     }
-    sqlite3_result_error(ctx, "Value in date, time, or timestamp string not valid.", -1);
+    sqlite3_result_error(ctx, kNotAMoment.text, -1);
     return false;
 }
 

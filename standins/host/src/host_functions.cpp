@@ -5,6 +5,7 @@
 #include "host_aggregates.h"
 #include "host_dates.h"
 #include "sqlite_values.h"
+#include "sql_errors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -115,7 +116,7 @@ void digitsFunction(sqlite3_context* ctx, int argc, Args argv)
         return;
     std::optional<DecimalDigits> d = readDecimal(valueString(argv[0]));
     if (!d) {
-        sqlite3_result_error(ctx, "Argument of DIGITS not valid.", -1);
+        sqlite3_result_error(ctx, kArgumentNotValid.text, -1);
         return;
     }
     // DECIMAL(x, p, s) passes p and a scale up to 7 along as the subtype.
@@ -181,7 +182,7 @@ std::optional<DecimalDigits> decimalArg(sqlite3_context* ctx, sqlite3_value* v)
 {
     std::optional<DecimalDigits> d = readDecimal(valueString(v));
     if (!d)
-        sqlite3_result_error(ctx, "Character in CAST argument not valid.", -1);
+        sqlite3_result_error(ctx, kNotANumber.text, -1);
     return d;
 }
 
@@ -197,7 +198,7 @@ void integerFunction(sqlite3_context* ctx, int argc, Args argv)
     long double limit = std::ldexp(1.0L, bits - 1);
     long double v = std::strtold(decimalText(rescaled(*d, 0, false)).c_str(), nullptr);
     if (v >= limit || v < -limit) {
-        sqlite3_result_error(ctx, "Conversion error on assignment.", -1);
+        sqlite3_result_error(ctx, kOutOfRange.text, -1);
         return;
     }
     sqlite3_result_int64(ctx, static_cast<int64_t>(v));
@@ -216,7 +217,7 @@ void decimalFunction(sqlite3_context* ctx, int argc, Args argv)
     int s = argc > 2 ? static_cast<int>(sqlite3_value_int64(argv[2])) : 0;
     DecimalDigits cut = rescaled(*d, s, false);
     if (p < 1 || p > 31 || s < 0 || s > p || static_cast<int>(cut.whole.size()) > p - s + (cut.whole == "0")) {
-        sqlite3_result_error(ctx, "Conversion error on assignment.", -1);
+        sqlite3_result_error(ctx, kOutOfRange.text, -1);
         return;
     }
     resultDecimalText(ctx, decimalText(cut));
@@ -251,7 +252,7 @@ void modFunction(sqlite3_context* ctx, int argc, Args argv)
     if (anyNull(ctx, argc, argv))
         return;
     if (sqlite3_value_double(argv[1]) == 0) {
-        sqlite3_result_error(ctx, "Division by zero.", -1);
+        sqlite3_result_error(ctx, kDivisionByZero.text, -1);
         return;
     }
     if (bothWhole(argv)) {

@@ -186,4 +186,29 @@ TEST(HostSql, ThreePartNamesAndTheOneRowTable)
     EXPECT_EQ(Single(session, "SELECT 1 + 2 FROM SYSIBM.SYSDUMMY1 D WHERE D.IBMREQD = 'Y'"), "3");
 }
 
+TEST(HostSql, TheHostsFunctionsFailWithTheHostsErrors)
+{
+    Session session;
+    struct Case {
+        const char* expression;
+        SQLINTEGER sqlcode;
+    } cases[] = {
+        {"CAST('12x' AS INTEGER)", -420},
+        {"DECIMAL(123456, 4, 1)", -406},
+        {"MOD(1, 0)", -802},
+        {"DATE('1997-02-30')", -181},
+    };
+    for (const Case& c : cases) {
+        SQLHSTMT s = session.NewStatement();
+        std::string sql = std::string("SELECT ") + c.expression + " FROM SYSIBM.SYSDUMMY1";
+        SQLRETURN rc = SQLExecDirect(s, Sql(sql), SQL_NTS);
+        if (SQL_SUCCEEDED(rc))
+            rc = SQLFetch(s);
+        EXPECT_EQ(rc, SQL_ERROR) << c.expression;
+        std::vector<Diagnostic> diagnostics = session.StatementDiagnostics(s);
+        ASSERT_FALSE(diagnostics.empty()) << c.expression;
+        EXPECT_EQ(diagnostics[0].native, c.sqlcode) << c.expression << Describe(diagnostics);
+    }
+}
+
 } // namespace
