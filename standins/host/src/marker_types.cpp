@@ -65,7 +65,7 @@ std::vector<Typed> insertColumns(sqlite3* db, const Tokens& t, ExpressionTypes& 
                 columns.push_back(types.columnReference(t[i].text));
         return columns;
     }
-    std::string sql = "SELECT * " + scopeOf(t, 0).from;
+    std::string sql = "SELECT * " + insertTarget(t);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
         for (int i = 0; i < sqlite3_column_count(stmt); ++i)

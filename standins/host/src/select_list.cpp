@@ -65,11 +65,10 @@ NameScope statementScope(const Tokens& t)
         return {{}, "FROM " + joined(tokenRange(t, 1, findWord(t, "SET")))};
     if (verb == "DELETE")
         return {{}, joined(tokenRange(t, findWord(t, "FROM"), findWord(t, "WHERE")))};
-    if (verb == "INSERT") {
-        size_t into = findWord(t, "INTO") + 1;
-        size_t end = into + 1 < t.size() && t[into + 1].text == "." ? into + 3 : into + 1;
-        return {{}, "FROM " + joined(tokenRange(t, into, end))};
-    }
+    // INSERT ... VALUES reads the names of its target, INSERT ... SELECT
+    // those of its query.
+    if (verb == "INSERT" && findWord(t, "VALUES") < findWord(t, "SELECT"))
+        return {{}, insertTarget(t)};
     SelectList list = readSelectList(t);
     return {joined(list.with), joined(list.from)};
 }
@@ -132,6 +131,13 @@ Tokens tokenRange(const Tokens& t, size_t from, size_t to)
     from = std::min(from, t.size());
     to = std::min(to, t.size());
     return from < to ? Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to)) : Tokens{};
+}
+
+std::string insertTarget(const Tokens& t)
+{
+    size_t into = findWord(t, "INTO") + 1;
+    size_t end = into + 1 < t.size() && t[into + 1].text == "." ? into + 3 : into + 1;
+    return "FROM " + joined(tokenRange(t, into, end));
 }
 
 } // namespace kvhost

@@ -31,6 +31,9 @@ size_t findWord(const std::vector<Token>& t, const std::string& word, size_t fro
 // Tokens [from, to), both cut to the end.
 std::vector<Token> tokenRange(const std::vector<Token>& t, size_t from, size_t to);
 
+// "FROM LIB.T" of an INSERT's target table.
+std::string insertTarget(const std::vector<Token>& t);
+
 // The scope of the names read at token `at`: the innermost subquery around
 // it, else the statement's own (the target table of INSERT, UPDATE and DELETE).
 NameScope scopeOf(const std::vector<Token>& tokens, size_t at);

@@ -429,6 +429,7 @@ TEST(HostStatements, MarkersAreDescribedByWhatTheyMeetAndTextsShareTheRestOfTheR
         {"SELECT A FROM KVDEMO.T WHERE B BETWEEN ? AND ? OR ? < C OR B IN (?, ?)", {b, b, c, b, b}},
         // A subquery's names are its own tables' first.
         {"SELECT A FROM KVDEMO.T WHERE C = ? AND B IN (SELECT C FROM KVDEMO.U WHERE C = ?)", {c, b}},
+        {"INSERT INTO KVDEMO.T (B) SELECT C FROM KVDEMO.U WHERE C = ?", {b}},
     };
     for (const Case& k : cases) {
         Markers got = markerFormat(s.prepare(-2, k.sql), row);
