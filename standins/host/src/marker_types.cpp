@@ -51,6 +51,19 @@ Tokens comparedWith(const Tokens& t, size_t m)
     return {};
 }
 
+bool arithmetic(const std::string& s) { return s == "+" || s == "-" || s == "*" || s == "/"; }
+
+// The other operand of an arithmetic operator beside the marker at `m`,
+// whose type the marker takes; empty when none.
+Tokens arithmeticPartner(const Tokens& t, size_t m)
+{
+    if (m >= 2 && arithmetic(t[m - 1].text) && operandToken(t[m - 2]))
+        return tokenRange(t, operandStart(t, m - 2), m - 1);
+    if (m + 2 < t.size() && arithmetic(t[m + 1].text) && operandToken(t[m + 2]) && t[m + 2].text != ")")
+        return tokenRange(t, m + 2, operandEnd(t, m + 2) + 1);
+    return {};
+}
+
 // The columns an INSERT's values go to, in order.
 std::vector<Typed> insertColumns(sqlite3* db, const Tokens& t, ExpressionTypes& types)
 {
@@ -111,6 +124,8 @@ std::vector<std::optional<Column>> markerTypes(sqlite3* db, const std::string& s
             continue;
         int place = insert ? valuePlace(t, m, values) : -1;
         Tokens operand = place < 0 ? comparedWith(t, m) : Tokens{};
+        if (place < 0 && operand.empty())
+            operand = arithmeticPartner(t, m);
         Typed type;
         if (place >= 0 && static_cast<size_t>(place) < insertTo.size()) {
             type = insertTo[static_cast<size_t>(place)];

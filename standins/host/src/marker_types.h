@@ -1,7 +1,8 @@
 // The host's description of parameter markers: a marker takes the type of
 // the column or expression it meets where the statement shows one (a value
 // of INSERT ... VALUES, SET col = ?, col op ?, col BETWEEN ? AND ?, col IN
-// (?, ...)); elsewhere the caller keeps its text fallback.
+// (?, ...), the other operand of + - * /); elsewhere the caller keeps its
+// text fallback.
 #pragma once
 
 #include "values.h"

@@ -424,8 +424,9 @@ TEST(HostStatements, MarkersAreDescribedByWhatTheyMeetAndTextsShareTheRestOfTheR
         Markers markers;
     } cases[] = {
         {"INSERT INTO KVDEMO.T VALUES (?, ?, ?)", {a, b, c}},
-        {"INSERT INTO KVDEMO.T (C, B) VALUES (?, 5 + ?)", {c, {449, 0}}},
+        {"INSERT INTO KVDEMO.T (C, B) VALUES (?, 5 + ?)", {c, b}},
         {"UPDATE KVDEMO.T SET B = ? WHERE C = ?", {b, c}},
+        {"UPDATE KVDEMO.T SET B = B * ? + 1", {b}},
         {"SELECT A FROM KVDEMO.T WHERE B BETWEEN ? AND ? OR ? < C OR B IN (?, ?)", {b, b, c, b, b}},
         // A subquery's names are its own tables' first.
         {"SELECT A FROM KVDEMO.T WHERE C = ? AND B IN (SELECT C FROM KVDEMO.U WHERE C = ?)", {c, b}},
