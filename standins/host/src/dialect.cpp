@@ -1,5 +1,7 @@
 #include "dialect.h"
 
+#include "dialect_tokens.h"
+
 #include <cctype>
 #include <vector>
 
@@ -7,13 +9,20 @@ namespace kvhost {
 
 namespace {
 
-struct Token {
-    std::string space;  // blanks before it, kept
-    std::string text;
-    std::string word;   // upper case for words, empty otherwise
-};
-
 bool wordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == '@'; }
+
+// A word, or a number with its decimal point and fraction ("1.5").
+size_t wordLength(const std::string& s, size_t at)
+{
+    size_t n = 1;
+    while (at + n < s.size() && wordChar(s[at + n]))
+        ++n;
+    bool number = std::isdigit(static_cast<unsigned char>(s[at]));
+    if (number && at + n < s.size() && s[at + n] == '.')
+        for (++n; at + n < s.size() && std::isdigit(static_cast<unsigned char>(s[at + n]));)
+            ++n;
+    return n;
+}
 
 // Length of a quoted run starting at `at` (quote doubled inside).
 size_t quotedLength(const std::string& s, size_t at)
@@ -27,34 +36,6 @@ size_t quotedLength(const std::string& s, size_t at)
             break;
     }
     return i - at;
-}
-
-std::vector<Token> tokenize(const std::string& s)
-{
-    std::vector<Token> tokens;
-    size_t i = 0;
-    while (i < s.size()) {
-        Token t;
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-            t.space += s[i++];
-        if (i == s.size()) {
-            tokens.push_back(t);
-            break;
-        }
-        size_t n = 1;
-        if (s[i] == '\'' || s[i] == '"')
-            n = quotedLength(s, i);
-        else if (wordChar(s[i]))
-            while (i + n < s.size() && wordChar(s[i + n]))
-                ++n;
-        t.text = s.substr(i, n);
-        if (wordChar(s[i]))
-            for (char c : t.text)
-                t.word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        tokens.push_back(t);
-        i += n;
-    }
-    return tokens;
 }
 
 const std::string& wordAt(const std::vector<Token>& t, size_t i)
@@ -116,8 +97,6 @@ std::string renamedFunction(const std::string& w)
         return "LOWER";
     if (w == "VALUE")
         return "COALESCE";
-    if (w == "STRIP")
-        return "TRIM";
     return {};
 }
 
@@ -132,9 +111,84 @@ bool nameSlash(const std::vector<Token>& t, size_t i)
            isName(t[i - 1]) && isName(t[i + 1]);
 }
 
+// Whether tokens from `i` read NAME . NAME . NAME.
+bool threePartName(const std::vector<Token>& t, size_t i)
+{
+    auto name = [&](size_t at) { return at < t.size() && (!t[at].word.empty() || t[at].text[0] == '"'); };
+    auto dot = [&](size_t at) { return at < t.size() && t[at].text == "." && t[at].space.empty(); };
+    return name(i) && dot(i + 1) && name(i + 2) && dot(i + 3) && name(i + 4);
+}
+
+bool endsTableReference(const std::string& w)
+{
+    static const char* const words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT",
+                                        "JOIN", "LEFT", "RIGHT", "INNER", "CROSS", "FULL", "ON", "LIMIT",
+                                        "FOR", "FETCH", "OPTIMIZE", "WITH", "NATURAL", "OUTER", "EXCEPTION"};
+    for (const char* word : words)
+        if (w == word)
+            return true;
+    return false;
+}
+
+// The host's one-row table SYSIBM.SYSDUMMY1 as a one-row subquery, and
+// three-part names without the relational database's name.
+void rewriteNames(std::vector<Token>& t, const std::string& systemName)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!systemName.empty() && t[i].word == systemName && threePartName(t, i) && (i == 0 || t[i - 1].text != ".")) {
+            t[i + 2].space = t[i].space;
+            t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(i) + 2);
+        }
+        if (t[i].word != "SYSIBM" || i + 2 >= t.size() || t[i + 1].text != "." || t[i + 2].word != "SYSDUMMY1")
+            continue;
+        const std::string& next = i + 3 < t.size() ? t[i + 3].word : std::string();
+        bool aliased = next == "AS" || (!next.empty() && !endsTableReference(next));
+        t[i].text = "(SELECT CAST('Y' AS CHAR(1)) AS IBMREQD)";
+        t[i].word.clear();
+        t[i + 2].text = aliased ? "" : " AS SYSDUMMY1";
+        t[i + 1].text.clear();
+        t[i + 2].word.clear();
+    }
+}
+
 } // namespace
 
-std::string toSqliteDialect(const std::string& hostSql)
+std::vector<Token> tokenize(const std::string& s)
+{
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < s.size()) {
+        Token t;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            t.space += s[i++];
+        if (i == s.size()) {
+            tokens.push_back(t);
+            break;
+        }
+        size_t n = 1;
+        if (s[i] == '\'' || s[i] == '"')
+            n = quotedLength(s, i);
+        else if (wordChar(s[i]))
+            n = wordLength(s, i);
+        t.text = s.substr(i, n);
+        if (wordChar(s[i]))
+            for (char c : t.text)
+                t.word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        tokens.push_back(t);
+        i += n;
+    }
+    return tokens;
+}
+
+std::string joined(const std::vector<Token>& tokens)
+{
+    std::string out;
+    for (const Token& t : tokens)
+        out += t.space + t.text;
+    return out;
+}
+
+std::string toSqliteDialect(const std::string& hostSql, const std::string& systemName)
 {
     std::vector<Token> t = tokenize(hostSql);
     std::string out;
@@ -154,6 +208,9 @@ std::string toSqliteDialect(const std::string& hostSql)
         bool call = i + 1 < t.size() && t[i + 1].text == "(";
         if (w == "CURRENT" && (wordAt(t, i + 1) == "DATE" || wordAt(t, i + 1) == "TIME" || wordAt(t, i + 1) == "TIMESTAMP")) {
             out += "CURRENT_" + t[++i].word;
+        } else if (w == "CURRENT" && wordAt(t, i + 1) == "SERVER") {
+            out += "CURRENT_SERVER()";
+            ++i;
         } else if (nameSlash(t, i)) {
             out += ".";
         } else if (w == "CONCAT" && !call) {
@@ -164,7 +221,10 @@ std::string toSqliteDialect(const std::string& hostSql)
             out += t[i].text;
         }
     }
-    return out;
+    std::vector<Token> expressions = tokenize(out);
+    rewriteNames(expressions, systemName);
+    rewriteExpressions(expressions);
+    return joined(expressions);
 }
 
 } // namespace kvhost

@@ -1,5 +1,6 @@
 #include "job.h"
 
+#include "host_functions.h"
 #include "job_registry.h"
 #include "library_objects.h"
 #include "named_schemas.h"
@@ -18,6 +19,8 @@ Job::Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, 
     : config_(config), store_(store), profiles_(profiles), registry_(registry), text_(config.ccsid),
       objectSettings_(config.dataFolder)
 {
+    functions_.text = &text_;
+    functions_.server = config.systemName;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%06d", number % 1000000);
     // Qualified job name: job, user and number fields of 10, 10 and 6.
@@ -88,7 +91,9 @@ sqlite3* Job::database()
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_set_authorizer(db_, authorize, this);
+        registerHostFunctions(db_, &functions_);
     }
+    functions_.user = user;
     refreshLibraries();
     // Unqualified names are searched in the attached libraries too, so the
     // library list goes first; a place it cannot get is left to named ones.

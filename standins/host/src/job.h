@@ -6,6 +6,8 @@
 #include "blocks.h"
 #include "catalog_settings.h"
 #include "codepage.h"
+#include "host_functions.h"
+#include "library_statements.h"
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
@@ -55,9 +57,11 @@ struct ServerStatement {
     sqlite3_stmt* stmt = nullptr;
     std::vector<Column> columns;     // result columns
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
+    std::vector<Column> markers;     // as the host described them at prepare
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
+    std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     bool open = false;
     bool exhausted = false;
 };
@@ -195,6 +199,8 @@ private:
     std::string jobName_;
     sqlite3* db_ = nullptr;
     sqlite3* scratch_ = nullptr;
+    // What the host's SQL functions of db_ answer for this job.
+    FunctionContext functions_;
     // Attached libraries, the least recently used first.
     std::vector<std::string> attached_;
     mutable std::string unattached_;

@@ -1,7 +1,11 @@
 #include "commands.h"
 #include "dialect.h"
+#include "function_types.h"
+#include "marker_types.h"
+#include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
+#include "typed_rewrites.h"
 #include "write_checks.h"
 
 #include <algorithm>
@@ -132,12 +136,35 @@ size_t recordLength(const std::vector<Column>& columns)
     return length;
 }
 
-// SQLite knows nothing of a marker's type: each is a text as long as one
-// row of all the markers, with their indicators and length words, allows.
-uint16_t markerLength(int markers)
+// A marker the statement shows no type for is a text as long as the room
+// the typed markers leave in one row, with indicators and length words, allows.
+uint16_t markerLength(size_t room, size_t texts)
 {
-    size_t room = (kMaxRowItemData - 2) / static_cast<size_t>(markers);
-    return static_cast<uint16_t>(std::min<size_t>(room > 4 ? room - 4 : 1, 32740));
+    size_t each = room / std::max<size_t>(texts, 1);
+    return static_cast<uint16_t>(std::min<size_t>(each > 4 ? each - 4 : 1, 32740));
+}
+
+std::vector<Column> describeMarkers(sqlite3* db, const std::string& sqliteText, int markers)
+{
+    std::vector<std::optional<Column>> typed = markerTypes(db, sqliteText);
+    if (typed.size() != static_cast<size_t>(markers))
+        typed.assign(static_cast<size_t>(markers), std::nullopt);
+    size_t room = kMaxRowItemData - 2, texts = 0;
+    for (const std::optional<Column>& t : typed) {
+        size_t size = t ? 2 + (t->variable() ? 2 : 0) + t->fixedSize() : 0;
+        room -= std::min(room, size);
+        texts += !t;
+    }
+    std::vector<Column> parameters;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        Column c = typed[i] ? *typed[i] : Column{};
+        if (!typed[i])
+            c.length = markerLength(room, texts);
+        c.type |= 1;
+        c.name = "P" + std::to_string(i + 1);
+        parameters.push_back(c);
+    }
+    return parameters;
 }
 
 void replyRowTooLong(ReplyMessage& reply, uint32_t request, const std::string& what, size_t length, size_t limit)
@@ -255,6 +282,15 @@ Value plainNumber(const Value& v)
     return std::stod(*s);
 }
 
+// A decimal with a fraction arrives as its digits; bound as a number it
+// compares as one with an expression too, and a DECIMAL column holds it as
+// it would have converted the text.
+Value decimalNumber(const Value& v)
+{
+    const std::string* s = std::get_if<std::string>(&v);
+    return s ? Value(std::strtod(s->c_str(), nullptr)) : v;
+}
+
 // Reads a descriptor area: its length, entry count and entries.
 bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
 {
@@ -289,27 +325,55 @@ bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
     return true;
 }
 
-// Reads one layout-1 row of the columns and binds it to the statement.
-bool bindRow(Job& job, WireReader& r, const std::vector<Column>& columns, sqlite3_stmt* stmt)
+// Whether a text the client sent reads as a number.
+bool numberText(const std::string& s)
 {
+    size_t start = s.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return false;
+    char* end = nullptr;
+    std::strtod(s.c_str() + start, &end);
+    return end != s.c_str() + start && s.find_first_not_of(' ', static_cast<size_t>(end - s.c_str())) == std::string::npos;
+}
+
+// A text for a marker the host described as a number must read as one.
+bool refusedValue(const ServerStatement& statement, size_t i, const Value& v)
+{
+    const std::string* s = std::get_if<std::string>(&v);
+    return s && i < statement.markers.size() && isNumeric(statement.markers[i]) && !numberText(*s);
+}
+
+// Reads one layout-1 row of the statement's parameters and binds it; false
+// on a row that does not fit its request. A value the host cannot convert
+// to its marker's type sets `refused` and is not bound.
+bool bindRow(Job& job, WireReader& r, const ServerStatement& statement, bool& refused)
+{
+    const std::vector<Column>& columns = statement.parameters;
     uint16_t rowLength = r.u16();
     if (r.failed() || rowLength < 2 || rowLength - 2u > r.remaining())
         return false;
     WireReader row(r.current(), rowLength - 2u);
     r.skip(rowLength - 2u);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    int wanted = sqlite3_bind_parameter_count(stmt);
+    sqlite3_reset(statement.stmt);
+    sqlite3_clear_bindings(statement.stmt);
+    int wanted = sqlite3_bind_parameter_count(statement.stmt);
     for (size_t i = 0; i < columns.size(); ++i) {
         bool null = columns[i].nullable() && row.i16() < 0;
         Value v;
         if (!readValue(row, columns[i], null, job.text(), v))
             return false;
+        refused = refused || refusedValue(statement, i, v);
         bool text = columns[i].ccsid != 65535 && !columns[i].decimal();
+        Value bound = columns[i].decimal() ? decimalNumber(v) : text ? plainNumber(v) : v;
         if (static_cast<int>(i) < wanted)
-            bindValue(stmt, static_cast<int>(i) + 1, text ? plainNumber(v) : v);
+            bindValue(statement.stmt, static_cast<int>(i) + 1, bound);
     }
     return true;
+}
+
+void replyNotConvertible(ReplyMessage& reply, uint32_t request)
+{
+    replySqlError(reply, request, -420, "22018", "Character in CAST argument not valid.");
 }
 
 // The statement a request names; a number the job does not hold is noted,
@@ -373,12 +437,19 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     ServerStatement statement;
+    if ((statement.libraryChange = libraryStatement(text))) {
+        job.statements[number] = std::move(statement);
+        replySqlOk(reply, request.number);
+        return;
+    }
     const char* tail = nullptr;
     job.takeChangedTable();
     job.takeWrittenTables();
     job.takeCreatedNames();
-    std::string sqliteText = toSqliteDialect(text);
+    std::string sqliteText = toSqliteDialect(text, job.config().systemName);
     sqlite3* db = job.databaseFor(sqliteText);
+    if (db)
+        sqliteText = withHostTypes(db, sqliteText);
     job.takeUsedLibraries();
     // A table the text was not restricted on (no tree, or a tree that left
     // it out) must not be read through past its row condition.
@@ -399,9 +470,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (!takeWriteChecks(job, db, statement, request.number, reply))
         return;
-    int columns = sqlite3_column_count(statement.stmt);
-    for (int i = 0; i < columns; ++i)
-        statement.columns.push_back(describeColumn(statement.stmt, i));
+    statement.columns = describeResult(db, statement.stmt, sqliteText);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
         replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);
         sqlite3_finalize(statement.stmt);
@@ -411,11 +480,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         reply.recordFormat(request.number, statement.columns);
     int markers = sqlite3_bind_parameter_count(statement.stmt);
     if (markers > 0) {
-        std::vector<Column> parameters(static_cast<size_t>(markers));
-        for (int i = 0; i < markers; ++i) {
-            parameters[i].name = "P" + std::to_string(i + 1);
-            parameters[i].length = markerLength(markers);
-        }
+        std::vector<Column> parameters = describeMarkers(db, sqliteText, markers);
+        statement.markers = parameters;
         reply.recordFormat(request.number, parameters, kItemParameterFormat);
         // Until a descriptor area says otherwise, values come in this layout.
         statement.parameters = std::move(parameters);
@@ -465,8 +531,13 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     job.beginHeldWork();
     sqlite3_reset(statement->stmt);
     sqlite3_clear_bindings(statement->stmt);
-    if (r.remaining() > 0 && !bindRow(job, r, parameters, statement->stmt)) {
+    bool refused = false;
+    if (r.remaining() > 0 && !bindRow(job, r, *statement, refused)) {
         replyMalformed(reply, request.number, "a parameter row that does not fit its request");
+        return;
+    }
+    if (refused) {
+        replyNotConvertible(reply, request.number);
         return;
     }
     statement->open = true;
@@ -476,11 +547,13 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
 
 namespace {
 
+// Every value fits its column, and a column described NOT NULL holds no
+// null (SQLite's division by zero gives one).
 bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
 {
     for (const Row& row : rows)
         for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
-            if (!valueFits(columns[i], row[i], text))
+            if (!valueFits(columns[i], row[i], text) || (isNull(row[i]) && !columns[i].nullable()))
                 return false;
     return true;
 }
@@ -548,8 +621,13 @@ bool runParameterRows(Job& job, Request& request, ServerStatement& statement, ui
     sqlite3* db = job.database();
     uint16_t runs = rowCount == 0 ? 1 : rowCount;
     for (uint16_t i = 0; i < runs; ++i) {
-        if (rowCount > 0 && !bindRow(job, request.body, statement.parameters, statement.stmt)) {
+        bool refused = false;
+        if (rowCount > 0 && !bindRow(job, request.body, statement, refused)) {
             replyMalformed(reply, request.number, "a parameter row that does not fit its request");
+            return false;
+        }
+        if (refused) {
+            replyNotConvertible(reply, request.number);
             return false;
         }
         if (rowCount == 0)
@@ -588,6 +666,10 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement* statement = findStatement(job, request, number);
     if (!statement) {
         replyNoStatement(reply, request.number, number);
+        return;
+    }
+    if (statement->libraryChange) {
+        runLibraryStatement(job, *statement->libraryChange, request.number, reply);
         return;
     }
     sqlite3* db = job.database();

@@ -122,6 +122,9 @@ HostSqlError hostSqlError(const std::string& m, const std::string& collection)
         return {-117, "42802", "Statement contains wrong number of values."};
     if (has("datatype mismatch"))
         return {-408, "42821", "Value for column or variable not compatible."};
+    for (const FunctionError& e : {kNotANumber, kOutOfRange, kDivisionByZero, kSumOverflow, kNotAMoment, kArgumentNotValid})
+        if (m == e.text)
+            return {e.sqlcode, e.state, e.text};
     return {-901, "58004", "SQL system error."};
 }
 

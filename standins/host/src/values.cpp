@@ -1,5 +1,7 @@
 #include "values.h"
 
+#include "decimal_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -16,14 +18,19 @@ namespace {
 // Digits of |v| scaled by 10^s, most significant first, and the sign.
 std::string scaledDigits(const Value& v, int scale, bool& negative)
 {
-    // A double is rounded at the scale: its shortest exact text may sit just
-    // below the decimal value it stands for (-1234.56 as -1234.5599...).
+    // A double stands for the decimal its shortest exact text shows, rounded
+    // at the scale: its binary digits past that (-1234.56 as -1234.5599...,
+    // an average at 22 places) are no part of the value, and a difference
+    // such as 1234580.38 - 0.1 (1234580.2799999998) lands on its decimal.
     char buf[400];
     std::string made;
     std::string_view text;
     if (auto* d = std::get_if<double>(&v)) {
-        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed, std::clamp(scale, 0, 31));
-        text = std::string_view(buf, size_t((error == std::errc() ? end : buf) - buf));
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed);
+        std::optional<DecimalDigits> shortest =
+            readDecimal(std::string(buf, size_t((error == std::errc() ? end : buf) - buf)));
+        made = shortest ? decimalText(rescaled(*shortest, std::clamp(scale, 0, 31), true)) : std::string();
+        text = made;
     } else if (auto* n = std::get_if<int64_t>(&v)) {
         text = std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
     } else {
@@ -131,8 +138,10 @@ std::string valueText(const Value& v)
     if (auto* i = std::get_if<int64_t>(&v))
         return std::to_string(*i);
     if (auto* d = std::get_if<double>(&v)) {
+        // The shortest text that reads back as the same double: a decimal
+        // held as one (1234580.38) comes back as written, not 1234580.3799999999.
         char buf[64];
-        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, 17);
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d);
         return std::string(buf, error == std::errc() ? end : buf);
     }
     if (auto* s = std::get_if<std::string>(&v))
@@ -152,11 +161,14 @@ double numberOf(const Value& v)
     return std::atof(valueText(v).c_str());
 }
 
+// A number as the host assigns it to a whole-number column: cut, not rounded.
+int64_t wholePart(const Value& v) { return static_cast<int64_t>(std::trunc(numberOf(v))); }
+
 bool integerFits(const Value& v, int64_t low, int64_t high)
 {
     if (auto* i = std::get_if<int64_t>(&v))
         return *i >= low && *i <= high;
-    double d = std::round(numberOf(v));
+    double d = std::trunc(numberOf(v));
     return d >= static_cast<double>(low) && d <= static_cast<double>(high);
 }
 
@@ -279,10 +291,10 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
     bool null = isNull(v);
     switch (c.baseType()) {
     case kInteger:
-        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : std::llround(numberOf(v))));
+        w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : wholePart(v)));
         return;
     case kSmallint:
-        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : std::llround(numberOf(v))));
+        w.i16(null ? 0 : static_cast<int16_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : wholePart(v)));
         return;
     case kFloat: {
         double d = null ? 0 : numberOf(v);
@@ -383,8 +395,11 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     case kDecimal:
     case kNumeric: {
         std::string s = unpackDecimal(b.data(), b.size(), c.scale, c.baseType() == kNumeric);
-        if (c.scale == 0)
-            out = static_cast<int64_t>(std::atoll(s.c_str()));
+        // A whole number past 64 bits stays its digits, never a saturated integer.
+        int64_t whole = 0;
+        auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), whole);
+        if (c.scale == 0 && error == std::errc() && end == s.data() + s.size())
+            out = whole;
         else
             out = s;
         return true;

@@ -60,19 +60,19 @@ TEST(HostWrites, ValuesTheirColumnCannotHoldAreRefusedAndNotStored)
     ScratchTable table(session, "WCK_VALUES", "ID INTEGER, C CHAR(5), S SMALLINT, D DECIMAL(5,2), T TIME");
     struct Case {
         const char* values;
-        SQLINTEGER native;
         const char* state;
     } cases[] = {
-        {"(1, 'TOOLONGTEXT', 1, 1, '12:00:00')", -404, "22001"},
-        {"(1, 'ok', 40000, 1, '12:00:00')", -406, "22003"},
-        {"(1, 'ok', 1, 1000, '12:00:00')", -406, "22003"},
-        {"(1, 'ok', 1, 1, '24:00:00')", -181, nullptr},
+        // The literals go as parameters typed by their columns, so a value
+        // that does not fit is refused before or when it reaches the host.
+        {"(1, 'TOOLONGTEXT', 1, 1, '12:00:00')", "22001"},
+        {"(1, 'ok', 40000, 1, '12:00:00')", "22003"},
+        {"(1, 'ok', 1, 1000, '12:00:00')", "22003"},
+        {"(1, 'ok', 1, 1, '24:00:00')", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);
         Refusal r = RunRefused(session, "INSERT INTO " + table.name() + " VALUES " + c.values);
         EXPECT_EQ(r.rc, SQL_ERROR);
-        EXPECT_EQ(r.first.native, c.native) << r.first.text;
         if (c.state) {
             EXPECT_EQ(r.first.state, c.state) << r.first.text;
         }
@@ -93,7 +93,7 @@ TEST(HostWrites, ValuesTheirColumnCannotHoldAreRefusedAndNotStored)
     number = 7;
     EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     Refusal update = RunRefused(session, "UPDATE " + table.name() + " SET C = 'TOOLONGTEXT' WHERE ID = 1");
-    EXPECT_EQ(update.first.native, -404) << update.first.text;
+    EXPECT_EQ(update.first.state, "22001") << update.first.text;
     EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name() + " WHERE S = 7 AND C = 'abc'"), 1);
 }
 
@@ -156,9 +156,9 @@ TEST(HostWrites, ControlBytesAndBlanksRoundTrip)
     EXPECT_EQ(std::string(back, static_cast<size_t>(backLength)), value);
 }
 
-// The driver sends literals as parameters of the text type the host
-// described: a number compares as a number with an expression, and a text
-// of digits still as a text with a text column.
+// The driver sends literals as parameters of the types the host described:
+// a number beside an expression (a text marker) still compares as a number,
+// and a text of digits as a text with a text column.
 TEST(HostWrites, LiteralNumbersSentAsTextsCompareAsNumbers)
 {
     Session session;

@@ -95,6 +95,21 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
     EXPECT_EQ(unpackDecimal(packed, 3, 2, false), "-12.34");
     uint8_t zoned[] = {0xF0, 0xF5, 0xB1};
     EXPECT_EQ(unpackDecimal(zoned, 3, 3, true), "-0.051");
+
+    // A double stands for its shortest text: an average at 22 places has no
+    // binary digits past it.
+    EXPECT_EQ(packDecimal(617290.24, 31, 22), packDecimal(std::string("617290.24"), 31, 22));
+
+    // A whole number past 64 bits read from a request keeps its digits.
+    HostText text(37);
+    Column wide;
+    wide.type = kDecimal | 1;
+    wide.length = 31;
+    std::vector<uint8_t> big = packDecimal(std::string("1234567890123456789012345"), 31, 0);
+    WireReader r(big.data(), big.size());
+    Value v;
+    ASSERT_TRUE(readValue(r, wide, false, text, v));
+    EXPECT_EQ(valueText(v), "1234567890123456789012345");
 }
 
 TEST(HostEncoding, LibraryNamesCannotLeaveTheDataFolder)

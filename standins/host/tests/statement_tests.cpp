@@ -253,6 +253,29 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsSt
     EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P WHERE V = 'held'"), 1);
 }
 
+// A client that sends a text for a marker the host described as a number
+// gets the host's conversion error unless the text reads as a number.
+TEST(HostStatements, ATextForANumericMarkerMustReadAsANumber)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.N (V INTEGER)").sqlcode, 0);
+    s.prepare(-2, "INSERT INTO KVDEMO.N VALUES (?)");
+    // The client's own descriptor area: one nullable VARCHAR(10).
+    Body area;
+    area.u16(0xFFFE).u16(1).u16(4 + 18).u16(1).u16(18).u16(1).u16(449).u16(10).u16(0).u32(0).text("P1");
+    ASSERT_EQ(sqlEntries(s.send(4, area).back()).at(0).sqlcode, 0);
+    for (std::string value : {"abc", " 12 "}) {
+        Body exec;
+        exec.u16(0xFFFE).u16(1).u16(static_cast<uint16_t>(6 + value.size())).u16(0).text(value);
+        SqlEntry e = sqlEntries(s.send(6, exec).back()).at(0);
+        EXPECT_EQ(e.sqlcode, value == "abc" ? -420 : 0) << value;
+        EXPECT_EQ(e.state, value == "abc" ? "22018" : "00000") << value;
+    }
+    EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.N WHERE V = 12"), 1);
+}
+
 // A value that got past the host (written into the library file by another
 // program) is a mapping error when read, never a value cut or wrapped round.
 TEST(HostStatements, AStoredValueItsColumnCannotHoldIsAMappingErrorWhenRead)
@@ -366,28 +389,65 @@ TEST(HostStatements, DemoProceduresGiveResultSetsAndOutputValues)
     EXPECT_EQ(refused.messageId, "SQL0440");
 }
 
-TEST(HostStatements, MarkersAreDescribedWideEnoughForLongTextsWithinOneRow)
+// The host types (code with the nullable bit) and lengths of the markers
+// a prepare describes, and the bytes one row of them takes.
+std::vector<std::pair<uint16_t, uint16_t>> markerFormat(const std::vector<Item>& prepared, size_t& row)
+{
+    std::vector<std::pair<uint16_t, uint16_t>> markers;
+    const Item* format = find(prepared, 0x0407);
+    if (!format)
+        return markers;
+    row = 2;
+    size_t pos = 4;
+    for (uint16_t i = 0; i < be16(&format->data[2]); ++i) {
+        uint16_t type = be16(&format->data[pos + 4]), length = be16(&format->data[pos + 6]);
+        markers.emplace_back(type, length);
+        row += 2 + (type >> 1 == 448 >> 1 ? 2 : 0) + (type >> 1 == 496 >> 1 ? 4 : length);
+        pos += 16 + be16(&format->data[pos + 14]);
+    }
+    return markers;
+}
+
+TEST(HostStatements, MarkersAreDescribedByWhatTheyMeetAndTextsShareTheRestOfTheRow)
 {
     TempFolder data;
     HostProcess host(data.path());
     Session s(host.port());
-    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.T (A VARCHAR(20000), B INTEGER, C INTEGER)").sqlcode, 0);
-    for (int markers : {1, 3}) {
-        SCOPED_TRACE(markers);
-        std::string sql = markers == 1 ? "INSERT INTO KVDEMO.T (A) VALUES (?)" : "INSERT INTO KVDEMO.T VALUES (?, ?, ?)";
-        std::vector<Item> prepared = s.prepare(-2, sql);
-        const Item* format = find(prepared, 0x0407);
-        ASSERT_NE(format, nullptr);
-        ASSERT_EQ(be16(&format->data[2]), markers);
-        size_t row = 2, pos = 4;
-        for (int i = 0; i < markers; ++i) {
-            EXPECT_EQ(be16(&format->data[pos + 4]), 449);
-            row += 4 + be16(&format->data[pos + 6]);
-            pos += 16 + be16(&format->data[pos + 14]);
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.T (A VARCHAR(20000), B INTEGER, C CHAR(10))").sqlcode, 0);
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.U (C INTEGER)").sqlcode, 0);
+    using Markers = std::vector<std::pair<uint16_t, uint16_t>>;
+    size_t row = 0;
+    using Marker = std::pair<uint16_t, uint16_t>;
+    const Marker a{449, 20000}, b{497, 0}, c{453, 10};
+    struct Case {
+        const char* sql;
+        Markers markers;
+    } cases[] = {
+        {"INSERT INTO KVDEMO.T VALUES (?, ?, ?)", {a, b, c}},
+        {"INSERT INTO KVDEMO.T (C, B) VALUES (?, 5 + ?)", {c, b}},
+        {"UPDATE KVDEMO.T SET B = ? WHERE C = ?", {b, c}},
+        {"UPDATE KVDEMO.T SET B = B * ? + 1", {b}},
+        {"SELECT A FROM KVDEMO.T WHERE B BETWEEN ? AND ? OR ? < C OR B IN (?, ?)", {b, b, c, b, b}},
+        // A subquery's names are its own tables' first.
+        {"SELECT A FROM KVDEMO.T WHERE C = ? AND B IN (SELECT C FROM KVDEMO.U WHERE C = ?)", {c, b}},
+        {"INSERT INTO KVDEMO.T (B) SELECT C FROM KVDEMO.U WHERE C = ?", {b}},
+    };
+    for (const Case& k : cases) {
+        Markers got = markerFormat(s.prepare(-2, k.sql), row);
+        ASSERT_EQ(got.size(), k.markers.size()) << k.sql;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, k.markers[i].first) << k.sql << " marker " << i;
+            if (k.markers[i].second)
+                EXPECT_EQ(got[i].second, k.markers[i].second) << k.sql << " marker " << i;
         }
-        EXPECT_LE(row, 32742u);
-        EXPECT_GE(row, 32000u);
     }
+    // Markers the statement shows no type for are texts as long as one row
+    // allows, beside the typed ones.
+    Markers untyped = markerFormat(s.prepare(-2, "SELECT A FROM KVDEMO.T WHERE POSSTR(A, ?) > B AND B = ?"), row);
+    ASSERT_EQ(untyped.size(), 2u);
+    EXPECT_EQ(untyped[0].first, 449);
+    EXPECT_LE(row, 32742u);
+    EXPECT_GE(row, 32000u);
     // A text of 10,000 characters in the one marker goes in whole.
     s.prepare(-2, "INSERT INTO KVDEMO.T (A) VALUES (?)");
     std::string text(10000, 'k');

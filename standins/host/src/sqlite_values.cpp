@@ -1,0 +1,35 @@
+#include "sqlite_values.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace kvhost {
+
+std::string valueString(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+        char buf[400];
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, sqlite3_value_double(v), std::chars_format::fixed);
+        return std::string(buf, error == std::errc() ? end : buf);
+    }
+    const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+    return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s)
+{
+    sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void resultDecimalText(sqlite3_context* ctx, const std::string& s)
+{
+    int64_t whole = 0;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), whole);
+    if (error == std::errc() && end == s.data() + s.size())
+        sqlite3_result_int64(ctx, whole);
+    else
+        sqlite3_result_double(ctx, std::strtod(s.c_str(), nullptr));
+}
+
+} // namespace kvhost

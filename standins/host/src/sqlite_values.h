@@ -1,0 +1,19 @@
+// Small helpers of the host's SQL functions on SQLite: argument texts and
+// results.
+#pragma once
+
+#include <string>
+
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace kvhost {
+
+// An argument as text (a number in its shortest exact form), "" for null.
+std::string valueString(sqlite3_value* v);
+void resultText(sqlite3_context* ctx, const std::string& s);
+// A decimal number given as text ("-12.50"): a whole number that fits is
+// an integer, any other a real number.
+void resultDecimalText(sqlite3_context* ctx, const std::string& s);
+
+} // namespace kvhost

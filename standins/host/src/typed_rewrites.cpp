@@ -1,0 +1,83 @@
+#include "typed_rewrites.h"
+
+#include "expression_types.h"
+
+#include <map>
+
+namespace kvhost {
+
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool moment(const std::optional<Column>& c)
+{
+    return c && (c->baseType() == kDate || c->baseType() == kTime || c->baseType() == kTimestamp);
+}
+
+bool operandEnds(const Token& k) { return k.text == ")" || !k.word.empty() || (!k.text.empty() && k.text[0] == '"'); }
+
+// The types of the names at each place, one lookup per scope.
+class Typing {
+public:
+    explicit Typing(sqlite3* db) : db_(db) {}
+    std::optional<Column> of(const Tokens& t, size_t from, size_t to)
+    {
+        NameScope scope = scopeOf(t, from);
+        auto it = scopes_.try_emplace(scope.with + "\n" + scope.from, db_, scope).first;
+        return it->second.typeOf(Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to) + 1));
+    }
+
+private:
+    sqlite3* db_;
+    std::map<std::string, ExpressionTypes> scopes_;
+};
+
+// a - b for two moments as DURATION(a, b).
+bool rewriteDifference(Tokens& t, size_t m, Typing& typing)
+{
+    if (t[m].text != "-" || m == 0 || m + 1 >= t.size() || !operandEnds(t[m - 1]) || t[m + 1].text == "-")
+        return false;
+    size_t from = operandStart(t, m - 1), to = operandEnd(t, m + 1);
+    if (to >= t.size() || t[to].text.empty() || !moment(typing.of(t, from, m - 1)) || !moment(typing.of(t, m + 1, to)))
+        return false;
+    replaceWithCall(t, from, to, "DURATION",
+                    {Tokens(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(m)),
+                     Tokens(t.begin() + static_cast<long>(m) + 1, t.begin() + static_cast<long>(to) + 1)});
+    return true;
+}
+
+// DIGITS(x) of a decimal or small whole number as DIGITS(DECIMAL(x, p, s)).
+bool rewriteDigits(Tokens& t, size_t i, Typing& typing)
+{
+    if (t[i].word != "DIGITS" || i + 2 >= t.size() || t[i + 1].text != "(" || t[i + 2].word == "DECIMAL")
+        return false;
+    size_t close = matchingParenthesis(t, i + 1);
+    if (close <= i + 2)
+        return false;
+    std::optional<Column> c = typing.of(t, i + 2, close - 1);
+    if (!c || (!c->decimal() && c->baseType() != kSmallint))
+        return false;
+    int p = c->decimal() ? c->length : 5, s = c->decimal() ? c->scale : 0;
+    Tokens argument(t.begin() + static_cast<long>(i) + 2, t.begin() + static_cast<long>(close));
+    argument.push_back(piece("," + std::to_string(p) + "," + std::to_string(s)));
+    Tokens call{piece("DECIMAL"), piece("(")};
+    call.insert(call.end(), argument.begin(), argument.end());
+    call.push_back(piece(")"));
+    replaceWithCall(t, i, close, "DIGITS", {call});
+    return true;
+}
+
+} // namespace
+
+std::string withHostTypes(sqlite3* db, const std::string& sqliteText)
+{
+    Tokens t = tokenize(sqliteText);
+    Typing typing(db);
+    bool changed = false;
+    for (size_t i = 0; i < t.size(); ++i)
+        changed = rewriteDifference(t, i, typing) || rewriteDigits(t, i, typing) || changed;
+    return changed ? joined(t) : sqliteText;
+}
+
+} // namespace kvhost

@@ -1,0 +1,16 @@
+// Host forms that need the types of their operands, which only the prepared
+// tables give: the difference of two dates, times or timestamps (columns
+// too, not only DATE(...) calls) as the host's duration, and DIGITS of a
+// decimal column at the column's precision and scale.
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+namespace kvhost {
+
+// `sqliteText` with those forms rewritten; the text itself when none is in it.
+std::string withHostTypes(sqlite3* db, const std::string& sqliteText);
+
+} // namespace kvhost

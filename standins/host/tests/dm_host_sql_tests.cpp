@@ -1,0 +1,214 @@
+// The host's SQL as an application meets it through unixODBC's Driver
+// Manager and KVODBC: result columns and parameter markers described by
+// their types, decimals kept exact, collections, names qualified by the
+// database name and the one-row table SYSIBM.SYSDUMMY1.
+#include "stmt_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace stmttest;
+
+namespace {
+
+SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+// A table in the demo library for the test, dropped at its end.
+class ScratchTable {
+public:
+    ScratchTable(Session& session, const std::string& name, const std::string& columns)
+        : session_(session), name_("KVDEMO." + name)
+    {
+        session_.RunOnce("DROP TABLE " + name_);
+        std::vector<Diagnostic> diagnostics;
+        EXPECT_EQ(session_.RunOnce("CREATE TABLE " + name_ + " (" + columns + ")", &diagnostics), SQL_SUCCESS)
+            << Describe(diagnostics);
+    }
+    ~ScratchTable() { session_.RunOnce("DROP TABLE " + name_); }
+    const std::string& name() const { return name_; }
+
+private:
+    Session& session_;
+    std::string name_;
+};
+
+std::string Single(Session& session, const std::string& query)
+{
+    SQLHSTMT s = session.NewStatement();
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql(query), SQL_NTS))) << query << Describe(session.StatementDiagnostics(s));
+    std::vector<std::string> values = ColumnTexts(s, 1);
+    return values.size() == 1 ? values[0] : "<" + std::to_string(values.size()) + " rows>";
+}
+
+struct Described {
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+};
+
+std::vector<Described> ResultColumns(SQLHSTMT s)
+{
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(s, &count);
+    std::vector<Described> out(static_cast<size_t>(count));
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+        Described& d = out[i - 1];
+        SQLCHAR name[64];
+        SQLSMALLINT nameLength = 0;
+        SQLDescribeCol(s, i, name, sizeof name, &nameLength, &d.type, &d.size, &d.digits, &d.nullable);
+    }
+    return out;
+}
+
+TEST(HostSql, ResultColumnsAreDescribedByTheirTypesAndNullability)
+{
+    Session session;
+    ScratchTable table(session, "HSQ_TYPES", "I INTEGER NOT NULL, D DECIMAL(9,2), V VARCHAR(20)");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s,
+                         Sql("SELECT COUNT(*), SUM(D), CAST(I AS DECIMAL(7,3)), I, V, I * 2, D + 1 FROM " +
+                             table.name()),
+                         SQL_NTS),
+              SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    std::vector<Described> d = ResultColumns(s);
+    ASSERT_EQ(d.size(), 7u);
+    EXPECT_EQ(d[0].type, SQL_INTEGER);
+    EXPECT_EQ(d[0].nullable, SQL_NO_NULLS);
+    EXPECT_EQ(d[1].type, SQL_DECIMAL);
+    EXPECT_EQ(d[1].size, 31u);
+    EXPECT_EQ(d[1].digits, 2);
+    EXPECT_EQ(d[1].nullable, SQL_NULLABLE);
+    EXPECT_EQ(d[2].type, SQL_DECIMAL);
+    EXPECT_EQ(d[2].size, 7u);
+    EXPECT_EQ(d[2].digits, 3);
+    EXPECT_EQ(d[2].nullable, SQL_NO_NULLS);
+    EXPECT_EQ(d[3].type, SQL_INTEGER);
+    EXPECT_EQ(d[3].nullable, SQL_NO_NULLS);
+    EXPECT_EQ(d[4].nullable, SQL_NULLABLE);
+    EXPECT_EQ(d[5].type, SQL_INTEGER);
+    EXPECT_EQ(d[6].type, SQL_DECIMAL);
+    EXPECT_EQ(d[6].size, 14u);
+
+    // A whole-number result is cut as the host assigns it, not rounded.
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " (I) VALUES (1)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " (I) VALUES (2)"), SQL_SUCCESS);
+    EXPECT_EQ(Single(session, "SELECT AVG(I) FROM " + table.name()), "1");
+    // A null where the description promised none is an error, never a zero.
+    SQLHSTMT q = session.NewStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(q, Sql("SELECT I / 0 FROM " + table.name()), SQL_NTS)));
+    EXPECT_EQ(SQLFetch(q), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(q), "22003")) << Describe(session.StatementDiagnostics(q));
+}
+
+TEST(HostSql, DecimalsStayExactThroughStorageArithmeticAndReplies)
+{
+    Session session;
+    ScratchTable table(session, "HSQ_DECIMALS", "D DECIMAL(11,2)");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table.name() + " VALUES (?)"), SQL_NTS), SQL_SUCCESS);
+    char value[32] = "1234580.38";
+    SQLLEN length = SQL_NTS;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 11, 2, value, sizeof value, &length);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(s))) << Describe(session.StatementDiagnostics(s));
+    std::snprintf(value, sizeof value, "0.10");
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(s))) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(Single(session, "SELECT D FROM " + table.name() + " WHERE D > 1"), "1234580.38");
+    EXPECT_EQ(Single(session, "SELECT SUM(D) FROM " + table.name()), "1234580.48");
+    EXPECT_EQ(Single(session, "SELECT D * 3 FROM " + table.name() + " WHERE D < 1"), "0.30");
+    EXPECT_EQ(Single(session, "SELECT MAX(D) - MIN(D) FROM " + table.name()), "1234580.28");
+    EXPECT_EQ(Single(session, "SELECT AVG(D) FROM " + table.name()), "617290.2400000000000000000000");
+}
+
+TEST(HostSql, MarkersAreDescribedByTheirColumnsAndBadValuesRefused)
+{
+    Session session;
+    ScratchTable table(session, "HSQ_MARKERS", "I INTEGER, C CHAR(10)");
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table.name() + " (I, C) VALUES (?, ?)"), SQL_NTS), SQL_SUCCESS);
+    // The driver converts by the markers' described types: a text that is
+    // no number, or longer than the column, never reaches the table.
+    char number[32] = "abc", text[64] = "ok";
+    SQLLEN numberLength = SQL_NTS, textLength = SQL_NTS;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, number, sizeof number, &numberLength);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 10, 0, text, sizeof text, &textLength);
+    EXPECT_EQ(SQLExecute(s), SQL_ERROR);
+    std::snprintf(number, sizeof number, "7");
+    std::snprintf(text, sizeof text, "twenty characters...");
+    EXPECT_EQ(SQLExecute(s), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "22001")) << Describe(session.StatementDiagnostics(s));
+    std::snprintf(text, sizeof text, "ten chars!");
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(s))) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(Single(session, "SELECT C FROM " + table.name() + " WHERE I = 7"), "ten chars!");
+    EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + table.name()), "1");
+}
+
+TEST(HostSql, CollectionsAreCreatedAndDroppedDirectlyAndPrepared)
+{
+    Session session;
+    session.RunOnce("DROP COLLECTION HSQCOLL");
+    session.RunOnce("DROP SCHEMA HSQSCHEMA");
+    std::vector<Diagnostic> diagnostics;
+    ASSERT_EQ(session.RunOnce("CREATE COLLECTION HSQCOLL", &diagnostics), SQL_SUCCESS) << Describe(diagnostics);
+    EXPECT_EQ(session.RunOnce("CREATE COLLECTION HSQCOLL", &diagnostics), SQL_ERROR);
+    EXPECT_TRUE(HasState(diagnostics, "42710")) << Describe(diagnostics);
+    ASSERT_EQ(session.RunOnce("CREATE TABLE HSQCOLL.T (A INTEGER)", &diagnostics), SQL_SUCCESS) << Describe(diagnostics);
+
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("CREATE SCHEMA HSQSCHEMA"), SQL_NTS), SQL_SUCCESS);
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(session.RunOnce("CREATE TABLE HSQSCHEMA.T (A INTEGER)", &diagnostics), SQL_SUCCESS) << Describe(diagnostics);
+    SQLHSTMT drop = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(drop, Sql("DROP SCHEMA HSQSCHEMA"), SQL_NTS), SQL_SUCCESS);
+    EXPECT_EQ(SQLExecute(drop), SQL_SUCCESS) << Describe(session.StatementDiagnostics(drop));
+    EXPECT_EQ(session.RunOnce("DROP COLLECTION HSQCOLL", &diagnostics), SQL_SUCCESS) << Describe(diagnostics);
+    EXPECT_EQ(session.RunOnce("DROP COLLECTION HSQCOLL", &diagnostics), SQL_ERROR);
+    EXPECT_TRUE(HasState(diagnostics, "42704")) << Describe(diagnostics);
+    EXPECT_EQ(session.RunOnce("SELECT A FROM HSQSCHEMA.T", &diagnostics), SQL_ERROR);
+}
+
+TEST(HostSql, ThreePartNamesAndTheOneRowTable)
+{
+    Session session;
+    // The qualifier the driver reports for the host's tables.
+    SQLHSTMT tables = session.NewStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLTables(tables, nullptr, 0, Sql("KVDEMO"), SQL_NTS, Sql("CUSTOMERS"), SQL_NTS,
+                                        nullptr, 0)));
+    std::vector<std::string> qualifiers = ColumnTexts(tables, 1);
+    ASSERT_EQ(qualifiers.size(), 1u);
+    const std::string qualifier = qualifiers[0];
+    EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + qualifier + ".KVDEMO.CUSTOMERS WHERE CUSTNO > 0"),
+              Single(session, "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS WHERE CUSTNO > 0"));
+    EXPECT_EQ(Single(session, "SELECT IBMREQD FROM SYSIBM.SYSDUMMY1"), "Y");
+    EXPECT_EQ(Single(session, "SELECT 1 + 2 FROM SYSIBM.SYSDUMMY1 D WHERE D.IBMREQD = 'Y'"), "3");
+}
+
+TEST(HostSql, TheHostsFunctionsFailWithTheHostsErrors)
+{
+    Session session;
+    struct Case {
+        const char* expression;
+        SQLINTEGER sqlcode;
+    } cases[] = {
+        {"CAST('12x' AS INTEGER)", -420},
+        {"DECIMAL(123456, 4, 1)", -406},
+        {"MOD(1, 0)", -802},
+        {"DATE('1997-02-30')", -181},
+    };
+    for (const Case& c : cases) {
+        SQLHSTMT s = session.NewStatement();
+        std::string sql = std::string("SELECT ") + c.expression + " FROM SYSIBM.SYSDUMMY1";
+        SQLRETURN rc = SQLExecDirect(s, Sql(sql), SQL_NTS);
+        if (SQL_SUCCEEDED(rc))
+            rc = SQLFetch(s);
+        EXPECT_EQ(rc, SQL_ERROR) << c.expression;
+        std::vector<Diagnostic> diagnostics = session.StatementDiagnostics(s);
+        ASSERT_FALSE(diagnostics.empty()) << c.expression;
+        EXPECT_EQ(diagnostics[0].native, c.sqlcode) << c.expression << Describe(diagnostics);
+    }
+}
+
+} // namespace
