@@ -36,7 +36,6 @@ constexpr int kActiveStop = 152;
 constexpr int kApplicationChars = 100;
 constexpr int kDescriptionChars = 64;
 constexpr int kLimitChars = 20;
-constexpr int kLogFileChars = 100;
 
 QString g_currentDataSource;
 
@@ -247,7 +246,7 @@ void COdbcOkFormView::OnTest()
 // and only when the user agrees.
 void COdbcOkFormView::OfferToDeleteLogFile(const QString& source)
 {
-    const QString path = tc::DriverLogPath(tc::ReadOdbcIni(source, Text(tctext::LogFileKey), kLogFileChars));
+    const QString path = DataSourceLogFile(source);
     if (!tc::IsDriverLogFile(path))
         return;
     if (QMessageBox::question(this, Text(tctext::ApplicationTitle), TcFormat(tctext::AskDeleteLog, path),

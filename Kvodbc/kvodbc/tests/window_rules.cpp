@@ -78,6 +78,9 @@ std::vector<std::string> TabWalk(QWidget* window, int first)
             start = control;
     if (start == nullptr)
         return {"no control " + std::to_string(first)};
+    window->activateWindow();  // keys go to the active window only
+    if (!QTest::qWaitForWindowActive(window))
+        return {"not active"};
     start->setFocus(Qt::TabFocusReason);
     std::vector<std::string> walk;
     const QWidget* from = QApplication::focusWidget();

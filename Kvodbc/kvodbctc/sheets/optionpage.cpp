@@ -107,10 +107,10 @@ QLineEdit* OptionPage::AddEditRow(QVBoxLayout* layout, int labelId, int id, int 
 }
 
 QLineEdit* OptionPage::AddText(QVBoxLayout* layout, int labelId, int id, const QString& key, int browseId,
-                               std::function<QString()> fallback)
+                               std::function<QString()> shown)
 {
     QLineEdit* edit = AddEditRow(layout, labelId, id, browseId);
     connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
-    Bind(std::make_unique<TextOption>(edit, key, std::move(fallback)));
+    Bind(std::make_unique<TextOption>(edit, key, std::move(shown)));
     return edit;
 }

@@ -36,7 +36,7 @@ protected:
     QLineEdit* AddEditRow(QVBoxLayout* layout, int labelId, int id, int browseId);
     // Such a row with the edit box over key; its edits mark the page changed.
     QLineEdit* AddText(QVBoxLayout* layout, int labelId, int id, const QString& key, int browseId,
-                       std::function<QString()> fallback = {});
+                       std::function<QString()> shown = {});
     void Bind(std::unique_ptr<OptionControl> control);
 
 private:

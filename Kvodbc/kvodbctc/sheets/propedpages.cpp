@@ -1,6 +1,6 @@
 #include "propedpages.h"
 
-#include "optionrules.h"
+#include "kvodbctcsheets.h"
 #include "savefiledialog.h"
 #include "sheetprofile.h"
 
@@ -57,7 +57,7 @@ PropEdP2::PropEdP2(const QString& dataSource) : OptionPage(IDD, dataSource, Shee
     AddSwitch(Body(), IDC_DUMP_INPUT, "DumpInput");
     AddSwitch(Body(), IDC_DUMP_OUTPUT, "DumpOutput");
     AddText(Body(), IDC_LOG_FILE_LABEL, IDC_LOG_FILE, "LogFile", IDC_BROWSE,
-            [dataSource] { return OptionRules::DefaultLogFile(dataSource); });
+            [dataSource] { return DataSourceLogFile(dataSource); });
     AddChoice(IDC_LOGGING, {IDC_NO_LOGGING, IDC_WARNINGS, IDC_ALL_MESSAGES}, "LogLevel",
               {"No Logging", "Warnings and Errors", "All Messages"},
               PickAmong({"NO LOGGING", "WARNINGS AND ERRORS", "ALL MESSAGES"}, 0, true));

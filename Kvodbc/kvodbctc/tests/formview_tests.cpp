@@ -2,6 +2,7 @@
 // with the driver's counters, reset, add and remove through the installer,
 // the two-step connection test and the log file it may delete.
 #include "tc_fixture.h"
+#include "window_rules.h"
 
 #include "adddatasourcedlg.h"
 #include "mainframe.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <odbcinst.h>
 #include <sql.h>
@@ -39,7 +43,9 @@ class FormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TcEnvironment::Get();
+        // Without it a test would first be asked whether the log the driver
+        // wrote for the sources without a LogFile key is to go.
+        std::filesystem::remove(std::filesystem::path(TcEnvironment::Get().folder()) / "state/kestrova/KVODBC.LOG");
         EnsureApplication();
     }
     static QListWidget* List(CMainFrame& frame) { return frame.Form()->GetDlgItem<QListWidget>(Form::IDC_SOURCES); }
@@ -313,6 +319,81 @@ TEST_F(FormTest, EditInfoOpensTheOptionSheetForTheSelectedSource)
     });
     Click(frame, Form::IDC_EDIT_INFO);
     EXPECT_EQ(shown, "KVNOPARK");
+}
+
+struct WindowCheck {
+    std::vector<std::string> unnamedLabels, sharedMnemonics, tabWalk;
+};
+
+WindowCheck CheckWindow(QWidget* window, int firstField)
+{
+    return {kvtest::LabelsWithoutBuddy(window), kvtest::SharedMnemonics(window), kvtest::TabWalk(window, firstField)};
+}
+
+using Walk = std::vector<std::string>;
+
+// The program's windows: each label with a mnemonic names its field, no
+// mnemonic serves two controls, and Tab goes through the fields in
+// reading order, then the buttons (and a sheet's tabs).
+TEST_F(FormTest, WindowsNameTheirFieldsAndTabThroughThemThenTheButtons)
+{
+    CMainFrame frame;
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    Select(frame, "KVNOPARK");
+    const WindowCheck form = CheckWindow(&frame, Form::IDC_SOURCES);
+    EXPECT_EQ(form.unnamedLabels, Walk());
+    EXPECT_EQ(form.sharedMnemonics, Walk());
+    EXPECT_EQ(form.tabWalk, Walk({"101", "104", "105", "3", "102", "4", "5", "6", "11", "178", "10"}));
+
+    OtherDrivers others;
+    CAddDataSourceDlg add(&frame);
+    WindowCheck added;
+    WhenModal(CAddDataSourceDlg::IDC_DRIVERS, [&added](QWidget* dialog) {
+        added = CheckWindow(dialog, CAddDataSourceDlg::IDC_DRIVERS);
+        Press(dialog, IDCANCEL);
+    });
+    add.DoModal();
+    EXPECT_EQ(added.unnamedLabels, Walk());
+    EXPECT_EQ(added.tabWalk, Walk({"105", "1", "2"}));
+}
+
+TEST_F(FormTest, SheetPagesNameTheirFieldsAndTabThroughThemThenTheButtons)
+{
+    struct Case {
+        int button;  // of the main form that opens the sheet
+        int page;
+        Walk walk;
+    } cases[] = {
+        {Form::IDC_EDIT_INFO, 0, {"165", "166", "167", "163", "186", "169", "235", "1", "2", "QTabBar"}},
+        {Form::IDC_EDIT_INFO, 1, {"137", "138", "144", "234", "146", "182", "1", "2", "QTabBar"}},
+        {Form::IDC_EDIT_INFO, 2, {"132", "170", "1", "2", "QTabBar"}},
+        {Form::IDC_EDIT_INFO, 3, {"157", "220", "222", "1", "2", "QTabBar"}},  // a radio group: one stop
+        {Form::IDC_SETTINGS, 0, {"152", "153", "1", "2", "QTabBar"}},
+        {Form::IDC_SETTINGS, 1, {"195", "199", "208", "201", "202", "196", "230", "218", "1", "2", "QTabBar"}},
+        {Form::IDC_SETTINGS, 3, {"211", "216", "215", "1", "2", "QTabBar"}},
+    };
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    for (const Case& c : cases) {
+        WindowCheck check;
+        QSize first, shown;
+        WhenModal(IDOK, [&](QWidget* sheet) {
+            auto* tabs = sheet->findChild<QTabWidget*>();
+            first = sheet->size();
+            tabs->setCurrentIndex(c.page);
+            QApplication::processEvents();
+            shown = sheet->size();
+            check = CheckWindow(sheet, std::stoi(c.walk.front()));
+            Press(sheet, IDCANCEL);
+        });
+        Click(frame, c.button);
+        EXPECT_EQ(check.unnamedLabels, Walk()) << c.button;
+        EXPECT_EQ(check.sharedMnemonics, Walk()) << c.button << " page " << c.page;
+        EXPECT_EQ(check.tabWalk, c.walk) << c.button << " page " << c.page;
+        EXPECT_EQ(shown, first) << c.button << " page " << c.page;
+    }
 }
 
 } // namespace
