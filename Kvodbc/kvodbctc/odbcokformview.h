@@ -17,6 +17,7 @@ namespace tc {
 class DriverStatusModule;
 }
 class QListWidget;
+class TabStopDelegate;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     QWidget* BuildHeadings();
+    void PlaceColumns();
     QLayout* BuildSourceColumn();
     QLayout* BuildButtonColumn();
     void FillList(bool keepPosition);
@@ -74,6 +76,7 @@ private:
     QString Text(unsigned id) const;
 
     QListWidget* m_sources;
+    TabStopDelegate* m_columns;
     QLineEdit* m_application;
     QPlainTextEdit* m_messages;
     SQLHENV m_env = SQL_NULL_HENV;

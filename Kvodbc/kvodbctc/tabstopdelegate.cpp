@@ -3,10 +3,25 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 int TabStopDelegate::AverageCharWidth(const QFontMetrics& metrics)
 {
     const int letters = metrics.horizontalAdvance(QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return (letters / 26 + 1) / 2;
+}
+
+QVector<int> TabStopDelegate::ColumnLefts(const QVector<int>& stops, int averageCharWidth,
+                                          const QVector<int>& headingWidths, int gap)
+{
+    QVector<int> lefts;
+    int previousLeft = 0;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const int left = std::max(StopInPixels(stops[i], averageCharWidth), previousLeft + headingWidths.value(i) + gap);
+        lefts.append(left);
+        previousLeft = left;
+    }
+    return lefts;
 }
 
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -18,11 +33,10 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
-    const int charWidth = AverageCharWidth(item.fontMetrics);
     painter->save();
     painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     for (int i = 0; i < parts.size(); ++i) {
-        const int left = text.left() + (i == 0 ? 0 : StopInPixels(m_stops.value(i - 1), charWidth));
+        const int left = text.left() + (i == 0 ? 0 : m_lefts.value(i - 1));
         painter->drawText(QRect(left, text.top(), text.right() - left, text.height()), Qt::AlignVCenter, parts[i]);
     }
     painter->restore();

@@ -19,7 +19,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
 
 #include <odbcinst.h>
 #include <sql.h>
@@ -51,6 +53,18 @@ protected:
     static QListWidget* List(CMainFrame& frame) { return frame.Form()->GetDlgItem<QListWidget>(Form::IDC_SOURCES); }
     static bool Enabled(CMainFrame& frame, int id) { return frame.Form()->GetDlgItem(id)->isEnabled(); }
     static void Click(CMainFrame& frame, int id) { frame.Form()->GetDlgItem<QPushButton>(id)->click(); }
+    // The messages the box breaks over more than one line.
+    static QStringList BrokenMessages(CMainFrame& frame)
+    {
+        auto* box = frame.Form()->GetDlgItem<QPlainTextEdit>(Form::IDC_MESSAGES);
+        QStringList broken;
+        for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next()) {
+            box->document()->documentLayout()->blockBoundingRect(line);  // lays the line out
+            if (line.layout()->lineCount() > 1)
+                broken << line.text();
+        }
+        return broken;
+    }
     static QStringList Messages(CMainFrame& frame)
     {
         return frame.Form()->GetDlgItem<QPlainTextEdit>(Form::IDC_MESSAGES)->toPlainText().split('\n', Qt::SkipEmptyParts);
@@ -138,6 +152,30 @@ TEST_F(FormTest, ListsKestrovaSourcesWithTheDriversCountersAndResetFreesParkedOn
     EXPECT_TRUE(again.Form()->ListEntries().contains("KVTEST\t0\t1"));
 }
 
+// With no data source of the driver nothing can be tested, set up, removed
+// or reset. In a process of its own: the installer library keeps what it
+// read of the shared files.
+TEST(FormWithoutSources, OnlyAddRemains)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            char pattern[] = "/tmp/kvodbctc_none_XXXXXX";
+            const std::string empty = mkdtemp(pattern);
+            setenv("ODBCSYSINI", empty.c_str(), 1);
+            setenv("ODBCINI", (empty + "/odbc.ini").c_str(), 1);
+            EnsureApplication();
+            CMainFrame frame;
+            int enabled = 0;
+            for (int id : {Form::IDC_TEST, Form::IDC_SETUP, Form::IDC_REMOVE, Form::IDC_EDIT_INFO, Form::IDC_RESET})
+                enabled += frame.Form()->GetDlgItem(id)->isEnabled() ? 1 : 0;
+            const bool added = frame.Form()->GetDlgItem(Form::IDC_ADD)->isEnabled();
+            std::filesystem::remove_all(empty);
+            std::_Exit(frame.Form()->ListEntries().isEmpty() && enabled == 0 && added ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(FormTest, AddGoesStraightToTheDriversSheetAndRemoveAsksFirst)
 {
     TcEnvironment& env = TcEnvironment::Get();
@@ -208,6 +246,7 @@ TEST_F(FormTest, AddDialogOffersEveryKestrovaDriverAndIsNotShownForOne)
 TEST_F(FormTest, TwoStepTestReportsTheConnectionWithThePasswordMasked)
 {
     CMainFrame frame;
+    frame.show();
     Select(frame, "KVNOPARK");
     WhenModal(kLoginUser, [](QWidget* login) {
         Type(login, kLoginUser, TcEnvironment::kUser);
@@ -233,6 +272,7 @@ TEST_F(FormTest, TwoStepTestReportsTheConnectionWithThePasswordMasked)
     EXPECT_TRUE(all.contains("Msg 51 - AS/400 Operating System Version is '")) << all.toStdString();
     EXPECT_FALSE(all.contains("Msg 02")) << all.toStdString();
     EXPECT_EQ(lines.back(), "Msg 50 - Test Complete");
+    EXPECT_EQ(BrokenMessages(frame).join(QLatin1Char('\n')).toStdString(), "") << "lines of 80 columns are shown whole";
 }
 
 TEST_F(FormTest, CancelledSignOnEndsTheTestWithTheFailure)
