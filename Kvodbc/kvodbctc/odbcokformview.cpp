@@ -2,6 +2,7 @@
 
 #include "adddatasourcedlg.h"
 #include "connecttext.h"
+#include "dialogunits.h"
 #include "driverlog.h"
 #include "driverstatus.h"
 #include "kvodbctcsheets.h"
@@ -88,7 +89,7 @@ QWidget* COdbcOkFormView::BuildHeadings()
 // or further right where the heading before it would touch its own.
 void COdbcOkFormView::PlaceColumns()
 {
-    const int charWidth = TabStopDelegate::AverageCharWidth(m_sources->fontMetrics());
+    const int charWidth = DialogUnits::AverageCharWidth(m_sources->fontMetrics());
     const int ids[] = {IDC_SOURCES_LABEL, IDC_OPTIMIZED_HEADING, IDC_ACTIVE_HEADING};
     QVector<int> widths;
     for (int id : ids) {
@@ -104,8 +105,8 @@ void COdbcOkFormView::PlaceColumns()
 
 QLayout* COdbcOkFormView::BuildSourceColumn()
 {
-    const int charWidth = TabStopDelegate::AverageCharWidth(m_sources->fontMetrics());
-    m_sources->setMinimumWidth(TabStopDelegate::StopInPixels(kActiveStop + 40, charWidth));
+    const int charWidth = DialogUnits::AverageCharWidth(m_sources->fontMetrics());
+    m_sources->setMinimumWidth(DialogUnits::ToPixels(kActiveStop + 40, charWidth));
     auto* application = new QHBoxLayout;
     application->addWidget(KvControl<QLabel>(this, IDC_APPLICATION_LABEL));
     application->addWidget(m_application);

@@ -1,15 +1,11 @@
 #include "tabstopdelegate.h"
 
+#include "dialogunits.h"
+
 #include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
-
-int TabStopDelegate::AverageCharWidth(const QFontMetrics& metrics)
-{
-    const int letters = metrics.horizontalAdvance(QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return (letters / 26 + 1) / 2;
-}
 
 QVector<int> TabStopDelegate::ColumnLefts(const QVector<int>& stops, int averageCharWidth,
                                           const QVector<int>& headingWidths, int gap)
@@ -17,7 +13,7 @@ QVector<int> TabStopDelegate::ColumnLefts(const QVector<int>& stops, int average
     QVector<int> lefts;
     int previousLeft = 0;
     for (qsizetype i = 0; i < stops.size(); ++i) {
-        const int left = std::max(StopInPixels(stops[i], averageCharWidth), previousLeft + headingWidths.value(i) + gap);
+        const int left = std::max(DialogUnits::ToPixels(stops[i], averageCharWidth), previousLeft + headingWidths.value(i) + gap);
         lefts.append(left);
         previousLeft = left;
     }

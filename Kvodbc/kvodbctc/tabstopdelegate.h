@@ -4,7 +4,6 @@
 // before it.
 #pragma once
 
-#include <QFontMetrics>
 #include <QStyledItemDelegate>
 #include <QVector>
 
@@ -12,14 +11,10 @@ class TabStopDelegate : public QStyledItemDelegate {
 public:
     explicit TabStopDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-    // A tab stop in pixels for a font's average character width.
-    static int StopInPixels(int dialogUnits, int averageCharWidth) { return dialogUnits * averageCharWidth / 4; }
-    // The average character width dialog units are measured in: that of the
-    // 52 letters, rounded, as dialog templates measure it.
-    static int AverageCharWidth(const QFontMetrics& metrics);
     // The left edge in pixels of each column after the first: its tab stop,
-    // unless the heading before it (widths in pixels, the first column's
-    // included) would come closer than gap pixels.
+    // (in dialog units of a font of that average character width), unless
+    // the heading before it (widths in pixels, the first column's included)
+    // would come closer than gap pixels.
     static QVector<int> ColumnLefts(const QVector<int>& stops, int averageCharWidth, const QVector<int>& headingWidths,
                                     int gap);
     void SetColumnLefts(QVector<int> lefts) { m_lefts = std::move(lefts); }
