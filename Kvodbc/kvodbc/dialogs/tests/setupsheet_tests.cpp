@@ -196,6 +196,28 @@ TEST_F(SetupSheetTest, PagesNameTheirFieldsTabInReadingOrderAndShareOneSize)
     }
 }
 
+TEST_F(SetupSheetTest, AddApplicationNamesItsFieldAndTabsThroughItThenTheButtons)
+{
+    SetupSheetInput input = Warehouse();
+    input.applications = {{{"", {true, false, false}}}, {"EXCEL"}};
+    std::vector<std::string> unnamed{"not shown"}, walk;
+    QString caption;
+    Edit(input, {{false, [](QWidget* sheet) {
+                      Tabs(sheet)->setCurrentIndex(1);
+                      Press(sheet, 1003);
+                  }},
+                 {false, [&](QWidget* add) {
+                      caption = add->windowTitle();
+                      unnamed = kvtest::LabelsWithoutBuddy(add);
+                      walk = kvtest::TabWalk(add, 1004);
+                      Press(add, 2);
+                  }},
+                 {false, [](QWidget* sheet) { Press(sheet, 2); }}});
+    EXPECT_EQ(caption, "Add Application");
+    EXPECT_EQ(unnamed, std::vector<std::string>());
+    EXPECT_EQ(walk, std::vector<std::string>({"1004", "1", "2"}));
+}
+
 TEST_F(SetupSheetTest, ATypedNameHoldsThirtyTwoCharacters)
 {
     SetupSheetInput input = Warehouse();
