@@ -76,9 +76,9 @@ private:
     QString Text(unsigned id) const;
 
     QListWidget* m_sources;
-    TabStopDelegate* m_columns;
     QLineEdit* m_application;
     QPlainTextEdit* m_messages;
+    TabStopDelegate* m_columns;
     SQLHENV m_env = SQL_NULL_HENV;
     int32_t m_dispatchCheck = 0;
 };
