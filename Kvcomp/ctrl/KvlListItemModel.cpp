@@ -142,14 +142,23 @@ void KvlListItemModel::Refresh(const QModelIndex& index) {
 }
 
 void KvlListItemModel::SortByField(int fieldIndex, Qt::SortOrder order, const QModelIndex& parent) {
+  SortWith([fieldIndex](KvlListItem* a, KvlListItem* b) { return KvlListCompareItemsFunc(a, b, fieldIndex); }, order,
+           parent);
+}
+
+void KvlListItemModel::SortByItems(int fieldIndex, Qt::SortOrder order, const QModelIndex& parent) {
+  SortWith([fieldIndex](KvlListItem* a, KvlListItem* b) { return a->CompareFunction(b, fieldIndex); }, order, parent);
+}
+
+void KvlListItemModel::SortWith(const Compare& compare, Qt::SortOrder order, const QModelIndex& parent) {
   Node* owner = NodeOf(parent);
   emit layoutAboutToBeChanged({QPersistentModelIndex(parent)});
   const QModelIndexList before = persistentIndexList();
   std::vector<Node*> oldOrder;
   for (const QModelIndex& i : before) oldOrder.push_back(NodeOf(i));
   std::stable_sort(owner->children.begin(), owner->children.end(),
-                   [fieldIndex, order](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-                     const int c = KvlListCompareItemsFunc(a->item, b->item, fieldIndex);
+                   [&compare, order](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                     const int c = compare(a->item, b->item);
                      return order == Qt::AscendingOrder ? c < 0 : c > 0;
                    });
   QModelIndexList after;

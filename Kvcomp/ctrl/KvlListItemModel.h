@@ -61,6 +61,9 @@ public:
   void Refresh(const QModelIndex& index);
   // Sorts the rows under parent by a field index (0: the display text).
   void SortByField(int fieldIndex, Qt::SortOrder order = Qt::AscendingOrder, const QModelIndex& parent = QModelIndex());
+  // Sorts them by the items' own comparison (KvlListItem::CompareFunction)
+  // of that field, for items that know what their fields hold.
+  void SortByItems(int fieldIndex, Qt::SortOrder order = Qt::AscendingOrder, const QModelIndex& parent = QModelIndex());
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -75,6 +78,8 @@ public:
 
 private:
   struct Node;
+  using Compare = std::function<int(KvlListItem*, KvlListItem*)>;
+  void SortWith(const Compare& compare, Qt::SortOrder order, const QModelIndex& parent);
   Node* NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(Node* node, int column = 0) const;
 

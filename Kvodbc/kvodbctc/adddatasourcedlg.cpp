@@ -13,8 +13,10 @@ CAddDataSourceDlg::CAddDataSourceDlg(QWidget* parent)
     : CDialog(IDD, parent), m_list(KvControl<QListWidget>(this, IDC_DRIVERS))
 {
     SetTextSource(&TcTextSource::Get());
+    auto* label = KvControl<QLabel>(this, IDC_DRIVER_LABEL);
+    label->setBuddy(m_list);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(KvControl<QLabel>(this, IDC_DRIVER_LABEL));
+    layout->addWidget(label);
     layout->addWidget(m_list);
     layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });

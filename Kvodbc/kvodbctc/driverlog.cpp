@@ -2,7 +2,6 @@
 
 #include "kvo_texts.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -11,14 +10,6 @@
 namespace tc {
 
 namespace {
-
-QString StateFolder()
-{
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.startsWith(QLatin1Char('/')))
-        return state;
-    return QDir::homePath() + QLatin1String("/.local/state");
-}
 
 // The line the driver writes first into every log it starts.
 QByteArray DriverLogHeading()
@@ -30,13 +21,6 @@ QByteArray DriverLogHeading()
 }
 
 } // namespace
-
-QString DriverLogPath(const QString& logFileValue)
-{
-    if (logFileValue.isEmpty() || logFileValue.contains(QLatin1Char('/')))
-        return logFileValue;
-    return StateFolder() + QLatin1String("/kestrova/") + logFileValue;
-}
 
 bool IsDriverLogFile(const QString& path)
 {

@@ -2,6 +2,7 @@
 
 #include "adddatasourcedlg.h"
 #include "connecttext.h"
+#include "dialogunits.h"
 #include "driverlog.h"
 #include "driverstatus.h"
 #include "kvodbctcsheets.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +38,6 @@ constexpr int kActiveStop = 152;
 constexpr int kApplicationChars = 100;
 constexpr int kDescriptionChars = 64;
 constexpr int kLimitChars = 20;
-constexpr int kLogFileChars = 100;
 
 QString g_currentDataSource;
 
@@ -51,13 +52,15 @@ public:
 COdbcOkFormView::COdbcOkFormView(QWidget* parent)
     : QWidget(parent), KvDialogCore(this, IDD), m_sources(KvControl<QListWidget>(this, IDC_SOURCES)),
       m_application(KvControl<QLineEdit>(this, IDC_APPLICATION)),
-      m_messages(KvControl<QPlainTextEdit>(this, IDC_MESSAGES))
+      m_messages(KvControl<QPlainTextEdit>(this, IDC_MESSAGES)), m_columns(new TabStopDelegate(m_sources))
 {
     SetTextSource(&TcTextSource::Get());
-    m_sources->setItemDelegate(new TabStopDelegate({kOptimizedStop, kActiveStop}, m_sources));
+    m_sources->setItemDelegate(m_columns);
     m_application->setMaxLength(kApplicationChars);
     m_messages->setReadOnly(true);
-    m_messages->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The test's lines are laid out in 80 columns: shown whole, side to side.
+    m_messages->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_messages->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(BuildSourceColumn(), 1);
     layout->addLayout(BuildButtonColumn());
@@ -71,25 +74,39 @@ COdbcOkFormView::~COdbcOkFormView()
         SQLFreeEnv(m_env);
 }
 
-// The column headings sit over the list's tab stops.
+// The column headings sit over the list's columns (PlaceColumns).
 QWidget* COdbcOkFormView::BuildHeadings()
 {
     auto* headings = new QWidget(this);
     auto* sources = KvControl<QLabel>(headings, IDC_SOURCES_LABEL);
-    auto* optimized = KvControl<QLabel>(headings, IDC_OPTIMIZED_HEADING);
-    auto* active = KvControl<QLabel>(headings, IDC_ACTIVE_HEADING);
-    const int charWidth = TabStopDelegate::AverageCharWidth(m_sources->fontMetrics());
-    const int textLeft = m_sources->frameWidth() + m_sources->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    optimized->move(textLeft + TabStopDelegate::StopInPixels(kOptimizedStop, charWidth), 0);
-    active->move(textLeft + TabStopDelegate::StopInPixels(kActiveStop, charWidth), 0);
+    KvControl<QLabel>(headings, IDC_OPTIMIZED_HEADING);
+    KvControl<QLabel>(headings, IDC_ACTIVE_HEADING);
     headings->setFixedHeight(sources->sizeHint().height());
     return headings;
 }
 
+// Once the headings have their texts: each counter column at its tab stop,
+// or further right where the heading before it would touch its own.
+void COdbcOkFormView::PlaceColumns()
+{
+    const int charWidth = DialogUnits::AverageCharWidth(m_sources->fontMetrics());
+    const int ids[] = {IDC_SOURCES_LABEL, IDC_OPTIMIZED_HEADING, IDC_ACTIVE_HEADING};
+    QVector<int> widths;
+    for (int id : ids) {
+        GetDlgItem(id)->adjustSize();
+        widths.append(GetDlgItem(id)->width());
+    }
+    const QVector<int> lefts = TabStopDelegate::ColumnLefts({kOptimizedStop, kActiveStop}, charWidth, widths, charWidth);
+    m_columns->SetColumnLefts(lefts);
+    const int textLeft = m_sources->frameWidth() + m_sources->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (qsizetype i = 0; i < lefts.size(); ++i)
+        GetDlgItem(ids[i + 1])->move(textLeft + lefts[i], 0);
+}
+
 QLayout* COdbcOkFormView::BuildSourceColumn()
 {
-    const int charWidth = TabStopDelegate::AverageCharWidth(m_sources->fontMetrics());
-    m_sources->setMinimumWidth(TabStopDelegate::StopInPixels(kActiveStop + 40, charWidth));
+    const int charWidth = DialogUnits::AverageCharWidth(m_sources->fontMetrics());
+    m_sources->setMinimumWidth(DialogUnits::ToPixels(kActiveStop + 40, charWidth));
     auto* application = new QHBoxLayout;
     application->addWidget(KvControl<QLabel>(this, IDC_APPLICATION_LABEL));
     application->addWidget(m_application);
@@ -115,6 +132,7 @@ QLayout* COdbcOkFormView::BuildButtonColumn()
 void COdbcOkFormView::OnInitialUpdate()
 {
     PrepareControls();
+    PlaceColumns();
     const SQLRETURN rc = SQLAllocEnv(&m_env);
     if (!SQL_SUCCEEDED(rc)) {
         m_env = SQL_NULL_HENV;
@@ -163,9 +181,10 @@ void COdbcOkFormView::FillList(bool keepPosition)
     const int remembered = std::max(m_sources->currentRow(), 0);
     const QSignalBlocker quiet(m_sources);
     m_sources->clear();
+    // Reset waits for a selected source with parked connections.
+    GetDlgItem(IDC_RESET)->setEnabled(false);
     {
         const tc::DriverStatusModule driver(Text(tctext::DriverFile));
-        GetDlgItem(IDC_RESET)->setEnabled(driver.Available());
         for (const tc::DataSourceRow& row : tc::ListDataSources(m_env))
             if (tc::BeginsWith(row.description, Text(tctext::DriverPrefix)))
                 AddListEntry(row.name, row.description, driver);
@@ -247,7 +266,7 @@ void COdbcOkFormView::OnTest()
 // and only when the user agrees.
 void COdbcOkFormView::OfferToDeleteLogFile(const QString& source)
 {
-    const QString path = tc::DriverLogPath(tc::ReadOdbcIni(source, Text(tctext::LogFileKey), kLogFileChars));
+    const QString path = DataSourceLogFile(source);
     if (!tc::IsDriverLogFile(path))
         return;
     if (QMessageBox::question(this, Text(tctext::ApplicationTitle), TcFormat(tctext::AskDeleteLog, path),

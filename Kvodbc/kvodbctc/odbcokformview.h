@@ -17,6 +17,7 @@ namespace tc {
 class DriverStatusModule;
 }
 class QListWidget;
+class TabStopDelegate;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     QWidget* BuildHeadings();
+    void PlaceColumns();
     QLayout* BuildSourceColumn();
     QLayout* BuildButtonColumn();
     void FillList(bool keepPosition);
@@ -76,6 +78,7 @@ private:
     QListWidget* m_sources;
     QLineEdit* m_application;
     QPlainTextEdit* m_messages;
+    TabStopDelegate* m_columns;
     SQLHENV m_env = SQL_NULL_HENV;
     int32_t m_dispatchCheck = 0;
 };

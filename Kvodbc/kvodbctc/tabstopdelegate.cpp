@@ -1,12 +1,23 @@
 #include "tabstopdelegate.h"
 
+#include "dialogunits.h"
+
 #include <QApplication>
 #include <QPainter>
 
-int TabStopDelegate::AverageCharWidth(const QFontMetrics& metrics)
+#include <algorithm>
+
+QVector<int> TabStopDelegate::ColumnLefts(const QVector<int>& stops, int averageCharWidth,
+                                          const QVector<int>& headingWidths, int gap)
 {
-    const int letters = metrics.horizontalAdvance(QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return (letters / 26 + 1) / 2;
+    QVector<int> lefts;
+    int previousLeft = 0;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const int left = std::max(DialogUnits::ToPixels(stops[i], averageCharWidth), previousLeft + headingWidths.value(i) + gap);
+        lefts.append(left);
+        previousLeft = left;
+    }
+    return lefts;
 }
 
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -18,11 +29,10 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
-    const int charWidth = AverageCharWidth(item.fontMetrics);
     painter->save();
     painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     for (int i = 0; i < parts.size(); ++i) {
-        const int left = text.left() + (i == 0 ? 0 : StopInPixels(m_stops.value(i - 1), charWidth));
+        const int left = text.left() + (i == 0 ? 0 : m_lefts.value(i - 1));
         painter->drawText(QRect(left, text.top(), text.right() - left, text.height()), Qt::AlignVCenter, parts[i]);
     }
     painter->restore();

@@ -1,24 +1,26 @@
-// Draws a list entry's tab-separated parts at fixed tab stops (in dialog
-// units of the list's font), as the data-source list shows its counters.
+// Draws a list entry's tab-separated parts in columns, as the data-source
+// list shows its counters: each column at its tab stop (in dialog units of
+// the list's font), or further right where its heading would touch the one
+// before it.
 #pragma once
 
-#include <QFontMetrics>
 #include <QStyledItemDelegate>
 #include <QVector>
 
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(QVector<int> stops, QObject* parent) : QStyledItemDelegate(parent), m_stops(std::move(stops)) {}
+    explicit TabStopDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-    // A tab stop in pixels for a font's average character width.
-    static int StopInPixels(int dialogUnits, int averageCharWidth) { return dialogUnits * averageCharWidth / 4; }
-    // The average character width dialog units are measured in: that of the
-    // 52 letters, rounded, as dialog templates measure it.
-    static int AverageCharWidth(const QFontMetrics& metrics);
-    const QVector<int>& Stops() const { return m_stops; }
+    // The left edge in pixels of each column after the first: its tab stop,
+    // (in dialog units of a font of that average character width), unless
+    // the heading before it (widths in pixels, the first column's included)
+    // would come closer than gap pixels.
+    static QVector<int> ColumnLefts(const QVector<int>& stops, int averageCharWidth, const QVector<int>& headingWidths,
+                                    int gap);
+    void SetColumnLefts(QVector<int> lefts) { m_lefts = std::move(lefts); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    QVector<int> m_stops;
+    QVector<int> m_lefts;
 };

@@ -41,7 +41,6 @@ constexpr Text kTexts[] = {
     {210, "Msg 14 - Kestrova ODBC driver version is '%1'"},
     {215, "SELECT @@ATTRIBUTE_LIST"},
     {300, "Delete the driver's log file '%1' before the test?"},
-    {301, "LogFile"},
     {302, "The help file '%1' is not installed."},
     {303, "n/a"},
     {304, "KVODBCTC.HLP"},

@@ -35,7 +35,6 @@ constexpr unsigned ErrDriverVersion = 209;
 constexpr unsigned MsgDriverVersion = 210;
 constexpr unsigned SelectAttributes = 215;
 constexpr unsigned AskDeleteLog = 300;
-constexpr unsigned LogFileKey = 301;
 constexpr unsigned NoHelpFile = 302;
 constexpr unsigned CountNotAvailable = 303;
 constexpr unsigned HelpFile = 304;

@@ -1,5 +1,9 @@
 #include "DemoItems.h"
 
+#include "KvlListItemModel.h"
+
+#include <cstdlib>
+
 DemoItem* DemoItem::Add(const char* record, UINT image) {
   m_children.push_back(std::make_unique<DemoItem>(record, image));
   return m_children.back().get();
@@ -8,6 +12,17 @@ DemoItem* DemoItem::Add(const char* record, UINT image) {
 BOOL DemoItem::GetChildren(KvlListItemArray& array, CWnd*, int, KvlWaitCallBackData*) {
   for (const auto& child : m_children) array.Add(child.get());
   return TRUE;
+}
+
+int DemoItem::CompareFunction(KvlListItem* other, int field) {
+  if (field != kRowsField) return KvlListCompareItemsFunc(this, other, field);
+  // The references returned by GetField live until the next call on the item.
+  const CString mine = GetField(field);
+  const CString theirs = other->GetField(field);
+  if (mine.IsEmpty() != theirs.IsEmpty()) return mine.IsEmpty() ? 1 : -1;
+  const long long a = std::atoll(mine);
+  const long long b = std::atoll(theirs);
+  return a < b ? -1 : a > b ? 1 : 0;
 }
 
 std::vector<std::unique_ptr<DemoItem>> MakeDemoCatalog() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 enum : UINT { kFolderImage = 100, kTableImage = 101, kColumnImage = 102, kDemoMenu = 600 };
+enum : int { kRowsField = 2 };
 
 class DemoItem : public KvlStringListItem {
 public:
@@ -18,6 +19,8 @@ public:
   using KvlStringListItem::GetChildren;
   // The description field is the tip.
   BOOL GetToolTip(CString& tip) const override { return GetField(3, tip); }
+  // Row counts sort as numbers, the other fields as text; empty fields last.
+  int CompareFunction(KvlListItem* other, int field) override;
 
 private:
   std::vector<std::unique_ptr<DemoItem>> m_children;

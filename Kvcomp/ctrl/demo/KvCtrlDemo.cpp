@@ -65,7 +65,8 @@ public:
   // New rows take the order shown (by name until a heading is clicked).
   void Resort() {
     if (m_sortColumn < 0) m_sortColumn = 0;
-    list->SortItems(list->Model()->ColumnIndexes()[m_sortColumn], m_ascending);
+    list->Model()->SortByItems(list->Model()->ColumnIndexes()[m_sortColumn],
+                               m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     list->SetSortIndicator(m_sortColumn, m_ascending);
   }
 

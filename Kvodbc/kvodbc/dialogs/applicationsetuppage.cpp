@@ -6,9 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kSwitchIds[] = {ApplicationSetupPage::IDC_JOURNALS, ApplicationSetupPage::IDC_COLLECTION_REQUIRED,
@@ -18,16 +16,14 @@ constexpr int kSwitchIds[] = {ApplicationSetupPage::IDC_JOURNALS, ApplicationSet
 ApplicationSetupPage::ApplicationSetupPage()
     : SetupPage(IDD, IDS_CAPTION), m_list(KvControl<QComboBox>(this, IDC_APPLICATIONS))
 {
-    auto* label = KvControl<QLabel>(this, IDC_APPLICATIONS_LABEL);
-    label->setBuddy(m_list);
+    m_list->setMinimumContentsLength(20);  // the sheet is sized before the list is filled
     auto* row = new QHBoxLayout;
     row->addWidget(m_list, 1);
     row->addWidget(KvControl<QPushButton>(this, IDC_ADD));
     row->addWidget(KvControl<QPushButton>(this, IDC_REMOVE));
-    Body()->addWidget(label);
-    Body()->addLayout(row);
+    AddRow(IDC_APPLICATIONS_LABEL, row, m_list);
     for (int id : kSwitchIds)
-        Body()->addWidget(KvControl<QCheckBox>(this, id));
+        AddWide(KvControl<QCheckBox>(this, id));
     connect(m_list, &QComboBox::activated, this, [this] { LoadSwitches(); });
 }
 

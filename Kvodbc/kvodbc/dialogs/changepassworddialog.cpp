@@ -1,5 +1,7 @@
 #include "changepassworddialog.h"
 
+#include "labelledrow.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +34,8 @@ ChangePasswordDialog::ChangePasswordDialog(KvoDlgLogin& login, const KvoDlgLogin
     grid->addWidget(dataSource, 0, 1);
     grid->addWidget(KvControl<QLabel>(this, IDC_USER_LABEL), 1, 0);
     grid->addWidget(user, 1, 1);
-    grid->addWidget(KvControl<QLabel>(this, IDC_NEW_PASSWORD_LABEL), 2, 0);
-    grid->addWidget(PasswordEdit(this, IDC_NEW_PASSWORD), 2, 1);
-    grid->addWidget(KvControl<QLabel>(this, IDC_CONFIRMATION_LABEL), 3, 0);
-    grid->addWidget(PasswordEdit(this, IDC_CONFIRMATION), 3, 1);
+    AddLabelledRow(grid, KvControl<QLabel>(this, IDC_NEW_PASSWORD_LABEL), PasswordEdit(this, IDC_NEW_PASSWORD));
+    AddLabelledRow(grid, KvControl<QLabel>(this, IDC_CONFIRMATION_LABEL), PasswordEdit(this, IDC_CONFIRMATION));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));

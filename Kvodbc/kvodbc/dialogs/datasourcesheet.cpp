@@ -5,6 +5,7 @@
 
 #include "KvDialogTexts.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 
 DataSourceSheet::DataSourceSheet(const SetupSheetInput& input, QWidget* parent)
@@ -39,6 +40,27 @@ BOOL DataSourceSheet::OnInitDialog()
     return result;
 }
 
+BOOL DataSourceSheet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam & 0xFFFF) != IDOK || !m_save)
+        return CPropertySheet::OnCommand(wParam, lParam);
+    SaveAndEnd();
+    return TRUE;
+}
+
+void DataSourceSheet::SaveAndEnd()
+{
+    CPropertyPage* page = GetActivePage();
+    if (page != nullptr && !page->OnKillActive())
+        return;
+    QString error;
+    m_outcome = m_save(error);
+    if (m_outcome == SheetOutcome::Failed)
+        QMessageBox::warning(this, windowTitle(), error);
+    else
+        PressOK();
+}
+
 void DataSourceSheet::CheckOk()
 {
     if (UsableName(m_fields.name) != m_fields.name)
@@ -68,7 +90,7 @@ void DataSourceSheet::DescriptionEdited(const QString& description)
         page->ShowDescription(description);
 }
 
-bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent)
+SheetOutcome EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent)
 {
     SetupText text = [texts](unsigned id) {
         QString found;
@@ -78,12 +100,21 @@ bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidge
     };
     DataSourceSheet sheet(input, parent);
     sheet.SetTextSource(texts);
-    sheet.Fields() = FieldsFromKeys(input.name, input.keys, text);
-    const SetupFields loaded = sheet.Fields();
+    SetupFields loaded = FieldsFromKeys(input.name, input.keys, text);
+    if (input.logFilePath && !loaded.logFile.isEmpty())
+        loaded.logFile = input.logFilePath(loaded.logFile);
+    sheet.Fields() = loaded;
+    SetupSheetInput edited;
+    sheet.SetSave([&](QString& error) {
+        edited = input;
+        edited.name = sheet.Fields().name.trimmed();
+        edited.applications = sheet.Applications();
+        KeysFromFields(sheet.Fields(), loaded, edited.keys, text);
+        return input.save ? input.save(edited, error) : SheetOutcome::Saved;
+    });
     if (sheet.DoModal() != IDOK)
-        return false;
-    input.name = sheet.Fields().name.trimmed();
-    input.applications = sheet.Applications();
-    KeysFromFields(sheet.Fields(), loaded, input.keys, text);
-    return true;
+        return SheetOutcome::Cancelled;
+    if (sheet.Outcome() == SheetOutcome::Saved)
+        input = edited;
+    return sheet.Outcome();
 }

@@ -23,6 +23,11 @@ struct ConnectionKind {
     QStringList systems;       // the systems it knows; empty: typed
 };
 
+// How the sheet ended, or how saving its values went: Failed keeps the
+// sheet open; Declined ends it without saving (the user would not replace
+// a data source).
+enum class SheetOutcome { Saved, Declined, Failed, Cancelled };
+
 struct SetupSheetInput {
     QString name;
     SetupKeys keys;  // by key text id
@@ -30,6 +35,10 @@ struct SetupSheetInput {
     ApplicationLists applications;
     // The default log file for a data-source name.
     std::function<QString(const QString& name)> defaultLogFile;
+    // The file the driver writes for a log file value, as the logging page shows it.
+    std::function<QString(const QString& logFile)> logFilePath;
+    // Saves what OK hands back; null: OK only hands it back. On Failed, error says why.
+    std::function<SheetOutcome(const SetupSheetInput& edited, QString& error)> save;
 };
 
 class SetupPage;
@@ -59,9 +68,15 @@ public:
     void DescriptionEdited(const QString& description);
 
     BOOL OnInitDialog() override;
+    // OK saves first: a failed save is shown and the sheet stays open.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    using Save = std::function<SheetOutcome(QString& error)>;
+    void SetSave(Save save) { m_save = std::move(save); }
+    SheetOutcome Outcome() const { return m_outcome; }
 
 private:
     std::vector<SetupPage*> Pages() const;
+    void SaveAndEnd();
 
     SetupFields m_fields;
     ApplicationLists m_applications;
@@ -72,8 +87,12 @@ private:
     std::unique_ptr<OptionsSetupPage> m_options;
     std::unique_ptr<LoggingSetupPage> m_logging;
     std::unique_ptr<TranslationSetupPage> m_translation;
+    Save m_save;
+    SheetOutcome m_outcome = SheetOutcome::Cancelled;
 };
 
-// Shows the sheet modally; on OK sets back the keys of the fields the user
-// changed, the trimmed name and the application lists, and returns true. On Cancel nothing changes.
-bool EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent);
+// Shows the sheet modally. OK hands back the keys of the fields the user
+// changed, the trimmed name and the application lists, through input.save
+// when given: Saved leaves them in input. Declined and Cancelled leave
+// input as it was.
+SheetOutcome EditInSheet(SetupSheetInput& input, const KvDialogTextSource* texts, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "logindialog.h"
 
 #include "changepassworddialog.h"
+#include "labelledrow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,15 +19,13 @@ LoginDialog::LoginDialog(KvoDlgLogin& login, QWidget* parent)
     : ConnectDialog(IDD, login.nextDiagnostic, login.context, parent), m_dataSource(QString::fromUtf8(login.dataSource ? login.dataSource : "")),
       m_user(QString::fromUtf8(login.user)), m_password(QString::fromUtf8(login.password)), m_login(login)
 {
-    auto* password = KvControl<QLineEdit>(this, IDC_PASSWORD);
-    password->setEchoMode(QLineEdit::Password);
-    auto* grid = new QGridLayout;  // the template's reading order
+    auto* grid = new QGridLayout;  // the template's reading order, which Tab follows
     grid->addWidget(KvControl<QLabel>(this, IDC_DATA_SOURCE_LABEL), 0, 0);
     grid->addWidget(KvControl<QLabel>(this, IDC_DATA_SOURCE), 0, 1);
-    grid->addWidget(KvControl<QLabel>(this, IDC_USER_LABEL), 1, 0);
-    grid->addWidget(KvControl<QLineEdit>(this, IDC_USER), 1, 1);
-    grid->addWidget(KvControl<QLabel>(this, IDC_PASSWORD_LABEL), 2, 0);
-    grid->addWidget(password, 2, 1);
+    AddLabelledRow(grid, KvControl<QLabel>(this, IDC_USER_LABEL), KvControl<QLineEdit>(this, IDC_USER));
+    auto* password = KvControl<QLineEdit>(this, IDC_PASSWORD);
+    password->setEchoMode(QLineEdit::Password);
+    AddLabelledRow(grid, KvControl<QLabel>(this, IDC_PASSWORD_LABEL), password);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));

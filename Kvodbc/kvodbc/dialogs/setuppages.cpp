@@ -1,6 +1,7 @@
 #include "setuppages.h"
 
 #include "datasourcesheet.h"
+#include "labelledrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,29 +36,20 @@ void LimitKeepingValue(QLineEdit* edit, int limit)
     edit->setMaxLength(std::max<int>(limit, static_cast<int>(edit->text().size())));
 }
 
-// A label and its field on one row of a grid; the label's mnemonic moves
-// the focus to the field.
-void AddRow(QGridLayout* grid, QLabel* label, QWidget* field)
-{
-    label->setBuddy(field);
-    int row = grid->rowCount();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-}
 } // namespace
 
 // --- every page: name and description --------------------------------------
 
 SetupPage::SetupPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId, captionId), m_name(KvControl<QLineEdit>(this, IDC_NAME)),
-      m_description(KvControl<QLineEdit>(this, IDC_DESCRIPTION)), m_body(new QVBoxLayout)
+      m_description(KvControl<QLineEdit>(this, IDC_DESCRIPTION)), m_grid(new QGridLayout)
 {
-    auto* grid = new QGridLayout;
-    AddRow(grid, KvControl<QLabel>(this, IDC_NAME_LABEL), m_name);
-    AddRow(grid, KvControl<QLabel>(this, IDC_DESCRIPTION_LABEL), m_description);
+    m_name->setMaxLength(kNameChars);
+    AddRow(IDC_NAME_LABEL, m_name);
+    AddRow(IDC_DESCRIPTION_LABEL, m_description);
+    m_grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(m_body);
+    layout->addLayout(m_grid);
     layout->addStretch();
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& name) {
         Owner().NameEdited(name);
@@ -66,6 +58,25 @@ SetupPage::SetupPage(UINT templateId, UINT captionId)
     connect(m_description, &QLineEdit::textEdited, this,
             [this](const QString& description) { Owner().DescriptionEdited(description); });
     m_name->installEventFilter(this);
+}
+
+void SetupPage::AddRow(int labelId, QWidget* field)
+{
+    AddLabelledRow(m_grid, KvControl<QLabel>(this, labelId), field);
+}
+
+void SetupPage::AddRow(int labelId, QLayout* fields, QWidget* buddy)
+{
+    auto* label = KvControl<QLabel>(this, labelId);
+    label->setBuddy(buddy);
+    const int row = m_grid->rowCount();
+    m_grid->addWidget(label, row, 0);
+    m_grid->addLayout(fields, row, 1);
+}
+
+void SetupPage::AddWide(QWidget* control)
+{
+    m_grid->addWidget(control, m_grid->rowCount(), 0, 1, 2);
 }
 
 DataSourceSheet& SetupPage::Owner() const { return *static_cast<DataSourceSheet*>(Sheet()); }
@@ -116,21 +127,17 @@ ConnectionSetupPage::ConnectionSetupPage()
 {
     m_systemList->setEditable(true);
     m_systemList->setInsertPolicy(QComboBox::NoInsert);
-    auto* grid = new QGridLayout;
-    AddRow(grid, KvControl<QLabel>(this, IDC_TYPE_LABEL), m_type);
+    AddRow(IDC_TYPE_LABEL, m_type);
     auto* systems = new QHBoxLayout;
     systems->addWidget(m_systemEdit);
     systems->addWidget(m_systemList);
-    auto* systemLabel = KvControl<QLabel>(this, IDC_SYSTEM_LABEL);
-    systemLabel->setBuddy(m_systemEdit);
-    grid->addWidget(systemLabel, grid->rowCount(), 0);
-    grid->addLayout(systems, grid->rowCount() - 1, 1);
-    AddRow(grid, KvControl<QLabel>(this, IDC_PORT_LABEL), KvControl<QLineEdit>(this, IDC_PORT));
-    AddRow(grid, KvControl<QLabel>(this, IDC_LOCAL_NAME_LABEL), KvControl<QLineEdit>(this, IDC_LOCAL_NAME));
-    AddRow(grid, KvControl<QLabel>(this, IDC_HOST_PROGRAM_LABEL), KvControl<QLineEdit>(this, IDC_HOST_PROGRAM));
-    Body()->addLayout(grid);
-    Body()->addWidget(KvControl<QLabel>(this, IDC_TCP_LABEL));
-    Body()->addWidget(KvControl<QLabel>(this, IDC_APPC_LABEL));
+    AddRow(IDC_SYSTEM_LABEL, systems, m_systemEdit);
+    // Each sentence stands above the field it speaks of.
+    AddWide(KvControl<QLabel>(this, IDC_TCP_LABEL));
+    AddRow(IDC_PORT_LABEL, KvControl<QLineEdit>(this, IDC_PORT));
+    AddRow(IDC_LOCAL_NAME_LABEL, KvControl<QLineEdit>(this, IDC_LOCAL_NAME));
+    AddWide(KvControl<QLabel>(this, IDC_APPC_LABEL));
+    AddRow(IDC_HOST_PROGRAM_LABEL, KvControl<QLineEdit>(this, IDC_HOST_PROGRAM));
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { LayOutForType(); });
     connect(m_systemEdit, &QLineEdit::textEdited, this, [this](const QString& s) { SystemEdited(s); });
     connect(m_systemList->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& s) { SystemEdited(s); });
@@ -204,6 +211,7 @@ void ConnectionSetupPage::FillSystems(const ConnectionKind* kind)
     const bool listed = m_systemList->count() > 0;
     m_systemList->setVisible(listed);
     m_systemEdit->setVisible(!listed);
+    GetDlgItem<QLabel>(IDC_SYSTEM_LABEL)->setBuddy(listed ? static_cast<QWidget*>(m_systemList) : m_systemEdit);
     m_systemEdit->setText(listed ? QString() : Fields().system);
     if (!listed)
         return;
@@ -253,16 +261,13 @@ bool ConnectionSetupPage::eventFilter(QObject* watched, QEvent* event)
 
 OptionsSetupPage::OptionsSetupPage() : SetupPage(IDD, IDS_CAPTION)
 {
+    AddWide(KvControl<QCheckBox>(this, IDC_COMPRESSION));
+    AddWide(KvControl<QCheckBox>(this, IDC_YEAR_WINDOW_ON));
     auto* yearWindow = KvControl<QLineEdit>(this, IDC_YEAR_WINDOW);
-    Body()->addWidget(KvControl<QCheckBox>(this, IDC_COMPRESSION));
-    Body()->addWidget(KvControl<QCheckBox>(this, IDC_YEAR_WINDOW_ON));
     auto* row = new QHBoxLayout;
-    auto* label = KvControl<QLabel>(this, IDC_YEAR_WINDOW_LABEL);
-    label->setBuddy(yearWindow);
-    row->addWidget(label);
     row->addWidget(yearWindow);
     row->addStretch();
-    Body()->addLayout(row);
+    AddRow(IDC_YEAR_WINDOW_LABEL, row, yearWindow);
 }
 
 void OptionsSetupPage::DoDataExchange(CDataExchange* pDX)
@@ -281,14 +286,9 @@ void OptionsSetupPage::DoDataExchange(CDataExchange* pDX)
 LoggingSetupPage::LoggingSetupPage() : SetupPage(IDD, IDS_CAPTION)
 {
     for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL})
-        Body()->addWidget(KvControl<QRadioButton>(this, id));
-    auto* row = new QHBoxLayout;
-    auto* label = KvControl<QLabel>(this, IDC_LOG_FILE_LABEL);
+        AddWide(KvControl<QRadioButton>(this, id));
     auto* logFile = KvControl<QLineEdit>(this, IDC_LOG_FILE);
-    label->setBuddy(logFile);
-    row->addWidget(label);
-    row->addWidget(logFile);
-    Body()->addLayout(row);
+    AddRow(IDC_LOG_FILE_LABEL, logFile);
     for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL, IDC_LOG_FILE})
         GetDlgItem(id)->installEventFilter(this);
     for (int id : {IDC_NO_LOGGING, IDC_ERRORS, IDC_ALL})
@@ -339,7 +339,7 @@ void LoggingSetupPage::OnFieldLeft(QObject* field)
 
 TranslationSetupPage::TranslationSetupPage() : SetupPage(IDD, IDS_CAPTION)
 {
-    Body()->addWidget(KvControl<QCheckBox>(this, IDC_TRANSLATION));
+    AddWide(KvControl<QCheckBox>(this, IDC_TRANSLATION));
 }
 
 void TranslationSetupPage::DoDataExchange(CDataExchange* pDX)

@@ -9,8 +9,10 @@ class DataSourceSheet;
 struct ConnectionKind;
 struct SetupFields;
 class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLayout;
 class QLineEdit;
-class QVBoxLayout;
 
 class SetupPage : public CPropertyPage {
 public:
@@ -23,8 +25,12 @@ protected:
     SetupPage(UINT templateId, UINT captionId);
     DataSourceSheet& Owner() const;
     SetupFields& Fields() const;
-    // The layout below the name and description.
-    QVBoxLayout* Body() const { return m_body; }
+    // The next row of the page's one grid, below the name and description:
+    // a label in the first column with its field (or fields, the buddy
+    // among them), or a control across both columns.
+    void AddRow(int labelId, QWidget* field);
+    void AddRow(int labelId, QLayout* fields, QWidget* buddy);
+    void AddWide(QWidget* control);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A field of this page lost the focus.
     virtual void OnFieldLeft(QObject* field);
@@ -32,7 +38,7 @@ protected:
 private:
     QLineEdit* m_name;
     QLineEdit* m_description;
-    QVBoxLayout* m_body;
+    QGridLayout* m_grid;
 };
 
 class ConnectionSetupPage : public SetupPage {

@@ -37,7 +37,7 @@ constexpr DialogText kDialogTexts[] = {
     {105, 1030, "Data source &name:"},
     {105, 1031, "&Description:"},
     {105, 1034, "A&pplications:"},
-    {106, 1011, "&No logging"},
+    {106, 1011, "N&o logging"},
     {106, 1012, "&Warnings and errors"},
     {106, 1013, "&All messages"},
     {106, 1015, "Log &file:"},

@@ -278,6 +278,7 @@ constexpr Text kTexts[] = {
     {691, "A data source named %1s exists already. Replace it?"},
     {692, "Data Source Setup"},
     {693, "The data source name or a value of the request is not valid."},
+    {694, "The data source cannot be written."},
     {732, "Kestrova Environment"},
     {733, "Kestrova Type Map"},
     {736, "Kestrova Defaults"},

@@ -6,13 +6,14 @@
 namespace kvotext {
 // Files, defaults and prefixes.
 constexpr int OdbcIniFile = 1;          // "ODBC.INI"
-constexpr int DefaultLogFile = 2;       // default trace file name
+constexpr int DefaultLogFile = 2;       // the log file of a data source without a LogFile key
 constexpr int PcToHostTableFile = 5;    // default translation table files
 constexpr int HostToPcTableFile = 6;
 constexpr int DiagPrefixVendor = 25;    // "[Kestrova]"
 constexpr int DiagPrefixDriver = 26;    // "[KVODBC]"
 constexpr int DiagPrefixHost = 27;      // "[Host]"
 constexpr int OdbcInstIniFile = 38;     // "ODBCINST.INI"
+constexpr int LogFileKey = 512;         // "LogFile", a data source's log file
 // Trace headings.
 constexpr int LogHeadingHandle = 100;
 constexpr int LogHeadingState = 101;

@@ -13,11 +13,11 @@ namespace {
 
 constexpr const char* kDriverFile = "ODBCINST.INI";  // file texts 3 and 38
 
-SheetEnd EditInSheet(DataSourceSetup& setup)
+SheetEnd EditInSheet(DataSourceSetup& setup, const std::function<SaveEnd()>& save)
 {
     if (!setup.parent || !EditDataSourceInSheet)
         return SheetEnd::NotShown;
-    return EditDataSourceInSheet(setup);
+    return EditDataSourceInSheet(setup, save);
 }
 
 bool ConfirmReplace(DataSourceSetup& setup)
@@ -73,36 +73,54 @@ bool DataSourceSetup::Add(const char* attributes)
         if (CreateForSystems(LoadDriverText(16430)))
             return true;
     }
-    SheetEnd end = EditInSheet(*this);
-    if (end == SheetEnd::Cancel)
-        return true;
-    if (!Acceptable())
-        return Refuse();
-    if (end == SheetEnd::Ok && DataSourceExists(name)) {
-        if (!ConfirmReplace(*this))
-            return false;
-        RemoveDataSource(name);
-    }
-    if (end == SheetEnd::Ok)
-        WriteApplications();
-    return WriteDataSource();
+    return Edit([this] { return SaveAdded(); });
 }
 
 bool DataSourceSetup::Configure(const char* attributes)
 {
     ReadDataSource();
     ParseAttributes(attributes, false);
-    SheetEnd end = EditInSheet(*this);
-    if (end == SheetEnd::Cancel)
-        return true;
-    if (!Acceptable())
-        return Refuse();
-    if (end == SheetEnd::Ok) {
-        if (name != previousName && !previousName.empty())
-            RemoveDataSource(previousName);
-        WriteApplications();
+    return Edit([this] { return SaveConfigured(); });
+}
+
+// With a window the sheet saves on OK and stays open while saving fails;
+// without one the request's values are written at once.
+bool DataSourceSetup::Edit(const std::function<SaveEnd()>& save)
+{
+    switch (EditInSheet(*this, save)) {
+    case SheetEnd::NotShown: return WriteDataSource();
+    case SheetEnd::Declined: return false;
+    default: return true;
     }
-    return WriteDataSource();
+}
+
+// The name is checked before anything is removed, so that a refused write
+// never loses the data source it was to replace.
+SaveEnd DataSourceSetup::SaveAdded()
+{
+    if (!Acceptable()) {
+        Refuse();
+        return SaveEnd::Failed;
+    }
+    if (DataSourceExists(name)) {
+        if (!ConfirmReplace(*this))
+            return SaveEnd::Declined;
+        RemoveDataSource(name);
+    }
+    WriteApplications();
+    return WriteDataSource() ? SaveEnd::Saved : SaveEnd::Failed;
+}
+
+SaveEnd DataSourceSetup::SaveConfigured()
+{
+    if (!Acceptable()) {
+        Refuse();
+        return SaveEnd::Failed;
+    }
+    if (name != previousName && !previousName.empty())
+        RemoveDataSource(previousName);
+    WriteApplications();
+    return WriteDataSource() ? SaveEnd::Saved : SaveEnd::Failed;
 }
 
 void DataSourceSetup::WriteApplications()
@@ -179,8 +197,10 @@ bool DataSourceSetup::Refuse() const
     return false;
 }
 
-// Nothing that would break the ini file's lines or sections is written.
+// Nothing that would break the ini file's lines or sections is written, nor
+// a name the installer would refuse (too long, or with its reserved characters).
 bool DataSourceSetup::Acceptable() const
 {
-    return !refused_ && !name.empty() && name.find_first_of("[]=;\r\n") == std::string::npos;
+    return !refused_ && !name.empty() && name.find_first_of("[]=;\r\n") == std::string::npos &&
+           SQLValidDSN(name.c_str());
 }

@@ -3,6 +3,8 @@
 // the request's attributes or through the setup pages when they are shown.
 #pragma once
 
+#include "setupwindows.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,6 +58,9 @@ public:
 private:
     bool Add(const char* attributes);
     bool Configure(const char* attributes);
+    bool Edit(const std::function<SaveEnd()>& save);
+    SaveEnd SaveAdded();
+    SaveEnd SaveConfigured();
     bool Acceptable() const;
     // Tells the installer why the request was refused; false.
     bool Refuse() const;

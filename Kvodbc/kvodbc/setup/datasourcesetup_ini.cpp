@@ -39,6 +39,14 @@ std::vector<std::string> KeysOf(const std::string& section, const char* file)
     return keys;
 }
 
+bool HasKey(const std::string& section, const std::string& key)
+{
+    for (const std::string& found : KeysOf(section, kDataSourceFile))
+        if (strcasecmp(found.c_str(), key.c_str()) == 0)
+            return true;
+    return false;
+}
+
 bool SectionHasKeys(const std::string& section, const char* file)
 {
     char list[50] = "";
@@ -81,6 +89,10 @@ void DataSourceSetup::ReadDataSource()
         return;
     ApplyAccessMode(Profile(name, LoadDriverText(480), "", kDataSourceFile));
     ReadKeys(name.c_str(), kDataSourceFile, true);
+    // Without a log file key the driver logs under its default name; an
+    // empty key means no log file.
+    if (!HasKey(name, KeyName(512)))
+        Value(512) = LoadDriverText(2);
 }
 
 void DataSourceSetup::ReadKeys(const char* section, const char* file, bool emptyTakesDefault)

@@ -9,11 +9,14 @@
 #include "languagelibrary.h"
 #include "setupkeytable.h"
 #include "setupwindows.h"
+#include "userfolders.h"
 #include "yrouter.h"
 #include "yrouterlist.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+#include <odbcinst.h>
 
 namespace {
 
@@ -89,27 +92,63 @@ SetupSheetInput SheetInput(DataSourceSetup& setup)
         named.name = name.toStdString();
         return QString::fromStdString(named.DefaultLogFile());
     };
+    input.logFilePath = [](const QString& logFile) {
+        return QString::fromStdString(YLogPathFor(logFile.toStdString().c_str()));
+    };
     return input;
+}
+
+void TakeEdited(DataSourceSetup& setup, const SetupSheetInput& edited)
+{
+    setup.name = edited.name.toStdString();
+    for (const auto& [keyId, value] : edited.keys)
+        setup.Value(static_cast<uint16_t>(keyId)) = value.toStdString();
+    // Written by the request once a data source it replaces is gone.
+    setup.writeApplications = [lists = FromSheet(edited.applications)](DataSourceSetup& named) {
+        WriteApplications(named, lists);
+    };
+}
+
+// Why saving failed: the installer's own message under the setup's.
+QString SaveError()
+{
+    QString error = QString::fromStdString(LoadDriverText(694));
+    DWORD code = 0;
+    char message[SQL_MAX_MESSAGE_LENGTH] = "";
+    if (SQL_SUCCEEDED(SQLInstallerError(1, &code, message, sizeof message, nullptr)) && message[0])
+        error += "\n" + QString::fromUtf8(message);
+    return error;
+}
+
+SheetOutcome Saved(SaveEnd end)
+{
+    switch (end) {
+    case SaveEnd::Saved: return SheetOutcome::Saved;
+    case SaveEnd::Declined: return SheetOutcome::Declined;
+    default: return SheetOutcome::Failed;
+    }
 }
 
 } // namespace
 
-SheetEnd EditDataSourceInSheet(DataSourceSetup& setup)
+SheetEnd EditDataSourceInSheet(DataSourceSetup& setup, const std::function<SaveEnd()>& save)
 {
     if (GuiApplication() == nullptr)
         return SheetEnd::NotShown;
     SetupSheetInput input = SheetInput(setup);
-    DriverTextSource texts(kTexts);
-    if (!EditInSheet(input, &texts, QApplication::activeWindow()))
-        return SheetEnd::Cancel;
-    setup.name = input.name.toStdString();
-    for (const auto& [keyId, value] : input.keys)
-        setup.Value(static_cast<uint16_t>(keyId)) = value.toStdString();
-    // Written by the request once a data source it replaces is gone.
-    setup.writeApplications = [lists = FromSheet(input.applications)](DataSourceSetup& edited) {
-        WriteApplications(edited, lists);
+    input.save = [&setup, &save](const SetupSheetInput& edited, QString& error) {
+        TakeEdited(setup, edited);
+        const SaveEnd end = save();
+        if (end == SaveEnd::Failed)
+            error = SaveError();
+        return Saved(end);
     };
-    return SheetEnd::Ok;
+    DriverTextSource texts(kTexts);
+    switch (EditInSheet(input, &texts, QApplication::activeWindow())) {
+    case SheetOutcome::Saved: return SheetEnd::Saved;
+    case SheetOutcome::Declined: return SheetEnd::Declined;
+    default: return SheetEnd::Cancel;
+    }
 }
 
 bool AskToReplaceDataSource(DataSourceSetup&, const std::string& dataSource)

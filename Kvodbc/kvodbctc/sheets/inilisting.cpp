@@ -25,12 +25,9 @@ QStringList IniListing(const char* file, const QString& listSection)
     const QString name = QString::fromLatin1(file);
     QStringList lines{"[" + name + " 32 bit " + listSection + " from Registry]"};
     AppendKeys(lines, listSection, file);
-    for (const QString& section : SheetProfile::Keys(listSection, file))
-        AppendSection(lines, section, file);
-    if (name == SheetProfile::kOdbcInstIni) {
-        AppendSection(lines, "Kestrova Options", file);
-        AppendSection(lines, "Kestrova Applications", file);
-    }
+    for (const QString& section : SheetProfile::Sections(file))
+        if (section.compare(listSection, Qt::CaseInsensitive) != 0)
+            AppendSection(lines, section, file);
     return lines;
 }
 

@@ -1,5 +1,7 @@
 // The listing of an ini file that the Print Files page prints: the keys of
-// its list section, then each listed section with its keys, passwords masked.
+// its list section, when it has one, then every other section the file
+// holds with its keys, passwords masked. (unixODBC writes no list section:
+// its data sources and drivers are sections of their own.)
 #pragma once
 
 #include <QString>

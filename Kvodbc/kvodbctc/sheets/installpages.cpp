@@ -69,9 +69,9 @@ PropInP2::PropInP2() : OptionPage(IDD, "Kestrova Options", SheetProfile::kOdbcIn
 {
     auto* explanation = KvControl<QLabel>(this, IDC_EXPLANATION);
     explanation->setWordWrap(true);
-    Body()->addWidget(explanation);
-    AddText(Body(), IDC_PATH_LABEL, IDC_PATH, "CatalogFilePath", 0);
-    QLineEdit* size = AddEditRow(Body(), IDC_SIZE_LABEL, IDC_SIZE, 0);
+    AddWide(explanation);
+    AddText(IDC_PATH_LABEL, IDC_PATH, "CatalogFilePath", 0);
+    QLineEdit* size = AddEditRow(IDC_SIZE_LABEL, IDC_SIZE, 0);
     connect(size, &QLineEdit::textEdited, this, [this] { SetModified(); });
     Bind(std::make_unique<SizeOption>(size));
 }
@@ -120,12 +120,13 @@ PropInP5::PropInP5() : OptionPage(IDD, "ODBC", SheetProfile::kOdbcInstIni)
         connect(button, &QRadioButton::clicked, this, [this] { SetModified(); });
         buttons.push_back(button);
     }
-    Body()->addWidget(when);
+    AddWide(when);
     Bind(std::make_unique<TraceOption>(std::move(buttons)));
     auto* file = KvControl<QGroupBox>(this, IDC_FILE_GROUP);
     auto* fileLayout = new QVBoxLayout(file);
-    AddText(fileLayout, 0, IDC_FILE, "TraceFile", IDC_BROWSE);
-    Body()->addWidget(file);
+    fileLayout->addLayout(EditRow(IDC_FILE, IDC_BROWSE));
+    BindText(GetDlgItem<QLineEdit>(IDC_FILE), "TraceFile");
+    AddWide(file);
 }
 
 BOOL PropInP5::OnCommand(WPARAM wParam, LPARAM lParam)

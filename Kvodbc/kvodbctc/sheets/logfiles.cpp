@@ -1,7 +1,9 @@
 #include "logfiles.h"
 
-#include "optionrules.h"
+#include "kvo_texts.h"
+#include "kvodbctcsheets.h"
 #include "sheetprofile.h"
+#include "userfolders.h"
 
 #include <QFile>
 
@@ -14,6 +16,15 @@
 
 namespace {
 constexpr const char* kDriverPrefix = "Kestrova ODBC";
+}
+
+QString DataSourceLogFile(const QString& dataSourceName)
+{
+    const char* key = KvoTextById(kvotext::LogFileKey);
+    const bool given = SheetProfile::Keys(dataSourceName, SheetProfile::kOdbcIni).contains(key, Qt::CaseInsensitive);
+    const QString value = given ? SheetProfile::Read(dataSourceName, key, SheetProfile::kOdbcIni)
+                                : QString::fromUtf8(KvoTextById(kvotext::DefaultLogFile));
+    return QString::fromStdString(YLogPathFor(value.toUtf8().constData()));
 }
 
 std::vector<DriverLogFile> DriverLogFiles()
@@ -33,8 +44,7 @@ std::vector<DriverLogFile> DriverLogFiles()
         const QString source = QString::fromUtf8(reinterpret_cast<const char*>(name));
         if (!QString::fromUtf8(reinterpret_cast<const char*>(driver)).startsWith(kDriverPrefix, Qt::CaseInsensitive))
             continue;
-        const QString value = SheetProfile::Read(source, "LogFile", SheetProfile::kOdbcIni);
-        files.push_back({source, OptionRules::DriverLogPath(value)});
+        files.push_back({source, DataSourceLogFile(source)});
     }
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return files;

@@ -53,16 +53,11 @@ QStringList ChoiceOption::Values() const
     return {QString()};
 }
 
-TextOption::TextOption(QLineEdit* edit, const QString& key, std::function<QString()> fallback)
-    : OptionControl({key}), m_edit(edit), m_fallback(std::move(fallback))
+TextOption::TextOption(QLineEdit* edit, const QString& key, std::function<QString()> shown)
+    : OptionControl({key}), m_edit(edit), m_shown(std::move(shown))
 {
 }
 
-QString TextOption::OrFallback(const QString& text) const
-{
-    return text.isEmpty() && m_fallback ? m_fallback() : text;
-}
+void TextOption::Show(const QStringList& stored) { m_edit->setText(m_shown ? m_shown() : stored.value(0)); }
 
-void TextOption::Show(const QStringList& stored) { m_edit->setText(OrFallback(stored.value(0))); }
-
-QStringList TextOption::Values() const { return {OrFallback(m_edit->text())}; }
+QStringList TextOption::Values() const { return {m_edit->text()}; }

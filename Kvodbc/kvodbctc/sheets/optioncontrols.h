@@ -66,16 +66,15 @@ private:
     Pick m_pick;
 };
 
-// An edit box over one key; an empty value shows, and stands for, the
-// fallback when one is given.
+// An edit box over one key. With shown given, the box shows what that
+// gives in place of the stored value (left alone, nothing is written).
 class TextOption : public OptionControl {
 public:
-    TextOption(QLineEdit* edit, const QString& key, std::function<QString()> fallback = {});
+    TextOption(QLineEdit* edit, const QString& key, std::function<QString()> shown = {});
     void Show(const QStringList& stored) override;
     QStringList Values() const override;
 
 private:
-    QString OrFallback(const QString& text) const;
     QLineEdit* m_edit;
-    std::function<QString()> m_fallback;
+    std::function<QString()> m_shown;
 };

@@ -3,6 +3,7 @@
 #include "sheetprofile.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,24 +13,25 @@
 #include <QVBoxLayout>
 
 OptionPage::OptionPage(UINT templateId, const QString& section, const char* file)
-    : CPropertyPage(templateId), m_section(section), m_file(file), m_top(new QVBoxLayout), m_body(new QVBoxLayout)
+    : CPropertyPage(templateId), m_section(section), m_file(file), m_grid(new QGridLayout)
 {
+    m_grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_top);
-    layout->addLayout(m_body);
+    layout->addLayout(m_grid);
     layout->addStretch();
 }
 
 void OptionPage::ShowSectionName()
 {
-    auto* row = new QHBoxLayout;
     auto* name = KvControl<QLineEdit>(this, IDC_DATA_SOURCE);
     name->setText(m_section);
     name->setEnabled(false);
-    row->addWidget(KvControl<QLabel>(this, IDC_DATA_SOURCE_LABEL));
-    row->addWidget(name, 1);
-    m_top->addLayout(row);
+    const int row = m_grid->rowCount();
+    m_grid->addWidget(KvControl<QLabel>(this, IDC_DATA_SOURCE_LABEL), row, 0);
+    m_grid->addWidget(name, row, 1);
 }
+
+void OptionPage::AddWide(QWidget* control) { m_grid->addWidget(control, m_grid->rowCount(), 0, 1, 2); }
 
 QStringList OptionPage::Stored(const OptionControl& control) const
 {
@@ -64,10 +66,10 @@ void OptionPage::OnOK()
 
 void OptionPage::Bind(std::unique_ptr<OptionControl> control) { m_controls.push_back(std::move(control)); }
 
-QCheckBox* OptionPage::AddSwitch(QVBoxLayout* layout, int id, const QString& key, const char* on, const char* off)
+QCheckBox* OptionPage::AddSwitch(int id, const QString& key, const char* on, const char* off)
 {
     auto* box = KvControl<QCheckBox>(this, id);
-    layout->addWidget(box);
+    AddWide(box);
     connect(box, &QCheckBox::clicked, this, [this] { SetModified(); });
     Bind(std::make_unique<SwitchOption>(box, key, on, off));
     return box;
@@ -85,32 +87,41 @@ QGroupBox* OptionPage::AddChoice(int groupId, std::initializer_list<int> ids, co
         connect(button, &QRadioButton::clicked, this, [this] { SetModified(); });
         buttons.push_back(button);
     }
-    m_body->addWidget(group);
+    AddWide(group);
     Bind(std::make_unique<ChoiceOption>(std::move(buttons), key, std::move(values), std::move(pick)));
     return group;
 }
 
-QLineEdit* OptionPage::AddEditRow(QVBoxLayout* layout, int labelId, int id, int browseId)
+QHBoxLayout* OptionPage::EditRow(int id, int browseId)
 {
     auto* row = new QHBoxLayout;
-    auto* edit = KvControl<QLineEdit>(this, id);
-    if (labelId != 0) {
-        auto* label = KvControl<QLabel>(this, labelId);
-        label->setBuddy(edit);
-        row->addWidget(label);
-    }
-    row->addWidget(edit, 1);
+    row->addWidget(KvControl<QLineEdit>(this, id), 1);
     if (browseId != 0)
         row->addWidget(KvControl<QPushButton>(this, browseId));
-    layout->addLayout(row);
+    return row;
+}
+
+QLineEdit* OptionPage::AddEditRow(int labelId, int id, int browseId)
+{
+    QHBoxLayout* fields = EditRow(id, browseId);
+    auto* label = KvControl<QLabel>(this, labelId);
+    auto* edit = GetDlgItem<QLineEdit>(id);
+    label->setBuddy(edit);
+    const int row = m_grid->rowCount();
+    m_grid->addWidget(label, row, 0);
+    m_grid->addLayout(fields, row, 1);
     return edit;
 }
 
-QLineEdit* OptionPage::AddText(QVBoxLayout* layout, int labelId, int id, const QString& key, int browseId,
-                               std::function<QString()> fallback)
+QLineEdit* OptionPage::AddText(int labelId, int id, const QString& key, int browseId, std::function<QString()> shown)
 {
-    QLineEdit* edit = AddEditRow(layout, labelId, id, browseId);
-    connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
-    Bind(std::make_unique<TextOption>(edit, key, std::move(fallback)));
+    QLineEdit* edit = AddEditRow(labelId, id, browseId);
+    BindText(edit, key, std::move(shown));
     return edit;
+}
+
+void OptionPage::BindText(QLineEdit* edit, const QString& key, std::function<QString()> shown)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
+    Bind(std::make_unique<TextOption>(edit, key, std::move(shown)));
 }

@@ -10,9 +10,10 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
-class QVBoxLayout;
 
 class OptionPage : public CPropertyPage {
 public:
@@ -23,28 +24,31 @@ public:
 
 protected:
     OptionPage(UINT templateId, const QString& section, const char* file);
-    // The section's name in a disabled box at the top (the data source's name).
+    // The page is one grid, its labels in the first column. The section's
+    // name in a disabled box on its first row (the data source's name).
     void ShowSectionName();
-    QVBoxLayout* Body() const { return m_body; }
+    // A control across both columns of the next row.
+    void AddWide(QWidget* control);
     // A check box over key writing on or off; its clicks mark the page changed.
-    QCheckBox* AddSwitch(QVBoxLayout* layout, int id, const QString& key, const char* on = "Yes",
-                         const char* off = "No");
+    QCheckBox* AddSwitch(int id, const QString& key, const char* on = "Yes", const char* off = "No");
     // A group of radio buttons over key; values are what each button writes.
     QGroupBox* AddChoice(int groupId, std::initializer_list<int> ids, const QString& key, QStringList values,
                          ChoiceOption::Pick pick);
-    // A row of a label (none for id 0), an edit box and, when browseId is given, a "&Browse..." button.
-    QLineEdit* AddEditRow(QVBoxLayout* layout, int labelId, int id, int browseId);
+    // A row of a label, an edit box and, when browseId is given, a "&Browse..." button.
+    QLineEdit* AddEditRow(int labelId, int id, int browseId);
+    // An edit box and such a button in a row of their own, for a group box.
+    QHBoxLayout* EditRow(int id, int browseId);
     // Such a row with the edit box over key; its edits mark the page changed.
-    QLineEdit* AddText(QVBoxLayout* layout, int labelId, int id, const QString& key, int browseId,
-                       std::function<QString()> fallback = {});
+    QLineEdit* AddText(int labelId, int id, const QString& key, int browseId, std::function<QString()> shown = {});
+    // The edit box over key; its edits mark the page changed.
+    void BindText(QLineEdit* edit, const QString& key, std::function<QString()> shown = {});
     void Bind(std::unique_ptr<OptionControl> control);
 
 private:
     QStringList Stored(const OptionControl& control) const;
     QString m_section;
     const char* m_file;
-    QVBoxLayout* m_top;
-    QVBoxLayout* m_body;
+    QGridLayout* m_grid;
     std::vector<std::unique_ptr<OptionControl>> m_controls;
     std::vector<QStringList> m_written;  // per control: the values as opened or last written
 };

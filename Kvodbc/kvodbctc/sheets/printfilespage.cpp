@@ -1,5 +1,6 @@
 #include "printfilespage.h"
 
+#include "dialogunits.h"
 #include "inilisting.h"
 #include "logfiles.h"
 #include "printview.h"
@@ -21,6 +22,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kFilesStop = 100;  // dialog units
+constexpr int kSizeStop = 250;
+}  // namespace
+
 PropInP3::PropInP3() : CPropertyPage(IDD)
 {
     auto* layout = new QVBoxLayout(this);
@@ -38,7 +44,11 @@ PropInP3::PropInP3() : CPropertyPage(IDD)
     auto* list = KvControl<QTreeWidget>(group, IDC_LOG_LIST);
     list->setColumnCount(3);
     list->setRootIsDecorated(false);
-    list->header()->setSectionResizeMode(1, QHeaderView::Stretch);  // the paths take the room
+    list->setTextElideMode(Qt::ElideMiddle);  // a long path keeps its file name in sight
+    // The log files and their sizes start at the list's tab stops.
+    const int charWidth = DialogUnits::AverageCharWidth(list->fontMetrics());
+    list->header()->resizeSection(0, DialogUnits::ToPixels(kFilesStop, charWidth));
+    list->header()->resizeSection(1, DialogUnits::ToPixels(kSizeStop - kFilesStop, charWidth));
     groupLayout->addWidget(list);
     layout->addWidget(group, 1);
     auto* buttons = new QHBoxLayout;

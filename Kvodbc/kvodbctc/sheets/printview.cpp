@@ -25,7 +25,8 @@ constexpr double kPageNumberY = 15120; // ten and a half inches down
 bool HasPrinter() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
 // Without a printer each job becomes a PDF file named after it, in the
-// folder of the last one (the documents folder at first).
+// folder of the last one (the documents folder at first, made when a new
+// account has none yet; the home folder when it cannot be made).
 void PrepareOutput(QPrinter& printer, const QString& title)
 {
     if (HasPrinter() && printer.outputFormat() == QPrinter::NativeFormat)
@@ -34,7 +35,7 @@ void PrepareOutput(QPrinter& printer, const QString& title)
     QString folder = QFileInfo(printer.outputFileName()).absolutePath();
     if (printer.outputFileName().isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::homePath();
     printer.setOutputFileName(folder + "/" + title + ".pdf");
 }

@@ -1,6 +1,6 @@
 #include "propedpages.h"
 
-#include "optionrules.h"
+#include "kvodbctcsheets.h"
 #include "savefiledialog.h"
 #include "sheetprofile.h"
 
@@ -34,13 +34,13 @@ void Browse(OptionPage* page, int editId, unsigned titleId, unsigned filterId, c
 PropEdP4::PropEdP4(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
     ShowSectionName();
-    AddSwitch(Body(), IDC_LOGIN, "LoginRequired");
-    AddSwitch(Body(), IDC_COLLECTION, "CollectionRequired");
-    AddSwitch(Body(), IDC_STMT_CURLIB, "StmtCurlibPrompt");
-    AddSwitch(Body(), IDC_AVOID_ALIAS, "AvoidAliasNames");
+    AddSwitch(IDC_LOGIN, "LoginRequired");
+    AddSwitch(IDC_COLLECTION, "CollectionRequired");
+    AddSwitch(IDC_STMT_CURLIB, "StmtCurlibPrompt");
+    AddSwitch(IDC_AVOID_ALIAS, "AvoidAliasNames");
     AddChoice(IDC_ASYNC, {IDC_ASYNC_YES, IDC_ASYNC_NO, IDC_ASYNC_IGNORE}, "AsyncStmts", {"Yes", "No", "Ignore"},
               PickAmong({"YES", "NO", "IGNORE"}, 0, true));
-    AddText(Body(), IDC_INIT_FILE_LABEL, IDC_INIT_FILE, "InitializationFile", IDC_BROWSE);
+    AddText(IDC_INIT_FILE_LABEL, IDC_INIT_FILE, "InitializationFile", IDC_BROWSE);
 }
 
 BOOL PropEdP4::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -54,10 +54,10 @@ BOOL PropEdP4::OnCommand(WPARAM wParam, LPARAM lParam)
 PropEdP2::PropEdP2(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
     ShowSectionName();
-    AddSwitch(Body(), IDC_DUMP_INPUT, "DumpInput");
-    AddSwitch(Body(), IDC_DUMP_OUTPUT, "DumpOutput");
-    AddText(Body(), IDC_LOG_FILE_LABEL, IDC_LOG_FILE, "LogFile", IDC_BROWSE,
-            [dataSource] { return OptionRules::DefaultLogFile(dataSource); });
+    AddSwitch(IDC_DUMP_INPUT, "DumpInput");
+    AddSwitch(IDC_DUMP_OUTPUT, "DumpOutput");
+    AddText(IDC_LOG_FILE_LABEL, IDC_LOG_FILE, "LogFile", IDC_BROWSE,
+            [dataSource] { return DataSourceLogFile(dataSource); });
     AddChoice(IDC_LOGGING, {IDC_NO_LOGGING, IDC_WARNINGS, IDC_ALL_MESSAGES}, "LogLevel",
               {"No Logging", "Warnings and Errors", "All Messages"},
               PickAmong({"NO LOGGING", "WARNINGS AND ERRORS", "ALL MESSAGES"}, 0, true));
@@ -78,14 +78,14 @@ BOOL PropEdP2::OnCommand(WPARAM wParam, LPARAM lParam)
 PropEdP1::PropEdP1(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
     ShowSectionName();
-    AddSwitch(Body(), IDC_JOURNALS, "UseJournals");
-    AddSwitch(Body(), IDC_COMPRESSION, "Compression", "On", "Off");
+    AddSwitch(IDC_JOURNALS, "UseJournals");
+    AddSwitch(IDC_COMPRESSION, "Compression", "On", "Off");
     // Connection optimisation is not offered: both controls stay disabled and
     // the stored limit is left as it is.
     auto* optimize = KvControl<QCheckBox>(this, IDC_OPTIMIZE);
     optimize->setEnabled(false);
-    Body()->addWidget(optimize);
-    QLineEdit* limit = AddEditRow(Body(), IDC_LIMIT_LABEL, IDC_LIMIT, 0);
+    AddWide(optimize);
+    QLineEdit* limit = AddEditRow(IDC_LIMIT_LABEL, IDC_LIMIT, 0);
     limit->setMaxLength(2);
     limit->setEnabled(false);
 }
@@ -93,9 +93,9 @@ PropEdP1::PropEdP1(const QString& dataSource) : OptionPage(IDD, dataSource, Shee
 PropEdP3::PropEdP3(const QString& dataSource) : OptionPage(IDD, dataSource, SheetProfile::kOdbcIni)
 {
     ShowSectionName();
-    AddSwitch(Body(), IDC_AUTO_PARAMETERS, "AutoParameterize");
+    AddSwitch(IDC_AUTO_PARAMETERS, "AutoParameterize");
     auto* cache = KvControl<QCheckBox>(this, IDC_STATEMENT_CACHE);
-    Body()->addWidget(cache);
+    AddWide(cache);
     connect(cache, &QCheckBox::clicked, this, [this] { SetModified(); });
     Bind(std::make_unique<CountSwitchOption>(cache, QStringList{"DALOptimizationCount", "DMLOptimizationCount"},
                                              "20", "0"));

@@ -21,16 +21,31 @@ QByteArray FreshDefault()
     return "\x01kvodbctc-" + QByteArray::number(++reads);
 }
 
-std::vector<char> ReadWhole(const QByteArray& section, const char* key, const char* file)
+// No section: the list of the file's sections.
+std::vector<char> ReadWhole(const char* section, const char* key, const char* file)
 {
     std::vector<char> buffer(kAnswerBytes);
     const QByteArray fallback = FreshDefault();
-    int length = SQLGetPrivateProfileString(section.constData(), key, fallback.constData(), buffer.data(),
-                                            kAnswerBytes, file);
+    int length = SQLGetPrivateProfileString(section, key, fallback.constData(), buffer.data(), kAnswerBytes, file);
     if (length <= 0 || fallback == buffer.data())
         return {};
     buffer.resize(static_cast<size_t>(std::min(length, kAnswerBytes - 1)));
     return buffer;
+}
+
+// The zero-separated names of such a list.
+QStringList Names(const std::vector<char>& list)
+{
+    QStringList names;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = start;
+        while (end < list.size() && list[end] != '\0')
+            ++end;
+        if (end > start)
+            names << QString::fromUtf8(list.data() + start, static_cast<qsizetype>(end - start));
+        start = end + 1;
+    }
+    return names;
 }
 }  // namespace
 
@@ -38,7 +53,7 @@ namespace SheetProfile {
 
 QString Read(const QString& section, const QString& key, const char* file)
 {
-    std::vector<char> value = ReadWhole(section.toUtf8(), key.toUtf8().constData(), file);
+    std::vector<char> value = ReadWhole(section.toUtf8().constData(), key.toUtf8().constData(), file);
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
@@ -50,17 +65,9 @@ void Write(const QString& section, const QString& key, const QString& value, con
 
 QStringList Keys(const QString& section, const char* file)
 {
-    std::vector<char> list = ReadWhole(section.toUtf8(), nullptr, file);
-    QStringList keys;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = start;
-        while (end < list.size() && list[end] != '\0')
-            ++end;
-        if (end > start)
-            keys << QString::fromUtf8(list.data() + start, static_cast<qsizetype>(end - start));
-        start = end + 1;
-    }
-    return keys;
+    return Names(ReadWhole(section.toUtf8().constData(), nullptr, file));
 }
+
+QStringList Sections(const char* file) { return Names(ReadWhole(nullptr, nullptr, file)); }
 
 }  // namespace SheetProfile

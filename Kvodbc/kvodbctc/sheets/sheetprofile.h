@@ -15,4 +15,6 @@ QString Read(const QString& section, const QString& key, const char* file);
 void Write(const QString& section, const QString& key, const QString& value, const char* file);
 // The keys of a section, in file order.
 QStringList Keys(const QString& section, const char* file);
+// The sections of a file, in file order.
+QStringList Sections(const char* file);
 }  // namespace SheetProfile

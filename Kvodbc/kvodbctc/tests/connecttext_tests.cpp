@@ -1,7 +1,9 @@
 // The text rules of the program without a window: password masking in any
-// key spelling, the wrapped connection-text line, the collection check and
-// the limit that decides whether parked connections are shown.
+// key spelling, the wrapped connection-text line, the collection check, the
+// limit that decides whether parked connections are shown, and where the
+// list's counter columns stand.
 #include "connecttext.h"
+#include "tabstopdelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,21 @@ TEST(OptimizedLimit, OnlyANumberAboveZeroCounts)
     for (const char* value : {"", "0", "abc", "-1", "2x"})
         EXPECT_FALSE(tc::IsPositiveNumber(value)) << value;
     EXPECT_TRUE(tc::IsPositiveNumber("2"));
+}
+
+TEST(ColumnLefts, EachColumnStandsAtItsStopUnlessTheHeadingBeforeWouldTouchIt)
+{
+    struct Case {
+        const char* name;
+        QVector<int> headingWidths;
+        QVector<int> lefts;
+    } cases[] = {
+        {"headings fit their columns", {60, 40, 40}, {174, 228}},
+        {"a wide second heading pushes the third column", {60, 60, 40}, {174, 240}},
+        {"a wide first heading pushes both", {200, 40, 40}, {206, 252}},
+    };
+    for (const Case& c : cases)  // stops 116 and 152 dialog units at 6 pixels a character, a gap of 6
+        EXPECT_EQ(TabStopDelegate::ColumnLefts({116, 152}, 6, c.headingWidths, 6), c.lefts) << c.name;
 }
 
 } // namespace

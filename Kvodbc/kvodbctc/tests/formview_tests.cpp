@@ -2,6 +2,7 @@
 // with the driver's counters, reset, add and remove through the installer,
 // the two-step connection test and the log file it may delete.
 #include "tc_fixture.h"
+#include "window_rules.h"
 
 #include "adddatasourcedlg.h"
 #include "mainframe.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,10 @@
 #include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
+#include <QTextBlock>
 
 #include <odbcinst.h>
 #include <sql.h>
@@ -39,12 +45,26 @@ class FormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TcEnvironment::Get();
+        // Without it a test would first be asked whether the log the driver
+        // wrote for the sources without a LogFile key is to go.
+        std::filesystem::remove(std::filesystem::path(TcEnvironment::Get().folder()) / "state/kestrova/KVODBC.LOG");
         EnsureApplication();
     }
     static QListWidget* List(CMainFrame& frame) { return frame.Form()->GetDlgItem<QListWidget>(Form::IDC_SOURCES); }
     static bool Enabled(CMainFrame& frame, int id) { return frame.Form()->GetDlgItem(id)->isEnabled(); }
     static void Click(CMainFrame& frame, int id) { frame.Form()->GetDlgItem<QPushButton>(id)->click(); }
+    // The messages the box breaks over more than one line.
+    static QStringList BrokenMessages(CMainFrame& frame)
+    {
+        auto* box = frame.Form()->GetDlgItem<QPlainTextEdit>(Form::IDC_MESSAGES);
+        QStringList broken;
+        for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next()) {
+            box->document()->documentLayout()->blockBoundingRect(line);  // lays the line out
+            if (line.layout()->lineCount() > 1)
+                broken << line.text();
+        }
+        return broken;
+    }
     static QStringList Messages(CMainFrame& frame)
     {
         return frame.Form()->GetDlgItem<QPlainTextEdit>(Form::IDC_MESSAGES)->toPlainText().split('\n', Qt::SkipEmptyParts);
@@ -132,6 +152,30 @@ TEST_F(FormTest, ListsKestrovaSourcesWithTheDriversCountersAndResetFreesParkedOn
     EXPECT_TRUE(again.Form()->ListEntries().contains("KVTEST\t0\t1"));
 }
 
+// With no data source of the driver nothing can be tested, set up, removed
+// or reset. In a process of its own: the installer library keeps what it
+// read of the shared files.
+TEST(FormWithoutSources, OnlyAddRemains)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            char pattern[] = "/tmp/kvodbctc_none_XXXXXX";
+            const std::string empty = mkdtemp(pattern);
+            setenv("ODBCSYSINI", empty.c_str(), 1);
+            setenv("ODBCINI", (empty + "/odbc.ini").c_str(), 1);
+            EnsureApplication();
+            CMainFrame frame;
+            int enabled = 0;
+            for (int id : {Form::IDC_TEST, Form::IDC_SETUP, Form::IDC_REMOVE, Form::IDC_EDIT_INFO, Form::IDC_RESET})
+                enabled += frame.Form()->GetDlgItem(id)->isEnabled() ? 1 : 0;
+            const bool added = frame.Form()->GetDlgItem(Form::IDC_ADD)->isEnabled();
+            std::filesystem::remove_all(empty);
+            std::_Exit(frame.Form()->ListEntries().isEmpty() && enabled == 0 && added ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(FormTest, AddGoesStraightToTheDriversSheetAndRemoveAsksFirst)
 {
     TcEnvironment& env = TcEnvironment::Get();
@@ -202,6 +246,7 @@ TEST_F(FormTest, AddDialogOffersEveryKestrovaDriverAndIsNotShownForOne)
 TEST_F(FormTest, TwoStepTestReportsTheConnectionWithThePasswordMasked)
 {
     CMainFrame frame;
+    frame.show();
     Select(frame, "KVNOPARK");
     WhenModal(kLoginUser, [](QWidget* login) {
         Type(login, kLoginUser, TcEnvironment::kUser);
@@ -227,6 +272,7 @@ TEST_F(FormTest, TwoStepTestReportsTheConnectionWithThePasswordMasked)
     EXPECT_TRUE(all.contains("Msg 51 - AS/400 Operating System Version is '")) << all.toStdString();
     EXPECT_FALSE(all.contains("Msg 02")) << all.toStdString();
     EXPECT_EQ(lines.back(), "Msg 50 - Test Complete");
+    EXPECT_EQ(BrokenMessages(frame).join(QLatin1Char('\n')).toStdString(), "") << "lines of 80 columns are shown whole";
 }
 
 TEST_F(FormTest, CancelledSignOnEndsTheTestWithTheFailure)
@@ -313,6 +359,81 @@ TEST_F(FormTest, EditInfoOpensTheOptionSheetForTheSelectedSource)
     });
     Click(frame, Form::IDC_EDIT_INFO);
     EXPECT_EQ(shown, "KVNOPARK");
+}
+
+struct WindowCheck {
+    std::vector<std::string> unnamedLabels, sharedMnemonics, tabWalk;
+};
+
+WindowCheck CheckWindow(QWidget* window, int firstField)
+{
+    return {kvtest::LabelsWithoutBuddy(window), kvtest::SharedMnemonics(window), kvtest::TabWalk(window, firstField)};
+}
+
+using Walk = std::vector<std::string>;
+
+// The program's windows: each label with a mnemonic names its field, no
+// mnemonic serves two controls, and Tab goes through the fields in
+// reading order, then the buttons (and a sheet's tabs).
+TEST_F(FormTest, WindowsNameTheirFieldsAndTabThroughThemThenTheButtons)
+{
+    CMainFrame frame;
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    Select(frame, "KVNOPARK");
+    const WindowCheck form = CheckWindow(&frame, Form::IDC_SOURCES);
+    EXPECT_EQ(form.unnamedLabels, Walk());
+    EXPECT_EQ(form.sharedMnemonics, Walk());
+    EXPECT_EQ(form.tabWalk, Walk({"101", "104", "105", "3", "102", "4", "5", "6", "11", "178", "10"}));
+
+    OtherDrivers others;
+    CAddDataSourceDlg add(&frame);
+    WindowCheck added;
+    WhenModal(CAddDataSourceDlg::IDC_DRIVERS, [&added](QWidget* dialog) {
+        added = CheckWindow(dialog, CAddDataSourceDlg::IDC_DRIVERS);
+        Press(dialog, IDCANCEL);
+    });
+    add.DoModal();
+    EXPECT_EQ(added.unnamedLabels, Walk());
+    EXPECT_EQ(added.tabWalk, Walk({"105", "1", "2"}));
+}
+
+TEST_F(FormTest, SheetPagesNameTheirFieldsAndTabThroughThemThenTheButtons)
+{
+    struct Case {
+        int button;  // of the main form that opens the sheet
+        int page;
+        Walk walk;
+    } cases[] = {
+        {Form::IDC_EDIT_INFO, 0, {"165", "166", "167", "163", "186", "169", "235", "1", "2", "QTabBar"}},
+        {Form::IDC_EDIT_INFO, 1, {"137", "138", "144", "234", "146", "182", "1", "2", "QTabBar"}},
+        {Form::IDC_EDIT_INFO, 2, {"132", "170", "1", "2", "QTabBar"}},
+        {Form::IDC_EDIT_INFO, 3, {"157", "220", "222", "1", "2", "QTabBar"}},  // a radio group: one stop
+        {Form::IDC_SETTINGS, 0, {"152", "153", "1", "2", "QTabBar"}},
+        {Form::IDC_SETTINGS, 1, {"195", "199", "208", "201", "202", "196", "230", "218", "1", "2", "QTabBar"}},
+        {Form::IDC_SETTINGS, 3, {"211", "216", "215", "1", "2", "QTabBar"}},
+    };
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    for (const Case& c : cases) {
+        WindowCheck check;
+        QSize first, shown;
+        WhenModal(IDOK, [&](QWidget* sheet) {
+            auto* tabs = sheet->findChild<QTabWidget*>();
+            first = sheet->size();
+            tabs->setCurrentIndex(c.page);
+            QApplication::processEvents();
+            shown = sheet->size();
+            check = CheckWindow(sheet, std::stoi(c.walk.front()));
+            Press(sheet, IDCANCEL);
+        });
+        Click(frame, c.button);
+        EXPECT_EQ(check.unnamedLabels, Walk()) << c.button;
+        EXPECT_EQ(check.sharedMnemonics, Walk()) << c.button << " page " << c.page;
+        EXPECT_EQ(check.tabWalk, c.walk) << c.button << " page " << c.page;
+        EXPECT_EQ(shown, first) << c.button << " page " << c.page;
+    }
 }
 
 } // namespace

@@ -82,6 +82,8 @@ protected:
 private:
   void Build();
   void Initialize();
+  void FitEveryPage();
+  void TabToButtonsAfterPages();
   void OnTabChanged(int index);
   bool ApplyPages(bool changedOnly);
   void ShowPage(int index);

@@ -1,6 +1,8 @@
 // Running a property sheet: showing pages, and its OK, Cancel and Apply.
 #include "CPropertySheet.h"
 
+#include "KvDialogTexts.h"
+
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -13,8 +15,33 @@ void CPropertySheet::Initialize() {
   ShowButtons();
   m_initialized = true;
   OnInitDialog();
+  FitEveryPage();
+  TabToButtonsAfterPages();
   if (GetPageCount() > 0) ShowPage(m_psh.nStartPage < static_cast<UINT>(GetPageCount()) ? m_psh.nStartPage : 0);
   UpdateApplyButton();
+}
+
+// Every page's texts are in place before the sheet first shows, and every
+// tab is shown whole, so that the sheet takes one size that fits all pages.
+void CPropertySheet::FitEveryPage() {
+  m_tabs->setUsesScrollButtons(false);
+  for (int i = 0; i < GetPageCount(); ++i)
+    KvDialogTexts::Apply(GetPage(i)->TextSource(), GetPage(i)->GetTemplateId(), GetPage(i));
+}
+
+// Pages join the focus chain when added, after the buttons: the buttons
+// move behind them, so that Tab goes from the tabs through the page's
+// fields to the buttons.
+void CPropertySheet::TabToButtonsAfterPages() {
+  QWidget* last = nullptr;
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) != 0) last = w;
+  for (int id : {static_cast<int>(ID_WIZBACK), static_cast<int>(ID_WIZNEXT), static_cast<int>(ID_WIZFINISH), IDOK,
+                 IDCANCEL, static_cast<int>(ID_APPLY_NOW), IDHELP}) {
+    QWidget* button = GetDlgItem(id);
+    if (last != button) QWidget::setTabOrder(last, button);
+    last = button;
+  }
 }
 
 INT_PTR CPropertySheet::DoModal() {

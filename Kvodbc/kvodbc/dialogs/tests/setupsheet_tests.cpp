@@ -5,6 +5,7 @@
 #include "drivertextsource.h"
 #include "kvo_texts.h"
 #include "modal_answers.h"
+#include "window_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,7 +67,7 @@ protected:
     bool Edit(SetupSheetInput& input, std::vector<Step> steps)
     {
         Answer(std::move(steps));
-        return EditInSheet(input, &source, nullptr);
+        return EditInSheet(input, &source, nullptr) == SheetOutcome::Saved;
     }
     KvoDlgTexts texts = kTexts;
     DriverTextSource source{texts};
@@ -145,6 +147,114 @@ TEST_F(SetupSheetTest, OkOnlyWithAUsableNameAndASystem)
         if (std::string(k.name).find('[') != std::string::npos)
             { EXPECT_EQ(shownName, ""); }  // a name an ini file cannot hold is emptied
     }
+}
+
+// Every page of the sheet for each kind of connection: labels name their
+// fields, no mnemonic serves two controls of a page, Tab goes through the
+// fields in reading order and then the buttons, and one size holds every
+// page with every tab shown.
+TEST_F(SetupSheetTest, PagesNameTheirFieldsTabInReadingOrderAndShareOneSize)
+{
+    using Walk = std::vector<std::string>;
+    struct Case {
+        const char* type;
+        int page;
+        Walk walk;
+    } cases[] = {
+        {"TCP/IP", 0, {"1000", "1001", "1002", "1005", "1008", "1", "2", "QTabBar"}},
+        {"EHNAPPC", 0, {"1000", "1001", "1002", "1006", "1007", "1021", "1", "2", "QTabBar"}},
+        {"WinCPIC", 0, {"1000", "1001", "1002", "1005", "1021", "1", "2", "QTabBar"}},
+        {"TCP/IP", 1, {"1000", "1001", "1015", "1003", "1016", "1010", "1011", "1", "2", "QTabBar"}},
+        {"TCP/IP", 2, {"1000", "1001", "1017", "1018", "1020", "1", "2", "QTabBar"}},
+        {"TCP/IP", 3, {"1000", "1001", "1011", "1014", "1", "2", "QTabBar"}},  // the radio buttons: one stop
+        {"TCP/IP", 4, {"1000", "1001", "1009", "1", "2", "QTabBar"}},
+    };
+    for (const Case& c : cases) {
+        SetupSheetInput input = Warehouse();
+        input.kinds << ConnectionKind{"WinCPIC", false, false, 8, {}};
+        input.keys[519] = c.type;
+        std::vector<std::string> unnamed, shared;
+        Walk walk;
+        QSize first, shown;
+        bool tabsWhole = false;
+        Edit(input, {{false, [&](QWidget* sheet) {
+                          first = sheet->size();
+                          Tabs(sheet)->setCurrentIndex(c.page);
+                          QApplication::processEvents();
+                          shown = sheet->size();
+                          tabsWhole = Tabs(sheet)->tabBar()->width() >= Tabs(sheet)->tabBar()->sizeHint().width();
+                          unnamed = kvtest::LabelsWithoutBuddy(sheet);
+                          shared = kvtest::SharedMnemonics(sheet);
+                          walk = kvtest::TabWalk(sheet, 1000);
+                          Press(sheet, 2);
+                      }}});
+        EXPECT_EQ(unnamed, Walk()) << c.type;
+        EXPECT_EQ(shared, Walk()) << c.type << " page " << c.page;
+        EXPECT_EQ(walk, c.walk) << c.type << " page " << c.page;
+        EXPECT_EQ(shown, first) << c.type << " page " << c.page;
+        EXPECT_TRUE(tabsWhole) << c.type;
+    }
+}
+
+TEST_F(SetupSheetTest, AddApplicationNamesItsFieldAndTabsThroughItThenTheButtons)
+{
+    SetupSheetInput input = Warehouse();
+    input.applications = {{{"", {true, false, false}}}, {"EXCEL"}};
+    std::vector<std::string> unnamed{"not shown"}, walk;
+    QString caption;
+    Edit(input, {{false, [](QWidget* sheet) {
+                      Tabs(sheet)->setCurrentIndex(1);
+                      Press(sheet, 1003);
+                  }},
+                 {false, [&](QWidget* add) {
+                      caption = add->windowTitle();
+                      unnamed = kvtest::LabelsWithoutBuddy(add);
+                      walk = kvtest::TabWalk(add, 1004);
+                      Press(add, 2);
+                  }},
+                 {false, [](QWidget* sheet) { Press(sheet, 2); }}});
+    EXPECT_EQ(caption, "Add Application");
+    EXPECT_EQ(unnamed, std::vector<std::string>());
+    EXPECT_EQ(walk, std::vector<std::string>({"1004", "1", "2"}));
+}
+
+TEST_F(SetupSheetTest, ATypedNameHoldsThirtyTwoCharacters)
+{
+    SetupSheetInput input = Warehouse();
+    input.name.clear();
+    QString typed;
+    Edit(input, {{false, [&](QWidget* sheet) {
+                      TypeShown(sheet, 1000, QString(40, 'N'));
+                      typed = Shown<QLineEdit>(sheet, 1000)->text();
+                      Press(sheet, 2);
+                  }}});
+    EXPECT_EQ(typed, QString(32, 'N'));
+}
+
+// A save that fails is shown and the sheet stays open for another try.
+TEST_F(SetupSheetTest, FailedSaveIsShownAndKeepsTheSheetOpen)
+{
+    SetupSheetInput input = Warehouse();
+    QStringList tried;
+    input.save = [&tried](const SetupSheetInput& edited, QString& error) {
+        tried << edited.name;
+        error = "The data source cannot be written.";
+        return edited.name == "BAD" ? SheetOutcome::Failed : SheetOutcome::Saved;
+    };
+    QString shown;
+    Answer({{false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1000, "BAD");
+                 Press(sheet, 1);
+             }},
+            {true, [&](QWidget* box) { shown = Acknowledge(box); }},
+            {false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1000, "GOOD");
+                 Press(sheet, 1);
+             }}});
+    EXPECT_EQ(EditInSheet(input, &source, nullptr), SheetOutcome::Saved);
+    EXPECT_EQ(shown, "The data source cannot be written.");
+    EXPECT_EQ(tried, QStringList({"BAD", "GOOD"}));
+    EXPECT_EQ(input.name, "GOOD");
 }
 
 TEST_F(SetupSheetTest, NewNameFollowsTheSystemUntilItDiffers)

@@ -109,3 +109,42 @@ TEST_F(ConfigDsn, WindowedAddOverAnExistingDataSourceAsksFirst)
     EXPECT_TRUE(ConfigWithWindow(ODBC_ADD_DSN, {"DSN=TAKEN", "System=SECOND"}));
     EXPECT_EQ(DataSource("TAKEN")["System"], "SECOND");
 }
+
+// A name the installer refuses is said so in the sheet, which stays open
+// for another name; nothing is written under the refused one.
+TEST_F(ConfigDsn, WindowedSaveThatFailsIsShownAndTheSheetStaysOpen)
+{
+    dlgtest::EnsureApplication();
+    QString shown;
+    Answer({{false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1000, "WARE(HOUSE)");
+                 dlgtest::Press(sheet, 1);
+             }},
+            {true, [&](QWidget* box) { shown = dlgtest::Acknowledge(box); }},
+            {false, [](QWidget* sheet) {
+                 TypeShown(sheet, 1000, "WAREHOUSED");
+                 dlgtest::Press(sheet, 1);
+             }}});
+    EXPECT_TRUE(ConfigWithWindow(ODBC_ADD_DSN, {"DSN=", "System=HOSTW"}));
+    EXPECT_EQ(shown, "The data source cannot be written.\nThe data source name or a value of the request is not valid.");
+    EXPECT_EQ(DataSources().count("WARE(HOUSE)"), 0u);
+    EXPECT_EQ(DataSource("WAREHOUSED")["System"], "HOSTW");
+}
+
+// A data source without a log file key logs where the driver puts its
+// default name: the sheet shows that file and OK keeps it.
+TEST_F(ConfigDsn, WindowedLogFileOfADataSourceWithoutOneIsTheDriversDefault)
+{
+    dlgtest::EnsureApplication();
+    ASSERT_TRUE(SQLWriteDSNToIni("UNLOGGED", kDriver));
+    WriteDataSourceKey("UNLOGGED", "System", "HOSTU");
+    QString shown;
+    Answer({{false, [&](QWidget* sheet) {
+                 sheet->findChild<QTabWidget*>()->setCurrentIndex(3);
+                 shown = sheet->findChild<QTabWidget*>()->currentWidget()->findChild<QLineEdit*>("1014")->text();
+                 dlgtest::Press(sheet, 1);
+             }}});
+    ASSERT_TRUE(ConfigWithWindow(ODBC_CONFIG_DSN, {"DSN=UNLOGGED"}));
+    EXPECT_EQ(shown.toStdString(), folder_ + "/state/kestrova/KVODBC.LOG");
+    EXPECT_EQ(DataSource("UNLOGGED")["LogFile"], "KVODBC.LOG");
+}

@@ -37,7 +37,6 @@ TEST_F(ConfigDsn, AddWithTheNameAloneWritesTheDriverDefaults)
         {"YearWindow", "40"},
         {"AccessMode", "Read/Write"},
         {"CommitMode", "Commit"},
-        {"Option484", "No"},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(dsn[key], value) << key;

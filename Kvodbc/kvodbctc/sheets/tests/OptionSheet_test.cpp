@@ -2,7 +2,6 @@
 // opening, cancelling and confirming untouched pages write nothing, and a
 // change writes its key in the form the driver reads.
 #include "kvodbctcsheets.h"
-#include "optionrules.h"
 #include "sheet_fixture.h"
 
 #include "KvWinTypes.h"
@@ -135,30 +134,30 @@ TEST_F(OptionSheet, ChangesAreWrittenInTheDriversFormsAndNothingElse)
     EXPECT_EQ(ReadIni(OdbcIni())["CHANGED"], expected);
 }
 
-TEST_F(OptionSheet, AnEmptyLogFileShowsTheDefaultWithoutWritingIt)
+// The Debugging page shows the file the driver writes, and writes nothing
+// while it is left alone.
+TEST_F(OptionSheet, TheLogFileShownIsTheOneTheDriverWrites)
 {
-    Put("PAYROLL DATA", "LogLevel", "All Messages", "ODBC.INI");
-    const std::string before = Bytes(OdbcIni());
-    QString shown;
-    RunSheet("PAYROLL DATA", [&](QWidget* sheet) {
-        VisitEveryPage(sheet);
-        shown = Control<QLineEdit>(sheet, 144)->text();
-        Press(sheet, IDOK);
-    });
-    EXPECT_EQ(shown.toStdString(), Folder() + "/state/kestrova/PAYROLL.log");
-    EXPECT_EQ(Bytes(OdbcIni()), before);
-}
-
-TEST(OptionRules, DefaultLogNames)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"PAYROLL DATA", "PAYROLL.log"},
-        {"ACCOUNTSRECEIVABLE", "ACCOUNTS.log"},
-        {" PAYROLLDATA", " PAYROLL.log"},
-        {"GL", "GL.log"},
+    const std::string state = Folder() + "/state/kestrova/";
+    const std::pair<const char*, std::string> cases[] = {
+        {nullptr, state + "KVODBC.LOG"},  // no LogFile key: the driver's default name
+        {"PAYROLL.LOG", state + "PAYROLL.LOG"},
+        {"/var/log/payroll.log", "/var/log/payroll.log"},
+        {"", ""},  // an empty key: no log
     };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(OptionRules::DefaultLogName(name).toStdString(), expected) << name;
+    for (const auto& [stored, expected] : cases) {
+        Put("PAYROLL DATA", "LogLevel", "All Messages", "ODBC.INI");
+        Put("PAYROLL DATA", "LogFile", stored, "ODBC.INI");
+        const std::string before = Bytes(OdbcIni());
+        QString shown;
+        RunSheet("PAYROLL DATA", [&](QWidget* sheet) {
+            VisitEveryPage(sheet);
+            shown = Control<QLineEdit>(sheet, 144)->text();
+            Press(sheet, IDOK);
+        });
+        EXPECT_EQ(shown.toStdString(), expected) << (stored ? stored : "no key");
+        EXPECT_EQ(Bytes(OdbcIni()), before) << (stored ? stored : "no key");
+    }
 }
 
 }  // namespace

@@ -2,17 +2,20 @@
 // printed, passwords masked in every printed listing and log, a trace file
 // and the ODBC.INI listing printed to PDF files, and log files deleted only
 // after asking and only when they are this user's plain files.
+#include "dialogunits.h"
 #include "inilisting.h"
 #include "kvodbctcsheets.h"
 #include "passwordmask.h"
 #include "printlayout.h"
 #include "printview.h"
+#include "sheetprofile.h"
 #include "sheet_fixture.h"
 
 #include "KvWinTypes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -106,14 +109,12 @@ TEST(PasswordMask, PasswordValuesAreMaskedWhateverTheKeysSpelling)
         EXPECT_EQ(PasswordMask::MaskLine(line).toStdString(), masked) << line;
 }
 
-// Data sources of the driver and of another one, with their log files.
+// Data sources of the driver and of another one, with their log files, as
+// unixODBC keeps them: each a section naming its driver, no list section.
 class PrintFiles : public SheetTest {
 protected:
     void SetUp() override
     {
-        Put("ODBC Data Sources", nullptr, nullptr, "ODBC.INI");
-        Put("ODBC Data Sources", "SALES", "Kestrova ODBC", "ODBC.INI");
-        Put("ODBC Data Sources", "LEDGER", "SQLite3", "ODBC.INI");
         Put("SALES", "Driver", "Kestrova ODBC", "ODBC.INI");
         Put("SALES", "LogFile", "sales.log", "ODBC.INI");
         Put("SALES", "PWD", "topsecret", "ODBC.INI");
@@ -145,6 +146,68 @@ TEST_F(PrintFiles, ListsTheDriversDataSourcesWithTheLogFileTheDriverWrites)
             row << list->topLevelItem(0)->text(column);
     });
     EXPECT_EQ(row, QStringList({"SALES", QString::fromStdString(StateFolder() + "/sales.log"), "24"}));
+}
+
+// True when lines holds part as consecutive lines.
+bool HoldsBlock(const QStringList& lines, const QStringList& part)
+{
+    for (qsizetype i = 0; i + part.size() <= lines.size(); ++i)
+        if (lines.mid(i, part.size()) == part)
+            return true;
+    return false;
+}
+
+TEST_F(PrintFiles, ListingsHoldEverySectionTheFilesHold)
+{
+    Put("Kestrova ODBC", "Driver", "/opt/kestrova/KVODBC.so", "ODBCINST.INI");
+    Put("Kestrova Options", "CatalogFileMaxSize", "3000000", "ODBCINST.INI");
+    const QStringList odbc = IniListing(SheetProfile::kOdbcIni, "ODBC Data Sources");
+    const QStringList drivers = IniListing(SheetProfile::kOdbcInstIni, "ODBC Drivers");
+    EXPECT_EQ(odbc.front(), "[ODBC.INI 32 bit ODBC Data Sources from Registry]");
+    EXPECT_TRUE(HoldsBlock(odbc, {"", "[SALES]", "Driver = Kestrova ODBC", "LogFile = sales.log", "PWD = *********"}))
+        << odbc.join('\n').toStdString();
+    EXPECT_TRUE(HoldsBlock(odbc, {"", "[LEDGER]", "Driver = SQLite3", "Password = *******"}));
+    EXPECT_EQ(drivers.front(), "[ODBCINST.INI 32 bit ODBC Drivers from Registry]");
+    EXPECT_TRUE(HoldsBlock(drivers, {"", "[Kestrova ODBC]", "Driver = /opt/kestrova/KVODBC.so"}))
+        << drivers.join('\n').toStdString();
+    EXPECT_TRUE(HoldsBlock(drivers, {"", "[Kestrova Options]", "CatalogFileMaxSize = 3000000"}));
+}
+
+TEST_F(PrintFiles, TheLogFilesColumnsStartAtTheirTabStops)
+{
+    int files = 0, size = 0, charWidth = 0;
+    RunOnPrintFiles([&](QWidget* sheet) {
+        auto* list = Control<QTreeWidget>(sheet, 202);
+        files = list->header()->sectionPosition(1);
+        size = list->header()->sectionPosition(2);
+        charWidth = DialogUnits::AverageCharWidth(list->fontMetrics());
+    });
+    EXPECT_EQ(files, DialogUnits::ToPixels(100, charWidth));
+    EXPECT_EQ(size, DialogUnits::ToPixels(250, charWidth));
+}
+
+// A new account has no documents folder yet: it is there by the time the
+// print dialog offers a PDF file in it.
+TEST_F(PrintFiles, PrintingToPdfMakesTheDocumentsFolderOfANewAccount)
+{
+    const QString home = QString::fromStdString(Folder() + "/newhome");
+    QDir().mkpath(home);
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    KVOdbcPrintIView::ApplicationPrinter().setOutputFileName(QString());
+    WriteLines(StateFolder() + "/sales.log", 3);
+    bool folderMade = false;
+    RunOnPrintFiles([&](QWidget* sheet) {
+        Click(sheet, 201);
+        OnModal(IsPrintDialog, [&](QWidget* dialog) {
+            folderMade = QDir(home + "/Documents").exists();
+            folderMade ? static_cast<QDialog*>(dialog)->accept() : static_cast<QDialog*>(dialog)->reject();
+        });
+        Press(sheet, 196);
+    });
+    qputenv("HOME", savedHome);
+    EXPECT_TRUE(folderMade);
+    EXPECT_EQ(PdfPages(home.toStdString() + "/Documents/sales.log.pdf"), 1);
 }
 
 TEST_F(PrintFiles, TraceFileAndOdbcIniListingPrintToPdfWithPasswordsMasked)
