@@ -105,6 +105,10 @@ int Job::authorize(void* self, int action, const char* first, const char* second
                    const char*)
 {
     Job& job = *static_cast<Job*>(self);
+    if (std::optional<HostSqlError> refusal = job.refusesOutsideLibraries(action, second)) {
+        job.refusedSql_ = std::move(refusal);
+        return SQLITE_DENY;
+    }
     std::string schema = database ? upper(database) : std::string();
     if (std::find(job.attached_.begin(), job.attached_.end(), schema) != job.attached_.end() &&
         std::find(job.used_.begin(), job.used_.end(), schema) == job.used_.end())
@@ -123,6 +127,26 @@ int Job::authorize(void* self, int action, const char* first, const char* second
     if (job.mainLibrary_.empty() && writes(action) && unqualified)
         return SQLITE_DENY;
     return job.refusesChange(action, first, database) ? SQLITE_DENY : SQLITE_OK;
+}
+
+// A host knows none of SQLite's own statements, and a client has no business
+// with the files, settings or memory of the server: ATTACH, DETACH and VACUUM
+// (which attaches at run time) run only for the job itself, and a client's
+// statement may not use PRAGMA or a function that hands out or takes
+// addresses.
+std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char* function) const
+{
+    const bool client = rowConditionGuard_ || stepping_;
+    auto unknownToken = [](const std::string& token) {
+        return HostSqlError{-104, "42601", "Token " + token + " was not valid."};
+    };
+    if ((action == SQLITE_ATTACH || action == SQLITE_DETACH) && !attaching_)
+        return unknownToken(stepping_ ? "VACUUM" : action == SQLITE_ATTACH ? "ATTACH" : "DETACH");
+    if (client && action == SQLITE_PRAGMA)
+        return unknownToken("PRAGMA");
+    if (client && action == SQLITE_FUNCTION && function && upper(function) == "FTS3_TOKENIZER")
+        return HostSqlError{-204, "42704", "FTS3_TOKENIZER in *LIBL type *N not found."};
+    return std::nullopt;
 }
 
 bool Job::refusesChange(int action, const char* table, const char* database)
@@ -212,11 +236,9 @@ void Job::refreshLibraries()
     if (!db_)
         return;
     std::vector<std::string> kept;
-    for (const std::string& lib : attached_) {
-        std::string sql = "DETACH DATABASE \"" + lib + "\"";
-        if (store_.exists(lib) || sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    for (const std::string& lib : attached_)
+        if (store_.exists(lib) || !detach(lib))
             kept.push_back(lib);
-    }
     attached_ = kept;
 }
 
@@ -272,11 +294,13 @@ bool Job::attach(const std::string& library, const std::vector<std::string>& kee
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "ATTACH DATABASE ?1 AS \"" + library + "\"";
     bool done = false;
+    attaching_ = true;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
         std::string path = store_.pathOf(library);
         sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
         done = sqlite3_step(stmt) == SQLITE_DONE;
     }
+    attaching_ = false;
     sqlite3_finalize(stmt);
     if (done)
         attached_.push_back(library);
@@ -295,13 +319,29 @@ bool Job::detachOneUnused(const std::vector<std::string>& keep)
     };
     // A library with held work in it refuses to be detached; the next one may not.
     for (auto it = attached_.begin(); it != attached_.end(); ++it) {
-        std::string sql = "DETACH DATABASE \"" + *it + "\"";
-        if (!inUse(*it) && sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (!inUse(*it) && detach(*it)) {
             attached_.erase(it);
             return true;
         }
     }
     return false;
+}
+
+int Job::step(sqlite3_stmt* stmt)
+{
+    stepping_ = true;
+    int rc = sqlite3_step(stmt);
+    stepping_ = false;
+    return rc;
+}
+
+bool Job::detach(const std::string& library)
+{
+    std::string sql = "DETACH DATABASE \"" + library + "\"";
+    attaching_ = true;
+    bool done = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    attaching_ = false;
+    return done;
 }
 
 void Job::releaseStatement(int16_t number)

@@ -9,6 +9,7 @@
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
+#include "sql_errors.h"
 #include "user_profiles.h"
 #include "values.h"
 #include "write_checks.h"
@@ -173,12 +174,19 @@ public:
     // The table a change was refused on by its object settings ("T in LIB"),
     // for the error of the statement being prepared; taking it clears it.
     std::string takeRefusedChange() const { return std::exchange(refusedChange_, {}); }
+    // The error of a client's statement refused for reaching past the
+    // libraries (SQLite's own statements and functions); taking it clears it.
+    std::optional<HostSqlError> takeRefusedSql() const { return std::exchange(refusedSql_, {}); }
     // While a client's statement is prepared, a table with a row condition
     // for the user may be read or changed only where its text was restricted
     // ("LIB", "T" pairs in `restricted`); any other use is refused as a change
     // is. Ended by endRowConditionGuard.
     void guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted);
     void endRowConditionGuard() { rowConditionGuard_.reset(); }
+    // Steps a client's statement: what SQLite runs for it on the way (the
+    // statements behind VACUUM or a pragma's table) is held to the client's
+    // limits too.
+    int step(sqlite3_stmt* stmt);
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
@@ -200,6 +208,13 @@ private:
     mutable std::string unattached_;
     std::vector<std::string> used_;
     bool attach(const std::string& library, const std::vector<std::string>& keep);
+    bool detach(const std::string& library);
+    // Set while the job attaches or detaches a library itself: no other
+    // statement may do either.
+    bool attaching_ = false;
+    bool stepping_ = false;
+    std::optional<HostSqlError> refusesOutsideLibraries(int action, const char* function) const;
+    mutable std::optional<HostSqlError> refusedSql_;
     bool detachOneUnused(const std::vector<std::string>& keep);
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;

@@ -115,6 +115,7 @@ void signOn(Job& job, const InitializeRequest& init, uint32_t number, ReplyMessa
     job.parked = false;
     job.user = init.user;
     job.profile = profile;
+    job.registry().signedOn(job.jobName(), job.user);
     job.application = init.application;
     seedServerValues(job);
     setUserValues(job);
@@ -257,9 +258,19 @@ void endJob(Job& job, Request& request, ReplyMessage& reply)
         reply.hostMessages(request.number, {{"CPF1362", 40, "A job cannot end itself.", ""}});
         return;
     }
-    if (!job.registry().end(jobName)) {
+    // Job numbers follow one another: only the job's own user or job-control
+    // authority may end it.
+    const bool jobControl = UserProfiles::authorityFlags(job.profile.specialAuthorities)[2] == 'Y';
+    switch (job.registry().end(jobName, job.user, jobControl)) {
+    case JobRegistry::EndResult::NotFound:
         reply.hostMessages(request.number, {{"CPF1321", 40, "Job " + trimRight(jobName) + " not found.", ""}});
         return;
+    case JobRegistry::EndResult::NotAuthorized:
+        reply.hostMessages(request.number,
+                           {{"CPF1344", 40, "Not authorized to control job " + trimRight(jobName) + ".", ""}});
+        return;
+    case JobRegistry::EndResult::Ended:
+        break;
     }
     reply.hostMessages(request.number, {{"CPC1224", 0, "Job " + trimRight(jobName) + " ended.", ""}});
 }

@@ -19,6 +19,10 @@ constexpr size_t kMaxRecordLength = 32766;
 // The host's error for what SQLite reported, in the host's words.
 void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
 {
+    if (std::optional<HostSqlError> outside = job.takeRefusedSql()) {
+        replySqlError(reply, number, outside->sqlcode, outside->state, outside->text);
+        return;
+    }
     std::string refused = job.takeRefusedChange();
     if (!refused.empty()) {
         replySqlError(reply, number, -551, "42501", "Not authorized to object " + refused + " type *FILE.");
@@ -154,7 +158,7 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
 {
     sqlite3* db = job.database();
     sqlite3_exec(db, "SAVEPOINT kvhost_table_change", nullptr, nullptr, nullptr);
-    int rc = sqlite3_step(statement.stmt);
+    int rc = job.step(statement.stmt);
     std::vector<Column> columns = rc == SQLITE_DONE ? tableColumns(db, statement.changedTable) : std::vector<Column>{};
     size_t length = recordLength(columns);
     std::vector<std::string> names;
@@ -510,7 +514,7 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
     std::vector<Row> rows;
     rows.reserve(std::min<uint32_t>(count, 1024));
     while (!statement->exhausted && rows.size() < count) {
-        int rc = sqlite3_step(statement->stmt);
+        int rc = job.step(statement->stmt);
         if (rc == SQLITE_DONE) {
             statement->exhausted = true;
             break;
@@ -560,7 +564,7 @@ bool runParameterRows(Job& job, Request& request, ServerStatement& statement, ui
             continue;
         }
         int rc;
-        while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        while ((rc = job.step(statement.stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             replySqlite(reply, request.number, db, job);
