@@ -47,7 +47,7 @@ bool userOption(const std::string& text, HostOptions& options, std::string& why)
     if (!userAndValue(text, user, why))
         return false;
     // The client sends at most 10 characters of a password.
-    if (user.second.empty() || user.second.size() > 10) {
+    if (!UserProfiles::validPassword(user.second)) {
         why = "the password of user " + user.first + " must be 1 to 10 characters";
         return false;
     }
@@ -105,6 +105,11 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         return userOption(value, options, why);
     } else if (arg == "--expire") {
         options.expired.push_back(upper(value));
+    } else if (arg == "--max-sign-on-attempts") {
+        // The host's QMAXSIGN: 1 to 25, or *NOMAX.
+        if (upper(value) != "*NOMAX" && !number(value, 1, 25, n))
+            return fail(why, "the sign-on attempts must be a number from 1 to 25 or *NOMAX");
+        config.maxSignOnAttempts = static_cast<int>(n);
     } else if (arg == "--server-level") {
         if (value.empty() || value.size() > 10)
             return fail(why, "the server level must be 1 to 10 characters");
@@ -141,7 +146,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
                                              "--server-level", "--record-values", "--special-authority",
-                                             "--query-resource"};
+                                             "--query-resource", "--max-sign-on-attempts"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

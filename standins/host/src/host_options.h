@@ -24,7 +24,8 @@ constexpr char kUsage[] =
     "usage: kvhost --data DIR [--port N] [--ccsid N] [--split[=BYTES]]\n"
     "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n"
     "              [--special-authority NAME:AUTHORITIES]... [--query-resource NAME:KEYWORD=VALUE]...\n"
-    "              [--server-level TEXT] [--record-values FILE] [--catalog-names]\n";
+    "              [--server-level TEXT] [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
+    "              [--max-sign-on-attempts N|*NOMAX]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

@@ -39,6 +39,8 @@ struct HostConfig {
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
+    // Wrong passwords in a row that disable a profile, as the host's QMAXSIGN; 0: no limit.
+    int maxSignOnAttempts = 3;
     // Query resources set for a user: user, then keyword to value.
     std::map<std::string, std::map<std::string, std::string>> queryResources;
     BlockOptions blocks;

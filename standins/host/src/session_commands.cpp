@@ -84,32 +84,33 @@ void replyNoUser(uint32_t number, ReplyMessage& reply)
     reply.hostMessages(number, {{"CPF2204", 40, "User profile not given.", ""}});
 }
 
-// The refusal names the user given whether or not such a profile exists, so
-// that a caller cannot tell which one was wrong.
-void refuseSignOn(const std::string& user, uint32_t number, ReplyMessage& reply)
+// The host's message for a sign-on that did not succeed. A wrong password
+// names the user given whether or not such a profile exists, so that a
+// caller cannot tell which one was wrong.
+HostMessage signOnRefusal(SignOnResult result, const std::string& user)
 {
-    reply.hostMessages(number, {{"CPF22E2", 40, "Password not correct for user profile " + user + ".", ""}});
+    switch (result) {
+    case SignOnResult::Expired: return {"CPF22E4", 40, "Password for user profile " + user + " has expired.", ""};
+    case SignOnResult::Disabled: return {"CPF22E3", 40, "User profile " + user + " is disabled.", ""};
+    // The client sends at most 10 characters of a password: a longer one could never be used.
+    case SignOnResult::NewPasswordNotValid:
+        return {"CPF22E9", 40, "Password of user profile " + user + " not changed.",
+                "The new password must be 1 to 10 characters."};
+    case SignOnResult::Failed: return {"CPF22E9", 40, "Password of user profile " + user + " not changed.", ""};
+    default: return {"CPF22E2", 40, "Password not correct for user profile " + user + ".", ""};
+    }
 }
 
 void signOn(Job& job, const InitializeRequest& init, uint32_t number, ReplyMessage& reply)
 {
-    if (!UserProfiles::validUser(init.user) || init.password.empty()) {
-        refuseSignOn(init.user, number, reply);
-        return;
-    }
     UserProfile profile;
-    switch (job.profiles().signOn(init.user, init.password, init.newPassword, profile)) {
-    case SignOnResult::Refused:
-        refuseSignOn(init.user, number, reply);
+    SignOnResult result = !UserProfiles::validUser(init.user) || init.password.empty()
+                              ? SignOnResult::Refused
+                              : job.profiles().signOn(init.user, init.password, init.newPassword,
+                                                      job.config().maxSignOnAttempts, profile);
+    if (result != SignOnResult::Accepted) {
+        reply.hostMessages(number, {signOnRefusal(result, init.user)});
         return;
-    case SignOnResult::Expired:
-        reply.hostMessages(number, {{"CPF22E4", 40, "Password for user profile " + init.user + " has expired.", ""}});
-        return;
-    case SignOnResult::Failed:
-        reply.hostMessages(number, {{"CPF22E9", 40, "Password of user profile " + init.user + " not changed.", ""}});
-        return;
-    case SignOnResult::Accepted:
-        break;
     }
     job.signedOn = true;
     job.parked = false;
