@@ -87,6 +87,36 @@ bool queryResourceOption(const std::string& text, HostOptions& options, std::str
     return true;
 }
 
+// Seconds, with a fraction if wanted, as whole milliseconds: more than 0, at most a day.
+bool milliseconds(const std::string& text, int& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    double seconds = std::strtod(text.c_str(), &end);
+    if (errno != 0 || text.empty() || *end != '\0' || !(seconds > 0) || seconds > 86400)
+        return false;
+    out = std::max(1, static_cast<int>(seconds * 1000));
+    return true;
+}
+
+// The bounds on what one client may hold: connections, timeouts, job memory.
+bool limitOption(const std::string& arg, const std::string& value, HostConfig& config, std::string& why)
+{
+    long n = 0;
+    if (arg == "--max-connections") {
+        if (!number(value, 1, 10000, n))
+            return fail(why, "the connection limit must be a number from 1 to 10000");
+        config.maxConnections = static_cast<size_t>(n);
+    } else if (arg == "--job-memory") {
+        if (!number(value, 65536, 1L << 40, n))
+            return fail(why, "the job memory must be a number of bytes from 65536");
+        config.jobMemory = static_cast<size_t>(n);
+    } else if (!milliseconds(value, arg == "--idle-timeout" ? config.idleTimeoutMs : config.readTimeoutMs)) {
+        return fail(why, arg.substr(2) + " must be a number of seconds above 0, at most 86400");
+    }
+    return true;
+}
+
 bool valueOption(const std::string& arg, const std::string& value, HostOptions& options, std::string& why)
 {
     HostConfig& config = options.config;
@@ -105,6 +135,9 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         return userOption(value, options, why);
     } else if (arg == "--expire") {
         options.expired.push_back(upper(value));
+    } else if (arg == "--max-connections" || arg == "--idle-timeout" || arg == "--read-timeout" ||
+               arg == "--job-memory") {
+        return limitOption(arg, value, config, why);
     } else if (arg == "--max-sign-on-attempts") {
         // The host's QMAXSIGN: 1 to 25, or *NOMAX.
         if (upper(value) != "*NOMAX" && !number(value, 1, 25, n))
@@ -146,7 +179,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
                                              "--server-level", "--record-values", "--special-authority",
-                                             "--query-resource", "--max-sign-on-attempts"};
+                                             "--query-resource", "--max-sign-on-attempts", "--max-connections",
+                                             "--idle-timeout", "--read-timeout", "--job-memory"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n"
     "              [--special-authority NAME:AUTHORITIES]... [--query-resource NAME:KEYWORD=VALUE]...\n"
     "              [--server-level TEXT] [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
-    "              [--max-sign-on-attempts N|*NOMAX]\n";
+    "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--idle-timeout SECONDS]\n"
+    "              [--read-timeout SECONDS] [--job-memory BYTES]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

@@ -41,6 +41,14 @@ struct HostConfig {
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
     // Wrong passwords in a row that disable a profile, as the host's QMAXSIGN; 0: no limit.
     int maxSignOnAttempts = 3;
+    // What one client may hold of the server: connections at once, how
+    // long a signed-on job waits for its next request, how long a request
+    // may take to arrive once begun (and a reply to be taken, and a new
+    // connection to send its first request), and the memory of one job.
+    size_t maxConnections = 64;
+    int idleTimeoutMs = 3600 * 1000;
+    int readTimeoutMs = 30 * 1000;
+    size_t jobMemory = size_t{32} << 20;
     // Query resources set for a user: user, then keyword to value.
     std::map<std::string, std::map<std::string, std::string>> queryResources;
     BlockOptions blocks;
