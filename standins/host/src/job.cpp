@@ -5,6 +5,7 @@
 #include "named_schemas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include "kvo_texts.h"
@@ -88,6 +89,8 @@ sqlite3* Job::database()
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_set_authorizer(db_, authorize, this);
+        // No single value may take more than the whole job may hold.
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<size_t>(config_.jobMemory, INT_MAX)));
     }
     refreshLibraries();
     // Unqualified names are searched in the attached libraries too, so the
@@ -342,6 +345,23 @@ bool Job::detach(const std::string& library)
     bool done = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     attaching_ = false;
     return done;
+}
+
+size_t Job::valueSize(const std::string& name, const ServerValue& value)
+{
+    // The name and text, and what the map keeps beside them.
+    return name.size() + value.text.size() + 64;
+}
+
+size_t Job::memoryInUse()
+{
+    size_t bytes = 0;
+    for (const auto& [name, value] : values)
+        bytes += valueSize(name, value);
+    int current = 0, highest = 0;
+    if (db_ && sqlite3_db_status(db_, SQLITE_DBSTATUS_STMT_USED, &current, &highest, 0) == SQLITE_OK)
+        bytes += static_cast<size_t>(current);
+    return bytes;
 }
 
 void Job::releaseStatement(int16_t number)

@@ -198,6 +198,14 @@ public:
     // limits too.
     int step(sqlite3_stmt* stmt);
 
+    // The memory the job holds for its client: its server values and its
+    // prepared statements, as far as they can be counted.
+    size_t memoryInUse();
+    // Whether the job holds more than the job memory allows.
+    bool overMemory() { return memoryInUse() > config_.jobMemory; }
+    // What a server value takes of the job memory.
+    static size_t valueSize(const std::string& name, const ServerValue& value);
+
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
 

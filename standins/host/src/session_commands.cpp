@@ -136,6 +136,18 @@ void takeOverParkedJob(Job& job, const InitializeRequest& init, uint32_t number,
     replySignedOn(job, init.mode, number, reply);
 }
 
+// Before sign-on a peer may keep no more than the values of a connect
+// sequence; after it, the values count toward the job memory.
+constexpr size_t kUnsignedValueBytes = 64 * 1024;
+
+bool valueFits(Job& job, const std::string& name, const ServerValue& v)
+{
+    auto old = job.values.find(name);
+    size_t replaced = old == job.values.end() ? 0 : Job::valueSize(name, old->second);
+    size_t held = job.memoryInUse() - replaced + Job::valueSize(name, v);
+    return held <= (job.signedOn ? job.config().jobMemory : kUnsignedValueBytes);
+}
+
 } // namespace
 
 void initializeSession(Job& job, Request& request, ReplyMessage& reply)
@@ -178,6 +190,10 @@ void setValue(Job& job, Request& request, ReplyMessage& reply)
     } else {
         v.text = trimRight(job.text().toPc(r.bytes(n)));
         v.width = static_cast<uint16_t>(n);
+    }
+    if (!valueFits(job, name, v)) {
+        replySqlError(reply, request.number, -904, "57011", "Resource limit exceeded.");
+        return;
     }
     recordSetValue(job.config().valueRecordFile, name, v);
     auto old = job.values.find(name);

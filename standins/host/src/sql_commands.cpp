@@ -13,6 +13,9 @@ namespace kvhost {
 namespace {
 
 constexpr uint32_t kMaxFetchRows = 65535;
+// The rows of one fetch reply are bounded by their bytes too, so that wide
+// rows do not make one reply of hundreds of megabytes.
+constexpr size_t kMaxFetchBytes = 1 << 20;
 // The longest record a host table can have.
 constexpr size_t kMaxRecordLength = 32766;
 
@@ -401,6 +404,11 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
         return;
     }
+    if (job.overMemory()) {
+        sqlite3_finalize(statement.stmt);
+        replySqlError(reply, request.number, -904, "57011", "Resource limit exceeded.");
+        return;
+    }
     if (!takeWriteChecks(job, db, statement, request.number, reply))
         return;
     int columns = sqlite3_column_count(statement.stmt);
@@ -480,6 +488,14 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
 
 namespace {
 
+size_t rowBytes(const Row& row)
+{
+    size_t bytes = 0;
+    for (const Value& v : row)
+        bytes += sizeof v + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).size() : 0);
+    return bytes;
+}
+
 bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
 {
     for (const Row& row : rows)
@@ -513,7 +529,8 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         count = kMaxFetchRows;
     std::vector<Row> rows;
     rows.reserve(std::min<uint32_t>(count, 1024));
-    while (!statement->exhausted && rows.size() < count) {
+    size_t bytes = 0;
+    while (!statement->exhausted && rows.size() < count && bytes < kMaxFetchBytes) {
         int rc = job.step(statement->stmt);
         if (rc == SQLITE_DONE) {
             statement->exhausted = true;
@@ -524,6 +541,7 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
             return;
         }
         rows.push_back(statementRow(statement->stmt, statement->columns.size()));
+        bytes += rowBytes(rows.back());
     }
     if (rows.empty()) {
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});

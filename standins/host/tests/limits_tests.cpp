@@ -169,3 +169,91 @@ TEST(Limits, SlowAndIdleClientsAreEnded)
     ASSERT_NE(find(signedOn.exchange(request(15, 1, initializeBody("tester"))), 0x0404), nullptr);
     EXPECT_TRUE(endedByServer(signedOn));
 }
+
+namespace {
+
+// The SQLCODE of a set-value request with a text value of `length` bytes.
+int32_t setText(RawConnection& c, const std::string& name, size_t length)
+{
+    std::vector<Item> items = c.exchange(request(10, 1, Body().text(name).text(std::string(length, 'V')).bytes));
+    const Item* sql = find(items, 0x0403);
+    return sql ? sqlEntries(*sql).at(0).sqlcode : -1;
+}
+
+int32_t prepared(RawConnection& c, int16_t number, const std::string& sql)
+{
+    std::vector<Item> items = c.exchange(request(2, 1, Body().u16(static_cast<uint16_t>(number)).text(sql).u16(0).u16(2).bytes));
+    return items.empty() ? -1 : sqlEntries(items.back()).at(0).sqlcode;
+}
+
+} // namespace
+
+// Before sign-on a peer may keep only what a connect sequence needs; a
+// signed-on job keeps server values and prepared statements up to the job
+// memory, and no single value may be larger.
+TEST(Limits, WhatAJobHoldsIsBoundedByItsMemory)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--job-memory", "400000"});
+    RawConnection early(host.port());
+    int kept = 0;
+    while (kept < 1000 && setText(early, "NAME" + std::to_string(kept), 1000) == 0)
+        ++kept;
+    EXPECT_LT(kept, 100);
+    EXPECT_EQ(setText(early, "NAME" + std::to_string(kept), 1000), -904);
+    EXPECT_EQ(setText(early, "NAME0", 10), 0);  // a value replaced takes no more room
+    ASSERT_NE(find(early.exchange(request(15, 1, initializeBody("tester"))), 0x0404), nullptr);
+
+    int statements = 0;
+    while (statements < 5000 && prepared(early, static_cast<int16_t>(statements + 1), "SELECT * FROM KVDEMO.CUSTOMERS") == 0)
+        ++statements;
+    EXPECT_LT(statements, 5000);
+    EXPECT_EQ(setText(early, "BIG", 30000), -904);
+    // Releasing statements gives their memory back.
+    for (int i = 1; i <= 20; ++i)
+        prepared(early, static_cast<int16_t>(i), "");
+    EXPECT_EQ(prepared(early, 1, "SELECT * FROM KVDEMO.CUSTOMERS"), 0);
+
+    RawConnection other(host.port());
+    other.exchange(request(15, 1, initializeBody("tester")));
+    EXPECT_EQ(prepared(other, 1, "SELECT LENGTH(RANDOMBLOB(300000))"), 0);
+    std::vector<Item> huge = other.exchange(request(6, 2, Body().u16(1).u16(0).bytes));
+    ASSERT_FALSE(huge.empty());
+    EXPECT_EQ(sqlEntries(huge.back()).at(0).sqlcode, 0);
+    EXPECT_EQ(prepared(other, 2, "SELECT LENGTH(RANDOMBLOB(500000))"), 0);
+    huge = other.exchange(request(6, 3, Body().u16(2).u16(0).bytes));
+    ASSERT_FALSE(huge.empty());
+    EXPECT_EQ(sqlEntries(huge.back()).at(0).sqlcode, -904);
+}
+
+// One fetch of wide rows stops well short of the rows asked for; the
+// client asks again for the rest, as it does when a host's block is full.
+TEST(Limits, AFetchReplyIsBoundedByBytesAsWellAsRows)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    RawConnection c(host.port());
+    c.exchange(request(15, 1, initializeBody("tester")));
+    ASSERT_EQ(prepared(c, -1, "CREATE TABLE KVDEMO.WIDE (V VARCHAR(30000))"), 0);
+    c.exchange(request(6, 2, Body().u16(0xFFFF).u16(0).bytes));
+    ASSERT_EQ(prepared(c, -1, "INSERT INTO KVDEMO.WIDE WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
+                              "WHERE I < 200) SELECT PRINTF('%.*c', 30000, 'x') FROM N"), 0);
+    c.exchange(request(6, 3, Body().u16(0xFFFF).u16(0).bytes));
+    ASSERT_EQ(prepared(c, 1, "SELECT V FROM KVDEMO.WIDE"), 0);
+    c.exchange(request(20, 4, Body().u16(1).u16(4).u16(0).bytes));
+    int fetched = 0, replies = 0;
+    bool ended = false;
+    while (!ended && replies < 200) {
+        std::vector<Item> items = c.exchange(request(21, 5, Body().u16(1).u32(65535).u16(0).bytes));
+        ++replies;
+        for (const Item& item : items) {
+            if (item.kind == 0x0406)
+                fetched += be16(item.data.data());
+            if (item.kind == 0x0403)
+                ended = ended || sqlEntries(item).at(0).sqlcode == 100;
+        }
+        ASSERT_FALSE(items.empty());
+    }
+    EXPECT_EQ(fetched, 200);
+    EXPECT_GT(replies, 3);
+}
