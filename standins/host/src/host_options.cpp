@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 namespace kvhost {
 
@@ -52,6 +54,29 @@ bool userOption(const std::string& text, HostOptions& options, std::string& why)
         return false;
     }
     options.users.push_back(user);
+    return true;
+}
+
+// "NAME:PASSWORD" lines of a file, or of standard input for "-", each as a
+// --user option: a password on the command line is seen by every local user.
+bool userFileOption(const std::string& path, HostOptions& options, std::string& why)
+{
+    std::ifstream file;
+    if (path != "-")
+        file.open(path);
+    std::istream& in = path == "-" ? std::cin : file;
+    if (!in)
+        return fail(why, "the user file " + path + " cannot be read");
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // The line itself is not shown: it holds a password.
+        if (!line.empty() && !userOption(line, options, why))
+            return fail(why, "line " + std::to_string(number) + " of " + path +
+                                 " is not NAME:PASSWORD (a user name, ':' and 1 to 10 characters)");
+    }
     return true;
 }
 
@@ -133,6 +158,8 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         config.ccsid = static_cast<int>(n);
     } else if (arg == "--user") {
         return userOption(value, options, why);
+    } else if (arg == "--user-file") {
+        return userFileOption(value, options, why);
     } else if (arg == "--expire") {
         options.expired.push_back(upper(value));
     } else if (arg == "--max-connections" || arg == "--idle-timeout" || arg == "--read-timeout" ||
@@ -179,7 +206,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
                                              "--server-level", "--record-values", "--special-authority",
-                                             "--query-resource", "--max-sign-on-attempts", "--max-connections",
+                                             "--query-resource", "--max-sign-on-attempts", "--user-file", "--max-connections",
                                              "--idle-timeout", "--read-timeout", "--job-memory"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -443,6 +443,19 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
     EXPECT_EQ(options.authorities, (std::vector<std::pair<std::string, std::string>>{{"ANN", "*SECADM *ALLOBJ"},
                                                                                      {"BOB", "*NONE"}}));
 
+    // Users from a file, one NAME:PASSWORD a line; a bad line is named
+    // without its text, which holds a password.
+    TempFolder files;
+    const std::string good = files.path() + "/users", bad = files.path() + "/bad";
+    std::ofstream(good) << "ann:first\r\n\nbob:pa:ss\n";
+    std::ofstream(bad) << "ann:first\nbob:much2longpw\n";
+    kvhost::HostOptions fromFile;
+    ASSERT_TRUE(kvhost::parseHostOptions({"--data", "d", "--user-file", good}, fromFile, why)) << why;
+    EXPECT_EQ(fromFile.users, (std::vector<std::pair<std::string, std::string>>{{"ANN", "first"}, {"BOB", "pa:ss"}}));
+    EXPECT_FALSE(kvhost::parseHostOptions({"--data", "d", "--user-file", bad}, options, why));
+    EXPECT_EQ(why, "line 2 of " + bad + " is not NAME:PASSWORD (a user name, ':' and 1 to 10 characters)");
+    EXPECT_FALSE(kvhost::parseHostOptions({"--data", "d", "--user-file", files.path() + "/none"}, options, why));
+
     // A profile option naming no profile stops the host before it serves.
     TempFolder data;
     HostProcess host(data.path(), {"--expire", "nobody"});
