@@ -129,7 +129,25 @@ int Job::authorize(void* self, int action, const char* first, const char* second
     bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
     if (job.mainLibrary_.empty() && writes(action) && unqualified)
         return SQLITE_DENY;
-    return job.refusesChange(action, first, database) ? SQLITE_DENY : SQLITE_OK;
+    return job.refusesChange(action, first, database) || job.refusesSchemaChange(action, first, second, database)
+               ? SQLITE_DENY
+               : SQLITE_OK;
+}
+
+// Changing a table's definition, or hanging a trigger or an index on it,
+// takes the right to change its rows: a trigger runs with the rights of
+// whoever writes the table next. (A temporary trigger serves only the job
+// that made it, whose own statements are checked.)
+bool Job::refusesSchemaChange(int action, const char* first, const char* second, const char* database)
+{
+    const bool onTable = action == SQLITE_CREATE_TRIGGER || action == SQLITE_DROP_TRIGGER ||
+                         action == SQLITE_CREATE_INDEX || action == SQLITE_DROP_INDEX;
+    const char* table = action == SQLITE_ALTER_TABLE || onTable ? second : nullptr;
+    const char* schema = action == SQLITE_ALTER_TABLE ? first : database;
+    if (!table || !schema)
+        return false;
+    std::string library = std::strcmp(schema, "main") == 0 ? mainLibrary_ : upper(schema);
+    return !library.empty() && LibraryStore::validName(library) && refusesUnauthorized(SQLITE_UPDATE, table, library);
 }
 
 // A host knows none of SQLite's own statements, and a client has no business

@@ -243,6 +243,7 @@ private:
     // refusal is kept for the error reply.
     bool refusesChange(int action, const char* table, const char* database);
     bool refusesUnrestricted(int action, const char* table, const std::string& library);
+    bool refusesSchemaChange(int action, const char* first, const char* second, const char* database);
     // Reading needs the read right the catalog lists show, changing the
     // update right as well.
     bool refusesUnauthorized(int action, const char* table, const std::string& library);

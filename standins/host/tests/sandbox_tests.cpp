@@ -125,3 +125,39 @@ TEST(HostCommands, EndingAJobTakesItsUserOrJobControlAuthority)
     EXPECT_FALSE(second.c.readMessage(message));
     EXPECT_EQ(other.outcome("SELECT * FROM KVDEMO.CUSTOMERS").sqlcode, 0);
 }
+
+// Changing what a table is, or what happens when it is written, takes the
+// right to change its rows: a user may not widen a table hidden from it, nor
+// hang a trigger on a table it may only read (the trigger would run with the
+// rights of whoever writes it next).
+TEST(ClientSql, ChangingATablesDefinitionTakesTheRightToChangeIt)
+{
+    TempFolder data;
+    writeSettings(data.path(), "('TESTER', 'SALES', 'HIDDEN', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
+                               "('TESTER', 'SALES', 'READONLY', NULL, NULL, NULL, 'N', NULL, NULL, NULL),"
+                               "('TESTER', 'SALES', 'HIDDENVIEW', NULL, NULL, NULL, NULL, 'N', NULL, NULL)");
+    HostProcess host(data.path());
+    Session s(host.port(), "tester");
+    ASSERT_EQ(s.command("CRTLIB SALES"), "CPC2102");
+    for (const char* sql : {"CREATE TABLE SALES.HIDDEN (A INTEGER)", "CREATE TABLE SALES.READONLY (A INTEGER)",
+                            "CREATE TABLE SALES.MINE (A INTEGER)",
+                            "CREATE VIEW SALES.HIDDENVIEW AS SELECT A FROM SALES.MINE"})
+        ASSERT_EQ(s.outcome(sql).sqlcode, 0) << sql;
+    const std::pair<const char*, const char*> refused[] = {
+        {"ALTER TABLE SALES.HIDDEN ADD COLUMN B INTEGER", "HIDDEN in SALES"},
+        {"ALTER TABLE SALES.READONLY RENAME TO OTHER", "READONLY in SALES"},
+        {"CREATE TRIGGER SALES.T1 AFTER INSERT ON READONLY BEGIN SELECT 1; END", "READONLY in SALES"},
+        {"CREATE INDEX SALES.I1 ON READONLY (A)", "READONLY in SALES"},
+        {"DROP TABLE SALES.READONLY", "READONLY in SALES"},
+        {"DROP VIEW SALES.HIDDENVIEW", "HIDDENVIEW in SALES"},
+    };
+    for (const auto& [sql, object] : refused) {
+        SqlEntry e = s.outcome(sql);
+        EXPECT_EQ(e.sqlcode, -551) << sql;
+        EXPECT_EQ(e.text, std::string("Not authorized to object ") + object + " type *FILE.") << sql;
+    }
+    for (const char* sql : {"ALTER TABLE SALES.MINE ADD COLUMN B INTEGER", "CREATE INDEX SALES.I2 ON MINE (A)",
+                            "CREATE TRIGGER SALES.T2 AFTER INSERT ON MINE BEGIN SELECT 1; END",
+                            "DROP TRIGGER SALES.T2", "DROP INDEX SALES.I2"})
+        EXPECT_EQ(s.outcome(sql).sqlcode, 0) << sql;
+}
