@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <poll.h>
 #include <utility>
 #include "kvo_texts.h"
 #include <cstdio>
@@ -89,6 +90,7 @@ sqlite3* Job::database()
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_set_authorizer(db_, authorize, this);
+        sqlite3_progress_handler(db_, 100000, progress, this);
         // No single value may take more than the whole job may hold.
         sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<size_t>(config_.jobMemory, INT_MAX)));
     }
@@ -102,6 +104,18 @@ sqlite3* Job::database()
     for (const std::string& lib : list)
         attach(lib, list);
     return db_;
+}
+
+// Called now and then while SQLite runs a statement: the statement of a job
+// that was ended, or whose client has gone, stops rather than hold the job
+// (a query may run without end).
+int Job::progress(void* self)
+{
+    const Job& job = *static_cast<const Job*>(self);
+    if (job.endRequested)
+        return 1;
+    pollfd peer{job.peerFd_, POLLRDHUP, 0};
+    return job.peerFd_ >= 0 && ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) ? 1 : 0;
 }
 
 int Job::authorize(void* self, int action, const char* first, const char* second, const char* database,

@@ -208,10 +208,14 @@ public:
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
+    // The client's connection, watched while a statement runs.
+    void watchPeer(int fd) { peerFd_ = fd; }
 
 private:
     static int authorize(void* self, int action, const char* first, const char* second, const char* database,
                          const char* trigger);
+    static int progress(void* self);
+    int peerFd_ = -1;
 
     const HostConfig& config_;
     LibraryStore& store_;

@@ -142,6 +142,7 @@ void Server::serve(Connection& connection, int jobNumber)
     {
         Job job(config_, store_, profiles_, registry_, jobNumber);
         registry_.add(job.jobName(), &job, connection.fd);
+        job.watchPeer(connection.fd);
         std::vector<uint8_t> block;
         const int replyMs = config_.readTimeoutMs;
         while (!job.endRequested) {

@@ -40,6 +40,32 @@ bool signsOn(uint16_t port)
     return find(c.exchange(request(15, 1, initializeBody("tester"))), 0x0404) != nullptr;
 }
 
+struct SignedOn {
+    std::unique_ptr<RawConnection> connection;
+    std::vector<uint8_t> jobName;
+};
+
+// `n` connections signed on at once (none when they could not be), tried a
+// bounded number of times, as the server frees places just after their
+// peers close.
+std::vector<SignedOn> signedOnTogether(uint16_t port, size_t n)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::vector<SignedOn> held;
+        while (held.size() < n) {
+            auto c = std::make_unique<RawConnection>(port);
+            std::vector<Item> items = c->exchange(request(15, 1, initializeBody("tester")));
+            const Item* attributes = find(items, 0x0404);
+            if (!attributes)
+                break;
+            held.push_back({std::move(c), {attributes->data.begin() + 26, attributes->data.begin() + 52}});
+        }
+        if (held.size() == n)
+            return held;
+    }
+    return {};
+}
+
 // Connections that are refused while a limit holds end at once; once the
 // holders leave, a new one is served. Tries a bounded number of times, as
 // the server frees a place just after the peer closes.
@@ -256,4 +282,33 @@ TEST(Limits, AFetchReplyIsBoundedByBytesAsWellAsRows)
     }
     EXPECT_EQ(fetched, 200);
     EXPECT_GT(replies, 3);
+}
+
+// A query may run without end: ending its job, or the client leaving, stops
+// it, so that its connection's place is free again.
+TEST(Limits, AStatementThatRunsOnStopsWhenItsJobEndsOrItsClientLeaves)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--max-connections", "2"});
+    const std::string endless = "WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C) SELECT MAX(X) FROM C";
+    auto runEndless = [&](RawConnection& c) {
+        c.exchange(request(15, 1, initializeBody("tester")));
+        ASSERT_EQ(prepared(c, 1, endless), 0);
+        ASSERT_TRUE(c.sendBlock(request(6, 2, Body().u16(1).u16(0).bytes)));
+    };
+    {
+        RawConnection leaving(host.port()), alsoLeaving(host.port());
+        runEndless(leaving);
+        runEndless(alsoLeaving);
+    }
+    std::vector<SignedOn> two = signedOnTogether(host.port(), 2);
+    ASSERT_EQ(two.size(), 2u);
+    RawConnection& busy = *two[0].connection;
+    ASSERT_EQ(prepared(busy, 1, endless), 0);
+    ASSERT_TRUE(busy.sendBlock(request(6, 2, Body().u16(1).u16(0).bytes)));
+    std::vector<Item> ended =
+        two[1].connection->exchange(request(29, 2, Body().raw(two[0].jobName).fixedText("*IMMED", 10).bytes));
+    EXPECT_EQ(firstHostMessageId(ended), "CPC1224");
+    EXPECT_TRUE(servedOnceFree(host.port()));
+    EXPECT_EQ(host.stop(), 0);
 }
