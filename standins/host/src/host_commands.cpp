@@ -90,7 +90,8 @@ void libraryCommand(Job& job, const CommandLine& line, uint32_t number, ReplyMes
         return;
     }
     job.refreshLibraries();
-    completion(reply, number, create ? "CPC2102" : "CPC2194", "Library " + library + (create ? " created." : " deleted."));
+    completion(reply, number, create ? "CPC2102" : "CPC2194",
+               "Library " + library + (create ? " created." : " deleted."));
 }
 
 } // namespace

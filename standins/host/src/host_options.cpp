@@ -124,11 +124,20 @@ bool milliseconds(const std::string& text, int& out)
     return true;
 }
 
-// The bounds on what one client may hold: connections, timeouts, job memory.
+constexpr const char* kLimitOptions[] = {"--max-sign-on-attempts", "--max-connections", "--idle-timeout",
+                                         "--read-timeout", "--job-memory"};
+
+// The bounds on what one client may hold: sign-on attempts, connections,
+// timeouts, job memory.
 bool limitOption(const std::string& arg, const std::string& value, HostConfig& config, std::string& why)
 {
     long n = 0;
-    if (arg == "--max-connections") {
+    if (arg == "--max-sign-on-attempts") {
+        // The host's QMAXSIGN: 1 to 25, or *NOMAX.
+        if (upper(value) != "*NOMAX" && !number(value, 1, 25, n))
+            return fail(why, "the sign-on attempts must be a number from 1 to 25 or *NOMAX");
+        config.maxSignOnAttempts = static_cast<int>(n);
+    } else if (arg == "--max-connections") {
         if (!number(value, 1, 10000, n))
             return fail(why, "the connection limit must be a number from 1 to 10000");
         config.maxConnections = static_cast<size_t>(n);
@@ -162,14 +171,8 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         return userFileOption(value, options, why);
     } else if (arg == "--expire") {
         options.expired.push_back(upper(value));
-    } else if (arg == "--max-connections" || arg == "--idle-timeout" || arg == "--read-timeout" ||
-               arg == "--job-memory") {
+    } else if (std::find(std::begin(kLimitOptions), std::end(kLimitOptions), arg) != std::end(kLimitOptions)) {
         return limitOption(arg, value, config, why);
-    } else if (arg == "--max-sign-on-attempts") {
-        // The host's QMAXSIGN: 1 to 25, or *NOMAX.
-        if (upper(value) != "*NOMAX" && !number(value, 1, 25, n))
-            return fail(why, "the sign-on attempts must be a number from 1 to 25 or *NOMAX");
-        config.maxSignOnAttempts = static_cast<int>(n);
     } else if (arg == "--server-level") {
         if (value.empty() || value.size() > 10)
             return fail(why, "the server level must be 1 to 10 characters");
@@ -206,8 +209,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
                                              "--server-level", "--record-values", "--special-authority",
-                                             "--query-resource", "--max-sign-on-attempts", "--user-file", "--max-connections",
-                                             "--idle-timeout", "--read-timeout", "--job-memory"};
+                                             "--query-resource", "--user-file", "--max-sign-on-attempts",
+                                             "--max-connections", "--idle-timeout", "--read-timeout", "--job-memory"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

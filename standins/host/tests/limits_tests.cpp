@@ -151,7 +151,8 @@ TEST(Limits, RunningOutOfDescriptorsRefusesAndRecovers)
         for (int i = 0; i < 10; ++i) {
             std::string library = "L" + std::to_string(i);
             c.exchange(request(18, 2, Body().text("CRTLIB " + library).bytes));
-            c.exchange(request(2, 3, Body().u16(0xFFFF).text("CREATE TABLE " + library + ".T (A INTEGER)").u16(0).u16(2).bytes));
+            std::string create = "CREATE TABLE " + library + ".T (A INTEGER)";
+            c.exchange(request(2, 3, Body().u16(0xFFFF).text(create).u16(0).u16(2).bytes));
             c.exchange(request(6, 4, Body().u16(0xFFFF).u16(0).bytes));
         }
     }
@@ -208,7 +209,9 @@ int32_t setText(RawConnection& c, const std::string& name, size_t length)
 
 int32_t prepared(RawConnection& c, int16_t number, const std::string& sql)
 {
-    std::vector<Item> items = c.exchange(request(2, 1, Body().u16(static_cast<uint16_t>(number)).text(sql).u16(0).u16(2).bytes));
+    Body body;
+    body.u16(static_cast<uint16_t>(number)).text(sql).u16(0).u16(2);
+    std::vector<Item> items = c.exchange(request(2, 1, body.bytes));
     return items.empty() ? -1 : sqlEntries(items.back()).at(0).sqlcode;
 }
 
@@ -231,7 +234,8 @@ TEST(Limits, WhatAJobHoldsIsBoundedByItsMemory)
     ASSERT_NE(find(early.exchange(request(15, 1, initializeBody("tester"))), 0x0404), nullptr);
 
     int statements = 0;
-    while (statements < 5000 && prepared(early, static_cast<int16_t>(statements + 1), "SELECT * FROM KVDEMO.CUSTOMERS") == 0)
+    const std::string query = "SELECT * FROM KVDEMO.CUSTOMERS";
+    while (statements < 5000 && prepared(early, static_cast<int16_t>(statements + 1), query) == 0)
         ++statements;
     EXPECT_LT(statements, 5000);
     EXPECT_EQ(setText(early, "BIG", 30000), -904);
