@@ -167,8 +167,8 @@ bool Job::refusesSchemaChange(int action, const char* first, const char* second,
 // A host knows none of SQLite's own statements, and a client has no business
 // with the files, settings or memory of the server: ATTACH, DETACH and VACUUM
 // (which attaches at run time) run only for the job itself, and a client's
-// statement may not use PRAGMA or a function that hands out or takes
-// addresses.
+// statement may not use PRAGMA, load code or use a function that hands out
+// or takes addresses.
 std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char* function) const
 {
     const bool client = rowConditionGuard_ || stepping_;
@@ -179,8 +179,9 @@ std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char*
         return unknownToken(stepping_ ? "VACUUM" : action == SQLITE_ATTACH ? "ATTACH" : "DETACH");
     if (client && action == SQLITE_PRAGMA)
         return unknownToken("PRAGMA");
-    if (client && action == SQLITE_FUNCTION && function && upper(function) == "FTS3_TOKENIZER")
-        return HostSqlError{-204, "42704", "FTS3_TOKENIZER in *LIBL type *N not found."};
+    const std::string name = function ? upper(function) : std::string();
+    if (client && action == SQLITE_FUNCTION && (name == "FTS3_TOKENIZER" || name == "LOAD_EXTENSION"))
+        return HostSqlError{-204, "42704", name + " in *LIBL type *N not found."};
     return std::nullopt;
 }
 

@@ -69,6 +69,10 @@ TEST(ClientSql, StatementsAndFunctionsThatReachPastTheLibrariesAreRefused)
         {"SELECT file FROM pragma_database_list", -104, "Token PRAGMA was not valid."},
         // Gives the address of a tokenizer, and takes one to call.
         {"SELECT HEX(FTS3_TOKENIZER('simple'))", -204, "FTS3_TOKENIZER in *LIBL type *N not found."},
+        {"SELECT LOAD_EXTENSION('" + folder + "/KVDEMO.db')", -204, "LOAD_EXTENSION in *LIBL type *N not found."},
+        // Functions of SQLite's shell, not of the library the host runs on.
+        {"SELECT READFILE('" + folder + "/profiles.sqlite')", -204, "READFILE in *LIBL type *N not found."},
+        {"SELECT WRITEFILE('" + folder + "/X.db', 'x')", -204, "WRITEFILE in *LIBL type *N not found."},
     };
     for (const Case& c : cases) {
         SqlEntry refused = s.outcome(c.sql);
