@@ -122,7 +122,7 @@ int Job::authorize(void* self, int action, const char* first, const char* second
                    const char*)
 {
     Job& job = *static_cast<Job*>(self);
-    if (std::optional<HostSqlError> refusal = job.refusesOutsideLibraries(action, second)) {
+    if (std::optional<HostSqlError> refusal = job.refusesOutsideLibraries(action, first, second, database)) {
         job.refusedSql_ = std::move(refusal);
         return SQLITE_DENY;
     }
@@ -148,6 +148,19 @@ int Job::authorize(void* self, int action, const char* first, const char* second
                : SQLITE_OK;
 }
 
+// SQLite's own tables (sqlite_master lists even the tables hidden from the
+// user) are not the host's. SQLite reads and writes them itself to change a
+// table, so only a statement whose text names one is refused.
+std::optional<HostSqlError> Job::refusesSqliteTable(int action, const char* table, const char* database) const
+{
+    const bool rows = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                      action == SQLITE_DELETE;
+    if (!rows || !table || upper(table).rfind("SQLITE_", 0) != 0)
+        return std::nullopt;
+    const std::string library = !database || std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
+    return HostSqlError{-204, "42704", upper(table) + " in " + library + " type *FILE not found."};
+}
+
 // Changing a table's definition, or hanging a trigger or an index on it,
 // takes the right to change its rows: a trigger runs with the rights of
 // whoever writes the table next. (A temporary trigger serves only the job
@@ -169,7 +182,8 @@ bool Job::refusesSchemaChange(int action, const char* first, const char* second,
 // (which attaches at run time) run only for the job itself, and a client's
 // statement may not use PRAGMA, load code or use a function that hands out
 // or takes addresses.
-std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char* function) const
+std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char* table, const char* function,
+                                                         const char* database) const
 {
     const bool client = rowConditionGuard_ || stepping_;
     auto unknownToken = [](const std::string& token) {
@@ -179,6 +193,8 @@ std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char*
         return unknownToken(stepping_ ? "VACUUM" : action == SQLITE_ATTACH ? "ATTACH" : "DETACH");
     if (client && action == SQLITE_PRAGMA)
         return unknownToken("PRAGMA");
+    if (rowConditionGuard_ && namesSqliteObject_)
+        return refusesSqliteTable(action, table, database);
     const std::string name = function ? upper(function) : std::string();
     if (client && action == SQLITE_FUNCTION && (name == "FTS3_TOKENIZER" || name == "LOAD_EXTENSION"))
         return HostSqlError{-204, "42704", name + " in *LIBL type *N not found."};
@@ -296,6 +312,10 @@ std::vector<std::string> Job::libraryList() const
 sqlite3* Job::databaseFor(const std::string& sql)
 {
     sqlite3* db = database();
+    namesSqliteObject_ = false;
+    eachName(sql, [&](const std::string& name, bool) {
+        namesSqliteObject_ = namesSqliteObject_ || name.rfind("SQLITE_", 0) == 0;
+    });
     attachNamed(sql);
     return db;
 }

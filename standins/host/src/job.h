@@ -235,7 +235,10 @@ private:
     // statement may do either.
     bool attaching_ = false;
     bool stepping_ = false;
-    std::optional<HostSqlError> refusesOutsideLibraries(int action, const char* function) const;
+    std::optional<HostSqlError> refusesOutsideLibraries(int action, const char* table, const char* function,
+                                                        const char* database) const;
+    std::optional<HostSqlError> refusesSqliteTable(int action, const char* table, const char* database) const;
+    bool namesSqliteObject_ = false;  // the statement text names a table such as sqlite_master
     mutable std::optional<HostSqlError> refusedSql_;
     bool detachOneUnused(const std::vector<std::string>& keep);
     std::string mainLibrary_;

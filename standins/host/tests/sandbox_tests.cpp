@@ -133,8 +133,9 @@ TEST(HostCommands, EndingAJobTakesItsUserOrJobControlAuthority)
 // Changing what a table is, or what happens when it is written, takes the
 // right to change its rows: a user may not widen a table hidden from it, nor
 // hang a trigger on a table it may only read (the trigger would run with the
-// rights of whoever writes it next).
-TEST(ClientSql, ChangingATablesDefinitionTakesTheRightToChangeIt)
+// rights of whoever writes it next). SQLite's own tables, which list the
+// hidden tables too, are none of the host's.
+TEST(ClientSql, TableDefinitionsChangeOnlyWithTheRightAndAreNotReadFromSqlite)
 {
     TempFolder data;
     writeSettings(data.path(), "('TESTER', 'SALES', 'HIDDEN', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
@@ -145,6 +146,7 @@ TEST(ClientSql, ChangingATablesDefinitionTakesTheRightToChangeIt)
     ASSERT_EQ(s.command("CRTLIB SALES"), "CPC2102");
     for (const char* sql : {"CREATE TABLE SALES.HIDDEN (A INTEGER)", "CREATE TABLE SALES.READONLY (A INTEGER)",
                             "CREATE TABLE SALES.MINE (A INTEGER)",
+                            "CREATE TABLE SALES.COUNTED (A INTEGER PRIMARY KEY AUTOINCREMENT)",
                             "CREATE VIEW SALES.HIDDENVIEW AS SELECT A FROM SALES.MINE"})
         ASSERT_EQ(s.outcome(sql).sqlcode, 0) << sql;
     const std::pair<const char*, const char*> refused[] = {
@@ -159,6 +161,14 @@ TEST(ClientSql, ChangingATablesDefinitionTakesTheRightToChangeIt)
         SqlEntry e = s.outcome(sql);
         EXPECT_EQ(e.sqlcode, -551) << sql;
         EXPECT_EQ(e.text, std::string("Not authorized to object ") + object + " type *FILE.") << sql;
+    }
+    // SQLite's own list of the tables, hidden ones too, is no table of the host's.
+    for (const char* sql : {"SELECT SQL FROM SALES.SQLITE_MASTER", "SELECT NAME FROM SALES.\"sqlite_schema\"",
+                            "CREATE VIEW SALES.TABLES AS SELECT NAME FROM SALES.SQLITE_MASTER",
+                            "DELETE FROM SALES.SQLITE_SEQUENCE"}) {
+        SqlEntry e = s.outcome(sql);
+        EXPECT_EQ(e.sqlcode, -204) << sql;
+        EXPECT_EQ(e.text.substr(0, 7), "SQLITE_") << sql << ": " << e.text;
     }
     for (const char* sql : {"ALTER TABLE SALES.MINE ADD COLUMN B INTEGER", "CREATE INDEX SALES.I2 ON MINE (A)",
                             "CREATE TRIGGER SALES.T2 AFTER INSERT ON MINE BEGIN SELECT 1; END",
