@@ -177,7 +177,7 @@ TEST(Limits, RunningOutOfDescriptorsRefusesAndRecovers)
 TEST(Limits, SlowAndIdleClientsAreEnded)
 {
     TempFolder data;
-    HostProcess host(data.path(), {"--read-timeout", "0.2", "--idle-timeout", "600"});
+    HostProcess host(data.path(), {"--read-timeout", "0.5", "--idle-timeout", "600"});
     RawConnection idle(host.port());
     ASSERT_NE(find(idle.exchange(request(15, 1, initializeBody("tester"))), 0x0404), nullptr);
 
@@ -191,7 +191,7 @@ TEST(Limits, SlowAndIdleClientsAreEnded)
     // The signed-on job waited as long as those did, and is still served.
     EXPECT_TRUE(served(idle));
 
-    HostProcess strict(data.path(), {"--idle-timeout", "0.2"});
+    HostProcess strict(data.path(), {"--idle-timeout", "0.5"});
     RawConnection signedOn(strict.port());
     ASSERT_NE(find(signedOn.exchange(request(15, 1, initializeBody("tester"))), 0x0404), nullptr);
     EXPECT_TRUE(endedByServer(signedOn));
