@@ -89,6 +89,8 @@ void Server::run(int stopFd)
             while (::read(wakeFd_, &ended, sizeof ended) > 0) {
             }
             reap(false);
+            if (spareFd_ < 0)
+                spareFd_ = openSpare();
             accepting = true;
         }
         if (accepting && (fds[2].revents & POLLIN))
