@@ -51,26 +51,54 @@ HostProcess::HostProcess(const std::string& program, const std::vector<std::stri
     Spawn(program, std::move(all));
 }
 
+namespace {
+
+// The "--user NAME:PASSWORD" options as lines for kvhost's standard input,
+// so that no password shows in the process list; args keep the others.
+std::string TakeUsers(std::vector<std::string>& args)
+{
+    std::string users;
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--user" && i + 1 < args.size())
+            users += args[++i] + "\n";
+        else
+            kept.push_back(args[i]);
+    }
+    if (!users.empty())
+        kept.insert(kept.end(), {"--user-file", "-"});
+    args = std::move(kept);
+    return users;
+}
+
+} // namespace
+
 void HostProcess::Spawn(const std::string& program, std::vector<std::string> args)
 {
+    const std::string users = TakeUsers(args);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0)
         return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
     // An orphaned stand-in must not hold the test runner's output open.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    port_ = ReadListeningPort(out[0]);
+    close(in[0]);
+    bool sent = write(in[1], users.data(), users.size()) == static_cast<ssize_t>(users.size());
+    close(in[1]);
+    port_ = sent ? ReadListeningPort(out[0]) : 0;
     close(out[0]);
 }
 

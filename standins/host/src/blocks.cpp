@@ -2,7 +2,12 @@
 
 #include "wire.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,25 +18,47 @@ namespace {
 constexpr uint8_t kBlank = 0x40;
 constexpr size_t kMaxRun = 63;
 
-bool recvAll(int fd, uint8_t* p, size_t n, bool& closed)
+using Clock = std::chrono::steady_clock;
+
+// A point `ms` milliseconds from now; none for a negative `ms` (no limit).
+std::optional<Clock::time_point> deadlineIn(int ms)
 {
-    closed = false;
+    return ms < 0 ? std::nullopt : std::optional(Clock::now() + std::chrono::milliseconds(ms));
+}
+
+// Waits until the socket is ready for `events`, has failed or was closed;
+// false when the deadline passed first.
+bool waitFor(int fd, short events, std::optional<Clock::time_point> deadline)
+{
+    while (true) {
+        int ms = -1;
+        if (deadline) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            ms = static_cast<int>(std::min<long long>(left, INT_MAX));
+        }
+        pollfd p{fd, events, 0};
+        int r = ::poll(&p, 1, ms);
+        if (r > 0 || (r < 0 && errno != EINTR))
+            return true;
+    }
+}
+
+ReadResult recvAll(int fd, uint8_t* p, size_t n, std::optional<Clock::time_point> deadline)
+{
     while (n > 0) {
+        if (!waitFor(fd, POLLIN, deadline))
+            return ReadResult::TimedOut;
         ssize_t r = ::recv(fd, p, n, 0);
-        if (r == 0) {
-            closed = true;
-            return false;
-        }
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            closed = true;
-            return false;
-        }
+        if (r == 0 || (r < 0 && errno != EINTR))
+            return ReadResult::Closed;
+        if (r < 0)
+            continue;
         p += r;
         n -= static_cast<size_t>(r);
     }
-    return true;
+    return ReadResult::Ok;
 }
 
 void appendBlock(std::vector<uint8_t>& out, const uint8_t* data, size_t n, uint16_t word, bool zeroHead)
@@ -123,12 +150,15 @@ std::vector<uint8_t> frameReply(const std::vector<uint8_t>& message, const Block
     return out;
 }
 
-ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why)
+ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts)
 {
     uint8_t head[kBlockHead];
-    bool closed;
-    if (!recvAll(fd, head, sizeof head, closed))
-        return ReadResult::Closed;
+    if (!waitFor(fd, POLLIN, deadlineIn(timeouts.firstByteMs)))
+        return ReadResult::TimedOut;
+    // Once a request has begun, all of it must come within the read timeout.
+    std::optional<Clock::time_point> deadline = deadlineIn(timeouts.restMs);
+    if (ReadResult r = recvAll(fd, head, sizeof head, deadline); r != ReadResult::Ok)
+        return r;
     uint16_t length = getU16(head);
     uint16_t word = getU16(head + 2);
     size_t n;
@@ -149,19 +179,20 @@ ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why
         return ReadResult::Malformed;
     }
     data.resize(n);
-    if (n > 0 && !recvAll(fd, data.data(), n, closed))
-        return ReadResult::Closed;
-    return ReadResult::Ok;
+    return n > 0 ? recvAll(fd, data.data(), n, deadline) : ReadResult::Ok;
 }
 
-bool sendAll(int fd, const std::vector<uint8_t>& bytes)
+bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs)
 {
+    std::optional<Clock::time_point> deadline = deadlineIn(timeoutMs);
     const uint8_t* p = bytes.data();
     size_t n = bytes.size();
     while (n > 0) {
-        ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (!waitFor(fd, POLLOUT, deadline))
+            return false;
+        ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (r < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
             return false;
         }

@@ -28,14 +28,22 @@ std::vector<uint8_t> rleEncode(const uint8_t* data, size_t n);
 // The wire bytes of one reply message.
 std::vector<uint8_t> frameReply(const std::vector<uint8_t>& message, const BlockOptions& options);
 
-enum class ReadResult { Ok, Closed, Malformed };
+enum class ReadResult { Ok, Closed, Malformed, TimedOut };
+
+// How long a peer may keep a job waiting, in milliseconds (-1: no limit):
+// for the first byte of its next request, then for the rest of it.
+struct PeerTimeouts {
+    int firstByteMs = -1;
+    int restMs = -1;
+};
 
 // Reads one request block from the socket. Requests are single plain blocks;
 // a head with a length of 1 to 3, flag bits, or more than 32,764 data bytes
 // is malformed.
-ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why);
+ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts = {});
 
-// Sends all bytes; false when the peer is gone.
-bool sendAll(int fd, const std::vector<uint8_t>& bytes);
+// Sends all bytes within `timeoutMs` (-1: no limit); false when the peer is
+// gone or does not take them in time.
+bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs = -1);
 
 } // namespace kvhost

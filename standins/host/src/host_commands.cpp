@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "library_objects.h"
 
 #include <cctype>
 #include <map>
@@ -61,6 +62,40 @@ void completion(ReplyMessage& reply, uint32_t number, const std::string& id, con
 
 } // namespace
 
+namespace {
+
+// Deleting a library takes the right to change it, as its authority string
+// gives it: all-object authority, or a library neither hidden from the user
+// nor closed to its changes.
+bool mayDeleteLibrary(Job& job, const std::string& library)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    const std::string rights = authorityText(job, settings.find(library, "*LIB"));
+    return rights[2] == 'Y' && rights[3] == 'Y';
+}
+
+void libraryCommand(Job& job, const CommandLine& line, uint32_t number, ReplyMessage& reply)
+{
+    std::string library = upper(trimRight(line.parameter("LIB", 0)));
+    bool create = line.verb == "CRTLIB";
+    if (!create && job.store().exists(library) && !mayDeleteLibrary(job, library)) {
+        reply.hostMessages(number, {{"CPF2182", 40, "Not authorized to library " + library + ".", ""}});
+        return;
+    }
+    std::string why;
+    bool done = create ? job.store().create(library, why) : job.store().remove(library, why);
+    if (!done) {
+        std::string id = !LibraryStore::validName(library) ? "CPD0078" : create ? "CPF2111" : "CPF2110";
+        reply.hostMessages(number, {{id, 40, why, ""}});
+        return;
+    }
+    job.refreshLibraries();
+    completion(reply, number, create ? "CPC2102" : "CPC2194",
+               "Library " + library + (create ? " created." : " deleted."));
+}
+
+} // namespace
+
 void runHostCommand(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
@@ -71,18 +106,7 @@ void runHostCommand(Job& job, Request& request, ReplyMessage& reply)
     }
     CommandLine line = parseCommand(text);
     if (line.verb == "CRTLIB" || line.verb == "DLTLIB") {
-        std::string library = upper(trimRight(line.parameter("LIB", 0)));
-        std::string why;
-        bool create = line.verb == "CRTLIB";
-        bool done = create ? job.store().create(library, why) : job.store().remove(library, why);
-        if (!done) {
-            std::string id = !LibraryStore::validName(library) ? "CPD0078" : create ? "CPF2111" : "CPF2110";
-            reply.hostMessages(request.number, {{id, 40, why, ""}});
-            return;
-        }
-        job.refreshLibraries();
-        completion(reply, request.number, create ? "CPC2102" : "CPC2194",
-                   "Library " + library + (create ? " created." : " deleted."));
+        libraryCommand(job, line, request.number, reply);
         return;
     }
     if (line.verb == "CHGJOB") {

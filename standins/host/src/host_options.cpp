@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 namespace kvhost {
 
@@ -47,11 +49,34 @@ bool userOption(const std::string& text, HostOptions& options, std::string& why)
     if (!userAndValue(text, user, why))
         return false;
     // The client sends at most 10 characters of a password.
-    if (user.second.empty() || user.second.size() > 10) {
+    if (!UserProfiles::validPassword(user.second)) {
         why = "the password of user " + user.first + " must be 1 to 10 characters";
         return false;
     }
     options.users.push_back(user);
+    return true;
+}
+
+// "NAME:PASSWORD" lines of a file, or of standard input for "-", each as a
+// --user option: a password on the command line is seen by every local user.
+bool userFileOption(const std::string& path, HostOptions& options, std::string& why)
+{
+    std::ifstream file;
+    if (path != "-")
+        file.open(path);
+    std::istream& in = path == "-" ? std::cin : file;
+    if (!in)
+        return fail(why, "the user file " + path + " cannot be read");
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // The line itself is not shown: it holds a password.
+        if (!line.empty() && !userOption(line, options, why))
+            return fail(why, "line " + std::to_string(number) + " of " + path +
+                                 " is not NAME:PASSWORD (a user name, ':' and 1 to 10 characters)");
+    }
     return true;
 }
 
@@ -87,6 +112,45 @@ bool queryResourceOption(const std::string& text, HostOptions& options, std::str
     return true;
 }
 
+// Seconds, with a fraction if wanted, as whole milliseconds: more than 0, at most a day.
+bool milliseconds(const std::string& text, int& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    double seconds = std::strtod(text.c_str(), &end);
+    if (errno != 0 || text.empty() || *end != '\0' || !(seconds > 0) || seconds > 86400)
+        return false;
+    out = std::max(1, static_cast<int>(seconds * 1000));
+    return true;
+}
+
+constexpr const char* kLimitOptions[] = {"--max-sign-on-attempts", "--max-connections", "--idle-timeout",
+                                         "--read-timeout", "--job-memory"};
+
+// The bounds on what one client may hold: sign-on attempts, connections,
+// timeouts, job memory.
+bool limitOption(const std::string& arg, const std::string& value, HostConfig& config, std::string& why)
+{
+    long n = 0;
+    if (arg == "--max-sign-on-attempts") {
+        // The host's QMAXSIGN: 1 to 25, or *NOMAX.
+        if (upper(value) != "*NOMAX" && !number(value, 1, 25, n))
+            return fail(why, "the sign-on attempts must be a number from 1 to 25 or *NOMAX");
+        config.maxSignOnAttempts = static_cast<int>(n);
+    } else if (arg == "--max-connections") {
+        if (!number(value, 1, 10000, n))
+            return fail(why, "the connection limit must be a number from 1 to 10000");
+        config.maxConnections = static_cast<size_t>(n);
+    } else if (arg == "--job-memory") {
+        if (!number(value, 65536, 1L << 40, n))
+            return fail(why, "the job memory must be a number of bytes from 65536");
+        config.jobMemory = static_cast<size_t>(n);
+    } else if (!milliseconds(value, arg == "--idle-timeout" ? config.idleTimeoutMs : config.readTimeoutMs)) {
+        return fail(why, arg.substr(2) + " must be a number of seconds above 0, at most 86400");
+    }
+    return true;
+}
+
 bool valueOption(const std::string& arg, const std::string& value, HostOptions& options, std::string& why)
 {
     HostConfig& config = options.config;
@@ -103,8 +167,12 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         config.ccsid = static_cast<int>(n);
     } else if (arg == "--user") {
         return userOption(value, options, why);
+    } else if (arg == "--user-file") {
+        return userFileOption(value, options, why);
     } else if (arg == "--expire") {
         options.expired.push_back(upper(value));
+    } else if (std::find(std::begin(kLimitOptions), std::end(kLimitOptions), arg) != std::end(kLimitOptions)) {
+        return limitOption(arg, value, config, why);
     } else if (arg == "--server-level") {
         if (value.empty() || value.size() > 10)
             return fail(why, "the server level must be 1 to 10 characters");
@@ -141,7 +209,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
                                              "--server-level", "--record-values", "--special-authority",
-                                             "--query-resource"};
+                                             "--query-resource", "--user-file", "--max-sign-on-attempts",
+                                             "--max-connections", "--idle-timeout", "--read-timeout", "--job-memory"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

@@ -22,9 +22,12 @@ struct HostOptions {
 
 constexpr char kUsage[] =
     "usage: kvhost --data DIR [--port N] [--ccsid N] [--split[=BYTES]]\n"
-    "              [--user NAME:PASSWORD]... [--expire NAME]... [--library-list NAME:LIBRARIES]...\n"
+    "              [--user NAME:PASSWORD]... [--user-file FILE|-]... [--expire NAME]...\n"
+    "              [--library-list NAME:LIBRARIES]...\n"
     "              [--special-authority NAME:AUTHORITIES]... [--query-resource NAME:KEYWORD=VALUE]...\n"
-    "              [--server-level TEXT] [--record-values FILE] [--catalog-names]\n";
+    "              [--server-level TEXT] [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
+    "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--idle-timeout SECONDS]\n"
+    "              [--read-timeout SECONDS] [--job-memory BYTES]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

@@ -6,7 +6,9 @@
 #include "named_schemas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <poll.h>
 #include <utility>
 #include "kvo_texts.h"
 #include <cstdio>
@@ -92,6 +94,9 @@ sqlite3* Job::database()
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_set_authorizer(db_, authorize, this);
         registerHostFunctions(db_, &functions_);
+        sqlite3_progress_handler(db_, 100000, progress, this);
+        // No single value may take more than the whole job may hold.
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<size_t>(config_.jobMemory, INT_MAX)));
     }
     functions_.user = user;
     refreshLibraries();
@@ -106,10 +111,26 @@ sqlite3* Job::database()
     return db_;
 }
 
+// Called now and then while SQLite runs a statement: the statement of a job
+// that was ended, or whose client has gone, stops rather than hold the job
+// (a query may run without end).
+int Job::progress(void* self)
+{
+    const Job& job = *static_cast<const Job*>(self);
+    if (job.endRequested)
+        return 1;
+    pollfd peer{job.peerFd_, POLLRDHUP, 0};
+    return job.peerFd_ >= 0 && ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) ? 1 : 0;
+}
+
 int Job::authorize(void* self, int action, const char* first, const char* second, const char* database,
                    const char*)
 {
     Job& job = *static_cast<Job*>(self);
+    if (std::optional<HostSqlError> refusal = job.refusesOutsideLibraries(action, first, second, database)) {
+        job.refusedSql_ = std::move(refusal);
+        return SQLITE_DENY;
+    }
     std::string schema = database ? upper(database) : std::string();
     if (std::find(job.attached_.begin(), job.attached_.end(), schema) != job.attached_.end() &&
         std::find(job.used_.begin(), job.used_.end(), schema) == job.used_.end())
@@ -127,7 +148,62 @@ int Job::authorize(void* self, int action, const char* first, const char* second
     bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
     if (job.mainLibrary_.empty() && writes(action) && unqualified)
         return SQLITE_DENY;
-    return job.refusesChange(action, first, database) ? SQLITE_DENY : SQLITE_OK;
+    return job.refusesChange(action, first, database) || job.refusesSchemaChange(action, first, second, database)
+               ? SQLITE_DENY
+               : SQLITE_OK;
+}
+
+// SQLite's own tables (sqlite_master lists even the tables hidden from the
+// user) are not the host's. SQLite reads and writes them itself to change a
+// table, so only a statement whose text names one is refused.
+std::optional<HostSqlError> Job::refusesSqliteTable(int action, const char* table, const char* database) const
+{
+    const bool rows = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                      action == SQLITE_DELETE;
+    if (!rows || !table || upper(table).rfind("SQLITE_", 0) != 0)
+        return std::nullopt;
+    const std::string library = !database || std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
+    return HostSqlError{-204, "42704", upper(table) + " in " + library + " type *FILE not found."};
+}
+
+// Changing a table's definition, or hanging a trigger or an index on it,
+// takes the right to change its rows: a trigger runs with the rights of
+// whoever writes the table next. (A temporary trigger serves only the job
+// that made it, whose own statements are checked.)
+bool Job::refusesSchemaChange(int action, const char* first, const char* second, const char* database)
+{
+    const bool onTable = action == SQLITE_CREATE_TRIGGER || action == SQLITE_DROP_TRIGGER ||
+                         action == SQLITE_CREATE_INDEX || action == SQLITE_DROP_INDEX;
+    const char* table = action == SQLITE_ALTER_TABLE || onTable ? second : nullptr;
+    const char* schema = action == SQLITE_ALTER_TABLE ? first : database;
+    if (!table || !schema)
+        return false;
+    std::string library = std::strcmp(schema, "main") == 0 ? mainLibrary_ : upper(schema);
+    return !library.empty() && LibraryStore::validName(library) && refusesUnauthorized(SQLITE_UPDATE, table, library);
+}
+
+// A host knows none of SQLite's own statements, and a client has no business
+// with the files, settings or memory of the server: ATTACH, DETACH and VACUUM
+// (which attaches at run time) run only for the job itself, and a client's
+// statement may not use PRAGMA, load code or use a function that hands out
+// or takes addresses.
+std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char* table, const char* function,
+                                                         const char* database) const
+{
+    const bool client = rowConditionGuard_ || stepping_;
+    auto unknownToken = [](const std::string& token) {
+        return HostSqlError{-104, "42601", "Token " + token + " was not valid."};
+    };
+    if ((action == SQLITE_ATTACH || action == SQLITE_DETACH) && !attaching_)
+        return unknownToken(stepping_ ? "VACUUM" : action == SQLITE_ATTACH ? "ATTACH" : "DETACH");
+    if (client && action == SQLITE_PRAGMA)
+        return unknownToken("PRAGMA");
+    if (rowConditionGuard_ && namesSqliteObject_)
+        return refusesSqliteTable(action, table, database);
+    const std::string name = function ? upper(function) : std::string();
+    if (client && action == SQLITE_FUNCTION && (name == "FTS3_TOKENIZER" || name == "LOAD_EXTENSION"))
+        return HostSqlError{-204, "42704", name + " in *LIBL type *N not found."};
+    return std::nullopt;
 }
 
 bool Job::refusesChange(int action, const char* table, const char* database)
@@ -217,11 +293,9 @@ void Job::refreshLibraries()
     if (!db_)
         return;
     std::vector<std::string> kept;
-    for (const std::string& lib : attached_) {
-        std::string sql = "DETACH DATABASE \"" + lib + "\"";
-        if (store_.exists(lib) || sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    for (const std::string& lib : attached_)
+        if (store_.exists(lib) || !detach(lib))
             kept.push_back(lib);
-    }
     attached_ = kept;
 }
 
@@ -243,6 +317,10 @@ std::vector<std::string> Job::libraryList() const
 sqlite3* Job::databaseFor(const std::string& sql)
 {
     sqlite3* db = database();
+    namesSqliteObject_ = false;
+    eachName(sql, [&](const std::string& name, bool) {
+        namesSqliteObject_ = namesSqliteObject_ || name.rfind("SQLITE_", 0) == 0;
+    });
     attachNamed(sql);
     return db;
 }
@@ -277,11 +355,13 @@ bool Job::attach(const std::string& library, const std::vector<std::string>& kee
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "ATTACH DATABASE ?1 AS \"" + library + "\"";
     bool done = false;
+    attaching_ = true;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
         std::string path = store_.pathOf(library);
         sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
         done = sqlite3_step(stmt) == SQLITE_DONE;
     }
+    attaching_ = false;
     sqlite3_finalize(stmt);
     if (done)
         attached_.push_back(library);
@@ -300,13 +380,46 @@ bool Job::detachOneUnused(const std::vector<std::string>& keep)
     };
     // A library with held work in it refuses to be detached; the next one may not.
     for (auto it = attached_.begin(); it != attached_.end(); ++it) {
-        std::string sql = "DETACH DATABASE \"" + *it + "\"";
-        if (!inUse(*it) && sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (!inUse(*it) && detach(*it)) {
             attached_.erase(it);
             return true;
         }
     }
     return false;
+}
+
+int Job::step(sqlite3_stmt* stmt)
+{
+    stepping_ = true;
+    int rc = sqlite3_step(stmt);
+    stepping_ = false;
+    return rc;
+}
+
+bool Job::detach(const std::string& library)
+{
+    std::string sql = "DETACH DATABASE \"" + library + "\"";
+    attaching_ = true;
+    bool done = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    attaching_ = false;
+    return done;
+}
+
+size_t Job::valueSize(const std::string& name, const ServerValue& value)
+{
+    // The name and text, and what the map keeps beside them.
+    return name.size() + value.text.size() + 64;
+}
+
+size_t Job::memoryInUse()
+{
+    size_t bytes = 0;
+    for (const auto& [name, value] : values)
+        bytes += valueSize(name, value);
+    int current = 0, highest = 0;
+    if (db_ && sqlite3_db_status(db_, SQLITE_DBSTATUS_STMT_USED, &current, &highest, 0) == SQLITE_OK)
+        bytes += static_cast<size_t>(current);
+    return bytes;
 }
 
 void Job::releaseStatement(int16_t number)

@@ -11,6 +11,7 @@
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
+#include "sql_errors.h"
 #include "user_profiles.h"
 #include "values.h"
 #include "write_checks.h"
@@ -40,6 +41,16 @@ struct HostConfig {
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
+    // Wrong passwords in a row that disable a profile, as the host's QMAXSIGN; 0: no limit.
+    int maxSignOnAttempts = 3;
+    // What one client may hold of the server: connections at once, how
+    // long a signed-on job waits for its next request, how long a request
+    // may take to arrive once begun (and a reply to be taken, and a new
+    // connection to send its first request), and the memory of one job.
+    size_t maxConnections = 64;
+    int idleTimeoutMs = 3600 * 1000;
+    int readTimeoutMs = 30 * 1000;
+    size_t jobMemory = size_t{32} << 20;
     // Query resources set for a user: user, then keyword to value.
     std::map<std::string, std::map<std::string, std::string>> queryResources;
     BlockOptions blocks;
@@ -177,19 +188,38 @@ public:
     // The table a change was refused on by its object settings ("T in LIB"),
     // for the error of the statement being prepared; taking it clears it.
     std::string takeRefusedChange() const { return std::exchange(refusedChange_, {}); }
+    // The error of a client's statement refused for reaching past the
+    // libraries (SQLite's own statements and functions); taking it clears it.
+    std::optional<HostSqlError> takeRefusedSql() const { return std::exchange(refusedSql_, {}); }
     // While a client's statement is prepared, a table with a row condition
     // for the user may be read or changed only where its text was restricted
     // ("LIB", "T" pairs in `restricted`); any other use is refused as a change
     // is. Ended by endRowConditionGuard.
     void guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted);
     void endRowConditionGuard() { rowConditionGuard_.reset(); }
+    // Steps a client's statement: what SQLite runs for it on the way (the
+    // statements behind VACUUM or a pragma's table) is held to the client's
+    // limits too.
+    int step(sqlite3_stmt* stmt);
+
+    // The memory the job holds for its client: its server values and its
+    // prepared statements, as far as they can be counted.
+    size_t memoryInUse();
+    // Whether the job holds more than the job memory allows.
+    bool overMemory() { return memoryInUse() > config_.jobMemory; }
+    // What a server value takes of the job memory.
+    static size_t valueSize(const std::string& name, const ServerValue& value);
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
+    // The client's connection, watched while a statement runs.
+    void watchPeer(int fd) { peerFd_ = fd; }
 
 private:
     static int authorize(void* self, int action, const char* first, const char* second, const char* database,
                          const char* trigger);
+    static int progress(void* self);
+    int peerFd_ = -1;
 
     const HostConfig& config_;
     LibraryStore& store_;
@@ -206,6 +236,16 @@ private:
     mutable std::string unattached_;
     std::vector<std::string> used_;
     bool attach(const std::string& library, const std::vector<std::string>& keep);
+    bool detach(const std::string& library);
+    // Set while the job attaches or detaches a library itself: no other
+    // statement may do either.
+    bool attaching_ = false;
+    bool stepping_ = false;
+    std::optional<HostSqlError> refusesOutsideLibraries(int action, const char* table, const char* function,
+                                                        const char* database) const;
+    std::optional<HostSqlError> refusesSqliteTable(int action, const char* table, const char* database) const;
+    bool namesSqliteObject_ = false;  // the statement text names a table such as sqlite_master
+    mutable std::optional<HostSqlError> refusedSql_;
     bool detachOneUnused(const std::vector<std::string>& keep);
     std::string mainLibrary_;
     std::pair<std::string, std::string> changedTable_;
@@ -216,6 +256,7 @@ private:
     // refusal is kept for the error reply.
     bool refusesChange(int action, const char* table, const char* database);
     bool refusesUnrestricted(int action, const char* table, const std::string& library);
+    bool refusesSchemaChange(int action, const char* first, const char* second, const char* database);
     // Reading needs the read right the catalog lists show, changing the
     // update right as well.
     bool refusesUnauthorized(int action, const char* table, const std::string& library);

@@ -9,7 +9,15 @@ namespace kvhost {
 void JobRegistry::add(const std::string& name, Job* job, int fd)
 {
     std::lock_guard lock(mutex_);
-    jobs_[name] = {job, fd};
+    jobs_[name] = {job, fd, {}};
+}
+
+void JobRegistry::signedOn(const std::string& name, const std::string& user)
+{
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(name);
+    if (it != jobs_.end())
+        it->second.user = user;
 }
 
 void JobRegistry::remove(const std::string& name)
@@ -18,17 +26,19 @@ void JobRegistry::remove(const std::string& name)
     jobs_.erase(name);
 }
 
-bool JobRegistry::end(const std::string& name)
+JobRegistry::EndResult JobRegistry::end(const std::string& name, const std::string& user, bool jobControl)
 {
     std::lock_guard lock(mutex_);
     auto it = jobs_.find(name);
     if (it == jobs_.end())
-        return false;
+        return EndResult::NotFound;
+    if (!jobControl && (it->second.user.empty() || it->second.user != user))
+        return EndResult::NotAuthorized;
     it->second.job->endRequested = true;
     ::shutdown(it->second.fd, SHUT_RDWR);
     // An ended job is gone at once, whenever its thread gets to finish.
     jobs_.erase(it);
-    return true;
+    return EndResult::Ended;
 }
 
 void JobRegistry::endAll()

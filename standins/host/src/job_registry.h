@@ -12,10 +12,15 @@ class Job;
 
 class JobRegistry {
 public:
+    enum class EndResult { Ended, NotFound, NotAuthorized };
+
     void add(const std::string& name, Job* job, int fd);
+    // The user the job signed on as, who may end it.
+    void signedOn(const std::string& name, const std::string& user);
     void remove(const std::string& name);
-    // Marks the job ended and shuts its connection down; false when unknown.
-    bool end(const std::string& name);
+    // Marks the job ended and shuts its connection down, when `user` is the
+    // job's own or holds job-control authority.
+    EndResult end(const std::string& name, const std::string& user, bool jobControl);
     // Shuts every connection down (server stop).
     void endAll();
 
@@ -23,6 +28,7 @@ private:
     struct Entry {
         Job* job;
         int fd;
+        std::string user;  // empty until the job signs on
     };
     std::mutex mutex_;
     std::map<std::string, Entry> jobs_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace kvhost {
 
@@ -52,9 +53,8 @@ bool followedByDot(const std::string& sql, size_t at)
 
 } // namespace
 
-std::vector<std::string> namedSchemas(const std::string& sql)
+void eachName(const std::string& sql, const std::function<void(std::string, bool qualifies)>& each)
 {
-    std::vector<std::string> names;
     size_t i = 0;
     while (i < sql.size()) {
         char c = sql[i];
@@ -78,13 +78,19 @@ std::vector<std::string> namedSchemas(const std::string& sql)
                 ++i;
             continue;
         }
-        if (!followedByDot(sql, i))
-            continue;
         for (char& ch : name)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+        each(std::move(name), followedByDot(sql, i));
     }
+}
+
+std::vector<std::string> namedSchemas(const std::string& sql)
+{
+    std::vector<std::string> names;
+    eachName(sql, [&](std::string name, bool qualifies) {
+        if (qualifies && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    });
     return names;
 }
 

@@ -32,12 +32,19 @@ private:
     };
     void serve(Connection& connection, int jobNumber);
     void reap(bool all);
+    // Accepts one connection; at the connection limit, or out of
+    // descriptors, it is closed at once. False when none could be accepted
+    // and accepting must wait until a job ends.
+    bool acceptOne();
+    void start(int fd);
 
     HostConfig config_;
     LibraryStore store_;
     UserProfiles profiles_;
     JobRegistry registry_;
     int listenFd_ = -1;
+    int wakeFd_ = -1;   // readable when a connection's job has ended
+    int spareFd_ = -1;  // kept free to refuse a connection when descriptors run out
     uint16_t port_ = 0;
     std::mutex mutex_;
     std::list<Connection> connections_;

@@ -84,37 +84,39 @@ void replyNoUser(uint32_t number, ReplyMessage& reply)
     reply.hostMessages(number, {{"CPF2204", 40, "User profile not given.", ""}});
 }
 
-// The refusal names the user given whether or not such a profile exists, so
-// that a caller cannot tell which one was wrong.
-void refuseSignOn(const std::string& user, uint32_t number, ReplyMessage& reply)
+// The host's message for a sign-on that did not succeed. A wrong password
+// names the user given whether or not such a profile exists, so that a
+// caller cannot tell which one was wrong.
+HostMessage signOnRefusal(SignOnResult result, const std::string& user)
 {
-    reply.hostMessages(number, {{"CPF22E2", 40, "Password not correct for user profile " + user + ".", ""}});
+    switch (result) {
+    case SignOnResult::Expired: return {"CPF22E4", 40, "Password for user profile " + user + " has expired.", ""};
+    case SignOnResult::Disabled: return {"CPF22E3", 40, "User profile " + user + " is disabled.", ""};
+    // The client sends at most 10 characters of a password: a longer one could never be used.
+    case SignOnResult::NewPasswordNotValid:
+        return {"CPF22E9", 40, "Password of user profile " + user + " not changed.",
+                "The new password must be 1 to 10 characters."};
+    case SignOnResult::Failed: return {"CPF22E9", 40, "Password of user profile " + user + " not changed.", ""};
+    default: return {"CPF22E2", 40, "Password not correct for user profile " + user + ".", ""};
+    }
 }
 
 void signOn(Job& job, const InitializeRequest& init, uint32_t number, ReplyMessage& reply)
 {
-    if (!UserProfiles::validUser(init.user) || init.password.empty()) {
-        refuseSignOn(init.user, number, reply);
-        return;
-    }
     UserProfile profile;
-    switch (job.profiles().signOn(init.user, init.password, init.newPassword, profile)) {
-    case SignOnResult::Refused:
-        refuseSignOn(init.user, number, reply);
+    SignOnResult result = !UserProfiles::validUser(init.user) || init.password.empty()
+                              ? SignOnResult::Refused
+                              : job.profiles().signOn(init.user, init.password, init.newPassword,
+                                                      job.config().maxSignOnAttempts, profile);
+    if (result != SignOnResult::Accepted) {
+        reply.hostMessages(number, {signOnRefusal(result, init.user)});
         return;
-    case SignOnResult::Expired:
-        reply.hostMessages(number, {{"CPF22E4", 40, "Password for user profile " + init.user + " has expired.", ""}});
-        return;
-    case SignOnResult::Failed:
-        reply.hostMessages(number, {{"CPF22E9", 40, "Password of user profile " + init.user + " not changed.", ""}});
-        return;
-    case SignOnResult::Accepted:
-        break;
     }
     job.signedOn = true;
     job.parked = false;
     job.user = init.user;
     job.profile = profile;
+    job.registry().signedOn(job.jobName(), job.user);
     job.application = init.application;
     seedServerValues(job);
     setUserValues(job);
@@ -132,6 +134,18 @@ void takeOverParkedJob(Job& job, const InitializeRequest& init, uint32_t number,
     job.parked = false;
     job.application = init.application;
     replySignedOn(job, init.mode, number, reply);
+}
+
+// Before sign-on a peer may keep no more than the values of a connect
+// sequence; after it, the values count toward the job memory.
+constexpr size_t kUnsignedValueBytes = 64 * 1024;
+
+bool valueFits(Job& job, const std::string& name, const ServerValue& v)
+{
+    auto old = job.values.find(name);
+    size_t replaced = old == job.values.end() ? 0 : Job::valueSize(name, old->second);
+    size_t held = job.memoryInUse() - replaced + Job::valueSize(name, v);
+    return held <= (job.signedOn ? job.config().jobMemory : kUnsignedValueBytes);
 }
 
 } // namespace
@@ -176,6 +190,10 @@ void setValue(Job& job, Request& request, ReplyMessage& reply)
     } else {
         v.text = trimRight(job.text().toPc(r.bytes(n)));
         v.width = static_cast<uint16_t>(n);
+    }
+    if (!valueFits(job, name, v)) {
+        replySqlError(reply, request.number, -904, "57011", "Resource limit exceeded.");
+        return;
     }
     recordSetValue(job.config().valueRecordFile, name, v);
     auto old = job.values.find(name);
@@ -257,9 +275,19 @@ void endJob(Job& job, Request& request, ReplyMessage& reply)
         reply.hostMessages(request.number, {{"CPF1362", 40, "A job cannot end itself.", ""}});
         return;
     }
-    if (!job.registry().end(jobName)) {
+    // Job numbers follow one another: only the job's own user or job-control
+    // authority may end it.
+    const bool jobControl = UserProfiles::authorityFlags(job.profile.specialAuthorities)[2] == 'Y';
+    switch (job.registry().end(jobName, job.user, jobControl)) {
+    case JobRegistry::EndResult::NotFound:
         reply.hostMessages(request.number, {{"CPF1321", 40, "Job " + trimRight(jobName) + " not found.", ""}});
         return;
+    case JobRegistry::EndResult::NotAuthorized:
+        reply.hostMessages(request.number,
+                           {{"CPF1344", 40, "Not authorized to control job " + trimRight(jobName) + ".", ""}});
+        return;
+    case JobRegistry::EndResult::Ended:
+        break;
     }
     reply.hostMessages(request.number, {{"CPC1224", 0, "Job " + trimRight(jobName) + " ended.", ""}});
 }

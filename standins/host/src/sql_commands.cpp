@@ -17,12 +17,19 @@ namespace kvhost {
 namespace {
 
 constexpr uint32_t kMaxFetchRows = 65535;
+// The rows of one fetch reply are bounded by their bytes too, so that wide
+// rows do not make one reply of hundreds of megabytes.
+constexpr size_t kMaxFetchBytes = 1 << 20;
 // The longest record a host table can have.
 constexpr size_t kMaxRecordLength = 32766;
 
 // The host's error for what SQLite reported, in the host's words.
 void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
 {
+    if (std::optional<HostSqlError> outside = job.takeRefusedSql()) {
+        replySqlError(reply, number, outside->sqlcode, outside->state, outside->text);
+        return;
+    }
     std::string refused = job.takeRefusedChange();
     if (!refused.empty()) {
         replySqlError(reply, number, -551, "42501", "Not authorized to object " + refused + " type *FILE.");
@@ -181,7 +188,7 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
 {
     sqlite3* db = job.database();
     sqlite3_exec(db, "SAVEPOINT kvhost_table_change", nullptr, nullptr, nullptr);
-    int rc = sqlite3_step(statement.stmt);
+    int rc = job.step(statement.stmt);
     std::vector<Column> columns = rc == SQLITE_DONE ? tableColumns(db, statement.changedTable) : std::vector<Column>{};
     size_t length = recordLength(columns);
     std::vector<std::string> names;
@@ -468,6 +475,11 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
         return;
     }
+    if (job.overMemory()) {
+        sqlite3_finalize(statement.stmt);
+        replySqlError(reply, request.number, -904, "57011", "Resource limit exceeded.");
+        return;
+    }
     if (!takeWriteChecks(job, db, statement, request.number, reply))
         return;
     statement.columns = describeResult(db, statement.stmt, sqliteText);
@@ -547,6 +559,14 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
 
 namespace {
 
+size_t rowBytes(const Row& row)
+{
+    size_t bytes = 0;
+    for (const Value& v : row)
+        bytes += sizeof v + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).size() : 0);
+    return bytes;
+}
+
 // Every value fits its column, and a column described NOT NULL holds no
 // null (SQLite's division by zero gives one).
 bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
@@ -582,8 +602,9 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         count = kMaxFetchRows;
     std::vector<Row> rows;
     rows.reserve(std::min<uint32_t>(count, 1024));
-    while (!statement->exhausted && rows.size() < count) {
-        int rc = sqlite3_step(statement->stmt);
+    size_t bytes = 0;
+    while (!statement->exhausted && rows.size() < count && bytes < kMaxFetchBytes) {
+        int rc = job.step(statement->stmt);
         if (rc == SQLITE_DONE) {
             statement->exhausted = true;
             break;
@@ -593,6 +614,7 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
             return;
         }
         rows.push_back(statementRow(statement->stmt, statement->columns.size()));
+        bytes += rowBytes(rows.back());
     }
     if (rows.empty()) {
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
@@ -638,7 +660,7 @@ bool runParameterRows(Job& job, Request& request, ServerStatement& statement, ui
             continue;
         }
         int rc;
-        while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        while ((rc = job.step(statement.stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             replySqlite(reply, request.number, db, job);

@@ -17,7 +17,10 @@ namespace {
 constexpr char kCreateTable[] =
     "CREATE TABLE profiles (user TEXT PRIMARY KEY, password_hash TEXT NOT NULL,"
     " password_expired INTEGER NOT NULL DEFAULT 0, special_authorities TEXT NOT NULL DEFAULT '*NONE',"
-    " current_library TEXT NOT NULL DEFAULT '', library_list TEXT NOT NULL DEFAULT '')";
+    " current_library TEXT NOT NULL DEFAULT '', library_list TEXT NOT NULL DEFAULT '',"
+    " disabled INTEGER NOT NULL DEFAULT 0)";
+// A table made before profiles could be disabled gets the column.
+constexpr char kAddDisabled[] = "ALTER TABLE profiles ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0";
 
 // The host's special authorities in the order of their flag letters.
 constexpr const char* kAuthorities[] = {"*ALLOBJ",  "*SECADM", "*JOBCTL", "*SPLCTL",
@@ -76,6 +79,20 @@ std::string column(sqlite3_stmt* stmt, int i)
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+bool hasColumn(sqlite3* db, const char* name)
+{
+    return sqlite3_table_column_metadata(db, "main", "profiles", name, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+}
+
+// Checked against for a user who has no profile, so that a refusal takes as
+// long whether or not the user exists.
+const std::string& decoyHash()
+{
+    static const std::string hash = hashPassword("*NONE");
+    return hash;
+}
+
 } // namespace
 
 UserProfiles::UserProfiles(const std::string& folder) : path_(folder + "/profiles.sqlite") {}
@@ -117,6 +134,10 @@ bool UserProfiles::open(bool& created, std::string& why)
         why = "the profile table cannot be made: " + db.error();
         return false;
     }
+    if (!created && !hasColumn(db.get(), "disabled") && db.run(kAddDisabled, {}) < 0) {
+        why = "the profile table cannot be changed: " + db.error();
+        return false;
+    }
     // Password hashes are for the host's owner alone.
     std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  ec);
@@ -143,7 +164,7 @@ bool UserProfiles::save(const std::string& user, const std::string& password, st
         return false;
     }
     return update("INSERT INTO profiles (user, password_hash) VALUES (?1, ?2) ON CONFLICT (user)"
-                  " DO UPDATE SET password_hash = excluded.password_hash, password_expired = 0",
+                  " DO UPDATE SET password_hash = excluded.password_hash, password_expired = 0, disabled = 0",
                   {user, hash}, why);
 }
 
@@ -168,7 +189,7 @@ bool UserProfiles::find(const std::string& user, UserProfile& profile, std::stri
     sqlite3_stmt* stmt = nullptr;
     if (!db.get() || sqlite3_prepare_v2(db.get(),
                                         "SELECT password_hash, password_expired, special_authorities,"
-                                        " current_library, library_list FROM profiles WHERE user = ?1",
+                                        " current_library, library_list, disabled FROM profiles WHERE user = ?1",
                                         -1, &stmt, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
@@ -180,24 +201,61 @@ bool UserProfiles::find(const std::string& user, UserProfile& profile, std::stri
         profile.specialAuthorities = column(stmt, 2);
         profile.currentLibrary = column(stmt, 3);
         profile.libraryList = column(stmt, 4);
+        profile.disabled = sqlite3_column_int(stmt, 5) != 0;
     }
     sqlite3_finalize(stmt);
     return found;
 }
 
+bool UserProfiles::validPassword(const std::string& password)
+{
+    // Characters, not UTF-8 bytes: continuation bytes do not count.
+    size_t characters = static_cast<size_t>(std::count_if(password.begin(), password.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+    return characters >= 1 && characters <= 10;
+}
+
+void UserProfiles::countFailure(const std::string& user, int maxFailures)
+{
+    // Counted in memory, so that a wrong password costs no more than an
+    // unknown user; only disabling the profile is written.
+    std::lock_guard lock(mutex_);
+    if (maxFailures <= 0 || ++failures_[user] < maxFailures)
+        return;
+    failures_.erase(user);
+    ProfileDatabase(path_).run("UPDATE profiles SET disabled = 1 WHERE user = ?1", {user});
+}
+
+void UserProfiles::clearFailures(const std::string& user)
+{
+    std::lock_guard lock(mutex_);
+    failures_.erase(user);
+}
+
 SignOnResult UserProfiles::signOn(const std::string& user, const std::string& password,
-                                  const std::string& newPassword, UserProfile& profile)
+                                  const std::string& newPassword, int maxFailures, UserProfile& profile)
 {
     std::string hash;
+    bool known;
     {
         std::lock_guard lock(mutex_);
-        if (!find(user, profile, hash))
-            return SignOnResult::Refused;
+        known = find(user, profile, hash);
     }
-    if (!passwordMatches(upper(password), hash))
+    bool right = passwordMatches(upper(password), known ? hash : decoyHash());
+    if (!known || (!right && profile.disabled))
         return SignOnResult::Refused;
+    if (profile.disabled)
+        return SignOnResult::Disabled;
+    if (!right) {
+        countFailure(user, maxFailures);
+        return SignOnResult::Refused;
+    }
+    clearFailures(user);
     if (!newPassword.empty()) {
         std::string why;
+        if (!validPassword(newPassword))
+            return SignOnResult::NewPasswordNotValid;
         if (!save(user, newPassword, why))
             return SignOnResult::Failed;
         profile.passwordExpired = false;

@@ -23,10 +23,11 @@ HostProcess::HostProcess(const std::string& dataFolder, const std::vector<std::s
     const char* program = std::getenv("KVHOST_PROGRAM");
     if (!program)
         return;
-    int out[2];
-    if (pipe(out) != 0)
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0)
         return;
-    std::vector<std::string> args = {program, "--data", dataFolder, "--user", "tester:secret"};
+    // The password comes on standard input, out of sight of the process list.
+    std::vector<std::string> args = {program, "--data", dataFolder, "--user-file", "-"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args)
@@ -36,10 +37,18 @@ HostProcess::HostProcess(const std::string& dataFolder, const std::vector<std::s
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
     if (posix_spawn(&pid_, program, &actions, nullptr, argv.data(), environ) != 0)
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    close(in[0]);
+    const std::string users = "tester:secret\n";
+    ssize_t written = write(in[1], users.data(), users.size());
+    close(in[1]);
+    if (written != static_cast<ssize_t>(users.size()))
+        return;
     // Wait on the first line: the listening port.
     std::string line;
     char c;

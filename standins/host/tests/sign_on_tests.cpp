@@ -5,6 +5,7 @@
 #include "kvo_texts.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,56 @@ TEST(SignOn, AnExpiredPasswordIsReplacedByTheNewOneGiven)
     EXPECT_NE(signedOn(after.exchange(request(15, 1, initializeBody("old", "second")))), nullptr);
 }
 
+// Guessing passwords ends at the host's number of failed sign-ons in a row;
+// only the right password learns that the profile is disabled, so that a
+// guesser cannot tell a disabled profile from a missing one.
+TEST(SignOn, WrongPasswordsInARowDisableTheProfile)
+{
+    TempFolder data;
+    auto signOn = [](uint16_t port, const char* user, const char* password) {
+        RawConnection c(port);
+        std::vector<Item> items = c.exchange(request(15, 1, initializeBody(user, password)));
+        return signedOn(items) ? std::string("signed on") : firstHostMessageId(items);
+    };
+    {
+        HostProcess host(data.path(), {"--user", "other:secret", "--max-sign-on-attempts", "3"});
+        for (const char* password : {"wrong1", "wrong2", "secret", "wrong3", "wrong4"})
+            signOn(host.port(), "other", password);  // a sign-on clears the count
+        EXPECT_EQ(signOn(host.port(), "other", "secret"), "signed on");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(signOn(host.port(), "other", "wrong"), "CPF22E2");
+        EXPECT_EQ(signOn(host.port(), "other", "secret"), "CPF22E3");
+        EXPECT_EQ(signOn(host.port(), "other", "wrong"), "CPF22E2");
+        EXPECT_EQ(signOn(host.port(), "tester", "secret"), "signed on");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(signOn(host.port(), "nobody", "secret"), "CPF22E2");
+    }
+    // The profile stays disabled across a restart, until it is given a password again.
+    {
+        HostProcess host(data.path(), {});
+        EXPECT_EQ(signOn(host.port(), "other", "secret"), "CPF22E3");
+    }
+    HostProcess host(data.path(), {"--user", "other:secret", "--max-sign-on-attempts", "*NOMAX"});
+    EXPECT_EQ(signOn(host.port(), "other", "secret"), "signed on");
+    for (int i = 0; i < 30; ++i)
+        signOn(host.port(), "other", "wrong");
+    EXPECT_EQ(signOn(host.port(), "other", "secret"), "signed on");
+}
+
+// The client sends at most 10 characters of a password.
+TEST(SignOn, ANewPasswordTheClientCouldNotSendIsRefused)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    RawConnection tooLong(host.port());
+    std::vector<Item> refused = tooLong.exchange(request(15, 1, initializeBody("tester", "secret", "ABCDEFGHIJK")));
+    EXPECT_EQ(firstHostMessageId(refused), "CPF22E9");
+    EXPECT_EQ(signedOn(refused), nullptr);
+    RawConnection tenLong(host.port()), after(host.port());
+    EXPECT_NE(signedOn(tenLong.exchange(request(15, 1, initializeBody("tester", "secret", "ABCDEFGHIJ")))), nullptr);
+    EXPECT_NE(signedOn(after.exchange(request(15, 1, initializeBody("tester", "abcdefghij")))), nullptr);
+}
+
 TEST(SignOn, ProfilesKeepOnlyASaltedHashAndSurviveARestart)
 {
     TempFolder data;
@@ -136,6 +187,22 @@ TEST(SignOn, ProfilesKeepOnlyASaltedHashAndSurviveARestart)
     HostProcess again(data.path(), {});
     RawConnection c(again.port());
     EXPECT_NE(signedOn(c.exchange(request(15, 1, initializeBody("other", "secret")))), nullptr);
+}
+
+// A profile table from before profiles could be disabled is taken as it is.
+TEST(SignOn, AnOlderProfileTableCanDisableItsProfiles)
+{
+    TempFolder data;
+    { HostProcess host(data.path(), {"--user", "other:secret"}); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() + "/profiles.sqlite").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE profiles DROP COLUMN disabled", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    HostProcess host(data.path(), {"--max-sign-on-attempts", "1"});
+    RawConnection right(host.port()), wrong(host.port()), disabled(host.port());
+    EXPECT_NE(signedOn(right.exchange(request(15, 1, initializeBody("other", "secret")))), nullptr);
+    EXPECT_EQ(firstHostMessageId(wrong.exchange(request(15, 1, initializeBody("other", "wrong")))), "CPF22E2");
+    EXPECT_EQ(firstHostMessageId(disabled.exchange(request(15, 1, initializeBody("other", "secret")))), "CPF22E3");
 }
 
 TEST(SignOn, NothingButSignOnIsServedBeforeIt)
@@ -336,6 +403,10 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
         {{"--data", "/tmp/x", "--user", "ann"}, "\"ann\" does not start with a user name"},
         {{"--data", "/tmp/x", "--user", "ann:"}, "the password of user ANN must be 1 to 10 characters"},
         {{"--data", "/tmp/x", "--user", "ann:12345678901"}, "the password of user ANN must be 1 to 10 characters"},
+        {{"--data", "/tmp/x", "--user", "ann:\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}, ""},  // six characters
+        {{"--data", "/tmp/x", "--max-sign-on-attempts", "25"}, ""},
+        {{"--data", "/tmp/x", "--max-sign-on-attempts", "*nomax"}, ""},
+        {{"--data", "/tmp/x", "--max-sign-on-attempts", "0"}, "the sign-on attempts must be a number from 1 to 25"},
         {{"--data", "/tmp/x", "--user", "1ann:x"}, "\"1ann:x\" does not start with a user name"},
         {{"--data", "/tmp/x", "--user"}, "--user needs a value"},
         {{"--data", "/tmp/x", "--library-list", "ann lib"}, "\"ann lib\" does not start with a user name"},
@@ -371,6 +442,19 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
                                           "--special-authority", "bob:"}, options, why));
     EXPECT_EQ(options.authorities, (std::vector<std::pair<std::string, std::string>>{{"ANN", "*SECADM *ALLOBJ"},
                                                                                      {"BOB", "*NONE"}}));
+
+    // Users from a file, one NAME:PASSWORD a line; a bad line is named
+    // without its text, which holds a password.
+    TempFolder files;
+    const std::string good = files.path() + "/users", bad = files.path() + "/bad";
+    std::ofstream(good) << "ann:first\r\n\nbob:pa:ss\n";
+    std::ofstream(bad) << "ann:first\nbob:much2longpw\n";
+    kvhost::HostOptions fromFile;
+    ASSERT_TRUE(kvhost::parseHostOptions({"--data", "d", "--user-file", good}, fromFile, why)) << why;
+    EXPECT_EQ(fromFile.users, (std::vector<std::pair<std::string, std::string>>{{"ANN", "first"}, {"BOB", "pa:ss"}}));
+    EXPECT_FALSE(kvhost::parseHostOptions({"--data", "d", "--user-file", bad}, options, why));
+    EXPECT_EQ(why, "line 2 of " + bad + " is not NAME:PASSWORD (a user name, ':' and 1 to 10 characters)");
+    EXPECT_FALSE(kvhost::parseHostOptions({"--data", "d", "--user-file", files.path() + "/none"}, options, why));
 
     // A profile option naming no profile stops the host before it serves.
     TempFolder data;

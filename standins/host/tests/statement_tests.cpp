@@ -321,7 +321,17 @@ TEST(HostStatements, NamesPastTheHostsLimitAreRefused)
         EXPECT_EQ(e.state, "42622") << sql;
         EXPECT_EQ(e.messageId, "SQL0107") << sql;
     }
-    EXPECT_EQ(s.countRows("SELECT NAME FROM KVDEMO.sqlite_master WHERE LENGTH(NAME) > 128"), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() + "/KVDEMO.db").c_str(), &db), SQLITE_OK);
+    int longNames = -1;
+    auto count = [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = std::atoi(values[0]);
+        return 0;
+    };
+    // Read from the file: a client may not read SQLite's own tables.
+    sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master WHERE LENGTH(name) > 128", count, &longNames, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(longNames, 0);
     EXPECT_EQ(s.run("CREATE TABLE KVDEMO." + longest + " (" + longest + " INTEGER)").sqlcode, 0);
     EXPECT_EQ(s.run("ALTER TABLE KVDEMO." + longest + " ADD COLUMN " + tooLong + " INTEGER").sqlcode, -107);
     EXPECT_EQ(s.run("INSERT INTO KVDEMO." + longest + " VALUES (1)").rows, 1u);
