@@ -64,16 +64,6 @@ void completion(ReplyMessage& reply, uint32_t number, const std::string& id, con
 
 namespace {
 
-// Deleting a library takes the right to change it, as its authority string
-// gives it: all-object authority, or a library neither hidden from the user
-// nor closed to its changes.
-bool mayDeleteLibrary(Job& job, const std::string& library)
-{
-    CatalogSettings settings(job.config().dataFolder, job.user);
-    const std::string rights = authorityText(job, settings.find(library, "*LIB"));
-    return rights[2] == 'Y' && rights[3] == 'Y';
-}
-
 void libraryCommand(Job& job, const CommandLine& line, uint32_t number, ReplyMessage& reply)
 {
     std::string library = upper(trimRight(line.parameter("LIB", 0)));

@@ -36,6 +36,10 @@ std::string authorityText(bool allObjects, bool hidden, bool mayUpdate);
 // hides its tables.
 bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::string& library,
                  const std::string& table, bool change);
+// Deleting a library takes the right to change it, as its authority string
+// gives it: all-object authority, or a library neither hidden from the user
+// nor closed to its changes.
+bool mayDeleteLibrary(Job& job, const std::string& library);
 // Whether the profile holds all-object authority.
 bool hasAllObjects(const Job& job);
 

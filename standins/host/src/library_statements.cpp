@@ -2,6 +2,7 @@
 
 #include "dialect_tokens.h"
 #include "job.h"
+#include "library_objects.h"
 
 namespace kvhost {
 
@@ -34,6 +35,10 @@ void runLibraryStatement(Job& job, const LibraryStatement& s, uint32_t request, 
     const std::string& library = s.library;
     if (!LibraryStore::validName(library)) {
         replySqlError(reply, request, -107, "42622", library + " too long or not valid. Maximum 10 characters.");
+        return;
+    }
+    if (!s.create && job.store().exists(library) && !mayDeleteLibrary(job, library)) {
+        replySqlError(reply, request, -551, "42501", "Not authorized to object " + library + " in QSYS type *LIB.");
         return;
     }
     std::string why;

@@ -57,6 +57,13 @@ std::string authorityText(bool allObjects, bool hidden, bool mayUpdate)
     return flags;
 }
 
+bool mayDeleteLibrary(Job& job, const std::string& library)
+{
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    const std::string rights = authorityText(job, settings.find(library, "*LIB"));
+    return rights[2] == 'Y' && rights[3] == 'Y';
+}
+
 bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::string& library,
                  const std::string& table, bool change)
 {

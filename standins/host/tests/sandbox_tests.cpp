@@ -98,9 +98,12 @@ TEST(HostCommands, DeletingALibraryTakesTheRightToChangeIt)
     ASSERT_EQ(tester.command("CRTLIB MINE"), "CPC2102");
     EXPECT_EQ(tester.command("DLTLIB KVDEMO"), "CPF2182");
     EXPECT_EQ(tester.command("DLTLIB LIB(SALES)"), "CPF2182");
+    // The SQL form deletes a library too, and asks the same right.
+    EXPECT_EQ(tester.outcome("DROP COLLECTION KVDEMO").sqlcode, -551);
+    EXPECT_EQ(tester.outcome("DROP SCHEMA SALES").sqlcode, -551);
     EXPECT_TRUE(std::filesystem::exists(data.path() + "/KVDEMO.db"));
     EXPECT_TRUE(std::filesystem::exists(data.path() + "/SALES.db"));
-    EXPECT_EQ(tester.command("DLTLIB MINE"), "CPC2194");
+    EXPECT_EQ(tester.outcome("DROP SCHEMA MINE").sqlcode, 0);
     EXPECT_EQ(boss.command("DLTLIB SALES"), "CPC2194");
     EXPECT_EQ(boss.command("DLTLIB KVDEMO"), "CPC2194");
 }
