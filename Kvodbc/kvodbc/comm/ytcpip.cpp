@@ -1,5 +1,6 @@
 #include "ytcpip.h"
 
+#include "commtext.h"
 #include "yrouterlist.h"
 #include "ytcprouter.h"
 
@@ -72,6 +73,8 @@ void YTcpIp::BeginSend(uint16_t kind, uint16_t) { BeginSend(kind); }
 
 void YTcpIp::BeginSend(uint16_t)
 {
+    if (RefuseWhenBroken())
+        return;
     if (!Connected() || !block_) {
         SetError(kOutOfSequence);
         return;
@@ -105,6 +108,8 @@ bool YTcpIp::SendBlock()
 
 void YTcpIp::BeginReceive()
 {
+    if (RefuseWhenBroken())
+        return;
     if (!Connected() || !block_) {
         SetError(kOutOfSequence);
         return;
@@ -134,7 +139,7 @@ void YTcpIp::ReadHead()
     // Blocks that are short, empty or longer than a block are never sent by
     // the host; reading on would lose the framing.
     if ((length != 0 && length < 4) || data == 0 || data > kCapacity) {
-        FailReceive(kLinkError);
+        FailReceive(FormatCommText(16562, {std::to_string(length), std::to_string(blockWord_)}));
         return;
     }
     remaining_ = static_cast<uint16_t>(data);
@@ -181,6 +186,7 @@ void YTcpIp::Reset()
         return;
     }
     ClearBufferState();
+    collecting_.clear();
 }
 
 bool YTcpIp::HasData() { return tcpRouter_ && tcpRouter_->HasData(); }
