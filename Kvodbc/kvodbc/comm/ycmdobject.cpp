@@ -220,9 +220,15 @@ void YCmdObject::Skip(int32_t n)
 void YCmdObject::ReadReply()
 {
     bool continuing = pending_ & 1;
+    // A statement's query timeout, else the connection's limit.
+    int64_t seconds = env_->StatementTimeout();
+    comm_->StartWait(seconds >= 0 ? static_cast<uint32_t>(std::min<int64_t>(seconds, 4000000) * 1000)
+                                  : comm_->DefaultReplyTimeout(),
+                     env_->CurrentHandle());
     if (!continuing && !SettleAbandonedReplies(true)) {
         // The stream is lost: this reply is no longer owed either.
         comm_->ReplyTaken();
+        comm_->EndWait();
         ReportConversationError();
         return;
     }
@@ -242,6 +248,7 @@ void YCmdObject::ReadReply()
             break;
         }
     }
+    comm_->EndWait();
     ReportConversationError();
 }
 

@@ -53,6 +53,21 @@ bool YComm::RefuseWhenBroken()
     return true;
 }
 
+void YComm::StartWait(uint32_t milliseconds, const void* handle)
+{
+    replyTimeout_ = milliseconds;
+    StartTransportWait();
+    waiter_ = handle;
+}
+
+bool YComm::Interrupt(const void* handle)
+{
+    if (!handle || waiter_.load() != handle)
+        return false;
+    InterruptTransport();
+    return true;
+}
+
 bool YComm::Answers(uint32_t number) const
 {
     if (owed_.empty())

@@ -86,13 +86,19 @@ public:
     // The requests the reply being read answers, for a message.
     std::string OwedRequestsText() const;
 
-    // How long a reply may keep the reader waiting (0: no limit), in
-    // milliseconds; a call that waits longer fails as timed out.
-    void SetReplyTimeout(uint32_t milliseconds) { replyTimeout_ = milliseconds; }
-    uint32_t ReplyTimeout() const { return replyTimeout_; }
-    // Thread-safe: ends a transport wait of the call in progress, which then
-    // fails as cancelled. True when a call was waiting.
-    virtual bool Interrupt() { return false; }
+    // How long a reply may keep its reader waiting, in milliseconds (0: no
+    // limit): the connection's own limit, and the one of the reply about to
+    // be read (taken when its receive begins). A reader that waits longer
+    // fails as timed out.
+    void SetDefaultReplyTimeout(uint32_t milliseconds) { defaultTimeout_ = milliseconds; }
+    uint32_t DefaultReplyTimeout() const { return defaultTimeout_; }
+    // A call (by its handle) begins to read a reply, waiting at most
+    // `milliseconds` for all of it; EndWait when it is done.
+    void StartWait(uint32_t milliseconds, const void* handle);
+    void EndWait() { waiter_ = nullptr; }
+    // Thread-safe: ends the transport wait of the call of `handle`, which then
+    // fails as cancelled. True when that call was reading a reply.
+    bool Interrupt(const void* handle);
 
 protected:
     explicit YComm(YRouter* router);
@@ -111,6 +117,10 @@ protected:
     virtual void ReceivePiece() = 0;
     // Called when Read has copied all it was asked for.
     virtual void EndRead() = 0;
+    // Starts the transport's deadline, dropping an interrupt left from
+    // before; ends a transport wait from another thread.
+    virtual void StartTransportWait() {}
+    virtual void InterruptTransport() {}
 
     // Marks a coded block (expanded whole, so it must fit the data area) or
     // a plain one.
@@ -154,4 +164,6 @@ protected:
     std::string lostReason_;
     int32_t cause_ = kLinkBroken;
     uint32_t replyTimeout_ = 0;
+    uint32_t defaultTimeout_ = 0;
+    std::atomic<const void*> waiter_{nullptr};
 };

@@ -5,6 +5,7 @@
 #include "ytcprouter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -119,6 +120,24 @@ void YTcpIp::BeginReceive()
     ReadHead();
 }
 
+void YTcpIp::StartTransportWait()
+{
+    tcpRouter_->SetReceiveTimeout(static_cast<int32_t>(std::min<uint32_t>(replyTimeout_, INT32_MAX)));
+}
+
+void YTcpIp::InterruptTransport() { tcpRouter_->Interrupt(); }
+
+void YTcpIp::FailTransport()
+{
+    int32_t code = tcpRouter_->LastSocketCode();
+    if (code == 10060)
+        FailReceive(FormatCommText(16567, {std::to_string((replyTimeout_ + 999) / 1000)}), kLinkTimedOut);
+    else if (code == 10004)
+        FailReceive(FormatCommText(16568, {}), kLinkCancelled);
+    else
+        FailReceive(kLinkError);
+}
+
 void YTcpIp::EndRead()
 {
     if (BlockDrained() && remaining_ == 0 && !(blockWord_ & kContinuedBit))
@@ -129,7 +148,7 @@ void YTcpIp::ReadHead()
 {
     uint8_t head[4];
     if (!tcpRouter_->Receive(head, 4)) {
-        FailReceive(kLinkError);
+        FailTransport();
         return;
     }
     uint16_t length = BigEndian16(head);
@@ -153,7 +172,7 @@ void YTcpIp::ReceivePiece()
     // A coded block is taken whole so that no run is cut between pieces.
     uint16_t piece = std::min<uint16_t>(remaining_, capacity_);
     if (!tcpRouter_->Receive(dataArea_, piece)) {
-        FailReceive(kLinkError);
+        FailTransport();
         return;
     }
     TakePiece(piece);

@@ -680,7 +680,7 @@ constexpr Text kTexts[] = {
     {16564, "The host's reply holds an item of kind %1s whose data does not fit its length"},
     {16565, "The host's reply holds rows that do not fill their row item exactly"},
     {16566, "The connection to the host is broken: %1s"},
-    {16567, "The host did not answer within %1s seconds"},
+    {16567, "The host did not answer in the %1s seconds allowed"},
     {16568, "The call was cancelled while it waited for the host"},
     {16569, "The host's reply to a fetch or execute holds neither rows nor a status"},
     // Checks of the setup pages' fields: the dialog framework fills in %1 and %2.

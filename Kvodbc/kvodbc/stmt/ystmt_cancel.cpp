@@ -6,6 +6,8 @@
 #include "connectcore.h"
 #include "connectionregistry.h"
 #include "driverstate.h"
+#include "livehandles.h"
+#include "ycomm.h"
 #include "kvo_texts.h"
 #include "ycommands.h"
 #include "yconnect.h"
@@ -13,6 +15,7 @@
 #include "ystmt_messages.h"
 
 #include <memory>
+#include <mutex>
 #include <sqlext.h>
 
 namespace {
@@ -65,6 +68,19 @@ void MoveStatements(YConnect& busy, YConnect& second, bool workLost)
 }
 
 } // namespace
+
+bool YStmt::InterruptWaitingCall(const void* handle)
+{
+    YStmt* statement = LiveStmt(handle);
+    YConnect* connection = statement ? statement->connection_ : nullptr;
+    if (!connection)
+        return false;
+    std::unique_lock<std::recursive_mutex> turn(*connection->callLock, std::try_to_lock);
+    if (turn.owns_lock())
+        return false;
+    YComm* conversation = connection->Conversation();
+    return conversation && conversation->Interrupt(statement);
+}
 
 SQLRETURN YStmt::Cancel()
 {

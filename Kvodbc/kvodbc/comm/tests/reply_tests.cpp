@@ -448,3 +448,47 @@ TEST(ReplyLoop, DeferredReplyIsReadOnlyOnceItHasArrived)
     for (int fd : {go[0], go[1], sent[0], sent[1]})
         close(fd);
 }
+
+// A host that stops answering, before its reply or in the middle of it: the
+// wait ends at the reply's time limit, and the connection, one reply behind
+// from then on, refuses the next exchange.
+TEST(ReplyLoop, ASilentHostEndsTheWaitAtItsTimeLimit)
+{
+    for (bool partReply : {false, true}) {
+        std::vector<uint8_t> part = Bytes({0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x04, 0x03});
+        Exchange x(partReply ? part : std::vector<uint8_t>{});
+        x.comm.SetDefaultReplyTimeout(50);
+        YCmdResetCnct command(&x.env, &x.comm);
+        command.Execute(nullptr);
+        EXPECT_TRUE(command.Status() & YCmdObject::kExchangeFailed) << partReply;
+        ASSERT_EQ(x.env.posted.size(), 1u) << partReply;
+        EXPECT_EQ(x.env.posted[0].state, "S1T00") << partReply;
+        EXPECT_EQ(x.env.posted[0].text, FormatCommText(16567, {"1"})) << partReply;
+
+        YCmdResetCnct next(&x.env, &x.comm);
+        next.Execute(nullptr);
+        ASSERT_EQ(x.env.posted.size(), 2u) << partReply;
+        EXPECT_EQ(x.env.posted[1].state, "08S01") << partReply;
+        EXPECT_EQ(x.env.posted[1].text, FormatCommText(16566, {FormatCommText(16567, {"1"})})) << partReply;
+    }
+}
+
+// Another thread ends the wait of the call reading a reply, named by its
+// handle; a call that is not waiting is not touched.
+TEST(ReplyLoop, AnInterruptEndsTheWaitOfItsCall)
+{
+    Exchange x({});
+    int other = 0;
+    EXPECT_FALSE(x.comm.Interrupt(&x.env));
+    std::thread canceller([&] {
+        while (!x.comm.Interrupt(&x.env))
+            std::this_thread::yield();
+        EXPECT_FALSE(x.comm.Interrupt(&other));
+    });
+    YCmdResetCnct command(&x.env, &x.comm);
+    command.Execute(nullptr);
+    canceller.join();
+    ASSERT_EQ(x.env.posted.size(), 1u);
+    EXPECT_EQ(x.env.posted[0].state, "S1008");
+    EXPECT_EQ(x.env.posted[0].text, FormatCommText(16568, {}));
+}
