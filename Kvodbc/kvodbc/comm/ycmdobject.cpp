@@ -147,7 +147,7 @@ void YCmdObject::SendRequest(YLog* log, const RequestBody& body)
         comm_->SetError(YComm::kOutOfSequence);
     } else {
         requestLength_ = static_cast<uint16_t>(length);
-        comm_->NoteRequest(requestNumber_);
+        comm_->NoteRequest(requestNumber_, env_->CurrentHandle());
         uint8_t header[kHeaderSize] = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
                                        static_cast<uint8_t>(kind_ >> 8),  static_cast<uint8_t>(kind_),
                                        static_cast<uint8_t>(requestNumber_ >> 24),

@@ -58,13 +58,26 @@ void YComm::StartWait(uint32_t milliseconds, const void* handle)
     replyTimeout_ = milliseconds;
     StartTransportWait();
     waiter_ = handle;
+    if (handle && cancelled_.load() == handle)
+        InterruptTransport();
+}
+
+void YComm::EndWait()
+{
+    const void* handle = waiter_.exchange(nullptr);
+    const void* expected = handle;
+    if (handle)
+        cancelled_.compare_exchange_strong(expected, nullptr);
 }
 
 bool YComm::Interrupt(const void* handle)
 {
-    if (!handle || waiter_.load() != handle)
+    if (!handle || (caller_.load() != handle && waiter_.load() != handle))
         return false;
-    InterruptTransport();
+    // Marked first: a call about to wait sees the mark, one waiting now is woken.
+    cancelled_ = handle;
+    if (waiter_.load() == handle)
+        InterruptTransport();
     return true;
 }
 

@@ -81,7 +81,11 @@ public:
     void AbandonOwedReplies() { abandoned_ = static_cast<uint32_t>(owed_.size()); }
     // Each reply item names the request it answers: one of the requests of
     // the oldest message whose reply has not been read.
-    void NoteRequest(uint32_t number) { collecting_.push_back(number); }
+    void NoteRequest(uint32_t number, const void* handle)
+    {
+        collecting_.push_back(number);
+        caller_ = handle;
+    }
     bool Answers(uint32_t number) const;
     // The requests the reply being read answers, for a message.
     std::string OwedRequestsText() const;
@@ -95,9 +99,11 @@ public:
     // A call (by its handle) begins to read a reply, waiting at most
     // `milliseconds` for all of it; EndWait when it is done.
     void StartWait(uint32_t milliseconds, const void* handle);
-    void EndWait() { waiter_ = nullptr; }
+    void EndWait();
     // Thread-safe: ends the transport wait of the call of `handle`, which then
-    // fails as cancelled. True when that call was reading a reply.
+    // fails as cancelled; a call of that handle that has sent its request but
+    // not begun to wait yet fails as soon as it does. False when the last
+    // request was not that handle's.
     bool Interrupt(const void* handle);
 
 protected:
@@ -166,4 +172,6 @@ protected:
     uint32_t replyTimeout_ = 0;
     uint32_t defaultTimeout_ = 0;
     std::atomic<const void*> waiter_{nullptr};
+    std::atomic<const void*> caller_{nullptr};     // whose request went last
+    std::atomic<const void*> cancelled_{nullptr};  // whose wait is to end
 };

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <sqlext.h>
 
 namespace {
@@ -75,11 +76,18 @@ bool YStmt::InterruptWaitingCall(const void* handle)
     YConnect* connection = statement ? statement->connection_ : nullptr;
     if (!connection)
         return false;
-    std::unique_lock<std::recursive_mutex> turn(*connection->callLock, std::try_to_lock);
-    if (turn.owns_lock())
-        return false;
-    YComm* conversation = connection->Conversation();
-    return conversation && conversation->Interrupt(statement);
+    std::shared_ptr<std::recursive_mutex> lock = connection->callLock;
+    // Until the call holding the connection is this statement's and has sent
+    // its request, or the connection is free again.
+    for (;;) {
+        std::unique_lock<std::recursive_mutex> turn(*lock, std::try_to_lock);
+        if (turn.owns_lock())
+            return false;
+        YComm* conversation = connection->Conversation();
+        if (conversation && conversation->Interrupt(statement))
+            return true;
+        std::this_thread::yield();
+    }
 }
 
 SQLRETURN YStmt::Cancel()

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Each reply answers a request numbered 1.
         const uint8_t request[8] = {0, 8, 0, 0, 0, 0, 0, 1};
         comm.BeginSend(YCmdObject::kRequestRecordKind);
-        comm.NoteRequest(1);
+        comm.NoteRequest(1, nullptr);
         comm.Write(request, sizeof request);
         comm.Flush();
         YCmdResults results(&env, &comm);

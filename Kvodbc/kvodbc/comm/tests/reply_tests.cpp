@@ -474,7 +474,8 @@ TEST(ReplyLoop, ASilentHostEndsTheWaitAtItsTimeLimit)
 }
 
 // Another thread ends the wait of the call reading a reply, named by its
-// handle; a call that is not waiting is not touched.
+// handle, whether it is waiting already or about to; a handle whose request
+// did not go last is not touched.
 TEST(ReplyLoop, AnInterruptEndsTheWaitOfItsCall)
 {
     Exchange x({});
