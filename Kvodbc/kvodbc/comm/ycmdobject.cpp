@@ -236,7 +236,7 @@ void YCmdObject::ReadReply()
         protocolLevel_ = 0;
         serverValue_ = 0;
         ClearRecords();
-        status_ &= ~uint32_t(kMessage9301 | kStatusItem);
+        status_ &= ~uint32_t(kMessage9301 | kStatusItem | kUnknownItem);
         if (!continuing)
             comm_->BeginReceive();
         continuing = false;
@@ -285,6 +285,11 @@ bool YCmdObject::ReadOneMessage()
         case kItemTranslationTable: remaining = ReadTranslationTable(remaining); break;
         case kItemResultText: remaining = ReadItem(remaining); break;
         case kItemNamedValues: remaining = ReadNamedValues(remaining); break;
+        case kItemSkip:
+            // Skipped: in a statement's reply only when it hides nothing.
+            if (remaining > 0)
+                NoteUnknownItem(kind);
+            break;
         case kItemRestart: {
             uint8_t dropped[4];
             if (!ReadBytes(dropped, 4, remaining))
@@ -295,7 +300,7 @@ bool YCmdObject::ReadOneMessage()
             ForgetRows();
             return comm_->GetError() == YComm::kNoError;
         }
-        default: break;
+        default: NoteUnknownItem(kind); break;
         }
         if (comm_->GetError())
             break;
@@ -364,6 +369,21 @@ void YCmdObject::FailProtocol(const std::string& text)
 {
     comm_->FailLink(text);
     ReportConversationError();
+}
+
+void YCmdObject::NoteUnknownItem(uint16_t kind)
+{
+    status_ |= kUnknownItem;
+    unknownKind_ = kind;
+}
+
+void YCmdObject::RefuseUnknownItems()
+{
+    if (!(status_ & kUnknownItem) || (status_ & kExchangeFailed))
+        return;
+    char kind[8];
+    std::snprintf(kind, sizeof kind, "0x%04X", unknownKind_);
+    FailProtocol(FormatCommText(16570, {kind}));
 }
 
 bool YCmdObject::CheckAnswers(uint16_t kind, uint32_t number)

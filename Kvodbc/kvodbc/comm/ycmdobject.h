@@ -32,7 +32,8 @@ public:
         kReplyDeferred = 0x100,
         kEndOfData = 0x200,
         kMessage9301 = 0x400,
-        kStatusItem = 0x800,  // an SQL message item arrived
+        kStatusItem = 0x800,   // an SQL message item arrived
+        kUnknownItem = 0x1000, // an item of a kind no reader knows was skipped
     };
     enum Mode : uint32_t {
         kDeferReply = 0x01,
@@ -73,6 +74,9 @@ public:
     // The reply was read but cannot be what the request asked for: the
     // link fails with `text` and the connection is unusable from here on.
     void FailProtocol(const std::string& text);
+    // A reply that carries a statement's rows or counts may not hold an item
+    // no reader knows: what it held cannot be told, so the link fails.
+    void RefuseUnknownItems();
     // For a reader that polls: true when an abandoned reply ahead of its own
     // has not arrived yet, so its own cannot have either.
     bool AbandonedReplyAhead();
@@ -158,6 +162,7 @@ protected:
     YXlate* xlate_;
     YLog* log_ = nullptr;
     uint16_t itemKind_ = 0;
+    uint16_t unknownKind_ = 0;
 
 private:
     bool ReadOneMessage();
@@ -175,6 +180,7 @@ private:
     void ReportConversationError();
     // The item being read has data that does not fit its length.
     void FailItem();
+    void NoteUnknownItem(uint16_t kind);
     // An item naming a request this reply does not answer breaks the link.
     bool CheckAnswers(uint16_t kind, uint32_t number);
 

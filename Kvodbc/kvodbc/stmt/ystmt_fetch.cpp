@@ -173,6 +173,8 @@ SQLRETURN ReadFetchReply(YStmt& s)
     if (status & YCmdObject::kReplyDeferred)
         return SQL_STILL_EXECUTING;
     s.state &= ~YStmt::kAsyncPending;
+    results.RefuseUnknownItems();
+    status = results.Status();
     if (!(status & (YCmdObject::kRowsInRecord | YCmdObject::kEndOfData | YCmdObject::kStatusItem |
                     YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) &&
         !results.Records()) {

@@ -73,3 +73,13 @@ TEST_F(LyingHostTest, AStalledReplyEndsItsCallAtTheQueryTimeout)
     const std::string& last = report.transcript.back();
     EXPECT_EQ(last.substr(last.find(':')), ": error HYT00") << Describe(report);
 }
+
+// SQLCancel from another thread reaches a call that waits on a silent host
+// (no query timeout): the call ends with HY008 and SQLCancel answers.
+TEST_F(LyingHostTest, SQLCancelFromAnotherThreadEndsACallWaitingOnASilentHost)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    SessionReport report = rig_->RunCancel();
+    EXPECT_EQ(report.transcript, (std::vector<std::string>{"connect: signed on", "select: error HY008"}))
+        << Describe(report);
+}

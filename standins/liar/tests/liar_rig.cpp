@@ -177,4 +177,16 @@ SessionReport LiarRig::Run(const std::string& fault, uint32_t reply, uint64_t se
     return {Classify(end.lines, expected_), end.lines};
 }
 
+SessionReport LiarRig::RunCancel()
+{
+    WritePlan("none", 0, 0);
+    pid_t host = host_->pid();
+    ChildEnd end = InChild([this, host] { return RunCancelSession(login_, host); });
+    if (!end.inTime) {
+        kill(host, SIGCONT);
+        return {Outcome::Hang, end.lines};
+    }
+    return {end.exitedCleanly ? Outcome::CleanError : Outcome::Crash, end.lines};
+}
+
 } // namespace liartest

@@ -41,6 +41,8 @@ public:
 
     // One session with the fault told at the given reply.
     SessionReport Run(const std::string& fault, uint32_t reply, uint64_t seed);
+    // The cancel session (RunCancelSession) with every reply true.
+    SessionReport RunCancel();
 
 private:
     struct ChildEnd {

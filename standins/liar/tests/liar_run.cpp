@@ -4,8 +4,10 @@
 // and every session that hung, crashed, lost its SQLSTATE or gave wrong data
 // is listed with its plan and transcript.
 //   kvliar_run [--sessions N] [--first-seed N]
+//   kvliar_run --fault NAME --reply N --seed N   (one session, shown beside the clean one)
 #include "liar_rig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,17 +20,31 @@ int main(int argc, char** argv)
 {
     long sessions = 240;
     uint64_t firstSeed = 1;
+    std::string oneFault;
+    uint32_t oneReply = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
         if (name == "--sessions")
             sessions = std::atol(argv[i + 1]);
-        else if (name == "--first-seed")
+        else if (name == "--first-seed" || name == "--seed")
             firstSeed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (name == "--fault")
+            oneFault = argv[i + 1];
+        else if (name == "--reply")
+            oneReply = static_cast<uint32_t>(std::atol(argv[i + 1]));
     }
-    LiarRig rig(KV_SOURCE_DIR, "liar-run");
+    LiarRig rig(KV_SOURCE_DIR, "/tmp/liar-run");
     if (!rig.ready()) {
         std::fprintf(stderr, "kvliar_run: %s\n", rig.problem().c_str());
         return 1;
+    }
+    if (!oneFault.empty()) {
+        SessionReport report = rig.Run(oneFault, oneReply, firstSeed);
+        std::printf("%s\n", OutcomeName(report.outcome));
+        for (size_t i = 0; i < std::max(report.transcript.size(), rig.expected().size()); ++i)
+            std::printf("  %-60s | %s\n", i < report.transcript.size() ? report.transcript[i].c_str() : "",
+                        i < rig.expected().size() ? rig.expected()[i].c_str() : "");
+        return 0;
     }
     const char* faults[] = {"flip", "cut", "length", "count", "kind", "request", "repeat",
                             "drop", "reorder", "stall", "delay", "close"};

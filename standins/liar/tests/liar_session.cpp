@@ -3,7 +3,11 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <fstream>
+#include <thread>
 #include <functional>
 #include <vector>
 #include <string>
@@ -228,6 +232,56 @@ std::vector<std::string> RunSessionSteps(const SessionLogin& login)
             transcript.push_back(std::string(step.first) + ": error " + failure.states);
             break;
         }
+    }
+    return transcript;
+}
+
+namespace {
+
+// Stops the process and returns once it has stopped (the signal takes effect later).
+void StopProcess(int pid)
+{
+    ::kill(pid, SIGSTOP);
+    for (;;) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t state = line.rfind(')');
+        if (state == std::string::npos || state + 2 >= line.size() || line[state + 2] == 'T')
+            return;
+        std::this_thread::yield();
+    }
+}
+
+} // namespace
+
+std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid)
+{
+    Session session(login);
+    std::vector<std::string> transcript;
+    try {
+        transcript.push_back("connect: " + session.Connect());
+        transcript.push_back("select: " + session.OnStatement([hostPid](SQLHSTMT s) {
+            SQLSetStmtAttr(s, SQL_ATTR_QUERY_TIMEOUT, nullptr, 0);
+            StopProcess(hostPid);
+            std::atomic<bool> done{false};
+            std::atomic<int> cancels{0};
+            std::thread canceller([&] {
+                while (!done) {
+                    if (SQLCancel(s) == SQL_SUCCESS)
+                        ++cancels;
+                    std::this_thread::yield();
+                }
+            });
+            SQLRETURN rc = SQLExecDirect(s, Text("SELECT COUNT(*) FROM LIARLIB.BIG"), SQL_NTS);
+            done = true;
+            canceller.join();
+            ::kill(hostPid, SIGCONT);
+            Check(rc, SQL_HANDLE_STMT, s);
+            return std::string("not cancelled");
+        }));
+    } catch (const Failure& failure) {
+        transcript.push_back(std::string(transcript.empty() ? "connect" : "select") + ": error " + failure.states);
     }
     return transcript;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace liartest {
@@ -19,6 +20,12 @@ struct SessionLogin {
 
 // Runs the session; the transcript, one line per step run.
 std::vector<std::string> RunSessionSteps(const SessionLogin& login);
+
+// Signs on, stops the host with SIGSTOP, and has one thread wait for a
+// SELECT without a query timeout while another calls SQLCancel on it; the
+// host goes on afterwards. The transcript: the sign-on, then the SELECT's
+// outcome and whether SQLCancel answered.
+std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid);
 
 // The rows the session expects to find, made once on a clean connection:
 // "made", or the SQLSTATEs of the call that failed.

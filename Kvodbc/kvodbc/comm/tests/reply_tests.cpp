@@ -493,3 +493,36 @@ TEST(ReplyLoop, AnInterruptEndsTheWaitOfItsCall)
     EXPECT_EQ(x.env.posted[0].state, "S1008");
     EXPECT_EQ(x.env.posted[0].text, FormatCommText(16568, {}));
 }
+
+// A statement's reply may not hide data in an item no reader takes (a
+// kind no reader knows, or the skip kind with data): its rows or counts may
+// be in it. An empty skip item hides nothing.
+TEST(ReplyLoop, AStatementReplyRefusesItemsWhoseDataNoReaderTakes)
+{
+    struct Case {
+        uint16_t kind;
+        std::vector<uint8_t> data;
+        std::string text;  // empty: the reply stands
+    } cases[] = {
+        {0x0777, Bytes({0, 4, 0, 3}), FormatCommText(16570, {"0x0777"})},
+        {0x0000, Bytes({0, 4, 0, 3}), FormatCommText(16570, {"0x0000"})},
+        {0x0000, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const uint32_t r = N(0);
+        std::vector<uint8_t> layout = Item(0x0400, r, RecordFormat({{500, "S"}}));
+        Exchange x(Block(Cat({layout, Item(0x0401, r, Bytes({0, 4, 0, 1})), Item(c.kind, r, c.data)})));
+        YCmdGetValue request(&x.env, &x.comm);
+        request.name.Assign("V");
+        request.Execute(nullptr);
+        request.RefuseUnknownItems();
+        if (c.text.empty()) {
+            EXPECT_TRUE(x.env.posted.empty()) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(x.env.posted.size(), 1u) << c.kind;
+        EXPECT_EQ(x.env.posted[0].state, "08S01") << c.kind;
+        EXPECT_EQ(x.env.posted[0].text, c.text) << c.kind;
+        EXPECT_TRUE(request.Status() & YCmdObject::kExchangeFailed) << c.kind;
+    }
+}
