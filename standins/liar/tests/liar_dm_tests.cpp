@@ -63,15 +63,20 @@ TEST_F(LyingHostTest, EveryLieEndsInAnErrorWithItsStateOrInTheRightData)
     }
 }
 
-// A reply stalled in the middle of the session ends the call that waits for
-// it at its query timeout, with HYT00.
-TEST_F(LyingHostTest, AStalledReplyEndsItsCallAtTheQueryTimeout)
+// A stalled reply ends the call that waits for it at its time limit with
+// HYT00: the sign-on's at the login timeout, a statement's at its query
+// timeout.
+TEST_F(LyingHostTest, AStalledReplyEndsItsCallAtTheLoginOrQueryTimeout)
 {
     ASSERT_TRUE(rig_->ready()) << rig_->problem();
-    SessionReport report = rig_->Run("stall", rig_->replies() / 2, 1);
-    ASSERT_EQ(report.outcome, Outcome::CleanError) << Describe(report);
-    const std::string& last = report.transcript.back();
-    EXPECT_EQ(last.substr(last.find(':')), ": error HYT00") << Describe(report);
+    for (uint32_t reply : {1u, rig_->replies() / 2}) {
+        SessionReport report = rig_->Run("stall", reply, 1);
+        ASSERT_EQ(report.outcome, Outcome::CleanError) << Describe(report);
+        const std::string& last = report.transcript.back();
+        EXPECT_EQ(last.substr(last.find(':'), 13), ": error HYT00") << Describe(report);
+        if (reply == 1)
+            EXPECT_EQ(last.substr(0, 8), "connect:") << Describe(report);
+    }
 }
 
 // SQLCancel from another thread reaches a call that waits on a silent host
