@@ -73,7 +73,9 @@ bool YConnect::TransportOpen() const
 
 bool YConnect::TransportFailed() const
 {
-    return comm_ && comm_->GetError() != 0;
+    // A conversation broken by a reply it refused stays connected, but one
+    // reply behind: it is never parked or taken again.
+    return comm_ && (comm_->GetError() != 0 || comm_->IsBroken());
 }
 
 void YConnect::CloseTransport()

@@ -2,7 +2,9 @@
 // sessions run with one reply cut, repeated, reordered, stalled, closed or
 // changed by kvliar. Each must end in an error with an SQLSTATE or in the
 // right data; only a byte changed inside a value may give a wrong value (the
-// protocol has no checksum). A fixed set of seeds, so any failure comes back.
+// protocol has no checksum). After an error the connection is let go and made
+// again, and must read the right data. A fixed set of seeds, so any failure
+// comes back.
 #include "liar_rig.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,7 @@ TEST_F(LyingHostTest, EveryLieEndsInAnErrorWithItsStateOrInTheRightData)
             EXPECT_NE(report.outcome, Outcome::Hang);
             EXPECT_NE(report.outcome, Outcome::Crash);
             EXPECT_NE(report.outcome, Outcome::ErrorWithoutState);
+            EXPECT_NE(report.outcome, Outcome::NoRecovery);
             if (std::string(fault) != "flip")
                 EXPECT_NE(report.outcome, Outcome::WrongData);
             if (std::string(fault) == "delay")
@@ -72,7 +75,8 @@ TEST_F(LyingHostTest, AStalledReplyEndsItsCallAtTheLoginOrQueryTimeout)
     for (uint32_t reply : {1u, rig_->replies() / 2}) {
         SessionReport report = rig_->Run("stall", reply, 1);
         ASSERT_EQ(report.outcome, Outcome::CleanError) << Describe(report);
-        const std::string& last = report.transcript.back();
+        ASSERT_GE(report.transcript.size(), 2u) << Describe(report);
+        const std::string& last = report.transcript[report.transcript.size() - 2];  // before the recovery
         EXPECT_EQ(last.substr(last.find(':'), 13), ": error HYT00") << Describe(report);
         if (reply == 1)
             EXPECT_EQ(last.substr(0, 8), "connect:") << Describe(report);

@@ -71,6 +71,14 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// After a failed step: the recovery line must read the clean session's count.
+Outcome Recovered(const std::vector<std::string>& got, size_t failed, const std::vector<std::string>& expected)
+{
+    const std::string& count = expected.back();
+    std::string wanted = "recovery: " + count.substr(count.find(": ") + 2);
+    return failed + 2 == got.size() && got.back() == wanted ? Outcome::CleanError : Outcome::NoRecovery;
+}
+
 Outcome Classify(const std::vector<std::string>& got, const std::vector<std::string>& expected)
 {
     for (size_t i = 0; i < got.size(); ++i) {
@@ -80,9 +88,9 @@ Outcome Classify(const std::vector<std::string>& got, const std::vector<std::str
         if (error == std::string::npos)
             return Outcome::WrongData;
         std::string states = got[i].substr(error + 8);
-        return states.find("none") != std::string::npos || states.find(",,") != std::string::npos
-                   ? Outcome::ErrorWithoutState
-                   : Outcome::CleanError;
+        if (states.find("none") != std::string::npos || states.find(",,") != std::string::npos)
+            return Outcome::ErrorWithoutState;
+        return Recovered(got, i, expected);
     }
     return got.size() == expected.size() ? Outcome::RightData : Outcome::WrongData;
 }
@@ -91,7 +99,8 @@ Outcome Classify(const std::vector<std::string>& got, const std::vector<std::str
 
 const char* OutcomeName(Outcome outcome)
 {
-    static const char* names[] = {"right data", "clean error", "wrong data", "error without SQLSTATE", "hang", "crash"};
+    static const char* names[] = {"right data", "clean error", "wrong data", "error without SQLSTATE", "hang",
+                                  "crash", "no recovery"};
     return names[static_cast<int>(outcome)];
 }
 
@@ -106,7 +115,12 @@ LiarRig::LiarRig(const std::string& sourceDir, const std::string& stem)
     if (host_->port() != 0)
         liar_ = StartLiar(host_->port(), planFile_, &port);
     login_ = {"LIAR", kUser, kPassword, 2};
-    if (port == 0 || !kvtest::RegisterHostDsn(sourceDir, folder_, "LIAR", port))
+    // Connections are parked at disconnect and taken again, as applications
+    // get them: a broken one must never be taken.
+    std::string command = sourceDir + "/tools/kvodbc-register.sh '" + folder_ + "' '" + kvtest::ProgramFolder() +
+                          "KVODBC.so' LIAR ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(port) +
+                          " OptimizedConnectionLimit=2 >/dev/null";
+    if (port == 0 || std::system(command.c_str()) != 0)
         return;
     ChildEnd made = InChild([this] { return std::vector<std::string>{CreateSessionTables(login_)}; });
     if (!made.exitedCleanly || made.lines != std::vector<std::string>{"made"}) {

@@ -17,7 +17,9 @@
 
 namespace liartest {
 
-enum class Outcome { RightData, CleanError, WrongData, ErrorWithoutState, Hang, Crash };
+// A clean error also needs the recovery after it (the connection let go and
+// made again) to read the right count.
+enum class Outcome { RightData, CleanError, WrongData, ErrorWithoutState, Hang, Crash, NoRecovery };
 const char* OutcomeName(Outcome outcome);
 
 struct SessionReport {

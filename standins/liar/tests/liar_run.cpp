@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         ++figures[fault][OutcomeName(report.outcome)];
         ++figures["all"][OutcomeName(report.outcome)];
         bool bad = report.outcome == Outcome::Hang || report.outcome == Outcome::Crash ||
-                   report.outcome == Outcome::ErrorWithoutState ||
+                   report.outcome == Outcome::ErrorWithoutState || report.outcome == Outcome::NoRecovery ||
                    (report.outcome == Outcome::WrongData && std::string(fault) != "flip");
         if (bad) {
             std::printf("%s: %s at reply %u seed %llu\n", OutcomeName(report.outcome), fault, reply,

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 #include <string>
@@ -46,6 +48,31 @@ uint64_t Hash(uint64_t h, const std::string& s)
     for (unsigned char c : s)
         h = (h ^ c) * 1099511628211ull;
     return (h ^ 0xFF) * 1099511628211ull;
+}
+
+// Every row's columns as text, hashed, with the row count.
+std::string ReadAll(SQLHSTMT s, SQLSMALLINT columns)
+{
+    uint64_t h = 14695981039346656037ull;
+    int rows = 0;
+    SQLRETURN rc;
+    while ((rc = SQLFetch(s)) != SQL_NO_DATA) {
+        Check(rc, SQL_HANDLE_STMT, s);
+        ++rows;
+        for (SQLSMALLINT c = 1; c <= columns; ++c) {
+            char value[256];
+            SQLLEN length = 0;
+            Check(SQLGetData(s, SQLUSMALLINT(c), SQL_C_CHAR, value, sizeof value, &length), SQL_HANDLE_STMT, s);
+            h = Hash(h, length == SQL_NULL_DATA ? "<null>" : value);
+        }
+    }
+    return std::to_string(rows) + " rows " + std::to_string(h);
+}
+
+std::string Count(SQLHSTMT s)
+{
+    Check(SQLExecDirect(s, Text("SELECT COUNT(*) FROM LIARLIB.BIG"), SQL_NTS), SQL_HANDLE_STMT, s);
+    return ReadAll(s, 1);
 }
 
 class Session {
@@ -103,30 +130,20 @@ public:
         return Connect();
     }
 
+    // After a failure: the connection let go whatever state it is in, and
+    // made again.
+    std::string Recover()
+    {
+        SQLDisconnect(dbc_);
+        Connect();
+        return OnStatement(Count);
+    }
+
 private:
     SessionLogin login_;
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
 };
-
-// Every row's columns as text, hashed, with the row count.
-std::string ReadAll(SQLHSTMT s, SQLSMALLINT columns)
-{
-    uint64_t h = 14695981039346656037ull;
-    int rows = 0;
-    SQLRETURN rc;
-    while ((rc = SQLFetch(s)) != SQL_NO_DATA) {
-        Check(rc, SQL_HANDLE_STMT, s);
-        ++rows;
-        for (SQLSMALLINT c = 1; c <= columns; ++c) {
-            char value[256];
-            SQLLEN length = 0;
-            Check(SQLGetData(s, SQLUSMALLINT(c), SQL_C_CHAR, value, sizeof value, &length), SQL_HANDLE_STMT, s);
-            h = Hash(h, length == SQL_NULL_DATA ? "<null>" : value);
-        }
-    }
-    return std::to_string(rows) + " rows " + std::to_string(h);
-}
 
 std::string Catalog(SQLHSTMT s)
 {
@@ -201,12 +218,6 @@ std::string Call(SQLHSTMT s)
     return std::to_string(columns) + " columns " + ReadAll(s, columns);
 }
 
-std::string Count(SQLHSTMT s)
-{
-    Check(SQLExecDirect(s, Text("SELECT COUNT(*) FROM LIARLIB.BIG"), SQL_NTS), SQL_HANDLE_STMT, s);
-    return ReadAll(s, 1);
-}
-
 } // namespace
 
 std::vector<std::string> RunSessionSteps(const SessionLogin& login)
@@ -233,6 +244,13 @@ std::vector<std::string> RunSessionSteps(const SessionLogin& login)
             break;
         }
     }
+    if (transcript.back().find(": error ") != std::string::npos) {
+        try {
+            transcript.push_back("recovery: " + session.Recover());
+        } catch (const Failure& failure) {
+            transcript.push_back("recovery: error " + failure.states);
+        }
+    }
     return transcript;
 }
 
@@ -253,6 +271,15 @@ void StopProcess(int pid)
     }
 }
 
+// Whether the thread sleeps in poll (the transport's wait for bytes).
+bool WaitsInPoll(pid_t thread)
+{
+    std::ifstream wchan("/proc/self/task/" + std::to_string(thread) + "/wchan");
+    std::string where;
+    std::getline(wchan, where);
+    return where.find("poll") != std::string::npos;
+}
+
 } // namespace
 
 std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid)
@@ -264,19 +291,20 @@ std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid
         transcript.push_back("select: " + session.OnStatement([hostPid](SQLHSTMT s) {
             SQLSetStmtAttr(s, SQL_ATTR_QUERY_TIMEOUT, nullptr, 0);
             StopProcess(hostPid);
-            std::atomic<bool> done{false};
-            std::atomic<int> cancels{0};
+            std::atomic<pid_t> waiter{0};
+            SQLRETURN cancelled = SQL_ERROR;
             std::thread canceller([&] {
-                while (!done) {
-                    if (SQLCancel(s) == SQL_SUCCESS)
-                        ++cancels;
+                // Once the call waits for the host in the transport's poll.
+                while (waiter == 0 || !WaitsInPoll(waiter))
                     std::this_thread::yield();
-                }
+                cancelled = SQLCancel(s);
             });
+            waiter = static_cast<pid_t>(::syscall(SYS_gettid));
             SQLRETURN rc = SQLExecDirect(s, Text("SELECT COUNT(*) FROM LIARLIB.BIG"), SQL_NTS);
-            done = true;
             canceller.join();
             ::kill(hostPid, SIGCONT);
+            if (cancelled != SQL_SUCCESS)
+                return std::string("SQLCancel failed");
             Check(rc, SQL_HANDLE_STMT, s);
             return std::string("not cancelled");
         }));
