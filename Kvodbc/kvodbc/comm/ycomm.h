@@ -91,9 +91,9 @@ public:
     std::string OwedRequestsText() const;
 
     // How long a reply may keep its reader waiting, in milliseconds (0: no
-    // limit): the connection's own limit, and the one of the reply about to
-    // be read (taken when its receive begins). A reader that waits longer
-    // fails as timed out.
+    // limit), when no statement's query timeout governs it: the login
+    // timeout while signing on, else the connection's query timeout. A
+    // reader that waits longer fails as timed out.
     void SetDefaultReplyTimeout(uint32_t milliseconds) { defaultTimeout_ = milliseconds; }
     uint32_t DefaultReplyTimeout() const { return defaultTimeout_; }
     // A call (by its handle) begins to read a reply, waiting at most

@@ -282,32 +282,41 @@ bool WaitsInPoll(pid_t thread)
 
 } // namespace
 
+namespace {
+
+// A SELECT without a query timeout on a stopped host, cancelled from another
+// thread once it waits in the transport's poll.
+std::string CancelWaitingSelect(SQLHSTMT s, int hostPid)
+{
+    SQLSetStmtAttr(s, SQL_ATTR_QUERY_TIMEOUT, nullptr, 0);
+    StopProcess(hostPid);
+    std::atomic<pid_t> waiter{0};
+    SQLRETURN cancelled = SQL_ERROR;
+    std::thread canceller([&] {
+        while (waiter == 0 || !WaitsInPoll(waiter))
+            std::this_thread::yield();
+        cancelled = SQLCancel(s);
+    });
+    waiter = static_cast<pid_t>(::syscall(SYS_gettid));
+    SQLRETURN rc = SQLExecDirect(s, Text("SELECT COUNT(*) FROM LIARLIB.BIG"), SQL_NTS);
+    canceller.join();
+    ::kill(hostPid, SIGCONT);
+    if (cancelled != SQL_SUCCESS)
+        return "SQLCancel failed";
+    Check(rc, SQL_HANDLE_STMT, s);
+    return "not cancelled";
+}
+
+} // namespace
+
 std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid)
 {
     Session session(login);
     std::vector<std::string> transcript;
     try {
         transcript.push_back("connect: " + session.Connect());
-        transcript.push_back("select: " + session.OnStatement([hostPid](SQLHSTMT s) {
-            SQLSetStmtAttr(s, SQL_ATTR_QUERY_TIMEOUT, nullptr, 0);
-            StopProcess(hostPid);
-            std::atomic<pid_t> waiter{0};
-            SQLRETURN cancelled = SQL_ERROR;
-            std::thread canceller([&] {
-                // Once the call waits for the host in the transport's poll.
-                while (waiter == 0 || !WaitsInPoll(waiter))
-                    std::this_thread::yield();
-                cancelled = SQLCancel(s);
-            });
-            waiter = static_cast<pid_t>(::syscall(SYS_gettid));
-            SQLRETURN rc = SQLExecDirect(s, Text("SELECT COUNT(*) FROM LIARLIB.BIG"), SQL_NTS);
-            canceller.join();
-            ::kill(hostPid, SIGCONT);
-            if (cancelled != SQL_SUCCESS)
-                return std::string("SQLCancel failed");
-            Check(rc, SQL_HANDLE_STMT, s);
-            return std::string("not cancelled");
-        }));
+        transcript.push_back(
+            "select: " + session.OnStatement([hostPid](SQLHSTMT s) { return CancelWaitingSelect(s, hostPid); }));
     } catch (const Failure& failure) {
         transcript.push_back(std::string(transcript.empty() ? "connect" : "select") + ": error " + failure.states);
     }
