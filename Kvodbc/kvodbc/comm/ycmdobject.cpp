@@ -244,7 +244,7 @@ void YCmdObject::ReadReply()
             break;
         if (restarts == kMaxRestarts) {
             // An endless run of restarts: the host has lost its way.
-            FailItem();
+            comm_->FailLink(FormatCommText(16571, {std::to_string(kMaxRestarts)}));
             break;
         }
     }

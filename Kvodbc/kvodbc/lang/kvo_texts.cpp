@@ -684,6 +684,7 @@ constexpr Text kTexts[] = {
     {16568, "The call was cancelled while it waited for the host"},
     {16569, "The host's reply to a fetch or execute holds neither rows nor a status"},
     {16570, "The host's reply to a statement holds an item of kind %1s whose data no reader takes"},
+    {16571, "The host's reply restarted more than %1s times"},
     // Checks of the setup pages' fields: the dialog framework fills in %1 and %2.
     {0xF110, "Please enter an integer."},
     {0xF111, "Please enter a number."},

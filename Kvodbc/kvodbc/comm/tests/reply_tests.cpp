@@ -256,6 +256,8 @@ TEST(ReplyLoop, RestartContinuesOnTheNextMessage)
     YCmdResetCnct again(&y.env, &y.comm);
     again.Execute(nullptr);
     EXPECT_TRUE(again.Status() & YCmdObject::kExchangeFailed);
+    ASSERT_EQ(y.env.posted.size(), 1u);
+    EXPECT_EQ(y.env.posted[0].text, FormatCommText(16571, {"16"}));
 }
 
 // A reply that cannot be read ends the exchange with one link failure that
