@@ -1,8 +1,8 @@
 // kvliar_run: the longer run of the lying host. Sessions go through kvliar
 // with one lie each, over every fault and a range of seeds, each at a reply
 // drawn from the seed; the figures of each outcome are printed at the end,
-// and every session that hung, crashed, lost its SQLSTATE or gave wrong data
-// is listed with its plan and transcript.
+// and every session that hung, crashed, lost its SQLSTATE, did not recover or
+// gave wrong data is listed with its plan and transcript.
 //   kvliar_run [--sessions N] [--first-seed N]
 //   kvliar_run --fault NAME --reply N --seed N   (one session, shown beside the clean one)
 #include "liar_rig.h"
@@ -56,10 +56,9 @@ int main(int argc, char** argv)
         SessionReport report = rig.Run(fault, reply, seed);
         ++figures[fault][OutcomeName(report.outcome)];
         ++figures["all"][OutcomeName(report.outcome)];
-        bool bad = report.outcome == Outcome::Hang || report.outcome == Outcome::Crash ||
-                   report.outcome == Outcome::ErrorWithoutState || report.outcome == Outcome::NoRecovery ||
-                   (report.outcome == Outcome::WrongData && std::string(fault) != "flip");
-        if (bad) {
+        // Wrong data from a flipped bit is listed too, to be looked at: it may
+        // sit in a value (no checksum tells) or in what frames the values.
+        if (report.outcome != Outcome::RightData && report.outcome != Outcome::CleanError) {
             std::printf("%s: %s at reply %u seed %llu\n", OutcomeName(report.outcome), fault, reply,
                         static_cast<unsigned long long>(seed));
             for (const std::string& line : report.transcript)

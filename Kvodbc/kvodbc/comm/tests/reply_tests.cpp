@@ -251,7 +251,7 @@ TEST(ReplyLoop, RestartContinuesOnTheNextMessage)
     // Restarts without end are cut off.
     std::vector<uint8_t> endless;
     for (int i = 0; i < 40; ++i)
-        endless = Cat({endless, Block(Item(0x4B11, N(1), Bytes({0, 0, 0, 0})))});
+        endless = Cat({endless, Block(Item(0x4B11, N(0), Bytes({0, 0, 0, 0})))});
     Exchange y(endless);
     YCmdResetCnct again(&y.env, &y.comm);
     again.Execute(nullptr);
