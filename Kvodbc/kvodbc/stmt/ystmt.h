@@ -135,7 +135,7 @@ public:
     SQLRETURN Cancel();
     // SQLCancel while another thread's call on this statement waits for the
     // host: the wait ends and that call fails as cancelled. False when no call
-    // of another thread holds the connection.
+    // of this statement holds the connection.
     static bool InterruptWaitingCall(const void* handle);
     SQLRETURN MoreResults();
     SQLRETURN GetRowCount(SQLLEN* count);

@@ -14,6 +14,7 @@
 #include "yenv.h"
 #include "ystmt_messages.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -78,8 +79,10 @@ bool YStmt::InterruptWaitingCall(const void* handle)
         return false;
     std::shared_ptr<std::recursive_mutex> lock = connection->callLock;
     // Until the call holding the connection is this statement's and has sent
-    // its request, or the connection is free again.
-    for (;;) {
+    // its request, or the connection is free again. A call of another
+    // statement that keeps it longer is waited for as any call is.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < giveUp) {
         std::unique_lock<std::recursive_mutex> turn(*lock, std::try_to_lock);
         if (turn.owns_lock())
             return false;
@@ -88,6 +91,7 @@ bool YStmt::InterruptWaitingCall(const void* handle)
             return true;
         std::this_thread::yield();
     }
+    return false;
 }
 
 SQLRETURN YStmt::Cancel()
