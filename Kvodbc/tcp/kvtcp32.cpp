@@ -94,3 +94,15 @@ int KVTCPIsDataAvailable(void* env)
 }
 
 int KVTCPGetLastError(void) { return kvtcp::lastError(); }
+
+void KVTCPSetReceiveTimeout(void* env, int milliseconds)
+{
+    if (env)
+        socketOf(env)->setReceiveTimeout(milliseconds);
+}
+
+void KVTCPInterrupt(void* env)
+{
+    if (env)
+        socketOf(env)->interrupt();
+}

@@ -2,24 +2,81 @@
 
 #include "socket_errors.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace kvtcp {
 
-KvTcpSocket::~KvTcpSocket() { close(); }
+KvTcpSocket::~KvTcpSocket()
+{
+    close();
+    if (wake_ >= 0)
+        ::close(wake_);
+}
+
+void KvTcpSocket::interrupt()
+{
+    if (wake_ >= 0) {
+        uint64_t one = 1;
+        (void)!::write(wake_, &one, sizeof one);
+    }
+}
+
+void KvTcpSocket::setReceiveTimeout(int milliseconds)
+{
+    hasDeadline_ = milliseconds > 0;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    uint64_t count;
+    if (wake_ >= 0)
+        (void)!::read(wake_, &count, sizeof count);
+}
+
+int KvTcpSocket::msLeft() const
+{
+    if (!hasDeadline_)
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<int64_t>(left.count(), 0));
+}
+
+bool KvTcpSocket::waitReadable()
+{
+    pollfd p[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    int r;
+    while ((r = ::poll(p, 2, msLeft())) < 0 && errno == EINTR) {
+    }
+    if (r > 0 && (p[1].revents & POLLIN)) {
+        uint64_t count;
+        (void)!::read(wake_, &count, sizeof count);
+        setLastError(10004);
+        return false;
+    }
+    if (r == 0) {
+        setLastError(10060);
+        return false;
+    }
+    if (r < 0) {
+        setLastError(wsaCodeFromErrno(errno));
+        return false;
+    }
+    return true;
+}
 
 bool KvTcpSocket::create()
 {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) {
+    if (wake_ < 0)
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd_ < 0 || wake_ < 0) {
         setLastError(wsaCodeFromErrno(errno));
         return false;
     }
@@ -122,6 +179,8 @@ long KvTcpSocket::receive(void* buffer, size_t length)
         return -1;
     }
     while (true) {
+        if (!waitReadable())
+            return -1;
         ssize_t r = ::recv(fd_, buffer, length, 0);
         if (r > 0)
             return r;

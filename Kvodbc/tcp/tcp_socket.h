@@ -1,7 +1,9 @@
 // KvTcpSocket: one blocking IPv4 stream socket that remembers when the peer
-// has closed the connection.
+// has closed the connection. A receive waits at most the receive timeout,
+// and another thread can end the wait.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 namespace kvtcp {
@@ -15,6 +17,11 @@ public:
 
     // A stream socket on any local address and port; false sets the last error.
     bool create();
+    // Receives from now on fail once `milliseconds` have passed (0: they
+    // wait as long as it takes); a pending interrupt is dropped.
+    void setReceiveTimeout(int milliseconds);
+    // Thread-safe: the receive waiting now (or the next one) fails with 10004.
+    void interrupt();
     void setReceiveBuffer(int size);
     // Host as a dotted address, else a name looked up for IPv4.
     bool connect(const char* host, unsigned int port);
@@ -28,7 +35,16 @@ public:
     bool isPeerClosed();
 
 private:
+    // Waits until the socket is readable: false with the last error set when
+    // the timeout passes (10060) or an interrupt came (10004).
+    bool waitReadable();
+    // Milliseconds to the deadline, -1 without one.
+    int msLeft() const;
+
     int fd_ = -1;
+    int wake_ = -1;  // eventfd written by interrupt()
+    std::chrono::steady_clock::time_point deadline_{};
+    bool hasDeadline_ = false;
     bool peerClosed_ = false;
 };
 

@@ -153,6 +153,8 @@ int YCatalogCache::FinishFill()
 {
     if (refresh_) {
         server_->CloseCursor();
+        if (!server_->ExchangeClean())
+            return -1;
         refresh_ = false;
         YCatalogHeader header;
         header.rowCount = uint32_t(rowCount_);

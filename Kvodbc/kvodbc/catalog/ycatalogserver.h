@@ -48,4 +48,7 @@ public:
     // The record holding the row the last fetch made current.
     virtual const YRecord& CurrentRow() const = 0;
     virtual void CloseCursor() = 0;
+    // False once the link to the host failed at any point of the fill: the
+    // rows read may be another request's or cut short, and are not stored.
+    virtual bool ExchangeClean() const { return true; }
 };

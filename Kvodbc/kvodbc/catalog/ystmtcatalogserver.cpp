@@ -4,6 +4,7 @@
 #include "ystmtcatalogserver.h"
 
 #include "ycommands.h"
+#include "ycomm.h"
 #include "yconnect.h"
 #include "yenv.h"
 #include "ystmt.h"
@@ -104,6 +105,12 @@ const YRecord& YStmtCatalogServer::CurrentRow() const
 void YStmtCatalogServer::CloseCursor()
 {
     statement_->FreeStmt(SQL_CLOSE, 0);
+}
+
+bool YStmtCatalogServer::ExchangeClean() const
+{
+    const YComm* conversation = statement_->Conversation();
+    return conversation && !conversation->IsBroken();
 }
 
 YCatalogConnection YCatalogConnectionOf(YConnect& c)

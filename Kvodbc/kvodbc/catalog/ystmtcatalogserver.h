@@ -21,6 +21,7 @@ public:
     int Fetch() override;
     const YRecord& CurrentRow() const override;
     void CloseCursor() override;
+    bool ExchangeClean() const override;
 
 private:
     YStmt* statement_;

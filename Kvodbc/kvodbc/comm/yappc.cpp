@@ -77,6 +77,8 @@ void YAppc::BeginSend(uint16_t kind)
 
 void YAppc::StartSend()
 {
+    if (RefuseWhenBroken())
+        return;
     if (!IsOpen() || !dataArea_) {
         SetError(kOutOfSequence);
         return;
@@ -119,6 +121,8 @@ void YAppc::Write(const void* buffer, uint16_t n)
 
 void YAppc::BeginReceive()
 {
+    if (RefuseWhenBroken())
+        return;
     if (!IsOpen() || !dataArea_) {
         SetError(kOutOfSequence);
         return;
@@ -224,6 +228,7 @@ void YAppc::Reset()
         SetError(kOutOfSequence);
         return;
     }
+    collecting_.clear();
     if (!appcRouter_->SendError())
         SetError(kLinkError);
 }

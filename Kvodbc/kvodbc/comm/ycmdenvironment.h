@@ -28,4 +28,7 @@ public:
     virtual const void* CurrentHandle() = 0;
     // Queues a server code (a row count) when the current handle is a statement.
     virtual void QueueServerCode(int32_t code) = 0;
+    // The query timeout in seconds of the current handle when it is a
+    // statement (0: none), -1 when it is not.
+    virtual int64_t StatementTimeout() { return -1; }
 };

@@ -1,5 +1,6 @@
 #include "ycmdobject.h"
 
+#include "commtext.h"
 #include "kvo_texts.h"
 #include "languagelibrary.h"
 #include "ycmdenvironment.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -70,6 +72,8 @@ YCmdObject::~YCmdObject()
 }
 
 uint32_t YCmdObject::PeekNextRequestNumber() { return g_nextRequestNumber; }
+
+void YCmdObject::RestartRequestNumbers(uint32_t next) { g_nextRequestNumber = next; }
 
 std::ostream& YCmdObject::printOn(std::ostream& os) const { return os << isA().Name() << '\n'; }
 
@@ -143,6 +147,7 @@ void YCmdObject::SendRequest(YLog* log, const RequestBody& body)
         comm_->SetError(YComm::kOutOfSequence);
     } else {
         requestLength_ = static_cast<uint16_t>(length);
+        comm_->NoteRequest(requestNumber_, env_->CurrentHandle());
         uint8_t header[kHeaderSize] = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
                                        static_cast<uint8_t>(kind_ >> 8),  static_cast<uint8_t>(kind_),
                                        static_cast<uint8_t>(requestNumber_ >> 24),
@@ -183,10 +188,17 @@ void YCmdObject::PostOutOfMemory(uint8_t place)
 
 // --- The reply loop -----------------------------------------------------------
 
+void YCmdObject::FailItem()
+{
+    char kind[8];
+    std::snprintf(kind, sizeof kind, "0x%04X", itemKind_);
+    comm_->FailLink(FormatCommText(16564, {kind}));
+}
+
 bool YCmdObject::ReadBytes(void* buffer, int32_t n, int32_t& remaining)
 {
     if (n > remaining || n < 0) {
-        comm_->SetError(YComm::kLinkError);
+        FailItem();
         return false;
     }
     if (n > 0)
@@ -208,9 +220,15 @@ void YCmdObject::Skip(int32_t n)
 void YCmdObject::ReadReply()
 {
     bool continuing = pending_ & 1;
+    // A statement's query timeout, else the connection's limit.
+    int64_t seconds = env_->StatementTimeout();
+    comm_->StartWait(seconds >= 0 ? static_cast<uint32_t>(std::min<int64_t>(seconds, 4000000) * 1000)
+                                  : comm_->DefaultReplyTimeout(),
+                     env_->CurrentHandle());
     if (!continuing && !SettleAbandonedReplies(true)) {
         // The stream is lost: this reply is no longer owed either.
         comm_->ReplyTaken();
+        comm_->EndWait();
         ReportConversationError();
         return;
     }
@@ -218,7 +236,7 @@ void YCmdObject::ReadReply()
         protocolLevel_ = 0;
         serverValue_ = 0;
         ClearRecords();
-        status_ &= ~uint32_t(kMessage9301);
+        status_ &= ~uint32_t(kMessage9301 | kStatusItem | kUnknownItem);
         if (!continuing)
             comm_->BeginReceive();
         continuing = false;
@@ -226,10 +244,11 @@ void YCmdObject::ReadReply()
             break;
         if (restarts == kMaxRestarts) {
             // An endless run of restarts: the host has lost its way.
-            comm_->SetError(YComm::kLinkError);
+            comm_->FailLink(FormatCommText(16571, {std::to_string(kMaxRestarts)}));
             break;
         }
     }
+    comm_->EndWait();
     ReportConversationError();
 }
 
@@ -243,11 +262,14 @@ bool YCmdObject::ReadOneMessage()
             break;
         uint16_t length = Be16(head);
         uint16_t kind = Be16(head + 2);
-        requestNumber_ = Be32(head + 4);
+        itemKind_ = kind;
         if (length < kHeaderSize) {
-            comm_->SetError(YComm::kLinkError);
+            FailItem();
             break;
         }
+        if (!CheckAnswers(kind, Be32(head + 4)))
+            break;
+        requestNumber_ = Be32(head + 4);
         int32_t remaining = length - kHeaderSize;
         switch (kind) {
         case kItemRecordFormat: remaining = ReadRecordFormat(remaining, false); break;
@@ -263,15 +285,22 @@ bool YCmdObject::ReadOneMessage()
         case kItemTranslationTable: remaining = ReadTranslationTable(remaining); break;
         case kItemResultText: remaining = ReadItem(remaining); break;
         case kItemNamedValues: remaining = ReadNamedValues(remaining); break;
+        case kItemSkip:
+            // Skipped: in a statement's reply only when it hides nothing.
+            if (remaining > 0)
+                NoteUnknownItem(kind);
+            break;
         case kItemRestart: {
             uint8_t dropped[4];
             if (!ReadBytes(dropped, 4, remaining))
                 break;
             Skip(remaining);
             comm_->Flush();
+            // The host sends the whole answer again: what came before goes.
+            ForgetRows();
             return comm_->GetError() == YComm::kNoError;
         }
-        default: break;
+        default: NoteUnknownItem(kind); break;
         }
         if (comm_->GetError())
             break;
@@ -317,10 +346,13 @@ void YCmdObject::DiscardReply()
             comm_->Read(head, kHeaderSize);
             if (comm_->GetError())
                 break;
+            itemKind_ = Be16(head + 2);
             if (Be16(head) < kHeaderSize) {
-                comm_->SetError(YComm::kLinkError);
+                FailItem();
                 break;
             }
+            if (!CheckAnswers(itemKind_, Be32(head + 4)))
+                break;
             Skip(Be16(head) - kHeaderSize);
             if (Be16(head + 2) == kItemRestart) {
                 another = true;
@@ -333,6 +365,36 @@ void YCmdObject::DiscardReply()
     comm_->ReplyTaken();
 }
 
+void YCmdObject::FailProtocol(const std::string& text)
+{
+    comm_->FailLink(text);
+    ReportConversationError();
+}
+
+void YCmdObject::NoteUnknownItem(uint16_t kind)
+{
+    status_ |= kUnknownItem;
+    unknownKind_ = kind;
+}
+
+void YCmdObject::RefuseUnknownItems()
+{
+    if (!(status_ & kUnknownItem) || (status_ & kExchangeFailed))
+        return;
+    char kind[8];
+    std::snprintf(kind, sizeof kind, "0x%04X", unknownKind_);
+    FailProtocol(FormatCommText(16570, {kind}));
+}
+
+bool YCmdObject::CheckAnswers(uint16_t kind, uint32_t number)
+{
+    // An empty reply carries one skip item that names no request.
+    if ((kind == kItemSkip && number == 0) || comm_->Answers(number))
+        return true;
+    comm_->FailLink(FormatCommText(16563, {std::to_string(number), comm_->OwedRequestsText()}));
+    return false;
+}
+
 void YCmdObject::ReportConversationError()
 {
     int32_t kind = comm_->GetError();
@@ -341,6 +403,14 @@ void YCmdObject::ReportConversationError()
     YLog* log = log_ ? log_ : env_->Log();
     if (kind == YComm::kOutOfMemory) {
         env_->PostError(2096, 0, false, 0, log, 0);
+    } else if (kind == YComm::kLinkError) {
+        char text[512];
+        comm_->GetErrorText(text, sizeof text);
+        int32_t cause = comm_->LinkFailureCause();
+        int32_t message = cause == YComm::kLinkTimedOut ? kvotext::MsgTimeoutExpired
+                          : cause == YComm::kLinkCancelled ? kvotext::MsgOperationCancelled
+                                                           : kvotext::MsgLinkFailure;
+        env_->PostErrorWithText(message, text, log);
     } else {
         char text[512];
         comm_->GetErrorText(text, sizeof text);
@@ -357,7 +427,7 @@ int32_t YCmdObject::ReadItem(int32_t remaining)
         return 0;
     int16_t length = static_cast<int16_t>(Be16(head + 2));
     if (length < 0 || length > remaining) {
-        comm_->SetError(YComm::kLinkError);
+        FailItem();
         return 0;
     }
     Skip(length);
@@ -435,6 +505,7 @@ int32_t YCmdObject::ReadSqlMessages(int32_t remaining)
     if (!ReadBytes(countBytes, 2, remaining))
         return 0;
     YLog* log = log_ ? log_ : env_->Log();
+    status_ |= kStatusItem;
     int64_t running = env_->GetVariableInt(127);
     std::string noDataState = DriverText(21).substr(0, 5);
     for (uint16_t count = Be16(countBytes); count > 0 && remaining >= 45; --count) {
@@ -446,7 +517,7 @@ int32_t YCmdObject::ReadSqlMessages(int32_t remaining)
         std::string state = HostToPcText(entry + 31, 5);
         int32_t n = Be16(entry + 43);
         if (n > remaining) {
-            comm_->SetError(YComm::kLinkError);
+            FailItem();
             break;
         }
         std::vector<uint8_t> raw(static_cast<size_t>(n));

@@ -32,6 +32,8 @@ public:
         kReplyDeferred = 0x100,
         kEndOfData = 0x200,
         kMessage9301 = 0x400,
+        kStatusItem = 0x800,   // an SQL message item arrived
+        kUnknownItem = 0x1000, // an item of a kind no reader knows was skipped
     };
     enum Mode : uint32_t {
         kDeferReply = 0x01,
@@ -69,6 +71,12 @@ public:
     virtual int32_t ReadItem(int32_t remaining);
 
     void ReadReply();
+    // The reply was read but cannot be what the request asked for: the
+    // link fails with `text` and the connection is unusable from here on.
+    void FailProtocol(const std::string& text);
+    // A reply that carries a statement's rows or counts may not hold an item
+    // no reader knows: what it held cannot be told, so the link fails.
+    void RefuseUnknownItems();
     // For a reader that polls: true when an abandoned reply ahead of its own
     // has not arrived yet, so its own cannot have either.
     bool AbandonedReplyAhead();
@@ -98,6 +106,9 @@ public:
 
     // The next request number of the process, as the next command would get.
     static uint32_t PeekNextRequestNumber();
+    // Replies read from a fixed byte stream (tests, fuzzing) name fixed
+    // requests: the numbering starts again at `next`.
+    static void RestartRequestNumbers(uint32_t next);
 
 protected:
     // Request bodies are assembled here and sent with their header.
@@ -132,6 +143,8 @@ protected:
     void PostOutOfMemory(uint8_t place);
     // The record that row items of this command fill; null: skip the rows.
     virtual YRecord* RowTarget(uint16_t itemKind);
+    // A restarted reply sends its rows again: those read so far are dropped.
+    virtual void ForgetRows();
 
     YCmdEnvironment* env_;
     YComm* comm_;
@@ -148,6 +161,8 @@ protected:
     uint8_t* table_ = nullptr;
     YXlate* xlate_;
     YLog* log_ = nullptr;
+    uint16_t itemKind_ = 0;
+    uint16_t unknownKind_ = 0;
 
 private:
     bool ReadOneMessage();
@@ -163,6 +178,12 @@ private:
     int32_t ReadNamedValues(int32_t remaining);
     int32_t ReadTranslationTable(int32_t remaining);
     void ReportConversationError();
+    // The item being read has data that does not fit its length.
+    void FailItem();
+    void NoteUnknownItem(uint16_t kind);
+    // An item naming a request this reply does not answer breaks the link.
+    bool CheckAnswers(uint16_t kind, uint32_t number);
+
     bool ReadBytes(void* buffer, int32_t n, int32_t& remaining);
     std::string HostToPcText(const uint8_t* p, int32_t n) const;
     void AddNamedValue(YField* field, int32_t nameId, const char* literalName = nullptr, bool upper = false);

@@ -1,5 +1,6 @@
 // The parts of host commands that carry records: record layouts and rows in
 // replies, value rows and row blocks in requests, and the readers of rows.
+#include "commtext.h"
 #include "ycmdenvironment.h"
 #include "ycommands.h"
 #include "ycomm.h"
@@ -55,6 +56,11 @@ YList* YCmdObject::DetachRecords()
     return list;
 }
 
+void YCmdObject::ForgetRows()
+{
+    status_ &= ~uint32_t(kRowsInRecord | kRecordLayout | kParameterLayout);
+}
+
 YRecord* YCmdObject::RowTarget(uint16_t)
 {
     if ((status_ & kRecordLayout) && records_ && records_->Count() > 0)
@@ -89,7 +95,7 @@ int32_t YCmdObject::ReadRecordFormat(int32_t remaining, bool parameters)
         int32_t ccsid = Be16(column + 8);
         int32_t nameLength = Be16(column + 14);
         if (nameLength > remaining) {
-            comm_->SetError(YComm::kLinkError);
+            FailItem();
             break;
         }
         std::vector<uint8_t> name(static_cast<size_t>(nameLength));
@@ -118,6 +124,10 @@ int32_t YCmdObject::ReadRecordFormat(int32_t remaining, bool parameters)
             return remaining;
         }
     }
+    // The columns fill the item exactly: a count or a name length that does
+    // not match its bytes would shift every column after it.
+    if (!comm_->GetError() && (record->FieldCount() != std::max<int16_t>(n, 0) || remaining != 0))
+        FailItem();
     if (comm_->GetError()) {
         delete record;
         return 0;
@@ -138,7 +148,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
     if (!target)
         return remaining;
     if (remaining < 0 || remaining > YRecord::kMaxBlockSize) {
-        comm_->SetError(YComm::kLinkError);
+        FailItem();
         return 0;
     }
     YRecord* fresh = nullptr;
@@ -153,6 +163,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         target = fresh;
     }
     bool ok = true;
+    int32_t perRow = -1;
     if (itemKind == kItemRows) {
         // The rows are read straight into the record's block.
         int32_t n = remaining;
@@ -168,12 +179,13 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             delete fresh;
             return 0;
         }
-        int32_t rowCount = Be16(counts), perRow = Be16(counts + 2);
+        int32_t rowCount = Be16(counts);
+        perRow = Be16(counts + 2);
         // Computed wide: 0x7FFF rows of 0xFFFF indicators would wrap a 32-bit count.
         int64_t indicators = int64_t(rowCount) * perRow * 2;
         if (rowCount > 0x7FFF || indicators > remaining) {
             delete fresh;
-            comm_->SetError(YComm::kLinkError);
+            FailItem();
             return 0;
         }
         std::vector<uint8_t> nulls(static_cast<size_t>(indicators) + 1);
@@ -188,10 +200,10 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         if (ok)
             target->StartRows(static_cast<int16_t>(rowCount));
     }
-    if (!ok) {
+    if (!ok || !target->RowsFillBlock(perRow)) {
         // Rows whose lengths do not add up: the reply cannot be trusted.
         delete fresh;
-        comm_->SetError(YComm::kLinkError);
+        comm_->FailLink(FormatCommText(16565, {}));
         return 0;
     }
     if (fresh) {
@@ -308,6 +320,13 @@ void YCmdFetch::Execute(YLog* log)
     SendRequest(log, body);
 }
 
+void YCmdFetch::ForgetRows()
+{
+    YCmdObject::ForgetRows();
+    if (fetchRecord)
+        fetchRecord->StartRows(0);
+}
+
 YRecord* YCmdFetch::RowTarget(uint16_t itemKind)
 {
     if (fetchRecord && ((kind_ == 5 && itemKind == kItemRows) || (kind_ == 21 && itemKind == kItemRowBlock)))
@@ -361,6 +380,13 @@ void YCmdResults::Execute(YLog* log)
     ReadReply();
 }
 
+void YCmdResults::ForgetRows()
+{
+    YCmdObject::ForgetRows();
+    if (resultRecord)
+        resultRecord->StartRows(0);
+}
+
 YRecord* YCmdResults::RowTarget(uint16_t itemKind)
 {
     YRecord* record = YCmdObject::RowTarget(itemKind);
@@ -373,7 +399,7 @@ int32_t ReadResultText(YComm* comm, YXlate* xlate, int32_t remaining, YString& t
 {
     text.Assign("");
     if (remaining < 4) {
-        comm->SetError(YComm::kLinkError);
+        comm->FailLink(FormatCommText(16564, {"0x0408"}));
         return 0;
     }
     uint8_t head[4];
@@ -381,7 +407,7 @@ int32_t ReadResultText(YComm* comm, YXlate* xlate, int32_t remaining, YString& t
     remaining -= 4;
     int16_t length = static_cast<int16_t>(Be16(head + 2));
     if (comm->GetError() || length < 0 || length > remaining) {
-        comm->SetError(YComm::kLinkError);
+        comm->FailLink(FormatCommText(16564, {"0x0408"}));
         return 0;
     }
     std::vector<uint8_t> host(static_cast<size_t>(length) + 1);

@@ -1,10 +1,12 @@
 #include "ycomm.h"
 
+#include "commtext.h"
 #include "hostrle.h"
 #include "languagelibrary.h"
 #include "yrouter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -23,6 +25,76 @@ void YComm::SetError(int32_t kind)
         errorText_.Assign(router_->GetErrorText());
     if (router_ && router_->ErrorClass() == YRouter::kBusy)
         flags_ |= kBusyFailure;
+    // A link lost during an exchange leaves the stream out of step.
+    if (kind == kLinkError && (flags_ & (kSendOpen | kReceiveOpen)) && lostReason_.empty())
+        lostReason_ = errorText_.Length() > 0 ? errorText_.Text() : FormatCommText(16560, {});
+}
+
+void YComm::FailLink(const std::string& text, int32_t cause)
+{
+    if (error_ != kNoError)
+        return;
+    error_ = kLinkError;
+    errorText_.Assign(text.c_str());
+    cause_ = cause;
+    if (lostReason_.empty())
+        lostReason_ = text;
+}
+
+bool YComm::RefuseWhenBroken()
+{
+    if (lostReason_.empty())
+        return false;
+    if (error_ == kNoError) {
+        error_ = kLinkError;
+        errorText_.Assign(FormatCommText(16566, {lostReason_}).c_str());
+        cause_ = kLinkBroken;
+    }
+    return true;
+}
+
+void YComm::StartWait(uint32_t milliseconds, const void* handle)
+{
+    replyTimeout_ = milliseconds;
+    StartTransportWait();
+    waiter_ = handle;
+    if (handle && cancelled_.load() == handle)
+        InterruptTransport();
+}
+
+void YComm::EndWait()
+{
+    const void* handle = waiter_.exchange(nullptr);
+    const void* expected = handle;
+    if (handle)
+        cancelled_.compare_exchange_strong(expected, nullptr);
+}
+
+bool YComm::Interrupt(const void* handle)
+{
+    if (!handle || (caller_.load() != handle && waiter_.load() != handle))
+        return false;
+    // Marked first: a call about to wait sees the mark, one waiting now is woken.
+    cancelled_ = handle;
+    if (waiter_.load() == handle)
+        InterruptTransport();
+    return true;
+}
+
+bool YComm::Answers(uint32_t number) const
+{
+    if (owed_.empty())
+        return false;
+    const std::vector<uint32_t>& requests = owed_.front();
+    return std::find(requests.begin(), requests.end(), number) != requests.end();
+}
+
+std::string YComm::OwedRequestsText() const
+{
+    std::string text;
+    for (uint32_t n : owed_.empty() ? std::vector<uint32_t>{} : owed_.front())
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text.empty() ? "none" : text;
 }
 
 void YComm::ClearError()
@@ -49,8 +121,8 @@ void YComm::ReplyTaken()
 {
     // Abandoned replies are the oldest: until they are gone, each reply
     // taken off the stream is one of them.
-    if (repliesOwed_ > 0)
-        --repliesOwed_;
+    if (!owed_.empty())
+        owed_.pop_front();
     if (abandoned_ > 0)
         --abandoned_;
 }
@@ -60,7 +132,10 @@ void YComm::GetErrorText(char* buffer, int32_t size) const
     if (!buffer || size <= 0)
         return;
     if (error_ == kLinkError) {
-        errorText_.GetText(buffer, size);
+        if (errorText_.Length() > 0)
+            errorText_.GetText(buffer, size);
+        else
+            std::snprintf(buffer, static_cast<size_t>(size), "%s", FormatCommText(16560, {}).c_str());
         return;
     }
     int32_t id = error_ == kNoError ? 430 : error_ == kOutOfMemory ? 431 : 432;
@@ -97,7 +172,9 @@ void YComm::Flush()
         return;
     }
     if ((flags_ & kSendOpen) && position_ > 0 && SendBlock())
-        ++repliesOwed_;
+        owed_.push_back(collecting_);
+    if (flags_ & kSendOpen)
+        collecting_.clear();
     flags_ &= ~uint32_t(kSendOpen | kReceiveOpen);
     ClearBufferState();
 }
@@ -118,9 +195,12 @@ void YComm::Read(void* buffer, uint16_t n)
                 copied = static_cast<uint16_t>(copied + ExpandCoded(out + copied, n - copied));
                 continue;
             }
+            if (remaining_ == 0 && !(flags_ & kEndOfMessage))
+                EndRead();
             if (flags_ & kEndOfMessage) {
-                // The reader asks for more than the message holds.
-                FailReceive(kLinkError);
+                // The reader asks for more than the message holds: the next
+                // block on the wire belongs to another message.
+                FailReceive(FormatCommText(16561, {}));
                 return;
             }
             if (remaining_ == 0)
@@ -187,6 +267,12 @@ uint16_t YComm::ExpandCoded(uint8_t* out, uint16_t room)
         count_ = static_cast<uint16_t>(run);
     }
     return static_cast<uint16_t>(direct);
+}
+
+void YComm::FailReceive(const std::string& text, int32_t cause)
+{
+    FailLink(text, cause);
+    FailReceive(kLinkError);
 }
 
 void YComm::FailReceive(int32_t kind)

@@ -7,7 +7,11 @@
 #include "yobject.h"
 #include "ystring.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
 class YRouter;
 
@@ -22,6 +26,8 @@ public:
         kBusyFailure = 0x40,
     };
     enum ErrorKind : int32_t { kNoError = 0, kOutOfMemory = 1, kLinkError = 2, kOutOfSequence = 3 };
+    // Why a link error ended the exchange.
+    enum LinkCause : int32_t { kLinkBroken = 0, kLinkTimedOut = 1, kLinkCancelled = 2 };
     static constexpr uint16_t kCapacity = 32764;
     static constexpr uint16_t kExpansionSize = 32767;
 
@@ -48,6 +54,12 @@ public:
 
     int32_t GetError() const { return error_; }
     void SetError(int32_t kind);
+    // A link error whose text says what was wrong: a reply that cannot be
+    // read, or a failed transport call (`cause`). The stream is out of step
+    // from here on: every later exchange fails with the same reason.
+    void FailLink(const std::string& text, int32_t cause = kLinkBroken);
+    int32_t LinkFailureCause() const { return cause_; }
+    bool IsBroken() const { return !lostReason_.empty(); }
     void ClearError();
     bool TakeAllocateFailure();
     bool TakeBusyFailure();
@@ -66,7 +78,33 @@ public:
     // the next reader reads it off first, never taking it for its own.
     uint32_t AbandonedReplies() const { return abandoned_; }
     void ReplyTaken();
-    void AbandonOwedReplies() { abandoned_ = repliesOwed_; }
+    void AbandonOwedReplies() { abandoned_ = static_cast<uint32_t>(owed_.size()); }
+    // Each reply item names the request it answers: one of the requests of
+    // the oldest message whose reply has not been read.
+    void NoteRequest(uint32_t number, const void* handle)
+    {
+        collecting_.push_back(number);
+        caller_ = handle;
+    }
+    bool Answers(uint32_t number) const;
+    // The requests the reply being read answers, for a message.
+    std::string OwedRequestsText() const;
+
+    // How long a reply may keep its reader waiting, in milliseconds (0: no
+    // limit), when no statement's query timeout governs it: the login
+    // timeout while signing on, else the connection's query timeout. A
+    // reader that waits longer fails as timed out.
+    void SetDefaultReplyTimeout(uint32_t milliseconds) { defaultTimeout_ = milliseconds; }
+    uint32_t DefaultReplyTimeout() const { return defaultTimeout_; }
+    // A call (by its handle) begins to read a reply, waiting at most
+    // `milliseconds` for all of it; EndWait when it is done.
+    void StartWait(uint32_t milliseconds, const void* handle);
+    void EndWait();
+    // Thread-safe: ends the transport wait of the call of `handle`, which then
+    // fails as cancelled; a call of that handle that has sent its request but
+    // not begun to wait yet fails as soon as it does. False when the last
+    // request was not that handle's.
+    bool Interrupt(const void* handle);
 
 protected:
     explicit YComm(YRouter* router);
@@ -85,6 +123,10 @@ protected:
     virtual void ReceivePiece() = 0;
     // Called when Read has copied all it was asked for.
     virtual void EndRead() = 0;
+    // Starts the transport's deadline, dropping an interrupt left from
+    // before; ends a transport wait from another thread.
+    virtual void StartTransportWait() {}
+    virtual void InterruptTransport() {}
 
     // Marks a coded block (expanded whole, so it must fit the data area) or
     // a plain one.
@@ -101,6 +143,9 @@ protected:
     bool BlockDrained() const { return position_ == count_ && codedAt_ == codedEnd_; }
     // Records the error; the reader sees the end of the message at once.
     void FailReceive(int32_t kind);
+    void FailReceive(const std::string& text, int32_t cause = kLinkBroken);
+    // A conversation broken earlier: records the link error again.
+    bool RefuseWhenBroken();
 
     uint32_t flags_ = 0;
     int32_t error_ = kNoError;
@@ -119,6 +164,14 @@ protected:
     uint16_t codedAt_ = 0;
     uint16_t codedEnd_ = 0;
     uint16_t blockExpanded_ = 0;
-    uint32_t repliesOwed_ = 0;
     uint32_t abandoned_ = 0;
+    std::vector<uint32_t> collecting_;
+    std::deque<std::vector<uint32_t>> owed_;
+    std::string lostReason_;
+    int32_t cause_ = kLinkBroken;
+    uint32_t replyTimeout_ = 0;
+    uint32_t defaultTimeout_ = 0;
+    std::atomic<const void*> waiter_{nullptr};
+    std::atomic<const void*> caller_{nullptr};     // whose request went last
+    std::atomic<const void*> cancelled_{nullptr};  // whose wait is to end
 };

@@ -72,6 +72,7 @@ public:
 
 protected:
     YRecord* RowTarget(uint16_t itemKind) override;
+    void ForgetRows() override;
 };
 
 // Execute with a block of parameter rows (kind 6).
@@ -260,4 +261,5 @@ public:
 
 protected:
     YRecord* RowTarget(uint16_t itemKind) override;
+    void ForgetRows() override;
 };

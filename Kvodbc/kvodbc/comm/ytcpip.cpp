@@ -1,9 +1,11 @@
 #include "ytcpip.h"
 
+#include "commtext.h"
 #include "yrouterlist.h"
 #include "ytcprouter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -72,6 +74,8 @@ void YTcpIp::BeginSend(uint16_t kind, uint16_t) { BeginSend(kind); }
 
 void YTcpIp::BeginSend(uint16_t)
 {
+    if (RefuseWhenBroken())
+        return;
     if (!Connected() || !block_) {
         SetError(kOutOfSequence);
         return;
@@ -105,6 +109,8 @@ bool YTcpIp::SendBlock()
 
 void YTcpIp::BeginReceive()
 {
+    if (RefuseWhenBroken())
+        return;
     if (!Connected() || !block_) {
         SetError(kOutOfSequence);
         return;
@@ -112,6 +118,24 @@ void YTcpIp::BeginReceive()
     flags_ |= kReceiveOpen;
     position_ = count_ = 0;
     ReadHead();
+}
+
+void YTcpIp::StartTransportWait()
+{
+    tcpRouter_->SetReceiveTimeout(static_cast<int32_t>(std::min<uint32_t>(replyTimeout_, INT32_MAX)));
+}
+
+void YTcpIp::InterruptTransport() { tcpRouter_->Interrupt(); }
+
+void YTcpIp::FailTransport()
+{
+    int32_t code = tcpRouter_->LastSocketCode();
+    if (code == 10060)
+        FailReceive(FormatCommText(16567, {std::to_string((replyTimeout_ + 999) / 1000)}), kLinkTimedOut);
+    else if (code == 10004)
+        FailReceive(FormatCommText(16568, {}), kLinkCancelled);
+    else
+        FailReceive(kLinkError);
 }
 
 void YTcpIp::EndRead()
@@ -124,7 +148,7 @@ void YTcpIp::ReadHead()
 {
     uint8_t head[4];
     if (!tcpRouter_->Receive(head, 4)) {
-        FailReceive(kLinkError);
+        FailTransport();
         return;
     }
     uint16_t length = BigEndian16(head);
@@ -134,7 +158,7 @@ void YTcpIp::ReadHead()
     // Blocks that are short, empty or longer than a block are never sent by
     // the host; reading on would lose the framing.
     if ((length != 0 && length < 4) || data == 0 || data > kCapacity) {
-        FailReceive(kLinkError);
+        FailReceive(FormatCommText(16562, {std::to_string(length), std::to_string(blockWord_)}));
         return;
     }
     remaining_ = static_cast<uint16_t>(data);
@@ -148,7 +172,7 @@ void YTcpIp::ReceivePiece()
     // A coded block is taken whole so that no run is cut between pieces.
     uint16_t piece = std::min<uint16_t>(remaining_, capacity_);
     if (!tcpRouter_->Receive(dataArea_, piece)) {
-        FailReceive(kLinkError);
+        FailTransport();
         return;
     }
     TakePiece(piece);
@@ -181,6 +205,7 @@ void YTcpIp::Reset()
         return;
     }
     ClearBufferState();
+    collecting_.clear();
 }
 
 bool YTcpIp::HasData() { return tcpRouter_ && tcpRouter_->HasData(); }

@@ -43,9 +43,13 @@ protected:
     // The end of the message shows when a block without the continued bit
     // has been read to its end.
     void EndRead() override;
+    void StartTransportWait() override;
+    void InterruptTransport() override;
 
 private:
     bool Connected() const;
+    // A failed receive: timed out, interrupted, or the link lost.
+    void FailTransport();
 
     YTcpRouterBase* tcpRouter_;
     std::string hostName_;

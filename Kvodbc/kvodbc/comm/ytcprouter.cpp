@@ -57,7 +57,8 @@ YTcpRouter::YTcpRouter()
         !bind(connect_, "KVTCPConnect") || !bind(disconnect_, "KVTCPDisconnect") ||
         !bind(sendData_, "KVTCPSendData") || !bind(receiveAndWait_, "KVTCPReceiveAndWait") ||
         !bind(isDataAvailable_, "KVTCPIsDataAvailable") || !bind(isInterfaceOk_, "KVTCPIsInterfaceOk") ||
-        !bind(getLastError_, "KVTCPGetLastError")) {
+        !bind(getLastError_, "KVTCPGetLastError") || !bind(setReceiveTimeout_, "KVTCPSetReceiveTimeout") ||
+        !bind(interrupt_, "KVTCPInterrupt")) {
         SetError(FormatCommText(16386, {}).c_str(), kLoadFailure);
         return;
     }
@@ -77,6 +78,7 @@ YTcpRouter::~YTcpRouter()
 void YTcpRouter::RecordSocketError()
 {
     int32_t code = getLastError_ ? getLastError_() : 0;
+    lastCode_ = code;
     SocketMessage m = SocketMessageFor(code, connected_);
     std::string text = m.withHost ? FormatCommText(m.messageId, {host_, std::to_string(code)})
                                   : FormatCommText(m.messageId, {std::to_string(code)});
@@ -143,4 +145,16 @@ bool YTcpRouter::Disconnect()
         disconnect_(env_);
     connected_ = false;
     return true;
+}
+
+void YTcpRouter::SetReceiveTimeout(int32_t milliseconds)
+{
+    if (env_)
+        setReceiveTimeout_(env_, milliseconds);
+}
+
+void YTcpRouter::Interrupt()
+{
+    if (env_)
+        interrupt_(env_);
 }

@@ -16,6 +16,15 @@ public:
     virtual bool Connect(const char* host, uint16_t port) = 0;
     virtual bool Disconnect() = 0;
     virtual bool IsIdle() const = 0;
+    // Starts a reply's wait: receives fail once `milliseconds` have passed
+    // (0: no limit). Interrupt ends a receive waiting now, from any thread.
+    virtual void SetReceiveTimeout(int32_t) {}
+    virtual void Interrupt() {}
+    // The socket code of the last failed call (0 when none).
+    int32_t LastSocketCode() const { return lastCode_; }
+
+protected:
+    int32_t lastCode_ = 0;
 };
 
 class YTcpRouter : public YTcpRouterBase {
@@ -34,6 +43,8 @@ public:
     bool Connect(const char* host, uint16_t port) override;
     bool Disconnect() override;
     bool IsIdle() const override { return !connected_; }
+    void SetReceiveTimeout(int32_t milliseconds) override;
+    void Interrupt() override;
 
     static const char* LibraryName() { return "KVTCP32.so"; }
 
@@ -53,6 +64,8 @@ private:
     int (*isDataAvailable_)(void*) = nullptr;
     int (*isInterfaceOk_)() = nullptr;
     int (*getLastError_)() = nullptr;
+    void (*setReceiveTimeout_)(void*, int) = nullptr;
+    void (*interrupt_)(void*) = nullptr;
     std::string host_;
 };
 

@@ -33,6 +33,7 @@ void RecordApplication(const std::string& application)
 int Reinitialise(YConnect& c)
 {
     c.RecordSessionDefaults();
+    c.ApplyReplyTimeout(true);
     YCmdInitialize init(c.Env(), c.Conversation());
     init.SetProtocolLevel(3.0);
     init.SetServerValue(2);

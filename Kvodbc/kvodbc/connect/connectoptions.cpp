@@ -41,7 +41,10 @@ bool SetStatementDefault(YConnect& c, uint16_t option, uintptr_t value, int* res
     YConnectSettings& s = c.settings;
     *result = 0;
     switch (option) {
-    case SQL_QUERY_TIMEOUT: s.queryTimeout = static_cast<uint32_t>(value); break;
+    case SQL_QUERY_TIMEOUT:
+        s.queryTimeout = static_cast<uint32_t>(value);
+        c.ApplyReplyTimeout(false);
+        break;
     case SQL_MAX_ROWS: s.maxRows = static_cast<uint32_t>(value); break;
     case SQL_MAX_LENGTH: s.maxLength = static_cast<uint32_t>(value); break;
     case SQL_BIND_TYPE: break;

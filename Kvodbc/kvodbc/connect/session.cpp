@@ -171,7 +171,9 @@ std::string UpperOf(std::string s)
     return s;
 }
 
-SQLRETURN InitializeSession(YConnect& c)
+namespace {
+
+SQLRETURN SetUpSession(YConnect& c)
 {
     SQLRETURN tables = LoadTranslationTables(c);
     if (!c.Translator()) {
@@ -206,6 +208,16 @@ SQLRETURN InitializeSession(YConnect& c)
     }
     SQLRETURN file = RunInitializationFile(c);
     return values.warning || values.error || file == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+} // namespace
+
+SQLRETURN InitializeSession(YConnect& c)
+{
+    // The set-up is part of the login: its replies wait at most the login timeout.
+    SQLRETURN result = SetUpSession(c);
+    c.ApplyReplyTimeout(false);
+    return result;
 }
 
 bool RunConnectProcedure(YConnect& c, const std::string& libraryList)

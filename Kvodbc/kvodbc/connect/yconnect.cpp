@@ -1,5 +1,7 @@
 #include "yconnect.h"
 
+#include <algorithm>
+
 #include "languagelibrary.h"
 #include "yappc.h"
 #include "ycmdenvironment.h"
@@ -71,7 +73,9 @@ bool YConnect::TransportOpen() const
 
 bool YConnect::TransportFailed() const
 {
-    return comm_ && comm_->GetError() != 0;
+    // A conversation broken by a reply it refused stays connected, but one
+    // reply behind: it is never parked or taken again.
+    return comm_ && (comm_->GetError() != 0 || comm_->IsBroken());
 }
 
 void YConnect::CloseTransport()
@@ -115,6 +119,13 @@ void YConnect::SetConversationTag(uint32_t tag)
     conversationTag = tag;
     if (comm_)
         comm_->SetTag(static_cast<int32_t>(tag));
+}
+
+void YConnect::ApplyReplyTimeout(bool signingOn)
+{
+    uint32_t seconds = signingOn ? settings.loginTimeout : settings.queryTimeout;
+    if (comm_)
+        comm_->SetDefaultReplyTimeout(static_cast<uint32_t>(std::min<uint64_t>(seconds, 4000000) * 1000));
 }
 
 void YConnect::ClearSettingMarks()

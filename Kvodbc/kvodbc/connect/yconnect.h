@@ -142,6 +142,10 @@ public:
     void OpenOwnLog();
     YLog* GetLog() const;
     void SetConversationTag(uint32_t tag);
+    // How long the conversation waits for a reply that no statement's query
+    // timeout governs: the login timeout while signing on, else the
+    // connection's query timeout.
+    void ApplyReplyTimeout(bool signingOn);
     int CopyOptions(YConnect& other);
 
     // Connection options: 0, 1 (success with a warning) or -1 (diagnostics

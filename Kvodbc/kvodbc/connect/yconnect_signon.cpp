@@ -52,6 +52,7 @@ int YConnect::SignOn(const char* system, const char* user, const char* pwd, int1
         return -1;
     }
     comm_->SetTag(static_cast<int32_t>(conversationTag));
+    ApplyReplyTimeout(true);
     systemName = systemUpper;
     if (comm_->IsOpen())
         return 0;

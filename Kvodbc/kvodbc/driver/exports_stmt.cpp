@@ -38,6 +38,9 @@ SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT hstmt, SQLCHAR* name, SQLSMALLINT le
 
 SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt)
 {
+    // The call it cancels holds the connection while it waits for the host.
+    if (YStmt::InterruptWaitingCall(hstmt))
+        return SQL_SUCCESS;
     KV_STATEMENT_CALL(true)
     return statement->Cancel();
 }

@@ -115,6 +115,12 @@ void YEnv::QueueServerCode(int32_t code)
         statement->QueueServerCode(code);
 }
 
+int64_t YEnv::StatementTimeout()
+{
+    YStmt* statement = LiveStmt(CurrentHandle());
+    return statement ? int64_t(statement->queryTimeout) : -1;
+}
+
 void YEnv::ClearErrors(const void* handle)
 {
     std::lock_guard<std::mutex> guard(queueLock_);

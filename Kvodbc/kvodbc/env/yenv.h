@@ -44,6 +44,7 @@ public:
     YLog* Log() override { return log_; }
     void SetLog(YLog* log) { log_ = log; }
     void QueueServerCode(int32_t code) override;
+    int64_t StatementTimeout() override;
 
     void ClearErrors(const void* handle);
     // -1 counts every record, 0 those of the current handle.

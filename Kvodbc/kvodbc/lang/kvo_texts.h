@@ -92,10 +92,13 @@ constexpr int ProcParamTablesToken = 905;
 // Messages (SQLSTATE at id + 1).
 constexpr int MsgTruncated = 2004;
 constexpr int MsgBadConnectKeyword = 2008;
+constexpr int MsgLinkFailure = 2024;         // 08S01
+constexpr int MsgOperationCancelled = 2058;  // S1008
 constexpr int MsgHostError = 2094;
 constexpr int MsgOutOfMemory = 2096;
 constexpr int MsgTypeMapSyntax = 2158;
 constexpr int MsgTypeMapRejected = 2160;
+constexpr int MsgTimeoutExpired = 2188;  // S1T00
 constexpr int MsgConversionFailed = 2196;
 constexpr int MsgConversionOverflow = 2198;
 constexpr int TextConversionOverflow = 1061;

@@ -134,6 +134,10 @@ public:
     static void GenerateCursorName(YString& name);
     SQLRETURN FreeStmt(uint16_t mode, int flag);
     SQLRETURN Cancel();
+    // SQLCancel while another thread's call on this statement waits for the
+    // host: the wait ends and that call fails as cancelled. False when no call
+    // of this statement holds the connection.
+    static bool InterruptWaitingCall(const void* handle);
     SQLRETURN MoreResults();
     SQLRETURN GetRowCount(SQLLEN* count);
     SQLRETURN NumResultCols(int16_t* count);

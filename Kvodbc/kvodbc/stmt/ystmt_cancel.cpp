@@ -6,13 +6,18 @@
 #include "connectcore.h"
 #include "connectionregistry.h"
 #include "driverstate.h"
+#include "livehandles.h"
+#include "ycomm.h"
 #include "kvo_texts.h"
 #include "ycommands.h"
 #include "yconnect.h"
 #include "yenv.h"
 #include "ystmt_messages.h"
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <sqlext.h>
 
 namespace {
@@ -65,6 +70,29 @@ void MoveStatements(YConnect& busy, YConnect& second, bool workLost)
 }
 
 } // namespace
+
+bool YStmt::InterruptWaitingCall(const void* handle)
+{
+    YStmt* statement = LiveStmt(handle);
+    YConnect* connection = statement ? statement->connection_ : nullptr;
+    if (!connection)
+        return false;
+    std::shared_ptr<std::recursive_mutex> lock = connection->callLock;
+    // Until the call holding the connection is this statement's and has sent
+    // its request, or the connection is free again. A call of another
+    // statement that keeps it longer is waited for as any call is.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        std::unique_lock<std::recursive_mutex> turn(*lock, std::try_to_lock);
+        if (turn.owns_lock())
+            return false;
+        YComm* conversation = connection->Conversation();
+        if (conversation && conversation->Interrupt(statement))
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
 
 SQLRETURN YStmt::Cancel()
 {

@@ -1,6 +1,7 @@
 // SQLFetch: the next row from the current result's block, or a fetch
 // request for the cursor's next block; every delivered row is converted
 // into the bound columns.
+#include "commtext.h"
 #include "ystmt.h"
 
 #include "yboundcolumn.h"
@@ -172,10 +173,19 @@ SQLRETURN ReadFetchReply(YStmt& s)
     if (status & YCmdObject::kReplyDeferred)
         return SQL_STILL_EXECUTING;
     s.state &= ~YStmt::kAsyncPending;
+    results.RefuseUnknownItems();
+    status = results.Status();
+    if (!(status & (YCmdObject::kRowsInRecord | YCmdObject::kEndOfData | YCmdObject::kStatusItem |
+                    YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) &&
+        !results.Records()) {
+        // Neither rows nor a status: an answer to something else.
+        results.FailProtocol(FormatCommText(16569, {}));
+        status = results.Status();
+    }
     if (status & YCmdObject::kEndOfData)
         s.state |= YStmt::kEndOfData;
     if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
-        if (status & YCmdObject::kExchangeFailed)
+        if ((status & YCmdObject::kExchangeFailed) && s.Env()->ErrorCount(&s) == 0)
             Post(s, 2026);
         s.state &= ~YStmt::kRowCurrent;
         return SQL_ERROR;

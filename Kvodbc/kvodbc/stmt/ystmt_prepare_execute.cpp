@@ -1,6 +1,7 @@
 // SQLExecDirect and SQLExecute: dispatch by statement kind, and the run of
 // a prepared statement on the host (describe, execute or open cursor, then
 // the reply), polled when asynchronous execution is on.
+#include "commtext.h"
 #include "ystmt.h"
 
 #include "ast.h"
@@ -251,6 +252,13 @@ bool YStmt::SendRun()
 SQLRETURN YStmt::TakeRunReply()
 {
     uint32_t status = reply_->Status();
+    if (serverNumber < 1 && serverCodes_.size() <= static_cast<size_t>(batchedAhead_) &&
+        !(status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed | YCmdObject::kWarning))) {
+        // An execute is answered with its row count: a reply without one
+        // answers something else.
+        reply_->FailProtocol(FormatCommText(16569, {}));
+        status = reply_->Status();
+    }
     // The replies of the requests sent ahead count no rows: the run's count is the statement's.
     size_t ahead = std::min(static_cast<size_t>(batchedAhead_), serverCodes_.size());
     serverCodes_.erase(serverCodes_.begin(), serverCodes_.begin() + static_cast<std::ptrdiff_t>(ahead));

@@ -42,7 +42,10 @@ SQLRETURN YStmt::AwaitReply(uint32_t replyOptions)
         mode |= YCmdObject::kTolerate9301;
     reply_->SetMode(mode);
     reply_->Execute(Log());
-    return (reply_->Status() & YCmdObject::kReplyDeferred) ? SQL_STILL_EXECUTING : SQL_SUCCESS;
+    if (reply_->Status() & YCmdObject::kReplyDeferred)
+        return SQL_STILL_EXECUTING;
+    reply_->RefuseUnknownItems();
+    return SQL_SUCCESS;
 }
 
 SQLRETURN YStmt::ReadResults(uint32_t replyOptions)

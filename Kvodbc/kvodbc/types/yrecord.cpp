@@ -461,6 +461,55 @@ void YRecord::StartRows(int16_t count)
     blockError_ = false;
 }
 
+bool YRecord::RowsFillBlock(int32_t indicatorsPerRow)
+{
+    if (!planValid_)
+        BuildRowPlan();
+    bool inlineNulls = rowMode_ == kInlineNulls;
+    int32_t nullable = 0;
+    for (size_t i = 0; i < planSlots_; ++i)
+        nullable += rowPlan_[i].nullable ? 1 : 0;
+    if (!inlineNulls && rowCount_ > 0 && indicatorsPerRow != nullable)
+        return false;
+    if (fixedSlots_ == planSlots_) {
+        // Fixed fields only: one length for every row, checked once.
+        if (inlineNulls)
+            return rowCount_ == 0 || uniformLength_ == 2 + fixedBytes_;
+        return int64_t(rowCount_) * (fixedBytes_ - 2 * nullable) == bytesUsed_;
+    }
+    int32_t at = 0;
+    for (int32_t row = 0; row < rowCount_; ++row) {
+        int32_t rowEnd = inlineNulls ? InlineRowEnd(at) : bytesUsed_;
+        int32_t end = rowEnd < 0 ? -1 : FieldsEnd(inlineNulls ? at + 2 : at, inlineNulls);
+        if (end < 0 || (inlineNulls && end != rowEnd))
+            return false;
+        at = end;
+    }
+    return at == bytesUsed_;
+}
+
+int32_t YRecord::FieldsEnd(int32_t at, bool inlineNulls) const
+{
+    for (size_t i = 0; i < planSlots_; ++i) {
+        const RowSlot& s = rowPlan_[i];
+        if (s.nullable && inlineNulls)
+            at += 2;
+        int32_t length = s.size;
+        if (s.variable) {
+            if (at + 2 > bytesUsed_)
+                return -1;
+            length = ReadBE16(block_ + at) * (s.graphic ? 2 : 1);
+            if (length > s.size)
+                return -1;
+            at += 2;
+        }
+        at += length;
+        if (at > bytesUsed_)
+            return -1;
+    }
+    return at;
+}
+
 void YRecord::BuildRowPlan()
 {
     EndLazyRow();

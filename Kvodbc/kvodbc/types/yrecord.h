@@ -64,6 +64,10 @@ public:
     bool SetNullArea(const void* data, int32_t length);
     bool CountRows(int32_t bytes);
     void StartRows(int16_t count);
+    // Whether the rows of the block (counted or started) end exactly at its
+    // end, each field where the layout puts it; a null-area block must also
+    // carry one indicator per null-capable field (`indicatorsPerRow`).
+    bool RowsFillBlock(int32_t indicatorsPerRow);
     // Moves to the next row; false at the end of the block or on a row that
     // breaks its bounds. Inline, as a fetch calls it for every row.
     bool NextRow()
@@ -123,6 +127,8 @@ private:
     void EndLazyRow() { pendingFields_ = 0; }
     bool AttachSlots(size_t first, int32_t at, int32_t end);
     int32_t InlineRowEnd(int32_t at) const;
+    // Where the fields of a row starting at `at` end; -1 past the block.
+    int32_t FieldsEnd(int32_t at, bool inlineNulls) const;
 
     uint32_t status_ = 0;
     int16_t rowMode_ = kNoRows;

@@ -17,7 +17,7 @@
 
 namespace {
 
-// The nine entry points, bound from the module beside this test program.
+// The entry points, bound from the module beside this test program.
 struct Transport {
     void* handle = nullptr;
     decltype(&KVTCPIsInterfaceOk) isInterfaceOk;
@@ -29,6 +29,8 @@ struct Transport {
     decltype(&KVTCPReceiveAndWait) receive;
     decltype(&KVTCPIsDataAvailable) available;
     decltype(&KVTCPGetLastError) lastError;
+    decltype(&KVTCPSetReceiveTimeout) setTimeout;
+    decltype(&KVTCPInterrupt) interrupt;
 
     Transport()
     {
@@ -48,6 +50,8 @@ struct Transport {
         bind(receive, "KVTCPReceiveAndWait");
         bind(available, "KVTCPIsDataAvailable");
         bind(lastError, "KVTCPGetLastError");
+        bind(setTimeout, "KVTCPSetReceiveTimeout");
+        bind(interrupt, "KVTCPInterrupt");
     }
     ~Transport()
     {
@@ -62,7 +66,7 @@ struct Transport {
     bool complete() const
     {
         return handle && isInterfaceOk && alloc && free && connect && disconnect && send && receive && available &&
-               lastError;
+               lastError && setTimeout && interrupt;
     }
 };
 
@@ -223,4 +227,39 @@ TEST_F(KvTcp32, ClosedPeerIsSeenByTheAvailabilityQuery)
     t.free(env);
     close(peerDone[0]);
     close(peerDone[1]);
+}
+
+// A reply's receives share one deadline: past it they fail with 10060. An
+// interrupt from another thread ends a receive with 10004; one given before
+// the next deadline starts is dropped.
+TEST_F(KvTcp32, ReceivesEndAtTheirDeadlineOrAnInterrupt)
+{
+    Peer peer([](int fd) {
+        char wait;
+        ::send(fd, "ab", 2, 0);
+        readExactly(fd, &wait, 1);
+        ::send(fd, "c", 1, 0);
+        readExactly(fd, &wait, 1);
+    });
+    void* env = nullptr;
+    ASSERT_TRUE(t.alloc(&env, 4096));
+    ASSERT_TRUE(t.connect(env, "127.0.0.1", peer.port()));
+    char buf[4] = {};
+    t.setTimeout(env, 50);
+    EXPECT_TRUE(t.receive(env, buf, 2));
+    EXPECT_FALSE(t.receive(env, buf, 1));
+    EXPECT_EQ(t.lastError(), 10060);
+
+    t.interrupt(env);
+    t.setTimeout(env, 0);
+    EXPECT_TRUE(t.send(env, "x", 1));
+    EXPECT_TRUE(t.receive(env, buf, 1));
+    EXPECT_EQ(buf[0], 'c');
+
+    std::thread canceller([&] { t.interrupt(env); });
+    EXPECT_FALSE(t.receive(env, buf, 1));
+    EXPECT_EQ(t.lastError(), 10004);
+    canceller.join();
+    t.send(env, "y", 1);
+    t.free(env);
 }

@@ -204,26 +204,31 @@ TEST_F(CatalogCacheTest, LibraryListResultsAreNeverKeptAndFollowTheListOrder)
     EXPECT_EQ(server.calls.size(), 2u);
 }
 
+// A fill that fails, or whose link to the host failed even after every row
+// came, stores nothing: the older result stays.
 TEST_F(CatalogCacheTest, FailedFillKeepsTheOlderResult)
 {
     ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "KEPT")});
     Columns(first, "L", "T", "%").reset();
 
-    YCatalogConnection later = SalesConnection();
-    later.alwaysRefresh = true;
-    ScriptedServer failing(kColumnsResultColumns, {ColumnRow("L", "T", "A"), ColumnRow("L", "T", "B")});
-    failing.failAtRow = 2;
-    YColumnsCache cache(later, &failing);
-    ASSERT_TRUE(cache.OpenContainer(Path(), kLimit, kLimit));
-    cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
-    EXPECT_EQ(cache.Fill(), -1);
-    EXPECT_FALSE(failing.async_);
-    cache.Release();
+    for (bool fetchFails : {true, false}) {
+        YCatalogConnection later = SalesConnection();
+        later.alwaysRefresh = true;
+        ScriptedServer failing(kColumnsResultColumns, {ColumnRow("L", "T", "A"), ColumnRow("L", "T", "B")});
+        failing.failAtRow = fetchFails ? 2 : 0;
+        failing.linkFailed = !fetchFails;
+        YColumnsCache cache(later, &failing);
+        ASSERT_TRUE(cache.OpenContainer(Path(), kLimit, kLimit));
+        cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
+        EXPECT_EQ(cache.Fill(), -1) << fetchFails;
+        EXPECT_FALSE(failing.async_);
+        cache.Release();
 
-    ScriptedServer none(kColumnsResultColumns, {});
-    auto reread = Columns(none, "L", "T", "%");
-    EXPECT_TRUE(none.calls.empty());
-    EXPECT_EQ(FetchAll(*reread, 4), std::vector<std::string>({"KEPT"}));
+        ScriptedServer none(kColumnsResultColumns, {});
+        auto reread = Columns(none, "L", "T", "%");
+        EXPECT_TRUE(none.calls.empty());
+        EXPECT_EQ(FetchAll(*reread, 4), std::vector<std::string>({"KEPT"})) << fetchFails;
+    }
 }
 
 // Writes bytes as the stored result of a key (main stream and index streams).

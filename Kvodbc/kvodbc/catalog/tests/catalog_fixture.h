@@ -27,6 +27,7 @@ public:
     int Fetch() override;
     const YRecord& CurrentRow() const override { return record_; }
     void CloseCursor() override { next_ = 0; }
+    bool ExchangeClean() const override { return !linkFailed; }
 
     // The value the last call sent under a parameter's position (0-based), or "".
     std::string SentValue(size_t index) const;
@@ -38,6 +39,7 @@ public:
     std::vector<int32_t> procedures;
     bool confirms_ = false; // answers with host message 9301
     int failAtRow = 0;      // the fetch of this row (1-based) fails
+    bool linkFailed = false; // the link to the host failed during the fill
     int pendingReplies = 0; // reads of the reply that report it still executing
     std::function<void(size_t)> beforeRow; // called before each row is handed out (1-based)
     bool async_ = false;

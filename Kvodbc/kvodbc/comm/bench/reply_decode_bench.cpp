@@ -229,6 +229,12 @@ void BM_ReplyDecoding(benchmark::State& state)
         auto* router = new MemoryRouter(reply.wire.data(), reply.wire.size());
         YTcpIp comm(router, "bench", 0, 0);
         comm.Open(nullptr, nullptr);
+        // The reply's items answer request 1.
+        const uint8_t request[8] = {0, 8, 0, 0, 0, 0, 0, 1};
+        comm.BeginSend(YCmdObject::kRequestRecordKind);
+        comm.NoteRequest(1, nullptr);
+        comm.Write(request, sizeof request);
+        comm.Flush();
         YRecord target(3);
         target.SetField(YCreateHostField(496, 4, 0, 0, 37, false, nullptr), 0);
         target.SetField(YCreateHostField(453, 20, 0, 0, 37, false, nullptr), 0);

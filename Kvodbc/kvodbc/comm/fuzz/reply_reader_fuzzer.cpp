@@ -31,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Read replies until the bytes run out; each pass is one reply message
     // (or part of one when reading stops after rows).
     for (int pass = 0; pass < 64 && !router->Exhausted() && comm.IsOpen(); ++pass) {
+        // Each reply answers a request numbered 1.
+        const uint8_t request[8] = {0, 8, 0, 0, 0, 0, 0, 1};
+        comm.BeginSend(YCmdObject::kRequestRecordKind);
+        comm.NoteRequest(1, nullptr);
+        comm.Write(request, sizeof request);
+        comm.Flush();
         YCmdResults results(&env, &comm);
         results.resultRecord = &target;
         results.SetMode(mode);

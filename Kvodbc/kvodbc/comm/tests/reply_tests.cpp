@@ -1,5 +1,6 @@
 // The reply loop over crafted reply messages from a loopback peer.
 #include "comm_fixtures.h"
+#include "commtext.h"
 #include "languagelibrary.h"
 #include "test_environment.h"
 #include "ycommands.h"
@@ -22,10 +23,14 @@ using namespace commtest;
 
 namespace {
 
+// Item values name requests: N(0) is the next command's number, N(1) the one after.
+uint32_t N(uint32_t ahead) { return YCmdObject::PeekNextRequestNumber() + ahead; }
+
 std::vector<uint8_t> Item(uint16_t kind, uint32_t value, const std::vector<uint8_t>& data)
 {
     std::vector<uint8_t> item = Bytes({static_cast<int>((data.size() + 8) >> 8), static_cast<int>((data.size() + 8) & 0xFF), kind >> 8, kind & 0xFF,
-                                       0, 0, static_cast<int>(value >> 8), static_cast<int>(value & 0xFF)});
+                                       static_cast<int>(value >> 24), static_cast<int>((value >> 16) & 0xFF),
+                                       static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)});
     item.insert(item.end(), data.begin(), data.end());
     return item;
 }
@@ -133,14 +138,14 @@ TEST(ReplyLoop, RowsGoIntoTheRecordThatJustArrived)
     std::vector<uint8_t> rows = Bytes({0x00, 0x0C, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0xC1, 0xC2, 0x40, 0x40,
                                        0x00, 0x0C, 0x00, 0x00, 0x00, 0x2B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
     std::vector<uint8_t> message =
-        Cat({Item(0x0400, 7, RecordFormat({{496, "N"}, {453, "  NAME"}})), Item(0x0401, 7, rows)});
+        Cat({Item(0x0400, N(0), RecordFormat({{496, "N"}, {453, "  NAME"}})), Item(0x0401, N(0), rows)});
     Exchange x(Block(message));
     YCmdGetValue command(&x.env, &x.comm);
     command.name.Assign("V");
     command.Execute(nullptr);
     EXPECT_EQ(command.Status() & (YCmdObject::kRecordLayout | YCmdObject::kRowsInRecord),
               YCmdObject::kRecordLayout | YCmdObject::kRowsInRecord);
-    EXPECT_EQ(command.RequestNumber(), 7u);
+    EXPECT_EQ(command.RequestNumber(), YCmdObject::PeekNextRequestNumber() - 1);
     YRecord* record = command.TakeFirstRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->FieldCount(), 2);
@@ -168,7 +173,7 @@ TEST(ReplyLoop, HostAndSqlMessagesBecomeDiagnostics)
     std::vector<uint8_t> sqlMessages = Cat({Bytes({0, 3}), SqlEntry(100, 0, "02000", ""), SqlEntry(0, 5, "00000", ""),
                                             SqlEntry(-204, 0, "42704", "Not found")});
     std::vector<uint8_t> message =
-        Cat({Item(0x0402, 1, hostMessages), Item(0x0777, 1, Bytes({1, 2, 3})), Item(0x0403, 1, sqlMessages)});
+        Cat({Item(0x0402, N(0), hostMessages), Item(0x0777, N(0), Bytes({1, 2, 3})), Item(0x0403, N(0), sqlMessages)});
     Exchange x(Block(message));
     x.comm.SetTag(1);
     x.env.variables[127] = 10;
@@ -209,8 +214,8 @@ TEST(ReplyLoop, ServerAttributesNamedValuesTableAndText)
     std::vector<uint8_t> table(262, 0);
     table[6 + 0xC1] = 'A';
     std::vector<uint8_t> result = Cat({Bytes({0, 0, 0, 2}), Ebcdic("OK")});
-    std::vector<uint8_t> message = Cat({Item(0x0404, 2, attributes), Item(0x0409, 2, named), Item(0x0405, 2, table),
-                                        Item(0x0408, 2, result)});
+    std::vector<uint8_t> message = Cat({Item(0x0404, N(0), attributes), Item(0x0409, N(0), named),
+                                        Item(0x0405, N(0), table), Item(0x0408, N(0), result)});
     Exchange x(Block(message));
     YCmdCommand command(&x.env, &x.comm);
     command.commandText.Assign("X");
@@ -234,8 +239,8 @@ TEST(ReplyLoop, ServerAttributesNamedValuesTableAndText)
 
 TEST(ReplyLoop, RestartContinuesOnTheNextMessage)
 {
-    std::vector<uint8_t> first = Block(Item(0x4B11, 3, Bytes({0, 0, 0, 0})));
-    std::vector<uint8_t> second = Block(Item(0x0403, 3, Cat({Bytes({0, 1}), SqlEntry(-1, 0, "58004", "Late")})));
+    std::vector<uint8_t> first = Block(Item(0x4B11, N(0), Bytes({0, 0, 0, 0})));
+    std::vector<uint8_t> second = Block(Item(0x0403, N(0), Cat({Bytes({0, 1}), SqlEntry(-1, 0, "58004", "Late")})));
     Exchange x(Cat({first, second}));
     YCmdResetCnct command(&x.env, &x.comm);
     command.Execute(nullptr);
@@ -246,31 +251,62 @@ TEST(ReplyLoop, RestartContinuesOnTheNextMessage)
     // Restarts without end are cut off.
     std::vector<uint8_t> endless;
     for (int i = 0; i < 40; ++i)
-        endless = Cat({endless, first});
+        endless = Cat({endless, Block(Item(0x4B11, N(0), Bytes({0, 0, 0, 0})))});
     Exchange y(endless);
     YCmdResetCnct again(&y.env, &y.comm);
     again.Execute(nullptr);
     EXPECT_TRUE(again.Status() & YCmdObject::kExchangeFailed);
+    ASSERT_EQ(y.env.posted.size(), 1u);
+    EXPECT_EQ(y.env.posted[0].text, FormatCommText(16571, {"16"}));
 }
 
-TEST(ReplyLoop, BrokenRepliesLeaveOneDiagnostic)
+// A reply that cannot be read ends the exchange with one link failure that
+// says what was wrong, and leaves the connection unusable: the next request
+// fails at once with the same reason instead of reading the rest as its reply.
+TEST(ReplyLoop, BrokenRepliesFailTheLinkWithTheirReason)
 {
+    const uint32_t r = N(0);  // case k's command is r + 2k, the one after it r + 2k + 1
+    auto sqlCount = [](uint32_t request, uint32_t rows) {
+        return Item(0x0403, request, Cat({Bytes({0, 1}), SqlEntry(0, rows, "00000", "")}));
+    };
+    std::vector<uint8_t> twoShorts = RecordFormat({{500, "A"}, {500, "B"}});
+    std::vector<uint8_t> longItem = Item(0x0777, r + 4, Bytes({1, 2, 3, 4}));
+    longItem[0] = 0x04;  // claims 1,024 bytes
+    std::vector<uint8_t> nameTooLong = twoShorts;
+    nameTooLong[4 + 14 + 1] += 1;  // the first name claims a byte of the next column
     struct Case {
         const char* name;
         std::vector<uint8_t> wire;
         bool close;
+        std::string text;
     } cases[] = {
-        {"peer closes mid-reply", Bytes({0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x04, 0x03}), true},
-        {"item under its head", Block(Bytes({0x00, 0x04, 0x04, 0x03, 0, 0, 0, 0})), false},
-        {"item past the message", Block(Bytes({0x00, 0x20, 0x04, 0x03, 0, 0, 0, 0, 0, 0})), false},
-        {"table item too short", Block(Item(0x0405, 1, Bytes({0, 0, 0}))), false},
-        {"rows whose lengths overrun", Block(Cat({Item(0x0400, 1, RecordFormat({{497, "N"}})),
-                                                  Item(0x0401, 1, Bytes({0x00, 0x40, 0, 0}))})),
-         false},
+        {"peer closes mid-reply", Bytes({0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x04, 0x03}), true,
+         FormatCommText(16552, {"127.0.0.1", "0"})},
+        {"item under its head", Block(Bytes({0x00, 0x04, 0x04, 0x03, 0, 0, 0, 0})), false,
+         FormatCommText(16564, {"0x0403"})},
+        // The item claims more than the message holds: the next block on the
+        // wire (here a whole reply of its own) is never read as its rest.
+        {"item past the message", Cat({Block(longItem), Block(sqlCount(r + 4, 1))}),
+         false, FormatCommText(16561, {})},
+        {"item of another request", Block(sqlCount(r + 1006, 1)), false,
+         FormatCommText(16563, {std::to_string(r + 1006), std::to_string(r + 6)})},
+        {"table item too short", Block(Item(0x0405, r + 8, Bytes({0, 0, 0}))), false,
+         FormatCommText(16564, {"0x0405"})},
+        {"rows whose lengths overrun",
+         Block(Cat({Item(0x0400, r + 10, RecordFormat({{497, "N"}})), Item(0x0401, r + 10, Bytes({0x00, 0x40, 0, 0}))})),
+         false, FormatCommText(16565, {})},
         // 0x7FFF rows of 0xFFFF indicators: the indicator count must not wrap to a small or negative size.
-        {"null area past the block", Block(Cat({Item(0x0400, 1, RecordFormat({{497, "N"}})),
-                                                Item(0x0406, 1, Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0}))})),
-         false},
+        {"null area past the block",
+         Block(Cat({Item(0x0400, r + 12, RecordFormat({{497, "N"}})),
+                    Item(0x0406, r + 12, Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0}))})),
+         false, FormatCommText(16564, {"0x0406"})},
+        {"fewer rows counted than sent",
+         Block(Cat({Item(0x0400, r + 14, twoShorts), Item(0x0406, r + 14, Bytes({0, 1, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4}))})),
+         false, FormatCommText(16565, {})},
+        {"row longer than its fields",
+         Block(Cat({Item(0x0400, r + 16, twoShorts), Item(0x0401, r + 16, Bytes({0, 8, 0, 1, 0, 2, 0, 3}))})), false,
+         FormatCommText(16565, {})},
+        {"column name past its column", Block(Item(0x0400, r + 18, nameTooLong)), false, FormatCommText(16564, {"0x0400"})},
     };
     for (const Case& c : cases) {
         Exchange x(c.wire, c.close);
@@ -278,9 +314,43 @@ TEST(ReplyLoop, BrokenRepliesLeaveOneDiagnostic)
         command.Execute(nullptr);
         EXPECT_TRUE(command.Status() & YCmdObject::kExchangeFailed) << c.name;
         ASSERT_EQ(x.env.posted.size(), 1u) << c.name;
-        EXPECT_EQ(x.env.posted[0].messageId, 2094) << c.name;
+        EXPECT_EQ(x.env.posted[0].messageId, 2024) << c.name;
+        EXPECT_EQ(x.env.posted[0].state, "08S01") << c.name;
+        EXPECT_EQ(x.env.posted[0].text, c.text) << c.name;
         EXPECT_EQ(x.comm.GetError(), 0) << c.name;  // cleared for the next command
+
+        YCmdResetCnct next(&x.env, &x.comm);
+        next.Execute(nullptr);
+        ASSERT_EQ(x.env.posted.size(), 2u) << c.name;
+        EXPECT_EQ(x.env.posted[1].text, FormatCommText(16566, {c.text})) << c.name;
     }
+}
+
+// A restarted reply carries the whole answer again: rows read before the
+// restart are not kept beside those sent after it.
+TEST(ReplyLoop, RestartDropsTheRowsReadBeforeIt)
+{
+    const uint32_t r = N(0);
+    std::vector<uint8_t> layout = Item(0x0400, r, RecordFormat({{500, "S"}}));
+    std::vector<uint8_t> first = Block(Cat({layout, Item(0x0401, r, Bytes({0, 4, 0, 1})), Item(0x4B11, r, Bytes({0, 0, 0, 0}))}));
+    std::vector<uint8_t> second = Block(Item(0x0401, r, Bytes({0, 4, 0, 1, 0, 4, 0, 2})));
+    Exchange x(Cat({first, second}));
+    YCmdGetValue request(&x.env, &x.comm);
+    request.name.Assign("V");
+    request.SetMode(YCmdObject::kDeferReply);
+    request.Execute(nullptr);
+    YRecord target(1);
+    target.SetField(new YShort(kTypeHostNumber), 0);
+    YCmdResults reader(&x.env, &x.comm);
+    reader.resultRecord = &target;
+    reader.Execute(nullptr);
+    EXPECT_TRUE(x.env.posted.empty());
+    EXPECT_EQ(reader.Records(), nullptr);
+    ASSERT_EQ(target.RowCount(), 2);
+    std::vector<int32_t> values;
+    while (target.NextRow())
+        values.push_back(target.Field(1)->GetLong());
+    EXPECT_EQ(values, (std::vector<int32_t>{1, 2}));
 }
 
 TEST(ReplyLoop, BatchedRequestsShareOneBlock)
@@ -312,9 +382,9 @@ TEST(ReplyLoop, BatchedRequestsShareOneBlock)
 
 TEST(ReplyLoop, ReadingInPartsContinuesTheSameMessage)
 {
-    std::vector<uint8_t> layout = Item(0x0400, 1, RecordFormat({{500, "S"}}));
-    std::vector<uint8_t> row1 = Item(0x0401, 1, Bytes({0x00, 0x04, 0x00, 0x01}));
-    std::vector<uint8_t> row2 = Item(0x0401, 1, Bytes({0x00, 0x04, 0x00, 0x02}));
+    std::vector<uint8_t> layout = Item(0x0400, N(0), RecordFormat({{500, "S"}}));
+    std::vector<uint8_t> row1 = Item(0x0401, N(0), Bytes({0x00, 0x04, 0x00, 0x01}));
+    std::vector<uint8_t> row2 = Item(0x0401, N(0), Bytes({0x00, 0x04, 0x00, 0x02}));
     Exchange x(Block(Cat({layout, row1, row2})));
     YCmdGetValue request(&x.env, &x.comm);
     request.name.Assign("V");
@@ -337,14 +407,15 @@ TEST(ReplyLoop, ReadingInPartsContinuesTheSameMessage)
 TEST(ReplyLoop, DeferredReplyIsReadOnlyOnceItHasArrived)
 {
     int go[2], sent[2];
+    uint32_t number = N(0);
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(sent), 0);
-    ScriptedPeer peer([&](int fd) {
+    ScriptedPeer peer([&, number](int fd) {
         ReadRequestBlock(fd);
         char c;
         if (read(go[0], &c, 1) != 1)
             return;
-        SendBytes(fd, Block(Item(0x0403, 1, Cat({Bytes({0, 1}), SqlEntry(0, 9, "00000", "")}))));
+        SendBytes(fd, Block(Item(0x0403, number, Cat({Bytes({0, 1}), SqlEntry(0, 9, "00000", "")}))));
         (void)!write(sent[1], "s", 1);
         uint8_t wait;
         ReadExactly(fd, &wait, 1);
@@ -378,4 +449,82 @@ TEST(ReplyLoop, DeferredReplyIsReadOnlyOnceItHasArrived)
     comm.Close();
     for (int fd : {go[0], go[1], sent[0], sent[1]})
         close(fd);
+}
+
+// A host that stops answering, before its reply or in the middle of it: the
+// wait ends at the reply's time limit, and the connection, one reply behind
+// from then on, refuses the next exchange.
+TEST(ReplyLoop, ASilentHostEndsTheWaitAtItsTimeLimit)
+{
+    for (bool partReply : {false, true}) {
+        std::vector<uint8_t> part = Bytes({0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x04, 0x03});
+        Exchange x(partReply ? part : std::vector<uint8_t>{});
+        x.comm.SetDefaultReplyTimeout(50);
+        YCmdResetCnct command(&x.env, &x.comm);
+        command.Execute(nullptr);
+        EXPECT_TRUE(command.Status() & YCmdObject::kExchangeFailed) << partReply;
+        ASSERT_EQ(x.env.posted.size(), 1u) << partReply;
+        EXPECT_EQ(x.env.posted[0].state, "S1T00") << partReply;
+        EXPECT_EQ(x.env.posted[0].text, FormatCommText(16567, {"1"})) << partReply;
+
+        YCmdResetCnct next(&x.env, &x.comm);
+        next.Execute(nullptr);
+        ASSERT_EQ(x.env.posted.size(), 2u) << partReply;
+        EXPECT_EQ(x.env.posted[1].state, "08S01") << partReply;
+        EXPECT_EQ(x.env.posted[1].text, FormatCommText(16566, {FormatCommText(16567, {"1"})})) << partReply;
+    }
+}
+
+// Another thread ends the wait of the call reading a reply, named by its
+// handle, whether it is waiting already or about to; a handle whose request
+// did not go last is not touched.
+TEST(ReplyLoop, AnInterruptEndsTheWaitOfItsCall)
+{
+    Exchange x({});
+    int other = 0;
+    EXPECT_FALSE(x.comm.Interrupt(&x.env));
+    std::thread canceller([&] {
+        while (!x.comm.Interrupt(&x.env))
+            std::this_thread::yield();
+        EXPECT_FALSE(x.comm.Interrupt(&other));
+    });
+    YCmdResetCnct command(&x.env, &x.comm);
+    command.Execute(nullptr);
+    canceller.join();
+    ASSERT_EQ(x.env.posted.size(), 1u);
+    EXPECT_EQ(x.env.posted[0].state, "S1008");
+    EXPECT_EQ(x.env.posted[0].text, FormatCommText(16568, {}));
+}
+
+// A statement's reply may not hide data in an item no reader takes (a
+// kind no reader knows, or the skip kind with data): its rows or counts may
+// be in it. An empty skip item hides nothing.
+TEST(ReplyLoop, AStatementReplyRefusesItemsWhoseDataNoReaderTakes)
+{
+    struct Case {
+        uint16_t kind;
+        std::vector<uint8_t> data;
+        std::string text;  // empty: the reply stands
+    } cases[] = {
+        {0x0777, Bytes({0, 4, 0, 3}), FormatCommText(16570, {"0x0777"})},
+        {0x0000, Bytes({0, 4, 0, 3}), FormatCommText(16570, {"0x0000"})},
+        {0x0000, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const uint32_t r = N(0);
+        std::vector<uint8_t> layout = Item(0x0400, r, RecordFormat({{500, "S"}}));
+        Exchange x(Block(Cat({layout, Item(0x0401, r, Bytes({0, 4, 0, 1})), Item(c.kind, r, c.data)})));
+        YCmdGetValue request(&x.env, &x.comm);
+        request.name.Assign("V");
+        request.Execute(nullptr);
+        request.RefuseUnknownItems();
+        if (c.text.empty()) {
+            EXPECT_TRUE(x.env.posted.empty()) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(x.env.posted.size(), 1u) << c.kind;
+        EXPECT_EQ(x.env.posted[0].state, "08S01") << c.kind;
+        EXPECT_EQ(x.env.posted[0].text, c.text) << c.kind;
+        EXPECT_TRUE(request.Status() & YCmdObject::kExchangeFailed) << c.kind;
+    }
 }

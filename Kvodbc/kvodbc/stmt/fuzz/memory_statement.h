@@ -4,6 +4,7 @@
 #pragma once
 
 #include "memory_router.h"
+#include "ycmdobject.h"
 #include "ynumeric.h"
 #include "ytcpip.h"
 #include "ytext.h"
@@ -56,6 +57,8 @@ public:
         stmt_->serverNumber = 1;
         stmt_->kind = -35;
         stmt_->state |= YStmt::kPrepared | YStmt::kExecuted | YStmt::kCursorOpen | YStmt::kResultDescribed;
+        // The replies answer request 1: the statement's first fetch.
+        YCmdObject::RestartRequestNumbers(1);
     }
     ~MemoryStatement()
     {

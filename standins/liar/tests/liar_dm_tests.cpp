@@ -1,0 +1,94 @@
+// The driver against a lying host, through unixODBC's Driver Manager: whole
+// sessions run with one reply cut, repeated, reordered, stalled, closed or
+// changed by kvliar. Each must end in an error with an SQLSTATE or in the
+// right data; only a byte changed inside a value may give a wrong value (the
+// protocol has no checksum). After an error the connection is let go and made
+// again, and must read the right data. A fixed set of seeds, so any failure
+// comes back.
+#include "liar_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <thread>
+
+using namespace liartest;
+
+namespace {
+
+std::string Describe(const SessionReport& report)
+{
+    std::string text = OutcomeName(report.outcome);
+    for (const std::string& line : report.transcript)
+        text += "\n  " + line;
+    return text;
+}
+
+class LyingHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { rig_ = new LiarRig(KV_SOURCE_DIR, "liar-dm"); }
+    static void TearDownTestSuite()
+    {
+        delete rig_;
+        rig_ = nullptr;
+    }
+    static LiarRig* rig_;
+};
+
+LiarRig* LyingHostTest::rig_ = nullptr;
+
+} // namespace
+
+TEST_F(LyingHostTest, EveryLieEndsInAnErrorWithItsStateOrInTheRightData)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    const char* faults[] = {"flip", "cut", "length", "count", "kind", "request", "repeat",
+                            "drop", "reorder", "stall", "delay", "close"};
+    for (const char* fault : faults) {
+        for (uint64_t seed : {11u, 29u, 47u}) {
+            // Spread over the session: sign-on, catalog, rows, texts, inserts, call, commit.
+            uint32_t reply = 1 + static_cast<uint32_t>(seed * 7919 % rig_->replies());
+            SessionReport report = rig_->Run(fault, reply, seed);
+            SCOPED_TRACE(std::string(fault) + " at reply " + std::to_string(reply) + " seed " + std::to_string(seed) +
+                         ": " + Describe(report));
+            EXPECT_NE(report.outcome, Outcome::Hang);
+            EXPECT_NE(report.outcome, Outcome::Crash);
+            EXPECT_NE(report.outcome, Outcome::ErrorWithoutState);
+            EXPECT_NE(report.outcome, Outcome::NoRecovery);
+            if (std::string(fault) != "flip")
+                EXPECT_NE(report.outcome, Outcome::WrongData);
+            if (std::string(fault) == "delay")
+                EXPECT_EQ(report.outcome, Outcome::RightData);
+        }
+    }
+}
+
+// A stalled reply ends the call that waits for it at its time limit with
+// HYT00: the sign-on's at the login timeout, a statement's at its query
+// timeout.
+TEST_F(LyingHostTest, AStalledReplyEndsItsCallAtTheLoginOrQueryTimeout)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    for (uint32_t reply : {1u, rig_->replies() / 2}) {
+        SessionReport report = rig_->Run("stall", reply, 1);
+        ASSERT_EQ(report.outcome, Outcome::CleanError) << Describe(report);
+        ASSERT_GE(report.transcript.size(), 2u) << Describe(report);
+        const std::string& last = report.transcript[report.transcript.size() - 2];  // before the recovery
+        EXPECT_EQ(last.substr(last.find(':'), 13), ": error HYT00") << Describe(report);
+        if (reply == 1)
+            EXPECT_EQ(last.substr(0, 8), "connect:") << Describe(report);
+    }
+}
+
+// SQLCancel from another thread reaches a call that waits on a silent host
+// (no query timeout): the call ends with HY008 and SQLCancel answers.
+TEST_F(LyingHostTest, SQLCancelFromAnotherThreadEndsACallWaitingOnASilentHost)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    SessionReport report = rig_->RunCancel();
+    EXPECT_EQ(report.transcript, (std::vector<std::string>{"connect: signed on", "select: error HY008"}))
+        << Describe(report);
+}

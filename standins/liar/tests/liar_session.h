@@ -1,0 +1,36 @@
+// One realistic client session through the Driver Manager and the driver:
+// sign-on, catalog calls, a prepared SELECT of many rows, long texts read in
+// pieces, parameterised INSERTs, a CALL with a result set, commit and a
+// reconnect. Each step leaves one transcript line: what it read, or the
+// SQLSTATEs of the call that failed (the session stops there).
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace liartest {
+
+struct SessionLogin {
+    std::string dsn;
+    std::string user;
+    std::string password;
+    int timeoutSeconds = 2;  // login and query timeouts
+};
+
+// Runs the session; the transcript, one line per step run.
+std::vector<std::string> RunSessionSteps(const SessionLogin& login);
+
+// Signs on, stops the host with SIGSTOP, and has one thread wait for a
+// SELECT without a query timeout while another calls SQLCancel on it; the
+// host goes on afterwards. The transcript: the sign-on, then the SELECT's
+// outcome and whether SQLCancel answered.
+std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid);
+
+// The rows the session expects to find, made once on a clean connection:
+// "made", or the SQLSTATEs of the call that failed.
+std::string CreateSessionTables(const SessionLogin& login);
+
+constexpr int kBigRows = 3000;
+
+} // namespace liartest
