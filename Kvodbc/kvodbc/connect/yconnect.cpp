@@ -233,6 +233,7 @@ int YConnect::Disconnect(uint32_t flags)
     if (flags == 0)
         MakeCurrent();
     dataSource.Assign("");
+    catalogContainer.reset();
     if (!TransportOpen()) {
         autoCommitOwed_ = false;
         if (comm_) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class YCatalogContainerHold;
 class YComm;
 class YEnv;
 class YField;
@@ -174,6 +175,8 @@ public:
     YStmt* InternalStatement() const { return internal_; }
 
     YConnectSettings settings;
+    // The catalog container, attached from the first catalog call to the disconnect.
+    std::shared_ptr<YCatalogContainerHold> catalogContainer;
     // Statements prepared on the host, reused by any statement of the connection.
     YStmtCache statementCache;
     uint32_t state = 0;
