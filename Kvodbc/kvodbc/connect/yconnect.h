@@ -115,6 +115,8 @@ public:
     bool FindCursor(const char* name, int16_t* number) const;
     int IsCursorNameInUse(const char* name) const;
     bool HasActiveStatement() const;
+    // Closes of cursors read to their end go out before a transaction ends.
+    void SendOwedCloses();
     // A new statement's AUTOCOMMIT value, held back while another statement's
     // call waited for its reply, goes before the connection's next request.
     void OweAutoCommitValue(bool owed) { autoCommitOwed_ = owed; }

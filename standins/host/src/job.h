@@ -9,6 +9,7 @@
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
+#include "sql_errors.h"
 #include "user_profiles.h"
 #include "values.h"
 #include "write_checks.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +62,12 @@ struct ServerStatement {
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     bool open = false;
     bool exhausted = false;
+    // Rows read while the client decodes the last block, as a host reads
+    // ahead, and the error that stopped the reading: the next fetch takes
+    // the rows first and then answers the error, as it would have met it.
+    std::deque<Row> ahead;
+    std::optional<HostSqlError> aheadError;
+    uint32_t lastFetchRows = 0;  // the size of the next block read ahead
 };
 
 // A statement text the client parsed for the host, with its tree.
@@ -112,6 +120,9 @@ public:
     std::string application;
     std::map<std::string, ServerValue> values;
     std::map<int16_t, ServerStatement> statements;
+    // The cursor whose next block is read after the reply went out (0: none).
+    int16_t readAheadCursor = 0;
+    void readAhead();
     ParseExchange parseExchange;
     // Prepares that carried a statement text (SP_PREPARE_COUNT).
     uint32_t preparedTexts = 0;

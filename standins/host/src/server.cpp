@@ -88,6 +88,8 @@ void Server::serve(Connection& connection, int jobNumber)
             }
             if (!sendAll(connection.fd, frameReply(job.handleBlock(block), config_.blocks)))
                 break;
+            // The client decodes the block just sent meanwhile.
+            job.readAhead();
         }
         registry_.remove(job.jobName());
     }

@@ -17,21 +17,22 @@ constexpr uint32_t kMaxFetchRows = 65535;
 constexpr size_t kMaxRecordLength = 32766;
 
 // The host's error for what SQLite reported, in the host's words.
-void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
+HostSqlError sqliteFailure(sqlite3* db, const Job& job)
 {
     std::string refused = job.takeRefusedChange();
-    if (!refused.empty()) {
-        replySqlError(reply, number, -551, "42501", "Not authorized to object " + refused + " type *FILE.");
-        return;
-    }
+    if (!refused.empty())
+        return {-551, "42501", "Not authorized to object " + refused + " type *FILE."};
     // SQLite attaches only so many databases; a statement that needs more
     // libraries at once than the job can hold is the host's resource limit.
     std::string unattached = job.takeUnattachedLibrary();
-    if (!unattached.empty()) {
-        replySqlError(reply, number, -904, "57011", "Resource limit exceeded.");
-        return;
-    }
-    HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
+    if (!unattached.empty())
+        return {-904, "57011", "Resource limit exceeded."};
+    return hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
+}
+
+void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
+{
+    HostSqlError e = sqliteFailure(db, job);
     replySqlError(reply, number, e.sqlcode, e.state, e.text);
 }
 
@@ -452,6 +453,69 @@ void setDescriptor(Job& job, Request& request, ReplyMessage& reply)
     replySqlOk(reply, request.number);
 }
 
+namespace {
+
+void forgetAhead(ServerStatement& statement)
+{
+    statement.exhausted = false;
+    statement.ahead.clear();
+    statement.aheadError.reset();
+}
+
+// Reads rows until `out` holds `count`, the result ends (exhausted) or
+// SQLite fails (aheadError).
+template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t count, Rows& out)
+{
+    while (out.size() < count && !statement.exhausted && !statement.aheadError) {
+        int rc = sqlite3_step(statement.stmt);
+        if (rc == SQLITE_ROW)
+            out.push_back(statementRow(statement.stmt, statement.columns.size()));
+        else if (rc == SQLITE_DONE)
+            statement.exhausted = true;
+        else
+            statement.aheadError = sqliteFailure(job.database(), job);
+    }
+}
+
+bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
+{
+    for (const Row& row : rows)
+        for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
+            if (!valueFits(columns[i], row[i], text))
+                return false;
+    return true;
+}
+
+// The next block is read once the reply is on its way (Job::readAhead).
+void readAheadLater(Job& job, int16_t number, uint32_t count)
+{
+    job.statements[number].lastFetchRows = count;
+    job.readAheadCursor = number;
+}
+
+// A result of at most one row (a read by key) comes whole with its open,
+// with the end of data, so that the client needs no fetch for it. Anything
+// else (more rows, an error, a value that does not fit) is read again from
+// its start by the fetches, as before: a cursor that is open but unread
+// then keeps SQLite free to detach other libraries.
+void replyWholeSmallResult(const Job& job, ServerStatement& statement, uint32_t request, ReplyMessage& reply)
+{
+    std::vector<Row> rows;
+    int rc = SQLITE_ROW;
+    while (rows.size() < 2 && (rc = sqlite3_step(statement.stmt)) == SQLITE_ROW)
+        rows.push_back(statementRow(statement.stmt, statement.columns.size()));
+    if (rc == SQLITE_DONE && rowsFit(statement.columns, rows, job.text())) {
+        statement.exhausted = true;
+        if (!rows.empty())
+            reply.rows(request, statement.columns, rows);
+        reply.sqlMessages(request, {{100, 0, "02000", ""}});
+        return;
+    }
+    sqlite3_reset(statement.stmt);
+}
+
+} // namespace
+
 void openCursor(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
@@ -470,22 +534,20 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     statement->open = true;
-    statement->exhausted = false;
+    forgetAhead(*statement);
     replySqlOk(reply, request.number);
+    replyWholeSmallResult(job, *statement, request.number, reply);
 }
 
-namespace {
-
-bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
+void Job::readAhead()
 {
-    for (const Row& row : rows)
-        for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
-            if (!valueFits(columns[i], row[i], text))
-                return false;
-    return true;
+    auto found = statements.find(std::exchange(readAheadCursor, 0));
+    if (found == statements.end())
+        return;
+    ServerStatement& statement = found->second;
+    if (statement.open && statement.ahead.empty())
+        stepRows(*this, statement, statement.lastFetchRows, statement.ahead);
 }
-
-} // namespace
 
 void fetchRows(Job& job, Request& request, ReplyMessage& reply)
 {
@@ -509,18 +571,17 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         count = kMaxFetchRows;
     std::vector<Row> rows;
     rows.reserve(std::min<uint32_t>(count, 1024));
-    while (!statement->exhausted && rows.size() < count) {
-        int rc = sqlite3_step(statement->stmt);
-        if (rc == SQLITE_DONE) {
-            statement->exhausted = true;
-            break;
-        }
-        if (rc != SQLITE_ROW) {
-            replySqlite(reply, request.number, job.database(), job);
-            return;
-        }
-        rows.push_back(statementRow(statement->stmt, statement->columns.size()));
+    while (rows.size() < count && !statement->ahead.empty()) {
+        rows.push_back(std::move(statement->ahead.front()));
+        statement->ahead.pop_front();
     }
+    stepRows(job, *statement, count, rows);
+    if (statement->aheadError && rows.size() < count) {
+        HostSqlError e = *std::exchange(statement->aheadError, std::nullopt);
+        replySqlError(reply, request.number, e.sqlcode, e.state, e.text);
+        return;
+    }
+    const bool ended = statement->exhausted && statement->ahead.empty();
     if (rows.empty()) {
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
         return;
@@ -534,8 +595,10 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
     else
         reply.rows(request.number, statement->columns, rows);
     // The last rows come with the end of data, so that the client asks no more.
-    if (statement->exhausted)
+    if (ended)
         reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+    else
+        readAheadLater(job, number, count);
 }
 
 namespace {
@@ -628,6 +691,7 @@ void closeCursor(Job& job, Request& request, ReplyMessage& reply)
     }
     sqlite3_reset(statement->stmt);
     statement->open = false;
+    forgetAhead(*statement);
     replySqlOk(reply, request.number);
 }
 
@@ -656,6 +720,7 @@ void rollbackWork(Job& job, Request& request, ReplyMessage& reply)
         if (statement.open)
             sqlite3_reset(statement.stmt);
         statement.open = false;
+        forgetAhead(statement);
     }
     endTransaction(job, request, reply, "ROLLBACK");
 }

@@ -33,10 +33,8 @@ public:
     {
         if (sqlEntries(prepare(1, sql, 19).back()).at(0).sqlcode != 0)
             return -1;
-        send(20, Body().u16(1).u16(4).u16(0));
-        std::vector<Item> block = send(21, Body().u16(1).u32(1000).u16(0));
-        const Item* rows = find(block, 0x0406);
-        return rows ? be16(rows->data.data()) : 0;
+        std::vector<Item> open = send(20, Body().u16(1).u16(4).u16(0));
+        return rowsIn(open) + (endsData(open) ? 0 : rowsIn(send(21, Body().u16(1).u32(1000).u16(0))));
     }
     std::vector<Item> setShort(const std::string& name, uint16_t value) { return send(10, Body().text(name).u16(value)); }
     RawConnection c;
@@ -444,12 +442,11 @@ TEST(HostStatements, ControlBytesAndTheBlankRoundTripByteForByte)
     exec.u16(static_cast<uint16_t>(bytes.size())).raw(bytes);
     ASSERT_EQ(sqlEntries(s.send(6, exec).back()).at(0).rows, 1u);
     s.prepare(1, "SELECT V FROM KVDEMO.B", 19);
-    s.send(20, Body().u16(1).u16(4).u16(0));
-    std::vector<Item> block = s.send(21, Body().u16(1).u32(10).u16(0));
-    const Item* rows = find(block, 0x0406);
+    // The one row comes with the open: row length, the indicator, then the counted text.
+    std::vector<Item> open = s.send(20, Body().u16(1).u16(4).u16(0));
+    const Item* rows = find(open, 0x0401);
     ASSERT_NE(rows, nullptr);
-    // Row count, indicator count, the one indicator, then the counted text.
-    ASSERT_EQ(rows->data.size(), 8 + bytes.size());
-    EXPECT_EQ(be16(&rows->data[6]), bytes.size());
-    EXPECT_EQ(std::vector<uint8_t>(rows->data.begin() + 8, rows->data.end()), bytes);
+    ASSERT_EQ(rows->data.size(), 6 + bytes.size());
+    EXPECT_EQ(be16(&rows->data[4]), bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(rows->data.begin() + 6, rows->data.end()), bytes);
 }
