@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,9 +64,13 @@ struct ServerStatement {
     // Rows read while the client decodes the last block, as a host reads
     // ahead, and the error that stopped the reading: the next fetch takes
     // the rows first and then answers the error, as it would have met it.
-    std::deque<Row> ahead;
+    std::vector<Row> ahead;
     std::optional<HostSqlError> aheadError;
-    uint32_t lastFetchRows = 0;  // the size of the next block read ahead
+    // The last fetch's kind and count: the block read ahead, made into the
+    // reply (aheadReply) that the same fetch gets when it comes.
+    uint16_t lastFetchKind = 0;
+    uint32_t lastFetchRows = 0;
+    std::vector<uint8_t> aheadReply;
 };
 
 // A statement text the client parsed for the host, with its tree.

@@ -11,6 +11,16 @@ void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_
     item(kind, request, body, true);
 }
 
+void ReplyMessage::answerWith(const std::vector<uint8_t>& made, uint32_t request)
+{
+    size_t at = data_.size();
+    data_.insert(data_.end(), made.begin(), made.end());
+    for (; at + 8 <= data_.size() && getU16(&data_[at]) >= 8; at += getU16(&data_[at])) {
+        putU16(&data_[at + 4], static_cast<uint16_t>(request >> 16));
+        putU16(&data_[at + 6], static_cast<uint16_t>(request));
+    }
+}
+
 void ReplyMessage::item(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body, bool lengthsFit)
 {
     // An item whose lengths would be cut is replaced by the host's error,

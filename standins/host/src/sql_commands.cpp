@@ -460,6 +460,7 @@ void forgetAhead(ServerStatement& statement)
     statement.exhausted = false;
     statement.ahead.clear();
     statement.aheadError.reset();
+    statement.aheadReply.clear();
 }
 
 // Reads rows until `out` holds `count`, the result ends (exhausted) or
@@ -487,9 +488,11 @@ bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, c
 }
 
 // The next block is read once the reply is on its way (Job::readAhead).
-void readAheadLater(Job& job, int16_t number, uint32_t count)
+void readAheadLater(Job& job, int16_t number, uint16_t kind, uint32_t count)
 {
-    job.statements[number].lastFetchRows = count;
+    ServerStatement& statement = job.statements[number];
+    statement.lastFetchKind = kind;
+    statement.lastFetchRows = count;
     job.readAheadCursor = number;
 }
 
@@ -539,14 +542,90 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     replyWholeSmallResult(job, *statement, request.number, reply);
 }
 
+namespace {
+
+// The rows of one fetch: those read ahead first, then further ones; the
+// error that stopped the reading when it left the fetch short.
+std::optional<HostSqlError> takeRows(Job& job, ServerStatement& statement, uint32_t count, std::vector<Row>& rows)
+{
+    size_t taken = std::min<size_t>(count, statement.ahead.size());
+    rows.assign(std::make_move_iterator(statement.ahead.begin()),
+                std::make_move_iterator(statement.ahead.begin() + long(taken)));
+    statement.ahead.erase(statement.ahead.begin(), statement.ahead.begin() + long(taken));
+    stepRows(job, statement, count, rows);
+    if (statement.aheadError && rows.size() < count)
+        return std::exchange(statement.aheadError, std::nullopt);
+    return std::nullopt;
+}
+
+// The reply of one fetch of `rows`; the last rows come with the end of
+// data, so that the client asks no more.
+void replyRows(const ServerStatement& statement, uint16_t kind, uint32_t request, const std::vector<Row>& rows,
+               bool last, ReplyMessage& reply)
+{
+    if (kind == kCmdFetchBlock)
+        reply.rowBlock(request, statement.columns, rows);
+    else
+        reply.rows(request, statement.columns, rows);
+    if (last)
+        reply.sqlMessages(request, {{100, 0, "02000", ""}});
+}
+
+void answerFetch(Job& job, ServerStatement& statement, int16_t number, const Request& request, uint32_t count,
+                 ReplyMessage& reply)
+{
+    std::vector<Row> rows;
+    if (std::optional<HostSqlError> e = takeRows(job, statement, count, rows)) {
+        replySqlError(reply, request.number, e->sqlcode, e->state, e->text);
+        return;
+    }
+    if (rows.empty()) {
+        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+        return;
+    }
+    if (!rowsFit(statement.columns, rows, job.text())) {
+        replySqlError(reply, request.number, -802, "22003", "Data conversion or data mapping error.");
+        return;
+    }
+    const bool last = statement.exhausted && statement.ahead.empty();
+    replyRows(statement, request.kind, request.number, rows, last, reply);
+    if (!last)
+        readAheadLater(job, number, request.kind, count);
+}
+
+// The reply made ahead, when this fetch is the one it was made for.
+bool answerMadeAhead(Job& job, ServerStatement& statement, int16_t number, const Request& request, uint32_t count,
+                     ReplyMessage& reply)
+{
+    std::vector<uint8_t> made = std::move(statement.aheadReply);
+    statement.aheadReply.clear();
+    if (made.empty() || request.kind != statement.lastFetchKind || count != statement.lastFetchRows)
+        return false;
+    reply.answerWith(made, request.number);
+    statement.ahead.clear();
+    if (!statement.exhausted)
+        readAheadLater(job, number, request.kind, count);
+    return true;
+}
+
+} // namespace
+
+// The next block, read and made into its reply while the client decodes
+// the last one; the rows stay for a fetch that asks for another block.
 void Job::readAhead()
 {
     auto found = statements.find(std::exchange(readAheadCursor, 0));
     if (found == statements.end())
         return;
     ServerStatement& statement = found->second;
-    if (statement.open && statement.ahead.empty())
-        stepRows(*this, statement, statement.lastFetchRows, statement.ahead);
+    if (!statement.open || !statement.ahead.empty() || statement.aheadError)
+        return;
+    stepRows(*this, statement, statement.lastFetchRows, statement.ahead);
+    if (statement.ahead.empty() || statement.aheadError || !rowsFit(statement.columns, statement.ahead, text()))
+        return;
+    ReplyMessage made(text());
+    replyRows(statement, statement.lastFetchKind, 0, statement.ahead, statement.exhausted, made);
+    statement.aheadReply = made.bytes();
 }
 
 void fetchRows(Job& job, Request& request, ReplyMessage& reply)
@@ -569,36 +648,8 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         count = 1;
     if (count > kMaxFetchRows)
         count = kMaxFetchRows;
-    std::vector<Row> rows;
-    rows.reserve(std::min<uint32_t>(count, 1024));
-    while (rows.size() < count && !statement->ahead.empty()) {
-        rows.push_back(std::move(statement->ahead.front()));
-        statement->ahead.pop_front();
-    }
-    stepRows(job, *statement, count, rows);
-    if (statement->aheadError && rows.size() < count) {
-        HostSqlError e = *std::exchange(statement->aheadError, std::nullopt);
-        replySqlError(reply, request.number, e.sqlcode, e.state, e.text);
-        return;
-    }
-    const bool ended = statement->exhausted && statement->ahead.empty();
-    if (rows.empty()) {
-        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
-        return;
-    }
-    if (!rowsFit(statement->columns, rows, job.text())) {
-        replySqlError(reply, request.number, -802, "22003", "Data conversion or data mapping error.");
-        return;
-    }
-    if (request.kind == kCmdFetchBlock)
-        reply.rowBlock(request.number, statement->columns, rows);
-    else
-        reply.rows(request.number, statement->columns, rows);
-    // The last rows come with the end of data, so that the client asks no more.
-    if (ended)
-        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
-    else
-        readAheadLater(job, number, count);
+    if (!answerMadeAhead(job, *statement, number, request, count, reply))
+        answerFetch(job, *statement, number, request, count, reply);
 }
 
 namespace {

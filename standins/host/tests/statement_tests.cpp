@@ -302,6 +302,43 @@ TEST(HostStatements, NamesPastTheHostsLimitAreRefused)
     EXPECT_EQ(s.run("INSERT INTO KVDEMO." + longest + " VALUES (1)").rows, 1u);
 }
 
+// Blocks read ahead answer the fetch they were read for under its own
+// request number; a fetch for another count gets the same rows in turn.
+TEST(HostStatements, BlocksReadAheadKeepTheOrderOfTheRows)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.F (N INTEGER)").sqlcode, 0);
+    for (int n = 1; n <= 7; ++n)
+        ASSERT_EQ(s.run("INSERT INTO KVDEMO.F VALUES (" + std::to_string(n) + ")").sqlcode, 0);
+    s.prepare(1, "SELECT N FROM KVDEMO.F ORDER BY N", 19);
+    EXPECT_EQ(rowsIn(s.send(20, Body().u16(1).u16(4).u16(0))), 0);
+    // Row count, indicators a row, the indicators, then 4 bytes a row.
+    auto values = [](const std::vector<Item>& reply) {
+        std::vector<uint32_t> out;
+        const Item* block = find(reply, 0x0406);
+        for (uint16_t i = 0; block && i < be16(block->data.data()); ++i)
+            out.push_back(be32(&block->data[4 + 2 * be16(block->data.data()) + 4 * i]));
+        return out;
+    };
+    struct Step {
+        uint32_t count;
+        std::vector<uint32_t> rows;
+        bool last;
+    };
+    // The end of data shows once the cursor ran dry.
+    for (const Step& step : {Step{2, {1, 2}, false}, Step{2, {3, 4}, false}, Step{1, {5}, false},
+                             Step{2, {6, 7}, false}, Step{2, {}, true}}) {
+        uint32_t number = s.next;
+        std::vector<Item> reply = s.send(21, Body().u16(1).u32(step.count).u16(0));
+        EXPECT_EQ(values(reply), step.rows) << "request " << number;
+        EXPECT_EQ(endsData(reply), step.last) << "request " << number;
+        for (const Item& item : reply)
+            EXPECT_EQ(item.value, number);
+    }
+}
+
 TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)
 {
     TempFolder data;

@@ -193,7 +193,7 @@ public:
     {
         for (const Run& run : runs)
             if (!run.error_occurred)
-                times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio() const
