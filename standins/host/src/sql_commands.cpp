@@ -496,21 +496,20 @@ void readAheadLater(Job& job, int16_t number, uint16_t kind, uint32_t count)
     job.readAheadCursor = number;
 }
 
-// A result of at most one row (a read by key) comes whole with its open,
-// with the end of data, so that the client needs no fetch for it. Anything
-// else (more rows, an error, a value that does not fit) is read again from
-// its start by the fetches, as before: a cursor that is open but unread
-// then keeps SQLite free to detach other libraries.
+// A result of exactly one row (a read by key that finds it) comes whole
+// with its open, with the end of data, so that the client needs no fetch.
+// Anything else (no row, more rows, an error, a value that does not fit) is
+// read again from its start by the fetches, as before: a cursor that is
+// open but unread then keeps SQLite free to detach other libraries.
 void replyWholeSmallResult(const Job& job, ServerStatement& statement, uint32_t request, ReplyMessage& reply)
 {
     std::vector<Row> rows;
     int rc = SQLITE_ROW;
     while (rows.size() < 2 && (rc = sqlite3_step(statement.stmt)) == SQLITE_ROW)
         rows.push_back(statementRow(statement.stmt, statement.columns.size()));
-    if (rc == SQLITE_DONE && rowsFit(statement.columns, rows, job.text())) {
+    if (rc == SQLITE_DONE && rows.size() == 1 && rowsFit(statement.columns, rows, job.text())) {
         statement.exhausted = true;
-        if (!rows.empty())
-            reply.rows(request, statement.columns, rows);
+        reply.rows(request, statement.columns, rows);
         reply.sqlMessages(request, {{100, 0, "02000", ""}});
         return;
     }
