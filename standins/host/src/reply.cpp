@@ -70,13 +70,15 @@ void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& col
 void ReplyMessage::writeRowData(WireWriter& w, const std::vector<Column>& columns, const Row& row,
                                 bool indicators) const
 {
+    // References throughout: a value is written where it lies, never copied.
+    static const Value none;
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
-        const Value& v = i < row.size() ? row[i] : Value{};
+        const Value& v = i < row.size() ? row[i] : none;
         bool null = isNull(v) && c.nullable();
         if (indicators && c.nullable())
             w.i16(null ? -1 : 0);
-        writeValue(w, c, null ? Value{} : v, text_);
+        writeValue(w, c, null ? none : v, text_);
     }
 }
 
