@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -253,6 +254,14 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
     }
     real = static_cast<double>(HUGE_VALF);
     EXPECT_EQ(kInvalid, real.GetCData(value, isNull, 0));
+    // A decimal comma in the process's locale changes nothing (its text read 0.5 as 5).
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8")) {
+        real = 0.5;
+        EXPECT_EQ(kOk, real.GetCData(value, isNull, 0));
+        EXPECT_EQ(0.5, value);
+        std::setlocale(LC_NUMERIC, before.c_str());
+    }
     DulFloatData floating(TRUE, TRUE);
     EXPECT_EQ(kOk, floating.SetValueAt("-1,234.5", 0));
     EXPECT_EQ("-1234.5", Text(floating, 0));
