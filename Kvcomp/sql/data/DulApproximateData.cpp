@@ -3,6 +3,8 @@
 #include "DulIntegerData.h"
 #include "DulNumberText.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -184,14 +186,109 @@ DulData::DataErrorStatus DulRealData::AppendData(const DulData& source, long fir
     return AppendRows(source, firstRow, count, *this);
 }
 
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+Wide WidePower(unsigned base, int exponent)
+{
+    Wide power = 1;
+    while (exponent-- > 0)
+        power *= base;
+    return power;
+}
+
+// n / divisor rounded to nearest, ties to even, as printf rounds digits.
+Wide RoundedQuotient(Wide n, Wide divisor, Wide& truncated)
+{
+    truncated = n / divisor;
+    const Wide twice = 2 * (n % divisor);
+    return truncated + (twice > divisor || (twice == divisor && (truncated & 1)));
+}
+
+// The significant digits of |value| at decimal exponent `exponent`, as an
+// integer M with |value| ~ M * 10^(exponent + 1 - digits); 0 when the
+// estimate of the exponent is off (the caller moves it) or out of reach.
+Wide ScaledDigits(float value, int digits, int exponent, int& move)
+{
+    int binary = 0;
+    const auto mantissa = static_cast<Wide>(std::ldexp(std::frexp(std::fabs(value), &binary), 24));
+    binary -= 24; // |value| = mantissa * 2^binary, exactly
+    const int scale = digits - 1 - exponent;
+    Wide n = mantissa, divisor = 1;
+    if (scale >= 0)
+        n *= WidePower(5, scale);
+    else
+        divisor = WidePower(5, -scale);
+    const int twos = binary + scale; // of 2^binary * 2^scale
+    if (twos >= 0)
+        n <<= twos;
+    else if (-twos < 100)
+        divisor <<= -twos;
+    else
+        return 0;
+    Wide truncated = 0;
+    const Wide rounded = RoundedQuotient(n, divisor, truncated);
+    move = truncated < WidePower(10, digits - 1) ? -1 : truncated >= WidePower(10, digits) ? 1 : 0;
+    return move == 0 ? rounded : 0;
+}
+
+// The double that `value` printed with `digits` significant digits reads
+// back as, computed in integers; false where that needs more than they hold.
+bool ShownAsDouble(float value, int digits, double& out)
+{
+    if (value == 0) {
+        out = value;
+        return true;
+    }
+    // From the binary exponent: at most one below the decimal one.
+    int binary = 0;
+    std::frexp(value, &binary);
+    int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = digits - 1 - exponent;
+        if (scale > 22 || scale < -22)
+            return false;
+        int move = 0;
+        const Wide m = ScaledDigits(value, digits, exponent, move);
+        if (move != 0) {
+            exponent += move;
+            continue;
+        }
+        if (m == 0)
+            return false;
+        // M and the power of ten are exact doubles: one rounding, as strtod's.
+        const double shown = scale >= 0 ? double(m) / kPowersOfTen[scale] : double(m) * kPowersOfTen[-scale];
+        out = value < 0 ? -shown : shown;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A real reads as the double its significant digits show (0.1f as 0.1),
+// worked out without printf and strtod: no locale can change it, and the
+// text was most of the cost of reading a real column.
 DulData::DataErrorStatus DulRealData::GetCData(double& value, int& isNull, long row) const
 {
-    char text[14];
+    float stored = 0;
     value = 0.0;
-    DulFloatingColumn<float>::GetCData(text, sizeof text, isNull, row);
+    isNull = !LoadValue(stored, row);
     if (isNull)
         return DataOk;
-    return atod(text, &value) ? DataOk : DataInvalid;
+    if (!std::isfinite(stored))
+        return DataInvalid;
+    const int digits = static_cast<int>(GetPrecision());
+    if (ShownAsDouble(stored, digits, value))
+        return DataOk;
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, stored, std::chars_format::general, digits);
+    return std::from_chars(text, written.ptr, value).ec == std::errc() ? DataOk : DataInvalid;
 }
 
 void DulRealData::CalculateColumnSummaries(long firstRow, long endRow, DulData*& minimum,

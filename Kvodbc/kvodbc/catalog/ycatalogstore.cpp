@@ -71,6 +71,23 @@ void YCatalogStore::Detach()
     }
 }
 
+YCatalogContainerHold::YCatalogContainerHold(const std::string& path, uint32_t minimum, uint32_t maximum)
+    : path_(path)
+{
+    try {
+        container_.AttachSource(path.c_str(), minimum, maximum, nullptr);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+YCatalogContainerHold::~YCatalogContainerHold()
+{
+    try {
+        container_.DetachSource();
+    } catch (const std::exception&) {
+    }
+}
+
 bool YCatalogStore::OpenExisting(const std::string& key)
 {
     try {

@@ -89,3 +89,20 @@ private:
     uint32_t rowsStart_ = 0;
     uint32_t rowImageSize_ = 0;
 };
+
+// A container kept attached while it lives. The caches attach and detach
+// the container once per call; while another attachment holds it, that
+// costs no key building and no write-back, so a call answered from the
+// stored rows never syncs the file.
+class YCatalogContainerHold {
+public:
+    YCatalogContainerHold(const std::string& path, uint32_t minimum, uint32_t maximum);
+    ~YCatalogContainerHold();
+    YCatalogContainerHold(const YCatalogContainerHold&) = delete;
+    YCatalogContainerHold& operator=(const YCatalogContainerHold&) = delete;
+    bool Holds(const std::string& path) const { return container_.IsAttached() && path == path_; }
+
+private:
+    DulSubFileCore container_;
+    std::string path_;
+};

@@ -43,7 +43,11 @@ void YStmt::SetCatalogReader(YCatalogCache* reader)
         return;
     reader->SetAsync((options & kAsync) != 0);
     const YConnectSettings& settings = connection_->settings;
-    reader->OpenContainer(settings.catalogFile.Text(), settings.catalogSizeLimit, settings.catalogSizeLimit);
+    const std::string path = settings.catalogFile.Text();
+    std::shared_ptr<YCatalogContainerHold>& hold = connection_->catalogContainer;
+    if (!path.empty() && (!hold || !hold->Holds(path)))
+        hold = std::make_shared<YCatalogContainerHold>(path, settings.catalogSizeLimit, settings.catalogSizeLimit);
+    reader->OpenContainer(path, settings.catalogSizeLimit, settings.catalogSizeLimit);
 }
 
 SQLRETURN YStmt::OpenCatalogResult()

@@ -237,6 +237,12 @@ bool YConnect::HasActiveStatement() const
     return false;
 }
 
+void YConnect::SendOwedCloses()
+{
+    for (int16_t i = statements_.LowerBound(); i < statements_.LowerBound() + statements_.Count(); ++i)
+        static_cast<YStmt*>(statements_.At(i))->SendOwedClose();
+}
+
 // --- Disconnect, commit and rollback -----------------------------------------
 
 int YConnect::Disconnect(uint32_t flags)
@@ -244,6 +250,7 @@ int YConnect::Disconnect(uint32_t flags)
     if (flags == 0)
         MakeCurrent();
     dataSource.Assign("");
+    catalogContainer.reset();
     if (!TransportOpen()) {
         autoCommitOwed_ = false;
         if (comm_) {
@@ -290,6 +297,7 @@ int YConnect::Transact(uint16_t type)
         return -1;
     }
     SendOwedAutoCommitValue();
+    SendOwedCloses();
     bool skipCommit = (settings.flags & kAutoCommit) || settings.commitmentLevel == -1 ||
                       (settings.commitmentLevel == 0 && settings.commitMode == 2);
     state &= ~kWorkPending;

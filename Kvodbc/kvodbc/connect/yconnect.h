@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class YCatalogContainerHold;
 class YComm;
 class YEnv;
 class YField;
@@ -114,6 +115,8 @@ public:
     bool FindCursor(const char* name, int16_t* number) const;
     int IsCursorNameInUse(const char* name) const;
     bool HasActiveStatement() const;
+    // Closes of cursors read to their end go out before a transaction ends.
+    void SendOwedCloses();
     // A new statement's AUTOCOMMIT value, held back while another statement's
     // call waited for its reply, goes before the connection's next request.
     void OweAutoCommitValue(bool owed) { autoCommitOwed_ = owed; }
@@ -178,6 +181,8 @@ public:
     YStmt* InternalStatement() const { return internal_; }
 
     YConnectSettings settings;
+    // The catalog container, attached from the first catalog call to the disconnect.
+    std::shared_ptr<YCatalogContainerHold> catalogContainer;
     // Statements prepared on the host, reused by any statement of the connection.
     YStmtCache statementCache;
     uint32_t state = 0;

@@ -78,6 +78,8 @@ SQLRETURN ConnectionRegistry::ReleaseConnection(int32_t hdbc, YEnv* environment)
         return SQL_ERROR;
     }
     connection->ReleaseStatements();
+    // A parked connection keeps no catalog container attached: it is written back now.
+    connection->catalogContainer.reset();
     if (!ShouldPark(*connection))
         return connection->Disconnect(0) == 0 ? SQL_SUCCESS : SQL_ERROR;
 

@@ -10,6 +10,8 @@
 #include "yenv.h"
 #include "ystmt_messages.h"
 
+#include <algorithm>
+
 Y_DEFINE_CLASS(YStmt, "YObject", 207)
 
 YStmt::YStmt(YEnv* environment, YConnect* connection)
@@ -31,6 +33,8 @@ YStmt::YStmt(YEnv* environment, YConnect* connection)
 
 YStmt::~YStmt()
 {
+    if (!AnotherCallWaits())
+        SendOwedClose();
     Cancel();
     DropResults();
     delete describedParameters;
@@ -118,10 +122,12 @@ void YStmt::CloseCursor()
     bool link = connection_ && connection_->TransportOpen();
     cursorEndedWithJob_ = false;
     if (link && CursorOnHost()) {
-        YCmdCloseCsr close(env_, Conversation());
-        close.SetTranslator(connection_->Translator());
-        close.cursorNumber = static_cast<uint16_t>(serverNumber);
-        close.Execute(Log());
+        // A cursor read to its end holds nothing on the host: its close
+        // travels with the statement's next request instead of on its own.
+        if (state & kEndOfData)
+            closeOwed_ = true;
+        else
+            SendClose(false);
     }
     for (YRecord* record : furtherResults)
         delete record;
@@ -135,8 +141,34 @@ void YStmt::CloseCursor()
     flags2 &= ~(kFetchRefused | kExtendedCall);
 }
 
+void YStmt::SendClose(bool batched)
+{
+    YCmdCloseCsr close(env_, Conversation());
+    close.cursorNumber = static_cast<uint16_t>(serverNumber);
+    if (batched) {
+        Batch(close);
+        return;
+    }
+    close.SetTranslator(connection_->Translator());
+    close.Execute(Log());
+}
+
+void YStmt::SendOwedClose()
+{
+    if (!closeOwed_)
+        return;
+    closeOwed_ = false;
+    if (!connection_ || !connection_->TransportOpen() || serverNumber <= 0)
+        return;
+    // The close's count is no result of whatever the statement runs next.
+    const size_t codes = serverCodes_.size();
+    SendClose(false);
+    serverCodes_.resize(std::min(codes, serverCodes_.size()));
+}
+
 void YStmt::ReleaseServerStatement()
 {
+    SendOwedClose();
     preparedOnEndedJob_ = false;
     if (serverNumber != 0 && serverNumber < 200) {
         bool link = connection_ && connection_->TransportOpen();

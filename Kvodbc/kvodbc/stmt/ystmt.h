@@ -143,6 +143,10 @@ public:
     SQLRETURN NumResultCols(int16_t* count);
     int16_t NumParams() const;
     void CloseCursor();
+    // Sends the close of a cursor read to its end whose close still waits
+    // for the statement's next request (before a transaction ends, a
+    // release or a drop).
+    void SendOwedClose();
     void ReleaseServerStatement();
     // Whether closing the cursor, or releasing the server statement, sends
     // a request to the host.
@@ -342,7 +346,9 @@ private:
     void TakeOwnRowCount();
     SQLRETURN ExecutePreparedCall(bool resuming);
     bool SendRun();
+    void SendClose(bool batched);
     SQLRETURN TakeRunReply();
+    void TakeRowsOfOpen(uint32_t status);
     std::unique_ptr<YCmdStoredProc> NewCallRequest(bool prepareMode);
     bool AddCallArguments(YCmdStoredProc& request, bool prepareMode);
     SQLRETURN FailCall();
@@ -408,5 +414,7 @@ private:
     // The prepared server statement ended with its job; the cursor did.
     bool preparedOnEndedJob_ = false;
     bool cursorEndedWithJob_ = false;
+    // A close of a cursor the host read to its end: it rides with the next run.
+    bool closeOwed_ = false;
     Ast* currentCall_ = nullptr;
 };

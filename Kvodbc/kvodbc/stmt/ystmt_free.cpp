@@ -39,7 +39,7 @@ bool YStmt::RefuseWhileAnotherCallWaits(bool release)
 {
     if ((state & kAsyncPending) || !connection_ || !connection_->TransportOpen())
         return false;
-    if (!CursorOnHost() && !(release && ReleaseGoesToHost()))
+    if (!CursorOnHost() && !(release && (ReleaseGoesToHost() || closeOwed_)))
         return false;
     if (!AnotherCallWaits())
         return false;

@@ -53,6 +53,7 @@ void YStmt::ForgetEndedJob(bool workLost)
         state &= ~(kRowCurrent | kCursorOpen | kProcedureResult | kEndOfData | kExecuted | kExecutedDirectly);
         flags2 &= ~(kFetchRefused | kExtendedCall);
     }
+    closeOwed_ = false;
     preparedOnEndedJob_ = (state & kPrepared) && serverNumber != 0 && serverNumber < 200;
     serverNumber = 0;
     options &= ~kInStatementCache;

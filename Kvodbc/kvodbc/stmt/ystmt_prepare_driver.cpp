@@ -75,6 +75,9 @@ SQLRETURN YStmt::EndTransaction()
         if (!env_->MatchTransactionName(nullptr, false))
             return SQL_SUCCESS;
     }
+    const size_t codes = serverCodes_.size();
+    connection_->SendOwedCloses();
+    serverCodes_.resize(std::min(codes, serverCodes_.size()));
     std::unique_ptr<YCmdObject> request;
     if (kind == sqlnode::StmtCommit)
         request = std::make_unique<YCmdCommit>(env_, Conversation());

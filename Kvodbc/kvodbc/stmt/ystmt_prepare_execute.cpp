@@ -213,11 +213,17 @@ SQLRETURN YStmt::RunOnServer()
     return TakeRunReply();
 }
 
-// The requests of one run: a fresh prepare when the commit level changed,
-// then describe and execute, or open the cursor.
+// The requests of one run: the close of the last run's cursor when it is
+// owed, a fresh prepare when the commit level changed, then describe and
+// execute, or open the cursor. All go in one message.
 bool YStmt::SendRun()
 {
     batchedAhead_ = 0;
+    if (closeOwed_ && serverNumber > 0) {
+        SendClose(true);
+        ++batchedAhead_;
+    }
+    closeOwed_ = false;
     if (commitLevelAtPrepare != CommitLevel()) {
         YCmdPrepare again(env_, Conversation(), stmtkind::IsQuery(kind) ? 19 : 2);
         again.statementOption = static_cast<uint16_t>(serverNumber);
@@ -270,7 +276,7 @@ SQLRETURN YStmt::TakeRunReply()
     }
     state |= kExecuted;
     if (serverNumber > 0)
-        state |= kCursorOpen;
+        TakeRowsOfOpen(status);
     if (stmtkind::IsSearchedChange(kind) && !serverCodes_.empty()) {
         int32_t changed = serverCodes_.front();
         if (changed <= 0 || changed >= 2)
@@ -278,4 +284,18 @@ SQLRETURN YStmt::TakeRunReply()
                             0);
     }
     return (status & YCmdObject::kWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+// An open's reply may bring the cursor's first rows, and the word that no
+// rows follow: the fetches read them without asking the host.
+void YStmt::TakeRowsOfOpen(uint32_t status)
+{
+    state |= kCursorOpen;
+    if (status & YCmdObject::kEndOfData)
+        state |= kEndOfData;
+    if (status & YCmdObject::kRecordLayout)
+        return;
+    std::unique_ptr<YList> more(reply_->DetachRecords());
+    while (more && more->Count() > 0)
+        furtherResults.push_back(static_cast<YRecord*>(more->RemoveAt(more->LowerBound())));
 }

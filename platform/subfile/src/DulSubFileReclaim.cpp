@@ -9,9 +9,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 
-std::uint64_t DulSubFileProcessStartTime(int processId)
+namespace {
+
+std::uint64_t ReadStartTime(int processId)
 {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", processId);
@@ -31,6 +34,25 @@ std::uint64_t DulSubFileProcessStartTime(int processId)
                        &state, &started) != 2)
         return 0;
     return (state == 'Z' || state == 'X') ? 0 : started;
+}
+
+} // namespace
+
+std::uint64_t DulSubFileProcessStartTime(int processId)
+{
+    // This process's own start time never changes: it is read once per
+    // process id (the child of a fork reads its own), not at every attach.
+    if (processId != getpid())
+        return ReadStartTime(processId);
+    static std::mutex lock;
+    static int cachedId = 0;
+    static std::uint64_t cached = 0;
+    std::lock_guard guard(lock);
+    if (cachedId != processId || cached == 0) {
+        cached = ReadStartTime(processId);
+        cachedId = processId;
+    }
+    return cached;
 }
 
 namespace {

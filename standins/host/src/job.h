@@ -75,6 +75,16 @@ struct ServerStatement {
     std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     bool open = false;
     bool exhausted = false;
+    // Rows read while the client decodes the last block, as a host reads
+    // ahead, and the error that stopped the reading: the next fetch takes
+    // the rows first and then answers the error, as it would have met it.
+    std::vector<Row> ahead;
+    std::optional<HostSqlError> aheadError;
+    // The last fetch's kind and count: the block read ahead, made into the
+    // reply (aheadReply) that the same fetch gets when it comes.
+    uint16_t lastFetchKind = 0;
+    uint32_t lastFetchRows = 0;
+    std::vector<uint8_t> aheadReply;
 };
 
 // A statement text the client parsed for the host, with its tree.
@@ -127,6 +137,9 @@ public:
     std::string application;
     std::map<std::string, ServerValue> values;
     std::map<int16_t, ServerStatement> statements;
+    // The cursor whose next block is read after the reply went out (0: none).
+    int16_t readAheadCursor = 0;
+    void readAhead();
     ParseExchange parseExchange;
     // Prepares that carried a statement text (SP_PREPARE_COUNT).
     uint32_t preparedTexts = 0;

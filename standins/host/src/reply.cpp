@@ -11,6 +11,16 @@ void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_
     item(kind, request, body, true);
 }
 
+void ReplyMessage::answerWith(const std::vector<uint8_t>& made, uint32_t request)
+{
+    size_t at = data_.size();
+    data_.insert(data_.end(), made.begin(), made.end());
+    for (; at + 8 <= data_.size() && getU16(&data_[at]) >= 8; at += getU16(&data_[at])) {
+        putU16(&data_[at + 4], static_cast<uint16_t>(request >> 16));
+        putU16(&data_[at + 6], static_cast<uint16_t>(request));
+    }
+}
+
 void ReplyMessage::item(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body, bool lengthsFit)
 {
     // An item whose lengths would be cut is replaced by the host's error,
@@ -60,13 +70,15 @@ void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& col
 void ReplyMessage::writeRowData(WireWriter& w, const std::vector<Column>& columns, const Row& row,
                                 bool indicators) const
 {
+    // References throughout: a value is written where it lies, never copied.
+    static const Value none;
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
-        const Value& v = i < row.size() ? row[i] : Value{};
+        const Value& v = i < row.size() ? row[i] : none;
         bool null = isNull(v) && c.nullable();
         if (indicators && c.nullable())
             w.i16(null ? -1 : 0);
-        writeValue(w, c, null ? Value{} : v, text_);
+        writeValue(w, c, null ? none : v, text_);
     }
 }
 

@@ -84,6 +84,8 @@ public:
     void resultText(uint32_t request, const std::string& text);
     void restart(uint32_t request);
     void raw(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body);
+    // Appends the items of a reply made before its request came, as answers to `request`.
+    void answerWith(const std::vector<uint8_t>& made, uint32_t request);
 
     // A reply always holds an item, so that a reader has something to end on.
     const std::vector<uint8_t>& bytes();

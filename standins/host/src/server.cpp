@@ -162,6 +162,8 @@ void Server::serve(Connection& connection, int jobNumber)
             }
             if (!sendAll(connection.fd, frameReply(job.handleBlock(block), config_.blocks), replyMs))
                 break;
+            // The client decodes the block just sent meanwhile.
+            job.readAhead();
         }
         registry_.remove(job.jobName());
     }

@@ -24,25 +24,24 @@ constexpr size_t kMaxFetchBytes = 1 << 20;
 constexpr size_t kMaxRecordLength = 32766;
 
 // The host's error for what SQLite reported, in the host's words.
-void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
+HostSqlError sqliteFailure(sqlite3* db, const Job& job)
 {
-    if (std::optional<HostSqlError> outside = job.takeRefusedSql()) {
-        replySqlError(reply, number, outside->sqlcode, outside->state, outside->text);
-        return;
-    }
+    if (std::optional<HostSqlError> outside = job.takeRefusedSql())
+        return *outside;
     std::string refused = job.takeRefusedChange();
-    if (!refused.empty()) {
-        replySqlError(reply, number, -551, "42501", "Not authorized to object " + refused + " type *FILE.");
-        return;
-    }
+    if (!refused.empty())
+        return {-551, "42501", "Not authorized to object " + refused + " type *FILE."};
     // SQLite attaches only so many databases; a statement that needs more
     // libraries at once than the job can hold is the host's resource limit.
     std::string unattached = job.takeUnattachedLibrary();
-    if (!unattached.empty()) {
-        replySqlError(reply, number, -904, "57011", "Resource limit exceeded.");
-        return;
-    }
-    HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
+    if (!unattached.empty())
+        return {-904, "57011", "Resource limit exceeded."};
+    return hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
+}
+
+void replySqlite(ReplyMessage& reply, uint32_t number, sqlite3* db, const Job& job)
+{
+    HostSqlError e = sqliteFailure(db, job);
     replySqlError(reply, number, e.sqlcode, e.state, e.text);
 }
 
@@ -530,6 +529,86 @@ void setDescriptor(Job& job, Request& request, ReplyMessage& reply)
     replySqlOk(reply, request.number);
 }
 
+namespace {
+
+void forgetAhead(ServerStatement& statement)
+{
+    statement.exhausted = false;
+    statement.ahead.clear();
+    statement.aheadError.reset();
+    statement.aheadReply.clear();
+}
+
+size_t rowBytes(const Row& row)
+{
+    size_t bytes = 0;
+    for (const Value& v : row)
+        bytes += sizeof v + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).size() : 0);
+    return bytes;
+}
+
+// Reads rows until `out` holds `count` or kMaxFetchBytes of row data, the
+// result ends (exhausted) or SQLite fails (aheadError).
+template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t count, Rows& out)
+{
+    size_t bytes = 0;
+    for (const Row& row : out)
+        bytes += rowBytes(row);
+    while (out.size() < count && bytes < kMaxFetchBytes && !statement.exhausted && !statement.aheadError) {
+        int rc = job.step(statement.stmt);
+        if (rc == SQLITE_ROW) {
+            out.push_back(statementRow(statement.stmt, statement.columns.size()));
+            bytes += rowBytes(out.back());
+        } else if (rc == SQLITE_DONE) {
+            statement.exhausted = true;
+        } else {
+            statement.aheadError = sqliteFailure(job.database(), job);
+        }
+    }
+}
+
+// Every value fits its column, and a column described NOT NULL holds no
+// null (SQLite's division by zero gives one).
+bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
+{
+    for (const Row& row : rows)
+        for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
+            if (!valueFits(columns[i], row[i], text) || (isNull(row[i]) && !columns[i].nullable()))
+                return false;
+    return true;
+}
+
+// The next block is read once the reply is on its way (Job::readAhead).
+void readAheadLater(Job& job, int16_t number, uint16_t kind, uint32_t count)
+{
+    ServerStatement& statement = job.statements[number];
+    statement.lastFetchKind = kind;
+    statement.lastFetchRows = count;
+    job.readAheadCursor = number;
+}
+
+// A result of exactly one row (a read by key that finds it) comes whole
+// with its open, with the end of data, so that the client needs no fetch.
+// Anything else (no row, more rows, an error, a value that does not fit) is
+// read again from its start by the fetches, as before: a cursor that is
+// open but unread then keeps SQLite free to detach other libraries.
+void replyWholeSmallResult(Job& job, ServerStatement& statement, uint32_t request, ReplyMessage& reply)
+{
+    std::vector<Row> rows;
+    int rc = SQLITE_ROW;
+    while (rows.size() < 2 && (rc = job.step(statement.stmt)) == SQLITE_ROW)
+        rows.push_back(statementRow(statement.stmt, statement.columns.size()));
+    if (rc == SQLITE_DONE && rows.size() == 1 && rowsFit(statement.columns, rows, job.text())) {
+        statement.exhausted = true;
+        reply.rows(request, statement.columns, rows);
+        reply.sqlMessages(request, {{100, 0, "02000", ""}});
+        return;
+    }
+    sqlite3_reset(statement.stmt);
+}
+
+} // namespace
+
 void openCursor(Job& job, Request& request, ReplyMessage& reply)
 {
     WireReader& r = request.body;
@@ -553,32 +632,96 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     statement->open = true;
-    statement->exhausted = false;
+    forgetAhead(*statement);
     replySqlOk(reply, request.number);
+    replyWholeSmallResult(job, *statement, request.number, reply);
 }
 
 namespace {
 
-size_t rowBytes(const Row& row)
+// The rows of one fetch: those read ahead first, then further ones; the
+// error that stopped the reading when it left the fetch short.
+std::optional<HostSqlError> takeRows(Job& job, ServerStatement& statement, uint32_t count, std::vector<Row>& rows)
 {
-    size_t bytes = 0;
-    for (const Value& v : row)
-        bytes += sizeof v + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).size() : 0);
-    return bytes;
+    size_t taken = std::min<size_t>(count, statement.ahead.size());
+    rows.assign(std::make_move_iterator(statement.ahead.begin()),
+                std::make_move_iterator(statement.ahead.begin() + long(taken)));
+    statement.ahead.erase(statement.ahead.begin(), statement.ahead.begin() + long(taken));
+    stepRows(job, statement, count, rows);
+    if (statement.aheadError && rows.size() < count)
+        return std::exchange(statement.aheadError, std::nullopt);
+    return std::nullopt;
 }
 
-// Every value fits its column, and a column described NOT NULL holds no
-// null (SQLite's division by zero gives one).
-bool rowsFit(const std::vector<Column>& columns, const std::vector<Row>& rows, const HostText& text)
+// The reply of one fetch of `rows`; the last rows come with the end of
+// data, so that the client asks no more.
+void replyRows(const ServerStatement& statement, uint16_t kind, uint32_t request, const std::vector<Row>& rows,
+               bool last, ReplyMessage& reply)
 {
-    for (const Row& row : rows)
-        for (size_t i = 0; i < row.size() && i < columns.size(); ++i)
-            if (!valueFits(columns[i], row[i], text) || (isNull(row[i]) && !columns[i].nullable()))
-                return false;
+    if (kind == kCmdFetchBlock)
+        reply.rowBlock(request, statement.columns, rows);
+    else
+        reply.rows(request, statement.columns, rows);
+    if (last)
+        reply.sqlMessages(request, {{100, 0, "02000", ""}});
+}
+
+void answerFetch(Job& job, ServerStatement& statement, int16_t number, const Request& request, uint32_t count,
+                 ReplyMessage& reply)
+{
+    std::vector<Row> rows;
+    if (std::optional<HostSqlError> e = takeRows(job, statement, count, rows)) {
+        replySqlError(reply, request.number, e->sqlcode, e->state, e->text);
+        return;
+    }
+    if (rows.empty()) {
+        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+        return;
+    }
+    if (!rowsFit(statement.columns, rows, job.text())) {
+        replySqlError(reply, request.number, -802, "22003", "Data conversion or data mapping error.");
+        return;
+    }
+    const bool last = statement.exhausted && statement.ahead.empty();
+    replyRows(statement, request.kind, request.number, rows, last, reply);
+    if (!last)
+        readAheadLater(job, number, request.kind, count);
+}
+
+// The reply made ahead, when this fetch is the one it was made for.
+bool answerMadeAhead(Job& job, ServerStatement& statement, int16_t number, const Request& request, uint32_t count,
+                     ReplyMessage& reply)
+{
+    std::vector<uint8_t> made = std::move(statement.aheadReply);
+    statement.aheadReply.clear();
+    if (made.empty() || request.kind != statement.lastFetchKind || count != statement.lastFetchRows)
+        return false;
+    reply.answerWith(made, request.number);
+    statement.ahead.clear();
+    if (!statement.exhausted)
+        readAheadLater(job, number, request.kind, count);
     return true;
 }
 
 } // namespace
+
+// The next block, read and made into its reply while the client decodes
+// the last one; the rows stay for a fetch that asks for another block.
+void Job::readAhead()
+{
+    auto found = statements.find(std::exchange(readAheadCursor, 0));
+    if (found == statements.end())
+        return;
+    ServerStatement& statement = found->second;
+    if (!statement.open || !statement.ahead.empty() || statement.aheadError)
+        return;
+    stepRows(*this, statement, statement.lastFetchRows, statement.ahead);
+    if (statement.ahead.empty() || statement.aheadError || !rowsFit(statement.columns, statement.ahead, text()))
+        return;
+    ReplyMessage made(text());
+    replyRows(statement, statement.lastFetchKind, 0, statement.ahead, statement.exhausted, made);
+    statement.aheadReply = made.bytes();
+}
 
 void fetchRows(Job& job, Request& request, ReplyMessage& reply)
 {
@@ -600,37 +743,8 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         count = 1;
     if (count > kMaxFetchRows)
         count = kMaxFetchRows;
-    std::vector<Row> rows;
-    rows.reserve(std::min<uint32_t>(count, 1024));
-    size_t bytes = 0;
-    while (!statement->exhausted && rows.size() < count && bytes < kMaxFetchBytes) {
-        int rc = job.step(statement->stmt);
-        if (rc == SQLITE_DONE) {
-            statement->exhausted = true;
-            break;
-        }
-        if (rc != SQLITE_ROW) {
-            replySqlite(reply, request.number, job.database(), job);
-            return;
-        }
-        rows.push_back(statementRow(statement->stmt, statement->columns.size()));
-        bytes += rowBytes(rows.back());
-    }
-    if (rows.empty()) {
-        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
-        return;
-    }
-    if (!rowsFit(statement->columns, rows, job.text())) {
-        replySqlError(reply, request.number, -802, "22003", "Data conversion or data mapping error.");
-        return;
-    }
-    if (request.kind == kCmdFetchBlock)
-        reply.rowBlock(request.number, statement->columns, rows);
-    else
-        reply.rows(request.number, statement->columns, rows);
-    // The last rows come with the end of data, so that the client asks no more.
-    if (statement->exhausted)
-        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+    if (!answerMadeAhead(job, *statement, number, request, count, reply))
+        answerFetch(job, *statement, number, request, count, reply);
 }
 
 namespace {
@@ -732,6 +846,7 @@ void closeCursor(Job& job, Request& request, ReplyMessage& reply)
     }
     sqlite3_reset(statement->stmt);
     statement->open = false;
+    forgetAhead(*statement);
     replySqlOk(reply, request.number);
 }
 
@@ -760,6 +875,7 @@ void rollbackWork(Job& job, Request& request, ReplyMessage& reply)
         if (statement.open)
             sqlite3_reset(statement.stmt);
         statement.open = false;
+        forgetAhead(statement);
     }
     endTransaction(job, request, reply, "ROLLBACK");
 }

@@ -442,10 +442,8 @@ TEST_F(CatalogHost, AJobWorksWithMoreLibrariesThanSqliteAttachesAtOnce)
     auto count = [&](const std::string& sql) {
         if (sqlEntries(send(19, Body().u16(3).text(sql).u16(0).u16(2)).back()).at(0).sqlcode != 0)
             return -1;
-        send(20, Body().u16(3).u16(4).u16(0));
-        std::vector<Item> block = send(21, Body().u16(3).u32(100).u16(0));
-        const Item* rows = find(block, 0x0406);
-        return rows ? int{be16(rows->data.data())} : 0;
+        std::vector<Item> open = send(20, Body().u16(3).u16(4).u16(0));
+        return rowsIn(open) + (endsData(open) ? 0 : rowsIn(send(21, Body().u16(3).u32(100).u16(0))));
     };
     for (int i = 1; i <= 15; ++i) {
         ASSERT_EQ(firstHostMessageId(send(18, Body().text("CRTLIB " + library(i)))), "CPC2102") << i;
@@ -453,7 +451,8 @@ TEST_F(CatalogHost, AJobWorksWithMoreLibrariesThanSqliteAttachesAtOnce)
         run("INSERT INTO " + library(i) + ".T VALUES (" + std::to_string(i) + ")");
         if (i == 1) {
             // An open cursor on statement 4 keeps its library through all the rest.
-            send(19, Body().u16(4).text("SELECT N FROM LIB01.T").u16(0).u16(2));
+            // Two rows, so that the cursor stays open after its open.
+            send(19, Body().u16(4).text("SELECT N FROM LIB01.T UNION ALL SELECT N FROM LIB01.T").u16(0).u16(2));
             send(20, Body().u16(4).u16(4).u16(0));
         }
     }

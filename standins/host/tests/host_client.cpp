@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -266,6 +267,28 @@ const Item* find(const std::vector<Item>& items, uint16_t kind)
         if (i.kind == kind)
             return &i;
     return nullptr;
+}
+
+int rowsIn(const std::vector<Item>& items)
+{
+    int rows = 0;
+    for (const Item& item : items) {
+        if (item.kind == 0x0406 && item.data.size() >= 2)
+            rows += be16(item.data.data());
+        for (size_t at = 0; item.kind == 0x0401 && at + 2 <= item.data.size(); ++rows)
+            at += std::max<size_t>(be16(&item.data[at]), 2);
+    }
+    return rows;
+}
+
+bool endsData(const std::vector<Item>& items)
+{
+    for (const Item& item : items)
+        if (item.kind == 0x0403)
+            for (const SqlEntry& e : sqlEntries(item))
+                if (e.sqlcode == 100)
+                    return true;
+    return false;
 }
 
 std::vector<SqlEntry> sqlEntries(const Item& item)

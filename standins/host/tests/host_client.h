@@ -92,6 +92,12 @@ struct SqlEntry {
 };
 std::vector<SqlEntry> sqlEntries(const Item& item);
 
+// Rows the row items of a reply carry (layout 1 counted by their row
+// lengths, layout 2 by its row count); and whether an SQL entry of the
+// reply says that no rows follow. An open of a one-row result carries it.
+int rowsIn(const std::vector<Item>& items);
+bool endsData(const std::vector<Item>& items);
+
 // The id and the text of the first host message of a reply; empty when none.
 std::string firstHostMessageId(const std::vector<Item>& items);
 std::string firstHostMessageText(const std::vector<Item>& items);

@@ -330,11 +330,13 @@ TEST(HostStandIn, UnqualifiedNamesLiveInTheDefaultCollection)
     ASSERT_EQ(sqlEntries(s.executeDirect(-2, "CREATE TABLE T (A INTEGER)").back()).back().sqlcode, 0);
     ASSERT_EQ(sqlEntries(s.executeDirect(-3, "INSERT INTO T VALUES (7)").back()).back().sqlcode, 0);
     // The same table by its qualified name.
+    // Its one row comes whole with the open, and the end of data with it.
     s.prepare(1, "SELECT A FROM TESTER.T", 19);
-    s.c.exchange(request(20, 60, Body().u16(1).u16(4).u16(0).bytes));
-    std::vector<Item> row = s.c.exchange(request(5, 61, Body().u16(1).u32(1).u16(0).bytes));
-    ASSERT_EQ(row.size(), 1u);
-    EXPECT_EQ(row[0].data, (std::vector<uint8_t>{0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07}));
+    std::vector<Item> open = s.c.exchange(request(20, 60, Body().u16(1).u16(4).u16(0).bytes));
+    const Item* row = find(open, 0x0401);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->data, (std::vector<uint8_t>{0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07}));
+    EXPECT_TRUE(endsData(open));
 }
 
 TEST(HostStandIn, TablesAndRowsWiderThanTheHostHoldsAreRefused)

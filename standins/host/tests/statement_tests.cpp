@@ -33,10 +33,8 @@ public:
     {
         if (sqlEntries(prepare(1, sql, 19).back()).at(0).sqlcode != 0)
             return -1;
-        send(20, Body().u16(1).u16(4).u16(0));
-        std::vector<Item> block = send(21, Body().u16(1).u32(1000).u16(0));
-        const Item* rows = find(block, 0x0406);
-        return rows ? be16(rows->data.data()) : 0;
+        std::vector<Item> open = send(20, Body().u16(1).u16(4).u16(0));
+        return rowsIn(open) + (endsData(open) ? 0 : rowsIn(send(21, Body().u16(1).u32(1000).u16(0))));
     }
     std::vector<Item> setShort(const std::string& name, uint16_t value) { return send(10, Body().text(name).u16(value)); }
     RawConnection c;
@@ -337,6 +335,43 @@ TEST(HostStatements, NamesPastTheHostsLimitAreRefused)
     EXPECT_EQ(s.run("INSERT INTO KVDEMO." + longest + " VALUES (1)").rows, 1u);
 }
 
+// Blocks read ahead answer the fetch they were read for under its own
+// request number; a fetch for another count gets the same rows in turn.
+TEST(HostStatements, BlocksReadAheadKeepTheOrderOfTheRows)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.F (N INTEGER)").sqlcode, 0);
+    for (int n = 1; n <= 7; ++n)
+        ASSERT_EQ(s.run("INSERT INTO KVDEMO.F VALUES (" + std::to_string(n) + ")").sqlcode, 0);
+    s.prepare(1, "SELECT N FROM KVDEMO.F ORDER BY N", 19);
+    EXPECT_EQ(rowsIn(s.send(20, Body().u16(1).u16(4).u16(0))), 0);
+    // Row count, indicators a row, the indicators, then 4 bytes a row.
+    auto values = [](const std::vector<Item>& reply) {
+        std::vector<uint32_t> out;
+        const Item* block = find(reply, 0x0406);
+        for (uint16_t i = 0; block && i < be16(block->data.data()); ++i)
+            out.push_back(be32(&block->data[4 + 2 * be16(block->data.data()) + 4 * i]));
+        return out;
+    };
+    struct Step {
+        uint32_t count;
+        std::vector<uint32_t> rows;
+        bool last;
+    };
+    // The end of data shows once the cursor ran dry.
+    for (const Step& step : {Step{2, {1, 2}, false}, Step{2, {3, 4}, false}, Step{1, {5}, false},
+                             Step{2, {6, 7}, false}, Step{2, {}, true}}) {
+        uint32_t number = s.next;
+        std::vector<Item> reply = s.send(21, Body().u16(1).u32(step.count).u16(0));
+        EXPECT_EQ(values(reply), step.rows) << "request " << number;
+        EXPECT_EQ(endsData(reply), step.last) << "request " << number;
+        for (const Item& item : reply)
+            EXPECT_EQ(item.value, number);
+    }
+}
+
 TEST(HostStatements, SingleRowFetchesAndTheLastBlockEndTheData)
 {
     TempFolder data;
@@ -447,8 +482,9 @@ TEST(HostStatements, MarkersAreDescribedByWhatTheyMeetAndTextsShareTheRestOfTheR
         ASSERT_EQ(got.size(), k.markers.size()) << k.sql;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].first, k.markers[i].first) << k.sql << " marker " << i;
-            if (k.markers[i].second)
+            if (k.markers[i].second) {
                 EXPECT_EQ(got[i].second, k.markers[i].second) << k.sql << " marker " << i;
+            }
         }
     }
     // Markers the statement shows no type for are texts as long as one row
@@ -514,12 +550,11 @@ TEST(HostStatements, ControlBytesAndTheBlankRoundTripByteForByte)
     exec.u16(static_cast<uint16_t>(bytes.size())).raw(bytes);
     ASSERT_EQ(sqlEntries(s.send(6, exec).back()).at(0).rows, 1u);
     s.prepare(1, "SELECT V FROM KVDEMO.B", 19);
-    s.send(20, Body().u16(1).u16(4).u16(0));
-    std::vector<Item> block = s.send(21, Body().u16(1).u32(10).u16(0));
-    const Item* rows = find(block, 0x0406);
+    // The one row comes with the open: row length, the indicator, then the counted text.
+    std::vector<Item> open = s.send(20, Body().u16(1).u16(4).u16(0));
+    const Item* rows = find(open, 0x0401);
     ASSERT_NE(rows, nullptr);
-    // Row count, indicator count, the one indicator, then the counted text.
-    ASSERT_EQ(rows->data.size(), 8 + bytes.size());
-    EXPECT_EQ(be16(&rows->data[6]), bytes.size());
-    EXPECT_EQ(std::vector<uint8_t>(rows->data.begin() + 8, rows->data.end()), bytes);
+    ASSERT_EQ(rows->data.size(), 6 + bytes.size());
+    EXPECT_EQ(be16(&rows->data[4]), bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(rows->data.begin() + 6, rows->data.end()), bytes);
 }

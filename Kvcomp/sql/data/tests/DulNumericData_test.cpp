@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -228,6 +232,36 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
     EXPECT_EQ(0.1, value);
     EXPECT_NE(static_cast<double>(0.1f), value);
     EXPECT_EQ("0.1", Text(real, 0));
+    // Whatever the value: the double of its seven-digit text, ties of the
+    // eighth digit rounded to even as printf rounds them.
+    std::vector<float> values = {1.0f / 3, -2.5e-7f, 3.4e38f, 1.17549435e-38f, 1e-45f, 123456789.0f,
+                                 9999999.5f, 1234567.5f, 1234568.5f, 0.0f, -0.0f, 1e7f, 1e22f, 1e-16f};
+    uint32_t bits = 12345;
+    while (values.size() < 20000) {
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f))
+            values.push_back(f);
+    }
+    for (float f : values) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7g", double(f));
+        real = double(f);
+        ASSERT_EQ(kOk, real.GetCData(value, isNull, 0)) << text;
+        ASSERT_EQ(std::strtod(text, nullptr), value) << text;
+        ASSERT_EQ(std::signbit(std::strtod(text, nullptr)), std::signbit(value)) << text;
+    }
+    real = static_cast<double>(HUGE_VALF);
+    EXPECT_EQ(kInvalid, real.GetCData(value, isNull, 0));
+    // A decimal comma in the process's locale changes nothing (its text read 0.5 as 5).
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8")) {
+        real = 0.5;
+        EXPECT_EQ(kOk, real.GetCData(value, isNull, 0));
+        EXPECT_EQ(0.5, value);
+        std::setlocale(LC_NUMERIC, before.c_str());
+    }
     DulFloatData floating(TRUE, TRUE);
     EXPECT_EQ(kOk, floating.SetValueAt("-1,234.5", 0));
     EXPECT_EQ("-1234.5", Text(floating, 0));

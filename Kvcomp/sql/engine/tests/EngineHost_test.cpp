@@ -237,11 +237,14 @@ TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUs
     ASSERT_EQ(m_statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite), Success);
     const CString library = CString("ENGF") + std::to_string(getpid() % 100000).c_str();
     for (const CString& sql : {"CREATE LIBRARY " + library, "CREATE TABLE " + library + ".T (ID INTEGER)",
-                               "INSERT INTO " + library + ".T VALUES (7)"}) {
+                               "INSERT INTO " + library + ".T VALUES (7)", "INSERT INTO " + library + ".T VALUES (8)"}) {
         m_statement->CloseCursor();
         ASSERT_EQ(m_statement->ExecuteDirect(sql, 0), Success) << (const char*)sql << ": " << (const char*)ErrorCode();
     }
+    // A one-row result comes whole with the execution's reply: the fetch
+    // that waits reads a result of two rows.
     const CString all = "SELECT ID FROM " + library + ".T";
+    const CString seven = all + " WHERE ID = 7";
     struct Case {
         const char* name;
         CString sql;
@@ -284,7 +287,7 @@ TEST_F(OwnDriverStatements, AWaitingFetchThatEndsWithoutARowLeavesTheStatementUs
         }
         EXPECT_EQ(m_statement->CloseCursor(), Success) << (const char*)ErrorCode();
         id = 0;
-        ASSERT_EQ(m_statement->ExecuteDirect(all, 0), Success) << (const char*)ErrorCode();
+        ASSERT_EQ(m_statement->ExecuteDirect(seven, 0), Success) << (const char*)ErrorCode();
         EXPECT_EQ(m_statement->Fetch(0), Success) << (const char*)ErrorCode();
         EXPECT_EQ(id, 7) << "the column stays bound";
         EXPECT_EQ(m_statement->Fetch(0), NoDataFound);

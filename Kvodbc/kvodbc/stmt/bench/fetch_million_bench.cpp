@@ -4,6 +4,7 @@
 // server started here (skipped with a message when it cannot start). Each
 // reports rows per second; the ratios of KVODBC to the others end the run.
 #include "host_process.h"
+#include "private_postgres.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,11 +25,6 @@ namespace {
 constexpr int kRows = 1000000;
 constexpr const char* kUser = "BENCH";
 constexpr const char* kPassword = "BENCH1";
-
-bool Run(const std::string& command)
-{
-    return std::system(command.c_str()) == 0;
-}
 
 // The same rows on every side (ID, QTY, PRICE, RATE, CODE, NAME, DAY,
 // STAMP as C1..C8): the date and timestamp are constant, the other six
@@ -63,8 +58,7 @@ private:
 
     std::string folder_;
     kvtest::HostProcess* host_ = nullptr;
-    std::string pgData_;
-    std::string pgPort_;
+    kvtest::PrivatePostgres* postgres_ = nullptr;
 };
 
 Setup::Setup()
@@ -82,8 +76,7 @@ Setup::Setup()
 
 Setup::~Setup()
 {
-    if (!pgData_.empty())
-        Run("runuser -u nobody -- /usr/lib/postgresql/15/bin/pg_ctl -D " + pgData_ + " -m immediate stop >/dev/null 2>&1");
+    delete postgres_;
     delete host_;
     std::filesystem::remove_all(folder_);
 }
@@ -93,12 +86,11 @@ void Setup::WriteIni()
     std::ofstream inst(folder_ + "/odbcinst.ini");
     inst << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder() << "KVODBC.so\nDontDLClose=1\n\n"
          << "[SQLite3 bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n\n"
-         << "[PostgreSQL bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n";
+         << kvtest::PrivatePostgres::DriverSection("PostgreSQL bench");
     std::ofstream dsn(folder_ + "/odbc.ini");
     dsn << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\nSystem=127.0.0.1\nPort=" << host_->port()
         << "\n\n[SQLBENCH]\nDriver=SQLite3 bench\nDatabase=" << folder_ << "/bench.sqlite\n\n"
-        << "[PGBENCH]\nDriver=PostgreSQL bench\nServername=127.0.0.1\nPort=" << pgPort_
-        << "\nDatabase=postgres\nUsername=nobody\nUseDeclareFetch=0\n";
+        << postgres_->SourceSection("PGBENCH", "PostgreSQL bench");
 }
 
 void Setup::PrepareSqlite()
@@ -142,31 +134,17 @@ void Setup::PrepareKvodbc()
     sides["KVODBC"] = side;
 }
 
-// A throwaway cluster owned by nobody in a folder of its own, on a free
-// port of the loopback only.
 void Setup::PreparePostgres()
 {
     Side side{"PGBENCH", "nobody", "", "T8", true, ""};
-    const std::string bin = "/usr/lib/postgresql/15/bin/";
-    std::string data = folder_ + "/pg";
-    pgPort_ = std::to_string(20000 + getpid() % 20000);
-    std::filesystem::create_directories(data);
-    bool ok = std::filesystem::exists(bin + "initdb") && Run("chown nobody " + folder_ + " " + data) &&
-              Run("runuser -u nobody -- " + bin + "initdb -A trust -D " + data + " >/dev/null 2>&1") &&
-              Run("runuser -u nobody -- " + bin + "pg_ctl -D " + data + " -w -l " + data + "/log -o \"-p " +
-                  pgPort_ + " -k " + data + " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null 2>&1");
-    if (ok) {
-        pgData_ = data;
-        std::string sql =
-            "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE PRECISION, C5 CHAR(8),"
-            " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
-            " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
-            " DATE '2024-02-29', TIMESTAMP '2024-02-29 13:45:10.123456' FROM generate_series(1, 1000000) I;";
-        ok = Run("runuser -u nobody -- psql -q -h 127.0.0.1 -p " + pgPort_ + " -d postgres -c \"" + sql +
-                 "\" >/dev/null");
-    }
-    if (!ok)
-        side.skipped = "no private PostgreSQL server could start (needs postgresql, odbc-postgresql and runuser)";
+    postgres_ = new kvtest::PrivatePostgres(folder_);
+    const std::string sql =
+        "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE PRECISION, C5 CHAR(8),"
+        " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
+        " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
+        " DATE '2024-02-29', TIMESTAMP '2024-02-29 13:45:10.123456' FROM generate_series(1, 1000000) I;";
+    if (!postgres_->Run(sql))
+        side.skipped = kvtest::PrivatePostgres::kMissing;
     sides["PostgreSQL"] = side;
 }
 

@@ -158,6 +158,47 @@ TEST_F(FetchEndTest, ResultsThatCameWholeAnswerNoDataPastTheirEndWithoutARequest
     }
 }
 
+// A read by key: its one row comes with the execution's reply, so neither
+// the row nor the end after it asks the (stopped) host; the cursor's close
+// goes with the next run, which reads the next key's row.
+TEST_F(FetchEndTest, AOneRowResultComesWithItsRunAndItsCloseWithTheNext)
+{
+    std::string t = NumbersTable();
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        SQLHSTMT s = Statement(async);
+        SQLINTEGER key = 0;
+        ASSERT_EQ(Polled([&] { return SQLPrepare(s, Text(("SELECT ID FROM " + t + " WHERE ID = ?").c_str()), SQL_NTS); }),
+                  SQL_SUCCESS);
+        ASSERT_EQ(SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &key, 0, nullptr),
+                  SQL_SUCCESS);
+        for (SQLINTEGER k : {2, 3}) {
+            key = k;
+            ASSERT_EQ(Polled([s] { return SQLExecute(s); }), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            {
+                kvtest::StoppedHost stopped(host.pid());
+                auto call = std::async(std::launch::async, [s] { return SQLFetch(s); });
+                if (call.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+                    ADD_FAILURE() << "the fetch of the one row waits for the stopped host";
+                    stopped.Resume();
+                }
+                EXPECT_EQ(call.get(), SQL_SUCCESS) << Describe(session->StatementDiagnostics(s));
+            }
+            char text[8] = {};
+            SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, nullptr);
+            EXPECT_EQ(std::string(text), std::to_string(k));
+            ExpectTwoFetchesPastTheEndWithoutTheHost(s);
+            ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+        }
+        // With a close owed, the end of a transaction and a drop go on cleanly.
+        ASSERT_EQ(Polled([s] { return SQLExecute(s); }), SQL_SUCCESS);
+        EXPECT_EQ(RowsLeft(s), std::vector<std::string>{"3"});
+        ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+        EXPECT_EQ(SQLTransact(SQL_NULL_HENV, session->dbc(), SQL_COMMIT), SQL_SUCCESS);
+        EXPECT_EQ(SQLFreeStmt(s, SQL_DROP), SQL_SUCCESS);
+    }
+}
+
 // A statement or catalog function gives one result: once it is read,
 // SQLMoreResults finds no further one, and the handle runs the next.
 TEST_F(FetchEndTest, MoreResultsAfterTheOnlyResultAnswersNoData)

@@ -326,7 +326,9 @@ TEST_F(OwnHostTest, AsynchronousFetchIsPolledAndThenCancelled)
     std::string library = FreshLibrary(session, "ASYNC");
     std::string t = library + ".A";
     ASSERT_EQ(session.RunOnce("CREATE TABLE " + t + " (ID INTEGER)"), SQL_SUCCESS);
+    // Two rows: a single row would come whole with the open, leaving no fetch to the host.
     ASSERT_EQ(session.RunOnce("INSERT INTO " + t + " VALUES (1)"), SQL_SUCCESS);
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + t + " VALUES (2)"), SQL_SUCCESS);
     ASSERT_EQ(session.Run(stmt, "SELECT ID FROM " + t), SQL_SUCCESS);
     ASSERT_EQ(SQLSetStmtOption(stmt, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
 
@@ -349,7 +351,7 @@ TEST_F(OwnHostTest, AsynchronousFetchIsPolledAndThenCancelled)
     EXPECT_EQ(SQLFetch(stmt), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(stmt), "24000"))
         << Describe(session.StatementDiagnostics(stmt));
-    EXPECT_EQ(ColumnTexts(other, 1), std::vector<std::string>{"2"});
+    EXPECT_EQ(ColumnTexts(other, 1), (std::vector<std::string>{"2", "3"}));
     // The Driver Manager keeps the cancelled statement in its asynchronous
     // state, refusing to close or free it (with its own message); the
     // disconnect frees it with the connection.

@@ -1,0 +1,225 @@
+// A repeated SQLTables and a repeated SQLColumns through the Driver Manager:
+// KVODBC answering from its local catalog cache (each call confirmed by the
+// host stand-in's refresh token, the rows read from the stored result)
+// beside PostgreSQL's ODBC driver, which asks its private server every time
+// (skipped with a message when the server cannot start). The same 20 tables
+// of 12 columns on both sides; the ratios of KVODBC to PostgreSQL end the run.
+#include "host_process.h"
+#include "private_postgres.h"
+
+#include <benchmark/benchmark.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kTables = 20;
+constexpr int kColumns = 12;
+constexpr const char* kUser = "BENCH";
+constexpr const char* kPassword = "BENCH1";
+
+struct Side {
+    std::string dsn, user, password, library, table, skipped;
+};
+
+// CREATE TABLE statements for T01..T20, each with columns C01..C12.
+std::string CreateTables()
+{
+    std::string sql;
+    for (int t = 1; t <= kTables; ++t) {
+        char name[8];
+        std::snprintf(name, sizeof name, "T%02d", t);
+        sql += std::string("CREATE TABLE ") + name + " (";
+        const char* types[] = {" INTEGER", " VARCHAR(40)", " DECIMAL(11,2)"};
+        for (int c = 1; c <= kColumns; ++c) {
+            std::snprintf(name, sizeof name, "C%02d", c);
+            sql += std::string(c > 1 ? ", " : "") + name + types[c % 3];
+        }
+        sql += ");";
+    }
+    return sql;
+}
+
+class Setup {
+public:
+    static Setup& Get()
+    {
+        static Setup setup;
+        return setup;
+    }
+    std::map<std::string, Side> sides;
+
+private:
+    Setup();
+    ~Setup();
+    std::string folder_;
+    kvtest::HostProcess* host_ = nullptr;
+    kvtest::PrivatePostgres* postgres_ = nullptr;
+};
+
+Setup::Setup()
+{
+    char pattern[] = "/tmp/kvcatrepeat_bench_XXXXXX";
+    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
+    setenv("ODBCSYSINI", folder_.c_str(), 1);
+    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
+    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
+    postgres_ = new kvtest::PrivatePostgres(folder_);
+    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder()
+                                              << "KVODBC.so\nDontDLClose=1\n\n"
+                                              << kvtest::PrivatePostgres::DriverSection("PostgreSQL bench");
+    std::ofstream(folder_ + "/odbc.ini") << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\n"
+                                         << "System=127.0.0.1\nPort=" << host_->port() << "\n\n"
+                                         << postgres_->SourceSection("PGBENCH", "PostgreSQL bench");
+    Side kv{"KVBENCH", kUser, kPassword, "BENCHLIB", "T01", ""};
+    sqlite3* db = nullptr;
+    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
+    if (host_->port() == 0)
+        kv.skipped = "the host stand-in did not start";
+    else if (sqlite3_exec(db, CreateTables().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        kv.skipped = std::string("stand-in tables not made: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    sides["KVODBC"] = kv;
+    Side pg{"PGBENCH", "nobody", "", "benchlib", "t01", ""};
+    if (!postgres_->Run("CREATE SCHEMA benchlib; SET search_path TO benchlib; " + CreateTables()))
+        pg.skipped = kvtest::PrivatePostgres::kMissing;
+    sides["PostgreSQL"] = pg;
+}
+
+Setup::~Setup()
+{
+    delete postgres_;
+    delete host_;
+    std::filesystem::remove_all(folder_);
+}
+
+struct Connection {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    std::string error;
+
+    explicit Connection(const Side& side)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        if (!SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)side.dsn.c_str(), SQL_NTS, (SQLCHAR*)side.user.c_str(), SQL_NTS,
+                                      (SQLCHAR*)side.password.c_str(), SQL_NTS)))
+            error = "no connection to " + side.dsn;
+        else
+            SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    }
+    ~Connection()
+    {
+        if (stmt)
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+};
+
+// Every row of the call's result fetched and its name column read; the row count.
+int FetchNames(SQLHSTMT s, SQLUSMALLINT nameColumn)
+{
+    int rows = 0;
+    char name[130];
+    SQLLEN length = 0;
+    while (SQL_SUCCEEDED(SQLFetch(s))) {
+        SQLGetData(s, nameColumn, SQL_C_CHAR, name, sizeof name, &length);
+        ++rows;
+    }
+    SQLFreeStmt(s, SQL_CLOSE);
+    return rows;
+}
+
+int TablesCall(SQLHSTMT s, const Side& side)
+{
+    if (!SQL_SUCCEEDED(SQLTables(s, nullptr, 0, (SQLCHAR*)side.library.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS,
+                                 (SQLCHAR*)"TABLE", SQL_NTS)))
+        return -1;
+    return FetchNames(s, 3);
+}
+
+int ColumnsCall(SQLHSTMT s, const Side& side)
+{
+    if (!SQL_SUCCEEDED(SQLColumns(s, nullptr, 0, (SQLCHAR*)side.library.c_str(), SQL_NTS,
+                                  (SQLCHAR*)side.table.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS)))
+        return -1;
+    return FetchNames(s, 4);
+}
+
+// The first call stores the result; the timed calls are the repeated ones.
+void Repeat(benchmark::State& state, const char* name, int (*call)(SQLHSTMT, const Side&), int expected)
+{
+    const Side& side = Setup::Get().sides[name];
+    if (!side.skipped.empty()) {
+        state.SkipWithError(side.skipped.c_str());
+        return;
+    }
+    Connection c(side);
+    int rows = c.error.empty() ? call(c.stmt, side) : -1;
+    if (rows != expected) {
+        state.SkipWithError((c.error.empty() ? "rows listed: " + std::to_string(rows) : c.error).c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (call(c.stmt, side) != expected) {
+            state.SkipWithError("a repeated call listed other rows");
+            return;
+        }
+}
+
+void RepeatedTables(benchmark::State& state, const char* name) { Repeat(state, name, TablesCall, kTables); }
+void RepeatedColumns(benchmark::State& state, const char* name) { Repeat(state, name, ColumnsCall, kColumns); }
+
+BENCHMARK_CAPTURE(RepeatedTables, KVODBC, "KVODBC")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RepeatedTables, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RepeatedColumns, KVODBC, "KVODBC")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RepeatedColumns, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const
+    {
+        for (const char* call : {"RepeatedTables", "RepeatedColumns"}) {
+            auto kv = times_.find(std::string(call) + "/KVODBC"), pg = times_.find(std::string(call) + "/PostgreSQL");
+            if (kv != times_.end() && pg != times_.end() && kv->second > 0)
+                std::printf("%-16s KVODBC / PostgreSQL %.2f (calls per second)\n", call, pg->second / kv->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
