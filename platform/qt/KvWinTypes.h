@@ -5,7 +5,10 @@
 #include <cstdint>
 
 // The same scalar types as the class library and unixODBC declare them.
+// unixODBC's sqltypes.h makes BOOL a macro for int.
+#ifndef BOOL
 typedef int BOOL;
+#endif
 typedef unsigned int UINT;
 typedef unsigned int DWORD;
 #ifndef TRUE
