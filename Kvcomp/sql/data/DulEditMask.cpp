@@ -8,6 +8,8 @@
 #include <mfc/CArchiveException.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 IMPLEMENT_SERIAL(DulEditMask, CObject, 1)
 
@@ -155,102 +157,128 @@ namespace {
 
 // The first layout pass: picture characters resolved, the fill noted.
 struct Pattern {
-    CString text;
-    CString fill;
-    int fillPlace = -1;
+    std::string text;
+    std::string fill;
+    long fillPlace = -1;
 };
 
-void ResolveOutsideQuotes(const CString& source, int& i, Pattern& pattern)
+// The length of the whole character at i of a text of length bytes.
+int CharAt(const char* text, int i, int length)
+{
+    return DulCharLength(text + i, length - i);
+}
+
+void ResolveOutsideQuotes(const char* source, int length, int& i, Pattern& pattern)
 {
     char c = source[i];
+    int follower = i + 1 < length ? CharAt(source, i + 1, length) : 0;
     switch (c) {
     case '#':
         ++i;
         return;
     case '?':
-        pattern.text += ' ';
-        ++i;
-        return;
     case '_':
         pattern.text += ' ';
-        i = DulSkipPair(source, i);
+        i += 1 + (c == '_' ? follower : 0);
         return;
     case '$':
-        pattern.text += DulProfileInfo::CurrencySymbol();
+        pattern.text.append(DulProfileInfo::CurrencySymbol(), DulProfileInfo::CurrencySymbol().GetLength());
         ++i;
         return;
     case '\\':
-        pattern.text += DulCharText(source, i + 1);
-        i = DulSkipPair(source, i);
+        pattern.text.append(source + i + 1, follower);
+        i += 1 + follower;
         return;
     case '*':
-        if (pattern.fillPlace < 0 && i + 1 < source.GetLength()) {
-            pattern.fill = DulCharText(source, i + 1);
-            pattern.fillPlace = pattern.text.GetLength();
-            i = DulSkipPair(source, i);
+        if (pattern.fillPlace < 0 && follower > 0) {
+            pattern.fill.assign(source + i + 1, follower);
+            pattern.fillPlace = static_cast<long>(pattern.text.size());
+            i += 1 + follower;
             return;
         }
         break;
     default:
         break;
     }
-    int length = DulCharAt(source, i);
-    pattern.text += source.Mid(i, length);
-    i += length;
+    int whole = CharAt(source, i, length);
+    pattern.text.append(source + i, whole);
+    i += whole;
 }
 
-Pattern Resolve(const CString& source)
+Pattern Resolve(const char* source, int length)
 {
     Pattern pattern;
+    pattern.text.reserve(static_cast<size_t>(length) + 16);
     bool quoted = false;
     int i = 0;
-    while (i < source.GetLength()) {
+    while (i < length) {
         char c = source[i];
         if (c == '"') {
             quoted = !quoted;
             ++i;
         } else if (quoted) {
-            bool escapedQuote = c == '\\' && i + 1 < source.GetLength() && source[i + 1] == '"';
+            bool escapedQuote = c == '\\' && i + 1 < length && source[i + 1] == '"';
             pattern.text += escapedQuote ? '"' : c;
             i += escapedQuote ? 2 : 1;
         } else {
-            ResolveOutsideQuotes(source, i, pattern);
+            ResolveOutsideQuotes(source, length, i, pattern);
         }
     }
     return pattern;
 }
 
 // The first length bytes of text, never ending inside a character.
-CString CutAt(const CString& text, int length)
+size_t CutAt(const std::string& text, size_t length)
 {
-    int end = 0;
-    while (end < text.GetLength()) {
-        int next = end + DulCharAt(text, end);
+    size_t end = 0;
+    while (end < text.size()) {
+        size_t next = end + static_cast<size_t>(DulCharLength(text.data() + end, static_cast<int>(text.size() - end)));
         if (next > length)
             break;
         end = next;
     }
-    return text.Left(end);
+    return end;
+}
+
+// Puts length bytes into text, in its own buffer when that is large enough.
+void Assign(CString& text, const char* data, size_t length)
+{
+    char* buffer = text.GetBuffer(static_cast<int>(length));
+    std::memcpy(buffer, data, length);
+    text.ReleaseBuffer(static_cast<int>(length));
 }
 
 } // namespace
 
 void DulEditMask::FinalizeFormat(CString& text, short width) const
 {
-    Pattern pattern = Resolve(text);
-    text.Empty();
-    if (width <= 0)
-        return;
-    int missing = width - pattern.text.GetLength();
-    if (pattern.fillPlace >= 0 && missing > 0) {
-        CString fill;
-        for (int k = 0; k < missing; ++k)
-            fill += pattern.fill;
-        pattern.text.Insert(pattern.fillPlace, fill);
-        text = pattern.text;
+    std::string source(static_cast<const char*>(text), static_cast<size_t>(text.GetLength()));
+    FinalizeFormat(source, text, width);
+}
+
+void DulEditMask::FinalizeFormat(const std::string& source, CString& text, short width) const
+{
+    if (width <= 0) {
+        text.Empty();
         return;
     }
-    text = CutAt(pattern.text, width);
+    // A text of plain characters only is cut to the width.
+    if (source.find_first_of(kDulLayoutCharacters) == std::string::npos) {
+        size_t end = source.size() <= static_cast<size_t>(width) ? source.size() : CutAt(source, width);
+        Assign(text, source.data(), end);
+        return;
+    }
+    Pattern pattern = Resolve(source.data(), static_cast<int>(source.size()));
+    long missing = width - static_cast<long>(pattern.text.size());
+    if (pattern.fillPlace >= 0 && missing > 0) {
+        std::string fill;
+        for (long k = 0; k < missing; ++k)
+            fill += pattern.fill;
+        pattern.text.insert(static_cast<size_t>(pattern.fillPlace), fill);
+        Assign(text, pattern.text.data(), pattern.text.size());
+        return;
+    }
+    Assign(text, pattern.text.data(), CutAt(pattern.text, static_cast<size_t>(width)));
 }
 
 void DulEditMask::CheckLoadedCount(long count, long limit) const

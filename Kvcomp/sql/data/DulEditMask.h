@@ -10,6 +10,8 @@
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+#include <string>
+
 class KVSQL_EXPORT DulEditMask : public CObject {
     DECLARE_SERIAL(DulEditMask)
 public:
@@ -51,6 +53,8 @@ protected:
     virtual short InitEditMaskPart(short position, short part, short length);
     void SetEditMask();
     void FinalizeFormat(CString& text, short width) const;
+    // The same pass over a text made elsewhere, into text.
+    void FinalizeFormat(const std::string& source, CString& text, short width) const;
     // The width a negative width stands for.
     short ResolveWidth(const DulData& data, short width) const;
     // The cell's text without a mask, trailing blanks removed; false when it

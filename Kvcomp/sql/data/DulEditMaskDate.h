@@ -6,6 +6,7 @@
 #include "DulEditMask.h"
 
 #include <ctime>
+#include <string>
 #include <vector>
 
 // What the three share: formatting through picture letters and parsing.
@@ -15,6 +16,9 @@ public:
     Status ApplyEditMask(CString& text, const DulData& data, long row, short width) override;
     Status RemoveEditMask(const CString& text, DulData& data, long row) override;
     void GetEditMaskForDisplay(CString& out, int plain) override;
+    // A value as the mask shows it, laid out to width; scale is the
+    // fraction digits of the locale's format for an empty mask.
+    Status FormatValue(CString& text, const TIMESTAMP_STRUCT& value, unsigned short scale, short width);
 
     // Parses text as a value of a date (3), time (4) or timestamp (5)
     // column through the default mask of the type, else the column's own
@@ -30,6 +34,7 @@ protected:
 
     // The cell's parts written through the internal mask, before layout.
     virtual void ApplyFormat(CString& text, TIMESTAMP_STRUCT& value);
+    void WritePicture(std::string& out, const TIMESTAMP_STRUCT& value) const;
     virtual bool HandlesCategory(int category) const = 0;
     virtual bool SameValue(const TIMESTAMP_STRUCT& a, const TIMESTAMP_STRUCT& b) const = 0;
     // The locale's format, as the user would type it.
@@ -51,7 +56,6 @@ protected:
     std::vector<int> PictureFields() const;
 
 private:
-    Status ApplyThrough(CString& text, TIMESTAMP_STRUCT& value, unsigned short scale, short width);
     Status Parse(const CString& text, DulData& data, long row, unsigned short scale);
 };
 

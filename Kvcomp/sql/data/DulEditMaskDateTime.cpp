@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
+#include <string>
 
 IMPLEMENT_DYNAMIC(DulEditMaskDateTime, DulEditMask)
 
@@ -19,28 +21,41 @@ namespace {
 
 std::time_t (*g_clock)() = nullptr;
 
-CString Number(unsigned value, int digits)
+// Appends value in decimal, with leading zeros to digits places.
+void AppendNumber(std::string& out, unsigned value, int digits)
 {
-    CString text;
-    if (digits >= 2)
-        text.Format("%0*u", digits, value);
-    else
-        text.Format("%u", value);
+    char reversed[16];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && count < 16);
+    while (count < digits && count < 16)
+        reversed[count++] = '0';
+    while (count > 0)
+        out += reversed[--count];
+}
+
+std::string Number(unsigned value, int digits)
+{
+    std::string text;
+    AppendNumber(text, value, digits);
     return text;
 }
 
 // A separator as literal characters the layout pass copies as they are.
-CString Literal(const CString& text)
+void AppendLiteral(std::string& out, const CString& text)
 {
-    CString escaped;
-    for (int i = 0; i < text.GetLength(); i += DulCharAt(text, i))
-        escaped += "\\" + DulCharText(text, i);
-    return escaped;
+    for (int i = 0; i < text.GetLength(); i += DulCharAt(text, i)) {
+        if (DulIsLayoutCharacter(text[i]))
+            out += '\\';
+        out.append(static_cast<const char*>(text) + i, DulCharAt(text, i));
+    }
 }
 
 // The fraction (billionths) to at most places digits, trailing zeros cut; a
 // fraction that rounds up to a whole second shows nines.
-CString FractionDigits(unsigned long fraction, int places)
+std::string FractionDigits(unsigned long fraction, int places)
 {
     places = std::min(places, 9);
     unsigned long unit = 1;
@@ -48,12 +63,12 @@ CString FractionDigits(unsigned long fraction, int places)
         unit *= 10;
     unsigned long rounded = (fraction + unit / 2) / unit;
     unsigned long whole = 1000000000UL / unit;
-    CString digits = rounded >= whole ? CString('9', places) : Number(static_cast<unsigned>(rounded), places);
-    digits.TrimRight('0');
+    std::string digits = rounded >= whole ? std::string(places, '9') : Number(static_cast<unsigned>(rounded), places);
+    digits.erase(digits.find_last_not_of('0') + 1);
     return digits;
 }
 
-CString EraText(const TIMESTAMP_STRUCT& value, int field, int run)
+std::string EraText(const TIMESTAMP_STRUCT& value, int field, int run)
 {
     static const char* const forms[] = {"", "g", "gg", "ggg"};
     CString form = field == kEraNameField ? CString(forms[std::min(run, 3)])
@@ -62,11 +77,43 @@ CString EraText(const TIMESTAMP_STRUCT& value, int field, int run)
     CString name;
     if (!DulEditMaskDate::ApplyJapanCalender(value.year, value.month, value.day, eraYear, name, form))
         return Number(static_cast<unsigned>(value.year), 4);
+    std::string named(name, static_cast<size_t>(name.GetLength()));
     if (field == kEraNameField)
-        return name;
+        return named;
     if (field == kEraYearNamedField)
-        return name + Number(static_cast<unsigned>(eraYear), 2);
+        return named + Number(static_cast<unsigned>(eraYear), 2);
     return Number(static_cast<unsigned>(eraYear), std::min(run, 2));
+}
+
+// Appends one field of run letters.
+void AppendField(std::string& out, const TIMESTAMP_STRUCT& value, int field, int run, bool amPm)
+{
+    int digits = std::min(run, 2);
+    switch (field) {
+    case kYearField:
+        if (run >= 3)
+            AppendNumber(out, static_cast<unsigned>(value.year), 4);
+        else
+            AppendNumber(out, static_cast<unsigned>(value.year) % 100, 2);
+        return;
+    case kMonthField: return AppendNumber(out, value.month, digits);
+    case kDayField: return AppendNumber(out, value.day, digits);
+    case kHourField: return AppendNumber(out, amPm && value.hour > 12 ? value.hour - 12u : value.hour, digits);
+    case kMinuteField: return AppendNumber(out, value.minute, digits);
+    case kSecondField: return AppendNumber(out, value.second, digits);
+    case kFractionField:
+        out += FractionDigits(value.fraction, run);
+        return;
+    default:
+        out += EraText(value, field, run);
+    }
+}
+
+const CString& SeparatorOf(char c)
+{
+    return c == '-' ? DulProfileInfo::DateSeparator()
+           : c == ':' ? DulProfileInfo::TimeSeparator()
+                      : DulProfileInfo::DecimalSeparator();
 }
 
 } // namespace
@@ -76,87 +123,79 @@ void DulEditMaskDateTime::SetClock(std::time_t (*now)())
     g_clock = now;
 }
 
-// One field of run letters.
-static CString FieldText(const TIMESTAMP_STRUCT& value, int field, int run, bool amPm)
+// A point before fraction letters that show no digit is left out.
+static bool EmptyFractionFollows(const CString& mask, int next, unsigned long fraction)
 {
-    switch (field) {
-    case kYearField:
-        return run >= 3 ? Number(static_cast<unsigned>(value.year), 4)
-                        : Number(static_cast<unsigned>(value.year) % 100, 2);
-    case kMonthField: return Number(value.month, std::min(run, 2));
-    case kDayField: return Number(value.day, std::min(run, 2));
-    case kHourField: {
-        unsigned hour = value.hour;
-        if (amPm && hour > 12)
-            hour -= 12;
-        return Number(hour, std::min(run, 2));
-    }
-    case kMinuteField: return Number(value.minute, std::min(run, 2));
-    case kSecondField: return Number(value.second, std::min(run, 2));
-    case kFractionField: return FractionDigits(value.fraction, run);
-    default: return EraText(value, field, run);
-    }
+    int run = 0;
+    while (next + run < mask.GetLength() && mask[next + run] == 'n')
+        ++run;
+    return run > 0 && FractionDigits(fraction, run).empty();
 }
 
 void DulEditMaskDateTime::ApplyFormat(CString& text, TIMESTAMP_STRUCT& value)
 {
+    std::string out;
+    WritePicture(out, value);
+    text += CString(out.data(), static_cast<int>(out.size()));
+}
+
+void DulEditMaskDateTime::WritePicture(std::string& out, const TIMESTAMP_STRUCT& value) const
+{
     const CString& mask = fInternalMask;
+    const char* letters = mask;
+    int length = mask.GetLength();
     bool fillSeen = false;
     int i = 0;
-    while (i < mask.GetLength() && mask[i] != ';') {
-        char c = mask[i];
-        int next = i + DulCharAt(mask, i);
+    while (i < length && letters[i] != ';') {
+        char c = letters[i];
+        int next = i + DulCharLength(letters + i, length - i);
         int field = FieldOf(c);
-        if (c == '"') {
-            next = DulSkipQuoted(mask, i);
-            text += mask.Mid(i, next - i);
-        } else if (c == '_' || c == '\\' || (c == '*' && !fillSeen)) {
+        if (c == '\\' && next < length && !DulIsLayoutCharacter(letters[next])) {
+            // A literal the layout pass would copy as it is.
             next = DulSkipPair(mask, i);
-            text += c == '_' ? CString(' ') : mask.Mid(i, next - i);
+            out.append(letters + i + 1, next - i - 1);
+        } else if (c == '"' || c == '\\' || (c == '*' && !fillSeen)) {
+            next = c == '"' ? DulSkipQuoted(mask, i) : DulSkipPair(mask, i);
+            out.append(letters + i, next - i);
+        } else if (c == '_') {
+            next = DulSkipPair(mask, i);
+            out += ' ';
         } else if (field != kNoField) {
-            while (next < mask.GetLength() && mask[next] == c)
+            while (next < length && letters[next] == c)
                 ++next;
-            text += FieldText(value, field, next - i, fAmPm);
-        } else if (fAmPm && mask.Mid(i, 5) == "AM/PM") {
+            AppendField(out, value, field, next - i, fAmPm);
+        } else if (fAmPm && std::strncmp(letters + i, "AM/PM", 5) == 0) {
             next = i + 5;
             const CString& symbol = value.hour < 12 ? DulProfileInfo::MorningSymbol()
                                                      : DulProfileInfo::AfternoonSymbol();
-            text += Literal(symbol.IsEmpty() ? CString(value.hour < 12 ? "AM" : "PM") : symbol);
+            AppendLiteral(out, symbol.IsEmpty() ? CString(value.hour < 12 ? "AM" : "PM") : symbol);
         } else if (IsSeparator(c)) {
-            bool point = c == '.';
-            if (point && next < mask.GetLength() && mask[next] == 'n') {
-                int run = 0;
-                while (next + run < mask.GetLength() && mask[next + run] == 'n')
-                    ++run;
-                if (FractionDigits(value.fraction, run).IsEmpty()) {
-                    i = next;
-                    continue;
-                }
-            }
-            text += Literal(c == '-' ? DulProfileInfo::DateSeparator()
-                            : c == ':' ? DulProfileInfo::TimeSeparator()
-                                       : DulProfileInfo::DecimalSeparator());
+            if (!(c == '.' && EmptyFractionFollows(mask, next, value.fraction)))
+                AppendLiteral(out, SeparatorOf(c));
         } else {
-            text += mask.Mid(i, next - i);
+            out.append(letters + i, next - i);
         }
         fillSeen = fillSeen || c == '*';
         i = next;
     }
 }
 
-Status DulEditMaskDateTime::ApplyThrough(CString& text, TIMESTAMP_STRUCT& value, unsigned short scale,
-                                         short width)
+Status DulEditMaskDateTime::FormatValue(CString& text, const TIMESTAMP_STRUCT& value, unsigned short scale,
+                                        short width)
 {
+    fStatus = Done;
+    std::string out;
+    out.reserve(64);
     if (fInternalMask.IsEmpty()) {
         // An empty or invalid mask shows the locale's format.
         std::unique_ptr<DulEditMaskDateTime> locale(MakeFromUserText(LocaleFormat(scale)));
         if (locale->fPartCount == 0)
             return fStatus = Invalid;
-        locale->ApplyFormat(text, value);
+        locale->WritePicture(out, value);
     } else {
-        ApplyFormat(text, value);
+        WritePicture(out, value);
     }
-    FinalizeFormat(text, width);
+    FinalizeFormat(out, text, width);
     return fStatus;
 }
 
@@ -184,7 +223,7 @@ Status DulEditMaskDateTime::ApplyEditMask(CString& text, const DulData& data, lo
         text = fLiteralReplacement;
         return fStatus;
     }
-    return ApplyThrough(text, value, data.GetScale(), width);
+    return FormatValue(text, value, data.GetScale(), width);
 }
 
 void DulEditMaskDateTime::GetEditMaskForDisplay(CString& out, int)

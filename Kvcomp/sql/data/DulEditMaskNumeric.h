@@ -56,10 +56,10 @@ private:
     Status FormatScientific(CString& text, int part, double value, short width);
     // No valid section: the number's own text with the decimal separator.
     bool IsPlain(int part) const { return fPartCount == 0 || fPartKind[part] == Unset; }
-    void AppendNumber(CString& text, Digits number, bool negative, bool grouping, int from, int to) const;
-    void AppendScientific(CString& text, Digits number, int part, int from) const;
+    void AppendNumber(std::string& text, Digits number, bool negative, bool grouping, int from, int to) const;
+    void AppendScientific(std::string& text, Digits number, int part, int from) const;
     // The text before the first placeholder or point; end is where it stops.
-    CString Prefix(int part, int& end) const;
+    std::string Prefix(int part, int& end) const;
     bool ShowsNegative(const CString& text) const;
     int ScanPlaceholders(int part, int start, int end);
     bool ScanKinds(int part, int start, int end, int lastPlaceholder);

@@ -69,7 +69,10 @@ Digits RoundDigits(Digits number, int decimals)
 
 std::string Printed(const char* format, int precision, double value)
 {
-    int size = std::snprintf(nullptr, 0, format, precision, value);
+    char small[128];
+    int size = std::snprintf(small, sizeof small, format, precision, value);
+    if (size < static_cast<int>(sizeof small))
+        return std::string(small, static_cast<size_t>(size));
     std::string text(static_cast<size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), format, precision, value);
     text.resize(static_cast<size_t>(size));
@@ -77,11 +80,14 @@ std::string Printed(const char* format, int precision, double value)
 }
 
 // A separator as literal characters the layout pass copies as they are.
-CString Literal(const CString& text)
+std::string Literal(const CString& text)
 {
-    CString escaped;
-    for (int i = 0; i < text.GetLength(); i += DulCharAt(text, i))
-        escaped += "\\" + DulCharText(text, i);
+    std::string escaped;
+    for (int i = 0; i < text.GetLength(); i += DulCharAt(text, i)) {
+        if (DulIsLayoutCharacter(text[i]))
+            escaped += '\\';
+        escaped.append(static_cast<const char*>(text) + i, DulCharAt(text, i));
+    }
     return escaped;
 }
 
@@ -104,9 +110,9 @@ int DulEditMaskNumeric::DecimalsOf(int part, bool fromDouble, unsigned short sca
     return fPartKind[part] == Scientific ? section.digits : 0;
 }
 
-CString DulEditMaskNumeric::Prefix(int part, int& i) const
+std::string DulEditMaskNumeric::Prefix(int part, int& i) const
 {
-    CString prefix;
+    std::string prefix;
     int end = SectionEnd(part);
     i = fPartStart[part];
     bool fillSeen = false;
@@ -118,7 +124,10 @@ CString DulEditMaskNumeric::Prefix(int part, int& i) const
         else if (c == '\\' || c == '_' || (c == '*' && !fillSeen))
             next = DulSkipPair(fInternalMask, i);
         fillSeen = fillSeen || c == '*';
-        prefix += c == '_' ? CString(' ') : fInternalMask.Mid(i, next - i);
+        if (c == '_')
+            prefix += ' ';
+        else
+            prefix.append(static_cast<const char*>(fInternalMask) + i, next - i);
         i = next;
     }
     return prefix;
@@ -143,15 +152,15 @@ static void Complete(Digits& number, int minDecimals)
 Status DulEditMaskNumeric::FormatPart(CString& text, int part, Digits number, short width)
 {
     int from = 0;
-    text = Prefix(part, from);
+    std::string out = Prefix(part, from);
     bool sign = number.negative && !number.digits.empty() && fPartCount < 2;
     if (fPartKind[part] == Scientific) {
-        AppendScientific(text, number, part, from);
+        AppendScientific(out, number, part, from);
     } else {
         Complete(number, fParts[part].minDecimals);
-        AppendNumber(text, number, sign, fParts[part].grouping != 0, from, SectionEnd(part));
+        AppendNumber(out, number, sign, fParts[part].grouping != 0, from, SectionEnd(part));
     }
-    FinalizeFormat(text, width);
+    FinalizeFormat(out, text, width);
     if (MatchesLiteral(text))
         text = fLiteralReplacement;
     return fStatus;
@@ -162,7 +171,7 @@ namespace {
 // The walk of one number over the placeholders of a mask range.
 struct NumberWriter {
     const CString& mask;
-    CString& text;
+    std::string& text;
     std::string whole;
     std::string fraction;
     bool grouping = false;
@@ -210,7 +219,7 @@ struct NumberWriter {
             return;
         text += Literal(DulProfileInfo::DecimalSeparator());
         if (lastFraction < i) {
-            text += fraction.c_str();
+            text += fraction;
             fractionUsed = fraction.size();
         }
     }
@@ -224,7 +233,7 @@ struct NumberWriter {
         }
         if (fractionUsed < fraction.size()) {
             size_t count = i == lastFraction ? fraction.size() - fractionUsed : 1;
-            text += fraction.substr(fractionUsed, count).c_str();
+            text.append(fraction, fractionUsed, count);
             fractionUsed += count;
         } else if (c != '#') {
             text += c == '?' ? ' ' : '0';
@@ -234,7 +243,7 @@ struct NumberWriter {
 
 } // namespace
 
-void DulEditMaskNumeric::AppendNumber(CString& text, Digits number, bool negative, bool grouping,
+void DulEditMaskNumeric::AppendNumber(std::string& text, Digits number, bool negative, bool grouping,
                                       int from, int to) const
 {
     if (negative)
@@ -257,25 +266,29 @@ void DulEditMaskNumeric::AppendNumber(CString& text, Digits number, bool negativ
     for (int i = from; i < to;) {
         char c = fInternalMask[i];
         int next = i + DulCharAt(fInternalMask, i);
+        const char* at = static_cast<const char*>(fInternalMask) + i;
         if (c == '"') {
             next = DulSkipQuoted(fInternalMask, i);
-            text += fInternalMask.Mid(i, next - i);
+            text.append(at, next - i);
         } else if (c == '\\' || c == '_' || (c == '*' && !fillSeen)) {
             next = DulSkipPair(fInternalMask, i);
-            text += c == '_' ? CString(' ') : fInternalMask.Mid(i, next - i);
+            if (c == '_')
+                text += ' ';
+            else
+                text.append(at, next - i);
         } else if (c == '.' && !writer.afterPoint) {
             writer.WritePoint(i);
         } else if (IsPlaceholder(c)) {
             writer.WritePlaceholder(c, i);
         } else if (c != ',') {
-            text += fInternalMask.Mid(i, next - i);
+            text.append(at, next - i);
         }
         fillSeen = fillSeen || c == '*';
         i = next;
     }
 }
 
-void DulEditMaskNumeric::AppendScientific(CString& text, Digits number, int part, int from) const
+void DulEditMaskNumeric::AppendScientific(std::string& text, Digits number, int part, int from) const
 {
     int end = SectionEnd(part);
     int exponentAt = from;

@@ -33,3 +33,15 @@ inline CString DulCharText(const CString& text, int i)
 {
     return i < text.GetLength() ? text.Mid(i, DulCharAt(text, i)) : CString();
 }
+
+// The characters the final layout pass gives a meaning; any other stands
+// for itself there.
+constexpr const char* kDulLayoutCharacters = "\"#?_$\\*";
+
+inline bool DulIsLayoutCharacter(char c)
+{
+    for (const char* p = kDulLayoutCharacters; *p; ++p)
+        if (*p == c)
+            return true;
+    return false;
+}
