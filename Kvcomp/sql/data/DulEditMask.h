@@ -44,6 +44,12 @@ public:
     int Deleted() const { return fDeleted; }
     short PartCount() const { return fPartCount; }
 
+    // Parses text as a value of a date (3), time (4) or timestamp (5)
+    // column through the default mask of the type, else the column's own
+    // reading; 1 on success.
+    static int ConvertStringToTimeStamp(const CString& text, Type type, TIMESTAMP_STRUCT& value,
+                                        unsigned short scale, unsigned long precision, int);
+
 
 protected:
     explicit DulEditMask(const CString& internalMask);

@@ -20,11 +20,6 @@ public:
     // fraction digits of the locale's format for an empty mask.
     Status FormatValue(CString& text, const TIMESTAMP_STRUCT& value, unsigned short scale, short width);
 
-    // Parses text as a value of a date (3), time (4) or timestamp (5)
-    // column through the default mask of the type, else the column's own
-    // reading; 1 on success.
-    static int ConvertStringToTimeStamp(const CString& text, Type type, TIMESTAMP_STRUCT& value,
-                                        unsigned short scale, unsigned long precision, int);
     // The clock that parsing takes today's date and time from (null: the
     // system's), for a fixed today in tests.
     static void SetClock(std::time_t (*now)());

@@ -263,8 +263,8 @@ void DulEditMaskDateTime::GetEditMaskForDisplay(CString& out, int)
     }
 }
 
-int DulEditMaskDateTime::ConvertStringToTimeStamp(const CString& text, Type type, TIMESTAMP_STRUCT& value,
-                                                  unsigned short scale, unsigned long precision, int)
+int DulEditMask::ConvertStringToTimeStamp(const CString& text, Type type, TIMESTAMP_STRUCT& value,
+                                          unsigned short scale, unsigned long precision, int)
 {
     std::unique_ptr<DulData> column;
     std::unique_ptr<DulEditMask> mask;

@@ -67,6 +67,7 @@ Digits RoundDigits(Digits number, int decimals)
     return Normalized(number);
 }
 
+
 std::string Printed(const char* format, int precision, double value)
 {
     char small[128];
@@ -77,6 +78,26 @@ std::string Printed(const char* format, int precision, double value)
     std::snprintf(text.data(), text.size(), format, precision, value);
     text.resize(static_cast<size_t>(size));
     return text;
+}
+
+// A value exactly halfway between two numbers of decimals places (the C
+// library rounds such halves to even; masks round them up, as decimals are).
+bool ExactHalf(double value, int decimals)
+{
+    double scaled = value * std::pow(10.0, decimals);
+    if (!(scaled < 4503599627370496.0) || scaled - std::floor(scaled) != 0.5)
+        return false;
+    std::string exact = Printed("%.*f", decimals + 40, value);
+    size_t half = exact.find('.') + static_cast<size_t>(decimals) + 1;
+    return half < exact.size() && exact[half] == '5' && exact.find_first_not_of('0', half + 1) == std::string::npos;
+}
+
+// The digits of a double to decimals places, halves rounded up.
+Digits FixedDigits(double value, int decimals)
+{
+    if (ExactHalf(value, decimals))
+        return RoundDigits(ParseDecimal(Printed("%.*f", decimals + 1, value)), decimals);
+    return ParseDecimal(Printed("%.*f", decimals, value));
 }
 
 // A separator as literal characters the layout pass copies as they are.
@@ -346,7 +367,7 @@ Status DulEditMaskNumeric::FormatDouble(CString& text, double value, short width
         scaled *= 100.0;
     if (fPartKind[part] == Scientific)
         return FormatScientific(text, part, scaled, width);
-    Digits number = ParseDecimal(Printed("%.*f", DecimalsOf(part, true, 0), std::fabs(scaled)));
+    Digits number = FixedDigits(std::fabs(scaled), DecimalsOf(part, true, 0));
     number.negative = value < 0;
     return FormatPart(text, part, number, width);
 }

@@ -282,9 +282,9 @@ TEST_F(DateMask, ALiteralDateShowsItsReplacementWhateverTheTime)
     EXPECT_EQ("New Year", Show(mask, Stamp(2002, 1, 5, 13, 5)));
     EXPECT_EQ("2002-01-06", Show(mask, Stamp(2002, 1, 6, 13, 5)));
     TIMESTAMP_STRUCT value{};
-    EXPECT_EQ(1, DulEditMaskDateTime::ConvertStringToTimeStamp(" 13:05:00 ", DulEditMask::Time, value, 0, 0, 0));
+    EXPECT_EQ(1, DulEditMask::ConvertStringToTimeStamp(" 13:05:00 ", DulEditMask::Time, value, 0, 0, 0));
     EXPECT_EQ(13, value.hour);
-    EXPECT_EQ(0, DulEditMaskDateTime::ConvertStringToTimeStamp("x", DulEditMask::Numeric, value, 0, 0, 0));
+    EXPECT_EQ(0, DulEditMask::ConvertStringToTimeStamp("x", DulEditMask::Numeric, value, 0, 0, 0));
 }
 
 TEST_F(DateMask, RandomValuesReadBackAsShown)

@@ -78,6 +78,8 @@ TEST_F(NumericMask, FormatsDoublesThroughEachPartOfTheLanguage)
         {"0\" kg#\"", 5, "5 kg#"},
         {"0*.", 5, "5....."},
         {"$0.00", 1.005, "$1.00"},
+        {"0", 2.5, "3"},
+        {"0.00", 0.125, "0.13"},
         {"000-00-0000", 123456789, "123-45-6789"},
         {"#,##0.00", 1e20, "100,000,000,000,000,000,000.00"},
     };
@@ -121,6 +123,18 @@ TEST_F(NumericMask, SeparatorsAndCurrencyFollowTheProfile)
     DulEditMaskNumeric empty("", TRUE);
     empty.GetEditMaskForDisplay(shown, 1);
     EXPECT_EQ("0,", std::string(shown));
+}
+
+TEST_F(NumericMask, AJapaneseLocaleQuotesItsCurrencyWhereTheDisplayIsNotPlain)
+{
+    TestLocale japanese(JapaneseItems());
+    DulEditMaskNumeric mask("$#,###", TRUE);
+    CString shown;
+    mask.GetEditMaskForDisplay(shown, 0);
+    EXPECT_EQ("\"\xc2\xa5\"#,###", std::string(shown));
+    mask.GetEditMaskForDisplay(shown, 1);
+    EXPECT_EQ("\xc2\xa5#,###", std::string(shown));
+    EXPECT_EQ("\xc2\xa5" "1,235", Format("$#,###", 1234.5));
 }
 
 TEST_F(NumericMask, TypedMasksBecomeInternalAndInvalidOnesHaveNoSections)
@@ -281,6 +295,8 @@ TEST(NumericMaskReference, GroupingAgreesWithPrintfUnderARealLocale)
     std::uniform_real_distribution<double> magnitude(-3, 15);
     for (int i = 0; i < 2000; ++i) {
         double value = std::pow(10.0, magnitude(random));
+        if (std::fmod(value * 100, 1.0) == 0.5)
+            continue; // an exact half: printf rounds it to even, a mask up
         char expected[512];
         std::snprintf(expected, sizeof expected, "%'.2f", value);
         ASSERT_EQ(expected, Format("#,##0.00", value)) << value;
