@@ -106,6 +106,64 @@ Status DulEditMaskDateTime::RemoveEditMask(const CString& text, DulData& data, l
     return Parse(text, data, row, data.GetScale());
 }
 
+namespace {
+
+// The defaults: today's year (dates), or the current hour and minute
+// (times); with the two-digit-year rule of the profile.
+Reading StartReading(bool time)
+{
+    std::time_t now = DulMaskNow();
+    std::tm today{};
+    localtime_r(&now, &today);
+    Reading reading;
+    reading.century = (today.tm_year + 1900) / 100 * 100;
+    if (time) {
+        reading.value.hour = static_cast<SQLUSMALLINT>(today.tm_hour);
+        reading.value.minute = static_cast<SQLUSMALLINT>(today.tm_min);
+    } else {
+        reading.value.year = static_cast<SQLSMALLINT>(today.tm_year + 1900);
+        reading.watershed = Watershed();
+    }
+    return reading;
+}
+
+// Each run of digits goes to the next field; false for one too large.
+bool ReadNumbers(const CString& text, const std::vector<int>& fields, Reading& reading)
+{
+    size_t next = 0;
+    for (int i = 0; i < text.GetLength();) {
+        int end = i;
+        while (end < text.GetLength() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        if (next < fields.size() && !StoreField(reading, fields[next++], std::string(text.Mid(i, end - i))))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+// The hour of the half of the day the text names; false when a field the
+// mask shows was not given.
+bool SettleTime(const CString& text, const std::vector<int>& fields, Reading& reading)
+{
+    bool morning = false, afternoon = false;
+    FindHalf(text, morning, afternoon);
+    if (reading.value.hour == 12 && morning && !afternoon)
+        reading.value.hour = 0;
+    else if (reading.value.hour < 12 && afternoon)
+        reading.value.hour = static_cast<SQLUSMALLINT>(reading.value.hour + 12);
+    for (int field : fields)
+        if (!reading.read[field])
+            return false;
+    return true;
+}
+
+} // namespace
+
 Status DulEditMaskDateTime::Parse(const CString& text, DulData& data, long row, unsigned short scale)
 {
     fStatus = Done;
@@ -120,44 +178,10 @@ Status DulEditMaskDateTime::Parse(const CString& text, DulData& data, long row, 
         mask = locale.get();
     }
     std::vector<int> fields = mask->PictureFields();
-    std::time_t now = DulMaskNow();
-    std::tm today{};
-    localtime_r(&now, &today);
-    Reading reading;
-    reading.century = (today.tm_year + 1900) / 100 * 100;
-    if (GetTypeConst() == Time) {
-        reading.value.hour = static_cast<SQLUSMALLINT>(today.tm_hour);
-        reading.value.minute = static_cast<SQLUSMALLINT>(today.tm_min);
-    } else {
-        reading.value.year = static_cast<SQLSMALLINT>(today.tm_year + 1900);
-        reading.watershed = Watershed();
-    }
-    size_t next = 0;
-    for (int i = 0; i < text.GetLength();) {
-        int end = i;
-        while (end < text.GetLength() && std::isdigit(static_cast<unsigned char>(text[end])))
-            ++end;
-        if (end == i) {
-            ++i;
-            continue;
-        }
-        if (next < fields.size() && !StoreField(reading, fields[next++], std::string(text.Mid(i, end - i))))
-            return fStatus = Failed;
-        i = end;
-    }
-    if (GetTypeConst() == Time) {
-        bool morning = false, afternoon = false;
-        FindHalf(text, morning, afternoon);
-        if (reading.value.hour == 12 && morning && !afternoon)
-            reading.value.hour = 0;
-        else if (reading.value.hour < 12 && afternoon)
-            reading.value.hour = static_cast<SQLUSMALLINT>(reading.value.hour + 12);
-        // Every field the mask shows must have been given.
-        for (int field : fields)
-            if (!reading.read[field])
-                return fStatus = Failed;
-    }
-    if (data.SetValueAt(reading.value, row) != DulData::DataOk)
+    bool time = GetTypeConst() == Time;
+    Reading reading = StartReading(time);
+    if (!ReadNumbers(text, fields, reading) || (time && !SettleTime(text, fields, reading)) ||
+        data.SetValueAt(reading.value, row) != DulData::DataOk)
         fStatus = Failed;
     return fStatus;
 }

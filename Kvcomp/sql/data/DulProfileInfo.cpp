@@ -31,6 +31,7 @@ bool DulProfileInfo::fJapanese = false;
 CString DulProfileInfo::fDayNames[7];
 CString DulProfileInfo::fMonthNames[12];
 int DulProfileInfo::fInstanceCounter = 0;
+bool DulProfileInfo::fLoaded = false;
 
 namespace {
 
@@ -129,6 +130,7 @@ void DulProfileInfo::ReadDateSeparator(const DulLocaleItems& items)
 
 void DulProfileInfo::OnChange()
 {
+    fLoaded = true;
     DulLocaleItems items = DulLocaleSource::Current().Read();
     ReadSeparators(items);
     fDigits = Number(items.digits);
@@ -149,16 +151,19 @@ void DulProfileInfo::OnChange()
 
 void DulProfileInfo::GetDayName(int day, CString& name)
 {
+    EnsureLoaded();
     name = day >= 0 && day < 7 ? fDayNames[day] : CString();
 }
 
 void DulProfileInfo::GetMonthName(int month, CString& name)
 {
+    EnsureLoaded();
     name = month >= 0 && month < 12 ? fMonthNames[month] : CString();
 }
 
 void DulProfileInfo::DefaultNumericMask(CString& mask)
 {
+    EnsureLoaded();
     mask = fLeadFractionsWithZero ? "0" : "#";
     if (!fDecimalSeparator.IsEmpty())
         mask += fDecimalSeparator[0];

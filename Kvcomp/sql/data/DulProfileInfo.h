@@ -8,6 +8,10 @@
 
 #include <mfc/CString.h>
 
+class DulProfileInfo;
+// The profile object the library keeps from its first use on.
+KVSQL_EXPORT DulProfileInfo& DulGetProfile();
+
 class KVSQL_EXPORT DulProfileInfo {
 public:
     enum Units { Metric = 0, US = 1 };
@@ -20,26 +24,26 @@ public:
     DulProfileInfo(const DulProfileInfo&) = delete;
     DulProfileInfo& operator=(const DulProfileInfo&) = delete;
 
-    static const CString& ListSeparator() { return fListSeparator; }
-    static Units Measurement() { return fUnits; }
-    static const CString& MorningSymbol() { return fMorningSymbol; }
-    static const CString& AfternoonSymbol() { return fAfternoonSymbol; }
-    static ClockFormat TimeFormat() { return fClockFormat; }
-    static const CString& TimeSeparator() { return fTimeSeparator; }
-    static int LeadTimesWithZero() { return fLeadTimesWithZero; }
-    static const CString& DateSeparator() { return fDateSeparator; }
-    static int DateFormat() { return fShortDateType; }
-    static const CString& ShortDateFormat() { return fShortDateFormat; }
-    static const CString& LongDateFormat() { return fLongDateFormat; }
-    static const CString& CurrencySymbol() { return fCurrencySymbol; }
-    static CurrencyPlacement CurrencyFormat() { return fCurrencyPlacement; }
-    static int CurrencyDigits() { return fCurrencyDigits; }
-    static const CString& ThousandSeparator() { return fThousandSeparator; }
-    static const CString& DecimalSeparator() { return fDecimalSeparator; }
-    static int Digits() { return fDigits; }
-    static int LeadFractionsWithZero() { return fLeadFractionsWithZero; }
+    static const CString& ListSeparator() { EnsureLoaded(); return fListSeparator; }
+    static Units Measurement() { EnsureLoaded(); return fUnits; }
+    static const CString& MorningSymbol() { EnsureLoaded(); return fMorningSymbol; }
+    static const CString& AfternoonSymbol() { EnsureLoaded(); return fAfternoonSymbol; }
+    static ClockFormat TimeFormat() { EnsureLoaded(); return fClockFormat; }
+    static const CString& TimeSeparator() { EnsureLoaded(); return fTimeSeparator; }
+    static int LeadTimesWithZero() { EnsureLoaded(); return fLeadTimesWithZero; }
+    static const CString& DateSeparator() { EnsureLoaded(); return fDateSeparator; }
+    static int DateFormat() { EnsureLoaded(); return fShortDateType; }
+    static const CString& ShortDateFormat() { EnsureLoaded(); return fShortDateFormat; }
+    static const CString& LongDateFormat() { EnsureLoaded(); return fLongDateFormat; }
+    static const CString& CurrencySymbol() { EnsureLoaded(); return fCurrencySymbol; }
+    static CurrencyPlacement CurrencyFormat() { EnsureLoaded(); return fCurrencyPlacement; }
+    static int CurrencyDigits() { EnsureLoaded(); return fCurrencyDigits; }
+    static const CString& ThousandSeparator() { EnsureLoaded(); return fThousandSeparator; }
+    static const CString& DecimalSeparator() { EnsureLoaded(); return fDecimalSeparator; }
+    static int Digits() { EnsureLoaded(); return fDigits; }
+    static int LeadFractionsWithZero() { EnsureLoaded(); return fLeadFractionsWithZero; }
     // A Japanese locale: era letters and the double-byte masks apply.
-    static bool JapaneseCalendar() { return fJapanese; }
+    static bool JapaneseCalendar() { EnsureLoaded(); return fJapanese; }
 
     // Day 0 is Sunday; month 0 is January.
     static void GetDayName(int day, CString& name);
@@ -49,6 +53,12 @@ public:
 
     // Reads every setting again, after the user changed them.
     static void OnChange();
+    // The settings are read on first use.
+    static void EnsureLoaded()
+    {
+        if (!fLoaded)
+            DulGetProfile();
+    }
 
 private:
     static void ReadSeparators(const struct DulLocaleItems& items);
@@ -77,7 +87,6 @@ private:
     static CString fDayNames[7];
     static CString fMonthNames[12];
     static int fInstanceCounter;
+    static bool fLoaded;
 };
 
-// The profile object the library keeps from its first use on.
-KVSQL_EXPORT DulProfileInfo& DulGetProfile();
