@@ -5,6 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash tools/install-deps.sh
+bash tools/make-locales.sh
 bash tools/configure.sh
 jobs=$(nproc)
 cmake --build build -j "$jobs"

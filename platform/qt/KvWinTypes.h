@@ -1,11 +1,14 @@
 #pragma once
 // Windows types and constants that several components share: points,
-// rectangles, colours, message parameters, show commands, dialog button ids,
+// rectangles, colours, fonts, message parameters, show commands, dialog button ids,
 // list-control and popup-menu styles. Plain data, no Qt.
 #include <cstdint>
 
 // The same scalar types as the class library and unixODBC declare them.
+// unixODBC's sqltypes.h makes BOOL a macro for int.
+#ifndef BOOL
 typedef int BOOL;
+#endif
 typedef unsigned int UINT;
 typedef unsigned int DWORD;
 #ifndef TRUE
@@ -37,6 +40,27 @@ typedef std::uint32_t COLORREF;
 #define GetRValue(c) ((std::uint8_t)((c) & 0xFF))
 #define GetGValue(c) ((std::uint8_t)(((c) >> 8) & 0xFF))
 #define GetBValue(c) ((std::uint8_t)(((c) >> 16) & 0xFF))
+
+// A font description, laid out as its 60-byte archive form: five 32-bit
+// values, eight flag bytes and a face name of at most 31 characters.
+enum : int { LF_FACESIZE = 32 };
+struct LOGFONT {
+  std::int32_t lfHeight;
+  std::int32_t lfWidth;
+  std::int32_t lfEscapement;
+  std::int32_t lfOrientation;
+  std::int32_t lfWeight;
+  std::uint8_t lfItalic;
+  std::uint8_t lfUnderline;
+  std::uint8_t lfStrikeOut;
+  std::uint8_t lfCharSet;
+  std::uint8_t lfOutPrecision;
+  std::uint8_t lfClipPrecision;
+  std::uint8_t lfQuality;
+  std::uint8_t lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
+};
+static_assert(sizeof(LOGFONT) == 60, "LOGFONT is stored as 60 bytes");
 
 // Message parameters as the window-message layer carries them.
 typedef std::uintptr_t WPARAM;

@@ -1,6 +1,7 @@
 // The typed operations of DulData that a column type does not support, and
 // those the base does itself: text read-out, comparison and equality.
 #include "DulData.h"
+#include "DulEditMask.h"
 
 #include "DulApproximateData.h"
 #include "DulIntegerData.h"
@@ -47,13 +48,11 @@ void DulData::CalculateColumnSummaries(long, long, DulData*&, DulData*&, long&,
 {
 }
 
-Status DulData::GetCData(CString& text, int& isNull, long row, DulEditMask* mask, short) const
+Status DulData::GetCData(CString& text, int& isNull, long row, DulEditMask* mask, short maskWidth) const
 {
-    // Edit masks are applied by the mask classes, which are not part of this
-    // layer yet: a masked read is refused rather than given unmasked.
     if (mask) {
         isNull = IsNull(row);
-        return DataInvalid;
+        return ApplyMaskToData(text, *this, row, mask, maskWidth);
     }
     // Wide enough for the stored text, or for the number text of the type.
     long width = std::max<long>(GetActualLength(row), static_cast<long>(GetDisplaySize()));

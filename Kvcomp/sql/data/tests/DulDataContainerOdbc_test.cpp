@@ -3,6 +3,10 @@
 // gave; then the same with a tiny block size across more containers than
 // the cell buffers keep files open.
 #include "DulDataContainer.h"
+#include "DulEditMaskCharacter.h"
+#include "DulEditMaskDate.h"
+#include "DulEditMaskNumeric.h"
+#include "TestLocale.h"
 #include "DulDateTimeData.h"
 #include "../../engine/tests/EngineOdbcFixture.h"
 #include "SpillFolder.h"
@@ -337,3 +341,67 @@ TEST_F(ContainerFromSqlite, TinyBlocksAcrossManyContainersReadBackEqual)
 }
 
 } // namespace
+
+// The same rows through edit masks and through SQLite's own printf() and
+// strftime(); a null cell shows the null text where SQLite gives NULL.
+TEST_F(ContainerFromSqlite, MaskedCellsMatchSqlitesOwnFormatting)
+{
+    TestLocale locale(UnitedStatesItems());
+    std::vector<DulDataContainer> containers(1);
+    AddColumns(containers[0]);
+    Fill(containers, 1);
+    struct Case {
+        int column;
+        const char* mask;
+        DulEditMask::Type type;
+        const char* sqlite;
+    } cases[] = {
+        {0, "#,##0", DulEditMask::Numeric, "printf('%,d', c_bigint)"},
+        {1, "0", DulEditMask::Numeric, "printf('%d', c_bit)"},
+        {4, "0.000", DulEditMask::Numeric, "printf('%.3f', c_decimal)"},
+        {5, "#,##0.000", DulEditMask::Numeric,
+         "CASE WHEN abs(c_double) < 1e15 THEN printf('%,d', CAST(c_double AS INTEGER)) || substr(printf('%.3f', "
+         "c_double - CAST(c_double AS INTEGER) + 1), 2) ELSE 'too large for SQLite''s digits' END"},
+        {6, "0.000", DulEditMask::Numeric, "printf('%.3f', c_float)"},
+        {7, "#,##0", DulEditMask::Numeric, "printf('%,d', c_integer)"},
+        {9, "0.000", DulEditMask::Numeric, "printf('%.3f', c_numeric)"},
+        {10, "0.000", DulEditMask::Numeric, "printf('%.3f', c_real)"},
+        {11, "0", DulEditMask::Numeric, "printf('%d', c_smallint)"},
+        {14, "0", DulEditMask::Numeric, "printf('%d', c_tinyint)"},
+        {15, "@* ", DulEditMask::Character, "printf('%-45s', c_varchar)"},
+        {3, "yyyy\\-MM\\-dd", DulEditMask::Date, "strftime('%Y-%m-%d', c_date)"},
+        {12, "hh\\:mm\\:ss", DulEditMask::Time, "strftime('%H:%M:%S', c_time)"},
+        // SQLite rounds 9999-12-31 23:59:59.999999 past its range: its seconds only.
+        {13, "yyyy\\-MM\\-dd hh\\:mm\\:ss", DulEditMask::TimeStamp, "strftime('%Y-%m-%d %H:%M:%S', substr(c_timestamp, 1, 19))"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<DulEditMask> mask;
+        if (c.type == DulEditMask::Numeric)
+            mask = std::make_unique<DulEditMaskNumeric>(c.mask, TRUE);
+        else if (c.type == DulEditMask::Character)
+            mask = std::make_unique<DulEditMaskCharacter>(c.mask, TRUE);
+        else if (c.type == DulEditMask::Date)
+            mask = std::make_unique<DulEditMaskDate>(c.mask, TRUE);
+        else if (c.type == DulEditMask::Time)
+            mask = std::make_unique<DulEditMaskTime>(c.mask, TRUE);
+        else
+            mask = std::make_unique<DulEditMaskTimeStamp>(c.mask, TRUE);
+        std::string declaration = kColumns[c.column].declaration;
+        std::string name = declaration.substr(0, declaration.find(' '));
+        SQLHSTMT stmt = fOdbc->Run("SELECT CASE WHEN " + name + " IS NULL THEN NULL ELSE " + c.sqlite +
+                                   " END FROM every_type");
+        for (long row = 0; SQL_SUCCEEDED(SQLFetch(stmt)); ++row) {
+            char expected[512] = {};
+            SQLLEN indicator = 0;
+            SQLGetData(stmt, 1, SQL_C_CHAR, expected, sizeof expected, &indicator);
+            std::string reference = indicator == SQL_NULL_DATA ? "NULL" : expected;
+            if (reference.rfind("too large", 0) == 0 || (c.column == 15 && row == 1))
+                continue; // beyond SQLite's printf digits; an empty text is a null cell here
+            CString shown;
+            int isNull = 0;
+            EXPECT_EQ(DulData::DataOk, containers[0].GetValueAt(c.column, row, shown, isNull, mask.get(), 45));
+            EXPECT_EQ(reference, std::string(shown)) << c.mask << " row " << row;
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+}
