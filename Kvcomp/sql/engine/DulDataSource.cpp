@@ -2,6 +2,8 @@
 // ownership of the connection managers.
 #include "DulDataSource.h"
 
+#include "DulCatalogInfo.h"
+
 #include "DulConnectionMgr.h"
 #include "DulOdbcIni.h"
 
@@ -45,7 +47,7 @@ bool NamesAny(const CString& driver, std::initializer_list<const char*> files)
 DulDataSource::DulDataSource(const CString& name, const CString& description, const CString& applicationName,
                              DulDataSourceManager* manager, long defaultMaximumLength,
                              const CString& applicationVersion)
-    : m_resultSets(DulResultSetSearch), m_connectionManagers(ConnectionUserIdSearch), m_name(name), m_description(description),
+    : m_catalogInfos(DulCatalogInfoSearch), m_resultSets(DulResultSetSearch), m_connectionManagers(ConnectionUserIdSearch), m_name(name), m_description(description),
       m_applicationName(applicationName), m_applicationVersion(applicationVersion), m_manager(manager),
       m_defaultMaximumLength(CutMaximumLength(defaultMaximumLength))
 {
@@ -54,6 +56,7 @@ DulDataSource::DulDataSource(const CString& name, const CString& description, co
 
 DulDataSource::~DulDataSource()
 {
+    ReleaseCatalogInfos();
     ReleaseResultSets();
     for (int i = 0; i < m_connectionManagers.GetSize(); ++i)
         delete static_cast<DulConnectionMgr*>(m_connectionManagers[i]);

@@ -6,10 +6,13 @@
 #include "DataEngineReturnStatus.h"
 #include "DulDataEngineError.h"
 #include "DulPointerArray.h"
+#include "DulStatementTypes.h"
 
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+class CArchive;
+class DulCatalogInfo;
 class DulConnection;
 class DulDataSourceManager;
 class DulResultSet;
@@ -118,6 +121,17 @@ public:
                                              DulResultSet*& resultSet, int asynchronous, long initialRows,
                                              unsigned short progressInterval, unsigned long maximumRows, int forceRun,
                                              DulStatusDialog* statusDialog, DulStatement* statement) = 0;
+    // The catalog list of the names and patterns (the most specific one
+    // given decides which list), kept while somebody holds it or it runs;
+    // a list read from a stored catalog is checked against the server at
+    // its first use. Null when it failed.
+    virtual DataEngineReturnStatus CatalogInformation(const DulString& qualifier, const DulString& owner,
+                                                      const DulString& table, TableType tableType,
+                                                      const DulString& member, const DulString& column,
+                                                      const CString& userId, DulCatalogInfo*& catalogInfo,
+                                                      int asynchronous, long initialRows,
+                                                      unsigned short progressInterval, unsigned long maximumRows,
+                                                      DulStatusDialog* statusDialog) = 0;
     // Cancels the asynchronous result set of the key; none: Success.
     virtual DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
                                                    const CString& transactionId) = 0;
@@ -135,6 +149,12 @@ public:
     // the table when member is neither null nor empty.
     int TableExists(const DulString& qualifier, const DulString& owner, const DulString& table,
                     const DulString& member);
+    // Writes the cached column lists: a 32-bit count, then each list.
+    virtual void StoreCatalogInfo(CArchive* archive, long ignored);
+    // Reads what StoreCatalogInfo wrote into the cache, each list to be
+    // refreshed at its first use: 1, or 0 with nothing loaded when the store
+    // is cut, altered or holds anything but column lists.
+    virtual int LoadCatalogInfo(CArchive* archive, long ignored);
 
     // Capability and catalog questions: the driver's SQLGetInfo answers,
     // most of them kept for the life of the data source.
@@ -201,11 +221,23 @@ protected:
     virtual void AddDulResultSet(DulResultSet* resultSet);
     virtual void RemoveDulResultSet(int index);
 
+    // The catalog-list cache, under the same rules; a list keeps one hold of
+    // its own, so it is detached only while a caller holds it besides.
+    virtual DulCatalogInfo* DulCatalogInfoExists(const DulString& qualifier, const DulString& owner,
+                                                 const DulString& table, TableType tableType,
+                                                 const DulString& member, const DulString& column,
+                                                 const CString& userId, int asynchronous, int& index) const;
+    virtual void AddDulCatalogInfo(DulCatalogInfo* catalogInfo);
+    DulCatalogInfo* CatalogInfoAt(int index) const;
+    virtual void RemoveDulCatalogInfo(int index);
+
 private:
     void DetectDriverKind();
 
     void ReleaseResultSets();
+    void ReleaseCatalogInfos();
 
+    mutable DulPointerArray m_catalogInfos;
     mutable DulPointerArray m_resultSets;
     mutable DulPointerArray m_connectionManagers;
     CString m_name;

@@ -27,6 +27,12 @@ public:
                                      DulStatusDialog* statusDialog, DulStatement* statement) override;
     DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
                                            const CString& transactionId) override;
+    DataEngineReturnStatus CatalogInformation(const DulString& qualifier, const DulString& owner,
+                                              const DulString& table, TableType tableType, const DulString& member,
+                                              const DulString& column, const CString& userId,
+                                              DulCatalogInfo*& catalogInfo, int asynchronous, long initialRows,
+                                              unsigned short progressInterval, unsigned long maximumRows,
+                                              DulStatusDialog* statusDialog) override;
     DataEngineReturnStatus ServerVersion(CString& version) override;
     DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
     // The driver's form of an SQL text, asked on a default-user connection.
@@ -145,6 +151,28 @@ protected:
     DataEngineReturnStatus AdminStringOption(const CString& (DulConnection::*accessor)() const, CString& answer);
 
 private:
+    // The arguments of one CatalogInformation request.
+    struct CatalogRequest {
+        const DulString& qualifier;
+        const DulString& owner;
+        const DulString& table;
+        TableType tableType;
+        const DulString& member;
+        const DulString& column;
+        const CString& userId;
+        int asynchronous;
+        long initialRows;
+        unsigned short progressInterval;
+        unsigned long maximumRows;
+        DulStatusDialog* statusDialog;
+    };
+    bool KeepsCachedList(const DulCatalogInfo& info) const;
+    DataEngineReturnStatus MakeCatalogInfo(const CatalogRequest& request, const DulString& cacheHandle,
+                                           DulCatalogInfo*& catalogInfo);
+    DulCatalogInfo* NewCatalogInfo(const CatalogRequest& request, const DulString& cacheHandle);
+    DataEngineReturnStatus RefreshCatalogInfo(const CatalogRequest& request, int index,
+                                              DulCatalogInfo*& catalogInfo);
+
     struct KeptAnswers;
     DataEngineReturnStatus KeptText(unsigned short infoType, CString& answer);
     DataEngineReturnStatus KeptShort(unsigned short infoType, short& answer);

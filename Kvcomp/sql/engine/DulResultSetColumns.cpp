@@ -22,6 +22,16 @@ const CatalogColumn kCatalogColumns[] = {
     {11007, "column_name", 3},     {11008, "data_type", 4},   {11009, "type_name", 5},
     {11010, "precision", 6},       {11011, "length", 7},      {11012, "scale", 8},
     {11013, "radix", 9},           {11014, "nullable", 10},   {11015, "remarks", 11},
+    // Read by name only: the own driver's descriptive columns.
+    {11006, "member_name", -1},    {11016, "AS400_Type", -1},  {11017, "AS400_Length", -1},
+    {11018, "Edit_Code", -1},      {11019, "Edit_Word", -1},   {11020, "Column_Heading1", -1},
+    {11021, "Column_Heading2", -1}, {11022, "Column_Heading3", -1}, {11023, "Default_Value", -1},
+    {11024, "Lower_Limit", -1},    {11025, "Upper_Limit", -1}, {11026, "Justify", -1},
+    {11027, "Display_Dec", -1},    {11028, "Edit_Routine", -1}, {11029, "List_Available", -1},
+    {11030, "Join_Literal", -1},   {11037, "Cache_Handle", -1}, {11038, "System_Lib_Name", -1},
+    {11039, "System_Table_Name", -1}, {11040, "System_Column_Name", -1},
+    {11041, "allow_column_in_joins", -1}, {11042, "Allow_Return_Values", -1},
+    {11043, "TABLE_SYS_NAME", -1}, {11044, "LIB_SYS_NAME", -1}, {11045, "table_type", -1},
 };
 
 const CatalogColumn* CatalogColumnOf(unsigned id)
@@ -56,12 +66,17 @@ int ColumnOf(const DulDataContainer& container, unsigned nameId)
     const CatalogColumn* catalog = CatalogColumnOf(nameId);
     const CString name = HostString(nameId, catalog ? catalog->name : "");
     const int named = name.IsEmpty() ? -1 : container.FindColumnCaseInsensitive(name);
-    if (named >= 0 || !catalog)
+    if (named >= 0 || !catalog || catalog->position < 0)
         return named;
     return catalog->position < container.NumberOfColumns() ? catalog->position : -1;
 }
 
 } // namespace
+
+int DulResultSet::ColumnByNameId(unsigned nameId) const
+{
+    return ColumnOf(*this, nameId);
+}
 
 DulData::DataErrorStatus DulResultSet::GetColumnValueAt(long row, unsigned nameId, int& isNull, CString& value) const
 {
