@@ -291,3 +291,64 @@ TEST_F(Catalog, ACutOrAlteredStoreLoadsNothing)
         EXPECT_EQ(Bytes(empty), (std::vector<BYTE>{0, 0, 0, 0})); // nothing was cached
     }
 }
+
+namespace {
+
+// A member list that is never run, to read the procedure texts it sends.
+class UnrunList : public DulCatalogInfo {
+public:
+    UnrunList(const DulString& qualifier, const DulString& owner, const DulString& table, const DulString& member,
+              const DulString& column, const DulString& handle)
+        : DulCatalogInfo(nullptr, qualifier, owner, table, TableTypeNone, member, column, "", handle, 1, -1, 50, 0,
+                         nullptr, 0)
+    {
+    }
+    std::string Members() const
+    {
+        CString sql;
+        CreateSpMembersStatement(sql);
+        return std::string(sql);
+    }
+    std::string ExtendedColumns() const
+    {
+        CString sql;
+        CreateSpExtendedColumnsStatement(sql);
+        return std::string(sql);
+    }
+};
+
+DulString Name(const char* text)
+{
+    return text ? DulString(text) : DulString();
+}
+
+} // namespace
+
+// Every name is one literal: a text that already is one stays, any other is
+// quoted whole with its quotes doubled, and nothing is cut.
+TEST(CatalogProcedureText, EveryNameIsOneLiteral)
+{
+    const std::string longName(400, 'N');
+    const struct {
+        const char *table, *owner, *qualifier, *member;
+        std::string members;
+    } cases[] = {
+        {"T", nullptr, nullptr, "M", "sp_members 'T','NULL','NULL','M'"},
+        {"T", "  ", "", "M", "sp_members 'T','  ','','M'"},
+        {"'T'", "'O''K'", nullptr, "M", "sp_members 'T','O''K','NULL','M'"},
+        {"T','X');DROP TABLE A;--", "L", nullptr, "M", "sp_members 'T'',''X'');DROP TABLE A;--','L','NULL','M'"},
+        {"'A';DROP TABLE X;--'", "L", nullptr, "M", "sp_members '''A'';DROP TABLE X;--''','L','NULL','M'"},
+        {"T", "L", "Q", "M/*x*/", "sp_members 'T','L','Q','M/*x*/'"},
+        {longName.c_str(), "L", nullptr, "M", "sp_members '" + longName + "','L','NULL','M'"},
+    };
+    for (const auto& c : cases) {
+        const UnrunList list(Name(c.qualifier), Name(c.owner), Name(c.table), Name(c.member), DulString(),
+                             DulString());
+        EXPECT_EQ(list.CatalogInformationType(), DulCatalogInfo::Members);
+        EXPECT_EQ(list.Members(), c.members) << c.table;
+    }
+    const UnrunList columns(DulString(), DulString("L"), DulString("T"), DulString(), DulString("C%"),
+                            DulString("KV01'x"));
+    EXPECT_EQ(columns.CatalogInformationType(), DulCatalogInfo::Columns);
+    EXPECT_EQ(columns.ExtendedColumns(), "sp_ext_columns 'T','L','NULL','C%','KV01''x'");
+}

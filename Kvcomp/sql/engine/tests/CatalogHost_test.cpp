@@ -1,0 +1,127 @@
+// Catalog lists on the suite's own driver and the host stand-in: the host
+// columns of a column list, system names, member lists and a stored catalog
+// checked against the host.
+#include "host_process.h"
+
+#include <DulCatalogInfo.h>
+#include <DulDataSourceManager.h>
+#include <DulOdbcDataSource.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kDsn[] = "KVCATALOG";
+const DulString kNone;
+
+class HostCatalog : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvsql-catalog-dm", kDsn,
+                                              {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2",
+                                               "--special-authority", "ADMIN:*ALLOBJ *SECADM"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_source;
+        s_source = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_source->ready())
+            GTEST_SKIP() << "the driver or the stand-in is not built";
+        Open("TESTER", "SECRET1");
+    }
+    void Open(const char* user, const char* password)
+    {
+        m_source = nullptr;
+        m_manager.reset();
+        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
+        m_manager->SetUserPassword(user, password);
+        m_manager->PromptForLogin() = 0;
+        DulDataSource* source = nullptr;
+        ASSERT_EQ(m_manager->DataSource(kDsn, source), Success);
+        m_source = static_cast<DulOdbcDataSource*>(source);
+    }
+    std::string Message() const
+    {
+        CString text;
+        m_source->DataSourceError().Message(text);
+        return (const char*)text;
+    }
+
+    static kvtest::HostDataSource* s_source;
+    std::unique_ptr<DulDataSourceManager> m_manager;
+    DulOdbcDataSource* m_source = nullptr;
+};
+
+kvtest::HostDataSource* HostCatalog::s_source = nullptr;
+
+} // namespace
+
+TEST_F(HostCatalog, AMemberListReadsTheMembersUnderTheEngineNames)
+{
+    DulCatalogInfo* members = nullptr;
+    ASSERT_EQ(m_source->CatalogInformation(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), TableTypeNone,
+                                           DulString("CUST%"), kNone, "", members, 0, -1, 50, 0, nullptr),
+              Success)
+        << Message();
+    EXPECT_EQ(members->CatalogInformationType(), DulCatalogInfo::Members);
+    CString member, table, owner;
+    int isNull = 1;
+    EXPECT_EQ(members->MemberName(0, isNull, member), 0);
+    members->TableName(0, isNull, table);
+    members->TableOwner(0, isNull, owner);
+    EXPECT_EQ(std::string(member), "CUSTOMERS");
+    EXPECT_EQ(std::string(table), "CUSTOMERS");
+    EXPECT_EQ(std::string(owner), "KVDEMO");
+    EXPECT_EQ(members->RowExists(1, 0), RowNotFound);
+}
+
+TEST_F(HostCatalog, TableExistsAsksForColumnsOrForTheMember)
+{
+    const struct {
+        const char* table;
+        const char* member; // null: the columns are asked for
+        int exists;
+    } cases[] = {
+        {"CUSTOMERS", nullptr, 1},
+        {"NO_SUCH", nullptr, 0},
+        {"CUSTOMERS", "CUSTOMERS", 1},
+        {"CUSTOMERS", "OTHER", 0},
+        // Each stays one argument of one call.
+        {"CUSTOMERS", "X','NULL','NULL','CUSTOMERS", 0},
+        {"CUSTOMERS','KVDEMO','NULL','CUSTOMERS'; --", "CUSTOMERS", 0},
+        {"CUSTOMERS", "'CUST'';--'", 0},
+        {"CUSTOMERS", "'C';DELETE FROM KVDEMO.CUSTOMERS;--'", 0},
+    };
+    for (const auto& c : cases) {
+        const DulString member = c.member ? DulString(c.member) : DulString();
+        EXPECT_EQ(m_source->TableExists(kNone, DulString("KVDEMO"), DulString(c.table), member), c.exists)
+            << c.table << " / " << (c.member ? c.member : "(columns)");
+    }
+    EXPECT_EQ(m_source->TableExists(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), DulString("CUSTOMERS")), 1);
+}
+
+TEST_F(HostCatalog, AColumnListOfTheHostReadsNamesAndTypes)
+{
+    DulCatalogInfo* columns = nullptr;
+    ASSERT_EQ(m_source->CatalogInformation(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), TableTypeNone,
+                                           kNone, DulString("%"), "", columns, 0, -1, 50, 0, nullptr),
+              Success)
+        << Message();
+    long row = 0;
+    ASSERT_EQ(columns->Find("CUSTNO", 11007, row), 1);
+    int isNull = 1;
+    long size = 0;
+    NullCapability nullable = NullableUnknown;
+    columns->ColumnDisplaySize(row, isNull, size);
+    columns->ColumnNullable(row, isNull, nullable);
+    EXPECT_EQ(size, 11);
+    EXPECT_EQ(nullable, NoNulls);
+    EXPECT_EQ(columns->IsUniqueValue("customers", columns->ColumnByNameId(11005), row), 1);
+}
