@@ -2,6 +2,7 @@
 // ownership of the connection managers.
 #include "DulDataSource.h"
 
+#include "DulAllowedValues.h"
 #include "DulCatalogInfo.h"
 
 #include "DulConnectionMgr.h"
@@ -47,7 +48,7 @@ bool NamesAny(const CString& driver, std::initializer_list<const char*> files)
 DulDataSource::DulDataSource(const CString& name, const CString& description, const CString& applicationName,
                              DulDataSourceManager* manager, long defaultMaximumLength,
                              const CString& applicationVersion)
-    : m_catalogInfos(DulCatalogInfoSearch), m_resultSets(DulResultSetSearch), m_connectionManagers(ConnectionUserIdSearch), m_name(name), m_description(description),
+    : m_catalogInfos(DulCatalogInfoSearch), m_allowedValues(DulAllowedValuesSearch), m_resultSets(DulResultSetSearch), m_connectionManagers(ConnectionUserIdSearch), m_name(name), m_description(description),
       m_applicationName(applicationName), m_applicationVersion(applicationVersion), m_manager(manager),
       m_defaultMaximumLength(CutMaximumLength(defaultMaximumLength))
 {
@@ -58,6 +59,7 @@ DulDataSource::~DulDataSource()
 {
     ReleaseCatalogInfos();
     ReleaseResultSets();
+    ReleaseAllowedValues();
     for (int i = 0; i < m_connectionManagers.GetSize(); ++i)
         delete static_cast<DulConnectionMgr*>(m_connectionManagers[i]);
 }

@@ -12,6 +12,7 @@
 #include <mfc/CString.h>
 
 class CArchive;
+class DulAllowedValues;
 class DulCatalogInfo;
 class DulConnection;
 class DulDataSourceManager;
@@ -46,6 +47,11 @@ public:
                                           ConvertSmallint = 65, ConvertTime = 66, ConvertTimestamp = 67,
                                           ConvertTinyint = 68, ConvertVarbinary = 69, ConvertVarchar = 70,
                                           ConvertLongVarbinary = 71 };
+
+    // The order of a SELECT DISTINCT list of allowed values.
+    enum AllowedValuesSortType : std::int32_t { SortValueAscending = 0, SortValueDescending = 1,
+                                                SortDescriptionAscending = 2, SortDescriptionDescending = 3,
+                                                SortNone = 4 };
 
     // The query-analysis modes (SP_ANALYZE_QUERY 1, 2 and 3).
     enum AnalyzeMode : std::int32_t { AnalyzeMode1 = 0, AnalyzeMode2 = 1, AnalyzeMode3 = 2 };
@@ -132,6 +138,15 @@ public:
                                                       int asynchronous, long initialRows,
                                                       unsigned short progressInterval, unsigned long maximumRows,
                                                       DulStatusDialog* statusDialog) = 0;
+    // The values a user may pick for a column (and a description of each),
+    // cached by names, user, asynchronous flag and order. Null when it failed.
+    virtual DataEngineReturnStatus AllowedValues(const CString& qualifier, const CString& owner, const CString& table,
+                                                 const CString& member, const CString& valueColumn,
+                                                 const CString& descriptionColumn, const CString& userId,
+                                                 DulAllowedValues*& allowedValues, int asynchronous,
+                                                 long initialRows, unsigned short progressInterval,
+                                                 unsigned long maximumRows, DulStatusDialog* statusDialog,
+                                                 int skipCatalogLookup, AllowedValuesSortType sortType) = 0;
     // Cancels the asynchronous result set of the key; none: Success.
     virtual DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
                                                    const CString& transactionId) = 0;
@@ -229,6 +244,15 @@ protected:
                                                  const CString& userId, int asynchronous, int& index) const;
     virtual void AddDulCatalogInfo(DulCatalogInfo* catalogInfo);
     DulCatalogInfo* CatalogInfoAt(int index) const;
+
+    // The allowed-values cache, under the same rules.
+    virtual DulAllowedValues* DulAllowedValuesExists(const CString& qualifier, const CString& owner,
+                                                     const CString& table, const CString& member,
+                                                     const CString& valueColumn, const CString& descriptionColumn,
+                                                     const CString& userId, int asynchronous, int& index,
+                                                     AllowedValuesSortType sortType) const;
+    virtual void AddDulAllowedValues(DulAllowedValues* allowedValues);
+    virtual void RemoveDulAllowedValues(int index);
     virtual void RemoveDulCatalogInfo(int index);
 
 private:
@@ -236,8 +260,10 @@ private:
 
     void ReleaseResultSets();
     void ReleaseCatalogInfos();
+    void ReleaseAllowedValues();
 
     mutable DulPointerArray m_catalogInfos;
+    mutable DulPointerArray m_allowedValues;
     mutable DulPointerArray m_resultSets;
     mutable DulPointerArray m_connectionManagers;
     CString m_name;

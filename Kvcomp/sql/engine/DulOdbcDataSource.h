@@ -33,6 +33,13 @@ public:
                                               DulCatalogInfo*& catalogInfo, int asynchronous, long initialRows,
                                               unsigned short progressInterval, unsigned long maximumRows,
                                               DulStatusDialog* statusDialog) override;
+    DataEngineReturnStatus AllowedValues(const CString& qualifier, const CString& owner, const CString& table,
+                                         const CString& member, const CString& valueColumn,
+                                         const CString& descriptionColumn, const CString& userId,
+                                         DulAllowedValues*& allowedValues, int asynchronous, long initialRows,
+                                         unsigned short progressInterval, unsigned long maximumRows,
+                                         DulStatusDialog* statusDialog, int skipCatalogLookup,
+                                         AllowedValuesSortType sortType) override;
     DataEngineReturnStatus ServerVersion(CString& version) override;
     DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
     // The driver's form of an SQL text, asked on a default-user connection.

@@ -3,6 +3,7 @@
 // checked against the host.
 #include "host_process.h"
 
+#include <DulAllowedValues.h>
 #include <DulCatalogInfo.h>
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
@@ -124,4 +125,30 @@ TEST_F(HostCatalog, AColumnListOfTheHostReadsNamesAndTypes)
     EXPECT_EQ(size, 11);
     EXPECT_EQ(nullable, NoNulls);
     EXPECT_EQ(columns->IsUniqueValue("customers", columns->ColumnByNameId(11005), row), 1);
+}
+
+namespace {
+
+// Allowed values made but not run, to read what the catalog lookup found.
+class LookedUpValues : public DulAllowedValues {
+public:
+    LookedUpValues(DulDataSource* source, const char* owner, const char* table, const char* column)
+        : DulAllowedValues(source, "", owner, table, "", column, "", "", 1, -1, 50, 0, nullptr, 0,
+                           DulDataSource::SortValueAscending)
+    {
+    }
+};
+
+} // namespace
+
+// A quoted column name the catalog knows only without its quotes is found
+// without them; the catalog of this driver keeps no value lists.
+TEST_F(HostCatalog, TheValueColumnIsLookedUpInTheCatalogWithoutItsQuotes)
+{
+    const LookedUpValues values(m_source, "KVDEMO", "CUSTOMERS", "\"CUSTNO\"");
+    EXPECT_EQ(std::string(CString(values.HostValueColumn())), "CUSTNO");
+    EXPECT_EQ(std::string(CString(values.HostOwner())), "KVDEMO");
+    EXPECT_EQ(values.FromProcedure(), 0);
+    const LookedUpValues unknown(m_source, "KVDEMO", "CUSTOMERS", "\"NOPE\"");
+    EXPECT_EQ(std::string(CString(unknown.HostValueColumn())), "NOPE");
 }
