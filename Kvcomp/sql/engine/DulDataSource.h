@@ -13,6 +13,8 @@
 
 class CArchive;
 class DulAllowedValues;
+class DulBatchJobStatus;
+class DulHostObjects;
 class DulCatalogInfo;
 class DulConnection;
 class DulDataSourceManager;
@@ -147,6 +149,22 @@ public:
                                                  long initialRows, unsigned short progressInterval,
                                                  unsigned long maximumRows, DulStatusDialog* statusDialog,
                                                  int skipCatalogLookup, AllowedValuesSortType sortType) = 0;
+    // A list of host objects (sp_list_objects with the six texts, the third
+    // first), kept in the result-set cache under its text.
+    virtual DataEngineReturnStatus GetObjectList(const DulString& text1, const DulString& text2,
+                                                 const DulString& text3, const DulString& text4,
+                                                 const DulString& text5, const DulString& text6,
+                                                 const CString& userId, const CString& transactionId,
+                                                 DulHostObjects*& objects, int asynchronous, long initialRows,
+                                                 unsigned short progressInterval, unsigned long maximumRows,
+                                                 DulStatusDialog* statusDialog) = 0;
+    // The server's information on a stored query object (sp_query_object_info).
+    virtual DataEngineReturnStatus GetQueryObjectInfo(const DulString& text1, const CString& text2,
+                                                      const DulString& text3, const CString& userId,
+                                                      const CString& transactionId, DulResultSet*& resultSet,
+                                                      int asynchronous, long initialRows,
+                                                      unsigned short progressInterval,
+                                                      unsigned long maximumRows) = 0;
     // Cancels the asynchronous result set of the key; none: Success.
     virtual DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
                                                    const CString& transactionId) = 0;
@@ -253,6 +271,12 @@ protected:
                                                      AllowedValuesSortType sortType) const;
     virtual void AddDulAllowedValues(DulAllowedValues* allowedValues);
     virtual void RemoveDulAllowedValues(int index);
+
+    // The batch-job-status cache: a lookup also drops a status that was
+    // handed out once (state 12); a dropped one still held is only detached.
+    virtual DulBatchJobStatus* DulBatchJobStatusExists(const CString& jobHandle, const CString& userId,
+                                                       int asynchronous) const;
+    virtual void AddDulBatchJobStatus(DulBatchJobStatus* status);
     virtual void RemoveDulCatalogInfo(int index);
 
 private:
@@ -261,9 +285,11 @@ private:
     void ReleaseResultSets();
     void ReleaseCatalogInfos();
     void ReleaseAllowedValues();
+    void ReleaseBatchJobStatus();
 
     mutable DulPointerArray m_catalogInfos;
     mutable DulPointerArray m_allowedValues;
+    mutable DulPointerArray m_batchJobStatus;
     mutable DulPointerArray m_resultSets;
     mutable DulPointerArray m_connectionManagers;
     CString m_name;

@@ -40,6 +40,16 @@ public:
                                          unsigned short progressInterval, unsigned long maximumRows,
                                          DulStatusDialog* statusDialog, int skipCatalogLookup,
                                          AllowedValuesSortType sortType) override;
+    DataEngineReturnStatus GetObjectList(const DulString& text1, const DulString& text2, const DulString& text3,
+                                         const DulString& text4, const DulString& text5, const DulString& text6,
+                                         const CString& userId, const CString& transactionId,
+                                         DulHostObjects*& objects, int asynchronous, long initialRows,
+                                         unsigned short progressInterval, unsigned long maximumRows,
+                                         DulStatusDialog* statusDialog) override;
+    DataEngineReturnStatus GetQueryObjectInfo(const DulString& text1, const CString& text2, const DulString& text3,
+                                              const CString& userId, const CString& transactionId,
+                                              DulResultSet*& resultSet, int asynchronous, long initialRows,
+                                              unsigned short progressInterval, unsigned long maximumRows) override;
     DataEngineReturnStatus ServerVersion(CString& version) override;
     DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
     // The driver's form of an SQL text, asked on a default-user connection.
@@ -138,6 +148,15 @@ protected:
     DulOdbcDataSource(const CString& name, const CString& description, void* environmentHandle,
                       const CString& applicationName, DulDataSourceManager* manager,
                       long defaultMaximumResultColumnLength, const CString& applicationVersion, int dataSourceFlag);
+
+    // "sp_list_objects" with the third, second, first, fourth, fifth and
+    // sixth text, and "sp_query_object_info" with text2, text1 and text3:
+    // each one literal, a null one NULL.
+    static void CreateSpListObjectsStatement(CString& sql, const DulString& text1, const DulString& text2,
+                                             const DulString& text3, const DulString& text4,
+                                             const DulString& text5, const DulString& text6);
+    static void CreateSpGetQueryObjectInfo(CString& sql, const DulString& text1, const CString& text2,
+                                           const DulString& text3);
 
     DulConnectionMgr* AddConnectionMgr(const CString& userId) const;
     DulConnectionMgr* GetUserConnection(const CString& userId) const;

@@ -10,7 +10,9 @@ using DulResultSetTexts::HostString;
 
 namespace {
 
-// The columns of an SQLColumns result, by the id of their name.
+// The columns the engine reads by the id of their name: the English name
+// for a program without a string table, and the position in an SQLColumns
+// result (-1 where a column is found by name only).
 struct CatalogColumn {
     unsigned id;
     const char* name;
@@ -32,6 +34,17 @@ const CatalogColumn kCatalogColumns[] = {
     {11039, "System_Table_Name", -1}, {11040, "System_Column_Name", -1},
     {11041, "allow_column_in_joins", -1}, {11042, "Allow_Return_Values", -1},
     {11043, "TABLE_SYS_NAME", -1}, {11044, "LIB_SYS_NAME", -1}, {11045, "table_type", -1},
+    // Allowed values from the server.
+    {11032, "Column_Value", -1},   {11033, "Column_Remarks1", -1}, {11034, "Column_Remarks2", -1},
+    // Batch-job status rows.
+    {11051, "batch_handle", -1},   {11052, "job_name", -1},    {11053, "batch_status", -1},
+    {11054, "description", -1},    {11055, "file_name", -1},   {11056, "library_name", -1},
+    {11057, "sqlcode", -1},        {11058, "sqlstate", -1},    {11059, "msgid", -1},
+    {11060, "msg_text", -1},       {11061, "msg_help", -1},    {11062, "result_row_count", -1},
+    {11063, "start_time", -1},     {11064, "end_time", -1},    {11065, "cpu_used", -1},
+    {11066, "file_option", -1},    {11067, "public_authority", -1}, {11068, "txn_isolation", -1},
+    {11069, "rowcount", -1},       {11070, "job_description", -1}, {11071, "schedule_date", -1},
+    {11072, "schedule_time", -1},  {11073, "select_statement", -1},
 };
 
 const CatalogColumn* CatalogColumnOf(unsigned id)
