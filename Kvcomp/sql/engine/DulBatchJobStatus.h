@@ -48,6 +48,7 @@ public:
     Status SelectStatement(long row, int& isNull, CString& value) const;
 
 protected:
+    friend class DulOdbcDataSource;
     DulBatchJobStatus();
     DulBatchJobStatus(DulDataSource* dataSource, const CString& batchJobId, const CString& userId, int asynchronous,
                       long initialRows, unsigned short progressInterval, unsigned long maximumRows);

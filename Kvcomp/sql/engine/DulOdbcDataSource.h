@@ -5,6 +5,7 @@
 
 #include "DulDataSource.h"
 
+#include <initializer_list>
 #include <memory>
 
 class DulConnectionMgr;
@@ -50,6 +51,52 @@ public:
                                               const CString& userId, const CString& transactionId,
                                               DulResultSet*& resultSet, int asynchronous, long initialRows,
                                               unsigned short progressInterval, unsigned long maximumRows) override;
+
+    // Host batch jobs: a submission still running answers StillExecuting
+    // and is asked again with the same arguments; the job handle comes with
+    // its success.
+    virtual DataEngineReturnStatus SubmitBatchJobToFile(CString& jobHandle, const CString& userId, const CString& p3,
+                                                        const CString& p4, const CString& p5, const CString& p6,
+                                                        const CString& p7, const CString& p8, const CString& p9,
+                                                        const CString& p10, const CString& p11, const DulString& p12,
+                                                        const CString& p13, const CString& p14, const DulString& p15,
+                                                        const DulString& p16, int asynchronous);
+    virtual DataEngineReturnStatus SubmitBatchJobToSpace(CString& jobHandle, const CString& userId,
+                                                         const CString& p3, const CString& p4, const CString& p5,
+                                                         const CString& p6, const CString& p7, const CString& p8,
+                                                         const CString& p9, const CString& p10, const DulString& p11,
+                                                         int asynchronous);
+    virtual DataEngineReturnStatus RemoveBatchJob(const CString& jobHandle, const CString& userId, int asynchronous);
+    // The job's status rows, handed out as a success once; the next request
+    // asks the server again.
+    virtual DataEngineReturnStatus BatchJobStatus(const CString& jobHandle, const CString& userId,
+                                                  DulBatchJobStatus*& status, int asynchronous, long initialRows,
+                                                  unsigned short progressInterval, unsigned long maximumRows);
+    // The text that reads the job's results from the result space or its file.
+    virtual DataEngineReturnStatus BatchJobSql(const CString& jobHandle, CString& sql, int resultsInFile);
+    virtual DataEngineReturnStatus BatchJobResultSet(const CString& jobHandle, const CString& userId,
+                                                     const CString& transactionId, DulResultSet*& resultSet,
+                                                     int resultsInFile, int asynchronous, long initialRows,
+                                                     unsigned short progressInterval, unsigned long maximumRows);
+    // The host job running an asynchronous query (sp_job_status); 14 when
+    // the query is not running.
+    virtual DataEngineReturnStatus GetJobStatus(const CString& sql, const CString& userId,
+                                                const CString& transactionId, DulResultSet*& resultSet);
+    // The batch procedures' texts; Error when a plain parameter is neither a
+    // whole number nor one literal.
+    DataEngineReturnStatus CreateSpBatchFileStatement(CString& sql, const CString& p3, const CString& p4,
+                                                      const CString& p5, const CString& p6, const CString& p7,
+                                                      const CString& p8, const CString& p9, const CString& p10,
+                                                      const CString& p11, const DulString& p12, const CString& p13,
+                                                      const CString& p14, const DulString& p15,
+                                                      const DulString& p16);
+    DataEngineReturnStatus CreateSpBatchSpaceStatement(CString& sql, const CString& p3, const CString& p4,
+                                                       const CString& p5, const CString& p6, const CString& p7,
+                                                       const CString& p8, const CString& p9, const CString& p10,
+                                                       const DulString& p11);
+
+    // The text in apostrophes, its own doubled (an empty text gives two).
+    static void QuoteStoredProcedureParameter(const CString& text, CString& quoted);
     DataEngineReturnStatus ServerVersion(CString& version) override;
     DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
     // The driver's form of an SQL text, asked on a default-user connection.
@@ -193,6 +240,11 @@ private:
         DulStatusDialog* statusDialog;
     };
     bool KeepsCachedList(const DulCatalogInfo& info) const;
+    DataEngineReturnStatus RefusePlainParameters(std::initializer_list<CString> parameters);
+    DataEngineReturnStatus RunBatchProcedure(const CString& sql, const CString& userId, int asynchronous,
+                                             long initialRows, CString* jobHandle);
+    static void TakeJobHandle(const DulResultSet& submission, CString* jobHandle);
+    DataEngineReturnStatus BatchJobError(const CString& text, long nativeCode);
     DataEngineReturnStatus MakeCatalogInfo(const CatalogRequest& request, const DulString& cacheHandle,
                                            DulCatalogInfo*& catalogInfo);
     DulCatalogInfo* NewCatalogInfo(const CatalogRequest& request, const DulString& cacheHandle);
