@@ -95,6 +95,8 @@ static const KvResString strings[] = {
     {12055, "}"},
     {21316, "Error retrieving batch job result set."},
     {21317, "Batch job does not exist."},
+    {12061, "sp_assoc_join_query "},
+    {21315, "The data source does not exist."},
     {12051, "sp_list_objects %s,%s,%s,%s,%s,%s"},
     {12052, "sp_query_object_info %s,%s,%s"},
     {12053, "NULL"},
