@@ -5,9 +5,11 @@
 
 #include "DulDataSource.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 
+class CStringArray;
 class DulConnectionMgr;
 
 class KVSQL_EXPORT DulOdbcDataSource : public DulDataSource {
@@ -94,6 +96,26 @@ public:
                                                        const CString& p5, const CString& p6, const CString& p7,
                                                        const CString& p8, const CString& p9, const CString& p10,
                                                        const DulString& p11);
+
+    // Function and operator lists for the query builder, each emptied first;
+    // a function is listed when the driver supports it. A failing question
+    // ends a list with its status.
+    virtual CString GetNonTransCategoryName(const CString& category);
+    virtual DataEngineReturnStatus GetFunctionListForCategory(const CString& category, CStringArray& list);
+    virtual DataEngineReturnStatus FunctionCategoryList(CStringArray& list);
+    virtual DataEngineReturnStatus StringFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus NumericFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus TimeDateFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus SystemFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus ConversionFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus SetFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus DistinctSetFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus ValueExpFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus OperatorCategoryList(CStringArray& list);
+    virtual DataEngineReturnStatus JoinOperatorList(CStringArray& list);
+    virtual DataEngineReturnStatus PredicateOperatorList(CStringArray& list);
+    virtual DataEngineReturnStatus ExpressionOperatorList(CStringArray& list);
+    virtual DataEngineReturnStatus BooleanOperatorList(CStringArray& list);
 
     // The text in apostrophes, its own doubled (an empty text gives two).
     static void QuoteStoredProcedureParameter(const CString& text, CString& quoted);
@@ -240,6 +262,10 @@ private:
         DulStatusDialog* statusDialog;
     };
     bool KeepsCachedList(const DulCatalogInfo& info) const;
+    DataEngineReturnStatus AddFunctionToList(CStringArray& list, long identifier, unsigned stringId,
+                                             const char* text);
+    DataEngineReturnStatus AddSupportedFunctions(CStringArray& list, const void* table, std::size_t count);
+    DataEngineReturnStatus AddLocate(CStringArray& list);
     DataEngineReturnStatus RefusePlainParameters(std::initializer_list<CString> parameters);
     DataEngineReturnStatus RunBatchProcedure(const CString& sql, const CString& userId, int asynchronous,
                                              long initialRows, CString* jobHandle);
