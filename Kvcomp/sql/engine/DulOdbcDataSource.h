@@ -11,6 +11,7 @@
 
 class CStringArray;
 class DulConnectionMgr;
+class QueryTuner;
 
 class KVSQL_EXPORT DulOdbcDataSource : public DulDataSource {
 public:
@@ -121,6 +122,9 @@ public:
     static void QuoteStoredProcedureParameter(const CString& text, CString& quoted);
     DataEngineReturnStatus ServerVersion(CString& version) override;
     DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
+    // Reads the analysis of the query run on the statement (the same
+    // connection) into the tuner; a result of an earlier analysis is replaced.
+    virtual DataEngineReturnStatus EndAnalyzeMode(DulStatement* statement, QueryTuner& tuner);
     // The driver's form of an SQL text, asked on a default-user connection.
     DataEngineReturnStatus NativeSqlStatementText(const CString& sql, CString& nativeSql);
     DulDataEngineError& DataSourceError() const override { return m_error; }

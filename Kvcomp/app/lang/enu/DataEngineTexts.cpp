@@ -97,6 +97,12 @@ static const KvResString strings[] = {
     {21317, "Batch job does not exist."},
     {12061, "sp_assoc_join_query "},
     {21315, "The data source does not exist."},
+    // Query analysis.
+    {21344, "The database query time limit was exceeded because the query was run in estimate mode.  No "
+            "recovery is necessary.  This message is provided to assist in query analysis."},
+    {21345, "The estimated query processing time is %1 seconds."},
+    {21346, "The query executed in %1 seconds using %2 seconds of CPU time."},
+    {21347, ": "},
     {12051, "sp_list_objects %s,%s,%s,%s,%s,%s"},
     {12052, "sp_query_object_info %s,%s,%s"},
     {12053, "NULL"},
