@@ -1,6 +1,7 @@
 #include "procedures.h"
 
 #include "application_authorities.h"
+#include "batch_jobs.h"
 #include "catalog.h"
 #include "library_objects.h"
 
@@ -50,6 +51,14 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listMembers;
     if (upperName == "SP_LIST_OBJECTS")
         return listObjects;
+    if (upperName == "SP_BATCH_SPACE")
+        return submitBatchToSpace;
+    if (upperName == "SP_BATCH_STATUS")
+        return batchStatus;
+    if (upperName == "SP_BATCH_RESULTS")
+        return batchResults;
+    if (upperName == "SP_BATCH_REMOVE")
+        return removeBatch;
     if (upperName == "SP_SYSTEM_VALUES")
         return systemValues;
     if (upperName == "SP_DSP_KV_AUT")

@@ -4,6 +4,7 @@
 #include "host_process.h"
 
 #include <DulAllowedValues.h>
+#include <DulBatchJobStatus.h>
 #include <DulCatalogInfo.h>
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
@@ -151,4 +152,75 @@ TEST_F(HostCatalog, TheValueColumnIsLookedUpInTheCatalogWithoutItsQuotes)
     EXPECT_EQ(values.FromProcedure(), 0);
     const LookedUpValues unknown(m_source, "KVDEMO", "CUSTOMERS", "\"NOPE\"");
     EXPECT_EQ(std::string(CString(unknown.HostValueColumn())), "NOPE");
+}
+
+namespace {
+
+// Batch jobs into the stand-in's result space.
+class HostBatch : public HostCatalog {
+protected:
+    DataEngineReturnStatus Submit(const char* select, CString& handle)
+    {
+        return m_source->SubmitBatchJobToSpace(handle, "", select, "Job text", "", "*LIBL", "1", "D8", "0", "30",
+                                               DulString(), 0);
+    }
+    std::string State(const CString& handle)
+    {
+        DulBatchJobStatus* status = nullptr;
+        EXPECT_EQ(m_source->BatchJobStatus(handle, "", status, 0, -1, 50, 0), Success) << Message();
+        CString sentence;
+        int isNull = 0;
+        if (status)
+            status->JobState(0, isNull, sentence);
+        return std::string(sentence);
+    }
+    long Rows(DulResultSet* set)
+    {
+        set->RowExists(DulResultSet::kLastRow, 0);
+        return set->TotalNumberOfRows();
+    }
+};
+
+} // namespace
+
+TEST_F(HostBatch, AJobInTheResultSpaceIsSubmittedPolledReadAndRemoved)
+{
+    const char select[] = "SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO";
+    CString handle;
+    ASSERT_EQ(Submit(select, handle), Success) << Message();
+    ASSERT_FALSE(handle.IsEmpty());
+    EXPECT_EQ(State(handle), "The batch job has successfully completed.");
+    EXPECT_EQ(State(handle), "The batch job has successfully completed."); // asked again, not kept
+    DulResultSet* results = nullptr;
+    ASSERT_EQ(m_source->BatchJobResultSet(handle, "", "", results, 0, 0, -1, 50, 0), Success) << Message();
+    DulResultSet* direct = nullptr;
+    ASSERT_EQ(m_source->ResultSet(select, "", "", direct, 0, -1, 50, 0, 0, nullptr, nullptr), Success);
+    EXPECT_EQ(Rows(results), Rows(direct));
+    EXPECT_GT(Rows(results), 0);
+    EXPECT_EQ(m_source->RemoveBatchJob(handle, "", 0), Success) << Message();
+    CString sql;
+    EXPECT_EQ(m_source->BatchJobSql(handle, sql, 1), Error);
+    EXPECT_EQ(Message(), "Batch job does not exist.");
+}
+
+TEST_F(HostBatch, AFailingOrForeignStatementEndsTheJobWithItsMessage)
+{
+    CString handle;
+    ASSERT_EQ(Submit("SELECT * FROM KVDEMO.NO_SUCH", handle), Success) << Message();
+    EXPECT_EQ(State(handle).rfind("The batch job failed due to a SQL error. ", 0), 0u) << State(handle);
+    CString sql;
+    EXPECT_EQ(m_source->BatchJobSql(handle, sql, 1), Error);
+    EXPECT_EQ(m_source->DataSourceError().OdbcNativeErrorCode(), 20);
+
+    ASSERT_EQ(Submit("SELECT 1 FROM KVDEMO.CUSTOMERS; DELETE FROM KVDEMO.CUSTOMERS", handle), Success) << Message();
+    EXPECT_EQ(State(handle), "The batch job failed due to a SQL error. The statement is not one read-only SELECT.");
+    EXPECT_EQ(m_source->TableExists(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), kNone), 1);
+    DulResultSet* left = nullptr;
+    ASSERT_EQ(m_source->ResultSet("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS", "", "", left, 0, -1, 50, 0, 0, nullptr,
+                                  nullptr),
+              Success);
+    long count = 0;
+    int isNull = 1;
+    left->GetValueAt(0, 0, count, isNull);
+    EXPECT_GT(count, 0);
 }
