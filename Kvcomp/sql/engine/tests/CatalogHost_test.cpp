@@ -1,6 +1,7 @@
-// Catalog lists on the suite's own driver and the host stand-in: the host
-// columns of a column list, system names, member lists and a stored catalog
-// checked against the host.
+// Catalog lists, allowed-value lookups and batch jobs on the suite's own
+// driver and the host stand-in: member and column lists, hostile names kept
+// as one argument each, and jobs in the result space from submission to
+// removal.
 #include "host_process.h"
 
 #include <DulAllowedValues.h>
@@ -54,6 +55,28 @@ protected:
         CString text;
         m_source->DataSourceError().Message(text);
         return (const char*)text;
+    }
+
+    // A batch job into the stand-in's result space.
+    DataEngineReturnStatus Submit(const char* select, CString& handle)
+    {
+        return m_source->SubmitBatchJobToSpace(handle, "", select, "Job text", "", "*LIBL", "1", "D8", "0", "30",
+                                               DulString(), 0);
+    }
+    std::string State(const CString& handle)
+    {
+        DulBatchJobStatus* status = nullptr;
+        EXPECT_EQ(m_source->BatchJobStatus(handle, "", status, 0, -1, 50, 0), Success) << Message();
+        CString sentence;
+        int isNull = 0;
+        if (status)
+            status->JobState(0, isNull, sentence);
+        return std::string(sentence);
+    }
+    long Rows(DulResultSet* set)
+    {
+        set->RowExists(DulResultSet::kLastRow, 0);
+        return set->TotalNumberOfRows();
     }
 
     static kvtest::HostDataSource* s_source;
@@ -154,36 +177,8 @@ TEST_F(HostCatalog, TheValueColumnIsLookedUpInTheCatalogWithoutItsQuotes)
     EXPECT_EQ(std::string(CString(unknown.HostValueColumn())), "NOPE");
 }
 
-namespace {
 
-// Batch jobs into the stand-in's result space.
-class HostBatch : public HostCatalog {
-protected:
-    DataEngineReturnStatus Submit(const char* select, CString& handle)
-    {
-        return m_source->SubmitBatchJobToSpace(handle, "", select, "Job text", "", "*LIBL", "1", "D8", "0", "30",
-                                               DulString(), 0);
-    }
-    std::string State(const CString& handle)
-    {
-        DulBatchJobStatus* status = nullptr;
-        EXPECT_EQ(m_source->BatchJobStatus(handle, "", status, 0, -1, 50, 0), Success) << Message();
-        CString sentence;
-        int isNull = 0;
-        if (status)
-            status->JobState(0, isNull, sentence);
-        return std::string(sentence);
-    }
-    long Rows(DulResultSet* set)
-    {
-        set->RowExists(DulResultSet::kLastRow, 0);
-        return set->TotalNumberOfRows();
-    }
-};
-
-} // namespace
-
-TEST_F(HostBatch, AJobInTheResultSpaceIsSubmittedPolledReadAndRemoved)
+TEST_F(HostCatalog, AJobInTheResultSpaceIsSubmittedPolledReadAndRemoved)
 {
     const char select[] = "SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO";
     CString handle;
@@ -203,7 +198,7 @@ TEST_F(HostBatch, AJobInTheResultSpaceIsSubmittedPolledReadAndRemoved)
     EXPECT_EQ(Message(), "Batch job does not exist.");
 }
 
-TEST_F(HostBatch, AFailingOrForeignStatementEndsTheJobWithItsMessage)
+TEST_F(HostCatalog, AFailingOrForeignStatementEndsTheJobWithItsMessage)
 {
     CString handle;
     ASSERT_EQ(Submit("SELECT * FROM KVDEMO.NO_SUCH", handle), Success) << Message();
