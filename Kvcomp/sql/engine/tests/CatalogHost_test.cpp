@@ -219,3 +219,23 @@ TEST_F(HostCatalog, AFailingOrForeignStatementEndsTheJobWithItsMessage)
     left->GetValueAt(0, 0, count, isNull);
     EXPECT_GT(count, 0);
 }
+
+// A status handed out once is dropped by the next poll; a caller that still
+// holds it reads it until it lets go (the sanitizers see a use or a leak).
+TEST_F(HostCatalog, AHeldBatchJobStatusOutlivesTheNextPoll)
+{
+    CString handle;
+    ASSERT_EQ(Submit("SELECT 1 FROM KVDEMO.CUSTOMERS", handle), Success) << Message();
+    DulBatchJobStatus* held = nullptr;
+    ASSERT_EQ(m_source->BatchJobStatus(handle, "", held, 0, -1, 50, 0), Success);
+    EXPECT_EQ(held->ResultSetState(), HandedOut);
+    held->LockResultSet();
+    DulBatchJobStatus* fresh = nullptr;
+    ASSERT_EQ(m_source->BatchJobStatus(handle, "", fresh, 0, -1, 50, 0), Success);
+    EXPECT_NE(fresh, held);
+    CString job;
+    int isNull = 1;
+    EXPECT_EQ(held->BatchJobId(0, isNull, job), 0);
+    EXPECT_EQ(job, handle);
+    held->UnlockResultSet();
+}
