@@ -131,10 +131,9 @@ DulCatalogInfo::DulCatalogInfo(const DulCatalogInfo& source) : DulResultSet(sour
     }
 }
 
-DulCatalogInfo::~DulCatalogInfo()
-{
-    ReleaseAutoLock();
-}
+// The own hold ends with the object; giving it back here could delete a
+// list its cache gave up a second time.
+DulCatalogInfo::~DulCatalogInfo() = default;
 
 void DulCatalogInfo::ReleaseAutoLock()
 {
