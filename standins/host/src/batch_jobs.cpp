@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "commands.h"
+#include "dialect.h"
 #include "library_objects.h"
 #include "sql_errors.h"
 
@@ -38,10 +39,11 @@ int g_lastJob = 0;
 // state 20 with the host's message.
 void runSelect(Job& job, BatchJob& batch)
 {
-    sqlite3* db = job.databaseFor(batch.select);
+    const std::string sql = toSqliteDialect(batch.select);
+    sqlite3* db = job.databaseFor(sql);
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (!db || sqlite3_prepare_v2(db, batch.select.c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt ||
+    if (!db || sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt ||
         !sqlite3_stmt_readonly(stmt) || std::string(tail ? tail : "").find_first_not_of(" ;\n\t") != std::string::npos) {
         const HostSqlError e = hostSqlError(db && !stmt ? sqlite3_errmsg(db) : "not a single SELECT", "");
         batch.state = kFailedSql;

@@ -1,6 +1,7 @@
 #include "procedures.h"
 
 #include "application_authorities.h"
+#include "assoc_join.h"
 #include "batch_jobs.h"
 #include "catalog.h"
 #include "library_objects.h"
@@ -51,6 +52,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listMembers;
     if (upperName == "SP_LIST_OBJECTS")
         return listObjects;
+    if (upperName == "SP_ASSOC_JOIN_QUERY")
+        return associativeJoinQuery;
     if (upperName == "SP_BATCH_SPACE")
         return submitBatchToSpace;
     if (upperName == "SP_BATCH_STATUS")

@@ -9,6 +9,7 @@
 #include <DulCatalogInfo.h>
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
+#include <DulSqlEngine.h>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,31 @@ TEST_F(HostCatalog, AHeldBatchJobStatusOutlivesTheNextPoll)
     EXPECT_EQ(held->BatchJobId(0, isNull, job), 0);
     EXPECT_EQ(job, handle);
     held->UnlockResultSet();
+}
+
+// The engine sends an associative join as one literal of the driver's text;
+// the server runs it only when it is one read-only SELECT.
+TEST_F(HostCatalog, AnAssociativeJoinRunsTheOneSelectItIsGiven)
+{
+    DulSqlEngine engine(m_manager.get());
+    DulResultSet* joined = nullptr;
+    ASSERT_EQ(engine.ExecuteStatement(kDsn, "SELECT CUSTNO, 'it''s' AS NOTE FROM KVDEMO.CUSTOMERS", "", joined, 0, -1,
+                                      50, 0, 0, 1),
+              Success)
+        << (const char*)[&] { CString m; engine.SqlEngineError().Message(m); return m; }();
+    CString note;
+    int isNull = 1;
+    joined->GetValueAt(1, 0, note, isNull, nullptr, -1);
+    EXPECT_EQ(std::string(note), "it's");
+    DulResultSet* refused = nullptr;
+    EXPECT_EQ(engine.ExecuteStatement(kDsn, "SELECT 1 FROM KVDEMO.CUSTOMERS; DELETE FROM KVDEMO.CUSTOMERS", "",
+                                      refused, 0, -1, 50, 0, 0, 1),
+              Error);
+    EXPECT_EQ(refused, nullptr);
+    DulResultSet* left = nullptr;
+    ASSERT_EQ(engine.ExecuteStatement(kDsn, "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS", "", left, 0, -1, 50, 0, 0, 0),
+              Success);
+    long count = 0;
+    left->GetValueAt(0, 0, count, isNull);
+    EXPECT_GT(count, 0);
 }
