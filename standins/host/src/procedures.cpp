@@ -5,6 +5,7 @@
 #include "batch_jobs.h"
 #include "catalog.h"
 #include "library_objects.h"
+#include "query_analysis.h"
 
 #include "commands.h"
 #include "kvo_texts.h"
@@ -52,6 +53,10 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listMembers;
     if (upperName == "SP_LIST_OBJECTS")
         return listObjects;
+    if (upperName == "SP_ANALYZE_QUERY")
+        return startQueryAnalysis;
+    if (upperName == "SP_ANALYZE_QUERY_END")
+        return endQueryAnalysis;
     if (upperName == "SP_ASSOC_JOIN_QUERY")
         return associativeJoinQuery;
     if (upperName == "SP_BATCH_SPACE")

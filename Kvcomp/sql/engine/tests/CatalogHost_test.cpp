@@ -10,6 +10,8 @@
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
 #include <DulSqlEngine.h>
+#include <DulStatement.h>
+#include <QueryTuner.h>
 
 #include <gtest/gtest.h>
 
@@ -266,4 +268,40 @@ TEST_F(HostCatalog, AnAssociativeJoinRunsTheOneSelectItIsGiven)
     long count = 0;
     left->GetValueAt(0, 0, count, isNull);
     EXPECT_GT(count, 0);
+}
+
+// A query analysed on one statement: the server's messages reach the tuner,
+// which turns the measured or estimated time into its suggestion.
+TEST_F(HostCatalog, AnAnalysedQueryGivesTheTunerItsMessages)
+{
+    const struct {
+        DulDataSource::AnalyzeMode mode;
+        const char* marker;
+        const char* suggestion;
+    } cases[] = {
+        {DulDataSource::AnalyzeMode2, "DUL6204", "The query executed in "},
+        {DulDataSource::AnalyzeMode3, "CPF427F", "The estimated query processing time is 1.0 seconds."},
+    };
+    for (const auto& c : cases) {
+        DulStatement* statement = nullptr;
+        ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement))) << Message();
+        ASSERT_EQ(m_source->StartAnalyzeMode(c.mode, statement), Success) << Message();
+        ASSERT_EQ(statement->ExecuteDirect("SELECT CUSTNO FROM KVDEMO.CUSTOMERS WHERE CUSTNO + 0 > 0", 0), Success);
+        while (statement->Fetch(0) == Success) {
+        }
+        statement->CloseCursor();
+        QueryTuner tuner;
+        tuner.Reset(c.mode != DulDataSource::AnalyzeMode3);
+        tuner.SetDisplayWidth(60);
+        EXPECT_EQ(m_source->EndAnalyzeMode(statement, tuner), Success) << Message();
+        m_source->FreeStatement(statement);
+        ASSERT_EQ(tuner.GetVerboseCount(), 3) << c.marker;
+        EXPECT_EQ(std::string(tuner.Message(0).IdString()), c.mode == DulDataSource::AnalyzeMode2 ? "DUL6204" : "DUL6208");
+        EXPECT_EQ(std::string(tuner.GetVerboseHeading(2, 0)), "CPI4329: Arrival sequence access was used for file CUSTOMERS.");
+        EXPECT_EQ(std::string(tuner.GetVerboseDetail(2)).rfind("Cause . . . . . :   No index was used for file", 0), 0u);
+        tuner.MakeSuggestions();
+        ASSERT_EQ(tuner.GetSuggestionCount(), 1);
+        EXPECT_EQ(std::string(tuner.GetSuggestionHeading(0, 0)).rfind(c.suggestion, 0), 0u)
+            << (const char*)tuner.GetSuggestionHeading(0, 0);
+    }
 }
