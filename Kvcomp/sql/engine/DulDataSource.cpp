@@ -59,12 +59,17 @@ DulDataSource::DulDataSource(const CString& name, const CString& description, co
 
 DulDataSource::~DulDataSource()
 {
+    ReleaseCaches();
+    for (int i = 0; i < m_connectionManagers.GetSize(); ++i)
+        delete static_cast<DulConnectionMgr*>(m_connectionManagers[i]);
+}
+
+void DulDataSource::ReleaseCaches()
+{
     ReleaseCatalogInfos();
     ReleaseResultSets();
     ReleaseAllowedValues();
     ReleaseBatchJobStatus();
-    for (int i = 0; i < m_connectionManagers.GetSize(); ++i)
-        delete static_cast<DulConnectionMgr*>(m_connectionManagers[i]);
 }
 
 void DulDataSource::DetectDriverKind()

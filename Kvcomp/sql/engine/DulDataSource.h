@@ -243,6 +243,9 @@ protected:
     friend class DulDataSourceManager;
     DulDataSource(const CString& name, const CString& description, const CString& applicationName,
                   DulDataSourceManager* manager, long defaultMaximumLength, const CString& applicationVersion);
+    // Gives up every cached result object; the derived data source calls it
+    // first, while the objects can still hand back their statements.
+    void ReleaseCaches();
     // A data source that left the ODBC list keeps its place, marked.
     void MarkDeleted() { m_markedDeleted = 1; }
     DulPointerArray& ConnectionMgrArray() const { return m_connectionManagers; }

@@ -305,3 +305,23 @@ TEST_F(HostCatalog, AnAnalysedQueryGivesTheTunerItsMessages)
             << (const char*)tuner.GetSuggestionHeading(0, 0);
     }
 }
+
+// An asynchronous submission stays pending in the cache, the caller asking
+// again with the same arguments, until it hands over the job's handle.
+TEST_F(HostCatalog, AnAsynchronousSubmissionIsAskedAgainUntilItHasTheHandle)
+{
+    CString handle = "unchanged";
+    DataEngineReturnStatus status = StillExecuting;
+    int asked = 0;
+    auto pending = [](DataEngineReturnStatus s) { return s == StillExecuting || s == NeedsConnection || s == MoreRows; };
+    for (; asked < 100000 && pending(status); ++asked) {
+        status = m_source->SubmitBatchJobToSpace(handle, "", "SELECT CUSTNO FROM KVDEMO.CUSTOMERS", "Job", "",
+                                                 "*LIBL", "1", "D8", "0", "30", DulString(), 1);
+        if (pending(status))
+            EXPECT_EQ(std::string(handle), "unchanged");
+    }
+    ASSERT_EQ(status, Success) << Message();
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(std::string(handle).rfind("KVB", 0), 0u) << (const char*)handle;
+    EXPECT_EQ(State(handle), "The batch job has successfully completed.");
+}
