@@ -204,7 +204,14 @@ TEST_F(Catalog, ADroppedListStaysWithItsHolder)
     ASSERT_EQ(List(DulString("cat_stock"), TableTypeNone, DulString("%"), fresh), Success);
     EXPECT_NE(fresh, held);
     EXPECT_EQ(Names(*held, true), (std::set<std::string>{"amount", "part_no"}));
-    held->SetResultSetState(Error);
+    // A lookup that finds a held list failed drops it the same way.
+    fresh->LockResultSet();
+    fresh->SetResultSetState(Error);
+    DulCatalogInfo* third = nullptr;
+    ASSERT_EQ(List(DulString("cat_stock"), TableTypeNone, DulString("%"), third), Success);
+    EXPECT_NE(third, fresh);
+    EXPECT_EQ(fresh->TotalNumberOfRows(), 2);
+    fresh->UnlockResultSet();
     Open(1); // the data source goes; the held list does not
     EXPECT_EQ(held->TotalNumberOfRows(), 2);
     held->UnlockResultSet();
