@@ -2,6 +2,10 @@
 // ownership of the connection managers.
 #include "DulDataSource.h"
 
+#include "DulAllowedValues.h"
+#include "DulBatchJobStatus.h"
+#include "DulCatalogInfo.h"
+
 #include "DulConnectionMgr.h"
 #include "DulOdbcIni.h"
 
@@ -45,7 +49,8 @@ bool NamesAny(const CString& driver, std::initializer_list<const char*> files)
 DulDataSource::DulDataSource(const CString& name, const CString& description, const CString& applicationName,
                              DulDataSourceManager* manager, long defaultMaximumLength,
                              const CString& applicationVersion)
-    : m_resultSets(DulResultSetSearch), m_connectionManagers(ConnectionUserIdSearch), m_name(name), m_description(description),
+    : m_catalogInfos(DulCatalogInfoSearch), m_allowedValues(DulAllowedValuesSearch),
+      m_batchJobStatus(DulBatchJobStatusSearch), m_resultSets(DulResultSetSearch), m_connectionManagers(ConnectionUserIdSearch), m_name(name), m_description(description),
       m_applicationName(applicationName), m_applicationVersion(applicationVersion), m_manager(manager),
       m_defaultMaximumLength(CutMaximumLength(defaultMaximumLength))
 {
@@ -54,9 +59,17 @@ DulDataSource::DulDataSource(const CString& name, const CString& description, co
 
 DulDataSource::~DulDataSource()
 {
-    ReleaseResultSets();
+    ReleaseCaches();
     for (int i = 0; i < m_connectionManagers.GetSize(); ++i)
         delete static_cast<DulConnectionMgr*>(m_connectionManagers[i]);
+}
+
+void DulDataSource::ReleaseCaches()
+{
+    ReleaseCatalogInfos();
+    ReleaseResultSets();
+    ReleaseAllowedValues();
+    ReleaseBatchJobStatus();
 }
 
 void DulDataSource::DetectDriverKind()

@@ -6,10 +6,16 @@
 #include "DataEngineReturnStatus.h"
 #include "DulDataEngineError.h"
 #include "DulPointerArray.h"
+#include "DulStatementTypes.h"
 
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+class CArchive;
+class DulAllowedValues;
+class DulBatchJobStatus;
+class DulHostObjects;
+class DulCatalogInfo;
 class DulConnection;
 class DulDataSourceManager;
 class DulResultSet;
@@ -43,6 +49,11 @@ public:
                                           ConvertSmallint = 65, ConvertTime = 66, ConvertTimestamp = 67,
                                           ConvertTinyint = 68, ConvertVarbinary = 69, ConvertVarchar = 70,
                                           ConvertLongVarbinary = 71 };
+
+    // The order of a SELECT DISTINCT list of allowed values.
+    enum AllowedValuesSortType : std::int32_t { SortValueAscending = 0, SortValueDescending = 1,
+                                                SortDescriptionAscending = 2, SortDescriptionDescending = 3,
+                                                SortNone = 4 };
 
     // The query-analysis modes (SP_ANALYZE_QUERY 1, 2 and 3).
     enum AnalyzeMode : std::int32_t { AnalyzeMode1 = 0, AnalyzeMode2 = 1, AnalyzeMode3 = 2 };
@@ -118,6 +129,42 @@ public:
                                              DulResultSet*& resultSet, int asynchronous, long initialRows,
                                              unsigned short progressInterval, unsigned long maximumRows, int forceRun,
                                              DulStatusDialog* statusDialog, DulStatement* statement) = 0;
+    // The catalog list of the names and patterns (the most specific one
+    // given decides which list), kept while somebody holds it or it runs;
+    // a list read from a stored catalog is checked against the server at
+    // its first use. Null when it failed.
+    virtual DataEngineReturnStatus CatalogInformation(const DulString& qualifier, const DulString& owner,
+                                                      const DulString& table, TableType tableType,
+                                                      const DulString& member, const DulString& column,
+                                                      const CString& userId, DulCatalogInfo*& catalogInfo,
+                                                      int asynchronous, long initialRows,
+                                                      unsigned short progressInterval, unsigned long maximumRows,
+                                                      DulStatusDialog* statusDialog) = 0;
+    // The values a user may pick for a column (and a description of each),
+    // cached by names, user, asynchronous flag and order. Null when it failed.
+    virtual DataEngineReturnStatus AllowedValues(const CString& qualifier, const CString& owner, const CString& table,
+                                                 const CString& member, const CString& valueColumn,
+                                                 const CString& descriptionColumn, const CString& userId,
+                                                 DulAllowedValues*& allowedValues, int asynchronous,
+                                                 long initialRows, unsigned short progressInterval,
+                                                 unsigned long maximumRows, DulStatusDialog* statusDialog,
+                                                 int skipCatalogLookup, AllowedValuesSortType sortType) = 0;
+    // A list of host objects (sp_list_objects with the six texts, the third
+    // first), kept in the result-set cache under its text.
+    virtual DataEngineReturnStatus GetObjectList(const DulString& text1, const DulString& text2,
+                                                 const DulString& text3, const DulString& text4,
+                                                 const DulString& text5, const DulString& text6,
+                                                 const CString& userId, const CString& transactionId,
+                                                 DulHostObjects*& objects, int asynchronous, long initialRows,
+                                                 unsigned short progressInterval, unsigned long maximumRows,
+                                                 DulStatusDialog* statusDialog) = 0;
+    // The server's information on a stored query object (sp_query_object_info).
+    virtual DataEngineReturnStatus GetQueryObjectInfo(const DulString& text1, const CString& text2,
+                                                      const DulString& text3, const CString& userId,
+                                                      const CString& transactionId, DulResultSet*& resultSet,
+                                                      int asynchronous, long initialRows,
+                                                      unsigned short progressInterval,
+                                                      unsigned long maximumRows) = 0;
     // Cancels the asynchronous result set of the key; none: Success.
     virtual DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
                                                    const CString& transactionId) = 0;
@@ -135,6 +182,12 @@ public:
     // the table when member is neither null nor empty.
     int TableExists(const DulString& qualifier, const DulString& owner, const DulString& table,
                     const DulString& member);
+    // Writes the cached column lists: a 32-bit count, then each list.
+    virtual void StoreCatalogInfo(CArchive* archive, long ignored);
+    // Reads what StoreCatalogInfo wrote into the cache, each list to be
+    // refreshed at its first use: 1, or 0 with nothing loaded when the store
+    // is cut, altered or holds anything but column lists.
+    virtual int LoadCatalogInfo(CArchive* archive, long ignored);
 
     // Capability and catalog questions: the driver's SQLGetInfo answers,
     // most of them kept for the life of the data source.
@@ -190,6 +243,9 @@ protected:
     friend class DulDataSourceManager;
     DulDataSource(const CString& name, const CString& description, const CString& applicationName,
                   DulDataSourceManager* manager, long defaultMaximumLength, const CString& applicationVersion);
+    // Gives up every cached result object; the derived data source calls it
+    // first, while the objects can still hand back their statements.
+    void ReleaseCaches();
     // A data source that left the ODBC list keeps its place, marked.
     void MarkDeleted() { m_markedDeleted = 1; }
     DulPointerArray& ConnectionMgrArray() const { return m_connectionManagers; }
@@ -201,11 +257,42 @@ protected:
     virtual void AddDulResultSet(DulResultSet* resultSet);
     virtual void RemoveDulResultSet(int index);
 
+    // The catalog-list cache, under the same rules; a list keeps one hold of
+    // its own, so it is detached only while a caller holds it besides.
+    virtual DulCatalogInfo* DulCatalogInfoExists(const DulString& qualifier, const DulString& owner,
+                                                 const DulString& table, TableType tableType,
+                                                 const DulString& member, const DulString& column,
+                                                 const CString& userId, int asynchronous, int& index) const;
+    virtual void AddDulCatalogInfo(DulCatalogInfo* catalogInfo);
+    DulCatalogInfo* CatalogInfoAt(int index) const;
+
+    // The allowed-values cache, under the same rules.
+    virtual DulAllowedValues* DulAllowedValuesExists(const CString& qualifier, const CString& owner,
+                                                     const CString& table, const CString& member,
+                                                     const CString& valueColumn, const CString& descriptionColumn,
+                                                     const CString& userId, int asynchronous, int& index,
+                                                     AllowedValuesSortType sortType) const;
+    virtual void AddDulAllowedValues(DulAllowedValues* allowedValues);
+    virtual void RemoveDulAllowedValues(int index);
+
+    // The batch-job-status cache: a lookup also drops a status that was
+    // handed out once (state 12); a dropped one still held is only detached.
+    virtual DulBatchJobStatus* DulBatchJobStatusExists(const CString& jobHandle, const CString& userId,
+                                                       int asynchronous) const;
+    virtual void AddDulBatchJobStatus(DulBatchJobStatus* status);
+    virtual void RemoveDulCatalogInfo(int index);
+
 private:
     void DetectDriverKind();
 
     void ReleaseResultSets();
+    void ReleaseCatalogInfos();
+    void ReleaseAllowedValues();
+    void ReleaseBatchJobStatus();
 
+    mutable DulPointerArray m_catalogInfos;
+    mutable DulPointerArray m_allowedValues;
+    mutable DulPointerArray m_batchJobStatus;
     mutable DulPointerArray m_resultSets;
     mutable DulPointerArray m_connectionManagers;
     CString m_name;

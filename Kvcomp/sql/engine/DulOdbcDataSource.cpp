@@ -16,7 +16,12 @@ DulOdbcDataSource::DulOdbcDataSource(const CString& name, const CString& descrip
     m_defaultManager = AddConnectionMgr(CString());
 }
 
-DulOdbcDataSource::~DulOdbcDataSource() = default;
+// A result set still running hands its statement back through this class,
+// so the caches go before it does.
+DulOdbcDataSource::~DulOdbcDataSource()
+{
+    ReleaseCaches();
+}
 
 DulConnectionMgr* DulOdbcDataSource::AddConnectionMgr(const CString& userId) const
 {

@@ -5,9 +5,13 @@
 
 #include "DulDataSource.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 
+class CStringArray;
 class DulConnectionMgr;
+class QueryTuner;
 
 class KVSQL_EXPORT DulOdbcDataSource : public DulDataSource {
 public:
@@ -27,8 +31,100 @@ public:
                                      DulStatusDialog* statusDialog, DulStatement* statement) override;
     DataEngineReturnStatus CancelResultSet(const CString& sql, const CString& userId,
                                            const CString& transactionId) override;
+    DataEngineReturnStatus CatalogInformation(const DulString& qualifier, const DulString& owner,
+                                              const DulString& table, TableType tableType, const DulString& member,
+                                              const DulString& column, const CString& userId,
+                                              DulCatalogInfo*& catalogInfo, int asynchronous, long initialRows,
+                                              unsigned short progressInterval, unsigned long maximumRows,
+                                              DulStatusDialog* statusDialog) override;
+    DataEngineReturnStatus AllowedValues(const CString& qualifier, const CString& owner, const CString& table,
+                                         const CString& member, const CString& valueColumn,
+                                         const CString& descriptionColumn, const CString& userId,
+                                         DulAllowedValues*& allowedValues, int asynchronous, long initialRows,
+                                         unsigned short progressInterval, unsigned long maximumRows,
+                                         DulStatusDialog* statusDialog, int skipCatalogLookup,
+                                         AllowedValuesSortType sortType) override;
+    DataEngineReturnStatus GetObjectList(const DulString& text1, const DulString& text2, const DulString& text3,
+                                         const DulString& text4, const DulString& text5, const DulString& text6,
+                                         const CString& userId, const CString& transactionId,
+                                         DulHostObjects*& objects, int asynchronous, long initialRows,
+                                         unsigned short progressInterval, unsigned long maximumRows,
+                                         DulStatusDialog* statusDialog) override;
+    DataEngineReturnStatus GetQueryObjectInfo(const DulString& text1, const CString& text2, const DulString& text3,
+                                              const CString& userId, const CString& transactionId,
+                                              DulResultSet*& resultSet, int asynchronous, long initialRows,
+                                              unsigned short progressInterval, unsigned long maximumRows) override;
+
+    // Host batch jobs: a submission still running answers StillExecuting
+    // and is asked again with the same arguments; the job handle comes with
+    // its success.
+    virtual DataEngineReturnStatus SubmitBatchJobToFile(CString& jobHandle, const CString& userId, const CString& p3,
+                                                        const CString& p4, const CString& p5, const CString& p6,
+                                                        const CString& p7, const CString& p8, const CString& p9,
+                                                        const CString& p10, const CString& p11, const DulString& p12,
+                                                        const CString& p13, const CString& p14, const DulString& p15,
+                                                        const DulString& p16, int asynchronous);
+    virtual DataEngineReturnStatus SubmitBatchJobToSpace(CString& jobHandle, const CString& userId,
+                                                         const CString& p3, const CString& p4, const CString& p5,
+                                                         const CString& p6, const CString& p7, const CString& p8,
+                                                         const CString& p9, const CString& p10, const DulString& p11,
+                                                         int asynchronous);
+    virtual DataEngineReturnStatus RemoveBatchJob(const CString& jobHandle, const CString& userId, int asynchronous);
+    // The job's status rows, handed out as a success once; the next request
+    // asks the server again.
+    virtual DataEngineReturnStatus BatchJobStatus(const CString& jobHandle, const CString& userId,
+                                                  DulBatchJobStatus*& status, int asynchronous, long initialRows,
+                                                  unsigned short progressInterval, unsigned long maximumRows);
+    // The text that reads the job's results from the result space or its file.
+    virtual DataEngineReturnStatus BatchJobSql(const CString& jobHandle, CString& sql, int resultsInFile);
+    virtual DataEngineReturnStatus BatchJobResultSet(const CString& jobHandle, const CString& userId,
+                                                     const CString& transactionId, DulResultSet*& resultSet,
+                                                     int resultsInFile, int asynchronous, long initialRows,
+                                                     unsigned short progressInterval, unsigned long maximumRows);
+    // The host job running an asynchronous query (sp_job_status); 14 when
+    // the query is not running.
+    virtual DataEngineReturnStatus GetJobStatus(const CString& sql, const CString& userId,
+                                                const CString& transactionId, DulResultSet*& resultSet);
+    // The batch procedures' texts; Error when a plain parameter is neither a
+    // whole number nor one literal.
+    DataEngineReturnStatus CreateSpBatchFileStatement(CString& sql, const CString& p3, const CString& p4,
+                                                      const CString& p5, const CString& p6, const CString& p7,
+                                                      const CString& p8, const CString& p9, const CString& p10,
+                                                      const CString& p11, const DulString& p12, const CString& p13,
+                                                      const CString& p14, const DulString& p15,
+                                                      const DulString& p16);
+    DataEngineReturnStatus CreateSpBatchSpaceStatement(CString& sql, const CString& p3, const CString& p4,
+                                                       const CString& p5, const CString& p6, const CString& p7,
+                                                       const CString& p8, const CString& p9, const CString& p10,
+                                                       const DulString& p11);
+
+    // Function and operator lists for the query builder, each emptied first;
+    // a function is listed when the driver supports it. A failing question
+    // ends a list with its status.
+    virtual CString GetNonTransCategoryName(const CString& category);
+    virtual DataEngineReturnStatus GetFunctionListForCategory(const CString& category, CStringArray& list);
+    virtual DataEngineReturnStatus FunctionCategoryList(CStringArray& list);
+    virtual DataEngineReturnStatus StringFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus NumericFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus TimeDateFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus SystemFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus ConversionFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus SetFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus DistinctSetFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus ValueExpFunctionList(CStringArray& list);
+    virtual DataEngineReturnStatus OperatorCategoryList(CStringArray& list);
+    virtual DataEngineReturnStatus JoinOperatorList(CStringArray& list);
+    virtual DataEngineReturnStatus PredicateOperatorList(CStringArray& list);
+    virtual DataEngineReturnStatus ExpressionOperatorList(CStringArray& list);
+    virtual DataEngineReturnStatus BooleanOperatorList(CStringArray& list);
+
+    // The text in apostrophes, its own doubled (an empty text gives two).
+    static void QuoteStoredProcedureParameter(const CString& text, CString& quoted);
     DataEngineReturnStatus ServerVersion(CString& version) override;
     DataEngineReturnStatus StartAnalyzeMode(AnalyzeMode mode, DulStatement* statement) override;
+    // Reads the analysis of the query run on the statement (the same
+    // connection) into the tuner; a result of an earlier analysis is replaced.
+    virtual DataEngineReturnStatus EndAnalyzeMode(DulStatement* statement, QueryTuner& tuner);
     // The driver's form of an SQL text, asked on a default-user connection.
     DataEngineReturnStatus NativeSqlStatementText(const CString& sql, CString& nativeSql);
     DulDataEngineError& DataSourceError() const override { return m_error; }
@@ -126,6 +222,15 @@ protected:
                       const CString& applicationName, DulDataSourceManager* manager,
                       long defaultMaximumResultColumnLength, const CString& applicationVersion, int dataSourceFlag);
 
+    // "sp_list_objects" with the third, second, first, fourth, fifth and
+    // sixth text, and "sp_query_object_info" with text2, text1 and text3:
+    // each one literal, a null one NULL.
+    static void CreateSpListObjectsStatement(CString& sql, const DulString& text1, const DulString& text2,
+                                             const DulString& text3, const DulString& text4,
+                                             const DulString& text5, const DulString& text6);
+    static void CreateSpGetQueryObjectInfo(CString& sql, const DulString& text1, const CString& text2,
+                                           const DulString& text3);
+
     DulConnectionMgr* AddConnectionMgr(const CString& userId) const;
     DulConnectionMgr* GetUserConnection(const CString& userId) const;
     DataEngineReturnStatus GetTemporaryConnection(DulConnection*& connection);
@@ -145,6 +250,37 @@ protected:
     DataEngineReturnStatus AdminStringOption(const CString& (DulConnection::*accessor)() const, CString& answer);
 
 private:
+    // The arguments of one CatalogInformation request.
+    struct CatalogRequest {
+        const DulString& qualifier;
+        const DulString& owner;
+        const DulString& table;
+        TableType tableType;
+        const DulString& member;
+        const DulString& column;
+        const CString& userId;
+        int asynchronous;
+        long initialRows;
+        unsigned short progressInterval;
+        unsigned long maximumRows;
+        DulStatusDialog* statusDialog;
+    };
+    bool KeepsCachedList(const DulCatalogInfo& info) const;
+    DataEngineReturnStatus AddFunctionToList(CStringArray& list, long identifier, unsigned stringId,
+                                             const char* text);
+    DataEngineReturnStatus AddSupportedFunctions(CStringArray& list, const void* table, std::size_t count);
+    DataEngineReturnStatus AddLocate(CStringArray& list);
+    DataEngineReturnStatus RefusePlainParameters(std::initializer_list<CString> parameters);
+    DataEngineReturnStatus RunBatchProcedure(const CString& sql, const CString& userId, int asynchronous,
+                                             long initialRows, CString* jobHandle);
+    static void TakeJobHandle(const DulResultSet& submission, CString* jobHandle);
+    DataEngineReturnStatus BatchJobError(const CString& text, long nativeCode);
+    DataEngineReturnStatus MakeCatalogInfo(const CatalogRequest& request, const DulString& cacheHandle,
+                                           DulCatalogInfo*& catalogInfo);
+    DulCatalogInfo* NewCatalogInfo(const CatalogRequest& request, const DulString& cacheHandle);
+    DataEngineReturnStatus RefreshCatalogInfo(const CatalogRequest& request, int index,
+                                              DulCatalogInfo*& catalogInfo);
+
     struct KeptAnswers;
     DataEngineReturnStatus KeptText(unsigned short infoType, CString& answer);
     DataEngineReturnStatus KeptShort(unsigned short infoType, short& answer);

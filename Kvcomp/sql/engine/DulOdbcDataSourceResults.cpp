@@ -5,11 +5,13 @@
 
 #include "DulResultSet.h"
 #include "DulStatement.h"
+#include "QueryTuner.h"
 
 namespace {
 
 const char kHostExtensionVersion[] = "SELECT @@HOST_EXT_VERSION";
 const char kAnalyzeQuery[] = "SP_ANALYZE_QUERY ";
+const char kAnalyzeQueryEnd[] = "SP_ANALYZE_QUERY_END ";
 
 bool IsPending(DataEngineReturnStatus state)
 {
@@ -96,4 +98,16 @@ DataEngineReturnStatus DulOdbcDataSource::StartAnalyzeMode(AnalyzeMode mode, Dul
         m_error = statement->StatementError();
     statement->CloseCursor();
     return status;
+}
+
+DataEngineReturnStatus DulOdbcDataSource::EndAnalyzeMode(DulStatement* statement, QueryTuner& tuner)
+{
+    DulResultSet* result = nullptr;
+    const DataEngineReturnStatus status =
+        ResultSet(kAnalyzeQueryEnd, CString(), CString(), result, 0, -1, 50, 0, 1, nullptr, statement);
+    if (!DulSucceeded(status))
+        return status;
+    tuner.AppendMessages(result);
+    DeleteDulResultSet(result);
+    return Success;
 }

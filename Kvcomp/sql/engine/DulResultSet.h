@@ -89,6 +89,8 @@ public:
     // Catalog-style columns by the name of host string nameId, or by their
     // position in an SQLColumns result when no column has that name.
     DulData::DataErrorStatus GetColumnValueAt(long row, unsigned nameId, int& isNull, CString& value) const;
+    // The column GetColumnValueAt reads for the id; -1 for none.
+    int ColumnByNameId(unsigned nameId) const;
     DulData::DataErrorStatus GetColumnValueAt(long row, unsigned nameId, int& isNull, short& value) const;
     DulData::DataErrorStatus GetColumnValueAt(long row, unsigned nameId, int& isNull, long& value) const;
 

@@ -18,7 +18,10 @@ std::vector<Column> memberColumns()
             textResultColumn("MEMBER_TEXT", 50),   textResultColumn("OWNER", 128),
             textResultColumn("TABLE", 128),        textResultColumn("FILE_ATTRIBUTE", 10),
             textResultColumn("TABLE_TYPE", 18),    textResultColumn("MEMBER_KV_PRIVS", 20),
-            textResultColumn("REFRESH_TOKEN", 64)};
+            textResultColumn("REFRESH_TOKEN", 64),
+            // The data engine reads these by name; the catalog library reads the ones before by place.
+            textResultColumn("table_qualifier", 18), textResultColumn("table_owner", 128),
+            textResultColumn("table_name", 128),   textResultColumn("member_name", 10)};
 }
 
 bool nameMatches(const std::string& pattern, const std::string& systemName, const std::string& longName)
@@ -61,9 +64,10 @@ void addFileMembers(Job& job, const std::string& library, MemberQuery& query, co
                 query.refused = t.name + " in " + library + " type *FILE";
             continue;
         }
-        rows.push_back({job.config().systemName, library, t.name, t.name, Value{}, owner,
-                        file.longName.empty() ? t.name : file.longName, t.type == "VIEW" ? "LF" : "PF", t.type,
-                        authorityText(job, file), Value{}});
+        const std::string table = file.longName.empty() ? t.name : file.longName;
+        rows.push_back({job.config().systemName, library, t.name, t.name, Value{}, owner, table,
+                        t.type == "VIEW" ? "LF" : "PF", t.type, authorityText(job, file), Value{},
+                        job.config().systemName, owner, table, t.name});
     }
 }
 

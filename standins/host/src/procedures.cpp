@@ -1,8 +1,11 @@
 #include "procedures.h"
 
 #include "application_authorities.h"
+#include "assoc_join.h"
+#include "batch_jobs.h"
 #include "catalog.h"
 #include "library_objects.h"
+#include "query_analysis.h"
 
 #include "commands.h"
 #include "kvo_texts.h"
@@ -50,6 +53,20 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listMembers;
     if (upperName == "SP_LIST_OBJECTS")
         return listObjects;
+    if (upperName == "SP_ANALYZE_QUERY")
+        return startQueryAnalysis;
+    if (upperName == "SP_ANALYZE_QUERY_END")
+        return endQueryAnalysis;
+    if (upperName == "SP_ASSOC_JOIN_QUERY")
+        return associativeJoinQuery;
+    if (upperName == "SP_BATCH_SPACE")
+        return submitBatchToSpace;
+    if (upperName == "SP_BATCH_STATUS")
+        return batchStatus;
+    if (upperName == "SP_BATCH_RESULTS")
+        return batchResults;
+    if (upperName == "SP_BATCH_REMOVE")
+        return removeBatch;
     if (upperName == "SP_SYSTEM_VALUES")
         return systemValues;
     if (upperName == "SP_DSP_KV_AUT")

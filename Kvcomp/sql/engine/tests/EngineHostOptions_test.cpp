@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mfc/Arrays.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -172,5 +174,50 @@ TEST_F(OwnDriverOptions, TheHostsReleaseDecidesTheNewerSqlForms)
             EXPECT_EQ(source->ScalarFunctionSupported(f.identifier, supported), Success) << c.level;
             EXPECT_EQ(supported, f.expected) << c.level << " function " << f.identifier;
         }
+    }
+}
+
+namespace {
+
+std::vector<std::string> ListTexts(const CStringArray& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetSize(); ++i)
+        texts.emplace_back(list[i]);
+    return texts;
+}
+
+} // namespace
+
+// The own driver's lists follow the host's release: COALESCE from V3R2,
+// NULLIF and CASE from V4R2; DISTINCT set functions from version 3 on.
+TEST_F(OwnDriverOptions, TheOwnDriversListsFollowTheHostsRelease)
+{
+    const struct {
+        const char* level;
+        bool distinct;
+        std::vector<std::string> valueExpressions;
+    } cases[] = {
+        {"03.01.0000", true, {}},
+        {"04.01.0000", true, {"COALESCE( expression , expression )"}},
+        {"04.04.0000", true, {"COALESCE( expression , expression )", "NULLIF( expression, expression )"}},
+    };
+    for (const auto& c : cases) {
+        OwnDriverHost host({"--user", "PLAIN:SECRET1", "--server-level", c.level});
+        ASSERT_TRUE(host.Registered());
+        DulOdbcDataSource* source = host.Source("PLAIN", "SECRET1");
+        CStringArray list;
+        EXPECT_EQ(source->ValueExpFunctionList(list), Success) << c.level << ": " << Message(source);
+        std::vector<std::string> texts = ListTexts(list);
+        if (texts.size() > c.valueExpressions.size())
+            texts.resize(c.valueExpressions.size()); // the CASE templates follow from V4R2
+        EXPECT_EQ(texts, c.valueExpressions) << c.level;
+        EXPECT_EQ(list.GetSize() > int(c.valueExpressions.size()), source->SupportsCase() != 0) << c.level;
+        EXPECT_EQ(source->DistinctSetFunctionList(list), Success) << c.level;
+        EXPECT_EQ(list.GetSize() > 0, c.distinct) << c.level;
+        EXPECT_EQ(source->ExpressionOperatorList(list), Success);
+        EXPECT_EQ(std::string(list[list.GetSize() - 1]), "(Concatenate)\t||");
+        EXPECT_EQ(source->SetFunctionList(list), Success);
+        EXPECT_EQ(list.GetSize(), 7);
     }
 }

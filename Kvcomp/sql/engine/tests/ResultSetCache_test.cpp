@@ -172,3 +172,15 @@ TEST_F(Cache, TableExistsAsksTheCatalogWithNamesAsArguments)
     EXPECT_EQ(m_source->TableExists(none, none, DulString("cache_items"), DulString("")), 1);
     EXPECT_EQ(m_source->TableExists(none, none, DulString("cache_items"), none), 1);
 }
+
+// A result set left running holds a statement of its data source: the data
+// source gives its caches up while it can still take the statement back.
+TEST_F(Cache, ADataSourceGoneWithASetStillRunningTakesItsStatementBack)
+{
+    DulResultSet* pending = nullptr;
+    ASSERT_EQ(m_source->ResultSet("SELECT 1", "", "", pending, 1, -1, 50, 0, 0, nullptr, nullptr), NeedsConnection);
+    pending->ExecuteStatement(); // connected: the set now holds a statement
+    EXPECT_NE(pending->ResultSetState(), Success);
+    m_source = nullptr;
+    m_manager.reset();
+}

@@ -1,0 +1,109 @@
+// DulCatalogInfo's searches: a value in a column, whether a column holds one
+// value only, and the catalog-information cache's match of a key.
+#include "DulCatalogInfo.h"
+
+#include "DulDataSource.h"
+
+namespace {
+
+bool Differs(const DulString& key, const DulString& mine)
+{
+    if (key.IsQuoted('"'))
+        return key.CompareWithNull(mine) != 0;
+    return key.CompareNoCaseWithNull(mine) != 0;
+}
+
+bool HasLowerCaseLetter(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] >= 'a' && text[i] <= 'z')
+            return true;
+    return false;
+}
+
+// Administration enabled and the list's first row holds the name the key asks
+// for: a list cached under a long name also answers its system name.
+bool FirstRowNames(const DulCatalogInfo& info, bool enabled, DulCatalogInfo::CatalogInfoType excluded,
+                   const DulString& name, const DulString& keyName, bool table)
+{
+    if (!enabled || info.TotalNumberOfRows() < 1 || info.CatalogInformationType() == excluded || name.IsEmpty())
+        return false;
+    CString first;
+    int isNull = 0;
+    if (table)
+        info.TableName(0, isNull, first);
+    else
+        info.TableOwner(0, isNull, first);
+    return !isNull && CString(keyName) == first;
+}
+
+bool OwnDriverMatch(const DulCatalogInfo& info, const CatalogInfoSearchStruct& key)
+{
+    int enabled = 0;
+    info.DataSource()->AdminEnabled(enabled);
+    if (Differs(key.column, info.Column()) || Differs(key.member, info.Member()))
+        return false;
+    if (Differs(key.table, info.Table()) &&
+        !FirstRowNames(info, enabled != 0, DulCatalogInfo::Tables, info.Table(), key.table, true))
+        return false;
+    if (Differs(key.owner, info.Owner()) &&
+        !FirstRowNames(info, enabled != 0, DulCatalogInfo::Owners, info.Owner(), key.owner, false))
+        return false;
+    return !Differs(key.qualifier, info.Qualifier());
+}
+
+bool NamesMatch(const DulCatalogInfo& info, const CatalogInfoSearchStruct& key)
+{
+    const DulString* mine[] = {&info.Qualifier(), &info.Owner(), &info.Table(), &info.Member(), &info.Column()};
+    const DulString* theirs[] = {&key.qualifier, &key.owner, &key.table, &key.member, &key.column};
+    const bool withCase = info.DataSource()->UseCaseSensitiveCache() != 0;
+    for (int i = 0; i < 5; ++i) {
+        const int order = withCase ? CString(*theirs[i]).Compare(*mine[i]) : theirs[i]->CompareNoCaseWithNull(*mine[i]);
+        if (order != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SearchResult DulCatalogInfoSearch(const void* element, const void* searchKey)
+{
+    const auto& info = *static_cast<const DulCatalogInfo*>(element);
+    const auto& key = *static_cast<const CatalogInfoSearchStruct*>(searchKey);
+    if (info.GetTableTypeFilter() != key.tableType || !info.DataSource())
+        return NoMatch;
+    const bool names = info.DataSource()->IsKestrovaOdbcDataSource() ? OwnDriverMatch(info, key)
+                                                                       : NamesMatch(info, key);
+    return names && info.UserId().CompareNoCase(key.userId) == 0 &&
+                   info.AsynchronousProcessing() == key.asynchronous
+               ? Match
+               : NoMatch;
+}
+
+int DulCatalogInfo::Find(const CString& value, int nameId, long& row) const
+{
+    const int column = ColumnByNameId(static_cast<unsigned>(nameId));
+    if (column < 0)
+        return 0;
+    return DulResultSet::Find(value, column, row, DataSource()) ? 1 : 0;
+}
+
+int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) const
+{
+    const bool sensitive = DataSource() && DataSource()->IsSensitiveDataSource();
+    for (row = 0; RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
+        CString cell;
+        int isNull = 0;
+        if (GetValueAt(column, row, cell, isNull, nullptr, -1) != 0 || isNull)
+            continue;
+        if (sensitive && !cell.IsEmpty() && HasLowerCaseLetter(cell) && !DulString(cell).IsQuoted('"')) {
+            DulString quoted(cell);
+            quoted.AddQuotes('"');
+            cell = quoted;
+        }
+        if (cell.CompareNoCase(value) != 0)
+            return 0;
+    }
+    return 1;
+}

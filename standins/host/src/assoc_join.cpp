@@ -1,0 +1,65 @@
+// SP_ASSOC_JOIN_QUERY: the SELECT's rows in the reply (or as a cursor of an
+// extended call); a text that is not one read-only SELECT is refused with
+// SQL0084 and nothing runs.
+#include "assoc_join.h"
+
+#include "catalog.h"
+#include "commands.h"
+#include "dialect.h"
+#include "library_objects.h"
+#include "sql_errors.h"
+
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+bool onlyBlanks(const char* tail)
+{
+    return std::string(tail ? tail : "").find_first_not_of(" ;\n\t\r") == std::string::npos;
+}
+
+} // namespace
+
+void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    const std::optional<std::string> given = call.parameters.size() == 1 ? positionalArgument(call, 0) : std::nullopt;
+    if (!given) {
+        replyWrongArguments(call, request, reply);
+        return;
+    }
+    const std::string sql = toSqliteDialect(*given);
+    const std::string* text = &sql;
+    sqlite3* db = job.databaseFor(*text);
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (!db || sqlite3_prepare_v2(db, text->c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt) {
+        const HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", "");
+        replySqlError(reply, request, e.sqlcode, e.state, e.text);
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (!sqlite3_stmt_readonly(stmt) || !onlyBlanks(tail)) {
+        sqlite3_finalize(stmt);
+        replySqlError(reply, request, -84, "42612", "SQL statement not allowed.");
+        return;
+    }
+    std::vector<Column> columns;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        columns.push_back(describeColumn(stmt, i));
+    std::vector<Row> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        rows.push_back(statementRow(stmt, columns.size()));
+    const std::string failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (!failure.empty()) {
+        const HostSqlError e = hostSqlError(failure.c_str(), "");
+        replySqlError(reply, request, e.sqlcode, e.state, e.text);
+        return;
+    }
+    replyCatalogResult(job, call, request, columns, rows, reply);
+}
+
+} // namespace kvhost
