@@ -75,7 +75,7 @@ bool QueryTuner::CollectStatistics()
     m_time = -1.0;
     m_analysisKind = 0;
     for (auto& message : m_messages) {
-        switch (message->IdNumber()) {
+        switch (static_cast<int>(message->IdNumber())) {
         case 13: TakeEstimate(*message); break;
         case 15: m_analysisKind = 2; break;
         case 19: m_analysisKind = 3; break;

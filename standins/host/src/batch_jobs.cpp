@@ -89,7 +89,9 @@ void submitBatchToSpace(Job& job, const ProcedureCall& call, uint32_t request, R
         replyWrongArguments(call, request, reply);
         return;
     }
-    BatchJob batch{job.user, positionalArgument(call, 0).value_or("")};
+    BatchJob batch;
+    batch.owner = job.user;
+    batch.select = positionalArgument(call, 0).value_or("");
     runSelect(job, batch);
     std::lock_guard<std::mutex> lock(g_jobsLock);
     char handle[16];
