@@ -80,8 +80,9 @@ public:
     virtual void ResetText() {}
     virtual void GetStringFromAst(DulAbstractSyntaxTree* tree, CString& text) const;
     virtual int CompareWildStrings(const DulString& a, const DulString& b) const;
-    static int ParseText(const char* text, unsigned short length, DulAbstractSyntaxTree*& tree, int entry,
-                         DulSqlError& error);
+    // The whole length goes to the parser, which refuses a text longer than
+    // it takes rather than parse a cut-off part of it.
+    static int ParseText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry, DulSqlError& error);
     void SetParse(const DulAbstractSyntaxTree* tree, int deep);
     // Replaces every nested sub-query by a leaf holding its text.
     static void SummarizeSubQueries(DulAbstractSyntaxTree* tree);
@@ -185,7 +186,7 @@ protected:
     static DulSqlParser* fParser;
 
 private:
-    static int RunParser(const char* text, unsigned short length, DulAbstractSyntaxTree*& tree, int entry);
+    static int RunParser(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
 
 
     DulAbstractSyntaxTree* fTree = nullptr;

@@ -81,8 +81,7 @@ int Reparse(Node* copy, DulAbstractSyntaxTree*& tree, DulSqlError& error)
     copy->GetString(text, 0, 0);
     delete copy;
     Node* parsed = nullptr;
-    if (DulSqlObject::ParseText(text, static_cast<unsigned short>(text.GetLength()), parsed,
-                                DulSqlObject::kSearchConditionEntry, error) != 0)
+    if (DulSqlObject::ParseText(text, text.GetLength(), parsed, DulSqlObject::kSearchConditionEntry, error) != 0)
         return 0;
     DulSqlObject::SummarizeSubQueries(parsed);
     tree = parsed;

@@ -234,7 +234,7 @@ bool ResolveReference(const DulSqlObject& object, const DulVariable& variable, N
         text = TextOf(reference->GetParent());
     }
     Node* parsed = nullptr;
-    if (DulSqlObject::ParseText(text, static_cast<unsigned short>(text.GetLength()), parsed, target.entry, error) != 0)
+    if (DulSqlObject::ParseText(text, text.GetLength(), parsed, target.entry, error) != 0)
         return false;
     ReplaceChild(target, parsed);
     return true;

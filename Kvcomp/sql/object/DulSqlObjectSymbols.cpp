@@ -47,7 +47,7 @@ int DulSqlObject::GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int 
         DulAbstractSyntaxTree* parsed = nullptr;
         DulSqlError error;
         const CString& text = node->GetSymbol();
-        if (ParseText(text, static_cast<unsigned short>(text.GetLength()), parsed, kSubQueryEntry, error) == 0)
+        if (ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) == 0)
             added += CollectSymbols(parsed, kind, symbols);
         delete parsed;
     }

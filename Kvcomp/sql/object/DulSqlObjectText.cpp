@@ -18,22 +18,21 @@ DulSqlError* DulSqlObject::SetText(const CString& text, int entry)
 {
     delete fTree;
     fTree = nullptr;
-    const int result = RunParser(text, static_cast<unsigned short>(text.GetLength()), fTree, entry);
+    const int result = RunParser(text, text.GetLength(), fTree, entry);
     fError->SetError(result, fParser, DulSqlError::kSqlParserSource);
     if (!fError->HasError())
         SummarizeSubQueries(fTree);
     return fError;
 }
 
-int DulSqlObject::ParseText(const char* text, unsigned short length, DulAbstractSyntaxTree*& tree, int entry,
-                            DulSqlError& error)
+int DulSqlObject::ParseText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry, DulSqlError& error)
 {
     const int result = RunParser(text, length, tree, entry);
     error.SetError(result, fParser, DulSqlError::kSqlObjectSource);
     return result;
 }
 
-int DulSqlObject::RunParser(const char* text, unsigned short length, DulAbstractSyntaxTree*& tree, int entry)
+int DulSqlObject::RunParser(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry)
 {
     tree = nullptr;
     // Without an installed parser nothing can be parsed: an internal error.

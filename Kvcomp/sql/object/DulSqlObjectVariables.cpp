@@ -92,7 +92,7 @@ int DulSqlObject::VerifyVariables(CObArray& created, const DulAbstractSyntaxTree
             continue; // not collapsed: its references are the tree's own
         const CString& text = subQuery->GetSymbol();
         Node* parsed = nullptr;
-        if (ParseText(text, static_cast<unsigned short>(text.GetLength()), parsed, kSubQueryEntry, error) != 0)
+        if (ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) != 0)
             return 0;
         bool verified = true;
         for (int j = 0; Node* reference = parsed->FindReference(DulGrammar::Variable, j); ++j) {

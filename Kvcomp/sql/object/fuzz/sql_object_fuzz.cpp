@@ -1,12 +1,14 @@
 // Any statement text with any answers for its variables: resolving never
 // adds a predicate, and with character values always writes a statement that
-// parses again; grouping
-// and ungrouping any run of a condition's predicates keeps them all.
+// parses again, unless the answers add up to more than the parser takes, when
+// the parser must refuse it whole; grouping and ungrouping any run of a
+// condition's predicates keeps them all.
 //
 // Input: one byte for the variable's type, the statement text, a newline, the
 // answers separated by 0x1F; the last two bytes of the text also pick a run.
 #include "DulAbstractSyntaxTree.h"
 #include "DulGrammarCodes.h"
+#include "DulParserMessages.h"
 #include "DulSqlError.h"
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
@@ -64,15 +66,22 @@ void CheckResolution(const std::string& statement, uint8_t selector, const std::
         return;
     CString written;
     object.GetText(written);
-    if (Predicates(object.GetParse()) > before || written.GetLength() > 65535)
+    if (Predicates(object.GetParse()) > before)
         __builtin_trap();
+    FuzzObject again;
+    const bool parsed = !again.SetStatement(std::string(written, written.GetLength()))->HasError();
+    // Answers that each fit can add up to a statement longer than the parser
+    // takes; it is run as written, but never parsed cut short.
+    if (written.GetLength() > DulParserMessages::kLongestText) {
+        if (parsed)
+            __builtin_trap();
+        return;
+    }
     // A number or a date is a literal too, but not one that LIKE takes; any
     // character value must leave a statement that parses again.
     if (local.GetVariable("&V")->DataType() != SqlVarChar || global.GetVariable("&&G")->DataType() != SqlVarChar)
         return;
-    FuzzObject again;
-    if (again.SetStatement(std::string(written, written.GetLength()))->HasError() ||
-        Predicates(again.GetParse()) != Predicates(object.GetParse()))
+    if (!parsed || Predicates(again.GetParse()) != Predicates(object.GetParse()))
         __builtin_trap();
 }
 

@@ -58,6 +58,22 @@ TEST_F(SqlObjectBaseTest, ParseErrorStaysUntilTheNextText)
     EXPECT_FALSE(object.Validate()->HasError());
 }
 
+// 65536 more characters would wrap a 16-bit length back to the statement in
+// front: such a text is refused whole, never parsed as that statement.
+TEST_F(SqlObjectBaseTest, TextLongerThanTheParserTakesIsRefusedWhole)
+{
+    const CString text = CString("SELECT A FROM T") + CString(' ', 65536);
+    PlainSqlObject object;
+    DulSqlError* error = object.SetTextAt(text, DulSqlObject::kSqlStatementEntry);
+    EXPECT_NE(MessageOf(*error).find("longer than 65535"), std::string::npos) << MessageOf(*error);
+    EXPECT_EQ(object.GetParse(), nullptr);
+
+    DulAbstractSyntaxTree* tree = nullptr;
+    DulSqlError parsed;
+    EXPECT_EQ(DulSqlObject::ParseText(text, text.GetLength(), tree, DulSqlObject::kSqlStatementEntry, parsed), 2);
+    EXPECT_EQ(tree, nullptr);
+}
+
 TEST_F(SqlObjectBaseTest, WithoutAParserEveryTextFailsAsInternal)
 {
     DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include <mfc/Arrays.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -102,6 +103,28 @@ TEST_F(VariableReferencesTest, AnswerNullMeansNoValue)
     }
     m_local.GetVariable("&C")->SetValue("'NULL'");
     EXPECT_EQ(Resolved("SELECT A FROM T WHERE B = &C"), "SELECT A FROM T WHERE B = 'NULL'");
+}
+
+// Values are never cut to fit the parser. A literal past its limit fails
+// (cut at a 16-bit length this one would read 'ab'); values that fit one by one
+// may add up to a statement past it, which is written whole and which the
+// parser then refuses whole.
+TEST_F(VariableReferencesTest, LongValuesAreNeverCut)
+{
+    DulVariable* value = m_local.GetVariable("&C");
+    ASSERT_EQ(value->SetValue(CString("ab'") + CString('x', 65534)), 1);
+    const std::string tooLong = Resolved("SELECT A FROM T WHERE B = &C");
+    EXPECT_NE(tooLong.find("longer than 65535"), std::string::npos) << tooLong.substr(0, 80);
+
+    ASSERT_EQ(value->SetValue(CString('x', 1000)), 1);
+    std::string statement = "SELECT A FROM T WHERE B = &C";
+    for (int i = 1; i < 70; ++i)
+        statement += " OR B IN (&C, 'y')";
+    const std::string written = Resolved(statement);
+    EXPECT_EQ(std::count(written.begin(), written.end(), 'x'), 70000);
+    PlainSqlObject again;
+    const DulSqlError* error = again.SetTextAt(written.c_str(), DulSqlObject::kSqlStatementEntry);
+    EXPECT_NE(MessageOf(*error).find("longer than 65535"), std::string::npos);
 }
 
 namespace {
