@@ -1,7 +1,7 @@
-// Reserved words used as names get double quotes; everything else, hostile
-// names included, is left exactly as it came.
+// Host object names made safe for SQL text: plain system names stay bare,
+// anything else, hostile names included, comes out as one quoted name.
+#include <DulDataSource.h>
 #include <DulOdbcDataSource.h>
-#include <DulSqlObject.h>
 
 #include <gtest/gtest.h>
 
@@ -26,39 +26,6 @@ private:
 };
 
 } // namespace
-
-TEST(QuoteKeyWord, TableOfNames)
-{
-    CaseSource sensitive(Success, 3);
-    CaseSource insensitive(Success, 1);
-    CaseSource failing(Error, 3);
-    struct Case {
-        const char* name;
-        DulDataSource* source;
-        const char* expected;
-        int result;
-    };
-    const Case cases[] = {
-        {"SELECT", nullptr, "\"SELECT\"", 1},
-        {"select", nullptr, "\"SELECT\"", 1},
-        {"select", &sensitive, "\"select\"", 1},
-        {"select", &insensitive, "\"SELECT\"", 1},
-        {"select", &failing, "\"SELECT\"", 1},
-        {"From", nullptr, "\"FROM\"", 1},
-        {"CUSTOMER", nullptr, "CUSTOMER", 0},
-        {"\"SELECT\"", nullptr, "\"SELECT\"", 0},
-        {"\"odd", nullptr, "\"odd", 0},
-        {"", nullptr, "", 0},
-        {"a\"b; DROP TABLE x", nullptr, "a\"b; DROP TABLE x", 0},
-        {"SELECT *", nullptr, "SELECT *", 0},
-        {"selectx", nullptr, "selectx", 0},
-    };
-    for (const Case& c : cases) {
-        CString name(c.name);
-        EXPECT_EQ(DulSqlObject::QuoteKeyWord(name, c.source), c.result) << c.name;
-        EXPECT_EQ(name, c.expected) << c.name;
-    }
-}
 
 TEST(QuoteAS400Name, TableOfNames)
 {

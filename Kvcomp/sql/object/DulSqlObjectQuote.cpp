@@ -3,6 +3,7 @@
 #include "DulDataSource.h"
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
+#include "SqlNames.h"
 
 #include <DulString.h>
 
@@ -18,7 +19,7 @@ bool KeepsQuotedCase(DulDataSource* dataSource)
 
 int DulSqlObject::QuoteKeyWord(CString& name, DulDataSource* dataSource)
 {
-    if (name.IsEmpty() || name[0] == '"')
+    if (name.IsEmpty() || IsOneQuotedName(name, '"'))
         return 0;
     if (!DulSqlParser::IsKeyWord(name, name.GetLength(), 27))
         return 0;
