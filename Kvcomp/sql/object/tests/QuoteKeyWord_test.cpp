@@ -60,3 +60,43 @@ TEST(QuoteKeyWord, TableOfNames)
         EXPECT_EQ(name, c.expected) << c.name;
     }
 }
+
+TEST(UnQuoteKeyWord, TableOfNames)
+{
+    CaseSource sensitive(Success, 3);
+    struct Case {
+        const char* name;
+        DulDataSource* source;
+        const char* expected;
+        int result;
+    };
+    const Case cases[] = {
+        {"\"SELECT\"", nullptr, "SELECT", 1},
+        {"\"select\"", nullptr, "SELECT", 1},
+        {"\"select\"", &sensitive, "select", 1},
+        {"from", nullptr, "FROM", 1},
+        {"\"CUSTOMER\"", nullptr, "\"CUSTOMER\"", 0},
+        {"\"\"", nullptr, "\"\"", 0},
+        {"\"", nullptr, "\"", 0},
+        // Not one quoted name: nothing is taken out of it.
+        {"\"SEL\"ECT\"", nullptr, "\"SEL\"ECT\"", 0},
+        {"\"SELECT\" OR \"FROM\"", nullptr, "\"SELECT\" OR \"FROM\"", 0},
+        {"\"\"\"SELECT\"\"\"", nullptr, "\"\"\"SELECT\"\"\"", 0},
+    };
+    for (const Case& c : cases) {
+        CString name(c.name);
+        EXPECT_EQ(DulSqlObject::UnQuoteKeyWord(name, c.source), c.result) << c.name;
+        EXPECT_EQ(name, c.expected) << c.name;
+    }
+}
+
+TEST(UnQuoteKeyWord, RoundTripsWhatQuoteKeyWordWrote)
+{
+    CaseSource sensitive(Success, 3);
+    for (DulDataSource* source : {static_cast<DulDataSource*>(nullptr), static_cast<DulDataSource*>(&sensitive)}) {
+        CString name("Where");
+        ASSERT_EQ(DulSqlObject::QuoteKeyWord(name, source), 1);
+        ASSERT_EQ(DulSqlObject::UnQuoteKeyWord(name, source), 1);
+        EXPECT_EQ(name, source ? "Where" : "WHERE");
+    }
+}
