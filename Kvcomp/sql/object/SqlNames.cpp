@@ -179,8 +179,8 @@ int QuoteSqlToken(CString& token, int hostRules, int quoteLowerCase)
 
 int UnquoteName(CString& name, char quote, int hostRules, int caseSensitive)
 {
-    if (name.GetLength() < 2)
-        return name.GetLength();
+    // A lone quote or any other text that is not one quoted name is the
+    // characters it holds.
     if (!IsOneQuotedName(name, quote))
         return QuoteSqlToken(name, hostRules, 0);
     const int keepQuotes = (hostRules || caseSensitive) && HasLowerCase(name);

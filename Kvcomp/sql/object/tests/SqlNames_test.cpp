@@ -94,6 +94,8 @@ TEST(SqlNames, UnquoteNameTakesOffOnlyTheQuotesOfOneQuotedName)
         {"\"A\"\"B\"", '"', 0, 0, "\"A\"\"B\""},
         {"'SALES'", '\'', 1, 0, "SALES"},
         {"X", '"', 1, 0, "X"},
+        {"\"", '"', 1, 0, "\"\"\"\""},
+        {";", '"', 0, 0, "\";\""},
         {"ORDERS", '"', 1, 0, "ORDERS"},
         {"\"\"", '"', 1, 0, ""},
         // A name of one quote character stays one quoted name.
