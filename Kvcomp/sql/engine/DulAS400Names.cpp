@@ -4,26 +4,11 @@
 // quoted name, so nothing after a closing quote can reach the statement.
 #include "DulDataSource.h"
 #include "DulSqlObject.h"
+#include "SqlNames.h"
 
 #include <DulString.h>
 
 namespace {
-
-bool IsOneQuotedName(const CString& name)
-{
-    const int length = name.GetLength();
-    if (length < 2 || name[0] != '"' || name[length - 1] != '"')
-        return false;
-    for (int i = 1; i < length - 1; ++i) {
-        if (name[i] != '"')
-            continue;
-        if (i + 1 < length - 1 && name[i + 1] == '"')
-            ++i;
-        else
-            return false;
-    }
-    return true;
-}
 
 void EncloseInQuotes(CString& name)
 {
@@ -51,7 +36,7 @@ void QuoteAS400Name(CString& name, DulDataSource* dataSource)
     if (name.IsEmpty())
         return;
     if (name[0] == '"') {
-        if (!IsOneQuotedName(name))
+        if (!IsOneQuotedName(name, '"'))
             EncloseInQuotes(name);
         return;
     }

@@ -124,9 +124,17 @@ public:
     static int GroupPredicates(int first, int last, DulAbstractSyntaxTree*& tree, DulSqlError& error);
     static int UngroupPredicates(int first, int last, DulAbstractSyntaxTree*& tree, DulSqlError& error);
 
+    // The parser's keyword test for a token class.
+    static int IsKeyWord(const char* text, int length, int kind);
     // Puts a reserved word in double quotes (upper-cased unless the data
     // source keeps the case of quoted names); 1 when it did, else 0.
     static int QuoteKeyWord(CString& name, DulDataSource* dataSource);
+    // Takes a reserved word out of its quotes (case as QuoteKeyWord gives
+    // it); 1 when it did, else 0 with the name unchanged.
+    static int UnQuoteKeyWord(CString& name, DulDataSource* dataSource);
+    // Upper-cases the name unless the data source keeps the case of quoted
+    // names.
+    static void ConvertCase(CString& name, DulDataSource* dataSource);
 
     // The words text generation uses, each as a new string.
     static CString SqlBlank();

@@ -1,6 +1,8 @@
 // DulSqlReference: state, links and the archive form of the reference bodies.
 #include "DulSqlReference.h"
 
+#include "SqlNames.h"
+
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
 #include <mfc/KvHooks.h>
@@ -10,7 +12,6 @@ IMPLEMENT_SERIAL(DulSqlReference, CObject, 1)
 namespace {
 
 const WORD kBodyMarker = 0xFFFF;
-const UINT kVariableMarkerId = 15000;
 
 } // namespace
 
@@ -50,12 +51,7 @@ void DulSqlReference::LinkReference(CObject*)
 
 int DulSqlReference::IsVariableReference(const CString& name) const
 {
-    CString marker;
-    // The English marker stands in when the host's table lacks it, so an
-    // empty marker never makes every name a variable.
-    if (!KvLoadStringResource(kVariableMarkerId, marker) || marker.IsEmpty())
-        marker = "&";
-    return name.Find(marker) == 0;
+    return IsVariableName(name);
 }
 
 void DulSqlReference::Serialize(CArchive& ar)

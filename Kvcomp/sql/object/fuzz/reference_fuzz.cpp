@@ -2,11 +2,14 @@
 // archive of the older product), and names quoted for SQL text. A load ends
 // in the statement or an archive exception, leaving one data source; a
 // quoted name is either left as it came, when it was already safe, or
-// becomes one quoted name that unquotes to what came in.
+// becomes one quoted name that unquotes to what came in ('q' through the
+// reference bodies, 't' through the token rules, whose unquoting must also
+// end in one quoted name or a text without delimiters).
 #include "DulDataSourceReference.h"
 #include "DulSqlReference.h"
 #include "DulSqlStatement.h"
 #include "KvlOrvel30Mgr.h"
+#include "SqlNames.h"
 
 #include <DulString.h>
 #include <mfc/CArchive.h>
@@ -86,6 +89,34 @@ void QuoteName(const uint8_t* data, size_t size)
         std::abort();
 }
 
+bool HoldsDelimiters(const CString& text)
+{
+    return text.FindOneOf(";()'\" -/,") != -1;
+}
+
+void QuoteToken(const uint8_t* data, size_t size)
+{
+    const int hostRules = size > 0 && data[0] & 1;
+    const int lowerCase = size > 0 && data[0] & 2;
+    const char* text = reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0);
+    const CString original(text, int(strnlen(text, size > 0 ? size - 1 : 0)));
+    CString token(original);
+    QuoteSqlToken(token, hostRules, lowerCase);
+    if (token == original) {
+        if (HoldsDelimiters(original) && !IsOneQuotedName(original))
+            std::abort();
+    } else {
+        DulString inner(token);
+        inner.RemoveQuotes('"');
+        if (!IsOneQuotedName(token) || inner != original)
+            std::abort();
+    }
+    CString name(original);
+    UnquoteName(name, size > 0 && data[0] & 4 ? '\'' : '"', hostRules, lowerCase);
+    if (HoldsDelimiters(name) && !IsOneQuotedName(name))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -94,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (data[0] == 'q') {
         QuoteName(data + 1, size - 1);
+        return 0;
+    }
+    if (data[0] == 't') {
+        QuoteToken(data + 1, size - 1);
         return 0;
     }
     std::vector<BYTE> bytes(data + 1, data + size);

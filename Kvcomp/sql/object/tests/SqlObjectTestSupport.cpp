@@ -11,6 +11,7 @@ BOOL ObjectModelStrings(UINT id, CString& text)
     static const std::map<UINT, const char*> strings = {
         {22000, "No error"},
         {22002, "No code available"},
+        {22003, "No error source information"},
         {22016, "SQL parser"},
         {22018, "Parser memory error"},
         {22019, "Parser internal error"},
@@ -19,6 +20,7 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22048, "SQL statement"},
         {22081, "Data source not found"},
         {22084, "Data Source Manager Error"},
+        {22208, "Table Reference"},
         {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
         {22355, "Variables are not allowed.  The following variable references were found:\n %1"},
         {23000, "Error Message Unknown"},

@@ -48,6 +48,7 @@ TEST(QuoteKeyWord, TableOfNames)
         {"CUSTOMER", nullptr, "CUSTOMER", 0},
         {"\"SELECT\"", nullptr, "\"SELECT\"", 0},
         {"\"odd", nullptr, "\"odd", 0},
+        {"\"A\" SELECT \"B\"", nullptr, "\"A\" SELECT \"B\"", 0},
         {"", nullptr, "", 0},
         {"a\"b; DROP TABLE x", nullptr, "a\"b; DROP TABLE x", 0},
         {"SELECT *", nullptr, "SELECT *", 0},
@@ -60,40 +61,42 @@ TEST(QuoteKeyWord, TableOfNames)
     }
 }
 
-TEST(QuoteAS400Name, TableOfNames)
+TEST(UnQuoteKeyWord, TableOfNames)
 {
-    CaseSource insensitive(Success, 1);
+    CaseSource sensitive(Success, 3);
     struct Case {
         const char* name;
+        DulDataSource* source;
         const char* expected;
+        int result;
     };
     const Case cases[] = {
-        {"  MYLIB  ", "MYLIB"},
-        {"*libl", "*LIBL"},
-        {"*CurLib", "*CURLIB"},
-        {"MY FILE", "\"MY FILE\""},
-        {"1ABC", "\"1ABC\""},
-        {"_ABC", "\"_ABC\""},
-        {"#ABC", "#ABC"},
-        {"@ABC", "@ABC"},
-        {"$ABC", "$ABC"},
-        {"select", "\"SELECT\""},
-        {"", ""},
-        {"   ", ""},
-        {"\"My Lib\"", "\"My Lib\""},
-        {"\"a\"\"b\"", "\"a\"\"b\""},
-        // Hostile: texts that look quoted but close early, or hold quotes.
-        {"\"x\" OR 1=1 --\"", "\"\"\"x\"\" OR 1=1 --\"\"\""},
-        {"\"unterminated", "\"\"\"unterminated\""},
-        {"\"", "\"\"\"\""},
-        {"ABC\"", "\"ABC\"\"\""},
-        {"A;DROP TABLE X", "\"A;DROP TABLE X\""},
-        {"A'B", "\"A'B\""},
-        {"*LIBL;X", "\"*LIBL;X\""},
+        {"\"SELECT\"", nullptr, "SELECT", 1},
+        {"\"select\"", nullptr, "SELECT", 1},
+        {"\"select\"", &sensitive, "select", 1},
+        {"from", nullptr, "FROM", 1},
+        {"\"CUSTOMER\"", nullptr, "\"CUSTOMER\"", 0},
+        {"\"\"", nullptr, "\"\"", 0},
+        {"\"", nullptr, "\"", 0},
+        // Not one quoted name: nothing is taken out of it.
+        {"\"SEL\"ECT\"", nullptr, "\"SEL\"ECT\"", 0},
+        {"\"SELECT\" OR \"FROM\"", nullptr, "\"SELECT\" OR \"FROM\"", 0},
+        {"\"\"\"SELECT\"\"\"", nullptr, "\"\"\"SELECT\"\"\"", 0},
     };
     for (const Case& c : cases) {
         CString name(c.name);
-        QuoteAS400Name(name, &insensitive);
+        EXPECT_EQ(DulSqlObject::UnQuoteKeyWord(name, c.source), c.result) << c.name;
         EXPECT_EQ(name, c.expected) << c.name;
+    }
+}
+
+TEST(UnQuoteKeyWord, RoundTripsWhatQuoteKeyWordWrote)
+{
+    CaseSource sensitive(Success, 3);
+    for (DulDataSource* source : {static_cast<DulDataSource*>(nullptr), static_cast<DulDataSource*>(&sensitive)}) {
+        CString name("Where");
+        ASSERT_EQ(DulSqlObject::QuoteKeyWord(name, source), 1);
+        ASSERT_EQ(DulSqlObject::UnQuoteKeyWord(name, source), 1);
+        EXPECT_EQ(name, source ? "Where" : "WHERE");
     }
 }
