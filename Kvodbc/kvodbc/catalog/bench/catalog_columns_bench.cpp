@@ -4,13 +4,13 @@
 // either confirmed by the host's refresh token (message 9301, no rows) or
 // trusted as they stand (no host request). The run ends with the ratios.
 #include "bench_sources.h"
+#include "bench_times.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -141,43 +141,23 @@ BENCHMARK(FirstCallFillsTheCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(CallConfirmedByTheHost)->Unit(benchmark::kMillisecond);
 BENCHMARK(CallTrustedFromTheCache)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        Ratio("CallConfirmedByTheHost", "a call confirmed by the host's token");
-        Ratio("CallTrustedFromTheCache", "a call trusted from the cache");
-    }
-
-private:
-    void Ratio(const char* later, const char* what) const
-    {
-        const auto first = times_.find("FirstCallFillsTheCache");
-        const auto other = times_.find(later);
-        if (first != times_.end() && other != times_.end() && other->second > 0)
-            std::printf("first call / %s: %.2f\n", what, first->second / other->second);
-    }
-
-    std::map<std::string, double> times_;
-};
+void PrintRatio(const kvtest::TimesReporter& reporter, const char* later, const char* what)
+{
+    const double first = reporter.Time("FirstCallFillsTheCache"), other = reporter.Time(later);
+    if (first > 0 && other > 0)
+        std::printf("first call / %s: %.2f\n", what, first / other);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kvtest::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.PrintRatios();
+    PrintRatio(reporter, "CallConfirmedByTheHost", "a call confirmed by the host's token");
+    PrintRatio(reporter, "CallTrustedFromTheCache", "a call trusted from the cache");
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 // (skipped with a message when the server cannot start). The same 20 tables
 // of 12 columns on both sides; the ratios of KVODBC to PostgreSQL end the run.
 #include "bench_sources.h"
+#include "bench_times.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
@@ -158,37 +159,25 @@ BENCHMARK_CAPTURE(RepeatedTables, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(RepeatedColumns, KVODBC, "KVODBC")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RepeatedColumns, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const kvtest::TimesReporter& reporter)
+{
+    for (const char* call : {"RepeatedTables", "RepeatedColumns"}) {
+        const double kv = reporter.Time(std::string(call) + "/KVODBC");
+        const double pg = reporter.Time(std::string(call) + "/PostgreSQL");
+        if (kv > 0 && pg > 0)
+            std::printf("%-16s KVODBC / PostgreSQL %.2f (calls per second)\n", call, pg / kv);
     }
-    void PrintRatios() const
-    {
-        for (const char* call : {"RepeatedTables", "RepeatedColumns"}) {
-            auto kv = times_.find(std::string(call) + "/KVODBC"), pg = times_.find(std::string(call) + "/PostgreSQL");
-            if (kv != times_.end() && pg != times_.end() && kv->second > 0)
-                std::printf("%-16s KVODBC / PostgreSQL %.2f (calls per second)\n", call, pg->second / kv->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kvtest::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 // fetches its one row and closes the cursor, as an application reading
 // records by key does; the ratio of KVODBC to PostgreSQL ends the run.
 #include "bench_sources.h"
+#include "bench_times.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
@@ -127,25 +128,12 @@ void BM_SelectByKey(benchmark::State& state, const char* name)
     state.SetItemsProcessed(state.iterations());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const
-    {
-        auto kv = times_.find("BM_SelectByKey/KVODBC"), pg = times_.find("BM_SelectByKey/PostgreSQL");
-        if (kv != times_.end() && pg != times_.end() && kv->second > 0)
-            std::printf("KVODBC / PostgreSQL   %.2f (executes per second)\n", pg->second / kv->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+void PrintRatio(const kvtest::TimesReporter& reporter)
+{
+    const double kv = reporter.Time("BM_SelectByKey/KVODBC"), pg = reporter.Time("BM_SelectByKey/PostgreSQL");
+    if (kv > 0 && pg > 0)
+        std::printf("KVODBC / PostgreSQL   %.2f (executes per second)\n", pg / kv);
+}
 
 } // namespace
 
@@ -155,9 +143,9 @@ BENCHMARK_CAPTURE(BM_SelectByKey, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kvtest::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }
