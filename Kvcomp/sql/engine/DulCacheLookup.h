@@ -2,12 +2,7 @@
 // the lookup that finds it and counts as not found.
 #pragma once
 
-#include "DataEngineReturnStatus.h"
-
-inline bool IsFailedCacheState(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
+#include "DulStateKinds.h"
 
 // The entry of list the key finds, with its index; a failed one goes through
 // remove(index) and null is returned.
@@ -18,7 +13,7 @@ Entry* FindKeptCacheEntry(const List& list, const Key& key, int& index, Remove r
     if (found < 0)
         return nullptr;
     auto* entry = static_cast<Entry*>(list[found]);
-    if (IsFailedCacheState(entry->ResultSetState())) {
+    if (IsFailedState(entry->ResultSetState())) {
         remove(found);
         return nullptr;
     }

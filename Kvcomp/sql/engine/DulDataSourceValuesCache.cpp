@@ -50,7 +50,7 @@ DulBatchJobStatus* DulDataSource::DulBatchJobStatusExists(const CString& jobHand
         return nullptr;
     auto* status = static_cast<DulBatchJobStatus*>(m_batchJobStatus[found]);
     const DataEngineReturnStatus state = status->ResultSetState();
-    if (IsFailedCacheState(state) || state == HandedOut) {
+    if (IsFailedState(state) || state == HandedOut) {
         m_batchJobStatus.RemoveAt(found);
         DulResultSet::ReleaseFromCache(status);
         return nullptr;

@@ -6,17 +6,13 @@
 #include "DulBatchJobStatus.h"
 #include "DulProcedureText.h"
 #include "DulResultSetTexts.h"
+#include "DulStateKinds.h"
 
 #include <DulString.h>
 
 using DulResultSetTexts::HostString;
 
 namespace {
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
 
 bool IsKept(DataEngineReturnStatus state)
 {
@@ -72,7 +68,7 @@ DataEngineReturnStatus DulOdbcDataSource::GetObjectList(const DulString& text1, 
     }
     if (cached) {
         objects = static_cast<DulHostObjects*>(cached);
-        if (IsPending(cached->ResultSetState())) {
+        if (IsPendingState(cached->ResultSetState())) {
             cached->ExecuteStatement();
             m_error = cached->ResultSetError();
         }
