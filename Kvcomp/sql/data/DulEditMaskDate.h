@@ -47,6 +47,10 @@ protected:
     // character between them; else a letter of another field).
     int CountLetters(int position, int length, bool strict, short* counts, bool& sawA) const;
     static CString InternalSeparator(const CString& text, int& i);
+    // Copies the literal at i of a time mask into internal form: a pair
+    // ("\\x", "_x", the first "*x") as it stands, a space as itself, any
+    // other character behind a backslash. The index after the literal.
+    static int InternalLiteral(const CString& text, int i, bool fillSeen, CString& internal);
     // The fields of the picture letters, in the order they stand.
     std::vector<int> PictureFields() const;
 

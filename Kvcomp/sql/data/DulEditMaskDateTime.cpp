@@ -296,6 +296,19 @@ std::time_t DulMaskNow()
     return g_clock ? g_clock() : std::time(nullptr);
 }
 
+int DulEditMaskDateTime::InternalLiteral(const CString& text, int i, bool fillSeen, CString& internal)
+{
+    const char c = text[i];
+    if (c == '\\' || c == '_' || (c == '*' && !fillSeen)) {
+        const int next = DulSkipPair(text, i);
+        internal += text.Mid(i, next - i);
+        return next;
+    }
+    const int next = i + DulCharAt(text, i);
+    internal += c == ' ' ? CString(' ') : "\\" + text.Mid(i, next - i);
+    return next;
+}
+
 int DulEditMaskDateTime::CountLetters(int position, int length, bool strict, short* counts, bool& sawA) const
 {
     const CString& mask = fInternalMask;

@@ -75,11 +75,8 @@ CString DulEditMaskTime::InternalizeEditMask(const CString& text)
             internal += ':';
         } else if (std::strchr("HhMmSs", c)) {
             internal += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (c == '\\' || c == '_' || (c == '*' && !fillSeen)) {
-            next = DulSkipPair(text, i);
-            internal += text.Mid(i, next - i);
         } else {
-            internal += c == ' ' ? CString(' ') : "\\" + text.Mid(i, next - i);
+            next = InternalLiteral(text, i, fillSeen, internal);
         }
         fillSeen = fillSeen || c == '*';
         i = next;

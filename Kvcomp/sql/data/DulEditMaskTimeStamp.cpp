@@ -87,11 +87,8 @@ CString DulEditMaskTimeStamp::InternalizeEditMask(const CString& text)
             internal += "-:."[separator];
         } else if (letter) {
             internal += letter;
-        } else if (c == '\\' || c == '_' || (c == '*' && !fillSeen)) {
-            next = DulSkipPair(text, i);
-            internal += text.Mid(i, next - i);
         } else {
-            internal += c == ' ' ? CString(' ') : "\\" + text.Mid(i, next - i);
+            next = InternalLiteral(text, i, fillSeen, internal);
         }
         fillSeen = fillSeen || c == '*';
         i = next;

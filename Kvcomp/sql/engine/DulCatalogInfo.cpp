@@ -4,13 +4,12 @@
 
 #include "DulDataSource.h"
 #include "DulMessageHandler.h"
+#include "DulProcedureText.h"
 #include "DulResultSetTexts.h"
 #include "DulStatement.h"
 #include "DulStatusDialog.h"
 
 #include <mfc/CArchive.h>
-
-#include <initializer_list>
 
 using DulResultSetTexts::HostString;
 
@@ -28,23 +27,6 @@ CString ProcedureArgument(const DulString& name)
 {
     CString text = name.IsNull() ? HostString(11001, "NULL") : CString(name);
     DulResultSet::QuoteStoredProcedureParameter(text);
-    return text;
-}
-
-// The format with each "%s" replaced by the next argument, sized to fit;
-// an argument's own text is never read as a marker.
-CString FillProcedureText(const CString& format, std::initializer_list<CString> arguments)
-{
-    CString text;
-    auto next = arguments.begin();
-    for (int i = 0; i < format.GetLength(); ++i) {
-        if (format[i] == '%' && i + 1 < format.GetLength() && format[i + 1] == 's' && next != arguments.end()) {
-            text += *next++;
-            ++i;
-        } else {
-            text += format[i];
-        }
-    }
     return text;
 }
 

@@ -4,16 +4,8 @@
 // holds is only detached: its last holder's unlock frees it.
 #include "DulDataSource.h"
 
+#include "DulCacheLookup.h"
 #include "DulResultSet.h"
-
-namespace {
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
-
-} // namespace
 
 SearchResult DulResultSetSearch(const void* element, const void* key)
 {
@@ -31,16 +23,9 @@ DulResultSet* DulDataSource::DulResultSetExists(const CString& sql, const CStrin
                                                 const CString& transactionId, int asynchronous, int& index) const
 {
     const ResultSetSearchStruct key{sql, userId, transactionId, asynchronous};
-    const int found = m_resultSets.Find(&key, 0);
-    if (found < 0)
-        return nullptr;
-    auto* resultSet = static_cast<DulResultSet*>(m_resultSets[found]);
-    if (IsFailed(resultSet->ResultSetState())) {
+    return FindKeptCacheEntry<DulResultSet>(m_resultSets, key, index, [this](int found) {
         const_cast<DulDataSource*>(this)->RemoveDulResultSet(found);
-        return nullptr;
-    }
-    index = found;
-    return resultSet;
+    });
 }
 
 void DulDataSource::AddDulResultSet(DulResultSet* resultSet)

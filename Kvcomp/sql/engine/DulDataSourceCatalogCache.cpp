@@ -3,6 +3,7 @@
 // the lookup that finds it. Only column lists are stored.
 #include "DulDataSource.h"
 
+#include "DulCacheLookup.h"
 #include "DulCatalogInfo.h"
 
 #include <mfc/CArchive.h>
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
 
 // A list the cache gives up: its own hold goes, a caller's hold keeps it.
 void Release(DulCatalogInfo* info)
@@ -33,16 +29,9 @@ DulCatalogInfo* DulDataSource::DulCatalogInfoExists(const DulString& qualifier, 
                                                     const CString& userId, int asynchronous, int& index) const
 {
     const CatalogInfoSearchStruct key{qualifier, owner, table, tableType, member, column, userId, asynchronous};
-    const int found = m_catalogInfos.Find(&key, 0);
-    if (found < 0)
-        return nullptr;
-    auto* info = static_cast<DulCatalogInfo*>(m_catalogInfos[found]);
-    if (IsFailed(info->ResultSetState())) {
+    return FindKeptCacheEntry<DulCatalogInfo>(m_catalogInfos, key, index, [this](int found) {
         const_cast<DulDataSource*>(this)->RemoveDulCatalogInfo(found);
-        return nullptr;
-    }
-    index = found;
-    return info;
+    });
 }
 
 void DulDataSource::AddDulCatalogInfo(DulCatalogInfo* catalogInfo)

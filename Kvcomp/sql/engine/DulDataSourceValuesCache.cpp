@@ -5,17 +5,9 @@
 // one only detached.
 #include "DulDataSource.h"
 
+#include "DulCacheLookup.h"
 #include "DulAllowedValues.h"
 #include "DulBatchJobStatus.h"
-
-namespace {
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
-
-} // namespace
 
 DulAllowedValues* DulDataSource::DulAllowedValuesExists(const CString& qualifier, const CString& owner,
                                                         const CString& table, const CString& member,
@@ -26,16 +18,9 @@ DulAllowedValues* DulDataSource::DulAllowedValuesExists(const CString& qualifier
 {
     const AllowedValuesSearchStruct key{qualifier, owner,  table,        member,  valueColumn,
                                         descriptionColumn, userId, asynchronous, sortType};
-    const int found = m_allowedValues.Find(&key, 0);
-    if (found < 0)
-        return nullptr;
-    auto* values = static_cast<DulAllowedValues*>(m_allowedValues[found]);
-    if (IsFailed(values->ResultSetState())) {
+    return FindKeptCacheEntry<DulAllowedValues>(m_allowedValues, key, index, [this](int found) {
         const_cast<DulDataSource*>(this)->RemoveDulAllowedValues(found);
-        return nullptr;
-    }
-    index = found;
-    return values;
+    });
 }
 
 void DulDataSource::AddDulAllowedValues(DulAllowedValues* allowedValues)
@@ -65,7 +50,7 @@ DulBatchJobStatus* DulDataSource::DulBatchJobStatusExists(const CString& jobHand
         return nullptr;
     auto* status = static_cast<DulBatchJobStatus*>(m_batchJobStatus[found]);
     const DataEngineReturnStatus state = status->ResultSetState();
-    if (IsFailed(state) || state == HandedOut) {
+    if (IsFailedState(state) || state == HandedOut) {
         m_batchJobStatus.RemoveAt(found);
         DulResultSet::ReleaseFromCache(status);
         return nullptr;

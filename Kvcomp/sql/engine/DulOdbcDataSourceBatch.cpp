@@ -7,6 +7,7 @@
 
 #include "DulResultSet.h"
 #include "DulResultSetTexts.h"
+#include "DulStateKinds.h"
 
 #include <DulString.h>
 
@@ -17,16 +18,6 @@ using DulResultSetTexts::HostString;
 namespace {
 
 const char kBridgeExtra[] = ",'','','','','','',''";
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
 
 CString NullOrQuoted(const DulString& text)
 {
@@ -151,7 +142,7 @@ DataEngineReturnStatus DulOdbcDataSource::RunBatchProcedure(const CString& sql, 
     int index = -1;
     DulResultSet* cached = DulResultSetExists(sql, userId, CString(), asynchronous, index);
     if (cached) {
-        if (!IsPending(cached->ResultSetState()))
+        if (!IsPendingState(cached->ResultSetState()))
             return cached->ResultSetState();
         const DataEngineReturnStatus status = cached->ExecuteStatement();
         m_error = cached->ResultSetError();
@@ -167,7 +158,7 @@ DataEngineReturnStatus DulOdbcDataSource::RunBatchProcedure(const CString& sql, 
         AddDulResultSet(made);
         return state;
     }
-    if (DulSucceeded(state) || IsFailed(state))
+    if (DulSucceeded(state) || IsFailedState(state))
         m_error = made->ResultSetError();
     if (DulSucceeded(state))
         TakeJobHandle(*made, jobHandle);

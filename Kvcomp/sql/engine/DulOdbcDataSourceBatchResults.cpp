@@ -5,22 +5,13 @@
 
 #include "DulBatchJobStatus.h"
 #include "DulResultSetTexts.h"
+#include "DulStateKinds.h"
 
 #include <DulString.h>
 
 using DulResultSetTexts::HostString;
 
 namespace {
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
 
 const short kCompleted = 15;
 
@@ -35,7 +26,7 @@ DataEngineReturnStatus DulOdbcDataSource::BatchJobStatus(const CString& jobHandl
     if (cached) {
         status = cached;
         const DataEngineReturnStatus state = cached->ResultSetState();
-        if (IsPending(state)) {
+        if (IsPendingState(state)) {
             cached->ExecuteStatement();
             m_error = cached->ResultSetError();
         } else if (DulSucceeded(state)) {
@@ -46,7 +37,7 @@ DataEngineReturnStatus DulOdbcDataSource::BatchJobStatus(const CString& jobHandl
     auto* made = new DulBatchJobStatus(this, jobHandle, userId, asynchronous, initialRows, progressInterval,
                                        maximumRows);
     const DataEngineReturnStatus state = made->ResultSetState();
-    if (IsFailed(state)) {
+    if (IsFailedState(state)) {
         m_error = made->ResultSetError();
         delete made;
         status = nullptr;

@@ -5,22 +5,13 @@
 #include "DulOdbcDataSource.h"
 
 #include "DulCatalogInfo.h"
+#include "DulStateKinds.h"
 
 #include <memory>
 
 namespace {
 
 const long kStillCurrent = 9301;
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
 
 // The creation stamp of a list's first row, null when it has none.
 DulString CacheHandleOf(const DulCatalogInfo& info)
@@ -55,7 +46,7 @@ DataEngineReturnStatus DulOdbcDataSource::CatalogInformation(
     if (cached->RefreshResultSetFlag())
         return RefreshCatalogInfo(request, index, catalogInfo);
     catalogInfo = cached;
-    if (IsPending(cached->ResultSetState())) {
+    if (IsPendingState(cached->ResultSetState())) {
         cached->ExecuteStatement();
         m_error = cached->ResultSetError();
     }
@@ -68,7 +59,7 @@ bool DulOdbcDataSource::KeepsCachedList(const DulCatalogInfo& info) const
 {
     if (info.ResultSetState() == Cancelled)
         return false;
-    return info.LockCount() > 0 || IsPending(info.ResultSetState());
+    return info.LockCount() > 0 || IsPendingState(info.ResultSetState());
 }
 
 DataEngineReturnStatus DulOdbcDataSource::MakeCatalogInfo(const CatalogRequest& request,
@@ -77,7 +68,7 @@ DataEngineReturnStatus DulOdbcDataSource::MakeCatalogInfo(const CatalogRequest& 
 {
     auto* made = NewCatalogInfo(request, cacheHandle);
     const DataEngineReturnStatus state = made->ResultSetState();
-    if (IsFailed(state)) {
+    if (IsFailedState(state)) {
         m_error = made->ResultSetError();
         delete made;
         catalogInfo = nullptr;
@@ -105,12 +96,12 @@ DataEngineReturnStatus DulOdbcDataSource::RefreshCatalogInfo(const CatalogReques
     stored->SetRefreshResultSetFlag(0);
     std::unique_ptr<DulCatalogInfo> fresh(NewCatalogInfo(request, CacheHandleOf(*stored)));
     const DataEngineReturnStatus state = fresh->ResultSetState();
-    if (IsFailed(state) && fresh->ResultSetError().OdbcNativeErrorCode() == kStillCurrent) {
+    if (IsFailedState(state) && fresh->ResultSetError().OdbcNativeErrorCode() == kStillCurrent) {
         catalogInfo = stored;
         return Success;
     }
     RemoveDulCatalogInfo(index);
-    if (IsFailed(state)) {
+    if (IsFailedState(state)) {
         m_error = fresh->ResultSetError();
         catalogInfo = nullptr;
         return state;

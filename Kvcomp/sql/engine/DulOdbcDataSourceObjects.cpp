@@ -4,20 +4,15 @@
 #include "DulOdbcDataSource.h"
 
 #include "DulBatchJobStatus.h"
+#include "DulProcedureText.h"
 #include "DulResultSetTexts.h"
+#include "DulStateKinds.h"
 
 #include <DulString.h>
-
-#include <initializer_list>
 
 using DulResultSetTexts::HostString;
 
 namespace {
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
 
 bool IsKept(DataEngineReturnStatus state)
 {
@@ -37,29 +32,13 @@ CString LiteralOrNull(const DulString& text)
     return text.IsNull() ? HostString(12053, "NULL") : Literal(text);
 }
 
-// The format with each "%s" replaced by the next argument, sized to fit.
-CString Fill(const CString& format, std::initializer_list<CString> arguments)
-{
-    CString text;
-    auto next = arguments.begin();
-    for (int i = 0; i < format.GetLength(); ++i) {
-        if (format[i] == '%' && i + 1 < format.GetLength() && format[i + 1] == 's' && next != arguments.end()) {
-            text += *next++;
-            ++i;
-        } else {
-            text += format[i];
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 void DulOdbcDataSource::CreateSpListObjectsStatement(CString& sql, const DulString& text1, const DulString& text2,
                                                      const DulString& text3, const DulString& text4,
                                                      const DulString& text5, const DulString& text6)
 {
-    sql = Fill(HostString(12051, "sp_list_objects %s,%s,%s,%s,%s,%s"),
+    sql = FillProcedureText(HostString(12051, "sp_list_objects %s,%s,%s,%s,%s,%s"),
                {LiteralOrNull(text3), LiteralOrNull(text2), LiteralOrNull(text1), LiteralOrNull(text4),
                 LiteralOrNull(text5), LiteralOrNull(text6)});
 }
@@ -67,7 +46,7 @@ void DulOdbcDataSource::CreateSpListObjectsStatement(CString& sql, const DulStri
 void DulOdbcDataSource::CreateSpGetQueryObjectInfo(CString& sql, const DulString& text1, const CString& text2,
                                                    const DulString& text3)
 {
-    sql = Fill(HostString(12052, "sp_query_object_info %s,%s,%s"),
+    sql = FillProcedureText(HostString(12052, "sp_query_object_info %s,%s,%s"),
                {Literal(text2), LiteralOrNull(text1), LiteralOrNull(text3)});
 }
 
@@ -89,7 +68,7 @@ DataEngineReturnStatus DulOdbcDataSource::GetObjectList(const DulString& text1, 
     }
     if (cached) {
         objects = static_cast<DulHostObjects*>(cached);
-        if (IsPending(cached->ResultSetState())) {
+        if (IsPendingState(cached->ResultSetState())) {
             cached->ExecuteStatement();
             m_error = cached->ResultSetError();
         }

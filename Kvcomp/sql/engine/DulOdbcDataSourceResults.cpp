@@ -4,6 +4,7 @@
 #include "DulOdbcDataSource.h"
 
 #include "DulResultSet.h"
+#include "DulStateKinds.h"
 #include "DulStatement.h"
 #include "QueryTuner.h"
 
@@ -12,16 +13,6 @@ namespace {
 const char kHostExtensionVersion[] = "SELECT @@HOST_EXT_VERSION";
 const char kAnalyzeQuery[] = "SP_ANALYZE_QUERY ";
 const char kAnalyzeQueryEnd[] = "SP_ANALYZE_QUERY_END ";
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
 
 } // namespace
 
@@ -40,7 +31,7 @@ DataEngineReturnStatus DulOdbcDataSource::ResultSet(const CString& sql, const CS
     }
     if (cached) {
         resultSet = cached;
-        if (IsPending(cached->ResultSetState())) {
+        if (IsPendingState(cached->ResultSetState())) {
             cached->ExecuteStatement();
             m_error = cached->ResultSetError();
         }
@@ -49,7 +40,7 @@ DataEngineReturnStatus DulOdbcDataSource::ResultSet(const CString& sql, const CS
     auto* made = new DulResultSet(this, sql, userId, transactionId, asynchronous, initialRows, progressInterval,
                                   maximumRows, statusDialog, statement);
     const DataEngineReturnStatus state = made->ResultSetState();
-    if (IsFailed(state)) {
+    if (IsFailedState(state)) {
         m_error = made->ResultSetError();
         delete made;
         resultSet = nullptr;

@@ -4,20 +4,7 @@
 #include "DulOdbcDataSource.h"
 
 #include "DulAllowedValues.h"
-
-namespace {
-
-bool IsPending(DataEngineReturnStatus state)
-{
-    return state == StillExecuting || state == NeedsConnection || state == MoreRows;
-}
-
-bool IsFailed(DataEngineReturnStatus state)
-{
-    return state == InvalidHandle || state == Error || state == ConnectCancelled;
-}
-
-} // namespace
+#include "DulStateKinds.h"
 
 DataEngineReturnStatus DulOdbcDataSource::AllowedValues(
     const CString& qualifier, const CString& owner, const CString& table, const CString& member,
@@ -34,7 +21,7 @@ DataEngineReturnStatus DulOdbcDataSource::AllowedValues(
     }
     if (cached) {
         allowedValues = cached;
-        if (IsPending(cached->ResultSetState())) {
+        if (IsPendingState(cached->ResultSetState())) {
             cached->ExecuteStatement();
             m_error = cached->ResultSetError();
         }
@@ -44,7 +31,7 @@ DataEngineReturnStatus DulOdbcDataSource::AllowedValues(
                                       asynchronous, initialRows, progressInterval, maximumRows, statusDialog,
                                       skipCatalogLookup, sortType);
     const DataEngineReturnStatus state = made->ResultSetState();
-    if (IsFailed(state)) {
+    if (IsFailedState(state)) {
         m_error = made->ResultSetError();
         delete made;
         allowedValues = nullptr;

@@ -5,16 +5,12 @@
 // split blocks.
 #include "blocks.h"
 #include "commands.h"
-#include "job.h"
-#include "job_registry.h"
-#include "library_store.h"
+#include "host_folder.h"
 #include "seed_requests.h"
-#include "user_profiles.h"
 
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -27,28 +23,16 @@ const char kTable[] = "CREATE TABLE PARTS (ID INTEGER, NAME CHAR(12), PRICE DECI
                       " (-4, '', -0.01);";
 
 // A host folder with the library SEEDS holding the table, and a job of its user.
-struct Host {
-    Host()
+struct Host : kvhost_seeds::HostFolder {
+    Host() : HostFolder("SEEDS", "/tmp/kvhost_seeds_XXXXXX")
     {
-        char pattern[] = "/tmp/kvhost_seeds_XXXXXX";
-        folder = mkdtemp(pattern);
-        config.dataFolder = folder;
-        store = std::make_unique<kvhost::LibraryStore>(folder);
-        profiles = std::make_unique<kvhost::UserProfiles>(folder);
-        bool created = false;
-        std::string why;
-        if (!profiles->open(created, why) || !profiles->save("SEEDS", "SECRET", why) ||
-            !profiles->setLibraryList("SEEDS", "SEEDS", why) || !store->create("SEEDS", why) || !MakeTable())
+        if (!MakeTable())
             std::abort();
         job = std::make_unique<kvhost::Job>(config, *store, *profiles, registry, 1);
         job->signedOn = true;
         job->user = "SEEDS";
     }
-    ~Host()
-    {
-        job.reset();
-        std::filesystem::remove_all(folder);
-    }
+    ~Host() { job.reset(); }
     bool MakeTable()
     {
         sqlite3* db = nullptr;
@@ -65,11 +49,6 @@ struct Host {
         options.splitSize = 61;
         return kvhost::frameReply(job->handleBlock(kvhost_seeds::Block(requests)), options);
     }
-    std::string folder;
-    kvhost::HostConfig config;
-    std::unique_ptr<kvhost::LibraryStore> store;
-    std::unique_ptr<kvhost::UserProfiles> profiles;
-    kvhost::JobRegistry registry;
     std::unique_ptr<kvhost::Job> job;
 };
 

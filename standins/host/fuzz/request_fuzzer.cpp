@@ -4,40 +4,22 @@
 // bytes as SQL text go through the dialect translation.
 #include "demo_library.h"
 #include "dialect.h"
-#include "job.h"
-#include "job_registry.h"
-#include "library_store.h"
-#include "user_profiles.h"
+#include "host_folder.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-struct Host {
-    Host()
+// A profile so that sign-on requests can pass as well as fail.
+struct Host : kvhost_seeds::HostFolder {
+    Host() : HostFolder("FUZZER", "/tmp/kvhost_fuzz_XXXXXX")
     {
-        char pattern[] = "/tmp/kvhost_fuzz_XXXXXX";
-        folder = mkdtemp(pattern);
-        config.dataFolder = folder;
-        store = std::make_unique<kvhost::LibraryStore>(folder);
-        profiles = std::make_unique<kvhost::UserProfiles>(folder);
-        bool created = false;
         std::string why;
-        // A profile so that sign-on requests can pass as well as fail.
-        if (!profiles->open(created, why) || !profiles->save("FUZZER", "SECRET", why) ||
-            !profiles->setLibraryList("FUZZER", "FUZZER", why) || !store->create("FUZZER", why) ||
-            !kvhost::createDemoLibrary(*store, why))
+        if (!kvhost::createDemoLibrary(*store, why))
             std::abort();
     }
-    ~Host() { std::filesystem::remove_all(folder); }
-    std::string folder;
-    kvhost::HostConfig config;
-    std::unique_ptr<kvhost::LibraryStore> store;
-    std::unique_ptr<kvhost::UserProfiles> profiles;
-    kvhost::JobRegistry registry;
 };
 
 Host& TheHost()

@@ -2,7 +2,7 @@
 // Manager and KVODBC: result columns and parameter markers described by
 // their types, decimals kept exact, collections, names qualified by the
 // database name and the one-row table SYSIBM.SYSDUMMY1.
-#include "stmt_fixture.h"
+#include "scratch_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +12,6 @@
 using namespace stmttest;
 
 namespace {
-
-SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
-
-// A table in the demo library for the test, dropped at its end.
-class ScratchTable {
-public:
-    ScratchTable(Session& session, const std::string& name, const std::string& columns)
-        : session_(session), name_("KVDEMO." + name)
-    {
-        session_.RunOnce("DROP TABLE " + name_);
-        std::vector<Diagnostic> diagnostics;
-        EXPECT_EQ(session_.RunOnce("CREATE TABLE " + name_ + " (" + columns + ")", &diagnostics), SQL_SUCCESS)
-            << Describe(diagnostics);
-    }
-    ~ScratchTable() { session_.RunOnce("DROP TABLE " + name_); }
-    const std::string& name() const { return name_; }
-
-private:
-    Session& session_;
-    std::string name_;
-};
 
 std::string Single(Session& session, const std::string& query)
 {

@@ -1,7 +1,7 @@
 // What the host refuses to store, seen by an application through unixODBC's
 // Driver Manager and KVODBC: values their column cannot hold, names past the
 // host's limits, quoted names in its messages, and texts of control bytes.
-#include "stmt_fixture.h"
+#include "scratch_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +11,6 @@
 using namespace stmttest;
 
 namespace {
-
-SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
-
-// A table in the demo library for the test, dropped at its end.
-class ScratchTable {
-public:
-    ScratchTable(Session& session, const std::string& name, const std::string& columns)
-        : session_(session), name_("KVDEMO." + name)
-    {
-        session_.RunOnce("DROP TABLE " + name_);
-        std::vector<Diagnostic> diagnostics;
-        EXPECT_EQ(session_.RunOnce("CREATE TABLE " + name_ + " (" + columns + ")", &diagnostics), SQL_SUCCESS)
-            << Describe(diagnostics);
-    }
-    ~ScratchTable() { session_.RunOnce("DROP TABLE " + name_); }
-    const std::string& name() const { return name_; }
-
-private:
-    Session& session_;
-    std::string name_;
-};
 
 struct Refusal {
     SQLRETURN rc;

@@ -1,6 +1,7 @@
 #include "DulEditMaskDate.h"
 
 #include "DulDateTimeData.h"
+#include "MaskArchive.h"
 #include "SpillFolder.h"
 #include "TestLocale.h"
 
@@ -330,21 +331,9 @@ TEST_F(DateMask, AgreesWithStrftime)
 TEST_F(DateMask, ArchivesKeepTheCountsAndRefuseDamage)
 {
     DulEditMaskTime mask("h:mm AM/PM", TRUE);
-    CMemFile file;
-    {
-        CArchive store(&file, CArchive::store);
-        store << &mask;
-    }
-    file.SeekToBegin();
-    {
-        CArchive load(&file, CArchive::load);
-        CObject* read = nullptr;
-        load >> read;
-        std::unique_ptr<CObject> owned(read);
-        auto* copy = dynamic_cast<DulEditMaskTime*>(read);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ("1:05 PM", Show(*copy, Stamp(2002, 1, 1, 13, 5)));
-    }
+    const auto copy = RoundTrip(mask);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ("1:05 PM", Show(*copy, Stamp(2002, 1, 1, 13, 5)));
     DulEditMaskDate date("yyyy", TRUE);
     CMemFile damaged;
     {

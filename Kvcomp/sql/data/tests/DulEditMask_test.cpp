@@ -3,6 +3,7 @@
 
 #include "DulApproximateData.h"
 #include "DulCharacterData.h"
+#include "MaskArchive.h"
 #include "TestLocale.h"
 
 #include <mfc/CArchive.h>
@@ -110,21 +111,6 @@ TEST_F(EditMask, RemovingTheMaskStoresTextOrNull)
     EXPECT_EQ(DulEditMask::Done, mask.RemoveEditMask("null", cells, 1));
     EXPECT_TRUE(cells.IsNull(1));
     EXPECT_EQ("hello", Apply(mask, cells));
-}
-
-template <class Mask>
-Mask* RoundTrip(Mask& mask)
-{
-    CMemFile file;
-    {
-        CArchive store(&file, CArchive::store);
-        store << &mask;
-    }
-    file.SeekToBegin();
-    CArchive load(&file, CArchive::load);
-    CObject* read = nullptr;
-    load >> read;
-    return dynamic_cast<Mask*>(read);
 }
 
 TEST_F(EditMask, ArchivesKeepTheMaskAndItsReplacements)

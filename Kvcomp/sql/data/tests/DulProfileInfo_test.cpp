@@ -1,5 +1,6 @@
 #include "DulProfileInfo.h"
 
+#include "MaskTexts.h"
 #include "SpillFolder.h"
 #include "TestLocale.h"
 
@@ -9,33 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
-
-BOOL SettingsMessages(UINT id, CString& text)
-{
-    static const std::map<UINT, const char*> texts = {
-        {23058, "Invalid list separator, setting separator to ','"},
-        {23059, "Invalid decimal separator, setting separator to '.'"},
-        {23060, "Invalid thousand separator, setting separator to '%1'."},
-        {23061, "Short date format does not contain date separator, setting short date format to '%1'."},
-    };
-    auto it = texts.find(id);
-    if (it == texts.end())
-        return FALSE;
-    text = it->second;
-    return TRUE;
-}
 
 // Reads items through the profile in silent mode; returns the messages shown.
 class ProfileCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fLoader = KvSetStringLoader(SettingsMessages);
+        fLoader = KvSetStringLoader(MaskTexts);
         KvlSilentModeMgr::Instance()->ClearMessages();
         KvlSilentModeMgr::Instance()->SetSilentMode(TRUE);
     }

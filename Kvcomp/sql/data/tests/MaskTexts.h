@@ -1,5 +1,6 @@
-// The host texts the mask list asks for: the predefined masks and the
-// Japanese era names, as the English language module has them.
+// The host texts the SQL components ask for (the predefined masks, the
+// Japanese era names, the regional settings messages), read from the English
+// language module's own table.
 #pragma once
 
 #include <mfc/KvHooks.h>

@@ -4,6 +4,7 @@
 #include "DulCatalogInfo.h"
 #include "DulDataSource.h"
 #include "DulDataSourceManager.h"
+#include "overwrite_pairs.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
@@ -95,9 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::vector<BYTE> sound = SoundStore(seed);
     std::vector<BYTE> raw(data, data + size);
     Load(raw);
-    std::vector<BYTE> changed = sound;
-    for (size_t i = 0; i + 2 < size; i += 3)
-        changed[(size_t(data[i]) << 8 | data[i + 1]) % changed.size()] = data[i + 2];
+    std::vector<BYTE> changed = OverwritePairs(sound, data, size);
     Load(changed);
     return 0;
 }

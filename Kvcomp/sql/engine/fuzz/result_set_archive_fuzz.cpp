@@ -3,6 +3,7 @@
 // exception; a loaded set answers its row questions without a statement, and
 // a copy, which has no data source to run on, fails cleanly.
 #include "DulResultSet.h"
+#include "overwrite_pairs.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
@@ -64,10 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::vector<BYTE> sound = SoundArchive();
     std::vector<BYTE> raw(data, data + size);
     Load(raw);
-    // Pairs of (position, byte) written over the sound archive.
-    std::vector<BYTE> changed = sound;
-    for (size_t i = 0; i + 2 < size; i += 3)
-        changed[(size_t(data[i]) << 8 | data[i + 1]) % changed.size()] = data[i + 2];
+    std::vector<BYTE> changed = OverwritePairs(sound, data, size);
     Load(changed);
     return 0;
 }

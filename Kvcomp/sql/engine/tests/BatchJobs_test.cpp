@@ -1,7 +1,7 @@
 // Host batch jobs: the procedure texts with their quoting, plain parameters
 // refused before anything is sent, and every call failing on SQLite with the
 // driver's message in the data source's record.
-#include "EngineOdbcFixture.h"
+#include "DemoSourceFixture.h"
 
 #include <DulBatchJobStatus.h>
 #include <DulDataSourceManager.h>
@@ -10,21 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
-class BatchJobs : public ::testing::Test {
+class BatchJobs : public EngineTest::DemoSourceTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::Folder();
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);
-        DulDataSource* source = nullptr;
-        ASSERT_EQ(m_manager->DataSource(EngineTest::kDemoDsn, source), Success);
-        m_source = static_cast<DulOdbcDataSource*>(source);
-    }
     std::string Message() const
     {
         CString message;
@@ -47,8 +38,6 @@ protected:
         return std::string(sql);
     }
 
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulOdbcDataSource* m_source = nullptr;
 };
 
 } // namespace

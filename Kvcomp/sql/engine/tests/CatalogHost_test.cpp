@@ -2,6 +2,7 @@
 // driver and the host stand-in: member and column lists, hostile names kept
 // as one argument each, and jobs in the result space from submission to
 // removal.
+#include "HostSuiteFixture.h"
 #include "host_process.h"
 
 #include <DulAllowedValues.h>
@@ -23,36 +24,21 @@ namespace {
 const char kDsn[] = "KVCATALOG";
 const DulString kNone;
 
-class HostCatalog : public ::testing::Test {
+class HostCatalog : public EngineTest::HostSuiteTest<HostCatalog> {
 protected:
     static void SetUpTestSuite()
     {
-        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvsql-catalog-dm", kDsn,
-                                              {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2",
-                                               "--special-authority", "ADMIN:*ALLOBJ *SECADM"});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_source;
-        s_source = nullptr;
+        StartHost("/tmp/kvsql-catalog-dm", kDsn,
+                  {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2", "--special-authority",
+                   "ADMIN:*ALLOBJ *SECADM"});
     }
     void SetUp() override
     {
-        if (!s_source->ready())
-            GTEST_SKIP() << "the driver or the stand-in is not built";
-        Open("TESTER", "SECRET1");
+        HostSuiteTest::SetUp();
+        if (!IsSkipped())
+            Open("TESTER", "SECRET1");
     }
-    void Open(const char* user, const char* password)
-    {
-        m_source = nullptr;
-        m_manager.reset();
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
-        m_manager->SetUserPassword(user, password);
-        m_manager->PromptForLogin() = 0;
-        DulDataSource* source = nullptr;
-        ASSERT_EQ(m_manager->DataSource(kDsn, source), Success);
-        m_source = static_cast<DulOdbcDataSource*>(source);
-    }
+    void Open(const char* user, const char* password) { HostSuiteTest::Open(kDsn, user, password); }
     std::string Message() const
     {
         CString text;
@@ -81,13 +67,7 @@ protected:
         set->RowExists(DulResultSet::kLastRow, 0);
         return set->TotalNumberOfRows();
     }
-
-    static kvtest::HostDataSource* s_source;
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulOdbcDataSource* m_source = nullptr;
 };
-
-kvtest::HostDataSource* HostCatalog::s_source = nullptr;
 
 } // namespace
 

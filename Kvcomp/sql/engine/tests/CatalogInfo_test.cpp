@@ -19,16 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using EngineTest::Exec;
 
-void Exec(const std::string& sql)
-{
-    EngineTest::RawConnection raw;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocStmt(raw.dbc, &stmt);
-    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) << sql;
-    SQLFreeStmt(stmt, SQL_DROP);
-}
+namespace {
 
 const DulString kNone;
 

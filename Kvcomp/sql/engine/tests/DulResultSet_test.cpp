@@ -1,7 +1,7 @@
 // Result sets on SQLite through unixODBC: synchronous and asynchronous runs,
 // rows fetched on demand, cancel during a fetch, failures, holders, copies
 // and the archive form.
-#include "EngineOdbcFixture.h"
+#include "DemoSourceFixture.h"
 
 #include <DulDataSourceManager.h>
 #include <DulMessageHandler.h>
@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using EngineTest::Exec;
+
 namespace {
 
 // Rows 1..count of (i, 'row i', i / 4 as a decimal) without a table.
@@ -29,15 +31,6 @@ std::string Numbers(long count)
 {
     return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
            ") SELECT i AS id, 'row ' || i AS name, CAST(i / 4 AS INTEGER) AS grp FROM n";
-}
-
-void Exec(const std::string& sql)
-{
-    EngineTest::RawConnection raw;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocStmt(raw.dbc, &stmt);
-    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) << sql;
-    SQLFreeStmt(stmt, SQL_DROP);
 }
 
 std::string Text(const DulResultSet& set, int c, long row)
@@ -48,17 +41,8 @@ std::string Text(const DulResultSet& set, int c, long row)
     return isNull ? "<null>" : std::string(text);
 }
 
-class ResultSet : public ::testing::Test {
+class ResultSet : public EngineTest::DemoSourceTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::Folder();
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);
-        DulDataSource* source = nullptr;
-        ASSERT_EQ(m_manager->DataSource(EngineTest::kDemoDsn, source), Success);
-        m_source = source;
-    }
-
     std::unique_ptr<DulResultSet> Run(const std::string& sql, long initialRows, int asynchronous = 0,
                                       DulStatusDialog* dialog = nullptr, DulStatement* statement = nullptr)
     {
@@ -66,8 +50,6 @@ protected:
                                               dialog, statement);
     }
 
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulDataSource* m_source = nullptr;
 };
 
 TEST_F(ResultSet, SynchronousRunLoadsTheInitialRowsAndTheRestOnDemand)

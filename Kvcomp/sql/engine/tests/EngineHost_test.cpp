@@ -1,5 +1,6 @@
 // The data engine on the suite's own driver: KVODBC loaded by the Driver
 // Manager from private ini files, signing on to the host stand-in.
+#include "HostSuiteFixture.h"
 #include "host_process.h"
 
 #include <DulConnection.h>
@@ -23,34 +24,19 @@ const char kDsn[] = "KVENGINE";
 
 // Private ini files with the driver and one data source on a stand-in whose
 // users are TESTER and OTHER (whose password holds a separator and a brace).
-class OwnDriver : public ::testing::Test {
+class OwnDriver : public EngineTest::HostSuiteTest<OwnDriver> {
 protected:
     static void SetUpTestSuite()
     {
-        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvsql-engine-dm", kDsn,
-                                              {"--user", "TESTER:SECRET1", "--user", "OTHER:A;B}C"});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_source;
-        s_source = nullptr;
+        StartHost("/tmp/kvsql-engine-dm", kDsn, {"--user", "TESTER:SECRET1", "--user", "OTHER:A;B}C"});
     }
     void SetUp() override
     {
-        if (!s_source->ready())
-            GTEST_SKIP() << "the driver or the stand-in is not built";
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
-        DulDataSource* source = nullptr;
-        ASSERT_EQ(m_manager->DataSource(kDsn, source), Success);
-        m_source = static_cast<DulOdbcDataSource*>(source);
+        HostSuiteTest::SetUp();
+        if (!IsSkipped())
+            Open(kDsn);
     }
-
-    static kvtest::HostDataSource* s_source;
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulOdbcDataSource* m_source = nullptr;
 };
-
-kvtest::HostDataSource* OwnDriver::s_source = nullptr;
 
 } // namespace
 

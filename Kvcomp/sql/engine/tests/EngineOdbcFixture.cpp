@@ -102,4 +102,13 @@ RawConnection::~RawConnection()
     SQLFreeEnv(env);
 }
 
+void Exec(const std::string& sql)
+{
+    RawConnection raw;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocStmt(raw.dbc, &stmt);
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) << sql;
+    SQLFreeStmt(stmt, SQL_DROP);
+}
+
 } // namespace EngineTest

@@ -28,4 +28,7 @@ struct RawConnection {
     SQLHDBC dbc = SQL_NULL_HDBC;
 };
 
+// Runs SQL on the demo data source over a raw connection; a failure fails the test.
+void Exec(const std::string& sql);
+
 } // namespace EngineTest

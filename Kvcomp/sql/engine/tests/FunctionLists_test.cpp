@@ -1,7 +1,7 @@
 // Function and operator lists over SQLite: each scalar list holds exactly
 // the functions whose bits the driver's SQLGetInfo masks set, and every
 // category name (in any case) selects its list.
-#include "EngineOdbcFixture.h"
+#include "DemoSourceFixture.h"
 
 #include <DulDataSourceManager.h>
 #include <DulFunctionListTexts.h>
@@ -56,19 +56,8 @@ std::vector<std::string> Expected(const DulFunctionListTexts::Function* table, s
     return texts;
 }
 
-class FunctionLists : public ::testing::Test {
+class FunctionLists : public EngineTest::DemoSourceTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::Folder();
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);
-        DulDataSource* source = nullptr;
-        ASSERT_EQ(m_manager->DataSource(EngineTest::kDemoDsn, source), Success);
-        m_source = static_cast<DulOdbcDataSource*>(source);
-    }
-
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulOdbcDataSource* m_source = nullptr;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The data source's result-set cache and factories over SQLite: one object
 // per key, failed sets never kept, held sets outliving their cache entry,
 // and the catalog's answer whether a table exists.
-#include "EngineOdbcFixture.h"
+#include "DemoSourceFixture.h"
 
 #include <DulDataSourceManager.h>
 #include <DulOdbcDataSource.h>
@@ -13,33 +13,16 @@
 
 #include <sqlext.h>
 
-#include <memory>
 #include <string>
+
+using EngineTest::Exec;
 
 namespace {
 
 const char kOne[] = "SELECT 1 AS one, 'x' AS two";
 
-void Exec(const std::string& sql)
-{
-    EngineTest::RawConnection raw;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocStmt(raw.dbc, &stmt);
-    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) << sql;
-    SQLFreeStmt(stmt, SQL_DROP);
-}
-
-class Cache : public ::testing::Test {
+class Cache : public EngineTest::DemoSourceTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::Folder();
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);
-        DulDataSource* source = nullptr;
-        ASSERT_EQ(m_manager->DataSource(EngineTest::kDemoDsn, source), Success);
-        m_source = static_cast<DulOdbcDataSource*>(source);
-    }
-
     DataEngineReturnStatus Run(const char* sql, DulResultSet*& set, const char* user = "", int force = 0)
     {
         return m_source->ResultSet(sql, user, "T1", set, 0, -1, 50, 0, force, nullptr, nullptr);
@@ -51,8 +34,6 @@ protected:
         return std::string(message);
     }
 
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulOdbcDataSource* m_source = nullptr;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Result sets on the suite's own driver: KVODBC loaded by the Driver Manager
 // from private ini files, on a host stand-in that the tests stop (SIGSTOP) so
 // that a call surely finds no reply until it goes on.
+#include "HostSuiteFixture.h"
 #include "host_process.h"
 
 #include <DulConnection.h>
@@ -22,25 +23,14 @@ const char kDsn[] = "KVRESULTS";
 
 using kvtest::StoppedHost;
 
-class OwnDriverResults : public ::testing::Test {
+class OwnDriverResults : public EngineTest::HostSuiteTest<OwnDriverResults> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_source = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvsql-results-dm", kDsn, {"--user", "TESTER:SECRET1"});
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_source;
-        s_source = nullptr;
-    }
+    static void SetUpTestSuite() { StartHost("/tmp/kvsql-results-dm", kDsn, {"--user", "TESTER:SECRET1"}); }
     void SetUp() override
     {
-        if (!s_source->ready())
-            GTEST_SKIP() << "the driver or the stand-in is not built";
-        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
-        m_manager->SetUserPassword("TESTER", "SECRET1");
-        m_manager->PromptForLogin() = 0;
-        ASSERT_EQ(m_manager->DataSource(kDsn, m_source), Success);
+        HostSuiteTest::SetUp();
+        if (!IsSkipped())
+            Open(kDsn, "TESTER", "SECRET1");
     }
 
     // A table of the ids 1 to 2^doublings in a library of its own, dropped by
@@ -83,14 +73,10 @@ protected:
         return answer;
     }
 
-    static kvtest::HostDataSource* s_source;
     static int s_tables;
-    std::unique_ptr<DulDataSourceManager> m_manager;
-    DulDataSource* m_source = nullptr;
     DulStatement* m_setup = nullptr;
 };
 
-kvtest::HostDataSource* OwnDriverResults::s_source = nullptr;
 int OwnDriverResults::s_tables = 0;
 
 } // namespace

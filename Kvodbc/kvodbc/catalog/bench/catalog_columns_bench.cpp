@@ -3,26 +3,20 @@
 // in the catalog cache, beside later calls answered from the stored result,
 // either confirmed by the host's refresh token (message 9301, no rows) or
 // trusted as they stand (no host request). The run ends with the ratios.
-#include "host_process.h"
+#include "bench_sources.h"
+#include "bench_times.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kColumns = 500;
-constexpr const char* kUser = "BENCH";
-constexpr const char* kPassword = "BENCH1";
+using kvtest::BenchSources;
 
 // Private ini files and cache folder, the stand-in, and library BENCHLIB with
 // the table WIDE made directly in the stand-in's data folder.
@@ -37,43 +31,23 @@ public:
 
 private:
     Setup();
-    ~Setup();
-    std::string folder_;
-    kvtest::HostProcess* host_ = nullptr;
+    BenchSources sources_{"/tmp/kvcatalog_bench_XXXXXX", false, true};
 };
 
 Setup::Setup()
 {
-    char pattern[] = "/tmp/kvcatalog_bench_XXXXXX";
-    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
-    setenv("ODBCSYSINI", folder_.c_str(), 1);
-    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
-    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
-    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
-    if (host_->port() == 0) {
+    if (!sources_.hostStarted()) {
         skipped = "the host stand-in did not start";
         return;
     }
-    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder()
-                                              << "KVODBC.so\nDontDLClose=1\n";
-    std::ofstream(folder_ + "/odbc.ini") << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\n"
-                                         << "System=127.0.0.1\nPort=" << host_->port() << "\n";
+    sources_.WriteIni();
     std::string create = "CREATE TABLE WIDE (";
     for (int i = 1; i <= kColumns; ++i)
         create += (i > 1 ? ", COLUMN_" : "COLUMN_") + std::to_string(i) + (i % 2 ? " INTEGER" : " VARCHAR(20)");
     create += ")";
-    sqlite3* db = nullptr;
-    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
-    if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        skipped = std::string("the wide table was not made: ") + sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-Setup::~Setup()
-{
-    delete host_;
-    std::filesystem::remove_all(folder_);
+    const std::string error = sources_.RunInLibrary(create);
+    if (!error.empty())
+        skipped = "the wide table was not made: " + error;
 }
 
 // One connection with its driver options 1615 (never trust a stored result)
@@ -89,8 +63,8 @@ struct Connection {
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
         SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC2), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-        ok = SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"KVBENCH", SQL_NTS, (SQLCHAR*)kUser, SQL_NTS,
-                                      (SQLCHAR*)kPassword, SQL_NTS)) &&
+        ok = SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"KVBENCH", SQL_NTS, (SQLCHAR*)BenchSources::kUser, SQL_NTS,
+                                      (SQLCHAR*)BenchSources::kPassword, SQL_NTS)) &&
              SQLSetConnectOption(dbc, 1615, neverTrust) == SQL_SUCCESS &&
              SQLSetConnectOption(dbc, 1617, ignoreToken) == SQL_SUCCESS &&
              SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
@@ -167,43 +141,23 @@ BENCHMARK(FirstCallFillsTheCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(CallConfirmedByTheHost)->Unit(benchmark::kMillisecond);
 BENCHMARK(CallTrustedFromTheCache)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        Ratio("CallConfirmedByTheHost", "a call confirmed by the host's token");
-        Ratio("CallTrustedFromTheCache", "a call trusted from the cache");
-    }
-
-private:
-    void Ratio(const char* later, const char* what) const
-    {
-        const auto first = times_.find("FirstCallFillsTheCache");
-        const auto other = times_.find(later);
-        if (first != times_.end() && other != times_.end() && other->second > 0)
-            std::printf("first call / %s: %.2f\n", what, first->second / other->second);
-    }
-
-    std::map<std::string, double> times_;
-};
+void PrintRatio(const kvtest::TimesReporter& reporter, const char* later, const char* what)
+{
+    const double first = reporter.Time("FirstCallFillsTheCache"), other = reporter.Time(later);
+    if (first > 0 && other > 0)
+        std::printf("first call / %s: %.2f\n", what, first / other);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kvtest::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.PrintRatios();
+    PrintRatio(reporter, "CallConfirmedByTheHost", "a call confirmed by the host's token");
+    PrintRatio(reporter, "CallTrustedFromTheCache", "a call trusted from the cache");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,18 +4,14 @@
 // beside PostgreSQL's ODBC driver, which asks its private server every time
 // (skipped with a message when the server cannot start). The same 20 tables
 // of 12 columns on both sides; the ratios of KVODBC to PostgreSQL end the run.
-#include "host_process.h"
-#include "private_postgres.h"
+#include "bench_sources.h"
+#include "bench_times.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -23,8 +19,7 @@ namespace {
 
 constexpr int kTables = 20;
 constexpr int kColumns = 12;
-constexpr const char* kUser = "BENCH";
-constexpr const char* kPassword = "BENCH1";
+using kvtest::BenchSources;
 
 struct Side {
     std::string dsn, user, password, library, table, skipped;
@@ -59,48 +54,23 @@ public:
 
 private:
     Setup();
-    ~Setup();
-    std::string folder_;
-    kvtest::HostProcess* host_ = nullptr;
-    kvtest::PrivatePostgres* postgres_ = nullptr;
+    BenchSources sources_{"/tmp/kvcatrepeat_bench_XXXXXX", true, true};
 };
 
 Setup::Setup()
 {
-    char pattern[] = "/tmp/kvcatrepeat_bench_XXXXXX";
-    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
-    setenv("ODBCSYSINI", folder_.c_str(), 1);
-    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
-    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
-    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
-    postgres_ = new kvtest::PrivatePostgres(folder_);
-    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder()
-                                              << "KVODBC.so\nDontDLClose=1\n\n"
-                                              << kvtest::PrivatePostgres::DriverSection("PostgreSQL bench");
-    std::ofstream(folder_ + "/odbc.ini") << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\n"
-                                         << "System=127.0.0.1\nPort=" << host_->port() << "\n\n"
-                                         << postgres_->SourceSection("PGBENCH", "PostgreSQL bench");
-    Side kv{"KVBENCH", kUser, kPassword, "BENCHLIB", "T01", ""};
-    sqlite3* db = nullptr;
-    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
-    if (host_->port() == 0)
+    sources_.WriteIni();
+    Side kv{"KVBENCH", BenchSources::kUser, BenchSources::kPassword, "BENCHLIB", "T01", ""};
+    std::string error;
+    if (!sources_.hostStarted())
         kv.skipped = "the host stand-in did not start";
-    else if (sqlite3_exec(db, CreateTables().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        kv.skipped = std::string("stand-in tables not made: ") + sqlite3_errmsg(db);
-    sqlite3_close(db);
+    else if (!(error = sources_.RunInLibrary(CreateTables())).empty())
+        kv.skipped = "stand-in tables not made: " + error;
     sides["KVODBC"] = kv;
     Side pg{"PGBENCH", "nobody", "", "benchlib", "t01", ""};
-    if (!postgres_->Run("CREATE SCHEMA benchlib; SET search_path TO benchlib; " + CreateTables()))
+    if (!sources_.postgres()->Run("CREATE SCHEMA benchlib; SET search_path TO benchlib; " + CreateTables()))
         pg.skipped = kvtest::PrivatePostgres::kMissing;
     sides["PostgreSQL"] = pg;
-}
-
-Setup::~Setup()
-{
-    delete postgres_;
-    delete host_;
-    std::filesystem::remove_all(folder_);
 }
 
 struct Connection {
@@ -189,37 +159,25 @@ BENCHMARK_CAPTURE(RepeatedTables, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(RepeatedColumns, KVODBC, "KVODBC")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RepeatedColumns, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const kvtest::TimesReporter& reporter)
+{
+    for (const char* call : {"RepeatedTables", "RepeatedColumns"}) {
+        const double kv = reporter.Time(std::string(call) + "/KVODBC");
+        const double pg = reporter.Time(std::string(call) + "/PostgreSQL");
+        if (kv > 0 && pg > 0)
+            std::printf("%-16s KVODBC / PostgreSQL %.2f (calls per second)\n", call, pg / kv);
     }
-    void PrintRatios() const
-    {
-        for (const char* call : {"RepeatedTables", "RepeatedColumns"}) {
-            auto kv = times_.find(std::string(call) + "/KVODBC"), pg = times_.find(std::string(call) + "/PostgreSQL");
-            if (kv != times_.end() && pg != times_.end() && kv->second > 0)
-                std::printf("%-16s KVODBC / PostgreSQL %.2f (calls per second)\n", call, pg->second / kv->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kvtest::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

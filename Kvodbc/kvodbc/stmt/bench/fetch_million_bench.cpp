@@ -3,8 +3,7 @@
 // driver from a local file, and PostgreSQL's ODBC driver from a private
 // server started here (skipped with a message when it cannot start). Each
 // reports rows per second; the ratios of KVODBC to the others end the run.
-#include "host_process.h"
-#include "private_postgres.h"
+#include "bench_sources.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
@@ -13,9 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +19,8 @@
 namespace {
 
 constexpr int kRows = 1000000;
-constexpr const char* kUser = "BENCH";
-constexpr const char* kPassword = "BENCH1";
+using kvtest::BenchHandles;
+using kvtest::BenchSources;
 
 // The same rows on every side (ID, QTY, PRICE, RATE, CODE, NAME, DAY,
 // STAMP as C1..C8): the date and timestamp are constant, the other six
@@ -50,54 +46,33 @@ public:
 
 private:
     Setup();
-    ~Setup();
     void WriteIni();
     void PrepareKvodbc();
     void PrepareSqlite();
     void PreparePostgres();
 
-    std::string folder_;
-    kvtest::HostProcess* host_ = nullptr;
-    kvtest::PrivatePostgres* postgres_ = nullptr;
+    BenchSources sources_{"/tmp/kvfetch_bench_XXXXXX", true, false};
 };
 
 Setup::Setup()
 {
-    char pattern[] = "/tmp/kvfetch_bench_XXXXXX";
-    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
-    setenv("ODBCSYSINI", folder_.c_str(), 1);
-    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
-    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
     PreparePostgres();
     WriteIni();
     PrepareSqlite();
     PrepareKvodbc();
 }
 
-Setup::~Setup()
-{
-    delete postgres_;
-    delete host_;
-    std::filesystem::remove_all(folder_);
-}
-
 void Setup::WriteIni()
 {
-    std::ofstream inst(folder_ + "/odbcinst.ini");
-    inst << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder() << "KVODBC.so\nDontDLClose=1\n\n"
-         << "[SQLite3 bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n\n"
-         << kvtest::PrivatePostgres::DriverSection("PostgreSQL bench");
-    std::ofstream dsn(folder_ + "/odbc.ini");
-    dsn << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\nSystem=127.0.0.1\nPort=" << host_->port()
-        << "\n\n[SQLBENCH]\nDriver=SQLite3 bench\nDatabase=" << folder_ << "/bench.sqlite\n\n"
-        << postgres_->SourceSection("PGBENCH", "PostgreSQL bench");
+    sources_.WriteIni("[SQLite3 bench]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n\n",
+                      "[SQLBENCH]\nDriver=SQLite3 bench\nDatabase=" + sources_.folder() + "/bench.sqlite\n\n");
 }
 
 void Setup::PrepareSqlite()
 {
     Side side{"SQLBENCH", "", "", "T8", true, ""};
     sqlite3* db = nullptr;
-    sqlite3_open((folder_ + "/bench.sqlite").c_str(), &db);
+    sqlite3_open((sources_.folder() + "/bench.sqlite").c_str(), &db);
     const char* fill =
         "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE, C5 CHAR(8),"
         " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
@@ -114,80 +89,38 @@ void Setup::PrepareSqlite()
 // the table is made there directly, in the host's date and time forms.
 void Setup::PrepareKvodbc()
 {
-    Side side{"KVBENCH", kUser, kPassword, "BENCHLIB.T8", false, ""};
-    if (host_->port() == 0) {
+    Side side{"KVBENCH", BenchSources::kUser, BenchSources::kPassword, "BENCHLIB.T8", false, ""};
+    if (!sources_.hostStarted()) {
         side.skipped = "the host stand-in did not start";
         sides["KVODBC"] = side;
         return;
     }
-    sqlite3* db = nullptr;
-    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
     const char* fill =
         "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE, C5 CHAR(8),"
         " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
         "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000)"
         " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
         " '2024-02-29', '2024-02-29-13.45.10.123456' FROM N;";
-    if (sqlite3_exec(db, fill, nullptr, nullptr, nullptr) != SQLITE_OK)
-        side.skipped = std::string("stand-in table not made: ") + sqlite3_errmsg(db);
-    sqlite3_close(db);
+    const std::string error = sources_.RunInLibrary(fill);
+    if (!error.empty())
+        side.skipped = "stand-in table not made: " + error;
     sides["KVODBC"] = side;
 }
 
 void Setup::PreparePostgres()
 {
     Side side{"PGBENCH", "nobody", "", "T8", true, ""};
-    postgres_ = new kvtest::PrivatePostgres(folder_);
     const std::string sql =
         "CREATE TABLE T8 (C1 INTEGER, C2 SMALLINT, C3 DECIMAL(11,2), C4 DOUBLE PRECISION, C5 CHAR(8),"
         " C6 VARCHAR(30), C7 DATE, C8 TIMESTAMP);"
         " INSERT INTO T8 SELECT I, I % 1000, (I % 100000) / 100.0, I * 0.5, 'C' || (I % 1000), 'NAME ' || I,"
         " DATE '2024-02-29', TIMESTAMP '2024-02-29 13:45:10.123456' FROM generate_series(1, 1000000) I;";
-    if (!postgres_->Run(sql))
+    if (!sources_.postgres()->Run(sql))
         side.skipped = kvtest::PrivatePostgres::kMissing;
     sides["PostgreSQL"] = side;
 }
 
-struct Handles {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    ~Handles()
-    {
-        if (stmt)
-            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        if (dbc) {
-            SQLDisconnect(dbc);
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        }
-        if (env)
-            SQLFreeHandle(SQL_HANDLE_ENV, env);
-    }
-};
 
-std::string LastError(SQLSMALLINT type, SQLHANDLE handle)
-{
-    SQLCHAR state[6] = "", text[512] = "";
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
-    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
-}
-
-bool Connect(const Side& side, Handles& h, std::string& error)
-{
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env);
-    SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc);
-    SQLRETURN rc = SQLConnect(h.dbc, (SQLCHAR*)side.dsn.c_str(), SQL_NTS, (SQLCHAR*)side.user.c_str(), SQL_NTS,
-                              (SQLCHAR*)side.password.c_str(), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc)) {
-        error = "connect: " + LastError(SQL_HANDLE_DBC, h.dbc);
-        return false;
-    }
-    SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &h.stmt);
-    return true;
-}
 
 // One column set bound for `rows` rows at a time (column-wise arrays).
 struct Columns {
@@ -220,7 +153,7 @@ struct Columns {
 };
 
 // Runs the query and fetches every row; the count of rows, or -1.
-int64_t FetchAll(const Side& side, Handles& h, std::string& error)
+int64_t FetchAll(const Side& side, BenchHandles& h, std::string& error)
 {
     constexpr size_t kArray = 1000;
     size_t rows = side.rowArrays ? kArray : 1;
@@ -232,7 +165,7 @@ int64_t FetchAll(const Side& side, Handles& h, std::string& error)
     char sql[128];
     std::snprintf(sql, sizeof sql, kSelect, side.table.c_str());
     if (!SQL_SUCCEEDED(SQLExecDirect(h.stmt, (SQLCHAR*)sql, SQL_NTS))) {
-        error = "select: " + LastError(SQL_HANDLE_STMT, h.stmt);
+        error = "select: " + kvtest::LastError(SQL_HANDLE_STMT, h.stmt);
         return -1;
     }
     Columns columns(rows);
@@ -242,7 +175,7 @@ int64_t FetchAll(const Side& side, Handles& h, std::string& error)
     while (SQL_SUCCEEDED(rc = SQLFetch(h.stmt)))
         count += side.rowArrays ? int64_t(fetched) : 1;
     if (rc != SQL_NO_DATA) {
-        error = "fetch: " + LastError(SQL_HANDLE_STMT, h.stmt);
+        error = "fetch: " + kvtest::LastError(SQL_HANDLE_STMT, h.stmt);
         return -1;
     }
     SQLCloseCursor(h.stmt);
@@ -258,9 +191,9 @@ void BM_FetchMillionRows(benchmark::State& state, const char* name)
         state.SkipWithError(side.skipped.c_str());
         return;
     }
-    Handles h;
+    BenchHandles h;
     std::string error;
-    if (!Connect(side, h, error)) {
+    if (!kvtest::Connect(side.dsn, side.user, side.password, h, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

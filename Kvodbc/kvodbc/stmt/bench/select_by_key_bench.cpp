@@ -4,26 +4,22 @@
 // with a message when it cannot start). Each execute binds the next key,
 // fetches its one row and closes the cursor, as an application reading
 // records by key does; the ratio of KVODBC to PostgreSQL ends the run.
-#include "host_process.h"
-#include "private_postgres.h"
+#include "bench_sources.h"
+#include "bench_times.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 namespace {
 
 constexpr int kRows = 10000;
-constexpr const char* kUser = "BENCH";
-constexpr const char* kPassword = "BENCH1";
+using kvtest::BenchHandles;
+using kvtest::BenchSources;
 
 struct Side {
     std::string dsn, user, password, table, skipped;
@@ -41,10 +37,7 @@ public:
 
 private:
     Setup();
-    ~Setup();
-    std::string folder_;
-    kvtest::HostProcess* host_ = nullptr;
-    kvtest::PrivatePostgres* postgres_ = nullptr;
+    BenchSources sources_{"/tmp/kvkey_bench_XXXXXX", true, false};
 };
 
 const char* kCreate = "CREATE TABLE K4 (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30), QTY INTEGER,"
@@ -52,69 +45,24 @@ const char* kCreate = "CREATE TABLE K4 (ID INTEGER NOT NULL PRIMARY KEY, NAME VA
 
 Setup::Setup()
 {
-    char pattern[] = "/tmp/kvkey_bench_XXXXXX";
-    folder_ = mkdtemp(pattern) ? pattern : "/tmp";
-    setenv("ODBCSYSINI", folder_.c_str(), 1);
-    setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
-    host_ = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", {"--user", std::string(kUser) + ":" + kPassword});
-    postgres_ = new kvtest::PrivatePostgres(folder_);
-    std::ofstream(folder_ + "/odbcinst.ini") << "[Kestrova ODBC]\nDriver=" << kvtest::ProgramFolder()
-                                              << "KVODBC.so\nDontDLClose=1\n\n"
-                                              << kvtest::PrivatePostgres::DriverSection("PostgreSQL bench");
-    std::ofstream(folder_ + "/odbc.ini") << "[KVBENCH]\nDriver=Kestrova ODBC\nConnectionType=TCP/IP\n"
-                                         << "System=127.0.0.1\nPort=" << host_->port() << "\n\n"
-                                         << postgres_->SourceSection("PGBENCH", "PostgreSQL bench");
+    sources_.WriteIni();
     const std::string fill = " SELECT I, 'NAME ' || I, I % 1000, (I % 100000) / 100.0 FROM ";
-    Side kv{"KVBENCH", kUser, kPassword, "BENCHLIB.K4", ""};
-    sqlite3* db = nullptr;
-    sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
+    Side kv{"KVBENCH", BenchSources::kUser, BenchSources::kPassword, "BENCHLIB.K4", ""};
     const std::string sqliteFill = std::string(kCreate) + "; WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1"
                                    " FROM N WHERE I < " + std::to_string(kRows) + ") INSERT INTO K4" + fill + "N;";
-    if (host_->port() == 0)
+    std::string error;
+    if (!sources_.hostStarted())
         kv.skipped = "the host stand-in did not start";
-    else if (sqlite3_exec(db, sqliteFill.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        kv.skipped = std::string("stand-in table not made: ") + sqlite3_errmsg(db);
-    sqlite3_close(db);
+    else if (!(error = sources_.RunInLibrary(sqliteFill)).empty())
+        kv.skipped = "stand-in table not made: " + error;
     sides["KVODBC"] = kv;
     Side pg{"PGBENCH", "nobody", "", "K4", ""};
-    if (!postgres_->Run(std::string(kCreate) + "; INSERT INTO K4" + fill + "generate_series(1, " +
-                        std::to_string(kRows) + ") I; ANALYZE K4;"))
+    if (!sources_.postgres()->Run(std::string(kCreate) + "; INSERT INTO K4" + fill + "generate_series(1, " +
+                                  std::to_string(kRows) + ") I; ANALYZE K4;"))
         pg.skipped = kvtest::PrivatePostgres::kMissing;
     sides["PostgreSQL"] = pg;
 }
 
-Setup::~Setup()
-{
-    delete postgres_;
-    delete host_;
-    std::filesystem::remove_all(folder_);
-}
-
-struct Handles {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    ~Handles()
-    {
-        if (stmt)
-            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        if (dbc) {
-            SQLDisconnect(dbc);
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        }
-        if (env)
-            SQLFreeHandle(SQL_HANDLE_ENV, env);
-    }
-};
-
-std::string LastError(SQLSMALLINT type, SQLHANDLE handle)
-{
-    SQLCHAR state[6] = "", text[512] = "";
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
-    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
-}
 
 // The record bound for one row: ID, NAME, QTY, PRICE; the key as parameter.
 struct Record {
@@ -124,20 +72,13 @@ struct Record {
 };
 
 // Connected, the statement prepared and its columns and parameter bound.
-bool Prepare(const Side& side, Handles& h, Record& r, std::string& error)
+bool Prepare(const Side& side, BenchHandles& h, Record& r, std::string& error)
 {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env);
-    SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc);
-    if (!SQL_SUCCEEDED(SQLConnect(h.dbc, (SQLCHAR*)side.dsn.c_str(), SQL_NTS, (SQLCHAR*)side.user.c_str(), SQL_NTS,
-                                  (SQLCHAR*)side.password.c_str(), SQL_NTS))) {
-        error = "connect: " + LastError(SQL_HANDLE_DBC, h.dbc);
+    if (!kvtest::Connect(side.dsn, side.user, side.password, h, error))
         return false;
-    }
-    SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &h.stmt);
     const std::string sql = "SELECT ID, NAME, QTY, PRICE FROM " + side.table + " WHERE ID = ?";
     if (!SQL_SUCCEEDED(SQLPrepare(h.stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
-        error = "prepare: " + LastError(SQL_HANDLE_STMT, h.stmt);
+        error = "prepare: " + kvtest::LastError(SQL_HANDLE_STMT, h.stmt);
         return false;
     }
     SQLBindParameter(h.stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &r.key, 0, &r.lengths[0]);
@@ -149,16 +90,16 @@ bool Prepare(const Side& side, Handles& h, Record& r, std::string& error)
 }
 
 // One execute: the row of `key`, then the cursor closed; false on any fault.
-bool ReadByKey(Handles& h, Record& r, int key, std::string& error)
+bool ReadByKey(BenchHandles& h, Record& r, int key, std::string& error)
 {
     r.key = key;
     if (!SQL_SUCCEEDED(SQLExecute(h.stmt))) {
-        error = "execute: " + LastError(SQL_HANDLE_STMT, h.stmt);
+        error = "execute: " + kvtest::LastError(SQL_HANDLE_STMT, h.stmt);
         return false;
     }
     SQLRETURN rc = SQLFetch(h.stmt);
     if (!SQL_SUCCEEDED(rc) || r.id != key) {
-        error = "fetch of key " + std::to_string(key) + ": " + LastError(SQL_HANDLE_STMT, h.stmt);
+        error = "fetch of key " + std::to_string(key) + ": " + kvtest::LastError(SQL_HANDLE_STMT, h.stmt);
         return false;
     }
     SQLFreeStmt(h.stmt, SQL_CLOSE);
@@ -169,7 +110,7 @@ void BM_SelectByKey(benchmark::State& state, const char* name)
 {
     Setup& setup = Setup::Get();
     const Side& side = setup.sides[name];
-    Handles h;
+    BenchHandles h;
     Record r;
     std::string error = side.skipped;
     if (!error.empty() || !Prepare(side, h, r, error)) {
@@ -187,25 +128,12 @@ void BM_SelectByKey(benchmark::State& state, const char* name)
     state.SetItemsProcessed(state.iterations());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const
-    {
-        auto kv = times_.find("BM_SelectByKey/KVODBC"), pg = times_.find("BM_SelectByKey/PostgreSQL");
-        if (kv != times_.end() && pg != times_.end() && kv->second > 0)
-            std::printf("KVODBC / PostgreSQL   %.2f (executes per second)\n", pg->second / kv->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+void PrintRatio(const kvtest::TimesReporter& reporter)
+{
+    const double kv = reporter.Time("BM_SelectByKey/KVODBC"), pg = reporter.Time("BM_SelectByKey/PostgreSQL");
+    if (kv > 0 && pg > 0)
+        std::printf("KVODBC / PostgreSQL   %.2f (executes per second)\n", pg / kv);
+}
 
 } // namespace
 
@@ -215,9 +143,9 @@ BENCHMARK_CAPTURE(BM_SelectByKey, PostgreSQL, "PostgreSQL")->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kvtest::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }
