@@ -16,12 +16,6 @@ const std::string& textAt(const Tokens& t, size_t i)
     return i < t.size() ? t[i].text : none;
 }
 
-const std::string& wordAt(const Tokens& t, size_t i)
-{
-    static const std::string none;
-    return i < t.size() ? t[i].word : none;
-}
-
 bool isNumber(const Token& k) { return !k.word.empty() && std::isdigit(static_cast<unsigned char>(k.word[0])); }
 
 // Words that may stand before "(" without naming a function.

@@ -58,10 +58,12 @@ TEST_F(LyingHostTest, EveryLieEndsInAnErrorWithItsStateOrInTheRightData)
             EXPECT_NE(report.outcome, Outcome::Crash);
             EXPECT_NE(report.outcome, Outcome::ErrorWithoutState);
             EXPECT_NE(report.outcome, Outcome::NoRecovery);
-            if (std::string(fault) != "flip")
+            if (std::string(fault) != "flip") {
                 EXPECT_NE(report.outcome, Outcome::WrongData);
-            if (std::string(fault) == "delay")
+            }
+            if (std::string(fault) == "delay") {
                 EXPECT_EQ(report.outcome, Outcome::RightData);
+            }
         }
     }
 }
@@ -78,8 +80,9 @@ TEST_F(LyingHostTest, AStalledReplyEndsItsCallAtTheLoginOrQueryTimeout)
         ASSERT_GE(report.transcript.size(), 2u) << Describe(report);
         const std::string& last = report.transcript[report.transcript.size() - 2];  // before the recovery
         EXPECT_EQ(last.substr(last.find(':'), 13), ": error HYT00") << Describe(report);
-        if (reply == 1)
+        if (reply == 1) {
             EXPECT_EQ(last.substr(0, 8), "connect:") << Describe(report);
+        }
     }
 }
 

@@ -297,8 +297,9 @@ TEST_F(HostCatalog, AnAsynchronousSubmissionIsAskedAgainUntilItHasTheHandle)
     for (; asked < 100000 && pending(status); ++asked) {
         status = m_source->SubmitBatchJobToSpace(handle, "", "SELECT CUSTNO FROM KVDEMO.CUSTOMERS", "Job", "",
                                                  "*LIBL", "1", "D8", "0", "30", DulString(), 1);
-        if (pending(status))
+        if (pending(status)) {
             EXPECT_EQ(std::string(handle), "unchanged");
+        }
     }
     ASSERT_EQ(status, Success) << Message();
     EXPECT_GT(asked, 1);
