@@ -22,6 +22,10 @@ struct MemoryBuffer {
     {
         return fStart >= 0 && offset >= fStart && offset - fStart + length <= fSize;
     }
+    bool Overlaps(const MemoryBuffer& other) const
+    {
+        return fStart < other.fStart + other.fSize && other.fStart < fStart + fSize;
+    }
     // Copies the bytes of a dirty other window that overlap [start, start + size).
     void CopyDirtyPortion(long start, long size, const MemoryBuffer& other);
     void ReleaseMemory();
@@ -49,11 +53,17 @@ public:
 
     // The bytes [offset, offset + length); the used size grows to cover them.
     // The address stays valid only until the buffer is next addressed.
-    // A range inside the write window, as most are, is served inline.
+    // A range inside a window that needs no bytes from the other, as most
+    // are, is served inline.
     void* AddressSpace(long offset, long length)
     {
-        return fWriteWindow.Contains(offset, length) ? InWriteWindow(offset, length)
-                                                     : AddressSpaceElsewhere(offset, length);
+        if (fWriteWindow.Contains(offset, length))
+            return InWriteWindow(offset, length);
+        if (!fReadWindow.Contains(offset, length) || (fWriteWindow.fDirty && fReadWindow.Overlaps(fWriteWindow)))
+            return AddressSpaceElsewhere(offset, length);
+        if (offset + length > fUsedSize)
+            fUsedSize = offset + length;
+        return fReadWindow.At(offset);
     }
     void* AddressSpaceForWrite(long offset, long length)
     {
