@@ -3,8 +3,10 @@
 #include "DulIntegerData.h"
 #include "DulNumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -236,6 +238,21 @@ Wide ScaledDigits(float value, int digits, int exponent, int& move)
     return move == 0 ? rounded : 0;
 }
 
+// Whether |value| is a whole number of units of 10^-scale with at most
+// `digits` digits (to 15): printed, it shows exactly, and reads back as itself.
+bool ShowsExactly(float value, int digits, int scale)
+{
+    if (scale < 0 || scale > 22 || digits > 15)
+        return false;
+    int binary = 0;
+    const auto mantissa = static_cast<uint32_t>(std::ldexp(std::frexp(std::fabs(value), &binary), 24));
+    const int twos = binary - 24; // |value| = mantissa * 2^twos, exactly
+    if (twos < 0 && std::countr_zero(mantissa) + scale < -twos)
+        return false;
+    // A whole number below 10^15 is exact as a double, product and all.
+    return double(std::fabs(value)) * kPowersOfTen[scale] < kPowersOfTen[digits];
+}
+
 // The double that `value` printed with `digits` significant digits reads
 // back as, computed in integers; false where that needs more than they hold.
 bool ShownAsDouble(float value, int digits, double& out)
@@ -248,6 +265,10 @@ bool ShownAsDouble(float value, int digits, double& out)
     int binary = 0;
     std::frexp(value, &binary);
     int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    if (ShowsExactly(value, digits, digits - 1 - exponent)) {
+        out = value;
+        return true;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = digits - 1 - exponent;
         if (scale > 22 || scale < -22)

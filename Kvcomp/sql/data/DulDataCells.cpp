@@ -103,7 +103,8 @@ DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*
     long offset = CalculateDataBufferOffset(row);
     unsigned char* cell = nullptr;
     DataErrorStatus status = CatchBufferFailure([&] {
-        ClearSkippedCells(row);
+        if (row > fRowCount)
+            ClearSkippedCells(row);
         cell = static_cast<unsigned char*>(fData->AddressSpaceForWrite(offset, fCellWidth));
     });
     if (status != DataOk)

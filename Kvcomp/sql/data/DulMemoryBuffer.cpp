@@ -5,17 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-bool MemoryBuffer::Contains(long offset, long length) const
-{
-    return fStart >= 0 && offset >= fStart && offset - fStart + length <= fSize;
-}
-
 void MemoryBuffer::CopyDirtyPortion(long start, long size, const MemoryBuffer& other)
 {
     if (!fData || !other.fData || !other.fDirty)
         return;
-    long from = std::max({start, other.fStart, fStart});
-    long to = std::min({start + size, other.fStart + other.fSize, fStart + fSize});
+    long from = std::max(std::max(start, other.fStart), fStart);
+    long to = std::min(std::min(start + size, other.fStart + other.fSize), fStart + fSize);
     if (from < to)
         std::memcpy(At(from), other.At(from), static_cast<size_t>(to - from));
 }
@@ -36,12 +31,8 @@ DulMemoryBuffer::~DulMemoryBuffer()
     DeleteTemporaryFile();
 }
 
-void* DulMemoryBuffer::AddressSpace(long offset, long length)
+void* DulMemoryBuffer::AddressSpaceElsewhere(long offset, long length)
 {
-    if (fWriteWindow.Contains(offset, length)) {
-        fUsedSize = std::max(fUsedSize, offset + length);
-        return fWriteWindow.At(offset);
-    }
     if (fReadWindow.Contains(offset, length)) {
         fUsedSize = std::max(fUsedSize, offset + length);
         fReadWindow.CopyDirtyPortion(fReadWindow.fStart, fReadWindow.fSize, fWriteWindow);
@@ -56,7 +47,7 @@ void* DulMemoryBuffer::AddressSpace(long offset, long length)
     return AddressSpaceInternal(offset, length, fWriteWindow);
 }
 
-void* DulMemoryBuffer::AddressSpaceForWrite(long offset, long length)
+void* DulMemoryBuffer::AddressSpaceForWriteElsewhere(long offset, long length)
 {
     void* address = AddressSpaceInternal(offset, length, fWriteWindow);
     fWriteWindow.fDirty = true;

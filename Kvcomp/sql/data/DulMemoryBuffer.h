@@ -18,7 +18,14 @@ struct MemoryBuffer {
     long fStart = -1; // -1: the window holds nothing
     bool fDirty = false;
 
-    bool Contains(long offset, long length) const;
+    bool Contains(long offset, long length) const
+    {
+        return fStart >= 0 && offset >= fStart && offset - fStart + length <= fSize;
+    }
+    bool Overlaps(const MemoryBuffer& other) const
+    {
+        return fStart < other.fStart + other.fSize && other.fStart < fStart + fSize;
+    }
     // Copies the bytes of a dirty other window that overlap [start, start + size).
     void CopyDirtyPortion(long start, long size, const MemoryBuffer& other);
     void ReleaseMemory();
@@ -46,8 +53,25 @@ public:
 
     // The bytes [offset, offset + length); the used size grows to cover them.
     // The address stays valid only until the buffer is next addressed.
-    void* AddressSpace(long offset, long length);
-    void* AddressSpaceForWrite(long offset, long length);
+    // A range inside a window that needs no bytes from the other, as most
+    // are, is served inline.
+    void* AddressSpace(long offset, long length)
+    {
+        if (fWriteWindow.Contains(offset, length))
+            return InWriteWindow(offset, length);
+        if (!fReadWindow.Contains(offset, length) || (fWriteWindow.fDirty && fReadWindow.Overlaps(fWriteWindow)))
+            return AddressSpaceElsewhere(offset, length);
+        if (offset + length > fUsedSize)
+            fUsedSize = offset + length;
+        return fReadWindow.At(offset);
+    }
+    void* AddressSpaceForWrite(long offset, long length)
+    {
+        if (!fWriteWindow.Contains(offset, length))
+            return AddressSpaceForWriteElsewhere(offset, length);
+        fWriteWindow.fDirty = true;
+        return InWriteWindow(offset, length);
+    }
     void* AllocateSpace(long length);
     // length new bytes at the end; offset receives where they start.
     void* AllocateSpace(long length, void*& address, long& offset);
@@ -74,6 +98,14 @@ protected:
     void CloseTemporaryFile();
 
 private:
+    void* InWriteWindow(long offset, long length)
+    {
+        if (offset + length > fUsedSize)
+            fUsedSize = offset + length;
+        return fWriteWindow.At(offset);
+    }
+    void* AddressSpaceElsewhere(long offset, long length);
+    void* AddressSpaceForWriteElsewhere(long offset, long length);
     long ChunkSize() const { return fBlockSize > 0 ? fBlockSize : 8192; }
     long WindowSizeFor(long length) const;
     void FillWindow(MemoryBuffer& window);

@@ -93,11 +93,23 @@ HostText::~HostText()
         iconv_close(static_cast<iconv_t>(toPc_));
 }
 
+bool HostText::plainAscii(std::string_view text) const
+{
+    return asciiToHost_ && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+void HostText::asciiToHost(std::string_view text, uint8_t* out) const
+{
+    const std::array<uint8_t, 128>& table = *asciiToHost_;
+    for (char c : text)
+        *out++ = table[size_t(c)];
+}
+
 std::vector<uint8_t> HostText::toHost(const std::string& text) const
 {
-    if (asciiToHost_ && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    if (plainAscii(text)) {
         std::vector<uint8_t> host(text.size());
-        std::transform(text.begin(), text.end(), host.begin(), [this](char c) { return (*asciiToHost_)[size_t(c)]; });
+        asciiToHost(text, host.data());
         return host;
     }
     std::string s = convert(static_cast<iconv_t>(toHost_), text.data(), text.size(), "\x3F");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvhost {
@@ -24,6 +25,10 @@ public:
     int ccsid() const { return ccsid_; }
     // Characters the host code page cannot hold become the EBCDIC substitute 0x3F.
     std::vector<uint8_t> toHost(const std::string& text) const;
+    // Whether every character of `text` has a one-byte host form known
+    // without a conversion call; asciiToHost then writes text.size() bytes.
+    bool plainAscii(std::string_view text) const;
+    void asciiToHost(std::string_view text, uint8_t* out) const;
     std::string toPc(const std::vector<uint8_t>& host) const;
     std::string toPc(const uint8_t* p, size_t n) const;
 

@@ -79,6 +79,9 @@ struct ServerStatement {
     // ahead, and the error that stopped the reading: the next fetch takes
     // the rows first and then answers the error, as it would have met it.
     std::vector<Row> ahead;
+    // Rows of a block already answered, refilled in place by the next read:
+    // their strings keep their storage.
+    std::vector<Row> spare;
     std::optional<HostSqlError> aheadError;
     // The last fetch's kind and count: the block read ahead, made into the
     // reply (aheadReply) that the same fetch gets when it comes.

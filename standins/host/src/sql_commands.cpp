@@ -240,6 +240,24 @@ Row statementRow(sqlite3_stmt* stmt, size_t columns)
 
 namespace {
 
+// The current row into `row`, a text into the string it may hold already.
+void refillRow(sqlite3_stmt* stmt, size_t columns, Row& row)
+{
+    row.resize(columns);
+    for (size_t i = 0; i < columns; ++i) {
+        auto* held = std::get_if<std::string>(&row[i]);
+        const unsigned char* p = nullptr;
+        if (held && sqlite3_column_type(stmt, int(i)) == SQLITE_TEXT && (p = sqlite3_column_text(stmt, int(i))))
+            held->assign(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(stmt, int(i))));
+        else
+            row[i] = columnValue(stmt, static_cast<int>(i));
+    }
+}
+
+} // namespace
+
+namespace {
+
 bool bindValue(sqlite3_stmt* stmt, int index, const Value& v)
 {
     int rc;
@@ -557,7 +575,13 @@ template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t
     while (out.size() < count && bytes < kMaxFetchBytes && !statement.exhausted && !statement.aheadError) {
         int rc = job.step(statement.stmt);
         if (rc == SQLITE_ROW) {
-            out.push_back(statementRow(statement.stmt, statement.columns.size()));
+            if (statement.spare.empty()) {
+                out.push_back(statementRow(statement.stmt, statement.columns.size()));
+            } else {
+                out.push_back(std::move(statement.spare.back()));
+                statement.spare.pop_back();
+                refillRow(statement.stmt, statement.columns.size(), out.back());
+            }
             bytes += rowBytes(out.back());
         } else if (rc == SQLITE_DONE) {
             statement.exhausted = true;
@@ -697,6 +721,7 @@ bool answerMadeAhead(Job& job, ServerStatement& statement, int16_t number, const
     if (made.empty() || request.kind != statement.lastFetchKind || count != statement.lastFetchRows)
         return false;
     reply.answerWith(made, request.number);
+    std::swap(statement.ahead, statement.spare);
     statement.ahead.clear();
     if (!statement.exhausted)
         readAheadLater(job, number, request.kind, count);

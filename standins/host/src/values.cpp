@@ -1,7 +1,5 @@
 #include "values.h"
 
-#include "decimal_text.h"
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -15,23 +13,56 @@ namespace kvhost {
 
 namespace {
 
-// Digits of |v| scaled by 10^s, most significant first, and the sign.
-std::string scaledDigits(const Value& v, int scale, bool& negative)
+// Digits of |d| rounded half up at `scale` places (0 to 31), leading zeros
+// dropped; empty for zero or a value that is no number.
+std::string roundedDigits(double d, int scale, bool& negative)
 {
     // A double stands for the decimal its shortest exact text shows, rounded
     // at the scale: its binary digits past that (-1234.56 as -1234.5599...,
     // an average at 22 places) are no part of the value, and a difference
     // such as 1234580.38 - 0.1 (1234580.2799999998) lands on its decimal.
     char buf[400];
+    auto [end, error] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    negative = false;
+    if (error != std::errc() || !std::isfinite(d))
+        return {};
+    const char* p = buf;
+    negative = *p == '-';
+    p += negative;
+    const char* point = std::find(p, static_cast<const char*>(end), '.');
+    const char* fraction = point == end ? end : point + 1;
+    size_t have = size_t(end - fraction), keep = std::min(have, size_t(scale));
+    std::string digits(p, point);
+    digits.append(fraction, keep).append(size_t(scale) - keep, '0');
+    if (keep < have && fraction[keep] >= '5') {
+        size_t i = digits.size();
+        for (; i-- > 0 && digits[i] == '9';)
+            digits[i] = '0';
+        if (i == size_t(-1))
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i];
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    return digits;
+}
+
+// Digits of |v| scaled by 10^s, most significant first, and the sign.
+std::string scaledDigits(const Value& v, int scale, bool& negative)
+{
+    if (auto* d = std::get_if<double>(&v)) {
+        int rounding = std::clamp(scale, 0, 31);
+        std::string digits = roundedDigits(*d, rounding, negative);
+        if (digits.empty()) {
+            negative = false;
+            return "0";
+        }
+        return digits.append(size_t(std::max(scale - rounding, 0)), '0');
+    }
+    char buf[32];
     std::string made;
     std::string_view text;
-    if (auto* d = std::get_if<double>(&v)) {
-        auto [end, error] = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed);
-        std::optional<DecimalDigits> shortest =
-            readDecimal(std::string(buf, size_t((error == std::errc() ? end : buf) - buf)));
-        made = shortest ? decimalText(rescaled(*shortest, std::clamp(scale, 0, 31), true)) : std::string();
-        text = made;
-    } else if (auto* n = std::get_if<int64_t>(&v)) {
+    if (auto* n = std::get_if<int64_t>(&v)) {
         text = std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
     } else {
         made = valueText(v);
@@ -68,11 +99,11 @@ std::string fitDigits(std::string digits, int precision)
     return std::string(static_cast<size_t>(precision) - digits.size(), '0') + digits;
 }
 
-std::string timestampText(const std::string& s, size_t width)
+std::string timestampText(std::string_view s, size_t width)
 {
     // SQLite keeps "YYYY-MM-DD HH:MM:SS.ffffff"; the host writes
     // "YYYY-MM-DD-HH.MM.SS.ffffff" and "HH.MM.SS".
-    std::string out = s;
+    std::string out(s);
     if (width == 26) {
         if (out.size() > 10 && (out[10] == ' ' || out[10] == 'T'))
             out[10] = '-';
@@ -203,7 +234,9 @@ bool clockFits(const std::string& s, size_t at)
 
 bool timeFits(const Column& c, const Value& v)
 {
-    std::string s = valueText(v);
+    auto* held = std::get_if<std::string>(&v);
+    std::string made = held ? std::string() : valueText(v);
+    const std::string& s = held ? *held : made;
     if (c.baseType() == kTime)
         return clockFits(s, 0);
     return s.size() <= 10 || clockFits(s, 11);
@@ -286,9 +319,46 @@ std::string unpackDecimal(const uint8_t* p, size_t n, int scale, bool zoned)
     return negative ? "-" + digits : digits;
 }
 
+namespace {
+
+// The text of a value: the held string itself, or one made into `made`.
+std::string_view textOf(const Value& v, std::string& made)
+{
+    if (auto* s = std::get_if<std::string>(&v))
+        return *s;
+    made = valueText(v);
+    return made;
+}
+
+// Text in host bytes, cut to `width`: counted when `variable`, else padded
+// with `pad`. Binary text goes as it is; plain ASCII by table, in place.
+void writeText(WireWriter& w, std::string_view s, size_t width, bool variable, const HostText& text,
+               bool binary = false, uint8_t pad = 0x40)
+{
+    std::vector<uint8_t> converted;
+    bool direct = binary || text.plainAscii(s);
+    if (!direct)
+        converted = text.toHost(std::string(s));
+    size_t size = direct ? s.size() : converted.size(), n = std::min(size, width);
+    if (variable)
+        w.length16(n);
+    uint8_t* out = w.extend(n);
+    if (!direct)
+        std::copy_n(converted.begin(), n, out);
+    else if (binary)
+        std::copy_n(s.begin(), n, out);
+    else
+        text.asciiToHost(s.substr(0, n), out);
+    if (!variable)
+        w.fill(width - n, pad);
+}
+
+} // namespace
+
 void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& text)
 {
     bool null = isNull(v);
+    std::string made;
     switch (c.baseType()) {
     case kInteger:
         w.i32(null ? 0 : static_cast<int32_t>(std::get_if<int64_t>(&v) ? std::get<int64_t>(v) : wholePart(v)));
@@ -326,23 +396,14 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
         if (null)
             w.fill(c.fixedSize(), 0);
         else
-            w.fixed(text.toHost(timestampText(valueText(v), c.fixedSize())), c.fixedSize(), 0x40);
+            writeText(w, timestampText(textOf(v, made), c.fixedSize()), c.fixedSize(), false, text);
         return;
     default:
         break;
     }
-    std::vector<uint8_t> bytes;
-    if (!null)
-        bytes = std::holds_alternative<std::string>(v) && c.ccsid == 65535
-                    ? std::vector<uint8_t>(std::get<std::string>(v).begin(), std::get<std::string>(v).end())
-                    : text.toHost(valueText(v));
-    if (c.variable()) {
-        if (bytes.size() > c.length)
-            bytes.resize(c.length);
-        w.counted(bytes);
-    } else {
-        w.fixed(bytes, c.length, c.ccsid == 65535 ? 0 : 0x40);
-    }
+    bool binary = std::holds_alternative<std::string>(v) && c.ccsid == 65535;
+    writeText(w, null ? std::string_view() : textOf(v, made), c.length, c.variable(), text, binary,
+              c.ccsid == 65535 ? 0 : 0x40);
 }
 
 namespace {

@@ -73,22 +73,26 @@ void WireReader::skip(size_t n)
 
 void WireWriter::u16(uint16_t v)
 {
-    out_.push_back(static_cast<uint8_t>(v >> 8));
-    out_.push_back(static_cast<uint8_t>(v));
+    uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    bytes(b, 2);
 }
 
 void WireWriter::u32(uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out_.push_back(static_cast<uint8_t>(v >> shift));
+    uint8_t b[4];
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    bytes(b, 4);
 }
 
 void WireWriter::f64(double v)
 {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    for (int shift = 56; shift >= 0; shift -= 8)
-        out_.push_back(static_cast<uint8_t>(bits >> shift));
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i)
+        b[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+    bytes(b, 8);
 }
 
 void WireWriter::fixed(const std::vector<uint8_t>& v, size_t width, uint8_t pad)

@@ -54,6 +54,13 @@ public:
     // Bytes cut or padded with `pad` to exactly `width`.
     void fixed(const std::vector<uint8_t>& v, size_t width, uint8_t pad);
     void fill(size_t n, uint8_t b) { out_.insert(out_.end(), n, b); }
+    // Room for `n` more bytes at the end, to be written in place.
+    uint8_t* extend(size_t n)
+    {
+        size_t at = out_.size();
+        out_.resize(at + n);
+        return out_.data() + at;
+    }
     // Length words: a length beyond 16 bits is never cut; the writer notes
     // it, and the reply that holds it is not sent.
     void length16(size_t v) { u16(checkedLength(v)); }
