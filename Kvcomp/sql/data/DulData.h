@@ -163,8 +163,9 @@ protected:
     // The cell of an existing row, or null for a row at or past the row count.
     const unsigned char* ReadCell(long row) const;
     // The cell of row (-1 or past the end appends) for writing, with the
-    // indicator written; the row count follows the write.
-    DataErrorStatus WriteCell(long row, int isNull, unsigned char*& value);
+    // indicator written and the value bytes past the first covered ones
+    // zeroed; the row count follows the write.
+    DataErrorStatus WriteCell(long row, int isNull, unsigned char*& value, long covered = 0);
     DataErrorStatus AllocateVariableBuffer(long length, void** address, long& offset);
     DataErrorStatus GetActualData(void* buffer, unsigned long bufferSize, unsigned long& copied,
                                   int& isNull, long row) const;

@@ -96,7 +96,7 @@ void DulData::ClearSkippedCells(long row)
     }
 }
 
-DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*& value)
+DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*& value, long covered)
 {
     if (!fData)
         return DataInvalid;
@@ -112,7 +112,9 @@ DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*
     unsigned short indicator = isNull ? kNullIndicator : kValueIndicator;
     cell[0] = static_cast<unsigned char>(indicator & 0xFF);
     cell[1] = static_cast<unsigned char>(indicator >> 8);
-    std::memset(cell + 2, 0, fCellWidth - 2);
+    // Only the bytes the caller will not write are cleared.
+    if (covered < fCellWidth - 2)
+        std::memset(cell + 2 + covered, 0, fCellWidth - 2 - covered);
     value = cell + 2;
     CountWrittenRow(row);
     return DataOk;
@@ -145,7 +147,7 @@ DulData::DataErrorStatus DulData::SetData(const void* data, unsigned long length
         textOffset = static_cast<int32_t>(offset);
     }
     unsigned char* value = nullptr;
-    DataErrorStatus status = WriteCell(row, isNull, value);
+    DataErrorStatus status = WriteCell(row, isNull, value, kTextOffsetAt + 4 - 2);
     if (status != DataOk)
         return status;
     PutInt32(value + kTextLengthAt - 2, isNull ? 0 : static_cast<int32_t>(length));

@@ -16,9 +16,10 @@ DulData::DataErrorStatus DulFixedColumn::SetData(const void* data, unsigned long
                                                  long row)
 {
     unsigned char* value = nullptr;
-    DataErrorStatus status = WriteCell(row, isNull, value);
+    long length = isNull ? 0 : GetActualLength(row);
+    DataErrorStatus status = WriteCell(row, isNull, value, length);
     if (status == DataOk && !isNull)
-        std::memcpy(value, data, GetActualLength(row));
+        std::memcpy(value, data, length);
     return status;
 }
 
