@@ -97,12 +97,21 @@ void* DulMemoryBuffer::AddressSpaceInternal(long offset, long length, MemoryBuff
 
 // Bytes never written read as zero, so a row skipped over reads as null and
 // a reused window never shows another range's bytes.
+// Only the bytes the file does not supply are zeroed; a failed read leaves
+// the whole window zero.
 void DulMemoryBuffer::FillWindow(MemoryBuffer& window)
 {
-    std::memset(window.fData.get(), 0, static_cast<size_t>(window.fSize));
     window.fDirty = false;
-    if (window.fStart < fUsedSize && !fFileName.IsEmpty())
-        ReadBuffer(window);
+    long read = 0;
+    if (window.fStart < fUsedSize && !fFileName.IsEmpty()) {
+        try {
+            read = ReadBuffer(window);
+        } catch (...) {
+            std::memset(window.fData.get(), 0, static_cast<size_t>(window.fSize));
+            throw;
+        }
+    }
+    std::memset(window.fData.get() + read, 0, static_cast<size_t>(window.fSize - read));
 }
 
 void DulMemoryBuffer::SwapBuffer(long offset1, long offset2, long length, unsigned char* scratch)

@@ -92,7 +92,8 @@ protected:
     void AppendData(const DulMemoryBuffer& source, long offset, long length);
     void* AddressSpaceInternal(long offset, long length, MemoryBuffer& window);
     void WriteBuffer(MemoryBuffer& window);
-    void ReadBuffer(const MemoryBuffer& window);
+    // The count of bytes read; fewer than the window near the file's end.
+    long ReadBuffer(const MemoryBuffer& window);
     void OpenTemporaryFile();
     // Closes this buffer's file (and leaves the list of open files).
     void CloseTemporaryFile();

@@ -195,7 +195,7 @@ void DulMemoryBuffer::DeleteTemporaryFile()
     fOwnsFile = false;
 }
 
-void DulMemoryBuffer::ReadBuffer(const MemoryBuffer& window)
+long DulMemoryBuffer::ReadBuffer(const MemoryBuffer& window)
 {
     OpenTemporaryFile();
     long done = 0;
@@ -207,6 +207,7 @@ void DulMemoryBuffer::ReadBuffer(const MemoryBuffer& window)
             CFileException::ThrowErrno(errno, fFileName);
         done += std::max<ssize_t>(got, 0);
     }
+    return done;
 }
 
 void DulMemoryBuffer::WriteWindowBytes(const MemoryBuffer& window)
