@@ -5,27 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "CaseSource.h"
 
-// A data source whose answer on quoted names is given, not asked of a driver.
-class CaseSource : public DulOdbcDataSource {
-public:
-    CaseSource(DataEngineReturnStatus status, short value)
-        : DulOdbcDataSource("S", "", nullptr, "", nullptr, 0, "", 1), m_status(status), m_value(value)
-    {
-    }
-    DataEngineReturnStatus QuotedIdentifierCaseSensitivity(short& value) override
-    {
-        value = m_value;
-        return m_status;
-    }
-
-private:
-    DataEngineReturnStatus m_status;
-    short m_value;
-};
-
-} // namespace
+using EngineTest::CaseSource;
 
 TEST(QuoteKeyWord, TableOfNames)
 {
