@@ -13,7 +13,7 @@ export ODBCSYSINI=$work ODBCINI=$work/odbc.ini XDG_STATE_HOME=$work/state XDG_CA
 export KVCLIENT_DSN=KVCLIENT KVCLIENT_USER=CLIENT KVCLIENT_PASSWORD=CLIENT1
 
 # The stand-in's first line names its port.
-coproc HOST { exec "$bin/kvhost" --data "$work/host" --user "$KVCLIENT_USER:$KVCLIENT_PASSWORD" 2>/dev/null; }
+coproc HOST { exec "$bin/kvhost" --data "$work/host" --user-file - <<<"$KVCLIENT_USER:$KVCLIENT_PASSWORD" 2>/dev/null; }
 host_pid=$HOST_PID
 trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 exec {host_out}<&"${HOST[0]}"
