@@ -17,11 +17,6 @@ namespace {
 constexpr long kTextLengthAt = 2;
 constexpr long kTextOffsetAt = 6;
 
-unsigned short IndicatorOf(const unsigned char* cell)
-{
-    return static_cast<unsigned short>(cell[0] | (cell[1] << 8));
-}
-
 void PutInt32(unsigned char* at, int32_t value)
 {
     std::memcpy(at, &value, sizeof value);
@@ -53,35 +48,9 @@ DulData::DataErrorStatus CatchBufferFailure(Work work)
 
 } // namespace
 
-// A row of -1 is the next new row; any other row is addressed where it is,
-// so a write past the end lands in its own row and the rows it skips over
-// read as null.
-long DulData::CalculateDataBufferOffset(long row) const
-{
-    if (row < 0)
-        row = fRowCount;
-    return row * RowWidth() + fColumnOffset;
-}
-
-const unsigned char* DulData::ReadCell(long row) const
-{
-    if (!fData || row < 0 || row >= fRowCount)
-        return nullptr;
-    long offset = CalculateDataBufferOffset(row);
-    auto* cell = static_cast<const unsigned char*>(fData->AddressSpace(offset, fCellWidth));
-    // Rows skipped over by a later write hold no indicator: they read as null.
-    return IndicatorOf(cell) == kValueIndicator ? cell : nullptr;
-}
-
 BOOL DulData::IsNull(long row) const
 {
     return IsNullCapable() && ReadCell(row) == nullptr;
-}
-
-void DulData::CountWrittenRow(long row)
-{
-    if (row < 0 || row >= fRowCount)
-        fRowCount = row < 0 ? fRowCount + 1 : row + 1;
 }
 
 // Rows a write skips over may hold cells of rows removed before: they are
@@ -96,7 +65,7 @@ void DulData::ClearSkippedCells(long row)
     }
 }
 
-DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*& value, long covered)
+DulData::DataErrorStatus DulData::WriteCellElsewhere(long row, int isNull, unsigned char*& value, long covered)
 {
     if (!fData)
         return DataInvalid;
@@ -109,13 +78,7 @@ DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*
     });
     if (status != DataOk)
         return status;
-    unsigned short indicator = isNull ? kNullIndicator : kValueIndicator;
-    cell[0] = static_cast<unsigned char>(indicator & 0xFF);
-    cell[1] = static_cast<unsigned char>(indicator >> 8);
-    // Only the bytes the caller will not write are cleared.
-    if (covered < fCellWidth - 2)
-        std::memset(cell + 2 + covered, 0, fCellWidth - 2 - covered);
-    value = cell + 2;
+    value = FillCell(cell, isNull, covered);
     CountWrittenRow(row);
     return DataOk;
 }

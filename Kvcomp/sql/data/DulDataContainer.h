@@ -128,13 +128,21 @@ protected:
     virtual CObject* VirtualCopyCtor() const;
     virtual void VirtualAssignOp(const void* source);
     void AddDataContainerColumn(DulColumnInformation* information);
-    void ResetRowCount(int c);
+    void ResetRowCount(int c)
+    {
+        if (fColumns[c]->GetRowCount() > fRowCount)
+            fRowCount = fColumns[c]->GetRowCount();
+    }
     DulData* DulDataObject(int c) const { return fColumns[c].get(); }
     DulColumnInformation* ColumnInformation(int c) const { return fInformation[c].get(); }
     DulMemoryBuffer& CellBuffer() { return fData; }
 
 private:
-    DulData::DataErrorStatus Appended(int c, DulData::DataErrorStatus status);
+    DulData::DataErrorStatus Appended(int c, DulData::DataErrorStatus status)
+    {
+        ResetRowCount(c);
+        return status;
+    }
     void CopyFrom(const DulDataContainer& source);
     void Clear();
     void StoreTo(CArchive& ar);
