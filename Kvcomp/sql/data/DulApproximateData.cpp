@@ -283,7 +283,8 @@ bool ShownAsDouble(float value, int digits, double& out)
     Decompose(value, mantissa, twos);
     const int binary = twos + 24; // frexp's exponent
     int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-    if (ShowsExactly(value, digits, digits - 1 - exponent)) {
+    // Either scale shows a short value exactly, whichever the exponent is.
+    if (ShowsExactly(value, digits, digits - 1 - exponent) || ShowsExactly(value, digits, digits - 2 - exponent)) {
         out = value;
         return true;
     }

@@ -1,11 +1,12 @@
 // The cell layer of DulData: addressing rows, writing indicators, and the
-// text-reference cells of the types held as text.
+// text-reference cells of the types held as text, read whole or trimmed.
 #include "DulData.h"
 
 #include "DulMemoryBuffer.h"
 
 #include <mfc/CFileException.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -146,6 +147,16 @@ static bool TextOfCell(const unsigned char* cell, DulMemoryBuffer* variable, con
     return true;
 }
 
+// Copies the text cut to bufferSize - 1 bytes and ends it; gives the count
+// copied with the end.
+static unsigned long CopyText(const char* text, unsigned long length, void* buffer, unsigned long bufferSize)
+{
+    unsigned long copied = std::min(bufferSize, length + 1);
+    std::memcpy(buffer, text, copied - 1);
+    static_cast<char*>(buffer)[copied - 1] = '\0';
+    return copied;
+}
+
 long DulData::GetActualLength(long row) const
 {
     const char* text;
@@ -163,9 +174,28 @@ DulData::DataErrorStatus DulData::GetActualData(void* buffer, unsigned long buff
     isNull = !TextOfCell(ReadCell(row), fVariable, text, length);
     if (isNull || bufferSize == 0)
         return DataOk;
-    copied = std::min(bufferSize, length + 1);
-    std::memcpy(buffer, text, copied - 1);
-    static_cast<char*>(buffer)[copied - 1] = '\0';
+    copied = CopyText(text, length, buffer, bufferSize);
+    return DataOk;
+}
+
+DulData::DataErrorStatus DulData::GetTrimmedText(char* buffer, short size, int& isNull, long row) const
+{
+    if (size < 1) {
+        isNull = IsNull(row);
+        return DataOk;
+    }
+    const char* text;
+    unsigned long length;
+    isNull = !TextOfCell(ReadCell(row), fVariable, text, length);
+    if (isNull) {
+        buffer[0] = '\0';
+        return DataOk;
+    }
+    unsigned long copied = CopyText(text, length, buffer, static_cast<unsigned long>(size));
+    // Measured on the cell's own bytes: the copy just written reads back slowly.
+    size_t shown = strnlen(text, copied - 1);
+    while (shown > 0 && buffer[shown - 1] == ' ')
+        buffer[--shown] = '\0';
     return DataOk;
 }
 
