@@ -5,15 +5,33 @@
 
 #include <DulApproximateData.h>
 #include <DulMessageBox.h>
-#include <DulString.h>
 
 #include <mfc/KvHooks.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
+
 constexpr unsigned kSummaryNoLongerValid = 20045;
+
+// The format with %1 and %2 replaced in one pass, so that neither text is
+// searched for markers.
+CString MessageText(const CString& format, const CString& first, const CString& second)
+{
+    std::string text(format), out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[i + 1] == '1' ? std::string(first) : std::string(second);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return CString(out.c_str());
 }
+
+} // namespace
 
 unsigned short DulBreakGroup::SummaryDepth()
 {
@@ -63,10 +81,9 @@ bool DulBreakGroup::SummaryFitsData(const DulColumnSummary& summary) const
     if ((type != DulColumnSummary::kSum && type != DulColumnSummary::kAverage) ||
         fData->ColumnDataTypeCategory(column) == DulData::CategoryNumeric)
         return true;
-    DulString message;
-    message.FormatMessageA(kSummaryNoLongerValid, static_cast<const char*>(summary.Text()),
-                           static_cast<const char*>(fData->ColumnName(column)));
-    DulMessageBox(message, MB_OK);
+    CString format;
+    KvLoadStringResource(kSummaryNoLongerValid, format);
+    DulMessageBox(MessageText(format, summary.Text(), fData->ColumnName(column)), MB_OK);
     return false;
 }
 
