@@ -103,8 +103,6 @@ void DulBreakGroup::AddValueColumn(const DulColumnSummary& summary)
 
 void DulBreakGroup::InitializeDataContainer()
 {
-    if (!fSum)
-        fSum = std::make_unique<DulDoubleData>(TRUE, TRUE);
     for (size_t i = 0; i < fSummaries.size();) {
         if (!SummaryFitsData(*fSummaries[i])) {
             fSummaries.erase(fSummaries.begin() + static_cast<long>(i));
@@ -121,6 +119,10 @@ void DulBreakGroup::InitializeDataContainer()
 // extremes computed once for the run of its summaries.
 DulData::DataErrorStatus DulBreakGroup::ComputeSummaries(long breakRow)
 {
+    // Made here, not at the first break: a group read from a cached report
+    // goes on from a later break.
+    if (!fSum)
+        fSum = std::make_unique<DulDoubleData>(TRUE, TRUE);
     const long rows = breakRow - fLastBreakRow;
     std::unique_ptr<DulData> minimum, maximum;
     long nullCount = 0;
