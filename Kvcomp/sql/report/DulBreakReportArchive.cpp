@@ -45,7 +45,8 @@ void DulBreakReport::Serialize(CArchive& ar)
     std::vector<std::unique_ptr<DulBreakGroup>> groups;
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
+        // Only a group's class is created: any other is refused before it loads.
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(RUNTIME_CLASS(DulBreakGroup)));
         if (!object || !object->IsKindOf(RUNTIME_CLASS(DulBreakGroup)))
             Refuse();
         groups.emplace_back(static_cast<DulBreakGroup*>(object.release()));

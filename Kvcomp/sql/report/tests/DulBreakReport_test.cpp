@@ -8,6 +8,8 @@
 
 #include <DulBreakReport.h>
 
+#include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
 #include <mfc/KvHooks.h>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,65 @@ TEST_F(BreakReportTest, SummariesAndGroupsOfColumnsTheDataCannotHaveAreDropped)
     EXPECT_EQ(report.Group(0).Summary(0).Type(), DulColumnSummary::kMinimum);
     EXPECT_EQ(g_messages, (Lines_t{"The `Sum' summary is no longer valid for the name column."}));
     EXPECT_EQ(Lines(report), (Lines_t{"a|1", "b|2", "Entire Report|", "a|"}));
+}
+
+std::vector<unsigned char> Stored(DulBreakReport& report)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+    }
+    std::vector<unsigned char> bytes(file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), UINT(bytes.size()));
+    return bytes;
+}
+
+bool Load(DulBreakReport& report, std::vector<unsigned char> bytes)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        report.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+TEST_F(BreakReportTest, StoredSettingsReadBackAndGroupsOfMissingColumnsAreDroppedWithTheData)
+{
+    DulBreakReport stored;
+    stored.Group(0).AddSummary(Summary(DulColumnSummary::kCount, 0, "n "), 0);
+    stored.AddGroup(Group(0, {Summary(DulColumnSummary::kMinimum, 1, "min ")}), 9);
+    stored.AddGroup(Group(5, {Summary(DulColumnSummary::kCount, 0, "")}), 9);
+    stored.Group(1) = kShowDuplicates;
+    stored.BlankRowCount() = 2;
+    stored = kHideDetails;
+
+    DulBreakReport read;
+    ASSERT_TRUE(Load(read, Stored(stored)));
+    ASSERT_EQ(read.GroupCount(), 3);
+    EXPECT_EQ(read.Group(0).ColumnPosition(), 65535); // group 0's -1 in sixteen bits
+    EXPECT_TRUE(read.Group(1) == kShowDuplicates);
+    EXPECT_EQ(read.BlankRowCount(), 2);
+    EXPECT_TRUE(read == kHideDetails);
+
+    auto set = MakeSet({{SqlVarChar, "k"}, {SqlInteger, "n"}}, {{"a", "1"}, {"a", "2"}, {"b", "3"}});
+    read.UpdateData(set.get(), 1);
+    read.DoBreaks(DulBreakReport::kAllRows);
+    EXPECT_EQ(read.GroupCount(), 2);
+    EXPECT_EQ(Lines(read), (Lines_t{"a|min 1", "b|min 3", "Entire Report|", "n 3|"}));
+}
+
+TEST_F(BreakReportTest, StoredFormWithoutGroupsIsRefusedAndTheGroupsStay)
+{
+    const std::vector<unsigned char> noGroups = {2, 0, 1, 0, 0, 0, 0, 0};
+    DulBreakReport report;
+    EXPECT_FALSE(Load(report, noGroups));
+    EXPECT_EQ(report.GroupCount(), 1);
 }
 
 // Groups on column 0 of pairs a a b b c c, with one summary row each.
