@@ -176,7 +176,7 @@ DulData::DataErrorStatus DulBreakReport::GetDataAt(int c, long row, DulString& v
         CString text, number;
         fGroups[cell.group]->GetSummaryValueAt(c, cell.row, number, text, isNull, mask);
         value = static_cast<const char*>(number);
-        if (fDisplaySummaryText && !text.IsEmpty()) {
+        if (fDisplaySummaryText) { // a labelled cell is text, never null
             value = static_cast<const char*>(text + number);
             isNull = 0;
         }
