@@ -168,6 +168,14 @@ public:
     int ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, SqlDataType type, short scale,
                         long precision, DulSqlError& error) const;
 
+    // Scalar functions (DulSqlObjectFunctions.cpp): ODBC function escapes for
+    // run time, and the literal arguments of date, time and numeric functions.
+    static int RequiresOdbcFunctionEscapes(const DulAbstractSyntaxTree* name);
+    static void ApplyOdbcFunctionEscapes(DulAbstractSyntaxTree* tree);
+    // 1 when `error` holds no error at the end; the first failure stays.
+    virtual int ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format);
+    virtual DulSqlError* ValidateFunctions(LiteralFormat format);
+
     // The words text generation uses, each as a new string.
     static CString SqlBlank();
     static CString SqlComma();
@@ -232,6 +240,9 @@ private:
                          const CString& text, short scale, long precision, DulSqlError& error) const;
     int RewriteNullComparison(DulAbstractSyntaxTree* leaf, DulSqlError& error) const;
     int ReparseNullPredicate(DulAbstractSyntaxTree* comparison, const char* test, DulSqlError& error) const;
+    void ValidateFunctionCall(DulAbstractSyntaxTree* call, DulSqlError& error, LiteralFormat format) const;
+    int ConvertFunctionLiteral(DulAbstractSyntaxTree* literal, DulEditMask::Type type, LiteralFormat format,
+                               DulSqlError& error) const;
     static int RunParser(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
 
 
