@@ -64,4 +64,24 @@ int ChildIndex(const DulAbstractSyntaxTree* child)
     return -1;
 }
 
+LiteralSnapshot::LiteralSnapshot(DulAbstractSyntaxTree* leaf)
+{
+    fLiteral = leaf;
+    while (fLiteral && fLiteral->GetType() != DulGrammar::Literal)
+        fLiteral = fLiteral->GetParent();
+    for (DulAbstractSyntaxTree* child = fLiteral ? fLiteral->GetFirstChild() : nullptr; child;
+         child = child->GetRightPeer())
+        fChildren.push_back(std::make_unique<DulAbstractSyntaxTree>(*child, 0));
+}
+
+void LiteralSnapshot::Restore()
+{
+    if (!fLiteral)
+        return;
+    fLiteral->DeleteChildTree();
+    for (int i = static_cast<int>(fChildren.size()) - 1; i >= 0; --i)
+        fLiteral->InsertNode(fChildren[i].release(), 0);
+    fChildren.clear();
+}
+
 } // namespace DulLiteralNodes

@@ -6,6 +6,9 @@
 
 #include <mfc/CString.h>
 
+#include <memory>
+#include <vector>
+
 namespace DulLiteralNodes {
 
 // A string literal leaf.
@@ -20,5 +23,17 @@ DulAbstractSyntaxTree* LiteralLeaf(DulAbstractSyntaxTree* node, bool& escaped);
 CString LiteralText(const DulAbstractSyntaxTree* leaf);
 // The position of `child` among its parent's children, or -1.
 int ChildIndex(const DulAbstractSyntaxTree* child);
+
+// A copy of the literal node (-300) above a leaf, put back by Restore, so
+// that a check that fails leaves the literal as it was.
+class LiteralSnapshot {
+public:
+    explicit LiteralSnapshot(DulAbstractSyntaxTree* leaf);
+    void Restore();
+
+private:
+    DulAbstractSyntaxTree* fLiteral = nullptr;
+    std::vector<std::unique_ptr<DulAbstractSyntaxTree>> fChildren;
+};
 
 } // namespace DulLiteralNodes

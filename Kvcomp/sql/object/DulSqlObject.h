@@ -234,6 +234,8 @@ protected:
     static DulSqlParser* fParser;
 
 private:
+    int CheckLiteral(LiteralFormat format, DulAbstractSyntaxTree* leaf, bool escaped, SqlDataType type, short scale,
+                     long precision, DulSqlError& error) const;
     int ValidateTimeLiteral(LiteralFormat format, DulAbstractSyntaxTree* leaf, bool escaped, SqlDataType type,
                             short scale, long precision, DulSqlError& error) const;
     int WriteTimeLiteral(LiteralFormat format, DulAbstractSyntaxTree*& leaf, bool escaped, DulEditMask::Type type,

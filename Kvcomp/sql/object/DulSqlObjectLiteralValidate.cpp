@@ -67,6 +67,8 @@ void SetNullError(const CString& text, DulSqlError& error)
 
 } // namespace
 
+// A literal that fails is put back as it was: unquoting and quoting again
+// on the way may have changed it.
 int DulSqlObject::ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, SqlDataType type, short scale,
                                   long precision, DulSqlError& error) const
 {
@@ -74,6 +76,16 @@ int DulSqlObject::ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* n
     DulAbstractSyntaxTree* leaf = LiteralLeaf(node, escaped);
     if (!leaf)
         return 1;
+    LiteralSnapshot snapshot(leaf);
+    const int valid = CheckLiteral(format, leaf, escaped, type, scale, precision, error);
+    if (!valid)
+        snapshot.Restore();
+    return valid;
+}
+
+int DulSqlObject::CheckLiteral(LiteralFormat format, DulAbstractSyntaxTree* leaf, bool escaped, SqlDataType type,
+                               short scale, long precision, DulSqlError& error) const
+{
     // = NULL is never true, whatever the column's type.
     if (leaf->GetType() == kNullKeyword)
         return RewriteNullComparison(leaf, error);

@@ -116,6 +116,13 @@ TEST_F(Literals, NullOutsideAComparisonIsRefusedAndTheTreeKept)
     EXPECT_EQ("Keyword NULL is not allowed in this context: \nABS( NULL )", Outcome(error));
     EXPECT_EQ(before, TextOf(*object));
 
+    // A quoted NULL that cannot become a null test is put back as it was.
+    auto between = Parse("D BETWEEN 'NULL' AND 5");
+    const std::string betweenText = TextOf(*between);
+    EXPECT_EQ(0, between->ValidateLiteral(kOdbc, between->GetParse()->FindReference(DulGrammar::Literal, 0), SqlDate,
+                                          6, 26, error));
+    EXPECT_EQ(betweenText, TextOf(*between)) << Outcome(error);
+
     // NULL as the first operand of a sum: IS NULL would not read, so nothing changes.
     auto sum = Parse("D = NULL + 1");
     EXPECT_EQ(0, sum->ValidateLiteral(kOdbc, sum->GetParse()->FindReference(DulGrammar::Literal, 0), SqlDate, 6, 26,
