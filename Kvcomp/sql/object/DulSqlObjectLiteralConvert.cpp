@@ -48,7 +48,7 @@ bool IsTimeDisplayText(const CString& text)
 {
     for (int i = 0; i < text.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!std::isalnum(c) && c < 0x80 && !std::strchr(" ./-:,", c))
+        if (!std::isalnum(c) && c < 0x80 && (c == 0 || !std::strchr(" ./-:,", c)))
             return false;
     }
     return true;
