@@ -3,12 +3,39 @@
 
 #include "AstWalk.h"
 
+#include <NodePool.h>
+
 #include <utility>
 #include <vector>
 
-Ast::Ast(int type, const char* text, int len, int space) : type_(type)
+void* Ast::operator new(std::size_t size)
 {
-    setSymbol(text, len, type, space);
+    return kvpool::Take(size);
+}
+
+void* Ast::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return kvpool::Take(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void Ast::operator delete(void* p, std::size_t size)
+{
+    kvpool::Give(p, size);
+}
+
+void Ast::operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    kvpool::Give(p, sizeof(Ast));
+}
+
+Ast::Ast(int type, const char* text, int len, int space)
+    : type_(type), space_(text && len > 0 && space), leaf_(text && len > 0),
+      sym_(text && len > 0 ? CString(text, len) : CString())
+{
 }
 
 Ast::Ast(int type, const CString& text, int space) : type_(type)

@@ -8,6 +8,9 @@
 
 #include <mfc/CString.h>
 
+#include <cstddef>
+#include <new>
+
 class RXPSR_EXPORT Ast {
 public:
     Ast(int type, const char* text, int len, int space);
@@ -20,6 +23,13 @@ public:
     Ast& operator=(const Ast& other);
     // Unhooks from prev, then frees the subtree and all following peers.
     ~Ast();
+
+    // Nodes come and go by the thousand in every parse; each thread keeps
+    // freed nodes for reuse.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size);
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
 
     int getType() const { return type_; }
     void setType(int type) { type_ = type; }

@@ -70,14 +70,22 @@ Ast* Ast::findInnerRef(int code, int n)
 
 void Ast::appendText(CString& out) const
 {
+    // Sized once, then filled: no reallocation per leaf.
+    const int start = out.GetLength();
+    const int length = textLength();
+    char* buffer = out.GetBufferSetLength(start + length + 1) + start;
+    int written = 0;
     AstWalk walk(this);
     while (const Ast* node = walk.next()) {
         if (!node->leaf_)
             continue;
-        if (node->space_ && !out.IsEmpty())
-            out += ' ';
-        out += node->sym_;
+        if (node->space_ && (written > 0 || start > 0))
+            buffer[written++] = ' ';
+        const int size = node->sym_.GetLength();
+        std::memcpy(buffer + written, static_cast<const char*>(node->sym_), static_cast<size_t>(size));
+        written += size;
     }
+    out.ReleaseBuffer(start + written);
 }
 
 int Ast::textLength() const

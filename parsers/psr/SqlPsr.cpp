@@ -47,6 +47,7 @@ SqlPsr::SqlPsr(const SqlPsr& other)
 SqlPsr::~SqlPsr()
 {
     delete root_;
+    delete lastStatement_;
     std::lock_guard<std::mutex> guard(Shared().lock);
     if (--Shared().facades == 0)
         Shared().parser.reset();
@@ -162,9 +163,33 @@ int SqlPsr::parseSelectClause(const char* text, unsigned len, Ast*& out)
     return parseProduction(541, text, len, out);
 }
 
-int SqlPsr::firstStatement(const CString& sql, Ast*& statement)
+int SqlPsr::firstStatement(const CString& sql, const Ast*& statement)
 {
-    return parseSqlTxt(static_cast<const char*>(sql), static_cast<unsigned>(sql.GetLength()), statement);
+    const bool same = lastStatement_ && lastSql_.GetLength() == sql.GetLength() &&
+                      std::memcmp(static_cast<const char*>(lastSql_), static_cast<const char*>(sql),
+                                  static_cast<size_t>(sql.GetLength())) == 0;
+    if (!same) {
+        delete lastStatement_;
+        lastStatement_ = nullptr;
+        const int result =
+            parseSqlTxt(static_cast<const char*>(sql), static_cast<unsigned>(sql.GetLength()), lastStatement_);
+        if (result != 0) {
+            statement = nullptr;
+            return result;
+        }
+        lastSql_ = sql;
+    }
+    statement = lastStatement_;
+    return 0;
+}
+
+int SqlPsr::takeFirstStatement(const CString& sql, Ast*& statement)
+{
+    const Ast* kept = nullptr;
+    const int result = firstStatement(sql, kept);
+    statement = lastStatement_;
+    lastStatement_ = nullptr;
+    return result;
 }
 
 int SqlPsr::getBuffStrLen() const

@@ -71,12 +71,17 @@ private:
     void init();
     void parse(const char* text, unsigned len);
     int parseProduction(int start, const char* text, unsigned len, Ast*& out);
-    // The first statement of `sql`, detached; the rest are freed.
-    int firstStatement(const CString& sql, Ast*& statement);
+    // The first statement of `sql`, kept by the facade until another text is
+    // asked for: a listing and a rewrite of one text parse it once.
+    int firstStatement(const CString& sql, const Ast*& statement);
+    // The same statement handed to the caller, who may change it.
+    int takeFirstStatement(const CString& sql, Ast*& statement);
     static int alloc();
 
     int error_ = 0;
     short params_ = 0;
     Ast* root_ = nullptr;
     char message_[kMessageSize] = {};
+    CString lastSql_;
+    Ast* lastStatement_ = nullptr;
 };

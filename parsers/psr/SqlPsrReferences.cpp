@@ -75,7 +75,7 @@ void Settle(SqlPsr& psr, Ast* statement, const std::vector<Ast*>& changed, CStri
 {
     statement->getStr(result);
     Ast* check = nullptr;
-    if (!changed.empty() && psr.parseSqlTxt(result, static_cast<unsigned>(result.GetLength()), check) != 0) {
+    if (rxpsr::AnyKeyword(changed) && psr.parseSqlTxt(result, static_cast<unsigned>(result.GetLength()), check) != 0) {
         rxpsr::EscapeKeywords(changed);
         statement->getStr(result);
     }
@@ -87,36 +87,33 @@ void Settle(SqlPsr& psr, Ast* statement, const std::vector<Ast*>& changed, CStri
 
 int SqlPsr::parseAndListLibraries(const CString& sql, CStringArray& libraries)
 {
-    Ast* statement = nullptr;
+    const Ast* statement = nullptr;
     if (const int result = firstStatement(sql, statement))
         return result;
     for (const ReferenceName& name : rxpsr::ReferenceNames(statement))
         if (name.library)
             AddUnique({{&libraries, Text(name.library)}});
-    delete statement;
     return 0;
 }
 
 int SqlPsr::parseAndListTableReferences(const CString& sql, CStringArray& libraries, CStringArray& tables)
 {
-    Ast* statement = nullptr;
+    const Ast* statement = nullptr;
     if (const int result = firstStatement(sql, statement))
         return result;
     for (const ReferenceName& name : rxpsr::ReferenceNames(statement))
         AddUnique({{&libraries, Text(name.library)}, {&tables, Text(name.table)}});
-    delete statement;
     return 0;
 }
 
 int SqlPsr::parseAndListTableReferences(const CString& sql, CStringArray& libraries, CStringArray& tables,
                                         CStringArray& databases)
 {
-    Ast* statement = nullptr;
+    const Ast* statement = nullptr;
     if (const int result = firstStatement(sql, statement))
         return result;
     for (const ReferenceName& name : rxpsr::ReferenceNames(statement))
         AddUnique({{&libraries, Text(name.library)}, {&tables, Text(name.table)}, {&databases, Text(name.database)}});
-    delete statement;
     return 0;
 }
 
@@ -127,7 +124,7 @@ int SqlPsr::parseAndUpdateLibraries(const CString& sql, const CString& oldLibrar
     if (!newLibrary.IsEmpty() && !rxpsr::IsNamePart(newLibrary, true))
         return 2;
     Ast* statement = nullptr;
-    if (const int error = firstStatement(sql, statement))
+    if (const int error = takeFirstStatement(sql, statement))
         return error;
     std::vector<Ast*> changed;
     for (ReferenceName& name : rxpsr::ReferenceNames(statement)) {
@@ -149,7 +146,7 @@ int SqlPsr::parseAndUpdateLibraries(const CString& sql, CStringArray& oldLibrari
     if (!AllNameParts(newLibraries, true))
         return 2;
     Ast* statement = nullptr;
-    if (const int error = firstStatement(sql, statement))
+    if (const int error = takeFirstStatement(sql, statement))
         return error;
     std::vector<Ast*> changed;
     const int count = Entries({&oldLibraries, &newLibraries});
@@ -166,7 +163,7 @@ int SqlPsr::parseAndUpdateLibraries(const CString& sql, CStringArray& oldDatabas
     if (!AllNameParts(newLibraries, true) || !AllNameParts(newDatabases, true))
         return 2;
     Ast* statement = nullptr;
-    if (const int error = firstStatement(sql, statement))
+    if (const int error = takeFirstStatement(sql, statement))
         return error;
     std::vector<Ast*> changed;
     const int libraries = Entries({&oldLibraries, &newLibraries});
@@ -186,7 +183,7 @@ int SqlPsr::parseAndUpdateTableReferences(const CString& sql, CStringArray& oldL
     if (!AllNameParts(newLibraries, true) || !AllNameParts(newTables, false))
         return 2;
     Ast* statement = nullptr;
-    if (const int error = firstStatement(sql, statement))
+    if (const int error = takeFirstStatement(sql, statement))
         return error;
     std::vector<Ast*> changed;
     const int count = Entries({&oldLibraries, &oldTables, &newLibraries, &newTables});
@@ -212,7 +209,7 @@ int SqlPsr::parseAndUpdateTableReferences(const CString& sql, CStringArray& oldD
     if (!AllNameParts(newDatabases, true) || !AllNameParts(newLibraries, true) || !AllNameParts(newTables, false))
         return 2;
     Ast* statement = nullptr;
-    if (const int error = firstStatement(sql, statement))
+    if (const int error = takeFirstStatement(sql, statement))
         return error;
     std::vector<Ast*> changed;
     const int count = Entries({&oldDatabases, &oldLibraries, &oldTables, &newDatabases, &newLibraries, &newTables});

@@ -3,7 +3,7 @@
 #include "StoredSqlKeywords.h"
 
 #include <cstring>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace rxpsr {
@@ -89,10 +89,10 @@ int LeafCodeOf(int index)
     return kFirstKeywordCode + index;
 }
 
-const std::unordered_map<std::string, int>& Index()
+const std::unordered_map<std::string_view, int>& Index()
 {
-    static const std::unordered_map<std::string, int> index = [] {
-        std::unordered_map<std::string, int> map;
+    static const std::unordered_map<std::string_view, int> index = [] {
+        std::unordered_map<std::string_view, int> map;
         for (int i = 0; i < kWordCount; ++i)
             map.emplace(kWords[i], i);
         return map;
@@ -112,7 +112,7 @@ const Keyword* FindKeyword(const char* upperText, int length)
     }();
     if (length <= 0 || length > 32)
         return nullptr;
-    auto found = Index().find(std::string(upperText, static_cast<size_t>(length)));
+    auto found = Index().find(std::string_view(upperText, static_cast<size_t>(length)));
     return found == Index().end() ? nullptr : &table[static_cast<size_t>(found->second)];
 }
 

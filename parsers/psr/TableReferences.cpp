@@ -82,7 +82,7 @@ std::string Upper(const char* text, int length)
 
 } // namespace
 
-std::vector<ReferenceName> ReferenceNames(Ast* statement)
+std::vector<ReferenceName> ReferenceNames(const Ast* statement)
 {
     std::vector<ReferenceName> names;
     AstWalk walk(statement);
@@ -126,11 +126,24 @@ void RemoveLibrary(ReferenceName& reference, std::vector<Ast*>& changed)
     changed.push_back(table);
 }
 
+static bool IsKeyword(const CString& text)
+{
+    return IsWord(text, text.GetLength()) && FindKeyword(text, text.GetLength()) != nullptr;
+}
+
+bool AnyKeyword(const std::vector<Ast*>& changed)
+{
+    for (Ast* part : changed)
+        if (IsKeyword(part->getSym()))
+            return true;
+    return false;
+}
+
 void EscapeKeywords(const std::vector<Ast*>& changed)
 {
     for (Ast* part : changed) {
-        const CString& text = part->getSym();
-        if (IsWord(text, text.GetLength()) && FindKeyword(text, text.GetLength()))
+        const CString text = part->getSym();
+        if (IsKeyword(text))
             part->replaceSymbol("\\" + text + "\\");
     }
 }

@@ -18,7 +18,7 @@ struct ReferenceName {
 
 // Every table reference of `statement` in text order; references without a
 // qualified name are left out.
-std::vector<ReferenceName> ReferenceNames(Ast* statement);
+std::vector<ReferenceName> ReferenceNames(const Ast* statement);
 
 // Whether `text` may stand as one part of a qualified name: a word, a
 // delimited, %...% or \word\ identifier, or (for a library or database) a
@@ -29,6 +29,9 @@ bool IsNamePart(const CString& text, bool library);
 void SetPart(Ast* part, const CString& text, std::vector<Ast*>& changed);
 // LIB/T becomes T: the library and its separator go; the table is changed.
 void RemoveLibrary(ReferenceName& reference, std::vector<Ast*>& changed);
+// Whether a changed part is a keyword, the only new name that may not read
+// back where it stands.
+bool AnyKeyword(const std::vector<Ast*>& changed);
 // Writes every changed part that is a keyword as \WORD\, which reads back
 // as a name wherever it stands.
 void EscapeKeywords(const std::vector<Ast*>& changed);
