@@ -112,11 +112,20 @@ void SetPart(Ast* part, const CString& text, std::vector<Ast*>& changed)
     const char* p = text;
     const int length = text.GetLength();
     part->replaceSymbol(IsWord(p, length) ? CString(Upper(p, length).c_str()) : text);
+    // Inside a name only a special value after a slash keeps a blank, as
+    // "/*" would open a comment.
+    if (part->getLink() == 2)
+        part->setSpace(part->getPrev()->getType() == SlashLeaf && length > 0 && p[0] == '*');
     changed.push_back(part);
 }
 
 void RemoveLibrary(ReferenceName& reference, std::vector<Ast*>& changed)
 {
+    // P.. has a separator as its table part: without the library it would
+    // not be a name.
+    const int tableType = reference.table->getType();
+    if (tableType == PeriodLeaf || tableType == SlashLeaf)
+        return;
     reference.name->deleteNode(0);
     reference.name->deleteNode(0);
     Ast* table = reference.name->getNode(0);

@@ -28,6 +28,7 @@ bool IsNamePart(const CString& text, bool library);
 // and notes the part as changed.
 void SetPart(Ast* part, const CString& text, std::vector<Ast*>& changed);
 // LIB/T becomes T: the library and its separator go; the table is changed.
+// Nothing is done for P.., whose table part is a separator.
 void RemoveLibrary(ReferenceName& reference, std::vector<Ast*>& changed);
 // Whether a changed part is a keyword, the only new name that may not read
 // back where it stands.

@@ -195,6 +195,8 @@ TEST(SqlPsrText, StatementsAreJoinedBySemicolonsAndNeverWrittenPastTheSize)
         EXPECT_STREQ(area.c_str(), row.text) << row.size;
         EXPECT_EQ(area.find_first_not_of('#', static_cast<size_t>(std::max(row.size, 2))), std::string::npos) << row.size;
     }
+    EXPECT_EQ(psr.getBuffSqlSyntax(buf, 20), 15);
+    EXPECT_STREQ(buf, "SELECT A FROM T");
     EXPECT_EQ(psr.getBuffSqlSyntax(buf, sizeof buf), 35);
     EXPECT_STREQ(buf, "SELECT A FROM T;SELECT B FROM LIB.U");
     EXPECT_EQ(psr.getBuffSQL(buf, sizeof buf), 35);

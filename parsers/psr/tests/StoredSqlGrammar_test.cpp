@@ -33,6 +33,23 @@ Case Actual(const Case& c)
     return out;
 }
 
+// Every library of the case's first statement moved to another library and
+// taken away: each result reads back to itself.
+void CheckRewritesReadBack(const Case& c)
+{
+    SqlPsr psr;
+    CStringArray libraries;
+    ASSERT_EQ(psr.parseAndListLibraries(c.input.c_str(), libraries), 0) << c.name;
+    for (int i = 0; i < libraries.GetSize(); ++i) {
+        for (const char* target : {"NEWLIB", "", "TABLE"}) {
+            CString result;
+            ASSERT_EQ(psr.parseAndUpdateLibraries(c.input.c_str(), libraries.GetAt(i), target, result), 0) << c.name;
+            Case again = Actual({c.name, static_cast<const char*>(result), "", "", ""});
+            EXPECT_EQ(again.text, static_cast<const char*>(result)) << c.name << " moved to '" << target << "'";
+        }
+    }
+}
+
 void CheckFile(const std::string& file)
 {
     std::vector<Case> cases = psrtest::ReadCases(file);
@@ -50,6 +67,7 @@ void CheckFile(const std::string& file)
         Case again = Actual({c.name, a.text, "", "", ""});
         EXPECT_EQ(again.text, a.text) << c.name << " read back";
         EXPECT_EQ(again.tree, a.tree) << c.name << " read back";
+        CheckRewritesReadBack(c);
     }
     if (std::getenv("RXPSR_REGENERATE"))
         psrtest::WriteCases(file, actual);
