@@ -166,14 +166,14 @@ TEST(DulParser, HostileTextsAreRefusedWithoutAParsedPrefix)
     longText.pop_back();
     parser = longText.c_str();
     EXPECT_EQ(parser.GetError(), 0);
-    // An unterminated string of 60,000 bytes: the message is cut on a
-    // character boundary within its buffer.
-    std::string open = "[FILE.OPEN('" + std::string(60000, 'x') + "\xc3\xa9";
+    // An unterminated string of 60,000 bytes whose cut falls inside a
+    // two-byte character: the message ends before that character.
+    const std::string prefix = "The parser encountered a syntax error at or near token: ";
+    const size_t room = 511 - prefix.size();
+    std::string open = "[FILE.OPEN('" + std::string(room - 2, 'x') + "\xc3\xa9" + std::string(60000, 'y');
     parser = open.c_str();
     EXPECT_EQ(parser.GetError(), 2);
-    const std::string message = parser.GetSyntaxErrorMessage();
-    EXPECT_EQ(message.rfind("The parser encountered a syntax error at or near token: '", 0), 0u);
-    EXPECT_EQ(message.size(), 511u);
+    EXPECT_EQ(std::string(parser.GetSyntaxErrorMessage()), prefix + "'" + std::string(room - 2, 'x'));
     parser = "[FILE.EXIT(";
     EXPECT_STREQ(parser.GetSyntaxErrorMessage(),
                  "The parser encountered a syntax error.  No token is available to provide context.");
