@@ -3,8 +3,6 @@
 // the code of its leaf.
 #pragma once
 
-#include <vector>
-
 namespace rxpsr {
 
 constexpr int kFirstKeywordCode = 33;
