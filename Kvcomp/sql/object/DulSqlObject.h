@@ -135,6 +135,11 @@ public:
     // Upper-cases the name unless the data source keeps the case of quoted
     // names.
     static void ConvertCase(CString& name, DulDataSource* dataSource);
+    // True for an element that is not quoted and holds the pattern
+    // character %.
+    static int NameElementContainsWildcard(const CString& element);
+    // True when the text holds a byte that starts a multi-byte character.
+    int ScanLeadByte(const CString& text) const;
 
     // The words text generation uses, each as a new string.
     static CString SqlBlank();

@@ -10,6 +10,7 @@
 class DulDataSource;
 class DulSqlError;
 class DulString;
+class DulTableReference;
 class DulVariableManager;
 
 // True when `name` is one complete quoted name: `quote` at both ends and
@@ -46,3 +47,8 @@ KVSQL_EXPORT bool IsOneNameElement(const CString& value);
 // message 22208: `out` is null and the result 0.
 KVSQL_EXPORT int ResolveNameElement(const CString& name, DulVariableManager* globals, DulDataSource* source,
                                     DulString& out, DulSqlError& error);
+
+// The key under which a table's new place is filed in a linkage map:
+// qualifier/owner system name/table system name (the names where the system
+// names are empty).
+KVSQL_EXPORT void MakeLinkageMapKey(const DulTableReference& table, CString& key);
