@@ -167,6 +167,10 @@ void DulColumnReference::Serialize(CArchive& ar)
     if (body == nullptr)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     Share(body);
-    if (m_body->LoadFailed())
-        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    if (!m_body->LoadFailed())
+        return;
+    // Columns the broken read left held only by their table's links go now;
+    // nothing outside would ever let go of them.
+    m_body->TableAlias()->TableReference()->PurgeUnusedLinks();
+    AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
 }

@@ -140,7 +140,14 @@ void DulTableReference::Serialize(CArchive& ar)
     body->AddCopy();
     Release();
     m_body = body;
-    if (m_body->LoadFailed())
-        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
-    m_body->SerializeLinks(ar);
+    try {
+        if (m_body->LoadFailed())
+            AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+        m_body->SerializeLinks(ar);
+    } catch (...) {
+        // Links the broken read left that only the graph itself holds go now.
+        m_body->PurgeUnusedLinks();
+        m_body->DataSourceReference()->PurgeUnusedLinks();
+        throw;
+    }
 }

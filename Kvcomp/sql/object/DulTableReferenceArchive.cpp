@@ -107,7 +107,8 @@ void DulTableReferenceCore::CheckLoadedLink(CObject* link, CArchive& ar)
         if (static_cast<DulColumnReference*>(Links()[i])->Body() == column)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     }
-    // A column still being read has no table yet; it is checked when done.
-    if (!column->Loading() && column->TableAlias()->TableReference().Body() != this)
+    // A column or alias still being read has no table yet.
+    const DulTableAlias& alias = column->TableAlias();
+    if (!column->Loading() && !alias->Loading() && alias->TableReference().Body() != this)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
 }

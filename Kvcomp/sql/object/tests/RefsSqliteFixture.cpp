@@ -48,6 +48,9 @@ const char* const kTables[] = {
     "INSERT INTO \"SELECT\" VALUES (9)",
     "CREATE TABLE \"Q\"\"T\" (X INTEGER)",
     "INSERT INTO \"Q\"\"T\" VALUES (10)",
+    "CREATE TABLE ORDERS_TEXT (ID VARCHAR(10), AMT VARCHAR(10), NAME VARCHAR(20))",
+    "CREATE TABLE ORDERS_COPY (ID INTEGER, AMT DECIMAL(7,2), NAME VARCHAR(20))",
+    "INSERT INTO ORDERS_COPY VALUES (3, 30.5, 'three')",
 };
 
 } // namespace
