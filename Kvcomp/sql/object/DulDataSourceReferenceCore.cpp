@@ -102,8 +102,6 @@ bool DulDataSourceReferenceCore::InitializeDataSource()
     }
     // A data source that turned up since a failed binding is usable again.
     m_error.ClearError();
-    if (source != m_dataSource)
-        m_info = DulDataSourceInfo();
     m_dataSource = source;
     CString application, own;
     m_manager->ApplicationName(application);

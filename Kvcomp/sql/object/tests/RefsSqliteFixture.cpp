@@ -10,15 +10,16 @@
 #include <filesystem>
 
 const char kRefsDsn[] = "Refs SQLite";
+const char kOtherRefsDsn[] = "Refs Other";
 
 namespace {
 
 struct Connection {
-    Connection()
+    explicit Connection(const char* dsn)
     {
         SQLAllocEnv(&env);
         SQLAllocConnect(env, &dbc);
-        const std::string connect = std::string("DSN=") + kRefsDsn;
+        const std::string connect = std::string("DSN=") + dsn;
         SQLCHAR out[512];
         SQLSMALLINT length = 0;
         ok = SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, out, sizeof out,
@@ -53,11 +54,17 @@ const char* const kTables[] = {
     "INSERT INTO ORDERS_COPY VALUES (3, 30.5, 'three')",
 };
 
+const char* const kOtherTables[] = {
+    "CREATE TABLE ORDERS_MOVED (ID INTEGER, AMT DECIMAL(7,2), NAME VARCHAR(20))",
+    "INSERT INTO ORDERS_MOVED VALUES (4, 40.5, 'four')",
+    "CREATE TABLE CUSTOMERS (ID INTEGER, CITY VARCHAR(20))",
+};
+
 } // namespace
 
-void RefsExec(const std::string& sql)
+void RefsExec(const std::string& sql, const char* dsn)
 {
-    Connection connection;
+    Connection connection(dsn);
     ASSERT_TRUE(connection.ok);
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLAllocStmt(connection.dbc, &stmt);
@@ -65,9 +72,9 @@ void RefsExec(const std::string& sql)
     SQLFreeStmt(stmt, SQL_DROP);
 }
 
-std::string RefsRows(const std::string& sql)
+std::string RefsRows(const std::string& sql, const char* dsn)
 {
-    Connection connection;
+    Connection connection(dsn);
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLAllocStmt(connection.dbc, &stmt);
     if (!SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
@@ -96,9 +103,13 @@ void RefsSqliteTest::SetUp()
     static bool made = false;
     if (!made) {
         std::filesystem::remove(EngineTest::Folder() + "/refs.db");
+        std::filesystem::remove(EngineTest::Folder() + "/refs-other.db");
         EngineTest::AddSqliteDataSource(kRefsDsn, "refs.db");
+        EngineTest::AddSqliteDataSource(kOtherRefsDsn, "refs-other.db");
         for (const char* sql : kTables)
             RefsExec(sql);
+        for (const char* sql : kOtherTables)
+            RefsExec(sql, kOtherRefsDsn);
         made = true;
     }
     m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);

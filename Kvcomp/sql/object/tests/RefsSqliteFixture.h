@@ -14,11 +14,13 @@
 #include <string>
 
 extern const char kRefsDsn[];
+// A second SQLite source ("Refs Other" over refs-other.db).
+extern const char kOtherRefsDsn[];
 
-// Runs SQL on the refs source over a raw connection; a failure fails the test.
-void RefsExec(const std::string& sql);
-// The rows of a query on the refs source, each row's columns joined by "|".
-std::string RefsRows(const std::string& sql);
+// Runs SQL on a refs source over a raw connection; a failure fails the test.
+void RefsExec(const std::string& sql, const char* dsn = kRefsDsn);
+// The rows of a query on a refs source, each row's columns joined by "|".
+std::string RefsRows(const std::string& sql, const char* dsn = kRefsDsn);
 
 class RefsSqliteTest : public SqlObjectTest {
 protected:
