@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(DulResultColumn, DulSqlObject)
 
 using namespace DulGrammar;
 
-DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from) : m_from(from)
+DulResultColumn::DulResultColumn(const CString& text, const DulFromClause*)
 {
     SetText(text, kSelectItemEntry);
 }

@@ -11,7 +11,8 @@ class KVSQL_EXPORT DulResultColumn : public DulSqlObject {
     DECLARE_DYNAMIC(DulResultColumn)
 
 public:
-    // Parses the text as one select item ("A + 1 AS X").
+    // Parses the text as one select item ("A + 1 AS X"); resolving it
+    // against the clause comes with the column's own work.
     DulResultColumn(const CString& text, const DulFromClause* from);
     DulResultColumn(const DulResultColumn&) = delete;
     DulResultColumn& operator=(const DulResultColumn&) = delete;
@@ -32,6 +33,5 @@ public:
 private:
     CString ColumnName() const;
 
-    const DulFromClause* m_from;
     int m_useAliases = 0;
 };
