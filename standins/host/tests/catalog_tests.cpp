@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <optional>
 
 using namespace kvhost_test;
@@ -26,6 +27,21 @@ std::vector<uint16_t> columnTypes(const Item& format)
         p += 2 + be16(&format.data[p]);
     }
     return types;
+}
+
+// The column names of a record format, in order.
+std::vector<std::string> columnNames(const Item& format)
+{
+    std::vector<std::string> names;
+    size_t count = be16(&format.data[2]), p = 4;
+    for (size_t i = 0; i < count && p + 16 <= format.data.size(); ++i) {
+        p += 14;
+        const size_t length = be16(&format.data[p]);
+        names.push_back(fromEbcdic({format.data.begin() + static_cast<long>(p + 2),
+                                    format.data.begin() + static_cast<long>(p + 2 + length)}));
+        p += 2 + length;
+    }
+    return names;
 }
 
 std::string valueAt(const std::vector<uint8_t>& d, size_t& p, uint16_t type)
@@ -117,6 +133,17 @@ protected:
         return send(kind, b);
     }
     Rows rows(int procedure, const Args& args) { return resultRows(call(procedure, args)); }
+    void descriptions(const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() + "/column_descriptions.sqlite").c_str(), &db), SQLITE_OK);
+        const char* table = "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, "
+                            "heading1, heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
+                            "display_decimals, edit_routine, list_available, join_literal)";
+        EXPECT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
     void settings(const std::string& sql)
     {
         sqlite3* db = nullptr;
@@ -217,6 +244,56 @@ TEST_F(CatalogHost, ObjectSettingsGiveLongNamesFlagsAndRowConditions)
               "3 DECIMAL 11 13 2 1");
     // A column of a table the user may not change is flagged so.
     EXPECT_EQ(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}}).at(0).at(34), "YNNYNYY");
+}
+
+// The data engine reads the field descriptions by name after the columns the
+// driver reads by position; the table list names its system names so too.
+TEST_F(CatalogHost, ColumnListsCarryTheFieldDescriptionsUnderTheEngineNames)
+{
+    using namespace kvotext;
+    descriptions("INSERT INTO column_descriptions VALUES "
+                 "('sales', 'ORDHDR', 'AMOUNT', 'Order', 'amount', NULL, 'J', '  ,   .  ', '0', '99999', 'R', 2, "
+                 "NULL, 1, 'O.AMOUNT'),"
+                 "('SALES', 'CUSTMAST', 'REGION', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'L', NULL, '*RAZ', NULL, "
+                 "NULL)");
+    settings("INSERT INTO object_settings VALUES "
+             "('*PUBLIC', 'SALES', 'ORDHDR', 'AMOUNT', 'ORDER_AMOUNT', NULL, NULL, NULL, 'N', NULL)");
+    std::vector<Item> reply = call(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}});
+    const std::vector<std::string> names = columnNames(*find(reply, 0x0400));
+    const std::vector<std::string> engineNames{
+        "AS400_Type",   "AS400_Length",    "Edit_Code",      "Edit_Word",       "Column_Heading1",
+        "Column_Heading2", "Column_Heading3", "Default_Value", "Lower_Limit",   "Upper_Limit",
+        "Justify",      "Display_Dec",     "Edit_Routine",   "List_Available",  "Join_Literal",
+        "Cache_Handle", "System_Lib_Name", "allow_column_in_joins", "Allow_Return_Values"};
+    ASSERT_EQ(names.size(), 37 + engineNames.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 37, names.end()), engineNames);
+    // What the driver reads by position stays where it was.
+    EXPECT_EQ(names.at(28), "REFRESH_TOKEN");
+    EXPECT_EQ(names.at(31), "SYSTEM_COLUMN_NAME");
+    EXPECT_EQ(names.at(34), "COLUMN_FLAGS");
+
+    std::map<std::string, std::vector<std::string>> byColumn;
+    for (const auto& row : resultRows(reply))
+        byColumn[row.at(2) + "." + row.at(31)] = std::vector<std::string>(row.begin() + 37, row.end());
+    const std::string token = resultRows(reply).at(0).at(28);
+    EXPECT_EQ(byColumn.at("ORDHDR.AMOUNT"),
+              (std::vector<std::string>{"484", "11", "J", "  ,   .  ", "Order", "amount", "<null>", "<null>", "0",
+                                        "99999", "R", "2", "<null>", "1", "O.AMOUNT", token, "SALES", "N", "Y"}));
+    EXPECT_EQ(byColumn.at("CUSTMAST.REGION"),
+              (std::vector<std::string>{"452", "2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>",
+                                        "<null>", "<null>", "L", "<null>", "*RAZ", "0", "<null>", token, "SALES", "Y",
+                                        "Y"}));
+    // An edit to the descriptions is a new list.
+    descriptions("UPDATE column_descriptions SET heading3 = 'EUR' WHERE column_name = 'AMOUNT'");
+    EXPECT_NE(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}}).at(0).at(28), token);
+
+    std::vector<Item> tables = call(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"}});
+    const std::vector<std::string> tableNames = columnNames(*find(tables, 0x0400));
+    EXPECT_EQ(std::vector<std::string>(tableNames.begin() + 14, tableNames.end()),
+              (std::vector<std::string>{"LIB_SYS_NAME", "TABLE_SYS_NAME", "Cache_Handle"}));
+    const auto tableRow = resultRows(tables).at(0);
+    EXPECT_EQ(std::vector<std::string>(tableRow.begin() + 14, tableRow.end()),
+              (std::vector<std::string>{"SALES", "CUSTMAST", tableRow.at(13)}));
 }
 
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
