@@ -45,6 +45,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return echoValue;
     if (upperName == "SP_CATALOG_LIST_CALLS")
         return catalogListCounts;
+    if (upperName == "SP_CATALOG_STILL_CURRENT")
+        return forceStillCurrent;
     if (upperName == "SP_CACHE_TABLES")
         return listCachedTables;
     if (upperName == "SP_CACHE_COLUMNS")

@@ -1,0 +1,105 @@
+// Suites of catalog lists and batch jobs on the suite's own driver and a host
+// stand-in (a suite gives the stand-in's options as HostArgs()): users,
+// helpers and the stand-in's data folder.
+#pragma once
+
+#include "HostSuiteFixture.h"
+
+#include <DulBatchJobStatus.h>
+#include <DulString.h>
+#include <DulOdbcDataSource.h>
+#include <DulStatement.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+inline const char kCatalogDsn[] = "KVCATALOG";
+inline const DulString kNoName;
+
+template <class Suite>
+class CatalogHostTest : public EngineTest::HostSuiteTest<Suite> {
+protected:
+    using Base = EngineTest::HostSuiteTest<Suite>;
+    using Base::m_manager;
+    using Base::m_source;
+    using Base::s_source;
+
+    // A user, an administrator, and the suite's own options.
+    static void SetUpTestSuite()
+    {
+        std::vector<std::string> args{"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2", "--special-authority",
+                                      "ADMIN:*ALLOBJ *SECADM"};
+        for (const std::string& arg : Suite::HostArgs())
+            args.push_back(arg);
+        Base::StartHost("/tmp/kvsql-catalog-dm", kCatalogDsn, args);
+    }
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->IsSkipped())
+            return;
+        Open("TESTER", "SECRET1");
+    }
+    void Open(const char* user, const char* password) { Base::Open(kCatalogDsn, user, password); }
+    std::string Message() const
+    {
+        CString text;
+        m_source->DataSourceError().Message(text);
+        return (const char*)text;
+    }
+    // The stand-in's data folder, where the tests write its tables.
+    static std::string HostFolder() { return s_source->host().folder(); }
+    // Runs sql on a file of the stand-in's data folder.
+    static void WriteHostFile(const char* file, const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((HostFolder() + "/" + file).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // The first row of a statement run on its own, as texts ("<null>" for a null).
+    std::vector<std::string> FirstRow(const char* sql)
+    {
+        DulStatement* statement = nullptr;
+        std::vector<std::string> row;
+        if (!DulSucceeded(m_source->AllocateStatement("", statement)))
+            return row;
+        short count = 0;
+        if (DulSucceeded(statement->ExecuteDirect(sql, 0)) && DulSucceeded(statement->NumberOfResultColumns(count)) &&
+            DulSucceeded(statement->Fetch(0))) {
+            for (short column = 1; column <= count; ++column) {
+                CString text;
+                int isNull = 0;
+                statement->GetData(column, text, 512, isNull);
+                row.push_back(isNull ? "<null>" : std::string(text));
+            }
+        }
+        statement->CloseCursor();
+        m_source->FreeStatement(statement);
+        return row;
+    }
+    // A batch job into the stand-in's result space.
+    DataEngineReturnStatus Submit(const char* select, CString& handle)
+    {
+        return m_source->SubmitBatchJobToSpace(handle, "", select, "Job text", "", "*LIBL", "1", "D8", "0", "30",
+                                               DulString(), 0);
+    }
+    std::string State(const CString& handle)
+    {
+        DulBatchJobStatus* status = nullptr;
+        EXPECT_EQ(m_source->BatchJobStatus(handle, "", status, 0, -1, 50, 0), Success) << Message();
+        CString sentence;
+        int isNull = 0;
+        if (status)
+            status->JobState(0, isNull, sentence);
+        return std::string(sentence);
+    }
+    long Rows(DulResultSet* set)
+    {
+        set->RowExists(DulResultSet::kLastRow, 0);
+        return set->TotalNumberOfRows();
+    }
+};
