@@ -296,6 +296,23 @@ TEST_F(CatalogHost, ColumnListsCarryTheFieldDescriptionsUnderTheEngineNames)
               (std::vector<std::string>{"SALES", "CUSTMAST", tableRow.at(13)}));
 }
 
+// *LIBL lists the columns of the table in every library of the list that
+// holds one, in the list's order.
+TEST_F(CatalogHost, ALibraryListColumnListHasEveryLibraryThatHoldsTheTable)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.ITEMS (ITEMNO INTEGER, NOTE VARCHAR(10))");
+    Rows columns = rows(ProcColumns, {{ProcParamOwner, "*LIBL"}, {ProcParamTable, "ITEMS"}, {ProcParamColumn, "%"}});
+    std::vector<std::string> libraries;
+    for (const std::string& library : column(columns, 2))
+        if (libraries.empty() || libraries.back() != library)
+            libraries.push_back(library);
+    EXPECT_EQ(libraries, (std::vector<std::string>{"SALES", "KVDEMO"}));
+    const std::vector<std::string> names = column(columns, 4);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), (std::vector<std::string>{"ITEMNO", "NOTE"}));
+}
+
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
 {
     using namespace kvotext;
