@@ -190,8 +190,11 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         {"DIGITS(N) FROM M", "0001250"},
         {"DIGITS(S) FROM M", "00042"},
         // An associative join's column forms and a display-decimals column.
-        {"CHAR(DIGITS(S)) CONCAT '/' CONCAT CHAR(S) FROM M", "00042/42"},
+        {"CHAR(DIGITS(S)) CONCAT '/' CONCAT CHAR(N) FROM M", "00042/12.50"},
         {"DECIMAL(N/100,7,2) FROM M", "0.12"},
+        {"CHAR(DECIMAL(N/100,7,2)) FROM M", "0.12"},
+        {"CHAR(DECIMAL(-1.5,7,3))", "-1.500"},
+        {"CHAR(DECIMAL(-0.004,5,2))", "0.00"},
         // The driver's forms of dates kept as numbers and characters.
         {"DATE('19' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),1,2) CONCAT '-' CONCAT "
          "SUBSTR(DIGITS(DECIMAL(970204,6)),3,2) CONCAT '-' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),5,2))",
