@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,9 +99,62 @@ protected:
             status->JobState(0, isNull, sentence);
         return std::string(sentence);
     }
+    // The state once the job has left the states of a job under way, asked
+    // a bounded number of times.
+    std::string Settled(const CString& handle)
+    {
+        const std::string underWay[] = {"The batch job has not yet started.",
+                                        "The batch job has been submitted, but is not yet executing.",
+                                        "The batch job is still executing."};
+        std::string state = State(handle);
+        for (int asked = 0; asked < 100000 && std::find(std::begin(underWay), std::end(underWay), state) !=
+                                                   std::end(underWay);
+             ++asked)
+            state = State(handle);
+        return state;
+    }
     long Rows(DulResultSet* set)
     {
         set->RowExists(DulResultSet::kLastRow, 0);
         return set->TotalNumberOfRows();
+    }
+};
+
+// The suite on a stand-in of plain options.
+class HostCatalog : public CatalogHostTest<HostCatalog> {
+public:
+    static std::vector<std::string> HostArgs() { return {}; }
+
+protected:
+    // Every recorded call of the user: procedure, parameter count, parameters.
+    std::vector<std::vector<std::string>> Calls()
+    {
+        std::vector<std::vector<std::string>> calls;
+        DulResultSet* record = nullptr;
+        if (m_source->ResultSet("SP_PROCEDURE_CALLS", "", "", record, 0, -1, 50, 0, 1, nullptr, nullptr) != Success)
+            return calls;
+        for (long row = 0; record->RowExists(row, 0) == RowExists; ++row) {
+            std::vector<std::string> call;
+            for (short column = 2; column <= 4; ++column) {
+                CString text;
+                int isNull = 0;
+                record->GetValueAt(column, row, text, isNull, nullptr, -1);
+                call.push_back(std::string(text));
+            }
+            calls.push_back(call);
+        }
+        return calls;
+    }
+    void WriteQueryObjects()
+    {
+        WriteHostFile("query_objects.sqlite",
+                      "CREATE TABLE IF NOT EXISTS query_objects (library, name, type, subtype, text, sql_text, "
+                      "messages, changed, authority);"
+                      "DELETE FROM query_objects;"
+                      "INSERT INTO query_objects VALUES "
+                      "('KVDEMO', 'PAYROLL', '*QMQRY', 'SQL', 'Pay', 'SELECT * FROM KVDEMO.CUSTOMERS', NULL, "
+                      "'2026-01-02-03.04.05', NULL),"
+                      "('KVDEMO', 'PAYDEF', '*QRYDFN', NULL, 'Definition', 'SELECT CUSTNO FROM KVDEMO.CUSTOMERS', "
+                      "'Hello', NULL, NULL);");
     }
 };

@@ -19,14 +19,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-class HostCatalog : public CatalogHostTest<HostCatalog> {
-public:
-    static std::vector<std::string> HostArgs() { return {}; }
-};
-
-} // namespace
 
 
 TEST_F(HostCatalog, AMemberListReadsTheMembersUnderTheEngineNames)
@@ -125,7 +117,7 @@ TEST_F(HostCatalog, AJobInTheResultSpaceIsSubmittedPolledReadAndRemoved)
     CString handle;
     ASSERT_EQ(Submit(select, handle), Success) << Message();
     ASSERT_FALSE(handle.IsEmpty());
-    EXPECT_EQ(State(handle), "The batch job has successfully completed.");
+    EXPECT_EQ(Settled(handle), "The batch job has successfully completed.");
     EXPECT_EQ(State(handle), "The batch job has successfully completed."); // asked again, not kept
     DulResultSet* results = nullptr;
     ASSERT_EQ(m_source->BatchJobResultSet(handle, "", "", results, 0, 0, -1, 50, 0), Success) << Message();
@@ -143,13 +135,13 @@ TEST_F(HostCatalog, AFailingOrForeignStatementEndsTheJobWithItsMessage)
 {
     CString handle;
     ASSERT_EQ(Submit("SELECT * FROM KVDEMO.NO_SUCH", handle), Success) << Message();
-    EXPECT_EQ(State(handle).rfind("The batch job failed due to a SQL error. ", 0), 0u) << State(handle);
+    EXPECT_EQ(Settled(handle), "The batch job failed due to a SQL error. NO_SUCH in KVDEMO type *FILE not found.");
     CString sql;
     EXPECT_EQ(m_source->BatchJobSql(handle, sql, 1), Error);
     EXPECT_EQ(m_source->DataSourceError().OdbcNativeErrorCode(), 20);
 
     ASSERT_EQ(Submit("SELECT 1 FROM KVDEMO.CUSTOMERS; DELETE FROM KVDEMO.CUSTOMERS", handle), Success) << Message();
-    EXPECT_EQ(State(handle), "The batch job failed due to a SQL error. The statement is not one read-only SELECT.");
+    EXPECT_EQ(Settled(handle), "The batch job failed due to a SQL error. The statement is not one read-only SELECT.");
     EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), kNoName), 1);
     DulResultSet* left = nullptr;
     ASSERT_EQ(m_source->ResultSet("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS", "", "", left, 0, -1, 50, 0, 0, nullptr,
@@ -262,5 +254,5 @@ TEST_F(HostCatalog, AnAsynchronousSubmissionIsAskedAgainUntilItHasTheHandle)
     ASSERT_EQ(status, Success) << Message();
     EXPECT_GT(asked, 1);
     EXPECT_EQ(std::string(handle).rfind("KVB", 0), 0u) << (const char*)handle;
-    EXPECT_EQ(State(handle), "The batch job has successfully completed.");
+    EXPECT_EQ(Settled(handle), "The batch job has successfully completed.");
 }
