@@ -239,7 +239,7 @@ const CRuntimeClass* DulDataSourceReferenceCore::LinkClass() const
 void DulDataSourceReferenceCore::CheckLoadedLink(CObject* link, CArchive& ar)
 {
     const DulTableReferenceCore* table = static_cast<DulTableReference*>(link)->Body();
-    for (int i = 0; i < Links().GetSize() - 1; ++i)
+    for (int i = 0; i < Links().GetSize(); ++i)
         if (LinkAt(i)->Body() == table)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     if (table->DataSourceReference().operator->() != this)
