@@ -238,9 +238,7 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
             continue;
         table->GetRunTimeText(text, error);
         EXPECT_EQ(Str(text), WithSourceQuotes(c.runTime));
-        // The host reads names between double quotes, whatever quote the
-        // driver names.
-        EXPECT_EQ(Rows("SELECT ID, AMT FROM " + CString(c.runTime)), c.rows);
+        EXPECT_EQ(Rows("SELECT ID, AMT FROM " + text), c.rows);
     }
 }
 
