@@ -244,14 +244,20 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
 
 TEST_F(ReferencesHost, AnOwnerVariableThatIsNotOneNameIsRefused)
 {
-    SetVariable("&LIB", "SALES\"; DROP TABLE X --");
-    DulTableReference table = Table("&LIB", "ORDERS");
-    DulSqlError error;
-    EXPECT_EQ(table->Validate(error, 0), DulSqlReference::NotValid);
-    EXPECT_EQ(MessageOf(error), "Table Reference");
-    CString text;
-    table->GetRunTimeText(text, error);
-    EXPECT_EQ(Str(text), "");
+    SetVariable("&HOSTILE", "SALES\"; DROP TABLE X --");
+    SetVariable("&DOTTED", "A.B");
+    SetVariable("&EMPTY", "");
+    for (const char* owner : {"&HOSTILE", "&DOTTED", "&EMPTY", "&UNKNOWN"}) {
+        SCOPED_TRACE(owner);
+        DulTableReference table = Table(owner, "ORDERS");
+        DulSqlError error;
+        EXPECT_EQ(table->Validate(error, 0), DulSqlReference::NotValid);
+        EXPECT_EQ(MessageOf(error), "Table Reference");
+        CString text;
+        table->GetRunTimeText(text, error);
+        EXPECT_EQ(Str(text), "");
+        EXPECT_EQ(Str(table->Owner()), owner);
+    }
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM SALES.ORDERS"), "2;");
 }
 
@@ -299,6 +305,17 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     EXPECT_TRUE(amt->HasExtendedAttributes(descriptor, HostExtendedCatalog));
     EXPECT_EQ(descriptor.Type(), Descriptor::DisplayDecimalDescriptor);
     EXPECT_EQ(Str(descriptor.Name()), "T.AMT");
+
+    // ID is in both tables of the query: written with its alias.
+    DulTableReference customers = Table("SALES", "CUSTOMERS");
+    ASSERT_EQ(customers->Validate(error, 0), DulSqlReference::Valid);
+    m_select->FromClause().InsertAlias(DulTableAlias("C", customers, nullptr), -1);
+    DulColumnReference id(CString("T.ID"), &m_select->FromClause());
+    ASSERT_EQ(id->Validate(error, 0), DulSqlReference::Valid);
+    EXPECT_TRUE(id->QualifierRequired());
+    id->GetRunTimeText(text, error, 0);
+    EXPECT_EQ(Str(text), "T." + WithSourceQuotes("\"ID\""));
+    EXPECT_FALSE(DulColumnReference(CString("CITY"), &m_select->FromClause())->QualifierRequired());
 
     // Display decimals: the host divides; a wrapped column is not wrapped again.
     PlainSqlObject item(nullptr, nullptr, m_globals.get(), m_manager.get());

@@ -187,6 +187,25 @@ TEST_F(TableReferenceTest, ChangeLinkMovesToAnotherTableOrRollsBackWhole)
     EXPECT_EQ(Source()->NumberOfLinks(), 1);
 }
 
+TEST_F(TableReferenceTest, PcFileSourceWritesItsOwnNameForms)
+{
+    DulDataSourceReference files(kPcRefsDsn, m_manager.get());
+    ASSERT_TRUE(files->DataSourceInfo().IsPcSource());
+    DulTableReference table(files, Null(), Null(), DulString("lowered"), Null(), Null());
+    DulSqlError error;
+    ASSERT_EQ(table->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    CString text;
+    table->GetRunTimeText(text, error);
+    EXPECT_EQ(Str(text), "\"lowered\"");
+    EXPECT_EQ(RefsRows("SELECT * FROM " + Str(text)), "7;");
+    table->GetUserSuppliedName(text, error, DulTableReferenceCore::SqlNameFormat);
+    EXPECT_EQ(Str(text), "lowered");
+    table->GetQuotedUserSuppliedName(text, error, DulTableReferenceCore::SqlNameFormat);
+    EXPECT_EQ(Str(text), "lowered");
+    table->GetQuotedTableName(text);
+    EXPECT_EQ(Str(text), "\"lowered\"");
+}
+
 TEST_F(TableReferenceTest, LinkageMapKeyUsesSystemNames)
 {
     DulTableReference table(DulString(""), DulString("SALES"), DulString("ORDERS"), Null(), Null());
