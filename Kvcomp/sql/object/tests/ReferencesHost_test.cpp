@@ -5,6 +5,7 @@
 #include "HostSuiteFixture.h"
 #include "SqlObjectTestSupport.h"
 
+#include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
 #include <DulDataSourceReference.h>
 #include <DulSelectStatement.h>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -239,6 +241,25 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
         table->GetRunTimeText(text, error);
         EXPECT_EQ(Str(text), WithSourceQuotes(c.runTime));
         EXPECT_EQ(Rows("SELECT ID, AMT FROM " + text), c.rows);
+    }
+}
+
+// Both naming conventions, with a member, as the query text gives them.
+TEST_F(ReferencesHost, ParsedTableNamesOfEitherNamingValidateAndRun)
+{
+    for (const char* name : {"SALES/ORDERS", "SALES.ORDERS", "SALES/ORDERS:ORDERS", "sales.\"ORDERS\""}) {
+        SCOPED_TRACE(name);
+        DulAbstractSyntaxTree* tree = nullptr;
+        DulSqlError error;
+        ASSERT_EQ(DulSqlObject::ParseText(name, static_cast<int>(strlen(name)), tree, DulSqlObject::kTableAliasEntry,
+                                          error),
+                  0);
+        DulTableReference table(tree->GetChildNode(0), Source());
+        delete tree;
+        EXPECT_EQ(table->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        CString text;
+        table->GetRunTimeText(text, error);
+        EXPECT_EQ(Rows("SELECT ID, AMT FROM " + text), "1|1050;2|2025;");
     }
 }
 
