@@ -208,6 +208,42 @@ TEST_F(TableReferenceTest, PcFileSourceWritesItsOwnNameForms)
     EXPECT_EQ(Str(text), "\"lowered\"");
 }
 
+TEST_F(TableReferenceTest, DeepCopiesOfValidTablesLinkToTheirSource)
+{
+    DulTableReference valid = Table(Null(), "ORDERS");
+    DulSqlError error;
+    ASSERT_EQ(valid->Validate(error, 0), DulSqlReference::Valid);
+    DulTableReference copy;
+    copy.DeepCopy(valid);
+    EXPECT_NE(copy.Body(), valid.Body());
+    EXPECT_EQ(Str(copy->TableName()), "ORDERS");
+    EXPECT_EQ(Source()->NumberOfLinks(), 2);
+    EXPECT_EQ(copy->CatalogInfo(), valid->CatalogInfo()) << "the list is shared, locked once more";
+    DulTableReference invalid = Table(Null(), "MISSING");
+    invalid->Validate(error, 0);
+    DulTableReference other;
+    other.DeepCopy(invalid);
+    EXPECT_EQ(Source()->NumberOfLinks(), 2);
+}
+
+TEST_F(TableReferenceTest, UserSpellingDropsQuotesAndDoubledApostrophes)
+{
+    struct {
+        const char* owner;
+        DulTableReferenceCore::NameSpellingConvention convention;
+        const char* spelled;
+    } cases[] = {{"O''BRIEN", DulTableReferenceCore::UserSpelling, "O'BRIEN"},
+                 {"O''''BRIEN", DulTableReferenceCore::UserSpelling, "O'BRIEN"},
+                 {"\"SALES\"", DulTableReferenceCore::UserSpelling, "SALES"},
+                 {"O''BRIEN", DulTableReferenceCore::SqlSpelling, "O''BRIEN"}};
+    for (const auto& c : cases) {
+        DulTableReference table(Null(), DulString(c.owner), DulString("T"), Null(), Null());
+        DulString out;
+        table->UserSuppliedFormOfOwnerName(out, c.convention);
+        EXPECT_EQ(Str(out), c.spelled) << c.owner;
+    }
+}
+
 TEST_F(TableReferenceTest, LinkageMapKeyUsesSystemNames)
 {
     DulTableReference table(DulString(""), DulString("SALES"), DulString("ORDERS"), Null(), Null());
