@@ -213,6 +213,11 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
          "\"ARCHIVE\".\"ORDERS\"", "9|900;"},
         {"*LIBL", "ORDERS", nullptr, DulSqlReference::NotValid, ambiguousList, "*LIBL.ORDERS", nullptr, nullptr},
         {nullptr, "ORDERS", nullptr, DulSqlReference::NotValid, ambiguous, "ORDERS", nullptr, nullptr},
+        // The user has no current library: *CURLIB, upper-cased, finds nothing.
+        {"*curlib", "ORDERS", nullptr, DulSqlReference::NotValid,
+         "Collection.Table < *CURLIB.ORDERS > is not found in data source < KVREFS >.\n\n"
+         "(Note: If collection is blank, desired collection must be in library list)",
+         "*CURLIB.ORDERS", nullptr, nullptr},
         {"SALES", "ORDERS", "ORDERS", DulSqlReference::Valid, "No error", "SALES.ORDERS:ORDERS",
          "\"SALES\".\"ORDERS\":\"ORDERS\"", "1|1050;2|2025;"},
         {"SALES", "ORDERS", "OTHER", DulSqlReference::NotValid, "Member not found", nullptr, nullptr, nullptr},
