@@ -183,9 +183,27 @@ def lo_dbf_check(path, outdir, expected, skip):
     return compare_rows(rows[1:], read_grid(expected), same)
 
 
+def lo_html_check(path, outdir, expected, columns):
+    """LibreOffice imports the document's table and writes it as CSV; the
+    listed columns are compared with blanks collapsed, as HTML shows them."""
+    subprocess.run(["soffice", "--headless", "--infilter=HTML (StarCalc)", "--convert-to",
+                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false", "--outdir", outdir, path],
+                   env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
+    name = os.path.join(outdir, os.path.splitext(os.path.basename(path))[0] + ".csv")
+    with open(name, newline="", encoding="utf-8") as f:
+        rows = [row for row in csv.reader(f)][1:]
+    compared = {int(x) for x in columns.split(",")}
+
+    def shown(text):
+        return " ".join((text or "").replace("\u00a0", " ").split())
+
+    return compare_rows(rows, read_grid(expected), lambda c, g, w: c not in compared or shown(g) == shown(w))
+
+
 COMMANDS = {"csv-check": csv_check, "csv-write": csv_write, "dbf-check": dbf_check, "dbf-write": dbf_write,
             "html-check": html_check, "html-title": html_title,
-            "lo-csv": lo_csv, "lo-dbf-check": lo_dbf_check, "lo-dbf": lo_dbf}
+            "lo-csv": lo_csv, "lo-dbf-check": lo_dbf_check, "lo-dbf": lo_dbf,
+            "lo-html-check": lo_html_check}
 
 if __name__ == "__main__":
     sys.exit(COMMANDS[sys.argv[1]](*sys.argv[2:]))
