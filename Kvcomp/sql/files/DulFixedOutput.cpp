@@ -1,4 +1,5 @@
 #include "DulDbaseFile.h"
+#include "DulTextChecks.h"
 
 #include <DulString.h>
 
@@ -25,12 +26,13 @@ void DulFixedOutputFile::WriteHeadingLine()
 {
     int position = 0;
     for (int c = GetStartingColumn(); c <= GetEndingColumn(); ++c) {
-        CString heading = HeadingText(c).Left(static_cast<int>(kMaximumWidth));
+        std::string heading(HeadingText(c));
+        heading.resize(DulUtf8Cut(heading, kMaximumWidth));
         unsigned short width = GetColumnWidth(position++);
-        unsigned short pad = static_cast<unsigned short>(width - heading.GetLength());
+        unsigned short pad = static_cast<unsigned short>(width - heading.size());
         if (Report()->CellTypeCategory(c, 0) == DulData::CategoryNumeric)
             Pad(pad);
-        Write(heading);
+        Write(heading.data(), static_cast<unsigned>(heading.size()));
         if (Report()->CellTypeCategory(c, 0) != DulData::CategoryNumeric)
             Pad(pad);
     }
@@ -50,7 +52,7 @@ int DulFixedOutputFile::PrepareForOutput()
     for (int c = GetStartingColumn(); c <= GetEndingColumn(); ++c) {
         long width = std::min(Report()->GetColumnLength(c), kMaximumWidth);
         if (IncludeHeadings())
-            width = std::max<long>(width, std::min<long>(HeadingText(c).GetLength(), kMaximumWidth));
+            width = std::max<long>(width, static_cast<long>(DulUtf8Cut(std::string(HeadingText(c)), kMaximumWidth)));
         AddWidth(static_cast<unsigned short>(std::max(width, 0l)));
     }
     if (IncludeHeadings())

@@ -147,3 +147,8 @@ int RunReaders(const std::string& arguments)
     std::string command = "/usr/bin/python3 " KV_FILES_TEST_DIR "/readers.py " + arguments;
     return std::system(command.c_str());
 }
+
+bool HaveLibreOffice()
+{
+    return std::system("command -v soffice >/dev/null") == 0;
+}

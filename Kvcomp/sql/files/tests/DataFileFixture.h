@@ -63,6 +63,8 @@ void WriteHexGrid(const std::string& path, const Grid& grid);
 Grid ReadHexGrid(const std::string& path);
 // Runs tests/readers.py with the arguments; its exit status.
 int RunReaders(const std::string& arguments);
+// LibreOffice's soffice is on the path (the tests that need it skip without).
+bool HaveLibreOffice();
 
 // Eight columns of mixed types (INTEGER, DOUBLE, DECIMAL(12,2), VARCHAR(64),
 // DATE, TIMESTAMP, BIT, BIGINT), rows of values and nulls; the texts hold

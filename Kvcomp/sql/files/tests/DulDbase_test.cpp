@@ -266,11 +266,11 @@ TEST_F(Dbase, LargeTablesRoundTripThroughDbfread)
         EXPECT_EQ(RunReaders("dbf-check " + path + " " + fFolder.Path("expected.hex")), 0) << format;
         // LibreOffice rounds the DOUBLE column to its field's decimals (0).
         // Both formats write the same bytes, so it reads one of them.
-        if (format == DulDataContainer::DBASE3 && std::system("command -v soffice >/dev/null") == 0)
+        if (format == DulDataContainer::DBASE3 && HaveLibreOffice()) {
             EXPECT_EQ(RunReaders("lo-dbf-check " + path + " " + fFolder.Path("lo") + " " + fFolder.Path("expected.hex") +
                                  " 1"),
-                      0)
-                << format;
+                      0);
+        }
         DulDataContainer back;
         ASSERT_EQ(ReadDataFile(path, back), 1);
         ExpectReadBack(Cells(back), fields, {0, 1, 2, 6, 7});
@@ -301,7 +301,7 @@ TEST_F(Dbase, TablesFromTheDbfPackageReadBack)
 // zero and an empty date as blanks.
 TEST_F(Dbase, TablesFromLibreOfficeReadBack)
 {
-    if (std::system("command -v soffice >/dev/null") != 0)
+    if (!HaveLibreOffice())
         GTEST_SKIP() << "LibreOffice is not installed";
     WriteBytes(fFolder.Path("lo.csv"), "NAME,QTY,DAY\r\nabc,1.5,2024-01-02\r\n,,\r\n\"x, y\",-2,\r\n"
                                        "\xe6\x97\xa5\xe6\x9c\xac,3,2000-12-31\r\n");

@@ -148,7 +148,7 @@ TEST_F(DelimitedText, LargeFilesRoundTripThroughOutsideReaders)
 // as LF only and writes its own CSV, which our reader reads back.
 TEST_F(DelimitedText, LibreOfficeReadsLargeFilesAndItsFilesReadBack)
 {
-    if (std::system("command -v soffice >/dev/null") != 0)
+    if (!HaveLibreOffice())
         GTEST_SKIP() << "LibreOffice is not installed";
     DulDataContainer data;
     FillMixed(data, 100000);

@@ -184,10 +184,11 @@ TEST_F(HtmlOutput, LargeDocumentsReadBackThroughHtml5libAndLibreOffice)
     ASSERT_EQ(SaveDataFile(path, data, formats, DulDataContainer::HTML, 1, lines1.get(), lines2.get()), 1);
     EXPECT_EQ(RunReaders("html-check " + path + " " + fFolder.Path("expected.hex") + " 1"), 0);
     EXPECT_EQ(RunReaders("html-title " + path + " 52c3a973756dc3a9203c313e"), 0);
-    if (std::system("command -v soffice >/dev/null") == 0)
+    if (HaveLibreOffice()) {
         EXPECT_EQ(RunReaders("lo-html-check " + path + " " + fFolder.Path("lo") + " " + fFolder.Path("expected.hex") +
                              " 0,3,7"),
                   0);
+    }
 }
 
 } // namespace
