@@ -108,7 +108,6 @@ protected:
     void AppendField(std::string& record, int column, long row, unsigned short width);
     void AppendRecord(std::string& record, long row);
     void SetDateMask(DulEditMask* mask) { fDateMask = mask; }
-    unsigned long HeaderPosition() const { return fHeaderPosition; }
     unsigned short RecordLength() const { return fRecordLength; }
     void CountRow() { ++fRowsWritten; }
     void AddWidth(unsigned short width) { fWidths.push_back(width); }

@@ -52,13 +52,14 @@ public:
 
 class KVSQL_EXPORT DulDelimittedTextOutputFile : public DulOutputFile {
 public:
-    DulDelimittedTextOutputFile(CFile* file, DulReportCells* report, const CPtrArray& columns, int startingColumn,
-                                int endingColumn, SaveOptions options, char delimiter);
-
     int PrepareForOutput() override;
     int WriteOutputData(long firstRow, long lastRow) override;
     int EndOfOutput() override { return 1; }
     unsigned long GetOutputRowCount() const override { return fRowsWritten; }
+
+protected:
+    DulDelimittedTextOutputFile(CFile* file, DulReportCells* report, const CPtrArray& columns, int startingColumn,
+                                int endingColumn, SaveOptions options, char delimiter);
 
 private:
     void AppendField(std::string& line, const CString& text) const;
