@@ -57,6 +57,8 @@ public:
 
 protected:
     void RemoveResults(KvlResultData* list);
+    // Caches a list the manager read in its own way.
+    void AddResults(KvlResultData* list) { m_lists.push_back(list); }
 
 private:
     // The two GetListItems: the list read or found, its items, its controls told.
