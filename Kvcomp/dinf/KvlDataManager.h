@@ -48,7 +48,7 @@ public:
     void UnregisterControl(const char* listName, CWnd* window);
     void UnregisterControl(CWnd* window);
     // Deletes every list read on the connection, whoever holds it.
-    void DiscardResults(KvlConnection* connection);
+    void DiscardResults(KvlConnection* connection) override;
     void SetRetrieveFilterOptions(int option) { m_nRetrieveFilter = option; }
     int GetRetrieveFilterOptions() const { return m_nRetrieveFilter; }
     int GetCachedListCount() const { return static_cast<int>(m_lists.size()); }

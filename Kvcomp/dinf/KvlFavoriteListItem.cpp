@@ -2,6 +2,7 @@
 
 #include "KvlCatalogText.h"
 #include "KvlConnection.h"
+#include "KvlDataClassManager.h"
 #include "KvlDatasource.h"
 #include "KvlSettingsFiles.h"
 
@@ -97,4 +98,30 @@ BOOL KvlFavoriteFolderListItem::GetField(const char* name, CString& value) const
         return FALSE;
     }
     return GetField(field, value);
+}
+
+BOOL KvlFavoriteFolderListItem::GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData*)
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    return KvlDataClassManager::GetObjectA()->GetFavorites(datasource, m_strPath, array, flag, control);
+}
+
+BOOL KvlFavoriteFolderListItem::GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData*)
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    return KvlDataClassManager::GetObjectA()->GetFavorites(datasource, m_strPath, array, flag, control);
+}
+
+void KvlFavoriteFolderListItem::FreeChildren(CWnd* control, int)
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    KvlDataClassManager::GetObjectA()->UnregisterFavControl(datasource, control);
+}
+
+BOOL KvlFavoriteFolderListItem::GetChildColumnHeadings(KvlDisplayColumnArray& headings)
+{
+    return KvlDataClassManager::GetObjectA()->GetColumnHeadings(headings);
 }

@@ -58,6 +58,11 @@ public:
     const CString& GetField(long column) override;
     BOOL GetField(const char* name, CString& value) const override;
     BOOL GetField(long column, CString& value) const override;
+    // The favourites of the folder this folder stands for.
+    BOOL GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    BOOL GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    void FreeChildren(CWnd* control, int flag) override;
+    BOOL GetChildColumnHeadings(KvlDisplayColumnArray& headings) override;
 
 private:
     CString m_strPath;
