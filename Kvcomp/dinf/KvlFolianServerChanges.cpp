@@ -31,6 +31,8 @@ public:
     bool ReadNumber(const CString& sql, long& value, bool& isNull);
     // The time of a change: the host's clock on the maker's driver, else the client's.
     CString Now() const;
+    // The client's time as an ODBC timestamp escape.
+    static CString ClientTime();
     void Commit() { m_bCommit = true; }
 
 private:
@@ -56,8 +58,13 @@ KvlFolianServerList::Change::Change(KvlFolianServerList& list, CStringArray& err
     }
     m_pConnection = m_datasource.GetConnection();
     m_ok = m_datasource.EnableTransactions(1) && m_datasource.StartTransaction();
-    if (!m_ok)
+    if (!m_ok) {
+        KvlDatabase* database = m_pConnection->GetConnectionObject();
+        database->m_strErrors.RemoveAll();
+        database->GetOdbcErrors();
+        m_errors.Append(database->m_strErrors);
         m_errors.Add(KveLoadText(17080, "The change could not begin a transaction."));
+    }
     m_datasource.ByPassODBCSecurity(1);
 }
 
@@ -114,9 +121,12 @@ bool KvlFolianServerList::Change::ReadNumber(const CString& sql, long& value, bo
 
 CString KvlFolianServerList::Change::Now() const
 {
-    if (Maker())
-        return "CURRENT TIMESTAMP";
-    // Another driver reads the ODBC escape, never a date text of the client's locale.
+    return Maker() ? CString("CURRENT TIMESTAMP") : ClientTime();
+}
+
+CString KvlFolianServerList::Change::ClientTime()
+{
+    // Read by every driver, never a date text of the client's locale.
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -138,7 +148,7 @@ CString Attribute(const char* table, long id, const char* keyword, const char* v
 CString AttributeUpdate(const char* table, long id, const char* keyword, const char* value)
 {
     CString sql;
-    sql.Format("UPDATE %s SET VALUE=%s WHERE OBJECTID=%ld AND KEYWORD=%s ", table,
+    sql.Format("UPDATE %s SET \"VALUE\"=%s WHERE OBJECTID=%ld AND KEYWORD=%s ", table,
                static_cast<const char*>(KveQuoteSqlText(value)), id, static_cast<const char*>(KveQuoteSqlText(keyword)));
     return sql;
 }
@@ -190,7 +200,8 @@ int KvlFolianServerList::InsertServer(Change& change, long& id, const char* name
     if (!change.ReadNumber(sql, id, isNull))
         return 0;
     id = isNull ? 99 : id + 1;
-    const CString now = change.Now();
+    // The suite's driver takes no special register among the VALUES of an INSERT.
+    const CString now = Change::ClientTime();
     sql.Format("INSERT INTO %s VALUES(%ld, %d, %s, NULL, %s, %s, NULL, NULL, 0, %f)", GetObInst(), id, 1200,
                static_cast<const char*>(KveQuoteSqlText(name)), static_cast<const char*>(now),
                static_cast<const char*>(now), 4.0);

@@ -39,7 +39,8 @@ void KvlFolianServerList::CleanupAdded()
 
 void KvlFolianServerList::BuildSQL(const char*, CString& sql, CString& validateSql)
 {
-    sql.Format("SELECT OBINST.OBJECTID, OBINST.OBJECTNAME, OBATR.KEYWORD, OBATR.VALUE, OBINST.VERSION "
+    // VALUE is a word of the host's SQL: the column goes in quotes.
+    sql.Format("SELECT OBINST.OBJECTID, OBINST.OBJECTNAME, OBATR.KEYWORD, OBATR.\"VALUE\", OBINST.VERSION "
                "FROM %s OBINST, %s OBATR WHERE OBINST.OBJECTID=OBATR.OBJECTID AND OBINST.TYPE=1200"
                " ORDER BY OBINST.OBJECTNAME ASC",
                GetObInst(), GetObAtr());
