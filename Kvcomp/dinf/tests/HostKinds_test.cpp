@@ -17,6 +17,8 @@
 
 #include <QTimer>
 
+#include <mfc/KvHooks.h>
+
 #include <sqlext.h>
 
 #include <sstream>
@@ -228,6 +230,69 @@ TEST_F(HostCatalog, ReportServersAreReadByAllAndChangedByTheAdministratorOnly)
               std::string::npos);
     EXPECT_EQ(Rows(admin, "UPDATE OBINST SET OBJECTNAME='Nightly''s' WHERE OBJECTID=7"), "");
     EXPECT_EQ(Rows(admin, objects), "7|Nightly's\n");
+}
+
+// Answers every question yes while it lives.
+class AnswerYes {
+public:
+    AnswerYes() : m_old(KvSetMessageBoxHandler([](LPCTSTR, UINT, UINT) { return IDYES; })) {}
+    ~AnswerYes() { KvSetMessageBoxHandler(m_old); }
+    AnswerYes(const AnswerYes&) = delete;
+    AnswerYes& operator=(const AnswerYes&) = delete;
+
+private:
+    KvMessageBoxHandler m_old;
+};
+
+std::string ServerErrors(const KvlFolianServerList& servers)
+{
+    CStringArray errors;
+    servers.GetErrors(errors);
+    return Errors(errors);
+}
+
+TEST_F(HostCatalog, ReportServersAreAddedEditedAndRemovedInOneTransaction)
+{
+    PrepareCatalogKinds();
+    AnswerYes yes;
+    KvlDatasource admin, tester;
+    ASSERT_TRUE(Connect("ADMIN", admin));
+    ASSERT_TRUE(Connect("TESTER", tester));
+    KvlFolianServerList servers, refused;
+    ASSERT_TRUE(servers.Query(new KvlDatasource(admin.GetConnectionName())));
+    ASSERT_TRUE(servers.AddServer("O'Hara's", "host'); DELETE FROM OBATR; --", "", kReportServerDedicated))
+        << ServerErrors(servers);
+    ASSERT_TRUE(servers.AddServer("Night", "night.example", "8471", kReportServerPooled)) << ServerErrors(servers);
+    const char* objects = "SELECT OBJECTID, TYPE, OBJECTNAME, VERSION FROM OBINST ORDER BY OBJECTID";
+    const char* attributes = "SELECT OBJECTID, KEYWORD, \"VALUE\" FROM OBATR ORDER BY OBJECTID, KEYWORD";
+    EXPECT_EQ(Rows(tester, objects), "99|1200|O'Hara's|4\n100|1200|Night|4\n");
+    EXPECT_EQ(Rows(tester, attributes), "99|HOST_DOMAIN_NAME|host'); DELETE FROM OBATR; --\n99|SERVERSERVICE|1\n"
+                                        "100|HOST_DOMAIN_NAME|night.example\n100|HOST_PORT|8471\n100|SERVERSERVICE|2\n");
+    // The plain user may not add one: the stand-in refuses, nothing changes.
+    ASSERT_TRUE(refused.Query(new KvlDatasource(tester.GetConnectionName())));
+    EXPECT_FALSE(refused.AddServer("Mine", "mine", "", kReportServerDynamic));
+    EXPECT_NE(ServerErrors(refused).find("Not authorized to object OBINST in KESTROVA type *FILE."), std::string::npos)
+        << ServerErrors(refused);
+    EXPECT_EQ(Rows(tester, objects), "99|1200|O'Hara's|4\n100|1200|Night|4\n");
+
+    ExecHostFile("KESTROVA.db", "INSERT INTO OBORG VALUES (99, 500);"
+                                "INSERT INTO OBINST VALUES (7, 1200, 'Old', NULL, NULL, NULL, NULL, NULL, 0, 3.5);"
+                                "INSERT INTO OBATR VALUES (7, NULL, 'HOST_DOMAIN_NAME', 'old')");
+    KvlFolianServerList again;
+    ASSERT_TRUE(again.Query(new KvlDatasource(admin.GetConnectionName())));
+    KvlListItemArray* items = nullptr;
+    ASSERT_TRUE(again.GetListItems(items, again.GetDefaultFilter(), 0));
+    ASSERT_EQ(items->GetSize(), 3);  // Night, O'Hara's, Old
+    auto* hara = static_cast<KvlFolianServerListItem*>((*items)[1]);
+    int confirmed = 1;
+    EXPECT_FALSE(again.EditServer("O'Hara's", "h", "", "99", kReportServerDynamic, hara, confirmed));
+    EXPECT_FALSE(again.RemoveServer(hara));
+    auto* old = static_cast<KvlFolianServerListItem*>((*items)[2]);
+    ASSERT_TRUE(again.EditServer("Old", "old", "81", "7", kReportServerDynamic, old, confirmed)) << ServerErrors(again);
+    ASSERT_TRUE(again.RemoveServer(static_cast<KvlFolianServerListItem*>((*items)[0]))) << ServerErrors(again);
+    EXPECT_EQ(Rows(tester, objects), "7|1200|Old|4\n99|1200|O'Hara's|4\n");
+    EXPECT_EQ(Rows(tester, attributes), "7|HOST_DOMAIN_NAME|old\n7|HOST_PORT|81\n7|SERVERSERVICE|3\n"
+                                        "99|HOST_DOMAIN_NAME|host'); DELETE FROM OBATR; --\n99|SERVERSERVICE|1\n");
 }
 
 TEST_F(HostCatalog, DataClassNodesFollowTheApplicationAndShowTheirChildren)
