@@ -79,6 +79,10 @@ int KvlDataClassManager::UseList(KvlDataClassList& list, int refresh, Items& ite
     return 1;
 }
 
+// The OLAP manager hands out its node the same way.
+template int KvlDataClassManager::UseList(KvlDataClassList&, int, KvlListItemArray&, CWnd*);
+template int KvlDataClassManager::UseList(KvlDataClassList&, int, KvlListItemArray*&, CWnd*);
+
 template <class Items>
 int KvlDataClassManager::ReadNodes(KvlDatasource& datasource, int refresh, Items& items, CWnd* window)
 {
