@@ -11,6 +11,7 @@
 #include <KvlDataClassManager.h>
 #include <KvlFolianServerList.h>
 #include <KvlPivoraDatabase.h>
+#include <KvlProfileInfoManager.h>
 #include <KvlProfileList.h>
 #include <KvlProfileManager.h>
 #include <KvlStatement.h>
@@ -138,6 +139,24 @@ TEST_F(HostCatalog, ProfilesAsTheAdministratorAndAsAPlainUser)
                                "*ALLUSERS [1, N/A]: TESTER\n"
                                "*PUBLIC [0, N/A]:\n"
                                "STOCK [1, READ]: TESTER\n");
+
+    // Profile information: the administrator's of anyone, the plain user's of their own.
+    KvlProfileInfoManager* info = KvlProfileInfoManager::GetObjectA();
+    const struct {
+        KvlDatasource* source;
+        const char* profile;
+        const char* text;  // column 22, or null when refused
+    } cases[] = {{&admin, "ANNA", "Anna"}, {&admin, "'*NEW'", "*BLANK"}, {&tester, "TESTER", "Tester"},
+                 {&tester, "ANNA", nullptr}, {&admin, "O'HARA", nullptr}};
+    for (const auto& c : cases) {
+        CString name;
+        KvlProfileInfoManager::GenerateListName(c.source->GetConnectionName(), c.profile, name);
+        const bool read = info->GetResultData(*c.source, name, 0, nullptr) != nullptr;
+        EXPECT_EQ(read, c.text != nullptr) << c.profile;
+        KvlProfileInfoList* found = read ? info->FindProfile(*c.source, c.profile) : nullptr;
+        if (read && found != nullptr)
+            EXPECT_EQ(std::string(found->GetField(22)), c.text) << c.profile;
+    }
 }
 
 TEST_F(HostCatalog, UpdateMembersMovesUsersOnTheHost)
