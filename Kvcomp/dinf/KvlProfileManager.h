@@ -52,6 +52,22 @@ public:
     {
         return GetListItems(ds, nullptr, kAllProfiles, nullptr, refresh, items, filter, nullptr, nullptr);
     }
+    int GetAllUsersInGroup(KvlDatasource& ds, const char* group, int refresh, KvlListItemArray*& items)
+    {
+        return GetListItems(ds, group, kUsersOfGroup, refresh, items, 2, nullptr, nullptr);
+    }
+    int GetAllUsers(KvlDatasource& ds, int refresh, KvlListItemArray*& items)
+    {
+        return GetListItems(ds, nullptr, kAllUsers, refresh, items, 2, nullptr, nullptr);
+    }
+    int GetAllGroups(KvlDatasource& ds, int refresh, KvlListItemArray*& items)
+    {
+        return GetListItems(ds, nullptr, kAllGroups, refresh, items, 2, nullptr, nullptr);
+    }
+    int GetAllProfiles(KvlDatasource& ds, int refresh, KvlListItemArray*& items)
+    {
+        return GetListItems(ds, nullptr, kAllProfiles, refresh, items, 2, nullptr, nullptr);
+    }
 
     // Each takes one reference on the list, as the editors expect.
     KvlListItem* FindProfile(KvlDatasource& datasource, const char* name);
