@@ -1,5 +1,6 @@
 #include "DulInputFile.h"
 
+#include "DulBiffInputFile.h"
 #include "DulDbaseFile.h"
 #include "DulDelimittedTextFile.h"
 
@@ -17,10 +18,16 @@ DulInputFile::DulInputFile(CFile* file, DulDataContainer* container, ReadOptions
 
 unsigned DulInputFile::GetFileFormat(CFile* file, const CString& fileName)
 {
+    if (DulBiff4InputFile::IsFileFormat(file))
+        return DulDataContainer::BIFF4;
     if (DulDbase3InputFile::IsFileFormat(file))
         return DulDataContainer::DBASE3;
     if (DulDbase4InputFile::IsFileFormat(file))
         return DulDataContainer::DBASE4;
+    if (DulBiff3InputFile::IsFileFormat(file))
+        return DulDataContainer::BIFF3;
+    if (DulBiff2InputFile::IsFileFormat(file))
+        return DulDataContainer::BIFF2;
     if (DulDbase2InputFile::IsFileFormat(file))
         return DulDataContainer::DBASE2;
     if (!DulDelimittedTextInputFile::IsFileFormat(file))
@@ -44,6 +51,12 @@ DulInputFile* DulInputFile::CreateReader(unsigned format, CFile* file, DulDataCo
                                          ReadOptions options)
 {
     switch (format) {
+    case DulDataContainer::BIFF2:
+        return new DulBiff2InputFile(file, container, options);
+    case DulDataContainer::BIFF3:
+        return new DulBiff3InputFile(file, container, options);
+    case DulDataContainer::BIFF4:
+        return new DulBiff4InputFile(file, container, options);
     case DulDataContainer::TEXT:
         return new DulTextInputFile(file, container, options);
     case DulDataContainer::CSV:

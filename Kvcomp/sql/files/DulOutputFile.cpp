@@ -1,5 +1,6 @@
 #include "DulOutputFile.h"
 
+#include "DulBiffOutputFile.h"
 #include "DulDbaseFile.h"
 #include "DulDelimittedTextFile.h"
 #include "DulFormatInfo.h"
@@ -59,6 +60,12 @@ DulOutputFile* DulOutputFile::CreateWriter(DulDataFileFormat format, DulReportCe
                                            CStringArray* headings1, CStringArray* headings2)
 {
     switch (format) {
+    case DulDataContainer::BIFF2:
+        return new DulBiff2OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::BIFF3:
+        return new DulBiff3OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::BIFF4:
+        return new DulBiff4OutputFile(file, report, columns, start, end, options);
     case DulDataContainer::TEXT:
         return new DulTextOutputFile(file, report, columns, start, end, options);
     case DulDataContainer::CSV:
