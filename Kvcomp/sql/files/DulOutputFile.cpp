@@ -5,6 +5,7 @@
 #include "DulDelimittedTextFile.h"
 #include "DulFormatInfo.h"
 #include "DulHtmlOutputFile.h"
+#include "DulWksOutputFile.h"
 
 #include <mfc/CFile.h>
 
@@ -66,6 +67,14 @@ DulOutputFile* DulOutputFile::CreateWriter(DulDataFileFormat format, DulReportCe
         return new DulBiff3OutputFile(file, report, columns, start, end, options);
     case DulDataContainer::BIFF4:
         return new DulBiff4OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WKS:
+        return new DulWksOutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WK1:
+        return new DulWk1OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WK3:
+        return new DulWk3OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WK4:
+        return new DulWk4OutputFile(file, report, columns, start, end, options);
     case DulDataContainer::TEXT:
         return new DulTextOutputFile(file, report, columns, start, end, options);
     case DulDataContainer::CSV:

@@ -253,9 +253,10 @@ TEST_F(BiffFiles, LibreOfficeOpensEveryVersion)
     for (Format format : {DulDataContainer::BIFF2, DulDataContainer::BIFF3, DulDataContainer::BIFF4}) {
         std::string name = names[format];
         ASSERT_EQ(SaveDataFile(fFolder.Path(name), data, formats, format, 1), 1);
-        ASSERT_EQ(RunSheets("lo-convert " + fFolder.Path(name) + " " + fFolder.Path("lo")), 0) << name;
-        std::string csv = fFolder.Path("lo/" + name.substr(0, 2) + ".csv");
-        EXPECT_EQ(RunSheets("lo-csv-check " + csv + " " + fFolder.Path("values.hex") + " 1"), 0) << name;
+        EXPECT_EQ(RunSheets("lo-check " + fFolder.Path(name) + " " + fFolder.Path("lo") + " " +
+                            fFolder.Path("values.hex") + " 1 1e-15 lf"),
+                  0)
+            << name;
     }
 }
 

@@ -1,4 +1,4 @@
-"""Outside readers of the spreadsheet tests: xlrd and LibreOffice.
+"""Outside readers of the spreadsheet tests: xlrd, and LibreOffice through xlrd.
 
 Expected cells come as the hex grids of readers.py; a number cell of the
 file agrees when its value equals the expected text read as a number.
@@ -11,14 +11,18 @@ import sys
 from readers import compare_rows, read_grid
 
 
-def same_value(got, want):
+def same_value(got, want, tolerance, line_feeds):
     if want is None:
         return got is None or got == ""
     if isinstance(got, float):
         try:
-            return math.isclose(got, float(want), rel_tol=1e-15, abs_tol=0)
+            return math.isclose(got, float(want), rel_tol=tolerance, abs_tol=0)
         except ValueError:
             return False
+    if line_feeds == "lf":
+        want = want.replace("\r\n", "\n")
+    elif line_feeds == "drop":
+        got, want = ("".join(ch for ch in text if ch >= " ") for text in (got, want))
     return got == want
 
 
@@ -33,7 +37,7 @@ def lift_row_cap(xlrd):
     xlrd.sheet.Sheet.__init__ = wide
 
 
-def xlrd_check(path, expected, headings):
+def xlrd_check(path, expected, headings, tolerance="1e-15", line_feeds="keep"):
     import xlrd
     lift_row_cap(xlrd)
     book = xlrd.open_workbook(path)
@@ -52,33 +56,20 @@ def xlrd_check(path, expected, headings):
         rows.append(row)
     if headings == "1":
         rows = rows[1:]
-    return compare_rows(rows, read_grid(expected), lambda c, g, w: same_value(g, w))
+    return compare_rows(rows, read_grid(expected),
+                        lambda c, g, w: same_value(g, w, float(tolerance), line_feeds))
 
 
-def lo_convert(path, outdir):
-    """LibreOffice opens the sheet and writes its cells as CSV, values unformatted."""
-    subprocess.run(["soffice", "--headless", "--convert-to",
-                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false,false", "--outdir", outdir, path],
+def lo_check(path, outdir, expected, headings, tolerance, line_feeds):
+    """LibreOffice opens the sheet and saves it as a BIFF8 workbook, whose
+    values xlrd reads in full precision (its CSV export rounds numbers to
+    what a cell shows). LibreOffice keeps line breaks in BIFF texts as LF
+    only ("lf"), drops every control character of worksheet texts ("drop"), and keeps numbers of
+    worksheets to 8 significant digits (the tolerance)."""
+    subprocess.run(["soffice", "--headless", "--convert-to", "xls:MS Excel 97", "--outdir", outdir, path],
                    env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
-    return 0
-
-
-def lo_csv_check(path, expected, headings):
-    import csv
-    with open(path, newline="", encoding="utf-8") as f:
-        rows = list(csv.reader(f))
-    if headings == "1":
-        rows = rows[1:]
-    want = read_grid(expected)
-
-    def same(c, got, w):
-        if w is None:
-            return got == ""
-        try:
-            return math.isclose(float(got), float(w), rel_tol=1e-9)
-        except ValueError:
-            return got == w.replace("\r\n", "\n")
-    return compare_rows(rows, want, same)
+    name = os.path.splitext(os.path.basename(path))[0] + ".xls"
+    return xlrd_check(os.path.join(outdir, name), expected, headings, tolerance, line_feeds)
 
 
 def lo_workbook(csv_path, outdir, filter_name):
@@ -88,8 +79,7 @@ def lo_workbook(csv_path, outdir, filter_name):
     return 0
 
 
-COMMANDS = {"xlrd-check": xlrd_check, "lo-convert": lo_convert, "lo-csv-check": lo_csv_check,
-            "lo-workbook": lo_workbook}
+COMMANDS = {"xlrd-check": xlrd_check, "lo-check": lo_check, "lo-workbook": lo_workbook}
 
 if __name__ == "__main__":
     sys.exit(COMMANDS[sys.argv[1]](*sys.argv[2:]))
