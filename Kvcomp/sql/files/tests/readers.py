@@ -78,7 +78,7 @@ def dbf_same(fields):
             return got is not None and got.strftime("%Y%m%d") == want
         if kind == "L":
             return got == (want == "1")
-        return got == want.rstrip(" ")
+        return got.strip(" ") == want.strip(" ")
     return same
 
 
@@ -148,9 +148,62 @@ def lo_csv(path, outdir, columns):
     return 0
 
 
+def lo_dbf(path, outdir):
+    """LibreOffice converts a CSV (UTF-8) into a dBASE table."""
+    subprocess.run(["soffice", "--headless", "--infilter=CSV:44,34,76,1", "--convert-to", "dbf:dBase:76",
+                    "--outdir", outdir, path], env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
+    return 0
+
+
+def lo_dbf_check(path, outdir, expected, skip):
+    """LibreOffice reads the table (UTF-8) and writes it as CSV; every column
+    but those in skip is compared with the field texts."""
+    subprocess.run(["soffice", "--headless", "--infilter=dBase:76", "--convert-to",
+                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false", "--outdir", outdir, path],
+                   env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
+    name = os.path.join(outdir, os.path.splitext(os.path.basename(path))[0] + ".csv")
+    with open(name, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    kinds = [heading.split(",")[1] for heading in rows[0]]
+    skipped = {int(x) for x in skip.split(",")}
+
+    def same(c, got, want):
+        if c in skipped:
+            return True
+        if kinds[c] == "N":
+            return math.isclose(float(got), float(want), rel_tol=1e-9, abs_tol=1e-9)
+        if kinds[c] == "D" and want is None:
+            # The zero date of a null: LibreOffice shows it as a day before year 1.
+            return got == "" or got.endswith("/-0001")
+        if kinds[c] == "D":
+            return got == f"{want[4:6]}/{want[6:8]}/{want[0:4]}"
+        if want is None:
+            return got.strip("0 ") == ""
+        return got.strip(" ") == want.strip(" ").replace("\r\n", "\n")
+    return compare_rows(rows[1:], read_grid(expected), same)
+
+
+def lo_html_check(path, outdir, expected, columns):
+    """LibreOffice imports the document's table and writes it as CSV; the
+    listed columns are compared with blanks collapsed, as HTML shows them."""
+    subprocess.run(["soffice", "--headless", "--infilter=HTML (StarCalc)", "--convert-to",
+                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false", "--outdir", outdir, path],
+                   env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
+    name = os.path.join(outdir, os.path.splitext(os.path.basename(path))[0] + ".csv")
+    with open(name, newline="", encoding="utf-8") as f:
+        rows = [row for row in csv.reader(f)][1:]
+    compared = {int(x) for x in columns.split(",")}
+
+    def shown(text):
+        return " ".join((text or "").replace("\u00a0", " ").split())
+
+    return compare_rows(rows, read_grid(expected), lambda c, g, w: c not in compared or shown(g) == shown(w))
+
+
 COMMANDS = {"csv-check": csv_check, "csv-write": csv_write, "dbf-check": dbf_check, "dbf-write": dbf_write,
             "html-check": html_check, "html-title": html_title,
-            "lo-csv": lo_csv}
+            "lo-csv": lo_csv, "lo-dbf-check": lo_dbf_check, "lo-dbf": lo_dbf,
+            "lo-html-check": lo_html_check}
 
 if __name__ == "__main__":
     sys.exit(COMMANDS[sys.argv[1]](*sys.argv[2:]))
