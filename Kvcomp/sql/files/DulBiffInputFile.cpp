@@ -86,41 +86,38 @@ DulSheetInputFile::Decoded DulBiff2InputFile::DecodeDimensions(const DulSheetRec
 
 DulSheetInputFile::Decoded DulBiff2InputFile::DecodeCell(const DulSheetRecord& record, Cell& cell)
 {
-    const unsigned number = record.number;
-    const size_t at = (number >> 8) == 0 ? 7 : 6;  // where a BIFF2 or a later value starts
     static const unsigned kCells[] = {0x0001, 0x0201, 0x0002, 0x0003, 0x0203, 0x0004, 0x0204,
                                       0x0005, 0x0205, 0x0006, 0x0206, 0x0406, 0x027E};
-    if (std::find(std::begin(kCells), std::end(kCells), number) == std::end(kCells))
+    if (std::find(std::begin(kCells), std::end(kCells), record.number) == std::end(kCells))
         return kOther;
     if (!record.Has(0, 4))
         return kBad;
     cell = Cell();
     cell.row = record.U16(0);
     cell.column = record.U16(2);
-    switch (number & 0xFF) {
+    return DecodeValue(record, cell);
+}
+
+// The value of a cell record; BIFF2 numbers have three attribute bytes
+// where the later versions have a 16-bit XF index.
+DulSheetInputFile::Decoded DulBiff2InputFile::DecodeValue(const DulSheetRecord& record, Cell& cell)
+{
+    const size_t at = (record.number >> 8) == 0 ? 7 : 6;
+    switch (record.number & 0xFF) {
     case 0x01:
         return kCell;
     case 0x02:
-        if (!record.Has(7, 2))
-            return kBad;
-        cell.kind = Cell::kInteger;
-        cell.integer = static_cast<long>(record.U16(7));
-        return kCell;
+        return Value(record, 7, 2, Cell::kInteger, record.Has(7, 2) ? record.U16(7) : 0, cell);
     case 0x03:
-        if (!record.Has(at, 8))
-            return kBad;
-        cell.kind = Cell::kDouble;
-        cell.number = record.Double(at);
-        return kCell;
+        cell.number = record.Has(at, 8) ? record.Double(at) : 0;
+        return Value(record, at, 8, Cell::kDouble, 0, cell);
     case 0x04:
         return DecodeLabel(record, cell);
     case 0x05:
         if (!record.Has(at, 2))
             return kBad;
-        cell.kind = record.U8(at + 1) ? Cell::kError : Cell::kBoolean;
-        cell.integer = static_cast<long>(record.U8(at));
         cell.text = record.U8(at + 1) ? ErrorText(record.U8(at)) : "";
-        return kCell;
+        return Value(record, at, 2, record.U8(at + 1) ? Cell::kError : Cell::kBoolean, record.U8(at), cell);
     case 0x06:
         return DecodeFormula(record, at, cell);
     default:
@@ -129,6 +126,17 @@ DulSheetInputFile::Decoded DulBiff2InputFile::DecodeCell(const DulSheetRecord& r
         DecodeRk(record.U32(6), cell);
         return kCell;
     }
+}
+
+// kBad when the record has no count bytes at at, else a cell of kind.
+DulSheetInputFile::Decoded DulBiff2InputFile::Value(const DulSheetRecord& record, size_t at, size_t count,
+                                                    Cell::Kind kind, long integer, Cell& cell)
+{
+    if (!record.Has(at, count))
+        return kBad;
+    cell.kind = kind;
+    cell.integer = integer;
+    return kCell;
 }
 
 DulSheetInputFile::Decoded DulBiff2InputFile::Text(const DulSheetRecord& record, size_t lengthAt,

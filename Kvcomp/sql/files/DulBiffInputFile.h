@@ -21,6 +21,9 @@ protected:
 private:
     Decoded DecodeDimensions(const DulSheetRecord& record);
     Decoded DecodeCell(const DulSheetRecord& record, Cell& cell);
+    Decoded DecodeValue(const DulSheetRecord& record, Cell& cell);
+    static Decoded Value(const DulSheetRecord& record, size_t at, size_t count, Cell::Kind kind, long integer,
+                         Cell& cell);
     Decoded DecodeLabel(const DulSheetRecord& record, Cell& cell);
     Decoded DecodeFormula(const DulSheetRecord& record, size_t at, Cell& cell);
     Decoded DecodeFormulaText(const DulSheetRecord& record, Cell& cell);

@@ -3,6 +3,7 @@
 // record layouts, and hostile files.
 #include "SheetFiles.h"
 
+#include "DulEditMaskManager.h"
 #include "DulInputFile.h"
 #include "TestLocale.h"
 
@@ -174,6 +175,31 @@ TEST_F(BiffFiles, LaterVersionsWriteTheirOwnRecords)
         ASSERT_EQ(ReadDataFile(fFolder.Path("v.xls"), back, 1), 1);
         EXPECT_STREQ(back.ColumnName(1), "Name");
         EXPECT_EQ(Cells(back), (Grid{{"1.0", "a"}, {"2.0", "Zo\xc3\xab"}, {kNull, "b"}}));
+    }
+}
+
+// A new mask is written once; a later column shares the first column's XF
+// only with the same alignment.
+TEST_F(BiffFiles, ColumnsShareFormatsAndExtendedFormats)
+{
+    DulEditMaskManager masks;
+    DulDataContainer data;
+    for (int c = 0; c < 3; ++c)
+        AddColumn(data, SqlDouble, 15, 15);
+    AppendRows(data, {{"1.5", "2.5", "3.5"}});
+    ColumnFormats formats({"A", "B", "C"});
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(formats.At(c).SetEditMask("0.000"));
+    formats.At(2).SetDataAlignment(DulFormatInfo::Right);
+    const struct {
+        Format format;
+        int xfs;
+    } cases[] = {{DulDataContainer::BIFF2, 3 + 2}, {DulDataContainer::BIFF3, 16 + 3 + 2}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(SaveDataFile(fFolder.Path("f.xls"), data, formats, c.format, 0), 1);
+        std::string bytes = ReadBytes(fFolder.Path("f.xls"));
+        EXPECT_EQ(CountRecords(bytes, 0x001E), 22) << c.format;
+        EXPECT_EQ(CountRecords(bytes, c.format == DulDataContainer::BIFF2 ? 0x0043 : 0x0243), c.xfs) << c.format;
     }
 }
 

@@ -380,19 +380,6 @@ CString Mask(int c)
     return (std::string(static_cast<size_t>(1 + c / 15), '0') + (decimals.empty() ? "" : "." + decimals)).c_str();
 }
 
-// How many records of number opcode a BIFF file holds.
-int CountRecords(const std::string& bytes, unsigned number)
-{
-    int count = 0;
-    DulSheetRecord header;
-    for (size_t at = 0; at + 4 <= bytes.size();) {
-        header.body = bytes.substr(at, 4);
-        count += header.U16(0) == number;
-        at += 4 + header.U16(2);
-    }
-    return count;
-}
-
 // Column numbers are one byte: the 257th column and later are left out,
 // with the output-limit warning. Formats past an 8-bit index are General.
 TEST_F(WorksheetFiles, At256ColumnsTheRestIsLeftOutWithAWarning)
@@ -421,8 +408,10 @@ TEST_F(WorksheetFiles, At256ColumnsTheRestIsLeftOutWithAWarning)
         ASSERT_EQ(back.NumberOfColumns(), 256) << format;
         EXPECT_STREQ(back.ColumnHeading(255), "C255");
         EXPECT_EQ(Cells(back)[0][255], "255.0") << format;
-        if (format == DulDataContainer::BIFF2)
+        if (format == DulDataContainer::BIFF2) {
             EXPECT_EQ(CountRecords(ReadBytes(path), 0x001E), 256);
+            EXPECT_GT(CountRecords(ReadBytes(path), 0x0044), 0);  // IXFE before cells of XF 63 and up
+        }
     }
     silent->SetSilentMode(FALSE);
     silent->ClearMessages();

@@ -85,6 +85,18 @@ std::string Record(unsigned number, const DulSheetBytes& body)
     return body.Record(number);
 }
 
+int CountRecords(const std::string& bytes, unsigned number)
+{
+    int count = 0;
+    DulSheetRecord header;
+    for (size_t at = 0; at + 4 <= bytes.size();) {
+        header.body = bytes.substr(at, 4);
+        count += header.U16(0) == number;
+        at += 4 + header.U16(2);
+    }
+    return count;
+}
+
 int RunSheets(const std::string& arguments)
 {
     std::string command = "cd " KV_FILES_TEST_DIR " && /usr/bin/python3 sheets.py " + arguments;

@@ -18,6 +18,8 @@ Grid SheetValues(DulDataContainer& data, const std::string& codePage);
 // Bytes from hex digits; blanks between them are ignored.
 std::string HexBytes(const char* hex);
 std::string Record(unsigned number, const DulSheetBytes& body);
+// How many records of number a file of records holds.
+int CountRecords(const std::string& bytes, unsigned number);
 
 // Runs tests/sheets.py with the arguments; its exit status.
 int RunSheets(const std::string& arguments);
