@@ -1,7 +1,9 @@
 #include "DulInputFile.h"
 
+#include "DulBiffInputFile.h"
 #include "DulDbaseFile.h"
 #include "DulDelimittedTextFile.h"
+#include "DulWksInputFile.h"
 
 #include <mfc/CException.h>
 #include <mfc/CFile.h>
@@ -17,10 +19,24 @@ DulInputFile::DulInputFile(CFile* file, DulDataContainer* container, ReadOptions
 
 unsigned DulInputFile::GetFileFormat(CFile* file, const CString& fileName)
 {
+    if (DulBiff4InputFile::IsFileFormat(file))
+        return DulDataContainer::BIFF4;
+    if (DulWk4InputFile::IsFileFormat(file))
+        return DulDataContainer::WK4;
+    if (DulWk3InputFile::IsFileFormat(file))
+        return DulDataContainer::WK3;
     if (DulDbase3InputFile::IsFileFormat(file))
         return DulDataContainer::DBASE3;
     if (DulDbase4InputFile::IsFileFormat(file))
         return DulDataContainer::DBASE4;
+    if (DulBiff3InputFile::IsFileFormat(file))
+        return DulDataContainer::BIFF3;
+    if (DulWksInputFile::IsFileFormat(file))
+        return DulDataContainer::WKS;
+    if (DulWk1InputFile::IsFileFormat(file))
+        return DulDataContainer::WK1;
+    if (DulBiff2InputFile::IsFileFormat(file))
+        return DulDataContainer::BIFF2;
     if (DulDbase2InputFile::IsFileFormat(file))
         return DulDataContainer::DBASE2;
     if (!DulDelimittedTextInputFile::IsFileFormat(file))
@@ -44,6 +60,20 @@ DulInputFile* DulInputFile::CreateReader(unsigned format, CFile* file, DulDataCo
                                          ReadOptions options)
 {
     switch (format) {
+    case DulDataContainer::BIFF2:
+        return new DulBiff2InputFile(file, container, options);
+    case DulDataContainer::BIFF3:
+        return new DulBiff3InputFile(file, container, options);
+    case DulDataContainer::BIFF4:
+        return new DulBiff4InputFile(file, container, options);
+    case DulDataContainer::WKS:
+        return new DulWksInputFile(file, container, options);
+    case DulDataContainer::WK1:
+        return new DulWk1InputFile(file, container, options);
+    case DulDataContainer::WK3:
+        return new DulWk3InputFile(file, container, options);
+    case DulDataContainer::WK4:
+        return new DulWk4InputFile(file, container, options);
     case DulDataContainer::TEXT:
         return new DulTextInputFile(file, container, options);
     case DulDataContainer::CSV:

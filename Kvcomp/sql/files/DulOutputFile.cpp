@@ -1,9 +1,11 @@
 #include "DulOutputFile.h"
 
+#include "DulBiffOutputFile.h"
 #include "DulDbaseFile.h"
 #include "DulDelimittedTextFile.h"
 #include "DulFormatInfo.h"
 #include "DulHtmlOutputFile.h"
+#include "DulWksOutputFile.h"
 
 #include <mfc/CFile.h>
 
@@ -59,6 +61,20 @@ DulOutputFile* DulOutputFile::CreateWriter(DulDataFileFormat format, DulReportCe
                                            CStringArray* headings1, CStringArray* headings2)
 {
     switch (format) {
+    case DulDataContainer::BIFF2:
+        return new DulBiff2OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::BIFF3:
+        return new DulBiff3OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::BIFF4:
+        return new DulBiff4OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WKS:
+        return new DulWksOutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WK1:
+        return new DulWk1OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WK3:
+        return new DulWk3OutputFile(file, report, columns, start, end, options);
+    case DulDataContainer::WK4:
+        return new DulWk4OutputFile(file, report, columns, start, end, options);
     case DulDataContainer::TEXT:
         return new DulTextOutputFile(file, report, columns, start, end, options);
     case DulDataContainer::CSV:

@@ -74,5 +74,12 @@ int main(int argc, char** argv)
     Save(folder + "/dbase2", "data.dbf", data, DulDataContainer::DBASE2, 0);
     Save(folder + "/dbase3", "data.dbf", data, DulDataContainer::DBASE3, 0);
     Save(folder + "/dbase4", "DATA.DBF", data, DulDataContainer::DBASE4, 0, '\x8b');
+    Save(folder + "/biff2", "data.xls", data, DulDataContainer::BIFF2, 1);
+    Save(folder + "/biff3", "data.xls", data, DulDataContainer::BIFF3, 0);
+    Save(folder + "/biff4", "data.xls", data, DulDataContainer::BIFF4, 1);
+    Save(folder + "/wks", "data.wks", data, DulDataContainer::WKS, 1);
+    Save(folder + "/wk1", "data.wk1", data, DulDataContainer::WK1, 0);
+    Save(folder + "/wk3", "data.wk3", data, DulDataContainer::WK3, 1);
+    Save(folder + "/wk4", "data.wk4", data, DulDataContainer::WK4, 0);
     return 0;
 }
