@@ -5,6 +5,7 @@
 
 #include "DulInputFile.h"
 #include "DulOutputFile.h"
+#include "DulPreParser.h"
 
 #include <string>
 
@@ -66,6 +67,7 @@ private:
     void AppendCell(std::string& line, int column, long row);
 
     char fDelimiter;
+    DulPreParser fSeparators;
     unsigned long fRowsWritten = 0;
 };
 

@@ -1,5 +1,4 @@
 #include "DulDelimittedTextFile.h"
-#include "DulProfileNumber.h"
 
 #include "DulProfileInfo.h"
 
@@ -49,7 +48,7 @@ void DulDelimittedTextOutputFile::AppendCell(std::string& line, int column, long
     DulEditMask* mask = EditMask(column);
     Report()->GetDataAt(column, row, text, mask);
     if (Report()->CellTypeCategory(column, row) == DulData::CategoryNumeric && !mask)
-        AppendField(line, DulNumberWithProfileSeparators(text));
+        AppendField(line, fSeparators.AddInternationalSeparators(text));
     else
         AppendField(line, text);
 }

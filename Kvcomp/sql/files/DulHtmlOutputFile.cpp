@@ -1,6 +1,5 @@
 #include "DulHtmlOutputFile.h"
 #include "DulHtmlEscape.h"
-#include "DulProfileNumber.h"
 
 #include "DulFormatInfo.h"
 
@@ -118,7 +117,7 @@ int DulHtmlOutputFile::WriteOutputData(long firstRow, long lastRow)
             DulEditMask* mask = EditMask(c);
             Report()->GetDataAt(c, row, text, mask);
             if (Report()->CellTypeCategory(c, row) == DulData::CategoryNumeric && !mask)
-                text = DulNumberWithProfileSeparators(text);
+                text = fSeparators.AddInternationalSeparators(text);
             WriteCell(text, c, 1, !IncludeHeadings() && c == GetStartingColumn(), HeadingFont(c), ColumnWidth(c));
         }
         EndRow();

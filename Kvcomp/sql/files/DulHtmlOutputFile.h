@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DulOutputFile.h"
+#include "DulPreParser.h"
 
 #include <KvWinTypes.h>
 
@@ -54,4 +55,5 @@ private:
 
     unsigned long fRowsWritten = 0;
     int fPixelsPerInch;
+    DulPreParser fSeparators;
 };

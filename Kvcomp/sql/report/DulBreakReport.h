@@ -77,8 +77,8 @@ public:
     int GetValueAt(int column, long row, CString& value, CString& text, DulEditMask* mask, int showDuplicates);
 
     BOOL ValueFitsInDouble(int c, long row) const override;
-    DulData::CategoryOfDataType CellTypeCategory(int c, long row) override;
-    DulData::DataErrorStatus GetDataAt(int c, long row, char* buffer, short size, int& isNull) override;
+    int CellTypeCategory(int c, long row) override;
+    DulData::DataErrorStatus GetDataAt(int c, long row, char*& buffer, short size, int& isNull) override;
     DulData::DataErrorStatus GetDataAt(int c, long row, double& value, int& isNull) override;
     DulData::DataErrorStatus GetDataAt(int c, long row, int& value, int& isNull) override;
     DulData::DataErrorStatus GetDataAt(int c, long row, DulString& value, DulEditMask* mask) override;

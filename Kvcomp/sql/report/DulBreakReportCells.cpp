@@ -107,7 +107,7 @@ BOOL DulBreakReport::ValueFitsInDouble(int c, long row) const
     return TRUE;
 }
 
-DulData::CategoryOfDataType DulBreakReport::CellTypeCategory(int c, long row)
+int DulBreakReport::CellTypeCategory(int c, long row)
 {
     Cell cell = Classify(c, row);
     if (cell.kind == kDataValue || cell.kind == kBreakValue)
@@ -144,7 +144,7 @@ DulData::DataErrorStatus DulBreakReport::GetDataAt(int c, long row, int& value, 
     return DulData::DataOk;
 }
 
-DulData::DataErrorStatus DulBreakReport::GetDataAt(int c, long row, char* buffer, short size, int& isNull)
+DulData::DataErrorStatus DulBreakReport::GetDataAt(int c, long row, char*& buffer, short size, int& isNull)
 {
     if (size < 1)
         return DulData::DataOk;

@@ -39,10 +39,10 @@ void DulReport::DeleteResults()
     fData = nullptr;
 }
 
-unsigned long DulReport::GetColumnLength(int c) const
+long DulReport::GetColumnLength(int c) const
 {
     SqlDataType type = fData->ColumnDataType(c);
-    return type == SqlDouble || type == SqlReal ? 33 : fData->ColumnDisplaySize(c);
+    return type == SqlDouble || type == SqlReal ? 33 : static_cast<long>(fData->ColumnDisplaySize(c));
 }
 
 BOOL DulReport::RowExists(long row) const
@@ -50,7 +50,7 @@ BOOL DulReport::RowExists(long row) const
     return fData && fData->RowExists(row, 1) == DulDataContainer::kRowExists;
 }
 
-DulData::CategoryOfDataType DulReport::CellTypeCategory(int c, long)
+int DulReport::CellTypeCategory(int c, long)
 {
     return fData->ColumnDataTypeCategory(c);
 }
@@ -60,7 +60,7 @@ BOOL DulReport::ValueFitsInDouble(int c, long row) const
     return fData->ValueFitsInDouble(c, row);
 }
 
-DulData::DataErrorStatus DulReport::GetDataAt(int c, long row, char* buffer, short size, int& isNull)
+DulData::DataErrorStatus DulReport::GetDataAt(int c, long row, char*& buffer, short size, int& isNull)
 {
     return fData->GetValueAt(c, row, buffer, size, isNull);
 }

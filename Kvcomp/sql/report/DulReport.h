@@ -1,11 +1,13 @@
 // DulReport: the read-only, cell-by-cell view of a data container through
-// which output is produced. Every data-file writer is handed one and asks it
-// for cells as text, numbers or character buffers, for a cell's category and
-// for whether a value fits a double; printing callers ask it for page breaks.
-// The break report derives from it and mixes summary rows into the rows.
+// which output is produced. Every data-file writer is handed one (through
+// the writers' cell protocol) and asks it for cells as text, numbers or
+// character buffers, for a cell's category and for whether a value fits a
+// double; printing callers ask it for page breaks. The break report derives
+// from it and mixes summary rows into the rows.
 #pragma once
 
 #include <DulDataContainer.h>
+#include <DulReportCells.h>
 #include <KvsqlExport.h>
 
 #include <mfc/Arrays.h>
@@ -13,12 +15,9 @@
 class DulEditMask;
 class DulString;
 
-class KVSQL_EXPORT DulReport : public CObject {
+class KVSQL_EXPORT DulReport : public CObject, public DulReportCells {
     DECLARE_SERIAL(DulReport)
 public:
-    // The output switches handed to the data-file writers.
-    enum SaveOptions { kSaveHeadings = 1, kSaveEditMasks = 2, kSaveSummaries = 4 };
-
     explicit DulReport(DulDataContainer* data = nullptr);
     DulReport(const DulReport& source);
     ~DulReport() override;
@@ -28,14 +27,14 @@ public:
     void Serialize(CArchive& ar) override;
 
     // The cell protocol of the writers (column c, row counted by the report).
-    virtual BOOL ValueFitsInDouble(int c, long row) const;
-    virtual DulData::CategoryOfDataType CellTypeCategory(int c, long row);
-    virtual BOOL RowExists(long row) const;
-    virtual DulData::DataErrorStatus GetDataAt(int c, long row, char* buffer, short size, int& isNull);
-    virtual DulData::DataErrorStatus GetDataAt(int c, long row, double& value, int& isNull);
-    virtual DulData::DataErrorStatus GetDataAt(int c, long row, int& value, int& isNull);
+    BOOL ValueFitsInDouble(int c, long row) const override;
+    int CellTypeCategory(int c, long row) override;
+    BOOL RowExists(long row) const override;
+    DulData::DataErrorStatus GetDataAt(int c, long row, char*& buffer, short size, int& isNull) override;
+    DulData::DataErrorStatus GetDataAt(int c, long row, double& value, int& isNull) override;
+    DulData::DataErrorStatus GetDataAt(int c, long row, int& value, int& isNull) override;
     // The text with the mask; a null cell read without a mask marks value null.
-    virtual DulData::DataErrorStatus GetDataAt(int c, long row, DulString& value, DulEditMask* mask);
+    DulData::DataErrorStatus GetDataAt(int c, long row, DulString& value, DulEditMask* mask) override;
 
     // The report now shows data; the plain report ignores mode.
     virtual void UpdateData(DulDataContainer* data, int mode);
@@ -50,13 +49,13 @@ public:
     void UnlockReport() { --fLockCount; }
     BOOL IsLocked() const { return fLockCount > 0; }
 
-    long TotalDataRows() const { return fData ? fData->TotalNumberOfRows() : 0; }
+    long TotalDataRows() const override { return fData ? fData->TotalNumberOfRows() : 0; }
     int NumberOfColumns() const { return fData ? fData->NumberOfColumns() : 0; }
-    unsigned long ColumnLength(int c) const { return fData->ColumnLength(c); }
-    unsigned short ColumnScale(int c) const { return fData->ColumnScale(c); }
-    unsigned long ColumnPrecision(int c) const { return fData->ColumnPrecision(c); }
+    unsigned long ColumnLength(int c) const override { return fData->ColumnLength(c); }
+    unsigned short ColumnScale(int c) const override { return fData->ColumnScale(c); }
+    unsigned long ColumnPrecision(int c) const override { return fData->ColumnPrecision(c); }
     // 33 for DOUBLE and REAL columns, else the column's display size.
-    unsigned long GetColumnLength(int c) const;
+    long GetColumnLength(int c) const override;
 
 protected:
     virtual CObject* VirtualCopyCtor() const;

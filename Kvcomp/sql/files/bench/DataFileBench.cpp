@@ -7,7 +7,7 @@
 #include "DulFormatInfo.h"
 #include "DulInputFile.h"
 #include "DulOutputFile.h"
-#include "DulReportCells.h"
+#include "DulReport.h"
 
 #include <DulString.h>
 
@@ -41,43 +41,6 @@ std::vector<std::string> Row(long r)
             std::string(kTexts[r % 5]) + " " + std::to_string(r), day, stamp, std::to_string(r % 2),
             std::to_string(r * 1000003ll)};
 }
-
-// The rows as a report shows them: the cells of a container one to one.
-class Cells : public DulReportCells {
-public:
-    explicit Cells(DulDataContainer& data) : fData(data) {}
-    long TotalDataRows() const override { return fData.TotalNumberOfRows(); }
-    BOOL RowExists(long row) const override { return fData.RowExists(row, 1) == DulDataContainer::kRowExists; }
-    int CellTypeCategory(int c, long) override { return fData.ColumnDataTypeCategory(c); }
-    BOOL ValueFitsInDouble(int c, long row) const override { return fData.ValueFitsInDouble(c, row); }
-    DulData::DataErrorStatus GetDataAt(int c, long row, DulString& value, DulEditMask* mask) override
-    {
-        int isNull = 0;
-        DulData::DataErrorStatus status = fData.GetValueAt(c, row, value, isNull, mask, -1);
-        if (isNull && !mask)
-            value.SetNull(1);
-        return status;
-    }
-    DulData::DataErrorStatus GetDataAt(int c, long row, int& value, int& isNull) override
-    {
-        return fData.GetValueAt(c, row, value, isNull);
-    }
-    DulData::DataErrorStatus GetDataAt(int c, long row, double& value, int& isNull) override
-    {
-        return fData.GetValueAt(c, row, value, isNull);
-    }
-    DulData::DataErrorStatus GetDataAt(int c, long row, char*& buffer, short size, int& isNull) override
-    {
-        return fData.GetValueAt(c, row, buffer, size, isNull);
-    }
-    unsigned long ColumnLength(int c) const override { return fData.ColumnLength(c); }
-    unsigned long ColumnPrecision(int c) const override { return fData.ColumnPrecision(c); }
-    unsigned short ColumnScale(int c) const override { return fData.ColumnScale(c); }
-    long GetColumnLength(int c) const override { return static_cast<long>(fData.ColumnDisplaySize(c)); }
-
-private:
-    DulDataContainer& fData;
-};
 
 DulDataContainer& Source()
 {
@@ -136,8 +99,7 @@ void Shell(const std::string& command)
 
 void BM_WriteCsvFromReport(benchmark::State& state)
 {
-    DulDataContainer& data = Source();
-    Cells cells(data);
+    DulReport report(&Source());
     std::vector<std::unique_ptr<DulFormatInfo>> formats;
     CPtrArray columns;
     for (const char* heading : kHeadings) {
@@ -147,7 +109,7 @@ void BM_WriteCsvFromReport(benchmark::State& state)
     }
     for (auto _ : state) {
         DulBufferedFile file((kFolder + "/ours.csv").c_str(), CFile::modeCreate | CFile::modeWrite, 65536);
-        DulOutputFile::SaveToFile(&cells, &file, columns, DulDataContainer::CSV, 0, 7, 0, kRows,
+        DulOutputFile::SaveToFile(&report, &file, columns, DulDataContainer::CSV, 0, 7, 0, kRows,
                                   DulReportCells::IncludeHeadings, nullptr, nullptr);
         file.Close();
     }

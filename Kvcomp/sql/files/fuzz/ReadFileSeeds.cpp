@@ -1,9 +1,9 @@
 // Writes the seeds of the file-reading fuzzer into the folder it is given:
 // a small table of mixed cells saved in every format that has a reader,
 // each behind the file name that reads it.
-#include "../tests/ContainerCells.h"
 #include "DulFormatInfo.h"
 #include "DulOutputFile.h"
+#include "DulReport.h"
 
 #include <mfc/CMemFile.h>
 
@@ -46,9 +46,9 @@ void Save(const std::string& path, const std::string& name, DulDataContainer& da
         formats.back()->SetHeadingText(heading);
         columns.Add(formats.back().get());
     }
-    ContainerCells cells(&data);
+    DulReport report(&data);
     CMemFile file;
-    DulOutputFile::SaveToFile(&cells, &file, columns, format, 0, 4, 0, 100,
+    DulOutputFile::SaveToFile(&report, &file, columns, format, 0, 4, 0, 100,
                               static_cast<DulReportCells::SaveOptions>(options), nullptr, nullptr);
     std::vector<char> bytes(file.GetLength());
     file.SeekToBegin();

@@ -59,9 +59,9 @@ int SaveDataFile(const std::string& path, DulDataContainer& data, const ColumnFo
                  DulDataContainer::DulDataFileFormat format, int options, CStringArray* lines1,
                  CStringArray* lines2)
 {
-    ContainerCells cells(&data);
+    DulReport report(&data);
     CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-    return DulOutputFile::SaveToFile(&cells, &file, formats.Array(), format, 0, data.NumberOfColumns() - 1, 0,
+    return DulOutputFile::SaveToFile(&report, &file, formats.Array(), format, 0, data.NumberOfColumns() - 1, 0,
                                      0x7FFFFFFF, static_cast<DulReportCells::SaveOptions>(options), lines1, lines2);
 }
 

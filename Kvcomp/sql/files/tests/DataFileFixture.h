@@ -3,10 +3,11 @@
 // formats, and the outside readers and writers run through Python.
 #pragma once
 
-#include "ContainerCells.h"
+#include "DataFileTexts.h"
 #include "DulDataContainer.h"
 #include "DulFormatInfo.h"
 #include "DulOutputFile.h"
+#include "DulReport.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,8 @@
-#include "ContainerCells.h"
+#include "DataFileTexts.h"
 
 #include <KvResourceTable.h>
+
+#include <initializer_list>
 
 extern const KvResourcePart kvDataFileTexts;
 extern const KvResourcePart kvSqlTexts;

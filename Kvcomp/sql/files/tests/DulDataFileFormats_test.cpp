@@ -1,5 +1,5 @@
 // The format tables and the format a file name or its content gives.
-#include "ContainerCells.h"
+#include "DataFileTexts.h"
 #include "DulDataContainer.h"
 #include "DulInputFile.h"
 

@@ -59,7 +59,7 @@ TEST_F(FixedText, LargeFilesSplitBackByTheColumnWidths)
     ColumnFormats formats({"I", "D", "N", "T", "Day", "Stamp", "B", "Big"});
     ASSERT_EQ(SaveDataFile(fFolder.Path("rows.txt"), data, formats, DulDataContainer::FIXED, 0), 1);
     std::string bytes = ReadBytes(fFolder.Path("rows.txt"));
-    ContainerCells report(&data);
+    DulReport report(&data);
     std::vector<size_t> widths;
     size_t recordLength = 0;
     for (int c = 0; c < data.NumberOfColumns(); ++c)

@@ -119,13 +119,13 @@ TEST_F(HtmlOutput, ColumnsKeepTheirReportNumbersAndWidthsGoOnOneKindOfCell)
         AddColumn(data, SqlInteger, 10, 10);
     AppendRows(data, {{"1", "2", "3", "4"}, {"5", "6", "7", "8"}});
     ColumnFormats formats({"A", "B", "C", "D"});
-    ContainerCells cells(&data);
+    DulReport report(&data);
     auto lines1 = Lines({"T", "Title"});
     CStringArray noFooter;
     std::string path = fFolder.Path("one.htm");
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        ASSERT_EQ(DulOutputFile::SaveToFile(&cells, &file, formats.Array(), DulDataContainer::HTML, 3, 3, 0, 10,
+        ASSERT_EQ(DulOutputFile::SaveToFile(&report, &file, formats.Array(), DulDataContainer::HTML, 3, 3, 0, 10,
                                             DulReportCells::NoSaveOptions, lines1.get(), &noFooter),
                   1);
     }

@@ -1,7 +1,8 @@
 """Outside readers and writers of the data-file tests.
 
 Grids of cells travel as lines of hex-coded UTF-8 fields, "-" for null and
-"=" for an empty text. Each command exits 0 when the file agrees.
+"=" for an empty text. Each check exits 0 when the file agrees; the grid
+commands write what a reader read for the caller to compare.
 """
 import csv
 import math
@@ -48,6 +49,13 @@ def csv_check(path, expected, delimiter, headings):
     if headings == "1":
         rows = rows[1:]
     return compare_rows(rows, read_grid(expected), lambda c, g, w: g == (w or ""))
+
+
+def csv_grid(path, out):
+    """The rows Python's csv module reads, for the caller to compare."""
+    with open(path, newline="", encoding="utf-8") as f:
+        write_grid(out, list(csv.reader(f)))
+    return 0
 
 
 def sample_texts():
@@ -116,13 +124,23 @@ def html_cell_text(cell):
     return "" if text == "\u00a0" else text.replace("\u00a0", " ")
 
 
-def html_check(path, expected, headings):
+def html_rows(path):
     import html5lib
     with open(path, "rb") as f:
         document = html5lib.parse(f, transport_encoding=None)
     ns = "{http://www.w3.org/1999/xhtml}"
-    rows = [[html_cell_text(cell) for cell in tr if cell.tag in (ns + "td", ns + "th")]
+    return [[html_cell_text(cell) for cell in tr if cell.tag in (ns + "td", ns + "th")]
             for tr in document.iter(ns + "tr")]
+
+
+def html_grid(path, out):
+    """The cell texts of the table rows as html5lib reads them, for the caller to compare."""
+    write_grid(out, html_rows(path))
+    return 0
+
+
+def html_check(path, expected, headings):
+    rows = html_rows(path)
     if headings == "1":
         rows = rows[1:]
     want = [[None if w is None else w.replace("\r\n", "\n").replace("\r", "\n") for w in row]
@@ -200,8 +218,8 @@ def lo_html_check(path, outdir, expected, columns):
     return compare_rows(rows, read_grid(expected), lambda c, g, w: c not in compared or shown(g) == shown(w))
 
 
-COMMANDS = {"csv-check": csv_check, "csv-write": csv_write, "dbf-check": dbf_check, "dbf-write": dbf_write,
-            "html-check": html_check, "html-title": html_title,
+COMMANDS = {"csv-check": csv_check, "csv-grid": csv_grid, "csv-write": csv_write,
+            "dbf-check": dbf_check, "dbf-write": dbf_write, "html-check": html_check, "html-grid": html_grid, "html-title": html_title,
             "lo-csv": lo_csv, "lo-dbf-check": lo_dbf_check, "lo-dbf": lo_dbf,
             "lo-html-check": lo_html_check}
 

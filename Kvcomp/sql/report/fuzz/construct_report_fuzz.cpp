@@ -72,7 +72,8 @@ void ReadEveryCell(DulBreakReport& report)
             int isNull = 0;
             report.GetDataAt(c, row, value, isNull);
             char buffer[16];
-            report.GetDataAt(c, row, buffer, sizeof buffer, isNull);
+            char* into = buffer;
+            report.GetDataAt(c, row, into, sizeof buffer, isNull);
             report.CellTypeCategory(c, row);
             report.ValueFitsInDouble(c, row);
         }

@@ -108,7 +108,8 @@ TEST_F(TwoLevels, CellsReportTheirKindCategoryAndNumbers)
     fReport.GetDataAt(0, 2, number, isNull);
     EXPECT_EQ(isNull, 1); // a suppressed duplicate reads as null
     char buffer[4];
-    fReport.GetDataAt(2, 3, buffer, sizeof buffer, isNull);
+    char* into = buffer;
+    fReport.GetDataAt(2, 3, into, sizeof buffer, isNull);
     EXPECT_STREQ(buffer, "1");
 }
 

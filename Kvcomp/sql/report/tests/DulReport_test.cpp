@@ -41,8 +41,8 @@ TEST(ReportTest, CellsComeFromTheContainerAndNullsMarkTheString)
     ASSERT_EQ(report.TotalDataRows(), 2);
     EXPECT_TRUE(report.RowExists(1));
     EXPECT_FALSE(report.RowExists(2));
-    EXPECT_EQ(report.GetColumnLength(1), 33u); // REAL, whatever its display size
-    EXPECT_EQ(report.GetColumnLength(2), set->ColumnDisplaySize(2));
+    EXPECT_EQ(report.GetColumnLength(1), 33); // REAL, whatever its display size
+    EXPECT_EQ(report.GetColumnLength(2), static_cast<long>(set->ColumnDisplaySize(2)));
     EXPECT_EQ(report.CellTypeCategory(2, 0), DulData::CategoryCharacter);
 
     DulString text;
@@ -59,7 +59,8 @@ TEST(ReportTest, CellsComeFromTheContainerAndNullsMarkTheString)
     EXPECT_EQ(number, 7);
     EXPECT_EQ(isNull, 0);
     char buffer[8];
-    report.GetDataAt(2, 0, buffer, sizeof buffer, isNull);
+    char* into = buffer;
+    report.GetDataAt(2, 0, into, sizeof buffer, isNull);
     EXPECT_STREQ(buffer, "x");
 }
 
