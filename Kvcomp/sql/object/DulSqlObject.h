@@ -18,6 +18,7 @@ class DulAbstractSyntaxTree;
 class DulDataSource;
 class DulDataSourceManager;
 class DulFromClause;
+class DulSelectStatement;
 class DulPointerArray;
 class DulSqlError;
 class DulSqlParser;
@@ -139,6 +140,24 @@ public:
     // Upper-cases the name unless the data source keeps the case of quoted
     // names.
     static void ConvertCase(CString& name, DulDataSource* dataSource);
+    // True for an element that is not quoted and holds the pattern
+    // character %.
+    static int NameElementContainsWildcard(const CString& element);
+    // True when the text holds a byte that starts a multi-byte character.
+    int ScanLeadByte(const CString& text) const;
+
+    // Writes every column reference of the tree in the format of the first
+    // matching DulColumnReference of `columns` (references none matches stay).
+    virtual void ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& columns, ColumnNameFormat format,
+                                    int qualify) const;
+    // Wraps columns with display decimals so that the host divides them:
+    // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
+    virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,
+                                       DulSqlError& error) const;
+    // The data source of the name, or of the statement's first reference;
+    // 0 with 22081 when there is none.
+    int GetDataSourceObject(const CString& name, DulDataSource*& source, DulSqlError& error) const;
+    int GetDataSourceObject(const DulSelectStatement* statement, DulDataSource*& source, DulSqlError& error) const;
 
     // Literals in the tree (DulSqlObjectLiterals.cpp, DulSqlObjectLiteralConvert.cpp,
     // DulSqlObjectLiteralValidate.cpp). Text forms: a text counts as quoted only

@@ -5,8 +5,6 @@
 #include <iterator>
 
 static const KvResString strings[] = {
-    {22002, "No code available"},
-    {22032, "SQL object"},
     {22033, "Data conversion failed: target data container full"},
     {22034, "Data conversion truncation error"},
     {22035, "Data conversion general error"},
