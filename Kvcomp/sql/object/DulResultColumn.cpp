@@ -3,6 +3,7 @@
 #include "DulResultColumn.h"
 
 #include "DulGrammarCodes.h"
+#include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -10,12 +11,13 @@ IMPLEMENT_DYNAMIC(DulResultColumn, DulSqlObject)
 
 using namespace DulGrammar;
 
-DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from) : m_from(from)
+DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from)
 {
+    Initialize(from);
     SetText(text, kSelectItemEntry);
+    if (GetParse() != nullptr && !SqlError().HasError())
+        ValidateExpression();
 }
-
-DulResultColumn::~DulResultColumn() = default;
 
 int DulResultColumn::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
 {
