@@ -5,6 +5,7 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulNameLiteral.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
 
@@ -31,23 +32,6 @@ Node* LastNamePart(Node* name)
         if (child->GetType() == ColumnNamePart)
             last = child;
     return last;
-}
-
-// A name taken as a character constant: its apostrophes doubled, so the
-// name can never end the literal early.
-CString NameAsLiteral(Node* name)
-{
-    CString text;
-    name->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    CString literal = "'";
-    for (int i = 0; i < text.GetLength(); ++i) {
-        literal += text[i];
-        if (text[i] == '\'')
-            literal += '\'';
-    }
-    return literal + "'";
 }
 
 } // namespace
@@ -154,7 +138,7 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
         return 0;
     if (m_nameLiteral)
         SqlError().ClearError();
-    const CString literal = NameAsLiteral(name);
+    const CString literal = NameAsCharacterLiteral(name);
     name->DeleteChildTree();
     name->SetSymbol(literal, ColumnRef, name->HasSpaceBefore());
     changed = true;
