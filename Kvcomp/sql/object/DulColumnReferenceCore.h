@@ -42,6 +42,7 @@ public:
     // Every field but the state and the links.
     virtual DulColumnReferenceCore& operator=(const DulColumnReferenceCore& other);
     virtual int IsInitialized() const { return !m_alias->Alias().IsEmpty(); }
+    using DulSqlReference::LinkReference;
     virtual void LinkReference(const DulSqlObject*) {}
     virtual void GetDescriptedText(CString& out, int brackets, int qualify) const;
 

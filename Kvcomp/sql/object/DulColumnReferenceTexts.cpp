@@ -32,11 +32,6 @@ void AddAliasOnce(CObArray& list, const DulTableAlias& alias)
     list.Add(new DulTableAlias(alias));
 }
 
-bool IsEnclosedName(const CString& text)
-{
-    return text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"';
-}
-
 } // namespace
 
 int DulColumnReferenceCore::SetQualifierRequired(DulSqlError& error)

@@ -16,7 +16,6 @@ const WORD kCoreMarker = 0xFFFF;
 const unsigned kDataSourceNotFound = 22081;
 const unsigned kSqlStatementSource = 22048;
 const char kDefaultName[] = "<default>";
-const DulSqlError::SqlDetailCode kLinksNotValidDetail = static_cast<DulSqlError::SqlDetailCode>(5);
 
 } // namespace
 

@@ -71,6 +71,7 @@ public:
     // The linked tables.
     int UnlinkReference(const DulTableReferenceCore* table);
     int NumberOfLinks() const { return Links().GetSize(); }
+    int HasLink(const DulTableReferenceCore* table) const;
     int FindTable(const DulTableReference& wanted, DulTableReference& found) const;
     int ColumnReferences(CObArray& out, int valid) const;
     int TableAliases(CObArray& out, int valid) const;

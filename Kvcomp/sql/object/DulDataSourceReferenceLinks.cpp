@@ -121,6 +121,14 @@ DulSqlReference::ValidationState DulDataSourceReferenceCore::LinkTableFromMap(Du
     return table->ChangeLink(place[0], place[1], place[2], place[3], noDescription, error);
 }
 
+int DulDataSourceReferenceCore::HasLink(const DulTableReferenceCore* table) const
+{
+    for (int i = 0; i < Links().GetSize(); ++i)
+        if (LinkAt(i)->Body() == table)
+            return TRUE;
+    return FALSE;
+}
+
 int DulDataSourceReferenceCore::FindTable(const DulTableReference& wanted, DulTableReference& found) const
 {
     for (int i = 0; i < Links().GetSize(); ++i) {
@@ -150,33 +158,44 @@ int DulDataSourceReferenceCore::TableAliases(CObArray& out, int valid) const
     return added;
 }
 
+// The chosen links leave the list before any is deleted: a table freed on
+// the way may free others of this list.
+template <class Choose>
+static void RemoveLinks(CObArray& links, Choose choose)
+{
+    CObArray doomed;
+    for (int i = links.GetSize() - 1; i >= 0; --i) {
+        if (choose(*static_cast<DulTableReference*>(links[i]))) {
+            doomed.Add(links[i]);
+            links.RemoveAt(i);
+        }
+    }
+    DeleteAll(doomed);
+}
+
 int DulDataSourceReferenceCore::PurgeUnusedTables(const DulFromClause* from)
 {
-    int removed = 0;
-    for (int i = Links().GetSize() - 1; i >= 0; --i) {
-        if (from != nullptr && from->GetAliasAtTableReference(LinkAt(i)) != nullptr)
-            continue;
-        DulTableReference* link = LinkAt(i);
-        Links().RemoveAt(i);
-        delete link;
-        ++removed;
-    }
-    return removed;
+    const int before = Links().GetSize();
+    RemoveLinks(Links(), [from](const DulTableReference& link) {
+        return from == nullptr || from->GetAliasAtTableReference(&link) == nullptr;
+    });
+    return before - Links().GetSize();
 }
 
 int DulDataSourceReferenceCore::PurgeUnusedLinks()
 {
-    int removed = 0;
-    for (int i = Links().GetSize() - 1; i >= 0; --i) {
-        DulTableReference* link = LinkAt(i);
-        (*link)->PurgeUnusedLinks();
-        if ((*link)->NumberOfLinks() > 0 || !(*link)->HasNoCopies())
-            continue;
-        Links().RemoveAt(i);
-        delete link;
-        ++removed;
-    }
-    return removed;
+    // Each table, held meanwhile, lets go of the columns nothing uses.
+    CObArray tables;
+    for (int i = 0; i < Links().GetSize(); ++i)
+        tables.Add(new DulTableReference(*LinkAt(i)));
+    for (int i = 0; i < tables.GetSize(); ++i)
+        (*static_cast<DulTableReference*>(tables[i]))->PurgeUnusedLinks();
+    DeleteAll(tables);
+    const int before = Links().GetSize();
+    RemoveLinks(Links(), [](const DulTableReference& link) {
+        return link->NumberOfLinks() == 0 && link->HasNoCopies();
+    });
+    return before - Links().GetSize();
 }
 
 void DulDataSourceReferenceCore::Autolock(int lock)
@@ -220,7 +239,7 @@ const CRuntimeClass* DulDataSourceReferenceCore::LinkClass() const
 void DulDataSourceReferenceCore::CheckLoadedLink(CObject* link, CArchive& ar)
 {
     const DulTableReferenceCore* table = static_cast<DulTableReference*>(link)->Body();
-    for (int i = 0; i < Links().GetSize() - 1; ++i)
+    for (int i = 0; i < Links().GetSize(); ++i)
         if (LinkAt(i)->Body() == table)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     if (table->DataSourceReference().operator->() != this)

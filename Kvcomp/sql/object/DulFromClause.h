@@ -24,6 +24,7 @@ public:
     DulFromClause& operator=(const DulFromClause&) = delete;
     ~DulFromClause() override;
 
+    using DulSqlObject::Initialize;
     // Links the clause to its statement and SELECT, takes the statement's
     // managers and points every alias at this clause.
     virtual void Initialize(DulSelectStatement* statement, const KvlSubQuery* subQuery, int requalify);

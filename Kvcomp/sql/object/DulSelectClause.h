@@ -20,6 +20,7 @@ public:
     DulSelectClause& operator=(const DulSelectClause&) = delete;
     ~DulSelectClause() override;
 
+    using DulSqlObject::Initialize;
     void Initialize(const DulFromClause* from, const KvlSubQuery* subQuery);
     int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
 

@@ -91,8 +91,13 @@ void DulSqlReference::SerializeLinks(CArchive& ar)
                 delete link;
                 AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
             }
+            try {
+                CheckLoadedLink(link, ar);
+            } catch (...) {
+                delete link;
+                throw;
+            }
             m_links.Add(link);
-            CheckLoadedLink(link, ar);
         }
     } catch (...) {
         m_readingLinks = false;

@@ -83,7 +83,8 @@ protected:
     // The class every link of the body has; null for a body without links.
     virtual const CRuntimeClass* LinkClass() const { return nullptr; }
     // Throws the archive exception for a link read that the body cannot
-    // hold (one that does not lead back to it, or a second one to a body).
+    // hold (one that does not lead back to it, or a second one to a body);
+    // the link is not in the list yet.
     virtual void CheckLoadedLink(CObject* link, CArchive& ar) {}
 
 private:

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 
 IMPLEMENT_SERIAL(DulTableAliasCore, CObject, 1)
 IMPLEMENT_SERIAL(DulTableAlias, CObject, 1)
@@ -107,12 +108,26 @@ DulTableAlias::~DulTableAlias()
     Release();
 }
 
+// When only the columns its table keeps for it would still hold the alias,
+// those columns go first: nothing outside could ever let go of them. The
+// table is held meanwhile, so that it outlives the alias.
 void DulTableAlias::Release()
 {
     DulTableAliasCore* body = m_body;
     m_body = nullptr;
+    if (body == nullptr)
+        return;
+    std::optional<DulTableReference> table;
+    const int left = body->m_copies - 1;
+    DulTableReferenceCore* reference = body->m_table.Body();
+    if (left >= 1 && !body->m_loading && !body->m_purging && left == reference->CountLinksOnlyFor(body)) {
+        table.emplace(body->m_table);
+        body->m_purging = true;
+        reference->PurgeLinksOnlyFor(body);
+        body->m_purging = false;
+    }
     // A body still being read belongs to the archive until it is whole.
-    if (body != nullptr && --body->m_copies < 1 && !body->m_loading)
+    if (--body->m_copies < 1 && !body->m_loading)
         delete body;
 }
 

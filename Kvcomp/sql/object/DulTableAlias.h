@@ -50,6 +50,7 @@ private:
     int m_copies = 1;
     bool m_loadFailed = false;
     bool m_loading = false;
+    bool m_purging = false;
 };
 
 class KVSQL_EXPORT DulTableAlias : public CObject {

@@ -63,16 +63,16 @@ DulTableReference::~DulTableReference()
     Release();
 }
 
-// The links go first when only this handle and the data source's link hold
-// the body and only the links hold the column bodies; the body goes when the
-// data source's link is all that is left.
+// The links go first when this is the last handle outside the reference
+// graph (the data source's link and aliases only its columns hold); the
+// body goes when the data source's link is all that is left.
 void DulTableReference::Release()
 {
     DulTableReferenceCore* body = m_body;
     m_body = nullptr;
     if (body == nullptr)
         return;
-    if (body->Copies() == 2 && body->LinkedColumnCoreCount() == body->NumberOfLinks())
+    if (!body->Loading() && body->HeldOnlyByTheGraph(1))
         body->VirtualDeleteLinks();
     const int left = body->DropCopy();
     // A body still being read belongs to the archive until it is whole.

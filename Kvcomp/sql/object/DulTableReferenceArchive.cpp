@@ -103,7 +103,7 @@ void DulTableReferenceCore::SerializeLoadOld(CArchive& ar)
 void DulTableReferenceCore::CheckLoadedLink(CObject* link, CArchive& ar)
 {
     const DulColumnReferenceCore* column = static_cast<DulColumnReference*>(link)->Body();
-    for (int i = 0; i < Links().GetSize() - 1; ++i) {
+    for (int i = 0; i < Links().GetSize(); ++i) {
         if (static_cast<DulColumnReference*>(Links()[i])->Body() == column)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     }

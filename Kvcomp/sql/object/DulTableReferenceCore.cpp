@@ -11,6 +11,8 @@
 #include <DulCatalogInfo.h>
 #include <DulDataSource.h>
 
+#include <set>
+
 IMPLEMENT_SERIAL(DulTableReferenceCore, DulSqlReference, 1)
 
 using namespace DulGrammar;
@@ -83,18 +85,63 @@ int DulTableReferenceCore::LinkedColumnCoreCount() const
     return count;
 }
 
-int DulTableReferenceCore::PurgeUnusedLinks()
+// The chosen links leave the list before any is deleted: a column freed on
+// the way may free others of this list.
+template <class Choose>
+static int RemoveLinks(CObArray& links, Choose choose)
 {
-    int removed = 0;
-    for (int i = Links().GetSize() - 1; i >= 0; --i) {
-        DulColumnReference* link = LinkAt(Links(), i);
-        if (link->CoreCount() == 1) {
-            Links().RemoveAt(i);
-            delete link;
-            ++removed;
+    CObArray doomed;
+    for (int i = links.GetSize() - 1; i >= 0; --i) {
+        if (choose(*LinkAt(links, i))) {
+            doomed.Add(links[i]);
+            links.RemoveAt(i);
         }
     }
-    return removed;
+    for (int i = 0; i < doomed.GetSize(); ++i)
+        delete doomed[i];
+    return doomed.GetSize();
+}
+
+int DulTableReferenceCore::PurgeUnusedLinks()
+{
+    return RemoveLinks(Links(), [](const DulColumnReference& link) { return link.CoreCount() == 1; });
+}
+
+static bool HeldOnlyForAlias(const DulColumnReference& link, const DulTableAliasCore* alias)
+{
+    return link.CoreCount() == 1 && link->TableAlias().Body() == alias;
+}
+
+int DulTableReferenceCore::CountLinksOnlyFor(const DulTableAliasCore* alias) const
+{
+    int count = 0;
+    for (int i = 0; i < Links().GetSize(); ++i)
+        count += HeldOnlyForAlias(*LinkAt(Links(), i), alias);
+    return count;
+}
+
+int DulTableReferenceCore::HeldOnlyByTheGraph(int outside) const
+{
+    if (LinkedColumnCoreCount() != Links().GetSize())
+        return FALSE;
+    int internal = m_source->HasLink(this) ? 1 : 0;
+    std::set<const DulTableAliasCore*> aliases;
+    for (int i = 0; i < Links().GetSize(); ++i) {
+        const DulTableAliasCore* alias = (*LinkAt(Links(), i))->TableAlias().Body();
+        if (alias->TableReference().Body() == this)
+            aliases.insert(alias);
+    }
+    for (const DulTableAliasCore* alias : aliases) {
+        if (alias->Copies() != CountLinksOnlyFor(alias))
+            return FALSE;
+        ++internal;
+    }
+    return m_copies - outside == internal;
+}
+
+int DulTableReferenceCore::PurgeLinksOnlyFor(const DulTableAliasCore* alias)
+{
+    return RemoveLinks(Links(), [alias](const DulColumnReference& link) { return HeldOnlyForAlias(link, alias); });
 }
 
 int DulTableReferenceCore::ColumnReferences(CObArray& out, int onlyValid) const

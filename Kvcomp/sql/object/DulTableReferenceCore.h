@@ -15,6 +15,7 @@ class DulCatalogInfo;
 class DulColumnReference;
 class DulColumnReferenceCore;
 class DulTableAlias;
+class DulTableAliasCore;
 class DulVariableManager;
 
 class KVSQL_EXPORT DulTableReferenceCore : public DulSqlReference {
@@ -81,6 +82,14 @@ public:
     int LinkedColumnCoreCount() const;
     int NumberOfLinks() const { return Links().GetSize(); }
     int PurgeUnusedLinks();
+    // The links to column bodies that only the link holds and that belong
+    // to the alias; the purge deletes them.
+    int CountLinksOnlyFor(const DulTableAliasCore* alias) const;
+    // True when, without `outside` of its holders, only the reference graph
+    // would hold the body: the data source's link and aliases that only
+    // the columns linked here hold.
+    int HeldOnlyByTheGraph(int outside) const;
+    int PurgeLinksOnlyFor(const DulTableAliasCore* alias);
     int ColumnReferences(CObArray& out, int onlyValid) const;
     int TableAliases(CObArray& out) const;
     int FindColumn(const DulColumnReference& wanted, DulColumnReference& found) const;

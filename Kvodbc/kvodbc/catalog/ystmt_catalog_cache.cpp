@@ -15,7 +15,13 @@ constexpr int32_t kCatalogCacheFailed = 2216;
 constexpr int16_t kColumnsDetail = 1;
 constexpr int16_t kTablesDetail = 2;
 
-void Post(YStmt& s, int32_t id, int16_t detail = 0) { s.Env()->PostError(id, 1, false, 0, s.Log(), detail); }
+// The host's message 9301 with no stored list to confirm.
+constexpr int32_t kNothingToConfirm = 9301;
+
+void Post(YStmt& s, int32_t id, int16_t detail = 0, int32_t native = 0)
+{
+    s.Env()->PostError(id, 1, false, native, s.Log(), detail);
+}
 
 // The internal statement's side of the call; none before the connection is made.
 YStmtCatalogServer* NewCatalogServer(YConnect& connection)
@@ -78,8 +84,11 @@ SQLRETURN YStmt::FinishCacheCall(uint8_t function)
     if (result != SQL_ERROR)
         return result;
     state &= ~kAsyncPending;
+    // A host that calls a list still current which was never stored here
+    // leaves nothing to answer with: its message number tells the caller why.
     if (env_->ErrorCount(this) == 0)
-        Post(*this, kCatalogCacheFailed, function == kFnColumns ? kColumnsDetail : kTablesDetail);
+        Post(*this, kCatalogCacheFailed, function == kFnColumns ? kColumnsDetail : kTablesDetail,
+             catalogServer && catalogServer->ReplyConfirmsCache() ? kNothingToConfirm : 0);
     return SQL_ERROR;
 }
 

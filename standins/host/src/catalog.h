@@ -89,6 +89,10 @@ bool replyStillCurrent(const std::optional<std::string>& callerToken, const std:
 // SP_CATALOG_LIST_CALLS: how many table and column list calls every job of
 // the server answered, and how many of them with message 9301 (no rows).
 void catalogListCounts(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+// SP_CATALOG_STILL_CURRENT(n): the next n list calls of the server answer
+// message 9301 whatever token they bring, as a test of a client's kept lists
+// wants it; 0 ends it.
+void forceStillCurrent(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
 // The catalog procedures, by the driver's catalogue texts 831 to 845.
 void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);

@@ -1,7 +1,9 @@
 // The host's column catalog (text 844): the columns of the tables matching
 // the owner and table arguments, with their long and system names, the
-// column rules and a refresh token, as the driver's SQLColumns reads them.
+// column rules and a refresh token, as the driver's SQLColumns reads them,
+// and after them the field descriptions the data engine reads by name.
 #include "catalog.h"
+#include "column_descriptions.h"
 
 #include "kvo_texts.h"
 
@@ -12,6 +14,7 @@ namespace {
 using namespace kvotext;
 enum ColumnsText { kOwner = ProcParamOwner, kTable = ProcParamTable, kColumn = ProcParamColumn, kToken = ProcParamColumnsToken };
 constexpr size_t kTokenColumn = 28;
+constexpr size_t kCacheHandleColumn = 52;
 
 std::vector<Column> columnsColumns()
 {
@@ -33,7 +36,19 @@ std::vector<Column> columnsColumns()
             textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("SYSTEM_COLUMN_NAME", 10),
             textResultColumn("HAS_DEFAULT", 1),      textResultColumn("IS_KEY", 1),
             textResultColumn("COLUMN_FLAGS", 20),    textResultColumn("JOIN_ALLOWED", 1),
-            textResultColumn("DISTINCT_ALLOWED", 1)};
+            textResultColumn("DISTINCT_ALLOWED", 1),
+            // Read by name by the data engine; columns 29-37 hold some of
+            // these too, under the names the driver and older clients use.
+            smallintResultColumn("AS400_Type"),       smallintResultColumn("AS400_Length"),
+            textResultColumn("Edit_Code", 2),         textResultColumn("Edit_Word", 99),
+            textResultColumn("Column_Heading1", 20),  textResultColumn("Column_Heading2", 20),
+            textResultColumn("Column_Heading3", 20),  textResultColumn("Default_Value", 254),
+            textResultColumn("Lower_Limit", 50),      textResultColumn("Upper_Limit", 50),
+            textResultColumn("Justify", 1),           smallintResultColumn("Display_Dec"),
+            textResultColumn("Edit_Routine", 10),     smallintResultColumn("List_Available"),
+            textResultColumn("Join_Literal", 254),    textResultColumn("Cache_Handle", 64),
+            textResultColumn("System_Lib_Name", 10),  textResultColumn("allow_column_in_joins", 1),
+            textResultColumn("Allow_Return_Values", 1)};
 }
 
 const char* yesNo(bool yes) { return yes ? "Y" : "N"; }
@@ -70,8 +85,23 @@ struct TableContext {
     Job& job;
     const CatalogTable& table;
     const CatalogSettings& settings;
+    const ColumnDescriptions& descriptions;
     std::string listedTable;
 };
+
+// Columns 38-56: the field description and the names the data engine reads.
+void appendHostColumns(const TableContext& t, const CatalogColumn& c, const ObjectSetting& s, Row& row)
+{
+    const ColumnDescription& d = t.descriptions.find(t.table.library, t.table.name, c.name);
+    const Column& col = c.column;
+    const Value listAvailable = isNull(d.listAvailable) ? Value{int64_t{0}} : d.listAvailable;
+    row.insert(row.end(), {int64_t{col.baseType()}, int64_t{static_cast<int64_t>(col.decimal() ? col.length
+                                                                                                 : col.fixedSize())},
+                           d.editCode, d.editWord, d.heading1, d.heading2, d.heading3,
+                           c.defaultText ? Value{*c.defaultText} : Value{}, d.lowerLimit, d.upperLimit, d.justify,
+                           d.displayDecimals, d.editRoutine, listAvailable, d.joinLiteral, Value{}, t.table.library,
+                           yesNo(s.mayJoin), yesNo(s.mayDistinct)});
+}
 
 Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
 {
@@ -81,7 +111,7 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
     const Column& col = c.column;
     int16_t type = odbcType(col);
     bool character = type == 1 || type == 12 || type == -1 || type < -1;
-    return {t.job.config().systemName, t.table.library, t.listedTable, listed,
+    Row row{t.job.config().systemName, t.table.library, t.listedTable, listed,
             int64_t{type}, odbcTypeName(col), int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)},
             scaleOf(col), radixOf(col), int64_t{c.notNull ? 0 : 1}, Value{},
             c.defaultText ? Value{*c.defaultText} : Value{}, int64_t{type >= 9 && type <= 11 ? 9 : type},
@@ -93,17 +123,20 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
             t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
             yesNo(c.defaultText.has_value()), yesNo(c.keySequence > 0), columnFlags(tableSetting, s),
             yesNo(s.mayJoin), yesNo(s.mayDistinct)};
+    appendHostColumns(t, c, s, row);
+    return row;
 }
 
 std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
 {
     CatalogSettings settings(job.config().dataFolder, job.user);
+    ColumnDescriptions descriptions(job.config().dataFolder);
     std::string tablePattern = patternParameter(call, kTable), columnPattern = patternParameter(call, kColumn);
     std::vector<Row> rows;
     for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
         for (const CatalogTable& table : tablesOf(job, library)) {
             const ObjectSetting& s = settings.find(library, table.name);
-            TableContext t{job, table, settings, s.longName.empty() ? table.name : s.longName};
+            TableContext t{job, table, settings, descriptions, s.longName.empty() ? table.name : s.longName};
             if (!catalogLike(tablePattern, table.name) && !catalogLike(tablePattern, t.listedTable))
                 continue;
             int position = 0;
@@ -126,6 +159,7 @@ void listColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
     if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
+    stampRefreshToken(rows, kCacheHandleColumn, token);
     replyCatalogResult(job, call, request, columnsColumns(), rows, reply);
 }
 

@@ -4,6 +4,7 @@
 // lists the profiles that may, and all-object authority sees every one.
 #include "catalog.h"
 #include "library_objects.h"
+#include "query_objects.h"
 
 #include <sqlite3.h>
 #include <sstream>
@@ -79,6 +80,10 @@ bool libraryWanted(Job& job, const std::string& pattern, const std::string& libr
 
 void listObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
+    if (call.parameters.size() == 6) {
+        listHostObjects(job, call, request, reply);  // the data engine's form
+        return;
+    }
     if (call.parameters.size() != 4) {
         replyWrongArguments(call, request, reply);
         return;

@@ -2,6 +2,7 @@
 // caller fetches from, or a description; and the refresh tokens that let a
 // caller keep a list it already holds.
 #include "catalog.h"
+#include "library_objects.h"
 
 #include "commands.h"
 
@@ -18,6 +19,16 @@ namespace {
 // Table and column list calls of every job, and those answered with 9301.
 std::atomic<int64_t> listCalls{0};
 std::atomic<int64_t> listsConfirmed{0};
+// List calls still to be answered 9301 whatever token they bring.
+std::atomic<int64_t> forcedConfirmations{0};
+
+bool takeForcedConfirmation()
+{
+    int64_t left = forcedConfirmations;
+    while (left > 0 && !forcedConfirmations.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
+}
 
 void bindValue(sqlite3_stmt* stmt, int i, const Value& v)
 {
@@ -132,7 +143,8 @@ bool replyStillCurrent(const std::optional<std::string>& callerToken, const std:
                        ReplyMessage& reply)
 {
     ++listCalls;
-    if (!callerToken || callerToken->empty() || *callerToken != token)
+    const bool forced = takeForcedConfirmation();
+    if (!forced && (!callerToken || callerToken->empty() || *callerToken != token))
         return false;
     ++listsConfirmed;
     // The message says "keep what you have"; the call itself succeeded.
@@ -159,5 +171,17 @@ void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyM
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+void forceStillCurrent(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    const std::optional<std::string> count = call.parameters.size() == 1 ? positionalArgument(call, 0) : std::nullopt;
+    if (!count || count->empty() || count->size() > 4 || count->find_first_not_of("0123456789") != std::string::npos) {
+        replyWrongArguments(call, request, reply);
+        return;
+    }
+    forcedConfirmations = std::stoll(*count);
+    replyCatalogResult(job, call, request, {integerResultColumn("STILL_CURRENT")},
+                       {Row{Value(int64_t(forcedConfirmations))}}, reply);
+}
 
 } // namespace kvhost

@@ -18,6 +18,7 @@ enum TablesText {
     kTypes = ProcParamTableTypes, kToken = ProcParamTablesToken,
 };
 constexpr size_t kTokenColumn = 13;
+constexpr size_t kCacheHandleColumn = 16;
 
 std::vector<Column> tablesColumns()
 {
@@ -27,7 +28,10 @@ std::vector<Column> tablesColumns()
             textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("SYSTEM_OWNER", 10),
             textResultColumn("FILE_ATTRIBUTE", 10),  textResultColumn("OBJECT_FLAGS", 20),
             textResultColumn("OBJECT_OWNER", 10),    textResultColumn("OWNER_FLAGS", 20),
-            textResultColumn("ROW_CONDITION", 2000), textResultColumn("REFRESH_TOKEN", 64)};
+            textResultColumn("ROW_CONDITION", 2000), textResultColumn("REFRESH_TOKEN", 64),
+            // The system names and the token under the names the data engine reads.
+            textResultColumn("LIB_SYS_NAME", 10),    textResultColumn("TABLE_SYS_NAME", 10),
+            textResultColumn("Cache_Handle", 64)};
 }
 
 bool givenEmpty(const std::optional<std::string>& v) { return v && v->empty(); }
@@ -82,7 +86,7 @@ Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
     std::string listed = s.longName.empty() ? t.name : s.longName;
     return {job.config().systemName, t.library, listed, t.type, Value{}, "*FILE", t.name, t.library,
             t.type == "VIEW" ? "LF" : "PF", flagText(s), t.library, flagText(library),
-            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}};
+            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}, t.library, t.name, Value{}};
 }
 
 std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
@@ -108,7 +112,7 @@ std::vector<Row> libraryRows(Job& job, const ProcedureCall& call, const CatalogS
     for (const std::string& library : librariesOf(job, patternParameter(call, kOwner)))
         rows.push_back({job.config().systemName, library, Value{}, "LIBRARY", Value{}, "*LIB", library, library,
                         Value{}, flagText(settings.find(library, "*LIB")), library, flagText(settings.find(library, "*LIB")),
-                        Value{}, Value{}});
+                        Value{}, Value{}, library, Value{}, Value{}});
     return rows;
 }
 
@@ -148,6 +152,7 @@ void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMess
     if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
+    stampRefreshToken(rows, kCacheHandleColumn, token);
     replyCatalogResult(job, call, request, tablesColumns(), rows, reply);
 }
 

@@ -1,6 +1,7 @@
 #include "dialect.h"
 
 #include "dialect_tokens.h"
+#include "table_members.h"
 
 #include <cctype>
 #include <vector>
@@ -191,6 +192,7 @@ std::string joined(const std::vector<Token>& tokens)
 std::string toSqliteDialect(const std::string& hostSql, const std::string& systemName)
 {
     std::vector<Token> t = tokenize(hostSql);
+    dropMembers(t);
     std::string out;
     for (size_t i = 0; i < t.size(); ++i) {
         const std::string& w = t[i].word;
@@ -223,6 +225,7 @@ std::string toSqliteDialect(const std::string& hostSql, const std::string& syste
     }
     std::vector<Token> expressions = tokenize(out);
     rewriteNames(expressions, systemName);
+    rewriteExceptionJoins(expressions);
     rewriteExpressions(expressions);
     return joined(expressions);
 }

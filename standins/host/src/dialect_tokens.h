@@ -38,5 +38,8 @@ size_t stepBack(const std::vector<Token>& t, size_t at);
 // arguments of STRIP as texts, CAST to a date or time as the function of
 // its name, and the special registers USER and CURRENT SERVER.
 void rewriteExpressions(std::vector<Token>& tokens);
+// A EXCEPTION JOIN B ON c (or LEFT EXCEPTION JOIN) as a LEFT JOIN that keeps
+// the rows of A without a match (exception_joins.cpp).
+void rewriteExceptionJoins(std::vector<Token>& tokens);
 
 } // namespace kvhost

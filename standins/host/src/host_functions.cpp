@@ -159,12 +159,32 @@ void hexFunction(sqlite3_context* ctx, int argc, Args argv)
     resultText(ctx, out);
 }
 
-// CHAR(x): a date, time or timestamp in the host's form, else x as text.
+// A number that DECIMAL(x, p, s) made, written with all s places, as the
+// host writes a decimal.
+std::optional<std::string> scaledDecimalText(sqlite3_value* v)
+{
+    const unsigned subtype = sqlite3_value_subtype(v);
+    const int type = sqlite3_value_type(v);
+    if (subtype == 0 || (type != SQLITE_INTEGER && type != SQLITE_FLOAT))
+        return std::nullopt;
+    std::optional<DecimalDigits> d = readDecimal(valueString(v));
+    if (!d)
+        return std::nullopt;
+    const int scale = static_cast<int>(subtype >> 5);
+    DecimalDigits cut = rescaled(*d, scale, false);
+    cut.fraction.resize(static_cast<size_t>(scale), '0');
+    const bool zero = cut.whole == "0" && cut.fraction.find_first_not_of('0') == std::string::npos;
+    std::string text = (cut.negative && !zero ? "-" : "") + cut.whole;
+    return scale > 0 ? text + "." + cut.fraction : text;
+}
+
+// CHAR(x): a date, time or timestamp in the host's form, a decimal with all
+// its places, else x as text.
 void charFunction(sqlite3_context* ctx, int argc, Args argv)
 {
     if (anyNull(ctx, 1, argv))
         return;
-    std::string s = valueString(argv[0]);
+    std::string s = scaledDecimalText(argv[0]).value_or(valueString(argv[0]));
     std::optional<HostMoment> m = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? parseMoment(s) : std::nullopt;
     if (m && s.size() >= 5) {
         std::string clock = timeText(m->seconds);

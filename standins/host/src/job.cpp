@@ -116,11 +116,15 @@ sqlite3* Job::database()
 // (a query may run without end).
 int Job::progress(void* self)
 {
-    const Job& job = *static_cast<const Job*>(self);
-    if (job.endRequested)
-        return 1;
-    pollfd peer{job.peerFd_, POLLRDHUP, 0};
-    return job.peerFd_ >= 0 && ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) ? 1 : 0;
+    return static_cast<const Job*>(self)->mustStop() ? 1 : 0;
+}
+
+bool Job::mustStop() const
+{
+    if (endRequested)
+        return true;
+    pollfd peer{peerFd_, POLLRDHUP, 0};
+    return peerFd_ >= 0 && ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 int Job::authorize(void* self, int action, const char* first, const char* second, const char* database,

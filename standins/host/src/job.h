@@ -228,6 +228,8 @@ public:
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
+    // Whether what the job runs should stop: it was ended or its client has gone.
+    bool mustStop() const;
     // The client's connection, watched while a statement runs.
     void watchPeer(int fd) { peerFd_ = fd; }
 

@@ -50,4 +50,11 @@ void JobRegistry::endAll()
     }
 }
 
+std::optional<std::string> JobRegistry::userOf(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(name);
+    return it == jobs_.end() ? std::nullopt : std::optional<std::string>(it->second.user);
+}
+
 } // namespace kvhost

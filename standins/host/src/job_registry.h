@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace kvhost {
@@ -23,6 +24,8 @@ public:
     EndResult end(const std::string& name, const std::string& user, bool jobControl);
     // Shuts every connection down (server stop).
     void endAll();
+    // The user a running job signed on as; none when no job has that name.
+    std::optional<std::string> userOf(const std::string& name);
 
 private:
     struct Entry {

@@ -3,6 +3,7 @@
 // The first line on stdout is "kvhost listening on 127.0.0.1:PORT".
 // SIGTERM or SIGINT ends every connection and stops the server.
 
+#include "batch_runner.h"
 #include "host_options.h"
 #include "server.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     std::printf("kvhost listening on 127.0.0.1:%u\n", server.port());
     std::fflush(stdout);
     server.run(stopFd);
+    kvhost::stopBatchJobs();  // while the server's libraries and profiles still exist
     ::close(stopFd);
     return 0;
 }

@@ -5,6 +5,9 @@
 #include "batch_jobs.h"
 #include "catalog.h"
 #include "library_objects.h"
+#include "job_status.h"
+#include "procedure_record.h"
+#include "query_objects.h"
 #include "query_analysis.h"
 
 #include "commands.h"
@@ -45,6 +48,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return echoValue;
     if (upperName == "SP_CATALOG_LIST_CALLS")
         return catalogListCounts;
+    if (upperName == "SP_CATALOG_STILL_CURRENT")
+        return forceStillCurrent;
     if (upperName == "SP_CACHE_TABLES")
         return listCachedTables;
     if (upperName == "SP_CACHE_COLUMNS")
@@ -61,12 +66,28 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return associativeJoinQuery;
     if (upperName == "SP_BATCH_SPACE")
         return submitBatchToSpace;
+    if (upperName == "SP_BATCH_FILE")
+        return submitBatchToFile;
+    if (upperName == "SP_BATCH_HOLD")
+        return holdBatch;
+    if (upperName == "SP_BATCH_STEP")
+        return stepBatch;
+    if (upperName == "SP_JOB_STATUS")
+        return jobStatus;
+    if (upperName == "SP_HOLD_STATEMENT")
+        return holdStatement;
+    if (upperName == "SP_RELEASE_STATEMENT")
+        return releaseStatement;
     if (upperName == "SP_BATCH_STATUS")
         return batchStatus;
     if (upperName == "SP_BATCH_RESULTS")
         return batchResults;
     if (upperName == "SP_BATCH_REMOVE")
         return removeBatch;
+    if (upperName == "SP_QUERY_OBJECT_INFO")
+        return queryObjectInfo;
+    if (upperName == "SP_PROCEDURE_CALLS")
+        return listProcedureCalls;
     if (upperName == "SP_SYSTEM_VALUES")
         return systemValues;
     if (upperName == "SP_DSP_KV_AUT")
@@ -97,6 +118,7 @@ void callProcedure(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, "a stored-procedure request cut short");
         return;
     }
+    recordProcedureCall(job, call);
     ProcedureHandler handler = findProcedure(call.name);
     if (!handler) {
         replySqlError(reply, request.number, -440, "42884", "Procedure " + call.name + " not found.");

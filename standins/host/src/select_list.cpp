@@ -48,7 +48,8 @@ void readFrom(const Tokens& t, size_t at, SelectList& list)
     for (; i < t.size() && !endsFrom(t[i].word); ++i) {
         if (t[i].text == "(")
             i = matchingParenthesis(t, i);
-        else if (t[i].word == "LEFT" || t[i].word == "RIGHT" || t[i].word == "FULL" || t[i].word == "OUTER")
+        else if (t[i].word == "LEFT" || t[i].word == "RIGHT" || t[i].word == "FULL" || t[i].word == "OUTER" ||
+                 t[i].word == "EXCEPTION")
             list.mayAddNulls = true;
     }
     list.from.assign(t.begin() + static_cast<long>(at), t.begin() + static_cast<long>(i));

@@ -5,6 +5,7 @@
 #include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
+#include "table_members.h"
 #include "typed_rewrites.h"
 #include "write_checks.h"
 
@@ -470,6 +471,10 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     job.takeChangedTable();
     job.takeWrittenTables();
     job.takeCreatedNames();
+    if (const std::optional<HostSqlError> member = memberNotFound(text)) {
+        replySqlError(reply, request.number, member->sqlcode, member->state, member->text);
+        return;
+    }
     std::string sqliteText = toSqliteDialect(text, job.config().systemName);
     sqlite3* db = job.databaseFor(sqliteText);
     if (db)

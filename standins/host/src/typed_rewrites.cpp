@@ -47,16 +47,19 @@ bool rewriteDifference(Tokens& t, size_t m, Typing& typing)
     return true;
 }
 
-// DIGITS(x) of a decimal or small whole number as DIGITS(DECIMAL(x, p, s)).
-bool rewriteDigits(Tokens& t, size_t i, Typing& typing)
+// DIGITS(x) of a decimal or small whole number, and CHAR(x) of a decimal, as
+// DIGITS(DECIMAL(x, p, s)) and CHAR(DECIMAL(x, p, s)): the call then knows
+// the precision and scale of x's type.
+bool rewriteDecimalArgument(Tokens& t, size_t i, Typing& typing)
 {
-    if (t[i].word != "DIGITS" || i + 2 >= t.size() || t[i + 1].text != "(" || t[i + 2].word == "DECIMAL")
+    const bool digits = t[i].word == "DIGITS";
+    if ((!digits && t[i].word != "CHAR") || i + 2 >= t.size() || t[i + 1].text != "(" || t[i + 2].word == "DECIMAL")
         return false;
     size_t close = matchingParenthesis(t, i + 1);
     if (close <= i + 2)
         return false;
     std::optional<Column> c = typing.of(t, i + 2, close - 1);
-    if (!c || (!c->decimal() && c->baseType() != kSmallint))
+    if (!c || (!c->decimal() && (!digits || c->baseType() != kSmallint)))
         return false;
     int p = c->decimal() ? c->length : 5, s = c->decimal() ? c->scale : 0;
     Tokens argument(t.begin() + static_cast<long>(i) + 2, t.begin() + static_cast<long>(close));
@@ -64,7 +67,7 @@ bool rewriteDigits(Tokens& t, size_t i, Typing& typing)
     Tokens call{piece("DECIMAL"), piece("(")};
     call.insert(call.end(), argument.begin(), argument.end());
     call.push_back(piece(")"));
-    replaceWithCall(t, i, close, "DIGITS", {call});
+    replaceWithCall(t, i, close, digits ? "DIGITS" : "CHAR", {call});
     return true;
 }
 
@@ -76,7 +79,7 @@ std::string withHostTypes(sqlite3* db, const std::string& sqliteText)
     Typing typing(db);
     bool changed = false;
     for (size_t i = 0; i < t.size(); ++i)
-        changed = rewriteDifference(t, i, typing) || rewriteDigits(t, i, typing) || changed;
+        changed = rewriteDifference(t, i, typing) || rewriteDecimalArgument(t, i, typing) || changed;
     return changed ? joined(t) : sqliteText;
 }
 

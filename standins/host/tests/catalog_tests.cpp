@@ -2,73 +2,20 @@
 // by argument, long and system names from the object settings, refresh
 // tokens and message 9301, the key, index, privilege and procedure lists.
 #include "host_client.h"
+#include "reply_rows.h"
 #include "kvo_texts.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <optional>
 
 using namespace kvhost_test;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
 using Args = std::vector<std::pair<int, std::optional<std::string>>>;
-
-std::vector<uint16_t> columnTypes(const Item& format)
-{
-    std::vector<uint16_t> types;
-    size_t count = be16(&format.data[2]), p = 4;
-    for (size_t i = 0; i < count && p + 16 <= format.data.size(); ++i) {
-        types.push_back(be16(&format.data[p + 4]));
-        p += 14;
-        p += 2 + be16(&format.data[p]);
-    }
-    return types;
-}
-
-std::string valueAt(const std::vector<uint8_t>& d, size_t& p, uint16_t type)
-{
-    bool null = be16(&d[p]) != 0;
-    p += 2;
-    std::string text;
-    if ((type & 0xFFFE) == 500) {
-        text = std::to_string(static_cast<int16_t>(be16(&d[p])));
-        p += 2;
-    } else if ((type & 0xFFFE) == 496) {
-        text = std::to_string(static_cast<int32_t>(be32(&d[p])));
-        p += 4;
-    } else {
-        size_t length = be16(&d[p]);
-        text = fromEbcdic({d.begin() + static_cast<long>(p + 2), d.begin() + static_cast<long>(p + 2 + length)});
-        p += 2 + length;
-    }
-    return null ? "<null>" : text;
-}
-
-// Every row of a reply as texts, decoded by its record format.
-Rows resultRows(const std::vector<Item>& items)
-{
-    const Item* format = find(items, 0x0400);
-    if (!format)
-        return {};
-    std::vector<uint16_t> types = columnTypes(*format);
-    Rows rows;
-    if (types.size() != be16(&format->data[2]))
-        ADD_FAILURE() << "record format cut short at column " << types.size();
-    for (const Item& item : items) {
-        for (size_t pos = 0; item.kind == 0x0401 && pos + 2 <= item.data.size();) {
-            size_t p = pos + 2;
-            std::vector<std::string> row;
-            for (uint16_t type : types)
-                row.push_back(valueAt(item.data, p, type));
-            rows.push_back(row);
-            pos += be16(&item.data[pos]);
-        }
-    }
-    return rows;
-}
 
 std::vector<std::string> column(const Rows& rows, size_t i)
 {
@@ -117,6 +64,17 @@ protected:
         return send(kind, b);
     }
     Rows rows(int procedure, const Args& args) { return resultRows(call(procedure, args)); }
+    void descriptions(const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() + "/column_descriptions.sqlite").c_str(), &db), SQLITE_OK);
+        const char* table = "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, "
+                            "heading1, heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
+                            "display_decimals, edit_routine, list_available, join_literal)";
+        EXPECT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
     void settings(const std::string& sql)
     {
         sqlite3* db = nullptr;
@@ -217,6 +175,73 @@ TEST_F(CatalogHost, ObjectSettingsGiveLongNamesFlagsAndRowConditions)
               "3 DECIMAL 11 13 2 1");
     // A column of a table the user may not change is flagged so.
     EXPECT_EQ(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}}).at(0).at(34), "YNNYNYY");
+}
+
+// The data engine reads the field descriptions by name after the columns the
+// driver reads by position; the table list names its system names so too.
+TEST_F(CatalogHost, ColumnListsCarryTheFieldDescriptionsUnderTheEngineNames)
+{
+    using namespace kvotext;
+    descriptions("INSERT INTO column_descriptions VALUES "
+                 "('sales', 'ORDHDR', 'AMOUNT', 'Order', 'amount', NULL, 'J', '  ,   .  ', '0', '99999', 'R', 2, "
+                 "NULL, 1, 'O.AMOUNT'),"
+                 "('SALES', 'CUSTMAST', 'REGION', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'L', NULL, '*RAZ', NULL, "
+                 "NULL)");
+    settings("INSERT INTO object_settings VALUES "
+             "('*PUBLIC', 'SALES', 'ORDHDR', 'AMOUNT', 'ORDER_AMOUNT', NULL, NULL, NULL, 'N', NULL)");
+    std::vector<Item> reply = call(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}});
+    const std::vector<std::string> names = columnNames(*find(reply, 0x0400));
+    const std::vector<std::string> engineNames{
+        "AS400_Type",   "AS400_Length",    "Edit_Code",      "Edit_Word",       "Column_Heading1",
+        "Column_Heading2", "Column_Heading3", "Default_Value", "Lower_Limit",   "Upper_Limit",
+        "Justify",      "Display_Dec",     "Edit_Routine",   "List_Available",  "Join_Literal",
+        "Cache_Handle", "System_Lib_Name", "allow_column_in_joins", "Allow_Return_Values"};
+    ASSERT_EQ(names.size(), 37 + engineNames.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 37, names.end()), engineNames);
+    // What the driver reads by position stays where it was.
+    EXPECT_EQ(names.at(28), "REFRESH_TOKEN");
+    EXPECT_EQ(names.at(31), "SYSTEM_COLUMN_NAME");
+    EXPECT_EQ(names.at(34), "COLUMN_FLAGS");
+
+    std::map<std::string, std::vector<std::string>> byColumn;
+    for (const auto& row : resultRows(reply))
+        byColumn[row.at(2) + "." + row.at(31)] = std::vector<std::string>(row.begin() + 37, row.end());
+    const std::string token = resultRows(reply).at(0).at(28);
+    EXPECT_EQ(byColumn.at("ORDHDR.AMOUNT"),
+              (std::vector<std::string>{"484", "11", "J", "  ,   .  ", "Order", "amount", "<null>", "<null>", "0",
+                                        "99999", "R", "2", "<null>", "1", "O.AMOUNT", token, "SALES", "N", "Y"}));
+    EXPECT_EQ(byColumn.at("CUSTMAST.REGION"),
+              (std::vector<std::string>{"452", "2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>",
+                                        "<null>", "<null>", "L", "<null>", "*RAZ", "0", "<null>", token, "SALES", "Y",
+                                        "Y"}));
+    // An edit to the descriptions is a new list.
+    descriptions("UPDATE column_descriptions SET heading3 = 'EUR' WHERE column_name = 'AMOUNT'");
+    EXPECT_NE(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}}).at(0).at(28), token);
+
+    std::vector<Item> tables = call(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"}});
+    const std::vector<std::string> tableNames = columnNames(*find(tables, 0x0400));
+    EXPECT_EQ(std::vector<std::string>(tableNames.begin() + 14, tableNames.end()),
+              (std::vector<std::string>{"LIB_SYS_NAME", "TABLE_SYS_NAME", "Cache_Handle"}));
+    const auto tableRow = resultRows(tables).at(0);
+    EXPECT_EQ(std::vector<std::string>(tableRow.begin() + 14, tableRow.end()),
+              (std::vector<std::string>{"SALES", "CUSTMAST", tableRow.at(13)}));
+}
+
+// *LIBL lists the columns of the table in every library of the list that
+// holds one, in the list's order.
+TEST_F(CatalogHost, ALibraryListColumnListHasEveryLibraryThatHoldsTheTable)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.ITEMS (ITEMNO INTEGER, NOTE VARCHAR(10))");
+    Rows columns = rows(ProcColumns, {{ProcParamOwner, "*LIBL"}, {ProcParamTable, "ITEMS"}, {ProcParamColumn, "%"}});
+    std::vector<std::string> libraries;
+    for (const std::string& library : column(columns, 2))
+        if (libraries.empty() || libraries.back() != library)
+            libraries.push_back(library);
+    EXPECT_EQ(libraries, (std::vector<std::string>{"SALES", "KVDEMO"}));
+    const std::vector<std::string> names = column(columns, 4);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), (std::vector<std::string>{"ITEMNO", "NOTE"}));
 }
 
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)

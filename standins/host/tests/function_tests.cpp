@@ -189,6 +189,12 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         {"INTEGER(MOD(T1 - T2, 1.0) * 1000000.0) FROM M", "750000"},
         {"DIGITS(N) FROM M", "0001250"},
         {"DIGITS(S) FROM M", "00042"},
+        // An associative join's column forms and a display-decimals column.
+        {"CHAR(DIGITS(S)) CONCAT '/' CONCAT CHAR(N) FROM M", "00042/12.50"},
+        {"DECIMAL(N/100,7,2) FROM M", "0.12"},
+        {"CHAR(DECIMAL(N/100,7,2)) FROM M", "0.12"},
+        {"CHAR(DECIMAL(-1.5,7,3))", "-1.500"},
+        {"CHAR(DECIMAL(-0.004,5,2))", "0.00"},
         // The driver's forms of dates kept as numbers and characters.
         {"DATE('19' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),1,2) CONCAT '-' CONCAT "
          "SUBSTR(DIGITS(DECIMAL(970204,6)),3,2) CONCAT '-' CONCAT SUBSTR(DIGITS(DECIMAL(970204,6)),5,2))",
@@ -199,6 +205,37 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         {"(DATE(STRIP(DIGITS(1900+INTEGER((97035)/1000)),L,'0') CONCAT '-01-01')+MAX(0,MOD(97035,1000)-1)DAYS)",
          "1997-02-04"},
         {"DATE(693594 + MICROSECOND('1997-02-04-06.08.10.0' CONCAT '35465'))", "1997-02-04"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.host), c.value) << c.host;
+}
+
+// The rows of the first table that find no match, with nulls for the second,
+// inside a larger statement too.
+TEST_F(HostExpressions, AnExceptionJoinKeepsTheRowsOfTheFirstTableWithoutAMatch)
+{
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE A (K INTEGER, NAME VARCHAR(5)); CREATE TABLE B (K INTEGER, V INTEGER);"
+                           "CREATE TABLE C (K INTEGER);"
+                           "INSERT INTO A VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four');"
+                           "INSERT INTO B VALUES (2, 20), (4, 40); INSERT INTO C VALUES (1), (3), (4);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct Case {
+        const char* host;
+        const char* value;
+    } cases[] = {
+        {"GROUP_CONCAT(K) FROM (SELECT A.K FROM A EXCEPTION JOIN B ON A.K = B.K ORDER BY A.K)", "1,3"},
+        {"GROUP_CONCAT(K) FROM (SELECT X.K FROM A X LEFT EXCEPTION JOIN B AS Y ON X.K = Y.K ORDER BY 1)", "1,3"},
+        // The query's own WHERE keeps its meaning beside the join's.
+        {"GROUP_CONCAT(K) FROM (SELECT A.K FROM A EXCEPTION JOIN B ON A.K = B.K WHERE A.K > 2 OR A.K = 2 "
+         "ORDER BY A.K)",
+         "3"},
+        {"COUNT(*) FROM A EXCEPTION JOIN B ON A.K = B.K WHERE B.V IS NULL", "2"},
+        {"GROUP_CONCAT(K) FROM (SELECT A.K FROM A EXCEPTION JOIN B ON A.K = B.K INNER JOIN C ON C.K = A.K "
+         "ORDER BY A.K)",
+         "1,3"},
+        {"COUNT(*) FROM A WHERE A.K IN (SELECT A.K FROM A EXCEPTION JOIN B ON A.K = B.K)", "2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(c.host), c.value) << c.host;

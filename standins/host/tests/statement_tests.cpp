@@ -558,3 +558,31 @@ TEST(HostStatements, ControlBytesAndTheBlankRoundTripByteForByte)
     EXPECT_EQ(be16(&rows->data[4]), bytes.size());
     EXPECT_EQ(std::vector<uint8_t>(rows->data.begin() + 6, rows->data.end()), bytes);
 }
+
+// A file has one member, of its own name: a reference to it runs as the
+// file, any other member is not found.
+TEST(HostStatements, ATableNameWithTheFilesOwnMemberRunsAndAnotherIsNotFound)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    const int customers = s.countRows("SELECT * FROM KVDEMO.CUSTOMERS");
+    ASSERT_GT(customers, 0);
+    for (const char* name : {"KVDEMO.CUSTOMERS:CUSTOMERS", "KVDEMO/CUSTOMERS:CUSTOMERS", "\"KVDEMO\".\"CUSTOMERS\":CUSTOMERS",
+                             "KVDEMO.CUSTOMERS:\"CUSTOMERS\""})
+        EXPECT_EQ(s.countRows(std::string("SELECT * FROM ") + name + " C WHERE C.CUSTNO > 0"), customers) << name;
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {
+        {"KVDEMO.CUSTOMERS:OTHER", "OTHER in KVDEMO/CUSTOMERS type *MEM not found."},
+        {"KVDEMO.CUSTOMERS:\"customers\"", "customers in KVDEMO/CUSTOMERS type *MEM not found."},
+        {"CUSTOMERS:MBR1", "MBR1 in CUSTOMERS type *MEM not found."},
+    };
+    for (const auto& r : refused) {
+        SqlEntry e = sqlEntries(s.prepare(1, std::string("SELECT * FROM ") + r.name, 19).back()).at(0);
+        EXPECT_EQ(e.sqlcode, -204) << r.name;
+        EXPECT_EQ(e.state, "42704") << r.name;
+        EXPECT_EQ(e.text, r.message) << r.name;
+    }
+}

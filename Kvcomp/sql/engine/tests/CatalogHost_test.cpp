@@ -2,7 +2,7 @@
 // driver and the host stand-in: member and column lists, hostile names kept
 // as one argument each, and jobs in the result space from submission to
 // removal.
-#include "HostSuiteFixture.h"
+#include "CatalogHostFixture.h"
 #include "host_process.h"
 
 #include <DulAllowedValues.h>
@@ -19,63 +19,13 @@
 #include <memory>
 #include <string>
 
-namespace {
 
-const char kDsn[] = "KVCATALOG";
-const DulString kNone;
-
-class HostCatalog : public EngineTest::HostSuiteTest<HostCatalog> {
-protected:
-    static void SetUpTestSuite()
-    {
-        StartHost("/tmp/kvsql-catalog-dm", kDsn,
-                  {"--user", "TESTER:SECRET1", "--user", "ADMIN:SECRET2", "--special-authority",
-                   "ADMIN:*ALLOBJ *SECADM"});
-    }
-    void SetUp() override
-    {
-        HostSuiteTest::SetUp();
-        if (!IsSkipped())
-            Open("TESTER", "SECRET1");
-    }
-    void Open(const char* user, const char* password) { HostSuiteTest::Open(kDsn, user, password); }
-    std::string Message() const
-    {
-        CString text;
-        m_source->DataSourceError().Message(text);
-        return (const char*)text;
-    }
-
-    // A batch job into the stand-in's result space.
-    DataEngineReturnStatus Submit(const char* select, CString& handle)
-    {
-        return m_source->SubmitBatchJobToSpace(handle, "", select, "Job text", "", "*LIBL", "1", "D8", "0", "30",
-                                               DulString(), 0);
-    }
-    std::string State(const CString& handle)
-    {
-        DulBatchJobStatus* status = nullptr;
-        EXPECT_EQ(m_source->BatchJobStatus(handle, "", status, 0, -1, 50, 0), Success) << Message();
-        CString sentence;
-        int isNull = 0;
-        if (status)
-            status->JobState(0, isNull, sentence);
-        return std::string(sentence);
-    }
-    long Rows(DulResultSet* set)
-    {
-        set->RowExists(DulResultSet::kLastRow, 0);
-        return set->TotalNumberOfRows();
-    }
-};
-
-} // namespace
 
 TEST_F(HostCatalog, AMemberListReadsTheMembersUnderTheEngineNames)
 {
     DulCatalogInfo* members = nullptr;
-    ASSERT_EQ(m_source->CatalogInformation(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), TableTypeNone,
-                                           DulString("CUST%"), kNone, "", members, 0, -1, 50, 0, nullptr),
+    ASSERT_EQ(m_source->CatalogInformation(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), TableTypeNone,
+                                           DulString("CUST%"), kNoName, "", members, 0, -1, 50, 0, nullptr),
               Success)
         << Message();
     EXPECT_EQ(members->CatalogInformationType(), DulCatalogInfo::Members);
@@ -109,17 +59,17 @@ TEST_F(HostCatalog, TableExistsAsksForColumnsOrForTheMember)
     };
     for (const auto& c : cases) {
         const DulString member = c.member ? DulString(c.member) : DulString();
-        EXPECT_EQ(m_source->TableExists(kNone, DulString("KVDEMO"), DulString(c.table), member), c.exists)
+        EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString(c.table), member), c.exists)
             << c.table << " / " << (c.member ? c.member : "(columns)");
     }
-    EXPECT_EQ(m_source->TableExists(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), DulString("CUSTOMERS")), 1);
+    EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), DulString("CUSTOMERS")), 1);
 }
 
 TEST_F(HostCatalog, AColumnListOfTheHostReadsNamesAndTypes)
 {
     DulCatalogInfo* columns = nullptr;
-    ASSERT_EQ(m_source->CatalogInformation(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), TableTypeNone,
-                                           kNone, DulString("%"), "", columns, 0, -1, 50, 0, nullptr),
+    ASSERT_EQ(m_source->CatalogInformation(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), TableTypeNone,
+                                           kNoName, DulString("%"), "", columns, 0, -1, 50, 0, nullptr),
               Success)
         << Message();
     long row = 0;
@@ -167,7 +117,7 @@ TEST_F(HostCatalog, AJobInTheResultSpaceIsSubmittedPolledReadAndRemoved)
     CString handle;
     ASSERT_EQ(Submit(select, handle), Success) << Message();
     ASSERT_FALSE(handle.IsEmpty());
-    EXPECT_EQ(State(handle), "The batch job has successfully completed.");
+    EXPECT_EQ(Settled(handle), "The batch job has successfully completed.");
     EXPECT_EQ(State(handle), "The batch job has successfully completed."); // asked again, not kept
     DulResultSet* results = nullptr;
     ASSERT_EQ(m_source->BatchJobResultSet(handle, "", "", results, 0, 0, -1, 50, 0), Success) << Message();
@@ -185,14 +135,14 @@ TEST_F(HostCatalog, AFailingOrForeignStatementEndsTheJobWithItsMessage)
 {
     CString handle;
     ASSERT_EQ(Submit("SELECT * FROM KVDEMO.NO_SUCH", handle), Success) << Message();
-    EXPECT_EQ(State(handle).rfind("The batch job failed due to a SQL error. ", 0), 0u) << State(handle);
+    EXPECT_EQ(Settled(handle), "The batch job failed due to a SQL error. NO_SUCH in KVDEMO type *FILE not found.");
     CString sql;
     EXPECT_EQ(m_source->BatchJobSql(handle, sql, 1), Error);
     EXPECT_EQ(m_source->DataSourceError().OdbcNativeErrorCode(), 20);
 
     ASSERT_EQ(Submit("SELECT 1 FROM KVDEMO.CUSTOMERS; DELETE FROM KVDEMO.CUSTOMERS", handle), Success) << Message();
-    EXPECT_EQ(State(handle), "The batch job failed due to a SQL error. The statement is not one read-only SELECT.");
-    EXPECT_EQ(m_source->TableExists(kNone, DulString("KVDEMO"), DulString("CUSTOMERS"), kNone), 1);
+    EXPECT_EQ(Settled(handle), "The batch job failed due to a SQL error. The statement is not one read-only SELECT.");
+    EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), kNoName), 1);
     DulResultSet* left = nullptr;
     ASSERT_EQ(m_source->ResultSet("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS", "", "", left, 0, -1, 50, 0, 0, nullptr,
                                   nullptr),
@@ -229,7 +179,7 @@ TEST_F(HostCatalog, AnAssociativeJoinRunsTheOneSelectItIsGiven)
 {
     DulSqlEngine engine(m_manager.get());
     DulResultSet* joined = nullptr;
-    ASSERT_EQ(engine.ExecuteStatement(kDsn, "SELECT CUSTNO, 'it''s' AS NOTE FROM KVDEMO.CUSTOMERS", "", joined, 0, -1,
+    ASSERT_EQ(engine.ExecuteStatement(kCatalogDsn, "SELECT CUSTNO, 'it''s' AS NOTE FROM KVDEMO.CUSTOMERS", "", joined, 0, -1,
                                       50, 0, 0, 1),
               Success)
         << (const char*)[&] { CString m; engine.SqlEngineError().Message(m); return m; }();
@@ -238,12 +188,12 @@ TEST_F(HostCatalog, AnAssociativeJoinRunsTheOneSelectItIsGiven)
     joined->GetValueAt(1, 0, note, isNull, nullptr, -1);
     EXPECT_EQ(std::string(note), "it's");
     DulResultSet* refused = nullptr;
-    EXPECT_EQ(engine.ExecuteStatement(kDsn, "SELECT 1 FROM KVDEMO.CUSTOMERS; DELETE FROM KVDEMO.CUSTOMERS", "",
+    EXPECT_EQ(engine.ExecuteStatement(kCatalogDsn, "SELECT 1 FROM KVDEMO.CUSTOMERS; DELETE FROM KVDEMO.CUSTOMERS", "",
                                       refused, 0, -1, 50, 0, 0, 1),
               Error);
     EXPECT_EQ(refused, nullptr);
     DulResultSet* left = nullptr;
-    ASSERT_EQ(engine.ExecuteStatement(kDsn, "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS", "", left, 0, -1, 50, 0, 0, 0),
+    ASSERT_EQ(engine.ExecuteStatement(kCatalogDsn, "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS", "", left, 0, -1, 50, 0, 0, 0),
               Success);
     long count = 0;
     left->GetValueAt(0, 0, count, isNull);
@@ -304,5 +254,5 @@ TEST_F(HostCatalog, AnAsynchronousSubmissionIsAskedAgainUntilItHasTheHandle)
     ASSERT_EQ(status, Success) << Message();
     EXPECT_GT(asked, 1);
     EXPECT_EQ(std::string(handle).rfind("KVB", 0), 0u) << (const char*)handle;
-    EXPECT_EQ(State(handle), "The batch job has successfully completed.");
+    EXPECT_EQ(Settled(handle), "The batch job has successfully completed.");
 }

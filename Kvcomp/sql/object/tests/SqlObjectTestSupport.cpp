@@ -48,11 +48,16 @@ BOOL ObjectModelStrings(UINT id, CString& text)
 
 } // namespace
 
-void SqlObjectTest::SetUp()
+KvStringLoader InstallObjectModel()
 {
     static DulSqlParser parser;
-    m_previous = KvSetStringLoader(ObjectModelStrings);
     DulSqlObject::InitializeClassObjects(&parser, nullptr, nullptr);
+    return KvSetStringLoader(ObjectModelStrings);
+}
+
+void SqlObjectTest::SetUp()
+{
+    m_previous = InstallObjectModel();
 }
 
 void SqlObjectTest::TearDown()

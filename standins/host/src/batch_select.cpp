@@ -1,0 +1,177 @@
+#include "batch_select.h"
+
+#include "catalog.h"
+#include "commands.h"
+#include "dialect.h"
+#include "library_objects.h"
+#include "table_members.h"
+#include "typed_rewrites.h"
+
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+BatchOutcome failed(int64_t state, const std::string& messageId, const std::string& message)
+{
+    BatchOutcome outcome;
+    outcome.state = state;
+    outcome.messageId = messageId;
+    outcome.message = message;
+    return outcome;
+}
+
+BatchOutcome sqlFailure(const HostSqlError& e)
+{
+    return failed(kBatchSqlError, sqlMessageId(e.sqlcode), e.text);
+}
+
+// The column as a table declares it.
+std::string declarationOf(const Column& c)
+{
+    const std::string length = "(" + std::to_string(c.length) + ")";
+    const std::string digits = "(" + std::to_string(c.length) + "," + std::to_string(c.scale) + ")";
+    switch (c.baseType()) {
+    case kDate: return "DATE";
+    case kTime: return "TIME";
+    case kTimestamp: return "TIMESTAMP";
+    case kChar: return "CHAR" + length;
+    case kFloat: return c.length == 4 ? "REAL" : "DOUBLE";
+    case kDecimal: return "DECIMAL" + digits;
+    case kNumeric: return "NUMERIC" + digits;
+    case kInteger: return c.length == 8 ? "BIGINT" : "INTEGER";
+    case kSmallint: return "SMALLINT";
+    default: return "VARCHAR" + length;
+    }
+}
+
+void bindValue(sqlite3_stmt* stmt, int i, const Value& v)
+{
+    if (const auto* n = std::get_if<int64_t>(&v))
+        sqlite3_bind_int64(stmt, i, *n);
+    else if (const auto* d = std::get_if<double>(&v))
+        sqlite3_bind_double(stmt, i, *d);
+    else if (const auto* s = std::get_if<std::string>(&v))
+        sqlite3_bind_text(stmt, i, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_null(stmt, i);
+}
+
+std::string createText(const std::string& file, const std::vector<Column>& columns)
+{
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + quotedName(file) + " (";
+    for (size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? ", " : "") + quotedName(columns[i].name) + " " + declarationOf(columns[i]);
+    return sql + ")";
+}
+
+bool fileExists(sqlite3* db, const std::string& file)
+{
+    sqlite3_stmt* stmt = nullptr;
+    bool exists = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        exists = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return exists;
+}
+
+// Makes or replaces the file as the option says and adds the rows, all or
+// nothing; the message of a failure, empty on success.
+std::string fillFile(sqlite3* db, const BatchJob& batch, const BatchOutcome& outcome)
+{
+    const std::string file = quotedName(batch.fileName);
+    const bool exists = fileExists(db, batch.fileName);
+    if (exists && batch.fileOption == "*CREATE")
+        return "File " + batch.fileName + " not created in library " + batch.libraryName + ".";
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::string sql = exists && batch.fileOption == "*REPLACE" ? "DROP TABLE " + file : std::string();
+    bool ok = sql.empty() || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, createText(batch.fileName, outcome.columns).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::string insert = "INSERT INTO " + file + " VALUES (";
+    for (size_t i = 0; i < outcome.columns.size(); ++i)
+        insert += i ? ", ?" : "?";
+    sqlite3_stmt* stmt = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    for (size_t r = 0; ok && r < outcome.rows.size(); ++r) {
+        for (size_t i = 0; i < outcome.rows[r].size(); ++i)
+            bindValue(stmt, static_cast<int>(i) + 1, outcome.rows[r][i]);
+        ok = sqlite3_step(stmt) == SQLITE_DONE && sqlite3_reset(stmt) == SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    const std::string why = ok ? std::string() : "File " + batch.fileName + " in " + batch.libraryName + " not written.";
+    sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    return why;
+}
+
+// The rows go to LIB/FILE: the library must exist and be open to the user's
+// changes, the option must be known.
+BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
+{
+    if (!job.store().exists(batch.libraryName))
+        return failed(kBatchFailed, "CPF2110", "Library " + batch.libraryName + " not found.");
+    if (!mayDeleteLibrary(job, batch.libraryName))
+        return failed(kBatchFailed, "CPF2182", "Not authorized to library " + batch.libraryName + ".");
+    if (!LibraryStore::validName(batch.fileName) ||
+        (batch.fileOption != "*CREATE" && batch.fileOption != "*REPLACE" && batch.fileOption != "*ADD"))
+        return failed(kBatchFailed, "CPF7302", "File " + batch.fileName + " not created in library " + batch.libraryName + ".");
+    sqlite3* db = nullptr;
+    std::string why = "Library " + batch.libraryName + " not found.";
+    if (sqlite3_open_v2(job.store().pathOf(batch.libraryName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        why = fillFile(db, batch, outcome);
+    }
+    sqlite3_close(db);
+    if (!why.empty())
+        return failed(kBatchFailed, "CPF7302", why);
+    outcome.rows.clear();
+    return outcome;
+}
+
+// Prepares the one read-only SELECT; its error otherwise.
+std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, sqlite3*& db, sqlite3_stmt*& stmt)
+{
+    if (std::optional<HostSqlError> member = memberNotFound(select))
+        return member;
+    std::string sql = toSqliteDialect(select, job.config().systemName);
+    db = job.databaseFor(sql);
+    if (!db)
+        return hostSqlError("out of memory", job.defaultCollection());
+    sql = withHostTypes(db, sql);
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt)
+        return job.takeRefusedSql().value_or(hostSqlError(sqlite3_errmsg(db), job.defaultCollection()));
+    if (!sqlite3_stmt_readonly(stmt) || std::string(tail ? tail : "").find_first_not_of(" ;\n\t") != std::string::npos)
+        return HostSqlError{-84, "42612", "The statement is not one read-only SELECT."};
+    return std::nullopt;
+}
+
+} // namespace
+
+BatchOutcome runBatchSelect(Job& job, const BatchJob& batch)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (std::optional<HostSqlError> e = prepareSelect(job, batch.select, db, stmt)) {
+        sqlite3_finalize(stmt);
+        return sqlFailure(*e);
+    }
+    BatchOutcome outcome;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        outcome.columns.push_back(describeColumn(stmt, i));
+    int rc = SQLITE_DONE;
+    while ((batch.maxRows <= 0 || outcome.rowCount < batch.maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        outcome.rows.push_back(statementRow(stmt, outcome.columns.size()));
+        ++outcome.rowCount;
+    }
+    const std::string error = rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (!error.empty())
+        return sqlFailure(hostSqlError(error, job.defaultCollection()));
+    return batch.toFile ? writeFile(job, batch, std::move(outcome)) : outcome;
+}
+
+} // namespace kvhost

@@ -1,0 +1,63 @@
+#include "table_members.h"
+
+#include <cctype>
+
+namespace kvhost {
+
+namespace {
+
+bool isName(const Token& k)
+{
+    return (!k.word.empty() && !std::isdigit(static_cast<unsigned char>(k.word[0]))) ||
+           (!k.text.empty() && k.text[0] == '"');
+}
+
+// A ":" written tight between two names: FILE:MBR.
+bool memberColon(const std::vector<Token>& t, size_t i)
+{
+    return t[i].text == ":" && t[i].space.empty() && i > 0 && i + 1 < t.size() && t[i + 1].space.empty() &&
+           isName(t[i - 1]) && isName(t[i + 1]);
+}
+
+// A name as the host holds it: a quoted one as written, quotes undoubled;
+// a plain one in upper case.
+std::string heldName(const Token& k)
+{
+    if (k.text.empty() || k.text[0] != '"')
+        return k.word;
+    std::string name;
+    for (size_t i = 1; i + 1 < k.text.size(); ++i) {
+        name += k.text[i];
+        if (k.text[i] == '"')
+            ++i;
+    }
+    return name;
+}
+
+// "LIB/FILE" or "FILE" as the message names the file before the colon at i.
+std::string fileText(const std::vector<Token>& t, size_t colon)
+{
+    const std::string file = heldName(t[colon - 1]);
+    const bool qualified = colon >= 3 && (t[colon - 2].text == "." || t[colon - 2].text == "/") && isName(t[colon - 3]);
+    return qualified ? heldName(t[colon - 3]) + "/" + file : file;
+}
+
+} // namespace
+
+std::optional<HostSqlError> memberNotFound(const std::string& hostSql)
+{
+    const std::vector<Token> t = tokenize(hostSql);
+    for (size_t i = 0; i < t.size(); ++i)
+        if (memberColon(t, i) && heldName(t[i + 1]) != heldName(t[i - 1]))
+            return HostSqlError{-204, "42704", heldName(t[i + 1]) + " in " + fileText(t, i) + " type *MEM not found."};
+    return std::nullopt;
+}
+
+void dropMembers(std::vector<Token>& t)
+{
+    for (size_t i = 0; i < t.size(); ++i)
+        if (memberColon(t, i))
+            t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(i) + 2);
+}
+
+} // namespace kvhost
