@@ -16,6 +16,13 @@ namespace {
 
 using Node = DulAbstractSyntaxTree;
 
+// The n-th node of the kind in the node's own subtree, in tree order.
+Node* FindBelow(Node* node, int kind, int n = 0)
+{
+    Node* first = node != nullptr ? node->GetFirstChild() : nullptr;
+    return first != nullptr ? first->FindReference(kind, n) : nullptr;
+}
+
 Node* LiteralBelow(Node* node)
 {
     while (node != nullptr && node->GetType() != G::Literal)
@@ -103,7 +110,7 @@ int DulPredicate::ApplyEditRoutineToInPredicate(DulAbstractSyntaxTree* left, Dul
     const DulResultColumn l(left, from);
     if (!l.IsSimpleColumn() || list == nullptr || l.GetColumnReferenceAt(0) == nullptr)
         return 1;
-    for (int k = 0; Node* literal = list->FindNodeReference(G::Literal, k); ++k) {
+    for (int k = 0; Node* literal = FindBelow(list, G::Literal, k); ++k) {
         CString text = TextOf(literal);
         if (!ApplyEditRoutineToString(l.GetColumnReferenceAt(0), text, error))
             return 0;

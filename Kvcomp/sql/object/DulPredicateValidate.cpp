@@ -68,9 +68,8 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
         CString qualified;
         column->GetQualifiedName(qualified, 0);
         if (type == LikePredicate) {
-            const DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from);
-            const DulColumnReference* first = left.GetColumnReferenceAt(0);
-            if (left.IsSimpleColumn() && first != nullptr && !IsCharacterType((*first)->DataType())) {
+            DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from);
+            if (!IsCharacterType(left.GetResultType())) {
                 SetNamedError(SqlError(), kNotCharacter, qualified);
                 return GetSqlError();
             }

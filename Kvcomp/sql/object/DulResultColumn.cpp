@@ -15,8 +15,7 @@ DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from)
 {
     Initialize(from);
     SetText(text, kSelectItemEntry);
-    if (GetParse() != nullptr && !SqlError().HasError())
-        ValidateExpression();
+    Construct();
 }
 
 int DulResultColumn::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
@@ -50,13 +49,9 @@ CString DulResultColumn::ColumnName() const
 
 CString DulResultColumn::SelectItemName() const
 {
-    CString text;
-    DulAbstractSyntaxTree* item = GetParse();
-    const int last = item ? item->GetNumberOfChildNodes() - 1 : -1;
-    if (last >= 1 && item->GetChildNode(last)->GetType() == CorrelationName) {
-        item->GetChildNode(last)->GetString(text, 0, 0);
+    CString text = m_item->Name();
+    if (!text.IsEmpty())
         return text;
-    }
     if (IsSimpleColumn())
         return ColumnName();
     const_cast<DulResultColumn*>(this)->GetText(text);

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "DulSqlObject.h"
+#include "KvlSelectItem.h"
+
+#include <SqlDataType.h>
 
 #include <mfc/Arrays.h>
+
+#include <vector>
 
 class DulColumnReference;
 class DulFromClause;
@@ -23,6 +28,8 @@ public:
     DulResultColumn(const CString& text, const DulFromClause* from);
     // The node when it is a select item, else the node's text.
     DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from);
+    // No expression: a column of the type with its default format.
+    explicit DulResultColumn(SqlDataType type);
     // Deep copies of the tree and the column references.
     DulResultColumn(const DulResultColumn& other);
     DulResultColumn& operator=(const DulResultColumn& other);
@@ -35,8 +42,39 @@ public:
     void Initialize(const DulFromClause* from);
     const DulFromClause* FromClause() const { return m_from; }
 
-    // The item's name: its AS name, else the column's name, else its text.
+    // The item's name: its select item's name (the AS name when there was
+    // one), else the column's name, else its text.
     CString SelectItemName() const;
+    KvlSelectItem& SelectItem() { return m_item; }
+    const KvlSelectItem& SelectItem() const { return m_item; }
+    unsigned long SelectItemHandle() const { return m_item->SelectItemHandle(); }
+    const CString& SelectItemSystemName() const { return m_item->SystemName(); }
+    const CString& SelectItemDescription() const { return m_item->Description(); }
+    const DulFormatInfo& FormatInfo() const { return m_item->FormatInfo(); }
+    void SetFormatInfo(const DulFormatInfo& format) { m_item->FormatInfo() = format; }
+    // The AS name exactly as written, quotes kept.
+    const CString& Alias() const { return m_alias; }
+    int ItemNumber() const { return m_itemNumber; }
+    void SetItemNumber(int number) { m_itemNumber = number; }
+
+    // Result types: of the column, of any node of its tree, of a CASE.
+    SqlDataType GetResultType();
+    SqlDataType GetResultType(DulAbstractSyntaxTree* node);
+    SqlDataType GetCaseResultType(DulAbstractSyntaxTree* node);
+    // One type for the branches of a CASE; 22370 (with the failing index)
+    // for incompatible branches, 22369 when all are NULL.
+    static SqlDataType ComputeCaseResultType(const std::vector<SqlDataType>& types, DulSqlError& error, int& index);
+    static int GetDataTypePrecedence(SqlDataType type);
+    static int IsCompatibleDataType(SqlDataType a, SqlDataType b);
+    void GetScalePrecision(short& scale, long& precision);
+
+    // Default heading (host headings or the column's names) and format
+    // (width, edit mask from the host edit code or word, alignment).
+    int SetDefaultHeadingText(int force);
+    void SetDefaultFormatInfo();
+    int IsWrappedDecimalDate() const;
+    // Column names as headings instead of host headings and descriptions.
+    static void AllowColumnNameHeading(int allow) { s_columnNameHeading = allow; }
     // True when the expression is one column reference.
     int IsSimpleColumn() const;
     // True when the expression is one literal.
@@ -72,7 +110,12 @@ protected:
 
 private:
     CString ColumnName() const;
-    CString AliasText() const;
+    CString AliasText() const { return m_alias; }
+    void Construct();
+    void ExtractAlias();
+    SqlDataType LiteralType(const DulAbstractSyntaxTree* literal) const;
+    SqlDataType FunctionType(DulAbstractSyntaxTree* call);
+    SqlDataType ColumnType(DulAbstractSyntaxTree* name);
     void CopyReferences(const DulResultColumn& other);
     void ClearReferences();
     int ResolveName(DulAbstractSyntaxTree* name, bool& changed);
@@ -80,6 +123,11 @@ private:
 
     const DulFromClause* m_from = nullptr;
     CObArray m_references;
+    SqlDataType m_resultType = static_cast<SqlDataType>(0);
+    int m_itemNumber = 0;
+    KvlSelectItem m_item;
+    CString m_alias;
     int m_useAliases = 1;
     int m_nameLiteral = 1;
+    static int s_columnNameHeading;
 };

@@ -41,19 +41,47 @@ DulResultColumn::DulResultColumn() = default;
 DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from)
 {
     Initialize(from);
-    if (node != nullptr && node->GetType() == SelectItem) {
+    if (node != nullptr && node->GetType() == DulGrammar::SelectItem) {
         SetParse(node, 1);
     } else if (node != nullptr) {
         CString text;
         node->GetString(text, 0, 0);
         SetText(text, kSelectItemEntry);
     }
-    if (GetParse() != nullptr && !SqlError().HasError())
+    Construct();
+}
+
+// The AS name leaves the tree for the alias and the select item's name; the
+// names are resolved and the result type kept.
+void DulResultColumn::Construct()
+{
+    if (GetParse() == nullptr)
+        return;
+    ExtractAlias();
+    if (!SqlError().HasError())
         ValidateExpression();
+    if (!SqlError().HasError())
+        m_resultType = GetResultType();
+    SetDefaultFormatInfo();
+}
+
+void DulResultColumn::ExtractAlias()
+{
+    Node* item = GetParse();
+    const int last = item->GetNumberOfChildNodes() - 1;
+    if (last < 1 || item->GetChildNode(last)->GetType() != CorrelationName)
+        return;
+    item->GetChildNode(last)->GetString(m_alias, 0, 0);
+    m_alias.TrimLeft();
+    m_alias.TrimRight();
+    delete item->RemoveNode(last);
+    m_item->SetName(m_alias);
 }
 
 DulResultColumn::DulResultColumn(const DulResultColumn& other)
-    : DulSqlObject(other), m_from(other.m_from), m_useAliases(other.m_useAliases), m_nameLiteral(other.m_nameLiteral)
+    : DulSqlObject(other), m_from(other.m_from), m_resultType(other.m_resultType), m_itemNumber(other.m_itemNumber),
+      m_item(other.m_item), m_alias(other.m_alias), m_useAliases(other.m_useAliases),
+      m_nameLiteral(other.m_nameLiteral)
 {
     CopyReferences(other);
 }
@@ -64,6 +92,10 @@ DulResultColumn& DulResultColumn::operator=(const DulResultColumn& other)
         return *this;
     DulSqlObject::operator=(other);
     m_from = other.m_from;
+    m_resultType = other.m_resultType;
+    m_itemNumber = other.m_itemNumber;
+    m_item = other.m_item;
+    m_alias = other.m_alias;
     m_useAliases = other.m_useAliases;
     m_nameLiteral = other.m_nameLiteral;
     CopyReferences(other);
@@ -143,18 +175,6 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
     name->SetSymbol(literal, ColumnRef, name->HasSpaceBefore());
     changed = true;
     return 1;
-}
-
-CString DulResultColumn::AliasText() const
-{
-    CString text;
-    Node* item = GetParse();
-    const int last = item != nullptr ? item->GetNumberOfChildNodes() - 1 : -1;
-    if (last >= 1 && item->GetChildNode(last)->GetType() == CorrelationName)
-        item->GetChildNode(last)->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
 }
 
 int DulResultColumn::IsLiteral() const

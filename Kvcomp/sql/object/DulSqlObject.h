@@ -22,6 +22,7 @@ class DulSelectStatement;
 class DulPointerArray;
 class DulSqlError;
 class DulSqlParser;
+class DulResultColumn;
 class DulString;
 class DulVariable;
 class DulVariableManager;
@@ -186,6 +187,9 @@ public:
     // rewrites it in `format`; a comparison with NULL becomes IS [NOT] NULL.
     int ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, SqlDataType type, short scale,
                         long precision, DulSqlError& error) const;
+    // The same against a result column: its result type, scale and precision.
+    int ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, DulResultColumn& column,
+                        DulSqlError& error) const;
 
     // Scalar functions (DulSqlObjectFunctions.cpp): ODBC function escapes for
     // run time, and the literal arguments of date, time and numeric functions.
