@@ -7,7 +7,7 @@
 
 #include <DulAbstractSyntaxTree.h>
 
-IMPLEMENT_DYNAMIC(DulResultColumn, DulSqlObject)
+IMPLEMENT_SERIAL(DulResultColumn, DulSqlObject, 1)
 
 using namespace DulGrammar;
 
@@ -16,12 +16,6 @@ DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from)
     Initialize(from);
     SetText(text, kSelectItemEntry);
     Construct();
-}
-
-int DulResultColumn::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
-{
-    const_cast<DulResultColumn*>(this)->GetText(text);
-    return 1;
 }
 
 // An item is one expression (-251) of one term (-257) holding one column

@@ -17,7 +17,7 @@ class DulFromClause;
 class DulTableAlias;
 
 class KVSQL_EXPORT DulResultColumn : public DulSqlObject {
-    DECLARE_DYNAMIC(DulResultColumn)
+    DECLARE_SERIAL(DulResultColumn)
 
 public:
     // No expression, no managers, no FROM clause.
@@ -27,7 +27,8 @@ public:
     // taken as a character literal.
     DulResultColumn(const CString& text, const DulFromClause* from);
     // The node when it is a select item, else the node's text.
-    DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from);
+    // Without the fallback an unknown one-part name stays an error.
+    DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, int nameLiteral = 1);
     // No expression: a column of the type with its default format.
     explicit DulResultColumn(SqlDataType type);
     // Deep copies of the tree and the column references.
@@ -55,6 +56,8 @@ public:
     // The AS name exactly as written, quotes kept.
     const CString& Alias() const { return m_alias; }
     int ItemNumber() const { return m_itemNumber; }
+    // Takes the other's item name, system name and alias where its own are empty.
+    void FillEmptyNamesFrom(const DulResultColumn& other);
     void SetItemNumber(int number) { m_itemNumber = number; }
 
     // Result types: of the column, of any node of its tree, of a CASE.
@@ -102,6 +105,24 @@ public:
     void GetDescriptedText(CString& out, int unused, int qualify) const;
     // The text sent to the data source; 0 with `error` set on failure.
     int GetRunTimeText(CString& out, DulSqlError& error, int qualify) const;
+    // The editable text: names as written, with the AS name where needed.
+    void GetDisplayText(CString& out, const KvlSqlFormat& format) const;
+
+    // Tests of the expression.
+    // A set function first; `function` is its column function (COUNT 2,
+    // AVG 1, MAX 3, MIN 4, SUM 5, another 0), `distinct` its DISTINCT.
+    int IsSummaryColumn(int& function, int& distinct) const;
+    int IsSummaryColumn() const;
+    int IsRefStarColumn() const;
+    int IsMultiTermExpression() const;
+    int HasCaseExpression() const;
+    int AllowListOfUniqueValues(CString& reason) const;
+    // Simple columns by their first references, others by their texts.
+    int operator==(const DulResultColumn& other) const;
+    int operator!=(const DulResultColumn& other) const { return !(*this == other); }
+
+    void Serialize(CArchive& ar) override;
+    void SerializeLoadOld(CArchive& ar);
 
 protected:
     // Resolves every column name; an unknown one-part name becomes a
@@ -111,6 +132,9 @@ protected:
 private:
     CString ColumnName() const;
     CString AliasText() const { return m_alias; }
+    void AppendAlias(const KvlSqlFormat& format, CString& out) const;
+    int AliasesSupported() const;
+    void ReadColumn(CArchive& ar, short version);
     void Construct();
     void ExtractAlias();
     SqlDataType LiteralType(const DulAbstractSyntaxTree* literal) const;

@@ -38,7 +38,8 @@ Node* LastNamePart(Node* name)
 
 DulResultColumn::DulResultColumn() = default;
 
-DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from)
+DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, int nameLiteral)
+    : m_nameLiteral(nameLiteral)
 {
     Initialize(from);
     if (node != nullptr && node->GetType() == DulGrammar::SelectItem) {
@@ -142,9 +143,10 @@ int DulResultColumn::ValidateExpression()
         GetText(text);
         Node* tree = nullptr;
         DulSqlError error;
-        if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) == 0)
+        if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) == 0) {
             SetParse(tree, 1);
-        delete tree;
+            delete tree;
+        }
     }
     return !SqlError().HasError();
 }
