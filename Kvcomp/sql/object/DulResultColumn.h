@@ -124,6 +124,13 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializeLoadOld(CArchive& ar);
 
+    // ROLAP: hidden from the cube by its select item's ROLAP property.
+    int ColumnIsSuppressed(int propertyType) const;
+    // Appends the column's constraints (clause 1 WHERE, 2 HAVING) as one
+    // parenthesised OR list; a constraint that is not one predicate over the
+    // column is refused with an error and nothing is written.
+    int GetRolapConstraints(int clause, CString& out);
+
 protected:
     // Resolves every column name; an unknown one-part name becomes a
     // literal. True when no error is set.

@@ -83,7 +83,7 @@ int DulResultColumn::GetSqlText(const KvlSqlFormat& format, CString& out, DulSql
 {
     out.Empty();
     Node* expression = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
-    if (expression == nullptr)
+    if (expression == nullptr || (format.UseRolapProperties() && ColumnIsSuppressed(2)))
         return 1;
     error.ClearError();
     DulAbstractSyntaxTree copy(*expression, 0);
