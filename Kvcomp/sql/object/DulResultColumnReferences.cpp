@@ -148,6 +148,8 @@ int DulResultColumn::ValidateExpression()
             delete tree;
         }
     }
+    if (!SqlError().HasError())
+        ValidateFunctions(GetParse(), SqlError(), OdbcEscapeLiterals, m_from);
     return !SqlError().HasError();
 }
 

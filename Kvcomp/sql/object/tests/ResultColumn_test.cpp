@@ -12,6 +12,7 @@
 #include <mfc/CException.h>
 #include <mfc/CMemFile.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,35 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
     DulResultColumn mismatch(CString("CASE WHEN O.ID = 1 THEN 'x' ELSE 2 END"), From());
     mismatch.GetResultType(mismatch.GetParse());
     EXPECT_EQ(mismatch.GetSqlError()->Message(), 22370u);
+}
+
+TEST_F(ResultColumnTest, TheDateWrapperFitsItsColumn)
+{
+    long precision = 0;
+    (*DulResultColumn(CString("O.ID"), From()).GetColumnReferenceAt(0))->GetPrecision(precision);
+    const char* keywords[] = {"YYDDD", "YYMMDD", "CYYMMDD", "YYYYMMDD"};
+    // SQLite's driver reports its own column sizes; a keyword of another
+    // length is refused, one of the same length (when there is one) is not.
+    std::string fits = "EXCELSRL", other;
+    for (const char* keyword : keywords)
+        (static_cast<long>(strlen(keyword)) == precision ? fits : other) = keyword;
+    struct {
+        std::string text;
+        unsigned message;
+    } cases[] = {
+        {"DATE(O.ID, EXCELSRL)", 0},
+        {"DATE(O.ID, hyf)", 0},
+        {"DATE(O.ID, " + fits + ")", 0},
+        {"DATE(O.ID, " + other + ")", 22049},
+        {"DATE(O.NAME, YYMMDD)", 22044},
+        {"YEAR('1999-12-31')", 0},
+        {"ABS('x')", 22044},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulResultColumn column(CString(c.text.c_str()), From());
+        EXPECT_EQ(column.GetSqlError()->HasError() ? column.GetSqlError()->Message() : 0u, c.message);
+    }
 }
 
 TEST_F(ResultColumnTest, TheAsNameLeavesTheTreeForTheSelectItem)
