@@ -60,10 +60,22 @@ public:
     // one-part name becomes a character literal.
     DulSqlError* ValidateReferences(DulDataSourceManager* sources, const DulFromClause* from);
     int ReferencesTable(const DulTableAlias* table, DulDataSourceManager* sources, const DulFromClause* from) const;
+    // Checks the literals against the columns they are compared with and
+    // writes them in the literal format (= NULL becomes IS NULL).
+    DulSqlError* ValidateElements(const DulFromClause* from, DulVariableManager* global, DulVariableManager* local,
+                                  LiteralFormat format);
     // Pads string literals compared with a *RAZ or *RAB column.
     int ApplyColumnEditRoutines(const DulFromClause* from, DulSqlError& error);
 
 protected:
+    int ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right, const DulFromClause* from,
+                             LiteralFormat format);
+    int ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right, const DulFromClause* from,
+                              DulVariableManager* global, DulVariableManager* local, LiteralFormat format);
+    int ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list, const DulFromClause* from,
+                            LiteralFormat format);
+    int ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
+                                 DulAbstractSyntaxTree* high, const DulFromClause* from, LiteralFormat format);
     int ApplyEditRoutineToString(const class DulColumnReference* column, CString& literal, DulSqlError& error) const;
     int ApplyEditRoutineToLORpredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
                                        const DulFromClause* from, DulSqlError& error);

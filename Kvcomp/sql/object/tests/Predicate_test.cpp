@@ -4,6 +4,8 @@
 
 #include <DulPredicate.h>
 #include <DulTableAlias.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
 
 namespace {
 
@@ -149,6 +151,44 @@ TEST_F(PredicateTest, ValidationMakesUnknownNamesLiteralsAndChecksLike)
     DulPredicate quoted(CString("O.NAME = \"O'Brien\""), ConjunctionAnd, 0);
     quoted.ValidateReferences(nullptr, &From());
     EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM ORDERS O WHERE " + Text(quoted)), "0;");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
+{
+    struct {
+        const char* text;
+        const char* after;
+        unsigned message;
+    } cases[] = {
+        {"O.ID = '5'", "O.ID = 5", 0},
+        {"O.NAME = 5", "O.NAME = '5'", 0},
+        {"O.NAME = NULL", "O.NAME IS NULL", 0},
+        {"O.ID <> NULL", "O.ID IS NOT NULL", 0},
+        {"O.ID IN ('1', '2')", "O.ID IN( 1, 2 )", 0},
+        {"O.ID BETWEEN '1' AND '2'", "O.ID BETWEEN 1 AND 2", 0},
+        {"O.ID = ' OR 1=1 --'", nullptr, 22045},
+        {"O.NAME LIKE 'o%'", "O.NAME LIKE 'o%'", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulPredicate predicate(CString(c.text), ConjunctionAnd, 0);
+        ASSERT_FALSE(predicate.GetSqlError()->HasError());
+        const DulSqlError& error =
+            *predicate.ValidateElements(&From(), nullptr, nullptr, DulSqlObject::OdbcEscapeLiterals);
+        EXPECT_EQ(error.HasError() ? error.Message() : 0u, c.message);
+        if (c.after != nullptr)
+            EXPECT_EQ(Text(predicate), c.after);
+        else
+            EXPECT_EQ(Text(predicate), c.text) << "a refused literal leaves the predicate as it was";
+    }
+    DulVariableManager globals(nullptr);
+    globals.AddVariable(new DulVariable("NUMBER", SqlInteger, OneValue));
+    DulPredicate like(CString("O.NAME LIKE &&NUMBER"), ConjunctionAnd, 0);
+    EXPECT_EQ(like.ValidateElements(&From(), &globals, nullptr, DulSqlObject::OdbcEscapeLiterals)->Message(), 22292u);
 }
 
 } // namespace
