@@ -53,8 +53,8 @@ int DulResultColumn::AliasesSupported() const
 }
 
 // The alias by the format's aliasing; quoted when SQL would not read it as
-// one name (one quoted name stays as it is unless it is a keyword); never an
-// alias of one character or with a multi-byte character.
+// one name (one quoted name stays as it is, a quoted keyword included);
+// never an alias of one character or with a multi-byte character.
 void DulResultColumn::AppendAlias(const KvlSqlFormat& format, CString& out) const
 {
     if (!AliasesSupported() || format.SelectItemAliasing() == NoAlias)
@@ -66,14 +66,9 @@ void DulResultColumn::AppendAlias(const KvlSqlFormat& format, CString& out) cons
                         : (name.IsEmpty() ? m_alias : CString());
     if (alias.IsEmpty())
         return;
-    const bool quoted = IsOneQuotedName(alias, '"');
-    if (quoted) {
-        if (IsKeyWord(alias, alias.GetLength(), kKeyWordClass))
-            QuoteName(alias, '"');
-    } else if (alias.Find(' ') >= 0 || HasVariantCharacters(alias) ||
-               IsKeyWord(alias, alias.GetLength(), kKeyWordClass)) {
+    if (!IsOneQuotedName(alias, '"') &&
+        (alias.Find(' ') >= 0 || HasVariantCharacters(alias) || IsKeyWord(alias, alias.GetLength(), kKeyWordClass)))
         QuoteName(alias, '"');
-    }
     if (ScanLeadByte(alias) || alias.GetLength() < 2)
         return;
     out += " AS " + alias;

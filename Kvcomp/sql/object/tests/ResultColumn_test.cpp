@@ -7,6 +7,7 @@
 #include <DulResultColumn.h>
 #include <DulTableAlias.h>
 #include <KvlSelectItem.h>
+#include <KvlSqlFormat.h>
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
@@ -260,6 +261,66 @@ TEST_F(ResultColumnTest, ASelectItemBodyIsStoredOnceAndComesBackShared)
         }
         EXPECT_TRUE(refused);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResultColumnTest, AliasesAreQuotedByTheOneQuotingRule)
+{
+    struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"O.ID + 1 AS TOTAL", "O.ID + 1 AS TOTAL"},
+        {"O.ID + 1 AS \"my total\"", "O.ID + 1 AS \"my total\""},
+        {"O.ID + 1 AS \"O\"\"B\"", "O.ID + 1 AS \"O\"\"B\""},
+        {"O.ID + 1 AS X", "O.ID + 1"},
+        {"O.ID + 1 AS \"SELECT\"", "O.ID + 1 AS \"SELECT\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulResultColumn column(CString(c.text), From());
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << MessageOf(*column.GetSqlError());
+        CString text;
+        DulSqlError error;
+        column.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+        EXPECT_EQ(Str(text), c.written);
+    }
+    // An alias that does not parse leaves no column behind it.
+    DulResultColumn broken(CString("O.ID AS my total"), From());
+    EXPECT_TRUE(broken.GetSqlError()->HasError());
+}
+
+// An older result column (schema word -1): its format comes before the
+// references, it has no item number, select item or alias.
+TEST_F(ResultColumnTest, AnOlderColumnTakesItsFormatAndNumbersNothing)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(0xFFFE);
+        DulFormatInfo format;
+        format.SetWidth(17);
+        format.Serialize(ar);
+        ar.WriteCount(0);
+        ar << CString("AMT * 2") << static_cast<DWORD>(SqlDecimal);
+    }
+    const auto length = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    CMemFile in(bytes.data(), length);
+    CArchive ar(&in, CArchive::load);
+    DulResultColumn column;
+    column.Serialize(ar);
+    CString text;
+    column.GetText(text);
+    EXPECT_EQ(Str(text), "AMT * 2");
+    EXPECT_EQ(column.FormatInfo().Width(), 17.0);
+    EXPECT_EQ(column.ItemNumber(), 0);
+    EXPECT_EQ(column.GetResultType(), SqlDecimal);
 }
 
 } // namespace
