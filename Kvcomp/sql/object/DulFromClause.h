@@ -28,8 +28,14 @@ class KVSQL_EXPORT DulFromClause : public DulSqlObject {
 
 public:
     DulFromClause();
-    DulFromClause(const DulFromClause&) = delete;
-    DulFromClause& operator=(const DulFromClause&) = delete;
+    // Copies hold aliases of their own (on the same tables) owned by the
+    // copy, the pending deletes and parsed join lists, and the same links.
+    DulFromClause(const DulFromClause& other);
+    DulFromClause& operator=(const DulFromClause& other);
+    using DulSqlObject::operator==;
+    // The same tables in the same order (joins are not compared).
+    int operator==(const DulFromClause& other) const;
+    int operator!=(const DulFromClause& other) const { return !(*this == other); }
     ~DulFromClause() override;
 
     using DulSqlObject::Initialize;
@@ -116,6 +122,7 @@ private:
     KvlSubQuery* Query() const { return const_cast<KvlSubQuery*>(m_subQuery); }
     DulTableAlias* TableAt(int index) const;
     void ClearControlArrays();
+    void CopyContents(const DulFromClause& other);
     void InsertOwnedAlias(DulTableAlias* alias, int position);
     void TakeBackPending(int pending, int position);
     void RestoreTables(const std::vector<std::pair<DulTableAlias*, CString>>& original);

@@ -24,8 +24,13 @@ public:
                           TextUnchanged = 6 };
 
     DulSelectClause();
-    DulSelectClause(const DulSelectClause&) = delete;
-    DulSelectClause& operator=(const DulSelectClause&) = delete;
+    // Copies hold copies of the columns, which share their select items.
+    DulSelectClause(const DulSelectClause& other);
+    DulSelectClause& operator=(const DulSelectClause& other);
+    using DulSqlObject::operator==;
+    // Equal texts (exactly) and the same DISTINCT setting.
+    int operator==(const DulSelectClause& other) const;
+    int operator!=(const DulSelectClause& other) const { return !(*this == other); }
     ~DulSelectClause() override;
 
     void Initialize(const DulFromClause* from, const KvlSubQuery* subQuery);
@@ -85,6 +90,7 @@ private:
     DulResultColumn* NewColumn(const CString& text, int nameLiteral) const;
     void MapOldItemsToNew(CObArray& old, CObArray& fresh);
     void DeleteColumns();
+    void CopyColumns(const DulSelectClause& other);
 
     CObArray m_columns;
     const DulFromClause* m_from = nullptr;

@@ -254,6 +254,21 @@ TEST_F(FromClauseTest, MatchingAliasesToANewParseReordersAndDropsTables)
     delete created[0];
 }
 
+TEST_F(FromClauseTest, ACopyOwnsItsAliasesAndComparesByTables)
+{
+    ASSERT_FALSE(Build("ORDERS O, CUSTOMERS C").HasError());
+    DulFromClause copy(From());
+    EXPECT_TRUE(copy == From());
+    EXPECT_EQ((*copy.GetTableAt(0))->FromClause(), &copy);
+    EXPECT_EQ((*From().GetTableAt(0))->FromClause(), &From());
+    copy.RemoveTableAt(1);
+    EXPECT_FALSE(copy == From());
+    copy = From();
+    copy = copy;
+    EXPECT_TRUE(copy == From());
+    EXPECT_EQ(Aliases(), "O;C;");
+}
+
 std::vector<BYTE> StoreClause(DulFromClause& clause)
 {
     CMemFile file;

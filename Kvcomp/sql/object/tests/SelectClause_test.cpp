@@ -174,6 +174,19 @@ TEST_F(SelectClauseTest, TextFormsFollowThePresets)
     EXPECT_EQ(RefsRows(Str(select) + " FROM " + Str(from)), RefsRows("SELECT DISTINCT ID, AMT * 2 FROM ORDERS"));
 }
 
+TEST_F(SelectClauseTest, ACopySharesTheSelectItemsOfItsColumns)
+{
+    ASSERT_FALSE(Select().SetText("O.ID, O.NAME AS N")->HasError());
+    DulSelectClause copy(Select());
+    EXPECT_TRUE(copy == Select());
+    EXPECT_NE(copy.ColumnAt(0), Select().ColumnAt(0));
+    EXPECT_TRUE(copy.ColumnAt(1)->SelectItem() == Select().ColumnAt(1)->SelectItem());
+    copy.SetDistinctSelectScope(1);
+    EXPECT_FALSE(copy == Select());
+    copy = Select();
+    EXPECT_TRUE(copy == Select());
+}
+
 std::vector<BYTE> Store(DulSelectClause& clause)
 {
     CMemFile file;
