@@ -29,7 +29,7 @@ CString QuotedForSource(const CString& name, const CString& quote, int host)
 
 bool IsEnclosed(const CString& text)
 {
-    return text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"';
+    return IsOneQuotedName(text, '"');
 }
 
 } // namespace

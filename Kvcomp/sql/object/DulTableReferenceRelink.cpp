@@ -112,7 +112,7 @@ int DulTableReferenceCore::FindColumn(const DulString& name, long& row, DulSqlEr
     // The catalog may hold the name only in its quoted or its bare form.
     if (!DoCatalogFind(name, row, error)) {
         DulString toggled = name;
-        if (IsOneQuotedName(toggled, '"') || (toggled.GetLength() >= 2 && toggled[0] == '"'))
+        if (IsOneQuotedName(toggled, '"'))
             toggled.RemoveQuotes('"');
         else
             toggled.AddQuotes('"');

@@ -22,9 +22,10 @@ const unsigned kAmbiguous = 22083;
 const unsigned kMemberNotFound = 22088;
 const int kMemberNameId = 11006;
 
+// Quoted means one well-formed quoted name, never just quotes at both ends.
 bool IsEnclosed(const CString& text)
 {
-    return text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"';
+    return IsOneQuotedName(text, '"');
 }
 
 // The bare name: one quoted name loses its quotes and its doubled inner

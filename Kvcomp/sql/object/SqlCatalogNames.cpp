@@ -77,6 +77,32 @@ int IsUnique(const DulCatalogInfo& catalog, const CString& value, int column)
     return catalog.IsUniqueValue(value, column, row);
 }
 
+// The record takes the one qualifier (and, on the host, owner) the rows
+// hold; no rows or several spellings are errors.
+void TakeCatalogQualifier(const DulCatalogInfo& catalog, const DulDataSourceInfo& info, const DulString& table,
+                          SqlReference& record, DulSqlError& error)
+{
+    if (catalog.RowExists(0, 0) != RowExists) {
+        SetCatalogError(error, kTableNotFound);
+        return;
+    }
+    CString qualifier, owner;
+    int isNull = 1;
+    catalog.TableQualifier(0, isNull, qualifier);
+    catalog.TableOwner(0, isNull, owner);
+    DulCatalogColumnIds ids(&catalog);
+    const int tableColumn = info.AdminEnabled() ? ids.SystemTable() : ids.Table();
+    if (!IsUnique(catalog, qualifier, ids.Qualifier()) || !IsUnique(catalog, owner, ids.Owner()) ||
+        !IsUnique(catalog, table, tableColumn)) {
+        error.SetError(table, kAmbiguous, kCatalogSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
+        return;
+    }
+    record.Qualifier() = qualifier;
+    const CString given = record.Owner();
+    if (info.IsAS400Source() && given.CompareNoCase("*LIBL") != 0 && given.CompareNoCase("*CURLIB") != 0)
+        record.Owner() = owner;
+}
+
 } // namespace
 
 int ValidateMemberInCatalog(DulDataSource* source, const SqlReference& record, DulSqlError& error, TableType type)
@@ -128,26 +154,7 @@ int ValidateTableInCatalog(DulDataSource* source, SqlReference& record, DulSqlEr
     if (error.SetDataEngineError(status, record.Table(), *source))
         return 0;
     catalog->LockResultSet();
-    CString qualifier, catalogOwner, name;
-    int isNull = 1;
-    if (catalog->RowExists(0, 0) != RowExists) {
-        SetCatalogError(error, kTableNotFound);
-    } else {
-        catalog->TableQualifier(0, isNull, qualifier);
-        catalog->TableOwner(0, isNull, catalogOwner);
-        DulCatalogColumnIds ids(catalog);
-        const int tableColumn = info.AdminEnabled() ? ids.SystemTable() : ids.Table();
-        if (!IsUnique(*catalog, qualifier, ids.Qualifier()) || !IsUnique(*catalog, catalogOwner, ids.Owner()) ||
-            !IsUnique(*catalog, table, tableColumn)) {
-            error.SetError(table, kAmbiguous, kCatalogSource, DulSqlError::kNoCodeAvailable,
-                           DulSqlError::SqlModelError);
-        } else {
-            record.Qualifier() = qualifier;
-            const CString given = record.Owner();
-            if (host && given.CompareNoCase("*LIBL") != 0 && given.CompareNoCase("*CURLIB") != 0)
-                record.Owner() = catalogOwner;
-        }
-    }
+    TakeCatalogQualifier(*catalog, info, table, record, error);
     catalog->UnlockResultSet();
     return !error.HasError();
 }

@@ -7,6 +7,7 @@
 #include <DulDataSourceReference.h>
 #include <DulResultColumn.h>
 #include <DulTableAlias.h>
+#include <KvlSubQuery.h>
 
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
@@ -96,6 +97,21 @@ TEST_F(ColumnReferenceTest, NamesResolveToTheirTablesAndTakeTheQualifierWhereTwo
     EXPECT_EQ(MessageOf(*byTable->GetSqlError()), "Column < CUSTOMERS.CITY > is not found in the current data source");
     EXPECT_EQ(RefsRows("SELECT O.\"ID\", \"AMT\", \"CITY\" FROM ORDERS O, CUSTOMERS C_2 WHERE O.\"ID\" = C_2.\"ID\""),
               "1|10.5|Oslo;");
+}
+
+TEST_F(ColumnReferenceTest, AColumnMissingInASubSelectIsTakenFromTheEnclosingSelect)
+{
+    AddTable("ORDERS", "O");
+    KvlSubQuery inner(m_statement.get(), m_select);
+    DulTableReference customers(Source(), Null(), Null(), DulString("CUSTOMERS"), Null(), Null());
+    DulSqlError error;
+    ASSERT_EQ(customers->Validate(error, 0), DulSqlReference::Valid);
+    inner.FromClause().InsertAlias(DulTableAlias("C", customers, nullptr), -1);
+    DulColumnReference outer(CString("AMT"), &inner.FromClause());
+    EXPECT_FALSE(outer->GetSqlError()->HasError()) << MessageOf(*outer->GetSqlError());
+    EXPECT_EQ(Str(outer->TableAlias()->Alias()), "O");
+    DulColumnReference own(CString("CITY"), &inner.FromClause());
+    EXPECT_EQ(Str(own->TableAlias()->Alias()), "C");
 }
 
 TEST_F(ColumnReferenceTest, OneTableUnderTwoAliasesQualifiesEveryColumn)

@@ -5,6 +5,7 @@
 #include "HostSuiteFixture.h"
 #include "SqlObjectTestSupport.h"
 
+#include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
 #include <DulDataSourceReference.h>
 #include <DulSelectStatement.h>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -211,6 +213,11 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
          "\"ARCHIVE\".\"ORDERS\"", "9|900;"},
         {"*LIBL", "ORDERS", nullptr, DulSqlReference::NotValid, ambiguousList, "*LIBL.ORDERS", nullptr, nullptr},
         {nullptr, "ORDERS", nullptr, DulSqlReference::NotValid, ambiguous, "ORDERS", nullptr, nullptr},
+        // The user has no current library: *CURLIB, upper-cased, finds nothing.
+        {"*curlib", "ORDERS", nullptr, DulSqlReference::NotValid,
+         "Collection.Table < *CURLIB.ORDERS > is not found in data source < KVREFS >.\n\n"
+         "(Note: If collection is blank, desired collection must be in library list)",
+         "*CURLIB.ORDERS", nullptr, nullptr},
         {"SALES", "ORDERS", "ORDERS", DulSqlReference::Valid, "No error", "SALES.ORDERS:ORDERS",
          "\"SALES\".\"ORDERS\":\"ORDERS\"", "1|1050;2|2025;"},
         {"SALES", "ORDERS", "OTHER", DulSqlReference::NotValid, "Member not found", nullptr, nullptr, nullptr},
@@ -238,22 +245,45 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
             continue;
         table->GetRunTimeText(text, error);
         EXPECT_EQ(Str(text), WithSourceQuotes(c.runTime));
-        // The host reads names between double quotes, whatever quote the
-        // driver names.
-        EXPECT_EQ(Rows("SELECT ID, AMT FROM " + CString(c.runTime)), c.rows);
+        EXPECT_EQ(Rows("SELECT ID, AMT FROM " + text), c.rows);
+    }
+}
+
+// Both naming conventions, with a member, as the query text gives them.
+TEST_F(ReferencesHost, ParsedTableNamesOfEitherNamingValidateAndRun)
+{
+    for (const char* name : {"SALES/ORDERS", "SALES.ORDERS", "SALES/ORDERS:ORDERS", "sales.\"ORDERS\""}) {
+        SCOPED_TRACE(name);
+        DulAbstractSyntaxTree* tree = nullptr;
+        DulSqlError error;
+        ASSERT_EQ(DulSqlObject::ParseText(name, static_cast<int>(strlen(name)), tree, DulSqlObject::kTableAliasEntry,
+                                          error),
+                  0);
+        DulTableReference table(tree->GetChildNode(0), Source());
+        delete tree;
+        EXPECT_EQ(table->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        CString text;
+        table->GetRunTimeText(text, error);
+        EXPECT_EQ(Rows("SELECT ID, AMT FROM " + text), "1|1050;2|2025;");
     }
 }
 
 TEST_F(ReferencesHost, AnOwnerVariableThatIsNotOneNameIsRefused)
 {
-    SetVariable("&LIB", "SALES\"; DROP TABLE X --");
-    DulTableReference table = Table("&LIB", "ORDERS");
-    DulSqlError error;
-    EXPECT_EQ(table->Validate(error, 0), DulSqlReference::NotValid);
-    EXPECT_EQ(MessageOf(error), "Table Reference");
-    CString text;
-    table->GetRunTimeText(text, error);
-    EXPECT_EQ(Str(text), "");
+    SetVariable("&HOSTILE", "SALES\"; DROP TABLE X --");
+    SetVariable("&DOTTED", "A.B");
+    SetVariable("&EMPTY", "");
+    for (const char* owner : {"&HOSTILE", "&DOTTED", "&EMPTY", "&UNKNOWN"}) {
+        SCOPED_TRACE(owner);
+        DulTableReference table = Table(owner, "ORDERS");
+        DulSqlError error;
+        EXPECT_EQ(table->Validate(error, 0), DulSqlReference::NotValid);
+        EXPECT_EQ(MessageOf(error), "Table Reference");
+        CString text;
+        table->GetRunTimeText(text, error);
+        EXPECT_EQ(Str(text), "");
+        EXPECT_EQ(Str(table->Owner()), owner);
+    }
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM SALES.ORDERS"), "2;");
 }
 
@@ -301,6 +331,17 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     EXPECT_TRUE(amt->HasExtendedAttributes(descriptor, HostExtendedCatalog));
     EXPECT_EQ(descriptor.Type(), Descriptor::DisplayDecimalDescriptor);
     EXPECT_EQ(Str(descriptor.Name()), "T.AMT");
+
+    // ID is in both tables of the query: written with its alias.
+    DulTableReference customers = Table("SALES", "CUSTOMERS");
+    ASSERT_EQ(customers->Validate(error, 0), DulSqlReference::Valid);
+    m_select->FromClause().InsertAlias(DulTableAlias("C", customers, nullptr), -1);
+    DulColumnReference id(CString("T.ID"), &m_select->FromClause());
+    ASSERT_EQ(id->Validate(error, 0), DulSqlReference::Valid);
+    EXPECT_TRUE(id->QualifierRequired());
+    id->GetRunTimeText(text, error, 0);
+    EXPECT_EQ(Str(text), "T." + WithSourceQuotes("\"ID\""));
+    EXPECT_FALSE(DulColumnReference(CString("CITY"), &m_select->FromClause())->QualifierRequired());
 
     // Display decimals: the host divides; a wrapped column is not wrapped again.
     PlainSqlObject item(nullptr, nullptr, m_globals.get(), m_manager.get());

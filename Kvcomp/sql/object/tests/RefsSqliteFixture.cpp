@@ -11,6 +11,7 @@
 
 const char kRefsDsn[] = "Refs SQLite";
 const char kOtherRefsDsn[] = "Refs Other";
+const char kPcRefsDsn[] = "Refs Files";
 
 namespace {
 
@@ -106,6 +107,9 @@ void RefsSqliteTest::SetUp()
         std::filesystem::remove(EngineTest::Folder() + "/refs-other.db");
         EngineTest::AddSqliteDataSource(kRefsDsn, "refs.db");
         EngineTest::AddSqliteDataSource(kOtherRefsDsn, "refs-other.db");
+        const std::string folder = EngineTest::Folder();
+        EngineTest::AddDataSource(kPcRefsDsn, "Driver=SQLite3\nDatabase=" + folder + "/refs.db\nDataDirectory=" +
+                                                  folder + "\nExtensions=db\n");
         for (const char* sql : kTables)
             RefsExec(sql);
         for (const char* sql : kOtherTables)

@@ -16,6 +16,9 @@
 extern const char kRefsDsn[];
 // A second SQLite source ("Refs Other" over refs-other.db).
 extern const char kOtherRefsDsn[];
+// The refs database as a PC-file source ("Refs Files": a data directory and
+// file extensions in its odbc.ini entry).
+extern const char kPcRefsDsn[];
 
 // Runs SQL on a refs source over a raw connection; a failure fails the test.
 void RefsExec(const std::string& sql, const char* dsn = kRefsDsn);

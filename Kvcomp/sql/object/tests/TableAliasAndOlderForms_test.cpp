@@ -134,6 +134,35 @@ TEST_F(TableAliasTest, TheOlderProductsTableFormGivesEmptyElementsForItsNullFlag
     EXPECT_EQ(Str(table->DataSourceReference()->GetName()), "Refs SQLite");
 }
 
+// The older product's column: name, alias text, join literal, then an alias
+// (its name and a table, each in its older form) and the qualifier flag.
+TEST_F(TableAliasTest, TheOlderProductsColumnCarriesItsAliasAndTable)
+{
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+        ar << DulString("AMT") << CString("Amount") << CString("'A' CONCAT ID CONCAT 'B'");
+        ar.WriteClass(RUNTIME_CLASS(DulTableAlias));
+        ar << CString("T");
+        ar.WriteClass(RUNTIME_CLASS(DulTableReference));
+        ar << DulString("") << DulString("SALES") << DulString("ORDERS") << DulString("") << DulString("d")
+           << BYTE(0) << BYTE(1) << BYTE(0) << BYTE(1);
+        ar.WriteClass(RUNTIME_CLASS(DulDataSourceReference));
+        ar << CString("Refs SQLite") << CString("driver") << CString("server") << BYTE(1) << CString("x") << BYTE(0);
+        ar << BYTE(1);
+    });
+    DulColumnReference column;
+    Load(bytes, [&](CArchive& ar) { column.Serialize(ar); }, true);
+    EXPECT_EQ(Str(column->ColumnName()), "AMT");
+    EXPECT_EQ(Str(column->ColumnSystemName()), "AMT");
+    EXPECT_EQ(Str(column->ColumnAlias()), "Amount");
+    EXPECT_TRUE(column->HasAssociativeJoin());
+    EXPECT_TRUE(column->QualifierRequired());
+    EXPECT_EQ(Str(column->TableAlias()->Alias()), "T");
+    EXPECT_EQ(Str(column->TableAlias()->TableReference()->Owner()), "SALES");
+    CString join;
+    column->AssociativeJoinColumnReference(join);
+    EXPECT_EQ(Str(join), "ID");
+}
+
 // A column body of version -1: an extra count, no allow flags and no system
 // name.
 TEST_F(TableAliasTest, AnOlderColumnVersionSkipsItsExtraCountAndFillsTheRest)

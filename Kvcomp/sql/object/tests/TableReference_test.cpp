@@ -5,6 +5,8 @@
 
 #include <DulAbstractSyntaxTree.h>
 #include <DulCatalogInfo.h>
+#include <DulColumnReference.h>
+#include <DulTableAlias.h>
 #include <DulDataSourceReference.h>
 #include <DulTableReference.h>
 #include <DulVariable.h>
@@ -187,6 +189,61 @@ TEST_F(TableReferenceTest, ChangeLinkMovesToAnotherTableOrRollsBackWhole)
     EXPECT_EQ(Source()->NumberOfLinks(), 1);
 }
 
+TEST_F(TableReferenceTest, PcFileSourceWritesItsOwnNameForms)
+{
+    DulDataSourceReference files(kPcRefsDsn, m_manager.get());
+    ASSERT_TRUE(files->DataSourceInfo().IsPcSource());
+    DulTableReference table(files, Null(), Null(), DulString("lowered"), Null(), Null());
+    DulSqlError error;
+    ASSERT_EQ(table->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    CString text;
+    table->GetRunTimeText(text, error);
+    EXPECT_EQ(Str(text), "\"lowered\"");
+    EXPECT_EQ(RefsRows("SELECT * FROM " + Str(text)), "7;");
+    table->GetUserSuppliedName(text, error, DulTableReferenceCore::SqlNameFormat);
+    EXPECT_EQ(Str(text), "lowered");
+    table->GetQuotedUserSuppliedName(text, error, DulTableReferenceCore::SqlNameFormat);
+    EXPECT_EQ(Str(text), "lowered");
+    table->GetQuotedTableName(text);
+    EXPECT_EQ(Str(text), "\"lowered\"");
+}
+
+TEST_F(TableReferenceTest, DeepCopiesOfValidTablesLinkToTheirSource)
+{
+    DulTableReference valid = Table(Null(), "ORDERS");
+    DulSqlError error;
+    ASSERT_EQ(valid->Validate(error, 0), DulSqlReference::Valid);
+    DulTableReference copy;
+    copy.DeepCopy(valid);
+    EXPECT_NE(copy.Body(), valid.Body());
+    EXPECT_EQ(Str(copy->TableName()), "ORDERS");
+    EXPECT_EQ(Source()->NumberOfLinks(), 2);
+    EXPECT_EQ(copy->CatalogInfo(), valid->CatalogInfo()) << "the list is shared, locked once more";
+    DulTableReference invalid = Table(Null(), "MISSING");
+    invalid->Validate(error, 0);
+    DulTableReference other;
+    other.DeepCopy(invalid);
+    EXPECT_EQ(Source()->NumberOfLinks(), 2);
+}
+
+TEST_F(TableReferenceTest, UserSpellingDropsQuotesAndDoubledApostrophes)
+{
+    struct {
+        const char* owner;
+        DulTableReferenceCore::NameSpellingConvention convention;
+        const char* spelled;
+    } cases[] = {{"O''BRIEN", DulTableReferenceCore::UserSpelling, "O'BRIEN"},
+                 {"O''''BRIEN", DulTableReferenceCore::UserSpelling, "O'BRIEN"},
+                 {"\"SALES\"", DulTableReferenceCore::UserSpelling, "SALES"},
+                 {"O''BRIEN", DulTableReferenceCore::SqlSpelling, "O''BRIEN"}};
+    for (const auto& c : cases) {
+        DulTableReference table(Null(), DulString(c.owner), DulString("T"), Null(), Null());
+        DulString out;
+        table->UserSuppliedFormOfOwnerName(out, c.convention);
+        EXPECT_EQ(Str(out), c.spelled) << c.owner;
+    }
+}
+
 TEST_F(TableReferenceTest, LinkageMapKeyUsesSystemNames)
 {
     DulTableReference table(DulString(""), DulString("SALES"), DulString("ORDERS"), Null(), Null());
@@ -225,6 +282,66 @@ TEST_F(TableReferenceTest, HandlesShareBodiesAndTheLastOneFreesItsLinks)
     EXPECT_EQ(Source()->NumberOfLinks(), 0);
     EXPECT_EQ(Source()->Holders(), 1);
     EXPECT_EQ(catalog->LockCount(), 1);
+}
+
+// Lists the data source does not lock itself are held only while the
+// source is auto-locked; the last unlock lets them go.
+TEST_F(TableReferenceTest, AutolockKeepsCatalogListsUntilTheLastUnlock)
+{
+    DulDataSourceManager unlocked("Report", "4.5", 0, "", 30000L, 0, "", 0);
+    DulDataSourceReference source(kRefsDsn, &unlocked);
+    DulTableReference loose(source, Null(), Null(), DulString("ORDERS"), Null(), Null());
+    DulSqlError error;
+    ASSERT_EQ(loose->Validate(error, 0), DulSqlReference::Valid);
+    EXPECT_EQ(loose->CatalogInfo(), nullptr) << "released after validation";
+    source->Autolock(1);
+    DulTableReference kept(source, Null(), Null(), DulString("CUSTOMERS"), Null(), Null());
+    ASSERT_EQ(kept->Validate(error, 0), DulSqlReference::Valid);
+    DulCatalogInfo* list = kept->CatalogInfo();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->LockCount(), 1);
+    source->Autolock(1);
+    source->Autolock(0);
+    EXPECT_EQ(kept->CatalogInfo(), list) << "still locked once";
+    source->Autolock(0);
+    EXPECT_EQ(kept->CatalogInfo(), nullptr);
+}
+
+// Column handles, aliases and purges: whichever goes last frees what only
+// the reference graph would still hold.
+TEST_F(TableReferenceTest, ColumnsGoWithTheirLastHandleOrTheirAlias)
+{
+    DulTableReference orders = Table(Null(), "ORDERS");
+    DulSqlError error;
+    ASSERT_EQ(orders->Validate(error, 0), DulSqlReference::Valid);
+    {
+        DulTableAlias alias("O", orders, nullptr);
+        DulColumnReference amt(CString("AMT"), alias);
+        ASSERT_EQ(amt->Validate(error, 0), DulSqlReference::Valid);
+        EXPECT_EQ(amt.CoreCount(), 2);
+        EXPECT_EQ(orders->NumberOfLinks(), 1);
+        DulColumnReference copy = amt;
+        EXPECT_EQ(amt.CoreCount(), 3);
+    }
+    EXPECT_EQ(orders->NumberOfLinks(), 0) << "the last handle unlinked the column";
+    {
+        DulTableAlias alias("O", orders, nullptr);
+        DulColumnReference id(CString("ID"), alias);
+        ASSERT_EQ(id->Validate(error, 0), DulSqlReference::Valid);
+        DulColumnReference name(CString("NAME"), alias);
+        ASSERT_EQ(name->Validate(error, 0), DulSqlReference::Valid);
+        EXPECT_EQ(alias->Copies(), 3);
+    }
+    EXPECT_EQ(orders->NumberOfLinks(), 0);
+    {
+        DulTableAlias alias("O", orders, nullptr);
+        DulColumnReference id(CString("ID"), alias);
+        ASSERT_EQ(id->Validate(error, 0), DulSqlReference::Valid);
+        id = DulColumnReference();
+        EXPECT_EQ(orders->NumberOfLinks(), 1) << "assignment keeps the link";
+        EXPECT_EQ(Source()->PurgeUnusedLinks(), 0) << "the table is still in use";
+        EXPECT_EQ(orders->NumberOfLinks(), 0) << "its unused column went";
+    }
 }
 
 TEST_F(TableReferenceTest, PurgesDropTablesNothingElseUses)
