@@ -52,6 +52,13 @@ protected:
                           "NULL, NULL, NULL, 'L', NULL, '*RAZ', 1, NULL);"
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'NOTE', NULL, NULL, NULL, NULL, "
                           "NULL, NULL, NULL, 'L', NULL, '*RAB', 1, NULL);");
+            WriteHostFile("object_settings.sqlite",
+                          "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
+                          "long_name, row_condition, may_update, visible, may_join, may_distinct);"
+                          "INSERT INTO object_settings VALUES ('*PUBLIC', 'SHOP', 'LOCKED', 'A', NULL, NULL, NULL, "
+                          "NULL, 'N', NULL);"
+                          "INSERT INTO object_settings VALUES ('*PUBLIC', 'SHOP', 'LOCKED', 'B', NULL, NULL, NULL, "
+                          "NULL, 'N', NULL);");
         }
         Open(kDsn, "TESTER", "SECRET1");
         ASSERT_TRUE(DulSucceeded(m_manager->SetDefaultDataSource(kDsn, 0)));
@@ -62,6 +69,7 @@ protected:
                   "INSERT INTO SHOP.ORDERS VALUES (2, 2025, '000000034', '    cd')",
                   "INSERT INTO SHOP.ORDERS VALUES (3, 3000, '000000056', '    ef')",
                   "CREATE TABLE SHOP.CUSTOMERS (ID NUMERIC(5,0), CITY CHAR(10))",
+                  "CREATE TABLE SHOP.LOCKED (A INTEGER, B INTEGER)",
                   "INSERT INTO SHOP.CUSTOMERS VALUES (2, 'Oslo')"})
                 Exec(sql);
             made = true;
@@ -144,6 +152,23 @@ TEST_F(SelectHost, AnExceptionJoinGivesTheRowsWithoutAMatch)
     EXPECT_EQ(Rows("SELECT O.ID FROM " + Str(runTime) + " ORDER BY 1"),
               Rows("SELECT ID FROM SHOP.ORDERS WHERE ID NOT IN (SELECT ID FROM SHOP.CUSTOMERS) ORDER BY 1"));
     EXPECT_EQ(Rows("SELECT O.ID FROM " + Str(runTime) + " ORDER BY 1"), "1;3;");
+}
+
+TEST_F(SelectHost, ATableWithoutJoinableColumnsIsNotAddedBesideAnother)
+{
+    Build("SHOP.ORDERS O");
+    DulString none;
+    none.SetNull(TRUE);
+    CString alias;
+    DulFromClause& from = m_select->FromClause();
+    EXPECT_EQ(from.AddTable("", none, DulString("SHOP"), DulString("LOCKED"), none, none, "", alias, -1)->Message(),
+              22094u);
+    EXPECT_EQ(from.GetNumberOfTables(), 1);
+    from.RemoveTableAt(0);
+    from.ExpungeTables();
+    ASSERT_FALSE(from.AddTable("", none, DulString("SHOP"), DulString("LOCKED"), none, none, "", alias, -1)->HasError());
+    EXPECT_EQ(from.AddTable("", none, DulString("SHOP"), DulString("ORDERS"), none, none, "", alias, -1)->Message(),
+              22094u);
 }
 
 TEST_F(SelectHost, PaddedLiteralsFindTheirRows)
