@@ -156,6 +156,11 @@ TEST_F(FromClauseTest, OuterJoinsAreOneEscapeOnAHostStyleSourceAndTheFormattedTe
     EXPECT_FALSE(From().AllInnerJoins());
     ASSERT_FALSE(Build("ORDERS O CROSS JOIN CUSTOMERS C").HasError());
     EXPECT_TRUE(From().AllInnerJoins());
+
+    // An alias with a blank is quoted alike in the JOIN syntax and the list.
+    ASSERT_FALSE(Build("ORDERS \"my o\" LEFT OUTER JOIN CUSTOMERS C ON \"my o\".ID = C.ID").HasError());
+    EXPECT_EQ(Text(2), "ORDERS \"my o\" LEFT OUTER JOIN CUSTOMERS C ON  \"my o\".ID=C.ID  ");
+    EXPECT_EQ(RefsRows("SELECT \"my o\".NAME FROM " + Text(1) + " ORDER BY 1"), "one;two;");
 }
 
 TEST_F(FromClauseTest, AliasesAreMadeFromNamesAndKeptUnique)
