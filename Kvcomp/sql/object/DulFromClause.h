@@ -102,6 +102,8 @@ public:
     void ResetText() override;
 
     // Text forms.
+    using DulSqlObject::GetFormattedText;
+    using DulSqlObject::GetRunTimeText;
     void GetFormattedText(CString& text, DulSqlError& error) const;
     void GetRunTimeText(CString& text, DulSqlError& error) const;
     void GetSystemText(CString& text, DulSqlError& error) const;

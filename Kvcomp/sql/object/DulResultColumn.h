@@ -40,6 +40,7 @@ public:
     using DulSqlObject::GetRunTimeText;
     int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
     // Takes the clause and its managers.
+    using DulSqlObject::Initialize;
     void Initialize(const DulFromClause* from);
     const DulFromClause* FromClause() const { return m_from; }
 

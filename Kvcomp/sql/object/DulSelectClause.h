@@ -33,6 +33,7 @@ public:
     int operator!=(const DulSelectClause& other) const { return !(*this == other); }
     ~DulSelectClause() override;
 
+    using DulSqlObject::Initialize;
     void Initialize(const DulFromClause* from, const KvlSubQuery* subQuery);
     int IsInitialized() const override;
     void Serialize(CArchive& ar) override;
@@ -77,6 +78,7 @@ public:
     void ResetText() override;
     int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
     void GetFormattedText(CString& out) override;
+    using DulSqlObject::GetRunTimeText;
     void GetRunTimeText(CString& out, DulSqlError& error) const;
     void GetSystemText(CString& out) const;
 

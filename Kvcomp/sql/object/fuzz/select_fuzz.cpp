@@ -104,6 +104,8 @@ void Texts(const CString& text, char kind)
         predicate.IsJoin(nullptr);
         DulSqlError error;
         predicate.ApplyColumnEditRoutines(nullptr, error);
+        predicate.ValidateElements(nullptr, nullptr, nullptr, DulSqlObject::RegionalLiterals);
+        predicate.ValidateReferences(nullptr, nullptr);
     }
 }
 
