@@ -10,6 +10,7 @@
 #include <DulJoinList.h>
 #include <DulPredicate.h>
 #include <DulResultColumn.h>
+#include <DulSelectClause.h>
 #include <DulSelectStatement.h>
 #include <DulStatement.h>
 #include <DulTableAlias.h>
@@ -196,6 +197,23 @@ TEST_F(SelectHost, PaddedLiteralsFindTheirRows)
         EXPECT_EQ(Str(text), c.padded);
         EXPECT_EQ(Rows("SELECT ID FROM SHOP.ORDERS O WHERE " + Str(text) + " ORDER BY 1"), c.rows);
     }
+}
+
+TEST_F(SelectHost, ASelectListRunsWithAFromTextNamingAMember)
+{
+    Build("SHOP.ORDERS:ORDERS, SHOP.CUSTOMERS C");
+    EXPECT_EQ(Str((*m_select->GetFromClause()->GetTableAt(0))->Alias()), "ORDERS");
+    DulSelectClause& select = m_select->SelectClause();
+    ASSERT_FALSE(select.SetText("ORDERS.ID, ORDERS.AMT * 2 AS DOUBLED, C.CITY")->HasError())
+        << MessageOf(*select.GetSqlError());
+    CString list, from;
+    DulSqlError error;
+    select.GetRunTimeText(list, error);
+    m_select->GetFromClause()->GetRunTimeText(from, error);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(Rows("SELECT " + Str(list) + " FROM " + Str(from) + " WHERE ORDERS.ID = C.ID"), "2;");
+    EXPECT_EQ(Rows("SELECT AMT * 2 FROM " + Str(from) + " WHERE ORDERS.ID = C.ID"),
+              Rows("SELECT AMT * 2 FROM SHOP.ORDERS WHERE ID = 2"));
 }
 
 TEST_F(SelectHost, HeadingsAndEditCodesComeFromTheHost)
