@@ -82,6 +82,15 @@ public:
     void GetRunTimeText(CString& out, DulSqlError& error) const;
     void GetSystemText(CString& out) const;
 
+    // Checks and ROLAP questions over the whole list.
+    DulSqlError* HasAssociativeJoin(int& has) const;
+    int ColumnDisallowsDistinct() const;
+    // A summary column, passing over those a ROLAP property hides when
+    // propertyType is the ROLAP property.
+    int ContainsSummaryColumn(int propertyType) const;
+    // The column's position among the columns the cube shows; -1 when not asked.
+    int GetSuppressedOffset(int index, int propertyType) const;
+
     static void LoadFunctionString(int function, CString& out);
     void BuildColumnFunctionString(const CString& text, int function, int distinct, CString& out) const;
 

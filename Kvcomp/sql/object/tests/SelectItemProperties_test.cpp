@@ -3,6 +3,7 @@
 #include "RefsSqliteFixture.h"
 
 #include <DulResultColumn.h>
+#include <DulSelectClause.h>
 #include <DulTableAlias.h>
 #include <KvlRolapProperty.h>
 #include <KvlSelectItem.h>
@@ -160,6 +161,25 @@ TEST_F(RolapConstraintTest, AColumnHiddenFromTheCubeWritesNoText)
     EXPECT_EQ(Str(text), "");
     column.GetSqlText(KvlSqlFormat(OrvelRuntimeFormat), text, error);
     EXPECT_EQ(Str(text), "O.\"NAME\"");
+}
+
+TEST_F(RolapConstraintTest, HiddenColumnsArePassedOverByTheListsQuestions)
+{
+    DulSelectClause& select = m_select->SelectClause();
+    ASSERT_FALSE(select.SetText("O.ID, SUM(O.AMT), O.NAME")->HasError());
+    KvlRolapProperty hidden;
+    hidden.SetDisplayInCube(0);
+    select.ColumnAt(1)->SelectItem()->AddProperty(hidden);
+    EXPECT_TRUE(select.ContainsSummaryColumn(0));
+    EXPECT_FALSE(select.ContainsSummaryColumn(KvlRolapProperty::kRolapProperty));
+    EXPECT_EQ(select.GetSuppressedOffset(2, KvlRolapProperty::kRolapProperty), 1);
+    EXPECT_EQ(select.GetSuppressedOffset(1, KvlRolapProperty::kRolapProperty), -1);
+    EXPECT_EQ(select.GetSuppressedOffset(9, KvlRolapProperty::kRolapProperty), -1);
+    EXPECT_EQ(select.GetSuppressedOffset(2, 0), -1);
+    int has = 1;
+    select.HasAssociativeJoin(has);
+    EXPECT_EQ(has, 0);
+    EXPECT_FALSE(select.ColumnDisallowsDistinct());
 }
 
 } // namespace
