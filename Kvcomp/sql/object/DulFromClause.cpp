@@ -3,22 +3,20 @@
 
 #include "DulColumnReference.h"
 #include "DulSelectStatement.h"
+#include "DulJoinList.h"
 #include "DulTableAlias.h"
+#include "KvlSubQuery.h"
 
-IMPLEMENT_DYNAMIC(DulFromClause, DulSqlObject)
+IMPLEMENT_SERIAL(DulFromClause, DulSqlObject, 1)
 
 DulFromClause::DulFromClause() = default;
 
 DulFromClause::~DulFromClause()
 {
-    for (int i = 0; i < m_tables.GetSize(); ++i) {
-        auto* alias = static_cast<DulTableAlias*>(m_tables[i]);
-        (*alias)->Initialize(nullptr);
-        delete alias;
-    }
+    ClearControlArrays();
 }
 
-void DulFromClause::Initialize(DulSelectStatement* statement, const KvlSubQuery* subQuery, int)
+void DulFromClause::Initialize(DulSelectStatement* statement, const KvlSubQuery* subQuery, int requalify)
 {
     m_statement = statement;
     m_subQuery = subQuery;
@@ -30,12 +28,10 @@ void DulFromClause::Initialize(DulSelectStatement* statement, const KvlSubQuery*
         (*alias)->Initialize(this);
         (*alias)->TableReference()->InitializeColumnReferences(alias);
     }
-}
-
-int DulFromClause::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
-{
-    const_cast<DulFromClause*>(this)->GetText(text);
-    return 1;
+    if (requalify)
+        UpdateColumnQualifiers(m_tables, 1);
+    for (int i = 0; subQuery != nullptr && i < subQuery->JoinLists().GetSize(); ++i)
+        subQuery->JoinListAt(i)->Initialize(subQuery, this);
 }
 
 const DulTableAlias* DulFromClause::GetTableAt(int index) const
@@ -75,10 +71,15 @@ DulDataSourceReference* DulFromClause::DataSourceReference() const
 
 void DulFromClause::InsertAlias(const DulTableAlias& alias, int position)
 {
-    auto* copy = new DulTableAlias(alias);
-    (*copy)->Initialize(this);
+    InsertOwnedAlias(new DulTableAlias(alias), position);
+}
+
+void DulFromClause::InsertOwnedAlias(DulTableAlias* alias, int position)
+{
+    (*alias)->Initialize(this);
     if (position < 0 || position > m_tables.GetSize())
-        m_tables.Add(copy);
+        m_tables.Add(alias);
     else
-        m_tables.InsertAt(position, copy);
+        m_tables.InsertAt(position, alias);
+    m_added.Add(alias);
 }

@@ -3,24 +3,19 @@
 #include "DulResultColumn.h"
 
 #include "DulGrammarCodes.h"
+#include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
 
-IMPLEMENT_DYNAMIC(DulResultColumn, DulSqlObject)
+IMPLEMENT_SERIAL(DulResultColumn, DulSqlObject, 1)
 
 using namespace DulGrammar;
 
-DulResultColumn::DulResultColumn(const CString& text, const DulFromClause*)
+DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from)
 {
+    Initialize(from);
     SetText(text, kSelectItemEntry);
-}
-
-DulResultColumn::~DulResultColumn() = default;
-
-int DulResultColumn::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
-{
-    const_cast<DulResultColumn*>(this)->GetText(text);
-    return 1;
+    Construct();
 }
 
 // An item is one expression (-251) of one term (-257) holding one column
@@ -48,13 +43,9 @@ CString DulResultColumn::ColumnName() const
 
 CString DulResultColumn::SelectItemName() const
 {
-    CString text;
-    DulAbstractSyntaxTree* item = GetParse();
-    const int last = item ? item->GetNumberOfChildNodes() - 1 : -1;
-    if (last >= 1 && item->GetChildNode(last)->GetType() == CorrelationName) {
-        item->GetChildNode(last)->GetString(text, 0, 0);
+    CString text = m_item->Name();
+    if (!text.IsEmpty())
         return text;
-    }
     if (IsSimpleColumn())
         return ColumnName();
     const_cast<DulResultColumn*>(this)->GetText(text);

@@ -22,6 +22,7 @@ class DulSelectStatement;
 class DulPointerArray;
 class DulSqlError;
 class DulSqlParser;
+class DulResultColumn;
 class DulString;
 class DulVariable;
 class DulVariableManager;
@@ -186,14 +187,22 @@ public:
     // rewrites it in `format`; a comparison with NULL becomes IS [NOT] NULL.
     int ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, SqlDataType type, short scale,
                         long precision, DulSqlError& error) const;
+    // The same against a result column: its result type, scale and precision.
+    int ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, DulResultColumn& column,
+                        DulSqlError& error) const;
+    // DATE(argument, format): the argument's type fits the wrapper (22044)
+    // and a column's length that of the format (22049); 0 on failure.
+    int ValidateDateWrapper(DulAbstractSyntaxTree* call, DulSqlError& error, const DulFromClause* from) const;
 
     // Scalar functions (DulSqlObjectFunctions.cpp): ODBC function escapes for
     // run time, and the literal arguments of date, time and numeric functions.
     static int RequiresOdbcFunctionEscapes(const DulAbstractSyntaxTree* name);
     static void ApplyOdbcFunctionEscapes(DulAbstractSyntaxTree* tree);
     // 1 when `error` holds no error at the end; the first failure stays.
-    virtual int ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format);
-    virtual DulSqlError* ValidateFunctions(LiteralFormat format);
+    // With a FROM clause the DATE wrapper over a column is checked too.
+    virtual int ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
+                                  const DulFromClause* from = nullptr);
+    virtual DulSqlError* ValidateFunctions(LiteralFormat format, const DulFromClause* from = nullptr);
 
     // The words text generation uses, each as a new string.
     static CString SqlBlank();

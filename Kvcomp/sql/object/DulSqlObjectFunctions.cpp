@@ -160,7 +160,8 @@ void DulSqlObject::ApplyOdbcFunctionEscapes(DulAbstractSyntaxTree* tree)
     }
 }
 
-int DulSqlObject::ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format)
+int DulSqlObject::ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
+                                   const DulFromClause* from)
 {
     if (!tree || SqlError().HasError())
         return 0;
@@ -170,15 +171,18 @@ int DulSqlObject::ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& er
     error.SetSqlText(text);
     const int count = tree->GetNumberOfReferences(DulGrammar::ScalarFunction);
     for (int i = 0; i < count; ++i) {
-        if (DulAbstractSyntaxTree* call = tree->FindReference(DulGrammar::ScalarFunction, i))
+        DulAbstractSyntaxTree* call = tree->FindReference(DulGrammar::ScalarFunction, i);
+        if (call && from && !ValidateDateWrapper(call, error, from))
+            return 0;
+        if (call)
             ValidateFunctionCall(call, error, format);
     }
     return error.HasError() ? 0 : 1;
 }
 
-DulSqlError* DulSqlObject::ValidateFunctions(LiteralFormat format)
+DulSqlError* DulSqlObject::ValidateFunctions(LiteralFormat format, const DulFromClause* from)
 {
-    ValidateFunctions(GetParse(), SqlError(), format);
+    ValidateFunctions(GetParse(), SqlError(), format, from);
     return GetSqlError();
 }
 

@@ -15,7 +15,10 @@ KvlSubQuery::KvlSubQuery(DulSelectStatement* statement, const KvlSubQuery* outer
     m_select.Initialize(&m_from, this);
 }
 
-KvlSubQuery::~KvlSubQuery() = default;
+KvlSubQuery::~KvlSubQuery()
+{
+    ClearJoinLists();
+}
 
 int KvlSubQuery::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
 {

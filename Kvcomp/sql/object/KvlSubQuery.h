@@ -7,6 +7,9 @@
 #include "DulFromClause.h"
 #include "DulSelectClause.h"
 
+class DulJoinList;
+class DulTableAlias;
+
 class KVSQL_EXPORT KvlSubQuery : public DulSqlObject {
     DECLARE_DYNAMIC(KvlSubQuery)
 
@@ -27,9 +30,23 @@ public:
     // The enclosing SELECT of a nested sub-select; null for a member.
     const KvlSubQuery* OuterQuery() const { return m_outer; }
 
+    // The live join lists, one per table position (owned); entry 0 belongs
+    // to the first table and has join type 0.
+    CObArray& JoinLists() { return m_joinLists; }
+    const CObArray& JoinLists() const { return m_joinLists; }
+    DulJoinList* JoinListAt(int index) const;
+    // Takes every join that references the table out of every list.
+    void RemoveReferencesToTable(const DulTableAlias* table);
+    void ClearJoinLists();
+    int IsDistinctSelect() const { return m_distinct; }
+    void SetSelectDistinctRows() { m_distinct = 1; }
+    void SetSelectAllRows() { m_distinct = 0; }
+
 private:
     DulSelectStatement* m_statement;
     const KvlSubQuery* m_outer;
     DulFromClause m_from;
     DulSelectClause m_select;
+    CObArray m_joinLists;
+    int m_distinct = 0;
 };

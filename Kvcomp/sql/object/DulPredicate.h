@@ -1,0 +1,93 @@
+// DulPredicate: one predicate of a condition with the conjunction that joins
+// it to the one before and its negation; it classifies itself, gives its
+// elements and tells whether it joins two tables of a FROM clause.
+#pragma once
+
+#include "DulSqlObject.h"
+
+class DulFromClause;
+class DulTableAlias;
+
+enum Conjunction : int { ConjunctionNone = 0, ConjunctionAnd = 1, ConjunctionOr = 2 };
+
+enum PredicateType : int {
+    NoPredicate = 0,
+    ComparisonPredicate = 1,
+    BetweenPredicate = 2,
+    LikePredicate = 3,
+    NullPredicate = 4,
+    InPredicate = 5,
+    QuantifiedPredicate = 6,
+    ExistsPredicate = 7
+};
+
+class KVSQL_EXPORT DulPredicate : public DulSqlObject {
+    DECLARE_DYNCREATE(DulPredicate)
+
+public:
+    // A node standing in a condition tree gives its own conjunction and NOT.
+    DulPredicate(DulAbstractSyntaxTree* node = nullptr, Conjunction conjunction = ConjunctionAnd, int negate = 0);
+    DulPredicate(const CString& text, Conjunction conjunction, int negate);
+    DulPredicate(const CString& left, const CString& op, const CString& right, const CString& right2,
+                 Conjunction conjunction, int negate);
+    DulPredicate(const DulPredicate& other);
+    DulPredicate& operator=(const DulPredicate& other);
+    ~DulPredicate() override;
+
+    DulSqlError* SetText(const CString& text) override;
+    // The conjunction word, NOT when negated, then the predicate.
+    void GetText(CString& out) override;
+    void GetPredicateText(CString& out) const;
+    // A predicate has no SQL text of its own: the condition writes it.
+    int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
+
+    PredicateType GetPredicateType() const;
+    PredicateType GetElements(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& op,
+                              DulAbstractSyntaxTree*& right, DulAbstractSyntaxTree*& right2,
+                              Conjunction& conjunction, int& negation) const;
+    PredicateType GetElements(CString& left, CString& op, CString& right, CString& right2,
+                              Conjunction& conjunction, int& negation) const;
+    // A comparison of expressions over two different tables.
+    int IsJoin(const DulFromClause* from) const;
+    int PossibleJoinCondition(const DulFromClause* from) const;
+    int HasSetFunction() const;
+    void Negate() { m_negation = m_negation ? 0 : 1; }
+    int IsNegation() const { return m_negation; }
+    Conjunction GetConjunction() const { return m_conjunction; }
+    void SetConjunction(Conjunction conjunction) { m_conjunction = conjunction; }
+
+    // Resolves every column name in the clause's tables; an unknown
+    // one-part name becomes a character literal.
+    DulSqlError* ValidateReferences(DulDataSourceManager* sources, const DulFromClause* from);
+    int ReferencesTable(const DulTableAlias* table, DulDataSourceManager* sources, const DulFromClause* from) const;
+    // Checks the literals against the columns they are compared with and
+    // writes them in the literal format (= NULL becomes IS NULL).
+    DulSqlError* ValidateElements(const DulFromClause* from, DulVariableManager* global, DulVariableManager* local,
+                                  LiteralFormat format);
+    // Pads string literals compared with a *RAZ or *RAB column.
+    int ApplyColumnEditRoutines(const DulFromClause* from, DulSqlError& error);
+
+protected:
+    int ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right, const DulFromClause* from,
+                             LiteralFormat format);
+    int ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right, const DulFromClause* from,
+                              DulVariableManager* global, DulVariableManager* local, LiteralFormat format);
+    int ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list, const DulFromClause* from,
+                            LiteralFormat format);
+    int ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
+                                 DulAbstractSyntaxTree* high, const DulFromClause* from, LiteralFormat format);
+    int ApplyEditRoutineToString(const class DulColumnReference* column, CString& literal, DulSqlError& error) const;
+    int ApplyEditRoutineToLORpredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
+                                       const DulFromClause* from, DulSqlError& error);
+    int ApplyEditRoutineToInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
+                                      const DulFromClause* from, DulSqlError& error);
+
+private:
+    void ReadConjunctionFromTree(const DulAbstractSyntaxTree* node);
+    void ParseOrKeepText(const CString& text);
+    // The two operands of a comparison without set functions, else null.
+    bool ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& right) const;
+
+    Conjunction m_conjunction = ConjunctionAnd;
+    int m_negation = 0;
+};

@@ -1,0 +1,134 @@
+// DulPredicate: the literals of a predicate checked against the columns they
+// are compared with and written in the literal format asked for.
+#include "DulPredicate.h"
+
+#include "DulGrammarCodes.h"
+#include "DulResultColumn.h"
+#include "DulSqlError.h"
+
+#include <DulAbstractSyntaxTree.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
+
+namespace G = DulGrammar;
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+const unsigned kVariableNotCharacter = 22292;
+const unsigned kPredicateSource = 22288;
+const unsigned kNoErrorSource = 22003;
+const int kGlobalVariableToken = 32;
+
+bool IsCharacterType(SqlDataType t)
+{
+    return t == SqlChar || t == SqlLongVarChar || t == SqlVarChar || t == SqlWLongVarChar || t == SqlWVarChar ||
+           t == SqlWChar;
+}
+
+Node* LiteralAlongFirstChildren(Node* node)
+{
+    while (node != nullptr && node->GetType() != G::Literal)
+        node = node->GetFirstChild();
+    return node;
+}
+
+Node* FindBelow(Node* node, int kind, int n = 0)
+{
+    Node* first = node != nullptr ? node->GetFirstChild() : nullptr;
+    return first != nullptr ? first->FindReference(kind, n) : nullptr;
+}
+
+} // namespace
+
+DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
+                                            DulVariableManager* local, LiteralFormat format)
+{
+    Node *left = nullptr, *op = nullptr, *right = nullptr, *right2 = nullptr;
+    Conjunction conjunction;
+    int negation;
+    const PredicateType type = GetElements(left, op, right, right2, conjunction, negation);
+    if (type != ExistsPredicate) {
+        Node* operands[] = {left, type == NullPredicate ? nullptr : right, type == BetweenPredicate ? right2 : nullptr};
+        for (Node* operand : operands) {
+            if (operand == nullptr || SqlError().HasError() || FindBelow(operand, G::CaseExpression) == nullptr)
+                continue;
+            const DulResultColumn column(operand, from);
+            if (column.GetSqlError()->HasError())
+                SqlError().SetError(column.GetSqlError()->Message(), kNoErrorSource, DulSqlError::kNoCodeAvailable,
+                                    DulSqlError::SqlModelError);
+        }
+    }
+    if (SqlError().HasError())
+        return GetSqlError();
+    switch (type) {
+    case ComparisonPredicate:
+        if (right != nullptr && right->GetType() != G::SubQueryInParens)
+            ValidateLORpredicate(left, right, from, format);
+        break;
+    case BetweenPredicate: ValidateBetweenPredicate(left, right, right2, from, format); break;
+    case LikePredicate: ValidateLikePredicate(left, right, from, global, local, format); break;
+    case InPredicate: ValidateInPredicate(left, right, from, format); break;
+    default: break;
+    }
+    return GetSqlError();
+}
+
+int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
+                                       const DulFromClause* from, LiteralFormat format)
+{
+    if (left == nullptr || right == nullptr)
+        return 1;
+    DulResultColumn l(left, from), r(right, from);
+    const int leftLiteral = l.IsLiteral(), rightLiteral = r.IsLiteral();
+    if (leftLiteral == rightLiteral)
+        return 1;
+    Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);
+    if (literal == nullptr)
+        return 1;
+    return ValidateLiteral(format, literal, leftLiteral ? r : l, SqlError());
+}
+
+int DulPredicate::ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
+                                           DulAbstractSyntaxTree* high, const DulFromClause* from,
+                                           LiteralFormat format)
+{
+    return ValidateLORpredicate(left, low, from, format) && ValidateLORpredicate(left, high, from, format);
+}
+
+int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
+                                        const DulFromClause* from, DulVariableManager* global,
+                                        DulVariableManager* local, LiteralFormat format)
+{
+    Node* variable = right != nullptr && right->GetType() == G::Variable ? right : FindBelow(right, G::Variable);
+    Node* name = variable != nullptr ? variable->GetFirstChild() : nullptr;
+    if (name != nullptr) {
+        DulVariableManager* manager = name->GetType() == kGlobalVariableToken ? global : local;
+        CString text = name->GetSymbol();
+        text.TrimLeft('&');
+        DulVariable* found = manager != nullptr ? manager->GetVariable(text) : nullptr;
+        if (found != nullptr && !IsCharacterType(found->DataType())) {
+            SqlError().SetError(kVariableNotCharacter, kPredicateSource, DulSqlError::kNoCodeAvailable,
+                                DulSqlError::SqlModelError);
+            SqlError().SetMessage(text, kVariableNotCharacter);
+            return 0;
+        }
+    }
+    return ValidateLORpredicate(left, right, from, format);
+}
+
+int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
+                                      const DulFromClause* from, LiteralFormat format)
+{
+    DulResultColumn column(left, from);
+    if (column.IsLiteral() || list == nullptr)
+        return 1;
+    const int count = list->GetNumberOfReferences(G::Literal);
+    for (int k = 0; k < count; ++k) {
+        Node* literal = FindBelow(list, G::Literal, k);
+        if (literal != nullptr && !ValidateLiteral(format, literal, column, SqlError()))
+            return 0;
+    }
+    return 1;
+}

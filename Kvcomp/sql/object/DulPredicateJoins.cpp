@@ -1,0 +1,69 @@
+// DulPredicate: whether a comparison joins two tables of a FROM clause, and
+// which tables its column names reference.
+#include "DulPredicate.h"
+
+#include "DulColumnReference.h"
+#include "DulFromClause.h"
+#include "DulGrammarCodes.h"
+#include "DulResultColumn.h"
+#include "DulSqlError.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+using namespace DulGrammar;
+
+bool DulPredicate::ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& right) const
+{
+    left = right = nullptr;
+    if (GetPredicateType() != ComparisonPredicate)
+        return false;
+    DulAbstractSyntaxTree* kind = GetParse()->GetChildNode(0);
+    left = kind->GetChildNode(0);
+    right = kind->GetChildNode(2);
+    return left != nullptr && right != nullptr && left->GetNumberOfReferences(ColumnFunction) == 0 &&
+           right->GetNumberOfReferences(ColumnFunction) == 0;
+}
+
+int DulPredicate::PossibleJoinCondition(const DulFromClause* from) const
+{
+    DulAbstractSyntaxTree *left = nullptr, *right = nullptr;
+    if (!ComparisonOperands(left, right) || left->GetNumberOfReferences(ColumnRef) == 0 ||
+        right->GetNumberOfReferences(ColumnRef) == 0)
+        return 0;
+    const DulResultColumn l(left, from), r(right, from);
+    const int tl = l.MaxTableReference(), tr = r.MaxTableReference();
+    if (tl < 0 || tr < 0 || tl == tr)
+        return 0;
+    return tl > tr ? l.ReferencesOnlyTable(tl) : r.ReferencesOnlyTable(tr);
+}
+
+// Both operands must reference a table: a column compared with a constant
+// is a restriction, not a join.
+int DulPredicate::IsJoin(const DulFromClause* from) const
+{
+    DulAbstractSyntaxTree *left = nullptr, *right = nullptr;
+    if (!ComparisonOperands(left, right))
+        return 0;
+    const DulResultColumn l(left, from), r(right, from);
+    const int tl = l.MaxTableReference(), tr = r.MaxTableReference();
+    if (tl < 0 || tr < 0)
+        return 0;
+    return tl > tr ? l.ReferencesOnlyTable(tl) : r.ReferencesOnlyTable(tr);
+}
+
+int DulPredicate::ReferencesTable(const DulTableAlias* table, DulDataSourceManager*, const DulFromClause* from) const
+{
+    if (GetParse() == nullptr || table == nullptr)
+        return 0;
+    DulAbstractSyntaxTree* kind = GetParse()->GetChildNode(0);
+    for (DulAbstractSyntaxTree* operand = kind ? kind->GetFirstChild() : nullptr; operand;
+         operand = operand->GetRightPeer()) {
+        if (operand->GetNumberOfReferences(ColumnRef) == 0)
+            continue;
+        const DulResultColumn column(operand, from);
+        for (int i = 0; i < column.GetNumberOfColumnReferences(); ++i)
+            if ((*column.GetColumnReferenceAt(i))->TableAlias()->Alias() == (*table)->Alias())
+                return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+// DulPredicate: column names checked against a FROM clause, and string
+// literals padded for columns with a *RAZ or *RAB edit routine.
+#include "DulPredicate.h"
+
+#include "DulColumnReference.h"
+#include "DulFromClause.h"
+#include "DulGrammarCodes.h"
+#include "DulNameLiteral.h"
+#include "DulResultColumn.h"
+#include "DulSqlError.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+namespace G = DulGrammar;
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+const unsigned kNotCharacter = 22291;
+const unsigned kNotInJoin = 22326;
+const unsigned kAssociativeJoin = 22227;
+const unsigned kPredicateSource = 22288;
+
+bool IsCharacterType(SqlDataType type)
+{
+    const int t = static_cast<int>(type);
+    return t == 4 || t == 11 || t == 19 || t == 20 || t == 21 || t == 22;
+}
+
+int NamePartCount(const Node* name)
+{
+    int parts = 0;
+    for (const Node* child = name->GetFirstChild(); child; child = child->GetRightPeer())
+        parts += child->GetType() == G::ColumnNamePart;
+    return parts;
+}
+
+void SetNamedError(DulSqlError& error, unsigned message, const CString& name)
+{
+    error.SetError(message, kPredicateSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
+    error.SetMessage(name, message);
+}
+
+} // namespace
+
+DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFromClause* from)
+{
+    if (DulSqlObject::Validate()->HasError() || GetParse() == nullptr)
+        return GetSqlError();
+    const PredicateType type = GetPredicateType();
+    const int possibleJoin = type != LikePredicate && PossibleJoinCondition(from);
+    for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
+        if (name->GetFirstChild() == nullptr)
+            continue;
+        DulColumnReference column(name, from);
+        if (!column->IsValid())
+            column->Validate(SqlError(), 0);
+        if (!column->IsValid() && NamePartCount(name) > 1)
+            return GetSqlError();
+        if (!column->IsValid()) {
+            SqlError().ClearError();
+            const CString literal = NameAsCharacterLiteral(name);
+            name->DeleteChildTree();
+            name->SetSymbol(literal, G::ColumnRef, 1);
+            continue;
+        }
+        CString qualified;
+        column->GetQualifiedName(qualified, 0);
+        if (type == LikePredicate) {
+            DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from);
+            if (!IsCharacterType(left.GetResultType())) {
+                SetNamedError(SqlError(), kNotCharacter, qualified);
+                return GetSqlError();
+            }
+        } else if (possibleJoin && !column->AllowInJoinCondition()) {
+            SetNamedError(SqlError(), kNotInJoin, qualified);
+            return GetSqlError();
+        }
+        SqlError() = *column->GetSqlError();
+        if (column->HasAssociativeJoin()) {
+            SetNamedError(SqlError(), kAssociativeJoin, qualified);
+            return GetSqlError();
+        }
+        if (SqlError().HasError())
+            return GetSqlError();
+    }
+    CString text;
+    GetPredicateText(text);
+    return DulSqlObject::SetText(text, kPredicateEntry);
+}

@@ -1,0 +1,170 @@
+// DulResultColumn: the SQL text a format asks for with the AS name written
+// by the alias rule, the display text, and the tests of the expression.
+#include "DulResultColumn.h"
+
+#include "DulColumnReference.h"
+#include "DulDataSourceReference.h"
+#include "DulFromClause.h"
+#include "DulGrammarCodes.h"
+#include "DulSqlError.h"
+#include "KvlSqlFormat.h"
+#include "SqlNames.h"
+
+#include <DulAbstractSyntaxTree.h>
+#include <DulOdbcDataSource.h>
+
+namespace G = DulGrammar;
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+const int kKeyWordClass = 27;
+
+Node* FirstOfExpression(Node* item)
+{
+    Node* expression = item != nullptr ? item->GetChildNode(0) : nullptr;
+    Node* term = expression != nullptr ? expression->GetChildNode(0) : nullptr;
+    return term != nullptr && term->GetType() == G::Primary ? term->GetChildNode(0) : nullptr;
+}
+
+int ColumnFunctionOf(int token)
+{
+    switch (token) {
+    case 208: return 1; // AVG
+    case 207: return 2; // COUNT
+    case 209: return 3; // MAX
+    case 210: return 4; // MIN
+    case 212: return 5; // SUM
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int DulResultColumn::AliasesSupported() const
+{
+    const DulDataSourceReference* source = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
+    auto* odbc = source != nullptr ? dynamic_cast<DulOdbcDataSource*>((*source)->DataSource()) : nullptr;
+    int supported = 1;
+    if (odbc != nullptr && !DulSucceeded(odbc->ColumnAliasSupported(supported)))
+        supported = 1;
+    return supported;
+}
+
+// The alias by the format's aliasing; quoted when SQL would not read it as
+// one name (one quoted name stays as it is, a quoted keyword included);
+// never an alias of one character or with a multi-byte character.
+void DulResultColumn::AppendAlias(const KvlSqlFormat& format, CString& out) const
+{
+    if (!AliasesSupported() || format.SelectItemAliasing() == NoAlias)
+        return;
+    const CString& name = m_item->Name();
+    CString alias = format.SelectItemAliasing() == ColumnAlias ? m_alias
+                    : format.SelectItemAliasing() == ItemNameOrColumnAlias
+                        ? (name.IsEmpty() ? m_alias : name)
+                        : (name.IsEmpty() ? m_alias : CString());
+    if (alias.IsEmpty())
+        return;
+    if (!IsOneQuotedName(alias, '"') &&
+        (alias.Find(' ') >= 0 || HasVariantCharacters(alias) || IsKeyWord(alias, alias.GetLength(), kKeyWordClass)))
+        QuoteName(alias, '"');
+    if (ScanLeadByte(alias) || alias.GetLength() < 2)
+        return;
+    out += " AS " + alias;
+}
+
+int DulResultColumn::GetSqlText(const KvlSqlFormat& format, CString& out, DulSqlError& error) const
+{
+    out.Empty();
+    Node* expression = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
+    if (expression == nullptr || (format.UseRolapProperties() && ColumnIsSuppressed(2)))
+        return 1;
+    error.ClearError();
+    DulAbstractSyntaxTree copy(*expression, 0);
+    if ((format.AliasResolution() == AliasesResolved || format.AliasResolution() == 2) && !IsSimpleColumn())
+        ApplyOdbcFunctionEscapes(&copy);
+    ResolveColumnNames(&copy, const_cast<CObArray&>(m_references), format.GetColumnNameFormat(),
+                       format.NameQualification() == NamesQualified);
+    copy.GetString(out, 0, 0);
+    out.TrimLeft();
+    out.TrimRight();
+    if (NeedsAlias())
+        AppendAlias(format, out);
+    return !error.HasError();
+}
+
+void DulResultColumn::GetDisplayText(CString& out, const KvlSqlFormat& format) const
+{
+    TextWithNames(out, QualifiedName, 0, 0);
+    if (!(IsSimpleColumn() && ColumnName().CompareNoCase(m_item->Name()) == 0))
+        AppendAlias(format, out);
+}
+
+int DulResultColumn::IsSummaryColumn(int& function, int& distinct) const
+{
+    Node* first = FirstOfExpression(GetParse());
+    function = 0;
+    distinct = 0;
+    if (first == nullptr || first->GetType() != G::ColumnFunction)
+        return 0;
+    function = ColumnFunctionOf(first->GetChildType(0));
+    distinct = first->GetChildType(2) == 256;
+    return 1;
+}
+
+int DulResultColumn::IsSummaryColumn() const
+{
+    return GetParse() != nullptr && GetParse()->GetNumberOfReferences(G::ColumnFunction) > 0;
+}
+
+int DulResultColumn::IsRefStarColumn() const
+{
+    Node* first = FirstOfExpression(GetParse());
+    return first != nullptr && first->GetType() == G::ColumnRef &&
+           first->GetFirstChild() != nullptr && first->GetFirstChild()->FindReference(G::AsteriskLeaf, 0) != nullptr;
+}
+
+int DulResultColumn::IsMultiTermExpression() const
+{
+    Node* expression = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
+    return expression != nullptr && expression->GetNumberOfReferences(G::Primary) > 1;
+}
+
+int DulResultColumn::HasCaseExpression() const
+{
+    return GetParse() != nullptr && GetParse()->GetNumberOfReferences(G::CaseExpression) > 0;
+}
+
+int DulResultColumn::AllowListOfUniqueValues(CString& reason) const
+{
+    for (int i = 0; i < GetNumberOfColumnReferences(); ++i) {
+        if (!(*GetColumnReferenceAt(i))->AllowListOfUniqueValues()) {
+            (*GetColumnReferenceAt(i))->GetQualifiedName(reason, 0);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int DulResultColumn::operator==(const DulResultColumn& other) const
+{
+    if (this == &other)
+        return 1;
+    if (IsSimpleColumn() && other.IsSimpleColumn() && GetColumnReferenceAt(0) && other.GetColumnReferenceAt(0))
+        return *GetColumnReferenceAt(0) == *other.GetColumnReferenceAt(0);
+    CString mine, theirs;
+    const_cast<DulResultColumn*>(this)->GetText(mine);
+    const_cast<DulResultColumn&>(other).GetText(theirs);
+    return mine == theirs;
+}
+
+void DulResultColumn::FillEmptyNamesFrom(const DulResultColumn& other)
+{
+    if (m_item->Name().IsEmpty())
+        m_item->SetName(other.m_item->Name());
+    if (m_item->SystemName().IsEmpty())
+        m_item->SetSystemName(other.m_item->SystemName());
+    if (m_alias.IsEmpty())
+        m_alias = other.m_alias;
+}

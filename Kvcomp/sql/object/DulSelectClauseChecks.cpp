@@ -1,0 +1,56 @@
+// DulSelectClause: checks over the whole list (associative joins, DISTINCT)
+// and the ROLAP questions of the analysis services.
+#include "DulSelectClause.h"
+
+#include "DulColumnReference.h"
+#include "DulResultColumn.h"
+#include "DulSqlError.h"
+
+namespace {
+
+const int kRolapProperty = 2;
+
+} // namespace
+
+DulSqlError* DulSelectClause::HasAssociativeJoin(int& has) const
+{
+    has = 0;
+    for (int i = 0; i < m_columns.GetSize() && !has; ++i) {
+        const DulColumnReference* first = ColumnAt(i)->GetColumnReferenceAt(0);
+        has = first != nullptr && (*first)->HasAssociativeJoin();
+    }
+    return GetSqlError();
+}
+
+int DulSelectClause::ColumnDisallowsDistinct() const
+{
+    for (int i = m_columns.GetSize() - 1; i >= 0; --i) {
+        CString reason;
+        if (!ColumnAt(i)->AllowListOfUniqueValues(reason))
+            return 1;
+    }
+    return 0;
+}
+
+int DulSelectClause::ContainsSummaryColumn(int propertyType) const
+{
+    for (int i = 0; i < m_columns.GetSize(); ++i) {
+        const DulResultColumn& column = *ColumnAt(i);
+        if (propertyType == kRolapProperty && column.ColumnIsSuppressed(kRolapProperty))
+            continue;
+        if (column.IsSummaryColumn())
+            return 1;
+    }
+    return 0;
+}
+
+int DulSelectClause::GetSuppressedOffset(int index, int propertyType) const
+{
+    if (propertyType != kRolapProperty || index < 0 || index >= m_columns.GetSize() ||
+        ColumnAt(index)->ColumnIsSuppressed(kRolapProperty))
+        return -1;
+    int visible = 0;
+    for (int i = 0; i <= index; ++i)
+        visible += !ColumnAt(i)->ColumnIsSuppressed(kRolapProperty);
+    return visible - 1;
+}

@@ -1,0 +1,165 @@
+// FROM clauses, join lists, result columns, select clauses and select items
+// loaded from any bytes ('f', 'j', 'r', 's', 'i'; upper case as the older
+// product's archive), and FROM and select-list texts from any bytes ('F' is
+// no archive here: 't' a FROM text, 'l' a select list, 'p' a predicate).
+// A load ends in the object or an archive exception and everything it read
+// is freed; every object then writes its texts without reading past anything.
+#include "DulFromClause.h"
+#include "DulJoinList.h"
+#include "DulPredicate.h"
+#include "DulResultColumn.h"
+#include "DulSelectClause.h"
+#include "DulSqlParser.h"
+#include "KvlOrvel30Mgr.h"
+#include "KvlSelectItem.h"
+#include "KvlSqlFormat.h"
+
+#include <mfc/CArchive.h>
+#include <mfc/CException.h>
+#include <mfc/CMemFile.h>
+
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+template <class Object>
+void Load(std::vector<BYTE>& bytes, bool older, Object& object)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        if (older)
+            KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+        try {
+            object.Serialize(ar);
+        } catch (...) {
+            KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+            throw;
+        }
+        KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+void UseFrom(DulFromClause& from)
+{
+    CString text;
+    DulSqlError error;
+    from.GetSystemText(text, error);
+    from.GetRunTimeText(text, error);
+    from.GetFormattedText(text, error);
+    from.GetTableAt(from.GetNumberOfTables());
+    from.GetPendingDeleteAt(-1);
+}
+
+void UseJoins(DulJoinList& list)
+{
+    CString text;
+    for (int i = -1; i <= list.GetNumberOfJoins(); ++i) {
+        list.GetDisplayElementAt(i, text);
+        list.GetDescriptedElementAt(i, text);
+    }
+    list.CancelUpdates();
+}
+
+void UseColumn(DulResultColumn& column)
+{
+    CString text;
+    DulSqlError error;
+    column.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+    column.GetSystemText(text, 1, 0);
+    column.GetResultType();
+    column.GetColumnReferenceAt(column.GetNumberOfColumnReferences());
+}
+
+void UseSelect(DulSelectClause& select)
+{
+    CString text;
+    DulSqlError error;
+    select.GetSqlText(KvlSqlFormat(OrvelRuntimeFormat), text, error);
+    select.GetSystemText(text);
+    select.ColumnAt(select.GetNumberOfColumns());
+    select.MoveColumn(0, select.GetNumberOfColumns() + 5);
+}
+
+void Texts(const CString& text, char kind)
+{
+    if (kind == 't') {
+        DulFromClause from;
+        from.SetText(text);
+        UseFrom(from);
+    } else if (kind == 'l') {
+        DulSelectClause select;
+        select.SetText(text);
+        UseSelect(select);
+    } else {
+        DulPredicate predicate(text, ConjunctionAnd, 0);
+        CString left, op, right, right2;
+        Conjunction conjunction;
+        int negation;
+        predicate.GetElements(left, op, right, right2, conjunction, negation);
+        predicate.IsJoin(nullptr);
+        DulSqlError error;
+        predicate.ApplyColumnEditRoutines(nullptr, error);
+        predicate.ValidateElements(nullptr, nullptr, nullptr, DulSqlObject::RegionalLiterals);
+        predicate.ValidateReferences(nullptr, nullptr);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static DulSqlParser parser;
+    static const bool installed = (DulSqlObject::InitializeClassObjects(&parser, nullptr, nullptr), true);
+    (void)installed;
+    if (size < 1)
+        return 0;
+    const char kind = static_cast<char>(data[0]);
+    std::vector<BYTE> bytes(data + 1, data + size);
+    const bool older = std::isupper(static_cast<unsigned char>(kind));
+    switch (std::tolower(static_cast<unsigned char>(kind))) {
+    case 'f': {
+        DulFromClause from;
+        Load(bytes, older, from);
+        UseFrom(from);
+        break;
+    }
+    case 'j': {
+        DulJoinList list;
+        Load(bytes, older, list);
+        UseJoins(list);
+        break;
+    }
+    case 'r': {
+        DulResultColumn column;
+        Load(bytes, older, column);
+        UseColumn(column);
+        break;
+    }
+    case 's': {
+        DulSelectClause select;
+        Load(bytes, older, select);
+        UseSelect(select);
+        break;
+    }
+    case 'i': {
+        KvlSelectItem item;
+        Load(bytes, older, item);
+        item->GetProperty(0, 0);
+        break;
+    }
+    case 't':
+    case 'l':
+    case 'p':
+        if (!older)
+            Texts(CString(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())), kind);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

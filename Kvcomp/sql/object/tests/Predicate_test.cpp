@@ -1,0 +1,194 @@
+// Predicates: texts from elements, kinds and elements, joins against a
+// FROM clause on SQLite, and the names validation turns into literals.
+#include "RefsSqliteFixture.h"
+
+#include <DulPredicate.h>
+#include <DulTableAlias.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
+
+namespace {
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}
+
+DulString Null()
+{
+    DulString none;
+    none.SetNull(TRUE);
+    return none;
+}
+
+std::string Text(DulPredicate& predicate)
+{
+    CString text;
+    predicate.GetPredicateText(text);
+    return Str(text);
+}
+
+class PredicateTest : public RefsSqliteTest {
+protected:
+    void SetUp() override
+    {
+        RefsSqliteTest::SetUp();
+        AddTable("ORDERS", "O");
+        AddTable("CUSTOMERS", "C");
+    }
+    DulFromClause& From() { return m_select->FromClause(); }
+    void AddTable(const char* table, const char* alias)
+    {
+        DulTableReference reference(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString(table), Null(), Null());
+        DulSqlError error;
+        ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        From().InsertAlias(DulTableAlias(alias, reference, nullptr), -1);
+    }
+};
+
+TEST_F(PredicateTest, ElementsMakeTheTextAndComeBackFromIt)
+{
+    struct {
+        const char *left, *op, *right, *right2;
+        const char* text;
+        PredicateType type;
+        const char* elements; // left|op|right|right2 read back
+    } cases[] = {
+        {"A", "NOT BETWEEN", "1", "5", "A NOT BETWEEN 1 AND 5", BetweenPredicate, "A|NOT BETWEEN|1|5"},
+        {"A", "IN", "1, 2", "", "A IN( 1, 2 )", InPredicate, "A|IN|( 1, 2 )|"},
+        {"A", "NOT IN", "(1, 2)", "", "A NOT IN( 1, 2 )", InPredicate, "A|NOT IN|( 1, 2 )|"},
+        {"", "EXISTS", "(SELECT 1 FROM T)", "", "EXISTS( SELECT 1 FROM T )", ExistsPredicate,
+         "|EXISTS|( SELECT 1 FROM T )|"},
+        {"A", "IS NOT NULL", "x", "y", "A IS NOT NULL", NullPredicate, "A|IS NOT NULL||"},
+        {"A", "IS NULL", "", "", "A IS NULL", NullPredicate, "A|IS NULL||"},
+        {"A", "NOT LIKE", "'x%'", "", "A NOT LIKE 'x%'", LikePredicate, "A|NOT LIKE|'x%'|"},
+        {"A", "<>", "B + 1", "", "A <> B + 1", ComparisonPredicate, "A|<>|B + 1|"},
+        {"A", "= ANY", "(SELECT B FROM T)", "", "A = ANY( SELECT B FROM T )", QuantifiedPredicate,
+         "A|= ANY|( SELECT B FROM T )|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulPredicate predicate(c.left, c.op, c.right, c.right2, ConjunctionNone, 0);
+        ASSERT_FALSE(predicate.GetSqlError()->HasError()) << MessageOf(*predicate.GetSqlError());
+        EXPECT_EQ(Text(predicate), c.text);
+        CString left, op, right, right2;
+        Conjunction conjunction;
+        int negation = -1;
+        EXPECT_EQ(predicate.GetElements(left, op, right, right2, conjunction, negation), c.type);
+        EXPECT_EQ(Str(left + "|" + op + "|" + right + "|" + right2), c.elements);
+        EXPECT_EQ(negation, 0);
+    }
+}
+
+TEST_F(PredicateTest, ConjunctionAndNegationWrapTheText)
+{
+    DulPredicate plain(CString("A = 1"), ConjunctionNone, 0);
+    CString text;
+    plain.GetText(text);
+    EXPECT_EQ(Str(text), " A = 1");
+    DulPredicate negated(CString("A = 1"), ConjunctionOr, 1);
+    negated.GetText(text);
+    EXPECT_EQ(Str(text), "OR NOT A = 1");
+    negated.Negate();
+    negated.Negate();
+    EXPECT_TRUE(negated.IsNegation());
+    DulPredicate broken(CString("A = = 1"), ConjunctionAnd, 0);
+    EXPECT_TRUE(broken.GetSqlError()->HasError());
+    EXPECT_EQ(broken.GetPredicateType(), NoPredicate);
+    EXPECT_EQ(Str(broken.GetSqlError()->GetSqlText()), "A = = 1");
+}
+
+TEST_F(PredicateTest, OnlyAComparisonOfTwoTablesIsAJoin)
+{
+    struct {
+        const char* text;
+        int isJoin, possible;
+    } cases[] = {
+        {"O.ID = C.ID", 1, 1},
+        {"C.ID = O.ID + 1", 1, 1},
+        {"O.ID = 1", 0, 0},           // a column and a constant
+        {"1 = C.ID", 0, 0},
+        {"O.ID = O.AMT", 1, 0},       // one table: no possible join condition
+        {"SUM(O.ID) = C.ID", 0, 0},   // a set function on one side
+        {"O.ID + C.ID = C.ID", 1, 0}, // both sides reach table 1: the right side decides
+        {"O.ID BETWEEN C.ID AND 3", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulPredicate predicate(CString(c.text), ConjunctionAnd, 0);
+        ASSERT_FALSE(predicate.GetSqlError()->HasError());
+        EXPECT_EQ(predicate.IsJoin(&From()), c.isJoin);
+        EXPECT_EQ(predicate.PossibleJoinCondition(&From()), c.possible);
+    }
+    DulPredicate join(CString("O.ID = C.ID"), ConjunctionAnd, 0);
+    EXPECT_TRUE(join.ReferencesTable(From().GetTableAt(1), nullptr, &From()));
+}
+
+TEST_F(PredicateTest, ValidationMakesUnknownNamesLiteralsAndChecksLike)
+{
+    struct {
+        const char* text;
+        const char* after;
+        unsigned message;
+    } cases[] = {
+        {"O.NAME = \"O'Brien\"", "O.NAME = 'O''Brien'", 0},
+        {"NAME = Oslo", "NAME = 'Oslo'", 0},
+        {"O.NAME LIKE 'o%'", "O.NAME LIKE 'o%'", 0},
+        {"O.ID LIKE '1%'", nullptr, 22291},
+        {"X.NAME = 1", nullptr, 22225},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulPredicate predicate(CString(c.text), ConjunctionAnd, 0);
+        ASSERT_FALSE(predicate.GetSqlError()->HasError());
+        const DulSqlError& error = *predicate.ValidateReferences(nullptr, &From());
+        EXPECT_EQ(error.HasError(), c.message != 0) << MessageOf(error);
+        if (c.message != 0)
+            EXPECT_EQ(error.Message(), c.message);
+        else
+            EXPECT_EQ(Text(predicate), c.after);
+    }
+    DulPredicate quoted(CString("O.NAME = \"O'Brien\""), ConjunctionAnd, 0);
+    quoted.ValidateReferences(nullptr, &From());
+    EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM ORDERS O WHERE " + Text(quoted)), "0;");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
+{
+    struct {
+        const char* text;
+        const char* after;
+        unsigned message;
+    } cases[] = {
+        {"O.ID = '5'", "O.ID = 5", 0},
+        {"O.NAME = 5", "O.NAME = '5'", 0},
+        {"O.NAME = NULL", "O.NAME IS NULL", 0},
+        {"O.ID <> NULL", "O.ID IS NOT NULL", 0},
+        {"O.ID IN ('1', '2')", "O.ID IN( 1, 2 )", 0},
+        {"O.ID BETWEEN '1' AND '2'", "O.ID BETWEEN 1 AND 2", 0},
+        {"O.ID = ' OR 1=1 --'", nullptr, 22045},
+        {"O.NAME LIKE 'o%'", "O.NAME LIKE 'o%'", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulPredicate predicate(CString(c.text), ConjunctionAnd, 0);
+        ASSERT_FALSE(predicate.GetSqlError()->HasError());
+        const DulSqlError& error =
+            *predicate.ValidateElements(&From(), nullptr, nullptr, DulSqlObject::OdbcEscapeLiterals);
+        EXPECT_EQ(error.HasError() ? error.Message() : 0u, c.message);
+        if (c.after != nullptr)
+            EXPECT_EQ(Text(predicate), c.after);
+        else
+            EXPECT_EQ(Text(predicate), c.text) << "a refused literal leaves the predicate as it was";
+    }
+    DulVariableManager globals(nullptr);
+    globals.AddVariable(new DulVariable("NUMBER", SqlInteger, OneValue));
+    DulPredicate like(CString("O.NAME LIKE &&NUMBER"), ConjunctionAnd, 0);
+    EXPECT_EQ(like.ValidateElements(&From(), &globals, nullptr, DulSqlObject::OdbcEscapeLiterals)->Message(), 22292u);
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// Result columns on a SQLite data source: names resolved, AS names taken
+// out, result types (CASE typing included), default headings and formats,
+// and select items shared, copied and archived.
+#include "RefsSqliteFixture.h"
+
+#include <DulColumnReference.h>
+#include <DulResultColumn.h>
+#include <DulTableAlias.h>
+#include <KvlSelectItem.h>
+#include <KvlSqlFormat.h>
+
+#include <mfc/CArchive.h>
+#include <mfc/CException.h>
+#include <mfc/CMemFile.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}
+
+DulString Null()
+{
+    DulString none;
+    none.SetNull(TRUE);
+    return none;
+}
+
+class ResultColumnTest : public RefsSqliteTest {
+protected:
+    void SetUp() override
+    {
+        RefsSqliteTest::SetUp();
+        DulTableReference reference(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString("ORDERS"), Null(),
+                                    Null());
+        DulSqlError error;
+        ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        m_select->FromClause().InsertAlias(DulTableAlias("O", reference, nullptr), -1);
+    }
+    const DulFromClause* From() { return m_select->GetFromClause(); }
+};
+
+TEST_F(ResultColumnTest, CaseBranchesGiveOneType)
+{
+    struct {
+        std::vector<SqlDataType> types;
+        SqlDataType result;
+        unsigned message;
+        int index;
+    } cases[] = {
+        {{SqlSmallInt, SqlInteger, SqlDecimal}, SqlDecimal, 0, -1},
+        {{SqlInteger, SqlReal}, SqlFloat, 0, -1},
+        {{SqlReal, SqlDouble}, SqlFloat, 0, -1},
+        {{SqlChar, SqlVarChar}, SqlChar, 0, -1},
+        {{SqlDate, SqlDate}, SqlDate, 0, -1},
+        {{SqlChar, SqlInteger}, SqlChar, 22370, 1},
+        {{SqlDate, SqlTime}, SqlDate, 22370, 1},
+        {{SqlNull, SqlNull}, SqlNull, 22369, 0},
+        {{SqlNull, SqlNull, SqlInteger}, SqlInteger, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        DulSqlError error;
+        int index = 99;
+        EXPECT_EQ(DulResultColumn::ComputeCaseResultType(c.types, error, index), c.result);
+        EXPECT_EQ(error.HasError() ? error.Message() : 0u, c.message);
+        EXPECT_EQ(index, c.index);
+    }
+    EXPECT_FALSE(DulResultColumn::IsCompatibleDataType(SqlNull, SqlNull));
+    EXPECT_TRUE(DulResultColumn::IsCompatibleDataType(SqlNull, SqlDate));
+}
+
+TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
+{
+    struct {
+        const char* text;
+        SqlDataType type;
+        int references;
+    } cases[] = {
+        {"O.ID", SqlAllTypes, 1},
+        {"NAME", SqlVarChar, 1},
+        {"O.NAME || O.ID", SqlVarChar, 2},
+        {"O.ID + 1", SqlAllTypes, 1},
+        {"-O.ID", SqlAllTypes, 1},
+        {"COUNT(*)", SqlBigInt, 0},
+        {"MAX(O.NAME)", SqlVarChar, 1},
+        {"SUM(DISTINCT O.ID)", SqlBigInt, 1},
+        {"1", SqlBigInt, 0},
+        {"'a'", SqlChar, 0},
+        {"{d '2020-01-31'}", SqlDate, 0},
+        {"{fn CURDATE()}", SqlDate, 0},
+        {"YEAR('1999-12-31')", SqlBigInt, 0},
+        {"CONVERT(O.ID, SQL_CHAR)", SqlChar, 1},
+        {"CASE WHEN O.ID = 1 THEN 'one' ELSE O.NAME END", SqlChar, 2},
+        {"CASE O.ID WHEN 1 THEN O.NAME ELSE 'two' END", SqlChar, 2},
+        {"UNKNOWN_NAME", SqlChar, 0},
+    };
+    // SqlAllTypes in the table stands for the catalog's type of ID.
+    const SqlDataType idType = (*DulResultColumn(CString("ID"), From()).GetColumnReferenceAt(0))->DataType();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulResultColumn column(CString(c.text), From());
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << MessageOf(*column.GetSqlError());
+        EXPECT_EQ(column.GetResultType(), c.type == SqlAllTypes ? idType : c.type);
+        EXPECT_EQ(column.GetNumberOfColumnReferences(), c.references);
+    }
+    DulResultColumn mismatch(CString("CASE WHEN O.ID = 1 THEN 'x' ELSE 2 END"), From());
+    mismatch.GetResultType(mismatch.GetParse());
+    EXPECT_EQ(mismatch.GetSqlError()->Message(), 22370u);
+}
+
+TEST_F(ResultColumnTest, TheDateWrapperFitsItsColumn)
+{
+    long precision = 0;
+    (*DulResultColumn(CString("O.ID"), From()).GetColumnReferenceAt(0))->GetPrecision(precision);
+    const char* keywords[] = {"YYDDD", "YYMMDD", "CYYMMDD", "YYYYMMDD"};
+    // SQLite's driver reports its own column sizes; a keyword of another
+    // length is refused, one of the same length (when there is one) is not.
+    std::string fits = "EXCELSRL", other;
+    for (const char* keyword : keywords)
+        (static_cast<long>(strlen(keyword)) == precision ? fits : other) = keyword;
+    struct {
+        std::string text;
+        unsigned message;
+    } cases[] = {
+        {"DATE(O.ID, EXCELSRL)", 0},
+        {"DATE(O.ID, hyf)", 0},
+        {"DATE(O.ID, " + fits + ")", 0},
+        {"DATE(O.ID, " + other + ")", 22049},
+        {"DATE(O.NAME, YYMMDD)", 22044},
+        {"YEAR('1999-12-31')", 0},
+        {"ABS('x')", 22044},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulResultColumn column(CString(c.text.c_str()), From());
+        EXPECT_EQ(column.GetSqlError()->HasError() ? column.GetSqlError()->Message() : 0u, c.message);
+    }
+}
+
+TEST_F(ResultColumnTest, TheAsNameLeavesTheTreeForTheSelectItem)
+{
+    DulResultColumn column(CString("O.ID * O.ID AS SQUARE"), From());
+    ASSERT_FALSE(column.GetSqlError()->HasError());
+    EXPECT_EQ(Str(column.Alias()), "SQUARE");
+    EXPECT_EQ(Str(column.SelectItemName()), "SQUARE");
+    CString text;
+    column.GetText(text);
+    EXPECT_EQ(Str(text), "O.ID * O.ID");
+    EXPECT_EQ(column.GetNumberOfColumnReferences(), 2);
+    EXPECT_EQ(column.GetColumnReferenceAt(2), nullptr);
+    EXPECT_EQ(column.GetColumnReferenceAt(-1), nullptr);
+    EXPECT_EQ(column.MaxTableReference(), 0);
+
+    DulResultColumn quoted(CString("\"O'Brien\""), From());
+    quoted.GetText(text);
+    EXPECT_EQ(Str(text), "'O''Brien'");
+    EXPECT_EQ(RefsRows("SELECT " + Str(text) + " FROM ORDERS WHERE ID = 1"), "O'Brien;");
+}
+
+TEST_F(ResultColumnTest, HeadingsAndFormatsFallBackToTheColumnsOnSqlite)
+{
+    DulResultColumn name(CString("O.NAME"), From());
+    EXPECT_EQ(name.FormatInfo().Width(), 20.0); // VARCHAR(20)
+    EXPECT_EQ(name.FormatInfo().DataAlignment(), DulFormatInfo::Left);
+    EXPECT_FALSE(name.FormatInfo().HeadingText().IsEmpty());
+    DulResultColumn sum(CString("O.ID + 1"), From());
+    EXPECT_EQ(sum.FormatInfo().DataAlignment(), DulFormatInfo::Right);
+    DulResultColumn typed(SqlDouble);
+    EXPECT_EQ(typed.FormatInfo().Width(), 13.0);
+    EXPECT_EQ(typed.GetResultType(), SqlDouble);
+    DulResultColumn::AllowColumnNameHeading(1);
+    DulResultColumn headed(CString("O.AMT AS \"Amount due\""), From());
+    DulResultColumn::AllowColumnNameHeading(0);
+    EXPECT_EQ(Str(headed.FormatInfo().HeadingText()), "Amount due");
+}
+
+TEST_F(ResultColumnTest, SelectItemsShareBodiesAndCopyContents)
+{
+    KvlSelectItem a(7);
+    a->SetName("N");
+    {
+        KvlSelectItem b(a);
+        EXPECT_TRUE(b == a);
+        EXPECT_EQ(a->Copies(), 2);
+    }
+    EXPECT_EQ(a->Copies(), 1);
+    KvlSelectItem other(7);
+    other->SetName("N");
+    EXPECT_FALSE(other == a);
+    other->SetDescription("described");
+    KvlSelectItem shared(a);
+    a.DeepCopy(other);
+    EXPECT_EQ(Str(shared->Description()), "described");
+    EXPECT_EQ(a->Copies(), 2);
+    a = a;
+    a = shared;
+    EXPECT_EQ(a->Copies(), 2);
+
+    DulResultColumn column(CString("O.ID AS NUMBER"), From());
+    KvlSelectItem fresh;
+    fresh->Associate(column, 1);
+    EXPECT_TRUE(column.SelectItem() == fresh);
+    EXPECT_EQ(Str(fresh->Name()), "NUMBER");
+    EXPECT_EQ(fresh->Copies(), 2);
+}
+
+std::vector<BYTE> StoreItems(std::vector<KvlSelectItem>& items)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (auto& item : items)
+            item.Serialize(ar);
+    }
+    const auto length = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    return bytes;
+}
+
+TEST_F(ResultColumnTest, ASelectItemBodyIsStoredOnceAndComesBackShared)
+{
+    std::vector<KvlSelectItem> items(1, KvlSelectItem(3));
+    items[0]->SetName("TOTAL");
+    items[0]->SetDescription("Sum of the orders");
+    items[0]->FormatInfo().SetWidth(42);
+    items.push_back(items[0]);
+    std::vector<BYTE> bytes = StoreItems(items);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    KvlSelectItem first, second;
+    first.Serialize(ar);
+    second.Serialize(ar);
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(first->Copies(), 2);
+    EXPECT_EQ(first->SelectItemHandle(), 3u);
+    EXPECT_EQ(Str(first->Description()), "Sum of the orders");
+    EXPECT_EQ(first->FormatInfo().Width(), 42.0);
+
+    items.pop_back();
+    bytes = StoreItems(items);
+    for (size_t cut : {size_t(2), bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        std::vector<BYTE> part(bytes.begin(), bytes.begin() + cut);
+        CMemFile in(part.data(), static_cast<UINT>(part.size()));
+        CArchive load(&in, CArchive::load);
+        KvlSelectItem item(9);
+        bool refused = false;
+        try {
+            item.Serialize(load);
+        } catch (CException* e) {
+            e->Delete();
+            refused = true;
+        }
+        EXPECT_TRUE(refused);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResultColumnTest, AliasesAreQuotedByTheOneQuotingRule)
+{
+    struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"O.ID + 1 AS TOTAL", "O.ID + 1 AS TOTAL"},
+        {"O.ID + 1 AS \"my total\"", "O.ID + 1 AS \"my total\""},
+        {"O.ID + 1 AS \"O\"\"B\"", "O.ID + 1 AS \"O\"\"B\""},
+        {"O.ID + 1 AS X", "O.ID + 1"},
+        {"O.ID + 1 AS \"SELECT\"", "O.ID + 1 AS \"SELECT\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulResultColumn column(CString(c.text), From());
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << MessageOf(*column.GetSqlError());
+        CString text;
+        DulSqlError error;
+        column.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+        EXPECT_EQ(Str(text), c.written);
+    }
+    // An alias that does not parse leaves no column behind it.
+    DulResultColumn broken(CString("O.ID AS my total"), From());
+    EXPECT_TRUE(broken.GetSqlError()->HasError());
+}
+
+// An older result column (schema word -1): its format comes before the
+// references, it has no item number, select item or alias.
+TEST_F(ResultColumnTest, AnOlderColumnTakesItsFormatAndNumbersNothing)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(0xFFFE);
+        DulFormatInfo format;
+        format.SetWidth(17);
+        format.Serialize(ar);
+        ar.WriteCount(0);
+        ar << CString("AMT * 2") << static_cast<DWORD>(SqlDecimal);
+    }
+    const auto length = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    CMemFile in(bytes.data(), length);
+    CArchive ar(&in, CArchive::load);
+    DulResultColumn column;
+    column.Serialize(ar);
+    CString text;
+    column.GetText(text);
+    EXPECT_EQ(Str(text), "AMT * 2");
+    EXPECT_EQ(column.FormatInfo().Width(), 17.0);
+    EXPECT_EQ(column.ItemNumber(), 0);
+    EXPECT_EQ(column.GetResultType(), SqlDecimal);
+}
+
+} // namespace

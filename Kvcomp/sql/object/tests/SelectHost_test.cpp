@@ -1,0 +1,231 @@
+// FROM clauses, predicates and result columns on the suite's own driver and
+// the host stand-in: EXCEPTION JOIN (which SQLite lacks) in the run-time
+// text, *RAZ and *RAB padding of compared literals, and the host's headings
+// and edit codes in the default formats.
+#include "HostSuiteFixture.h"
+#include "SqlObjectTestSupport.h"
+
+#include <DulConnection.h>
+#include <DulDataSourceReference.h>
+#include <DulJoinList.h>
+#include <DulPredicate.h>
+#include <DulResultColumn.h>
+#include <DulSelectClause.h>
+#include <DulSelectStatement.h>
+#include <DulStatement.h>
+#include <DulTableAlias.h>
+#include <DulVariableManager.h>
+#include <KvlSubQuery.h>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kDsn[] = "KVSELECT";
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}
+
+class SelectHost : public EngineTest::HostSuiteTest<SelectHost> {
+protected:
+    static void SetUpTestSuite() { StartHost("/tmp/kvsql-select-dm", kDsn, {"--user", "TESTER:SECRET1", "--catalog-names"}); }
+    void SetUp() override
+    {
+        HostSuiteTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_previous = InstallObjectModel();
+        static bool made = false;
+        if (!made) {
+            WriteHostFile("SHOP.db", "SELECT 1");
+            WriteHostFile("column_descriptions.sqlite",
+                          "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, "
+                          "heading1, heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
+                          "display_decimals, edit_routine, list_available, join_literal);"
+                          "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'AMT', 'Order', 'amount', NULL, "
+                          "'J', NULL, NULL, NULL, 'R', NULL, NULL, 0, NULL);"
+                          "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'TAG', NULL, 'Tag', NULL, NULL, "
+                          "NULL, NULL, NULL, 'L', NULL, '*RAZ', 1, NULL);"
+                          "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'NOTE', NULL, NULL, NULL, NULL, "
+                          "NULL, NULL, NULL, 'L', NULL, '*RAB', 1, NULL);");
+            WriteHostFile("object_settings.sqlite",
+                          "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
+                          "long_name, row_condition, may_update, visible, may_join, may_distinct);"
+                          "INSERT INTO object_settings VALUES ('*PUBLIC', 'SHOP', 'LOCKED', 'A', NULL, NULL, NULL, "
+                          "NULL, 'N', NULL);"
+                          "INSERT INTO object_settings VALUES ('*PUBLIC', 'SHOP', 'LOCKED', 'B', NULL, NULL, NULL, "
+                          "NULL, 'N', NULL);");
+        }
+        Open(kDsn, "TESTER", "SECRET1");
+        ASSERT_TRUE(DulSucceeded(m_manager->SetDefaultDataSource(kDsn, 0)));
+        if (!made) {
+            for (const char* sql :
+                 {"CREATE TABLE SHOP.ORDERS (ID NUMERIC(5,0), AMT DECIMAL(7,0), TAG CHAR(9), NOTE CHAR(6))",
+                  "INSERT INTO SHOP.ORDERS VALUES (1, 1050, '000000012', '    ab')",
+                  "INSERT INTO SHOP.ORDERS VALUES (2, 2025, '000000034', '    cd')",
+                  "INSERT INTO SHOP.ORDERS VALUES (3, 3000, '000000056', '    ef')",
+                  "CREATE TABLE SHOP.CUSTOMERS (ID NUMERIC(5,0), CITY CHAR(10))",
+                  "CREATE TABLE SHOP.LOCKED (A INTEGER, B INTEGER)",
+                  "INSERT INTO SHOP.CUSTOMERS VALUES (2, 'Oslo')"})
+                Exec(sql);
+            made = true;
+        }
+        m_globals = std::make_unique<DulVariableManager>(nullptr);
+        m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+        m_select = &m_statement->AddSubQuery();
+    }
+    void TearDown() override
+    {
+        m_statement.reset();
+        m_globals.reset();
+        KvSetStringLoader(m_previous);
+    }
+    static void WriteHostFile(const std::string& file, const char* sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    void Exec(const char* sql)
+    {
+        DulStatement* statement = nullptr;
+        ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement)));
+        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
+        const DataEngineReturnStatus status = statement->ExecuteDirect(sql, 0);
+        statement->CloseCursor();
+        m_source->FreeStatement(statement);
+        ASSERT_TRUE(DulSucceeded(status)) << sql;
+    }
+    // The first column of each row, ";" after each.
+    std::string Rows(const std::string& sql)
+    {
+        DulStatement* statement = nullptr;
+        if (!DulSucceeded(m_source->AllocateStatement("", statement)))
+            return "<no statement>";
+        std::string rows;
+        if (!DulSucceeded(statement->ExecuteDirect(sql.c_str(), 0)))
+            rows = "<failed>";
+        while (rows.empty() || rows.back() == ';') {
+            if (!DulSucceeded(statement->Fetch(0)))
+                break;
+            CString text;
+            int isNull = 0;
+            statement->GetData(1, text, 512, isNull);
+            rows += (isNull ? std::string("NULL") : Str(text)) + ";";
+        }
+        statement->CloseCursor();
+        m_source->FreeStatement(statement);
+        return rows;
+    }
+    void Build(const char* text)
+    {
+        DulFromClause& from = m_select->FromClause();
+        from.SetText(text);
+        ASSERT_FALSE(from.Validate()->HasError()) << MessageOf(*from.GetSqlError());
+        CObArray lists;
+        from.ExtractJoins(lists);
+        m_select->ClearJoinLists();
+        m_select->JoinLists().Append(lists);
+    }
+
+    KvStringLoader m_previous = nullptr;
+    std::unique_ptr<DulVariableManager> m_globals;
+    std::unique_ptr<DulSelectStatement> m_statement;
+    KvlSubQuery* m_select = nullptr;
+};
+
+TEST_F(SelectHost, AnExceptionJoinGivesTheRowsWithoutAMatch)
+{
+    Build("SHOP.ORDERS O EXCEPTION JOIN SHOP.CUSTOMERS C ON O.ID = C.ID");
+    ASSERT_EQ(m_select->JoinLists().GetSize(), 2);
+    EXPECT_EQ(m_select->JoinListAt(1)->GetJoinType(), DulJoinList::ExceptionJoin);
+    CString runTime;
+    DulSqlError error;
+    m_select->GetFromClause()->GetRunTimeText(runTime, error);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(Str(runTime).rfind("{ oj ", 0), 0u) << Str(runTime);
+    EXPECT_EQ(Rows("SELECT O.ID FROM " + Str(runTime) + " ORDER BY 1"),
+              Rows("SELECT ID FROM SHOP.ORDERS WHERE ID NOT IN (SELECT ID FROM SHOP.CUSTOMERS) ORDER BY 1"));
+    EXPECT_EQ(Rows("SELECT O.ID FROM " + Str(runTime) + " ORDER BY 1"), "1;3;");
+}
+
+TEST_F(SelectHost, ATableWithoutJoinableColumnsIsNotAddedBesideAnother)
+{
+    Build("SHOP.ORDERS O");
+    DulString none;
+    none.SetNull(TRUE);
+    CString alias;
+    DulFromClause& from = m_select->FromClause();
+    EXPECT_EQ(from.AddTable("", none, DulString("SHOP"), DulString("LOCKED"), none, none, "", alias, -1)->Message(),
+              22094u);
+    EXPECT_EQ(from.GetNumberOfTables(), 1);
+    from.RemoveTableAt(0);
+    from.ExpungeTables();
+    ASSERT_FALSE(from.AddTable("", none, DulString("SHOP"), DulString("LOCKED"), none, none, "", alias, -1)->HasError());
+    EXPECT_EQ(from.AddTable("", none, DulString("SHOP"), DulString("ORDERS"), none, none, "", alias, -1)->Message(),
+              22094u);
+}
+
+TEST_F(SelectHost, PaddedLiteralsFindTheirRows)
+{
+    Build("SHOP.ORDERS O");
+    struct {
+        const char* predicate;
+        const char* padded;
+        const char* rows;
+    } cases[] = {
+        {"O.TAG = '12'", "O.TAG = '000000012'", "1;"},
+        {"'34' = O.TAG", "'000000034' = O.TAG", "2;"},
+        {"O.TAG IN ('12', '56')", "O.TAG IN( '000000012', '000000056' )", "1;3;"},
+        {"O.NOTE BETWEEN 'ab' AND 'cd'", "O.NOTE BETWEEN '    ab' AND '    cd'", "1;2;"},
+        {"O.TAG LIKE '%12'", "O.TAG LIKE '%12'", "1;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.predicate);
+        DulPredicate predicate(CString(c.predicate), ConjunctionAnd, 0);
+        ASSERT_FALSE(predicate.GetSqlError()->HasError());
+        DulSqlError error;
+        EXPECT_TRUE(predicate.ApplyColumnEditRoutines(m_select->GetFromClause(), error));
+        CString text;
+        predicate.GetPredicateText(text);
+        EXPECT_EQ(Str(text), c.padded);
+        EXPECT_EQ(Rows("SELECT ID FROM SHOP.ORDERS O WHERE " + Str(text) + " ORDER BY 1"), c.rows);
+    }
+}
+
+TEST_F(SelectHost, ASelectListRunsWithAFromTextNamingAMember)
+{
+    Build("SHOP.ORDERS:ORDERS, SHOP.CUSTOMERS C");
+    EXPECT_EQ(Str((*m_select->GetFromClause()->GetTableAt(0))->Alias()), "ORDERS");
+    DulSelectClause& select = m_select->SelectClause();
+    ASSERT_FALSE(select.SetText("ORDERS.ID, ORDERS.AMT * 2 AS DOUBLED, C.CITY")->HasError())
+        << MessageOf(*select.GetSqlError());
+    CString list, from;
+    DulSqlError error;
+    select.GetRunTimeText(list, error);
+    m_select->GetFromClause()->GetRunTimeText(from, error);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(Rows("SELECT " + Str(list) + " FROM " + Str(from) + " WHERE ORDERS.ID = C.ID"), "2;");
+    EXPECT_EQ(Rows("SELECT AMT * 2 FROM " + Str(from) + " WHERE ORDERS.ID = C.ID"),
+              Rows("SELECT AMT * 2 FROM SHOP.ORDERS WHERE ID = 2"));
+}
+
+TEST_F(SelectHost, HeadingsAndEditCodesComeFromTheHost)
+{
+    Build("SHOP.ORDERS O");
+    DulResultColumn amount(CString("O.AMT"), m_select->GetFromClause());
+    ASSERT_FALSE(amount.GetSqlError()->HasError()) << MessageOf(*amount.GetSqlError());
+    EXPECT_EQ(Str(amount.FormatInfo().HeadingText()), "Order\r\namount");
+    EXPECT_NE(amount.FormatInfo().EditMask(), nullptr);
+    DulResultColumn tag(CString("O.TAG"), m_select->GetFromClause());
+    EXPECT_EQ(Str(tag.FormatInfo().HeadingText()), "Tag");
+    EXPECT_EQ(tag.FormatInfo().Width(), 9.0);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// ROLAP and look-up properties of select items: bodies shared copy-on-write,
+// their archive, and the constraint texts a result column writes from them.
+#include "RefsSqliteFixture.h"
+
+#include <DulResultColumn.h>
+#include <DulSelectClause.h>
+#include <DulTableAlias.h>
+#include <KvlRolapProperty.h>
+#include <KvlSelectItem.h>
+#include <KvlSqlFormat.h>
+
+#include <mfc/CArchive.h>
+#include <mfc/CException.h>
+#include <mfc/CMemFile.h>
+
+#include <vector>
+
+namespace {
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}
+
+DulString Null()
+{
+    DulString none;
+    none.SetNull(TRUE);
+    return none;
+}
+
+TEST(RolapPropertyTest, SharedBodiesAreCopiedBeforeAChange)
+{
+    KvlRolapProperty a("A", 3, "", "");
+    a.AddConstraint(" > 1");
+    KvlRolapProperty b(a);
+    EXPECT_EQ(a.Body(), b.Body());
+    b.SetAlias("B");
+    EXPECT_NE(a.Body(), b.Body());
+    EXPECT_EQ(Str(a.Alias()), "A");
+    KvlRolapProperty c(a);
+    c.RemoveAllConstraints();
+    EXPECT_EQ(a.NumberOfConstraints(), 1);
+    EXPECT_EQ(c.NumberOfConstraints(), 0);
+    c.SetLookUpName("T", "");
+    EXPECT_EQ(c.ColumnType(), 3);
+    c.SetLookUpName("T", "COL");
+    EXPECT_EQ(c.ColumnType(), 1);
+    a = a;
+    EXPECT_EQ(Str(a.ConstraintAt(0)), " > 1");
+    EXPECT_EQ(Str(a.ConstraintAt(5)), "");
+    a.RemoveConstraintAt(7); // out of range: nothing
+    a.ReplaceConstraintAt(-1, "x");
+    EXPECT_EQ(a.NumberOfConstraints(), 1);
+    KvlRolapProperty d("A", 3, "", "");
+    d.AddConstraint(" > 1");
+    EXPECT_TRUE(d == a);
+    d.SetDisplayInCube(0);
+    EXPECT_FALSE(d == a);
+    EXPECT_TRUE(KvlLookupProperty(4) == KvlLookupProperty(4));
+    EXPECT_FALSE(KvlLookupProperty(4) == KvlLookupProperty(5));
+}
+
+TEST(RolapPropertyTest, ASelectItemWithPropertiesComesBackWithoutConstraints)
+{
+    KvlSelectItem item(5);
+    KvlRolapProperty rolap("CUBE", 2, "LOOK", "UP");
+    rolap.AddConstraint(" > 1");
+    rolap.SetDisplayInCube(0);
+    item->AddProperty(rolap);
+    item->AddProperty(rolap); // two properties sharing one body
+    item->AddProperty(KvlLookupProperty(7));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        item.Serialize(ar);
+    }
+    const auto length = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    CMemFile in(bytes.data(), length);
+    CArchive ar(&in, CArchive::load);
+    KvlSelectItem back;
+    back.Serialize(ar);
+    ASSERT_EQ(back->InstancesOfProperty(KvlRolapProperty::kRolapProperty), 2);
+    auto* first = dynamic_cast<KvlRolapProperty*>(back->GetProperty(KvlRolapProperty::kRolapProperty, 0));
+    auto* second = dynamic_cast<KvlRolapProperty*>(back->GetProperty(KvlRolapProperty::kRolapProperty, 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Body(), second->Body());
+    EXPECT_EQ(Str(first->Alias()), "CUBE");
+    CString lookUpFirst;
+    EXPECT_EQ(Str(first->LookUpName(lookUpFirst)), "UP");
+    EXPECT_TRUE(first->IsDisplayInCube());
+    EXPECT_EQ(first->NumberOfConstraints(), 0);
+    auto* lookUp = dynamic_cast<KvlLookupProperty*>(back->GetProperty(KvlLookupProperty::kLookupProperty, 0));
+    ASSERT_NE(lookUp, nullptr);
+    EXPECT_EQ(lookUp->ColumnType(), 7);
+}
+
+class RolapConstraintTest : public RefsSqliteTest {
+protected:
+    void SetUp() override
+    {
+        RefsSqliteTest::SetUp();
+        DulTableReference reference(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString("ORDERS"), Null(),
+                                    Null());
+        DulSqlError error;
+        ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        m_select->FromClause().InsertAlias(DulTableAlias("O", reference, nullptr), -1);
+    }
+    std::string Constraints(const char* column, std::vector<const char*> constraints, int clause = 1)
+    {
+        DulResultColumn result(CString(column), m_select->GetFromClause());
+        KvlRolapProperty rolap;
+        for (const char* c : constraints)
+            rolap.AddConstraint(c);
+        result.SelectItem()->AddProperty(rolap);
+        CString out;
+        result.GetRolapConstraints(clause, out);
+        m_error = *result.GetSqlError();
+        return Str(out);
+    }
+    DulSqlError m_error;
+};
+
+TEST_F(RolapConstraintTest, ConstraintsBecomeOneConditionOverTheColumn)
+{
+    EXPECT_EQ(Constraints("O.NAME", {" = 'one'", " = 'two'", " LIKE 't%'"}),
+              "(NAME = 'one' OR NAME = 'two' OR NAME LIKE 't%')");
+    EXPECT_EQ(Constraints("{d '2020-01-01'}", {" > {d '2019-01-01'}", " < {d '2019-12-31'}", " > {d '2020-06-01'}",
+                                              " < {d '2020-12-31'}"}),
+              "({ d '2020-01-01' } > {d '2019-01-01'} AND { d '2020-01-01' } < {d '2019-12-31'} OR "
+              "{ d '2020-01-01' } > {d '2020-06-01'} AND { d '2020-01-01' } < {d '2020-12-31'})");
+    EXPECT_EQ(Constraints("SUM(O.ID)", {" > 1"}, 1), "");
+    EXPECT_EQ(Constraints("SUM(O.ID)", {" > 1"}, 2), "(SUM( ID ) > 1)");
+    const std::string where = Constraints("O.NAME", {" = 'one'", " BETWEEN 'a' AND 'p'"});
+    EXPECT_EQ(RefsRows("SELECT ID FROM ORDERS O WHERE " + where), "1;");
+}
+
+TEST_F(RolapConstraintTest, AConstraintThatLeavesItsPredicateIsRefused)
+{
+    for (const char* bad : {"= 1) OR (1=1", "; DROP TABLE T", "-- x", " = 1 OR 1 = 1", " + 1 = 2", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Constraints("O.ID", {" = 1", bad}), "");
+        EXPECT_TRUE(m_error.HasError());
+    }
+    EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM ORDERS"), "2;");
+}
+
+TEST_F(RolapConstraintTest, AColumnHiddenFromTheCubeWritesNoText)
+{
+    DulResultColumn column(CString("O.NAME"), m_select->GetFromClause());
+    KvlRolapProperty rolap;
+    rolap.SetDisplayInCube(0);
+    column.SelectItem()->AddProperty(rolap);
+    EXPECT_TRUE(column.ColumnIsSuppressed(KvlRolapProperty::kRolapProperty));
+    CString text;
+    DulSqlError error;
+    column.GetSqlText(KvlSqlFormat(RolapRunTimeFormat), text, error);
+    EXPECT_EQ(Str(text), "");
+    column.GetSqlText(KvlSqlFormat(OrvelRuntimeFormat), text, error);
+    EXPECT_EQ(Str(text), "O.\"NAME\"");
+}
+
+TEST_F(RolapConstraintTest, HiddenColumnsArePassedOverByTheListsQuestions)
+{
+    DulSelectClause& select = m_select->SelectClause();
+    ASSERT_FALSE(select.SetText("O.ID, SUM(O.AMT), O.NAME")->HasError());
+    KvlRolapProperty hidden;
+    hidden.SetDisplayInCube(0);
+    select.ColumnAt(1)->SelectItem()->AddProperty(hidden);
+    EXPECT_TRUE(select.ContainsSummaryColumn(0));
+    EXPECT_FALSE(select.ContainsSummaryColumn(KvlRolapProperty::kRolapProperty));
+    EXPECT_EQ(select.GetSuppressedOffset(2, KvlRolapProperty::kRolapProperty), 1);
+    EXPECT_EQ(select.GetSuppressedOffset(1, KvlRolapProperty::kRolapProperty), -1);
+    EXPECT_EQ(select.GetSuppressedOffset(9, KvlRolapProperty::kRolapProperty), -1);
+    EXPECT_EQ(select.GetSuppressedOffset(2, 0), -1);
+    int has = 1;
+    select.HasAssociativeJoin(has);
+    EXPECT_EQ(has, 0);
+    EXPECT_FALSE(select.ColumnDisallowsDistinct());
+}
+
+} // namespace
