@@ -104,6 +104,7 @@ protected:
   void TearDown() override { KvlListDeleteAllItems(m_list); }
   QString Cell(int row, int column) { return m_list.Model()->index(row, column).data().toString(); }
 
+  bool m_app = ConsoleApp() != nullptr;  // before the first widget
   KvlListCtrl m_list;
 };
 
