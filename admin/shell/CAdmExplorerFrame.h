@@ -13,7 +13,7 @@
 #include <memory>
 
 class CAdmExplorerFrame;
-class CRuntimeClass;
+struct CRuntimeClass;
 class QSplitter;
 
 // The tree's root: its children are the data sources.
