@@ -14,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,12 +54,15 @@ BOOL PelMainFrame::LoadFrame(UINT) {
   QMenu*& frameMenu = m_menus[GetMenuId()];
   if (frameMenu == nullptr) frameMenu = KvCreateMenu(*menu, this, this);
   WINDOWPLACEMENT placement{};
+  bool maximized = true;
   if (KvlReadWindowPlacement(&placement, kPlacementEntry, kPlacementSection)) {
     const RECT& r = placement.rcNormalPosition;
     setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if ((placement.flags & WPF_RESTORETOMAXIMIZED) != 0 || placement.showCmd == SW_SHOWMAXIMIZED)
-      setWindowState(Qt::WindowMaximized);
-  } else {
+    maximized = (placement.flags & WPF_RESTORETOMAXIMIZED) != 0 || placement.showCmd == SW_SHOWMAXIMIZED;
+  }
+  if (maximized) {
+    // Without a window manager to do it, maximized means the whole screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
   }
   ShowFrameBars();

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kPictureDelayMs = 1500;
+// Long enough for the splash window to have gone.
+constexpr int kPictureDelayMs = 3500;
 
 // Saves the screen; a dialog still open is closed and the picture taken again.
 void TakePicture(const QString& file) {
