@@ -56,7 +56,7 @@ int PelGetAverageCharWidth(QWidget* window) { return QFontMetrics(window->font()
 
 void PelListSetColumns(KvlDisplayColumnArray& headings, KvlListCtrl& list, BOOL deleteHeadings) {
   list.ClearColumnIndexes();
-  list.Model()->SetColumnCount(0);
+  list.Model()->SetColumnCount(1);
   int column = 0;
   for (int i = 0; i < headings.GetSize(); ++i) {
     KvlDisplayColumnHeading* heading = headings[i];

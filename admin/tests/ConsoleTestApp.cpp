@@ -118,7 +118,8 @@ ModalAnswerer::~ModalAnswerer() { delete m_impl; }
 
 BOOL StartConsole() {
   CTrbConsoleApp* app = ConsoleApp();
-  KvlSetSubFileCacheDirectory(TestFolder().c_str());
+  // The caches and the settings folder below them stay in the test's folder.
+  app->WriteProfileString("CacheSettings", "CacheDirectory", TestFolder().c_str());
   return app->InitInstance();
 }
 

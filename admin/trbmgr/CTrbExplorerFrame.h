@@ -13,8 +13,7 @@ public:
   int OnUpdateCommand(UINT id) override;
   // The Delete key in either view; true when it was taken.
   bool OnDeleteKey();
-
-protected:
+  // The views' keys: Delete is the frame's, and never reaches the view.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
