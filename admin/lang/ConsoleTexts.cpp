@@ -43,6 +43,9 @@ static const KvResString strings[] = {
     {15047, "Yes"},
     {15048, "Yes, with grant"},
     {15049, "No"},
+    {15050, "The changes were not saved."},
+    {15051, "This data source does not use the Kestrova ODBC driver, so the administrator cannot send changes to it. "
+            "The changes are still pending."},
     {61705, "The command failed."},
 };
 
