@@ -10,9 +10,11 @@
 #include <KvlStringListItem.h>
 #include <KvlSubFileResults.h>
 #include <PelFilters.h>
+#include <PelMessageListDlg.h>
 #include <PelResultData.h>
 
 #include <QAbstractItemView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -186,6 +188,45 @@ TEST_F(EditorData, AnotherDriversSourceFailsTheSaveWithAMessageAndKeepsTheChange
   EXPECT_EQ(("E - " + Text(15050) + "\n" + Text(15051)).toStdString(),
             static_cast<const char*>(m_data->GetErrorMessages()->GetAt(0)));
   EXPECT_TRUE(m_data->IsItemModified("LIB1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageList, RowsShowTheSummaryWithTheirKindAndTheDetailFollowsTheSelection) {
+  const struct {
+    const char* message;
+    const char* row;
+    bool error;
+    const char* detail;
+  } cases[] = {{"E - State:S1000,Native:1,Origin:[SQLite]\nno such table: SEC", "no such table: SEC", true,
+                "E - State:S1000,Native:1,Origin:[SQLite]\n\nno such table: SEC"},
+               {"I - Saved\n3 rows\nin 2 calls", "3 rows", false, "I - Saved\n\n3 rows\nin 2 calls"},
+               {"E - no line feed", "", true, "E - no line feed"},
+               {"Error-prone\ntext", "text", false, "Error-prone\n\ntext"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.row, PelMessageRowText(c.message)) << c.message;
+    EXPECT_EQ(c.error, PelMessageIsError(c.message)) << c.message;
+    EXPECT_EQ(c.detail, PelMessageDetail(c.message)) << c.message;
+  }
+  ConsoleApp();
+  CStringArray messages;
+  for (const auto& c : cases) messages.Add(c.message);
+  PelMessageListDlg dialog(&messages, "", nullptr);
+  ModalAnswerer answer([&](QWidget* modal) {
+    auto* list = modal->findChild<QListWidget*>("1501");
+    auto* detail = modal->findChild<QPlainTextEdit*>("1502");
+    EXPECT_EQ(4, list->count());
+    EXPECT_EQ(0, list->currentRow());
+    EXPECT_EQ(QString(cases[0].detail), detail->toPlainText());
+    list->setCurrentRow(1);
+    EXPECT_EQ(QString(cases[1].detail), detail->toPlainText());
+    EXPECT_EQ(QString::fromUtf8(static_cast<const char*>(ConsoleApp()->m_pszAppName)), modal->windowTitle());
+    static_cast<QDialog*>(modal)->reject();
+  });
+  dialog.DoModal();
+  EXPECT_EQ(1, answer.Count());
 }
 
 }  // namespace
