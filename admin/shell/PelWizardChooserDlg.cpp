@@ -27,11 +27,6 @@ void WriteDecimal(const char* key, int value) {
 
 }  // namespace
 
-PelEntryPoints& PelEntries() {
-  static PelEntryPoints entries;
-  return entries;
-}
-
 int PelReadDecimal(const char* section, const char* key) {
   const CString text = KvlWinApp::App()->GetProfileString(section, key, "0");
   errno = 0;
