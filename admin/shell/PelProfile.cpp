@@ -1,6 +1,7 @@
 #include "PelProfile.h"
 
-#include <KvlSubFileResults.h>
+#include <QDir>
+#include <QFile>
 #include <KvlWinApp.h>
 #include <KvlWindowPlacement.h>
 
@@ -80,7 +81,17 @@ BOOL PelSetDisplayEndUpdateMessage(int value) { return WriteBool("DisplayEndUpda
 
 void PelGetCacheDirectory(CString& directory) {
   directory = Read(kPelCacheSettings, "CacheDirectory", nullptr);
-  if (directory.IsEmpty()) KvlGetDefaultSubFileCacheDirectory(directory);
+  if (directory.IsEmpty()) PelGetDefaultCacheDirectory(directory);
+}
+
+void PelGetDefaultCacheDirectory(CString& directory) {
+  // The user's own cache folder, never the program's.
+  QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (cache.isEmpty()) cache = QDir::homePath() + "/.cache";
+  const QString folder = cache + "/kestrova";
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  directory = (folder + '/').toLocal8Bit().constData();
 }
 
 BOOL PelSetCacheDirectory(const char* directory) { return Write(kPelCacheSettings, "CacheDirectory", directory); }

@@ -45,6 +45,8 @@ PEL_EXPORT BOOL PelSetDisplayEndUpdateMessage(int value);
 // that range (or too long to be a number) reads as its default.
 enum : long { kPelCacheSizeLimit = 999999, kPelCacheMinimumDefault = 2048, kPelCacheMaximumDefault = 3072 };
 PEL_EXPORT void PelGetCacheDirectory(CString& directory);
+// The default: "kestrova" in the user's cache folder (made 0700 when missing).
+PEL_EXPORT void PelGetDefaultCacheDirectory(CString& directory);
 PEL_EXPORT BOOL PelSetCacheDirectory(const char* directory);
 PEL_EXPORT void PelGetCacheMinimumSize(long& kilobytes);
 PEL_EXPORT BOOL PelSetCacheMinimumSize(long kilobytes);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ProfileTest : public ::testing::Test {
@@ -45,6 +47,19 @@ TEST_F(ProfileTest, EmptyProfileGivesTheDefaults) {
   EXPECT_EQ(0, PelGetFreeResultData());
   EXPECT_EQ(1, PelGetAlwaysShowWizardPrompt());
   EXPECT_EQ(1, PelGetAlwaysShowAddPrompt());
+}
+
+TEST_F(ProfileTest, TheDefaultCacheFolderIsTheUsersOwnNeverTheProgramsFolder) {
+  ConsoleApp()->RemoveProfileEntry(kPelCacheSettings, "CacheDirectory");
+  CString directory;
+  PelGetCacheDirectory(directory);
+  EXPECT_EQ(TestFolder() + "/kestrova/", static_cast<const char*>(directory));
+  struct stat info{};
+  ASSERT_EQ(0, stat(directory, &info));
+  EXPECT_EQ(0700u, info.st_mode & 0777);
+  SetProfile(kPelCacheSettings, "CacheDirectory", "/chosen/");
+  PelGetCacheDirectory(directory);
+  EXPECT_STREQ("/chosen/", directory);
 }
 
 TEST_F(ProfileTest, ButtonStylesAreExactLettersAndAnyOtherTextIsMedium) {
