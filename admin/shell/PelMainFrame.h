@@ -94,7 +94,7 @@ public:
   QMdiArea* MdiArea() const { return m_mdi; }
   QLabel* StatusPane(int pane) const { return m_panes[pane]; }
   // Help: context 65536 + command id or 131072 + the frame's help id.
-  void ShowHelp(DWORD context);
+  virtual void ShowHelp(DWORD context);
 
   // 1 when the editor of the frame kind edits the item (found in frame), 0
   // when nothing is to be opened, 1 when a new frame is to be made.

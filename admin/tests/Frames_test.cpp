@@ -247,6 +247,22 @@ TEST_F(Frames, ReportsCommandsNeedTheirFileAndTheRegisteredProgram) {
   EXPECT_EQ(folder + "/KVSECLIB.DBQ", static_cast<const char*>(path));
 }
 
+// A main frame that records the help it would show.
+class HelpRecorder : public CTrbMainFrame {
+public:
+  void ShowHelp(DWORD context) override { m_contexts.push_back(context); }
+  std::vector<DWORD> m_contexts;
+};
+
+TEST_F(Frames, HelpGoesToTheCommandsAndTheFramesContexts) {
+  HelpRecorder frame;
+  ASSERT_TRUE(frame.LoadFrame(128));
+  frame.RouteCommand(15893);  // help on the reports
+  frame.OpenExplorer();
+  frame.RouteCommand(57669);  // the explorer's own help
+  EXPECT_EQ((std::vector<DWORD>{65536 + 15893, 131072 + 3201}), frame.m_contexts);
+}
+
 TEST_F(Frames, HelpWithoutItsFileSaysSo) {
   m_main->RouteCommand(15893);
   EXPECT_EQ(std::vector<QString>{Text(61703)}, TakeMessageBoxes());
