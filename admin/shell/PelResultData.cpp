@@ -85,17 +85,21 @@ void PelResultData::BuildItems() {
   OnBuildItems();
   for (int i = 0; i < GetRecordCount(); ++i) {
     MoveTo(i, 0);
-    KvlRowInfo* row = GetRowInfo();
-    const CString key = GetRowKey();
-    if (PelData* item = FindItem(key)) {
-      CString sortKey;
-      GetRowSortKey(sortKey);
-      AddRowToItem(sortKey, item);
-      MoveTo(row, 0);
-      continue;
-    }
-    m_items[static_cast<const char*>(key)] = std::make_unique<PelData>(CreateListItem(key, row), row);
+    AddCurrentRow();
   }
+}
+
+void PelResultData::AddCurrentRow() {
+  KvlRowInfo* row = GetRowInfo();
+  const CString key = GetRowKey();
+  if (PelData* item = FindItem(key)) {
+    CString sortKey;
+    GetRowSortKey(sortKey);
+    AddRowToItem(sortKey, item);
+    MoveTo(row, 0);
+    return;
+  }
+  m_items[static_cast<const char*>(key)] = std::make_unique<PelData>(CreateListItem(key, row), row);
 }
 
 void PelResultData::AddRowToItem(const CString& sortKey, PelData* item) {

@@ -91,6 +91,7 @@ protected:
   CStringArray m_messages;
 
 private:
+  void AddCurrentRow();
   void AddRowToItem(const CString& sortKey, PelData* item);
   template <typename Test>
   BOOL AnyRow(const char* key, Test test) const;

@@ -119,6 +119,13 @@ protected:
     }
     return profiles;
   }
+  // Adds a row as an editor does: the fields, then the new row, then the items.
+  void AddRow(const char* object, const char* profile) {
+    m_data->SetKeyFields(object, profile);
+    m_data->SetField(2L, "Y");
+    m_data->AddNew();
+    m_data->RebuildItems();
+  }
   // Changes the authority of the item's first row.
   void EditFirstRow(const char* key, const char* authority) {
     m_data->MoveTo(m_data->FindItem(key)->m_rows[0], 1);
@@ -154,6 +161,21 @@ TEST_F(EditorData, AnEditedRowMarksItsItemAndUndoDropsTheChange) {
   m_data->UndoItemChanges("LIB1");
   EXPECT_FALSE(m_data->IsItemModified("LIB1"));
   EXPECT_EQ((QStringList{"alice", "Bob", "ZED"}), Profiles("LIB1"));
+}
+
+TEST_F(EditorData, AddedRowsAreUndoneAndAnItemOfAddedRowsOnlyGoesWhole) {
+  Open("Kestrova Demo Test", "demo.db");
+  AddRow("LIB1", "carol");
+  EXPECT_TRUE(m_data->IsItemAdded("LIB1"));
+  EXPECT_FALSE(m_data->IsItemNew("LIB1"));
+  EXPECT_EQ((QStringList{"alice", "Bob", "carol", "ZED"}), Profiles("LIB1"));
+  m_data->UndoItemChanges("LIB1");
+  EXPECT_EQ((QStringList{"alice", "Bob", "ZED"}), Profiles("LIB1"));
+  AddRow("LIB9", "dave");
+  ASSERT_NE(nullptr, m_data->FindItem("LIB9"));
+  EXPECT_TRUE(m_data->IsItemNew("LIB9"));
+  EXPECT_EQ(1, m_data->DeleteItem("LIB9"));
+  EXPECT_EQ(nullptr, m_data->FindItem("LIB9"));
 }
 
 TEST_F(EditorData, DeletingAnItemOfReadRowsKeepsItWithEveryRowDeleted) {
