@@ -9,7 +9,9 @@
 #include <KvlDatasourceListItem.h>
 #include <KvlFavoriteListItem.h>
 #include <KvlOwnerList.h>
+#include <KvlStringListItem.h>
 #include <PelProfile.h>
+#include <PelTreeSelect.h>
 
 #include <KvlDataClassManager.h>
 #include <KvlDatasource.h>
@@ -133,6 +135,37 @@ TEST_F(Explorer, SelectionTestsGoByViewCountImageAndClass) {
   m_explorer->SetDetailViewActive(false);
   EXPECT_TRUE(m_explorer->IsSelectionOf(TRUE, nullptr, {}, FALSE));  // the tree's one node
   EXPECT_FALSE(m_explorer->IsSelectionOf(TRUE, RUNTIME_CLASS(KvlOwnerListItem), {}, FALSE));
+}
+
+TEST_F(Explorer, TreeSelectionsMoveToADataSourcesNodeOrANamedChild) {
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex libraries = Child(Source(), "All Libraries");
+  const QModelIndex sales = Child(libraries, "Sales");
+  const QModelIndex stock = Child(libraries, "STOCK");
+  Select(sales);
+  PelTreeSelectDatasource(*tree, tree->GetListItem(Child(Source(), "Profiles"))->GetResource());
+  EXPECT_EQ("Profiles", tree->SelectedIndex().data().toString());
+  Select(sales);
+  PelTreeSelectChildOfImage(*tree, tree->GetListItem(libraries)->GetResource(), tree->GetListItem(stock));
+  EXPECT_EQ(stock, tree->SelectedIndex());
+  Select(tree->RootIndex());  // no data source above: the first root's children
+  PelTreeSelectDatasource(*tree, tree->GetListItem(Source())->GetResource());
+  EXPECT_EQ(Source(), tree->SelectedIndex());
+}
+
+TEST_F(Explorer, ListSelectionsTakeItemsInRowOrderAndStopAtOneNotListed) {
+  Select(Child(Source(), "All Libraries"));
+  auto* detail = m_explorer->DetailView();
+  CObArray both, missingFirst;
+  both.Add(detail->GetListItem(0));
+  both.Add(detail->GetListItem(1));
+  KvlStringListItem stranger("ELSEWHERE");
+  missingFirst.Add(&stranger);
+  missingFirst.Add(detail->GetListItem(1));
+  PelListSelectItems(*detail, both);
+  EXPECT_EQ(2, detail->selectionModel()->selectedRows().size());
+  PelListSelectItems(*detail, missingFirst);
+  EXPECT_EQ(0, detail->selectionModel()->selectedRows().size());
 }
 
 TEST_F(Explorer, PopupMenusGoByTheImageOfTheAnalysisServerObjects) {
