@@ -3,10 +3,10 @@
 # build-run/), starts the host stand-in on a free loopback port with its data
 # in the user's state folder (kept across runs), registers the Kestrova ODBC
 # driver with the data source "Kestrova Host Demo" and the SQLite data source
-# "Kestrova Demo" in the user's own unixODBC files (never the machine's), and
-# opens the test-and-configure program KVODBCTC on them. The stand-in stops
-# when this script ends.
-#   bash tools/run.sh            as above; with no display, KVODBCTC is shown under Xvfb for a
+# "Kestrova Demo" (which holds the demo catalog) in the user's own unixODBC
+# files (never the machine's), and opens the administration console TRBMGR on
+# them. The stand-in stops when this script ends.
+#   bash tools/run.sh            as above; with no display, TRBMGR is shown under Xvfb for a
 #                                picture and, at a terminal, the stand-in runs until Enter
 #   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources (offscreen) and ends
 # KV_RUN_BUILD names a build folder to use as it is, without building.
@@ -23,7 +23,8 @@ build_optimised() {
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}" >/dev/null
-  cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost
+  cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost \
+    TRBMGR KVA32ENU KVOEMENU
 }
 
 if [ -n "${KV_RUN_BUILD:-}" ]; then
@@ -41,7 +42,9 @@ export ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini
 touch "$odbc/odbcinst.ini" "$odbc/odbc.ini"
 
 # The stand-in's first line names its port; it runs until this script ends.
-coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --demo-catalog --user-file - <<<"$user:$password"; }
+# The demo user has security-administrator authority: the console shows what an administrator sees.
+coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --demo-catalog --user-file - \
+  --special-authority "$user:*ALLOBJ *SECADM" <<<"$user:$password"; }
 host_pid=$HOST_PID
 trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true' EXIT
 exec {host_out}<&"${HOST[0]}"
@@ -64,13 +67,15 @@ if [ ! -f "$demo_db" ]; then
     INSERT INTO items VALUES (1, 'b', 'first'), (2, 'A', NULL), (3, 'c', 'third');"
   chmod 0600 "$demo_db"
 fi
+# The demo catalog the console reads from the demo data source.
+cat Kvcomp/dinf/demo/tables_columns.sql Kvcomp/dinf/demo/catalog_kinds.sql admin/demo/console_demo.sql | sqlite3 "$demo_db"
 printf '[Kestrova Demo]\nDriver=SQLite3\nDatabase=%s\n' "$demo_db" > "$odbc/demo.tmpl"
 odbcinst -i -s -l -f "$odbc/demo.tmpl" >/dev/null
 
 # Qt says this at every start in a session with no runtime folder (root, a
 # container) and then uses a private one of its own: not news to a user.
 without_qt_notice() {
-  { "$@" 2>&1 1>&3 3>&- | { grep -v '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2 || true; }; } 3>&1
+  { "$@" 2>&1 1>&3 3>&- | { grep -v '^QStandardPaths: XDG_RUNTIME_DIR not set\|^This plugin does not support' >&2 || true; }; } 3>&1
 }
 
 if [ "$mode" = "--check" ]; then
@@ -78,6 +83,13 @@ if [ "$mode" = "--check" ]; then
   listed=$(QT_QPA_PLATFORM=offscreen without_qt_notice "$bin/KVODBCTC" --list)
   echo "$listed"
   grep -q "^Kestrova Host Demo	" <<<"$listed" || { echo "run: Kestrova Host Demo is not listed" >&2; exit 1; }
+  # The console starts on the same set-up, shows itself offscreen for a picture and ends.
+  picture=$(mktemp --suffix=.png)
+  QT_QPA_PLATFORM=offscreen without_qt_notice "$bin/TRBMGR" --screenshot "$picture" ||
+    { echo "run: TRBMGR did not start" >&2; exit 1; }
+  [ -s "$picture" ] || { echo "run: TRBMGR showed nothing" >&2; exit 1; }
+  rm -f "$picture"
+  echo "TRBMGR started and ended"
   exit 0
 fi
 
@@ -88,14 +100,15 @@ tell_sign_on() {
 }
 
 if [ -n "${DISPLAY:-}" ]; then
-  tell_sign_on "While KVODBCTC is open, from isql"
-  without_qt_notice "$bin/KVODBCTC"
+  echo "Opening the explorer's \"Kestrova Host Demo\" shows the driver's sign-on: user $user, password $password."
+  tell_sign_on "While TRBMGR is open, from isql"
+  without_qt_notice "$bin/TRBMGR"
   exit
 fi
-shot=$top/build-run/kvodbctc.png
-[ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/kvodbctc.png
-without_qt_notice xvfb-run -a "$bin/KVODBCTC" --screenshot "$shot"
-echo "No display: KVODBCTC was shown under Xvfb; its picture is $shot"
+shot=$top/build-run/trbmgr.png
+[ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/trbmgr.png
+without_qt_notice xvfb-run -a -s "-screen 0 1280x900x24" "$bin/TRBMGR" --screenshot "$shot"
+echo "No display: TRBMGR was shown under Xvfb; its picture is $shot"
 if [ -t 0 ]; then
   tell_sign_on "Until you press Enter, from isql"
   read -r _ || true

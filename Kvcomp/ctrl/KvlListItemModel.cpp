@@ -207,6 +207,7 @@ void KvlListItemModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   node->loaded = true;
   if (m_beforeLoad) m_beforeLoad();
+  if (m_beforeFetch) m_beforeFetch(parent);
   KvlWinApp* app = KvlWinApp::App();
   if (app) app->BeginWaitCursor();
   KvlListItemArray* shared = nullptr;

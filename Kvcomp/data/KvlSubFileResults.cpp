@@ -254,13 +254,14 @@ void KvlSubFileResults::RemoveFrom(RowArray& rows, KvlRowInfo* row)
 
 void KvlSubFileResults::FreeRows()
 {
-    for (int i = 0; i < m_rows.GetSize(); ++i)
-        delete m_rows[i];
-    // Deleted rows have left the rows and live only among the changes.
+    // Deleted rows have left the rows and live only among the changes; the
+    // changes are looked at before the rows they share with them are gone.
     for (int i = 0; i < m_modRows.GetSize(); ++i) {
         if (m_modRows[i]->IsDelete())
             delete m_modRows[i];
     }
+    for (int i = 0; i < m_rows.GetSize(); ++i)
+        delete m_rows[i];
     m_rows.RemoveAll();
     m_modRows.RemoveAll();
     m_pCurrentRow = nullptr;

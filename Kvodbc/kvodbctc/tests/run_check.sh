@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The run command on this build as a new user on a machine without a display
+# The run command (the console TRBMGR) on this build as a new user on a machine without a display
 # meets it (no DISPLAY, no Qt platform chosen): check mode twice on the same
 # folders lists the demo source both times and keeps the stand-in's data
 # folder; the plain run, not at a terminal, saves a picture and offers no
@@ -22,10 +22,10 @@ test -f "$home/state/kestrova/host-demo/profiles.sqlite"
 grep -q '^\[Kestrova Demo\]' "$home/config/kestrova/odbc/odbc.ini"
 test "$(stat -c %a "$home/state/kestrova")" = 700
 
-rm -f "$KV_RUN_BUILD/kvodbctc.png"
+rm -f "$KV_RUN_BUILD/trbmgr.png"
 said=$(run)
-grep -q "its picture is $KV_RUN_BUILD/kvodbctc.png$" <<<"$said" || { echo "plain run said: $said"; exit 1; }
-test -s "$KV_RUN_BUILD/kvodbctc.png"
+grep -q "its picture is $KV_RUN_BUILD/trbmgr.png$" <<<"$said" || { echo "plain run said: $said"; exit 1; }
+test -s "$KV_RUN_BUILD/trbmgr.png"
 if grep -q "isql" <<<"$said"; then
   echo "plain run offered isql with the stand-in gone: $said"
   exit 1

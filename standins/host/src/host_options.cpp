@@ -178,6 +178,14 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         if (value.empty() || value.size() > 10)
             return fail(why, "the server level must be 1 to 10 characters");
         config.serverLevel = value;
+    } else if (arg == "--host-version") {
+        if (value.empty() || value.size() > 10)
+            return fail(why, "the host version must be 1 to 10 characters");
+        config.hostVersion = value;
+    } else if (arg == "--enforce-all-object") {
+        if (value != "0" && value != "1")
+            return fail(why, "--enforce-all-object takes 0 or 1");
+        config.enforceAllObject = value;
     } else if (arg == "--record-values") {
         config.valueRecordFile = value;
     } else if (arg == "--special-authority") {
@@ -209,7 +217,8 @@ bool splitOption(const std::string& arg, HostConfig& config, std::string& why)
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why)
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
-                                             "--server-level", "--record-values", "--special-authority",
+                                             "--server-level", "--host-version", "--enforce-all-object",
+                                             "--record-values", "--special-authority",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
                                              "--max-connections", "--idle-timeout", "--read-timeout", "--job-memory"};
     for (size_t i = 0; i < args.size(); ++i) {

@@ -38,6 +38,8 @@ struct HostConfig {
     int ccsid = 37;
     std::string systemName = "KVHOST";
     std::string serverLevel = "3.01";  // the level text announced at sign-on
+    std::string hostVersion = "6.1";   // the server product's version (HOSTVERSION)
+    std::string enforceAllObject = "1";  // ENF_SCSEC_ALLOBJ: "0" lets all-object users administer
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply

@@ -80,7 +80,8 @@ void seedServerDescription(Job& job)
     put(job, upper("ValueAddedEnvType"), {ServerValue::Short, 0, {}, 2}, false);
     put(job, upper("AllowDML"), {ServerValue::Short, 1, {}, 2}, false);
     // The server product's version (its library comes with the attribute list).
-    put(job, "HOSTVERSION", {ServerValue::Text, 0, "6.1", 10}, false);
+    put(job, "HOSTVERSION", {ServerValue::Text, 0, job.config().hostVersion, 10}, false);
+    put(job, "ENF_SCSEC_ALLOBJ", {ServerValue::Text, 0, job.config().enforceAllObject, 1}, false);
     // The host extension the data engine asks for (SELECT @@HOST_EXT_VERSION).
     put(job, "HOST_EXT_VERSION", {ServerValue::Text, 0, "6.1", 10}, false);
 }

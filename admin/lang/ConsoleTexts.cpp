@@ -1,0 +1,200 @@
+// The administration console's texts, menus, toolbars and dialog texts.
+#include "KvResourceTable.h"
+
+#include <iterator>
+
+#define KV_COUNT(array) static_cast<int>(std::size(array))
+
+static const KvResString strings[] = {
+    {57344, "Kestrova Administrator"},
+    {134, "Choose the data source of the %1 whose %2 you want to change, then choose the %3."},
+    {135, "No data source of the Kestrova ODBC driver exists yet. Set one up now in the dialog that follows."},
+    {136, "The main window of the administrator could not be created."},
+    {150, "Adding OLAP databases..."},
+    {161, "We're sorry, the option you have chosen is not available at this time!"},
+    {170, "Database Explorer"},
+    {171, "Data Sources"},
+    {174, "Editing the OLAP database..."},
+    {175, "Deleting OLAP databases..."},
+    {176, "Editing number formats..."},
+    {177, "Editing user access..."},
+    {1007, "Name"},
+    {1008, "Preferences"},
+    {1011, "The server runs a version of the host product older than 6.0; the administrator needs 6.0 or later."},
+    {1012, "Page %1"},
+    {1013, "No file can be created in this cache folder. Choose a folder you may write to."},
+    {1014, "The file %1 cannot be opened."},
+    {15007, "Save the changes?"},
+    {15013, "Reading the data..."},
+    {15016, "An editor of another data source is open. Close it and open this one?"},
+    {15017, "The other editor stays open; nothing was opened."},
+    {15019, "Library"},
+    {15020, "Table"},
+    {15021, "Column"},
+    {15022, "Application"},
+    {15024, "&Tools"},
+    {15025, "&Window"},
+    {15026, "&Help"},
+    {15033, "&Reports"},
+    {15036, "You do not have the rights this task needs on this data source."},
+    {15039, "View"},
+    {15040, "Security"},
+    {15041, "Aliases"},
+    {15047, "Yes"},
+    {15048, "Yes, with grant"},
+    {15049, "No"},
+    {15050, "The changes were not saved."},
+    {15051, "This data source does not use the Kestrova ODBC driver, so the administrator cannot send changes to it. "
+            "The changes are still pending."},
+    {61705, "The command failed."},
+};
+
+static const KvResMenuItem mainMenu[] = {
+    {0, 0, "&File"},
+    {1, 15823, "Open &Explorer"},
+    {1, 15824, "&New Window"},
+    {1, 0, nullptr},
+    {1, 15838, "&Preferences..."},
+    {1, 0, nullptr},
+    {1, 57665, "E&xit"},
+    {0, 0, "&Tools"},
+    {1, 15819, "&Wizards..."},
+    {1, 15821, "Import &Aliases..."},
+    {1, 15822, "Import &Security..."},
+    {0, 0, "&Help"},
+    {1, 57667, "&Help Topics"},
+    {1, 57664, "&About Kestrova Administrator..."},
+};
+
+static const KvResMenuItem commonMenu[] = {
+    {0, 0, "&Tools"},
+    {1, 15819, "&Wizards..."},
+    {1, 15823, "Open &Explorer"},
+    {1, 0, "&Quick Security"},
+    {2, 15826, "&Library..."},
+    {2, 15827, "&Table..."},
+    {2, 15828, "&Column..."},
+    {2, 15829, "Table &View..."},
+    {2, 15830, "&Application..."},
+    {1, 0, "Quick &Aliases"},
+    {2, 15832, "&Library..."},
+    {2, 15833, "&Table..."},
+    {2, 15834, "&Column..."},
+    {1, 15831, "Query &Resources..."},
+    {1, 0, "&Profiles"},
+    {2, 15835, "Create &User..."},
+    {2, 15836, "Create &Group..."},
+    {2, 15837, "&Change..."},
+    {2, 15882, "&Delete..."},
+    {1, 15821, "Import &Aliases..."},
+    {1, 15822, "Import &Security..."},
+    {1, 0, nullptr},
+    {1, 15838, "&Preferences..."},
+};
+
+static const KvResMenuItem reportsMenu[] = {
+    {0, 0, "&Reports"},
+    {1, 15809, "Library Security (Query)"},
+    {1, 15808, "Table Security (Query)"},
+    {1, 15810, "Library Aliases (Query)"},
+    {1, 15804, "Library Security (Report)"},
+    {1, 15816, "Library Aliases (Report)"},
+    {1, 15884, "Library Sizes"},
+    {1, 15889, "User Authorities"},
+    {1, 30000, "Audit Query 1"},
+    {1, 30009, "Audit Report 1"},
+    {1, 0, nullptr},
+    {1, 15893, "Help on Reports"},
+};
+
+static const KvResMenuItem windowMenu[] = {
+    {0, 0, "&Window"},
+    {1, 15824, "&New Window"},
+    {1, 15839, "Ne&xt Window"},
+    {1, 15841, "&Previous Window"},
+    {1, 15842, "Close &All"},
+};
+
+static const KvResMenuItem helpMenu[] = {
+    {0, 0, "&Help"},
+    {1, 57667, "&Help Topics"},
+    {1, 57669, "&What's This?"},
+    {1, 57664, "&About Kestrova Administrator..."},
+};
+
+static const KvResMenuItem explorerMenu[] = {
+    {0, 0, "&File"},
+    {1, 57607, "&Print..."},
+    {1, 57609, "Print Pre&view"},
+    {1, 0, nullptr},
+    {1, 15842, "&Close All"},
+};
+
+static const KvResMenuItem serverPopup[] = {{0, 0, "Server"}, {1, 15870, "&Add OLAP Databases..."}};
+static const KvResMenuItem classPopup[] = {
+    {0, 0, "Databases"}, {1, 15870, "&Add OLAP Databases..."}, {1, 15878, "&User Access..."}};
+static const KvResMenuItem databasePopup[] = {{0, 0, "Database"},
+                                               {1, 15871, "&Edit..."},
+                                               {1, 15874, "Number &Formats..."},
+                                               {1, 15873, "&Delete"}};
+
+static const KvResMenuItem mainToolbar[] = {
+    {0, 15823, "Explorer"}, {0, 15819, "Wizards"}, {0, 0, nullptr}, {0, 15838, "Preferences"}, {0, 57667, "Help"}};
+static const KvResMenuItem explorerToolbar[] = {
+    {0, 15823, "Explorer"}, {0, 15819, "Wizards"}, {0, 0, nullptr}, {0, 15839, "Next"}, {0, 15841, "Previous"}};
+
+static const KvResMenu menus[] = {
+    {128, nullptr, mainMenu, KV_COUNT(mainMenu)},
+    {172, nullptr, commonMenu, KV_COUNT(commonMenu)},
+    {168, nullptr, reportsMenu, KV_COUNT(reportsMenu)},
+    {1010, nullptr, windowMenu, KV_COUNT(windowMenu)},
+    {1011, nullptr, helpMenu, KV_COUNT(helpMenu)},
+    {3001, nullptr, explorerMenu, KV_COUNT(explorerMenu)},
+    {160, nullptr, serverPopup, KV_COUNT(serverPopup)},
+    {162, nullptr, classPopup, KV_COUNT(classPopup)},
+    {163, nullptr, databasePopup, KV_COUNT(databasePopup)},
+    {0, "Toolbar128", mainToolbar, KV_COUNT(mainToolbar)},
+    {0, "Toolbar3001", explorerToolbar, KV_COUNT(explorerToolbar)},
+};
+
+static const KvResControlText promptControls[] = {
+    {152, "&Show this prompt when the administrator starts"},
+    {155, "The wizards lead you through the common tasks of securing and naming your data. Open the wizards now?"},
+};
+static const KvResControlText chooserControls[] = {
+    {154, "&Security wizard"}, {156, "&Query resource wizard"}, {157, "&Alias wizard"},
+    {158, "Server &setup wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
+};
+static const KvResControlText messageListControls[] = {{1501, "Messages"}, {1502, "Details"}};
+static const KvResControlText styleControls[] = {
+    {1515, "&Small buttons"}, {1516, "&Medium buttons"}, {1517, "&Large buttons"},
+    {1518, "&Edit aliases of the selected objects only"}};
+static const KvResControlText performanceControls[] = {
+    {1520, "Read &catalogs from the cache"}, {1532, "&Force asynchronous statements"},
+    {1521, "&Free result data"}, {1519, "Read &profiles from the cache"},
+    {1522, "&Validate the conditions of existing rows"}};
+static const KvResControlText cacheControls[] = {
+    {1623, "Cache &folder:"}, {1625, "Ma&ximum size (KB):"}, {1624, "Mi&nimum size (KB):"}};
+static const KvResControlText notifyControls[] = {
+    {1528, "Show the &wizard prompt at start-up"}, {1529, "Ask before &adding items"},
+    {1530, "Tell when an &update ends"}};
+
+static const KvResDialog dialogs[] = {
+    {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
+    {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
+    {1231, "Messages", messageListControls, KV_COUNT(messageListControls)},
+    {1238, "Style", styleControls, KV_COUNT(styleControls)},
+    {1239, "Performance", performanceControls, KV_COUNT(performanceControls)},
+    {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},
+    {1241, "Notify", notifyControls, KV_COUNT(notifyControls)},
+};
+
+extern const KvResourcePart kvConsoleTexts;
+const KvResourcePart kvConsoleTexts = {
+    .strings = strings,
+    .stringCount = KV_COUNT(strings),
+    .menus = menus,
+    .menuCount = KV_COUNT(menus),
+    .dialogs = dialogs,
+    .dialogCount = KV_COUNT(dialogs),
+};

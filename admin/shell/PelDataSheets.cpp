@@ -1,0 +1,78 @@
+#include "PelDataSheets.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int kAnimationId = 666;
+constexpr int kSide = 37;
+
+}  // namespace
+
+void PelWaitAnimation::Create(QWidget* owner) {
+  m_owner = owner;
+  m_control = new QProgressBar(owner);
+  m_control->setObjectName(QString::number(kAnimationId));
+  m_control->setTextVisible(false);
+  m_control->setRange(0, 1);
+  m_control->setProperty("clip", 16944);
+  Place();
+  m_control->show();
+}
+
+void PelWaitAnimation::Place() {
+  if (m_control != nullptr) m_control->setGeometry(4, m_owner->height() - 40, kSide, kSide);
+}
+
+void PelWaitAnimation::Begin() {
+  if (m_control != nullptr) m_control->setRange(0, 0);
+  if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_busy = true;
+  m_owner->setEnabled(false);
+}
+
+void PelWaitAnimation::End() {
+  if (m_control != nullptr) m_control->setRange(0, 1);
+  if (m_busy) QApplication::restoreOverrideCursor();
+  m_busy = false;
+  m_owner->setEnabled(true);
+}
+
+PelDataPropertySheet::PelDataPropertySheet(UINT captionId, QWidget* parent, UINT selectPage)
+    : CPropertySheet(captionId, parent, selectPage) {}
+
+PelDataPropertySheet::PelDataPropertySheet(const char* caption, QWidget* parent, UINT selectPage)
+    : CPropertySheet(caption, parent, selectPage) {}
+
+PelDataPropertySheet::~PelDataPropertySheet() {
+  if (m_wait.IsBusy()) m_wait.End();
+}
+
+BOOL PelDataPropertySheet::OnInitDialog() {
+  const BOOL result = CPropertySheet::OnInitDialog();
+  m_wait.Create(this);
+  return result;
+}
+
+void PelDataPropertySheet::resizeEvent(QResizeEvent* event) {
+  CPropertySheet::resizeEvent(event);
+  m_wait.Place();
+}
+
+PelDataDialog::PelDataDialog(UINT templateId, QWidget* parent) : PelDialog(templateId, parent) {}
+
+PelDataDialog::~PelDataDialog() {
+  if (m_wait.IsBusy()) m_wait.End();
+}
+
+BOOL PelDataDialog::OnInitDialog() {
+  const BOOL result = PelDialog::OnInitDialog();
+  m_wait.Create(this);
+  return result;
+}
+
+void PelDataDialog::resizeEvent(QResizeEvent* event) {
+  PelDialog::resizeEvent(event);
+  m_wait.Place();
+}

@@ -1,0 +1,41 @@
+#include "PelDialog.h"
+
+#include "PelWinApp.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+PelDialog::PelDialog(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
+
+PelDialog::~PelDialog() {
+  if (PelWinApp* app = PelGetApp(); app != nullptr && app->m_hDialogWnd == this) app->m_hDialogWnd = nullptr;
+}
+
+BOOL PelDialog::OnInitDialog() {
+  const BOOL result = CDialog::OnInitDialog();
+  if (PelWinApp* app = PelGetApp()) app->m_hDialogWnd = this;
+  return result;
+}
+
+bool PelDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate)
+    if (PelWinApp* app = PelGetApp()) app->m_hDialogWnd = this;
+  return CDialog::event(event);
+}
+
+PelStartupPromptDlg::PelStartupPromptDlg(QWidget* parent) : PelDialog(IDD, parent) {
+  auto* layout = new QVBoxLayout(this);
+  auto* text = KvControl<QLabel>(this, IDC_PROMPT_TEXT);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  layout->addWidget(KvControl<QCheckBox>(this, IDC_SHOW_PROMPT));
+  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
+}
+
+void PelStartupPromptDlg::DoDataExchange(CDataExchange* pDX) { DDX_Check(pDX, IDC_SHOW_PROMPT, m_bShowPrompt); }
+
+void PelStartupPromptDlg::OnCancel() {
+  UpdateData(TRUE);
+  EndDialog(IDCANCEL);
+}

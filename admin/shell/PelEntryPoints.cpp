@@ -1,0 +1,6 @@
+#include "PelEntryPoints.h"
+
+PelEntryPoints& PelEntries() {
+  static PelEntryPoints entries;
+  return entries;
+}

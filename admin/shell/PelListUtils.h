@@ -1,0 +1,33 @@
+#pragma once
+// Helpers for the list controls of the explorer, the editors, the wizards
+// and the import dialogs: columns from catalog headings, selection by
+// prefix or by names, texts, and arrays of items.
+#include "PelExport.h"
+
+#include <mfc/Arrays.h>
+#include <mfc/afx.h>
+
+class KvlDisplayColumnArray;
+class KvlInfoManager;
+class KvlListCtrl;
+class KvlListItem;
+class QWidget;
+
+PEL_EXPORT void PelListSetColumns(KvlDisplayColumnArray& headings, KvlListCtrl& list, BOOL deleteHeadings);
+PEL_EXPORT void PelListSetManagerColumns(KvlInfoManager& manager, KvlListCtrl& list, BOOL deleteHeadings);
+PEL_EXPORT int PelGetAverageCharWidth(QWidget* window);
+// The row whose item is item; -1 when absent.
+PEL_EXPORT int PelListFindItem(KvlListCtrl& list, const KvlListItem* item);
+PEL_EXPORT void PelListDeselectAll(KvlListCtrl& list);
+// The row found for a typed prefix (see the explorer's type-ahead); with
+// select it is selected, focused and shown.
+PEL_EXPORT int PelListSelectByPrefix(KvlListCtrl& list, const char* text, BOOL select);
+PEL_EXPORT KvlListItem* PelListGetFirstSelectedData(KvlListCtrl& list);
+// Names and rows in the same ascending byte order, walked together.
+PEL_EXPORT void PelListSelectSorted(KvlListCtrl& list, const CStringArray& names);
+PEL_EXPORT void PelListSelectNames(KvlListCtrl& list, const CStringArray& names);
+PEL_EXPORT void PelListGetAllTexts(KvlListCtrl& list, CStringArray& texts);
+PEL_EXPORT void PelListGetSelectedTexts(KvlListCtrl& list, CStringArray& texts);
+PEL_EXPORT void PelDeleteObArray(CObArray& array);
+PEL_EXPORT void PelRemoveItemByName(CObArray& array, const char* name);
+PEL_EXPORT void PelRemoveItemsByName(CObArray& array, const CObArray& other);

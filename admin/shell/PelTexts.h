@@ -1,0 +1,34 @@
+#pragma once
+// Ids of the console's texts, menus and pictures that the shell asks the
+// language resource library for.
+enum : unsigned {
+  kPelAppTitle = 57344,
+  kPelMainFrameFailed = 136,
+  kPelNoDatasource = 135,
+  kPelQuickPrompt = 134,
+  kPelOneColumnHeading = 1007,
+  kPelPrefsCaption = 1008,
+  kPelOldHostVersion = 1011,
+  kPelPrintFooter = 1012,
+  kPelCacheFolderFailed = 1013,
+  kPelFileNotOpened = 1014,
+  kPelSaveChanges = 15007,
+  kPelWaitText = 15013,
+  kPelCloseOtherEditors = 15016,
+  kPelOtherEditorsStayed = 15017,
+  kPelCommonMenuCaption = 15024,
+  kPelWindowMenuCaption = 15025,
+  kPelHelpMenuCaption = 15026,
+  kPelSecondMenuCaption = 15033,
+  kPelRightsMissing = 15036,
+  kPelFlagYes = 15047,
+  kPelFlagYesYes = 15048,
+  kPelFlagNo = 15049,
+  kPelExplorerTitle = 170,
+  kPelPrintPreviewFailed = 61705,
+  kPelWaitClip = 16944,
+  kPelWaitClipSmall = 16945,
+};
+
+// Menus the frames share: the common ones and the two every child appends.
+enum : unsigned { kPelWindowMenu = 1010, kPelHelpMenu = 1011 };

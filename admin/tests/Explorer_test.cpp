@@ -1,0 +1,213 @@
+// The explorer on the demo data source: the data-source node connects when
+// it is opened, its catalog nodes and their children show in the tree and
+// the detail view with their columns, selections are tested, popup menus go
+// by image, and Delete acts once for the selection.
+#include "ConsoleTestApp.h"
+
+#include <CTrbExplorerFrame.h>
+#include <CTrbMainFrame.h>
+#include <KvlDatasourceListItem.h>
+#include <KvlFavoriteListItem.h>
+#include <KvlOwnerList.h>
+#include <KvlStringListItem.h>
+#include <PelProfile.h>
+#include <PelTreeSelect.h>
+
+#include <KvlDataClassManager.h>
+#include <KvlDatasource.h>
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The favourites file of the demo source, wherever the settings folder put it.
+std::string FavoritesFile() {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestFolder()))
+    if (entry.path().string().find("FAV.TRB") != std::string::npos) return entry.path().string();
+  return {};
+}
+
+class Explorer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ConsoleApp();
+    WriteDataSources(true);
+    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
+    SetProfile(kPelPreviousValues, "LastDatasource", "Kestrova Demo Test");
+    ASSERT_TRUE(StartConsole());
+    m_explorer = dynamic_cast<CTrbExplorerFrame*>(MainFrame()->ActiveChildFrame());
+    ASSERT_NE(nullptr, m_explorer);
+    TakeMessageBoxes();
+  }
+  void TearDown() override { EndConsole(); }
+
+  QModelIndex Child(const QModelIndex& parent, const QString& text) {
+    auto* model = m_explorer->TreeView()->Model();
+    if (model->canFetchMore(parent)) model->fetchMore(parent);
+    for (int row = 0; row < model->rowCount(parent); ++row)
+      if (model->index(row, 0, parent).data().toString() == text) return model->index(row, 0, parent);
+    return {};
+  }
+  QStringList Children(const QModelIndex& parent) {
+    auto* model = m_explorer->TreeView()->Model();
+    if (model->canFetchMore(parent)) model->fetchMore(parent);
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(parent); ++row) texts << model->index(row, 0, parent).data().toString();
+    return texts;
+  }
+  void Select(const QModelIndex& index) {
+    m_explorer->SetDetailViewActive(false);
+    m_explorer->TreeView()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  }
+  QStringList Headings() {
+    QStringList headings;
+    auto* model = m_explorer->DetailView()->model();
+    for (int column = 0; column < model->columnCount(); ++column) headings << model->headerData(column, Qt::Horizontal).toString();
+    return headings;
+  }
+  QModelIndex Source() { return Child(m_explorer->TreeView()->RootIndex(), "Kestrova Demo Test"); }
+
+  CTrbExplorerFrame* m_explorer = nullptr;
+};
+
+TEST_F(Explorer, TheDataSourceConnectsAsTheAdministrationClientAndShowsItsNodes) {
+  const QModelIndex source = Source();
+  ASSERT_TRUE(source.isValid());
+  EXPECT_EQ(source, m_explorer->TreeView()->SelectedIndex());
+  auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
+  ASSERT_NE(nullptr, item);
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
+  EXPECT_EQ(item, MainFrame()->m_pDatasourceItem);
+  EXPECT_EQ((QStringList{"Favorites", "User-specified Library", "All Libraries", "Profiles", "Applications",
+                         "Pivora OLAP", "Report Servers"}),
+            Children(source));
+  EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+TEST_F(Explorer, TheDetailViewShowsTheSelectedNodesChildrenUnderTheirHeadings) {
+  const QModelIndex libraries = Child(Source(), "All Libraries");
+  Select(libraries);
+  EXPECT_EQ((QStringList{"Library Name", "Description", "System Name", "Privileges"}), Headings());
+  auto* detail = m_explorer->DetailView();
+  ASSERT_EQ(2, detail->GetItemCount());
+  EXPECT_EQ("Sales", detail->model()->index(0, 0).data().toString());
+  EXPECT_EQ("SALESLIB", detail->model()->index(0, 2).data().toString());
+  Select(Child(Source(), "Pivora OLAP"));
+  EXPECT_EQ((QStringList{"Name"}), Headings());  // a node without headings shows one column
+  EXPECT_EQ((QStringList{"Sales", "STOCK"}), Children(libraries));
+}
+
+TEST_F(Explorer, SelectionTestsGoByViewCountImageAndClass) {
+  Select(Child(Source(), "All Libraries"));
+  auto* detail = m_explorer->DetailView();
+  m_explorer->SetDetailViewActive(true);
+  EXPECT_FALSE(m_explorer->IsSelectionOf(FALSE, nullptr, {}, FALSE));  // nothing selected
+  KvlListSelectItem(*detail, 0);
+  KvlListSelectItem(*detail, 1);
+  const UINT libraryImage = detail->GetListItem(0)->GetResource();
+  const struct {
+    BOOL single;
+    const CRuntimeClass* runtimeClass;
+    std::vector<UINT> images;
+    BOOL expected;
+  } cases[] = {{FALSE, nullptr, {}, TRUE},
+               {TRUE, nullptr, {}, FALSE},
+               {FALSE, RUNTIME_CLASS(KvlOwnerListItem), {}, TRUE},
+               {FALSE, RUNTIME_CLASS(KvlDatasourceListItem), {}, FALSE},
+               {FALSE, nullptr, {libraryImage, detail->GetListItem(1)->GetResource()}, TRUE},
+               {FALSE, nullptr, {16950}, FALSE}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, m_explorer->IsSelectionOf(c.single, c.runtimeClass, c.images, FALSE))
+        << c.single << " " << c.images.size();
+  m_explorer->SetDetailViewActive(false);
+  EXPECT_TRUE(m_explorer->IsSelectionOf(TRUE, nullptr, {}, FALSE));  // the tree's one node
+  EXPECT_FALSE(m_explorer->IsSelectionOf(TRUE, RUNTIME_CLASS(KvlOwnerListItem), {}, FALSE));
+}
+
+TEST_F(Explorer, TreeSelectionsMoveToADataSourcesNodeOrANamedChild) {
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex libraries = Child(Source(), "All Libraries");
+  const QModelIndex sales = Child(libraries, "Sales");
+  const QModelIndex stock = Child(libraries, "STOCK");
+  Select(sales);
+  PelTreeSelectDatasource(*tree, tree->GetListItem(Child(Source(), "Profiles"))->GetResource());
+  EXPECT_EQ("Profiles", tree->SelectedIndex().data().toString());
+  Select(sales);
+  PelTreeSelectChildOfImage(*tree, tree->GetListItem(libraries)->GetResource(), tree->GetListItem(stock));
+  EXPECT_EQ(stock, tree->SelectedIndex());
+  Select(tree->RootIndex());  // no data source above: the first root's children
+  PelTreeSelectDatasource(*tree, tree->GetListItem(Source())->GetResource());
+  EXPECT_EQ(Source(), tree->SelectedIndex());
+}
+
+TEST_F(Explorer, ListSelectionsTakeItemsInRowOrderAndStopAtOneNotListed) {
+  Select(Child(Source(), "All Libraries"));
+  auto* detail = m_explorer->DetailView();
+  CObArray both, missingFirst;
+  both.Add(detail->GetListItem(0));
+  both.Add(detail->GetListItem(1));
+  KvlStringListItem stranger("ELSEWHERE");
+  missingFirst.Add(&stranger);
+  missingFirst.Add(detail->GetListItem(1));
+  PelListSelectItems(*detail, both);
+  EXPECT_EQ(2, detail->selectionModel()->selectedRows().size());
+  PelListSelectItems(*detail, missingFirst);
+  EXPECT_EQ(0, detail->selectionModel()->selectedRows().size());
+}
+
+TEST_F(Explorer, PopupMenusGoByTheImageOfTheAnalysisServerObjects) {
+  const std::map<UINT, UINT> expected{{16946, 160}, {16948, 162}, {16950, 163}, {16951, 163}};
+  EXPECT_EQ(expected, m_explorer->TreeView()->PopupMenus());
+  EXPECT_EQ(expected, m_explorer->DetailView()->PopupMenus());
+}
+
+TEST_F(Explorer, DeleteOnALibraryDoesNothingAndIsConsumed) {
+  const QModelIndex library = Child(Child(Source(), "All Libraries"), "Sales");
+  Select(library);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_TRUE(m_explorer->eventFilter(m_explorer->TreeView(), &press));
+  EXPECT_EQ((QStringList{"Sales", "STOCK"}), Children(Child(Source(), "All Libraries")));
+  EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+TEST_F(Explorer, DeleteOnFavouritesRemovesThemFromTheFavouritesFile) {
+  const QModelIndex libraries = Child(Source(), "All Libraries");
+  const QStringList tables = Children(libraries);
+  ASSERT_EQ(2, tables.size());
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(KvlDataClassManager::GetObjectA()->AddFavorite(
+        m_explorer->TreeView()->GetListItem(Child(libraries, tables[i])), 1));
+  KvlDatasource datasource;
+  dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(Source()))->GetDatasource(datasource);
+  KvlDataClassManager::GetObjectA()->SaveFavorites(datasource);
+  const std::string file = FavoritesFile();
+  ASSERT_FALSE(file.empty());
+  ASSERT_NE(std::string::npos, ReadFile(file).find(tables[0].toStdString()));
+  Select(Child(Source(), "Favorites"));
+  auto* detail = m_explorer->DetailView();
+  ASSERT_EQ(2, detail->GetItemCount());
+  KvlListSelectItem(*detail, 0);
+  KvlListSelectItem(*detail, 1);
+  m_explorer->SetDetailViewActive(true);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_TRUE(m_explorer->eventFilter(detail, &press));
+  const std::string after = ReadFile(file);
+  EXPECT_EQ(std::string::npos, after.find(tables[0].toStdString()));
+  EXPECT_EQ(std::string::npos, after.find(tables[1].toStdString()));
+  EXPECT_EQ(0, detail->GetItemCount());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Start-up of the console: with and without data sources, the start-up
+// prompt, a second start of the same user, and a start without its
+// language module.
+#include "ConsoleTestApp.h"
+
+#include <CAdmExplorerFrame.h>
+#include <CTrbMainFrame.h>
+#include <PelDialog.h>
+#include <PelProfile.h>
+#include <PelTexts.h>
+#include <PelWizardChooserDlg.h>
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+BOOL g_configAnswer = FALSE;
+int g_configCalls = 0;
+
+BOOL RecordConfig(QWidget*) {
+  ++g_configCalls;
+  if (g_configAnswer) WriteDataSources(true);
+  return g_configAnswer;
+}
+
+class Startup : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ConsoleApp();
+    WriteDataSources(true);
+    CTrbConsoleApp::s_configDataSource = &RecordConfig;
+    g_configCalls = 0;
+    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
+    TakeMessageBoxes();
+  }
+  void TearDown() override {
+    EndConsole();
+    WriteDataSources(true);
+  }
+};
+
+QString SelectedTreeText(CAdmExplorerFrame* explorer) {
+  return explorer->TreeView()->SelectedIndex().data().toString();
+}
+
+TEST_F(Startup, WithADataSourceOpensAMaximizedExplorerOnTheLastDataSource) {
+  SetProfile(kPelPreviousValues, "LastDatasource", "kestrova demo test (ann)");
+  ASSERT_TRUE(StartConsole());
+  CTrbMainFrame* main = MainFrame();
+  ASSERT_NE(nullptr, main);
+  EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+  ASSERT_EQ(1, main->ChildFrames().size());
+  auto* explorer = dynamic_cast<CAdmExplorerFrame*>(main->ChildFrames()[0]);
+  ASSERT_NE(nullptr, explorer);
+  EXPECT_EQ("Kestrova Demo Test", SelectedTreeText(explorer));
+  EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+  EXPECT_EQ(0, g_configCalls);
+}
+
+TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnOkAndCancel) {
+  const struct {
+    const char* stored;
+    bool shown;
+    int button;
+    bool keepBox;
+    const char* after;
+  } cases[] = {{"No", false, IDCANCEL, true, "No"},
+               {"Yes", true, IDCANCEL, false, "No"},
+               {"Yes", true, IDCANCEL, true, "Yes"},
+               {"Yes", true, IDOK, false, "No"}};
+  for (const auto& c : cases) {
+    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", c.stored);
+    int chooserShown = 0;
+    ModalAnswerer answer([&](QWidget* modal) {
+      if (auto* prompt = dynamic_cast<PelStartupPromptDlg*>(modal)) {
+        prompt->findChild<QCheckBox*>("152")->setChecked(c.keepBox);
+        prompt->OnCommand(c.button, 0);
+      } else if (auto* chooser = dynamic_cast<PelWizardChooserDlg*>(modal)) {
+        ++chooserShown;
+        chooser->OnCommand(IDCANCEL, 0);
+      }
+    });
+    ASSERT_TRUE(StartConsole());
+    EXPECT_EQ(c.shown ? 1 : 0, answer.Count() - chooserShown) << c.stored;
+    EXPECT_EQ(c.button == IDOK ? 1 : 0, chooserShown);
+    EXPECT_EQ(c.after, Profile(kPelPreferences, "AlwaysShowWizardPrompt"));
+    EndConsole();
+  }
+}
+
+TEST_F(Startup, WithoutDataSourcesCancellingTheSetupEndsTheStartAfterThePrompt) {
+  WriteDataSources(false);
+  g_configAnswer = FALSE;
+  SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "Yes");
+  ModalAnswerer answer([](QWidget* modal) { static_cast<PelStartupPromptDlg*>(modal)->OnCommand(IDCANCEL, 0); });
+  EXPECT_FALSE(StartConsole());
+  EXPECT_EQ(std::vector<QString>{Text(kPelNoDatasource)}, TakeMessageBoxes());
+  EXPECT_EQ(1, g_configCalls);
+  EXPECT_EQ(1, answer.Count());
+}
+
+TEST_F(Startup, ANewDataSourceFromTheSetupReloadsTheExplorer) {
+  WriteDataSources(false);
+  g_configAnswer = TRUE;
+  ASSERT_TRUE(StartConsole());
+  EXPECT_EQ(std::vector<QString>{Text(kPelNoDatasource)}, TakeMessageBoxes());
+  auto* explorer = dynamic_cast<CAdmExplorerFrame*>(MainFrame()->ChildFrames().value(0));
+  ASSERT_NE(nullptr, explorer);
+  const QModelIndex root = explorer->TreeView()->RootIndex();
+  ASSERT_EQ(1, explorer->TreeView()->Model()->rowCount(root));
+  EXPECT_EQ("Kestrova Demo Test", explorer->TreeView()->Model()->index(0, 0, root).data().toString());
+  EXPECT_EQ(root, explorer->TreeView()->SelectedIndex());
+}
+
+TEST_F(Startup, ASecondStartRaisesTheFirstAndEnds) {
+  ASSERT_TRUE(StartConsole());
+  MainFrame()->showMinimized();
+  ASSERT_TRUE(MainFrame()->isMinimized());
+  QProcess second;
+  second.start(QString(KV_BIN_DIR) + "/TRBMGR", {});
+  ASSERT_TRUE(second.waitForStarted());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_EQ(0, second.exitCode());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !MainFrame()->isMinimized(); }, 5000));
+}
+
+TEST_F(Startup, WithoutItsLanguageModuleTheConsoleDoesNotStart) {
+  const std::string folder = TestFolder() + "/nolanguage";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::string(KV_BIN_DIR) + "/TRBMGR", folder + "/TRBMGR",
+                             std::filesystem::copy_options::overwrite_existing);
+  QProcess program;
+  auto environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LD_LIBRARY_PATH", KV_BIN_DIR);
+  program.setProcessEnvironment(environment);
+  // The picture option closes the message box that says why.
+  program.start(QString::fromStdString(folder + "/TRBMGR"), {"--screenshot", QString::fromStdString(folder + "/x.png")});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(1, program.exitCode());
+}
+
+}  // namespace
