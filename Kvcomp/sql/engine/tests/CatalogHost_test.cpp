@@ -200,6 +200,36 @@ TEST_F(HostCatalog, AnAssociativeJoinRunsTheOneSelectItIsGiven)
     EXPECT_GT(count, 0);
 }
 
+// The associative join's column forms take the column's type on the host:
+// DIGITS its precision, CHAR its scale; a member other than the file's own
+// is refused.
+TEST_F(HostCatalog, AnAssociativeJoinsColumnFormsFollowTheColumnTypes)
+{
+    DulSqlEngine engine(m_manager.get());
+    DulResultSet* joined = nullptr;
+    ASSERT_EQ(engine.ExecuteStatement(kCatalogDsn,
+                                      "SELECT CHAR(DIGITS(I.PRICE)), CHAR(I.PRICE), DECIMAL(I.PRICE/100,7,2) "
+                                      "FROM KVDEMO.ITEMS:ITEMS I WHERE I.ITEMNO = 30",
+                                      "", joined, 0, -1, 50, 0, 0, 1),
+              Success)
+        << (const char*)[&] { CString m; engine.SqlEngineError().Message(m); return m; }();
+    std::vector<std::string> values;
+    for (short column = 0; column < 3; ++column) {
+        CString value;
+        int isNull = 1;
+        joined->GetValueAt(column, 0, value, isNull, nullptr, -1);
+        values.push_back(std::string(value));
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"000012900", "129.00", "1.29"}));
+    DulResultSet* refused = nullptr;
+    EXPECT_EQ(engine.ExecuteStatement(kCatalogDsn, "SELECT * FROM KVDEMO.ITEMS:OTHER", "", refused, 0, -1, 50, 0, 0, 1),
+              Error);
+    CString message;
+    engine.SqlEngineError().Message(message);
+    EXPECT_EQ(std::string(message).find("OTHER in KVDEMO/ITEMS type *MEM not found."), std::string(message).rfind("]") + 1)
+        << (const char*)message;
+}
+
 // A query analysed on one statement: the server's messages reach the tuner,
 // which turns the measured or estimated time into its suggestion.
 TEST_F(HostCatalog, AnAnalysedQueryGivesTheTunerItsMessages)
