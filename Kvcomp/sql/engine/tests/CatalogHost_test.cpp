@@ -62,6 +62,7 @@ TEST_F(HostCatalog, TableExistsAsksForColumnsOrForTheMember)
         EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString(c.table), member), c.exists)
             << c.table << " / " << (c.member ? c.member : "(columns)");
     }
+    EXPECT_EQ(LastCall("SP_MEMBERS"), "4: 'CUSTOMERS','KVDEMO','NULL','''C'';DELETE FROM KVDEMO.CUSTOMERS;--'''");
     EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), DulString("CUSTOMERS")), 1);
 }
 
