@@ -41,7 +41,7 @@ export ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini
 touch "$odbc/odbcinst.ini" "$odbc/odbc.ini"
 
 # The stand-in's first line names its port; it runs until this script ends.
-coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --user-file - <<<"$user:$password"; }
+coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --demo-catalog --user-file - <<<"$user:$password"; }
 host_pid=$HOST_PID
 trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true' EXIT
 exec {host_out}<&"${HOST[0]}"

@@ -77,6 +77,10 @@ BOOL KvlStatement::NumResultCols()
 
 BOOL KvlStatement::Fetch()
 {
+    // Rows are fetched synchronously: unixODBC leaves a statement whose
+    // asynchronous fetch ends without data as still executing, so it could
+    // neither be freed nor let the connection's attributes change.
+    SQLSetStmtOption(m_hstmt, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF);
     SQLRETURN result = KvlPollOdbc([&] { return SQLFetch(m_hstmt); });
     m_nRetCode = result;
     if (result == SQL_NO_DATA)

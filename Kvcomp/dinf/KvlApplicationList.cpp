@@ -41,6 +41,26 @@ void KvlSortedApplicationList::AddApplication(const char* key, KvlListItem* item
         GetApplications("*ALL")->Add(item);
 }
 
+void KvlSortedApplicationList::AssembleTop(const char* parent)
+{
+    KvlListItemArray& top = *GetApplications("*TOP");
+    if (const KvlListItemArray* groups = GetApplications("*GROUPS"))
+        top.Append(*groups);
+    for (const auto& [key, items] : m_arrays)
+        if (key != "*OLD_ADMIN" && key != "*TOP" && key != "*ALL" && key != "*GROUPS")
+            top.Append(*items);
+    const auto old = m_arrays.find("*OLD_ADMIN");
+    if (old == m_arrays.end())
+        return;
+    top.Append(*old->second);
+    std::unique_ptr<KvlListItemArray>& members = m_arrays[parent];
+    if (members)
+        members->Append(*old->second);
+    else
+        members = std::move(old->second);
+    m_arrays.erase("*OLD_ADMIN");
+}
+
 KvlListItemArray* KvlSortedApplicationList::GetApplications(const char* key) const
 {
     const auto found = m_arrays.find(key ? key : "");
@@ -90,6 +110,7 @@ KvlListItem* KvlApplicationList::CreateNewItem()
     const CString parent = TrimmedField(*this, kParent);
     if (id.CompareNoCase("TARRIK_SVR") == 0) {
         m_bRelationalServer = 1;
+        m_pRelationalServer = item;
     } else if (IsOlderAdministration(id)) {
         m_view.AddApplication("*OLD_ADMIN", item);
         return item;
@@ -109,10 +130,16 @@ void KvlApplicationList::CleanupList()
 
 int KvlApplicationList::BuildListItems(int rebuild)
 {
-    // A refresh drops the items without a cleanup: the view must not keep them.
+    if (rebuild)
+        m_bRebuild = 1;
+    // Items about to be made again must not stay in the view.
     if (!rebuild && m_items.GetSize() == 0)
         ResetView();
-    return KvlObjectList::BuildListItems(rebuild);
+    const int result = KvlObjectList::BuildListItems(rebuild);
+    if (m_bRebuild)
+        m_view.AssembleTop(m_bRelationalServer ? "TARRIK_SVR" : "ORVEL_ADMIN");
+    m_bRebuild = 0;
+    return result;
 }
 
 void KvlApplicationList::ResetView()
@@ -120,6 +147,21 @@ void KvlApplicationList::ResetView()
     m_view.Cleanup();
     m_view.Init();
     m_bRelationalServer = 0;
+    m_pRelationalServer = nullptr;
+    m_bRebuild = 1;
+}
+
+KvlListItem* KvlApplicationList::GetGroupListItem(const char* groupId) const
+{
+    const KvlListItemArray* top = m_view.GetApplications("*TOP");
+    for (int i = 0; top != nullptr && i < top->GetSize(); ++i) {
+        CString id;
+        (*top)[i]->GetField(kId, id);
+        id.TrimRight();
+        if (id.CompareNoCase(groupId ? groupId : "") == 0)
+            return (*top)[i];
+    }
+    return nullptr;
 }
 
 UINT KvlApplicationList::GetProductBitmap(const char* id)

@@ -23,6 +23,10 @@ public:
     void AddApplication(const char* key, KvlListItem* item);
     // The array under key, or null.
     KvlListItemArray* GetApplications(const char* key) const;
+    // "*TOP" gains the parentless groups, every group's members and the
+    // older administration applications, which also join the members of
+    // parent (their own array becomes them when parent has none).
+    void AssembleTop(const char* parent);
 
 private:
     std::map<std::string, std::unique_ptr<KvlListItemArray>> m_arrays;
@@ -53,12 +57,17 @@ public:
     // The image of an application id.
     static UINT GetProductBitmap(const char* id);
     int IsRelationalServerActive() const { return m_bRelationalServer; }
+    KvlListItem* GetRelationalServerItem() const { return m_pRelationalServer; }
     KvlListItemArray* GetApplications(const char* key) const { return m_view.GetApplications(key); }
+    // The first top item whose id is groupId (any case), or null.
+    KvlListItem* GetGroupListItem(const char* groupId) const;
 
 private:
     void ResetView();
 
+    int m_bRebuild = 1;
     int m_bRelationalServer = 0;
+    KvlListItem* m_pRelationalServer = nullptr;
     KvlSortedApplicationList m_view;
 };
 
@@ -81,9 +90,20 @@ public:
     int IsReadAllowed() const override;
     int IsManageAllowed() const override;
     int IsExcluded() const override;
+    BOOL HasChildren() const override { return IsGroup(); }
+    // A group's members from the application manager.
+    BOOL GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    BOOL GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    void FreeChildren(CWnd*, int) override {}
+    BOOL GetChildColumnHeadings(KvlDisplayColumnArray& headings) override;
+    // The item of this application's parent group, or null.
+    KvlListItem* GetGroupListItem() const;
+    int IsRelationalServerActive() const;
 
 private:
     int Kind() const;
+    CString ChildListName() const;
+    CString Id() const;
 
     mutable CString m_strShown;
     CString Authority() const;

@@ -1,6 +1,8 @@
 #include "KvlApplicationList.h"
 
+#include "KvlApplicationManager.h"
 #include "KvlAuthority.h"
+#include "KvlDatasource.h"
 
 #include <cstdlib>
 
@@ -62,4 +64,56 @@ int KvlApplicationListItem::IsManageAllowed() const
 int KvlApplicationListItem::IsExcluded() const
 {
     return KvlIsExcluded(Authority());
+}
+
+CString KvlApplicationListItem::Id() const
+{
+    CString id;
+    KvlDataListItem::GetField(KvlApplicationList::kId, id);
+    id.TrimRight();
+    return id;
+}
+
+CString KvlApplicationListItem::ChildListName() const
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    CString name;
+    KvlApplicationManager::GenerateListName(datasource.GetConnectionName(), "*ALL", "*USER", name);
+    return name;
+}
+
+BOOL KvlApplicationListItem::GetChildren(KvlListItemArray*& array, CWnd* control, int flag,
+                                         KvlWaitCallBackData* wait)
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    return KvlApplicationManager::GetObjectA()->GetListItems(datasource, ChildListName(), Id(), flag, array, 2,
+                                                             control, wait);
+}
+
+BOOL KvlApplicationListItem::GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData* wait)
+{
+    KvlDatasource datasource;
+    GetDatasource(datasource);
+    return KvlApplicationManager::GetObjectA()->GetListItems(datasource, ChildListName(), Id(), flag, array, 2,
+                                                             control, wait);
+}
+
+BOOL KvlApplicationListItem::GetChildColumnHeadings(KvlDisplayColumnArray& headings)
+{
+    return KvlApplicationManager::GetObjectA()->GetColumnHeadings(headings);
+}
+
+KvlListItem* KvlApplicationListItem::GetGroupListItem() const
+{
+    CString parent;
+    KvlDataListItem::GetField(KvlApplicationList::kParent, parent);
+    parent.TrimRight();
+    return static_cast<KvlApplicationList*>(GetResultData())->GetGroupListItem(parent);
+}
+
+int KvlApplicationListItem::IsRelationalServerActive() const
+{
+    return static_cast<KvlApplicationList*>(GetResultData())->IsRelationalServerActive();
 }

@@ -33,20 +33,43 @@ void KvlApplicationManager::GenerateListName(const char* connectionName, const c
     KveAppendParameter(name, user);
 }
 
-int KvlApplicationManager::GetListItems(KvlDatasource& datasource, const char* listName, const char* parent,
-                                        int refresh, KvlListItemArray& items, int /*filter*/, CWnd* window,
-                                        KvlWaitCallBackData* wait)
+KvlApplicationList* KvlApplicationManager::ReadList(KvlDatasource& datasource, const char* listName, int refresh,
+                                                   CWnd* window, KvlWaitCallBackData* wait)
 {
     KvlResultData* data = GetResultData(datasource, listName, refresh, wait);
     if (data == nullptr)
-        return 0;
+        return nullptr;
     auto* list = static_cast<KvlApplicationList*>(data);
     if (wait != nullptr)
         wait->SetStatus(GetItemCommentText(), 0);
     list->BuildListItems(refresh);
     RegisterControl(list, window);
+    return list;
+}
+
+int KvlApplicationManager::GetListItems(KvlDatasource& datasource, const char* listName, const char* parent,
+                                        int refresh, KvlListItemArray& items, int /*filter*/, CWnd* window,
+                                        KvlWaitCallBackData* wait)
+{
+    KvlApplicationList* list = ReadList(datasource, listName, refresh, window, wait);
+    if (list == nullptr)
+        return 0;
     if (const KvlListItemArray* found = list->GetApplications(parent && *parent ? parent : "*TOP"))
         items.Append(*found);
+    if (refresh)
+        list->NotifyControls(KVL_NOTICE_REBUILT);
+    return 1;
+}
+
+int KvlApplicationManager::GetListItems(KvlDatasource& datasource, const char* listName, const char* parent,
+                                        int refresh, KvlListItemArray*& items, int /*filter*/, CWnd* window,
+                                        KvlWaitCallBackData* wait)
+{
+    items = nullptr;
+    KvlApplicationList* list = ReadList(datasource, listName, refresh, window, wait);
+    if (list == nullptr)
+        return 0;
+    items = list->GetApplications(parent && *parent ? parent : "*TOP");
     if (refresh)
         list->NotifyControls(KVL_NOTICE_REBUILT);
     return 1;

@@ -7,6 +7,8 @@
 
 #include <mfc/CString.h>
 
+class KvlApplicationList;
+
 class KVDINF_EXPORT KvlApplicationManager : public KvlDataManager {
     DECLARE_DYNAMIC(KvlApplicationManager)
 
@@ -24,6 +26,10 @@ public:
     // the array's contents. 0 when the list cannot be read.
     int GetListItems(KvlDatasource& datasource, const char* listName, const char* parent, int refresh,
                      KvlListItemArray& items, int filter, CWnd* window, KvlWaitCallBackData* wait);
+    // The view's own array under parent (null when there is none).
+    int GetListItems(KvlDatasource& datasource, const char* listName, const char* parent, int refresh,
+                     KvlListItemArray*& items, int filter, CWnd* window, KvlWaitCallBackData* wait);
+    using KvlDataManager::GetListItems;
 
     int GetColumnHeadings(KvlDisplayColumnArray& headings) const override;
     KvlObjectList* AllocateNewList() override;
@@ -33,4 +39,7 @@ public:
 
 private:
     KvlApplicationManager() = default;
+    // The list read or found, its items built and the window registered.
+    KvlApplicationList* ReadList(KvlDatasource& datasource, const char* listName, int refresh, CWnd* window,
+                                       KvlWaitCallBackData* wait);
 };

@@ -72,3 +72,11 @@ void KvlDisplayErrors(const CStringArray& errors, const char* caption)
     KvlMessageDialog dialog(errors, caption);
     dialog.DoModal();
 }
+
+CString KveLoadText(UINT id, const char* fallback)
+{
+    CString text;
+    if (!text.LoadString(id))
+        text = fallback;
+    return text;
+}

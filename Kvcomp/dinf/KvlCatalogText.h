@@ -17,5 +17,7 @@ KVDINF_EXPORT void KveAppendParameter(CString& name, const char* parameter);
 KVDINF_EXPORT int KveGetListParameter(const char* listName, int n, CString& value);
 // An SQL character literal: the text in single quotes, quotes inside doubled.
 KVDINF_EXPORT CString KveQuoteSqlText(const char* text);
+// String resource id, or the fallback when the resource table has none.
+KVDINF_EXPORT CString KveLoadText(UINT id, const char* fallback);
 // Shows the texts in the message-list dialog; nothing when there are none.
 KVDINF_EXPORT void KvlDisplayErrors(const CStringArray& errors, const char* caption);

@@ -82,6 +82,7 @@ private:
     void Disconnect();
     int ModuleLevel(int module);
     int EndTransaction(short completion);
+    int DriverTransactions(int on);
     void ShowDiagnostics();
 
     CString m_strName;

@@ -23,6 +23,12 @@ bool SetAttribute(SQLHDBC handle, SQLINTEGER attribute, intptr_t value)
 
 } // namespace
 
+int KvlConnection::DriverTransactions(int on)
+{
+    // Only the suite's driver knows the option; other drivers have transactions anyway.
+    return !m_bKestrovaDriver || KvlSetDriverOption(m_pDatabase->m_hdbc, kOptionTransactions, on);
+}
+
 int KvlConnection::EnableTransactions(int on)
 {
     if (m_pDatabase == nullptr)
@@ -30,11 +36,11 @@ int KvlConnection::EnableTransactions(int on)
     SQLHDBC handle = m_pDatabase->m_hdbc;
     bool done;
     if (on)
-        done = KvlSetDriverOption(handle, kOptionTransactions, 1) && SetAttribute(handle, SQL_TXN_ISOLATION, 2) &&
+        done = DriverTransactions(1) && SetAttribute(handle, SQL_TXN_ISOLATION, 2) &&
                SetAttribute(handle, SQL_ACCESS_MODE, 0);
     else
         done = SetAttribute(handle, SQL_ACCESS_MODE, 1) && SetAttribute(handle, SQL_TXN_ISOLATION, 1) &&
-               KvlSetDriverOption(handle, kOptionTransactions, 0);
+               DriverTransactions(0);
     if (done)
         m_bTransactions = on ? 1 : 0;
     return done;

@@ -48,7 +48,7 @@ public:
     void UnregisterControl(const char* listName, CWnd* window);
     void UnregisterControl(CWnd* window);
     // Deletes every list read on the connection, whoever holds it.
-    void DiscardResults(KvlConnection* connection);
+    void DiscardResults(KvlConnection* connection) override;
     void SetRetrieveFilterOptions(int option) { m_nRetrieveFilter = option; }
     int GetRetrieveFilterOptions() const { return m_nRetrieveFilter; }
     int GetCachedListCount() const { return static_cast<int>(m_lists.size()); }
@@ -57,6 +57,8 @@ public:
 
 protected:
     void RemoveResults(KvlResultData* list);
+    // Caches a list the manager read in its own way.
+    void AddResults(KvlResultData* list) { m_lists.push_back(list); }
 
 private:
     // The two GetListItems: the list read or found, its items, its controls told.

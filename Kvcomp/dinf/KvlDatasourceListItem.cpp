@@ -1,6 +1,7 @@
 #include "KvlDatasourceListItem.h"
 
 #include "KvlConnection.h"
+#include "KvlDataClassManager.h"
 #include "KvlDatasource.h"
 #include "KvlDatasourceManager.h"
 
@@ -178,4 +179,24 @@ BOOL KvlDatasourceListItem::GetField(const char* name, CString& value) const
     }
     value.Empty();
     return FALSE;
+}
+
+BOOL KvlDatasourceListItem::GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData*)
+{
+    array = nullptr;
+    KvlDatasource datasource(m_strConnectionName);
+    return IsConnected() && KvlDataClassManager::GetObjectA()->GetListItems(datasource, flag, array, control);
+}
+
+BOOL KvlDatasourceListItem::GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData*)
+{
+    KvlDatasource datasource(m_strConnectionName);
+    return IsConnected() && KvlDataClassManager::GetObjectA()->GetListItems(datasource, flag, array, control);
+}
+
+void KvlDatasourceListItem::FreeChildren(CWnd* control, int flag)
+{
+    KvlDatasource datasource(m_strConnectionName);
+    KvlDataClassManager::GetObjectA()->UnregisterControl(datasource, control);
+    KvlDataClassManager::GetObjectA()->FreeResults(datasource, flag);
 }

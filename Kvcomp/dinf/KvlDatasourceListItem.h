@@ -68,6 +68,10 @@ public:
 
     BOOL GetToolTip(CString& tip) const override;
     BOOL HasChildren() const override { return TRUE; }
+    // The data-class nodes of the connected data source.
+    BOOL GetChildren(KvlListItemArray*& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    BOOL GetChildren(KvlListItemArray& array, CWnd* control, int flag, KvlWaitCallBackData* wait) override;
+    void FreeChildren(CWnd* control, int flag) override;
     const CString& GetField(long column) override;
     BOOL GetField(const char* name, CString& value) const override;
     BOOL GetField(long column, CString& value) const override;

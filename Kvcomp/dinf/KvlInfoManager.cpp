@@ -1,6 +1,5 @@
 #include "KvlInfoManager.h"
 
-#include "KvlDataManager.h"
 
 IMPLEMENT_DYNAMIC(KvlInfoManager, CObject)
 IMPLEMENT_DYNAMIC(KvlInfoManagerSet, CObject)
@@ -39,9 +38,6 @@ void KvlInfoManagerSet::AddInfoManager(KvlInfoManager* manager)
 
 void KvlInfoManagerSet::DiscardResults(KvlConnection* connection)
 {
-    for (int i = 0; i < m_managers.GetSize(); ++i) {
-        auto* manager = static_cast<KvlInfoManager*>(m_managers[i]);
-        if (manager->IsKindOf(RUNTIME_CLASS(KvlDataManager)))
-            static_cast<KvlDataManager*>(manager)->DiscardResults(connection);
-    }
+    for (int i = 0; i < m_managers.GetSize(); ++i)
+        static_cast<KvlInfoManager*>(m_managers[i])->DiscardResults(connection);
 }

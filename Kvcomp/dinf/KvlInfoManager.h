@@ -14,6 +14,8 @@ class KvlDisplayColumnArray;
 enum : unsigned {
     KVL_NOTICE_REQUERY = 2026,
     KVL_NOTICE_REBUILT = 2027,
+    KVL_NOTICE_FAVORITES_CHANGING = 2028,
+    KVL_NOTICE_FAVORITES_CHANGED = 2029,
     KVL_NOTICE_REFRESH_BEGIN = 2030,
     KVL_NOTICE_REFRESH_END = 2031,
     KVL_NOTICE_CONNECTION = 2032,
@@ -26,6 +28,8 @@ class KVDINF_EXPORT KvlInfoManager : public CObject {
 public:
     // Appends the kind's headings; 1.
     virtual int GetColumnHeadings(KvlDisplayColumnArray& headings) const = 0;
+    // Drops whatever the manager holds of the connection, which is closing.
+    virtual void DiscardResults(KvlConnection*) {}
 };
 
 class KVDINF_EXPORT KvlInfoManagerSet : public CObject {

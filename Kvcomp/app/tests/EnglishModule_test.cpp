@@ -24,3 +24,20 @@ TEST(EnglishModule, HoldsTheEnginesFunctionTextsBesideItsOwn) {
     EXPECT_EQ(QString(expected), text) << id;
   }
 }
+
+TEST(EnglishModule, HoldsTheMessagesOfTheSqlObjectsLiteralChecks) {
+  QString error;
+  const auto module = KvResourceModule::Load(KvTestBinFolder() + "/KVA32ENU.so", &error);
+  ASSERT_NE(nullptr, module) << error.toStdString();
+  const std::pair<unsigned, const char*> texts[] = {
+      {22038, "Literal validation format error"},
+      {22044, "Function and argument data types do not match"},
+      {22045, "String literal not valid in context"},
+      {22293, "Keyword NULL is not allowed in this context: \n%1"},
+  };
+  for (const auto& [id, expected] : texts) {
+    QString text;
+    EXPECT_TRUE(module->FindString(id, text)) << id;
+    EXPECT_EQ(QString(expected), text) << id;
+  }
+}

@@ -34,3 +34,7 @@ INSERT INTO SP_CACHE_COLUMNS VALUES
   ('KVDEMO', 'Sales', 'Order View', 'Order Number', 4, 'INTEGER', 10, 4, 0, 10, 0, 'Order number', NULL, 4, NULL, NULL, 1, 'Order', NULL, NULL, 0, 'INTEGER', 4, 0, 0, 'N', 'View', 'LF', NULL, 'SALESLIB', 'ORDVIEW', 'ORDNO', 'N', 'N', 'YNNYYNNNNNNNNNNNNNNN'),
   ('KVDEMO', 'Sales', 'O''Neil Accounts', 'Balance', 3, 'DECIMAL', 9, 11, 2, 10, 1, 'Balance', NULL, 3, NULL, NULL, 1, 'Balance', NULL, NULL, 37, 'DECIMAL', 9, 0, 0, 'Y', 'Table', 'PF', NULL, 'SALESLIB', 'O''NEIL', 'BALANCE', 'N', 'N', 'YYYYYNNNNNNNNNNNNNNN'),
   ('KVDEMO', 'STOCK', 'ITEMS', 'ITEMNO', 1, 'CHAR', 8, 8, 32484, NULL, 0, 'Item number', NULL, 1, NULL, 8, 1, 'Item', NULL, NULL, 37, 'CHAR', 8, 0, 1, 'Y', 'Table', 'PF', NULL, 'STOCK', 'ITEMS', 'ITEMNO', 'N', 'Y', '');
+-- The libraries themselves: rows without a table, the user's authority in column 11.
+INSERT INTO SP_CACHE_TABLES VALUES
+  ('KVDEMO', 'Sales', NULL, NULL, 'Sales data', '*LIB', NULL, 'SALESLIB', NULL, NULL, 'QPGMR', 'YYNYYNNNNNNNNNNNNNNN', 'Sales data', NULL),
+  ('KVDEMO', 'STOCK', NULL, NULL, 'Stock', '*LIB', NULL, 'STOCK', NULL, NULL, 'QPGMR', 'YNNYNNNNNNNNNNNNNNNN', 'Stock', NULL);

@@ -71,6 +71,17 @@ void Exec(KvlDatasource& datasource, const char* sql)
     ASSERT_TRUE(statement.ExecuteDirect(sql)) << sql;
 }
 
+void ExecScript(KvlDatasource& datasource, const char* path)
+{
+    std::ifstream file(path);
+    std::string script, line;
+    while (std::getline(file, line))
+        if (line.rfind("--", 0) != 0)
+            script += line + "\n";
+    for (size_t start = 0, end; (end = script.find(";\n", start)) != std::string::npos; start = end + 2)
+        Exec(datasource, script.substr(start, end - start).c_str());
+}
+
 void DemoConnected::SetUp()
 {
     Folder();

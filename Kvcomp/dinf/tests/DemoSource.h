@@ -22,6 +22,8 @@ const std::string& Folder();
 void WriteSources(bool withOwn);
 // Runs statements on the attached data source; fails the test on error.
 void Exec(KvlDatasource& datasource, const char* sql);
+// Runs a script of statements ending in ";" at line ends ("--" lines are comments).
+void ExecScript(KvlDatasource& datasource, const char* path);
 
 class DemoConnected : public ::testing::Test {
 protected:

@@ -73,7 +73,12 @@ void HostCatalog::TearDown()
 
 ::testing::AssertionResult HostCatalog::Connect(const char* user, KvlDatasource& source)
 {
-    if (KvlDatasourceManager::GetObjectA()->Connect(kDsn, "KVDINF_host_tests", "1.0", user, "SECRET1", 0, 0, source))
+    return Connect(user, "KVDINF_host_tests", source);
+}
+
+::testing::AssertionResult HostCatalog::Connect(const char* user, const char* app, KvlDatasource& source)
+{
+    if (KvlDatasourceManager::GetObjectA()->Connect(kDsn, app, "1.0", user, "SECRET1", 0, 0, source))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << user << " could not connect";
 }

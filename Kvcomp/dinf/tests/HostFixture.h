@@ -26,10 +26,14 @@ protected:
 
     // Connects user (password SECRET1) and names source after the connection.
     ::testing::AssertionResult Connect(const char* user, KvlDatasource& source);
+    // The same as the client application app (ORVEL_ADMIN: the administration client).
+    ::testing::AssertionResult Connect(const char* user, const char* app, KvlDatasource& source);
     // Runs statements on the attached source; fails the test on error.
     static void Exec(KvlDatasource& source, const char* sql);
     // Runs a statement on the stand-in's SQLite file name in its data folder.
     static void ExecHostFile(const char* file, const char* sql);
+    // The product library, groups and applications of the catalog-kind tests.
+    static void PrepareCatalogKinds();
     // The host's count of list calls it confirmed with 9301.
     static long ConfirmedListCalls(KvlDatasource& source);
 

@@ -211,14 +211,30 @@ Wide RoundedQuotient(Wide n, Wide divisor, Wide& truncated)
     return truncated + (twice > divisor || (twice == divisor && (truncated & 1)));
 }
 
+// |value| = mantissa * 2^twos exactly, the mantissa's top bit at 2^23, as
+// frexp and ldexp give them; read from the bits, as most values allow.
+void Decompose(float value, uint32_t& mantissa, int& twos)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int biased = static_cast<int>(bits >> 23 & 0xFF);
+    if (biased == 0) { // subnormal: frexp normalises it
+        int binary = 0;
+        mantissa = static_cast<uint32_t>(std::ldexp(std::frexp(std::fabs(value), &binary), 24));
+        twos = binary - 24;
+        return;
+    }
+    mantissa = (bits & 0x7FFFFF) | 0x800000;
+    twos = biased - 150;
+}
+
 // The significant digits of |value| at decimal exponent `exponent`, as an
 // integer M with |value| ~ M * 10^(exponent + 1 - digits); 0 when the
 // estimate of the exponent is off (the caller moves it) or out of reach.
 Wide ScaledDigits(float value, int digits, int exponent, int& move)
 {
+    uint32_t mantissa = 0;
     int binary = 0;
-    const auto mantissa = static_cast<Wide>(std::ldexp(std::frexp(std::fabs(value), &binary), 24));
-    binary -= 24; // |value| = mantissa * 2^binary, exactly
+    Decompose(value, mantissa, binary);
     const int scale = digits - 1 - exponent;
     Wide n = mantissa, divisor = 1;
     if (scale >= 0)
@@ -244,9 +260,9 @@ bool ShowsExactly(float value, int digits, int scale)
 {
     if (scale < 0 || scale > 22 || digits > 15)
         return false;
-    int binary = 0;
-    const auto mantissa = static_cast<uint32_t>(std::ldexp(std::frexp(std::fabs(value), &binary), 24));
-    const int twos = binary - 24; // |value| = mantissa * 2^twos, exactly
+    uint32_t mantissa = 0;
+    int twos = 0;
+    Decompose(value, mantissa, twos);
     if (twos < 0 && std::countr_zero(mantissa) + scale < -twos)
         return false;
     // A whole number below 10^15 is exact as a double, product and all.
@@ -262,10 +278,13 @@ bool ShownAsDouble(float value, int digits, double& out)
         return true;
     }
     // From the binary exponent: at most one below the decimal one.
-    int binary = 0;
-    std::frexp(value, &binary);
+    uint32_t mantissa = 0;
+    int twos = 0;
+    Decompose(value, mantissa, twos);
+    const int binary = twos + 24; // frexp's exponent
     int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-    if (ShowsExactly(value, digits, digits - 1 - exponent)) {
+    // Either scale shows a short value exactly, whichever the exponent is.
+    if (ShowsExactly(value, digits, digits - 1 - exponent) || ShowsExactly(value, digits, digits - 2 - exponent)) {
         out = value;
         return true;
     }

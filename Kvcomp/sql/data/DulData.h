@@ -4,6 +4,7 @@
 // container, with the typed operations to set, read, convert and summarise.
 #pragma once
 
+#include "DulMemoryBuffer.h"
 #include "KvsqlExport.h"
 #include "SqlDataType.h"
 
@@ -11,9 +12,10 @@
 #include <mfc/CString.h>
 #include <sqltypes.h>
 
+#include <cstring>
+
 class CArchive;
 class DulHugeMemFile;
-class DulMemoryBuffer;
 class DulEditMask;
 class DulTimeStampData;
 class DulTimeData;
@@ -159,13 +161,37 @@ protected:
     // The older form, read from an archive registered with KvlOrvel30Mgr.
     void SerializeLoadOld(CArchive& ar);
 
-    long CalculateDataBufferOffset(long row) const;
+    // A row of -1 is the next new row; any other row is addressed where it
+    // is, so a write past the end lands in its own row and the rows it skips
+    // over read as null.
+    long CalculateDataBufferOffset(long row) const
+    {
+        return (row < 0 ? fRowCount : row) * RowWidth() + fColumnOffset;
+    }
     // The cell of an existing row, or null for a row at or past the row count.
-    const unsigned char* ReadCell(long row) const;
+    // Rows skipped over by a later write hold no indicator: they read as null.
+    const unsigned char* ReadCell(long row) const
+    {
+        if (!fData || row < 0 || row >= fRowCount)
+            return nullptr;
+        auto* cell = static_cast<const unsigned char*>(fData->AddressSpace(CalculateDataBufferOffset(row), fCellWidth));
+        return (cell[0] | (cell[1] << 8)) == kValueIndicator ? cell : nullptr;
+    }
     // The cell of row (-1 or past the end appends) for writing, with the
     // indicator written and the value bytes past the first covered ones
-    // zeroed; the row count follows the write.
-    DataErrorStatus WriteCell(long row, int isNull, unsigned char*& value, long covered = 0);
+    // zeroed; the row count follows the write. A cell the write window holds
+    // and that skips no rows, as an append mostly is, is served inline.
+    DataErrorStatus WriteCell(long row, int isNull, unsigned char*& value, long covered = 0)
+    {
+        unsigned char* cell = fData && row <= fRowCount
+                                  ? fData->WritableInWindow(CalculateDataBufferOffset(row), fCellWidth)
+                                  : nullptr;
+        if (!cell)
+            return WriteCellElsewhere(row, isNull, value, covered);
+        value = FillCell(cell, isNull, covered);
+        CountWrittenRow(row);
+        return DataOk;
+    }
     DataErrorStatus AllocateVariableBuffer(long length, void** address, long& offset);
     DataErrorStatus GetActualData(void* buffer, unsigned long bufferSize, unsigned long& copied,
                                   int& isNull, long row) const;
@@ -208,8 +234,24 @@ private:
     void CreateOwnBuffers(long blockSize);
     void DeleteOwnBuffers();
     long RowWidth() const { return BufferIsOwned() || !fRowWidth ? fCellWidth : *fRowWidth; }
-    void CountWrittenRow(long row);
+    void CountWrittenRow(long row)
+    {
+        if (row < 0 || row >= fRowCount)
+            fRowCount = row < 0 ? fRowCount + 1 : row + 1;
+    }
     void ClearSkippedCells(long row);
+    DataErrorStatus WriteCellElsewhere(long row, int isNull, unsigned char*& value, long covered);
+    // Writes the indicator, zeroes the value bytes past covered ones and
+    // gives where the value goes.
+    unsigned char* FillCell(unsigned char* cell, int isNull, long covered) const
+    {
+        unsigned short indicator = isNull ? kNullIndicator : kValueIndicator;
+        cell[0] = static_cast<unsigned char>(indicator & 0xFF);
+        cell[1] = static_cast<unsigned char>(indicator >> 8);
+        if (covered < fCellWidth - 2)
+            std::memset(cell + 2 + covered, 0, fCellWidth - 2 - covered);
+        return cell + 2;
+    }
     void StoreAttributes(CArchive& ar);
     void LoadAttributes(CArchive& ar);
     void LoadOwnBuffers(CArchive& ar);

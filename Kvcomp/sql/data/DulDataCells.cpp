@@ -1,11 +1,12 @@
 // The cell layer of DulData: addressing rows, writing indicators, and the
-// text-reference cells of the types held as text.
+// text-reference cells of the types held as text, read whole or trimmed.
 #include "DulData.h"
 
 #include "DulMemoryBuffer.h"
 
 #include <mfc/CFileException.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,11 +17,6 @@ namespace {
 // variable buffer (-1 for null).
 constexpr long kTextLengthAt = 2;
 constexpr long kTextOffsetAt = 6;
-
-unsigned short IndicatorOf(const unsigned char* cell)
-{
-    return static_cast<unsigned short>(cell[0] | (cell[1] << 8));
-}
 
 void PutInt32(unsigned char* at, int32_t value)
 {
@@ -53,35 +49,9 @@ DulData::DataErrorStatus CatchBufferFailure(Work work)
 
 } // namespace
 
-// A row of -1 is the next new row; any other row is addressed where it is,
-// so a write past the end lands in its own row and the rows it skips over
-// read as null.
-long DulData::CalculateDataBufferOffset(long row) const
-{
-    if (row < 0)
-        row = fRowCount;
-    return row * RowWidth() + fColumnOffset;
-}
-
-const unsigned char* DulData::ReadCell(long row) const
-{
-    if (!fData || row < 0 || row >= fRowCount)
-        return nullptr;
-    long offset = CalculateDataBufferOffset(row);
-    auto* cell = static_cast<const unsigned char*>(fData->AddressSpace(offset, fCellWidth));
-    // Rows skipped over by a later write hold no indicator: they read as null.
-    return IndicatorOf(cell) == kValueIndicator ? cell : nullptr;
-}
-
 BOOL DulData::IsNull(long row) const
 {
     return IsNullCapable() && ReadCell(row) == nullptr;
-}
-
-void DulData::CountWrittenRow(long row)
-{
-    if (row < 0 || row >= fRowCount)
-        fRowCount = row < 0 ? fRowCount + 1 : row + 1;
 }
 
 // Rows a write skips over may hold cells of rows removed before: they are
@@ -96,7 +66,7 @@ void DulData::ClearSkippedCells(long row)
     }
 }
 
-DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*& value, long covered)
+DulData::DataErrorStatus DulData::WriteCellElsewhere(long row, int isNull, unsigned char*& value, long covered)
 {
     if (!fData)
         return DataInvalid;
@@ -109,13 +79,7 @@ DulData::DataErrorStatus DulData::WriteCell(long row, int isNull, unsigned char*
     });
     if (status != DataOk)
         return status;
-    unsigned short indicator = isNull ? kNullIndicator : kValueIndicator;
-    cell[0] = static_cast<unsigned char>(indicator & 0xFF);
-    cell[1] = static_cast<unsigned char>(indicator >> 8);
-    // Only the bytes the caller will not write are cleared.
-    if (covered < fCellWidth - 2)
-        std::memset(cell + 2 + covered, 0, fCellWidth - 2 - covered);
-    value = cell + 2;
+    value = FillCell(cell, isNull, covered);
     CountWrittenRow(row);
     return DataOk;
 }
@@ -183,6 +147,16 @@ static bool TextOfCell(const unsigned char* cell, DulMemoryBuffer* variable, con
     return true;
 }
 
+// Copies the text cut to bufferSize - 1 bytes and ends it; gives the count
+// copied with the end.
+static unsigned long CopyText(const char* text, unsigned long length, void* buffer, unsigned long bufferSize)
+{
+    unsigned long copied = std::min(bufferSize, length + 1);
+    std::memcpy(buffer, text, copied - 1);
+    static_cast<char*>(buffer)[copied - 1] = '\0';
+    return copied;
+}
+
 long DulData::GetActualLength(long row) const
 {
     const char* text;
@@ -200,9 +174,28 @@ DulData::DataErrorStatus DulData::GetActualData(void* buffer, unsigned long buff
     isNull = !TextOfCell(ReadCell(row), fVariable, text, length);
     if (isNull || bufferSize == 0)
         return DataOk;
-    copied = std::min(bufferSize, length + 1);
-    std::memcpy(buffer, text, copied - 1);
-    static_cast<char*>(buffer)[copied - 1] = '\0';
+    copied = CopyText(text, length, buffer, bufferSize);
+    return DataOk;
+}
+
+DulData::DataErrorStatus DulData::GetTrimmedText(char* buffer, short size, int& isNull, long row) const
+{
+    if (size < 1) {
+        isNull = IsNull(row);
+        return DataOk;
+    }
+    const char* text;
+    unsigned long length;
+    isNull = !TextOfCell(ReadCell(row), fVariable, text, length);
+    if (isNull) {
+        buffer[0] = '\0';
+        return DataOk;
+    }
+    unsigned long copied = CopyText(text, length, buffer, static_cast<unsigned long>(size));
+    // Measured on the cell's own bytes: the copy just written reads back slowly.
+    size_t shown = strnlen(text, copied - 1);
+    while (shown > 0 && buffer[shown - 1] == ' ')
+        buffer[--shown] = '\0';
     return DataOk;
 }
 

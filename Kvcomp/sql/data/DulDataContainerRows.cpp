@@ -30,18 +30,6 @@ void DulDataContainer::SetNumberOfRows(long rowCount)
     fRowCount = rowCount;
 }
 
-void DulDataContainer::ResetRowCount(int c)
-{
-    if (fColumns[c]->GetRowCount() > fRowCount)
-        fRowCount = fColumns[c]->GetRowCount();
-}
-
-DulData::DataErrorStatus DulDataContainer::Appended(int c, DulData::DataErrorStatus status)
-{
-    ResetRowCount(c);
-    return status;
-}
-
 DulData::DataErrorStatus DulDataContainer::SetValueAt(int c, const DulData& source, long sourceRow)
 {
     return Appended(c, fColumns[c]->AppendData(source, sourceRow, 0, 1));

@@ -1,5 +1,5 @@
-// The operations the types held as text share: setting a text, reading it
-// with trailing blanks removed, and the texts the number readers see.
+// The operations the types held as text share: setting a text, and the texts
+// the number readers see.
 #include "DulData.h"
 
 #include <cstring>
@@ -10,25 +10,6 @@ DulData::DataErrorStatus DulData::SetTextValue(const char* text, long row)
     if (text && *text)
         return SetData(text, std::strlen(text), 0, row);
     return IsNullCapable() ? SetNullValueAt(1, row) : DataInvalid;
-}
-
-DulData::DataErrorStatus DulData::GetTrimmedText(char* buffer, short size, int& isNull,
-                                                 long row) const
-{
-    if (size < 1) {
-        isNull = IsNull(row);
-        return DataOk;
-    }
-    unsigned long copied = 0;
-    GetActualData(buffer, static_cast<unsigned long>(size), copied, isNull, row);
-    if (isNull) {
-        buffer[0] = '\0';
-        return DataOk;
-    }
-    size_t length = std::strlen(buffer);
-    while (length > 0 && buffer[length - 1] == ' ')
-        buffer[--length] = '\0';
-    return DataOk;
 }
 
 DulData::DataErrorStatus DulData::GetNumberText(char (&text)[36], int& isNull, long row) const

@@ -34,15 +34,6 @@ DulData::DataErrorStatus DulFixedColumn::StoreEmptyText(long row)
     return IsNullCapable() ? SetNullValueAt(1, row) : DataInvalid;
 }
 
-bool DulFixedColumn::LoadBytes(void* bytes, size_t size, long row) const
-{
-    const unsigned char* cell = ReadCell(row);
-    if (!cell)
-        return false;
-    std::memcpy(bytes, cell + 2, std::min<size_t>(size, GetActualLength(row)));
-    return true;
-}
-
 int DulFixedColumn::DataCellsEqual(long row1, long row2) const
 {
     bool null1 = ReadCell(row1) == nullptr;

@@ -5,12 +5,15 @@
 
 #include "DulData.h"
 
+#include <cstring>
+
 class KVSQL_EXPORT DulFixedColumn : public DulData {
 public:
     // Copies the value's size of bytes from data; length is not used.
-    DataErrorStatus SetData(const void* data, unsigned long length, int isNull, long row) override;
+    DataErrorStatus SetData(const void* data, unsigned long length, int isNull, long row) final;
     DataErrorStatus SetNullValueAt(int isNull, long row) override;
-    long GetActualLength(long) const override { return GetDataValueLength() - 2; }
+    long GetActualLength(long) const final { return GetDataValueLength() - 2; }
+    long GetDataValueLength() const final { return DulData::GetDataValueLength(); }
     int DataCellsEqual(long row1, long row2) const override;
 
 protected:
@@ -19,17 +22,31 @@ protected:
     DulFixedColumn(unsigned short scale, unsigned long precision, unsigned long length,
                    unsigned long displaySize, int nullCapable, int ownBuffer, long cellWidth);
 
+    // What SetData does, with the value's size known here.
     template <class T>
     DataErrorStatus StoreValue(const T& value, long row)
     {
-        return SetData(&value, sizeof value, 0, row);
+        unsigned char* cell = nullptr;
+        if (sizeof value != static_cast<size_t>(GetActualLength(row)))
+            return SetData(&value, sizeof value, 0, row);
+        DataErrorStatus status = WriteCell(row, 0, cell, sizeof value);
+        if (status == DataOk)
+            std::memcpy(cell, &value, sizeof value);
+        return status;
     }
     // The value of row; false (and zero) for a null or unwritten cell.
     template <class T>
     bool LoadValue(T& value, long row) const
     {
         value = T();
-        return LoadBytes(&value, sizeof value, row);
+        const unsigned char* cell = ReadCell(row);
+        if (!cell)
+            return false;
+        if (sizeof value <= static_cast<size_t>(GetActualLength(row)))
+            std::memcpy(&value, cell + 2, sizeof value);
+        else
+            std::memcpy(&value, cell + 2, static_cast<size_t>(GetActualLength(row)));
+        return true;
     }
     // An empty text stores a null where nulls are allowed.
     DataErrorStatus StoreEmptyText(long row);
@@ -68,9 +85,6 @@ protected:
         maximum = highest;
         SetSum(sum, found, total);
     }
-
-private:
-    bool LoadBytes(void* bytes, size_t size, long row) const;
 };
 
 // The three-way comparison of two values.

@@ -59,13 +59,6 @@ void* DulMemoryBuffer::AllocateSpace(long length)
     return AddressSpaceForWrite(fUsedSize, length);
 }
 
-void* DulMemoryBuffer::AllocateSpace(long length, void*& address, long& offset)
-{
-    offset = fUsedSize;
-    address = AddressSpaceForWrite(offset, length);
-    return address;
-}
-
 long DulMemoryBuffer::WindowSizeFor(long length) const
 {
     if (fBlockSize <= 0)

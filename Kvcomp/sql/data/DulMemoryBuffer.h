@@ -74,7 +74,21 @@ public:
     }
     void* AllocateSpace(long length);
     // length new bytes at the end; offset receives where they start.
-    void* AllocateSpace(long length, void*& address, long& offset);
+    void* AllocateSpace(long length, void*& address, long& offset)
+    {
+        offset = fUsedSize;
+        address = AddressSpaceForWrite(offset, length);
+        return address;
+    }
+    // The bytes for writing when the write window already holds them (no
+    // file work can follow), else null.
+    unsigned char* WritableInWindow(long offset, long length)
+    {
+        if (!fWriteWindow.Contains(offset, length))
+            return nullptr;
+        fWriteWindow.fDirty = true;
+        return static_cast<unsigned char*>(InWriteWindow(offset, length));
+    }
     // Exchanges two ranges of equal length; scratch holds length bytes.
     void SwapBuffer(long offset1, long offset2, long length, unsigned char* scratch);
     // Frees both windows; the bytes stay in the temporary file.

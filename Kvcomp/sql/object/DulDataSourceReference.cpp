@@ -2,6 +2,7 @@
 // (the body as an object, then its links once per archive).
 #include "DulDataSourceReference.h"
 
+#include "DulDataSource.h"
 #include "KvlOrvel30Mgr.h"
 
 #include <mfc/CArchive.h>
@@ -62,6 +63,26 @@ void DulDataSourceReference::Initialize(DulDataSourceManager* manager)
     m_body->InitializeDataSource();
 }
 
+void DulDataSourceReference::Initialize(const CString& name, DulDataSourceManager* manager)
+{
+    *this = DulDataSourceReference(name, manager);
+}
+
+void DulDataSourceReference::Initialize(DulDataSource* source)
+{
+    *this = DulDataSourceReference(source->DataSourceName(), nullptr);
+    m_body->Initialize(source->DataSourceManager());
+    m_body->SetDataSource(source);
+}
+
+void DulDataSourceReference::ResetLinks()
+{
+    auto* body = new DulDataSourceReferenceCore(*m_body);
+    body->AddHolder();
+    m_body->ReleaseHolder();
+    m_body = body;
+}
+
 void DulDataSourceReference::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -76,9 +97,7 @@ void DulDataSourceReference::Serialize(CArchive& ar)
     WORD marker;
     ar >> marker;
     auto* body = static_cast<DulDataSourceReferenceCore*>(ar.ReadObject(RUNTIME_CLASS(DulDataSourceReferenceCore)));
-    // A body reached again from its own links would hold itself through the
-    // link's handle and never be freed.
-    if (body == nullptr || body->ReadingLinks())
+    if (body == nullptr)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     Share(body);
     m_body->SerializeLinks(ar);

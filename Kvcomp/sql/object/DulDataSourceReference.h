@@ -25,6 +25,13 @@ public:
     virtual int operator!=(const DulDataSourceReference& other) const { return !(*this == other); }
     // Gives the body the manager and binds its data source.
     virtual void Initialize(DulDataSourceManager* manager);
+    // A new body for the name and manager, bound at once.
+    virtual void Initialize(const CString& name, DulDataSourceManager* manager);
+    // A new body for the data source, named by it.
+    virtual void Initialize(DulDataSource* source);
+    // A new body with the same name, manager, data source and information
+    // but no links.
+    void ResetLinks();
 
     DulDataSourceReferenceCore* operator->() const { return m_body; }
 

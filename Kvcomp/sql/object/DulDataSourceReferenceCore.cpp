@@ -1,5 +1,6 @@
-// DulDataSourceReferenceCore: binding the data source, validation, holders,
-// the autolock count and the archive form of the body.
+// DulDataSourceReferenceCore: binding the data source, loading its
+// information, validation with re-checks of the tables, holders and the
+// archive form of the body.
 #include "DulDataSourceReferenceCore.h"
 
 #include "DulDataSource.h"
@@ -16,13 +17,27 @@ const unsigned kDataSourceNotFound = 22081;
 const unsigned kSqlStatementSource = 22048;
 const char kDefaultName[] = "<default>";
 
-// Shared by every data-source reference of the process.
-int g_autolockCount = 0;
-
 } // namespace
+
+void DriverBaseName(const CString& driverName, CString& base)
+{
+    const int dot = driverName.Find('.');
+    base = dot >= 0 ? driverName.Left(dot) : driverName;
+    int bits = base.Find("32");
+    if (bits < 0)
+        bits = base.Find("16");
+    if (bits >= 0 && bits == base.GetLength() - 2)
+        base = base.Left(bits);
+}
 
 DulDataSourceReferenceCore::DulDataSourceReferenceCore(const CString& name, DulDataSourceManager* manager)
     : m_name(name), m_manager(manager)
+{
+}
+
+DulDataSourceReferenceCore::DulDataSourceReferenceCore(const DulDataSourceReferenceCore& other)
+    : DulSqlReference(other), m_name(other.m_name), m_manager(other.m_manager), m_dataSource(other.m_dataSource),
+      m_info(other.m_info), m_error(other.m_error), m_autolock(other.m_autolock)
 {
 }
 
@@ -33,15 +48,24 @@ DulDataSourceReferenceCore::~DulDataSourceReferenceCore()
 
 void DulDataSourceReferenceCore::ReleaseHolder()
 {
+    if (m_holders == Links().GetSize() + 1)
+        VirtualDeleteLinks();
     if (--m_holders < 1)
         delete this;
 }
 
-void DulDataSourceReferenceCore::VirtualDeleteLinks()
+CString DulDataSourceReferenceCore::Name() const
 {
-    for (int i = Links().GetSize() - 1; i >= 0; --i)
-        delete Links()[i];
-    Links().RemoveAll();
+    return m_name.IsEmpty() ? DataSourceInfo().DataSourceName() : m_name;
+}
+
+const DulDataSourceInfo& DulDataSourceReferenceCore::DataSourceInfo() const
+{
+    if (m_dataSource != nullptr && !m_info.IsInitialized()) {
+        DulSqlError ignored;
+        m_info.Initialize(m_dataSource, ignored);
+    }
+    return m_info;
 }
 
 bool DulDataSourceReferenceCore::FindDataSourceName(CString& name)
@@ -86,7 +110,23 @@ bool DulDataSourceReferenceCore::InitializeDataSource()
     return true;
 }
 
-DulSqlReference::ValidationState DulDataSourceReferenceCore::Validate(DulSqlError& error, int)
+DulSqlReference::ValidationState DulDataSourceReferenceCore::Validate(DulSqlError& error, int force)
+{
+    CMapStringToPtr map(10);
+    return Validate(error, map, force);
+}
+
+bool DulDataSourceReferenceCore::SourceUnchanged(const CString& driverBase, const CString& language,
+                                                 const CString& server) const
+{
+    CString base;
+    DriverBaseName(m_info.DriverName(), base);
+    return !m_info.AdminEnabled() && base.CompareNoCase(driverBase) == 0 && m_info.UserLanguageID() == language &&
+           m_info.ServerName() == server && !IsDefaultReference();
+}
+
+DulSqlReference::ValidationState DulDataSourceReferenceCore::Validate(DulSqlError& error, CMapStringToPtr& map,
+                                                                      int force)
 {
     SetState(NotApplicable);
     if (m_error.HasError()) {
@@ -98,26 +138,47 @@ DulSqlReference::ValidationState DulDataSourceReferenceCore::Validate(DulSqlErro
         error = m_error;
         return State();
     }
-    return ValidateLinks(error);
-}
-
-// Tables link themselves here once they are validated; a body read back with
-// links it cannot check keeps them, marked not valid.
-DulSqlReference::ValidationState DulDataSourceReferenceCore::ValidateLinks(DulSqlError& error)
-{
-    if (Links().GetSize() == 0) {
+    CString driverBase;
+    DriverBaseName(m_info.DriverName(), driverBase);
+    const CString language = m_info.UserLanguageID();
+    const CString server = m_info.ServerName();
+    if (!m_info.Initialize(m_dataSource, error)) {
+        if (error.DetailCode() != DulSqlError::ConnectCancelledByUser)
+            SetNotValid();
+        return State();
+    }
+    if (!force && SourceUnchanged(driverBase, language, server)) {
         SetValid();
         return State();
     }
-    SetLinksNotValid();
-    error.SetDetailCode(static_cast<DulSqlError::SqlDetailCode>(5));
-    return State();
+    InvalidateLinks();
+    return ValidateLinks(error, map);
 }
 
-void DulDataSourceReferenceCore::Autolock(int lock)
+DulSqlReference::ValidationState DulDataSourceReferenceCore::ValidateLinks(DulSqlError& error)
 {
-    g_autolockCount += lock ? 1 : -1;
-    m_autolock = g_autolockCount;
+    CMapStringToPtr map(10);
+    return ValidateLinks(error, map);
+}
+
+DulSqlReference::ValidationState DulDataSourceReferenceCore::ChangeLink(const CString& name, DulSqlError& error)
+{
+    CMapStringToPtr map(10);
+    return ChangeLink(name, map, error);
+}
+
+DulSqlReference::ValidationState DulDataSourceReferenceCore::ChangeLink(const CString& name, CMapStringToPtr& map,
+                                                                        DulSqlError& error)
+{
+    const CString oldName = m_name;
+    m_name = name;
+    error.ClearError();
+    m_error.ClearError();
+    SetState(NotValidated);
+    Validate(error, map, 1);
+    if (error.DetailCode() == DulSqlError::ConnectCancelledByUser)
+        m_name = oldName;
+    return State();
 }
 
 void DulDataSourceReferenceCore::Serialize(CArchive& ar)
@@ -125,6 +186,7 @@ void DulDataSourceReferenceCore::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << kCoreMarker;
         DulSqlReference::Serialize(ar);
+        m_info.Serialize(ar);
         ar << m_name << static_cast<DWORD>(m_holders);
         return;
     }
@@ -132,6 +194,7 @@ void DulDataSourceReferenceCore::Serialize(CArchive& ar)
     DWORD storedHolders;
     ar >> marker;
     DulSqlReference::Serialize(ar);
+    m_info.Serialize(ar);
     // The handles that read this body count themselves as its holders.
     ar >> m_name >> storedHolders;
 }

@@ -1,13 +1,21 @@
 // DulDataSourceReferenceCore: the shared body behind DulDataSourceReference.
 // It keeps the data-source name (empty for the default data source), binds
-// the data engine's DulDataSource through the manager and counts its holders.
+// the data engine's DulDataSource through the manager, holds a snapshot of
+// the source's properties, and links the table bodies that use the source.
 #pragma once
 
+#include "Descriptor.h"
+#include "DulDataSourceInfo.h"
 #include "DulSqlError.h"
 #include "DulSqlReference.h"
 
+#include <mfc/Maps.h>
+
 class DulDataSource;
 class DulDataSourceManager;
+class DulFromClause;
+class DulTableReference;
+class DulTableReferenceCore;
 
 class KVSQL_EXPORT DulDataSourceReferenceCore : public DulSqlReference {
     DECLARE_SERIAL(DulDataSourceReferenceCore)
@@ -15,47 +23,97 @@ class KVSQL_EXPORT DulDataSourceReferenceCore : public DulSqlReference {
 public:
     DulDataSourceReferenceCore() = default;
     DulDataSourceReferenceCore(const CString& name, DulDataSourceManager* manager);
-    DulDataSourceReferenceCore(const DulDataSourceReferenceCore&) = delete;
+    // A copy of the name, manager, data source, information, state, error
+    // and autolock count; the copy has no links and is counted afresh.
+    DulDataSourceReferenceCore(const DulDataSourceReferenceCore& other);
     DulDataSourceReferenceCore& operator=(const DulDataSourceReferenceCore&) = delete;
     ~DulDataSourceReferenceCore() override;
 
     void Serialize(CArchive& ar) override;
 
-    // Binds the data source; a failure is recorded in `error` with state
-    // NotValid.
+    // Binds the data source and loads its information; the tables are checked
+    // again when forced or when the driver, server or language changed.
     ValidationState Validate(DulSqlError& error, int force) override;
+    // `map` holds, by MakeLinkageMapKey, the new place of tables that moved:
+    // each value points at four DulStrings (qualifier, owner, table, member).
+    ValidationState Validate(DulSqlError& error, CMapStringToPtr& map, int force);
     ValidationState ValidateLinks(DulSqlError& error) override;
+    ValidationState ValidateLinks(DulSqlError& error, CMapStringToPtr& map);
+    void LinkReference(CObject* tableBody) override;
+    void Invalidate() override;
     void VirtualDeleteLinks() override;
     // Sets the manager only; the handle binds afterwards.
     virtual void Initialize(DulDataSourceManager* manager) { m_manager = manager; }
+    // Points the reference at another data source and checks every table
+    // again, moving those the map names.
+    virtual ValidationState ChangeLink(const CString& name, DulSqlError& error);
+    ValidationState ChangeLink(const CString& name, CMapStringToPtr& map, DulSqlError& error);
+    ValidationState LinkTableFromMap(DulTableReference& table, CMapStringToPtr& map, DulSqlError& error);
     virtual int IsDefaultReference() const { return m_name.IsEmpty(); }
-    virtual const CString& GetName() const { return m_name; }
+    // The name, or for the default reference the name of its data source.
+    virtual CString GetName() const { return Name(); }
+    CString Name() const;
+    virtual CString GetOdbcDriverName() const { return DataSourceInfo().DriverName(); }
+    virtual CString GetDescription() const { return DataSourceInfo().DataSourceDescription(); }
+    CString UserLanguageID() const { return DataSourceInfo().UserLanguageID(); }
+    int IsRunTimeAccessOnly() const { return DataSourceInfo().IsRunTimeAccessOnly(); }
 
     DulDataSource* DataSource() const { return m_dataSource; }
+    void SetDataSource(DulDataSource* source) { m_dataSource = source; }
     DulDataSourceManager* DataSourceManager() const { return m_manager; }
-    // 1 keeps the catalog caches of the tables in use, 0 lets them go.
+    // The data source's properties, read once the data source is bound.
+    const DulDataSourceInfo& DataSourceInfo() const;
+    const DulSqlError& Error() const { return m_error; }
+    // 1 keeps the catalog lists of the tables in use, 0 lets them go.
     void Autolock(int lock);
     int Autolock() const { return m_autolock > 0; }
+
+    // The linked tables.
+    int UnlinkReference(const DulTableReferenceCore* table);
+    int NumberOfLinks() const { return Links().GetSize(); }
+    int HasLink(const DulTableReferenceCore* table) const;
+    int FindTable(const DulTableReference& wanted, DulTableReference& found) const;
+    int ColumnReferences(CObArray& out, int valid) const;
+    int TableAliases(CObArray& out, int valid) const;
+    int PurgeUnusedTables(const DulFromClause* from);
+    int PurgeUnusedLinks();
+    BOOL HasExtendedColumns(DescriptorArray& out, ExternalCatalogType type) const;
 
     // Looks the data source up by name (the manager's default one for the
     // default reference); false with the own error set when it is missing.
     bool InitializeDataSource();
-    // Holders are the handles sharing the body; the last release deletes it.
+    // Holders are the handles sharing the body, the linked tables' own
+    // handles among them.
     void AddHolder() { ++m_holders; }
+    // Lets go of one holder: the links go first when only they and this
+    // holder are left, the body when none is left.
     void ReleaseHolder();
+    int Holders() const { return m_holders; }
     // The handles write and read the links after the body object.
     using DulSqlReference::SerializeLinks;
     // Reads the older query product's form into this body.
     void SerializeLoadOld(CArchive& ar);
 
+protected:
+    const CRuntimeClass* LinkClass() const override;
+    void CheckLoadedLink(CObject* link, CArchive& ar) override;
+
 private:
     bool FindDataSourceName(CString& name);
     void SetNotFound(const CString& sqlText);
+    bool SourceUnchanged(const CString& driverBase, const CString& language, const CString& server) const;
+    void InvalidateLinks();
+    DulTableReference* LinkAt(int i) const;
 
     CString m_name;
     DulDataSourceManager* m_manager = nullptr;
     DulDataSource* m_dataSource = nullptr;
+    mutable DulDataSourceInfo m_info;
     int m_holders = 0;
     DulSqlError m_error;
     int m_autolock = 0;
 };
+
+// The file name of a driver without its extension and without a 32 or 16
+// at its end, so that both files of one driver compare equal.
+KVSQL_EXPORT void DriverBaseName(const CString& driverName, CString& base);

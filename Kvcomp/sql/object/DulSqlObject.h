@@ -3,6 +3,9 @@
 // managers it validates against and the error record its operations fill.
 #pragma once
 
+#include "DulData.h"
+#include "DulEditMask.h"
+#include "DulEditMaskManager.h"
 #include "KvsqlExport.h"
 #include "SqlDataType.h"
 
@@ -14,6 +17,8 @@ class CObArray;
 class DulAbstractSyntaxTree;
 class DulDataSource;
 class DulDataSourceManager;
+class DulFromClause;
+class DulSelectStatement;
 class DulPointerArray;
 class DulSqlError;
 class DulSqlParser;
@@ -135,6 +140,60 @@ public:
     // Upper-cases the name unless the data source keeps the case of quoted
     // names.
     static void ConvertCase(CString& name, DulDataSource* dataSource);
+    // True for an element that is not quoted and holds the pattern
+    // character %.
+    static int NameElementContainsWildcard(const CString& element);
+    // True when the text holds a byte that starts a multi-byte character.
+    int ScanLeadByte(const CString& text) const;
+
+    // Writes every column reference of the tree in the format of the first
+    // matching DulColumnReference of `columns` (references none matches stay).
+    virtual void ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& columns, ColumnNameFormat format,
+                                    int qualify) const;
+    // Wraps columns with display decimals so that the host divides them:
+    // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
+    virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,
+                                       DulSqlError& error) const;
+    // The data source of the name, or of the statement's first reference;
+    // 0 with 22081 when there is none.
+    int GetDataSourceObject(const CString& name, DulDataSource*& source, DulSqlError& error) const;
+    int GetDataSourceObject(const DulSelectStatement* statement, DulDataSource*& source, DulSqlError& error) const;
+
+    // Literals in the tree (DulSqlObjectLiterals.cpp, DulSqlObjectLiteralConvert.cpp,
+    // DulSqlObjectLiteralValidate.cpp). Text forms: a text counts as quoted only
+    // when it is one whole literal, so nothing after its closing apostrophe
+    // can reach the statement.
+    int QuoteLiteral(CString& text) const;
+    int UnquoteLiteral(CString& text) const;
+    static void QuoteName(CString& name, char quote);
+    // Tree forms on a literal leaf; `node` may move to the leaf that replaces it.
+    int QuoteLiteral(DulAbstractSyntaxTree*& node) const;
+    int UnquoteLiteral(DulAbstractSyntaxTree*& node) const;
+    // A date (3), time (4) or timestamp (5) literal into the ODBC form or the
+    // user's regional form, quoted; 1 on success, else 0 with `error` set.
+    int ConvertLiteralToODBC(DulEditMask::Type type, const CString& in, CString& out, DulSqlError& error,
+                             short scale, long precision) const;
+    int ConvertLiteralToWinIni(DulEditMask::Type type, const CString& in, CString& out, DulSqlError& error,
+                               short scale, long precision) const;
+    int ConvertLiteral(DulEditMask::Type type, const CString& in, CString& out, DulSqlError& error,
+                       LiteralFormat format, int keep, short scale, long precision) const;
+    // Each returns 1 exactly when it set an error; status 0 clears `error`.
+    int SetDataError(DulData::DataErrorStatus status, const CString& text, DulSqlError& error) const;
+    int SetMaskingError(DulEditMask::Status status, const CString& text, DulSqlError& error) const;
+    int SetMaskManagerError(DulEditMaskManager::Status status, DulSqlError& error) const;
+    void AddTimeEscapes(DulAbstractSyntaxTree*& node, CString& text, CString prefix, LiteralFormat format) const;
+    // Checks the literal at or below `node` against a column of the type and
+    // rewrites it in `format`; a comparison with NULL becomes IS [NOT] NULL.
+    int ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* node, SqlDataType type, short scale,
+                        long precision, DulSqlError& error) const;
+
+    // Scalar functions (DulSqlObjectFunctions.cpp): ODBC function escapes for
+    // run time, and the literal arguments of date, time and numeric functions.
+    static int RequiresOdbcFunctionEscapes(const DulAbstractSyntaxTree* name);
+    static void ApplyOdbcFunctionEscapes(DulAbstractSyntaxTree* tree);
+    // 1 when `error` holds no error at the end; the first failure stays.
+    virtual int ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format);
+    virtual DulSqlError* ValidateFunctions(LiteralFormat format);
 
     // The words text generation uses, each as a new string.
     static CString SqlBlank();
@@ -194,6 +253,17 @@ protected:
     static DulSqlParser* fParser;
 
 private:
+    int CheckLiteral(LiteralFormat format, DulAbstractSyntaxTree* leaf, bool escaped, SqlDataType type, short scale,
+                     long precision, DulSqlError& error) const;
+    int ValidateTimeLiteral(LiteralFormat format, DulAbstractSyntaxTree* leaf, bool escaped, SqlDataType type,
+                            short scale, long precision, DulSqlError& error) const;
+    int WriteTimeLiteral(LiteralFormat format, DulAbstractSyntaxTree*& leaf, bool escaped, DulEditMask::Type type,
+                         const CString& text, short scale, long precision, DulSqlError& error) const;
+    int RewriteNullComparison(DulAbstractSyntaxTree* leaf, DulSqlError& error) const;
+    int ReparseNullPredicate(DulAbstractSyntaxTree* comparison, const char* test, DulSqlError& error) const;
+    void ValidateFunctionCall(DulAbstractSyntaxTree* call, DulSqlError& error, LiteralFormat format) const;
+    int ConvertFunctionLiteral(DulAbstractSyntaxTree* literal, DulEditMask::Type type, LiteralFormat format,
+                               DulSqlError& error) const;
     static int RunParser(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
 
 

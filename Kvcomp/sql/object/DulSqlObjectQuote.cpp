@@ -53,3 +53,21 @@ int DulSqlObject::UnQuoteKeyWord(CString& name, DulDataSource* dataSource)
     name = word;
     return 1;
 }
+
+int DulSqlObject::NameElementContainsWildcard(const CString& element)
+{
+    if (element.IsEmpty() || element[0] == '"')
+        return 0;
+    return element.Find('%') >= 0;
+}
+
+// In UTF-8 the bytes 0xC2 to 0xF4 start a character of two or more bytes.
+int DulSqlObject::ScanLeadByte(const CString& text) const
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0xC2 && byte <= 0xF4)
+            return 1;
+    }
+    return 0;
+}

@@ -81,10 +81,24 @@ void DulSqlReference::SerializeLinks(CArchive& ar)
     // Each link is owned by this body: one object in the archive can never be
     // read as two links, nor as a link and something else.
     DWORD count = ar.ReadCount();
+    if (count > 0 && LinkClass() == nullptr)
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_readingLinks = true;
     try {
-        for (DWORD i = 0; i < count; ++i)
-            m_links.Add(ar.ReadOwnedObject(nullptr));
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* link = ar.ReadOwnedObject(LinkClass());
+            if (link == nullptr || link->GetRuntimeClass() != LinkClass()) {
+                delete link;
+                AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+            }
+            try {
+                CheckLoadedLink(link, ar);
+            } catch (...) {
+                delete link;
+                throw;
+            }
+            m_links.Add(link);
+        }
     } catch (...) {
         m_readingLinks = false;
         throw;

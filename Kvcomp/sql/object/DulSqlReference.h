@@ -6,6 +6,7 @@
 #include "KvsqlExport.h"
 
 #include <mfc/Arrays.h>
+#include <mfc/CException.h>
 #include <mfc/CObject.h>
 
 #include <cstdint>
@@ -59,6 +60,11 @@ public:
     int QuoteIdentifier(DulString& name, char quote, DulDataSource* dataSource) const;
     // True while the links of this body are being read from an archive.
     bool ReadingLinks() const { return m_readingLinks; }
+    // True while the body itself is being read.
+    bool Loading() const { return m_loading; }
+    // True when reading the body failed: it stays whole enough to be freed
+    // by its holders, and every handle that reads it refuses the archive.
+    bool LoadFailed() const { return m_loadFailed; }
 
 protected:
     void SetValid() { m_state = Valid; }
@@ -70,10 +76,35 @@ protected:
     // Writes or reads the links once per archive, however many handles share
     // the body; the handle classes call it after the body object.
     void SerializeLinks(CArchive& ar);
+    // Runs `load` with the loading flag set; a class-library exception is
+    // kept as the failed flag instead of freeing a body others may share.
+    template <class Load>
+    void LoadGuarded(Load load);
+    // The class every link of the body has; null for a body without links.
+    virtual const CRuntimeClass* LinkClass() const { return nullptr; }
+    // Throws the archive exception for a link read that the body cannot
+    // hold (one that does not lead back to it, or a second one to a body);
+    // the link is not in the list yet.
+    virtual void CheckLoadedLink(CObject* link, CArchive& ar) {}
 
 private:
     ValidationState m_state = NotValidated;
     CObArray m_links;
     std::int32_t m_linksWritten = 0;
     bool m_readingLinks = false;
+    bool m_loading = false;
+    bool m_loadFailed = false;
 };
+
+template <class Load>
+void DulSqlReference::LoadGuarded(Load load)
+{
+    m_loading = true;
+    try {
+        load();
+    } catch (CException* e) {
+        e->Delete();
+        m_loadFailed = true;
+    }
+    m_loading = false;
+}

@@ -5,11 +5,14 @@
 
 #include "KvsqlExport.h"
 
+#include <DulStatementTypes.h>
 #include <mfc/CString.h>
 
 class DulDataSource;
 class DulSqlError;
 class DulString;
+class DulTableReference;
+class SqlReference;
 class DulVariableManager;
 
 // True when `name` is one complete quoted name: `quote` at both ends and
@@ -46,3 +49,16 @@ KVSQL_EXPORT bool IsOneNameElement(const CString& value);
 // message 22208: `out` is null and the result 0.
 KVSQL_EXPORT int ResolveNameElement(const CString& name, DulVariableManager* globals, DulDataSource* source,
                                     DulString& out, DulSqlError& error);
+
+// The key under which a table's new place is filed in a linkage map:
+// qualifier/owner system name/table system name (the names where the system
+// names are empty).
+KVSQL_EXPORT void MakeLinkageMapKey(const DulTableReference& table, CString& key);
+// Checks the record's table in the data source's catalog and completes its
+// qualifier (and, on the host, its owner); an owner variable stands for its
+// value only when that is one name (22208 otherwise). 0 with `error` set.
+KVSQL_EXPORT int ValidateTableInCatalog(DulDataSource* source, SqlReference& record, DulSqlError& error,
+                                        TableType type);
+// Checks the record's member (none passes) in the catalog; 0 with 22088.
+KVSQL_EXPORT int ValidateMemberInCatalog(DulDataSource* source, const SqlReference& record, DulSqlError& error,
+                                         TableType type);

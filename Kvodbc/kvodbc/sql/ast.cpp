@@ -3,53 +3,19 @@
 #include "ast.h"
 #include "sqlnodes.h"
 
+#include <NodePool.h>
+
 #include <cstring>
-
-namespace {
-
-struct FreeNode {
-    FreeNode* next;
-};
-
-// Freed nodes of this thread, handed back to the heap when the thread ends.
-struct NodePool {
-    FreeNode* head = nullptr;
-    size_t count = 0;
-    ~NodePool()
-    {
-        while (head) {
-            FreeNode* n = head;
-            head = n->next;
-            ::operator delete(n);
-        }
-    }
-};
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kPooledNodes = 0; // let the sanitizer see every node's life
-#else
-constexpr size_t kPooledNodes = 8192;
-#endif
-
-thread_local NodePool pool;
-
-} // namespace
 
 void* Ast::operator new(size_t size)
 {
-    if (size == sizeof(Ast) && pool.head) {
-        FreeNode* n = pool.head;
-        pool.head = n->next;
-        --pool.count;
-        return n;
-    }
-    return ::operator new(size);
+    return kvpool::Take(size);
 }
 
 void* Ast::operator new(size_t size, const std::nothrow_t&) noexcept
 {
     try {
-        return operator new(size);
+        return kvpool::Take(size);
     } catch (...) {
         return nullptr;
     }
@@ -57,21 +23,12 @@ void* Ast::operator new(size_t size, const std::nothrow_t&) noexcept
 
 void Ast::operator delete(void* p, size_t size)
 {
-    if (!p)
-        return;
-    if (size == sizeof(Ast) && pool.count < kPooledNodes) {
-        FreeNode* n = static_cast<FreeNode*>(p);
-        n->next = pool.head;
-        pool.head = n;
-        ++pool.count;
-        return;
-    }
-    ::operator delete(p);
+    kvpool::Give(p, size);
 }
 
 void Ast::operator delete(void* p, const std::nothrow_t&) noexcept
 {
-    operator delete(p, sizeof(Ast));
+    kvpool::Give(p, sizeof(Ast));
 }
 
 Ast::Ast(int type, const char* text, int length, int space)

@@ -42,6 +42,13 @@ void connectDatabase(Job& job, Request& request, ReplyMessage& reply);
 
 // Host commands such as CRTLIB (host_commands.cpp).
 void runHostCommand(Job& job, Request& request, ReplyMessage& reply);
+// What a command did: its completion or refusal message.
+struct HostCommandOutcome {
+    bool ok = false;
+    HostMessage message;
+};
+// Runs one command text as the command request does.
+HostCommandOutcome runCommandText(Job& job, const std::string& text);
 
 // SQL statements over the library databases (sql_commands.cpp).
 void prepareStatement(Job& job, Request& request, ReplyMessage& reply);

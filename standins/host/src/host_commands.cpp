@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "library_objects.h"
+#include "profile_catalog.h"
 
 #include <cctype>
 #include <map>
@@ -54,37 +55,47 @@ CommandLine parseCommand(const std::string& text)
     return line;
 }
 
-void completion(ReplyMessage& reply, uint32_t number, const std::string& id, const std::string& text)
-{
-    reply.hostMessages(number, {{id, 0, text, ""}});
-    reply.resultText(number, text);
-}
-
 } // namespace
 
 namespace {
 
-void libraryCommand(Job& job, const CommandLine& line, uint32_t number, ReplyMessage& reply)
+HostCommandOutcome done(const std::string& id, const std::string& text)
+{
+    return {true, {id, 0, text, ""}};
+}
+
+HostCommandOutcome refused(const std::string& id, const std::string& text)
+{
+    return {false, {id, 40, text, ""}};
+}
+
+HostCommandOutcome libraryCommand(Job& job, const CommandLine& line)
 {
     std::string library = upper(trimRight(line.parameter("LIB", 0)));
     bool create = line.verb == "CRTLIB";
-    if (!create && job.store().exists(library) && !mayDeleteLibrary(job, library)) {
-        reply.hostMessages(number, {{"CPF2182", 40, "Not authorized to library " + library + ".", ""}});
-        return;
-    }
+    if (!create && job.store().exists(library) && !mayDeleteLibrary(job, library))
+        return refused("CPF2182", "Not authorized to library " + library + ".");
     std::string why;
-    bool done = create ? job.store().create(library, why) : job.store().remove(library, why);
-    if (!done) {
-        std::string id = !LibraryStore::validName(library) ? "CPD0078" : create ? "CPF2111" : "CPF2110";
-        reply.hostMessages(number, {{id, 40, why, ""}});
-        return;
-    }
+    bool made = create ? job.store().create(library, why) : job.store().remove(library, why);
+    if (!made)
+        return refused(!LibraryStore::validName(library) ? "CPD0078" : create ? "CPF2111" : "CPF2110", why);
     job.refreshLibraries();
-    completion(reply, number, create ? "CPC2102" : "CPC2194",
-               "Library " + library + (create ? " created." : " deleted."));
+    return done(create ? "CPC2102" : "CPC2194", "Library " + library + (create ? " created." : " deleted."));
 }
 
 } // namespace
+
+HostCommandOutcome runCommandText(Job& job, const std::string& text)
+{
+    CommandLine line = parseCommand(text);
+    if (line.verb == "CRTLIB" || line.verb == "DLTLIB")
+        return libraryCommand(job, line);
+    if (line.verb == "CHGJOB")
+        return done("CPC1237", "Job " + trimRight(job.jobName().substr(0, 10)) + " changed.");
+    if (line.verb == "CHGUSRPRF")
+        return changeUserProfile(job, text);
+    return refused("CPD0030", "Command " + line.verb + " in library *LIBL not found.");
+}
 
 void runHostCommand(Job& job, Request& request, ReplyMessage& reply)
 {
@@ -94,17 +105,10 @@ void runHostCommand(Job& job, Request& request, ReplyMessage& reply)
         replyMalformed(reply, request.number, "a command request cut short");
         return;
     }
-    CommandLine line = parseCommand(text);
-    if (line.verb == "CRTLIB" || line.verb == "DLTLIB") {
-        libraryCommand(job, line, request.number, reply);
-        return;
-    }
-    if (line.verb == "CHGJOB") {
-        completion(reply, request.number, "CPC1237", "Job " + trimRight(job.jobName().substr(0, 10)) + " changed.");
-        return;
-    }
-    reply.hostMessages(request.number,
-                       {{"CPD0030", 40, "Command " + line.verb + " in library *LIBL not found.", ""}});
+    const HostCommandOutcome outcome = runCommandText(job, text);
+    reply.hostMessages(request.number, {outcome.message});
+    if (outcome.ok)
+        reply.resultText(request.number, outcome.message.text);
 }
 
 } // namespace kvhost

@@ -3,6 +3,7 @@
 #include "attribute_list.h"
 #include "demo_library.h"
 #include "library_store.h"
+#include "product_library.h"
 #include "user_profiles.h"
 
 #include <algorithm>
@@ -220,6 +221,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--split" || arg.rfind("--split=", 0) == 0 ? splitOption(arg, options.config, why)
                   : arg == "--catalog-names"                          ? (options.config.catalogNames = true)
                   : arg == "--whole-catalog-results"                  ? (options.config.wholeCatalogResults = true)
+                  : arg == "--demo-catalog"                           ? (options.demoCatalog = true)
                                                                        : fail(why, "unknown argument " + arg);
         if (!ok)
             return false;
@@ -253,7 +255,10 @@ bool prepareDataFolder(const HostOptions& options, std::string& why)
     for (const auto& [user, list] : options.authorities)
         if (!profiles.setSpecialAuthorities(user, list, why))
             return false;
-    return true;
+    std::vector<std::string> users;
+    for (const auto& [user, password] : options.users)
+        users.push_back(user);
+    return !options.demoCatalog || createDemoCatalog(folder, store, users, why);
 }
 
 } // namespace kvhost

@@ -18,6 +18,7 @@ struct HostOptions {
     std::vector<std::string> expired;                                // users whose password has expired
     std::vector<std::pair<std::string, std::string>> libraryLists;  // user, libraries
     std::vector<std::pair<std::string, std::string>> authorities;   // user, special authorities
+    bool demoCatalog = false;  // the product library, groups and applications of the demo
 };
 
 constexpr char kUsage[] =
@@ -27,7 +28,7 @@ constexpr char kUsage[] =
     "              [--special-authority NAME:AUTHORITIES]... [--query-resource NAME:KEYWORD=VALUE]...\n"
     "              [--server-level TEXT] [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
     "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--idle-timeout SECONDS]\n"
-    "              [--read-timeout SECONDS] [--job-memory BYTES]\n";
+    "              [--read-timeout SECONDS] [--job-memory BYTES] [--demo-catalog]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

@@ -4,6 +4,7 @@
 #include "job_registry.h"
 #include "library_objects.h"
 #include "named_schemas.h"
+#include "product_library.h"
 
 #include <algorithm>
 #include <climits>
@@ -245,6 +246,10 @@ bool Job::refusesUnauthorized(int action, const char* table, const std::string& 
     // The host's own catalog reads need no right; a client's statement reads
     // only what the user may see, and changes only what the user may update.
     const bool change = action != SQLITE_READ;
+    if (change && refusesProductChange(*this, library)) {
+        refusedChange_ = upper(table) + " in " + library;
+        return true;
+    }
     if (!change && !rowConditionGuard_)
         return false;
     if (mayUseTable(*this, objectSettings_.forUser(user), library, table, change))

@@ -8,6 +8,7 @@
 #include "job_status.h"
 #include "procedure_record.h"
 #include "query_objects.h"
+#include "profile_catalog.h"
 #include "query_analysis.h"
 
 #include "commands.h"
@@ -92,6 +93,12 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return systemValues;
     if (upperName == "SP_DSP_KV_AUT")
         return listApplicationAuthorities;
+    if (upperName == "SP_LIST_PROFILES")
+        return listProfiles;
+    if (upperName == "SP_USER_PROFILE_INFO")
+        return userProfileInfo;
+    if (upperName == "SP_EXECUTE_COMMAND")
+        return executeCommand;
     return findDemoProcedure(upperName);
 }
 

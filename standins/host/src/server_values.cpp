@@ -2,6 +2,7 @@
 
 #include "job.h"
 #include "kvo_texts.h"
+#include "product_library.h"
 #include "user_profiles.h"
 
 namespace kvhost {
@@ -134,6 +135,7 @@ void setUserValues(Job& job)
         for (const std::string& lib : job.store().libraries())
             libraries += (libraries.empty() ? "" : " ") + lib;
     setLibraryListValue(job, libraries);
+    setProductValues(job);
 }
 
 } // namespace kvhost

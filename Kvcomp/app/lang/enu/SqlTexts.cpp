@@ -1,6 +1,6 @@
 // Texts that the SQL components ask the program for by id: the predefined
-// edit masks, the Japanese era names and the messages of the regional
-// settings check.
+// edit masks, the Japanese era names, the break reports' labels and the
+// messages of the regional settings check.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -57,6 +57,15 @@ static const KvResString strings[] = {
     {10051, "\xe4\xbb\xa4\xe5\x92\x8c"},
     {10052, "R"},
     {10053, "\xe4\xbb\xa4"},
+    // Break reports: a refused summary, the summary labels, the whole report, a null cell.
+    {20045, "The `%1' summary is no longer valid for the %2 column."},
+    {20048, "Total"},
+    {20049, "Maximum"},
+    {20050, "Minimum"},
+    {20051, "Count"},
+    {20052, "Average"},
+    {20053, "Entire Report"},
+    {23003, "NULL"},
     {23058, "Invalid list separator, setting separator to ','"},
     {23059, "Invalid decimal separator, setting separator to '.'"},
     {23060, "Invalid thousand separator, setting separator to '%1'."},

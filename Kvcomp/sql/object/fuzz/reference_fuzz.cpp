@@ -1,10 +1,14 @@
 // Statements and data-source references loaded from any bytes (also as an
-// archive of the older product), and names quoted for SQL text. A load ends
-// in the statement or an archive exception, leaving one data source; a
+// archive of the older product), data-source information, table references,
+// aliases and column references loaded from any bytes ('i', 'r', 'a', 'c';
+// upper case as the older product's archive), and names quoted for SQL text.
+// A load ends in the object or an archive exception, leaving one data
+// source, and the graph it read is freed whole; a
 // quoted name is either left as it came, when it was already safe, or
 // becomes one quoted name that unquotes to what came in ('q' through the
 // reference bodies, 't' through the token rules, whose unquoting must also
 // end in one quoted name or a text without delimiters).
+#include "DulColumnReference.h"
 #include "DulDataSourceReference.h"
 #include "DulSqlReference.h"
 #include "DulSqlStatement.h"
@@ -54,6 +58,72 @@ void LoadStatement(std::vector<BYTE>& bytes, bool older)
         std::abort();
     for (int i = 0; i < statement.GetNumberOfDataSources(); ++i)
         (*statement.GetDataSourceAt(i))->GetName().GetLength();
+}
+
+// Two handles of a class read one after the other (they may share a body),
+// then their texts written; everything they read goes with them.
+template <class Handle>
+void LoadHandles(std::vector<BYTE>& bytes, bool older, void (*use)(Handle&))
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    Handle first, second;
+    try {
+        CArchive ar(&file, CArchive::load);
+        if (older)
+            KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+        try {
+            first.Serialize(ar);
+            second.Serialize(ar);
+        } catch (...) {
+            KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+            throw;
+        }
+        KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    use(first);
+    use(second);
+}
+
+void UseInfo(DulDataSourceInfo& info)
+{
+    info.DataSourceName().GetLength();
+    DulDataSourceInfo copy = info;
+    if (!(copy == info))
+        std::abort();
+}
+
+void UseTable(DulTableReference& table)
+{
+    CString text;
+    DulSqlError error;
+    table->GetUserSuppliedName(text, error, DulTableReferenceCore::SqlNameFormat);
+    table->GetRunTimeText(text, error);
+    CString key;
+    MakeLinkageMapKey(table, key);
+}
+
+void UseAlias(DulTableAlias& alias)
+{
+    CString text;
+    alias->GetListBoxFormatText(text);
+    alias->GetDescription(text);
+    DulTableReference table = alias->TableReference();
+    UseTable(table);
+}
+
+void UseColumn(DulColumnReference& column)
+{
+    CString text;
+    DulSqlError error;
+    column->GetQualifiedName(text, 1);
+    column->GetRunTimeText(text, error, 0);
+    column->GetDescriptedText(text, 1, 1);
+    Descriptor descriptor;
+    column->HasExtendedAttributes(descriptor, HostExtendedCatalog);
+    DulTableAlias alias = column->TableAlias();
+    UseAlias(alias);
 }
 
 bool IsOneQuotedName(const CString& name)
@@ -132,6 +202,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     std::vector<BYTE> bytes(data + 1, data + size);
-    LoadStatement(bytes, data[0] == 'o');
+    const bool older = data[0] >= 'A' && data[0] <= 'Z';
+    switch (data[0] | 0x20) {
+    case 'i': LoadHandles<DulDataSourceInfo>(bytes, older, UseInfo); break;
+    case 'r': LoadHandles<DulTableReference>(bytes, older, UseTable); break;
+    case 'a': LoadHandles<DulTableAlias>(bytes, older, UseAlias); break;
+    case 'c': LoadHandles<DulColumnReference>(bytes, older, UseColumn); break;
+    default: LoadStatement(bytes, data[0] == 'o'); break;
+    }
     return 0;
 }

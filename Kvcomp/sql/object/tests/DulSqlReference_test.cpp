@@ -93,6 +93,9 @@ public:
     using DulSqlReference::Links;
     using DulSqlReference::SerializeLinks;
     using DulSqlReference::SetState;
+
+protected:
+    const CRuntimeClass* LinkClass() const override { return RUNTIME_CLASS(ReferenceTestBody); }
 };
 IMPLEMENT_SERIAL(ReferenceTestBody, DulSqlReference, 1)
 

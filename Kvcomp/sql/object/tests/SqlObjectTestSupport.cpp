@@ -19,9 +19,21 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22046, "Variable '%1' not found"},
         {22048, "SQL statement"},
         {22081, "Data source not found"},
+        {22082, "Table not found or File format not supported by selected ODBC driver"},
+        {22083, "Table reference < %1 > is ambiguous.  An additional qualifier is required"},
         {22084, "Data Source Manager Error"},
+        {22085, "Target data source does not support the specified number of name elements"},
+        {22088, "Member not found"},
+        {22091, "Cannot add table name containing wildcard character"},
         {22208, "Table Reference"},
         {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
+        {22224, "Column Reference"},
+        {22225, "Column < %1 > is not found in the current data source"},
+        {22336, "Catalog"},
+        {22337, "Change/Link changes data type of column '%1' to incompatible type"},
+        {22338, "Column < %1 > is not found in table < %2 >"},
+        {22339, "Collection.Table < %1 > is not found in data source < %2 >.\n\n"
+                "(Note: If collection is blank, desired collection must be in library list)"},
         {22355, "Variables are not allowed.  The following variable references were found:\n %1"},
         {23000, "Error Message Unknown"},
         {23001, "Error Code Unknown"},
@@ -36,11 +48,16 @@ BOOL ObjectModelStrings(UINT id, CString& text)
 
 } // namespace
 
-void SqlObjectTest::SetUp()
+KvStringLoader InstallObjectModel()
 {
     static DulSqlParser parser;
-    m_previous = KvSetStringLoader(ObjectModelStrings);
     DulSqlObject::InitializeClassObjects(&parser, nullptr, nullptr);
+    return KvSetStringLoader(ObjectModelStrings);
+}
+
+void SqlObjectTest::SetUp()
+{
+    m_previous = InstallObjectModel();
 }
 
 void SqlObjectTest::TearDown()

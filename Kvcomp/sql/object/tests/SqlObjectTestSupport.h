@@ -11,6 +11,10 @@
 
 #include <string>
 
+// Installs the English strings of the object model and the parser; returns
+// the string loader it replaced.
+KvStringLoader InstallObjectModel();
+
 // Installs the strings and the parser for the length of a test.
 class SqlObjectTest : public ::testing::Test {
 protected:

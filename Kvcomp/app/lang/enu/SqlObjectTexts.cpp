@@ -1,0 +1,41 @@
+// Texts the SQL object model asks of its hosting program by id: the kinds of
+// object an error comes from and the messages of data sources, tables and
+// columns checked against the catalog.
+#include "KvResourceTable.h"
+
+#include <iterator>
+
+static const KvResString strings[] = {
+    {15000, "&"},
+    {15001, "&&"},
+    {22000, "No error"},
+    {22002, "No code available"},
+    {22003, "No error source information"},
+    {22016, "SQL parser"},
+    {22018, "Parser memory error"},
+    {22019, "Parser internal error"},
+    {22032, "SQL object"},
+    {22048, "SQL statement"},
+    {22081, "Data source not found"},
+    {22082, "Table not found or File format not supported by selected ODBC driver"},
+    {22083, "Table reference < %1 > is ambiguous.  An additional qualifier is required"},
+    {22084, "Data Source Manager Error"},
+    {22085, "Target data source does not support the specified number of name elements"},
+    {22088, "Member not found"},
+    {22091, "Cannot add table name containing wildcard character"},
+    {22208, "Table Reference"},
+    {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
+    {22224, "Column Reference"},
+    {22225, "Column < %1 > is not found in the current data source"},
+    {22336, "Catalog"},
+    {22337, "Change/Link changes data type of column '%1' to incompatible type"},
+    {22338, "Column < %1 > is not found in table < %2 >"},
+    {22339, "Collection.Table < %1 > is not found in data source < %2 >.\n\n"
+            "(Note: If collection is blank, desired collection must be in library list)"},
+};
+
+extern const KvResourcePart kvSqlObjectTexts;
+const KvResourcePart kvSqlObjectTexts = {
+    .strings = strings,
+    .stringCount = static_cast<int>(std::size(strings)),
+};

@@ -1,0 +1,166 @@
+// DulColumnReferenceCore: validation against the table's catalog list, the
+// host attributes read from the column's row, and the check of a column
+// whose table or data source moved.
+#include "DulColumnReference.h"
+
+#include "SqlNames.h"
+
+#include <DulCatalogInfo.h>
+
+namespace {
+
+const unsigned kCatalogSource = 22336;
+const unsigned kColumnReferenceSource = 22224;
+const unsigned kColumnNotInTable = 22338;
+const unsigned kIncompatibleType = 22337;
+
+// A text value: trimmed and made null when empty (`trim` 0 only nulls).
+DulString CatalogText(const DulCatalogInfo& catalog, long row, unsigned id, int trim)
+{
+    CString text;
+    int isNull = 1;
+    catalog.GetColumnValueAt(row, id, isNull, text);
+    DulString value = text;
+    CheckString(isNull, value, trim);
+    if (isNull)
+        value.SetNull(TRUE);
+    return value;
+}
+
+} // namespace
+
+DulSqlReference::ValidationState DulColumnReferenceCore::Validate(DulSqlError& error, int)
+{
+    if (m_error->HasError()) {
+        SetNotValid();
+        error = *m_error;
+        return State();
+    }
+    if (!ValidateInCatalog(error)) {
+        SetNotValid();
+        return State();
+    }
+    SetValid();
+    SetQualifierRequired(error);
+    m_alias->TableReference()->LinkReference(this);
+    return State();
+}
+
+int DulColumnReferenceCore::ValidateInCatalog(DulSqlError& error)
+{
+    error.ClearError();
+    if (m_systemName.IsEmpty())
+        m_systemName = m_column;
+    DulTableReferenceCore* table = m_alias->TableReference().Body();
+    long row = 0;
+    const int found = table->FindColumn(m_systemName, row, error) && table->CatalogInfo() != nullptr;
+    if (found) {
+        InitializeColumnAttributes(row);
+    } else if (!error.HasError() || error.Message() == 22225) {
+        CString tableName;
+        DulSqlError scratch;
+        table->GetUserSuppliedName(tableName, scratch, DulTableReferenceCore::SqlNameFormat);
+        error.SetError(CString(m_column), tableName, kColumnNotInTable, kCatalogSource,
+                       DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
+    }
+    table->UnlockCatalogInfo(0);
+    return found;
+}
+
+void DulColumnReferenceCore::ReadTexts(const DulCatalogInfo& catalog, long row)
+{
+    m_heading1 = CatalogText(catalog, row, 11020, 1);
+    m_heading2 = CatalogText(catalog, row, 11021, 1);
+    m_heading3 = CatalogText(catalog, row, 11022, 1);
+    m_upperLimit = CatalogText(catalog, row, 11025, 1);
+    m_lowerLimit = CatalogText(catalog, row, 11024, 1);
+    m_defaultValue = CatalogText(catalog, row, 11023, 1);
+    m_editCode = CatalogText(catalog, row, 11018, 1);
+    m_editRoutine = CatalogText(catalog, row, 11028, 1);
+    m_joinLiteral = CatalogText(catalog, row, 11030, 1);
+    CString editWord;
+    int isNull = 1;
+    catalog.ColumnEditWord(row, isNull, editWord);
+    m_editWord = editWord;
+    CheckString(isNull, m_editWord, 0);
+    if (isNull)
+        m_editWord.SetNull(TRUE);
+    CString description;
+    isNull = 1;
+    catalog.Remarks(row, isNull, description);
+    description.TrimLeft();
+    description.TrimRight();
+    m_description = description;
+}
+
+void DulColumnReferenceCore::ReadNumbers(const DulCatalogInfo& catalog, long row)
+{
+    int isNull = 1;
+    catalog.ColumnDataType(row, isNull, m_dataType);
+    catalog.ColumnLength(row, isNull, m_length);
+    catalog.ColumnPrecision(row, isNull, m_precision);
+    catalog.ColumnScale(row, isNull, m_scale);
+    catalog.ColumnNullable(row, isNull, m_nullable);
+    catalog.ColumnDisplaySize(row, m_displaySizeNull, m_displaySize);
+    short valueList = 0;
+    catalog.GetColumnValueAt(row, 11029, m_valueListNull, valueList);
+    m_valueList = valueList;
+    if (!m_joinLiteral.IsEmpty() && m_precision < 1)
+        m_precision = m_length;
+}
+
+void DulColumnReferenceCore::ReadHostValues(const DulCatalogInfo& catalog, long row)
+{
+    catalog.ColumnAS400Type(row, m_hostTypeNull, m_hostType);
+    catalog.ColumnAS400Length(row, m_hostLengthNull, m_hostLength);
+    catalog.ColumnDisplayDecimals(row, m_displayDecimalsNull, m_displayDecimals);
+    catalog.ColumnAlignment(row, m_alignmentNull, m_alignment);
+    int isNull = 1;
+    catalog.ColumnAllowListOfUniqueValues(row, isNull, m_allowUnique);
+    if (isNull)
+        m_allowUnique = 1;
+    isNull = 1;
+    catalog.ColumnAllowInJoinCondition(row, isNull, m_allowInJoin);
+    if (isNull)
+        m_allowInJoin = 1;
+}
+
+void DulColumnReferenceCore::InitializeColumnAttributes(long row)
+{
+    const DulCatalogInfo& catalog = *m_alias->TableReference()->CatalogInfo();
+    CString name;
+    int isNull = 1;
+    catalog.ActualColumnNameString(row, isNull, name);
+    m_column = name;
+    if (isNull)
+        m_column.SetNull(TRUE);
+    else
+        QuoteIdentifier(m_column, '"', DataSource());
+    m_systemName = CatalogText(catalog, row, 11040, 0);
+    if (!m_systemName.IsNull())
+        QuoteIdentifier(m_systemName, '"', DataSource());
+    if (m_systemName.IsEmpty())
+        m_systemName = m_column;
+    ReadTexts(catalog, row);
+    ReadNumbers(catalog, row);
+    ReadHostValues(catalog, row);
+}
+
+DulSqlReference::ValidationState DulColumnReferenceCore::ValidateLinks(DulSqlError& error)
+{
+    DulColumnReferenceCore saved(*this);
+    if (!ValidateInCatalog(error)) {
+        SetNotValid();
+        return State();
+    }
+    if (LinkDataType(saved.m_dataType) != LinkDataType(m_dataType)) {
+        const CString name = m_alias->Alias() + "." + CString(m_column);
+        error.SetError(name, kIncompatibleType, kColumnReferenceSource, DulSqlError::kNoCodeAvailable,
+                       DulSqlError::SqlModelError);
+        *this = saved;
+        SetNotValid();
+        return State();
+    }
+    SetValid();
+    return State();
+}

@@ -1,0 +1,87 @@
+#include "DulLiteralNodes.h"
+
+#include "DulGrammarCodes.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace DulLiteralNodes {
+
+bool IsString(const DulAbstractSyntaxTree* node)
+{
+    return node && (node->GetType() == DulGrammar::StringLiteral || node->GetType() == DulGrammar::TokenString);
+}
+
+bool IsEscapedString(const DulAbstractSyntaxTree* node)
+{
+    if (!IsString(node) || !node->GetParent())
+        return false;
+    const int parent = node->GetParent()->GetType();
+    return parent == DulGrammar::DateEscape || parent == DulGrammar::TimeEscape ||
+           parent == DulGrammar::TimestampEscape;
+}
+
+DulAbstractSyntaxTree* LiteralLeaf(DulAbstractSyntaxTree* node, bool& escaped)
+{
+    escaped = false;
+    while (node && node->GetFirstChild()) {
+        if (node->GetChildType(0) == DulGrammar::EscapeOpen) {
+            escaped = true;
+            node = node->GetChildNode(2);
+        } else {
+            node = node->GetFirstChild();
+        }
+    }
+    return node;
+}
+
+CString LiteralText(const DulAbstractSyntaxTree* leaf)
+{
+    CString text = leaf ? leaf->GetSymbol() : CString();
+    text.TrimLeft(' ');
+    text.TrimRight(' ');
+    for (const char* prefix : {"{ d ", "{ ts ", "{ t "}) {
+        const int length = static_cast<int>(strlen(prefix));
+        if (text.GetLength() > length && text.Left(length).CompareNoCase(prefix) == 0) {
+            text = text.Mid(length, text.GetLength() - length - 1);
+            text.TrimLeft(' ');
+            text.TrimRight(' ');
+            break;
+        }
+    }
+    return text;
+}
+
+int ChildIndex(const DulAbstractSyntaxTree* child)
+{
+    const DulAbstractSyntaxTree* parent = child ? child->GetParent() : nullptr;
+    int index = 0;
+    for (const DulAbstractSyntaxTree* node = parent ? parent->GetFirstChild() : nullptr; node;
+         node = node->GetRightPeer(), ++index) {
+        if (node == child)
+            return index;
+    }
+    return -1;
+}
+
+LiteralSnapshot::LiteralSnapshot(DulAbstractSyntaxTree* leaf)
+{
+    fLiteral = leaf;
+    while (fLiteral && fLiteral->GetType() != DulGrammar::Literal)
+        fLiteral = fLiteral->GetParent();
+    for (DulAbstractSyntaxTree* child = fLiteral ? fLiteral->GetFirstChild() : nullptr; child;
+         child = child->GetRightPeer())
+        fChildren.push_back(std::make_unique<DulAbstractSyntaxTree>(*child, 0));
+}
+
+void LiteralSnapshot::Restore()
+{
+    if (!fLiteral)
+        return;
+    fLiteral->DeleteChildTree();
+    for (int i = static_cast<int>(fChildren.size()) - 1; i >= 0; --i)
+        fLiteral->InsertNode(fChildren[i].release(), 0);
+    fChildren.clear();
+}
+
+} // namespace DulLiteralNodes

@@ -1,0 +1,39 @@
+// Small tests and moves on the literal nodes of a syntax tree, shared by the
+// literal and function checks of the SQL object.
+#pragma once
+
+#include "DulAbstractSyntaxTree.h"
+
+#include <mfc/CString.h>
+
+#include <memory>
+#include <vector>
+
+namespace DulLiteralNodes {
+
+// A string literal leaf.
+bool IsString(const DulAbstractSyntaxTree* node);
+// A string literal leaf inside an ODBC escape clause ({ d '...' }).
+bool IsEscapedString(const DulAbstractSyntaxTree* node);
+// The leaf a literal node leads to: through the literal of an escape clause,
+// else through child 0; `escaped` tells whether an escape clause was passed.
+DulAbstractSyntaxTree* LiteralLeaf(DulAbstractSyntaxTree* node, bool& escaped);
+// The leaf's text without blanks at either end and without a leading
+// "{ d ", "{ t " or "{ ts " and the closing character that goes with it.
+CString LiteralText(const DulAbstractSyntaxTree* leaf);
+// The position of `child` among its parent's children, or -1.
+int ChildIndex(const DulAbstractSyntaxTree* child);
+
+// A copy of the literal node (-300) above a leaf, put back by Restore, so
+// that a check that fails leaves the literal as it was.
+class LiteralSnapshot {
+public:
+    explicit LiteralSnapshot(DulAbstractSyntaxTree* leaf);
+    void Restore();
+
+private:
+    DulAbstractSyntaxTree* fLiteral = nullptr;
+    std::vector<std::unique_ptr<DulAbstractSyntaxTree>> fChildren;
+};
+
+} // namespace DulLiteralNodes

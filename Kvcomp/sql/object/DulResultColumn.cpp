@@ -1,0 +1,69 @@
+// DulResultColumn: the select item's name and whether its text needs an AS
+// name.
+#include "DulResultColumn.h"
+
+#include "DulGrammarCodes.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+IMPLEMENT_DYNAMIC(DulResultColumn, DulSqlObject)
+
+using namespace DulGrammar;
+
+DulResultColumn::DulResultColumn(const CString& text, const DulFromClause*)
+{
+    SetText(text, kSelectItemEntry);
+}
+
+DulResultColumn::~DulResultColumn() = default;
+
+int DulResultColumn::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
+{
+    const_cast<DulResultColumn*>(this)->GetText(text);
+    return 1;
+}
+
+// An item is one expression (-251) of one term (-257) holding one column
+// reference (-231), possibly followed by its AS name.
+int DulResultColumn::IsSimpleColumn() const
+{
+    const DulAbstractSyntaxTree* item = GetParse();
+    const DulAbstractSyntaxTree* expression = item ? item->GetChildNode(0) : nullptr;
+    if (!expression || expression->GetType() != Expression || expression->GetNumberOfChildNodes() != 1)
+        return 0;
+    const DulAbstractSyntaxTree* term = expression->GetChildNode(0);
+    return term->GetType() == Primary && term->GetNumberOfChildNodes() == 1 &&
+           term->GetChildNode(0)->GetType() == ColumnRef;
+}
+
+CString DulResultColumn::ColumnName() const
+{
+    if (!IsSimpleColumn())
+        return CString();
+    DulAbstractSyntaxTree* name = GetParse()->GetChildNode(0)->GetChildNode(0)->GetChildNode(0);
+    CString text;
+    name->GetChildNode(name->GetNumberOfChildNodes() - 1)->GetString(text, 0, 0);
+    return text;
+}
+
+CString DulResultColumn::SelectItemName() const
+{
+    CString text;
+    DulAbstractSyntaxTree* item = GetParse();
+    const int last = item ? item->GetNumberOfChildNodes() - 1 : -1;
+    if (last >= 1 && item->GetChildNode(last)->GetType() == CorrelationName) {
+        item->GetChildNode(last)->GetString(text, 0, 0);
+        return text;
+    }
+    if (IsSimpleColumn())
+        return ColumnName();
+    const_cast<DulResultColumn*>(this)->GetText(text);
+    return text;
+}
+
+int DulResultColumn::NeedsAlias() const
+{
+    if (!m_useAliases)
+        return 0;
+    return !IsSimpleColumn() || ColumnName().CompareNoCase(SelectItemName()) != 0;
+}

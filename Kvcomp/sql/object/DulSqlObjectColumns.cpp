@@ -1,0 +1,197 @@
+// DulSqlObject: column references of a tree written in the form a text
+// needs, columns with display decimals wrapped for the host, and data
+// sources found by name or through a statement.
+#include "DulSqlObject.h"
+
+#include "DulColumnReference.h"
+#include "DulDataSourceManager.h"
+#include "DulDataSourceReference.h"
+#include "DulFromClause.h"
+#include "DulGrammarCodes.h"
+#include "DulSelectStatement.h"
+#include "DulSqlError.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+#include <vector>
+
+using namespace DulGrammar;
+
+namespace {
+
+const unsigned kDataSourceNotFound = 22081;
+const int kDecimalToken = 55;
+
+using Node = DulAbstractSyntaxTree;
+
+CString TextOf(Node* node)
+{
+    CString text;
+    node->GetString(text, 0, 0);
+    return text;
+}
+
+bool InApostrophes(const CString& text)
+{
+    return text.GetLength() >= 2 && text[0] == '\'' && text[text.GetLength() - 1] == '\'';
+}
+
+bool ColumnMatches(const DulColumnReferenceCore& body, const DulString& part)
+{
+    if (part.CompareWithNull(body.ColumnName()) == 0 || part.CompareWithNull(body.ColumnSystemName()) == 0)
+        return true;
+    const CString text = part;
+    return (!InApostrophes(text) && text.CompareNoCase(body.ColumnName()) == 0) ||
+           text.CompareNoCase(body.ColumnSystemName()) == 0;
+}
+
+bool QualifierMatches(const DulColumnReferenceCore& body, const DulString& qualifier)
+{
+    if (qualifier.IsNull() || qualifier.IsEmpty())
+        return true;
+    DulString alias = body.TableAlias()->Alias();
+    if (qualifier.CompareWithNull(alias) == 0)
+        return true;
+    alias.StripFirst('"');
+    alias.StripLast('"');
+    return qualifier.CompareWithNull(alias) == 0;
+}
+
+CString TextInFormat(const DulColumnReferenceCore& body, DulSqlObject::ColumnNameFormat format, int qualify)
+{
+    CString text;
+    DulSqlError error;
+    switch (format) {
+    case DulSqlObject::RunTimeName: body.GetRunTimeText(text, error, qualify); break;
+    case DulSqlObject::QualifiedSystemName: body.GetQualifiedSystemName(text, qualify); break;
+    case DulSqlObject::QualifiedName: body.GetQualifiedName(text, qualify); break;
+    case DulSqlObject::DescribedName: body.GetDescriptedText(text, 1, qualify); break;
+    case DulSqlObject::ListBoxName: body.GetListBoxFormatText(text, qualify); break;
+    }
+    return text;
+}
+
+void MakeLeaf(Node* node, const CString& text)
+{
+    node->DeleteChildTree();
+    node->SetSymbol(text, ColumnRef, 1);
+}
+
+// The name parts of a column reference: column last, the qualifier before
+// it when there are two or three.
+void NameParts(Node* reference, DulString& qualifier, DulString& column)
+{
+    qualifier.SetNull(TRUE);
+    column.SetNull(TRUE);
+    std::vector<CString> parts;
+    for (Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer())
+        if (child->GetType() == ColumnNamePart)
+            parts.push_back(TextOf(child));
+    if (parts.empty())
+        return;
+    column = parts.back();
+    if (parts.size() >= 2)
+        qualifier = parts[parts.size() - 2];
+}
+
+// Already DECIMAL(column / n, p, s): the column's parent is followed by the
+// division, and the walk up stops at the DECIMAL wrapper.
+bool IsWrapped(const Node* reference)
+{
+    const Node* parent = reference->GetParent();
+    if (parent == nullptr || parent->GetRightPeer() == nullptr || parent->GetRightPeer()->GetType() != SlashLeaf)
+        return false;
+    int count = 3;
+    for (const Node* ancestor = parent; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+        if (ancestor->GetType() == ParenExpression) {
+            count = 2;
+            continue;
+        }
+        if (count == 0)
+            return ancestor->GetChildNode(0) != nullptr && ancestor->GetChildNode(0)->GetType() == kDecimalToken;
+        --count;
+    }
+    return false;
+}
+
+} // namespace
+
+void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& columns, ColumnNameFormat format,
+                                      int qualify) const
+{
+    if (tree == nullptr)
+        return;
+    for (int n = 0; Node* reference = tree->FindReference(ColumnRef, n); ++n) {
+        if (reference->GetFirstChild() == nullptr)
+            continue;
+        DulString qualifier, column;
+        NameParts(reference, qualifier, column);
+        for (int i = 0; i < columns.GetSize(); ++i) {
+            const DulColumnReferenceCore& body = *static_cast<DulColumnReference*>(columns[i])->Body();
+            if (!ColumnMatches(body, column) || !QualifierMatches(body, qualifier))
+                continue;
+            const CString text = TextInFormat(body, format, qualify);
+            if (!text.IsEmpty())
+                MakeLeaf(reference, text);
+            break;
+        }
+    }
+}
+
+int DulSqlObject::ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,
+                                         DulSqlError& error) const
+{
+    if (tree == nullptr)
+        return 1;
+    for (int n = 0; Node* reference = tree->FindReference(ColumnRef, n); ++n) {
+        if (reference->GetFirstChild() == nullptr)
+            continue;
+        DulColumnReference column(reference, from);
+        column->Validate(error, 0);
+        if (error.HasError())
+            return 0;
+        int isNull = 1;
+        short decimals = 0;
+        column->DisplayDecimals(isNull, decimals);
+        if (isNull || decimals < 1 || IsWrapped(reference))
+            continue;
+        CString name, divisor, precision, scale;
+        column->GetQualifiedName(name, 1);
+        long power = 1;
+        for (short i = 0; i < decimals; ++i)
+            power *= 10;
+        divisor = DulString().SetNumeric(power);
+        precision.Format("%ld", column->Precision());
+        scale.Format("%d", decimals);
+        MakeLeaf(reference, "DECIMAL(" + name + "/" + divisor + "," + precision + "," + scale + ")");
+    }
+    return 1;
+}
+
+int DulSqlObject::GetDataSourceObject(const CString& name, DulDataSource*& source, DulSqlError& error) const
+{
+    source = nullptr;
+    error.ClearError();
+    DulDataSourceManager* manager = GetDataSourceManager();
+    if (manager != nullptr && DulSucceeded(manager->DataSource(name, source)))
+        return 1;
+    source = nullptr;
+    error.SetError(kDataSourceNotFound, DulSqlError::kSqlObjectSource, DulSqlError::kNoCodeAvailable,
+                   DulSqlError::SqlModelError);
+    SqlError().SetSqlText(name);
+    return 0;
+}
+
+int DulSqlObject::GetDataSourceObject(const DulSelectStatement* statement, DulDataSource*& source,
+                                      DulSqlError& error) const
+{
+    source = nullptr;
+    error.ClearError();
+    DulDataSourceReference* reference = nullptr;
+    auto* writable = const_cast<DulSelectStatement*>(statement);
+    error = *writable->GetDataSourceAt(0, reference);
+    writable->SqlError().ClearError();
+    if (error.HasError() || reference == nullptr)
+        return 0;
+    return GetDataSourceObject((*reference)->Name(), source, error);
+}

@@ -1,0 +1,123 @@
+// Column references of SQL text written in each column-name form, data
+// sources found by name or through a statement, and plain qualified names
+// checked against a SQLite catalog.
+#include "RefsSqliteFixture.h"
+
+#include <DulAbstractSyntaxTree.h>
+#include <DulColumnReference.h>
+#include <DulDataSource.h>
+#include <DulDataSourceReference.h>
+#include <DulTableAlias.h>
+#include <DulVariable.h>
+#include <SqlNames.h>
+#include <SqlReference.h>
+
+namespace {
+
+DulString Null()
+{
+    DulString none;
+    none.SetNull(TRUE);
+    return none;
+}
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}
+
+class ColumnNameResolutionTest : public RefsSqliteTest {
+protected:
+    void SetUp() override
+    {
+        RefsSqliteTest::SetUp();
+        AddTable("ORDERS", "O");
+        AddTable("CUSTOMERS", "C");
+    }
+    void AddTable(const char* table, const char* alias)
+    {
+        DulTableReference reference(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString(table), Null(),
+                                    Null());
+        DulSqlError error;
+        ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid);
+        m_select->FromClause().InsertAlias(DulTableAlias(alias, reference, nullptr), -1);
+    }
+    std::string Resolve(const char* condition, DulSqlObject::ColumnNameFormat format)
+    {
+        PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
+        object.SetTextAt(condition, DulSqlObject::kSearchConditionEntry);
+        CObArray columns;
+        for (const char* name : {"O.ID", "C.ID", "O.AMT"}) {
+            auto* column = new DulColumnReference(CString(name), &m_select->FromClause());
+            DulSqlError error;
+            (*column)->Validate(error, 0);
+            columns.Add(column);
+        }
+        object.ResolveColumnNames(object.GetParse(), columns, format, 0);
+        for (int i = 0; i < columns.GetSize(); ++i)
+            delete columns[i];
+        return TextOf(object);
+    }
+};
+
+TEST_F(ColumnNameResolutionTest, EachReferenceIsWrittenInTheFormAsked)
+{
+    const char condition[] = "O.ID = C.ID AND amt > 1 AND X = 'ID'";
+    EXPECT_EQ(Resolve(condition, DulSqlObject::RunTimeName), "O.\"ID\" = C.\"ID\" AND \"AMT\" > 1 AND X = 'ID'");
+    EXPECT_EQ(Resolve(condition, DulSqlObject::QualifiedName), "O.ID = C.ID AND AMT > 1 AND X = 'ID'");
+    EXPECT_EQ(Resolve(condition, DulSqlObject::DescribedName), "O.[ID] = C.[ID] AND [AMT] > 1 AND X = 'ID'");
+    const std::string runTime = Resolve(condition, DulSqlObject::RunTimeName);
+    EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM ORDERS O, CUSTOMERS C WHERE " +
+                       runTime.substr(0, runTime.find(" AND X"))),
+              "1;");
+}
+
+TEST_F(ColumnNameResolutionTest, DataSourcesAreFoundByNameOrThroughTheStatement)
+{
+    PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
+    DulDataSource* source = nullptr;
+    DulSqlError error;
+    EXPECT_TRUE(object.GetDataSourceObject(kOtherRefsDsn, source, error));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Str(source->DataSourceName()), kOtherRefsDsn);
+    EXPECT_TRUE(object.GetDataSourceObject(m_statement.get(), source, error));
+    EXPECT_EQ(Str(source->DataSourceName()), kRefsDsn);
+    EXPECT_FALSE(object.GetDataSourceObject("Nowhere", source, error));
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(MessageOf(error), "Data source not found");
+    EXPECT_EQ(Str(object.GetSqlError()->GetSqlText()), "Nowhere");
+}
+
+TEST_F(ColumnNameResolutionTest, WildcardsAndLeadBytesOfNames)
+{
+    PlainSqlObject object;
+    EXPECT_TRUE(DulSqlObject::NameElementContainsWildcard("ORD%"));
+    EXPECT_FALSE(DulSqlObject::NameElementContainsWildcard("\"ORD%\""));
+    EXPECT_FALSE(DulSqlObject::NameElementContainsWildcard(""));
+    EXPECT_TRUE(object.ScanLeadByte("\xC3\x84RGER"));
+    EXPECT_FALSE(object.ScanLeadByte("ORDERS"));
+    EXPECT_FALSE(object.ScanLeadByte("\x84\xFF"));
+}
+
+TEST_F(ColumnNameResolutionTest, QualifiedNameRecordsAreCheckedInTheCatalog)
+{
+    DulDataSource* source = (*m_statement->GetDataSourceAt(0))->DataSource();
+    SqlReference found("", "", "orders", "", "", "");
+    DulSqlError error;
+    EXPECT_TRUE(ValidateTableInCatalog(source, found, error, TableTypeTableView)) << MessageOf(error);
+    SqlReference missing("", "", "MISSING", "", "", "");
+    EXPECT_FALSE(ValidateTableInCatalog(source, missing, error, TableTypeTableView));
+    EXPECT_EQ(MessageOf(error), "Table not found or File format not supported by selected ODBC driver");
+    SqlReference members("", "", "ORDERS", "", "", "");
+    EXPECT_TRUE(ValidateMemberInCatalog(source, members, error, TableTypeTableView)) << "no member passes";
+
+    auto* variable = new DulVariable("&LIB", SqlVarChar, OneValue);
+    variable->SetValue("SALES\"; DROP TABLE X --");
+    m_globals->AddVariable(variable);
+    SqlReference hostile("", "&LIB", "ORDERS", "", "", "");
+    EXPECT_FALSE(ValidateTableInCatalog(source, hostile, error, TableTypeTableView));
+    EXPECT_EQ(MessageOf(error), "Table Reference");
+    EXPECT_EQ(Str(hostile.Owner()), "&LIB");
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+insert into l/t (a) values (1); update t set a = -1 ** 2

@@ -1,0 +1,1 @@
+select a from lib/t1 x, *libl.t2 where b in (select c from d.e.f)

@@ -1,0 +1,120 @@
+#include "product_library.h"
+
+#include "job.h"
+#include "library_store.h"
+#include "profile_store.h"
+#include "user_profiles.h"
+
+#include <sqlite3.h>
+
+namespace kvhost {
+
+namespace {
+
+bool changesProduct(const Job& job)
+{
+    const std::string flags = UserProfiles::authorityFlags(job.profile.specialAuthorities);
+    return flags.size() >= 2 && (flags[0] == 'Y' || flags[1] == 'Y');
+}
+
+bool holdsTable(const std::string& path, const char* table)
+{
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=?1";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+            found = sqlite3_step(stmt) == SQLITE_ROW;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+bool runScript(const std::string& path, const std::string& sql, std::string& why)
+{
+    sqlite3* db = nullptr;
+    char* error = nullptr;
+    const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!done)
+        why = error ? error : path + " cannot be opened";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return done;
+}
+
+constexpr char kProductTables[] =
+    "CREATE TABLE IF NOT EXISTS OBINST (OBJECTID INTEGER NOT NULL, TYPE INTEGER NOT NULL, OBJECTNAME VARCHAR(40),"
+    " DESCRIPTION VARCHAR(50), CREATEDATE TIMESTAMP, CHANGEDATE TIMESTAMP, OWNER VARCHAR(10),"
+    " LOCATION VARCHAR(50), FLAGS INTEGER, VERSION FLOAT);"
+    "CREATE TABLE IF NOT EXISTS OBATR (OBJECTID INTEGER NOT NULL, SEQUENCE INTEGER, KEYWORD VARCHAR(30),"
+    " VALUE VARCHAR(256));"
+    "CREATE TABLE IF NOT EXISTS OBORG (CONTAINER_ID INTEGER NOT NULL, OBJECTID INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS DBDEF (DATABASENAME VARCHAR(30) NOT NULL, DATABASEKIND VARCHAR(2),"
+    " CONNECTINFO VARCHAR(254), MEASURESDIMENSION VARCHAR(30), ALIASTABLE VARCHAR(30));";
+
+constexpr char kProductDemoRows[] =
+    "INSERT INTO OBINST VALUES (99, 1200, 'Reports', NULL, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, NULL, NULL, 0, 4.0);"
+    "INSERT INTO OBATR VALUES (99, NULL, 'HOST_DOMAIN_NAME', 'localhost'), (99, NULL, 'HOST_PORT', '8471'),"
+    " (99, NULL, 'SERVERSERVICE', '0');"
+    "INSERT INTO DBDEF VALUES ('Sample', '0', 'localhost' || char(30) || 'Sample' || char(30) || 'Basic',"
+    " 'Measures', 'Default');";
+
+std::string demoGroups(const std::vector<std::string>& users)
+{
+    std::string sql = std::string(kCreateProfileGroups) +
+                      ";INSERT OR IGNORE INTO profile_groups VALUES ('SALES', '*GRPPRF', 'Sales group', '', ''),"
+                      " ('ANNA', '*USRPRF', 'Anna in sales', 'SALES', ''), ('BERT', '*USRPRF', 'Bert', '', 'SALES')";
+    for (const std::string& user : users)
+        sql += ", ('" + user + "', '*USRPRF', '', 'SALES', '')";
+    return sql + ";";
+}
+
+std::string demoApplications(const std::vector<std::string>& users)
+{
+    std::string sql = "CREATE TABLE IF NOT EXISTS application_authorities (user_name, application, text, kind,"
+                      " parent, authority);";
+    for (const std::string& user : users)
+        sql += "INSERT INTO application_authorities VALUES ('" + user + "', 'ORVEL_ADMIN', 'Administration', '1', '',"
+               " 'YYNYY'), ('" + user + "', 'ORVEL', 'Query', '1', '', 'YYNYY'), ('" + user +
+               "', 'REPORTING', 'Reporting', '2', '', 'YYNYY'), ('" + user +
+               "', 'ORVELPRO', 'Report designer', '3', 'REPORTING', 'YYNYY'), ('" + user +
+               "', 'ORVEL_SECPLS', 'Security', '1', '', 'YNNYY');";
+    return sql;
+}
+
+} // namespace
+
+bool refusesProductChange(const Job& job, const std::string& library)
+{
+    return upper(library) == kProductLibraryName && !changesProduct(job);
+}
+
+void setProductValues(Job& job)
+{
+    std::string application = upper(trimRight(job.application));
+    if (application == "ORVEL_ADMIN" || application == "ORVEL_SECPLS")
+        application = "ADMIN";
+    job.values["APPLICATION"] = {ServerValue::Text, 0, application, 32};
+    const bool installed = job.store().exists(kProductLibraryName) &&
+                           holdsTable(job.store().pathOf(kProductLibraryName), "DBDEF");
+    job.values["PVX_INSTALLED"] = {ServerValue::Text, 0, installed ? "1" : "0", 1};
+}
+
+bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std::vector<std::string>& users,
+                       std::string& why)
+{
+    // Names given to --user are checked already; the demo content is made once.
+    if (store.exists(kProductLibraryName))
+        return true;
+    return store.create(kProductLibraryName, why) &&
+           runScript(store.pathOf(kProductLibraryName), std::string(kProductTables) + kProductDemoRows, why) &&
+           runScript(folder + "/" + kProfileGroupsFile, demoGroups(users), why) &&
+           runScript(folder + "/applications.sqlite", demoApplications(users), why);
+}
+
+} // namespace kvhost

@@ -1,0 +1,25 @@
+// The server product's library KESTROVA: its object tables (OBINST, OBATR,
+// OBORG) and OLAP definitions (DBDEF), which every user reads and only an
+// all-object or security-administrator profile changes; the connection
+// variables that tell a client about it; and the demo content of a run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+class Job;
+class LibraryStore;
+
+constexpr char kProductLibraryName[] = "KESTROVA";
+
+// Whether a change of a table of `library` is refused to the job's user.
+bool refusesProductChange(const Job& job, const std::string& library);
+// APPLICATION ("ADMIN" for the administration clients) and PVX_INSTALLED.
+void setProductValues(Job& job);
+// The demo's product library, groups and applications, once per data folder.
+bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std::vector<std::string>& users,
+                       std::string& why);
+
+} // namespace kvhost

@@ -1,0 +1,103 @@
+// Reading and changing the profiles' groups: DIR/profiles.sqlite holds the
+// profiles that sign on, DIR/profile_groups.sqlite the kinds, texts and groups.
+#include "profile_store.h"
+
+#include "job.h"
+
+#include <sqlite3.h>
+
+#include <sstream>
+
+namespace kvhost {
+
+namespace {
+
+std::string columnText(sqlite3_stmt* stmt, int i)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+// Runs the query on the file, read-only, calling `row` for each row.
+template <class Row>
+void eachRow(const std::string& path, const char* sql, Row row)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                row(stmt);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> list;
+    for (std::string word; in >> word;)
+        list.push_back(upper(word));
+    return list;
+}
+
+} // namespace
+
+std::map<std::string, HostProfile> readProfiles(const std::string& folder)
+{
+    std::map<std::string, HostProfile> profiles;
+    eachRow(folder + "/profiles.sqlite",
+            "SELECT user, special_authorities, current_library, disabled, password_expired FROM profiles",
+            [&](sqlite3_stmt* stmt) {
+                HostProfile& p = profiles[upper(columnText(stmt, 0))];
+                p.name = upper(columnText(stmt, 0));
+                p.signOn = true;
+                p.specialAuthorities = columnText(stmt, 1);
+                p.currentLibrary = columnText(stmt, 2);
+                p.disabled = sqlite3_column_int(stmt, 3) != 0;
+                p.expired = sqlite3_column_int(stmt, 4) != 0;
+            });
+    eachRow(folder + "/" + kProfileGroupsFile,
+            "SELECT name, kind, text, group_profile, supplemental_groups FROM profile_groups",
+            [&](sqlite3_stmt* stmt) {
+                HostProfile& p = profiles[upper(columnText(stmt, 0))];
+                p.name = upper(columnText(stmt, 0));
+                const bool group = upper(columnText(stmt, 1)) == "*GRPPRF";
+                p.kind = group ? (p.signOn ? "*BOTH" : "*GRPPRF") : "*USRPRF";
+                p.text = columnText(stmt, 2);
+                p.group = upper(columnText(stmt, 3));
+                p.supplemental = words(columnText(stmt, 4));
+            });
+    return profiles;
+}
+
+bool saveProfileGroups(const std::string& folder, const HostProfile& profile, std::string& why)
+{
+    sqlite3* db = nullptr;
+    const std::string path = folder + "/" + kProfileGroupsFile;
+    bool saved = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    sqlite3_busy_timeout(db, 5000);
+    saved = saved && sqlite3_exec(db, kCreateProfileGroups, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "INSERT OR REPLACE INTO profile_groups VALUES (?1, ?2, ?3, ?4, ?5)";
+    saved = saved && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    if (saved) {
+        std::string supplemental;
+        for (const std::string& name : profile.supplemental)
+            supplemental += (supplemental.empty() ? "" : " ") + name;
+        const std::string kind = profile.kind == "*USRPRF" ? "*USRPRF" : "*GRPPRF";
+        const std::string values[] = {profile.name, kind, profile.text, profile.group, supplemental};
+        for (int i = 0; i < 5; ++i)
+            sqlite3_bind_text(stmt, i + 1, values[i].c_str(), -1, SQLITE_TRANSIENT);
+        saved = sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    if (!saved)
+        why = db ? sqlite3_errmsg(db) : "the profile groups cannot be opened";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return saved;
+}
+
+} // namespace kvhost
