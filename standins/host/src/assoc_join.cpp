@@ -6,7 +6,10 @@
 #include "catalog.h"
 #include "commands.h"
 #include "dialect.h"
+#include "table_members.h"
+#include "typed_rewrites.h"
 #include "library_objects.h"
+#include "result_types.h"
 #include "sql_errors.h"
 
 #include <sqlite3.h>
@@ -29,9 +32,17 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
         replyWrongArguments(call, request, reply);
         return;
     }
-    const std::string sql = toSqliteDialect(*given);
+    if (const std::optional<HostSqlError> member = memberNotFound(*given)) {
+        replySqlError(reply, request, member->sqlcode, member->state, member->text);
+        return;
+    }
+    // As a prepared statement is: the host's dialect, then the forms that
+    // need the tables' types (DIGITS and CHAR of a decimal column).
+    std::string sql = toSqliteDialect(*given, job.config().systemName);
+    sqlite3* db = job.databaseFor(sql);
+    if (db)
+        sql = withHostTypes(db, sql);
     const std::string* text = &sql;
-    sqlite3* db = job.databaseFor(*text);
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (!db || sqlite3_prepare_v2(db, text->c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt) {
@@ -45,9 +56,8 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
         replySqlError(reply, request, -84, "42612", "SQL statement not allowed.");
         return;
     }
-    std::vector<Column> columns;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        columns.push_back(describeColumn(stmt, i));
+    // Typed as a prepared statement's result is (an expression by its form).
+    const std::vector<Column> columns = describeResult(db, stmt, *text);
     std::vector<Row> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "dialect.h"
 #include "library_objects.h"
+#include "result_types.h"
 #include "table_members.h"
 #include "typed_rewrites.h"
 
@@ -131,12 +132,14 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
     return outcome;
 }
 
-// Prepares the one read-only SELECT; its error otherwise.
-std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, sqlite3*& db, sqlite3_stmt*& stmt)
+// Prepares the one read-only SELECT (its SQLite text left in sql); its
+// error otherwise.
+std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, sqlite3*& db, sqlite3_stmt*& stmt,
+                                          std::string& sql)
 {
     if (std::optional<HostSqlError> member = memberNotFound(select))
         return member;
-    std::string sql = toSqliteDialect(select, job.config().systemName);
+    sql = toSqliteDialect(select, job.config().systemName);
     db = job.databaseFor(sql);
     if (!db)
         return hostSqlError("out of memory", job.defaultCollection());
@@ -155,13 +158,14 @@ BatchOutcome runBatchSelect(Job& job, const BatchJob& batch)
 {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    if (std::optional<HostSqlError> e = prepareSelect(job, batch.select, db, stmt)) {
+    std::string sql;
+    if (std::optional<HostSqlError> e = prepareSelect(job, batch.select, db, stmt, sql)) {
         sqlite3_finalize(stmt);
         return sqlFailure(*e);
     }
     BatchOutcome outcome;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        outcome.columns.push_back(describeColumn(stmt, i));
+    // Typed as a prepared statement's result is, expressions by their form.
+    outcome.columns = describeResult(db, stmt, sql);
     int rc = SQLITE_DONE;
     while ((batch.maxRows <= 0 || outcome.rowCount < batch.maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         outcome.rows.push_back(statementRow(stmt, outcome.columns.size()));

@@ -16,9 +16,9 @@ enum ColumnsText { kOwner = ProcParamOwner, kTable = ProcParamTable, kColumn = P
 constexpr size_t kTokenColumn = 28;
 constexpr size_t kCacheHandleColumn = 52;
 
-std::vector<Column> columnsColumns()
+std::vector<Column> columnsColumns(bool productCatalog)
 {
-    return {textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("TABLE_OWNER", 128),
+    std::vector<Column> columns{textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("TABLE_OWNER", 128),
             textResultColumn("TABLE_NAME", 128),     textResultColumn("COLUMN_NAME", 128),
             smallintResultColumn("DATA_TYPE"),       textResultColumn("TYPE_NAME", 128),
             integerResultColumn("PRECISION"),        integerResultColumn("LENGTH"),
@@ -36,9 +36,13 @@ std::vector<Column> columnsColumns()
             textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("SYSTEM_COLUMN_NAME", 10),
             textResultColumn("HAS_DEFAULT", 1),      textResultColumn("IS_KEY", 1),
             textResultColumn("COLUMN_FLAGS", 20),    textResultColumn("JOIN_ALLOWED", 1),
-            textResultColumn("DISTINCT_ALLOWED", 1),
-            // Read by name by the data engine; columns 29-37 hold some of
-            // these too, under the names the driver and older clients use.
+            textResultColumn("DISTINCT_ALLOWED", 1)};
+    if (!productCatalog)
+        return columns;
+    // With the product's catalog, what the data engine reads by name; columns
+    // 29-37 hold some of these too, under the names the driver and older
+    // clients use.
+    columns.insert(columns.end(), {
             smallintResultColumn("AS400_Type"),       smallintResultColumn("AS400_Length"),
             textResultColumn("Edit_Code", 2),         textResultColumn("Edit_Word", 99),
             textResultColumn("Column_Heading1", 20),  textResultColumn("Column_Heading2", 20),
@@ -48,7 +52,8 @@ std::vector<Column> columnsColumns()
             textResultColumn("Edit_Routine", 10),     smallintResultColumn("List_Available"),
             textResultColumn("Join_Literal", 254),    textResultColumn("Cache_Handle", 64),
             textResultColumn("System_Lib_Name", 10),  textResultColumn("allow_column_in_joins", 1),
-            textResultColumn("Allow_Return_Values", 1)};
+            textResultColumn("Allow_Return_Values", 1)});
+    return columns;
 }
 
 const char* yesNo(bool yes) { return yes ? "Y" : "N"; }
@@ -123,7 +128,8 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
             t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
             yesNo(c.defaultText.has_value()), yesNo(c.keySequence > 0), columnFlags(tableSetting, s),
             yesNo(s.mayJoin), yesNo(s.mayDistinct)};
-    appendHostColumns(t, c, s, row);
+    if (t.job.config().catalogNames)
+        appendHostColumns(t, c, s, row);
     return row;
 }
 
@@ -159,8 +165,9 @@ void listColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
     if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
-    stampRefreshToken(rows, kCacheHandleColumn, token);
-    replyCatalogResult(job, call, request, columnsColumns(), rows, reply);
+    if (job.config().catalogNames)
+        stampRefreshToken(rows, kCacheHandleColumn, token);
+    replyCatalogResult(job, call, request, columnsColumns(job.config().catalogNames), rows, reply);
 }
 
 } // namespace kvhost

@@ -20,18 +20,21 @@ enum TablesText {
 constexpr size_t kTokenColumn = 13;
 constexpr size_t kCacheHandleColumn = 16;
 
-std::vector<Column> tablesColumns()
+std::vector<Column> tablesColumns(bool productCatalog)
 {
-    return {textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("TABLE_OWNER", 128),
+    std::vector<Column> columns{textResultColumn("TABLE_QUALIFIER", 18), textResultColumn("TABLE_OWNER", 128),
             textResultColumn("TABLE_NAME", 128),     textResultColumn("TABLE_TYPE", 18),
             textResultColumn("REMARKS", 254),        textResultColumn("OBJECT_TYPE", 10),
             textResultColumn("SYSTEM_TABLE_NAME", 10), textResultColumn("SYSTEM_OWNER", 10),
             textResultColumn("FILE_ATTRIBUTE", 10),  textResultColumn("OBJECT_FLAGS", 20),
             textResultColumn("OBJECT_OWNER", 10),    textResultColumn("OWNER_FLAGS", 20),
-            textResultColumn("ROW_CONDITION", 2000), textResultColumn("REFRESH_TOKEN", 64),
-            // The system names and the token under the names the data engine reads.
-            textResultColumn("LIB_SYS_NAME", 10),    textResultColumn("TABLE_SYS_NAME", 10),
-            textResultColumn("Cache_Handle", 64)};
+            textResultColumn("ROW_CONDITION", 2000), textResultColumn("REFRESH_TOKEN", 64)};
+    // With the product's catalog, the system names and the token under the
+    // names the data engine reads.
+    if (productCatalog)
+        columns.insert(columns.end(), {textResultColumn("LIB_SYS_NAME", 10), textResultColumn("TABLE_SYS_NAME", 10),
+                                       textResultColumn("Cache_Handle", 64)});
+    return columns;
 }
 
 bool givenEmpty(const std::optional<std::string>& v) { return v && v->empty(); }
@@ -84,9 +87,12 @@ Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
     const ObjectSetting& s = settings.find(t.library, t.name);
     const ObjectSetting& library = settings.find(t.library, "*LIB");
     std::string listed = s.longName.empty() ? t.name : s.longName;
-    return {job.config().systemName, t.library, listed, t.type, Value{}, "*FILE", t.name, t.library,
+    Row row{job.config().systemName, t.library, listed, t.type, Value{}, "*FILE", t.name, t.library,
             t.type == "VIEW" ? "LF" : "PF", flagText(s), t.library, flagText(library),
-            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}, t.library, t.name, Value{}};
+            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}};
+    if (job.config().catalogNames)
+        row.insert(row.end(), {t.library, t.name, Value{}});
+    return row;
 }
 
 std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
@@ -112,13 +118,16 @@ std::vector<Row> libraryRows(Job& job, const ProcedureCall& call, const CatalogS
     for (const std::string& library : librariesOf(job, patternParameter(call, kOwner)))
         rows.push_back({job.config().systemName, library, Value{}, "LIBRARY", Value{}, "*LIB", library, library,
                         Value{}, flagText(settings.find(library, "*LIB")), library, flagText(settings.find(library, "*LIB")),
-                        Value{}, Value{}, library, Value{}, Value{}});
+                        Value{}, Value{}});
+    if (job.config().catalogNames)
+        for (Row& row : rows)
+            row.insert(row.end(), {row[7], Value{}, Value{}});
     return rows;
 }
 
 Row bareRow(const std::string& qualifier, const std::string& type)
 {
-    Row row(tablesColumns().size());
+    Row row(tablesColumns(false).size());
     if (!qualifier.empty())
         row[0] = qualifier;
     if (!type.empty())
@@ -152,8 +161,9 @@ void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMess
     if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
-    stampRefreshToken(rows, kCacheHandleColumn, token);
-    replyCatalogResult(job, call, request, tablesColumns(), rows, reply);
+    if (job.config().catalogNames)
+        stampRefreshToken(rows, kCacheHandleColumn, token);
+    replyCatalogResult(job, call, request, tablesColumns(job.config().catalogNames), rows, reply);
 }
 
 } // namespace kvhost

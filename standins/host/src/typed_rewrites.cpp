@@ -47,6 +47,27 @@ bool rewriteDifference(Tokens& t, size_t m, Typing& typing)
     return true;
 }
 
+// a / b where either is a decimal divides as the host's decimals do, never
+// as whole numbers: SQLite holds a decimal with no fraction (129.00) as an
+// integer. The dividend becomes CAST(a AS REAL).
+bool rewriteDecimalDivision(Tokens& t, size_t m, Typing& typing)
+{
+    if (t[m].text != "/" || m < 2 || m + 1 >= t.size() || !operandEnds(t[m - 1]) ||
+        (t[m - 1].text == ")" && t[m - 2].text == "REAL"))
+        return false;
+    const size_t from = operandStart(t, m - 1), to = operandEnd(t, m + 1);
+    if (to >= t.size() || t[to].text.empty())
+        return false;
+    auto decimal = [](const std::optional<Column>& c) { return c && c->decimal(); };
+    if (!decimal(typing.of(t, from, m - 1)) && !decimal(typing.of(t, m + 1, to)))
+        return false;
+    Tokens dividend(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(m));
+    dividend.push_back(piece("AS", " "));
+    dividend.push_back(piece("REAL", " "));
+    replaceWithCall(t, from, m - 1, "CAST", {dividend});
+    return true;
+}
+
 // DIGITS(x) of a decimal or small whole number, and CHAR(x) of a decimal, as
 // DIGITS(DECIMAL(x, p, s)) and CHAR(DECIMAL(x, p, s)): the call then knows
 // the precision and scale of x's type.
@@ -79,7 +100,8 @@ std::string withHostTypes(sqlite3* db, const std::string& sqliteText)
     Typing typing(db);
     bool changed = false;
     for (size_t i = 0; i < t.size(); ++i)
-        changed = rewriteDifference(t, i, typing) || rewriteDecimalArgument(t, i, typing) || changed;
+        changed = rewriteDifference(t, i, typing) || rewriteDecimalArgument(t, i, typing) ||
+                  rewriteDecimalDivision(t, i, typing) || changed;
     return changed ? joined(t) : sqliteText;
 }
 

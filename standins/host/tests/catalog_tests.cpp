@@ -177,11 +177,20 @@ TEST_F(CatalogHost, ObjectSettingsGiveLongNamesFlagsAndRowConditions)
     EXPECT_EQ(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}}).at(0).at(34), "YNNYNYY");
 }
 
-// The data engine reads the field descriptions by name after the columns the
-// driver reads by position; the table list names its system names so too.
+// With the product's catalog the data engine reads the field descriptions by
+// name after the columns the driver reads by position; the table list names
+// its system names so too. Without it the lists end where ODBC's and the
+// driver's columns end.
 TEST_F(CatalogHost, ColumnListsCarryTheFieldDescriptionsUnderTheEngineNames)
 {
     using namespace kvotext;
+    EXPECT_EQ(columnNames(*find(call(ProcColumns, {{ProcParamOwner, "SALES"}}), 0x0400)).size(), 37u);
+    EXPECT_EQ(columnNames(*find(call(ProcTables, {{ProcParamOwner, "SALES"}}), 0x0400)).size(), 14u);
+    c.reset();
+    host.reset();
+    host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO", "--catalog-names"});
+    c.emplace(host->port());
+    c->exchange(request(15, next++, initializeBody("tester")));
     descriptions("INSERT INTO column_descriptions VALUES "
                  "('sales', 'ORDHDR', 'AMOUNT', 'Order', 'amount', NULL, 'J', '  ,   .  ', '0', '99999', 'R', 2, "
                  "NULL, 1, 'O.AMOUNT'),"

@@ -150,9 +150,10 @@ TEST_F(HostExpressions, SumsOfDecimalsAreExactAndAveragesOfWholeNumbersCut)
 TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
 {
     ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE M (D1 DATE, D2 DATE, T1 TIMESTAMP, T2 TIMESTAMP, N DECIMAL(7,2), S SMALLINT);"
+                           "CREATE TABLE M (D1 DATE, D2 DATE, T1 TIMESTAMP, T2 TIMESTAMP, N DECIMAL(7,2), S SMALLINT, "
+                           "W DECIMAL(9,2), I INTEGER);"
                            "INSERT INTO M VALUES ('1997-03-01', '1997-02-04', '2001-02-04 10:00:05.250000', "
-                           "'2001-02-03 09:59:58.500000', 12.5, 42)",
+                           "'2001-02-03 09:59:58.500000', 12.5, 42, 129.00, 7)",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     struct Case {
@@ -192,6 +193,10 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         // An associative join's column forms and a display-decimals column.
         {"CHAR(DIGITS(S)) CONCAT '/' CONCAT CHAR(N) FROM M", "00042/12.50"},
         {"DECIMAL(N/100,7,2) FROM M", "0.12"},
+        // A decimal whole in value is still divided as a decimal, not as a whole number.
+        {"DECIMAL(W/100,7,2) FROM M", "1.29"},
+        {"DECIMAL((W + 1)/100,7,2) FROM M", "1.3"},
+        {"I/2 FROM M", "3"},
         {"CHAR(DECIMAL(N/100,7,2)) FROM M", "0.12"},
         {"CHAR(DECIMAL(-1.5,7,3))", "-1.500"},
         {"CHAR(DECIMAL(-0.004,5,2))", "0.00"},

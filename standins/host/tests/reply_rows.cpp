@@ -20,8 +20,9 @@ std::vector<uint16_t> columnTypes(const Item& format)
 
 std::string valueAt(const std::vector<uint8_t>& d, size_t& p, uint16_t type)
 {
-    bool null = be16(&d[p]) != 0;
-    p += 2;
+    // Only a nullable column (odd type code) has its null indicator.
+    const bool null = (type & 1) && be16(&d[p]) != 0;
+    p += (type & 1) ? 2 : 0;
     std::string text;
     if ((type & 0xFFFE) == 500) {
         text = std::to_string(static_cast<int16_t>(be16(&d[p])));

@@ -7,19 +7,6 @@
 
 #include <DulBatchJobStatus.h>
 
-namespace {
-
-// The last recorded call of a procedure: its parameter count and parameters
-// as literals.
-std::string LastCall(const std::vector<std::vector<std::string>>& calls, const std::string& procedure)
-{
-    for (auto row = calls.rbegin(); row != calls.rend(); ++row)
-        if (row->at(0) == procedure)
-            return row->at(1) + ": " + row->at(2);
-    return "<none>";
-}
-
-} // namespace
 
 // The test holds the user's new jobs at every state and lets them pass one
 // at a time, so that each state sentence is seen.
@@ -37,6 +24,10 @@ TEST_F(HostCatalog, AHeldJobShowsEveryStateSentenceOnItsWay)
             state = State(handle);
         EXPECT_EQ(state, sentence);
     }
+    // A held job ended on its way has no message to give.
+    ASSERT_EQ(Submit("SELECT CUSTNO FROM KVDEMO.CUSTOMERS", handle), Success) << Message();
+    FirstRow(("SP_BATCH_STEP '" + std::string(handle) + "','END'").c_str());
+    EXPECT_EQ(Settled(handle), "The batch job failed with no message.");
     FirstRow("SP_BATCH_HOLD 'N'");
 }
 
@@ -62,6 +53,12 @@ TEST_F(HostCatalog, AFileJobsResultsAreReadFromItsFile)
     EXPECT_EQ(Rows(fromFile), Rows(direct));
     EXPECT_GT(Rows(fromFile), 0);
     EXPECT_EQ(m_source->RemoveBatchJob(handle, "", 0), Success) << Message();
+    // The file is there now: a job that is to make it fails with the host's message.
+    ASSERT_EQ(m_source->SubmitBatchJobToFile(handle, "", select, "Customers", "", "CUSTCOPY", "KVDEMO", "*CREATE",
+                                             "*USE", "Copy", "0", DulString(), "QBATCH", "1", DulString(), DulString(),
+                                             0),
+              Success);
+    EXPECT_EQ(Settled(handle), "The batch job failed with error. File CUSTCOPY not created in library KVDEMO.");
 }
 
 // A query the stand-in keeps running: while it runs, its job's status names
@@ -152,17 +149,17 @@ TEST_F(HostCatalog, HostileTextsStayOneArgumentOfOneCall)
                   Success)
             << text << ": " << Message();
         // A missing text is sent as the word NULL, which the host reads as none.
-        EXPECT_EQ(LastCall(Calls(), "SP_LIST_OBJECTS"), "6: " + quoted + ",'KVDEMO','NULL','NULL','NULL','NULL'")
+        EXPECT_EQ(LastCall("SP_LIST_OBJECTS"), "6: " + quoted + ",'KVDEMO','NULL','NULL','NULL','NULL'")
             << text;
         DulResultSet* info = nullptr;
         EXPECT_EQ(m_source->GetQueryObjectInfo(DulString("KVDEMO"), text.c_str(), DulString(), "", "", info, 0, -1,
                                                50, 0),
                   Success)
             << text;
-        EXPECT_EQ(LastCall(Calls(), "SP_QUERY_OBJECT_INFO"), "3: " + quoted + ",'KVDEMO','NULL'") << text;
+        EXPECT_EQ(LastCall("SP_QUERY_OBJECT_INFO"), "3: " + quoted + ",'KVDEMO','NULL'") << text;
         DulBatchJobStatus* status = nullptr;
         EXPECT_EQ(m_source->BatchJobStatus(text.c_str(), "", status, 0, -1, 50, 0), Success) << text;
-        EXPECT_EQ(LastCall(Calls(), "SP_BATCH_STATUS"), "1: " + quoted) << text;
+        EXPECT_EQ(LastCall("SP_BATCH_STATUS"), "1: " + quoted) << text;
     }
     // The file submission's quoted texts too, each one literal in its place:
     // a file name that is no name is refused by the host, the call made.
@@ -172,7 +169,7 @@ TEST_F(HostCatalog, HostileTextsStayOneArgumentOfOneCall)
                                              DulString("2026-01-01"), "Q'", "1", DulString(), DulString(), 0),
               Error);
     EXPECT_EQ(Message(), "[Kestrova][KVODBC][Host]Argument FILE of SP_BATCH_FILE not valid.\r\r");
-    EXPECT_EQ(LastCall(Calls(), "SP_BATCH_FILE"),
+    EXPECT_EQ(LastCall("SP_BATCH_FILE"),
               "14: 'SELECT 1 FROM KVDEMO.CUSTOMERS','F''; DROP TABLE X --','KVDEMO','*CREATE','*USE','Q''','x','1',"
               "'0','2026-01-01','it''s','','NULL','NULL'");
     ASSERT_EQ(m_source->SubmitBatchJobToFile(handle, "", "SELECT 1 FROM KVDEMO.CUSTOMERS", "it's -- /*", "", "ONE",

@@ -145,6 +145,16 @@ protected:
         }
         return calls;
     }
+    // The last recorded call of a procedure: its parameter count and its
+    // parameters as literals.
+    std::string LastCall(const std::string& procedure)
+    {
+        const std::vector<std::vector<std::string>> calls = Calls();
+        for (auto row = calls.rbegin(); row != calls.rend(); ++row)
+            if (row->at(0) == procedure)
+                return row->at(1) + ": " + row->at(2);
+        return "<none>";
+    }
     void WriteQueryObjects()
     {
         WriteHostFile("query_objects.sqlite",

@@ -62,6 +62,7 @@ TEST_F(HostCatalog, TableExistsAsksForColumnsOrForTheMember)
         EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString(c.table), member), c.exists)
             << c.table << " / " << (c.member ? c.member : "(columns)");
     }
+    EXPECT_EQ(LastCall("SP_MEMBERS"), "4: 'CUSTOMERS','KVDEMO','NULL','''C'';DELETE FROM KVDEMO.CUSTOMERS;--'''");
     EXPECT_EQ(m_source->TableExists(kNoName, DulString("KVDEMO"), DulString("CUSTOMERS"), DulString("CUSTOMERS")), 1);
 }
 
@@ -198,6 +199,36 @@ TEST_F(HostCatalog, AnAssociativeJoinRunsTheOneSelectItIsGiven)
     long count = 0;
     left->GetValueAt(0, 0, count, isNull);
     EXPECT_GT(count, 0);
+}
+
+// The associative join's column forms take the column's type on the host:
+// DIGITS its precision, CHAR its scale; a member other than the file's own
+// is refused.
+TEST_F(HostCatalog, AnAssociativeJoinsColumnFormsFollowTheColumnTypes)
+{
+    DulSqlEngine engine(m_manager.get());
+    DulResultSet* joined = nullptr;
+    ASSERT_EQ(engine.ExecuteStatement(kCatalogDsn,
+                                      "SELECT CHAR(DIGITS(I.PRICE)), CHAR(I.PRICE), DECIMAL(I.PRICE/100,7,2) "
+                                      "FROM KVDEMO.ITEMS:ITEMS I WHERE I.ITEMNO = 30",
+                                      "", joined, 0, -1, 50, 0, 0, 1),
+              Success)
+        << (const char*)[&] { CString m; engine.SqlEngineError().Message(m); return m; }();
+    std::vector<std::string> values;
+    for (short column = 0; column < 3; ++column) {
+        CString value;
+        int isNull = 1;
+        joined->GetValueAt(column, 0, value, isNull, nullptr, -1);
+        values.push_back(std::string(value));
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"000012900", "129.00", "1.29"}));
+    DulResultSet* refused = nullptr;
+    EXPECT_EQ(engine.ExecuteStatement(kCatalogDsn, "SELECT * FROM KVDEMO.ITEMS:OTHER", "", refused, 0, -1, 50, 0, 0, 1),
+              Error);
+    CString message;
+    engine.SqlEngineError().Message(message);
+    EXPECT_EQ(std::string(message).find("OTHER in KVDEMO/ITEMS type *MEM not found."), std::string(message).rfind("]") + 1)
+        << (const char*)message;
 }
 
 // A query analysed on one statement: the server's messages reach the tuner,
