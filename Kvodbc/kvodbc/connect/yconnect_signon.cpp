@@ -17,6 +17,8 @@
 #include "ytcprouter.h"
 #include "yxlate.h"
 
+#include <kvsubfile/DulSubFileCore.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -218,8 +220,10 @@ void YConnect::BuildCatalogCacheName()
     }
     std::string path = folder + name;
     settings.catalogFile.Assign(path.c_str());
+    // The reset of the first driver instance leaves a container alone that a
+    // process started before it still has attached.
     if (TakeCatalogCacheReset())
-        unlink(path.c_str());
+        DulSubFileCore::RemoveUnattached(path.c_str());
 }
 
 YStmt* YConnect::AddInternalStatement()

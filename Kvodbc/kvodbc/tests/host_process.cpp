@@ -123,7 +123,9 @@ void StopChild(pid_t pid)
 
 std::string MakePrivateOdbcFolder(const std::string& stem)
 {
-    std::string pattern = stem + "-XXXXXX";
+    // Absolute, as the XDG folders must be: a relative one is ignored, and the
+    // driver would share the user's own catalog cache with every other run.
+    std::string pattern = std::filesystem::absolute(stem + "-XXXXXX").string();
     const std::string folder = mkdtemp(pattern.data());
     setenv("ODBCSYSINI", folder.c_str(), 1);
     setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);

@@ -192,6 +192,21 @@ bool DulSubFileCore::AttachSource(const char* path, unsigned long minSize, unsig
     return AttachFirst(full, minSize, maxSize, e);
 }
 
+bool DulSubFileCore::RemoveUnattached(const char* path)
+{
+    std::string full;
+    if (!FullPath(path, full))
+        return false;
+    DulSubFileCore probe;
+    ContainerGuard guard(probe);
+    DulSharedMemory& heap = *fpSharedMemory;
+    for (std::uint32_t offset = *fpSharedHeader; offset != 0; offset = heap.At<DulSubFileSource>(offset)->next) {
+        if (std::strcmp(heap.At<char>(heap.At<DulSubFileSource>(offset)->path), full.c_str()) == 0)
+            return false;
+    }
+    return ::unlink(full.c_str()) == 0 || errno == ENOENT;
+}
+
 // The page buffer lives only while the object is attached, so that every
 // buffer in the heap hangs on the chain of a container and goes with the
 // records of its process.

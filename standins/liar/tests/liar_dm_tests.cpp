@@ -92,6 +92,7 @@ TEST_F(LyingHostTest, SQLCancelFromAnotherThreadEndsACallWaitingOnASilentHost)
 {
     ASSERT_TRUE(rig_->ready()) << rig_->problem();
     SessionReport report = rig_->RunCancel();
-    EXPECT_EQ(report.transcript, (std::vector<std::string>{"connect: signed on", "select: error HY008"}))
-        << Describe(report);
+    ASSERT_EQ(report.transcript.size(), 2u) << Describe(report);
+    EXPECT_EQ(report.transcript[0], "connect: signed on");
+    EXPECT_EQ(report.transcript[1].substr(0, 21), "select: error HY008 [") << Describe(report);
 }

@@ -87,8 +87,9 @@ Outcome Classify(const std::vector<std::string>& got, const std::vector<std::str
         size_t error = got[i].find(": error ");
         if (error == std::string::npos)
             return Outcome::WrongData;
-        std::string states = got[i].substr(error + 8);
-        if (states.find("none") != std::string::npos || states.find(",,") != std::string::npos)
+        // The states come before the bracketed message texts.
+        std::string states = "," + got[i].substr(error + 8, got[i].find(" [", error) - error - 8) + ",";
+        if (states == ",none," || states.find(",,") != std::string::npos)
             return Outcome::ErrorWithoutState;
         return Recovered(got, i, expected);
     }

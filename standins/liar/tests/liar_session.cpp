@@ -18,21 +18,24 @@ namespace liartest {
 
 namespace {
 
-// A failed call: the states of its diagnostics ("" for a record without one).
+// A failed call: the states of its diagnostics ("" for a record without one),
+// then their message texts in brackets, so a transcript says what went wrong.
 struct Failure {
     std::string states;
 };
 
 std::string StatesOf(SQLSMALLINT type, SQLHANDLE handle)
 {
-    std::string states;
+    std::string states, texts;
     SQLCHAR state[6], text[512];
     SQLINTEGER native;
     SQLSMALLINT length;
     for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length) == SQL_SUCCESS;
-         ++i)
-        states += (states.empty() ? "" : ",") + std::string(reinterpret_cast<char*>(state));
-    return states.empty() ? "none" : states;
+         ++i) {
+        states += (i == 1 ? "" : ",") + std::string(reinterpret_cast<char*>(state));
+        texts += (i == 1 ? "" : " | ") + std::string(reinterpret_cast<char*>(text));
+    }
+    return states.empty() ? "none" : states + " [" + texts + "]";
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle)

@@ -1,6 +1,7 @@
 // Several processes on one container at once.
 #include "ContainerImage.h"
 #include <kvsubfile/DulSharedLock.h>
+#include <kvsubfile/DulSubFileCore.h>
 #include "DulSubFile.h"
 #include "ProcessHelpers.h"
 #include "SubFileContent.h"
@@ -213,6 +214,36 @@ TEST(DulSubFileSharingTest, HolderKilledInsideTheContainerLockLosesNothingOfOthe
     EXPECT_TRUE(HasWhole(reopened, "after", 1, 2));
     CFileStatus status;
     EXPECT_FALSE(reopened.GetStatus("during", status));
+}
+
+// A driver that starts while another process has the container attached must
+// not delete the file under it: later attachers open it by its path.
+TEST(DulSubFileSharingTest, RemoveUnattachedLeavesAContainerAnotherProcessHasAttached)
+{
+    TempFolder folder;
+    const std::string path = folder.File("attached.kvl");
+    ProcessSignal childWrote, parentDone;
+    const pid_t child = RunInChild([&] {
+        DulSubFile own(path.c_str(), 0, 0);
+        WriteSubFile(own, "fromchild", MakeContent(2, 1, 7000));
+        childWrote.Post();
+        return parentDone.Wait();
+    });
+    ASSERT_TRUE(childWrote.Wait());
+    EXPECT_FALSE(DulSubFileCore::RemoveUnattached(path.c_str()));
+    {
+        DulSubFile later(path.c_str(), 0, 0);
+        EXPECT_TRUE(later.IsAttached());
+        EXPECT_TRUE(HasWhole(later, "fromchild", 2, 1));
+    }
+    parentDone.Post();
+    EXPECT_EQ(0, WaitForChild(child));
+
+    struct stat st {};
+    ASSERT_EQ(0, stat(path.c_str(), &st)); // written back by the last detach
+    EXPECT_TRUE(DulSubFileCore::RemoveUnattached(path.c_str()));
+    EXPECT_NE(0, stat(path.c_str(), &st));
+    EXPECT_TRUE(DulSubFileCore::RemoveUnattached(path.c_str())); // nothing left to remove
 }
 
 TEST(DulSubFileSharingTest, KilledUserGivesBackItsOpenSubFilesAndThePagesItWasFilling)

@@ -42,6 +42,10 @@ public:
     void DetachSource();
     bool IsAttached() const { return m_source != 0; }
     void SetRemoveOnDetach(bool remove) { m_removeOnDetach = remove; }
+    // Deletes the container file unless an object of some process has it
+    // attached (its shared records would then name a file that is gone);
+    // true when no such file is left.
+    static bool RemoveUnattached(const char* path);
     bool IsRemoveOnDetach() const { return m_removeOnDetach; }
 
     // flags: DulSubFileCore::modeRead, modeWrite, modeReadWrite, with modeCreate to make a new one.
