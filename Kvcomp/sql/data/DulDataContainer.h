@@ -26,6 +26,27 @@ public:
     static constexpr int kRowExists = 15;
     static constexpr int kRowDoesNotExist = 16;
 
+    // The data-file formats written (and read where a reader exists) and the
+    // formats the host programs both open and save. The tables that name
+    // them live with the file readers and writers (DulDataFileFormats.cpp).
+    enum DulDataFileFormat {
+        BIFF2, BIFF3, BIFF4, WKS, WK1, WK3, WK4, TEXT, CSV, DBASE2, DBASE3, DBASE4, FIXED, HTML, PDF, PDFAmyuni
+    };
+    static constexpr unsigned kNoKnownFormat = 16;
+    enum class DulRWDataFileFormat { RPT, DBQ, BIFF4, TEXT, WK3, CSV, DIFF, WKQ, PDF, PDFAmyuni };
+    // Bit 1: the first row of the data holds the column headings.
+    enum ReadOptions { NoReadOptions = 0, FirstRowHeadings = 1 };
+
+    // isOutput non-zero picks the output formats, 0 the read/write formats;
+    // an unknown format gives an empty text.
+    static void GetFormatUniqueID(unsigned format, CString& out, int isOutput);
+    static int GetFormatFromUniqueID(unsigned& format, const CString& id, int isOutput);
+    static void GetFormatExtension(unsigned format, CString& out, int isOutput);
+    static void GetFormatName(unsigned format, CString& out, int isOutput);
+    static DulDataFileFormat GetOutputTypeFromName(const CString& name);
+    // The position among the read/write names from BIFF4 on (callers add 2).
+    static DulRWDataFileFormat GetRWOutputTypeFromName(const CString& name);
+
     DulDataContainer();
     DulDataContainer(const DulDataContainer& source);
     ~DulDataContainer() override;

@@ -1,0 +1,97 @@
+// The fields of a dBASE or fixed-width record, each exactly its width long.
+#include "DulDbaseFile.h"
+#include "DulTextChecks.h"
+
+#include <DulString.h>
+
+namespace {
+
+// The zero filler of a null date, time or timestamp.
+const std::string kZeros(255, '0');
+
+void AppendPadded(std::string& record, const std::string& text, unsigned short width)
+{
+    size_t n = DulUtf8Cut(text, width);
+    record.append(text, 0, n);
+    record.append(width - n, ' ');
+}
+
+} // namespace
+
+void DulDbase2OutputFile::AppendRecord(std::string& record, long row)
+{
+    int position = 0;
+    for (int c = GetStartingColumn(); c <= GetEndingColumn(); ++c)
+        AppendField(record, c, row, GetColumnWidth(position++));
+}
+
+void DulDbase2OutputFile::AppendField(std::string& record, int column, long row, unsigned short width)
+{
+    switch (Report()->CellTypeCategory(column, row)) {
+    case DulData::CategoryNumeric:
+        AppendNumber(record, column, row, width);
+        break;
+    case 2:
+        AppendLogical(record, column, row);
+        record.append(width > 0 ? width - 1u : 0u, ' ');
+        break;
+    case DulData::CategoryDate:
+        AppendText(record, column, row, width, fDateMask, true);
+        break;
+    case DulData::CategoryTime:
+    case DulData::CategoryTimeStamp:
+        AppendText(record, column, row, width, nullptr, true);
+        break;
+    default:
+        AppendText(record, column, row, width, nullptr, false);
+    }
+}
+
+// Right-aligned, with the column's decimals; a number wider than its field
+// fills it with asterisks, so the record never shifts.
+void DulDbase2OutputFile::AppendNumber(std::string& record, int column, long row, unsigned short width)
+{
+    DulString cell(" ");
+    cell.SetNull(1);
+    std::string text = "0";
+    if (Report()->GetDataAt(column, row, cell, nullptr) == DulData::DataOk && !cell.IsNull())
+        text = static_cast<const char*>(cell);
+    size_t point = text.find('.');
+    if (point != std::string::npos) {
+        size_t decimals = text.size() - point - 1;
+        if (decimals < Report()->ColumnScale(column))
+            text.append(Report()->ColumnScale(column) - decimals, '0');
+    }
+    if (text.size() > width)
+        text.assign(width, '*');
+    record.append(width - text.size(), ' ');
+    record += text;
+}
+
+void DulDbase2OutputFile::AppendLogical(std::string& record, int column, long row)
+{
+    int value = 0;
+    int isNull = 0;
+    if (Report()->GetDataAt(column, row, value, isNull) != DulData::DataOk || isNull)
+        record += ' ';
+    else
+        record += value ? 'T' : 'F';
+}
+
+// Left-aligned and cut to the width on a character boundary. A null date,
+// time or timestamp is zeros; its text is asked for without the mask first,
+// as a mask would give its own null text.
+void DulDbase2OutputFile::AppendText(std::string& record, int column, long row, unsigned short width,
+                                     DulEditMask* mask, bool zeroWhenNull)
+{
+    DulString cell(" ");
+    cell.SetNull(1);
+    DulData::DataErrorStatus status = Report()->GetDataAt(column, row, cell, nullptr);
+    if (zeroWhenNull && (status != DulData::DataOk || cell.IsNull())) {
+        AppendPadded(record, kZeros, width);
+        return;
+    }
+    if (mask && status == DulData::DataOk)
+        status = Report()->GetDataAt(column, row, cell, mask);
+    AppendPadded(record, status == DulData::DataOk ? std::string(cell) : std::string(), width);
+}

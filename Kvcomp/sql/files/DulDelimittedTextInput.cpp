@@ -1,0 +1,178 @@
+#include "DulDelimitedFields.h"
+#include "DulDelimittedTextFile.h"
+#include "DulTextChecks.h"
+
+#include "DulProfileInfo.h"
+
+#include <mfc/CFile.h>
+
+#include <algorithm>
+
+namespace {
+constexpr unsigned kBlockSize = 65536;
+constexpr long kFieldLength = 32767;
+} // namespace
+
+int DulDelimittedTextInputFile::IsFileFormat(CFile* file)
+{
+    file->Seek(0, CFile::begin);
+    DulUtf8TextCheck check;
+    std::string block(kBlockSize, '\0');
+    for (;;) {
+        UINT n = file->Read(block.data(), kBlockSize);
+        if (!check.Take(block.data(), n))
+            return 0;
+        if (n < kBlockSize)
+            return check.Complete();
+    }
+}
+
+DulDelimittedTextInputFile::DulDelimittedTextInputFile(CFile* file, DulDataContainer* container,
+                                                       ReadOptions options, char delimiter)
+    : DulInputFile(file, container, options), fDelimiter(delimiter)
+{
+}
+
+DulCsvInputFile::DulCsvInputFile(CFile* file, DulDataContainer* container, ReadOptions options)
+    : DulDelimittedTextInputFile(file, container, options, DulProfileInfo::ListSeparator()[0])
+{
+}
+
+DulTextInputFile::DulTextInputFile(CFile* file, DulDataContainer* container, ReadOptions options)
+    : DulDelimittedTextInputFile(file, container, options, '\t')
+{
+}
+
+unsigned DulDelimittedTextInputFile::ReadNextCharacter(char& c)
+{
+    if (fBlockPosition == fBlock.size()) {
+        fBlock.resize(kBlockSize);
+        fBlock.resize(File()->Read(fBlock.data(), kBlockSize));
+        fBlockPosition = 0;
+        if (fBlock.empty())
+            return 0;
+    }
+    c = fBlock[fBlockPosition++];
+    return 1;
+}
+
+void DulDelimittedTextInputFile::Rewind()
+{
+    File()->Seek(static_cast<LONG>(StartPosition()), CFile::begin);
+    fBlock.clear();
+    fBlockPosition = 0;
+}
+
+// The first pass: the widest line gives the number of columns.
+int DulDelimittedTextInputFile::CountColumns()
+{
+    DulDelimitedFields fields(fDelimiter);
+    int count = 0;
+    char c;
+    while (ReadNextCharacter(c)) {
+        DulDelimitedFields::Event event = fields.Take(c);
+        if (event == DulDelimitedFields::Stop)
+            break;
+        if (event == DulDelimitedFields::FieldEnd) {
+            ++count;
+        } else if (event == DulDelimitedFields::LineEnd) {
+            fHighestIndex = std::max(fHighestIndex, count);
+            count = 0;
+        }
+        if (event != DulDelimitedFields::Continue)
+            fields.Clear();
+    }
+    return std::max(fHighestIndex, count);
+}
+
+void DulDelimittedTextInputFile::AddColumns()
+{
+    for (int i = 0; i <= fHighestIndex; ++i)
+        Container()->AddColumn(SqlVarChar, OdbcCNoType, "", "", "", kFieldLength, kFieldLength,
+                               0, 0, 1, 1, 0, "", UpdateUnknown, 0, 0,
+                               SearchSearchable);
+}
+
+int DulDelimittedTextInputFile::PrepareForInput()
+{
+    fHighestIndex = CountColumns();
+    Rewind();
+    AddColumns();
+    SetStartingRow(0);
+    SetStartingColumn(0);
+    SetEndingColumn(fHighestIndex);
+    return (Options() & DulDataContainer::FirstRowHeadings) ? ReadHeadings() : 1;
+}
+
+// The heading line names the columns from 0 upward; a line cut off inside
+// quotes is no heading line.
+int DulDelimittedTextInputFile::ReadHeadings()
+{
+    DulDelimitedFields fields(fDelimiter);
+    int column = 0;
+    char c;
+    while (ReadNextCharacter(c)) {
+        DulDelimitedFields::Event event = fields.Take(c);
+        if (event == DulDelimitedFields::Continue)
+            continue;
+        if (event == DulDelimitedFields::Stop)
+            return 1;
+        if (column <= fHighestIndex)
+            Container()->SetColumnHeading(column++, fields.Text().c_str());
+        fields.Clear();
+        if (event == DulDelimitedFields::LineEnd)
+            return 1;
+    }
+    if (fields.InQuotes())
+        return 0;
+    if (fields.Started() && column <= fHighestIndex)
+        Container()->SetColumnHeading(column, fields.Text().c_str());
+    return 1;
+}
+
+void DulDelimittedTextInputFile::StoreField(DulDelimitedFields& fields, int column)
+{
+    // Both passes share the field rules, so a line never has more fields
+    // than there are columns; the test keeps a surplus out all the same.
+    if (column > fHighestIndex)
+        return;
+    if (fields.Text().empty())
+        SetDataNull(column);
+    else
+        SetDataValue(fields.Text().c_str(), column);
+}
+
+void DulDelimittedTextInputFile::FinishLine(DulDelimitedFields& fields, int column)
+{
+    StoreField(fields, column);
+    for (int c = column + 1; c <= fHighestIndex; ++c)
+        SetDataNull(c);
+    RowCompleted();
+}
+
+int DulDelimittedTextInputFile::ReadInputData()
+{
+    DulDelimitedFields fields(fDelimiter);
+    int column = 0;
+    char c;
+    while (ReadNextCharacter(c)) {
+        DulDelimitedFields::Event event = fields.Take(c);
+        if (event == DulDelimitedFields::Continue)
+            continue;
+        if (event == DulDelimitedFields::Stop)
+            return 1;
+        if (event == DulDelimitedFields::FieldEnd) {
+            StoreField(fields, column++);
+        } else {
+            FinishLine(fields, column);
+            column = 0;
+        }
+        fields.Clear();
+    }
+    // A quoted field never closed cuts the last record off.
+    if (fields.InQuotes())
+        return 0;
+    if (column > 0 || fields.Started())
+        FinishLine(fields, column);
+    return 1;
+}

@@ -1,0 +1,28 @@
+// Byte checks of the text readers and writers: well-formed UTF-8 without
+// control bytes, and cuts that never split a character.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Takes a file block by block; a sequence may run across blocks.
+class DulUtf8TextCheck {
+public:
+    // False at a control byte (TAB, CR and LF allowed), a malformed
+    // sequence or any byte after a Ctrl-Z.
+    bool Take(const char* bytes, size_t n);
+    // True when no sequence is left open at the end.
+    bool Complete() const { return fPending == 0; }
+
+private:
+    bool TakeLead(unsigned char b);
+
+    int fPending = 0;
+    unsigned char fLow = 0x80;
+    unsigned char fHigh = 0xBF;
+    bool fEnded = false;
+};
+
+// The longest start of text of at most limit bytes that ends on a
+// character boundary.
+size_t DulUtf8Cut(const std::string& text, size_t limit);
