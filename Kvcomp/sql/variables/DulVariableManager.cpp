@@ -3,6 +3,7 @@
 #include "DulVariableManager.h"
 
 #include "DulHostLibraryVariable.h"
+#include "DulPromptSqlListVariable.h"
 
 IMPLEMENT_SERIAL(DulVariableManager, CObject, 1)
 
@@ -81,10 +82,24 @@ DulVariable* DulVariableManager::GetVariable(const CString& name) const
     return index < 0 ? nullptr : GetVariable(index);
 }
 
+void DulVariableManager::InitializeVariableManager(DulDataSourceManager* manager)
+{
+    m_dataSourceManager = manager;
+    for (int i = 0; i < GetNumberOfVariables(); ++i)
+        HandDataSourceManager(GetVariable(i));
+}
+
+void DulVariableManager::HandDataSourceManager(DulVariable* variable) const
+{
+    if (variable->GetVariableClass() == DulVariable::PromptSqlListVariable)
+        static_cast<DulPromptSqlListVariable*>(variable)->SetDataSourceManager(m_dataSourceManager);
+}
+
 int DulVariableManager::AddVariable(DulVariable* variable)
 {
     if (!variable)
         return -1;
+    HandDataSourceManager(variable);
     CString name;
     variable->Name(name, DulVariable::NoPrefix);
     const int existing = Find(name);

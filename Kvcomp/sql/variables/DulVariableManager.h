@@ -32,6 +32,8 @@ public:
     DulDataSourceManager* GetDataSourceManager() const { return m_dataSourceManager; }
     DulDataSourceManager* DataSourceManager() const { return m_dataSourceManager; }
     void SetDataSourceManager(DulDataSourceManager* manager) { m_dataSourceManager = manager; }
+    // Sets the manager and hands it to every SQL-list variable.
+    void InitializeVariableManager(DulDataSourceManager* manager);
 
     static VariableScope GetVariableScope(const CString& name);
     virtual int VariableExists(const CString& name) const { return Find(name) != -1; }
@@ -61,6 +63,7 @@ private:
     void RestoreVariables(CObArray& in);
     void AddPredefinedVariables();
     void CopyVariables(const DulVariableManager& other);
+    void HandDataSourceManager(DulVariable* variable) const;
     void LoadVariables(CArchive& ar);
 
     CObArray m_variables;

@@ -3,6 +3,7 @@
 #include "DulVariableError.h"
 
 #include <KvResourceTable.h>
+#include <KvlSilentModeMgr.h>
 #include <mfc/CMemFile.h>
 
 extern const KvResourcePart kvVariableTexts;
@@ -66,4 +67,24 @@ std::string StatusMessage(int status)
     CString text;
     KvLoadStringResource(DulVariableError::MessageIdOf(status), text);
     return static_cast<const char*>(text);
+}
+
+DulMessageBoxes::DulMessageBoxes()
+{
+    KvlSilentModeMgr::Instance()->ClearMessages();
+    KvlSilentModeMgr::Instance()->SetSilentMode(TRUE);
+}
+
+DulMessageBoxes::~DulMessageBoxes()
+{
+    KvlSilentModeMgr::Instance()->SetSilentMode(FALSE);
+    KvlSilentModeMgr::Instance()->ClearMessages();
+}
+
+std::vector<std::string> DulMessageBoxes::Texts() const
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < KvlSilentModeMgr::Instance()->NumberOfMessages(); ++i)
+        texts.emplace_back(KvlSilentModeMgr::Instance()->GetMessageAt(i));
+    return texts;
 }

@@ -43,3 +43,11 @@ private:
     CString m_library;
     DataEngineReturnStatus m_status;
 };
+
+// Message boxes collected instead of shown while it lives.
+class DulMessageBoxes {
+public:
+    DulMessageBoxes();
+    ~DulMessageBoxes();
+    std::vector<std::string> Texts() const;
+};
