@@ -103,3 +103,9 @@ void DulPromptListVariable::AnswerItems(DulAnswerItems& items) const
         items.Add(AnswerCellText(*m_availableValues, row, true), description);
     }
 }
+
+int DulPromptListVariable::FillAnswerItems(DulAnswerItems& items)
+{
+    AnswerItems(items);
+    return DulVariableError::VariableOk;
+}

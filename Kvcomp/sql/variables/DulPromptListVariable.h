@@ -30,6 +30,9 @@ public:
     // listed too.
     void AnswerItems(DulAnswerItems& items) const;
 
+protected:
+    int FillAnswerItems(DulAnswerItems& items) override;
+
 private:
     std::unique_ptr<DulData> m_availableValues;
     std::unique_ptr<DulData> m_availableDescriptions;

@@ -155,3 +155,10 @@ int DulPromptPcListVariable::SetListFrom(const DulDataContainer& data)
     }
     return DulVariableError::VariableOk;
 }
+
+int DulPromptPcListVariable::FillAnswerItems(DulAnswerItems& items)
+{
+    DulDataContainer data;
+    const int status = OpenAndReadFile(data);
+    return status == DulVariableError::VariableOk ? AnswerItems(data, items) : status;
+}

@@ -51,6 +51,9 @@ public:
     // is not in the file.
     int AnswerItems(const DulDataContainer& data, DulAnswerItems& items) const;
 
+protected:
+    int FillAnswerItems(DulAnswerItems& items) override;
+
 private:
     int CheckColumns(const DulDataContainer& data, bool& descriptions) const;
     int SetValuesFrom(const DulDataContainer& data);

@@ -79,3 +79,13 @@ void DulPromptSqlListVariable::AnswerItems(const DulAllowedValues& values, DulEd
         items.Add(value, description);
     }
 }
+
+// Read once per prompt, so a range fills both its lists from one result.
+int DulPromptSqlListVariable::FillAnswerItems(DulAnswerItems& items)
+{
+    DulAllowedValues* values = nullptr;
+    if (!GetAllowedValues(nullptr, values))
+        return Fail(DulVariableError::NotPossible);
+    AnswerItems(*values, nullptr, items);
+    return DulVariableError::VariableOk;
+}

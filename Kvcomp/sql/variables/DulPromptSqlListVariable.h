@@ -59,6 +59,9 @@ public:
     // The items of the answer controls: null and blank values are skipped.
     static void AnswerItems(const DulAllowedValues& values, DulEditMask* mask, DulAnswerItems& items);
 
+protected:
+    int FillAnswerItems(DulAnswerItems& items) override;
+
 private:
     void LoadSource(CArchive& ar);
     bool Refuse(const DulError& error);

@@ -106,3 +106,9 @@ void DulPromptUserListVariable::Serialize(CArchive& ar)
     loaded.m_userValues = std::move(list);
     *this = loaded;
 }
+
+int DulPromptUserListVariable::FillAnswerItems(DulAnswerItems& items)
+{
+    AnswerItems(items);
+    return DulVariableError::VariableOk;
+}

@@ -31,6 +31,9 @@ public:
     // The values alone, as entered.
     void AnswerItems(DulAnswerItems& items);
 
+protected:
+    int FillAnswerItems(DulAnswerItems& items) override;
+
 private:
     std::unique_ptr<DulData> m_userValues;
 };

@@ -4,6 +4,7 @@
 
 #include "DulData.h"
 
+#include <mfc/Arrays.h>
 #include <mfc/CArchive.h>
 
 IMPLEMENT_SERIAL(DulPromptVariable, DulVariable, 1)
@@ -183,4 +184,52 @@ void DulPromptVariable::LoadPrompt(CArchive& ar)
     m_source = static_cast<AnswerListSource>(source);
     m_defaultKind = static_cast<DefaultPromptAnswerType>(kind);
     m_onlyFromList = only;
+}
+
+// Set Default (0) stores into the default values; every other use into
+// the values.
+int DulPromptVariable::StoreAnswer(const CString& text, int setType, bool upper)
+{
+    if (setType == 1)
+        return DulVariable::StoreAnswer(text, setType, upper);
+    return Fail(SetValueToString(text, upper ? m_defaultUpperValue.get() : m_defaultValues.get(), 0));
+}
+
+int DulPromptVariable::StoreListAnswers(const CStringArray& answers, int setType)
+{
+    if (setType == 1)
+        return DulVariable::StoreListAnswers(answers, setType);
+    DeleteAllDefaultValues();
+    for (int i = 0; i < answers.GetSize(); ++i) {
+        if (int status = AppendDefaultValue(answers[i]); status != DulVariableError::VariableOk)
+            return status;
+    }
+    return DulVariableError::VariableOk;
+}
+
+// The Set Value use (1) and the current-value kind show the values; the
+// user-specified kind the default values.
+void DulPromptVariable::DefaultTexts(int initializationType, CStringArray& texts, CString& upper) const
+{
+    if (initializationType == 1 || m_defaultKind == CurrentValueDefault) {
+        DulVariable::DefaultTexts(initializationType, texts, upper);
+        return;
+    }
+    if (m_defaultKind != UserDefault)
+        return;
+    for (long i = 0; i < GetNumberOfDefaultValues(); ++i) {
+        CString text;
+        if (GetDefaultValue(text, i, DisplayValue) == DulVariableError::VariableOk)
+            texts.Add(Stripped(text));
+    }
+    if (GetDefaultUpperValue(upper, DisplayValue) == DulVariableError::VariableOk)
+        upper = Stripped(upper);
+}
+
+CString DulPromptVariable::Stripped(const CString& text)
+{
+    CString copy = text;
+    RemoveQuotesFromString(copy);
+    copy.TrimRight(' ');
+    return copy.IsEmpty() ? text : copy;
 }

@@ -55,12 +55,20 @@ public:
     int GetDefaultValue(CString& out, long row, VariableValueFormat format) const;
     int GetDefaultUpperValue(CString& out, VariableValueFormat format) const;
 
+    bool HasAnswerList() const override { return m_source != NoAnswerList; }
+
 protected:
+    CString TitleText() const override { return m_promptText; }
+    int AcceptsOnlyListedAnswers() const override { return m_onlyFromList; }
+    int StoreAnswer(const CString& text, int setType, bool upper) override;
+    int StoreListAnswers(const CStringArray& answers, int setType) override;
+    void DefaultTexts(int initializationType, CStringArray& texts, CString& upper) const override;
     void StorePrompt(CArchive& ar) const;
     void LoadPrompt(CArchive& ar);
 
 private:
     void CopyPromptFields(const DulPromptVariable& other);
+    static CString Stripped(const CString& text);
 
     CString m_promptText;
     int m_required = 1;

@@ -3,6 +3,7 @@
 #include "DulVariable.h"
 
 #include "DulData.h"
+#include "DulVariableControl.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/KvHooks.h>

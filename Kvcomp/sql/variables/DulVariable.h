@@ -13,11 +13,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CArchive;
 class CStringArray;
+class DulAnswerItems;
 class DulData;
 class DulDataSource;
+class DulVariableControl;
+class QComboBox;
+class QListWidget;
+class QRect;
+class QString;
+class QWidget;
+struct DulTextMetric;
 
 enum VariableValueType : std::int32_t { OneValue = 1, RangeOfValues = 2, ListOfValues = 3 };
 
@@ -115,7 +124,38 @@ public:
 
     static void StripDescription(CString& text);
 
+    // The prompt controls the variable builds into a prompt dialog, from
+    // building to removing; statuses as above.
+    int ControlWidth(const DulTextMetric& tm) const;
+    virtual int GetHorizontalControlWidth(const QWidget& dialog, const DulTextMetric& tm) const;
+    virtual int GetVerticalControlHeight(const QWidget& dialog, const DulTextMetric& tm, const QRect& area) const;
+    virtual int BuildPromptControls(QWidget* dialog, int baseId, const QRect& origin, const DulTextMetric& tm);
+    // Fills answer lists; 31 and 32 when an answer file could not be read.
+    virtual int InitializePromptControls(QWidget* dialog);
+    // 1 (the Set Value use) shows the current values whatever the default.
+    virtual int InitializePromptDefaults(int initializationType);
+    virtual int ValidatePromptAnswers();
+    // 1 stores into the values, 0 into a prompted variable's defaults.
+    virtual int SetVariableToPromptAnswers(int setType);
+    int RemovePromptControls();
+    int ShowControls(bool show);
+    int MoveControls(const QRect& origin);
+    // 0: the first control the focus enters by; else the last.
+    QWidget* GetWindow(int which) const;
+    DulVariableControl* GetDulVariableControl(int type) const;
+    DulVariableControl* GetDulVariableControlWithId(int id) const;
+    // The items of the variable's answer list; false when it has none.
+    virtual bool HasAnswerList() const { return false; }
+
 protected:
+    virtual int FillAnswerItems(DulAnswerItems& items);
+    virtual CString TitleText() const;
+    virtual int AcceptsOnlyListedAnswers() const { return 0; }
+    virtual int StoreAnswer(const CString& text, int setType, bool upper);
+    virtual int StoreListAnswers(const CStringArray& answers, int setType);
+    virtual void DefaultTexts(int initializationType, CStringArray& texts, CString& upper) const;
+    CString AnswerText(int type) const;
+    int ValidateControl(int type);
     void SetPredefined(int predefined) { m_predefined = predefined; }
     int Fail(int status) const;
     virtual int GetFormattedValue(const DulData* column, VariableValueFormat format, CString& out, long index) const;
@@ -147,4 +187,8 @@ private:
     int m_uppercase = 0;
     VariableValueType m_valueType = OneValue;
     std::unique_ptr<DulVariableError> m_error;
+    std::vector<std::unique_ptr<DulVariableControl>> m_controls;
+    int m_baseId = 0;
+
+    friend class DulPromptControlsBuilder;
 };

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+class DulDataSource;
 class DulDataSourceManager;
+class QWidget;
 
 class KVSQL_EXPORT DulVariableManager : public CObject {
     DECLARE_SERIAL(DulVariableManager)
@@ -53,6 +55,11 @@ public:
                                        DulVariable::VariableNamePrefix prefix) const;
     int IsPredefined(const CString& name) const;
     int PredefinedVariables(CStringArray& names) const;
+    // Asks for the values of the caller's variables before a query runs
+    // against the data source: 1 when nothing was asked or OK was pressed,
+    // 2 when the user cancelled. Nothing is shown in silent mode.
+    static int DisplayVariablePromptDialog(CObArray* variables, DulDataSource* source, PromptDisplayType displayType,
+                                           QWidget* parent);
 
 protected:
     int Find(const CString& name) const;
