@@ -40,17 +40,6 @@ bool ColumnsEqual(const DulData* a, const DulData* b)
     return SamePresence(a, b) && (!a || a->IsEqual(*b));
 }
 
-// Cuts to at most `limit` bytes without splitting a UTF-8 character.
-void CutAtCharacter(CString& text, int limit)
-{
-    if (text.GetLength() <= limit)
-        return;
-    int end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text = text.Left(end);
-}
-
 } // namespace
 
 DulVariable::DulVariable() : m_error(std::make_unique<DulVariableError>()) {}
@@ -111,13 +100,28 @@ void DulVariable::Name(CString& out, VariableNamePrefix prefix) const
 
 void DulVariable::SetName(const CString& name)
 {
+    m_name = StoredForm(name);
+}
+
+CString DulVariable::StoredForm(const CString& name)
+{
     CString text = name;
     StripVariableNamePrefix(text);
     text.Remove(' ');
-    // Cut in stored form at a character boundary, so a name never ends in
-    // half a character.
+    // Cut at a character boundary, so a name never ends in half a character.
     CutAtCharacter(text, kMaximumNameLength);
-    m_name = text;
+    return text;
+}
+
+// Cuts to at most `limit` bytes without splitting a UTF-8 character.
+void DulVariable::CutAtCharacter(CString& text, int limit)
+{
+    if (text.GetLength() <= limit)
+        return;
+    int end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text = text.Left(end);
 }
 
 void DulVariable::PrefixVariableName(CString& name, VariableNamePrefix prefix)

@@ -72,6 +72,10 @@ public:
     const CString& StoredName() const { return m_name; }
     static void PrefixVariableName(CString& name, VariableNamePrefix prefix);
     static void StripVariableNamePrefix(CString& name);
+    // A name as it is stored: prefix and blanks removed, at most 63 bytes
+    // cut at a character boundary.
+    static CString StoredForm(const CString& name);
+    static void CutAtCharacter(CString& text, int limit);
     static const char* PredefinedName() { return "&&&KvServerLibrary"; }
 
     virtual SqlDataType DataType() const;

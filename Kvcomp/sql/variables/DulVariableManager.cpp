@@ -175,9 +175,16 @@ void DulVariableManager::GetUniqueVariableName(const CString& base, CString& res
     CString text = base;
     DulVariable::StripVariableNamePrefix(text);
     text = ValidateVariable(text);
-    result = text;
-    for (int n = 1; Find(result) != -1; ++n)
-        result.Format("%s%d", static_cast<const char*>(text), n);
+    // Candidates are compared in stored form, the number kept inside the
+    // 63 bytes, so a long name cannot come back equal to a taken one.
+    result = DulVariable::StoredForm(text);
+    for (int n = 1; Find(result) != -1; ++n) {
+        CString number;
+        number.Format("%d", n);
+        CString stem = text;
+        DulVariable::CutAtCharacter(stem, DulVariable::kMaximumNameLength - number.GetLength());
+        result = stem + number;
+    }
     DulVariable::PrefixVariableName(result, prefix);
 }
 

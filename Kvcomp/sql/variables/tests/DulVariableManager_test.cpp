@@ -66,6 +66,13 @@ TEST_F(DulVariableManagerTest, UniqueNamesKeepPermittedCharacters)
     manager.AddVariable(new DulVariable("MyName1", SqlInteger, OneValue));
     manager.GetUniqueVariableName("&My Name!", name, DulVariable::GlobalPrefix);
     EXPECT_EQ(std::string(name), "&&MyName2");
+
+    const CString longName('L', 70);
+    manager.AddVariable(new DulVariable(longName, SqlInteger, OneValue));
+    manager.GetUniqueVariableName(longName, name, DulVariable::NoPrefix);
+    EXPECT_EQ(std::string(name), std::string(62, 'L') + "1") << "the number stays inside the stored length";
+    const int count = manager.GetNumberOfVariables();
+    EXPECT_EQ(manager.AddVariable(new DulVariable(name, SqlInteger, OneValue)), count) << "the name is free";
 }
 
 TEST_F(DulVariableManagerTest, CopiesHoldCopiesOfEveryVariable)
