@@ -17,7 +17,7 @@
 
 class CArchive;
 class CStringArray;
-class DulAnswerItems;
+struct DulAnswerItems;
 class DulData;
 class DulDataSource;
 class DulVariableControl;

@@ -103,7 +103,7 @@ int DulVariable::InitializePromptControls(QWidget*)
     auto* add = qobject_cast<QPushButton*>(GetDulVariableControl(DulVariableControl::AddButton)->VariableControlWindow());
     auto* remove = qobject_cast<QPushButton*>(GetDulVariableControl(DulVariableControl::RemoveButton)->VariableControlWindow());
     QWidget* entry = GetWindow(0);
-    QObject::connect(add, &QPushButton::clicked, chosen, [this, entry, chosen] {
+    QObject::connect(add, &QPushButton::clicked, chosen, [entry, chosen] {
         if (auto* edit = qobject_cast<QLineEdit*>(entry)) {
             chosen->addItem(edit->text());
             edit->clear();
