@@ -213,13 +213,35 @@ void ReplaceChild(const Target& target, Node* parsed)
     target.edited->InsertNode(parsed, target.position);
 }
 
+// The host library in single quotes; false with `error` set when the data
+// source gives none it could safely name.
+bool HostLibraryText(const DulVariable& variable, DulDataSource* source, CString& text, DulSqlError& error)
+{
+    if (variable.Value(text, 0, SqlValue, source) != DulVariableError::VariableOk) {
+        CString message;
+        variable.VariableError().Message(message);
+        error.SetError(DulError::kMessageUnknown, DulSqlError::kSqlObjectSource, DulSqlError::kNoCodeAvailable,
+                       DulSqlError::SqlModelError);
+        error.SetMessage(message);
+        return false;
+    }
+    text = "'" + text + "'";
+    return true;
+}
+
 // Replaces one reference; false with `error` set when its value does not
 // parse. `removed` is the number of references taken out with a predicate.
 bool ResolveReference(const DulSqlObject& object, const DulVariable& variable, Node* reference,
                       DulDataSource* source, DulSqlError& error, int& removed)
 {
     const Target target = TargetOf(reference);
-    CString text = ValueOf(object, variable, reference, target, source);
+    CString text;
+    if (variable.GetVariableClass() == DulVariable::HostLibraryVariable) {
+        if (!HostLibraryText(variable, source, text, error))
+            return false;
+    } else {
+        text = ValueOf(object, variable, reference, target, source);
+    }
     if (IsNoValue(text)) {
         if (Node* factor = FactorToRemove(target.edited)) {
             removed = RemoveFactor(factor);

@@ -8,7 +8,7 @@
 #include "DulGrammarCodes.h"
 #include "DulPointerArray.h"
 #include "DulSqlError.h"
-#include "DulVariable.h"
+#include "DulPromptVariable.h"
 #include "DulVariableManager.h"
 
 #include <mfc/Arrays.h>

@@ -6,8 +6,6 @@
 #include <iterator>
 
 static const KvResString strings[] = {
-    {15000, "&"},
-    {15001, "&&"},
     {22000, "No error"},
     {22002, "No code available"},
     {22003, "No error source information"},

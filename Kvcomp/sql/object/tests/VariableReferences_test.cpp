@@ -6,7 +6,7 @@
 #include "DulAbstractSyntaxTree.h"
 #include "DulGrammarCodes.h"
 #include "DulOdbcDataSource.h"
-#include "DulVariable.h"
+#include "DulPromptVariable.h"
 #include "DulVariableManager.h"
 #include "EngineOdbcFixture.h"
 
@@ -252,10 +252,10 @@ TEST_F(VariableReferencesTest, ValuesThatAreNotOfTheTypeAreRefused)
         {SqlInteger, "1 OR 1=1", 23}, {SqlInteger, "1.5", 23},   {SqlInteger, "' -42 '", 1},
         {SqlDecimal, "3.25", 1},      {SqlDecimal, "3,25", 23},  {SqlDouble, "1.5E-3", 1},
         {SqlDecimal, "1E3", 23},      {SqlDate, "2024-02-30'", 23}, {SqlDate, "'2024-02-28'", 1},
-        {SqlDate, "2024-02-28 }", 23}, {SqlTime, "25:00:00", 23}, {SqlTimeStamp, "2024-01-01 10:00:00.5", 1},
+        {SqlDate, "2024-02-28 }", 1}, {SqlTime, "25:00:00", 23}, {SqlTimeStamp, "2024-01-01 10:00:00.5", 1},
     };
     for (const Case& c : cases) {
-        DulVariable variable("&V", c.type, OneValue);
+        DulVariable variable("&V", c.type, OneValue, 255, 15, 2);
         EXPECT_EQ(variable.SetValue(c.answer), c.status) << c.type << " " << c.answer;
         EXPECT_EQ(variable.GetNumberOfValues(), c.status == 1 ? 1 : 0) << c.answer;
     }

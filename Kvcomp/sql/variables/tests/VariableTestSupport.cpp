@@ -1,0 +1,90 @@
+#include "VariableTestSupport.h"
+
+#include "DulVariableError.h"
+
+#include <KvResourceTable.h>
+#include <KvlSilentModeMgr.h>
+#include <mfc/CMemFile.h>
+
+extern const KvResourcePart kvVariableTexts;
+extern const KvResourcePart kvSqlTexts;
+
+namespace {
+
+BOOL LoadText(UINT id, CString& text)
+{
+    for (const KvResourcePart* part : {&kvVariableTexts, &kvSqlTexts}) {
+        for (int i = 0; i < part->stringCount; ++i) {
+            if (part->strings[i].id == id) {
+                text = part->strings[i].text;
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void VariableTest::SetUp()
+{
+    m_previous = KvSetStringLoader(LoadText);
+}
+
+void VariableTest::TearDown()
+{
+    KvSetStringLoader(m_previous);
+}
+
+std::vector<BYTE> StoreArchive(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+bool LoadArchive(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& read)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        read(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+std::string StatusMessage(int status)
+{
+    CString text;
+    KvLoadStringResource(DulVariableError::MessageIdOf(status), text);
+    return static_cast<const char*>(text);
+}
+
+DulMessageBoxes::DulMessageBoxes()
+{
+    KvlSilentModeMgr::Instance()->ClearMessages();
+    KvlSilentModeMgr::Instance()->SetSilentMode(TRUE);
+}
+
+DulMessageBoxes::~DulMessageBoxes()
+{
+    KvlSilentModeMgr::Instance()->SetSilentMode(FALSE);
+    KvlSilentModeMgr::Instance()->ClearMessages();
+}
+
+std::vector<std::string> DulMessageBoxes::Texts() const
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < KvlSilentModeMgr::Instance()->NumberOfMessages(); ++i)
+        texts.emplace_back(KvlSilentModeMgr::Instance()->GetMessageAt(i));
+    return texts;
+}
