@@ -211,7 +211,8 @@ void XMLCALL OnProcessingInstruction(void* userData, const XML_Char* target, con
         state.current->GetOwnerDocument()->CreateProcessingInstruction(localTarget, localData));
 }
 
-// Stops at "<!DOCTYPE", before anything of the declaration is looked at.
+// Stops at the document type declaration, before any entity in it is
+// declared or an outside file is asked for.
 void XMLCALL OnStartDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
 {
     Refuse(*static_cast<ParseState*>(userData), kRefusedDoctype);
