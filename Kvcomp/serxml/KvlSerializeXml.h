@@ -39,8 +39,10 @@ public:
     CString GetDocumentXml();
 
     // Reads the file from its position to its end into the document. Throws
-    // CArchiveException (badIndex) on text that is not well-formed XML, or
-    // whose entities expand far beyond its size.
+    // CArchiveException (badIndex) on text that is not well-formed XML in a
+    // known encoding, on a document type declaration (no entity is expanded,
+    // no outside file read), on a NUL character before the end, and on
+    // nesting deeper than 1000 elements, a text over 16 MB or a tag over 1 MB.
     void ParseXml(CFile& file);
     void ParseXml(CArchive& ar);
     // Why the last parse threw: where the parser stopped and what it found

@@ -4,9 +4,8 @@
 
 #include "KvlCRCMgr.h"
 #include "KvlCharsetConversions.h"
+#include "XmlInputBytes.h"
 
-// The library is built with DTD support; this shows its entity limits.
-#define XML_DTD 1
 #include <expat.h>
 
 #include <cstring>
@@ -19,9 +18,22 @@
 namespace {
 
 constexpr unsigned int kChunkSize = 16382;
-constexpr float kMaximumAmplification = 100.0f;
-constexpr unsigned long long kAmplificationThreshold = 1ull << 20;
+
+// Limits far above any document of ours, so that a hostile file is refused
+// before it costs much memory or time.
+constexpr int kMaximumDepth = 1000;
+constexpr size_t kMaximumTextBytes = 16u << 20;
+// A tag, comment or instruction is held whole until its end arrives, and
+// read again with every chunk until then.
+constexpr long long kMaximumMarkupBytes = 1 << 20;
+
 const char kRefusedName[] = "name or instruction holds a character beyond U+FFFF";
+const char kRefusedDoctype[] =
+    "a document type declaration (DTD) is not accepted: no entity is expanded and no outside file read";
+const char kRefusedDepth[] = "elements nested deeper than the limit of 1000 levels";
+const char kRefusedText[] = "a text longer than the limit of 16 MB";
+const char kRefusedMarkup[] = "a tag, comment or instruction longer than the limit of 1 MB";
+const char kRefusedNul[] = "a NUL character inside the file";
 
 struct ParserFree
 {
@@ -38,6 +50,19 @@ struct NameHash
 };
 using NameMap = std::unordered_map<std::string, CString, NameHash, std::equal_to<>>;
 
+// Line from 1 and column from 0, as the parser counts them.
+struct Position
+{
+    unsigned long line = 0;
+    unsigned long column = 0;
+};
+
+Position CurrentPosition(XML_Parser parser)
+{
+    return {static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+            static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser))};
+}
+
 struct ParseState
 {
     XML_Parser parser;
@@ -45,9 +70,28 @@ struct ParseState
     NameMap names;
     // Character data not yet in the tree: a run of pieces becomes one node.
     std::string text;
-    // Set when the file was refused; the parser may still report an event.
-    bool refused = false;
+    Position textStart{};
+    // Elements open around the current node.
+    int depth = 0;
+    // Why and where the file was refused; the parser may still report an
+    // event after the refusal, and moves on from where it was refused.
+    const char* refusal = nullptr;
+    Position refusedAt{};
 };
+
+void Refuse(ParseState& state, const char* cause, Position at)
+{
+    if (state.refusal)
+        return;
+    state.refusal = cause;
+    state.refusedAt = at;
+    XML_StopParser(state.parser, XML_FALSE);
+}
+
+void Refuse(ParseState& state, const char* cause)
+{
+    Refuse(state, cause, CurrentPosition(state.parser));
+}
 
 bool IsAscii(const char* text, size_t length)
 {
@@ -87,8 +131,7 @@ bool NameToLocal(ParseState& state, const XML_Char* utf8, CString& local)
     }
     local = IsAscii(utf8, name.size()) ? CString(utf8) : UTF8toMBCS(utf8);
     if (local.IsEmpty() && *utf8) {
-        state.refused = true;
-        XML_StopParser(state.parser, XML_FALSE);
+        Refuse(state, kRefusedName);
         return false;
     }
     state.names.emplace(name, local);
@@ -108,8 +151,12 @@ void FlushText(ParseState& state)
 void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char** attributes)
 {
     ParseState& state = *static_cast<ParseState*>(userData);
-    if (state.refused)
+    if (state.refusal)
         return;
+    if (state.depth == kMaximumDepth)
+        return Refuse(state, kRefusedDepth);
+    if (XML_GetCurrentByteCount(state.parser) > kMaximumMarkupBytes)
+        return Refuse(state, kRefusedMarkup);
     FlushText(state);
     CString tag;
     if (!NameToLocal(state, name, tag))
@@ -117,6 +164,7 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
     IDOMElement* element = state.current->GetOwnerDocument()->CreateElement(tag);
     state.current->AppendChild(element);
     state.current = element;
+    ++state.depth;
     for (int i = 0; attributes[i] && attributes[i + 1]; i += 2) {
         CString attribute;
         if (!NameToLocal(state, attributes[i], attribute))
@@ -128,24 +176,32 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
 void XMLCALL OnEndElement(void* userData, const XML_Char*)
 {
     ParseState& state = *static_cast<ParseState*>(userData);
-    if (state.refused)
+    if (state.refusal)
         return;
     FlushText(state);
     state.current = state.current->GetParentNode();
+    --state.depth;
 }
 
 void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length)
 {
     ParseState& state = *static_cast<ParseState*>(userData);
-    if (!state.refused)
-        state.text.append(text, static_cast<size_t>(length));
+    if (state.refusal)
+        return;
+    if (state.text.empty())
+        state.textStart = CurrentPosition(state.parser);
+    if (state.text.size() + static_cast<size_t>(length) > kMaximumTextBytes)
+        return Refuse(state, kRefusedText, state.textStart);
+    state.text.append(text, static_cast<size_t>(length));
 }
 
 void XMLCALL OnProcessingInstruction(void* userData, const XML_Char* target, const XML_Char* data)
 {
     ParseState& state = *static_cast<ParseState*>(userData);
-    if (state.refused)
+    if (state.refusal)
         return;
+    if (XML_GetCurrentByteCount(state.parser) > kMaximumMarkupBytes)
+        return Refuse(state, kRefusedMarkup);
     FlushText(state);
     CString localTarget;
     CString localData;
@@ -155,54 +211,11 @@ void XMLCALL OnProcessingInstruction(void* userData, const XML_Char* target, con
         state.current->GetOwnerDocument()->CreateProcessingInstruction(localTarget, localData));
 }
 
-// "<?" in UTF-16 of either byte order, with or without a byte-order mark.
-bool IsWideText(const unsigned char* b, unsigned int n, bool& bigEndian)
+// Stops at the document type declaration, before any entity in it is
+// declared or an outside file is asked for.
+void XMLCALL OnStartDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
 {
-    auto startsWith = [&](const char* pattern, unsigned int size) {
-        return n >= size && std::memcmp(b, pattern, size) == 0;
-    };
-    if (startsWith("\xFF\xFE\x3C\x00\x3F\x00", 6) || startsWith("\x3C\x00\x3F\x00", 4)) {
-        bigEndian = false;
-        return true;
-    }
-    if (startsWith("\xFE\xFF\x00\x3C\x00\x3F", 6) || startsWith("\x00\x3C\x00\x3F", 4)) {
-        bigEndian = true;
-        return true;
-    }
-    return false;
-}
-
-unsigned int CutAtNul(const unsigned char* b, unsigned int n, bool wide)
-{
-    if (!wide) {
-        const void* nul = std::memchr(b, 0, n);
-        return nul ? static_cast<unsigned int>(static_cast<const unsigned char*>(nul) - b) : n;
-    }
-    for (unsigned int i = 0; i + 1 < n; i += 2) {
-        if (b[i] == 0 && b[i + 1] == 0)
-            return i;
-    }
-    return n;
-}
-
-// Offset of the first "<" that does not open a "<?"; n when there is none.
-unsigned int RootStart(const unsigned char* b, unsigned int n, bool wide, bool bigEndian)
-{
-    if (!wide) {
-        for (unsigned int i = 0; i < n; ++i) {
-            if (b[i] == '<' && (i + 1 >= n || b[i + 1] != '?'))
-                return i;
-        }
-        return n;
-    }
-    auto unit = [&](unsigned int i) {
-        return bigEndian ? (b[i] << 8 | b[i + 1]) : (b[i + 1] << 8 | b[i]);
-    };
-    for (unsigned int i = 0; i + 1 < n; i += 2) {
-        if (unit(i) == '<' && (i + 3 >= n || unit(i + 2) != '?'))
-            return i;
-    }
-    return n;
+    Refuse(*static_cast<ParseState*>(userData), kRefusedDoctype);
 }
 
 ParserHolder CreateParser(ParseState& state)
@@ -212,26 +225,111 @@ ParserHolder CreateParser(ParseState& state)
         AfxThrowMemoryException();
     state.parser = parser.get();
     XML_SetUserData(parser.get(), &state);
+    XML_SetStartDoctypeDeclHandler(parser.get(), OnStartDoctype);
     XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser.get(), OnCharacterData);
     XML_SetProcessingInstructionHandler(parser.get(), OnProcessingInstruction);
-#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
-    // Entities that expand to far more than the file holds (the "billion
-    // laughs") are refused early; plain documents expand to nothing.
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), kMaximumAmplification);
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), kAmplificationThreshold);
-#endif
     return parser;
 }
 
-// "line 3, column 7: mismatched tag", from where the parser stopped.
-CString DescribeError(XML_Parser parser, bool refused)
+// One pass over the file: the parser takes it chunk by chunk while the CRC
+// of the root's bytes is computed.
+class FileParse
 {
-    CString text;
-    text.Format("line %lu, column %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
-                static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)),
-                refused ? kRefusedName : XML_ErrorString(XML_GetErrorCode(parser)));
-    return text;
+public:
+    FileParse(CFile& file, IDOMDocument* document)
+        : m_file(file), m_state{nullptr, document, {}, {}}, m_parser(CreateParser(m_state))
+    {
+    }
+    // False when the file was refused; Error() then says where and why.
+    bool Run();
+    const CString& Error() const { return m_error; }
+    unsigned long CRC() const { return KvlCRCMgr::Instance().FinishCRC(m_crc); }
+
+private:
+    bool Feed(const unsigned char* bytes, unsigned int length, bool last);
+    bool RefuseNul(const unsigned char* bytes, unsigned int before);
+    // "line 3, column 7: mismatched tag", from where the parser stands.
+    void Describe(const char* cause);
+    void Describe(const char* cause, Position at);
+
+    CFile& m_file;
+    ParseState m_state;
+    ParserHolder m_parser;
+    unsigned char m_buffer[kChunkSize];
+    bool m_wide = false;
+    bool m_bigEndian = false;
+    long long m_fed = 0;
+    unsigned long m_crc = 0xFFFFFFFFul;
+    CString m_error;
+};
+
+bool FileParse::Run()
+{
+    for (bool first = true;; first = false) {
+        unsigned int length = m_file.Read(m_buffer, kChunkSize);
+        if (first)
+            m_wide = IsWideText(m_buffer, length, m_bigEndian);
+        bool last = length < kChunkSize;
+        // Zeros from the first NUL to the end pad a file after its end; a NUL
+        // with anything after it is refused.
+        const unsigned int nul = FindNul(m_buffer, length, m_wide);
+        if (nul < length) {
+            if (!OnlyZerosFollow(m_buffer + nul, length - nul, m_file))
+                return RefuseNul(m_buffer, nul);
+            length = nul;
+            last = true;
+        }
+        if (!Feed(m_buffer, length, last))
+            return false;
+        const unsigned int from = first ? RootStart(m_buffer, length, m_wide, m_bigEndian) : 0;
+        m_crc = KvlCRCMgr::Instance().UpdateCRC(m_crc, m_buffer + from, static_cast<int>(length - from));
+        if (last)
+            return true;
+    }
+}
+
+bool FileParse::Feed(const unsigned char* bytes, unsigned int length, bool last)
+{
+    XML_Parser parser = m_parser.get();
+    if (XML_Parse(parser, reinterpret_cast<const char*>(bytes), static_cast<int>(length), last)
+        == XML_STATUS_ERROR) {
+        if (m_state.refusal)
+            Describe(m_state.refusal, m_state.refusedAt);
+        else
+            Describe(XML_ErrorString(XML_GetErrorCode(parser)));
+        return false;
+    }
+    m_fed += length;
+    // What the parser holds from the start of a token it has not finished.
+    const XML_Index start = XML_GetCurrentByteIndex(parser);
+    if (!last && start >= 0 && m_fed - start > kMaximumMarkupBytes) {
+        Describe(kRefusedMarkup);
+        return false;
+    }
+    return true;
+}
+
+// Parses up to the NUL and then the NUL itself, so that the parser stands on
+// it; an earlier fault is named instead.
+bool FileParse::RefuseNul(const unsigned char* bytes, unsigned int before)
+{
+    static const unsigned char kZeros[2] = {0, 0};
+    if (Feed(bytes, before, false)) {
+        XML_Parse(m_parser.get(), reinterpret_cast<const char*>(kZeros), m_wide ? 2 : 1, false);
+        Describe(kRefusedNul);
+    }
+    return false;
+}
+
+void FileParse::Describe(const char* cause)
+{
+    Describe(cause, CurrentPosition(m_parser.get()));
+}
+
+void FileParse::Describe(const char* cause, Position at)
+{
+    m_error.Format("line %lu, column %lu: %s", at.line, at.column, cause);
 }
 
 } // namespace
@@ -255,31 +353,10 @@ void KvlSerializeXml::ParseXml(CArchive& ar)
 void KvlSerializeXml::ParseXml(CFile& file)
 {
     m_parseError.Empty();
-    ParseState state{nullptr, m_document, {}, {}};
-    ParserHolder parser = CreateParser(state);
-    const KvlCRCMgr& crcMgr = KvlCRCMgr::Instance();
-    unsigned long crc = 0xFFFFFFFFul;
-    auto buffer = std::make_unique<unsigned char[]>(kChunkSize + 2);
-    bool first = true;
-    bool wide = false;
-    bool bigEndian = false;
-    for (;;) {
-        unsigned int length = file.Read(buffer.get(), kChunkSize);
-        if (first)
-            wide = IsWideText(buffer.get(), length, bigEndian);
-        length = CutAtNul(buffer.get(), length, wide);
-        const bool last = length < kChunkSize;
-
-        if (XML_Parse(parser.get(), reinterpret_cast<const char*>(buffer.get()), static_cast<int>(length),
-                      last) == XML_STATUS_ERROR) {
-            m_parseError = DescribeError(parser.get(), state.refused);
-            AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
-        }
-        const unsigned int from = first ? RootStart(buffer.get(), length, wide, bigEndian) : 0;
-        crc = crcMgr.UpdateCRC(crc, buffer.get() + from, static_cast<int>(length - from));
-        first = false;
-        if (last)
-            break;
+    auto parse = std::make_unique<FileParse>(file, m_document);
+    if (!parse->Run()) {
+        m_parseError = parse->Error();
+        AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
     }
-    m_computedCRC = crcMgr.FinishCRC(crc);
+    m_computedCRC = parse->CRC();
 }

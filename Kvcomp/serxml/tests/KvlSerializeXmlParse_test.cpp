@@ -51,6 +51,17 @@ const char kQuoted[] = "say \"hi\" & <go>\t\r\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\
 const char kBodyReadBack[] = "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
                              "\xEF\xBF\xBD\xEF\xBF\xBD";
 
+// Little-endian UTF-16 of ASCII text.
+std::string Wide(const std::string& ascii)
+{
+    std::string wide;
+    for (char c : ascii) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
+}
+
 // A document with properties, an attribute, collections and a reference.
 std::string BuildDocument(TestSerializer& xml, const std::string& padding = "")
 {
@@ -150,20 +161,136 @@ TEST(KvlSerializeXmlParse, MalformedInputThrowsArchiveBadIndex)
     EXPECT_EQ("", Str(read.GetParseError()));
 }
 
-TEST(KvlSerializeXmlParse, EntityExpansionBeyondTheFileIsRefused)
+TEST(KvlSerializeXmlParse, HostileDocumentsAreRefusedWithLineAndCause)
 {
-    std::string text = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
     for (int i = 1; i <= 9; ++i) {
-        text += "<!ENTITY lol" + std::to_string(i) + " \"";
+        laughs += "<!ENTITY lol" + std::to_string(i) + " \"";
         for (int j = 0; j < 10; ++j)
-            text += "&lol" + std::to_string(i - 1) + ";";
-        text += "\">";
+            laughs += "&lol" + std::to_string(i - 1) + ";";
+        laughs += "\">";
     }
-    text += "]><lolz>&lol9;</lolz>";
+    laughs += "]><lolz>&lol9;</lolz>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<e>";
+    const std::string dtd =
+        "a document type declaration (DTD) is not accepted: no entity is expanded and no outside file read";
+    struct Case { const char* name; std::string bytes; std::string error; };
+    const Case cases[] = {
+        {"entity expansion", laughs, "line 1, column 36: " + dtd},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/passwd\">]><r>&x;</r>", "line 1, column 12: " + dtd},
+        {"parameter entity", "<!DOCTYPE r [\n<!ENTITY % p SYSTEM \"/etc/passwd\"> %p;]><r/>", "line 1, column 12: " + dtd},
+        {"external subset", "<?xml version='1.0'?>\n<!DOCTYPE r SYSTEM \"/etc/passwd\"><r/>", "line 2, column 32: " + dtd},
+        {"100,000 levels", deep, "line 1, column 3000: elements nested deeper than the limit of 1000 levels"},
+        {"unknown encoding", "<?xml version='1.0' encoding='KOI9-X'?><r/>", "line 1, column 30: unknown encoding"},
+        {"declared encoding not the file's", "\xFF\xFE" + Wide("<?xml version='1.0' encoding='UTF-8'?><r/>"),
+         "line 1, column 31: encoding specified in XML declaration is incorrect"},
+        {"invalid UTF-8", "<r>\nab\xC3\x28</r>", "line 2, column 2: not well-formed (invalid token)"},
+        {"byte beyond US-ASCII", "<?xml version='1.0' encoding='US-ASCII'?><r>\xE9</r>",
+         "line 1, column 44: not well-formed (invalid token)"},
+        {"NUL byte", std::string("<r>\nab\0cd</r>", 13), "line 2, column 2: a NUL character inside the file"},
+        {"NUL in a tag", std::string("<r><a x='1\0'/></r>", 18), "line 1, column 10: a NUL character inside the file"},
+        {"cut file", "<r>\n<a>text", "line 2, column 7: no element found"},
+        {"cut UTF-16 file", Wide("<?xml version='1.0'?><r/>").substr(0, 49), "line 1, column 21: unclosed token"},
+    };
+    for (const Case& c : cases) {
+        TestSerializer read;
+        EXPECT_EQ(CArchiveException::badIndex, Parse(read, c.bytes)) << c.name;
+        EXPECT_EQ(c.error, Str(read.GetParseError())) << c.name;
+    }
+}
+
+namespace {
+
+// A file of a head, count filler bytes and a tail, made as it is read, so
+// that a test can offer far more than it could hold and see how far the
+// parser read.
+class GeneratedFile : public CFile
+{
+public:
+    GeneratedFile(std::string head, unsigned long long count, char filler, std::string tail)
+        : m_head(std::move(head)), m_count(count), m_filler(filler), m_tail(std::move(tail))
+    {
+    }
+    UINT Read(void* buffer, UINT count) override
+    {
+        char* out = static_cast<char*>(buffer);
+        UINT n = 0;
+        for (; n < count && m_read < m_head.size() + m_count + m_tail.size(); ++n, ++m_read) {
+            if (m_read < m_head.size())
+                out[n] = m_head[m_read];
+            else if (m_read < m_head.size() + m_count)
+                out[n] = m_filler;
+            else
+                out[n] = m_tail[m_read - m_head.size() - m_count];
+        }
+        return n;
+    }
+    unsigned long long m_read = 0;
+
+private:
+    std::string m_head;
+    unsigned long long m_count;
+    char m_filler;
+    std::string m_tail;
+};
+
+} // namespace
+
+TEST(KvlSerializeXmlParse, OversizedTextsAreRefusedAsTheyStreamIn)
+{
+    const unsigned long long mb = 1ull << 20;
+    struct Case { const char* name; GeneratedFile file; std::string error; unsigned long long readAtMost; };
+    Case cases[] = {
+        {"100 MB attribute", {"<r>\n<a x='", 100 * mb, 'x', "'/></r>"},
+         "line 2, column 0: a tag, comment or instruction longer than the limit of 1 MB", 2 * mb},
+        {"2 MB comment", {"<r><!--", 2 * mb, 'c', "--></r>"},
+         "line 1, column 3: a tag, comment or instruction longer than the limit of 1 MB", 2 * mb},
+        {"100 MB text", {"<r>", 100 * mb, 't', "</r>"},
+         "line 1, column 3: a text longer than the limit of 16 MB", 17 * mb},
+    };
+    for (Case& c : cases) {
+        TestSerializer read;
+        try {
+            read.ParseXml(c.file);
+            ADD_FAILURE() << c.name;
+        } catch (CArchiveException* e) {
+            EXPECT_EQ(CArchiveException::badIndex, e->m_cause) << c.name;
+            e->Delete();
+        }
+        EXPECT_EQ(c.error, Str(read.GetParseError())) << c.name;
+        EXPECT_LT(c.file.m_read, c.readAtMost) << c.name;
+    }
+    // Just under each limit reads whole.
     TestSerializer read;
-    EXPECT_EQ(CArchiveException::badIndex, Parse(read, text));
-    EXPECT_EQ("line 1, column 758: limit on input amplification factor (from DTD and entities) breached",
-              Str(read.GetParseError()));
+    GeneratedFile text("<r><a x='1'/>", 16 * mb - 1, 't', "<?pi " + std::string(mb - 8, 'p') + "?></r>");
+    read.ParseXml(text);
+    IDOMNode* node = read.DOMDocument()->GetDocumentElement()->GetFirstChild()->GetNextSibling();
+    EXPECT_EQ(16 * mb - 1, static_cast<unsigned long long>(node->GetNodeValue().GetLength()));
+    EXPECT_EQ("pi", Str(node->GetNextSibling()->GetNodeName()));
+}
+
+TEST(KvlSerializeXmlParse, ZerosAfterTheEndArePaddingButANulBeforeDataIsRefused)
+{
+    TestSerializer original;
+    const std::string text = BuildDocument(original);
+    struct Case { std::string bytes; int cause; };
+    const Case cases[] = {
+        {text + std::string(3, '\0'), -1},
+        {text + std::string(40000, '\0'), -1},
+        {text + std::string(40000, '\0') + "<x/>", CArchiveException::badIndex},
+        {text + std::string(1, '\0') + " ", CArchiveException::badIndex},
+    };
+    for (const Case& c : cases) {
+        TestSerializer read;
+        EXPECT_EQ(c.cause, Parse(read, c.bytes)) << c.bytes.size();
+        if (c.cause == -1)
+            EXPECT_TRUE(read.CRCMatches());
+        else
+            EXPECT_EQ("a NUL character inside the file", Str(read.GetParseError()).substr(
+                                                              Str(read.GetParseError()).find(": ") + 2));
+    }
 }
 
 TEST(KvlSerializeXmlParse, ManyLinesBecomeOneTextAndManySiblings)
