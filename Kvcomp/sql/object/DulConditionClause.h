@@ -113,6 +113,8 @@ private:
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error) const;
+    int DataSourceIsKestrova() const;
+    int ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const;
     void CopyColumns(const DulConditionClause& other);
     void DeleteColumns();
     void InsertFactor(DulAbstractSyntaxTree* factor, DulAbstractSyntaxTree* token, int position);

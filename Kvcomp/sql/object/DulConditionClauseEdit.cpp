@@ -303,3 +303,16 @@ int DulConditionClause::UngroupPredicates(int first, int last)
     delete tree;
     return 1;
 }
+
+void DulConditionClause::RemoveReferencesToTable(const DulTableAlias* table)
+{
+    for (int i = 0; i < GetNumberOfPredicates();) {
+        DulPredicate predicate;
+        GetPredicateAt(i, predicate);
+        predicate.ValidateReferences(nullptr, m_from);
+        if (predicate.ReferencesTable(table, GetDataSourceManager(), m_from))
+            DeletePredicateAt(i);
+        else
+            ++i;
+    }
+}

@@ -4,6 +4,7 @@
 #include "DulConditionClause.h"
 
 #include "DulCaseText.h"
+#include "DulColumnReference.h"
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
@@ -194,7 +195,8 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) c
     CString text = TextOf(copy.get());
     if (text.IsEmpty())
         return 1;
-    if (!ResolveDisplayDecimals(copy.get(), m_from, error))
+    if (DataSourceIsKestrova() && (!ApplyColumnEditRoutines(copy.get(), error) ||
+                                   !ResolveDisplayDecimals(copy.get(), m_from, error)))
         return 0;
     text = TextOf(copy.get());
     Node* tree = nullptr;
@@ -205,6 +207,29 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) c
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
     out = TextOf(tree);
+    return 1;
+}
+
+int DulConditionClause::DataSourceIsKestrova() const
+{
+    const DulColumnReference* first = GetColumnAt(0);
+    return first != nullptr && (*first)->DataSourceIsKestrovaSource();
+}
+
+// Literals compared with *RAZ or *RAB columns padded, predicate by predicate.
+int DulConditionClause::ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const
+{
+    error.ClearError();
+    for (int i = 0; Node* node = FindConditionPredicate(i, tree); ++i) {
+        DulPredicate predicate(node, ConjunctionAnd, 0);
+        predicate.ValidateReferences(GetDataSourceManager(), m_from);
+        if (!predicate.ApplyColumnEditRoutines(m_from, error))
+            return 0;
+        CString text;
+        predicate.GetPredicateText(text);
+        node->DeleteChildTree();
+        node->SetSymbol(text, G::Predicate, 1);
+    }
     return 1;
 }
 
