@@ -254,6 +254,33 @@ TEST_F(ConditionClauseTest, JoinsWrittenInWhereMoveIntoTheJoinLists)
         delete lists[i];
 }
 
+TEST_F(ConditionClauseTest, HavingTextsAndTheTextFormsRunOnSqlite)
+{
+    auto having = Make("COUNT(*) > 1 AND CITY <> Paris");
+    ASSERT_FALSE(having->GetSqlError()->HasError()) << MessageOf(*having->GetSqlError());
+    const std::string grouped = "SELECT P.CITY FROM PEOPLE P GROUP BY P.CITY ";
+    for (SqlTextFormat preset : {OrvelRuntimeFormat, OrvelEditTextFormat, OrvelDialogListFormat}) {
+        SCOPED_TRACE(preset);
+        CString text;
+        DulSqlError error;
+        ASSERT_TRUE(having->GetSqlText(KvlSqlFormat(preset), text, error)) << MessageOf(error);
+        if (text.IsEmpty())
+            continue; // a format without a text of its own
+        EXPECT_EQ(Str(text).rfind("HAVING ", 0), 0u) << Str(text);
+        EXPECT_EQ(RefsRows(grouped + Str(text) + " ORDER BY 1"), "Oslo;Rome;");
+    }
+    CString formatted;
+    having->GetFormattedText(formatted);
+    EXPECT_EQ(Str(formatted), "\r\n\tCOUNT( * ) > 1\r\n\tAND CITY <> 'Paris'");
+    CString system;
+    having->GetSystemText(system);
+    EXPECT_EQ(RefsRows(grouped + "HAVING " + Str(system) + " ORDER BY 1"), "Oslo;Rome;");
+
+    auto nested = Make("EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.CITY = 'Oslo') AND ID < 3");
+    ASSERT_FALSE(nested->GetSqlError()->HasError()) << MessageOf(*nested->GetSqlError());
+    EXPECT_EQ(Ids(*nested), "1;2;");
+}
+
 std::vector<BYTE> Store(DulConditionClause& clause)
 {
     CMemFile file;
