@@ -1,6 +1,6 @@
 // FROM clauses, join lists, result columns, select clauses and select items
 // loaded from any bytes ('f', 'j', 'r', 's', 'i'; upper case as the older
-// product's archive; 'w' a condition clause), and FROM and select-list texts
+// product's archive; 'w' a condition clause, 'g' a GROUP BY clause), and FROM and select-list texts
 // from any bytes ('t' a FROM text, 'l' a select list, 'p' a predicate; 'e'
 // a count of edits, the edits as operation and position bytes, then a
 // condition to apply them to: every text an edit leaves must parse again).
@@ -8,6 +8,7 @@
 // is freed; every object then writes its texts without reading past anything.
 #include "DulConditionClause.h"
 #include "DulFromClause.h"
+#include "DulGroupByClause.h"
 #include "DulJoinList.h"
 #include "DulPredicate.h"
 #include "DulResultColumn.h"
@@ -211,6 +212,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DulConditionClause clause;
         Load(bytes, older, clause);
         UseCondition(clause);
+        break;
+    }
+    case 'g': {
+        DulGroupByClause group;
+        Load(bytes, older, group);
+        group.Validate();
+        CString text;
+        DulSqlError error;
+        group.GetRunTimeText(text, error);
+        group.GetColumnAt(group.GetNumberOfColumns());
         break;
     }
     case 'e':
