@@ -6,6 +6,7 @@
 #include <DulConditionClause.h>
 #include <DulJoinList.h>
 #include <DulTableAlias.h>
+#include <KvlOrvel30Mgr.h>
 #include <KvlSqlFormat.h>
 
 #include <mfc/CArchive.h>
@@ -322,6 +323,23 @@ TEST_F(ConditionClauseTest, ArchivesComeBackAndDamageChangesNothing)
         EXPECT_FALSE(Load(*target, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
         EXPECT_EQ(TextOf(*target), "ID = 5");
     }
+}
+
+TEST_F(ConditionClauseTest, AnOlderProductArchiveHasNoMarkerWords)
+{
+    const std::string text = "CITY = 'Rome' OR ID = 1";
+    std::vector<BYTE> bytes = {0x00, 0x00, static_cast<BYTE>(text.size())}; // no columns, the text
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    auto clause = Make("ID = 5");
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+    clause->Serialize(ar);
+    KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    EXPECT_EQ(TextOf(*clause), text);
+    EXPECT_EQ(clause->GetNumberOfColumns(), 0);
+    clause->Validate();
+    EXPECT_EQ(Ids(*clause), "1;2;5;");
 }
 
 TEST_F(ConditionClauseTest, HostileTextsAreRefused)
