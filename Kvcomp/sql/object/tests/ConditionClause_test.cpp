@@ -251,8 +251,16 @@ TEST_F(ConditionClauseTest, JoinsWrittenInWhereMoveIntoTheJoinLists)
     clause->GetSqlText(format, text, error);
     EXPECT_EQ(Str(text).rfind("WHERE", 0), 0u) << Str(text);
     EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P, ORDERS O " + Str(text)), "2;");
-    for (int i = lists.GetSize() - 1; i >= 0; --i)
-        delete lists[i];
+
+    // With an outer join in the FROM clause no join is written into WHERE.
+    m_select->ClearJoinLists();
+    m_select->JoinLists().Append(lists);
+    static_cast<DulJoinList*>(lists[1])->SetJoinType(DulJoinList::LeftOuterJoin);
+    clause->SetJoinList(&m_select->JoinLists());
+    clause->GetSqlText(format, text, error);
+    const std::string outer = Str(text);
+    EXPECT_EQ(outer.find("O.ID"), outer.rfind("O.ID")) << outer; // only the grouped comparison
+    EXPECT_EQ(outer.rfind("WHERE ", 0), 0u) << outer;
 }
 
 TEST_F(ConditionClauseTest, HavingTextsAndTheTextFormsRunOnSqlite)
