@@ -55,6 +55,22 @@ CString ConjunctionWord(const Node* token)
     return token->GetType() == 193 ? "OR " : token->GetType() == 192 ? "AND " : "";
 }
 
+// The parentheses of the groups a predicate's factor closes.
+CString ClosingParentheses(const Node* factor)
+{
+    CString closing;
+    if (factor->GetRightPeer() != nullptr && IsGroupContent(factor->GetParent()))
+        return closing;
+    for (const Node* up = factor->GetParent(); up != nullptr; up = up->GetParent()) {
+        if (up->GetType() == G::SearchCondition && IsGroupContent(up))
+            closing += " )";
+        if (up->GetType() != G::SearchCondition && up->GetRightPeer() != nullptr &&
+            up->GetRightPeer()->GetType() != G::CloseParenLeaf)
+            break;
+    }
+    return closing;
+}
+
 } // namespace
 
 int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const
@@ -110,15 +126,7 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
             }
         }
     }
-    if (factor->GetRightPeer() == nullptr || !IsGroupContent(factor->GetParent())) {
-        for (Node* up = factor->GetParent(); up != nullptr; up = up->GetParent()) {
-            if (up->GetType() == G::SearchCondition && IsGroupContent(up))
-                text += " )";
-            if (up->GetType() != G::SearchCondition && up->GetRightPeer() != nullptr &&
-                up->GetRightPeer()->GetType() != G::CloseParenLeaf)
-                break;
-        }
-    }
+    text += ClosingParentheses(factor);
     if (!found)
         conjunction = factor->GetLeftPeer();
     out = ConjunctionWord(conjunction) + opening + text;
