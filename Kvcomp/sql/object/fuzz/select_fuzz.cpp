@@ -1,15 +1,20 @@
 // FROM clauses, join lists, result columns, select clauses and select items
 // loaded from any bytes ('f', 'j', 'r', 's', 'i'; upper case as the older
-// product's archive), and FROM and select-list texts from any bytes ('F' is
-// no archive here: 't' a FROM text, 'l' a select list, 'p' a predicate).
+// product's archive; 'w' a condition clause, 'g' a GROUP BY clause), and FROM and select-list texts
+// from any bytes ('t' a FROM text, 'l' a select list, 'p' a predicate; 'e'
+// a count of edits, the edits as operation and position bytes, then a
+// condition to apply them to: every text an edit leaves must parse again).
 // A load ends in the object or an archive exception and everything it read
 // is freed; every object then writes its texts without reading past anything.
+#include "DulConditionClause.h"
 #include "DulFromClause.h"
+#include "DulGroupByClause.h"
 #include "DulJoinList.h"
 #include "DulPredicate.h"
 #include "DulResultColumn.h"
 #include "DulSelectClause.h"
 #include "DulSqlParser.h"
+#include "DulAbstractSyntaxTree.h"
 #include "KvlOrvel30Mgr.h"
 #include "KvlSelectItem.h"
 #include "KvlSqlFormat.h"
@@ -109,6 +114,57 @@ void Texts(const CString& text, char kind)
     }
 }
 
+void UseCondition(DulConditionClause& clause)
+{
+    CString text;
+    DulSqlError error;
+    clause.GetRunTimeText(text, error);
+    clause.GetSystemText(text);
+    clause.GetFormattedText(text);
+    for (int i = -1; i <= clause.GetNumberOfPredicates(); ++i)
+        clause.GetDisplayElementAt(i, text, 0, 1);
+    clause.GetNumberOfJoins();
+}
+
+void Edit(DulConditionClause& clause, BYTE operation, int position)
+{
+    const int last = clause.GetNumberOfPredicates() - 1;
+    switch (operation % 9) {
+    case 0: clause.AddPredicate("A = 1", Conjunction(position % 3), position & 1, position - 1); break;
+    case 1: clause.ReplacePredicateAt(position, "B <> 'x'", ConjunctionOr, 0); break;
+    case 2: delete clause.RemovePredicateAt(position); break;
+    case 3: clause.DeletePredicateAt(position); break;
+    case 4: clause.GroupPredicates(position, last); break;
+    case 5: clause.UngroupPredicates(position, last); break;
+    case 6: clause.NegateAt(position); break;
+    case 7: clause.NegateGroup(position, last); break;
+    default: clause.SetConjunctionAt(position, Conjunction(operation % 3)); break;
+    }
+}
+
+void Edits(const std::vector<BYTE>& bytes)
+{
+    const size_t edits = bytes.empty() ? 0 : bytes[0] % 16;
+    if (bytes.size() < 1 + 2 * edits)
+        return;
+    const size_t start = 1 + 2 * edits;
+    DulConditionClause clause(CString(reinterpret_cast<const char*>(bytes.data() + start), int(bytes.size() - start)),
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    for (size_t k = 0; k < edits; ++k) {
+        Edit(clause, bytes[1 + 2 * k], int(bytes[2 + 2 * k]) - 2);
+        CString text;
+        clause.GetText(text);
+        text.TrimLeft();
+        DulAbstractSyntaxTree* tree = nullptr;
+        DulSqlError error;
+        if (!text.IsEmpty() &&
+            DulSqlObject::ParseText(text, text.GetLength(), tree, DulSqlObject::kSearchConditionEntry, error) != 0)
+            __builtin_trap(); // an edit wrote a condition that does not parse
+        delete tree;
+    }
+    UseCondition(clause);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -152,6 +208,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         item->GetProperty(0, 0);
         break;
     }
+    case 'w': {
+        DulConditionClause clause;
+        Load(bytes, older, clause);
+        UseCondition(clause);
+        break;
+    }
+    case 'g': {
+        DulGroupByClause group;
+        Load(bytes, older, group);
+        group.Validate();
+        CString text;
+        DulSqlError error;
+        group.GetRunTimeText(text, error);
+        group.GetColumnAt(group.GetNumberOfColumns());
+        break;
+    }
+    case 'e':
+        if (!older)
+            Edits(bytes);
+        break;
     case 't':
     case 'l':
     case 'p':

@@ -5,6 +5,7 @@
 #include "HostSuiteFixture.h"
 #include "SqlObjectTestSupport.h"
 
+#include <DulConditionClause.h>
 #include <DulConnection.h>
 #include <DulDataSourceReference.h>
 #include <DulJoinList.h>
@@ -52,7 +53,9 @@ protected:
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'TAG', NULL, 'Tag', NULL, NULL, "
                           "NULL, NULL, NULL, 'L', NULL, '*RAZ', 1, NULL);"
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'NOTE', NULL, NULL, NULL, NULL, "
-                          "NULL, NULL, NULL, 'L', NULL, '*RAB', 1, NULL);");
+                          "NULL, NULL, NULL, 'L', NULL, '*RAB', 1, NULL);"
+                          "INSERT INTO column_descriptions VALUES ('SHOP', 'LINKS', 'REF', NULL, NULL, NULL, NULL, "
+                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, 'CUSTNO');");
             WriteHostFile("object_settings.sqlite",
                           "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
                           "long_name, row_condition, may_update, visible, may_join, may_distinct);"
@@ -71,7 +74,8 @@ protected:
                   "INSERT INTO SHOP.ORDERS VALUES (3, 3000, '000000056', '    ef')",
                   "CREATE TABLE SHOP.CUSTOMERS (ID NUMERIC(5,0), CITY CHAR(10))",
                   "CREATE TABLE SHOP.LOCKED (A INTEGER, B INTEGER)",
-                  "INSERT INTO SHOP.CUSTOMERS VALUES (2, 'Oslo')"})
+                  "INSERT INTO SHOP.CUSTOMERS VALUES (2, 'Oslo')",
+                  "CREATE TABLE SHOP.LINKS (ID NUMERIC(5,0), REF CHAR(4))"})
                 Exec(sql);
             made = true;
         }
@@ -197,6 +201,24 @@ TEST_F(SelectHost, PaddedLiteralsFindTheirRows)
         EXPECT_EQ(Str(text), c.padded);
         EXPECT_EQ(Rows("SELECT ID FROM SHOP.ORDERS O WHERE " + Str(text) + " ORDER BY 1"), c.rows);
     }
+}
+
+TEST_F(SelectHost, ConditionsPadTheirLiteralsAndRefuseAssociativeJoinColumns)
+{
+    Build("SHOP.ORDERS O");
+    DulConditionClause where(CString("TAG = '12' OR NOTE = cd"), nullptr, m_globals.get(), m_manager.get(),
+                             m_select->GetFromClause(), m_select->GetSelectClause(), m_select);
+    ASSERT_FALSE(where.GetSqlError()->HasError()) << MessageOf(*where.GetSqlError());
+    CString text;
+    DulSqlError error;
+    ASSERT_TRUE(where.GetRunTimeText(text, error)) << MessageOf(error);
+    EXPECT_NE(Str(text).find("'000000012'"), std::string::npos) << Str(text);
+    EXPECT_EQ(Rows("SELECT ID FROM SHOP.ORDERS O WHERE " + Str(text) + " ORDER BY 1"), "1;2;");
+
+    Build("SHOP.LINKS L");
+    DulConditionClause linked(CString("ID = 1 AND REF = 'a'"), nullptr, m_globals.get(), m_manager.get(),
+                              m_select->GetFromClause(), m_select->GetSelectClause(), m_select);
+    EXPECT_EQ(linked.GetSqlError()->Message(), 22227u) << MessageOf(*linked.GetSqlError());
 }
 
 TEST_F(SelectHost, ASelectListRunsWithAFromTextNamingAMember)

@@ -1,0 +1,127 @@
+// DulConditionClause: the WHERE or HAVING clause of one SELECT. Its only
+// content is the syntax tree of its search condition; predicates are
+// numbered 0..n-1 in text order and edited by number. A WHERE clause also
+// holds joins written as comparisons between two tables, which move into the
+// join lists of the SELECT.
+#pragma once
+
+#include "DulPredicate.h"
+
+#include <mfc/Arrays.h>
+
+class DulColumnReference;
+class DulJoin;
+class DulSelectClause;
+class KvlSubQuery;
+
+class KVSQL_EXPORT DulConditionClause : public DulSqlObject {
+    DECLARE_SERIAL(DulConditionClause)
+
+public:
+    DulConditionClause(const DulAbstractSyntaxTree* tree = nullptr, DulVariableManager* local = nullptr,
+                       DulVariableManager* global = nullptr, DulDataSourceManager* sources = nullptr,
+                       const DulFromClause* from = nullptr, const DulSelectClause* select = nullptr,
+                       const KvlSubQuery* subQuery = nullptr);
+    DulConditionClause(const CString& text, DulVariableManager* local, DulVariableManager* global,
+                       DulDataSourceManager* sources, const DulFromClause* from, const DulSelectClause* select,
+                       const KvlSubQuery* subQuery);
+    DulConditionClause(const DulConditionClause& other);
+    // Keeps its own join-list reference.
+    DulConditionClause& operator=(const DulConditionClause& other);
+    ~DulConditionClause() override;
+
+    using DulSqlObject::Initialize;
+    virtual void Initialize(const DulFromClause* from, const DulSelectClause* select, const KvlSubQuery* subQuery);
+    int IsInitialized() const override;
+    // The join lists of the WHERE clause (null on a HAVING clause).
+    void SetJoinList(const CObArray* lists) { m_joinLists = lists; }
+    void ClearJoinList() { m_joinLists = nullptr; }
+    void ResetAll();
+    using DulSqlObject::operator==;
+    // Equal texts, letter case counting.
+    int operator==(const DulConditionClause& other) const;
+    int operator!=(const DulConditionClause& other) const { return !(*this == other); }
+
+    // Text in: an empty text empties the clause.
+    DulSqlError* SetText(const CString& text) override;
+    DulSqlError* Validate() override;
+    void Serialize(CArchive& ar) override;
+
+    // Reading predicates.
+    int GetNumberOfPredicates() const { return DulSqlObject::GetNumberOfPredicates(nullptr); }
+    // 0 when there is no predicate i.
+    int GetPredicateAt(int i, DulPredicate& out) const;
+    Conjunction GetConjunctionAt(int i) const;
+    int FindGroupContainingNthPredicate(int i) const;
+
+    // Editing the list; positions out of range change nothing.
+    DulSqlError* AddPredicate(DulPredicate* predicate, int position);
+    DulSqlError* AddPredicate(const CString& text, Conjunction conjunction, int negate, int position);
+    DulSqlError* ReplacePredicateAt(int i, DulPredicate* predicate);
+    DulSqlError* ReplacePredicateAt(int i, const CString& text, Conjunction conjunction, int negate);
+    // A new predicate owned by the caller, or null when there is no predicate i.
+    DulPredicate* RemovePredicateAt(int i);
+    int DeletePredicateAt(int i);
+    void RemoveReferencesToTable(const DulTableAlias* table);
+
+    // Grouping, negation and conjunctions.
+    int PredicatesAreGroupable(int first, int last) const;
+    int PredicatesAreGrouped(int first, int last, int* group) const;
+    int GroupPredicates(int first, int last);
+    int UngroupPredicates(int first, int last);
+    int SetConjunctionAt(int i, Conjunction conjunction);
+    int NegateAt(int i);
+    int NegateGroup(int first, int last);
+
+    // Joins written in WHERE.
+    int GetNumberOfJoins() const;
+    // The predicate index of join n; -1 (out untouched) when there are fewer joins.
+    int GetJoinAt(int n, DulPredicate& out) const;
+    int GetJoinAt(int n, DulJoin& out) const;
+    int RemoveJoinAt(int n, DulPredicate& out);
+    int DeleteJoinAt(int n);
+    // Moves every join into the list of its right table (lists missing up to
+    // that position are made first); returns the number moved.
+    int ExtractJoins(CObArray& joinLists);
+
+    // Columns the last validation resolved.
+    int GetNumberOfColumns() const { return m_columns.GetSize(); }
+    const DulColumnReference* GetColumnAt(int i) const;
+
+    // Text forms.
+    int GetSqlText(const KvlSqlFormat& format, CString& out, DulSqlError& error) const override;
+    using DulSqlObject::GetRunTimeText;
+    int GetRunTimeText(CString& out, DulSqlError& error) const;
+    int GetRunTimeText(CString& out, const CObArray& joinLists, DulSqlError& error) const;
+    void GetSystemText(CString& out) const;
+    void GetFormattedText(CString& out) override;
+    int GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const;
+    int GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const;
+    int GetDescriptedElementAt(int i, CString& out, int formatCase) const;
+
+protected:
+    int GetElementAt(int i, CString& out, int described, int formatCase) const;
+    virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
+
+private:
+    DulSqlError* DoValidate();
+    int ResolveColumn(DulAbstractSyntaxTree* name);
+    int ValidatePredicates();
+    DulSqlError* Reparse();
+    DulAbstractSyntaxTree* FactorOf(int i) const;
+    int IsJoin(const DulPredicate& predicate, int i) const;
+    int ConjunctionsAllowJoin(int i) const;
+    int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
+    int ConditionRunTimeText(CString& out, DulSqlError& error) const;
+    int DataSourceIsKestrova() const;
+    int ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const;
+    void CopyColumns(const DulConditionClause& other);
+    void DeleteColumns();
+    void InsertFactor(DulAbstractSyntaxTree* factor, DulAbstractSyntaxTree* token, int position);
+
+    CObArray m_columns;
+    const DulFromClause* m_from = nullptr;
+    const DulSelectClause* m_select = nullptr;
+    const CObArray* m_joinLists = nullptr;
+    const KvlSubQuery* m_subQuery = nullptr;
+};

@@ -1,0 +1,104 @@
+// DulConditionClause: comparisons between two tables written in WHERE,
+// counted as joins and moved into the join lists of the SELECT.
+#include "DulConditionClause.h"
+
+#include "DulJoinList.h"
+#include "DulSqlError.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+#include <vector>
+
+int DulConditionClause::ConjunctionsAllowJoin(int i) const
+{
+    const int count = GetNumberOfPredicates();
+    if (GetConjunctionAt(i) == ConjunctionOr)
+        return 0;
+    return i >= count - 1 || GetConjunctionAt(i + 1) != ConjunctionOr;
+}
+
+int DulConditionClause::IsJoin(const DulPredicate& predicate, int i) const
+{
+    if (!predicate.PossibleJoinCondition(m_from) || predicate.IsNegation())
+        return 0;
+    if (FindGroupContainingNthPredicate(i) != -1)
+        return 0;
+    DulJoin join(FindConditionPredicate(i), m_from);
+    if (join.Validate(m_from)->HasError())
+        return 0;
+    return ConjunctionsAllowJoin(i);
+}
+
+int DulConditionClause::GetNumberOfJoins() const
+{
+    int joins = 0;
+    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+        DulPredicate predicate;
+        GetPredicateAt(i, predicate);
+        joins += IsJoin(predicate, i);
+    }
+    return joins;
+}
+
+int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
+{
+    int seen = 0;
+    for (int i = 0; n >= 0 && i < GetNumberOfPredicates(); ++i) {
+        DulPredicate predicate;
+        GetPredicateAt(i, predicate);
+        if (IsJoin(predicate, i) && seen++ == n) {
+            out = predicate;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int DulConditionClause::GetJoinAt(int n, DulJoin& out) const
+{
+    DulPredicate predicate;
+    const int i = GetJoinAt(n, predicate);
+    if (i < 0)
+        return -1;
+    DulJoin join(FindConditionPredicate(i), m_from);
+    join.Validate(m_from);
+    out = join;
+    return n;
+}
+
+int DulConditionClause::RemoveJoinAt(int n, DulPredicate& out)
+{
+    const int i = GetJoinAt(n, out);
+    return i >= 0 ? DeletePredicateAt(i) : 0;
+}
+
+int DulConditionClause::DeleteJoinAt(int n)
+{
+    DulPredicate predicate;
+    return RemoveJoinAt(n, predicate);
+}
+
+int DulConditionClause::ExtractJoins(CObArray& joinLists)
+{
+    const int count = GetNumberOfJoins();
+    std::vector<int> moved;
+    for (int k = 0; k < count; ++k) {
+        DulJoin join;
+        GetJoinAt(k, join);
+        const int target = join.GetRightTableIndex();
+        while (joinLists.GetSize() <= target) {
+            auto* list = new DulJoinList(m_subQuery);
+            if (joinLists.GetSize() == 0)
+                list->SetJoinType(DulJoinList::NoJoin);
+            joinLists.Add(list);
+        }
+        auto* list = static_cast<DulJoinList*>(joinLists[target]);
+        // A join the list refuses stays in the condition: nothing is lost.
+        if (!list->AddJoin(join)->HasError())
+            moved.push_back(k);
+        list->CommitUpdates();
+    }
+    for (auto k = moved.rbegin(); k != moved.rend(); ++k)
+        DeleteJoinAt(*k);
+    return static_cast<int>(moved.size());
+}

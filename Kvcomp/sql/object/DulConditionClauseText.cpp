@@ -1,0 +1,324 @@
+// DulConditionClause: the text forms: run-time text (variables resolved,
+// names in run-time form), system text, formatted text, one display element
+// per predicate, and the clause with its keyword for a text format.
+#include "DulConditionClause.h"
+
+#include "DulCaseText.h"
+#include "DulColumnReference.h"
+#include "DulDataSourceReference.h"
+#include "DulFromClause.h"
+#include "DulGrammarCodes.h"
+#include "DulJoinList.h"
+#include "DulSqlError.h"
+#include "KvlSqlFormat.h"
+#include "KvlSubQuery.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+#include <memory>
+
+namespace G = DulGrammar;
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+CString TextOf(Node* tree)
+{
+    CString text;
+    tree->GetString(text, 0, 0);
+    text.TrimLeft();
+    return text;
+}
+
+CString WithTabs(CString text)
+{
+    text.Replace("\r\n", "\r\n\t");
+    return text;
+}
+
+bool IsGroupContent(const Node* condition)
+{
+    const Node* before = condition != nullptr ? condition->GetLeftPeer() : nullptr;
+    return before != nullptr && before->GetType() == G::OpenParenLeaf;
+}
+
+bool StartsWithNot(const Node* factor)
+{
+    return factor->GetChildType(0) == G::NotLeaf;
+}
+
+CString ConjunctionWord(const Node* token)
+{
+    if (token == nullptr)
+        return CString();
+    return token->GetType() == 193 ? "OR " : token->GetType() == 192 ? "AND " : "";
+}
+
+// The parentheses of the groups a predicate's factor closes.
+CString ClosingParentheses(const Node* factor)
+{
+    CString closing;
+    if (factor->GetRightPeer() != nullptr && IsGroupContent(factor->GetParent()))
+        return closing;
+    for (const Node* up = factor->GetParent(); up != nullptr; up = up->GetParent()) {
+        if (up->GetType() == G::SearchCondition && IsGroupContent(up))
+            closing += " )";
+        if (up->GetType() != G::SearchCondition && up->GetRightPeer() != nullptr &&
+            up->GetRightPeer()->GetType() != G::CloseParenLeaf)
+            break;
+    }
+    return closing;
+}
+
+} // namespace
+
+int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const
+{
+    Node* node = FindConditionPredicate(i);
+    if (node == nullptr)
+        return 0;
+    auto& columns = const_cast<CObArray&>(m_columns);
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    if (format == OdbcEscapeLiterals) {
+        std::unique_ptr<Node> copy(new Node(*node, 0));
+        ResolveColumnNames(copy.get(), columns, QualifiedSystemName, nested);
+        out = TextOf(copy.get());
+    } else {
+        DulPredicate predicate(node, ConjunctionAnd, 0);
+        predicate.ValidateFunctions(RegionalLiterals, m_from);
+        predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
+        std::unique_ptr<Node> copy(new Node(*predicate.GetParse(), 0));
+        ResolveColumnNames(copy.get(), columns, QualifiedName, nested);
+        out = TextOf(copy.get());
+    }
+    if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
+        FormatCaseStatement(out);
+    return 1;
+}
+
+// Conjunction, the parentheses and NOTs of the groups the predicate opens,
+// its own NOT and text, and the parentheses of the groups it closes.
+int DulConditionClause::GetElementAt(int i, CString& out, int described, int formatCase) const
+{
+    Node* node = FindConditionPredicate(i);
+    if (node == nullptr)
+        return 0;
+    CString text;
+    GetPredicateAt(i, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
+    Node* factor = node->GetParent();
+    if (StartsWithNot(factor))
+        text = "NOT " + text;
+    CString opening;
+    const Node* conjunction = nullptr;
+    bool found = false;
+    if (IsGroupContent(factor->GetParent()) && factor->GetLeftPeer() == nullptr) {
+        for (Node* up = factor; up != nullptr && !found; up = up->GetParent()) {
+            if (up->GetType() == G::ParenSearchCondition)
+                opening = "( " + opening;
+            if (up->GetType() != G::BooleanFactor)
+                continue;
+            if (up != factor && StartsWithNot(up))
+                opening = "NOT " + opening;
+            if (up->GetLeftPeer() != nullptr) {
+                conjunction = up->GetLeftPeer();
+                found = true;
+            }
+        }
+    }
+    text += ClosingParentheses(factor);
+    if (!found)
+        conjunction = factor->GetLeftPeer();
+    out = ConjunctionWord(conjunction) + opening + text;
+    return 1;
+}
+
+int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const
+{
+    if (!GetElementAt(i, out, 0, formatCase))
+        return 0;
+    if (keepLayout)
+        return 1;
+    CString flat;
+    for (int k = 0; k < out.GetLength(); ++k) {
+        const char c = out[k];
+        if (c == '\t' || c == '\r')
+            continue;
+        if (c == '\n' && !flat.IsEmpty() && flat[flat.GetLength() - 1] == ' ')
+            continue;
+        flat += c == '\n' ? ' ' : c;
+    }
+    out = flat;
+    return 1;
+}
+
+int DulConditionClause::GetDescriptedElementAt(int i, CString& out, int formatCase) const
+{
+    return GetElementAt(i, out, 1, formatCase);
+}
+
+void DulConditionClause::GetSystemText(CString& out) const
+{
+    out.Empty();
+    CString text;
+    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+        CString element;
+        if (GetDisplayElementAt(i, element, 0, 1))
+            text += " " + element;
+    }
+    Node* tree = nullptr;
+    DulSqlError local;
+    if (text.IsEmpty() || ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
+        return;
+    std::unique_ptr<Node> owned(tree);
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedSystemName, nested);
+    out = TextOf(tree);
+}
+
+void DulConditionClause::GetFormattedText(CString& out)
+{
+    out.Empty();
+    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+        CString element;
+        if (GetDisplayElementAt(i, element, 1, 1))
+            out += "\r\n\t" + WithTabs(element);
+    }
+}
+
+// The condition in run-time form. A resolved text that does not parse again
+// is the clause's error: the condition is never dropped silently.
+int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) const
+{
+    out.Empty();
+    error.ClearError();
+    if (GetParse() == nullptr)
+        return 1;
+    std::unique_ptr<Node> copy(new Node(*GetParse(), 0));
+    ApplyOdbcFunctionEscapes(copy.get());
+    DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
+    DulDataSource* source = reference != nullptr ? (*reference)->DataSource() : nullptr;
+    if (!ResolveVariables(copy.get(), source, error))
+        return 0;
+    CString text = TextOf(copy.get());
+    if (text.IsEmpty())
+        return 1;
+    if (DataSourceIsKestrova() && (!ApplyColumnEditRoutines(copy.get(), error) ||
+                                   !ResolveDisplayDecimals(copy.get(), m_from, error)))
+        return 0;
+    text = TextOf(copy.get());
+    Node* tree = nullptr;
+    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
+        return 0;
+    std::unique_ptr<Node> parsed(tree);
+    SummarizeSubQueries(tree);
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
+    out = TextOf(tree);
+    return 1;
+}
+
+int DulConditionClause::DataSourceIsKestrova() const
+{
+    const DulColumnReference* first = GetColumnAt(0);
+    return first != nullptr && (*first)->DataSourceIsKestrovaSource();
+}
+
+// Literals compared with *RAZ or *RAB columns padded, predicate by predicate.
+int DulConditionClause::ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const
+{
+    error.ClearError();
+    for (int i = 0; Node* node = FindConditionPredicate(i, tree); ++i) {
+        DulPredicate predicate(node, ConjunctionAnd, 0);
+        predicate.ValidateReferences(GetDataSourceManager(), m_from);
+        if (!predicate.ApplyColumnEditRoutines(m_from, error))
+            return 0;
+        CString text;
+        predicate.GetPredicateText(text);
+        node->DeleteChildTree();
+        node->SetSymbol(text, G::Predicate, 1);
+    }
+    return 1;
+}
+
+int DulConditionClause::GetRunTimeText(CString& out, DulSqlError& error) const
+{
+    if (!ConditionRunTimeText(out, error))
+        out.Empty();
+    return !error.HasError();
+}
+
+// Joins are written into the condition only when every join is inner.
+int DulConditionClause::BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out,
+                                   DulSqlError& error) const
+{
+    out.Empty();
+    if (m_from == nullptr || !m_from->AllInnerJoins())
+        return 1;
+    for (int l = 1; l < joinLists.GetSize(); ++l) {
+        const auto* list = static_cast<const DulJoinList*>(joinLists[l]);
+        for (int j = 0; j < list->GetNumberOfJoins(); ++j) {
+            CString text;
+            if (format != nullptr)
+                list->GetJoinAt(j)->GetSqlText(*format, text, error);
+            else
+                list->GetJoinAt(j)->GetRunTimeText(text, error);
+            if (error.HasError()) {
+                out.Empty();
+                return 0;
+            }
+            const CString separator = format != nullptr ? format->GetNeatString(1) : CString();
+            if (out.IsEmpty())
+                out = separator + WithTabs(text);
+            else
+                out += separator + (format != nullptr ? "AND " : " AND ") + WithTabs(text);
+        }
+    }
+    return 1;
+}
+
+int DulConditionClause::GetRunTimeText(CString& out, const CObArray& joinLists, DulSqlError& error) const
+{
+    if (!BuildJoins(joinLists, nullptr, out, error))
+        return 0;
+    CString condition;
+    if (!ConditionRunTimeText(condition, error)) {
+        out.Empty();
+        return 0;
+    }
+    if (!out.IsEmpty() && !condition.IsEmpty())
+        out += PredicatesAreGrouped(0, GetNumberOfPredicates() - 1, nullptr) ? " AND " + condition
+                                                                              : " AND (" + condition + " )";
+    else
+        out += condition;
+    return 1;
+}
+
+int DulConditionClause::GetSqlText(const KvlSqlFormat& format, CString& out, DulSqlError& error) const
+{
+    out.Empty();
+    error.ClearError();
+    if (m_joinLists != nullptr && !BuildJoins(*m_joinLists, &format, out, error))
+        return 0;
+    if (!out.IsEmpty())
+        out = SqlWhere() + out;
+    CString condition;
+    if (format.RunTimeTransforms() != NoTransforms)
+        ConditionRunTimeText(condition, error);
+    else if (format.NeatSpace() == NeatBlank)
+        GetSystemText(condition);
+    else if (format.NeatSpace() == NeatLineBreakTab)
+        const_cast<DulConditionClause*>(this)->GetFormattedText(condition);
+    if (error.HasError()) {
+        out.Empty();
+        return 0;
+    }
+    condition.TrimLeft();
+    if (out.IsEmpty() && !condition.IsEmpty())
+        out = (m_joinLists != nullptr ? SqlWhere() : SqlHaving()) + " " + condition;
+    else if (!condition.IsEmpty())
+        out += format.GetNeatString(1) + SqlAnd() +
+               (PredicatesAreGrouped(0, GetNumberOfPredicates() - 1, nullptr) ? " " + condition
+                                                                               : "(" + condition + ")");
+    return 1;
+}

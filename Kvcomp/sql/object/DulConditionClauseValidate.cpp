@@ -1,0 +1,143 @@
+// DulConditionClause: validation. Names become the columns' system names
+// (qualified where the query needs it), an unknown one-part name becomes a
+// character constant, and every predicate is checked and written again.
+#include "DulConditionClause.h"
+
+#include "DulColumnReference.h"
+#include "DulFromClause.h"
+#include "DulGrammarCodes.h"
+#include "DulNameLiteral.h"
+#include "DulSqlError.h"
+#include "DulTableAlias.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+namespace G = DulGrammar;
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+const unsigned kConditionSource = 22112;
+const unsigned kAssociativeJoin = 22227;
+
+int NamePartCount(const Node* name)
+{
+    int parts = 0;
+    for (const Node* child = name->GetFirstChild(); child; child = child->GetRightPeer())
+        parts += child->GetType() == G::ColumnNamePart;
+    return parts;
+}
+
+Node* LastNamePart(Node* name)
+{
+    Node* last = nullptr;
+    for (Node* child = name->GetFirstChild(); child; child = child->GetRightPeer())
+        if (child->GetType() == G::ColumnNamePart)
+            last = child;
+    return last;
+}
+
+} // namespace
+
+DulSqlError* DulConditionClause::Reparse()
+{
+    CString text;
+    GetText(text);
+    return DulSqlObject::SetText(text, kSearchConditionEntry);
+}
+
+DulSqlError* DulConditionClause::DoValidate()
+{
+    SqlError().ClearError();
+    if (GetParse() == nullptr)
+        return GetSqlError();
+    for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
+        if (name->GetFirstChild() != nullptr && !ResolveColumn(name))
+            return GetSqlError();
+    }
+    if (Reparse()->HasError())
+        return GetSqlError();
+    DulSqlError local;
+    const int failed = !ValidatePredicates();
+    if (failed)
+        local = SqlError();
+    Reparse();
+    if (failed)
+        SqlError() = local;
+    return GetSqlError();
+}
+
+// One column name; 0 ends the validation with the clause's error set.
+int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name)
+{
+    const int parts = NamePartCount(name);
+    DulColumnReference column(name, m_from);
+    if (!column->IsValid())
+        column->Validate(SqlError(), 0);
+    if (!column->IsValid()) {
+        if (parts > 1)
+            return 0;
+        SqlError().ClearError();
+        const CString literal = NameAsCharacterLiteral(name);
+        name->DeleteChildTree();
+        name->SetSymbol(literal, G::ColumnRef, 1);
+        return 1;
+    }
+    SqlError() = *column->GetSqlError();
+    if (SqlError().HasError())
+        return 0;
+    if (column->HasAssociativeJoin()) {
+        SqlError().SetError(kAssociativeJoin, kConditionSource, DulSqlError::kNoCodeAvailable,
+                            DulSqlError::SqlModelError);
+        SqlError().SetMessage(CString(column->ColumnName()), kAssociativeJoin);
+        return 0;
+    }
+    m_columns.Add(new DulColumnReference(column));
+    Node* last = LastNamePart(name);
+    const DulString& system = column->ColumnSystemName();
+    if (last == nullptr || system.IsNull() || system.IsEmpty())
+        return 1;
+    CString text = system;
+    if (parts == 1 && column->QualifierRequired())
+        text = column->TableAlias()->Alias() + "." + text;
+    last->DeleteChildTree();
+    last->SetSymbol(text, G::ColumnNamePart, parts == 1 ? 1 : last->HasSpaceBefore());
+    return 1;
+}
+
+// Each predicate that passes is written as its validated text; the first
+// failure stops with its error in the clause.
+int DulConditionClause::ValidatePredicates()
+{
+    DulSqlError local;
+    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+        Node* node = FindConditionPredicate(i);
+        DulPredicate predicate(node, ConjunctionAnd, 0);
+        if (!ValidatePredicate(&predicate, local)) {
+            SqlError() = local;
+            return 0;
+        }
+        CString text;
+        predicate.GetPredicateText(text);
+        node->DeleteChildTree();
+        node->SetSymbol(text, G::Predicate, 1);
+    }
+    return 1;
+}
+
+int DulConditionClause::ValidatePredicate(DulPredicate* predicate, DulSqlError& error)
+{
+    error = *predicate->GetSqlError();
+    if (error.HasError())
+        return 0;
+    error = *predicate->ValidateReferences(GetDataSourceManager(), m_from);
+    if (error.HasError())
+        return 0;
+    error = *predicate->ValidateFunctions(OdbcEscapeLiterals, m_from);
+    if (error.HasError())
+        return 0;
+    error = *predicate->ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(),
+                                         OdbcEscapeLiterals);
+    return error.HasError() ? 0 : 1;
+}

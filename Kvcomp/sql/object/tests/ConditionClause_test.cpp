@@ -1,0 +1,385 @@
+// Condition clauses: validation against SQLite, an edit-sequence table whose
+// conditions run on SQLite, display elements, joins written in WHERE,
+// archives and hostile texts.
+#include "RefsSqliteFixture.h"
+
+#include <DulConditionClause.h>
+#include <DulJoinList.h>
+#include <DulTableAlias.h>
+#include <KvlOrvel30Mgr.h>
+#include <KvlSqlFormat.h>
+
+#include <mfc/CArchive.h>
+#include <mfc/CException.h>
+#include <mfc/CMemFile.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}
+
+DulString Null()
+{
+    DulString none;
+    none.SetNull(TRUE);
+    return none;
+}
+
+std::string TextOf(DulConditionClause& clause)
+{
+    CString text;
+    clause.GetText(text);
+    text.TrimLeft();
+    return Str(text);
+}
+
+class ConditionClauseTest : public RefsSqliteTest {
+protected:
+    void SetUp() override
+    {
+        RefsSqliteTest::SetUp();
+        RefsExec("DROP TABLE IF EXISTS PEOPLE");
+        RefsExec("CREATE TABLE PEOPLE (ID INTEGER, NAME VARCHAR(20), CITY VARCHAR(20))");
+        RefsExec("INSERT INTO PEOPLE VALUES (1,'Ann','Oslo'),(2,'Bob','Rome'),(3,'Cy','Oslo'),"
+                 "(4,'Di','Paris'),(5,'O''Brien','Rome')");
+        AddTable("PEOPLE", "P");
+    }
+    void TearDown() override
+    {
+        RefsSqliteTest::TearDown();
+    }
+    DulFromClause& From() { return m_select->FromClause(); }
+    void AddTable(const char* table, const char* alias)
+    {
+        DulTableReference reference(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString(table), Null(), Null());
+        DulSqlError error;
+        ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        From().InsertAlias(DulTableAlias(alias, reference, nullptr), -1);
+    }
+    std::unique_ptr<DulConditionClause> Make(const char* text)
+    {
+        return std::make_unique<DulConditionClause>(CString(text), m_statement->GetLocalVariableManager(),
+                                                    m_statement->GetGlobalVariableManager(), m_manager.get(),
+                                                    &From(), m_select->GetSelectClause(), m_select);
+    }
+    // The IDs the clause's run-time text selects from PEOPLE.
+    std::string Ids(const DulConditionClause& clause)
+    {
+        CString text;
+        DulSqlError error;
+        EXPECT_TRUE(clause.GetRunTimeText(text, error)) << MessageOf(error);
+        return RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + Str(text) + " ORDER BY 1");
+    }
+};
+
+TEST_F(ConditionClauseTest, ValidationResolvesNamesAndTurnsUnknownNamesIntoConstants)
+{
+    struct {
+        const char* text;
+        const char* after; // null: an error
+        unsigned message;
+    } cases[] = {
+        {"CITY = Oslo", "CITY = 'Oslo'", 0},
+        {"NAME = \"O'Brien\"", "NAME = 'O''Brien'", 0},
+        {"ID > 2 AND NOT (CITY = Rome OR ID = 1)", nullptr, 0},
+        {"P.SMITH = 1", nullptr, 22338},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        const DulSqlError& error = *clause->GetSqlError();
+        if (c.message != 0) {
+            EXPECT_TRUE(error.HasError());
+            EXPECT_EQ(error.Message(), c.message) << MessageOf(error);
+            continue;
+        }
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        if (c.after != nullptr)
+            EXPECT_NE(TextOf(*clause).find(c.after), std::string::npos) << TextOf(*clause);
+        EXPECT_GT(clause->GetNumberOfColumns(), 0);
+    }
+    EXPECT_EQ(Ids(*Make("CITY = Oslo")), "1;3;");
+    EXPECT_EQ(Ids(*Make("NAME = \"O'Brien\"")), "5;");
+    EXPECT_EQ(Ids(*Make("P.ID > 2 AND NOT (CITY = Rome OR ID = 1)")), "3;4;");
+}
+
+using Edit = std::function<void(DulConditionClause&)>;
+
+TEST_F(ConditionClauseTest, EditSequencesGiveTheirTextsAndRows)
+{
+    struct {
+        const char* name;
+        const char* start;
+        Edit edit;
+        const char* text;
+        const char* ids;
+    } cases[] = {
+        {"add at 0", "ID = 2", [](auto& c) { c.AddPredicate("ID = 3", ConjunctionOr, 0, 0); }, "ID = 3 AND ID = 2", ""},
+        {"add in the middle", "ID = 1 OR ID = 4",
+         [](auto& c) { c.AddPredicate("ID = 2", ConjunctionOr, 0, 1); }, "ID = 1 OR ID = 2 OR ID = 4", "1;2;4;"},
+        {"append keeps OR past the end", "ID = 1",
+         [](auto& c) { c.AddPredicate("ID = 5", ConjunctionOr, 0, 7); }, "ID = 1 OR ID = 5", "1;5;"},
+        {"append with -1 joins with AND", "ID > 1",
+         [](auto& c) { c.AddPredicate("ID < 3", ConjunctionOr, 1, -1); }, "ID > 1 AND NOT ID < 3", "3;4;5;"},
+        {"add before a group goes into it", "ID = 1 OR (ID = 2 OR ID = 3)",
+         [](auto& c) { c.AddPredicate("CITY = 'Oslo'", ConjunctionOr, 0, 1); },
+         "ID = 1 OR ( CITY = 'Oslo' AND ID = 2 OR ID = 3 )", "1;3;"},
+        {"replace", "ID = 1 OR ID = 2", [](auto& c) { c.ReplacePredicateAt(1, "ID = 4", ConjunctionAnd, 1); },
+         "ID = 1 OR ID = 4", "1;4;"},
+        {"remove the first", "ID = 1 OR ID = 2", [](auto& c) { delete c.RemovePredicateAt(0); }, "ID = 2", "2;"},
+        {"delete the only predicate of a group", "ID = 1 OR (ID = 2)",
+         [](auto& c) { c.DeletePredicateAt(1); }, "ID = 1", "1;"},
+        {"delete one of two in a group", "ID > 4 OR (ID = 1 OR ID = 2)",
+         [](auto& c) { c.DeletePredicateAt(2); }, "ID > 4 OR ID = 1", "1;5;"},
+        {"group", "ID = 1 OR ID = 2 AND CITY = 'Rome'", [](auto& c) { EXPECT_TRUE(c.GroupPredicates(0, 1)); },
+         "( ID = 1 OR ID = 2) AND CITY = 'Rome'", "2;"},
+        {"ungroup", "(ID = 1 OR ID = 2) AND CITY = 'Rome'", [](auto& c) { EXPECT_TRUE(c.UngroupPredicates(0, 1)); },
+         "ID = 1 OR ID = 2 AND CITY = 'Rome'", "1;2;"},
+        {"negate a predicate", "ID < 3", [](auto& c) { EXPECT_TRUE(c.NegateAt(0)); }, "NOT ID < 3", "3;4;5;"},
+        {"negate a group", "(ID = 1 OR ID = 2) AND ID < 5",
+         [](auto& c) { EXPECT_TRUE(c.NegateGroup(0, 1)); }, "NOT (ID = 1 OR ID = 2 ) AND ID < 5", "3;4;"},
+        {"set a conjunction", "ID = 1 AND ID = 2", [](auto& c) { EXPECT_TRUE(c.SetConjunctionAt(1, ConjunctionOr)); },
+         "ID = 1 OR ID = 2", "1;2;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clause = Make(c.start);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        c.edit(*clause);
+        EXPECT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        std::string text = TextOf(*clause);
+        std::string squeezed;
+        for (char ch : text)
+            if (ch != ' ')
+                squeezed += ch;
+        std::string expected;
+        for (const char* p = c.text; *p; ++p)
+            if (*p != ' ')
+                expected += *p;
+        EXPECT_EQ(squeezed, expected) << text;
+        EXPECT_EQ(Ids(*clause), c.ids);
+    }
+}
+
+TEST_F(ConditionClauseTest, DeletingTheLastPredicateLeavesAnEmptyValidClause)
+{
+    auto clause = Make("ID = 1");
+    EXPECT_TRUE(clause->DeletePredicateAt(0));
+    EXPECT_EQ(clause->GetNumberOfPredicates(), 0);
+    EXPECT_FALSE(clause->GetSqlError()->HasError());
+    CString text;
+    DulSqlError error;
+    EXPECT_TRUE(clause->GetRunTimeText(text, error));
+    EXPECT_TRUE(text.IsEmpty());
+    clause->AddPredicate("ID = 2", ConjunctionOr, 0, 5);
+    EXPECT_EQ(TextOf(*clause), "ID = 2");
+    EXPECT_EQ(clause->GetConjunctionAt(0), ConjunctionNone);
+    EXPECT_FALSE(clause->SetConjunctionAt(0, ConjunctionOr));
+}
+
+TEST_F(ConditionClauseTest, PositionsOutOfRangeChangeNothing)
+{
+    auto clause = Make("ID = 1 OR ID = 2");
+    const std::string before = TextOf(*clause);
+    DulPredicate untouched(CString("ID = 9"), ConjunctionAnd, 0);
+    EXPECT_TRUE(clause->ReplacePredicateAt(5, "ID = 3", ConjunctionAnd, 0)->HasError());
+    EXPECT_EQ(clause->RemovePredicateAt(-1), nullptr);
+    EXPECT_FALSE(clause->DeletePredicateAt(2));
+    EXPECT_FALSE(clause->NegateAt(9));
+    EXPECT_FALSE(clause->SetConjunctionAt(3, ConjunctionAnd));
+    EXPECT_FALSE(clause->GroupPredicates(1, 4));
+    EXPECT_FALSE(clause->NegateGroup(0, 1));
+    EXPECT_FALSE(clause->GetPredicateAt(2, untouched));
+    EXPECT_EQ(clause->GetJoinAt(0, untouched), -1);
+    DulJoin join;
+    EXPECT_EQ(clause->GetJoinAt(3, join), -1);
+    CString element;
+    EXPECT_FALSE(clause->GetDisplayElementAt(2, element, 0, 0));
+    EXPECT_EQ(TextOf(*clause), before);
+    CString kept;
+    untouched.GetPredicateText(kept);
+    EXPECT_EQ(Str(kept), "ID = 9");
+}
+
+TEST_F(ConditionClauseTest, DisplayElementsShowGroupsAndNot)
+{
+    auto clause = Make("ID = 1 AND ( ( NOT CITY = Oslo OR ID = 2 ) OR ID = 3 ) AND NOT ( ID = 4 OR ID = 5 )");
+    ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+    std::vector<std::string> elements;
+    for (int i = 0; i < clause->GetNumberOfPredicates(); ++i) {
+        CString element;
+        ASSERT_TRUE(clause->GetDisplayElementAt(i, element, 0, 0));
+        elements.push_back(Str(element));
+    }
+    const std::vector<std::string> expected = {
+        "ID = 1", "AND ( ( NOT CITY = 'Oslo'", "OR ID = 2 )", "OR ID = 3 )", "AND NOT ( ID = 4",
+        "OR ID = 5 )"};
+    EXPECT_EQ(elements, expected);
+    // The elements joined make the condition again.
+    std::string joined;
+    for (const auto& e : elements)
+        joined += e + " ";
+    EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + joined + " ORDER BY 1"), Ids(*clause));
+}
+
+TEST_F(ConditionClauseTest, JoinsWrittenInWhereMoveIntoTheJoinLists)
+{
+    AddTable("ORDERS", "O");
+    auto clause = Make("P.ID = O.ID AND P.CITY = 'Rome' AND (P.ID = O.ID OR P.ID = 3) AND NOT P.ID = O.AMT");
+    ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+    EXPECT_EQ(clause->GetNumberOfJoins(), 1);
+    DulPredicate join;
+    EXPECT_EQ(clause->GetJoinAt(0, join), 0);
+    CObArray lists;
+    EXPECT_EQ(clause->ExtractJoins(lists), 1);
+    ASSERT_EQ(lists.GetSize(), 2);
+    EXPECT_EQ(static_cast<DulJoinList*>(lists[1])->GetNumberOfJoins(), 1);
+    EXPECT_EQ(TextOf(*clause).find("ID = O.ID AND"), std::string::npos) << TextOf(*clause);
+    EXPECT_EQ(clause->GetNumberOfPredicates(), 4);
+
+    clause->SetJoinList(&lists);
+    CString text;
+    DulSqlError error;
+    ASSERT_TRUE(clause->GetRunTimeText(text, lists, error)) << MessageOf(error);
+    EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P, ORDERS O WHERE " + Str(text)), "2;");
+    KvlSqlFormat format(OrvelRuntimeFormat);
+    clause->GetSqlText(format, text, error);
+    EXPECT_EQ(Str(text).rfind("WHERE", 0), 0u) << Str(text);
+    EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P, ORDERS O " + Str(text)), "2;");
+
+    // With an outer join in the FROM clause no join is written into WHERE.
+    m_select->ClearJoinLists();
+    m_select->JoinLists().Append(lists);
+    static_cast<DulJoinList*>(lists[1])->SetJoinType(DulJoinList::LeftOuterJoin);
+    clause->SetJoinList(&m_select->JoinLists());
+    clause->GetSqlText(format, text, error);
+    const std::string outer = Str(text);
+    EXPECT_EQ(outer.find("O.ID"), outer.rfind("O.ID")) << outer; // only the grouped comparison
+    EXPECT_EQ(outer.rfind("WHERE ", 0), 0u) << outer;
+}
+
+TEST_F(ConditionClauseTest, HavingTextsAndTheTextFormsRunOnSqlite)
+{
+    auto having = Make("COUNT(*) > 1 AND CITY <> Paris");
+    ASSERT_FALSE(having->GetSqlError()->HasError()) << MessageOf(*having->GetSqlError());
+    const std::string grouped = "SELECT P.CITY FROM PEOPLE P GROUP BY P.CITY ";
+    for (SqlTextFormat preset : {OrvelRuntimeFormat, OrvelEditTextFormat, OrvelDialogListFormat}) {
+        SCOPED_TRACE(preset);
+        CString text;
+        DulSqlError error;
+        ASSERT_TRUE(having->GetSqlText(KvlSqlFormat(preset), text, error)) << MessageOf(error);
+        if (text.IsEmpty())
+            continue; // a format without a text of its own
+        EXPECT_EQ(Str(text).rfind("HAVING ", 0), 0u) << Str(text);
+        EXPECT_EQ(RefsRows(grouped + Str(text) + " ORDER BY 1"), "Oslo;Rome;");
+    }
+    CString formatted;
+    having->GetFormattedText(formatted);
+    EXPECT_EQ(Str(formatted), "\r\n\tCOUNT( * ) > 1\r\n\tAND CITY <> 'Paris'");
+    CString system;
+    having->GetSystemText(system);
+    EXPECT_EQ(RefsRows(grouped + "HAVING " + Str(system) + " ORDER BY 1"), "Oslo;Rome;");
+
+    auto nested = Make("EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.CITY = 'Oslo') AND ID < 3");
+    ASSERT_FALSE(nested->GetSqlError()->HasError()) << MessageOf(*nested->GetSqlError());
+    EXPECT_EQ(Ids(*nested), "1;2;");
+}
+
+std::vector<BYTE> Store(DulConditionClause& clause)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        clause.Serialize(ar);
+    }
+    const auto length = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    return bytes;
+}
+
+bool Load(DulConditionClause& clause, std::vector<BYTE> bytes)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    try {
+        clause.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+TEST_F(ConditionClauseTest, ArchivesComeBackAndDamageChangesNothing)
+{
+    auto clause = Make("CITY = Oslo OR NOT (ID = 4)");
+    const std::vector<BYTE> bytes = Store(*clause);
+    auto other = Make("ID = 5");
+    ASSERT_TRUE(Load(*other, bytes));
+    EXPECT_TRUE(*other == *clause);
+    EXPECT_EQ(other->GetNumberOfColumns(), clause->GetNumberOfColumns());
+    for (size_t cut : {size_t(1), bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        auto target = Make("ID = 5");
+        EXPECT_FALSE(Load(*target, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
+        EXPECT_EQ(TextOf(*target), "ID = 5");
+    }
+}
+
+TEST_F(ConditionClauseTest, AnOlderProductArchiveHasNoMarkerWords)
+{
+    const std::string text = "CITY = 'Rome' OR ID = 1";
+    std::vector<BYTE> bytes = {0x00, 0x00, static_cast<BYTE>(text.size())}; // no columns, the text
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    auto clause = Make("ID = 5");
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+    clause->Serialize(ar);
+    KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    EXPECT_EQ(TextOf(*clause), text);
+    EXPECT_EQ(clause->GetNumberOfColumns(), 0);
+    clause->Validate();
+    EXPECT_EQ(Ids(*clause), "1;2;5;");
+}
+
+TEST_F(ConditionClauseTest, HostileTextsAreRefused)
+{
+    for (const char* text : {"(ID = 1", "NAME = 'x", "ID = 1; DROP TABLE PEOPLE", "ID = 1 -- x", "ID = 1)"}) {
+        SCOPED_TRACE(text);
+        auto clause = Make(text);
+        EXPECT_TRUE(clause->GetSqlError()->HasError());
+        auto kept = Make("ID = 2");
+        EXPECT_TRUE(kept->AddPredicate(CString(text), ConjunctionAnd, 0, -1)->HasError());
+        EXPECT_EQ(TextOf(*kept), "ID = 2");
+    }
+    // A comment is read as a blank: nothing of it reaches the text written.
+    auto commented = Make("ID = 1 /* x */ OR ID = 2");
+    EXPECT_EQ(TextOf(*commented), "ID = 1 OR ID = 2");
+    EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM PEOPLE"), "5;");
+}
+
+TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
+{
+    std::string deep = "ID = 1";
+    for (int i = 0; i < 5000; ++i)
+        deep = "(" + deep + ")";
+    auto clause = Make(deep.c_str());
+    ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+    CString element;
+    ASSERT_TRUE(clause->GetDisplayElementAt(0, element, 0, 0));
+    EXPECT_EQ(element.GetLength(), 5000 * 4 + 6);
+    EXPECT_TRUE(clause->NegateAt(0));
+    clause->AddPredicate("ID = 2", ConjunctionOr, 0, 1);
+    EXPECT_TRUE(clause->DeletePredicateAt(0));
+    EXPECT_EQ(TextOf(*clause), "ID = 2");
+}
+
+} // namespace
