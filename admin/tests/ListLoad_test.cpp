@@ -1,0 +1,85 @@
+// Catalog lists loaded into a list control on the demo source, the editor
+// rows' profile images, and the sort call-backs.
+#include "ConsoleTestApp.h"
+
+#include <CTrbMainFrame.h>
+#include <KvlDatasource.h>
+#include <KvlDatasourceListItem.h>
+#include <KvlListCtrl.h>
+#include <KvlProfileManager.h>
+#include <KvlStringListItem.h>
+#include <PelListImages.h>
+#include <PelListLoad.h>
+#include <PelProfile.h>
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList Texts(KvlListCtrl& list) {
+  QStringList texts;
+  for (int row = 0; row < list.GetItemCount(); ++row) texts << QString(list.GetListItem(row)->GetString());
+  return texts;
+}
+
+class ListLoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ConsoleApp();
+    WriteDataSources(true);
+    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
+    SetProfile(kPelPreviousValues, "LastDatasource", "Kestrova Demo Test");
+    ASSERT_TRUE(StartConsole());
+    ASSERT_NE(nullptr, MainFrame()->m_pDatasourceItem);
+    m_source = std::make_unique<KvlDatasource>("");
+    MainFrame()->m_pDatasourceItem->GetDatasource(*m_source);
+    m_owner = std::make_unique<KvlListCtrl>();
+    m_owner->Create(nullptr);
+    m_owner->SetUseImages(1);
+    TakeMessageBoxes();
+  }
+  void TearDown() override {
+    m_owner.reset();
+    EndConsole();
+  }
+
+  std::unique_ptr<KvlDatasource> m_source;
+  std::unique_ptr<KvlListCtrl> m_owner;
+
+};
+
+TEST_F(ListLoad, CatalogListsFillTheListAndOnlyManageableRowsWhenAsked) {
+  ASSERT_EQ(1, PelListLoadLibraries(*m_owner, *m_source, "%", 0, FALSE, TRUE));
+  EXPECT_EQ((QStringList{"Sales", "STOCK"}), Texts(*m_owner));
+  ASSERT_EQ(1, PelListLoadTables(*m_owner, *m_source, "SALESLIB", "%", 0, FALSE, FALSE));
+  const QStringList tables = Texts(*m_owner);
+  EXPECT_FALSE(tables.isEmpty());
+  ASSERT_EQ(1, PelListLoadColumns(*m_owner, *m_source, "SALESLIB", "ORDERS", "%", 0, FALSE, FALSE));
+  ASSERT_EQ(1, PelListLoadProfiles(*m_owner, *m_source, "*ALLPROFILES", KvlProfileManager::kAllGroups, 0, FALSE));
+  EXPECT_TRUE(Texts(*m_owner).contains("SALES"));
+  ASSERT_EQ(1, PelListLoadApplications(*m_owner, *m_source, "*TOP", 0, TRUE, FALSE));
+  EXPECT_EQ((QStringList{"Administration", "Query", "Reporting", "Report designer", "Security"}), Texts(*m_owner));
+  EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+TEST_F(ListLoad, OneBoldFontForEveryWindow) {
+  QWidget first, second;
+  PelSetBoldFont(&first);
+  PelSetBoldFont(&second);
+  EXPECT_EQ(QFont::Black, second.font().weight());
+  EXPECT_EQ(first.font(), second.font());
+}
+
+TEST(SortCallBacks, CompareTextsAndValuesIgnoringCase) {
+  KvlStringListItem a("apple"), b("Banana");
+  EXPECT_LT(PelCompareItemText(&a, &b, 0), 0);
+  EXPECT_GT(PelCompareItemText(&b, &a, 0), 0);
+  KvlStringListItem same("APPLE");
+  EXPECT_EQ(0, PelCompareItemText(&a, &same, 0));
+}
+
+}  // namespace
