@@ -55,10 +55,15 @@ protected:
 TEST_F(ListLoad, CatalogListsFillTheListAndOnlyManageableRowsWhenAsked) {
   ASSERT_EQ(1, PelListLoadLibraries(*m_owner, *m_source, "%", 0, FALSE, TRUE));
   EXPECT_EQ((QStringList{"Sales", "STOCK"}), Texts(*m_owner));
+  ASSERT_EQ(1, PelListLoadLibraries(*m_owner, *m_source, "%", 0, TRUE, FALSE));
+  EXPECT_EQ(QStringList{"Sales"}, Texts(*m_owner));  // STOCK's authority does not let the user manage it
+  KvlDatasource unconnected("no such connection");
+  EXPECT_EQ(0, PelListLoadTables(*m_owner, unconnected, "SALESLIB", "%", 0, FALSE, FALSE));
+  EXPECT_EQ(QStringList{"Sales"}, Texts(*m_owner));  // the list keeps what it showed
   ASSERT_EQ(1, PelListLoadTables(*m_owner, *m_source, "SALESLIB", "%", 0, FALSE, FALSE));
-  const QStringList tables = Texts(*m_owner);
-  EXPECT_FALSE(tables.isEmpty());
-  ASSERT_EQ(1, PelListLoadColumns(*m_owner, *m_source, "SALESLIB", "ORDERS", "%", 0, FALSE, FALSE));
+  EXPECT_EQ((QStringList{"Customers", "January", "O'Neil Accounts", "Order Lines", "Order View"}), Texts(*m_owner));
+  ASSERT_EQ(1, PelListLoadColumns(*m_owner, *m_source, "SALESLIB", "CUSTMAST", "%", 0, FALSE, FALSE));
+  EXPECT_EQ((QStringList{"Customer Number", "Name", "Photo", "Since"}), Texts(*m_owner));
   ASSERT_EQ(1, PelListLoadProfiles(*m_owner, *m_source, "*ALLPROFILES", KvlProfileManager::kAllGroups, 0, FALSE));
   EXPECT_TRUE(Texts(*m_owner).contains("SALES"));
   ASSERT_EQ(1, PelListLoadApplications(*m_owner, *m_source, "*TOP", 0, TRUE, FALSE));
