@@ -12,12 +12,31 @@
 #include <KvWnd.h>
 #include <KvlWinApp.h>
 
+#include <QByteArray>
+#include <QObject>
+
+#include <typeinfo>
+
 namespace {
+
+// The catalog list keeps the wait window to tell it of changes: a list
+// control that goes must leave it, or the next notice reaches freed memory.
+template <class Manager>
+void ForgetWhenGone(KvlListCtrl& list) {
+  const QByteArray property = QByteArray("pelRegistered_") + typeid(Manager).name();
+  if (list.property(property.constData()).toBool()) return;
+  list.setProperty(property.constData(), true);
+  CWnd* window = KvWnd(&list);
+  QObject::connect(&list, &QObject::destroyed, [window] {
+    if (Manager::m_Self != nullptr) Manager::m_Self->UnregisterControl(window);
+  });
+}
 
 // Drawing off and the wait cursor while fetch fills items; then the list
 // shows them (only the manageable ones when asked).
-template <class Fetch>
-int LoadList(KvlListCtrl& list, BOOL manageableOnly, Fetch fetch) {
+template <class Manager, class Fetch>
+int LoadList(KvlListCtrl& list, BOOL manageableOnly, BOOL waitWindow, Fetch fetch) {
+  if (waitWindow) ForgetWhenGone<Manager>(list);
   list.setUpdatesEnabled(false);
   KvlWinApp::App()->BeginWaitCursor();
   KvlListItemArray items;
@@ -45,7 +64,7 @@ int PelListLoadLibraries(KvlListCtrl& list, KvlDatasource& datasource, const cha
                          BOOL manageableOnly, BOOL waitWindow) {
   CString name;
   KvlOwnerManager::GenerateListName(datasource.GetConnectionName(), filter, name);
-  return LoadList(list, manageableOnly, [&](KvlListItemArray& items) {
+  return LoadList<KvlOwnerManager>(list, manageableOnly, waitWindow, [&](KvlListItemArray& items) {
     return KvlOwnerManager::GetObjectA()->GetListItems(datasource, name, refresh, items, 2,
                                                         WaitWindow(list, waitWindow), nullptr);
   });
@@ -55,7 +74,7 @@ int PelListLoadTables(KvlListCtrl& list, KvlDatasource& datasource, const char* 
                       int refresh, BOOL manageableOnly, BOOL waitWindow) {
   CString name;
   KvlTableManager::GenerateListName(datasource.GetConnectionName(), library, filter, nullptr, name);
-  return LoadList(list, manageableOnly, [&](KvlListItemArray& items) {
+  return LoadList<KvlTableManager>(list, manageableOnly, waitWindow, [&](KvlListItemArray& items) {
     return KvlTableManager::GetObjectA()->GetListItems(datasource, name, refresh, items, 2,
                                                         WaitWindow(list, waitWindow), nullptr);
   });
@@ -65,7 +84,7 @@ int PelListLoadColumns(KvlListCtrl& list, KvlDatasource& datasource, const char*
                        const char* filter, int refresh, BOOL manageableOnly, BOOL waitWindow) {
   CString name;
   KvlColumnManager::GenerateListName(datasource.GetConnectionName(), library, table, filter, name);
-  return LoadList(list, manageableOnly, [&](KvlListItemArray& items) {
+  return LoadList<KvlColumnManager>(list, manageableOnly, waitWindow, [&](KvlListItemArray& items) {
     return KvlColumnManager::GetObjectA()->GetListItems(datasource, name, refresh, items, 2,
                                                          WaitWindow(list, waitWindow), nullptr);
   });
@@ -75,7 +94,7 @@ int PelListLoadApplications(KvlListCtrl& list, KvlDatasource& datasource, const 
                             BOOL manageableOnly, BOOL waitWindow) {
   CString name;
   KvlApplicationManager::GenerateListName(datasource.GetConnectionName(), "*ALL", "*USER", name);
-  return LoadList(list, manageableOnly, [&](KvlListItemArray& items) {
+  return LoadList<KvlApplicationManager>(list, manageableOnly, waitWindow, [&](KvlListItemArray& items) {
     return KvlApplicationManager::GetObjectA()->GetListItems(datasource, name, parentGroup, refresh, items, 2,
                                                               WaitWindow(list, waitWindow), nullptr);
   });
@@ -83,7 +102,7 @@ int PelListLoadApplications(KvlListCtrl& list, KvlDatasource& datasource, const 
 
 int PelListLoadProfiles(KvlListCtrl& list, KvlDatasource& datasource, const char* group, int kind, int refresh,
                         BOOL waitWindow) {
-  return LoadList(list, FALSE, [&](KvlListItemArray& items) {
+  return LoadList<KvlProfileManager>(list, FALSE, waitWindow, [&](KvlListItemArray& items) {
     return KvlProfileManager::GetObjectA()->GetListItems(datasource, group, kind, nullptr, refresh, items, 2,
                                                           WaitWindow(list, waitWindow), nullptr);
   });

@@ -71,6 +71,17 @@ TEST_F(ListLoad, CatalogListsFillTheListAndOnlyManageableRowsWhenAsked) {
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
 }
 
+TEST_F(ListLoad, AListThatShowedTheWaitIsForgottenWhenItGoes) {
+  {
+    KvlListCtrl gone;
+    gone.Create(nullptr);
+    ASSERT_EQ(1, PelListLoadApplications(gone, *m_source, "*TOP", 0, FALSE, TRUE));
+  }
+  // A refresh tells the catalog list's windows; the one gone must not be among them.
+  ASSERT_EQ(1, PelListLoadApplications(*m_owner, *m_source, "*TOP", 1, FALSE, TRUE));
+  EXPECT_TRUE(Texts(*m_owner).contains("Administration"));
+}
+
 TEST_F(ListLoad, OneBoldFontForEveryWindow) {
   QWidget first, second;
   PelSetBoldFont(&first);
