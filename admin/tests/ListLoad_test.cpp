@@ -10,6 +10,7 @@
 #include <KvlStringListItem.h>
 #include <PelListImages.h>
 #include <PelListLoad.h>
+#include <PelListUtils.h>
 #include <PelProfile.h>
 
 #include <QWidget>
@@ -47,6 +48,12 @@ protected:
     EndConsole();
   }
 
+  CString ObjectName(int row) {
+    CString name;
+    PelGetItemObjectName(m_owner->GetListItem(row), name);
+    return name;
+  }
+
   std::unique_ptr<KvlDatasource> m_source;
   std::unique_ptr<KvlListCtrl> m_owner;
 
@@ -55,6 +62,7 @@ protected:
 TEST_F(ListLoad, CatalogListsFillTheListAndOnlyManageableRowsWhenAsked) {
   ASSERT_EQ(1, PelListLoadLibraries(*m_owner, *m_source, "%", 0, FALSE, TRUE));
   EXPECT_EQ((QStringList{"Sales", "STOCK"}), Texts(*m_owner));
+  EXPECT_EQ(CString("SALESLIB"), ObjectName(0));
   ASSERT_EQ(1, PelListLoadLibraries(*m_owner, *m_source, "%", 0, TRUE, FALSE));
   EXPECT_EQ(QStringList{"Sales"}, Texts(*m_owner));  // STOCK's authority does not let the user manage it
   KvlDatasource unconnected("no such connection");
@@ -62,12 +70,19 @@ TEST_F(ListLoad, CatalogListsFillTheListAndOnlyManageableRowsWhenAsked) {
   EXPECT_EQ(QStringList{"Sales"}, Texts(*m_owner));  // the list keeps what it showed
   ASSERT_EQ(1, PelListLoadTables(*m_owner, *m_source, "SALESLIB", "%", 0, FALSE, FALSE));
   EXPECT_EQ((QStringList{"Customers", "January", "O'Neil Accounts", "Order Lines", "Order View"}), Texts(*m_owner));
+  EXPECT_EQ(CString("SALESLIB/CUSTMAST"), ObjectName(0));
   ASSERT_EQ(1, PelListLoadColumns(*m_owner, *m_source, "SALESLIB", "CUSTMAST", "%", 0, FALSE, FALSE));
   EXPECT_EQ((QStringList{"Customer Number", "Name", "Photo", "Since"}), Texts(*m_owner));
+  EXPECT_EQ(CString("SALESLIB/CUSTMAST/CUSTNO"), ObjectName(0));
   ASSERT_EQ(1, PelListLoadProfiles(*m_owner, *m_source, "*ALLPROFILES", KvlProfileManager::kAllGroups, 0, FALSE));
   EXPECT_TRUE(Texts(*m_owner).contains("SALES"));
   ASSERT_EQ(1, PelListLoadApplications(*m_owner, *m_source, "*TOP", 0, TRUE, FALSE));
   EXPECT_EQ((QStringList{"Administration", "Query", "Reporting", "Report designer", "Security"}), Texts(*m_owner));
+  EXPECT_EQ(CString("ORVEL_ADMIN"), ObjectName(0));
+  KvlStringListItem other("other");
+  CString kept("kept");
+  PelGetItemObjectName(&other, kept);  // not a catalog object: left as it was
+  EXPECT_EQ(CString("kept"), kept);
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
 }
 
