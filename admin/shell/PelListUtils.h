@@ -28,6 +28,9 @@ PEL_EXPORT void PelListSelectSorted(KvlListCtrl& list, const CStringArray& names
 PEL_EXPORT void PelListSelectNames(KvlListCtrl& list, const CStringArray& names);
 PEL_EXPORT void PelListGetAllTexts(KvlListCtrl& list, CStringArray& texts);
 PEL_EXPORT void PelListGetSelectedTexts(KvlListCtrl& list, CStringArray& texts);
+// Library, favourite collection, table, column ("LIB/TABLE/COLUMN" by system
+// names) or application; other items leave name as it is.
+PEL_EXPORT void PelGetItemObjectName(KvlListItem* item, CString& name);
 PEL_EXPORT void PelDeleteObArray(CObArray& array);
 PEL_EXPORT void PelRemoveItemByName(CObArray& array, const char* name);
 PEL_EXPORT void PelRemoveItemsByName(CObArray& array, const CObArray& other);

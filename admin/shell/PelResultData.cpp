@@ -1,5 +1,7 @@
 #include "PelResultData.h"
 
+#include <KvlProfileList.h>
+
 #include <KvlConnection.h>
 #include <KvlDatabase.h>
 #include <KvlDatasource.h>
@@ -65,9 +67,17 @@ BOOL PelResultData::ApplyChanges() {
   return 1;
 }
 
-UINT PelResultData::GetProfileImage(const char*) const {
-  // Without the catalog's profile list no profile is known.
-  return m_pProfileList == nullptr ? 16912 : 16911;
+KvlListItem* PelResultData::FindProfile(const char* name) const {
+  return m_pProfileList == nullptr ? nullptr : m_pProfileList->FindProfile(name);
+}
+
+UINT PelResultData::GetProfileImage(const char* name) const {
+  const KvlListItem* profile = FindProfile(name);
+  if (profile == nullptr) return KvlProfileListItem::kUser;
+  const UINT image = profile->GetResource();
+  const bool own = image == KvlProfileListItem::kUser || image == KvlProfileListItem::kPublic ||
+                   image == KvlProfileListItem::kBoth;
+  return own ? image : static_cast<UINT>(KvlProfileListItem::kGroup);
 }
 
 std::vector<KvlListItem*> PelResultData::GetItems() const {

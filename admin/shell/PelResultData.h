@@ -66,6 +66,8 @@ public:
   void SetProfileList(KvlProfileList* list) { m_pProfileList = list; }
   // 16912 when the profile is not known, its own image for 16912, 16938 and 16939, else 16911.
   UINT GetProfileImage(const char* name) const;
+  // The catalog's profile of that name; null without a profile list or when unknown.
+  KvlListItem* FindProfile(const char* name) const;
   // The items in map order.
   std::vector<KvlListItem*> GetItems() const;
   PelData* FindItem(const char* key) const;
@@ -148,6 +150,8 @@ public:
   BOOL IsAllDeleted();
   int UndoChanges();
   int DeleteItem();
+  // The catalog's user or group profile named like this item; null when none.
+  KvlListItem* GetProfileItem() const;
 
 private:
   PelResultData* Data() const { return static_cast<PelResultData*>(GetResultData()); }

@@ -131,3 +131,4 @@ BOOL PelListItem::IsNew() { return Data()->IsItemNew(m_strName); }
 BOOL PelListItem::IsAllDeleted() { return Data()->IsItemDeleted(m_strName); }
 int PelListItem::UndoChanges() { return Data()->UndoItemChanges(m_strName); }
 int PelListItem::DeleteItem() { return Data()->DeleteItem(m_strName); }
+KvlListItem* PelListItem::GetProfileItem() const { return Data()->FindProfile(m_strName); }

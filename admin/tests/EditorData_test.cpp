@@ -1,6 +1,7 @@
 // The editor data contract over SQLite sources: items by key with their rows
 // in sort order, the state tests, undo and delete of added rows, a save on
-// the demo source, and a save that cannot be sent on another driver's source.
+// the demo source, a save that cannot be sent on another driver's source, and
+// the rows' images from the catalog's profiles.
 #include "ConsoleTestApp.h"
 
 #include <KvlConnection.h>
@@ -9,7 +10,10 @@
 #include <KvlStatement.h>
 #include <KvlStringListItem.h>
 #include <KvlSubFileResults.h>
+#include <KvlListCtrl.h>
+#include <KvlProfileManager.h>
 #include <PelFilters.h>
+#include <PelListImages.h>
 #include <PelMessageListDlg.h>
 #include <PelResultData.h>
 
@@ -210,6 +214,42 @@ TEST_F(EditorData, AnotherDriversSourceFailsTheSaveWithAMessageAndKeepsTheChange
   EXPECT_EQ(("E - " + Text(15050) + "\n" + Text(15051)).toStdString(),
             static_cast<const char*>(m_data->GetErrorMessages()->GetAt(0)));
   EXPECT_TRUE(m_data->IsItemModified("LIB1"));
+}
+
+TEST_F(EditorData, RowsTakeTheImageOfTheirCatalogProfileAndSortByValue) {
+  Open("Kestrova Demo Test", "demo.db");
+  KvlDatasource source;
+  ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "KVADMIN_tests", "1.0", "", "", 0, 0,
+                                                          source));
+  EXPECT_EQ(16912u, m_data->GetProfileImage("SALES"));  // no profile list yet: unknown
+  KvlProfileList* profiles = KvlProfileManager::GetObjectA()->GetProfileList(source);
+  ASSERT_NE(nullptr, profiles);
+  m_data->SetProfileList(profiles);
+  const struct {
+    const char* name;
+    UINT image;
+  } cases[] = {{"ANN", 16912}, {"SALES", 16911}, {"STOCK", 16939}, {"NOPE", 16912}};
+  for (const auto& c : cases) EXPECT_EQ(c.image, m_data->GetProfileImage(c.name)) << c.name;
+
+  PelListItem sales("SALES", 0, nullptr, m_data), nobody("NOPE", 0, nullptr, m_data);
+  KvlListCtrl list;
+  list.Create(nullptr);
+  KvlListInsertItem(list, &sales, -1, TRUE);
+  KvlListInsertItem(list, &nobody, -1, TRUE);
+  PelListUpdateProfileImage(list, &sales, -1);
+  PelListUpdateProfileImage(list, &nobody, 1);
+  EXPECT_EQ(16911u, sales.GetResource());
+  EXPECT_EQ(16912u, nobody.GetResource());
+
+  sales.AddValue("b");
+  sales.AddValue("");
+  nobody.AddValue("A");
+  nobody.AddValue("x");
+  EXPECT_GT(PelCompareItemValue(&sales, &nobody, 0), 0);  // the names
+  EXPECT_GT(PelCompareItemValue(&sales, &nobody, 1), 0);  // "b" after "A", without regard to case
+  EXPECT_GT(PelCompareItemValue(&sales, &nobody, 2), 0);  // an empty value sorts last
+  EXPECT_LT(PelCompareItemValue(&nobody, &sales, 2), 0);
+  list.Model()->Clear();
 }
 
 }  // namespace
