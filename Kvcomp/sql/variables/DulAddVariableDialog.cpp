@@ -1,6 +1,7 @@
 // DulAddVariableDialog: its controls, and how they show a variable.
 #include "DulAddVariableDialog.h"
 
+#include "DulPromptPropertiesDialog.h"
 #include "DulPromptVariable.h"
 #include "DulVariableControl.h"
 #include "DulVariableTypes.h"
@@ -87,6 +88,11 @@ void DulAddVariableDialog::BuildControls()
     form->addRow(tr("Ma&ximum Variable Value:"), m_maximum);
     m_prompt = new QCheckBox(tr("&Prompt For Value At Run Time"), this);
     form->addRow(m_prompt);
+    m_promptAttributes = new QPushButton(tr("Prompt &Attributes..."), this);
+    m_promptAttributes->setEnabled(false);
+    form->addRow(m_promptAttributes);
+    connect(m_prompt, &QCheckBox::toggled, m_promptAttributes, &QPushButton::setEnabled);
+    connect(m_promptAttributes, &QPushButton::clicked, this, [this] { OnClickedPromptButton(); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     form->addRow(buttons);
@@ -161,6 +167,16 @@ void DulAddVariableDialog::InitializeFromVariable()
     if (m_variable->MaximumValue(text, DisplayValue) == DulVariableError::VariableOk)
         m_maximum->setText(ToQt(text));
     m_prompt->setChecked(m_variable->GetVariableClass() != DulVariable::PlainVariable);
+}
+
+void DulAddVariableDialog::OnClickedPromptButton()
+{
+    if (!RefreshVariableObject())
+        return;
+    DulPromptPropertiesDialog dialog(m_manager, m_dataSourceName, m_variable.get(), m_dataFormat, this);
+    if (dialog.exec() == QDialog::Accepted)
+        if (DulVariable* result = dialog.GetNewDulVariable())
+            m_variable.reset(result);
 }
 
 int DulAddVariableDialog::DataTypeIndex(SqlDataType type)

@@ -40,6 +40,7 @@ protected:
     int RefreshVariableObject();
     void InitializeLengthPrecisionScale(int hideLength, int hidePrecision, int hideScale);
     void OnSelchangeDataTypeCbox();
+    void OnClickedPromptButton();
 
 private:
     void BuildControls();
@@ -76,5 +77,6 @@ private:
     QLineEdit* m_minimum = nullptr;
     QLineEdit* m_maximum = nullptr;
     QCheckBox* m_prompt = nullptr;
+    QPushButton* m_promptAttributes = nullptr;
     QPushButton* m_ok = nullptr;
 };

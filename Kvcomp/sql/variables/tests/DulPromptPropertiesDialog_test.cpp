@@ -1,0 +1,139 @@
+// The prompt attributes dialog and the user-entered list offscreen: source
+// switching changes the variable's class, details are insisted on, and the
+// caller's variable stays untouched.
+#include "VariableTestSupport.h"
+
+#include "DulAddVariableDialog.h"
+#include "DulPromptPcListVariable.h"
+#include "DulPromptPropertiesDialog.h"
+#include "DulPromptUserListVariable.h"
+#include "DulUserDefaultValueDialog.h"
+#include "DulVariableManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template <class W>
+void OnModal(std::function<void(W*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        if (auto* dialog = dynamic_cast<W*>(QApplication::activeModalWidget()))
+            action(dialog);
+        else
+            OnModal<W>(action);
+    });
+}
+
+class PromptPropertiesTest : public VariableTest {
+protected:
+    void SetUp() override
+    {
+        VariableTest::SetUp();
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "KVSQL_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    // Chooses a source as the user does and waits for what it opens.
+    static void ChooseSource(DulPromptPropertiesDialog& dialog, int source)
+    {
+        auto* combo = dialog.findChildren<QComboBox*>().at(0);
+        combo->setCurrentIndex(source);
+        emit combo->activated(source);
+    }
+    DulVariableManager m_manager;
+};
+
+} // namespace
+
+TEST_F(PromptPropertiesTest, ChoosingAUserListOpensItsDetailsAndNoListDropsIt)
+{
+    DulPromptVariable plain("Code", SqlChar, OneValue, "", 5, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
+                            DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
+    EXPECT_EQ("Prompt Text For Variable 'Code':", dialog.findChild<QLineEdit*>()->text().toStdString());
+    bool opened = false;
+    OnModal<DulUserDefaultValueDialog>([&opened](DulUserDefaultValueDialog* list) {
+        auto* value = list->findChild<QLineEdit*>();
+        for (const char* answer : {"B", "A"}) {
+            value->setText(answer);
+            QTest::mouseClick(list->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+        }
+        opened = true;
+        list->accept();
+    });
+    ChooseSource(dialog, DulPromptVariable::UserList);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }));
+    dialog.accept();
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    auto* list = dynamic_cast<DulPromptUserListVariable*>(result.get());
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2, list->GetNumberOfUserValues());
+    CString first;
+    list->UserValue(first, 0);
+    EXPECT_EQ("A", std::string(first));
+    EXPECT_EQ(DulVariable::PromptVariable, plain.GetVariableClass());
+
+    DulPromptPropertiesDialog again(&m_manager, "", list, "", nullptr);
+    ChooseSource(again, DulPromptVariable::NoAnswerList);
+    again.accept();
+    std::unique_ptr<DulVariable> dropped(again.GetNewDulVariable());
+    EXPECT_EQ(DulVariable::PromptVariable, dropped->GetVariableClass());
+}
+
+TEST_F(PromptPropertiesTest, AFileListKeepsItsSourceAndWithoutDetailsCannotBeConfirmed)
+{
+    DulMessageBoxes boxes;
+    DulPromptPcListVariable file;
+    file.SetName("Region");
+    file.SetAnswerListSource(DulPromptVariable::PcFileList);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &file, "", nullptr);
+    auto* model = static_cast<QStandardItemModel*>(dialog.findChildren<QComboBox*>().at(0)->model());
+    EXPECT_TRUE(model->item(DulPromptVariable::PcFileList)->isEnabled());
+    EXPECT_FALSE(model->item(DulPromptVariable::DataSourceList)->isEnabled());
+    dialog.show();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(std::vector<std::string>{"You must specify 'Source Details' information before continuing."},
+              boxes.Texts());
+    file.SetPcListFileName("/tmp/answers.csv");
+    DulPromptPropertiesDialog detailed(&m_manager, "", &file, "", nullptr);
+    detailed.accept();
+    std::unique_ptr<DulVariable> result(detailed.GetNewDulVariable());
+    EXPECT_EQ(DulVariable::PromptPcListVariable, result->GetVariableClass());
+}
+
+TEST_F(PromptPropertiesTest, TheDefinitionDialogTakesThePromptAttributes)
+{
+    DulAddVariableDialog dialog(&m_manager, "", nullptr, DulVariableManager::LocalScope, "", nullptr);
+    dialog.findChildren<QCheckBox*>().at(3)->setChecked(true);
+    auto* button = dialog.findChild<QPushButton*>();
+    for (QPushButton* candidate : dialog.findChildren<QPushButton*>())
+        if (candidate->text() == "Prompt &Attributes...")
+            button = candidate;
+    ASSERT_TRUE(button->isEnabled());
+    OnModal<DulPromptPropertiesDialog>([](DulPromptPropertiesDialog* prompt) {
+        prompt->findChild<QLineEdit*>()->setText("Which code?");
+        prompt->accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    dialog.accept();
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    auto* prompt = dynamic_cast<DulPromptVariable*>(result.get());
+    ASSERT_NE(nullptr, prompt);
+    EXPECT_EQ("Which code?", std::string(prompt->PromptText()));
+}
