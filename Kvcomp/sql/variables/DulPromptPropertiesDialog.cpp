@@ -46,11 +46,11 @@ DulPromptPropertiesDialog::DulPromptPropertiesDialog(DulVariableManager* manager
 
 DulPromptPropertiesDialog::~DulPromptPropertiesDialog() = default;
 
-// The sources whose details can be edited here: a user-entered list. A file
-// or data-source list is kept as the variable has it, and not chosen anew.
+// The sources whose details can be edited here: a user-entered list and a
+// file. A data-source list is kept as the variable has it, not chosen anew.
 bool DulPromptPropertiesDialog::HasDetailsDialog(int source)
 {
-    return source == DulPromptVariable::UserList;
+    return source == DulPromptVariable::UserList || source == DulPromptVariable::PcFileList;
 }
 
 DulVariable* DulPromptPropertiesDialog::GetNewDulVariable() const

@@ -42,6 +42,8 @@ private:
     static bool HasDetailsDialog(int source);
     void BuildControls();
     void ShowVariable();
+    // Takes over a details dialog's result as the working variable.
+    void TakeVariable(DulVariable* variable);
 
     std::unique_ptr<DulPromptVariable> m_variable;
     DulVariableManager* m_manager;

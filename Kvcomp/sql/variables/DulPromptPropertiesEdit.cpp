@@ -4,6 +4,8 @@
 
 #include "DulMessageBox.h"
 #include <mfc/KvHooks.h>
+#include "DulDefaultsFromFileDialog.h"
+#include "DulPromptPcListVariable.h"
 #include "DulPromptUserListVariable.h"
 #include "DulPromptVariable.h"
 #include "DulUserDefaultValueDialog.h"
@@ -35,6 +37,8 @@ void DulPromptPropertiesDialog::RefreshVariableObject()
         // Only the sources whose details are edited here can be chosen anew.
         if (source == DulPromptVariable::UserList)
             m_variable = std::make_unique<DulPromptUserListVariable>(*m_variable);
+        else if (source == DulPromptVariable::PcFileList)
+            m_variable = std::make_unique<DulPromptPcListVariable>(*m_variable);
         else if (source == DulPromptVariable::NoAnswerList)
             m_variable = std::make_unique<DulPromptVariable>(*m_variable);
     }
@@ -60,12 +64,20 @@ void DulPromptPropertiesDialog::OnSelendokDefaultSourceComboBox()
 void DulPromptPropertiesDialog::OnClickedSourceDetailsButton()
 {
     RefreshVariableObject();
-    if (m_source->currentIndex() != DulPromptVariable::UserList)
-        return;
-    DulUserDefaultValueDialog dialog(m_variable.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    if (m_source->currentIndex() == DulPromptVariable::UserList) {
+        DulUserDefaultValueDialog dialog(m_variable.get(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            TakeVariable(dialog.GetNewDulVariable());
+    } else if (m_source->currentIndex() == DulPromptVariable::PcFileList) {
+        DulDefaultsFromFileDialog dialog(m_variable.get(), m_dataFormat, this);
+        if (dialog.exec() == QDialog::Accepted)
+            TakeVariable(dialog.GetNewDulVariable());
+    }
+}
+
+void DulPromptPropertiesDialog::TakeVariable(DulVariable* variable)
+{
+    std::unique_ptr<DulVariable> result(variable);
     if (auto* prompt = dynamic_cast<DulPromptVariable*>(result.get())) {
         result.release();
         m_variable.reset(prompt);
@@ -100,7 +112,12 @@ int DulPromptPropertiesDialog::SourceDetailsInitialized()
     if ((source == DulPromptVariable::PcFileList || source == DulPromptVariable::DataSourceList) &&
         !m_variable->SourceDetailsInitialized()) {
         DulMessageBox(variable_texts::HostText(kDetailsMissing, ""), MB_OK);
-        return 0;
+        if (source != DulPromptVariable::PcFileList)
+            return 0;
+        DulDefaultsFromFileDialog dialog(m_variable.get(), nullptr, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        TakeVariable(dialog.GetNewDulVariable());
     }
     return 1;
 }

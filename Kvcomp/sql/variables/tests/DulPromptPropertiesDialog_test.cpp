@@ -4,6 +4,7 @@
 #include "VariableTestSupport.h"
 
 #include "DulAddVariableDialog.h"
+#include "DulDefaultsFromFileDialog.h"
 #include "DulPromptPcListVariable.h"
 #include "DulPromptPropertiesDialog.h"
 #include "DulPromptUserListVariable.h"
@@ -95,26 +96,79 @@ TEST_F(PromptPropertiesTest, ChoosingAUserListOpensItsDetailsAndNoListDropsIt)
     EXPECT_EQ(DulVariable::PromptVariable, dropped->GetVariableClass());
 }
 
-TEST_F(PromptPropertiesTest, AFileListKeepsItsSourceAndWithoutDetailsCannotBeConfirmed)
+TEST_F(PromptPropertiesTest, AFileListWithoutDetailsIsAskedForThemAgainOnOk)
 {
     DulMessageBoxes boxes;
-    DulPromptPcListVariable file;
-    file.SetName("Region");
-    file.SetAnswerListSource(DulPromptVariable::PcFileList);
-    DulPromptPropertiesDialog dialog(&m_manager, "", &file, "", nullptr);
+    DulPromptVariable plain("Region", SqlChar, OneValue, "", 5, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
+                            DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
     auto* model = static_cast<QStandardItemModel*>(dialog.findChildren<QComboBox*>().at(0)->model());
-    EXPECT_TRUE(model->item(DulPromptVariable::PcFileList)->isEnabled());
     EXPECT_FALSE(model->item(DulPromptVariable::DataSourceList)->isEnabled());
     dialog.show();
+    int opened = 0;
+    const auto cancel = [&opened](DulDefaultsFromFileDialog* file) {
+        ++opened;
+        file->reject();
+    };
+    OnModal<DulDefaultsFromFileDialog>(cancel);
+    ChooseSource(dialog, DulPromptVariable::PcFileList);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }));
+    OnModal<DulDefaultsFromFileDialog>(cancel);
     dialog.accept();
+    EXPECT_EQ(2, opened);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(std::vector<std::string>{"You must specify 'Source Details' information before continuing."},
+    OnModal<DulDefaultsFromFileDialog>([](DulDefaultsFromFileDialog* file) {
+        const auto edits = file->findChildren<QLineEdit*>();
+        edits.at(0)->setText("/data/Regions.csv");
+        edits.at(1)->setText("2");
+        file->accept();
+    });
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(std::vector<std::string>(2, "You must specify 'Source Details' information before continuing."),
               boxes.Texts());
-    file.SetPcListFileName("/tmp/answers.csv");
-    DulPromptPropertiesDialog detailed(&m_manager, "", &file, "", nullptr);
-    detailed.accept();
-    std::unique_ptr<DulVariable> result(detailed.GetNewDulVariable());
-    EXPECT_EQ(DulVariable::PromptPcListVariable, result->GetVariableClass());
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    auto* file = dynamic_cast<DulPromptPcListVariable*>(result.get());
+    ASSERT_NE(nullptr, file);
+    CString name;
+    file->PcListFileName(name);
+    EXPECT_EQ("/data/Regions.csv", std::string(name));
+    EXPECT_EQ(1, file->ValueColumnNumber());
+    EXPECT_EQ(1, file->DescriptionColumnNumber());
+}
+
+TEST_F(PromptPropertiesTest, TheFileDialogChecksItsFieldsAndShowsColumnsFromOne)
+{
+    DulPromptPcListVariable source;
+    source.SetPcListFileName("/data/a.csv");
+    source.SetValueColumnNumber(2);
+    source.SetDescriptionColumnNumber(2);
+    struct Case {
+        const char* file;
+        const char* value;
+        const char* description;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "1", "", "You must specify a PC file name"},
+        {"/data/a.csv", "1", "0", "Invalid description column number."},
+        {"/data/a.csv", "1", "-4", "Invalid description column number."},
+        {"/data/a.csv", "0", "", "Please enter an integer between 1 and 32767."},
+    };
+    for (const Case& c : cases) {
+        DulMessageBoxes boxes;
+        DulDefaultsFromFileDialog dialog(&source, "", nullptr);
+        const auto edits = dialog.findChildren<QLineEdit*>();
+        EXPECT_EQ("3", edits.at(1)->text().toStdString());
+        EXPECT_EQ("", edits.at(2)->text().toStdString());
+        edits.at(0)->setText(c.file);
+        edits.at(1)->setText(c.value);
+        edits.at(2)->setText(c.description);
+        dialog.show();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << c.message;
+        EXPECT_EQ(std::vector<std::string>{c.message}, boxes.Texts());
+    }
 }
 
 TEST_F(PromptPropertiesTest, TheDefinitionDialogTakesThePromptAttributes)
