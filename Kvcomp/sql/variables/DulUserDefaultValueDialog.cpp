@@ -1,6 +1,10 @@
 #include "DulUserDefaultValueDialog.h"
 
+#include "DulMessageBox.h"
 #include "DulPromptUserListVariable.h"
+#include "DulVariablePromptDialog.h"
+
+#include <mfc/KvHooks.h>
 #include "DulVariableControl.h"
 
 #include <QDialogButtonBox>
@@ -94,10 +98,20 @@ void DulUserDefaultValueDialog::OnClickedRemove()
     }
 }
 
+// An answer the list cannot hold is named and selected; nothing is dropped.
 void DulUserDefaultValueDialog::accept()
 {
-    m_variable->DeleteAllUserValues();
-    for (int i = 0; i < m_list->count(); ++i)
-        m_variable->AppendUserValue(CString(m_list->item(i)->text().toUtf8().constData()));
+    auto updated = std::make_unique<DulPromptUserListVariable>(*m_variable);
+    updated->DeleteAllUserValues();
+    for (int i = 0; i < m_list->count(); ++i) {
+        const int status = updated->AppendUserValue(CString(m_list->item(i)->text().toUtf8().constData()));
+        if (status != DulVariableError::VariableOk) {
+            DulMessageBox(DulVariablePromptDialog::ErrorMessage(status), MB_OK);
+            m_list->setCurrentRow(i);
+            m_list->setFocus();
+            return;
+        }
+    }
+    m_variable = std::move(updated);
     QDialog::accept();
 }
