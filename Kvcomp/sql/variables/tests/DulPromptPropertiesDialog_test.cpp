@@ -9,6 +9,7 @@
 #include "DulPromptPropertiesDialog.h"
 #include "DulPromptUserListVariable.h"
 #include "DulUserDefaultValueDialog.h"
+#include "DulVariablePromptDialog.h"
 #include "DulVariableManager.h"
 
 #include <QApplication>
@@ -190,4 +191,36 @@ TEST_F(PromptPropertiesTest, TheDefinitionDialogTakesThePromptAttributes)
     auto* prompt = dynamic_cast<DulPromptVariable*>(result.get());
     ASSERT_NE(nullptr, prompt);
     EXPECT_EQ("Which code?", std::string(prompt->PromptText()));
+}
+
+TEST_F(PromptPropertiesTest, AUserSpecifiedDefaultIsAskedAtOnceAndStored)
+{
+    DulPromptVariable plain("Code", SqlChar, OneValue, "", 5, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
+                            DulPromptVariable::CurrentValueDefault, 1, 0, 0);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
+    auto* kind = dialog.findChildren<QComboBox*>().at(1);
+    QPushButton* setDefault = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == "S&et Default...")
+            setDefault = button;
+    ASSERT_NE(nullptr, setDefault);
+    EXPECT_FALSE(setDefault->isEnabled());
+    bool asked = false;
+    OnModal<DulVariablePromptDialog>([&asked](DulVariablePromptDialog* prompt) {
+        EXPECT_EQ("Set Default", prompt->windowTitle().toStdString());
+        prompt->findChild<QLineEdit*>()->setText("AB");
+        prompt->accept();
+        asked = true;
+    });
+    kind->setCurrentIndex(DulPromptVariable::UserDefault);
+    emit kind->activated(DulPromptVariable::UserDefault);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(setDefault->isEnabled());
+    dialog.accept();
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    auto* prompt = dynamic_cast<DulPromptVariable*>(result.get());
+    CString value;
+    ASSERT_EQ(1, prompt->GetDefaultValue(value, 0, ColumnTextValue));
+    EXPECT_EQ("AB", std::string(value));
+    EXPECT_EQ(DulPromptVariable::UserDefault, prompt->GetDefaultPromptAnswerType());
 }
