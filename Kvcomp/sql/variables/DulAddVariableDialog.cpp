@@ -98,7 +98,10 @@ void DulAddVariableDialog::BuildControls()
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &DulAddVariableDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DulAddVariableDialog::reject);
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) { m_ok->setEnabled(!text.isEmpty()); });
+    // A name of blanks and prefixes alone would be stored empty.
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_ok->setEnabled(!DulVariable::StoredForm(CString(text.toUtf8().constData())).IsEmpty());
+    });
     connect(m_dataType, &QComboBox::activated, this, [this] { OnSelchangeDataTypeCbox(); });
 }
 

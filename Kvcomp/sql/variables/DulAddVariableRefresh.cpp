@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -70,6 +71,8 @@ bool DulAddVariableDialog::ExchangeData()
 
 void DulAddVariableDialog::accept()
 {
+    if (!m_ok->isEnabled())
+        return;
     if (ExchangeData() && RefreshVariableObject())
         QDialog::accept();
 }

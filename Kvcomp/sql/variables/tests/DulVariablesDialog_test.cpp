@@ -311,3 +311,20 @@ TEST_F(VariablesDialogTest, DefinitionDialogRefusesBadInputWithItsMessageAndKeep
         EXPECT_TRUE(dialog.isVisible());
     }
 }
+
+TEST_F(VariablesDialogTest, ANameStoredEmptyCannotBeConfirmed)
+{
+    DulAddVariableDialog dialog(&m_local, "", nullptr, DulVariableManager::LocalScope, "", nullptr);
+    auto* name = dialog.findChildren<QLineEdit*>().at(0);
+    name->setText("&& ");
+    dialog.show();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    name->setText("&& x");
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    CString stored;
+    result->Name(stored, DulVariable::NoPrefix);
+    EXPECT_EQ("x", std::string(stored));
+}
