@@ -62,7 +62,7 @@ bool DulPromptSqlListVariable::GetAllowedValues(DulStatusDialog* status, DulAllo
 
 void DulPromptSqlListVariable::AnswerItems(const DulAllowedValues& values, DulEditMask* mask, DulAnswerItems& items)
 {
-    for (long row = 0; values.RowExists(row, 0); ++row) {
+    for (long row = 0; values.RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
         CString value, description;
         int isNull = 0;
         values.AllowedValue(row, isNull, value, mask, -1);

@@ -4,6 +4,7 @@
 #include "assoc_join.h"
 #include "batch_jobs.h"
 #include "catalog.h"
+#include "column_values.h"
 #include "library_objects.h"
 #include "job_status.h"
 #include "procedure_record.h"
@@ -57,6 +58,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listCachedColumns;
     if (upperName == "SP_MEMBERS")
         return listMembers;
+    if (upperName == "SP_COLUMN_VALUES")
+        return columnValues;
     if (upperName == "SP_LIST_OBJECTS")
         return listObjects;
     if (upperName == "SP_ANALYZE_QUERY")

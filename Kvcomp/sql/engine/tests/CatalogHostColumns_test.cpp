@@ -1,9 +1,10 @@
 // Column lists of the host through the suite's own driver: the field
 // descriptions the engine reads by name, system names for an administrator,
-// and a stored catalog refreshed at first use, kept when the host calls it
-// still current.
+// a stored catalog refreshed at first use, kept when the host calls it
+// still current, and allowed values from the host's value lists.
 #include "CatalogHostFixture.h"
 
+#include <DulAllowedValues.h>
 #include <DulCatalogInfo.h>
 #include <DulDataSourceManager.h>
 
@@ -179,4 +180,65 @@ TEST_F(HostCatalogColumns, AStoredColumnListIsKeptWhileTheHostCallsItStillCurren
             << c.stillCurrent;
         before = after;
     }
+}
+
+// A column whose catalog row flags a value list gets its values from the
+// host's list, by one procedure call whose every name is one literal, even
+// a column name made to close the literal and add SQL of its own (host
+// system names have at most 10 characters).
+TEST_F(HostCatalogColumns, AFlaggedColumnsValuesComeFromTheHostsListInOneCall)
+{
+    const std::string hostile = "Q',';--";
+    WriteHostFile("TESTER.db", "DROP TABLE IF EXISTS PICKS; CREATE TABLE PICKS (CODE VARCHAR(4), \"" + hostile +
+                                   "\" VARCHAR(4))");
+    WriteHostFile("column_descriptions.sqlite",
+                  "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, heading1, "
+                  "heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, display_decimals, "
+                  "edit_routine, list_available, join_literal);"
+                  "DELETE FROM column_descriptions;"
+                  "INSERT INTO column_descriptions (library, table_name, column_name, list_available) VALUES "
+                  "('TESTER', 'PICKS', 'CODE', 1), ('TESTER', 'PICKS', 'Q'','';--', 1);");
+    WriteHostFile("column_values.sqlite",
+                  "CREATE TABLE IF NOT EXISTS column_values (library, table_name, column_name, value, remarks1, "
+                  "remarks2);"
+                  "DELETE FROM column_values;"
+                  "INSERT INTO column_values VALUES ('TESTER', 'PICKS', 'CODE', 'B', 'Blue', NULL), "
+                  "('TESTER', 'PICKS', 'CODE', 'A', NULL, 'Amber'), "
+                  "('TESTER', 'PICKS', 'Q'','';--', 'Z', 'Zed', 'last');");
+    const struct {
+        std::string column;
+        std::vector<std::string> rows; // value | remarks 1 | remarks 2
+        std::string call;
+    } cases[] = {
+        {"CODE", {"B|Blue|<null>", "A|<null>|Amber"}, "4: 'PICKS','TESTER','','CODE'"},
+        {hostile, {"Z|Zed|last"}, "4: 'PICKS','TESTER','','Q'','';--'"},
+    };
+    for (const auto& c : cases) {
+        DulAllowedValues* values = nullptr;
+        ASSERT_EQ(m_source->AllowedValues("", "TESTER", "PICKS", "", c.column.c_str(), "", "", values, 0, -1, 50, 0,
+                                          nullptr, 0, DulDataSource::SortValueAscending),
+                  Success)
+            << c.column << ": " << Message();
+        EXPECT_EQ(values->FromProcedure(), 1) << c.column;
+        std::vector<std::string> rows;
+        for (long row = 0; values->RowExists(row, 0) == RowExists; ++row) {
+            std::string text;
+            for (int part = 0; part < 3; ++part) {
+                CString value;
+                int isNull = 0;
+                if (part == 0)
+                    values->AllowedValue(row, isNull, value, nullptr, 0);
+                else if (part == 1)
+                    values->ValueDescription1(row, isNull, value);
+                else
+                    values->ValueDescription2(row, isNull, value);
+                text += (part ? "|" : "") + (isNull ? std::string("<null>") : std::string(value));
+            }
+            rows.push_back(text);
+        }
+        EXPECT_EQ(rows, c.rows) << c.column;
+        EXPECT_EQ(LastCall("SP_COLUMN_VALUES"), c.call) << c.column;
+    }
+    EXPECT_EQ(FirstRow("SELECT COUNT(*) FROM TESTER.PICKS"), std::vector<std::string>{"0"});
+    WriteHostFile("column_descriptions.sqlite", "DELETE FROM column_descriptions");
 }

@@ -113,19 +113,6 @@ protected:
             state = State(handle);
         return state;
     }
-    long Rows(DulResultSet* set)
-    {
-        set->RowExists(DulResultSet::kLastRow, 0);
-        return set->TotalNumberOfRows();
-    }
-};
-
-// The suite on a stand-in of plain options.
-class HostCatalog : public CatalogHostTest<HostCatalog> {
-public:
-    static std::vector<std::string> HostArgs() { return {}; }
-
-protected:
     // Every recorded call of the user: procedure, parameter count, parameters.
     std::vector<std::vector<std::string>> Calls()
     {
@@ -155,6 +142,19 @@ protected:
                 return row->at(1) + ": " + row->at(2);
         return "<none>";
     }
+    long Rows(DulResultSet* set)
+    {
+        set->RowExists(DulResultSet::kLastRow, 0);
+        return set->TotalNumberOfRows();
+    }
+};
+
+// The suite on a stand-in of plain options.
+class HostCatalog : public CatalogHostTest<HostCatalog> {
+public:
+    static std::vector<std::string> HostArgs() { return {}; }
+
+protected:
     void WriteQueryObjects()
     {
         WriteHostFile("query_objects.sqlite",

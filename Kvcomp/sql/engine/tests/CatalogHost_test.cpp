@@ -100,7 +100,8 @@ public:
 } // namespace
 
 // A quoted column name the catalog knows only without its quotes is found
-// without them; the catalog of this driver keeps no value lists.
+// without them; a host that does not announce the product's catalog flags
+// no value lists.
 TEST_F(HostCatalog, TheValueColumnIsLookedUpInTheCatalogWithoutItsQuotes)
 {
     const LookedUpValues values(m_source, "KVDEMO", "CUSTOMERS", "\"CUSTNO\"");
