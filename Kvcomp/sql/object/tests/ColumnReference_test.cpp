@@ -18,18 +18,6 @@
 
 namespace {
 
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 class ColumnReferenceTest : public RefsSqliteTest {
 protected:
     DulDataSourceReference& Source() { return *m_statement->GetDataSourceAt(0); }

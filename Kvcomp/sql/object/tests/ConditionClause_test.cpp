@@ -19,18 +19,6 @@
 
 namespace {
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
 std::string TextOf(DulConditionClause& clause)
 {
     CString text;

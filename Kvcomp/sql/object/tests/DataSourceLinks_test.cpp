@@ -19,18 +19,6 @@
 
 namespace {
 
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 // Replaces the first archived CString `from` (short length form) by `to`.
 void ReplaceString(std::vector<BYTE>& bytes, const std::string& from, const std::string& to)
 {

@@ -16,18 +16,6 @@
 
 namespace {
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
 class FromClauseTest : public RefsSqliteTest {
 protected:
     DulFromClause& From() { return m_select->FromClause(); }

@@ -18,18 +18,6 @@
 
 namespace {
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
 DulJoin Join(const char* left, const char* op, const char* right)
 {
     return DulJoin(left, "", op, right, "");

@@ -17,18 +17,6 @@
 
 namespace {
 
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 void Load(std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read, bool older = false)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));

@@ -31,18 +31,6 @@ std::string NotFound(const char* name)
     return text;
 }
 
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 class TableReferenceTest : public RefsSqliteTest {
 protected:
     DulDataSourceReference& Source() { return *m_statement->GetDataSourceAt(0); }
