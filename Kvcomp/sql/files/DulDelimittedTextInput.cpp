@@ -11,6 +11,20 @@
 namespace {
 constexpr unsigned kBlockSize = 65536;
 constexpr long kFieldLength = 32767;
+
+// Reads on to the end of the next field or line, or to a stop mark;
+// Continue when the input runs out first.
+template <class Reader>
+DulDelimitedFields::Event NextField(DulDelimitedFields& fields, Reader read)
+{
+    char c;
+    while (read(c)) {
+        DulDelimitedFields::Event event = fields.Take(c);
+        if (event != DulDelimitedFields::Continue)
+            return event;
+    }
+    return DulDelimitedFields::Continue;
+}
 } // namespace
 
 int DulDelimittedTextInputFile::IsFileFormat(CFile* file)
@@ -110,11 +124,9 @@ int DulDelimittedTextInputFile::ReadHeadings()
 {
     DulDelimitedFields fields(fDelimiter);
     int column = 0;
-    char c;
-    while (ReadNextCharacter(c)) {
-        DulDelimitedFields::Event event = fields.Take(c);
-        if (event == DulDelimitedFields::Continue)
-            continue;
+    const auto read = [this](char& c) { return ReadNextCharacter(c); };
+    DulDelimitedFields::Event event;
+    while ((event = NextField(fields, read)) != DulDelimitedFields::Continue) {
         if (event == DulDelimitedFields::Stop)
             return 1;
         if (column <= fHighestIndex)
@@ -154,11 +166,9 @@ int DulDelimittedTextInputFile::ReadInputData()
 {
     DulDelimitedFields fields(fDelimiter);
     int column = 0;
-    char c;
-    while (ReadNextCharacter(c)) {
-        DulDelimitedFields::Event event = fields.Take(c);
-        if (event == DulDelimitedFields::Continue)
-            continue;
+    const auto read = [this](char& c) { return ReadNextCharacter(c); };
+    DulDelimitedFields::Event event;
+    while ((event = NextField(fields, read)) != DulDelimitedFields::Continue) {
         if (event == DulDelimitedFields::Stop)
             return 1;
         if (event == DulDelimitedFields::FieldEnd) {

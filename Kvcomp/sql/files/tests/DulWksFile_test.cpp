@@ -249,13 +249,7 @@ TEST_F(WorksheetFiles, FilesAtTheRowLimitReadBack)
         std::string path = fFolder.Path("limit.wk");
         ASSERT_EQ(SaveDataFile(path, data, formats, format, 1), 1);
         EXPECT_EQ(silent->NumberOfMessages(), 1) << format;
-        DulDataContainer back;
-        ASSERT_EQ(ReadDataFile(path, back, 1), 1) << format;
-        Grid got = Cells(back);
-        ASSERT_EQ(got.size(), expected.size()) << format;
-        for (size_t r = 0; r < got.size(); ++r)
-            ASSERT_EQ(got[r], expected[r]) << format << " row " << r;
-        EXPECT_STREQ(back.ColumnHeading(5), "Stamp");
+        ASSERT_NO_FATAL_FAILURE(ExpectMixedRowsReadBack(path, expected, format));
     }
     silent->SetSilentMode(FALSE);
     silent->ClearMessages();

@@ -2,6 +2,8 @@
 
 #include "DulSheetText.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -106,4 +108,15 @@ int RunSheets(const std::string& arguments)
 bool HasLibreOffice()
 {
     return std::system("command -v soffice >/dev/null") == 0;
+}
+
+void ExpectMixedRowsReadBack(const std::string& path, const Grid& expected, int format)
+{
+    DulDataContainer back;
+    ASSERT_EQ(ReadDataFile(path, back, 1), 1) << format;
+    Grid got = Cells(back);
+    ASSERT_EQ(got.size(), expected.size()) << format;
+    for (size_t r = 0; r < got.size(); ++r)
+        ASSERT_EQ(got[r], expected[r]) << format << " row " << r;
+    EXPECT_STREQ(back.ColumnHeading(5), "Stamp") << format;
 }

@@ -21,6 +21,10 @@ std::string Record(unsigned number, const DulSheetBytes& body);
 // How many records of number a file of records holds.
 int CountRecords(const std::string& bytes, unsigned number);
 
+// Reads the file at path (headings in its first row) and compares its cells
+// with expected row by row; format names the case in the failures.
+void ExpectMixedRowsReadBack(const std::string& path, const Grid& expected, int format);
+
 // Runs tests/sheets.py with the arguments; its exit status.
 int RunSheets(const std::string& arguments);
 bool HasLibreOffice();

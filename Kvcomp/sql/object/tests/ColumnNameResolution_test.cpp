@@ -14,18 +14,6 @@
 
 namespace {
 
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 class ColumnNameResolutionTest : public RefsSqliteTest {
 protected:
     void SetUp() override

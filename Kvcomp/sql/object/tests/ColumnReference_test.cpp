@@ -1,6 +1,7 @@
 // Column references on a SQLite data source: names resolved to the tables
 // of a FROM clause, the catalog's attributes (the fallbacks SQLite gives),
 // the qualifier rule, the text forms, relinking and archives.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulColumnReference.h>
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
 
 class ColumnReferenceTest : public RefsSqliteTest {
 protected:
@@ -197,19 +186,6 @@ TEST_F(ColumnReferenceTest, RelinkToATableOfAnotherTypeIsRefusedAndRestored)
     EXPECT_TRUE(id->IsValid());
 }
 
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 TEST_F(ColumnReferenceTest, ArchiveBringsColumnsTheirTablesAndAliasesBackShared)
 {
     AddTable("ORDERS", "O");
@@ -239,16 +215,7 @@ TEST_F(ColumnReferenceTest, ArchiveBringsColumnsTheirTablesAndAliasesBackShared)
     const size_t first = Store([&](CArchive& ar) { amt.Serialize(ar); }).size();
     for (size_t cut = 1; cut < first; cut += 3) {
         DulColumnReference d;
-        CMemFile file(bytes.data(), static_cast<UINT>(cut));
-        CArchive ar(&file, CArchive::load);
-        bool refused = false;
-        try {
-            d.Serialize(ar);
-        } catch (CException* e) {
-            e->Delete();
-            refused = true;
-        }
-        EXPECT_TRUE(refused) << cut;
+        EXPECT_FALSE(LoadObject(d, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
 }
 

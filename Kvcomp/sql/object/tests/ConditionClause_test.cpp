@@ -1,6 +1,7 @@
 // Condition clauses: validation against SQLite, an edit-sequence table whose
 // conditions run on SQLite, display elements, joins written in WHERE,
 // archives and hostile texts.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulConditionClause.h>
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 std::string TextOf(DulConditionClause& clause)
 {
@@ -290,45 +279,18 @@ TEST_F(ConditionClauseTest, HavingTextsAndTheTextFormsRunOnSqlite)
     EXPECT_EQ(Ids(*nested), "1;2;");
 }
 
-std::vector<BYTE> Store(DulConditionClause& clause)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        clause.Serialize(ar);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
-}
-
-bool Load(DulConditionClause& clause, std::vector<BYTE> bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        clause.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
-}
-
 TEST_F(ConditionClauseTest, ArchivesComeBackAndDamageChangesNothing)
 {
     auto clause = Make("CITY = Oslo OR NOT (ID = 4)");
-    const std::vector<BYTE> bytes = Store(*clause);
+    const std::vector<BYTE> bytes = StoreObject(*clause);
     auto other = Make("ID = 5");
-    ASSERT_TRUE(Load(*other, bytes));
+    ASSERT_TRUE(LoadObject(*other, bytes));
     EXPECT_TRUE(*other == *clause);
     EXPECT_EQ(other->GetNumberOfColumns(), clause->GetNumberOfColumns());
     for (size_t cut : {size_t(1), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
         auto target = Make("ID = 5");
-        EXPECT_FALSE(Load(*target, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
+        EXPECT_FALSE(LoadObject(*target, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
         EXPECT_EQ(TextOf(*target), "ID = 5");
     }
 }

@@ -1,6 +1,7 @@
 // Data-source references with their tables on SQLite: the information of a
 // source, relinking a whole query to another source through a linkage map,
 // and which changes of a source make its tables be checked again.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulCatalogInfo.h>
@@ -17,31 +18,6 @@
 #include <vector>
 
 namespace {
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 // Replaces the first archived CString `from` (short length form) by `to`.
 void ReplaceString(std::vector<BYTE>& bytes, const std::string& from, const std::string& to)

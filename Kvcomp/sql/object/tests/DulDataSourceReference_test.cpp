@@ -1,6 +1,7 @@
 // Data-source references on the data-engine tests' private ODBC files:
 // binding by name or as the default, failures kept in the body, shared
 // bodies, and the archive form in which shared bodies come back shared.
+#include "ArchiveTestSupport.h"
 #include "EngineOdbcFixture.h"
 #include "SqlObjectTestSupport.h"
 
@@ -36,19 +37,6 @@ protected:
 
     std::unique_ptr<DulDataSourceManager> m_manager;
 };
-
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 bool ThrowsArchiveException(const std::function<void()>& load)
 {

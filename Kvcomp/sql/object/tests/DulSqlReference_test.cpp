@@ -1,6 +1,7 @@
 // The reference body base: the quoting rule for names (hostile names must
 // come out as one quoted name), the variable marker, the validation states
 // and the archive form with links written once per shared body.
+#include "ArchiveTestSupport.h"
 #include "EngineOdbcFixture.h"
 
 #include <DulOdbcDataSource.h>
@@ -115,19 +116,6 @@ public:
     }
 };
 IMPLEMENT_SERIAL(ReferenceTestHandle, CObject, 1)
-
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // default data source, text and equality, the server-library variable,
 // validation against a data-source manager over private ODBC files, and the
 // archive form (also older-product and damaged archives).
+#include "ArchiveTestSupport.h"
 #include "EngineOdbcFixture.h"
 #include "SqlObjectTestSupport.h"
 
@@ -60,19 +61,6 @@ protected:
 DulDataSourceReferenceCore* BodyOf(const DulSqlStatement& statement)
 {
     return statement.GetDataSourceAt(0)->operator->();
-}
-
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
 }
 
 // Loads `bytes` into `statement`; true when the archive was refused.

@@ -1,6 +1,7 @@
 // FROM clauses on a SQLite data source: texts parsed into tables, aliases
 // and join lists, the four text forms with the run-time text run against a
 // hand-written statement, table edits, aliases, archives and bad input.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulJoinList.h>
@@ -9,24 +10,11 @@
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
-#include <mfc/CMemFile.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 class FromClauseTest : public RefsSqliteTest {
 protected:
@@ -274,43 +262,16 @@ TEST_F(FromClauseTest, ACopyOwnsItsAliasesAndComparesByTables)
     EXPECT_EQ(Aliases(), "O;C;");
 }
 
-std::vector<BYTE> StoreClause(DulFromClause& clause)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        clause.Serialize(ar);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
-}
-
-bool LoadClause(DulFromClause& clause, std::vector<BYTE> bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        clause.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
-}
-
 TEST_F(FromClauseTest, TheArchiveEndsInAZeroAndDamageLeavesTheClauseAsItWas)
 {
     ASSERT_FALSE(Build("ORDERS O, CUSTOMERS C").HasError());
     From().RemoveTableAt(1);
-    std::vector<BYTE> bytes = StoreClause(From());
+    std::vector<BYTE> bytes = StoreObject(From());
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(std::vector<BYTE>(bytes.end() - 4, bytes.end()), std::vector<BYTE>(4, 0));
 
     KvlSubQuery other(m_statement.get(), nullptr);
-    ASSERT_TRUE(LoadClause(other.FromClause(), bytes));
+    ASSERT_TRUE(LoadObject(other.FromClause(), bytes));
     other.FromClause().Initialize(m_statement.get(), &other, 1);
     ASSERT_EQ(other.FromClause().GetNumberOfTables(), 1);
     EXPECT_EQ(Str((*other.FromClause().GetTableAt(0))->Alias()), "O");
@@ -322,7 +283,7 @@ TEST_F(FromClauseTest, TheArchiveEndsInAZeroAndDamageLeavesTheClauseAsItWas)
 
     for (size_t cut : {size_t(1), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
-        EXPECT_FALSE(LoadClause(other.FromClause(), std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
+        EXPECT_FALSE(LoadObject(other.FromClause(), std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
         EXPECT_EQ(other.FromClause().GetNumberOfTables(), 1);
         EXPECT_EQ(other.FromClause().GetNumberOfPendingDeletes(), 1);
     }

@@ -1,6 +1,7 @@
 // GROUP BY clauses on SQLite: items from texts (expressions accepted there),
 // literals at the end dropped, editing by position, texts that run, and the
 // archive with its empty column array.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulGroupByClause.h>
@@ -9,23 +10,10 @@
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
-#include <mfc/CMemFile.h>
 
 #include <vector>
 
 namespace {
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 class GroupByClauseTest : public RefsSqliteTest {
 protected:
@@ -127,39 +115,12 @@ TEST_F(GroupByClauseTest, EditsByPositionKeepTextAndItemsTogether)
     EXPECT_EQ(m_clause.GetNumberOfColumns(), 0);
 }
 
-std::vector<BYTE> Store(DulGroupByClause& clause)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        clause.Serialize(ar);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
-}
-
-bool Load(DulGroupByClause& clause, std::vector<BYTE> bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        clause.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
-}
-
 TEST_F(GroupByClauseTest, TheArchiveHoldsAnEmptyColumnArrayAndTheText)
 {
     ASSERT_FALSE(m_clause.SetText("NAME, ID + 1")->HasError());
-    const std::vector<BYTE> bytes = Store(m_clause);
+    const std::vector<BYTE> bytes = StoreObject(m_clause);
     DulGroupByClause loaded;
-    ASSERT_TRUE(Load(loaded, bytes));
+    ASSERT_TRUE(LoadObject(loaded, bytes));
     EXPECT_EQ(loaded.GetNumberOfColumns(), 0); // rebuilt on validation
     loaded.Initialize(&From());
     EXPECT_FALSE(loaded.Validate()->HasError());
@@ -170,7 +131,7 @@ TEST_F(GroupByClauseTest, TheArchiveHoldsAnEmptyColumnArrayAndTheText)
     EXPECT_EQ(Str(text), Text());
     for (size_t cut : {size_t(1), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
-        EXPECT_FALSE(Load(loaded, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
+        EXPECT_FALSE(LoadObject(loaded, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
         EXPECT_EQ(loaded.GetNumberOfColumns(), 2);
     }
 }

@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 // A host before V4R4 takes no expressions in GROUP BY: each column an item
 // names becomes a group column of its own.
 class GroupByOlderHost : public EngineTest::HostSuiteTest<GroupByOlderHost> {

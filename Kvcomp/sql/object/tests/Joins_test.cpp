@@ -1,5 +1,6 @@
 // Joins and join lists on a SQLite data source: validation of a join's
 // sides, queued edits committed and cancelled, shared bodies, and archives.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulJoinList.h>
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 DulJoin Join(const char* left, const char* op, const char* right)
 {
@@ -194,16 +183,7 @@ TEST_F(JoinTest, ARefusedJoinLeavesTheListAsItWas)
 
 std::vector<BYTE> Store(CObject& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&object);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
+    return ::Store([&](CArchive& ar) { ar.WriteObject(&object); });
 }
 
 CObject* Load(std::vector<BYTE>& bytes)
@@ -259,15 +239,8 @@ TEST_F(JoinTest, ArchivesKeepSharedBodiesSharedAndRefuseDamage)
 TEST_F(JoinTest, AnOlderBodyLosesTheWildCardsOfItsOperator)
 {
     DulJoin join = Join("O.ID", "*=?", "C.ID");
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        join.Serialize(ar);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
+    std::vector<BYTE> bytes = StoreObject(join);
+    const auto length = static_cast<UINT>(bytes.size());
     // The body's version word follows the handle's marker and the class record.
     const BYTE version[] = {0xFE, 0xFF};
     auto at = std::search(bytes.begin() + 2, bytes.end(), std::begin(version), std::end(version));

@@ -27,21 +27,9 @@ namespace {
 
 const char kDsn[] = "KVREFS";
 
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
 DulString Part(const char* text)
 {
     return text ? DulString(text) : Null();
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
 }
 
 class ReferencesHost : public EngineTest::HostSuiteTest<ReferencesHost> {

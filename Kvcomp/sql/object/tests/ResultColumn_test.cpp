@@ -1,6 +1,7 @@
 // Result columns on a SQLite data source: names resolved, AS names taken
 // out, result types (CASE typing included), default headings and formats,
 // and select items shared, copied and archived.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulColumnReference.h>
@@ -18,18 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 class ResultColumnTest : public RefsSqliteTest {
 protected:
@@ -212,17 +201,10 @@ TEST_F(ResultColumnTest, SelectItemsShareBodiesAndCopyContents)
 
 std::vector<BYTE> StoreItems(std::vector<KvlSelectItem>& items)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    return Store([&](CArchive& ar) {
         for (auto& item : items)
             item.Serialize(ar);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
+    });
 }
 
 TEST_F(ResultColumnTest, ASelectItemBodyIsStoredOnceAndComesBackShared)
@@ -297,20 +279,15 @@ TEST_F(ResultColumnTest, AliasesAreQuotedByTheOneQuotingRule)
 // references, it has no item number, select item or alias.
 TEST_F(ResultColumnTest, AnOlderColumnTakesItsFormatAndNumbersNothing)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    std::vector<BYTE> bytes = Store([](CArchive& ar) {
         ar << static_cast<WORD>(0xFFFF) << static_cast<WORD>(0xFFFE);
         DulFormatInfo format;
         format.SetWidth(17);
         format.Serialize(ar);
         ar.WriteCount(0);
         ar << CString("AMT * 2") << static_cast<DWORD>(SqlDecimal);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
+    });
+    const auto length = static_cast<UINT>(bytes.size());
     CMemFile in(bytes.data(), length);
     CArchive ar(&in, CArchive::load);
     DulResultColumn column;

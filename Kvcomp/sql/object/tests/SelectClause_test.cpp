@@ -1,6 +1,7 @@
 // Select clauses on a SQLite data source: lists parsed and edited by text,
 // by reference and by type, identities kept across re-parses, set
 // functions, texts that run with the FROM clause, archives and bad input.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulColumnReference.h>
@@ -11,23 +12,10 @@
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
-#include <mfc/CMemFile.h>
 
 #include <vector>
 
 namespace {
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 class SelectClauseTest : public RefsSqliteTest {
 protected:
@@ -187,41 +175,14 @@ TEST_F(SelectClauseTest, ACopySharesTheSelectItemsOfItsColumns)
     EXPECT_TRUE(copy == Select());
 }
 
-std::vector<BYTE> Store(DulSelectClause& clause)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        clause.Serialize(ar);
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
-}
-
-bool Load(DulSelectClause& clause, std::vector<BYTE> bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        clause.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
-}
-
 TEST_F(SelectClauseTest, ArchivesKeepItemNumbersSelectItemsAndReferences)
 {
     ASSERT_FALSE(Select().SetText("O.ID, O.NAME AS N, O.AMT + 1")->HasError());
     Select().ColumnAt(0)->SelectItem()->SetDescription("number");
-    std::vector<BYTE> bytes = Store(Select());
+    std::vector<BYTE> bytes = StoreObject(Select());
     KvlSubQuery other(m_statement.get(), nullptr);
     DulSelectClause& back = other.SelectClause();
-    ASSERT_TRUE(Load(back, bytes));
+    ASSERT_TRUE(LoadObject(back, bytes));
     back.Initialize(m_select->GetFromClause(), m_select);
     ASSERT_EQ(back.GetNumberOfColumns(), 3);
     CString text;
@@ -235,7 +196,7 @@ TEST_F(SelectClauseTest, ArchivesKeepItemNumbersSelectItemsAndReferences)
 
     for (size_t cut : {size_t(3), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
-        EXPECT_FALSE(Load(back, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
+        EXPECT_FALSE(LoadObject(back, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
         EXPECT_EQ(back.GetNumberOfColumns(), 3);
     }
 }

@@ -27,11 +27,6 @@ namespace {
 
 const char kDsn[] = "KVSELECT";
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 class SelectHost : public EngineTest::HostSuiteTest<SelectHost> {
 protected:
     static void SetUpTestSuite() { StartHost("/tmp/kvsql-select-dm", kDsn, {"--user", "TESTER:SECRET1", "--catalog-names"}); }

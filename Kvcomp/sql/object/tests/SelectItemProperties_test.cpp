@@ -17,18 +17,6 @@
 
 namespace {
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
 TEST(RolapPropertyTest, SharedBodiesAreCopiedBeforeAChange)
 {
     KvlRolapProperty a("A", 3, "", "");

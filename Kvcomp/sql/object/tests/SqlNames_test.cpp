@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
 const std::string kLongName(200, 'N');
 const std::string kLongHostile = std::string(99, 'A') + "\";--%" + std::string(96, 'B');
 

@@ -84,3 +84,15 @@ std::string MessageOf(const DulError& error)
     error.Message(text);
     return std::string(text, text.GetLength());
 }
+
+DulString Null()
+{
+    DulString none;
+    none.SetNull(TRUE);
+    return none;
+}
+
+std::string Str(const CString& text)
+{
+    return std::string(text, text.GetLength());
+}

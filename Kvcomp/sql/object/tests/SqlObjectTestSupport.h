@@ -6,6 +6,8 @@
 #include "DulSqlError.h"
 #include "DulSqlObject.h"
 
+#include <DulString.h>
+
 #include <gtest/gtest.h>
 #include <mfc/KvHooks.h>
 
@@ -33,5 +35,8 @@ public:
     int GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const override;
 };
 
+// A string that is null, as the absent parts of a reference are.
+DulString Null();
+std::string Str(const CString& text);
 std::string TextOf(DulSqlObject& object);
 std::string MessageOf(const DulError& error);

@@ -1,6 +1,7 @@
 // Table aliases (list-box and described names, equality, finding a column
 // through an alias) and the older archive forms of table references,
 // column references and data-source information, built byte by byte.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulColumnReference.h>
@@ -15,31 +16,6 @@
 #include <vector>
 
 namespace {
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
-}
-
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 void Load(std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read, bool older = false)
 {

@@ -1,6 +1,7 @@
 // Table references on a SQLite data source: validation against the catalog
 // with its spellings, the name texts whose SELECTs return the rows, errors
 // of names the source cannot hold, relinking, lifetimes and archives.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulAbstractSyntaxTree.h>
@@ -28,18 +29,6 @@ std::string NotFound(const char* name)
     char text[512];
     std::snprintf(text, sizeof text, kNotFound, name);
     return text;
-}
-
-DulString Null()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
-
-std::string Str(const CString& text)
-{
-    return std::string(text, text.GetLength());
 }
 
 class TableReferenceTest : public RefsSqliteTest {
@@ -361,19 +350,6 @@ TEST_F(TableReferenceTest, PurgesDropTablesNothingElseUses)
     EXPECT_EQ(Source()->NumberOfLinks(), 0);
 }
 
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 TEST_F(TableReferenceTest, ArchiveBringsSharedBodiesBackShared)
 {
     DulTableReference table = Table(Null(), "Mixed Case");
@@ -400,16 +376,7 @@ TEST_F(TableReferenceTest, ArchiveBringsSharedBodiesBackShared)
     const size_t first = Store([&](CArchive& ar) { table.Serialize(ar); }).size();
     for (size_t cut = 1; cut < first; cut += 5) {
         DulTableReference c;
-        CMemFile file(bytes.data(), static_cast<UINT>(cut));
-        CArchive ar(&file, CArchive::load);
-        bool refused = false;
-        try {
-            c.Serialize(ar);
-        } catch (CException* e) {
-            e->Delete();
-            refused = true;
-        }
-        EXPECT_TRUE(refused) << cut;
+        EXPECT_FALSE(LoadObject(c, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
 }
 
