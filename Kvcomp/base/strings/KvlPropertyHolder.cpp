@@ -133,11 +133,7 @@ void KvlPropertyHolder::Serialize(CArchive& ar)
     DeleteAll();
     DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
-        CObject* object = ar.ReadOwnedObject(nullptr);
-        if (object != nullptr && !object->IsKindOf(RUNTIME_CLASS(KvlProperty))) {
-            delete object;
-            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        }
+        CObject* object = ar.ReadOwnedObject(RUNTIME_CLASS(KvlProperty));
         AddProperty(static_cast<KvlProperty*>(object));
     }
 }

@@ -34,12 +34,7 @@ int32_t Int32At(const unsigned char* at)
 CArchive& operator>>(CArchive& ar, DulData*& column)
 {
     // Only a column, and never one read before: the caller owns what it gets.
-    CObject* object = ar.ReadOwnedObject(nullptr);
-    if (object && !object->IsKindOf(RUNTIME_CLASS(DulData))) {
-        delete object;
-        AfxThrowArchiveException(CArchiveException::badClass);
-    }
-    column = static_cast<DulData*>(object);
+    column = static_cast<DulData*>(ar.ReadOwnedObject(RUNTIME_CLASS(DulData)));
     return ar;
 }
 

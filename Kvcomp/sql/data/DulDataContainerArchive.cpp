@@ -20,18 +20,14 @@ void StoreObjects(CArchive& ar, const std::vector<std::unique_ptr<T>>& objects)
         ar.WriteObject(object.get());
 }
 
-[[noreturn]] void Refuse();
-
-// Objects of any class are read (the abstract column base has no stored form
-// of its own to ask for) and then must be of objectClass.
+// Objects are read as objectClass, an abstract base the archive checks
+// before it makes the object.
 template <class T>
 void LoadObjects(CArchive& ar, const CRuntimeClass* objectClass, std::vector<std::unique_ptr<T>>& objects)
 {
     DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
-        if (object && !object->IsKindOf(objectClass))
-            Refuse();
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(objectClass));
         objects.emplace_back(static_cast<T*>(object.release()));
     }
 }

@@ -59,8 +59,8 @@ void DulBreakGroup::LoadSummaries(CArchive& ar)
     std::vector<std::unique_ptr<DulColumnSummary>> summaries;
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadOwnedObject(nullptr));
-        if (!object || !object->IsKindOf(RUNTIME_CLASS(DulColumnSummary)))
+        std::unique_ptr<CObject> object(ar.ReadOwnedObject(RUNTIME_CLASS(DulColumnSummary)));
+        if (!object)
             Refuse();
         summaries.emplace_back(static_cast<DulColumnSummary*>(object.release()));
     }

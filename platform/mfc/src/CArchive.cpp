@@ -580,9 +580,15 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, bool owne
 {
     UINT nSchema;
     DWORD obTag;
-    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
-    if (pClassRef != nullptr)
+    // An owned object may be asked for by an abstract base: its class is
+    // checked here, before it is made, so no foreign object (a map holding
+    // others) is ever loaded only to be thrown away with what it holds.
+    CRuntimeClass* pClassRef = ReadClass(owned ? nullptr : pClassRefRequested, &nSchema, &obTag);
+    if (pClassRef != nullptr) {
+        if (owned && pClassRefRequested != nullptr && !pClassRef->IsDerivedFrom(pClassRefRequested))
+            ThrowArchive(CArchiveException::badClass);
         return LoadNewObject(pClassRef, nSchema);
+    }
 
     // A reference to an object read before (0 is the null object).
     if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)

@@ -84,7 +84,9 @@ public:
 
     CObject* ReadObject(const CRuntimeClass* pClass);
     // For a caller that will own (and free) what it reads: an object stored
-    // before is refused (badIndex), so no object is owned twice or by itself.
+    // before is refused (badIndex), so no object is owned twice or by itself;
+    // a class not derived from pClass (which may be abstract) is refused
+    // (badClass) before any object is made.
     CObject* ReadOwnedObject(const CRuntimeClass* pClass);
     void WriteObject(const CObject* pOb);
     // Enters an object into the index table without writing it.
