@@ -154,8 +154,9 @@ TEST_F(HostCatalog, ProfilesAsTheAdministratorAndAsAPlainUser)
         const bool read = info->GetResultData(*c.source, name, 0, nullptr) != nullptr;
         EXPECT_EQ(read, c.text != nullptr) << c.profile;
         KvlProfileInfoList* found = read ? info->FindProfile(*c.source, c.profile) : nullptr;
-        if (read && found != nullptr)
+        if (read && found != nullptr) {
             EXPECT_EQ(std::string(found->GetField(22)), c.text) << c.profile;
+        }
     }
 }
 
@@ -213,9 +214,10 @@ TEST_F(HostCatalog, TheHostRefusesCommandsThatAreNotOneWellFormedChange)
         const bool done = statement.AllocateStatement() && statement.ExecuteDirect(call);
         admin.Release();
         EXPECT_EQ(done, *c.message == '\0') << c.command;
-        if (!done)
+        if (!done) {
             EXPECT_NE(Errors(statement.m_strErrors).find(c.message), std::string::npos)
                 << c.command << ": " << Errors(statement.m_strErrors);
+        }
     }
     EXPECT_NE(Tree(admin, 1).find("STOCK [2, MANAGE]: ANNA TESTER\n"), std::string::npos) << Tree(admin, 0);
 }

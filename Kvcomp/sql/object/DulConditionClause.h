@@ -48,6 +48,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Reading predicates.
+    using DulSqlObject::GetNumberOfPredicates;
     int GetNumberOfPredicates() const { return DulSqlObject::GetNumberOfPredicates(nullptr); }
     // 0 when there is no predicate i.
     int GetPredicateAt(int i, DulPredicate& out) const;

@@ -85,6 +85,7 @@ public:
 
     // Page breaks that keep groups and their page ejects; a caller holding
     // only a DulReport gets the plain ones.
+    using DulReport::CalculatePageBreaks;
     void CalculatePageBreaks(long first, long last, CDWordArray& breaks, long rowsPerPage);
 
     int& DisplaySummaryText() { return fDisplaySummaryText; }

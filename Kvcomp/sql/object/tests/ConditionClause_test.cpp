@@ -88,8 +88,9 @@ TEST_F(ConditionClauseTest, ValidationResolvesNamesAndTurnsUnknownNamesIntoConst
             continue;
         }
         ASSERT_FALSE(error.HasError()) << MessageOf(error);
-        if (c.after != nullptr)
+        if (c.after != nullptr) {
             EXPECT_NE(TextOf(*clause).find(c.after), std::string::npos) << TextOf(*clause);
+        }
         EXPECT_GT(clause->GetNumberOfColumns(), 0);
     }
     EXPECT_EQ(Ids(*Make("CITY = Oslo")), "1;3;");

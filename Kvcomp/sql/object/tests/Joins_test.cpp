@@ -100,8 +100,9 @@ TEST_F(JoinTest, AJoinValidatesBothSidesAgainstTheClause)
         DulJoin bad = Join(c.left, c.op, c.right);
         const DulSqlError& error = *bad.Validate(&From());
         EXPECT_EQ(error.HasError(), c.message != 0);
-        if (c.message != 0)
+        if (c.message != 0) {
             EXPECT_EQ(error.Message(), c.message);
+        }
     }
 }
 
@@ -160,8 +161,9 @@ TEST_F(JoinTest, QueuedEditsFollowEverySequence)
             case 'c': list.CommitUpdates(); break;
             default: list.CancelUpdates(); break;
             }
-            if (*step.state)
+            if (*step.state) {
                 EXPECT_EQ(State(list), step.state) << step.action;
+            }
         }
     }
 }
