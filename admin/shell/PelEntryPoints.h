@@ -15,7 +15,7 @@ class QWidget;
 
 // One quick sheet as the main frame sets it up (sheet kinds: 0 library, 1
 // table, 2 column, 3 application).
-struct PelQuickSheetSpec {
+struct PelQuickSheetRequest {
   int sheet = 0;
   UINT captionId = 0;  // 0: the sheet's own caption
   CString prompt;
@@ -42,7 +42,7 @@ struct PelEntryPoints {
   Editor rowSecurityEditor = nullptr;
   Editor aliasEditor = nullptr;
   Editor resourceEditor = nullptr;
-  int (*quickSheet)(PelMainFrame* main, const PelQuickSheetSpec& spec) = nullptr;
+  int (*quickSheet)(PelMainFrame* main, const PelQuickSheetRequest& request) = nullptr;
   int (*queryResourceSheet)(PelMainFrame* main, KvlDatasourceListItem** item) = nullptr;
   // Create user, create group, change, delete (quick profile sheets).
   void (*quickProfileSheet)(PelMainFrame* main, KvlDatasourceListItem* item, int kind) = nullptr;

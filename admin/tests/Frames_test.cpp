@@ -158,9 +158,9 @@ TEST_F(Frames, FindEditorFrameAsksBeforeClosingTheEditorOfAnotherSource) {
   EXPECT_EQ(1, m_main->ChildFrames().size());  // the explorer alone
 }
 
-std::vector<PelQuickSheetSpec> g_sheets;
-int RecordSheet(PelMainFrame*, const PelQuickSheetSpec& spec) {
-  g_sheets.push_back(spec);
+std::vector<PelQuickSheetRequest> g_sheets;
+int RecordSheet(PelMainFrame*, const PelQuickSheetRequest& request) {
+  g_sheets.push_back(request);
   return 1;
 }
 
@@ -187,14 +187,14 @@ TEST_F(Frames, QuickSheetCommandsReachTheirSheetWithPromptCheckAndPicture) {
     ASSERT_TRUE(m_main->IsCommandEnabled(c.command));
     m_main->RouteCommand(c.command);
     ASSERT_EQ(1u, g_sheets.size()) << c.command;
-    const PelQuickSheetSpec& spec = g_sheets[0];
-    EXPECT_EQ(c.sheet, spec.sheet) << c.command;
-    EXPECT_EQ(c.caption, spec.captionId) << c.command;
+    const PelQuickSheetRequest& request = g_sheets[0];
+    EXPECT_EQ(c.sheet, request.sheet) << c.command;
+    EXPECT_EQ(c.caption, request.captionId) << c.command;
     EXPECT_EQ(Text(kPelQuickPrompt).arg(c.object, c.purpose, c.object).toStdString(),
-              static_cast<const char*>(spec.prompt));
-    EXPECT_EQ(c.check, spec.check) << c.command;
-    EXPECT_EQ(c.picture, spec.bitmapId) << c.command;
-    EXPECT_EQ(&m_sourceA, spec.item);
+              static_cast<const char*>(request.prompt));
+    EXPECT_EQ(c.check, request.check) << c.command;
+    EXPECT_EQ(c.picture, request.bitmapId) << c.command;
+    EXPECT_EQ(&m_sourceA, request.item);
   }
   m_main->m_pDatasourceItem = nullptr;
 }

@@ -35,21 +35,21 @@ int Enabled(Entry entry) {
 
 }  // namespace
 
-PelQuickSheetSpec CTrbMainFrame::QuickSheetSpec(int n) const {
+PelQuickSheetRequest CTrbMainFrame::QuickSheetRequest(int n) const {
   const QuickSheetRow& row = kQuickSheets[n];
-  PelQuickSheetSpec spec;
-  spec.sheet = row.sheet;
-  spec.captionId = row.caption;
+  PelQuickSheetRequest request;
+  request.sheet = row.sheet;
+  request.captionId = row.caption;
   const QString object = Lower(row.objectWord);
-  spec.prompt = KvResources::LoadString(kPelQuickPrompt).arg(object, Lower(row.purposeWord), object).toUtf8().constData();
-  spec.check = row.check;
-  spec.bitmapId = row.bitmap;
-  spec.item = m_pDatasourceItem;
-  return spec;
+  request.prompt = KvResources::LoadString(kPelQuickPrompt).arg(object, Lower(row.purposeWord), object).toUtf8().constData();
+  request.check = row.check;
+  request.bitmapId = row.bitmap;
+  request.item = m_pDatasourceItem;
+  return request;
 }
 
 void CTrbMainFrame::RunQuickSheet(int n) {
-  if (PelEntries().quickSheet != nullptr) PelEntries().quickSheet(this, QuickSheetSpec(n));
+  if (PelEntries().quickSheet != nullptr) PelEntries().quickSheet(this, QuickSheetRequest(n));
 }
 
 CAdmExplorerFrame* CTrbMainFrame::FirstExplorer() const {

@@ -39,7 +39,7 @@ public:
 
   // The sheet, caption, prompt, check and picture of quick sheet n (0 to 7,
   // in the order of the hooks).
-  PelQuickSheetSpec QuickSheetSpec(int n) const;
+  PelQuickSheetRequest QuickSheetRequest(int n) const;
 
 private:
   void RunQuickSheet(int n);

@@ -39,13 +39,13 @@ protected:
     std::string Listing(KvlSortedFavoritesList& list, std::initializer_list<const char*> folders)
     {
         std::ostringstream out;
-        CString spec;
+        CString itemText;
         for (const char* folder : folders) {
             const KvlListItemArray* items = list.GetFavorites(m_source, folder);
             for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
-                static_cast<KvlFavoriteListItem*>((*items)[i])->GetItemSpec(spec);
+                static_cast<KvlFavoriteListItem*>((*items)[i])->GetItemSpec(itemText);
                 out << folder << "|" << (*items)[i]->GetString() << "|" << (*items)[i]->GetResource() << "|"
-                    << spec << "\n";
+                    << itemText << "\n";
             }
         }
         return out.str();
