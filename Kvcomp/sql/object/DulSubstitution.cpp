@@ -18,6 +18,13 @@ bool IsNullText(const CString& text)
     return text.CompareNoCase("NULL") == 0;
 }
 
+// After the last part of the CASE's body come its ELSE part and END.
+DulAbstractSyntaxTree* PeerAfterCase(const DulAbstractSyntaxTree* part)
+{
+    const DulAbstractSyntaxTree* body = part->GetParent();
+    return body != nullptr && body->GetType() == G::SimpleCase ? body->GetRightPeer() : nullptr;
+}
+
 } // namespace
 
 DulSubstitution::DulSubstitution(const DulAbstractSyntaxTree* tree)
@@ -84,13 +91,19 @@ bool DulSubstitution::IsValueEmpty() const
     return text.IsEmpty() || IsNullText(text);
 }
 
-// Read from the parts, so that a word in the value (WHENCE, 'WHEN') cannot
-// pass for the template's WHEN.
+// The text from the first WHEN part to END, read from the parts so that a
+// word in the value (WHENCE, 'WHEN') cannot pass for the first WHEN.
 bool DulSubstitution::IsWhenThenEmpty() const
 {
-    CString when;
-    CString then;
-    CString other;
-    return GetNumberOfWhenThen() == 1 && GetWhen(0, when) && IsNullText(when) && GetThen(0, then) &&
-           IsNullText(then) && GetElse(other) && IsNullText(other);
+    DulAbstractSyntaxTree* first = GetCasePart(G::WhenClauseSimple, 0);
+    if (first == nullptr)
+        return false;
+    CString tail;
+    for (DulAbstractSyntaxTree* part = first; part != nullptr;
+         part = part->GetRightPeer() != nullptr ? part->GetRightPeer() : PeerAfterCase(part)) {
+        CString text;
+        GetStringFromAst(part, text);
+        tail += (tail.IsEmpty() ? "" : " ") + text;
+    }
+    return tail.CompareNoCase(kEmptyWhenThen) == 0;
 }
