@@ -63,8 +63,8 @@ DulAbstractSyntaxTree* DulCaseAssistant::GetCasePart(int code, int n) const
 
 int DulCaseAssistant::GetNumberOfWhenThen() const
 {
-    Node* body = GetCase();
-    return body != nullptr ? body->GetFirstChild()->GetNumberOfRightPeerReferences(G::ThenClause) : 0;
+    Node* first = GetCase() != nullptr ? GetCase()->GetFirstChild() : nullptr;
+    return first != nullptr ? first->GetNumberOfRightPeerReferences(G::ThenClause) : 0;
 }
 
 DulAbstractSyntaxTree* DulCaseAssistant::GetThen(int n) const

@@ -110,7 +110,8 @@ TEST_F(AssistantValidationTest, SubstitutionsTellTheFailingPartAndPair)
         {"CASE ID WHEN NULL THEN 'none' ELSE 'some' END", kNone, -1, "CASE O.ID WHEN NULL THEN 'none' ELSE 'some' END"},
         {"CASE O.NOPE WHEN 1 THEN 2 END", kValue, -1, "Column < NOPE > is not found in table < ORDERS >"},
         {"CASE ID WHEN 1 THEN 'one' WHEN 'x' THEN 'two' END", kWhen, 1, "String literal not valid in context"},
-        {"CASE ID WHEN 1 THEN 'one' WHEN 2 THEN O.NOPE END", kThen, 1, "Column < NOPE > is not found in table < ORDERS >"},
+        {"CASE ID WHEN 1 THEN 'one' WHEN 2 THEN O.NOPE END", kThen, 1,
+         "Column < NOPE > is not found in table < ORDERS >"},
         {"CASE ID WHEN 1 THEN 'one' WHEN 2 THEN 'two' ELSE 3 END", kElse, 2,
          "Data type mismatch between result expressions.\n All result expressions must have compatible data types."},
     };

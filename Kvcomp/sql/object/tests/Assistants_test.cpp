@@ -5,6 +5,7 @@
 
 #include <DulAbstractSyntaxTree.h>
 #include <DulGeneralExpression.h>
+#include <DulGrammarCodes.h>
 #include <DulIfThenElse.h>
 #include <DulSubstitution.h>
 
@@ -61,10 +62,10 @@ TEST_F(AssistantsTest, TheFactoryGivesTheNarrowestAssistantThatTakesTheText)
 TEST_F(AssistantsTest, AnAssistantMadeFromAnotherTreeParsesItsText)
 {
     const auto operand = ParseItem("CASE WHEN A = 1 THEN 'x' END", DulSqlObject::kCaseValue);
-    ASSERT_NE(operand->GetParse()->GetType(), -261);
+    ASSERT_NE(operand->GetParse()->GetType(), DulGrammar::SelectItem);
     const DulIfThenElse assistant(operand->GetParse());
     EXPECT_EQ(assistant.GetNumberOfWhenThen(), 1);
-    EXPECT_EQ(assistant.GetParse()->GetType(), -261);
+    EXPECT_EQ(assistant.GetParse()->GetType(), DulGrammar::SelectItem);
 }
 
 TEST_F(AssistantsTest, CasePartsAreReadAndReplacedInPlace)
@@ -77,7 +78,8 @@ TEST_F(AssistantsTest, CasePartsAreReadAndReplacedInPlace)
     EXPECT_FALSE(searched.SetThen(1, "'TWO' || B")->HasError());
     EXPECT_FALSE(searched.SetWhen(0, "A IN (1, 3) OR B IS NULL")->HasError());
     EXPECT_FALSE(searched.SetElse("NULL")->HasError());
-    EXPECT_EQ(TextOf(searched), "CASE WHEN A IN( 1, 3 ) OR B IS NULL THEN 'one' WHEN A = 2 THEN 'TWO' || B ELSE NULL END");
+    EXPECT_EQ(TextOf(searched),
+              "CASE WHEN A IN( 1, 3 ) OR B IS NULL THEN 'one' WHEN A = 2 THEN 'TWO' || B ELSE NULL END");
 
     DulSubstitution values(CString("CASE A WHEN 1 THEN 'one' WHEN 2 THEN 'two' END"));
     EXPECT_EQ(Value(values), "A");
