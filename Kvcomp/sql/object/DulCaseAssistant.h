@@ -8,6 +8,8 @@
 
 #include <SqlDataType.h>
 
+#include <cstdint>
+
 class DulPredicate;
 class DulResultColumn;
 
