@@ -11,6 +11,8 @@
 
 #include <mfc/CException.h>
 
+#include <QString>
+
 namespace {
 
 class SelectStatementTest : public RefsSqliteTest {
@@ -240,6 +242,51 @@ TEST_F(SelectStatementTest, RunTimeTextReturnsTheRowsOfTheUnion)
     Statement().GetRunTimeText(text, error, 0, nullptr, -1);
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(RefsRows(Str(text) + " ORDER BY 1"), RefsRows("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS ORDER BY 1"));
+}
+
+} // namespace
+
+namespace {
+
+bool WholeUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size())).toUtf8().toStdString() == text;
+}
+
+TEST_F(SelectStatementTest, MembersOfUnequalListsAreRefusedAndLeaveNoItems)
+{
+    Parse("SELECT ID FROM ORDERS");
+    ASSERT_EQ(Statement().NumberOfSelectItems(), 1);
+    ASSERT_FALSE(Statement().SetText("SELECT ID, NAME FROM ORDERS UNION SELECT ID FROM CUSTOMERS")->HasError());
+    DulSqlError* error = Statement().Validate(0);
+    EXPECT_EQ(MessageOf(*error), "The number of columns in each UNION must be the same");
+    EXPECT_EQ(error->DetailCode(), DulSqlError::SqlModelError);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 0);
+}
+
+// The text of the members after the first is cut at 60 bytes, never inside
+// a character, whichever byte the cut falls on.
+TEST_F(SelectStatementTest, AForbiddenUnionNamesItsMembersCutWithinSixtyBytes)
+{
+    Statement().AllowUnion(0);
+    for (int pad = 0; pad < 3; ++pad) {
+        const std::string literal = std::string(pad, 'x') + "\xC3\xA6\xC3\xA6\xC3\xA6\xC3\xA6\xC3\xA6";
+        const std::string text = "SELECT ID FROM ORDERS UNION ALL SELECT '" + std::string(20, 'y') + literal +
+                                 "' FROM CUSTOMERS UNION SELECT ID FROM ORDERS_COPY";
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(Statement().SetText(text.c_str())->HasError());
+        DulSqlError* error = Statement().Validate(0);
+        const std::string collected =
+            "UNION ALL " + MemberSystemText(1) + " UNION " + MemberSystemText(2) + " ";
+        const std::string message = MessageOf(*error);
+        ASSERT_EQ(message.rfind("UNION is not allowed: '", 0), 0u) << message;
+        const std::string cut = message.substr(23, message.size() - 23 - 5);
+        EXPECT_EQ(message.substr(message.size() - 5), "... '");
+        EXPECT_EQ(collected.rfind(cut, 0), 0u);
+        EXPECT_GE(cut.size(), 59u);
+        EXPECT_LE(cut.size(), 60u);
+        EXPECT_TRUE(WholeUtf8(cut));
+    }
 }
 
 } // namespace
