@@ -129,7 +129,8 @@ private:
     static void SetStatementError(DulSqlError& error, unsigned message, const char* text);
     static CString OptimizeText(long rows);
     int IsHostSource() const;
-    int PrepareVariables(DulSqlError& error, int prompt, QWidget* parent) const;
+    int RefuseServerVariables(DulSqlError& error) const;
+    int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
     int RefuseUnion(DulSqlError& error) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();

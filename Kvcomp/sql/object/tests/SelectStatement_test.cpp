@@ -290,3 +290,18 @@ TEST_F(SelectStatementTest, AForbiddenUnionNamesItsMembersCutWithinSixtyBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, PredefinedServerVariablesNeedTheSuitesServer)
+{
+    ASSERT_FALSE(Statement().SetText("SELECT ID, &&&KvServerLibrary FROM ORDERS")->HasError());
+    CString text = "left over";
+    DulSqlError error;
+    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    EXPECT_EQ(MessageOf(error), "This query contains predefined variables that require Kestrova Server as the data "
+                                "source.  Remove the following prior to running the query: &&&KvServerLibrary");
+    EXPECT_EQ(Str(text), "");
+}
+
+} // namespace
