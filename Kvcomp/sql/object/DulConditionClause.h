@@ -96,6 +96,9 @@ public:
     int GetRunTimeText(CString& out, const CObArray& joinLists, DulSqlError& error) const;
     void GetSystemText(CString& out) const;
     void GetFormattedText(CString& out) override;
+    // The joins of an all-inner FROM clause first, then the condition.
+    void GetSystemText(CString& out, const CObArray& joinLists) const;
+    void GetFormattedText(CString& out, const CObArray& joinLists);
     int GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const;
     int GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const;
     int GetDescriptedElementAt(int i, CString& out, int formatCase) const;

@@ -29,9 +29,15 @@ public:
                                 DulDataSourceManager* sources = nullptr);
     DulSelectStatement(const CString& text, DulVariableManager* local, DulVariableManager* global,
                        DulDataSourceManager* sources);
-    DulSelectStatement(const DulSelectStatement&) = delete;
-    DulSelectStatement& operator=(const DulSelectStatement&) = delete;
+    // Items share the other's bodies; members are copies.
+    DulSelectStatement(const DulSelectStatement& other);
     ~DulSelectStatement() override;
+
+    using DulSqlStatement::operator=;
+    virtual DulSelectStatement& operator=(const DulSelectStatement& other);
+    // As assignment, with items of bodies of their own, bound to every
+    // member's column at their position.
+    DulSelectStatement& CopyForQueryGuide(const DulSelectStatement& other);
 
 
     void Initialize(DulVariableManager* global, DulVariableManager* local, DulDataSourceManager* sources) override;
@@ -142,7 +148,12 @@ private:
     void AddPlaceHolders(const CString& text, const DulFormatInfo* format, int position, int distinct,
                          int keepText, int selectDistinct, int member, DulSqlError*& result);
     void InsertItem(KvlSelectItem* item, int position);
+    void MemberEdited(int member, int regroup);
     void DeleteItems(int position, int count);
+    void CopyItems(const DulSelectStatement& other);
+    void DeepCopyItems(const DulSelectStatement& other);
+    void CopySubQueries(const DulSelectStatement& other);
+    void CopyFields(const DulSelectStatement& other);
     void DeleteSubQueries();
     void DeleteSelectItems();
 

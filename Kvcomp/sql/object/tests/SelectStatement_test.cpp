@@ -305,3 +305,33 @@ TEST_F(SelectStatementTest, PredefinedServerVariablesNeedTheSuitesServer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, CopiesShareItemBodiesAndAQueryGuideCopyHasItsOwn)
+{
+    Parse("SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS FOR FETCH ONLY");
+    DulSelectStatement copy(Statement());
+    DulSelectStatement assigned;
+    assigned = Statement();
+    DulSelectStatement guide;
+    guide.CopyForQueryGuide(Statement());
+    for (DulSelectStatement* other : {&copy, &assigned, &guide}) {
+        ASSERT_EQ(other->NumberOfSubQueries(), 2);
+        EXPECT_EQ(other->UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+        EXPECT_EQ(other->SubQueryAt(1).Statement(), other);
+        EXPECT_NE(&other->SubQueryAt(0), &Statement().SubQueryAt(0));
+        EXPECT_EQ(Str(other->FetchOnlyClause()), "FOR FETCH ONLY");
+        ASSERT_EQ(other->NumberOfSelectItems(), 2);
+        for (int m = 0; m < 2; ++m)
+            EXPECT_EQ(other->SelectClause(m).ColumnAt(1)->SelectItem(), other->SelectItemAt(1));
+    }
+    EXPECT_EQ(copy.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_EQ(assigned.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_NE(guide.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_EQ(guide.SelectItemAt(0)->SelectItemHandle(), Statement().SelectItemAt(0)->SelectItemHandle());
+    assigned = assigned;
+    EXPECT_EQ(assigned.NumberOfSubQueries(), 2);
+}
+
+} // namespace
