@@ -88,3 +88,13 @@ std::vector<std::string> DulMessageBoxes::Texts() const
         texts.emplace_back(KvlSilentModeMgr::Instance()->GetMessageAt(i));
     return texts;
 }
+
+void EnsureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "KVSQL_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
