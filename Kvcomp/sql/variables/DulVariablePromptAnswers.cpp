@@ -73,6 +73,16 @@ int DulVariable::FillAnswerItems(DulAnswerItems&)
     return DulVariableError::VariableOk;
 }
 
+int DulVariable::ChangeLink(const CString&, const CString&, QWidget*)
+{
+    return 0;
+}
+
+int DulVariable::ChangeLink(DulError&, QWidget*)
+{
+    return 0;
+}
+
 CString DulVariable::AnswerText(int type) const
 {
     const DulVariableControl* control = GetDulVariableControl(type);

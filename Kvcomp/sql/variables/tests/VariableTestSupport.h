@@ -55,6 +55,10 @@ public:
     std::vector<std::string> Texts() const;
 };
 
+// A delimited answer file the prompt tests read: the codes A1, B2 and c3,
+// the first and last described (Alpha, Gamma). Written once per run.
+std::string AnswerCsvFile();
+
 // The widget application the offscreen dialog tests need, made once.
 void EnsureApplication();
 
