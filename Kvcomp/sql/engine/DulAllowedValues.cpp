@@ -104,6 +104,9 @@ void DulAllowedValues::TakeHostNames(const DulCatalogInfo& columns)
     int isNull = 1;
     if (columns.GetColumnValueAt(row, 11029, isNull, listAvailable) == 0 && !isNull && listAvailable != 0)
         m_fromProcedure = 1;
+    int distinct = 1;
+    if (columns.ColumnAllowListOfUniqueValues(row, isNull, distinct) == 0 && !distinct)
+        m_distinctAllowed = 0;
 }
 
 DulAllowedValues::DulAllowedValues(const DulAllowedValues& source) : DulResultSet(source)
@@ -115,6 +118,7 @@ DulAllowedValues::DulAllowedValues(const DulAllowedValues& source) : DulResultSe
     m_hostMember = source.m_hostMember;
     m_hostValueColumn = source.m_hostValueColumn;
     m_hostDescriptionColumn = source.m_hostDescriptionColumn;
+    m_distinctAllowed = source.m_distinctAllowed;
     RunUntilSettled();
 }
 
@@ -145,6 +149,8 @@ void DulAllowedValues::CopyGivenNames(const DulAllowedValues& source)
     m_descriptionColumn = source.m_descriptionColumn;
     m_fromProcedure = source.m_fromProcedure;
     m_sortType = source.m_sortType;
+    // A column the catalog forbids stays forbidden in every copy.
+    m_distinctAllowed = source.m_distinctAllowed;
 }
 
 void DulAllowedValues::RunUntilSettled()

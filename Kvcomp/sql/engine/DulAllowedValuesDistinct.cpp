@@ -5,6 +5,8 @@
 
 namespace {
 
+const unsigned kNotDistinct = 21364;
+
 // The name made safe for SQL text; false when nothing is left of it.
 bool SafeName(const CString& given, DulDataSource* dataSource, CString& name)
 {
@@ -13,9 +15,12 @@ bool SafeName(const CString& given, DulDataSource* dataSource, CString& name)
     return !name.IsEmpty();
 }
 
-bool Supports(DataEngineReturnStatus status, short length)
+// Whether the data source takes names of a level: its maximum length is
+// asked first and read after.
+bool Supports(DulDataSource* dataSource, DataEngineReturnStatus (DulDataSource::*maximumLength)(short&))
 {
-    return DulSucceeded(status) && length > 0;
+    short length = 0;
+    return DulSucceeded((dataSource->*maximumLength)(length)) && length > 0;
 }
 
 } // namespace
@@ -25,16 +30,15 @@ bool Supports(DataEngineReturnStatus status, short length)
 bool DulAllowedValues::TableText(DulDataSource* dataSource, CString& text) const
 {
     CString part;
-    short length = 0;
     text.Empty();
-    if (!m_hostQualifier.IsNull() && Supports(dataSource->MaximumTableQualifierNameLength(length), length) &&
+    if (!m_hostQualifier.IsNull() && Supports(dataSource, &DulDataSource::MaximumTableQualifierNameLength) &&
         SafeName(m_hostQualifier, dataSource, part)) {
         CString separator;
         if (!DulSucceeded(dataSource->QualifierNameSeparatorCharacter(separator)) || separator.IsEmpty())
             separator = ".";
         text = part + separator;
     }
-    if (!m_hostOwner.IsNull() && Supports(dataSource->MaximumTableOwnerNameLength(length), length) &&
+    if (!m_hostOwner.IsNull() && Supports(dataSource, &DulDataSource::MaximumTableOwnerNameLength) &&
         SafeName(m_hostOwner, dataSource, part))
         text += part + ".";
     if (m_hostTable.IsNull() || !SafeName(m_hostTable, dataSource, part))
@@ -45,16 +49,40 @@ bool DulAllowedValues::TableText(DulDataSource* dataSource, CString& text) const
     return true;
 }
 
+// The given names, the column last, for the message of a forbidden list.
+CString DulAllowedValues::QualifiedValueColumn() const
+{
+    CString name;
+    for (const CString* part : {&m_qualifier, &m_owner, &m_table})
+        if (!part->IsEmpty())
+            name += *part + ".";
+    return name + m_valueColumn;
+}
+
+// Status error, "Error Message Unknown" as the message id, and the text.
+void DulAllowedValues::SetBuildError(const CString& message)
+{
+    DulDataEngineError error;
+    error.SetCurrentStatus(DulError::ErrorStatus);
+    error.SetMessage(message);
+    SetResultSetError(error);
+}
+
 DataEngineReturnStatus DulAllowedValues::CreateSelectDistinctStatement(DulDataSource* dataSource, CString& sql)
 {
     CString table, value, description;
     const bool described = !m_descriptionColumn.IsEmpty();
     if (!dataSource || !TableText(dataSource, table) || !SafeName(m_valueColumn, dataSource, value) ||
         (described && !SafeName(m_descriptionColumn, dataSource, description))) {
-        DulDataEngineError error;
-        error.SetCurrentStatus(DulError::ErrorStatus);
-        error.SetMessage(DulError::kMessageUnknown);
-        SetResultSetError(error);
+        SetBuildError(CString());
+        return Error;
+    }
+    if (!m_distinctAllowed) {
+        DulError refusal;
+        refusal.SetMessage(QualifiedValueColumn(), kNotDistinct);
+        CString message;
+        refusal.Message(message);
+        SetBuildError(message);
         return Error;
     }
     sql = "SELECT DISTINCT " + value + (described ? ", " + description : CString()) + " FROM " + table;
