@@ -18,7 +18,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -91,7 +90,9 @@ protected:
                       "INSERT INTO column_descriptions VALUES ('SALES', 'ORDERS', 'AMT', 'Order', 'amount', NULL, 'J', "
                       "NULL, '0', '99999', 'R', 2, '*RAB', 0, NULL);"
                       "INSERT INTO column_descriptions VALUES ('SALES', 'ORDERS', 'TAG', 'Tag', NULL, NULL, NULL, "
-                      "'  -  ', NULL, NULL, 'L', NULL, '*RAZ', 1, '''A'' CONCAT ID CONCAT ''B''');");
+                      "'  -  ', NULL, NULL, 'L', NULL, '*RAZ', 1, '''A'' CONCAT ID CONCAT ''B''');"
+                      "INSERT INTO column_descriptions VALUES ('ARCHIVE', 'ORDERS', 'TAG', NULL, NULL, NULL, NULL, "
+                      "NULL, NULL, NULL, NULL, NULL, NULL, 1, '''D'' CONCAT SHIPPED CONCAT ''E''');");
     }
     void Exec(const char* sql)
     {
@@ -339,8 +340,7 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     item.SetTextAt(CString(TextOf(item).c_str()), DulSqlObject::kSelectItemEntry);
     ASSERT_TRUE(item.ResolveDisplayDecimals(item.GetParse(), &m_select->FromClause(), error));
     EXPECT_EQ(TextOf(item), "DECIMAL( T.AMT / 100, 7, 2 )");
-    const std::string wrapped = Rows("SELECT DECIMAL(T.AMT/100,7,2) FROM SALES.ORDERS T ORDER BY ID");
-    EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), ';'), 2) << wrapped;
+    EXPECT_EQ(Rows(CString(("SELECT " + TextOf(item) + " FROM SALES.ORDERS T ORDER BY ID").c_str())), "10.50;20.25;");
 
     // An associative-join column: its join column made explicit for the host.
     DulColumnReference tag(CString("TAG"), &m_select->FromClause());
@@ -348,6 +348,19 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     EXPECT_TRUE(tag->HasAssociativeJoin());
     tag->GetRunTimeText(text, error, 0);
     EXPECT_EQ(Str(text), "'A' CONCAT DIGITS(T.ID) CONCAT 'B'");
+    // The stand-in types DIGITS of a column only in a table named without
+    // its library (the default collection, ARCHIVE here).
+    EXPECT_EQ(Rows("SELECT " + text + " FROM ORDERS T"), "A00009B;");
+
+    // A date join column goes through CHAR.
+    DulTableReference archive = Table("ARCHIVE", "ORDERS");
+    ASSERT_EQ(archive->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("A", archive, nullptr), -1);
+    DulColumnReference dated(CString("A.TAG"), &m_select->FromClause());
+    ASSERT_EQ(dated->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    dated->GetRunTimeText(text, error, 0);
+    EXPECT_EQ(Str(text), "'D' CONCAT CHAR(A.SHIPPED) CONCAT 'E'");
+    EXPECT_EQ(Rows("SELECT " + text + " FROM ARCHIVE.ORDERS A"), "D2025-01-01E;");
 }
 
 } // namespace
