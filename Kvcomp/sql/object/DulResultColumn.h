@@ -156,6 +156,10 @@ private:
     int AliasesSupported() const;
     void ReadColumn(CArchive& ar, short version);
     DulAbstractSyntaxTree* SoleNodeOf(int kind) const;
+    int SummaryOfJoinColumnsAllowed() const;
+    // 0 with 22227 set when an associative-join column stands elsewhere
+    // than as the whole item or (where allowed) right inside a set function.
+    int JoinColumnPlaceAllowed(const DulAbstractSyntaxTree* name, const DulColumnReference& column);
     void Construct();
     void ExtractAlias();
     SqlDataType LiteralType(const DulAbstractSyntaxTree* literal) const;
@@ -164,6 +168,10 @@ private:
     void CopyReferences(const DulResultColumn& other);
     void ClearReferences();
     int ResolveName(DulAbstractSyntaxTree* name, bool& changed);
+    int DisplayDecimalsResolved() const;
+    DulAbstractSyntaxTree* ResolvedTree(bool variables, bool decimals, DulSqlError& error) const;
+    void WriteResolved(DulAbstractSyntaxTree* tree, LiteralFormat literals, ColumnNameFormat names, int qualify,
+                       CString& out) const;
     void TextWithNames(CString& out, ColumnNameFormat format, int qualify, int withAlias) const;
 
     const DulFromClause* m_from = nullptr;

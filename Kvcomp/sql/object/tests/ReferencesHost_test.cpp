@@ -8,6 +8,7 @@
 #include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
 #include <DulDataSourceReference.h>
+#include <DulResultColumn.h>
 #include <DulSelectStatement.h>
 #include <DulConnection.h>
 #include <DulStatement.h>
@@ -361,6 +362,33 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     dated->GetRunTimeText(text, error, 0);
     EXPECT_EQ(Str(text), "'D' CONCAT CHAR(A.SHIPPED) CONCAT 'E'");
     EXPECT_EQ(Rows("SELECT " + text + " FROM ARCHIVE.ORDERS A"), "D2025-01-01E;");
+}
+
+// A result column sent to the host divides its display-decimal columns
+// there; an associative-join column stands only as the whole item.
+TEST_F(ReferencesHost, ResultColumnsSendDisplayDecimalsAndPlaceJoinColumns)
+{
+    DulTableReference orders = Table("SALES", "ORDERS");
+    DulSqlError error;
+    ASSERT_EQ(orders->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("T", orders, nullptr), -1);
+    const DulFromClause* from = m_select->GetFromClause();
+    for (const char* item : {"T.AMT", "T.AMT * 2"}) {
+        DulResultColumn column(CString(item), from);
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << item << ": " << MessageOf(*column.GetSqlError());
+        CString text;
+        ASSERT_TRUE(column.GetRunTimeText(text, error, 1)) << MessageOf(error);
+        EXPECT_EQ(Rows("SELECT " + text + " FROM SALES.ORDERS T ORDER BY ID"),
+                  std::string(item) == "T.AMT" ? "10.50;20.25;" : "21.00;40.50;")
+            << Str(text);
+    }
+    DulResultColumn whole(CString("T.TAG"), from);
+    EXPECT_FALSE(whole.GetSqlError()->HasError()) << MessageOf(*whole.GetSqlError());
+    for (const char* item : {"UCASE(T.TAG)", "MAX(T.TAG)", "T.TAG CONCAT 'x'"}) {
+        DulResultColumn placed(CString(item), from);
+        EXPECT_EQ(placed.GetSqlError()->Message(), 22227u) << item << ": " << MessageOf(*placed.GetSqlError());
+        EXPECT_EQ(placed.GetSqlError()->ErrorSource(), 22240u) << item;
+    }
 }
 
 } // namespace
