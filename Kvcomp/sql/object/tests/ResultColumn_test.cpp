@@ -362,4 +362,39 @@ TEST_F(ResultColumnTest, EachTypeGetsItsDefaultMask)
     EXPECT_EQ(typed.FormatInfo().EditMask()->GetType(), DulEditMask::Numeric);
 }
 
+// Columns of schemas -2 to -4, written as the older programs wrote them:
+// -2 adds the item number (the select item's handle), -3 the select item
+// itself, -4 the alias; each still carries the format the item takes.
+TEST_F(ResultColumnTest, OlderColumnSchemasGiveTheirItemsWhatTheyHold)
+{
+    for (short schema : {-2, -3, -4}) {
+        std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+            ar << static_cast<WORD>(schema) << static_cast<WORD>(0xFFFE);
+            DulFormatInfo format;
+            format.SetWidth(17);
+            format.Serialize(ar);
+            ar.WriteCount(0);
+            ar << CString("AMT * 2") << static_cast<DWORD>(SqlDecimal) << static_cast<DWORD>(4);
+            if (schema <= -3) {
+                KvlSelectItem item(9);
+                item->SetName("DOUBLED");
+                item.Serialize(ar);
+            }
+            if (schema <= -4)
+                ar << CString("\"Twice\"");
+        });
+        DulResultColumn column;
+        ASSERT_TRUE(LoadObject(column, bytes)) << schema;
+        CString text;
+        column.GetText(text);
+        EXPECT_EQ(Str(text), "AMT * 2") << schema;
+        EXPECT_EQ(column.ItemNumber(), 4) << schema;
+        EXPECT_EQ(column.SelectItemHandle(), schema == -2 ? 4u : 9u) << schema;
+        EXPECT_EQ(Str(column.SelectItem()->Name()), schema == -2 ? "" : "DOUBLED") << schema;
+        EXPECT_EQ(Str(column.Alias()), schema == -4 ? "\"Twice\"" : "") << schema;
+        EXPECT_EQ(column.FormatInfo().Width(), 17.0) << schema;
+        EXPECT_EQ(column.GetResultType(), SqlDecimal) << schema;
+    }
+}
+
 } // namespace
