@@ -160,6 +160,18 @@ TEST_F(Startup, ADataSourceMadeInTheDriversSetupReloadsTheExplorer) {
   EXPECT_EQ(root, explorer->TreeView()->SelectedIndex());
 }
 
+TEST_F(Startup, AMainFrameThatCannotBeLoadedEndsTheStartWithAMessage) {
+  // A language module without the main frame's menu.
+  SetProfile("International", "ExplicitResourceDll", KV_BIN_DIR "/KVADMIN_noframe.so");
+  const BOOL started = StartConsole();
+  SetProfile("International", "ExplicitResourceDll", "");
+  EXPECT_FALSE(started);
+  EXPECT_EQ(std::vector<QString>{Text(kPelMainFrameFailed)}, TakeMessageBoxes());
+  EXPECT_EQ(nullptr, MainFrame());
+  EXPECT_TRUE(ConsoleApp()->MainFrames().empty());
+  EXPECT_EQ(1, ConsoleApp()->ExitInstance());
+}
+
 TEST_F(Startup, ASecondStartRaisesTheFirstAndEnds) {
   ASSERT_TRUE(StartConsole());
   MainFrame()->showMinimized();
