@@ -113,6 +113,15 @@ protected:
     return texts;
   }
 
+  // The detail view's headings (row -1) or one row's cells, joined.
+  QString DetailRow(int row) {
+    auto* model = m_explorer->DetailView()->model();
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+      cells << (row < 0 ? model->headerData(column, Qt::Horizontal) : model->index(row, column).data()).toString();
+    return cells.join(", ");
+  }
+
   static kvtest::HostDataSource* s_host;
   CTrbConsoleApp* m_app = nullptr;
   CTrbExplorerFrame* m_explorer = nullptr;
@@ -130,13 +139,16 @@ TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTh
   EXPECT_TRUE(item->IsConnected());
   EXPECT_EQ(1, m_signOn->Count());
   EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
-  const QStringList nodes = Children(source);
-  EXPECT_TRUE(nodes.contains("All Libraries")) << nodes.join(", ").toStdString();
-  EXPECT_EQ(std::vector<QString>{}, g_boxes);
+  EXPECT_EQ("Favorites, User-specified Library (DEMO), Library List, All Libraries, Profiles, Applications, "
+            "Pivora OLAP, Report Servers",
+            Children(source).join(", "));
+  EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
   const QModelIndex libraries = Child(source, "All Libraries");
   m_explorer->SetDetailViewActive(false);
   m_explorer->TreeView()->selectionModel()->setCurrentIndex(libraries, QItemSelectionModel::ClearAndSelect);
-  EXPECT_TRUE(Children(libraries).contains("KVDEMO")) << Children(libraries).join(", ").toStdString();
+  EXPECT_EQ("Library Name, Description, System Name, Privileges", DetailRow(-1));
+  EXPECT_EQ("KESTROVA, , KESTROVA, MANAGE", DetailRow(0));
+  EXPECT_EQ("KVDEMO, , KVDEMO, MANAGE", DetailRow(1));
   SavePicture(MainFrame(), "console-explorer.png");
 
   PelPrefsSheet sheet(MainFrame(), 0);
