@@ -1,10 +1,12 @@
-// Start-up of the console: with and without data sources, the start-up
-// prompt, a second start of the same user, and a start without its
+// Start-up of the console: with and without data sources (the driver's own
+// setup sheet), the start-up prompt, the list tips, a main frame that cannot
+// be loaded, a second start of the same user, and a start without its
 // language module.
 #include "ConsoleTestApp.h"
 
 #include <CAdmExplorerFrame.h>
 #include <CTrbMainFrame.h>
+#include <KvlListItemTip.h>
 #include <PelDialog.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
@@ -109,6 +111,28 @@ void AnswerSetupSheet(QWidget* sheet, const QString& name, const char* button) {
     QTest::keyClicks(edit, text);
   }
   sheet->findChild<QPushButton*>(button)->click();
+}
+
+TEST_F(Startup, OnlyTheExactListItemTypeMakesItemTipsAndADelayOfMinusOneSwitchesThemOff) {
+  const struct {
+    const char* type;
+    const char* delay;
+    bool made;
+    int enabled;
+  } cases[] = {{"Std", "1000", false, 0}, {"listitem", "1000", false, 0}, {"ListItem", "1000", true, 1},
+               {"ListItem", "-1", true, 0}};
+  for (const auto& c : cases) {
+    SetProfile(kPelPreferences, "ListBoxTipType", c.type);
+    SetProfile(kPelPreferences, "InitialListTipDelay", c.delay);
+    ASSERT_TRUE(StartConsole());
+    KvlListItemTipManager* tips = ConsoleApp()->m_pTipManager;
+    EXPECT_EQ(c.made, tips != nullptr) << c.type;
+    if (tips != nullptr) {
+      EXPECT_EQ(c.enabled, tips->IsManagerEnabled()) << c.type << " " << c.delay;
+    }
+    EndConsole();
+  }
+  SetProfile(kPelPreferences, "ListBoxTipType", "Std");
 }
 
 TEST_F(Startup, WithoutDataSourcesASetupThatMakesNoneEndsTheStartAfterThePrompt) {
