@@ -1,7 +1,8 @@
 // The console started on the host stand-in's demo catalog through the suite's
 // driver: the explorer opens the last data source, whose sign-on is answered
 // in the driver's dialog, connects as the administration client and shows the
-// catalog's nodes and children. With KV_PICTURE_DIR set, pictures of the
+// catalog's nodes and children; a user without administration rights sees
+// what the host lets him. With KV_PICTURE_DIR set, pictures of the
 // explorer and of the preferences sheet are saved there for a look.
 #include "host_process.h"
 
@@ -11,6 +12,7 @@
 #include <KvTranslation.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlSubFileResults.h>
+#include <PelConnect.h>
 #include <PelPrefsSheet.h>
 #include <PelProfile.h>
 
@@ -26,18 +28,18 @@
 
 namespace {
 
-// Signs on as DEMO whenever the driver asks; takes the collection offered.
+// Signs on as the user whenever the driver asks; takes the collection offered.
 class SignOn {
 public:
-  SignOn() {
+  SignOn(const char* user, const char* password) : m_user(user), m_password(password) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       QWidget* dialog = QApplication::activeModalWidget();
       if (dialog == nullptr || dialog->property("answered").toBool()) return;
       dialog->setProperty("answered", true);
       if (auto* user = dialog->findChild<QLineEdit*>("1011")) {
         ++m_count;
-        user->setText("DEMO");
-        dialog->findChild<QLineEdit*>("1012")->setText("DEMO1");
+        user->setText(m_user);
+        dialog->findChild<QLineEdit*>("1012")->setText(m_password);
       }
       dialog->findChild<QPushButton*>("1")->click();
     });
@@ -46,6 +48,8 @@ public:
   int Count() const { return m_count; }
 
 private:
+  const char* m_user;
+  const char* m_password;
   QTimer m_timer;
   int m_count = 0;
 };
@@ -66,7 +70,8 @@ protected:
   static void SetUpTestSuite() {
     s_host = new kvtest::HostDataSource(
         KV_SOURCE_DIR, "/tmp/kvadmin-explorer", "Kestrova Host Demo",
-        {"--demo-catalog", "--user", "DEMO:DEMO1", "--special-authority", "DEMO:*ALLOBJ *SECADM"});
+        {"--demo-catalog", "--user", "DEMO:DEMO1", "--special-authority", "DEMO:*ALLOBJ *SECADM", "--user",
+         "PLAIN:PLAIN1"});
   }
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
@@ -85,9 +90,12 @@ protected:
     m_app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
     m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
-    m_signOn = std::make_unique<SignOn>();
     KvSetMessageBoxHandler(&CaptureBox);
     g_boxes.clear();
+  }
+  // Starts the console, which signs on to its last data source as the user.
+  void Start(const char* user, const char* password) {
+    m_signOn = std::make_unique<SignOn>(user, password);
     ASSERT_TRUE(m_app->InitInstance());
     m_explorer = dynamic_cast<CTrbExplorerFrame*>(MainFrame()->ActiveChildFrame());
     ASSERT_NE(nullptr, m_explorer);
@@ -131,6 +139,7 @@ protected:
 kvtest::HostDataSource* HostExplorer::s_host = nullptr;
 
 TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTheHostsCatalog) {
+  Start("DEMO", "DEMO1");
   // A connected source is shown with its user.
   const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo (DEMO)");
   ASSERT_TRUE(source.isValid());
@@ -157,6 +166,23 @@ TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTh
     sheet.PressCancel();
   });
   EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+TEST_F(HostExplorer, AUserWithoutAdministrationRightsSeesWhatTheHostListsForHim) {
+  Start("PLAIN", "PLAIN1");
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo (PLAIN)");
+  ASSERT_TRUE(source.isValid());
+  auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
+  ASSERT_NE(nullptr, item);
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_EQ(0, PelCheckAdminRights(item));
+  const QModelIndex libraries = Child(source, "All Libraries");
+  m_explorer->SetDetailViewActive(false);
+  m_explorer->TreeView()->selectionModel()->setCurrentIndex(libraries, QItemSelectionModel::ClearAndSelect);
+  // The host lets him read the libraries, not manage them.
+  EXPECT_EQ("KESTROVA, , KESTROVA, READ", DetailRow(0));
+  EXPECT_EQ("KVDEMO, , KVDEMO, READ", DetailRow(1));
+  EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
 
 }  // namespace
