@@ -1,19 +1,23 @@
 // The wizard chooser the main frame runs: its place by the frame, a stored
 // choice that names no button, a wizard not built yet, a wizard run with the
 // frame's data source and explorer, and the choice written back however the
-// chooser ends.
+// chooser ends; the wizards' data-source page as its owner sets it.
 #include "ConsoleTestApp.h"
 
 #include <CAdmExplorerFrame.h>
+#include <CPropertySheet.h>
 #include <CTrbMainFrame.h>
 #include <PelEntryPoints.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
+#include <PelWizSelectDatasourcePage.h>
 #include <PelWizardChooserDlg.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,28 @@ TEST_F(WizardChooser, AWizardRunsWithTheFramesSourceAndExplorerAndKeepOpenDecide
     EXPECT_EQ(keepOpen ? "1" : "0", Profile(kPelPreviousValues, "LastWizardKeepOpen"));
   }
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+TEST(WizardDatasourcePage, ShowsThePromptAndThePictureItsOwnerSet) {
+  ConsoleApp();
+  for (UINT bitmap : {16901u, 0u}) {
+    CPropertySheet sheet("Wizard");
+    PelWizSelectDatasourcePage page;
+    page.m_strPrompt = "Choose the data source to set up.";
+    page.m_nBitmapId = bitmap;
+    page.m_nCheck = 6;
+    sheet.AddPage(&page);
+    ModalAnswerer answer([&](QWidget*) {
+      EXPECT_EQ("Choose the data source to set up.", page.GetDlgItem<QLabel>(page.IDC_PROMPT)->text());
+      auto* picture = page.GetDlgItem<QLabel>(page.IDC_PICTURE);
+      EXPECT_EQ(bitmap != 0, picture->isVisible()) << bitmap;
+      EXPECT_EQ(bitmap != 0, !picture->pixmap().isNull()) << bitmap;
+      sheet.PressCancel();
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_EQ(6, page.m_nCheck);
+    EXPECT_EQ("Data Source", sheet.findChild<QTabWidget*>()->tabText(0));
+  }
 }
 
 }  // namespace
