@@ -133,6 +133,7 @@ private:
     void ClearClauses();
     void InitializeFromParse();
     void MakeMissingJoinLists();
+    void GatherJoins();
     void TakeWhereClause(const DulConditionClause& where);
     void TakeHavingClause(const DulConditionClause& having);
     void DeleteSelectItems(int first, int count);

@@ -83,11 +83,15 @@ void KvlSubQuery::TakeWhereClause(const DulConditionClause& where)
     ResetText();
 }
 
+// A clause that failed (a text that did not parse has no predicates
+// either) is never taken: the WHERE clause would be lost.
 void KvlSubQuery::ReplaceWhereClause(const DulConditionClause& where)
 {
+    if (where.GetSqlError()->HasError())
+        return;
     if (where.GetNumberOfPredicates() == 0)
         m_where.ResetAll();
-    else if (!where.GetSqlError()->HasError())
+    else
         TakeWhereClause(where);
 }
 

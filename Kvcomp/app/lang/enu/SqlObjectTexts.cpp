@@ -14,6 +14,8 @@ static const KvResString strings[] = {
     {22019, "Parser internal error"},
     {22032, "SQL object"},
     {22048, "SQL statement"},
+    {22068, "Column < %1 > in expression < %2 > is not allowed in the context of SELECT DISTINCT"},
+    {22080, "FROM clause"},
     {22081, "Data source not found"},
     {22082, "Table not found or File format not supported by selected ODBC driver"},
     {22083, "Table reference < %1 > is ambiguous.  An additional qualifier is required"},
@@ -23,6 +25,7 @@ static const KvResString strings[] = {
     {22091, "Cannot add table name containing wildcard character"},
     {22112, "Condition clause ( WHERE or HAVING )"},
     {22113, "There is no predicate at this position of the condition"},
+    {22114, "Sub-selects are nested too deeply"},
     {22192, "GROUP BY clause"},
     {22208, "Table Reference"},
     {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
@@ -32,8 +35,16 @@ static const KvResString strings[] = {
     {22336, "Catalog"},
     {22337, "Change/Link changes data type of column '%1' to incompatible type"},
     {22338, "Column < %1 > is not found in table < %2 >"},
+    {22320, "Join"},
+    {22322, "Join comparison operator is required"},
+    {22329, "There is no join condition for table < %1 >. All joins except cross join must have join conditions."},
     {22339, "Collection.Table < %1 > is not found in data source < %2 >.\n\n"
             "(Note: If collection is blank, desired collection must be in library list)"},
+    {22501, "Enter Value For Variable '%1':"},
+    {22502, " has no join relationship to\n\t"},
+    {22503, " and \n\t"},
+    {22508, "One or more cross joins are present. This query may perform poorly and produce a large result set "
+            "as a result of the Cartesian product."},
 };
 
 extern const KvResourcePart kvSqlObjectTexts;
