@@ -90,9 +90,9 @@ Tokens rankedComparison(const Tokens& left, const std::string& op, bool all, con
     return r;
 }
 
-// Rewrites the quantified comparison whose ANY, SOME or ALL is at `q`;
-// false when there is none there.
-bool rewriteOne(Tokens& t, size_t q)
+// Rewrites the quantified comparison whose ANY, SOME or ALL is at `q`, from
+// its first token, `from`; false when there is none there.
+bool rewriteOne(Tokens& t, size_t q, size_t& from)
 {
     const std::string& w = t[q].word;
     if ((w != "ANY" && w != "SOME" && w != "ALL") || q + 2 >= t.size() || t[q + 1].text != "(" ||
@@ -103,7 +103,7 @@ bool rewriteOne(Tokens& t, size_t q)
     const size_t close = matchingParenthesis(t, q + 1);
     if (op.empty() || first == 0 || close == q + 1)
         return false;
-    const size_t from = leftOperandStart(t, first - 1);
+    from = leftOperandStart(t, first - 1);
     if (from >= first)
         return false;
     Tokens left = slice(t, from, first - 1);
@@ -119,12 +119,17 @@ bool rewriteOne(Tokens& t, size_t q)
 
 bool rewriteQuantifiedComparisons(Tokens& t)
 {
-    // A rewrite moves the tokens after it; start again until none is left
-    // (those nested in an operand or a sub-select are found in turn).
+    // Nothing before a rewritten comparison changes; the scan goes on from
+    // its start, so those nested in its operand or sub-select are found too.
     bool any = false;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (rewriteOne(t, i))
-            any = true, i = 0;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t from = 0;
+        if (rewriteOne(t, i, from))
+            any = true, i = from;
+        else
+            ++i;
+    }
     return any;
 }
 
