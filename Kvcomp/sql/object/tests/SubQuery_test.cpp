@@ -6,6 +6,7 @@
 
 #include <DulJoinList.h>
 #include <DulPromptSqlListVariable.h>
+#include <DulSearchList.h>
 #include <DulTableAlias.h>
 #include <KvlSqlFormat.h>
 
@@ -81,6 +82,8 @@ TEST_F(SubQueryTest, BlocksValidateWriteTheirSystemTextsAndRunAsTheirTextsDo)
          "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( PAY ) FROM EMP EMP )  "},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO AND PAY > 100",
          "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO AND(PAY > 100)  "},
+        {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO",
+         "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO  "},
         {"SELECT E.ENAME, D.DNAME FROM EMP E LEFT OUTER JOIN DEPT D ON E.DNO = D.DNO",
          "SELECT  ENAME,  DNAME  FROM EMP E LEFT OUTER JOIN DEPT D ON  E.DNO=D.DNO    "},
     };
@@ -171,6 +174,39 @@ TEST_F(SubQueryTest, ReplacedClausesAreValidatedAndErroneousOnesRefused)
     DulConditionClause none;
     m_select->ReplaceWhereClause(none);
     EXPECT_EQ(m_select->WhereClause().GetNumberOfPredicates(), 0);
+}
+
+TEST_F(SubQueryTest, ASearchListHidesTheJoinsAndComesBackIntoBothClauses)
+{
+    m_select->SetText("SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO");
+    ASSERT_FALSE(m_select->Validate(1)->HasError());
+    DulSearchList list;
+    m_select->GetSearchList(list);
+    EXPECT_EQ(list.GetNumberOfPredicates(), 0);
+    ASSERT_FALSE(list.AddPredicate("PAY > 100", ConjunctionAnd, 0, -1)->HasError());
+    ASSERT_FALSE(list.AddPredicate("COUNT(*) > 0", ConjunctionAnd, 0, -1)->HasError());
+    m_select->ReplaceSearchList(list);
+    EXPECT_EQ(m_select->JoinListAt(1)->GetNumberOfJoins(), 1);
+    EXPECT_EQ(TextOf(m_select->WhereClause()), "PAY > 100");
+    EXPECT_EQ(m_select->HavingClause().GetNumberOfPredicates(), 1);
+    EXPECT_EQ(m_select->GroupByClause().GetNumberOfColumns(), 2);
+    EXPECT_EQ(SortedRows(RunTime(*m_select)), "Bob|Sales;Cy|Stock;");
+}
+
+TEST_F(SubQueryTest, AnEmptyTextClearsTheClausesAndTheQueriesReadTheText)
+{
+    m_select->SetText("SELECT E.ENAME FROM EMP E LEFT OUTER JOIN DEPT D ON E.DNO = D.DNO WHERE PAY > &P");
+    ASSERT_FALSE(m_select->Validate(1)->HasError());
+    EXPECT_TRUE(m_select->HasOuterJoin());
+    EXPECT_TRUE(m_select->HasVariable());
+    EXPECT_FALSE(m_select->HasAssociativeJoin());
+    EXPECT_FALSE(m_select->SetText("")->HasError());
+    EXPECT_EQ(m_select->WhereClause().GetNumberOfPredicates(), 0);
+    EXPECT_EQ(m_select->JoinLists().GetSize(), 0);
+    m_select->SetText("SELECT ENAME FROM EMP");
+    ASSERT_FALSE(m_select->Validate(1)->HasError());
+    EXPECT_FALSE(m_select->HasOuterJoin());
+    EXPECT_FALSE(m_select->HasVariable());
 }
 
 TEST_F(SubQueryTest, GroupByIsRebuiltForSummaryQueriesAndKeptOnlyWhileItCovers)
