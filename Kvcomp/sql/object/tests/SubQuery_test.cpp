@@ -207,6 +207,13 @@ TEST_F(SubQueryTest, AnEmptyTextClearsTheClausesAndTheQueriesReadTheText)
     ASSERT_FALSE(m_select->Validate(1)->HasError());
     EXPECT_FALSE(m_select->HasOuterJoin());
     EXPECT_FALSE(m_select->HasVariable());
+
+    // Where variables are not allowed, any clause holding one is refused.
+    m_select->AllowVariables(0);
+    m_select->SetText("SELECT ENAME FROM EMP WHERE PAY > &P");
+    EXPECT_EQ(m_select->ValidateAllowedFeatures()->Message(), 22355u);
+    m_select->SetText("SELECT ENAME FROM EMP WHERE PAY > 1");
+    EXPECT_FALSE(m_select->ValidateAllowedFeatures()->HasError());
 }
 
 TEST_F(SubQueryTest, GroupByIsRebuiltForSummaryQueriesAndKeptOnlyWhileItCovers)
