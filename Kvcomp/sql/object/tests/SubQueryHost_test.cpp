@@ -6,6 +6,7 @@
 #include "SqlObjectTestSupport.h"
 
 #include <DulConnection.h>
+#include <DulPromptSqlListVariable.h>
 #include <DulSelectStatement.h>
 #include <DulStatement.h>
 #include <DulVariableManager.h>
@@ -172,6 +173,27 @@ TEST_F(SubQueryHost, DistinctOverAColumnTheHostForbidsIsRefused)
               "Column < ENAME > in expression < EMP.ENAME > is not allowed in the context of SELECT DISTINCT");
     m_select->SetText("SELECT DISTINCT ENO FROM FIRM.EMP");
     EXPECT_FALSE(m_select->Validate(1)->HasError()) << MessageOf(*m_select->GetSqlError());
+}
+
+// A column the host lets list its values gives a SQL-list prompt over its
+// table; one it does not (ENAME may not be listed DISTINCT) a plain prompt.
+TEST_F(SubQueryHost, PromptsTakeTheHostColumnAndOfferItsValuesWhereTheHostAllows)
+{
+    m_select->SetText("SELECT E.ENO FROM FIRM.EMP E, FIRM.DEPT D WHERE E.DNO = D.DNO AND ENAME = &&WHO AND "
+                      "CITY = &&WHERE");
+    ASSERT_FALSE(m_select->Validate(1)->HasError()) << MessageOf(*m_select->GetSqlError());
+    DulVariable* who = m_globals->GetVariable("&&WHO");
+    ASSERT_NE(who, nullptr);
+    EXPECT_EQ(dynamic_cast<DulPromptSqlListVariable*>(who), nullptr);
+    EXPECT_EQ(who->DataType(), SqlChar);
+    EXPECT_EQ(who->Length(), 4u);
+    auto* where = dynamic_cast<DulPromptSqlListVariable*>(m_globals->GetVariable("&&WHERE"));
+    ASSERT_NE(where, nullptr);
+    CString owner, table, column;
+    where->TableOwner(owner);
+    where->Table(table);
+    where->ValueColumnName(column);
+    EXPECT_EQ(Str(owner) + "." + Str(table) + "." + Str(column), "FIRM.DEPT.CITY");
 }
 
 } // namespace
