@@ -43,7 +43,7 @@ void RequireQualifiers(DulSelectStatement* statement, DulSqlError& error)
 
 void RelinkMembers(DulSelectStatement* statement)
 {
-    for (int i = 0; statement != nullptr && i < statement->GetNumberOfSubQueries(); ++i)
+    for (int i = 0; statement != nullptr && i < statement->NumberOfSubQueries(); ++i)
         statement->GetSubQueryAt(i)->ReinitializeFromClause();
 }
 

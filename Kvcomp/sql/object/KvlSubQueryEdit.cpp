@@ -6,8 +6,18 @@
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
 
+// A member of the statement deletes through the statement, which keeps
+// the select items and every member's list in step; a nested sub-select
+// (or one the statement does not hold) has no items of its own.
 void KvlSubQuery::DeleteSelectItems(int first, int count)
 {
+    const int members = m_statement != nullptr && m_outer == nullptr ? m_statement->NumberOfSubQueries() : 0;
+    for (int i = 0; i < members; ++i) {
+        if (m_statement->GetSubQueryAt(i) == this) {
+            m_statement->DeleteSelectItemAt(first, count);
+            return;
+        }
+    }
     m_select.DeleteColumnAt(first, count);
     GenerateGroupBy(1);
 }
@@ -16,7 +26,7 @@ void KvlSubQuery::DeleteSelectItems(int first, int count)
 // the tables it lets go.
 void KvlSubQuery::PurgeUnusedTables()
 {
-    if (m_statement == nullptr || m_outer != nullptr || m_statement->GetNumberOfSubQueries() != 1)
+    if (m_statement == nullptr || m_outer != nullptr || m_statement->NumberOfSubQueries() != 1)
         return;
     if (DulDataSourceReference* reference = m_statement->GetDataSourceAt(0))
         (*reference)->PurgeUnusedTables(&m_from);
@@ -27,7 +37,7 @@ void KvlSubQuery::ReplaceFromClause(DulFromClause& from)
     if (from.GetSqlError()->HasError() && from.GetNumberOfTables() >= 1)
         return;
     if (from.GetNumberOfTables() == 0) {
-        if (m_statement != nullptr && m_statement->GetNumberOfSubQueries() == 1 &&
+        if (m_statement != nullptr && m_statement->NumberOfSubQueries() == 1 &&
             m_select.GetNumberOfColumns() > 0)
             DeleteSelectItems(0, m_select.GetNumberOfColumns());
         m_from.ResetAll();

@@ -319,7 +319,7 @@ TEST_F(SubQueryTest, PromptVariablesTakeTheTypeOfTheComparedColumn)
         SCOPED_TRACE(c.text);
         DulVariableManager local(m_manager.get());
         DulSelectStatement statement(&local, m_globals.get(), m_manager.get());
-        KvlSubQuery& query = statement.AddSubQuery();
+        KvlSubQuery& query = statement.SubQueryAt(0);
         query.SetText(c.text);
         ASSERT_FALSE(query.Validate(1)->HasError()) << MessageOf(*query.GetSqlError());
         DulVariable* variable = local.GetVariable(c.name);
