@@ -1,6 +1,7 @@
 // FROM clauses, join lists, result columns, select clauses and select items
 // loaded from any bytes ('f', 'j', 'r', 's', 'i'; upper case as the older
-// product's archive; 'w' a condition clause, 'g' a GROUP BY clause), and FROM and select-list texts
+// product's archive; 'w' a condition clause, 'g' a GROUP BY clause, 'o' an
+// ORDER BY clause, whose keys' text must parse again), and FROM and select-list texts
 // from any bytes ('t' a FROM text, 'l' a select list, 'p' a predicate; 'e'
 // a count of edits, the edits as operation and position bytes, then a
 // condition to apply them to: every text an edit leaves must parse again).
@@ -10,6 +11,7 @@
 #include "DulFromClause.h"
 #include "DulGroupByClause.h"
 #include "DulJoinList.h"
+#include "DulOrderByClause.h"
 #include "DulPredicate.h"
 #include "DulResultColumn.h"
 #include "DulSelectClause.h"
@@ -165,6 +167,25 @@ void Edits(const std::vector<BYTE>& bytes)
     UseCondition(clause);
 }
 
+void UseOrderBy(DulOrderByClause& clause)
+{
+    CString text;
+    clause.GetText(text);
+    DulAbstractSyntaxTree* tree = nullptr;
+    DulSqlError error;
+    if (!text.IsEmpty() &&
+        DulSqlObject::ParseText(text, text.GetLength(), tree, DulSqlObject::kSortListEntry, error) != 0)
+        __builtin_trap(); // a loaded clause holds keys that do not parse as a list
+    delete tree;
+    clause.GetRunTimeText(text, error, nullptr);
+    clause.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+    clause.GetSystemText(text);
+    clause.GetFormattedText(text);
+    clause.GetColumnAt(clause.GetNumberOfColumns());
+    clause.SetColumnSortDescendingAt(0);
+    clause.Validate();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -222,6 +243,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DulSqlError error;
         group.GetRunTimeText(text, error);
         group.GetColumnAt(group.GetNumberOfColumns());
+        break;
+    }
+    case 'o': {
+        DulOrderByClause clause;
+        Load(bytes, older, clause);
+        UseOrderBy(clause);
         break;
     }
     case 'e':
