@@ -53,7 +53,9 @@ DulOrderByClause::DulOrderByClause(const CString& text, DulVariableManager* loca
                                    const DulSelectClause* select)
     : DulSqlObject(nullptr, local, global, sources), m_from(from), m_select(select)
 {
-    DulSqlObject::SetText(text, kSortListEntry);
+    // An empty text is an empty clause, as SetText has it.
+    if (!text.IsEmpty())
+        DulSqlObject::SetText(text, kSortListEntry);
     if (GetParse() != nullptr && from != nullptr)
         DoValidate();
 }

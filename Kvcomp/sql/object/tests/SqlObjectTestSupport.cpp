@@ -32,6 +32,7 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
         {22224, "Column Reference"},
         {22225, "Column < %1 > is not found in the current data source"},
+        {22227, "Associative join column < %1 > is not allowed in this context"},
         {22336, "Catalog"},
         {22337, "Change/Link changes data type of column '%1' to incompatible type"},
         {22338, "Column < %1 > is not found in table < %2 >"},
