@@ -98,6 +98,14 @@ long TrailingNumber(const CString& inner, CString& stem)
 
 } // namespace
 
+CString CutItemName(const CString& text, int maxLength)
+{
+    CString out = text;
+    while (out.GetLength() > maxLength && !out.IsEmpty())
+        out = DropLastCharacter(out);
+    return out;
+}
+
 CString& CleanItemName(CString& text, int hostRules, int quote)
 {
     const int dot = text.Find('.');

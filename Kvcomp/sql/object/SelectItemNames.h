@@ -11,6 +11,10 @@
 
 #include <functional>
 
+// The longest start of `text` of at most `maxLength` bytes that ends on a
+// character boundary.
+KVSQL_EXPORT CString CutItemName(const CString& text, int maxLength);
+
 // Drops a qualifier, puts "C" in front of a keyword or a leading digit,
 // takes out the characters a name cannot hold (blanks stay) and quotes
 // what still needs it. Returns `text`.
