@@ -42,6 +42,17 @@ public:
     void SetSelectDistinctRows() { m_distinct = 1; }
     void SetSelectAllRows() { m_distinct = 0; }
 
+    // --- Used by the statement (KvlSubQueryStatement.cpp) ---
+    // Parses the text as one SELECT and gives its clauses their parts.
+    DulSqlError* SetText(const CString& text) override;
+    // The SELECT written as it is parsed again, and as it is run.
+    void GetSystemText(CString& text) const;
+    void GetRunTimeText(CString& text, DulSqlError& error) const;
+    using DulSqlObject::Validate;
+    // The FROM clause's tables, then the select list against them.
+    DulSqlError* Validate(int flag);
+    // --- end of the statement's block ---
+
 private:
     DulSelectStatement* m_statement;
     const KvlSubQuery* m_outer;
