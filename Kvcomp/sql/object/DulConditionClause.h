@@ -11,6 +11,7 @@
 
 class DulColumnReference;
 class DulJoin;
+class DulResultColumn;
 class DulSelectClause;
 class KvlSubQuery;
 
@@ -99,6 +100,8 @@ public:
     int GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const;
     int GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const;
     int GetDescriptedElementAt(int i, CString& out, int formatCase) const;
+    // Some operand of a predicate uses `column` outside a set function.
+    int RequiresGroupReference(const DulResultColumn& column, int propertyType) const;
 
 protected:
     int GetElementAt(int i, CString& out, int described, int formatCase) const;
@@ -114,6 +117,7 @@ private:
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error) const;
+    void AppendRolapConstraints(CString& condition, DulSqlError& error) const;
     int DataSourceIsKestrova() const;
     int ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const;
     void CopyColumns(const DulConditionClause& other);

@@ -9,6 +9,8 @@
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
 #include "DulJoinList.h"
+#include "DulResultColumn.h"
+#include "DulSelectClause.h"
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
 #include "KvlSubQuery.h"
@@ -309,6 +311,8 @@ int DulConditionClause::GetSqlText(const KvlSqlFormat& format, CString& out, Dul
         GetSystemText(condition);
     else if (format.NeatSpace() == NeatLineBreakTab)
         const_cast<DulConditionClause*>(this)->GetFormattedText(condition);
+    if (format.UseRolapProperties() && !error.HasError())
+        AppendRolapConstraints(condition, error);
     if (error.HasError()) {
         out.Empty();
         return 0;
@@ -321,4 +325,33 @@ int DulConditionClause::GetSqlText(const KvlSqlFormat& format, CString& out, Dul
                (PredicatesAreGrouped(0, GetNumberOfPredicates() - 1, nullptr) ? " " + condition
                                                                                : "(" + condition + ")");
     return 1;
+}
+
+// The select clause's constraints for this clause (1 WHERE, 2 HAVING), after
+// " AND " when the condition holds text.
+void DulConditionClause::AppendRolapConstraints(CString& condition, DulSqlError& error) const
+{
+    CString constraints;
+    if (m_select == nullptr || !m_select->GetRolapConstraints(m_joinLists != nullptr ? 1 : 2, constraints, error))
+        return;
+    condition.TrimLeft();
+    if (!condition.IsEmpty())
+        condition += " AND ";
+    condition += constraints;
+}
+
+int DulConditionClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
+{
+    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+        DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
+        CString operands[3], op;
+        Conjunction conjunction;
+        int negation = 0;
+        predicate.GetElements(operands[0], op, operands[1], operands[2], conjunction, negation);
+        for (const CString& operand : operands) {
+            if (!operand.IsEmpty() && DulResultColumn(operand, m_from).RequiresGroupReference(column, propertyType))
+                return 1;
+        }
+    }
+    return 0;
 }

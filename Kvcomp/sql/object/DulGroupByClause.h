@@ -83,6 +83,7 @@ private:
     DulSqlError* DoValidate();
     int CheckColumn(const DulResultColumn& column);
     int ExpressionsAccepted() const;
+    int GroupReferenceRequired(const DulResultColumn& column) const;
     int ColumnText(const DulGroupColumn& column, const KvlSqlFormat& format, CString& text,
                    DulSqlError& error) const;
 

@@ -38,6 +38,7 @@ static const KvResString strings[] = {
     {22224, "Column Reference"},
     {22225, "Column < %1 > is not found in the current data source"},
     {22227, "Associative join column < %1 > is not allowed in this context"},
+    {22240, "Result Column"},
     {22256, "Sort Column"},
     {22336, "Catalog"},
     {22337, "Change/Link changes data type of column '%1' to incompatible type"},

@@ -7,6 +7,8 @@
 #include <DulColumnReference.h>
 #include <DulResultColumn.h>
 #include <DulTableAlias.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 
@@ -298,6 +300,30 @@ TEST_F(ResultColumnTest, AnOlderColumnTakesItsFormatAndNumbersNothing)
     EXPECT_EQ(column.FormatInfo().Width(), 17.0);
     EXPECT_EQ(column.ItemNumber(), 0);
     EXPECT_EQ(column.GetResultType(), SqlDecimal);
+}
+
+// Sent to the data source an expression's variables are values; the edit
+// text keeps them.
+TEST_F(ResultColumnTest, RunTimeTextsResolveVariablesAndEditTextsKeepThem)
+{
+    auto* extra = new DulVariable("EXTRA", SqlInteger, OneValue);
+    extra->SetValue("5");
+    m_globals->AddVariable(extra);
+    DulResultColumn column(CString("O.ID + &&EXTRA"), From());
+    ASSERT_FALSE(column.GetSqlError()->HasError()) << MessageOf(*column.GetSqlError());
+    CString text;
+    DulSqlError error;
+    ASSERT_TRUE(column.GetRunTimeText(text, error, 1)) << MessageOf(error);
+    EXPECT_EQ(Str(text).find("&&"), std::string::npos) << Str(text);
+    EXPECT_EQ(RefsRows("SELECT " + Str(text) + " FROM ORDERS O ORDER BY ID"),
+              RefsRows("SELECT ID + 5 FROM ORDERS ORDER BY ID"));
+    ASSERT_TRUE(column.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error)) << MessageOf(error);
+    EXPECT_NE(Str(text).find("&&EXTRA"), std::string::npos) << Str(text);
+
+    DulResultColumn unknown(CString("O.ID + &&MISSING"), From());
+    EXPECT_FALSE(unknown.GetRunTimeText(text, error, 1));
+    EXPECT_EQ(Str(text), "");
+    EXPECT_TRUE(error.HasError());
 }
 
 } // namespace
