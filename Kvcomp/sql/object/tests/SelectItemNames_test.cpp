@@ -1,8 +1,11 @@
 // Select item names: texts cleaned into names, names made unique within
 // their limit (quoted ones kept whole, no UTF-8 character split), and names
 // as they stand in a column list.
-#include "SqlObjectTestSupport.h"
+#include "RefsSqliteFixture.h"
 
+#include <DulResultColumn.h>
+#include <DulSelectClause.h>
+#include <KvlSelectItem.h>
 #include <SelectItemNames.h>
 
 #include <cstdlib>
@@ -94,6 +97,98 @@ TEST_F(SelectItemNamesTest, AColumnListQuotesWhatIsNotOneName)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Str(ItemListName(CString(c.name))), c.listed);
     }
+}
+
+// The names of a statement's items on SQLite.
+class StatementNamesTest : public RefsSqliteTest {
+protected:
+    void Parse(const char* text)
+    {
+        ASSERT_FALSE(m_statement->SetText(text)->HasError()) << MessageOf(*m_statement->GetSqlError());
+        ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    }
+    void Name(int item, const char* name, const char* systemName)
+    {
+        m_statement->SelectItemAt(item)->SetName(name);
+        m_statement->SelectItemAt(item)->SetSystemName(systemName);
+    }
+    std::string ItemText(int withSystemNames)
+    {
+        CString text;
+        m_statement->GetSelectItemText(text, withSystemNames, 1);
+        return Str(text);
+    }
+};
+
+TEST_F(StatementNamesTest, DefaultNamesComeFromTheColumnOrAreNumbered)
+{
+    Parse("SELECT O.ID, UCASE(O.NAME), O.ID + 1, O.AMT * 2, O.ID - 1 FROM ORDERS O");
+    const char* expected[] = {"ID|ID", "UcaseName|UCASENAME", "COLUMN0000|COLUMN0000", "COLUMN0001|COLUMN0001",
+                              "COLUMN0002|COLUMN0002"};
+    for (int i = 0; i < 5; ++i) {
+        CString name, systemName;
+        m_statement->MakeDefaultItemNames(*m_statement->SelectClause(0).ColumnAt(i), name, systemName);
+        EXPECT_EQ(Str(name) + "|" + Str(systemName), expected[i]) << i;
+    }
+    DulResultColumn sum(CString("SUM(O.AMT)"), m_statement->GetFromClause(0));
+    CString name, systemName;
+    m_statement->MakeDefaultItemNames(sum, name, systemName);
+    EXPECT_EQ(Str(name) + "|" + Str(systemName), "SumAmt|SUMAMT");
+}
+
+TEST_F(StatementNamesTest, NamesAreFoundAndMadeUniqueAmongTheItems)
+{
+    Parse("SELECT O.ID, O.AMT, O.NAME FROM ORDERS O");
+    Name(0, "AMOUNT", "ABCDEFGHIJ");
+    Name(1, "AMOUNT_1", "AMT");
+    Name(2, "QTY_7", "QTY");
+    struct {
+        const char* name;
+        int bySystemName;
+        int found;
+    } finds[] = {
+        {"amount", 0, 0}, {"\"amount\"", 0, -1}, {"AMOUNT_1", 0, 1}, {"amt", 1, 1}, {"QTY_7", 1, -1},
+    };
+    for (const auto& f : finds)
+        EXPECT_EQ(m_statement->FindSelectItem(f.name, f.bySystemName), f.found) << f.name;
+    struct {
+        const char* source;
+        int limit;
+        int bySystemName;
+        const char* made;
+    } makes[] = {
+        {"AMOUNT", 30, 0, "AMOUNT_2"},
+        {"QTY_7", 30, 0, "QTY_8"},
+        {"PRICE", 30, 0, "PRICE"},
+        {"ABCDEFGHIJ", 10, 1, "ABCDEF_1"},
+        {"QTY_7", 10, 1, "QTY_7"},
+    };
+    for (const auto& m : makes) {
+        CString made;
+        m_statement->MakeItemName(CString(m.source), made, m.limit, m.bySystemName);
+        EXPECT_EQ(Str(made), m.made) << m.source;
+    }
+}
+
+TEST_F(StatementNamesTest, TheColumnListNamesEveryItemOnce)
+{
+    Parse("SELECT O.NAME, O.ID, O.AMT * 2 FROM ORDERS O");
+    Name(0, "Total Pay", "TOTPAY");
+    Name(1, "DEPT", "DEPT");
+    Name(2, "", "");
+    EXPECT_EQ(ItemText(1), "(\"Total Pay\" FOR COLUMN TOTPAY,DEPT,COLUMN0000)");
+    EXPECT_EQ(Str(m_statement->SelectItemAt(2)->Name()), "COLUMN0000");
+    RefsExec("CREATE VIEW NAMED_LIST " + ItemText(0) + " AS SELECT NAME, ID, AMT * 2 FROM ORDERS");
+    EXPECT_EQ(RefsRows("SELECT \"Total Pay\", DEPT, COLUMN0000 FROM NAMED_LIST ORDER BY 2"), "one|1|21.0;two|2|40.5;");
+
+    // A name that only looks quoted is quoted whole: the view still has
+    // exactly three columns.
+    Name(0, "\"X\") , (Y\"", "");
+    EXPECT_EQ(ItemText(0), "(\"\"\"X\"\") , (Y\"\"\",DEPT,COLUMN0000)");
+    RefsExec("CREATE VIEW ODD_LIST " + ItemText(0) + " AS SELECT NAME, ID, AMT * 2 FROM ORDERS");
+    EXPECT_EQ(RefsRows("SELECT DEPT FROM ODD_LIST ORDER BY 1"), "1;2;");
+    Name(0, "\"Mixed Name\"", "MIXED");
+    EXPECT_EQ(ItemText(1), "(\"Mixed Name\" FOR COLUMN MIXED,DEPT,COLUMN0000)");
 }
 
 } // namespace
