@@ -174,6 +174,8 @@ public:
     void GetSelectItemText(CString& text, int withSystemNames, int inParentheses) const;
 
 private:
+    // A select list names the columns added to it without a name.
+    friend class DulSelectClause;
     void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column) const;
     CString& MakeNameString(CString& text) const;
     void NameRules(int& hostRules, int& quote) const;

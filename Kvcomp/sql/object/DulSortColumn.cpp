@@ -149,7 +149,8 @@ int DulSortColumn::MakeColumnFromKey(DulAbstractSyntaxTree* key)
         m_column = nullptr;
         return 0;
     }
-    const long number = key != nullptr && key->GetType() == DulGrammar::TokenInteger ? std::strtol(text, nullptr, 10) : 0;
+    const bool numbered = key != nullptr && key->GetType() == DulGrammar::TokenInteger;
+    const long number = numbered ? std::strtol(text, nullptr, 10) : 0;
     const int count = m_select != nullptr ? m_select->GetNumberOfColumns() : 0;
     if (number < 1 || number > count) {
         SetNotInListError(kSortColumnSource, text);

@@ -191,4 +191,20 @@ TEST_F(StatementNamesTest, TheColumnListNamesEveryItemOnce)
     EXPECT_EQ(ItemText(1), "(\"Mixed Name\" FOR COLUMN MIXED,DEPT,COLUMN0000)");
 }
 
+TEST_F(StatementNamesTest, AColumnAddedWithoutANameIsNamedByItsStatement)
+{
+    Parse("SELECT O.ID FROM ORDERS O");
+    for (const char* text : {"O.AMT * 2", "O.NAME", "O.AMT AS TOTAL", "O.ID + 1"}) {
+        ASSERT_FALSE(m_statement->AddSelectItem(CString(text), DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0)
+                         .HasError())
+            << text;
+    }
+    std::string names;
+    for (int i = 1; i < m_statement->NumberOfSelectItems(); ++i) {
+        const KvlSelectItem& item = m_statement->SelectItemAt(i);
+        names += Str(item->Name()) + "|" + Str(item->SystemName()) + ";";
+    }
+    EXPECT_EQ(names, "COLUMN0000|COLUMN0000;NAME|NAME;TOTAL|;COLUMN0001|COLUMN0001;");
+}
+
 } // namespace
