@@ -12,9 +12,11 @@
 #include <DulSortColumn.h>
 #include <DulTableAlias.h>
 #include <KvlRolapProperty.h>
+#include <KvlOrvel30Mgr.h>
 #include <KvlSqlFormat.h>
 
 #include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
 
 #include <memory>
 #include <vector>
@@ -262,6 +264,27 @@ TEST_F(OrderByClauseTest, TheArchiveRoundTripsAndADamagedOneChangesNothing)
     });
     EXPECT_FALSE(LoadObject(m_clause, foreign));
     EXPECT_EQ(Text(), "1");
+}
+
+// The older product's clause: no marker words; its keys carry no result
+// column, which validation makes from their texts.
+TEST_F(OrderByClauseTest, AnOlderProductArchiveHasNoMarkerWords)
+{
+    std::vector<BYTE> bytes = Store([](CArchive& ar) {
+        ar.WriteCount(2);
+        ar.WriteClass(RUNTIME_CLASS(DulSortColumn));
+        ar << WORD(0) << BYTE(1) << CString("2 DESC");
+        ar.WriteClass(RUNTIME_CLASS(DulSortColumn));
+        ar << WORD(0) << BYTE(0) << CString("O.ID");
+    });
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+    m_clause.Serialize(ar);
+    KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    EXPECT_EQ(Text(), "2 DESC, O.ID");
+    ASSERT_FALSE(m_clause.Validate()->HasError()) << MessageOf(*m_clause.GetSqlError());
+    EXPECT_EQ(RunTime(), "2 DESC, 1");
 }
 
 } // namespace
