@@ -75,7 +75,10 @@ public:
     int NegateAt(int i);
     int NegateGroup(int first, int last);
 
-    // Joins written in WHERE.
+    // Joins written in WHERE. Whether predicate i (a copy in predicate) is
+    // one: a join condition of the FROM clause, neither negated, grouped nor
+    // joined by OR to its neighbours.
+    int IsJoin(const DulPredicate& predicate, int i) const;
     int GetNumberOfJoins() const;
     // The predicate index of join n; -1 (out untouched) when there are fewer joins.
     int GetJoinAt(int n, DulPredicate& out) const;
@@ -97,6 +100,9 @@ public:
     int GetRunTimeText(CString& out, const CObArray& joinLists, DulSqlError& error) const;
     void GetSystemText(CString& out) const;
     void GetFormattedText(CString& out) override;
+    // The joins of an all-inner FROM clause first, then the condition.
+    void GetSystemText(CString& out, const CObArray& joinLists) const;
+    void GetFormattedText(CString& out, const CObArray& joinLists);
     int GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const;
     int GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const;
     int GetDescriptedElementAt(int i, CString& out, int formatCase) const;
@@ -113,7 +119,6 @@ private:
     int ValidatePredicates();
     DulSqlError* Reparse();
     DulAbstractSyntaxTree* FactorOf(int i) const;
-    int IsJoin(const DulPredicate& predicate, int i) const;
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error) const;

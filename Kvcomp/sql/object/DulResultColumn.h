@@ -157,6 +157,7 @@ private:
     void ReadColumn(CArchive& ar, short version);
     DulAbstractSyntaxTree* SoleNodeOf(int kind) const;
     int SummaryOfJoinColumnsAllowed() const;
+    long CharacterWidth() const;
     // 0 with 22227 set when an associative-join column stands elsewhere
     // than as the whole item or (where allowed) right inside a set function.
     int JoinColumnPlaceAllowed(const DulAbstractSyntaxTree* name, const DulColumnReference& column);

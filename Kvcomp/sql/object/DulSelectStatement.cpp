@@ -25,6 +25,81 @@ DulSelectStatement::DulSelectStatement(const CString& text, DulVariableManager* 
     InitializeParse(text);
 }
 
+DulSelectStatement::DulSelectStatement(const DulSelectStatement& other) : DulSqlStatement(other)
+{
+    CopyFields(other);
+    CopyItems(other);
+    CopySubQueries(other);
+}
+
+DulSelectStatement& DulSelectStatement::operator=(const DulSelectStatement& other)
+{
+    if (this == &other)
+        return *this;
+    DulSqlStatement::operator=(other);
+    DeleteSelectItems();
+    DeleteSubQueries();
+    CopyFields(other);
+    CopyItems(other);
+    CopySubQueries(other);
+    return *this;
+}
+
+DulSelectStatement& DulSelectStatement::CopyForQueryGuide(const DulSelectStatement& other)
+{
+    if (this == &other)
+        return *this;
+    DulSqlStatement::operator=(other);
+    DeleteSelectItems();
+    DeleteSubQueries();
+    CopyFields(other);
+    DeepCopyItems(other);
+    CopySubQueries(other);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        for (int m = 0; m < m_subQueries.GetSize(); ++m) {
+            if (DulResultColumn* column = SelectClause(m).ColumnAt(i))
+                SelectItemAt(i)->Associate(*column, 0);
+        }
+    }
+    return *this;
+}
+
+void DulSelectStatement::CopyFields(const DulSelectStatement& other)
+{
+    m_systemText = other.m_systemText;
+    m_duplicates.Copy(other.m_duplicates);
+    m_fetchOnly = other.m_fetchOnly;
+    m_optimize = other.m_optimize;
+    m_lastHandle = other.m_lastHandle;
+    m_nextColumn = other.m_nextColumn;
+    m_nativeSql = other.m_nativeSql;
+}
+
+void DulSelectStatement::CopyItems(const DulSelectStatement& other)
+{
+    for (int i = 0; i < other.m_items.GetSize(); ++i)
+        m_items.Add(new KvlSelectItem(other.SelectItemAt(i)));
+}
+
+void DulSelectStatement::DeepCopyItems(const DulSelectStatement& other)
+{
+    for (int i = 0; i < other.m_items.GetSize(); ++i) {
+        auto* item = new KvlSelectItem();
+        item->DeepCopy(other.SelectItemAt(i));
+        m_items.Add(item);
+    }
+}
+
+void DulSelectStatement::CopySubQueries(const DulSelectStatement& other)
+{
+    for (int i = 0; i < other.m_subQueries.GetSize(); ++i) {
+        auto* member = new KvlSubQuery(other.SubQueryAt(i));
+        member->InitializeContext(this, nullptr);
+        m_subQueries.Add(member);
+    }
+    m_unionKinds.Copy(other.m_unionKinds);
+}
+
 DulSelectStatement::~DulSelectStatement()
 {
     DeleteSelectItems();
@@ -56,7 +131,7 @@ void DulSelectStatement::Initialize(DulVariableManager* global, DulVariableManag
 {
     DulSqlStatement::Initialize(global, local, sources);
     for (int i = 0; i < m_subQueries.GetSize(); ++i)
-        SubQueryAt(i).Initialize(global, local, sources);
+        SubQueryAt(i).InitializeContext(this, nullptr);
 }
 
 DulSqlError* DulSelectStatement::SetText(const CString& text)

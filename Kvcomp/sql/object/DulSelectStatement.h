@@ -30,9 +30,15 @@ public:
                                 DulDataSourceManager* sources = nullptr);
     DulSelectStatement(const CString& text, DulVariableManager* local, DulVariableManager* global,
                        DulDataSourceManager* sources);
-    DulSelectStatement(const DulSelectStatement&) = delete;
-    DulSelectStatement& operator=(const DulSelectStatement&) = delete;
+    // Items share the other's bodies; members are copies.
+    DulSelectStatement(const DulSelectStatement& other);
     ~DulSelectStatement() override;
+
+    using DulSqlStatement::operator=;
+    virtual DulSelectStatement& operator=(const DulSelectStatement& other);
+    // As assignment, with items of bodies of their own, bound to every
+    // member's column at their position.
+    DulSelectStatement& CopyForQueryGuide(const DulSelectStatement& other);
 
 
     void Initialize(DulVariableManager* global, DulVariableManager* local, DulDataSourceManager* sources) override;
@@ -130,7 +136,8 @@ private:
     static void SetStatementError(DulSqlError& error, unsigned message, const char* text);
     static CString OptimizeText(long rows);
     int IsHostSource() const;
-    int PrepareVariables(DulSqlError& error, int prompt, QWidget* parent) const;
+    int RefuseServerVariables(DulSqlError& error) const;
+    int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
     int RefuseUnion(DulSqlError& error) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
@@ -142,7 +149,12 @@ private:
     void AddPlaceHolders(const CString& text, const DulFormatInfo* format, int position, int distinct,
                          int keepText, int selectDistinct, int member, DulSqlError*& result);
     void InsertItem(KvlSelectItem* item, int position);
+    void MemberEdited(int member, int regroup);
     void DeleteItems(int position, int count);
+    void CopyItems(const DulSelectStatement& other);
+    void DeepCopyItems(const DulSelectStatement& other);
+    void CopySubQueries(const DulSelectStatement& other);
+    void CopyFields(const DulSelectStatement& other);
     void DeleteSubQueries();
     void DeleteSelectItems();
 

@@ -65,10 +65,13 @@ DulSqlError& DulSelectStatement::AddSelectItem(const CString& text, DulSelectCla
     // The placeholders share the item too, so it outlives a validation
     // that rebuilds the items from the first member.
     for (int m = 0; unionItem && m < m_subQueries.GetSize(); ++m) {
-        if (m != member)
+        if (m != member) {
             (*item)->Associate(*SelectClause(m).ColumnAt(placed), 0);
+            SubQueryAt(m).ResetText();
+        }
     }
     InsertItem(item, position);
+    MemberEdited(member, 1);
     return *result;
 }
 
@@ -115,10 +118,21 @@ void DulSelectStatement::InsertItem(KvlSelectItem* item, int position)
         m_items.Add(item);
 }
 
+// A member's text follows its edited clauses, so the next validation, which
+// takes the clauses from the text, keeps the edit.
+void DulSelectStatement::MemberEdited(int member, int regroup)
+{
+    if (regroup)
+        SubQueryAt(member).GenerateGroupBy(1);
+    SubQueryAt(member).ResetText();
+}
+
 int DulSelectStatement::MoveSelectItem(int from, int to)
 {
-    for (int m = 0; m < m_subQueries.GetSize(); ++m)
+    for (int m = 0; m < m_subQueries.GetSize(); ++m) {
         SelectClause(m).MoveColumn(from, to);
+        MemberEdited(m, 0);
+    }
     if (to > from)
         --to;
     if (to == from || from < 0 || from >= m_items.GetSize())
@@ -135,15 +149,19 @@ int DulSelectStatement::MoveSelectItem(int from, int to)
 
 void DulSelectStatement::DeleteSelectItemAt(int position, int count)
 {
-    for (int m = 0; m < m_subQueries.GetSize(); ++m)
+    for (int m = 0; m < m_subQueries.GetSize(); ++m) {
         SelectClause(m).DeleteColumnAt(position, count);
+        MemberEdited(m, 1);
+    }
     DeleteItems(position, count);
 }
 
 void DulSelectStatement::SimpleDeleteSelectItemAt(int position, int count)
 {
-    for (int m = 0; m < m_subQueries.GetSize(); ++m)
+    for (int m = 0; m < m_subQueries.GetSize(); ++m) {
         SelectClause(m).SimpleDeleteColumnAt(position, count);
+        MemberEdited(m, 0);
+    }
     DeleteItems(position, count);
 }
 
@@ -165,8 +183,11 @@ DulSqlError& DulSelectStatement::ReplaceResultColumnAt(int position, const CStri
     const DulFormatInfo keep = format ? *format : item ? (*item)->FormatInfo() : DulFormatInfo();
     DulSelectClause& select = SelectClause(member);
     error = *select.ReplaceColumnAt(position, text, keep, selectDistinct);
-    if (!error.HasError() && item != nullptr)
+    if (error.HasError())
+        return error;
+    if (item != nullptr)
         (*item)->Associate(*select.ColumnAt(position), 1);
+    MemberEdited(member, 1);
     return error;
 }
 

@@ -36,27 +36,26 @@ int DulSelectStatement::IsHostSource() const
     return source != nullptr && (*source)->DataSourceInfo().IsAS400Source();
 }
 
-// Predefined server variables need the suite's server; other variables are
-// asked for. False, with the error set, when the text cannot be written.
-int DulSelectStatement::PrepareVariables(DulSqlError& error, int prompt, QWidget* parent) const
+// Predefined server variables need the suite's server.
+int DulSelectStatement::RefuseServerVariables(DulSqlError& error) const
 {
-    CObArray variables;
-    if (GetVariables(variables) <= 0)
-        return 1;
-    auto* self = const_cast<DulSelectStatement*>(this);
-    if (self->HasKestrovaVariables() && !IsHostSource()) {
-        CString name;
-        GetStringFromAst(GetParse()->FindReference(DulGrammar::PredefinedVariableLeaf, 0), name);
-        SetStatementError(error, kServerVariables, name);
+    if (!const_cast<DulSelectStatement*>(this)->HasKestrovaVariables() || IsHostSource())
         return 0;
-    }
-    const auto display = static_cast<DulVariableManager::PromptDisplayType>(prompt);
-    if (DulVariableManager::DisplayVariablePromptDialog(&variables, DataSource(), display, parent) == 2) {
-        SetStatementError(error, kPromptCancelled, nullptr);
-        error.SetDetailCode(DulSqlError::ConnectCancelledByUser);
-        return 0;
-    }
+    CString name;
+    GetStringFromAst(GetParse()->FindReference(DulGrammar::PredefinedVariableLeaf, 0), name);
+    SetStatementError(error, kServerVariables, name);
     return 1;
+}
+
+// False, with the error set, when the user cancels the prompt.
+int DulSelectStatement::AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const
+{
+    const auto display = static_cast<DulVariableManager::PromptDisplayType>(prompt);
+    if (DulVariableManager::DisplayVariablePromptDialog(&variables, DataSource(), display, parent) != 2)
+        return 1;
+    SetStatementError(error, kPromptCancelled, nullptr);
+    error.SetDetailCode(DulSqlError::ConnectCancelledByUser);
+    return 0;
 }
 
 int DulSelectStatement::GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const
@@ -64,8 +63,11 @@ int DulSelectStatement::GetSqlText(const KvlSqlFormat& format, CString& text, Du
     text.Empty();
     if (ValidateVariableReferences(error).HasError())
         return 0;
-    if (format.VariableResolution() == VariablesKept && !PrepareVariables(error, 2, nullptr))
+    CObArray variables;
+    if (format.VariableResolution() == VariablesKept && GetVariables(variables) > 0 &&
+        (RefuseServerVariables(error) || !AskForVariables(variables, error, 2, nullptr))) {
         return 0;
+    }
     const CString neat = format.GetNeatString(0);
     for (int i = 0; i < m_subQueries.GetSize(); ++i) {
         if (m_unionKinds[i] == Union)
@@ -146,8 +148,11 @@ void DulSelectStatement::GetRunTimeText(CString& text, DulSqlError& error, int p
     CString system;
     GetSystemText(system);
     DulSqlObject::SetText(system, kSelectEntry);
-    if (!PrepareVariables(error, prompt, parent))
+    CObArray variables;
+    if (RefuseServerVariables(error) ||
+        (GetVariables(variables) > 0 && !AskForVariables(variables, error, prompt, parent))) {
         return;
+    }
     for (int i = 0; i < m_subQueries.GetSize(); ++i) {
         if (m_unionKinds[i] == Union)
             text += " UNION ";

@@ -9,6 +9,8 @@
 #include <mfc/CString.h>
 
 class DulDataSource;
+class DulPromptSqlListVariable;
+class DulResultColumn;
 class DulSqlError;
 class DulString;
 class DulTableReference;
@@ -54,6 +56,10 @@ KVSQL_EXPORT int ResolveNameElement(const CString& name, DulVariableManager* glo
 // qualifier/owner system name/table system name (the names where the system
 // names are empty).
 KVSQL_EXPORT void MakeLinkageMapKey(const DulTableReference& table, CString& key);
+// Gives a SQL-list prompt the table of the result column's first column
+// reference and, as its value column, that column's system name (simple
+// columns) or the column's text; nothing for a null or name-less column.
+KVSQL_EXPORT void InitializeTableAttributes(DulPromptSqlListVariable* variable, const DulResultColumn* column);
 // Checks the record's table in the data source's catalog and completes its
 // qualifier (and, on the host, its owner); an owner variable stands for its
 // value only when that is one name (22208 otherwise). 0 with `error` set.

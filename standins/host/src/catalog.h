@@ -16,7 +16,7 @@ namespace kvhost {
 // A table or view of a library.
 struct CatalogTable {
     std::string library;
-    std::string name;  // the system name, as SQLite holds it
+    std::string name;  // the system name: upper case unless it was created quoted
     std::string type;  // TABLE or VIEW
 };
 

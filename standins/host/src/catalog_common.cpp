@@ -4,6 +4,7 @@
 #include "catalog.h"
 
 #include "commands.h"
+#include "dialect_tokens.h"
 #include "kvo_texts.h"
 
 #include <algorithm>
@@ -109,13 +110,37 @@ void eachQueryRow(Job& job, const std::string& sql, const std::function<void(sql
 }
 
 
+namespace {
+
+// The host folds a name written plainly to upper case and keeps a quoted one
+// as written; SQLite keeps both as written, so its CREATE text tells which.
+std::string hostTableName(const std::string& stored, const std::string& createText)
+{
+    const std::vector<Token> t = tokenize(createText);
+    size_t i = 0;
+    while (i < t.size() && t[i].word != "TABLE" && t[i].word != "VIEW")
+        ++i;
+    ++i;
+    if (i + 3 < t.size() && t[i].word == "IF" && t[i + 1].word == "NOT")
+        i += 3;
+    if (i + 2 < t.size() && t[i + 1].text == ".")
+        i += 2;
+    static const std::string quotes = "\"'[`";
+    const bool quoted = i < t.size() && !t[i].text.empty() && quotes.find(t[i].text[0]) != std::string::npos;
+    return quoted ? stored : upper(stored);
+}
+
+} // namespace
+
 std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
 {
     std::vector<CatalogTable> tables;
-    std::string sql = "SELECT upper(name), upper(type) FROM \"" + library +
+    std::string sql = "SELECT name, upper(type), sql FROM \"" + library +
                       "\".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                       "ORDER BY upper(name)";
-    eachQueryRow(job, sql, [&](sqlite3_stmt* stmt) { tables.push_back({library, textAt(stmt, 0), textAt(stmt, 1)}); });
+    eachQueryRow(job, sql, [&](sqlite3_stmt* stmt) {
+        tables.push_back({library, hostTableName(textAt(stmt, 0), textAt(stmt, 2)), textAt(stmt, 1)});
+    });
     return tables;
 }
 
@@ -265,7 +290,7 @@ std::vector<CatalogTable> namedTables(Job& job, const std::optional<std::string>
         if (!LibraryStore::validName(lib) || !job.store().exists(lib))
             continue;
         for (const CatalogTable& t : tablesOf(job, lib))
-            if (t.name == wanted || listedName(settings, lib, t.name) == wanted)
+            if (upper(t.name) == wanted || listedName(settings, lib, t.name) == wanted)
                 found.push_back(t);
     }
     return found;

@@ -94,7 +94,7 @@ std::vector<Row> foreignKeyRows(Job& job, const ProcedureCall& call, const Catal
         for (const ForeignKeyPart& p : foreignKeysOf(job, child)) {
             bool parentNamed = pkTables.empty();
             for (const CatalogTable& parent : pkTables)
-                parentNamed = parentNamed || (parent.library == child.library && parent.name == p.parent);
+                parentNamed = parentNamed || (parent.library == child.library && upper(parent.name) == p.parent);
             if (parentNamed)
                 rows.push_back(foreignKeyRow(job, child, p, settings));
         }

@@ -41,5 +41,8 @@ void rewriteExpressions(std::vector<Token>& tokens);
 // A EXCEPTION JOIN B ON c (or LEFT EXCEPTION JOIN) as a LEFT JOIN that keeps
 // the rows of A without a match (exception_joins.cpp).
 void rewriteExceptionJoins(std::vector<Token>& tokens);
+// x op ANY (sub-select), SOME and ALL as one sub-select that ranks the
+// comparisons with its rows (quantified_comparisons.cpp); whether any was.
+bool rewriteQuantifiedComparisons(std::vector<Token>& tokens);
 
 } // namespace kvhost

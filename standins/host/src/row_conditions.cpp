@@ -124,7 +124,7 @@ bool resolve(Job& job, const TreeText& t, int reference, const CatalogSettings& 
     auto named = [&](const std::optional<std::string>& owner) {
         std::vector<CatalogTable> found = namedTables(job, owner, parts.back(), settings);
         found.erase(std::remove_if(found.begin(), found.end(),
-                                   [&](const CatalogTable& t) { return upper(t.name) != parts.back(); }),
+                                   [&](const CatalogTable& t) { return upper(t.name) != upper(parts.back()); }),
                     found.end());
         return found;
     };

@@ -102,6 +102,7 @@ std::string withHostTypes(sqlite3* db, const std::string& sqliteText)
     for (size_t i = 0; i < t.size(); ++i)
         changed = rewriteDifference(t, i, typing) || rewriteDecimalArgument(t, i, typing) ||
                   rewriteDecimalDivision(t, i, typing) || changed;
+    changed = rewriteQuantifiedComparisons(t) || changed;
     return changed ? joined(t) : sqliteText;
 }
 

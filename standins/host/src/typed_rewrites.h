@@ -10,7 +10,9 @@ struct sqlite3;
 
 namespace kvhost {
 
-// `sqliteText` with those forms rewritten; the text itself when none is in it.
+// `sqliteText` with those forms rewritten, then the quantified comparisons
+// (last: they move their left operand into a sub-select of its own, where
+// its names could no longer be typed); the text itself when none is in it.
 std::string withHostTypes(sqlite3* db, const std::string& sqliteText);
 
 } // namespace kvhost

@@ -253,6 +253,22 @@ TEST_F(CatalogHost, ALibraryListColumnListHasEveryLibraryThatHoldsTheTable)
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), (std::vector<std::string>{"ITEMNO", "NOTE"}));
 }
 
+TEST_F(CatalogHost, AQuotedTableNameKeepsItsCaseAPlainOneIsListedInUpperCase)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.\"Mixed Case\" (A INTEGER)");
+    run("CREATE TABLE SALES.plain_low (A INTEGER)");
+    run("CREATE VIEW IF NOT EXISTS SALES.\"quoted view\" AS SELECT A FROM SALES.\"Mixed Case\"");
+    Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}});
+    EXPECT_EQ(column(tables, 3), (std::vector<std::string>{"BIGORD", "CUSTMAST", "Mixed Case", "ORDHDR", "PLAIN_LOW",
+                                                           "quoted view"}));
+    // Named as listed, each table gives its columns.
+    for (const char* table : {"Mixed Case", "PLAIN_LOW", "quoted view"})
+        EXPECT_EQ(column(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, table}}), 4),
+                  std::vector<std::string>{"A"})
+            << table;
+}
+
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
 {
     using namespace kvotext;

@@ -190,4 +190,27 @@ TEST(HostSql, TheHostsFunctionsFailWithTheHostsErrors)
     }
 }
 
+TEST(HostSql, QuantifiedComparisonsOverSubSelects)
+{
+    Session session;
+    ScratchTable table(session, "HSQ_QUANTIFIED", "ID INTEGER, AMT DECIMAL(9,2)");
+    for (const char* row : {"1, 10.50", "2, 20.00", "3, NULL"})
+        ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " VALUES (" + row + ")"), SQL_SUCCESS) << row;
+    auto ids = [&](const std::string& condition) {
+        SQLHSTMT s = session.NewStatement();
+        const std::string sql = "SELECT ID FROM " + table.name() + " T WHERE " + condition + " ORDER BY ID";
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql(sql), SQL_NTS))) << sql << Describe(session.StatementDiagnostics(s));
+        std::string out;
+        for (const std::string& id : ColumnTexts(s, 1))
+            out += (out.empty() ? "" : ",") + id;
+        return out;
+    };
+    const std::string others = "(SELECT AMT FROM " + table.name() + " U WHERE U.ID <> T.ID AND U.ID < 3)";
+    EXPECT_EQ(ids("AMT > ALL " + others), "2");
+    EXPECT_EQ(ids("AMT < SOME " + others), "1");
+    // An empty sub-select: ALL is true, also for the null, and ANY false.
+    EXPECT_EQ(ids("AMT <> ALL (SELECT AMT FROM " + table.name() + " WHERE ID > 9)"), "1,2,3");
+    EXPECT_EQ(ids("AMT = ANY (SELECT AMT FROM " + table.name() + " WHERE ID > 9)"), "");
+}
+
 } // namespace

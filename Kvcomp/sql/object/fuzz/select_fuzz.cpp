@@ -4,7 +4,9 @@
 // ORDER BY clause, whose keys' text must parse again), and FROM and select-list texts
 // from any bytes ('t' a FROM text, 'l' a select list, 'p' a predicate; 'e'
 // a count of edits, the edits as operation and position bytes, then a
-// condition to apply them to: every text an edit leaves must parse again).
+// condition to apply them to: every text an edit leaves must parse again;
+// 'v' a FROM text and 'n' a select list over ORDERS and CUSTOMERS, both
+// validated against a SQLite data source).
 // A load ends in the object or an archive exception and everything it read
 // is freed; every object then writes its texts without reading past anything.
 #include "DulConditionClause.h"
@@ -15,6 +17,9 @@
 #include "DulPredicate.h"
 #include "DulResultColumn.h"
 #include "DulSelectClause.h"
+#include "DulSelectStatement.h"
+#include "KvlSubQuery.h"
+#include "SqliteCatalogSource.h"
 #include "DulSqlParser.h"
 #include "DulAbstractSyntaxTree.h"
 #include "KvlOrvel30Mgr.h"
@@ -114,6 +119,30 @@ void Texts(const CString& text, char kind)
         predicate.ValidateElements(nullptr, nullptr, nullptr, DulSqlObject::RegionalLiterals);
         predicate.ValidateReferences(nullptr, nullptr);
     }
+}
+
+// A FROM text ('v') or a select list over a valid FROM ('n') validated in
+// the SQLite source's catalog; the texts of what validated are written.
+void Validated(const CString& text, char kind)
+{
+    DulDataSourceManager* manager = SelectFuzz::SqliteManager();
+    if (manager == nullptr)
+        return;
+    DulSelectStatement statement(nullptr, SelectFuzz::GlobalVariables(), manager);
+    KvlSubQuery& query = statement.AddSubQuery();
+    DulFromClause& from = query.FromClause();
+    from.SetText(kind == 'v' ? text : CString("ORDERS O, CUSTOMERS C"));
+    if (from.Validate()->HasError() && kind == 'n')
+        __builtin_trap(); // the fixed FROM clause names tables the source holds
+    UseFrom(from);
+    if (kind != 'n')
+        return;
+    DulSelectClause& select = query.SelectClause();
+    select.SetText(text);
+    UseSelect(select);
+    CString out;
+    DulSqlError error;
+    select.GetRunTimeText(out, error);
 }
 
 void UseCondition(DulConditionClause& clause)
@@ -254,6 +283,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 'e':
         if (!older)
             Edits(bytes);
+        break;
+    case 'v':
+    case 'n':
+        if (!older)
+            Validated(CString(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())), kind);
         break;
     case 't':
     case 'l':

@@ -114,7 +114,9 @@ protected:
                                 "INSERT INTO SALES.ORDERS VALUES (2, 2025, '2026-03-04', 'y')",
                                 "CREATE TABLE SALES.CUSTOMERS (ID NUMERIC(5,0), CITY CHAR(10))",
                                 "CREATE TABLE ARCHIVE.ORDERS (ID NUMERIC(5,0), AMT DECIMAL(7,0), SHIPPED DATE, TAG CHAR(9))",
-                                "INSERT INTO ARCHIVE.ORDERS VALUES (9, 900, '2025-01-01', 'z')"})
+                                "INSERT INTO ARCHIVE.ORDERS VALUES (9, 900, '2025-01-01', 'z')",
+                                "CREATE TABLE SALES.\"Mixed Case\" (ID NUMERIC(5,0), AMT DECIMAL(7,0))",
+                                "INSERT INTO SALES.\"Mixed Case\" VALUES (3, 300)"})
             Exec(sql);
     }
     // The rows of a query through the data source, "|" between columns.
@@ -152,12 +154,12 @@ protected:
     DulDataSourceReference& Source() { return *m_statement->GetDataSourceAt(0); }
     std::string Quote() { return Str(Source()->DataSourceInfo().IdentifierQuoteCharacter()); }
     // The expected text with the data source's quote character in place of
-    // each double quote.
+    // each double quote, and a double quote in place of each backquote.
     std::string WithSourceQuotes(const std::string& text)
     {
         std::string out;
         for (char c : text)
-            out += c == '"' ? Quote() : std::string(1, c);
+            out += c == '"' ? Quote() : c == '`' ? std::string("\"") : std::string(1, c);
         return out;
     }
     DulTableReference Table(const char* owner, const char* table, const char* member = nullptr)
@@ -213,6 +215,12 @@ TEST_F(ReferencesHost, TableNamesOfTheHostAreCheckedAndTheirTextsSelectTheRows)
         {"SALES", "ORDERS", "OTHER", DulSqlReference::NotValid, "Member not found", nullptr, nullptr, nullptr},
         {"&LIB", "ORDERS", nullptr, DulSqlReference::Valid, "No error", "&LIB.ORDERS", "\"SALES\".\"ORDERS\"",
          "1|1050;2|2025;"},
+        // A table created under a quoted name keeps its case on the host; the
+        // catalog's quoted name goes between the source's quotes as it is.
+        {"SALES", "Mixed Case", nullptr, DulSqlReference::Valid, "No error", "SALES.\"Mixed Case\"",
+         "\"SALES\".\"`Mixed Case`\"", "3|300;"},
+        {"SALES", "\"Mixed Case\"", nullptr, DulSqlReference::Valid, "No error", "SALES.\"Mixed Case\"",
+         "\"SALES\".\"`Mixed Case`\"", "3|300;"},
         {"SALES", "ORD%", nullptr, DulSqlReference::NotValid, "Cannot add table name containing wildcard character",
          nullptr, nullptr, nullptr},
         {"SALES", "MISSING", nullptr, DulSqlReference::NotValid,

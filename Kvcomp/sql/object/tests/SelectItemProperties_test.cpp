@@ -1,5 +1,6 @@
 // ROLAP and look-up properties of select items: bodies shared copy-on-write,
 // their archive, and the constraint texts a result column writes from them.
+#include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulConditionClause.h>
@@ -275,6 +276,32 @@ TEST_F(RolapConstraintTest, ConditionTextsCarryTheSelectListsConstraints)
     EXPECT_FALSE(where.GetSqlText(rolap, whereText, error));
     EXPECT_EQ(Str(whereText), "");
     EXPECT_EQ(Str(error.GetSqlText()), ") OR (1=1");
+}
+
+// Item bodies of versions 0 (handle only) and 1 (names too), written as the
+// older programs wrote them: what is missing stays empty or default.
+TEST(SelectItemOlderForms, OlderBodiesLoadWithWhatTheyHold)
+{
+    for (WORD version : {0, 1}) {
+        std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+            ar << static_cast<WORD>(2);
+            ar.WriteClass(RUNTIME_CLASS(SelectItemRep));
+            ar << version;
+            KvlPropertyHolder properties;
+            properties.Serialize(ar);
+            ar << static_cast<DWORD>(7) << static_cast<DWORD>(3);
+            if (version >= 1)
+                ar << CString("NAME") << CString("SYSNAME");
+        });
+        KvlSelectItem item;
+        ASSERT_TRUE(LoadObject(item, bytes)) << version;
+        EXPECT_EQ(item->SelectItemHandle(), 7u) << version;
+        EXPECT_EQ(Str(item->Name()), version == 1 ? "NAME" : "") << version;
+        EXPECT_EQ(Str(item->SystemName()), version == 1 ? "SYSNAME" : "") << version;
+        EXPECT_EQ(Str(item->Description()), "") << version;
+        EXPECT_EQ(item->FormatInfo().Width(), DulFormatInfo().Width()) << version;
+        EXPECT_EQ(item->Copies(), 1) << "counted by its one handle, not the stored 3";
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <mfc/CException.h>
 
+#include <QString>
+
 namespace {
 
 class SelectStatementTest : public RefsSqliteTest {
@@ -240,6 +242,96 @@ TEST_F(SelectStatementTest, RunTimeTextReturnsTheRowsOfTheUnion)
     Statement().GetRunTimeText(text, error, 0, nullptr, -1);
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(RefsRows(Str(text) + " ORDER BY 1"), RefsRows("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS ORDER BY 1"));
+}
+
+} // namespace
+
+namespace {
+
+bool WholeUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size())).toUtf8().toStdString() == text;
+}
+
+TEST_F(SelectStatementTest, MembersOfUnequalListsAreRefusedAndLeaveNoItems)
+{
+    Parse("SELECT ID FROM ORDERS");
+    ASSERT_EQ(Statement().NumberOfSelectItems(), 1);
+    ASSERT_FALSE(Statement().SetText("SELECT ID, NAME FROM ORDERS UNION SELECT ID FROM CUSTOMERS")->HasError());
+    DulSqlError* error = Statement().Validate(0);
+    EXPECT_EQ(MessageOf(*error), "The number of columns in each UNION must be the same");
+    EXPECT_EQ(error->DetailCode(), DulSqlError::SqlModelError);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 0);
+}
+
+// The text of the members after the first is cut at 60 bytes, never inside
+// a character, whichever byte the cut falls on.
+TEST_F(SelectStatementTest, AForbiddenUnionNamesItsMembersCutWithinSixtyBytes)
+{
+    Statement().AllowUnion(0);
+    for (int pad = 0; pad < 3; ++pad) {
+        const std::string literal = std::string(pad, 'x') + "\xC3\xA6\xC3\xA6\xC3\xA6\xC3\xA6\xC3\xA6";
+        const std::string text = "SELECT ID FROM ORDERS UNION ALL SELECT '" + std::string(20, 'y') + literal +
+                                 "' FROM CUSTOMERS UNION SELECT ID FROM ORDERS_COPY";
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(Statement().SetText(text.c_str())->HasError());
+        DulSqlError* error = Statement().Validate(0);
+        const std::string collected =
+            "UNION ALL " + MemberSystemText(1) + " UNION " + MemberSystemText(2) + " ";
+        const std::string message = MessageOf(*error);
+        ASSERT_EQ(message.rfind("UNION is not allowed: '", 0), 0u) << message;
+        const std::string cut = message.substr(23, message.size() - 23 - 5);
+        EXPECT_EQ(message.substr(message.size() - 5), "... '");
+        EXPECT_EQ(collected.rfind(cut, 0), 0u);
+        EXPECT_GE(cut.size(), 59u);
+        EXPECT_LE(cut.size(), 60u);
+        EXPECT_TRUE(WholeUtf8(cut));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, PredefinedServerVariablesNeedTheSuitesServer)
+{
+    ASSERT_FALSE(Statement().SetText("SELECT ID, &&&KvServerLibrary FROM ORDERS")->HasError());
+    CString text = "left over";
+    DulSqlError error;
+    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    EXPECT_EQ(MessageOf(error), "This query contains predefined variables that require Kestrova Server as the data "
+                                "source.  Remove the following prior to running the query: &&&KvServerLibrary");
+    EXPECT_EQ(Str(text), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, CopiesShareItemBodiesAndAQueryGuideCopyHasItsOwn)
+{
+    Parse("SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS FOR FETCH ONLY");
+    DulSelectStatement copy(Statement());
+    DulSelectStatement assigned;
+    assigned = Statement();
+    DulSelectStatement guide;
+    guide.CopyForQueryGuide(Statement());
+    for (DulSelectStatement* other : {&copy, &assigned, &guide}) {
+        ASSERT_EQ(other->NumberOfSubQueries(), 2);
+        EXPECT_EQ(other->UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+        EXPECT_EQ(other->SubQueryAt(1).Statement(), other);
+        EXPECT_NE(&other->SubQueryAt(0), &Statement().SubQueryAt(0));
+        EXPECT_EQ(Str(other->FetchOnlyClause()), "FOR FETCH ONLY");
+        ASSERT_EQ(other->NumberOfSelectItems(), 2);
+        for (int m = 0; m < 2; ++m)
+            EXPECT_EQ(other->SelectClause(m).ColumnAt(1)->SelectItem(), other->SelectItemAt(1));
+    }
+    EXPECT_EQ(copy.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_EQ(assigned.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_NE(guide.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_EQ(guide.SelectItemAt(0)->SelectItemHandle(), Statement().SelectItemAt(0)->SelectItemHandle());
+    assigned = assigned;
+    EXPECT_EQ(assigned.NumberOfSubQueries(), 2);
 }
 
 } // namespace

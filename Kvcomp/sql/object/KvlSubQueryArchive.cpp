@@ -1,0 +1,46 @@
+// KvlSubQuery: the archive form: marker word, the DISTINCT byte, the object
+// part, then the select, FROM, WHERE, GROUP BY and HAVING clauses and the
+// join list. Links and join-condition lists are not stored.
+#include "KvlSubQuery.h"
+
+#include <mfc/CArchive.h>
+
+void KvlSubQuery::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<WORD>(0xFFFF);
+        ar << static_cast<BYTE>(m_distinct ? 1 : 0);
+        DulSqlObject::Serialize(ar);
+        m_select.Serialize(ar);
+        m_from.Serialize(ar);
+        m_where.Serialize(ar);
+        m_groupBy.Serialize(ar);
+        m_having.Serialize(ar);
+        m_joinList.Serialize(ar);
+        return;
+    }
+    // Everything is read into a scratch SELECT first, so an archive that
+    // fails part way leaves this one as it was.
+    KvlSubQuery loaded;
+    WORD marker = 0;
+    BYTE distinct = 0;
+    ar >> marker >> distinct;
+    loaded.m_distinct = distinct != 0;
+    loaded.DulSqlObject::Serialize(ar);
+    loaded.m_select.Serialize(ar);
+    loaded.m_from.Serialize(ar);
+    loaded.m_where.Serialize(ar);
+    loaded.m_groupBy.Serialize(ar);
+    loaded.m_having.Serialize(ar);
+    loaded.m_joinList.Serialize(ar);
+    DulSelectStatement* statement = m_statement;
+    const KvlSubQuery* outer = m_outer;
+    DulVariableManager* global = GetGlobalVariableManager();
+    DulVariableManager* local = GetLocalVariableManager();
+    DulDataSourceManager* sources = GetDataSourceManager();
+    *this = loaded;
+    SetParse(nullptr, 1);
+    m_statement = statement;
+    m_outer = outer;
+    Initialize(global, local, sources);
+}
