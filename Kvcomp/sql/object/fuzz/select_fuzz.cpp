@@ -129,7 +129,7 @@ void Validated(const CString& text, char kind)
     if (manager == nullptr)
         return;
     DulSelectStatement statement(nullptr, SelectFuzz::GlobalVariables(), manager);
-    KvlSubQuery& query = statement.AddSubQuery();
+    KvlSubQuery& query = statement.SubQueryAt(0);
     DulFromClause& from = query.FromClause();
     from.SetText(kind == 'v' ? text : CString("ORDERS O, CUSTOMERS C"));
     if (from.Validate()->HasError() && kind == 'n')
