@@ -241,6 +241,26 @@ TEST_F(SelectHost, AnAssociativeJoinColumnIsNoSortKey)
     EXPECT_EQ(Str(order), "1 DESC");
 }
 
+// Host system names take at most 10 bytes, quotes included; lower case and
+// characters outside the host's invariant set keep their quotes.
+TEST_F(SelectHost, ItemNamesOnTheHostStayWithinTheirLimit)
+{
+    struct {
+        const char* source;
+        const char* made;
+    } cases[] = {
+        {"TOTALPAYMENT", "TOTALPAYME"},
+        {"\"Total Pay Period\"", "\"Total Pa\""},
+        {"amount_value", "\"amount_v\""},
+        {"PRIX\xC3\xA9\xC3\xA9\xC3\xA9", "\"PRIX\xC3\xA9\xC3\xA9\""}, // whole characters
+    };
+    for (const auto& c : cases) {
+        CString made;
+        m_statement->MakeItemName(CString(c.source), made, 10, 1);
+        EXPECT_EQ(Str(made), c.made) << c.source;
+    }
+}
+
 TEST_F(SelectHost, ASelectListRunsWithAFromTextNamingAMember)
 {
     Build("SHOP.ORDERS:ORDERS, SHOP.CUSTOMERS C");
