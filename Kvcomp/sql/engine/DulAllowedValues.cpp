@@ -100,13 +100,13 @@ void DulAllowedValues::TakeHostNames(const DulCatalogInfo& columns)
         return;
     if (ReadName(columns, row, 11040, name))
         m_hostValueColumn = name;
-    short listAvailable = 0;
+    int allowed = 1;
     int isNull = 1;
+    if (columns.ColumnAllowListOfUniqueValues(row, isNull, allowed) == 0 && !allowed)
+        m_uniqueValuesRefused = 1;
+    short listAvailable = 0;
     if (columns.GetColumnValueAt(row, 11029, isNull, listAvailable) == 0 && !isNull && listAvailable != 0)
         m_fromProcedure = 1;
-    int distinct = 1;
-    if (columns.ColumnAllowListOfUniqueValues(row, isNull, distinct) == 0 && !distinct)
-        m_distinctAllowed = 0;
 }
 
 DulAllowedValues::DulAllowedValues(const DulAllowedValues& source) : DulResultSet(source)
@@ -118,7 +118,7 @@ DulAllowedValues::DulAllowedValues(const DulAllowedValues& source) : DulResultSe
     m_hostMember = source.m_hostMember;
     m_hostValueColumn = source.m_hostValueColumn;
     m_hostDescriptionColumn = source.m_hostDescriptionColumn;
-    m_distinctAllowed = source.m_distinctAllowed;
+    m_uniqueValuesRefused = source.m_uniqueValuesRefused;
     RunUntilSettled();
 }
 
@@ -149,8 +149,6 @@ void DulAllowedValues::CopyGivenNames(const DulAllowedValues& source)
     m_descriptionColumn = source.m_descriptionColumn;
     m_fromProcedure = source.m_fromProcedure;
     m_sortType = source.m_sortType;
-    // A column the catalog forbids stays forbidden in every copy.
-    m_distinctAllowed = source.m_distinctAllowed;
 }
 
 void DulAllowedValues::RunUntilSettled()

@@ -43,9 +43,6 @@ public:
     const DulString& HostValueColumn() const { return m_hostValueColumn; }
     const DulString& HostDescriptionColumn() const { return m_hostDescriptionColumn; }
     int FromProcedure() const { return m_fromProcedure; }
-    // False when the value column's catalog row forbids a list of its
-    // unique values.
-    int DistinctAllowed() const { return m_distinctAllowed; }
     DulDataSource::AllowedValuesSortType SortType() const { return m_sortType; }
 
     // The server's columns; a SELECT DISTINCT list leaves the text as it is.
@@ -75,15 +72,13 @@ protected:
     void CreateSpColumnValuesStatement(CString& sql) const;
     // "SELECT DISTINCT value[, description] FROM table[ ORDER BY name[ DESC]]"
     // with every name through QuoteAS400Name; the qualifier and owner only
-    // where the data source has them. Error, with the column named, when its
-    // catalog row forbids the list.
+    // where the data source has them.
     DataEngineReturnStatus CreateSelectDistinctStatement(DulDataSource* dataSource, CString& sql);
 
 private:
     void LookUpHostNames(DulDataSource* dataSource);
     bool TableText(DulDataSource* dataSource, CString& text) const;
-    void SetBuildError(const CString& message);
-    CString QualifiedValueColumn() const;
+    DataEngineReturnStatus RefuseList(unsigned id, const char* fallback);
     void TakeHostNames(const class DulCatalogInfo& columns);
     void CopyGivenNames(const DulAllowedValues& source);
     void RunUntilSettled();
@@ -102,7 +97,8 @@ private:
     CString m_descriptionColumn;
     DulString m_hostDescriptionColumn;
     int m_fromProcedure = 1;
-    int m_distinctAllowed = 1;
+    // The catalog row of the value column forbids a list of its unique values.
+    int m_uniqueValuesRefused = 0;
     DulDataSource::AllowedValuesSortType m_sortType = DulDataSource::SortValueAscending;
 };
 
