@@ -45,9 +45,13 @@ DataEngineReturnStatus DulSqlEngine::StatementText(DulSelectStatement* statement
         return found;
     DulSqlError error;
     statement->GetRunTimeText(text, error, promptDisplay, promptParent, 0);
-    if (error.HasError()) {
+    // A statement that holds an error of its own (a text that did not parse
+    // or validate) writes no text: its error is the cause.
+    const DulSqlError* own = statement->GetSqlError();
+    const DulSqlError& cause = own && own->HasError() ? *own : error;
+    if (cause.HasError()) {
         CString message;
-        error.Message(message);
+        cause.Message(message);
         m_error.SetCurrentStatus(DulError::ErrorStatus);
         m_error.SetMessage(message);
         return Error;

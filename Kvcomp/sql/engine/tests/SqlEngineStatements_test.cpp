@@ -169,3 +169,12 @@ TEST_F(SqlEngineStatements, CancellingAStatementFindsItsAsynchronousRun)
     EXPECT_EQ(state, Cancelled);
     set->UnlockResultSet();
 }
+
+TEST_F(SqlEngineStatements, ATextThatDoesNotParseRunsNothing)
+{
+    ASSERT_TRUE(m_statement->SetText("SELECT ID FROM ORDERS WHERE")->HasError());
+    DulResultSet* set = reinterpret_cast<DulResultSet*>(8);
+    EXPECT_EQ(Run(set, DulVariableManager::PromptNothing), Error);
+    EXPECT_EQ(set, reinterpret_cast<DulResultSet*>(8));
+    EXPECT_EQ(EngineMessage(), MessageOf(*m_statement->GetSqlError()));
+}
