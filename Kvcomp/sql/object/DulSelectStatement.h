@@ -5,12 +5,18 @@
 #pragma once
 
 #include "DulSelectClause.h"
+#include "Descriptor.h"
 #include "DulSqlStatement.h"
 
 #include <DulFormatInfo.h>
 #include <KvlProperty.h>
 
+class DescriptorArray;
+class DulConditionClause;
 class DulFromClause;
+class DulGroupByClause;
+class DulJoin;
+class DulSearchList;
 class DulJoinList;
 class DulTableAlias;
 class KvlSelectItem;
@@ -119,6 +125,46 @@ public:
     DulJoinList& JoinList(int list, int member) const;
     void GetJoinList(DulJoinList*& found, int list, int member) const;
     void RemoveReferencesToTable(const DulTableAlias* alias, int member);
+    DulConditionClause& WhereClause(int member) const;
+    const DulConditionClause* GetWhereClause(int member) const;
+    void GetWhereClause(DulConditionClause& copy, int member) const;
+    DulConditionClause& HavingClause(int member) const;
+    const DulConditionClause* GetHavingClause(int member) const;
+    void GetHavingClause(DulConditionClause& copy, int member) const;
+    DulGroupByClause& GroupByClause(int member) const;
+    const DulGroupByClause* GetGroupByClause(int member) const;
+    void GetGroupByClause(DulGroupByClause& copy, int member) const;
+    void ReplaceFromClause(DulFromClause& from, int member);
+    void ReplaceSelectClause(const DulSelectClause& select, int member);
+    void ReplaceWhereClause(const DulConditionClause& where, int member);
+    void ReplaceHavingClause(const DulConditionClause& having, int member);
+    void ReplaceGroupByClause(const DulGroupByClause& groupBy, int member);
+    // Over the member's WHERE and HAVING clauses.
+    void GetSearchList(DulSearchList& list, int member) const;
+    void ReinitializeFromClause();
+    void ReinitializeFromClause(int member);
+    void GenerateGroupBy(int member, int clear);
+    void SetSummaryGroup();
+
+    // For the statement and every member.
+    void AllowVariables(int allow);
+    int HasVariable() const;
+    int HasOuterJoin(int member) const;
+    // For one member, or (-1) for any.
+    int HasAssociativeJoin(int member) const;
+    // The first member's host columns with an extended attribute (kind 0).
+    virtual int HasExtendedSelectedColumns(DescriptorArray& descriptors, ExternalCatalogType kind) const;
+
+    // Join checks of one member, or (-1) of all: the first that fails.
+    DulSqlError* ValidateJoinConditions(int& list, int& join, int member);
+    DulSqlError* ValidateJoinCondition(DulJoin& join, int flag, int member);
+    // The text is that of the member that answers true.
+    int DetectCartesianProducts(CString& text, int member) const;
+    int DetectCrossJoins(CString& text, int member) const;
+    DulSqlError* ValidateAllowedFeatures();
+    // Every member's join-condition lists made again from its join list; a
+    // join none takes goes into WHERE.
+    void RefillJoinList();
 
     const CString& FetchOnlyClause() const { return m_fetchOnly; }
     const CString& OptimizeClause() const { return m_optimize; }
@@ -140,6 +186,8 @@ private:
     int RefuseUnion(DulSqlError& error) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
+    void RefillJoinList(int member);
+    void MoveJoinToWhere(int member, const DulJoin& join);
     void AppendTrailing(CString& text, const char* separator) const;
     unsigned long NewSelectItemHandle() { return ++m_lastHandle; }
     KvlSubQuery* NewMember();

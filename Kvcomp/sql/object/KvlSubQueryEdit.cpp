@@ -6,8 +6,16 @@
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
 
+// A member's columns go through its statement, which takes the select items
+// and the column at that position in every member with them.
 void KvlSubQuery::DeleteSelectItems(int first, int count)
 {
+    for (int m = 0; m_statement != nullptr && m < m_statement->NumberOfSubQueries(); ++m) {
+        if (m_statement->GetSubQueryAt(m) == this) {
+            m_statement->DeleteSelectItemAt(first, count);
+            return;
+        }
+    }
     m_select.DeleteColumnAt(first, count);
     GenerateGroupBy(1);
 }

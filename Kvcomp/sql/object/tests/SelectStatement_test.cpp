@@ -5,6 +5,7 @@
 
 #include <DulFromClause.h>
 #include <DulResultColumn.h>
+#include <DulSearchList.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 #include <KvlSubQuery.h>
@@ -12,6 +13,8 @@
 #include <mfc/CException.h>
 
 #include <QString>
+
+#include <functional>
 
 namespace {
 
@@ -332,6 +335,83 @@ TEST_F(SelectStatementTest, CopiesShareItemBodiesAndAQueryGuideCopyHasItsOwn)
     EXPECT_EQ(guide.SelectItemAt(0)->SelectItemHandle(), Statement().SelectItemAt(0)->SelectItemHandle());
     assigned = assigned;
     EXPECT_EQ(assigned.NumberOfSubQueries(), 2);
+}
+
+} // namespace
+
+namespace {
+
+std::string RunTimeText(DulSelectStatement& statement)
+{
+    CString text;
+    DulSqlError error;
+    statement.GetRunTimeText(text, error, 0, nullptr, -1);
+    EXPECT_FALSE(error.HasError()) << MessageOf(error);
+    return Str(text);
+}
+
+// Each edit is made through the statement, validated and run; its rows
+// are those of the hand-written statement.
+TEST_F(SelectStatementTest, EditsThroughTheStatementRunAsTheirHandWrittenForms)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DulSelectStatement&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a predicate through the search list",
+         [](DulSelectStatement& s) {
+             DulSearchList list;
+             s.GetSearchList(list, 0);
+             ASSERT_FALSE(list.AddPredicate("ID = 2", ConjunctionAnd, 0, -1)->HasError());
+             s.ReplaceWhereClause(*list.GetWhereClause(), 0);
+         },
+         "SELECT ID, NAME FROM ORDERS WHERE ID = 2"},
+        {"a column replaced by a set function",
+         [](DulSelectStatement& s) {
+             DulSqlError error;
+             s.ReplaceResultColumnAt(0, "MAX(ID)", error);
+             ASSERT_FALSE(error.HasError()) << MessageOf(error);
+             s.DeleteSelectItemAt(1);
+         },
+         "SELECT MAX(ID) FROM ORDERS"},
+        {"a column added and moved to the front",
+         [](DulSelectStatement& s) {
+             ASSERT_FALSE(s.AddSelectItem("AMT * 2", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+             s.MoveSelectItem(2, 0);
+         },
+         "SELECT AMT * 2, ID, NAME FROM ORDERS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parse("SELECT ID, NAME FROM ORDERS");
+        c.edit(Statement());
+        ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+        EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows(c.expected));
+        EXPECT_EQ(Statement().NumberOfSelectItems(), Statement().NumberOfResultColumns(0));
+    }
+}
+
+TEST_F(SelectStatementTest, AnEmptyFromClauseTakesTheItemsAndClausesWithIt)
+{
+    Parse("SELECT ID, NAME FROM ORDERS WHERE ID > 1");
+    DulFromClause empty;
+    Statement().ReplaceFromClause(empty, 0);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 0);
+    EXPECT_EQ(Statement().NumberOfResultColumns(0), 0);
+    EXPECT_EQ(Statement().FromClause(0).GetNumberOfTables(), 0);
+}
+
+TEST_F(SelectStatementTest, JoinQuestionsForAllMembersAnswerForTheFirstThatHasOne)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT O.ID FROM ORDERS O, CUSTOMERS C");
+    CString text;
+    EXPECT_FALSE(Statement().DetectCartesianProducts(text, 0));
+    EXPECT_TRUE(Statement().DetectCartesianProducts(text, -1));
+    EXPECT_FALSE(text.IsEmpty());
+    int list = -1, join = -1;
+    EXPECT_FALSE(Statement().ValidateJoinConditions(list, join, -1)->HasError());
 }
 
 } // namespace
