@@ -28,6 +28,7 @@ static const KvResString strings[] = {
     {22091, "Cannot add table name containing wildcard character"},
     {22112, "Condition clause ( WHERE or HAVING )"},
     {22113, "There is no predicate at this position of the condition"},
+    {22130, "There is no %1 at this position of the CASE expression"},
     {22192, "GROUP BY clause"},
     {22208, "Table Reference"},
     {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
@@ -41,6 +42,10 @@ static const KvResString strings[] = {
     {22338, "Column < %1 > is not found in table < %2 >"},
     {22339, "Collection.Table < %1 > is not found in data source < %2 >.\n\n"
             "(Note: If collection is blank, desired collection must be in library list)"},
+    {22369, "All result expressions are NULL.\n CASE expression must return at least one non-null expression in "
+            "one of the THEN clauses or in the ELSE clause."},
+    {22370, "Data type mismatch between result expressions.\n All result expressions must have compatible data "
+            "types."},
 };
 
 extern const KvResourcePart kvSqlObjectTexts;
