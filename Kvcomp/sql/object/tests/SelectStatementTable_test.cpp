@@ -1,0 +1,89 @@
+// A table of real statements on SQLite: each is parsed as a whole SELECT,
+// validated and written in its four forms; its system text parses again to a
+// statement that writes the same text, and its run-time text returns the
+// rows of the statement as written by hand.
+#include "RefsSqliteFixture.h"
+
+#include <KvlSqlFormat.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Case {
+    const char* text;
+    // The same query as SQLite takes it; empty when it is the text itself.
+    const char* handWritten;
+};
+
+const Case kStatements[] = {
+    {"SELECT ID, NAME FROM ORDERS", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON O.ID = C.ID", ""},
+    {"SELECT ID FROM ORDERS WHERE ID IN (SELECT ID FROM CUSTOMERS)", ""},
+    {"SELECT NAME, COUNT(*) FROM ORDERS GROUP BY NAME HAVING COUNT(*) > 0", ""},
+    {"SELECT ID, CASE WHEN ID > 1 THEN 'big' ELSE 'small' END FROM ORDERS", ""},
+    {"SELECT ID, ABS(AMT - 20) FROM ORDERS", ""},
+    {"SELECT ID FROM ORDERS WHERE NAME = 'one' OR AMT > 15.5 OR ID = -1", ""},
+    {"SELECT ID, 'it''s' FROM ORDERS WHERE NAME <> 'x''y'", ""},
+    {"SELECT DISTINCT NAME FROM ORDERS", ""},
+    {"SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS", ""},
+    {"SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS UNION SELECT ID, NAME FROM ORDERS_COPY",
+     ""},
+    {"SELECT X FROM \"Q\"\"T\"", ""},
+    {"SELECT \"FROM\" FROM \"SELECT\"", ""},
+};
+
+// Rows in a fixed order, so UNION results compare whatever order SQLite
+// gives them in.
+std::string SortedRows(const std::string& rows)
+{
+    std::vector<std::string> each;
+    std::stringstream in(rows);
+    for (std::string row; std::getline(in, row, ';');)
+        each.push_back(row);
+    std::sort(each.begin(), each.end());
+    std::string out;
+    for (const std::string& row : each)
+        out += row + ";";
+    return out;
+}
+
+class SelectStatementTableTest : public RefsSqliteTest {
+protected:
+    std::unique_ptr<DulSelectStatement> Parsed(const CString& text)
+    {
+        auto statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+        EXPECT_FALSE(statement->SetText(text)->HasError()) << MessageOf(*statement->GetSqlError());
+        EXPECT_FALSE(statement->Validate(0)->HasError()) << MessageOf(*statement->GetSqlError());
+        return statement;
+    }
+};
+
+TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
+{
+    for (const Case& c : kStatements) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<DulSelectStatement> statement = Parsed(c.text);
+        CString system, formatted, runTime, edit;
+        DulSqlError error;
+        statement->GetSystemText(system);
+        statement->GetFormattedText(formatted);
+        statement->GetSqlText(KvlSqlFormat(OrvelEditTextFormat), edit, error);
+        EXPECT_FALSE(error.HasError()) << MessageOf(error);
+        statement->GetRunTimeText(runTime, error, 0, nullptr, -1);
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        EXPECT_FALSE(formatted.IsEmpty());
+        EXPECT_FALSE(edit.IsEmpty());
+        const std::string expected = RefsRows(*c.handWritten ? c.handWritten : c.text);
+        EXPECT_NE(expected, "<failed>");
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(expected)) << Str(runTime);
+        CString again;
+        Parsed(system)->GetSystemText(again);
+        EXPECT_EQ(Str(again), Str(system));
+    }
+}
+
+} // namespace
