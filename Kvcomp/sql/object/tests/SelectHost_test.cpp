@@ -245,4 +245,44 @@ TEST_F(SelectHost, HeadingsAndEditCodesComeFromTheHost)
     EXPECT_EQ(tag.FormatInfo().Width(), 9.0);
 }
 
+// The statement's own OPTIMIZE clause for rows below 0, one for the rows
+// given above 0 (the host only), none for 0; each runs on the host.
+TEST_F(SelectHost, OptimizeFollowsTheRowsAskedFor)
+{
+    ASSERT_FALSE(m_statement->SetText("SELECT ID FROM SHOP.ORDERS WHERE ID > 1 OPTIMIZE FOR 20 ROWS")->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    const std::pair<long, const char*> cases[] = {
+        {500, "OPTIMIZE FOR 500 ROWS"}, {0, ""}, {-1, "OPTIMIZE FOR 20 ROWS"}};
+    for (const auto& [rows, clause] : cases) {
+        SCOPED_TRACE(rows);
+        CString text;
+        DulSqlError error;
+        m_statement->GetRunTimeText(text, error, 0, nullptr, rows);
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        std::string written = Str(text);
+        const size_t at = written.find("OPTIMIZE");
+        EXPECT_EQ(at == std::string::npos ? "" : written.substr(at), clause);
+        EXPECT_EQ(Rows(written), "2;3;");
+    }
+}
+
+// A UNION member with no column of its own at a position runs with a
+// placeholder that never matches.
+TEST_F(SelectHost, PlaceholdersLetAUnionRunOnTheHost)
+{
+    ASSERT_FALSE(m_statement->SetText("SELECT ID FROM SHOP.ORDERS UNION ALL SELECT ID FROM SHOP.CUSTOMERS")->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    DulSqlError& added = m_statement->AddSelectItem("CITY", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0, 1, 1);
+    ASSERT_FALSE(added.HasError()) << MessageOf(added);
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    CUIntArray positions;
+    ASSERT_TRUE(m_statement->HasPlaceHolderColumns(positions));
+    EXPECT_EQ(positions[0], 2u);
+    CString text;
+    DulSqlError error;
+    m_statement->GetRunTimeText(text, error, 0, nullptr, 0);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(Rows(Str(text)), "1;2;3;2;") << Str(text);
+}
+
 } // namespace
