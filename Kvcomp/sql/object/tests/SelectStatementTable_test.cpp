@@ -87,3 +87,66 @@ TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
 }
 
 } // namespace
+
+namespace {
+
+std::string Nested(int depth)
+{
+    std::string text = "SELECT ID FROM ORDERS WHERE ";
+    for (int i = 0; i < depth; ++i)
+        text += "(";
+    text += "ID = 1";
+    for (int i = 0; i < depth; ++i)
+        text += ")";
+    return text;
+}
+
+std::string LongList(int columns)
+{
+    std::string text = "SELECT ID";
+    for (int i = 0; i < columns; ++i)
+        text += ", ID + " + std::to_string(i);
+    return text + " FROM ORDERS";
+}
+
+// Hostile texts are refused with an error, or their run-time text parses
+// again to a statement of the same members and columns.
+TEST_F(SelectStatementTableTest, HostileTextsAreRefusedOrKeepTheirShape)
+{
+    const std::string cases[] = {
+        "SELECT ID FROM ORDERS; DROP TABLE ORDERS",
+        "SELECT ID FROM ORDERS -- WHERE ID = 1",
+        "SELECT ID /* a comment */ FROM ORDERS",
+        "SELECT ID FROM ORDERS WHERE NAME = 'x'' OR ''1''=''1'",
+        "SELECT ID FROM ORDERS WHERE NAME = \"x\"\" OR 1=1 --\"",
+        "SELECT \"ID\"\" FROM ORDERS --\" FROM ORDERS",
+        "SELECT ID FROM ORDERS UNION SELECT ID FROM ORDERS; SELECT 1",
+        Nested(200),
+        LongList(400),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        DulSelectStatement statement(nullptr, m_globals.get(), m_manager.get());
+        if (statement.SetText(text.c_str())->HasError() || statement.Validate(0)->HasError()) {
+            EXPECT_FALSE(MessageOf(*statement.GetSqlError()).empty());
+            continue;
+        }
+        CString runTime;
+        DulSqlError error;
+        statement.GetRunTimeText(runTime, error, 0, nullptr, -1);
+        if (error.HasError())
+            continue;
+        DulSelectStatement again(nullptr, m_globals.get(), m_manager.get());
+        ASSERT_FALSE(again.SetText(runTime)->HasError()) << Str(runTime);
+        ASSERT_FALSE(again.Validate(0)->HasError()) << MessageOf(*again.GetSqlError());
+        EXPECT_EQ(again.NumberOfSubQueries(), statement.NumberOfSubQueries());
+        EXPECT_EQ(again.NumberOfResultColumns(0), statement.NumberOfResultColumns(0));
+        // SQLite has its own depth limit: where the text runs there, the
+        // written one returns its rows.
+        if (RefsRows(text) != "<failed>")
+            EXPECT_EQ(RefsRows(Str(runTime)), RefsRows(text));
+    }
+    EXPECT_NE(RefsRows("SELECT ID FROM ORDERS"), "<failed>");
+}
+
+} // namespace
