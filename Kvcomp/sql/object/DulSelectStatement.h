@@ -47,6 +47,10 @@ public:
 
 
     void Initialize(DulVariableManager* global, DulVariableManager* local, DulDataSourceManager* sources) override;
+    // Loading reads into a scratch statement and takes it over only when
+    // whole: a damaged or foreign archive leaves the statement as it was.
+    void Serialize(CArchive& ar) override;
+
     // Parses the text as a SELECT with its UNION members; an empty text
     // leaves members and items as they are.
     DulSqlError* SetText(const CString& text) override;
@@ -186,6 +190,15 @@ private:
     int RefuseUnion(DulSqlError& error) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
+    void Store(CArchive& ar);
+    static void GatherJoins(KvlSubQuery& member);
+    void Load(CArchive& ar);
+    void LoadCurrentForm(CArchive& ar);
+    void LoadOlderForm(CArchive& ar, short version);
+    void LoadUnions(CArchive& ar);
+    void RenumberDuplicateItems();
+    void CheckMembers(CArchive& ar);
+    void TakeLoaded(DulSelectStatement& loaded);
     void RefillJoinList(int member);
     void MoveJoinToWhere(int member, const DulJoin& join);
     void AppendTrailing(CString& text, const char* separator) const;

@@ -4,7 +4,13 @@
 // rows of the statement as written by hand.
 #include "RefsSqliteFixture.h"
 
+#include "ArchiveTestSupport.h"
+
+#include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
+#include <KvlSubQuery.h>
+
+#include <mfc/CArchive.h>
 
 #include <algorithm>
 #include <sstream>
@@ -147,6 +153,142 @@ TEST_F(SelectStatementTableTest, HostileTextsAreRefusedOrKeepTheirShape)
             EXPECT_EQ(RefsRows(Str(runTime)), RefsRows(text));
     }
     EXPECT_NE(RefsRows("SELECT ID FROM ORDERS"), "<failed>");
+}
+
+} // namespace
+
+namespace {
+
+struct Snapshot {
+    std::string system;
+    int members = 0;
+    std::vector<DWORD> kinds;
+    std::vector<std::pair<unsigned long, std::string>> items;
+};
+
+Snapshot Take(DulSelectStatement& statement)
+{
+    Snapshot shot;
+    CString system;
+    statement.GetSystemText(system);
+    shot.system = Str(system);
+    shot.members = statement.NumberOfSubQueries();
+    for (int m = 0; m < shot.members; ++m)
+        shot.kinds.push_back(statement.UnionAt(m));
+    for (int i = 0; i < statement.NumberOfSelectItems(); ++i)
+        shot.items.emplace_back(statement.SelectItemAt(i)->SelectItemHandle(), Str(statement.SelectItemAt(i)->Name()));
+    return shot;
+}
+
+bool operator==(const Snapshot& a, const Snapshot& b)
+{
+    return a.system == b.system && a.members == b.members && a.kinds == b.kinds && a.items == b.items;
+}
+
+void PrintTo(const Snapshot& shot, std::ostream* out)
+{
+    *out << shot.system << " / " << shot.members << " members / " << shot.items.size() << " items";
+}
+
+// Every statement of the table comes back from its archive into a new
+// statement with the same texts, items, handles and union kinds.
+TEST_F(SelectStatementTableTest, StatementsComeBackFromTheirArchives)
+{
+    for (const Case& c : kStatements) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<DulSelectStatement> statement = Parsed(c.text);
+        const std::vector<BYTE> bytes = StoreObject(*statement);
+        DulSelectStatement loaded;
+        ASSERT_TRUE(LoadObject(loaded, bytes));
+        loaded.Initialize(m_globals.get(), nullptr, m_manager.get());
+        EXPECT_EQ(Take(loaded), Take(*statement));
+        ASSERT_FALSE(loaded.Validate(0)->HasError()) << MessageOf(*loaded.GetSqlError());
+        CString runTime;
+        DulSqlError error;
+        loaded.GetRunTimeText(runTime, error, 0, nullptr, -1);
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(c.text)));
+    }
+}
+
+TEST_F(SelectStatementTableTest, RepeatedHandlesAreRenumberedAndNamed)
+{
+    std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID, NAME, AMT FROM ORDERS");
+    const unsigned long handles[] = {4, 4, 7};
+    for (int i = 0; i < 3; ++i)
+        statement->SelectItemAt(i)->SetSelectItemHandle(handles[i]);
+    DulSelectStatement loaded(nullptr, m_globals.get(), m_manager.get());
+    ASSERT_TRUE(LoadObject(loaded, StoreObject(*statement)));
+    EXPECT_EQ(loaded.SelectItemAt(0)->SelectItemHandle(), 4u);
+    EXPECT_EQ(loaded.SelectItemAt(1)->SelectItemHandle(), 8u);
+    EXPECT_EQ(loaded.SelectItemAt(2)->SelectItemHandle(), 7u);
+    EXPECT_EQ(loaded.LastItemHandle(), 9u);
+    ASSERT_EQ(loaded.NumberOfDuplicateColumns(), 2);
+    CString renumbered, kept;
+    loaded.DuplicateColumnAt(0, renumbered, kept);
+    EXPECT_EQ(renumbered, statement->SelectItemAt(1)->Name());
+    EXPECT_EQ(kept, statement->SelectItemAt(0)->Name());
+}
+
+std::vector<BYTE> Replaced(std::vector<BYTE> bytes, const std::vector<BYTE>& from, const std::vector<BYTE>& to)
+{
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    EXPECT_NE(at, bytes.end());
+    if (at != bytes.end())
+        std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+TEST_F(SelectStatementTableTest, OlderSpellingsOfUnionAllLoadAsUnionAll)
+{
+    std::unique_ptr<DulSelectStatement> statement =
+        Parsed("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS UNION ALL SELECT ID FROM ORDERS_COPY");
+    // The union kinds: a count of 3, then 0, 195, 195.
+    const std::vector<BYTE> kinds = {3, 0, 0, 0, 0, 0, 0xC3, 0, 0, 0, 0xC3, 0, 0, 0};
+    const std::vector<BYTE> older = {3, 0, 0, 0, 0, 0, 177, 0, 0, 0, 145, 0, 0, 0};
+    DulSelectStatement loaded;
+    ASSERT_TRUE(LoadObject(loaded, Replaced(StoreObject(*statement), kinds, older)));
+    EXPECT_EQ(loaded.UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+    EXPECT_EQ(loaded.UnionAt(2), DWORD(DulSelectStatement::UnionAll));
+}
+
+// Hand-built current forms: no members, or union kinds of another count.
+std::vector<BYTE> CurrentForm(DulSelectStatement& base, int members, int kinds)
+{
+    return Store([&](CArchive& ar) {
+        ar << WORD(0xFFFB);
+        base.DulSqlStatement::Serialize(ar);
+        ar << CString("SELECT ID FROM ORDERS");
+        ar.WriteCount(0);
+        ar << DWORD(0) << DWORD(0);
+        ar.WriteCount(members);
+        for (int m = 0; m < members; ++m) {
+            KvlSubQuery member;
+            ar.WriteObject(&member);
+        }
+        CDWordArray unions;
+        unions.SetSize(kinds);
+        unions.Serialize(ar);
+        ar << CString() << CString();
+    });
+}
+
+TEST_F(SelectStatementTableTest, DamagedArchivesLeaveTheStatementAsItWas)
+{
+    std::unique_ptr<DulSelectStatement> statement =
+        Parsed("SELECT ID, NAME FROM ORDERS UNION SELECT ID, CITY FROM CUSTOMERS FOR FETCH ONLY");
+    const Snapshot before = Take(*statement);
+    const std::vector<BYTE> whole = StoreObject(*statement);
+    for (size_t cut = 0; cut < whole.size(); cut += 7) {
+        ASSERT_FALSE(LoadObject(*statement, std::vector<BYTE>(whole.begin(), whole.begin() + cut))) << cut;
+        ASSERT_EQ(Take(*statement), before) << cut;
+    }
+    DulSelectStatement base(nullptr, m_globals.get(), m_manager.get());
+    EXPECT_FALSE(LoadObject(*statement, CurrentForm(base, 0, 0)));
+    EXPECT_FALSE(LoadObject(*statement, CurrentForm(base, 1, 2)));
+    EXPECT_FALSE(LoadObject(*statement, CurrentForm(base, 2, 1)));
+    EXPECT_EQ(Take(*statement), before);
+    EXPECT_TRUE(LoadObject(*statement, CurrentForm(base, 1, 1)));
+    EXPECT_EQ(statement->NumberOfSubQueries(), 1);
 }
 
 } // namespace
