@@ -50,7 +50,9 @@ protected:
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'NOTE', NULL, NULL, NULL, NULL, "
                           "NULL, NULL, NULL, 'L', NULL, '*RAB', 1, NULL);"
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'LINKS', 'REF', NULL, NULL, NULL, NULL, "
-                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, 'CUSTNO');");
+                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, 'CUSTNO');"
+                          "INSERT INTO column_descriptions VALUES ('SHOP', 'JOINED', 'REF', NULL, NULL, NULL, NULL, "
+                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, '''K'' || CUSTNO || ''X''');");
             WriteHostFile("object_settings.sqlite",
                           "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
                           "long_name, row_condition, may_update, visible, may_join, may_distinct);"
@@ -70,7 +72,8 @@ protected:
                   "CREATE TABLE SHOP.CUSTOMERS (ID NUMERIC(5,0), CITY CHAR(10))",
                   "CREATE TABLE SHOP.LOCKED (A INTEGER, B INTEGER)",
                   "INSERT INTO SHOP.CUSTOMERS VALUES (2, 'Oslo')",
-                  "CREATE TABLE SHOP.LINKS (ID NUMERIC(5,0), REF CHAR(4))"})
+                  "CREATE TABLE SHOP.LINKS (ID NUMERIC(5,0), REF CHAR(4))",
+                  "CREATE TABLE SHOP.JOINED (ID NUMERIC(5,0), REF CHAR(4))"})
                 Exec(sql);
             made = true;
         }
@@ -243,6 +246,25 @@ TEST_F(SelectHost, HeadingsAndEditCodesComeFromTheHost)
     DulResultColumn tag(CString("O.TAG"), m_select->GetFromClause());
     EXPECT_EQ(Str(tag.FormatInfo().HeadingText()), "Tag");
     EXPECT_EQ(tag.FormatInfo().Width(), 9.0);
+}
+
+TEST_F(SelectHost, AResultColumnAnswersForItsReferences)
+{
+    Build("SHOP.JOINED J");
+    DulResultColumn joined(CString("J.REF"), m_select->GetFromClause());
+    DulResultColumn plain(CString("J.ID + 1"), m_select->GetFromClause());
+    CString text = "kept";
+    plain.AssociativeJoinColumnReference(text);
+    EXPECT_EQ(Str(text), "kept");
+    joined.AssociativeJoinColumnReference(text);
+    EXPECT_EQ(Str(text), "CUSTNO");
+    EXPECT_TRUE(joined.DataSourceIsKestrova());
+    EXPECT_TRUE(plain.AllowColumnInJoinCondition());
+    Build("SHOP.LOCKED K");
+    DulResultColumn locked(CString("K.A + K.B"), m_select->GetFromClause());
+    EXPECT_FALSE(locked.AllowColumnInJoinCondition());
+    EXPECT_TRUE(DulResultColumn(SqlInteger).AllowColumnInJoinCondition());
+    EXPECT_FALSE(DulResultColumn(SqlInteger).DataSourceIsKestrova());
 }
 
 // The statement's own OPTIMIZE clause for rows below 0, one for the rows
