@@ -6,12 +6,14 @@
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
 
-// A member's columns go through its statement, which takes the select items
-// and the column at that position in every member with them.
+// A member of the statement deletes through the statement, which keeps
+// the select items and every member's list in step; a nested sub-select
+// (or one the statement does not hold) has no items of its own.
 void KvlSubQuery::DeleteSelectItems(int first, int count)
 {
-    for (int m = 0; m_statement != nullptr && m < m_statement->NumberOfSubQueries(); ++m) {
-        if (m_statement->GetSubQueryAt(m) == this) {
+    const int members = m_statement != nullptr && m_outer == nullptr ? m_statement->NumberOfSubQueries() : 0;
+    for (int i = 0; i < members; ++i) {
+        if (m_statement->GetSubQueryAt(i) == this) {
             m_statement->DeleteSelectItemAt(first, count);
             return;
         }
@@ -91,11 +93,15 @@ void KvlSubQuery::TakeWhereClause(const DulConditionClause& where)
     ResetText();
 }
 
+// A clause that failed (a text that did not parse has no predicates
+// either) is never taken: the WHERE clause would be lost.
 void KvlSubQuery::ReplaceWhereClause(const DulConditionClause& where)
 {
+    if (where.GetSqlError()->HasError())
+        return;
     if (where.GetNumberOfPredicates() == 0)
         m_where.ResetAll();
-    else if (!where.GetSqlError()->HasError())
+    else
         TakeWhereClause(where);
 }
 
