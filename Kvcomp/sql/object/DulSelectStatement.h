@@ -6,6 +6,7 @@
 
 #include "DulSelectClause.h"
 #include "Descriptor.h"
+#include "DulOrderByClause.h"
 #include "DulSqlStatement.h"
 
 #include <DulFormatInfo.h>
@@ -13,6 +14,7 @@
 
 class DescriptorArray;
 class DulConditionClause;
+class DulBreakReport;
 class DulFromClause;
 class DulGroupByClause;
 class DulJoin;
@@ -70,8 +72,11 @@ public:
     void GetFormattedText(CString& text) override;
     using DulSqlObject::GetRunTimeText;
     // Rows above 0 write OPTIMIZE for them on the host, 0 none, below 0 the
-    // statement's own clause. Variables are asked for with `prompt`.
-    void GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent, long rows);
+    // statement's own clause. Variables are asked for with `prompt`; the
+    // sort levels of a report of more than one group come before the ORDER
+    // BY clause's own keys (the clause is not changed).
+    void GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent,
+                        const DulBreakReport* report, long rows);
 
     // Select items; a position outside the list means its end.
     DulSqlError& AddSelectItem(const CString& text, DulSelectClause::ColumnFunction function, int distinct,
@@ -171,6 +176,13 @@ public:
     // join none takes goes into WHERE.
     void RefillJoinList();
 
+    // The ORDER BY of the whole statement, over the first member's columns.
+    DulOrderByClause& OrderByClause() { return m_orderBy; }
+    const DulOrderByClause* GetOrderByClause() const { return &m_orderBy; }
+    void GetOrderByClause(DulOrderByClause& copy) const { copy = m_orderBy; }
+    // Taken and validated unless it holds an error and keys.
+    void ReplaceOrderByClause(const DulOrderByClause& other);
+
     const CString& FetchOnlyClause() const { return m_fetchOnly; }
     const CString& OptimizeClause() const { return m_optimize; }
     const CString& SystemText() const { return m_systemText; }
@@ -181,6 +193,8 @@ public:
 
 protected:
     void InitializeParse(const CString& text);
+    // The ORDER BY clause over the first member's FROM and select clauses.
+    void InitializeClauses();
 
 private:
     static void SetStatementError(DulSqlError& error, unsigned message, const char* text);
@@ -189,6 +203,9 @@ private:
     int RefuseServerVariables(DulSqlError& error) const;
     int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
     int RefuseUnion(DulSqlError& error) const;
+    int RefuseOrderBy(DulSqlError& error) const;
+    // The item's names made unique among the items before it.
+    void NameItem(KvlSelectItem& item) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
     void Store(CArchive& ar);
@@ -222,6 +239,7 @@ private:
     CString m_systemText;
     CObArray m_items;
     CStringArray m_duplicates;
+    DulOrderByClause m_orderBy;
     CString m_fetchOnly;
     CString m_optimize;
     unsigned long m_lastHandle = 0;

@@ -77,6 +77,7 @@ void DulSelectStatement::Store(CArchive& ar)
     ar << static_cast<DWORD>(m_lastHandle) << static_cast<DWORD>(m_nextColumn);
     StoreObjects(ar, m_subQueries);
     m_unionKinds.Serialize(ar);
+    m_orderBy.Serialize(ar);
     ar << m_fetchOnly << m_optimize;
 }
 
@@ -125,6 +126,8 @@ void DulSelectStatement::LoadCurrentForm(CArchive& ar)
     LoadObjects(ar, m_subQueries, RUNTIME_CLASS(KvlSubQuery));
     m_unionKinds.Serialize(ar);
     CheckMembers(ar);
+    InitializeClauses();
+    m_orderBy.Serialize(ar);
     ar >> m_fetchOnly >> m_optimize;
 }
 
@@ -175,6 +178,8 @@ void DulSelectStatement::LoadOlderForm(CArchive& ar, short version)
     first.WhereClause().Serialize(ar);
     first.GroupByClause().Serialize(ar);
     first.HavingClause().Serialize(ar);
+    InitializeClauses();
+    m_orderBy.Serialize(ar);
     BYTE distinct = 0;
     ar >> distinct;
     distinct ? first.SetSelectDistinctRows() : first.SetSelectAllRows();
@@ -251,8 +256,10 @@ void DulSelectStatement::TakeLoaded(DulSelectStatement& loaded)
     m_optimize = loaded.m_optimize;
     m_lastHandle = loaded.m_lastHandle;
     m_nextColumn = loaded.m_nextColumn;
+    m_orderBy = loaded.m_orderBy;
     for (int i = 0; i < m_subQueries.GetSize(); ++i)
         SubQueryAt(i).InitializeContext(this, nullptr);
+    InitializeClauses();
     if (global != nullptr && local != nullptr && sources != nullptr)
         Initialize(global, local, sources);
     // The joins go back into their lists and GROUP BY takes its columns from

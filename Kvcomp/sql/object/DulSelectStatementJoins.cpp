@@ -56,7 +56,7 @@ DulSqlError* DulSelectStatement::ValidateAllowedFeatures()
     DulSqlError* error = GetSqlError();
     if (ValidateVariableReferences(*error).HasError() && error->DetailCode() == DulSqlError::VariablesNotAllowed)
         return error;
-    if (RefuseUnion(*error))
+    if (RefuseUnion(*error) || RefuseOrderBy(*error))
         return error;
     for (int m = 0; m < m_subQueries.GetSize(); ++m) {
         error = SubQueryAt(m).ValidateAllowedFeatures();

@@ -81,7 +81,7 @@ void KvsqlStatements(benchmark::State& state)
                 state.SkipWithError("a statement did not validate");
                 return;
             }
-            statement.GetRunTimeText(text, error, 0, nullptr, -1);
+            statement.GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
             benchmark::DoNotOptimize(text);
         }
     }

@@ -324,7 +324,7 @@ TEST_F(SelectHost, OptimizeFollowsTheRowsAskedFor)
         SCOPED_TRACE(rows);
         CString text;
         DulSqlError error;
-        m_statement->GetRunTimeText(text, error, 0, nullptr, rows);
+        m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, rows);
         ASSERT_FALSE(error.HasError()) << MessageOf(error);
         std::string written = Str(text);
         const size_t at = written.find("OPTIMIZE");
@@ -347,7 +347,7 @@ TEST_F(SelectHost, PlaceholdersLetAUnionRunOnTheHost)
     EXPECT_EQ(positions[0], 2u);
     CString text;
     DulSqlError error;
-    m_statement->GetRunTimeText(text, error, 0, nullptr, 0);
+    m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, 0);
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(Rows(Str(text)), "1;2;3;2;") << Str(text);
 }

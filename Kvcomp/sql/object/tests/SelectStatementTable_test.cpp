@@ -6,6 +6,7 @@
 
 #include "ArchiveTestSupport.h"
 
+#include <DulOrderByClause.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 #include <KvlSubQuery.h>
@@ -39,6 +40,9 @@ const Case kStatements[] = {
     {"SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS UNION SELECT ID, NAME FROM ORDERS_COPY",
      ""},
     {"SELECT X FROM \"Q\"\"T\"", ""},
+    {"SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC", ""},
+    {"SELECT ID, AMT * 2 FROM ORDERS ORDER BY 2, 1 DESC", ""},
+    {"SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS ORDER BY 2 DESC, 1", ""},
     {"SELECT \"FROM\" FROM \"SELECT\"", ""},
 };
 
@@ -79,13 +83,15 @@ TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
         statement->GetFormattedText(formatted);
         statement->GetSqlText(KvlSqlFormat(OrvelEditTextFormat), edit, error);
         EXPECT_FALSE(error.HasError()) << MessageOf(error);
-        statement->GetRunTimeText(runTime, error, 0, nullptr, -1);
+        statement->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
         ASSERT_FALSE(error.HasError()) << MessageOf(error);
         EXPECT_FALSE(formatted.IsEmpty());
         EXPECT_FALSE(edit.IsEmpty());
         const std::string expected = RefsRows(*c.handWritten ? c.handWritten : c.text);
         EXPECT_NE(expected, "<failed>");
         EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(expected)) << Str(runTime);
+        if (statement->OrderByClause().GetNumberOfColumns() > 0)
+            EXPECT_EQ(RefsRows(Str(runTime)), expected) << Str(runTime);
         CString again;
         Parsed(system)->GetSystemText(again);
         EXPECT_EQ(Str(again), Str(system));
@@ -139,7 +145,7 @@ TEST_F(SelectStatementTableTest, HostileTextsAreRefusedOrKeepTheirShape)
         }
         CString runTime;
         DulSqlError error;
-        statement.GetRunTimeText(runTime, error, 0, nullptr, -1);
+        statement.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
         if (error.HasError())
             continue;
         DulSelectStatement again(nullptr, m_globals.get(), m_manager.get());
@@ -205,7 +211,7 @@ TEST_F(SelectStatementTableTest, StatementsComeBackFromTheirArchives)
         ASSERT_FALSE(loaded.Validate(0)->HasError()) << MessageOf(*loaded.GetSqlError());
         CString runTime;
         DulSqlError error;
-        loaded.GetRunTimeText(runTime, error, 0, nullptr, -1);
+        loaded.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
         EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(c.text)));
     }
 }
@@ -268,6 +274,7 @@ std::vector<BYTE> CurrentForm(DulSelectStatement& base, int members, int kinds)
         CDWordArray unions;
         unions.SetSize(kinds);
         unions.Serialize(ar);
+        DulOrderByClause().Serialize(ar);
         ar << CString() << CString();
     });
 }

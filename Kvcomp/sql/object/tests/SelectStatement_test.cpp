@@ -3,7 +3,9 @@
 // list (placeholders in UNION members), the accessors and the text forms.
 #include "RefsSqliteFixture.h"
 
+#include <DulBreakReport.h>
 #include <DulFromClause.h>
+#include <DulOrderByClause.h>
 #include <DulResultColumn.h>
 #include <DulSearchList.h>
 #include <KvlSelectItem.h>
@@ -242,7 +244,7 @@ TEST_F(SelectStatementTest, RunTimeTextReturnsTheRowsOfTheUnion)
     Parse("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS");
     CString text;
     DulSqlError error;
-    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    Statement().GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(RefsRows(Str(text) + " ORDER BY 1"), RefsRows("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS ORDER BY 1"));
 }
@@ -301,7 +303,7 @@ TEST_F(SelectStatementTest, PredefinedServerVariablesNeedTheSuitesServer)
     ASSERT_FALSE(Statement().SetText("SELECT ID, &&&KvServerLibrary FROM ORDERS")->HasError());
     CString text = "left over";
     DulSqlError error;
-    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    Statement().GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
     EXPECT_EQ(MessageOf(error), "This query contains predefined variables that require Kestrova Server as the data "
                                 "source.  Remove the following prior to running the query: &&&KvServerLibrary");
     EXPECT_EQ(Str(text), "");
@@ -345,7 +347,7 @@ std::string RunTimeText(DulSelectStatement& statement)
 {
     CString text;
     DulSqlError error;
-    statement.GetRunTimeText(text, error, 0, nullptr, -1);
+    statement.GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
     EXPECT_FALSE(error.HasError()) << MessageOf(error);
     return Str(text);
 }
@@ -412,6 +414,45 @@ TEST_F(SelectStatementTest, JoinQuestionsForAllMembersAnswerForTheFirstThatHasOn
     EXPECT_FALSE(text.IsEmpty());
     int list = -1, join = -1;
     EXPECT_FALSE(Statement().ValidateJoinConditions(list, join, -1)->HasError());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, OrderByNotAllowedIsRefusedOnlyWithKeys)
+{
+    Statement().AllowOrderBy(0);
+    DulSqlError* error = Statement().SetText("SELECT ID, NAME FROM ORDERS ORDER BY NAME");
+    EXPECT_EQ(MessageOf(*error), "ORDER BY is not allowed: 'ORDER BY NAME'");
+    Parse("SELECT ID, NAME FROM ORDERS");
+    DulOrderByClause keys;
+    Statement().GetOrderByClause(keys);
+    ASSERT_FALSE(keys.SetText("2")->HasError());
+    Statement().ReplaceOrderByClause(keys);
+    ASSERT_EQ(Statement().OrderByClause().GetNumberOfColumns(), 1);
+    EXPECT_EQ(MessageOf(*Statement().Validate(0)), "ORDER BY is not allowed: '2'");
+    EXPECT_EQ(MessageOf(*Statement().ValidateAllowedFeatures()), "ORDER BY is not allowed: '2'");
+}
+
+// The sort levels of a report of three groups come first, for this text
+// only.
+TEST_F(SelectStatementTest, ABreakReportOrdersTheRunTimeTextAndLeavesTheClause)
+{
+    Parse("SELECT ID, NAME, AMT FROM ORDERS UNION ALL SELECT ID, CITY, ID FROM CUSTOMERS");
+    DulBreakReport report;
+    report.AddGroup(new DulBreakGroup(1, "by name", kColumnBreak), -1);
+    report.Group(1) = kSortBreak;
+    report.AddGroup(new DulBreakGroup(0, "by id", kColumnBreak), -1);
+    CString text;
+    DulSqlError error;
+    Statement().GetRunTimeText(text, error, 0, nullptr, &report, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    const std::string written = Str(text);
+    EXPECT_EQ(written.substr(written.find(" ORDER BY ")), " ORDER BY 2 DESC, 1");
+    EXPECT_EQ(RefsRows(written), RefsRows("SELECT ID, NAME, AMT FROM ORDERS UNION ALL SELECT ID, CITY, ID FROM "
+                                          "CUSTOMERS ORDER BY 2 DESC, 1"));
+    EXPECT_EQ(Statement().OrderByClause().GetNumberOfColumns(), 0);
 }
 
 } // namespace
