@@ -44,7 +44,7 @@ DataEngineReturnStatus DulSqlEngine::StatementText(DulSelectStatement* statement
     if (found != Success)
         return found;
     DulSqlError error;
-    statement->GetRunTimeText(text, error, promptDisplay, promptParent, 0);
+    statement->GetRunTimeText(text, error, promptDisplay, promptParent, nullptr, 0);
     // A statement that holds an error of its own (a text that did not parse
     // or validate) writes no text: its error is the cause.
     const DulSqlError* own = statement->GetSqlError();
