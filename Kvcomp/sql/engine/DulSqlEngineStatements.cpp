@@ -8,7 +8,6 @@
 #include <DulDataSourceReference.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
-#include <KvlSubQuery.h>
 
 namespace {
 
@@ -24,14 +23,6 @@ CString StatementSourceName(const DulSelectStatement* statement)
     return (*reference)->GetName();
 }
 
-bool HasAssociativeJoin(const DulSelectStatement& statement)
-{
-    for (int member = 0; member < statement.NumberOfSubQueries(); ++member)
-        if (statement.SubQueryAt(member).HasAssociativeJoin())
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The data source and the text to send: the run-time text, wrapped when the
@@ -44,7 +35,7 @@ DataEngineReturnStatus DulSqlEngine::StatementText(DulSelectStatement* statement
     if (found != Success)
         return found;
     DulSqlError error;
-    statement->GetRunTimeText(text, error, promptDisplay, promptParent, 0);
+    statement->GetRunTimeText(text, error, promptDisplay, promptParent, nullptr, 0);
     // A statement that holds an error of its own (a text that did not parse
     // or validate) writes no text: its error is the cause.
     const DulSqlError* own = statement->GetSqlError();
@@ -56,7 +47,7 @@ DataEngineReturnStatus DulSqlEngine::StatementText(DulSelectStatement* statement
         m_error.SetMessage(message);
         return Error;
     }
-    if (!HasAssociativeJoin(*statement))
+    if (!statement->HasAssociativeJoin(-1))
         return Success;
     const CString runTimeText = text;
     return Finish(*source, AssociativeJoinText(*source, runTimeText, text));

@@ -122,16 +122,19 @@ protected:
 
 TEST_F(StatementNamesTest, DefaultNamesComeFromTheColumnOrAreNumbered)
 {
+    // Validation gives the items their default names; the next number goes
+    // to the next column without one.
     Parse("SELECT O.ID, UCASE(O.NAME), O.ID + 1, O.AMT * 2, O.ID - 1 FROM ORDERS O");
     const char* expected[] = {"ID|ID", "UcaseName|UCASENAME", "COLUMN0000|COLUMN0000", "COLUMN0001|COLUMN0001",
                               "COLUMN0002|COLUMN0002"};
     for (int i = 0; i < 5; ++i) {
-        CString name, systemName;
-        m_statement->MakeDefaultItemNames(*m_statement->SelectClause(0).ColumnAt(i), name, systemName);
-        EXPECT_EQ(Str(name) + "|" + Str(systemName), expected[i]) << i;
+        const KvlSelectItem& item = m_statement->SelectItemAt(i);
+        EXPECT_EQ(Str(item->Name()) + "|" + Str(item->SystemName()), expected[i]) << i;
     }
-    DulResultColumn sum(CString("SUM(O.AMT)"), m_statement->GetFromClause(0));
     CString name, systemName;
+    m_statement->MakeDefaultItemNames(*m_statement->SelectClause(0).ColumnAt(2), name, systemName);
+    EXPECT_EQ(Str(name) + "|" + Str(systemName), "COLUMN0003|COLUMN0003");
+    DulResultColumn sum(CString("SUM(O.AMT)"), m_statement->GetFromClause(0));
     m_statement->MakeDefaultItemNames(sum, name, systemName);
     EXPECT_EQ(Str(name) + "|" + Str(systemName), "SumAmt|SUMAMT");
 }
@@ -172,23 +175,26 @@ TEST_F(StatementNamesTest, NamesAreFoundAndMadeUniqueAmongTheItems)
 
 TEST_F(StatementNamesTest, TheColumnListNamesEveryItemOnce)
 {
+    // Validation named the third item COLUMN0000; emptied, it takes the
+    // next number.
     Parse("SELECT O.NAME, O.ID, O.AMT * 2 FROM ORDERS O");
+    EXPECT_EQ(Str(m_statement->SelectItemAt(2)->Name()), "COLUMN0000");
     Name(0, "Total Pay", "TOTPAY");
     Name(1, "DEPT", "DEPT");
     Name(2, "", "");
-    EXPECT_EQ(ItemText(1), "(\"Total Pay\" FOR COLUMN TOTPAY,DEPT,COLUMN0000)");
-    EXPECT_EQ(Str(m_statement->SelectItemAt(2)->Name()), "COLUMN0000");
+    EXPECT_EQ(ItemText(1), "(\"Total Pay\" FOR COLUMN TOTPAY,DEPT,COLUMN0001)");
+    EXPECT_EQ(Str(m_statement->SelectItemAt(2)->Name()), "COLUMN0001");
     RefsExec("CREATE VIEW NAMED_LIST " + ItemText(0) + " AS SELECT NAME, ID, AMT * 2 FROM ORDERS");
-    EXPECT_EQ(RefsRows("SELECT \"Total Pay\", DEPT, COLUMN0000 FROM NAMED_LIST ORDER BY 2"), "one|1|21.0;two|2|40.5;");
+    EXPECT_EQ(RefsRows("SELECT \"Total Pay\", DEPT, COLUMN0001 FROM NAMED_LIST ORDER BY 2"), "one|1|21.0;two|2|40.5;");
 
     // A name that only looks quoted is quoted whole: the view still has
     // exactly three columns.
     Name(0, "\"X\") , (Y\"", "");
-    EXPECT_EQ(ItemText(0), "(\"\"\"X\"\") , (Y\"\"\",DEPT,COLUMN0000)");
+    EXPECT_EQ(ItemText(0), "(\"\"\"X\"\") , (Y\"\"\",DEPT,COLUMN0001)");
     RefsExec("CREATE VIEW ODD_LIST " + ItemText(0) + " AS SELECT NAME, ID, AMT * 2 FROM ORDERS");
     EXPECT_EQ(RefsRows("SELECT DEPT FROM ODD_LIST ORDER BY 1"), "1;2;");
     Name(0, "\"Mixed Name\"", "MIXED");
-    EXPECT_EQ(ItemText(1), "(\"Mixed Name\" FOR COLUMN MIXED,DEPT,COLUMN0000)");
+    EXPECT_EQ(ItemText(1), "(\"Mixed Name\" FOR COLUMN MIXED,DEPT,COLUMN0001)");
 }
 
 TEST_F(StatementNamesTest, AColumnAddedWithoutANameIsNamedByItsStatement)
@@ -204,7 +210,7 @@ TEST_F(StatementNamesTest, AColumnAddedWithoutANameIsNamedByItsStatement)
         const KvlSelectItem& item = m_statement->SelectItemAt(i);
         names += Str(item->Name()) + "|" + Str(item->SystemName()) + ";";
     }
-    EXPECT_EQ(names, "COLUMN0000|COLUMN0000;NAME|NAME;TOTAL|;COLUMN0001|COLUMN0001;");
+    EXPECT_EQ(names, "COLUMN0000|COLUMN0000;NAME|NAME;TOTAL|TOTAL;COLUMN0001|COLUMN0001;");
 }
 
 } // namespace

@@ -66,26 +66,26 @@ TEST_F(SubQueryTest, BlocksValidateWriteTheirSystemTextsAndRunAsTheirTextsDo)
     struct {
         const char* text;
         const char* system;
-        const char* handWritten = nullptr; // when the text itself does not run
+        const char* handWritten; // when the text itself does not run
     } cases[] = {
-        {"SELECT DISTINCT CITY FROM DEPT", "SELECT DISTINCT   CITY  FROM DEPT DEPT  "},
-        {"SELECT ENAME, PAY FROM EMP WHERE PAY > 100", "SELECT  ENAME,  PAY  FROM EMP EMP  WHERE PAY > 100  "},
+        {"SELECT DISTINCT CITY FROM DEPT", "SELECT DISTINCT   CITY  FROM DEPT DEPT  ", nullptr},
+        {"SELECT ENAME, PAY FROM EMP WHERE PAY > 100", "SELECT  ENAME,  PAY  FROM EMP EMP  WHERE PAY > 100  ", nullptr},
         {"SELECT DNO, SUM(PAY) FROM EMP GROUP BY DNO HAVING SUM(PAY) > 100",
-         "SELECT  DNO,  SUM( PAY )  FROM EMP EMP  GROUP BY  DNO  HAVING SUM( PAY ) > 100  "},
+         "SELECT  DNO,  SUM( PAY )  FROM EMP EMP  GROUP BY  DNO  HAVING SUM( PAY ) > 100  ", nullptr},
         {"SELECT ENAME FROM EMP WHERE DNO IN (SELECT DNO FROM DEPT WHERE CITY = 'Oslo')",
-         "SELECT  ENAME  FROM EMP EMP  WHERE DNO IN( SELECT DEPT.DNO FROM DEPT DEPT WHERE DEPT.CITY = 'Oslo' )  "},
+         "SELECT  ENAME  FROM EMP EMP  WHERE DNO IN( SELECT DEPT.DNO FROM DEPT DEPT WHERE DEPT.CITY = 'Oslo' )  ", nullptr},
         {"SELECT ENAME FROM EMP E WHERE EXISTS (SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = Rome)",
          "SELECT  ENAME  FROM EMP E  WHERE EXISTS( SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = "
          "'Rome' )  ",
          "SELECT ENAME FROM EMP E WHERE EXISTS (SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = 'Rome')"},
         {"SELECT ENAME FROM EMP WHERE PAY > (SELECT MIN(PAY) FROM EMP)",
-         "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( PAY ) FROM EMP EMP )  "},
+         "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( PAY ) FROM EMP EMP )  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO AND PAY > 100",
-         "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO AND(PAY > 100)  "},
+         "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO AND(PAY > 100)  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO",
-         "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO  "},
+         "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E LEFT OUTER JOIN DEPT D ON E.DNO = D.DNO",
-         "SELECT  ENAME,  DNAME  FROM EMP E LEFT OUTER JOIN DEPT D ON  E.DNO=D.DNO    "},
+         "SELECT  ENAME,  DNAME  FROM EMP E LEFT OUTER JOIN DEPT D ON  E.DNO=D.DNO    ", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
