@@ -20,6 +20,7 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22048, "SQL statement"},
         {22064, "SELECT statement"},
         {22066, "User canceled the variable prompt dialog"},
+        {22068, "Column < %1 > in expression < %2 > is not allowed in the context of SELECT DISTINCT"},
         {22069, "The number of columns in each UNION must be the same"},
         {22070, "UNION is not allowed: '%1'"},
         {22071, "ORDER BY is not allowed: '%1'"},
@@ -30,6 +31,7 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22085, "Target data source does not support the specified number of name elements"},
         {22088, "Member not found"},
         {22091, "Cannot add table name containing wildcard character"},
+        {22114, "Sub-selects are nested too deeply"},
         {22208, "Table Reference"},
         {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
         {22210, "This query contains predefined variables that require Kestrova Server as the data source.  "
@@ -41,7 +43,15 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22338, "Column < %1 > is not found in table < %2 >"},
         {22339, "Collection.Table < %1 > is not found in data source < %2 >.\n\n"
                 "(Note: If collection is blank, desired collection must be in library list)"},
+        {22322, "Join comparison operator is required"},
+        {22329, "There is no join condition for table < %1 >. All joins except cross join must have join "
+                "conditions."},
         {22355, "Variables are not allowed.  The following variable references were found:\n %1"},
+        {22501, "Enter Value For Variable '%1':"},
+        {22502, " has no join relationship to\n\t"},
+        {22503, " and \n\t"},
+        {22508, "One or more cross joins are present. This query may perform poorly and produce a large result "
+                "set as a result of the Cartesian product."},
         {23000, "Error Message Unknown"},
         {23001, "Error Code Unknown"},
         {23002, "Error Source Unknown"},
