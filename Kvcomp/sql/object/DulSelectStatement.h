@@ -13,6 +13,7 @@
 class DulFromClause;
 class DulJoinList;
 class DulTableAlias;
+class DulResultColumn;
 class KvlSelectItem;
 class KvlSubQuery;
 class QWidget;
@@ -167,4 +168,30 @@ private:
     CObArray m_subQueries;
     CDWordArray m_unionKinds;
     CString m_nativeSql;
+
+    // Select item names (DulSelectStatementNames.cpp). Names take at most 30
+    // bytes, system names 10 on a host source and 30 elsewhere; no cut splits
+    // a UTF-8 character.
+public:
+    // Position of the first item so named (ignoring case unless the name is
+    // one quoted name, holds a blank or is a keyword), else -1.
+    int FindSelectItem(const char* name, int bySystemName) const;
+    // A column's names: those of its column, SumAmt for SUM(O.AMT), else
+    // COLUMN0000, COLUMN0001 and on.
+    void MakeDefaultItemNames(const DulResultColumn& column, CString& name, CString& systemName) const;
+    // A name of at most `maxLength` bytes that no item has, made from `source`.
+    void MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName) const;
+    // The items' names as a column list, with FOR COLUMN and the system name
+    // where it differs when asked.
+    void GetSelectItemText(CString& text, int withSystemNames, int inParentheses) const;
+
+private:
+    // A select list names the columns added to it without a name.
+    friend class DulSelectClause;
+    void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column) const;
+    CString& MakeNameString(CString& text) const;
+    void NameRules(int& hostRules, int& quote) const;
+    void MakeFunctionNames(const DulResultColumn& column, const CString& function, const CString& argument,
+                           CString& name, CString& systemName) const;
+    CString SelectItemListName(int index) const;
 };

@@ -9,6 +9,7 @@
 #include <DulConnection.h>
 #include <DulDataSourceReference.h>
 #include <DulJoinList.h>
+#include <DulOrderByClause.h>
 #include <DulPredicate.h>
 #include <DulResultColumn.h>
 #include <DulSelectClause.h>
@@ -214,6 +215,50 @@ TEST_F(SelectHost, ConditionsPadTheirLiteralsAndRefuseAssociativeJoinColumns)
     DulConditionClause linked(CString("ID = 1 AND REF = 'a'"), nullptr, m_globals.get(), m_manager.get(),
                               m_select->GetFromClause(), m_select->GetSelectClause(), m_select);
     EXPECT_EQ(linked.GetSqlError()->Message(), 22227u) << MessageOf(*linked.GetSqlError());
+}
+
+TEST_F(SelectHost, AnAssociativeJoinColumnIsNoSortKey)
+{
+    Build("SHOP.LINKS L");
+    ASSERT_FALSE(m_select->SelectClause().SetText("L.ID, L.REF")->HasError())
+        << MessageOf(*m_select->SelectClause().GetSqlError());
+    DulOrderByClause named(CString("L.REF DESC"), nullptr, m_globals.get(), m_manager.get(),
+                           m_select->GetFromClause(), m_select->GetSelectClause());
+    DulOrderByClause numbered(CString(""), nullptr, m_globals.get(), m_manager.get(), m_select->GetFromClause(),
+                              m_select->GetSelectClause());
+    EXPECT_FALSE(numbered.GetSqlError()->HasError());
+    for (const DulSqlError* error : {named.GetSqlError(), numbered.AddColumn(CString("2"), 0, -1)}) {
+        EXPECT_EQ(error->Message(), 22227u) << MessageOf(*error);
+        EXPECT_EQ(error->ErrorSource(), 22256u);
+        EXPECT_EQ(MessageOf(*error), "Associative join column < REF > is not allowed in this context");
+    }
+    EXPECT_EQ(named.GetNumberOfColumns(), 0);
+    EXPECT_EQ(numbered.GetNumberOfColumns(), 0);
+    ASSERT_FALSE(numbered.AddColumn(CString("L.ID"), 1, -1)->HasError()) << MessageOf(*numbered.GetSqlError());
+    CString order;
+    DulSqlError error;
+    numbered.GetRunTimeText(order, error, nullptr);
+    EXPECT_EQ(Str(order), "1 DESC");
+}
+
+// Host system names take at most 10 bytes, quotes included; lower case and
+// characters outside the host's invariant set keep their quotes.
+TEST_F(SelectHost, ItemNamesOnTheHostStayWithinTheirLimit)
+{
+    struct {
+        const char* source;
+        const char* made;
+    } cases[] = {
+        {"TOTALPAYMENT", "TOTALPAYME"},
+        {"\"Total Pay Period\"", "\"Total Pa\""},
+        {"amount_value", "\"amount_v\""},
+        {"PRIX\xC3\xA9\xC3\xA9\xC3\xA9", "\"PRIX\xC3\xA9\xC3\xA9\""}, // whole characters
+    };
+    for (const auto& c : cases) {
+        CString made;
+        m_statement->MakeItemName(CString(c.source), made, 10, 1);
+        EXPECT_EQ(Str(made), c.made) << c.source;
+    }
 }
 
 TEST_F(SelectHost, ASelectListRunsWithAFromTextNamingAMember)

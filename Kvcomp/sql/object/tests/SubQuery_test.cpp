@@ -66,7 +66,7 @@ TEST_F(SubQueryTest, BlocksValidateWriteTheirSystemTextsAndRunAsTheirTextsDo)
     struct {
         const char* text;
         const char* system;
-        const char* handWritten; // when the text itself does not run
+        const char* handWritten = nullptr; // when the text itself does not run
     } cases[] = {
         {"SELECT DISTINCT CITY FROM DEPT", "SELECT DISTINCT   CITY  FROM DEPT DEPT  "},
         {"SELECT ENAME, PAY FROM EMP WHERE PAY > 100", "SELECT  ENAME,  PAY  FROM EMP EMP  WHERE PAY > 100  "},
