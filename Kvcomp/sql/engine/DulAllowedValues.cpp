@@ -202,13 +202,3 @@ void DulAllowedValues::CreateSpColumnValuesStatement(CString& sql) const
     }
 }
 
-// The SELECT DISTINCT is written by the SQL object model's select statement,
-// which this engine does not have yet: such a list fails with a message.
-DataEngineReturnStatus DulAllowedValues::CreateSelectDistinctStatement(DulDataSource*, CString&)
-{
-    DulDataEngineError error;
-    error.SetCurrentStatus(DulError::ErrorStatus);
-    error.SetMessage("Lists of unique values by SELECT DISTINCT are not available yet.");
-    SetResultSetError(error);
-    return Error;
-}

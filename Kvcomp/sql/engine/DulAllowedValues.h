@@ -70,10 +70,14 @@ protected:
     // "sp_column_values table,owner,qualifier,column": an empty name is '',
     // any other one literal.
     void CreateSpColumnValuesStatement(CString& sql) const;
+    // "SELECT DISTINCT value[, description] FROM table[ ORDER BY name[ DESC]]"
+    // with every name through QuoteAS400Name; the qualifier and owner only
+    // where the data source has them.
     DataEngineReturnStatus CreateSelectDistinctStatement(DulDataSource* dataSource, CString& sql);
 
 private:
     void LookUpHostNames(DulDataSource* dataSource);
+    bool TableText(DulDataSource* dataSource, CString& text) const;
     void TakeHostNames(const class DulCatalogInfo& columns);
     void CopyGivenNames(const DulAllowedValues& source);
     void RunUntilSettled();

@@ -1,6 +1,8 @@
 // DulStatusDialog: texts and cancel request of a running query, headless.
 #include "DulStatusDialog.h"
 
+#include "DulStatusWindow.h"
+
 DulStatusDialog::DulStatusDialog(unsigned long taskId) : m_taskId(taskId)
 {
 }
@@ -9,8 +11,11 @@ DulStatusDialog::~DulStatusDialog() = default;
 
 void DulStatusDialog::SetStatusText(const CString& text, unsigned long taskId)
 {
-    if (AcceptsTask(taskId))
-        m_statusText = text;
+    if (!AcceptsTask(taskId))
+        return;
+    m_statusText = text;
+    if (m_window)
+        m_window->ShowStatus(text);
 }
 
 void DulStatusDialog::SetCommentText(const CString& text, unsigned long taskId)

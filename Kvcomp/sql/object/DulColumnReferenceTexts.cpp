@@ -77,7 +77,7 @@ int DulColumnReferenceCore::NameOfResultColumn() const
 {
     const DulFromClause* from = m_alias->FromClause();
     const DulSelectStatement* statement = from ? from->GetSelectStatement() : nullptr;
-    for (int s = 0; statement != nullptr && s < statement->GetNumberOfSubQueries(); ++s) {
+    for (int s = 0; statement != nullptr && s < statement->NumberOfSubQueries(); ++s) {
         const DulSelectClause* select = statement->GetSubQueryAt(s)->GetSelectClause();
         for (int c = 0; c < select->GetNumberOfColumns(); ++c) {
             const DulResultColumn* column = select->GetColumnAt(c);

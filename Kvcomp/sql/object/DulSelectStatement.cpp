@@ -1,38 +1,193 @@
-// DulSelectStatement: the SELECTs of a statement.
+// DulSelectStatement: construction, copies, initialisation and the parse of a
+// text into its members, union kinds and trailing clauses.
 #include "DulSelectStatement.h"
 
+#include "DulAbstractSyntaxTree.h"
+#include "DulGrammarCodes.h"
+#include "DulSqlError.h"
+#include "KvlSelectItem.h"
 #include "KvlSubQuery.h"
 
-IMPLEMENT_DYNAMIC(DulSelectStatement, DulSqlStatement)
+IMPLEMENT_SERIAL(DulSelectStatement, DulSqlStatement, 1)
 
 DulSelectStatement::DulSelectStatement(DulVariableManager* local, DulVariableManager* global,
                                        DulDataSourceManager* sources)
     : DulSqlStatement(nullptr, local, global, sources)
 {
+    m_subQueries.Add(NewMember());
+    m_unionKinds.Add(NoUnion);
+}
+
+DulSelectStatement::DulSelectStatement(const CString& text, DulVariableManager* local, DulVariableManager* global,
+                                       DulDataSourceManager* sources)
+    : DulSelectStatement(local, global, sources)
+{
+    InitializeParse(text);
+}
+
+DulSelectStatement::DulSelectStatement(const DulSelectStatement& other) : DulSqlStatement(other)
+{
+    CopyFields(other);
+    CopyItems(other);
+    CopySubQueries(other);
+}
+
+DulSelectStatement& DulSelectStatement::operator=(const DulSelectStatement& other)
+{
+    if (this == &other)
+        return *this;
+    DulSqlStatement::operator=(other);
+    DeleteSelectItems();
+    DeleteSubQueries();
+    CopyFields(other);
+    CopyItems(other);
+    CopySubQueries(other);
+    return *this;
+}
+
+DulSelectStatement& DulSelectStatement::CopyForQueryGuide(const DulSelectStatement& other)
+{
+    if (this == &other)
+        return *this;
+    DulSqlStatement::operator=(other);
+    DeleteSelectItems();
+    DeleteSubQueries();
+    CopyFields(other);
+    DeepCopyItems(other);
+    CopySubQueries(other);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        for (int m = 0; m < m_subQueries.GetSize(); ++m) {
+            if (DulResultColumn* column = SelectClause(m).ColumnAt(i))
+                SelectItemAt(i)->Associate(*column, 0);
+        }
+    }
+    return *this;
+}
+
+void DulSelectStatement::CopyFields(const DulSelectStatement& other)
+{
+    m_systemText = other.m_systemText;
+    m_duplicates.Copy(other.m_duplicates);
+    m_fetchOnly = other.m_fetchOnly;
+    m_optimize = other.m_optimize;
+    m_lastHandle = other.m_lastHandle;
+    m_nextColumn = other.m_nextColumn;
+    m_nativeSql = other.m_nativeSql;
+}
+
+void DulSelectStatement::CopyItems(const DulSelectStatement& other)
+{
+    for (int i = 0; i < other.m_items.GetSize(); ++i)
+        m_items.Add(new KvlSelectItem(other.SelectItemAt(i)));
+}
+
+void DulSelectStatement::DeepCopyItems(const DulSelectStatement& other)
+{
+    for (int i = 0; i < other.m_items.GetSize(); ++i) {
+        auto* item = new KvlSelectItem();
+        item->DeepCopy(other.SelectItemAt(i));
+        m_items.Add(item);
+    }
+}
+
+void DulSelectStatement::CopySubQueries(const DulSelectStatement& other)
+{
+    for (int i = 0; i < other.m_subQueries.GetSize(); ++i) {
+        auto* member = new KvlSubQuery(other.SubQueryAt(i));
+        member->InitializeContext(this, nullptr);
+        m_subQueries.Add(member);
+    }
+    m_unionKinds.Copy(other.m_unionKinds);
 }
 
 DulSelectStatement::~DulSelectStatement()
 {
+    DeleteSelectItems();
+    DeleteSubQueries();
+}
+
+void DulSelectStatement::DeleteSubQueries()
+{
     for (int i = m_subQueries.GetSize() - 1; i >= 0; --i)
         delete m_subQueries[i];
+    m_subQueries.RemoveAll();
+    m_unionKinds.RemoveAll();
 }
 
-int DulSelectStatement::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) const
+void DulSelectStatement::DeleteSelectItems()
 {
-    const_cast<DulSelectStatement*>(this)->GetText(text);
-    return 1;
+    for (int i = m_items.GetSize() - 1; i >= 0; --i)
+        delete m_items[i];
+    m_items.RemoveAll();
 }
 
-KvlSubQuery* DulSelectStatement::GetSubQueryAt(int index) const
+KvlSubQuery* DulSelectStatement::NewMember()
 {
-    if (index < 0 || index >= m_subQueries.GetSize())
-        return nullptr;
-    return static_cast<KvlSubQuery*>(m_subQueries[index]);
+    return new KvlSubQuery(this, nullptr);
 }
 
-KvlSubQuery& DulSelectStatement::AddSubQuery()
+void DulSelectStatement::Initialize(DulVariableManager* global, DulVariableManager* local,
+                                    DulDataSourceManager* sources)
 {
-    auto* subQuery = new KvlSubQuery(this, nullptr);
-    m_subQueries.Add(subQuery);
-    return *subQuery;
+    DulSqlStatement::Initialize(global, local, sources);
+    for (int i = 0; i < m_subQueries.GetSize(); ++i)
+        SubQueryAt(i).InitializeContext(this, nullptr);
+}
+
+DulSqlError* DulSelectStatement::SetText(const CString& text)
+{
+    m_fetchOnly.Empty();
+    m_optimize.Empty();
+    GetSqlError()->ClearError();
+    if (!text.IsEmpty())
+        InitializeParse(text);
+    return GetSqlError();
+}
+
+void DulSelectStatement::InitializeParse(const CString& text)
+{
+    m_systemText = text;
+    if (DulSqlObject::SetText(text, kSelectEntry)->HasError())
+        return;
+    ParseMembers(GetParse()->GetNumberOfReferences(DulGrammar::UnionLeaf) + 1);
+    TakeTrailingClauses();
+}
+
+// Members already there take the leading texts, so those who hold a member go
+// on referring to it; the rest are made or go.
+void DulSelectStatement::ParseMembers(int count)
+{
+    while (m_subQueries.GetSize() > count) {
+        delete m_subQueries[m_subQueries.GetSize() - 1];
+        m_subQueries.RemoveAt(m_subQueries.GetSize() - 1);
+    }
+    m_unionKinds.SetSize(count);
+    m_unionKinds[0] = NoUnion;
+    int position = 0;
+    for (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::SubQuery, 0);
+         node != nullptr && position < count; node = node->GetRightPeer()) {
+        if (node->GetType() == DulGrammar::UnionLeaf)
+            m_unionKinds[position] = Union;
+        else if (node->GetType() == UnionAll)
+            m_unionKinds[position] = UnionAll;
+        if (node->GetType() != DulGrammar::SubQuery)
+            continue;
+        CString memberText;
+        GetStringFromAst(node, memberText);
+        if (position == m_subQueries.GetSize())
+            m_subQueries.Add(NewMember());
+        SubQueryAt(position++).SetText(memberText);
+    }
+}
+
+void DulSelectStatement::TakeTrailingClauses()
+{
+    if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::FetchOnlyClause, 0)) {
+        GetStringFromAst(node, m_fetchOnly);
+        m_fetchOnly.MakeUpper();
+    }
+    if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::OptimizeClause, 0)) {
+        GetStringFromAst(node, m_optimize);
+        m_optimize.MakeUpper();
+    }
 }

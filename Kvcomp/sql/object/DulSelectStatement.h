@@ -1,29 +1,170 @@
-// DulSelectStatement: a whole SELECT statement: its SELECTs (the main query
-// first, then UNION members), owned. Parsing, editing, texts, validation and
-// the archive form come with the statement's own work; the members here are
-// those the references use.
+// DulSelectStatement: a whole SELECT statement: the main query and its UNION
+// members (owned, never none) with the set operator in front of each, the
+// select items that keep each output column's identity, and the trailing
+// FETCH ONLY and OPTIMIZE clauses.
 #pragma once
 
+#include "DulSelectClause.h"
 #include "DulSqlStatement.h"
 
+#include <DulFormatInfo.h>
+#include <KvlProperty.h>
+
+class DulFromClause;
+class DulJoinList;
+class DulTableAlias;
+class KvlSelectItem;
 class KvlSubQuery;
+class QWidget;
 
 class KVSQL_EXPORT DulSelectStatement : public DulSqlStatement {
-    DECLARE_DYNAMIC(DulSelectStatement)
+    DECLARE_SERIAL(DulSelectStatement)
 
 public:
-    DulSelectStatement(DulVariableManager* local, DulVariableManager* global, DulDataSourceManager* sources);
-    DulSelectStatement(const DulSelectStatement&) = delete;
-    DulSelectStatement& operator=(const DulSelectStatement&) = delete;
+    // The set operator in front of a member, as the parser's node kinds.
+    enum UnionKind : DWORD { NoUnion = 0, Union = static_cast<DWORD>(-259), UnionAll = 195 };
+
+    // One member; no managers unless given.
+    explicit DulSelectStatement(DulVariableManager* local = nullptr, DulVariableManager* global = nullptr,
+                                DulDataSourceManager* sources = nullptr);
+    DulSelectStatement(const CString& text, DulVariableManager* local, DulVariableManager* global,
+                       DulDataSourceManager* sources);
+    // Items share the other's bodies; members are copies.
+    DulSelectStatement(const DulSelectStatement& other);
     ~DulSelectStatement() override;
 
-    int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
+    using DulSqlStatement::operator=;
+    virtual DulSelectStatement& operator=(const DulSelectStatement& other);
+    // As assignment, with items of bodies of their own, bound to every
+    // member's column at their position.
+    DulSelectStatement& CopyForQueryGuide(const DulSelectStatement& other);
 
-    int GetNumberOfSubQueries() const { return m_subQueries.GetSize(); }
+
+    void Initialize(DulVariableManager* global, DulVariableManager* local, DulDataSourceManager* sources) override;
+    // Parses the text as a SELECT with its UNION members; an empty text
+    // leaves members and items as they are.
+    DulSqlError* SetText(const CString& text) override;
+    // The text is kept as the system text; the other forms write it.
+    void GetText(CString&) override {}
+    // The statement's checks, every member (given `flag`), UNION permission,
+    // equal column counts; the items are then rebuilt from the first member.
+    virtual DulSqlError* Validate(int flag);
+    DulSqlError* Validate() override { return Validate(0); }
+
+    // Variables without resolution are asked for (prompt kind 2).
+    int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
+    // One line; kept as the system text when it has 15 characters or more,
+    // else the kept text is given.
+    void GetSystemText(CString& text) const;
+    void GetFormattedText(CString& text) override;
+    using DulSqlObject::GetRunTimeText;
+    // Rows above 0 write OPTIMIZE for them on the host, 0 none, below 0 the
+    // statement's own clause. Variables are asked for with `prompt`.
+    void GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent, long rows);
+
+    // Select items; a position outside the list means its end.
+    DulSqlError& AddSelectItem(const CString& text, DulSelectClause::ColumnFunction function, int distinct,
+                               const DulFormatInfo* format, int position, int keepText, int selectDistinct,
+                               int member = 0, int allMembers = 0);
+    DulSqlError& AddSelectItem(int position, unsigned long handle, SqlDataType type);
+    // On error the item stays the caller's; else the statement owns it.
+    DulSqlError& AddSelectItem(int position, KvlSelectItem* item, SqlDataType type, int copyFormat);
+    int MoveSelectItem(int from, int to);
+    void DeleteSelectItemAt(int position, int count = 1);
+    void SimpleDeleteSelectItemAt(int position, int count = 1);
+    DulSqlError& ReplaceResultColumnAt(int position, const CString& text, DulSqlError& error,
+                                       const DulFormatInfo* format = nullptr, int selectDistinct = 0,
+                                       int member = 0);
+    // The 1-based positions of placeholder items of a UNION.
+    int HasPlaceHolderColumns(CUIntArray& positions) const;
+    void RemovePlaceHolderColumns();
+    int FindSelectItemByHandle(unsigned long handle) const;
+
+    int NumberOfSelectItems() const { return m_items.GetSize(); }
+    // Null past the list.
+    KvlSelectItem* GetSelectItemAt(int index) const;
+    KvlSelectItem& SelectItemAt(int index) const;
+    const DulFormatInfo& FormatInfoAt(int index) const;
+    void SetFormatInfoAt(int index, const DulFormatInfo* format);
+    void SetSelectItemPropertyAt(int index, const KvlProperty* property);
+    void SetSelectItemPropertyAt(int index, const KvlProperty& property);
+    KvlProperty* GetSelectItemPropertyAt(int index, KvlProperty::PropertyType type, int n) const;
+    // The caller owns what comes out.
+    KvlProperty* RemoveSelectItemPropertyAt(int index, KvlProperty::PropertyType type, int n);
+    // Name pairs of items renumbered on loading: the renumbered one first.
+    int NumberOfDuplicateColumns() const { return m_duplicates.GetSize(); }
+    void DuplicateColumnAt(int index, CString& renumbered, CString& kept) const;
+    void RemoveDuplicateColumns() { m_duplicates.RemoveAll(); }
+
+    // Members: 0 the main query, then the UNION members in text order.
+    int NumberOfSubQueries() const { return m_subQueries.GetSize(); }
+    // Null past the list.
     KvlSubQuery* GetSubQueryAt(int index) const;
-    // A new SELECT of the statement (the first is the main query).
-    KvlSubQuery& AddSubQuery();
+    KvlSubQuery& SubQueryAt(int index) const;
+    DWORD UnionAt(int index) const;
+    int IsDistinctSelect(int member) const;
+    void SetSelectDistinctRows(int member);
+    void SetSelectAllRows(int member);
+    int NumberOfResultColumns(int member) const;
+    DulFromClause& FromClause(int member) const;
+    const DulFromClause* GetFromClause(int member) const;
+    void GetFromClause(DulFromClause& copy, int member) const;
+    DulSelectClause& SelectClause(int member) const;
+    const DulSelectClause* GetSelectClause(int member) const;
+    void GetSelectClause(DulSelectClause& copy, int member) const;
+    CObArray& JoinConditionList(int member) const;
+    void GetJoinConditionList(CObArray*& lists, int member) const;
+    // Null past the lists.
+    DulJoinList* GetJoinList(int list, int member) const;
+    DulJoinList& JoinList(int list, int member) const;
+    void GetJoinList(DulJoinList*& found, int list, int member) const;
+    void RemoveReferencesToTable(const DulTableAlias* alias, int member);
+
+    const CString& FetchOnlyClause() const { return m_fetchOnly; }
+    const CString& OptimizeClause() const { return m_optimize; }
+    const CString& SystemText() const { return m_systemText; }
+    CString GetNativeSql() const { return m_nativeSql; }
+    void SetNativeSql(CString text) { m_nativeSql = text; }
+    unsigned long LastItemHandle() const { return m_lastHandle; }
+    unsigned long NextDefaultColumnNumber() const { return m_nextColumn; }
+
+protected:
+    void InitializeParse(const CString& text);
 
 private:
+    static void SetStatementError(DulSqlError& error, unsigned message, const char* text);
+    static CString OptimizeText(long rows);
+    int IsHostSource() const;
+    int RefuseServerVariables(DulSqlError& error) const;
+    int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
+    int RefuseUnion(DulSqlError& error) const;
+    // False, with no items left, when the members' lists differ in length.
+    int MapSelectItems();
+    void AppendTrailing(CString& text, const char* separator) const;
+    unsigned long NewSelectItemHandle() { return ++m_lastHandle; }
+    KvlSubQuery* NewMember();
+    void ParseMembers(int count);
+    void TakeTrailingClauses();
+    void AddPlaceHolders(const CString& text, const DulFormatInfo* format, int position, int distinct,
+                         int keepText, int selectDistinct, int member, DulSqlError*& result);
+    void InsertItem(KvlSelectItem* item, int position);
+    void MemberEdited(int member, int regroup);
+    void DeleteItems(int position, int count);
+    void CopyItems(const DulSelectStatement& other);
+    void DeepCopyItems(const DulSelectStatement& other);
+    void CopySubQueries(const DulSelectStatement& other);
+    void CopyFields(const DulSelectStatement& other);
+    void DeleteSubQueries();
+    void DeleteSelectItems();
+
+    CString m_systemText;
+    CObArray m_items;
+    CStringArray m_duplicates;
+    CString m_fetchOnly;
+    CString m_optimize;
+    unsigned long m_lastHandle = 0;
+    unsigned long m_nextColumn = 0;
     CObArray m_subQueries;
+    CDWordArray m_unionKinds;
+    CString m_nativeSql;
 };

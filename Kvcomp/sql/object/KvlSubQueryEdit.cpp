@@ -16,7 +16,7 @@ void KvlSubQuery::DeleteSelectItems(int first, int count)
 // the tables it lets go.
 void KvlSubQuery::PurgeUnusedTables()
 {
-    if (m_statement == nullptr || m_outer != nullptr || m_statement->GetNumberOfSubQueries() != 1)
+    if (m_statement == nullptr || m_outer != nullptr || m_statement->NumberOfSubQueries() != 1)
         return;
     if (DulDataSourceReference* reference = m_statement->GetDataSourceAt(0))
         (*reference)->PurgeUnusedTables(&m_from);
@@ -27,7 +27,7 @@ void KvlSubQuery::ReplaceFromClause(DulFromClause& from)
     if (from.GetSqlError()->HasError() && from.GetNumberOfTables() >= 1)
         return;
     if (from.GetNumberOfTables() == 0) {
-        if (m_statement != nullptr && m_statement->GetNumberOfSubQueries() == 1 &&
+        if (m_statement != nullptr && m_statement->NumberOfSubQueries() == 1 &&
             m_select.GetNumberOfColumns() > 0)
             DeleteSelectItems(0, m_select.GetNumberOfColumns());
         m_from.ResetAll();

@@ -12,6 +12,8 @@
 
 #include <DulString.h>
 
+#include <QApplication>
+
 namespace {
 
 const unsigned kRetrievingText = 24062;
@@ -57,6 +59,11 @@ bool DulPromptSqlListVariable::GetAllowedValues(DulStatusDialog* status, DulAllo
                               values, 0, -1, kProgressInterval, 0, status ? status : &headless, 0, m_sortType);
     if (result == Success || result == SuccessWithInfo || result == Cancelled)
         return values != nullptr;
+    // A missing table is named as such, whatever words the driver used.
+    DulSqlError check;
+    CString text;
+    if (!ValidateDataSource(source, check, TableTypeNone) && (check.Message(text), text == MissingTableMessage()))
+        return Refuse(check);
     return Refuse(source->DataSourceError());
 }
 
@@ -80,11 +87,17 @@ void DulPromptSqlListVariable::AnswerItems(const DulAllowedValues& values, DulEd
     }
 }
 
-// Read once per prompt, so a range fills both its lists from one result.
+// Read once per prompt, so a range fills both its lists from one result;
+// the status window over the prompt lets the user cancel the retrieval.
 int DulPromptSqlListVariable::FillAnswerItems(DulAnswerItems& items)
 {
+    CString name;
+    Name(name, NoPrefix);
+    CString title = variable_texts::HostText(kRetrievingText, "%1");
+    title.Replace("%1", name);
+    DulStatusDialog status(QApplication::activeWindow(), &title, nullptr, nullptr, kTaskId, 0);
     DulAllowedValues* values = nullptr;
-    if (!GetAllowedValues(nullptr, values))
+    if (!GetAllowedValues(&status, values))
         return Fail(DulVariableError::NotPossible);
     AnswerItems(*values, nullptr, items);
     return DulVariableError::VariableOk;

@@ -10,6 +10,7 @@
 class DulAllowedValues;
 class DulDataSourceManager;
 class DulEditMask;
+class DulSqlError;
 class DulStatusDialog;
 
 class KVSQL_EXPORT DulPromptSqlListVariable : public DulPromptVariable {
@@ -52,6 +53,16 @@ public:
     void SetDataSourceManager(DulDataSourceManager* manager) { m_dataSourceManager = manager; }
     DulDataSourceManager* GetDataSourceManager() const { return m_dataSourceManager; }
 
+    // 1 when the table exists in the data source, else 0 with the error
+    // set (a missing table: 22353 naming the variable and the data source).
+    int ValidateDataSource(DulDataSource* dataSource, DulSqlError& error, TableType tableType) const;
+    // The message shown, then the distinct-values dialog over the variable;
+    // OK replaces the variable's list settings: non-zero.
+    int ChangeLink(const CString& message, const CString& dataSource, QWidget* parent) override;
+    // The error's message (a missing table named as 22353) and this list's
+    // data source.
+    int ChangeLink(DulError& error, QWidget* parent) override;
+
     // Reads the column's allowed values through the data source's cache (the
     // result stays the data source's); a cancelled retrieval keeps the rows
     // read so far. False with the message in the variable's error.
@@ -65,6 +76,7 @@ protected:
 private:
     void LoadSource(CArchive& ar);
     bool Refuse(const DulError& error);
+    CString MissingTableMessage() const;
 
     DulDataSourceManager* m_dataSourceManager = nullptr;
     CString m_dataSource;

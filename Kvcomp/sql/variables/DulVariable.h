@@ -20,6 +20,7 @@ class CStringArray;
 struct DulAnswerItems;
 class DulData;
 class DulDataSource;
+class DulError;
 class DulVariableControl;
 class QComboBox;
 class QListWidget;
@@ -141,6 +142,11 @@ public:
     virtual int ValidatePromptAnswers();
     // 1 stores into the values, 0 into a prompted variable's defaults.
     virtual int SetVariableToPromptAnswers(int setType);
+    // Lets the user point an answer list whose source cannot be used at
+    // another one: non-zero when the variable changed (a plain variable has
+    // nothing to change).
+    virtual int ChangeLink(const CString& message, const CString& dataSource, QWidget* parent);
+    virtual int ChangeLink(DulError& error, QWidget* parent);
     int RemovePromptControls();
     int ShowControls(bool show);
     int MoveControls(const QRect& origin);

@@ -6,6 +6,7 @@
 
 #include "DulAnswerItems.h"
 #include "DulData.h"
+#include "DulOwnerDrawComboBox.h"
 #include "DulVariableControl.h"
 #include "VariableTexts.h"
 
@@ -92,7 +93,7 @@ QWidget* DulPromptControlsBuilder::Entry(Type editType, int editOffset, Type com
 {
     if (!v.HasAnswerList())
         return Edit(editType, editOffset, place);
-    auto* combo = Add(new QComboBox(d), comboType, comboOffset, place.adjusted(0, 0, tm.X(10), 0));
+    auto* combo = Add(new DulOwnerDrawComboBox(d), comboType, comboOffset, place.adjusted(0, 0, tm.X(10), 0));
     combo->setEditable(!v.AcceptsOnlyListedAnswers());
     return combo;
 }
@@ -146,7 +147,7 @@ void DulPromptControlsBuilder::List()
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         entry = list;
     } else {
-        auto* combo = Add(new QComboBox(d), DulVariableControl::EntryCombo, 14, entryPlace);
+        auto* combo = Add(new DulOwnerDrawComboBox(d), DulVariableControl::EntryCombo, 14, entryPlace);
         combo->setEditable(true);
         entry = combo;
     }

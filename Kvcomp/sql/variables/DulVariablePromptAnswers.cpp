@@ -4,6 +4,8 @@
 #include "DulVariable.h"
 
 #include "DulAnswerItems.h"
+#include "DulListBoxes.h"
+#include "DulOwnerDrawComboBox.h"
 #include "DulVariableControl.h"
 
 #include <mfc/Arrays.h>
@@ -42,8 +44,11 @@ void Fill(QWidget* window, const DulAnswerItems& items)
     if (auto* combo = qobject_cast<QComboBox*>(window)) {
         combo->addItems(texts);
         combo->setCurrentIndex(-1);
+        if (auto* drawn = dynamic_cast<DulOwnerDrawComboBox*>(combo))
+            drawn->SetCharacterTabStops(items.TabStopCharacters());
     } else if (auto* list = qobject_cast<QListWidget*>(window)) {
         list->addItems(texts);
+        SetListBoxTabStops(items.TabStopCharacters(), *list);
     }
 }
 
@@ -66,6 +71,16 @@ void SetText(QWidget* window, const CString& text)
 int DulVariable::FillAnswerItems(DulAnswerItems&)
 {
     return DulVariableError::VariableOk;
+}
+
+int DulVariable::ChangeLink(const CString&, const CString&, QWidget*)
+{
+    return 0;
+}
+
+int DulVariable::ChangeLink(DulError&, QWidget*)
+{
+    return 0;
 }
 
 CString DulVariable::AnswerText(int type) const

@@ -125,6 +125,12 @@ bool DulVariablePromptDialog::InitializeVariables()
         if (status == 31 || status == 32) {
             initialized = false; // the variable has told the user already
         } else if (status != DulVariableError::VariableOk) {
+            // A list whose source cannot be used may be pointed elsewhere
+            // and is then initialised again.
+            if (variable.ChangeLink(variable.VariableError(), this)) {
+                --i;
+                continue;
+            }
             Fail(variable, kInitializeFailed);
             initialized = false;
         } else if (variable.InitializePromptDefaults(m_initializationType) != DulVariableError::VariableOk) {

@@ -14,6 +14,11 @@ static const KvResString strings[] = {
     {22019, "Parser internal error"},
     {22032, "SQL object"},
     {22048, "SQL statement"},
+    {22064, "SELECT statement"},
+    {22066, "User canceled the variable prompt dialog"},
+    {22069, "The number of columns in each UNION must be the same"},
+    {22070, "UNION is not allowed: '%1'"},
+    {22071, "ORDER BY is not allowed: '%1'"},
     {22081, "Data source not found"},
     {22082, "Table not found or File format not supported by selected ODBC driver"},
     {22083, "Table reference < %1 > is ambiguous.  An additional qualifier is required"},
@@ -23,9 +28,12 @@ static const KvResString strings[] = {
     {22091, "Cannot add table name containing wildcard character"},
     {22112, "Condition clause ( WHERE or HAVING )"},
     {22113, "There is no predicate at this position of the condition"},
+    {22130, "There is no %1 at this position of the CASE expression"},
     {22192, "GROUP BY clause"},
     {22208, "Table Reference"},
     {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
+    {22210, "This query contains predefined variables that require Kestrova Server as the data source.  "
+            "Remove the following prior to running the query: %1"},
     {22224, "Column Reference"},
     {22225, "Column < %1 > is not found in the current data source"},
     {22227, "Associative join column < %1 > is not allowed in this context"},
@@ -34,6 +42,10 @@ static const KvResString strings[] = {
     {22338, "Column < %1 > is not found in table < %2 >"},
     {22339, "Collection.Table < %1 > is not found in data source < %2 >.\n\n"
             "(Note: If collection is blank, desired collection must be in library list)"},
+    {22369, "All result expressions are NULL.\n CASE expression must return at least one non-null expression in "
+            "one of the THEN clauses or in the ELSE clause."},
+    {22370, "Data type mismatch between result expressions.\n All result expressions must have compatible data "
+            "types."},
 };
 
 extern const KvResourcePart kvSqlObjectTexts;

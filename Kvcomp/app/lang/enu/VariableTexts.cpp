@@ -11,6 +11,7 @@ static const KvResString strings[] = {
     {15002, ".MDB"},
     {15003, "NULL"},
     {15004, "255"},
+    {22353, "Variable '%1' references a non-existent table in data source '%2'"},
     {24000, "&Enter A Value For Variable '%1'"},
     {24001, "&Minimum Value:"},
     {24002, "Ma&ximum Value:"},

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,20 +50,90 @@ TEST(AllowedValuesCall, AnEmptyNameIsTwoQuotesAndEveryOtherOneLiteral)
         EXPECT_EQ(UnrunValues(c.qualifier, c.owner, c.table, c.column).Call(), c.call) << c.table;
 }
 
-TEST(AllowedValuesOnSqlite, ADistinctListFailsWithItsMessageAndIsNotKept)
+namespace {
+
+// The SELECT DISTINCT text of a list on the data source, never run.
+class DistinctText : public DulAllowedValues {
+public:
+    DistinctText(DulDataSource* source, const char* table, const char* value, const char* description,
+                 DulDataSource::AllowedValuesSortType sort)
+        : DulAllowedValues(source, "", "", table, "", value, description, "", 1, -1, 50, 0, nullptr, 1, sort)
+    {
+    }
+    std::string Text()
+    {
+        CString sql;
+        return CreateSelectDistinctStatement(DataSource(), sql) == Success ? std::string(sql) : "refused";
+    }
+};
+
+class AllowedValuesOnSqlite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EngineTest::Exec("CREATE TABLE IF NOT EXISTS av_regions (code VARCHAR(4), name VARCHAR(20))");
+        EngineTest::Exec("DELETE FROM av_regions");
+        EngineTest::Exec("INSERT INTO av_regions VALUES ('N', 'North'), ('S', 'South'), ('N', 'North'), "
+                         "(NULL, 'Nowhere'), ('E', NULL)");
+        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);
+        ASSERT_EQ(m_manager->DataSource(EngineTest::kDemoDsn, m_source), Success);
+    }
+    std::unique_ptr<DulDataSourceManager> m_manager;
+    DulDataSource* m_source = nullptr;
+};
+
+} // namespace
+
+TEST_F(AllowedValuesOnSqlite, TheDistinctSelectOrdersAsAskedAndKeepsEveryNameOneName)
 {
-    EngineTest::Folder();
-    DulDataSourceManager manager("Report", "4.5", 0, "", 30000L, 0, "", 1);
-    DulDataSource* source = nullptr;
-    ASSERT_EQ(manager.DataSource(EngineTest::kDemoDsn, source), Success);
+    using S = DulDataSource::AllowedValuesSortType;
+    const struct {
+        const char *table, *value, *description;
+        S sort;
+        std::string sql;
+    } cases[] = {
+        {"REGIONS", "CODE", "", S::SortValueAscending, "SELECT DISTINCT CODE FROM REGIONS ORDER BY CODE"},
+        {"REGIONS", "CODE", "NAME", S::SortValueDescending, "SELECT DISTINCT CODE, NAME FROM REGIONS ORDER BY CODE DESC"},
+        {"REGIONS", "CODE", "NAME", S::SortDescriptionAscending, "SELECT DISTINCT CODE, NAME FROM REGIONS ORDER BY NAME"},
+        {"REGIONS", "CODE", "NAME", S::SortDescriptionDescending,
+         "SELECT DISTINCT CODE, NAME FROM REGIONS ORDER BY NAME DESC"},
+        {"REGIONS", "CODE", "", S::SortDescriptionDescending, "SELECT DISTINCT CODE FROM REGIONS ORDER BY CODE DESC"},
+        {"REGIONS", "CODE", "NAME", S::SortNone, "SELECT DISTINCT CODE, NAME FROM REGIONS"},
+        {"\"my regions\"", "code", "", S::SortNone, "SELECT DISTINCT code FROM \"my regions\""},
+        {"T'X", "a\"b", "", S::SortNone, "SELECT DISTINCT \"a\"\"b\" FROM \"T'X\""},
+        {"T; DROP TABLE T; --", "C", "x) UNION SELECT 1 --", S::SortNone,
+         "SELECT DISTINCT C, \"x) UNION SELECT 1 --\" FROM \"T; DROP TABLE T; --\""},
+        {"\"T\" X\"", "C", "", S::SortNone, "SELECT DISTINCT C FROM \"\"\"T\"\" X\"\"\""},
+        {"REGIONS", "", "", S::SortNone, "refused"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DistinctText(m_source, c.table, c.value, c.description, c.sort).Text(), c.sql) << c.table;
+}
+
+TEST_F(AllowedValuesOnSqlite, ADistinctListReadsEachValueOnceAndAMissingTableIsNotKept)
+{
+    DulAllowedValues* values = nullptr;
+    ASSERT_EQ(m_source->AllowedValues("", "", "av_regions", "", "code", "name", "", values, 0, -1, 50, 0, nullptr,
+                                      0, DulDataSource::SortValueAscending),
+              Success);
+    std::vector<std::string> rows;
+    for (long row = 0; values->RowExists(row, 0) == RowExists; ++row) {
+        CString value, description;
+        int valueNull = 0, descriptionNull = 0;
+        values->AllowedValue(row, valueNull, value, nullptr, -1);
+        values->ValueDescription1(row, descriptionNull, description);
+        rows.push_back((valueNull ? "null" : std::string(value)) + "/" +
+                       (descriptionNull ? "null" : std::string(description)));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"null/Nowhere", "E/null", "N/North", "S/South"}));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        DulAllowedValues* values = reinterpret_cast<DulAllowedValues*>(1);
-        EXPECT_EQ(source->AllowedValues("", "", "cat_parts", "", "name", "", "", values, 0, -1, 50, 0, nullptr, 0,
-                                        DulDataSource::SortValueAscending),
+        DulAllowedValues* missing = reinterpret_cast<DulAllowedValues*>(1);
+        EXPECT_EQ(m_source->AllowedValues("", "", "av_nowhere", "", "code", "", "", missing, 0, -1, 50, 0, nullptr,
+                                          0, DulDataSource::SortValueAscending),
                   Error);
-        EXPECT_EQ(values, nullptr);
+        EXPECT_EQ(missing, nullptr);
         CString message;
-        source->DataSourceError().Message(message);
-        EXPECT_EQ(std::string(message), "Lists of unique values by SELECT DISTINCT are not available yet.");
+        m_source->DataSourceError().Message(message);
+        EXPECT_NE(std::string(message).find("av_nowhere"), std::string::npos) << message;
     }
 }

@@ -54,7 +54,7 @@ protected:
         made = true;
         m_globals = std::make_unique<DulVariableManager>(nullptr);
         m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
-        m_select = &m_statement->AddSubQuery();
+        m_select = &m_statement->SubQueryAt(0);
     }
     void TearDown() override
     {

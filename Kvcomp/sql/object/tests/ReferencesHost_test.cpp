@@ -61,7 +61,7 @@ protected:
         m_globals = std::make_unique<DulVariableManager>(nullptr);
         DulTableReference::GlobalVariables(m_globals.get());
         m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
-        m_select = &m_statement->AddSubQuery();
+        m_select = &m_statement->SubQueryAt(0);
     }
     void TearDown() override
     {

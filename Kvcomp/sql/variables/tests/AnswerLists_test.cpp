@@ -14,6 +14,9 @@
 #include "EngineOdbcFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,10 +36,53 @@ std::vector<std::string> Items(const DulAnswerItems& items)
     return texts;
 }
 
-std::string DataFile(const char* name)
-{
-    return std::string(KV_VARIABLES_TEST_DIR) + "/data/" + name;
-}
+// Answer files LibreOffice writes, made once: a dBASE table from a CSV text,
+// and a CSV text from that table (its heading names the dBASE fields).
+class LibreOfficeFiles : public VariableTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (std::system("command -v soffice >/dev/null") != 0)
+            return;
+        char pattern[] = "/tmp/kvsql-answer-files-XXXXXX";
+        s_folder = mkdtemp(pattern);
+        std::ofstream(s_folder + "/source.csv") << "CODE,NAME\nA1,Alpha\n,Blank code\nB2,\nc3,Gamma\n";
+        Convert("--infilter=CSV:44,34,76,1 --convert-to dbf:dBase", "source.csv", "answers.dbf");
+        Convert("--convert-to csv", "answers.dbf", "answers.csv");
+    }
+    static void TearDownTestSuite()
+    {
+        if (!s_folder.empty())
+            std::filesystem::remove_all(s_folder);
+        s_folder.clear();
+    }
+    void SetUp() override
+    {
+        VariableTest::SetUp();
+        if (s_folder.empty())
+            GTEST_SKIP() << "soffice (LibreOffice) is not installed: answer files it writes are not checked";
+        ASSERT_TRUE(std::filesystem::exists(File("answers.dbf")) && std::filesystem::exists(File("answers.csv")))
+            << "soffice wrote no answer files into " << s_folder;
+    }
+    static std::string File(const char* name) { return s_folder + "/" + name; }
+
+private:
+    // Runs soffice with a profile of its own, so it neither meets a running
+    // office nor touches the user's; the result renamed to `output`.
+    static void Convert(const std::string& how, const char* input, const char* output)
+    {
+        const std::string out = s_folder + "/out";
+        const std::string command = "cd '" + s_folder + "' && soffice -env:UserInstallation=file://" + s_folder +
+                                    "/profile --headless " + how + " --outdir '" + out + "' " + input +
+                                    " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return;
+        const std::string written = out + "/" + std::filesystem::path(input).stem().string() +
+                                    std::filesystem::path(output).extension().string();
+        std::filesystem::rename(written, s_folder + "/" + output);
+    }
+    static inline std::string s_folder;
+};
 
 DulPromptPcListVariable PcList(const std::string& file, VariableValueType valueType)
 {
@@ -130,13 +176,13 @@ TEST_F(AnswerListsTest, SqlListsReadTheirSourceInEveryArchiveForm)
     EXPECT_EQ(sort, DulDataSource::SortDescriptionAscending) << "a description column sorts by it";
 }
 
-TEST_F(AnswerListsTest, ASqlListOfADataSourceThatCannotListTellsWhy)
+TEST_F(AnswerListsTest, ASqlListOfAMissingDataSourceTellsWhy)
 {
     EngineTest::Folder();
     DulDataSourceManager sources("Report", "4.5", 0, "", 30000L, 0, "", 1);
     DulVariableManager manager(&sources);
     auto* list = new DulPromptSqlListVariable("&S", SqlVarChar, OneValue, "Pick", 10, 0, 0, 0, 1, 1, 0, 1);
-    list->SetDataSource(EngineTest::kDemoDsn);
+    list->SetDataSource("NO_SUCH_SOURCE");
     list->SetTable("cat_parts");
     list->SetValueColumnName("name");
     manager.AddVariable(list);
@@ -145,12 +191,10 @@ TEST_F(AnswerListsTest, ASqlListOfADataSourceThatCannotListTellsWhy)
     EXPECT_FALSE(list->GetAllowedValues(nullptr, values));
     CString message;
     list->VariableError().Message(message);
-    EXPECT_EQ(std::string(message), "Lists of unique values by SELECT DISTINCT are not available yet.");
-    list->SetDataSource("NO_SUCH_SOURCE");
-    EXPECT_FALSE(list->GetAllowedValues(nullptr, values));
+    EXPECT_EQ(std::string(message), "The data source does not exist.");
 }
 
-TEST_F(AnswerListsTest, PcListsFromFilesWrittenByLibreOffice)
+TEST_F(LibreOfficeFiles, PcListsShowTheirValuesAndDescriptions)
 {
     DulMessageBoxes boxes;
     struct Case {
@@ -165,7 +209,7 @@ TEST_F(AnswerListsTest, PcListsFromFilesWrittenByLibreOffice)
         {"answers.csv", 0, 1, {"NAME,C,10\tCODE,C,2", "Alpha\tA1", "B2", "Gamma\tc3"}},
     };
     for (const Case& c : cases) {
-        DulPromptPcListVariable list = PcList(DataFile(c.file), OneValue);
+        DulPromptPcListVariable list = PcList(File(c.file), OneValue);
         list.SetValueColumnNumber(c.valueColumn);
         list.SetDescriptionColumnNumber(c.descriptionColumn);
         DulDataContainer data;
@@ -177,18 +221,45 @@ TEST_F(AnswerListsTest, PcListsFromFilesWrittenByLibreOffice)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
-TEST_F(AnswerListsTest, DoNotPromptFillsTheVariableFromTheFile)
+TEST_F(LibreOfficeFiles, DoNotPromptFillsTheVariableFromTheFileWithoutAPrompt)
+{
+    {
+        DulMessageBoxes boxes;
+        DulPromptPcListVariable list = PcList(File("answers.dbf"), ListOfValues);
+        list.SetUppercase(1);
+        list.SetDoNotPrompt(1);
+        EXPECT_EQ(list.InitializeNoPrompt(), 1);
+        EXPECT_EQ(std::string(list.AllValues(ColumnTextValue, ',', '\'', nullptr)), "'A1','NULL','B2','C3'")
+            << "a blank cell is a null value; upper-cased after its check";
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    // The run-time prompt (not silent) fills it and, with nothing left to
+    // ask, shows no dialog.
+    auto* single = new DulPromptPcListVariable(PcList(File("answers.csv"), OneValue));
+    single->SetValueColumnNumber(1);
+    single->SetDoNotPrompt(1);
+    DulVariableManager manager;
+    manager.AddVariable(single);
+    CObArray variables;
+    variables.Add(single);
+    EXPECT_EQ(DulVariableManager::DisplayVariablePromptDialog(&variables, nullptr, DulVariableManager::PromptAgain,
+                                                              nullptr),
+              1);
+    EXPECT_EQ(std::string(single->AllValues(ColumnTextValue, ',', '\'', nullptr)), "'NAME,C,10'")
+        << "the first row of LibreOffice's text is its heading";
+}
+
+TEST_F(LibreOfficeFiles, ColumnsPastTheEndOfTheFileAreReported)
 {
     DulMessageBoxes boxes;
-    DulPromptPcListVariable list = PcList(DataFile("answers.dbf"), ListOfValues);
-    list.SetUppercase(1);
-    list.SetDoNotPrompt(1);
-    EXPECT_EQ(list.InitializeNoPrompt(), 1);
-    EXPECT_EQ(std::string(list.AllValues(ColumnTextValue, ',', '\'', nullptr)), "'A1','NULL','B2','C3'")
-        << "a blank cell is a null value; upper-cased after its check";
-    DulPromptPcListVariable single = PcList(DataFile("answers.dbf"), OneValue);
-    EXPECT_EQ(single.InitializeNoPrompt(), 1);
-    EXPECT_EQ(std::string(single.AllValues(ColumnTextValue, ',', '\'', nullptr)), "'A1'");
+    DulPromptPcListVariable pastTheEnd = PcList(File("answers.dbf"), OneValue);
+    pastTheEnd.SetValueColumnNumber(5);
+    EXPECT_EQ(pastTheEnd.InitializeNoPrompt(), 3);
+    EXPECT_EQ(boxes.Texts().back(), "The value column does not exist in the input file");
+    pastTheEnd.SetValueColumnNumber(0);
+    pastTheEnd.SetDescriptionColumnNumber(7);
+    EXPECT_EQ(pastTheEnd.InitializeNoPrompt(), 1);
+    EXPECT_EQ(boxes.Texts().back(), "The description column does not exist in the input file");
 }
 
 TEST_F(AnswerListsTest, PcFilesThatCannotBeReadEndWithoutAHang)
@@ -206,14 +277,6 @@ TEST_F(AnswerListsTest, PcFilesThatCannotBeReadEndWithoutAHang)
         EXPECT_EQ(list.InitializeNoPrompt(), DulPromptPcListVariable::kFileNotOpened);
         EXPECT_EQ(boxes.Texts().back(), "Unable to open prompt input file '" + file + "'");
     }
-    DulPromptPcListVariable pastTheEnd = PcList(DataFile("answers.dbf"), OneValue);
-    pastTheEnd.SetValueColumnNumber(5);
-    EXPECT_EQ(pastTheEnd.InitializeNoPrompt(), 3);
-    EXPECT_EQ(boxes.Texts().back(), "The value column does not exist in the input file");
-    pastTheEnd.SetValueColumnNumber(0);
-    pastTheEnd.SetDescriptionColumnNumber(7);
-    EXPECT_EQ(pastTheEnd.InitializeNoPrompt(), 1);
-    EXPECT_EQ(boxes.Texts().back(), "The description column does not exist in the input file");
 }
 
 TEST_F(AnswerListsTest, PcListArchivesWithAndWithoutTheMarker)

@@ -123,7 +123,7 @@ TEST_F(PromptDialogTest, AnswerListsOfEveryKindOfferTheirItems)
     typed.AppendUserValue("North");
     typed.AppendUserValue("South");
     auto* file = new DulPromptPcListVariable("&File", SqlVarChar, ListOfValues, "Which codes?",
-                                             (std::string(KV_VARIABLES_TEST_DIR) + "/data/answers.dbf").c_str(), 10,
+                                             AnswerCsvFile().c_str(), 10,
                                              0, 0, 0, 1, 1, 0, 1);
     std::unique_ptr<DulVariable> owned(file);
     auto dialog = Open({&fixed, &typed, file});
@@ -228,7 +228,7 @@ TEST_F(PromptDialogTest, TheRunTimePromptAsksOnlyWhatItMust)
               1)
         << "a plain variable with a value is not asked again";
     DulPromptPcListVariable fromFile("&F", SqlVarChar, OneValue, "F?",
-                                     (std::string(KV_VARIABLES_TEST_DIR) + "/data/answers.dbf").c_str(), 10, 0, 0, 0,
+                                     AnswerCsvFile().c_str(), 10, 0, 0, 0,
                                      1, 1, 0, 1);
     fromFile.SetDoNotPrompt(1);
     variables.Add(&fromFile);

@@ -6,14 +6,18 @@
 #include <KvlSilentModeMgr.h>
 #include <mfc/CMemFile.h>
 
+#include <cstdlib>
+#include <fstream>
+
 extern const KvResourcePart kvVariableTexts;
 extern const KvResourcePart kvSqlTexts;
+extern const KvResourcePart kvDataEngineTexts;
 
 namespace {
 
 BOOL LoadText(UINT id, CString& text)
 {
-    for (const KvResourcePart* part : {&kvVariableTexts, &kvSqlTexts}) {
+    for (const KvResourcePart* part : {&kvVariableTexts, &kvSqlTexts, &kvDataEngineTexts}) {
         for (int i = 0; i < part->stringCount; ++i) {
             if (part->strings[i].id == id) {
                 text = part->strings[i].text;
@@ -87,4 +91,25 @@ std::vector<std::string> DulMessageBoxes::Texts() const
     for (int i = 0; i < KvlSilentModeMgr::Instance()->NumberOfMessages(); ++i)
         texts.emplace_back(KvlSilentModeMgr::Instance()->GetMessageAt(i));
     return texts;
+}
+
+void EnsureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "KVSQL_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+std::string AnswerCsvFile()
+{
+    static const std::string path = [] {
+        char pattern[] = "/tmp/kvsql-answers-XXXXXX";
+        const std::string file = std::string(mkdtemp(pattern)) + "/answers.csv";
+        std::ofstream(file) << "A1,Alpha\nB2,\nc3,Gamma\n";
+        return file;
+    }();
+    return path;
 }

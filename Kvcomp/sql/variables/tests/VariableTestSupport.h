@@ -8,6 +8,9 @@
 #include <mfc/CArchive.h>
 #include <mfc/KvHooks.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,3 +54,22 @@ public:
     ~DulMessageBoxes();
     std::vector<std::string> Texts() const;
 };
+
+// A delimited answer file the prompt tests read: the codes A1, B2 and c3,
+// the first and last described (Alpha, Gamma). Written once per run.
+std::string AnswerCsvFile();
+
+// The widget application the offscreen dialog tests need, made once.
+void EnsureApplication();
+
+// Runs action on the next modal window of class W once it is up.
+template <class W>
+void WhenModal(std::function<void(W*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        if (auto* dialog = dynamic_cast<W*>(QApplication::activeModalWidget()))
+            action(dialog);
+        else
+            WhenModal<W>(action);
+    });
+}

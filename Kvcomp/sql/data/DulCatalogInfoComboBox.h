@@ -1,0 +1,73 @@
+// DulCatalogInfoComboBox: a combo box listing one kind of catalog entry of a
+// data source (qualifiers, owners, tables, members or columns), read through
+// the data engine when the box asks its owner to fill it.
+#pragma once
+
+#include "DulOwnerDrawComboBox.h"
+
+#include <DataEngineReturnStatus.h>
+#include <DulStatementTypes.h>
+#include <DulString.h>
+
+#include <vector>
+
+class DulCatalogInfo;
+class DulDataSource;
+
+class KVSQL_EXPORT DulCatalogInfoComboBox : public DulOwnerDrawComboBox {
+public:
+    enum DrawInfo : int { Qualifiers = 0, Owners = 1, Tables = 2, Members = 3, Columns = 4 };
+
+    explicit DulCatalogInfoComboBox(QWidget* parent = nullptr);
+    ~DulCatalogInfoComboBox() override;
+
+    // Empties the list and forgets the filters it was filled with.
+    void ResetContent();
+    // nullText stands for a null name; an item shows the system name and a
+    // tab (showSystemNames), the name, and a tab and the description
+    // (showDescriptions).
+    void Initialize(DulDataSource* dataSource, DrawInfo kind, const CString& nullText, int showDescriptions,
+                    int showSystemNames);
+    // Reads the matching catalog rows (with a status window unless a column
+    // pattern is given) and fills the list; 4 at once for the filters of
+    // the list shown. 4 or 7 on success, else the data source's error.
+    DataEngineReturnStatus RefreshCatalogInfo(const DulString& qualifier, const DulString& owner,
+                                              const DulString& table, const DulString& member,
+                                              const DulString& column, DrawInfo kind, TableType tableType);
+
+    DulDataSource* DataSource() const { return m_dataSource; }
+    // The catalog rows of the list (null before the first fill).
+    DulCatalogInfo* CatalogInfo() const { return m_info; }
+    // The catalog name of the item at index (empty for the null entry).
+    void GetNameAt(int index, CString& name) const;
+    // Fill the list when it is empty, find the item whose name (or system
+    // name) is the text, again without its quotes when that finds none, and
+    // give the text its catalog name or its host system name. The text
+    // stays as it is when no item matches.
+    void GetName(CString& name);
+    void GetSystemName(CString& name);
+
+private:
+    struct Filters {
+        DulString qualifier, owner, table, member, column;
+        DrawInfo kind;
+        TableType tableType;
+        bool operator==(const Filters& other) const;
+    };
+
+    void HoldList(DulCatalogInfo* info);
+    void FillFromList();
+    CString ItemText(long row) const;
+    CString Read(long row, int which) const;
+    int FindByName(const CString& name);
+
+    DulDataSource* m_dataSource = nullptr;
+    DrawInfo m_kind = Tables;
+    CString m_nullText;
+    int m_showDescriptions = 0;
+    int m_showSystemNames = 0;
+    DulCatalogInfo* m_info = nullptr;
+    bool m_filled = false;
+    Filters m_filters{};
+    std::vector<long> m_rows; // the catalog row of each item
+};

@@ -1,0 +1,58 @@
+// DulTabStopDelegate: tab-separated fields painted at their tab stops.
+#include "DulTabStopDelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+QVector<int> DulTabStopDelegate::FieldStarts(const QStringList& fields, const QFontMetrics& metrics,
+                                             const QVector<int>& stops)
+{
+    QVector<int> starts;
+    int x = 0;
+    for (const QString& field : fields) {
+        starts << x;
+        const int end = x + metrics.horizontalAdvance(field);
+        int next = end + metrics.horizontalAdvance(QLatin1Char(' '));
+        for (int stop : stops) {
+            if (stop > end) {
+                next = stop;
+                break;
+            }
+        }
+        x = next;
+    }
+    return starts;
+}
+
+void DulTabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QStringList fields = item.text.split(QLatin1Char('\t'));
+    item.text.clear();
+    const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    const QVector<int> starts = FieldStarts(fields, item.fontMetrics, m_stops);
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+    for (int i = 0; i < fields.size(); ++i)
+        painter->drawText(text.adjusted(starts[i], 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, fields[i]);
+    painter->restore();
+}
+
+QSize DulTabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QStringList fields = item.text.split(QLatin1Char('\t'));
+    const QVector<int> starts = FieldStarts(fields, item.fontMetrics, m_stops);
+    const int wide = starts.last() + item.fontMetrics.horizontalAdvance(fields.last());
+    const int plain = item.fontMetrics.horizontalAdvance(item.text);
+    size.setWidth(std::max(m_minimumWidth, size.width() + std::max(0, wide - plain)));
+    return size;
+}

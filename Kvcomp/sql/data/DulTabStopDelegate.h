@@ -1,0 +1,31 @@
+// The item painter of the suite's owner-drawn lists: an item's text is split
+// at its tabs and each field starts at the next tab stop (in pixels), as the
+// answer lists show a description, a tab and a value.
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QVector>
+
+class DulTabStopDelegate : public QStyledItemDelegate {
+public:
+    explicit DulTabStopDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+    void SetTabStops(const QVector<int>& stops) { m_stops = stops; }
+    const QVector<int>& TabStops() const { return m_stops; }
+    // The least width of every item: what a list scrolls across.
+    void SetMinimumWidth(int width) { m_minimumWidth = width; }
+    int MinimumWidth() const { return m_minimumWidth; }
+
+    // Where each tab-separated field of text starts, from the item's left
+    // edge: a field starts at the first stop past the previous field's end
+    // (or one blank past that end when the stops are used up).
+    static QVector<int> FieldStarts(const QStringList& fields, const QFontMetrics& metrics,
+                                    const QVector<int>& stops);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QVector<int> m_stops;
+    int m_minimumWidth = 0;
+};

@@ -1,0 +1,337 @@
+// The whole SELECT statement on SQLite: members and set operators from the
+// text, the trailing clauses, select items kept in step with every member's
+// list (placeholders in UNION members), the accessors and the text forms.
+#include "RefsSqliteFixture.h"
+
+#include <DulFromClause.h>
+#include <DulResultColumn.h>
+#include <KvlSelectItem.h>
+#include <KvlSqlFormat.h>
+#include <KvlSubQuery.h>
+
+#include <mfc/CException.h>
+
+#include <QString>
+
+namespace {
+
+class SelectStatementTest : public RefsSqliteTest {
+protected:
+    DulSelectStatement& Statement() { return *m_statement; }
+
+    // Parses and validates the statement.
+    void Parse(const char* text)
+    {
+        ASSERT_FALSE(Statement().SetText(text)->HasError()) << MessageOf(*Statement().GetSqlError());
+        ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    }
+
+    template <class Call>
+    static bool Refused(Call call)
+    {
+        try {
+            call();
+        } catch (CNotSupportedException* e) {
+            e->Delete();
+            return true;
+        }
+        return false;
+    }
+
+    std::string MemberSystemText(int member)
+    {
+        CString text;
+        Statement().SubQueryAt(member).GetSystemText(text);
+        return Str(text);
+    }
+
+    // The column's text without its blanks.
+    std::string ColumnText(int member, int column)
+    {
+        std::string text = TextOf(*Statement().SelectClause(member).ColumnAt(column));
+        std::erase(text, ' ');
+        return text;
+    }
+};
+
+TEST_F(SelectStatementTest, MembersAndSetOperatorsFollowTheText)
+{
+    struct Case {
+        const char* text;
+        std::vector<DWORD> kinds;
+    };
+    const DWORD u = DulSelectStatement::Union;
+    const DWORD all = DulSelectStatement::UnionAll;
+    const Case cases[] = {
+        {"SELECT ID FROM ORDERS", {0}},
+        {"SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS UNION SELECT ID FROM ORDERS_COPY", {0, u, u}},
+        {"SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS UNION ALL SELECT ID FROM ORDERS_COPY", {0, u, all}},
+        {"SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS", {0, all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Parse(c.text);
+        ASSERT_EQ(Statement().NumberOfSubQueries(), static_cast<int>(c.kinds.size()));
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            EXPECT_EQ(Statement().UnionAt(static_cast<int>(i)), c.kinds[i]);
+    }
+}
+
+TEST_F(SelectStatementTest, AShorterTextKeepsTheFirstMemberObjectAndDropsTheRest)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS UNION SELECT ID FROM ORDERS_COPY");
+    KvlSubQuery* first = &Statement().SubQueryAt(0);
+    Parse("SELECT NAME FROM ORDERS_COPY");
+    ASSERT_EQ(Statement().NumberOfSubQueries(), 1);
+    EXPECT_EQ(&Statement().SubQueryAt(0), first);
+    EXPECT_EQ(ColumnText(0, 0), "NAME");
+}
+
+TEST_F(SelectStatementTest, TrailingClausesAreKeptUpperCasedAndAnEmptyTextClearsThem)
+{
+    Parse("select ID from ORDERS optimize for 20 rows for fetch only");
+    EXPECT_EQ(Str(Statement().OptimizeClause()), "OPTIMIZE FOR 20 ROWS");
+    EXPECT_EQ(Str(Statement().FetchOnlyClause()), "FOR FETCH ONLY");
+    DulSqlError* error = Statement().SetText("");
+    EXPECT_FALSE(error->HasError());
+    EXPECT_EQ(Str(Statement().OptimizeClause()), "");
+    EXPECT_EQ(Str(Statement().FetchOnlyClause()), "");
+    EXPECT_EQ(Statement().NumberOfSubQueries(), 1);
+}
+
+TEST_F(SelectStatementTest, AParseErrorKeepsTheMembers)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS");
+    EXPECT_TRUE(Statement().SetText("SELECT ID FROM ORDERS UNION")->HasError());
+    EXPECT_EQ(Statement().NumberOfSubQueries(), 2);
+}
+
+// Whichever member gets the column, every other member gets one
+// placeholder of its type, so the UNION stays even.
+TEST_F(SelectStatementTest, AnItemForAllMembersGivesEveryOtherMemberOnePlaceholder)
+{
+    struct Case {
+        int member;
+        const char* column;
+        const char* placeholder;
+    };
+    const Case cases[] = {
+        {0, "NAME", "digits(1/0)"},
+        {1, "ID", "1/0"},
+        {2, "NAME", "digits(1/0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        Parse("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS UNION ALL SELECT ID FROM ORDERS_COPY");
+        DulSqlError& error = Statement().AddSelectItem(c.column, DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0,
+                                                      c.member, 1);
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        for (int m = 0; m < 3; ++m) {
+            ASSERT_EQ(Statement().NumberOfResultColumns(m), 2);
+            EXPECT_EQ(ColumnText(m, 1), m == c.member ? c.column : c.placeholder);
+        }
+        ASSERT_EQ(Statement().NumberOfSelectItems(), 2);
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(Statement().SelectItemAt(1)->SelectItemHandle(),
+                      Statement().SelectClause(m).ColumnAt(1)->SelectItemHandle());
+        const unsigned long handle = Statement().SelectItemAt(1)->SelectItemHandle();
+        ASSERT_FALSE(Statement().Validate(0)->HasError());
+        EXPECT_EQ(Statement().FindSelectItemByHandle(handle), 1);
+        CUIntArray positions;
+        ASSERT_TRUE(Statement().HasPlaceHolderColumns(positions));
+        ASSERT_EQ(positions.GetSize(), 1);
+        EXPECT_EQ(positions[0], 2u);
+    }
+}
+
+TEST_F(SelectStatementTest, PlaceholdersFollowTheColumnType)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS");
+    const std::pair<const char*, const char*> cases[] = {
+        {"{ d '2024-01-02' }", "date(digits(1/0))"},
+        {"{ t '10:11:12' }", "time(digits(1/0))"},
+        {"{ ts '2024-01-02 10:11:12' }", "timestamp(digits(1/0),digits(1/0))"},
+        {"ID * 2", "1/0"},
+    };
+    for (const auto& [text, placeholder] : cases) {
+        SCOPED_TRACE(text);
+        DulSqlError& error =
+            Statement().AddSelectItem(text, DulSelectClause::NoFunction, 0, nullptr, 0, 0, 0, 0, 1);
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        EXPECT_EQ(ColumnText(1, 0), placeholder);
+    }
+}
+
+TEST_F(SelectStatementTest, APlaceholderFlagCountsOnlyInAUnion)
+{
+    Parse("SELECT ID FROM ORDERS");
+    ASSERT_FALSE(Statement().AddSelectItem("NAME", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0, 0, 1)
+                     .HasError());
+    Statement().SelectItemAt(0)->SetPlaceHolderColumn(1);
+    CUIntArray positions;
+    EXPECT_FALSE(Statement().HasPlaceHolderColumns(positions));
+    EXPECT_EQ(positions.GetSize(), 0);
+}
+
+TEST_F(SelectStatementTest, ItemsMoveAndGoWithTheirColumns)
+{
+    Parse("SELECT ID FROM ORDERS");
+    for (const char* column : {"AMT", "NAME", "ID + 1"})
+        ASSERT_FALSE(Statement().AddSelectItem(column, DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+    ASSERT_EQ(Statement().NumberOfResultColumns(0), 4);
+    ASSERT_EQ(Statement().NumberOfSelectItems(), 4);
+    const unsigned long first = Statement().SelectItemAt(0)->SelectItemHandle();
+    EXPECT_EQ(Statement().MoveSelectItem(0, 3), 2);
+    EXPECT_EQ(Statement().FindSelectItemByHandle(first), 2);
+    EXPECT_EQ(ColumnText(0, 2), "ID");
+    EXPECT_EQ(Statement().MoveSelectItem(2, 2), 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Statement().SelectItemAt(i)->SelectItemHandle(),
+                  Statement().SelectClause(0).ColumnAt(i)->SelectItemHandle());
+    Statement().DeleteSelectItemAt(1, 2);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 2);
+    EXPECT_EQ(Statement().NumberOfResultColumns(0), 2);
+    Statement().DeleteSelectItemAt(5, 3);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 2);
+}
+
+TEST_F(SelectStatementTest, AnItemMadeByTypeKeepsItsHandleAndRefusedItemsStayTheCallers)
+{
+    Parse("SELECT ID FROM ORDERS");
+    ASSERT_FALSE(Statement().AddSelectItem(0, 41ul, SqlInteger).HasError());
+    EXPECT_EQ(Statement().FindSelectItemByHandle(41), 0);
+    EXPECT_EQ(Statement().SelectClause(0).ColumnAt(0)->SelectItemHandle(), 41u);
+    DulSqlError& error = Statement().AddSelectItem("ID +", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0);
+    EXPECT_TRUE(error.HasError());
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 2);
+    EXPECT_EQ(Statement().NumberOfResultColumns(0), 2);
+}
+
+TEST_F(SelectStatementTest, PositionsOutsideTheArraysNeverReachPastThem)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS");
+    EXPECT_EQ(Statement().GetSubQueryAt(2), nullptr);
+    EXPECT_EQ(Statement().GetSubQueryAt(-1), nullptr);
+    EXPECT_EQ(Statement().GetSelectItemAt(1), nullptr);
+    EXPECT_EQ(Statement().GetFromClause(5), nullptr);
+    EXPECT_EQ(Statement().GetJoinList(3, 0), nullptr);
+    EXPECT_TRUE(Refused([&] { Statement().SubQueryAt(2); }));
+    EXPECT_TRUE(Refused([&] { Statement().UnionAt(-1); }));
+    EXPECT_TRUE(Refused([&] { Statement().SelectItemAt(1); }));
+    EXPECT_TRUE(Refused([&] { Statement().FromClause(2); }));
+    CString a, b;
+    EXPECT_TRUE(Refused([&] { Statement().DuplicateColumnAt(0, a, b); }));
+}
+
+TEST_F(SelectStatementTest, SystemTextJoinsTheMembersWithTheirOperators)
+{
+    Parse("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS UNION SELECT ID FROM ORDERS_COPY "
+          "OPTIMIZE FOR 5 ROWS FOR FETCH ONLY");
+    CString text;
+    Statement().GetSystemText(text);
+    EXPECT_EQ(Str(text), MemberSystemText(0) + " UNION ALL " + MemberSystemText(1) + "  UNION " +
+                             MemberSystemText(2) + " OPTIMIZE FOR 5 ROWS FOR FETCH ONLY ");
+    EXPECT_EQ(Statement().SystemText(), text);
+}
+
+TEST_F(SelectStatementTest, RunTimeTextReturnsTheRowsOfTheUnion)
+{
+    Parse("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS");
+    CString text;
+    DulSqlError error;
+    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(RefsRows(Str(text) + " ORDER BY 1"), RefsRows("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS ORDER BY 1"));
+}
+
+} // namespace
+
+namespace {
+
+bool WholeUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size())).toUtf8().toStdString() == text;
+}
+
+TEST_F(SelectStatementTest, MembersOfUnequalListsAreRefusedAndLeaveNoItems)
+{
+    Parse("SELECT ID FROM ORDERS");
+    ASSERT_EQ(Statement().NumberOfSelectItems(), 1);
+    ASSERT_FALSE(Statement().SetText("SELECT ID, NAME FROM ORDERS UNION SELECT ID FROM CUSTOMERS")->HasError());
+    DulSqlError* error = Statement().Validate(0);
+    EXPECT_EQ(MessageOf(*error), "The number of columns in each UNION must be the same");
+    EXPECT_EQ(error->DetailCode(), DulSqlError::SqlModelError);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 0);
+}
+
+// The text of the members after the first is cut at 60 bytes, never inside
+// a character, whichever byte the cut falls on.
+TEST_F(SelectStatementTest, AForbiddenUnionNamesItsMembersCutWithinSixtyBytes)
+{
+    Statement().AllowUnion(0);
+    for (int pad = 0; pad < 3; ++pad) {
+        const std::string literal = std::string(pad, 'x') + "\xC3\xA6\xC3\xA6\xC3\xA6\xC3\xA6\xC3\xA6";
+        const std::string text = "SELECT ID FROM ORDERS UNION ALL SELECT '" + std::string(20, 'y') + literal +
+                                 "' FROM CUSTOMERS UNION SELECT ID FROM ORDERS_COPY";
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(Statement().SetText(text.c_str())->HasError());
+        DulSqlError* error = Statement().Validate(0);
+        const std::string collected =
+            "UNION ALL " + MemberSystemText(1) + " UNION " + MemberSystemText(2) + " ";
+        const std::string message = MessageOf(*error);
+        ASSERT_EQ(message.rfind("UNION is not allowed: '", 0), 0u) << message;
+        const std::string cut = message.substr(23, message.size() - 23 - 5);
+        EXPECT_EQ(message.substr(message.size() - 5), "... '");
+        EXPECT_EQ(collected.rfind(cut, 0), 0u);
+        EXPECT_GE(cut.size(), 59u);
+        EXPECT_LE(cut.size(), 60u);
+        EXPECT_TRUE(WholeUtf8(cut));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, PredefinedServerVariablesNeedTheSuitesServer)
+{
+    ASSERT_FALSE(Statement().SetText("SELECT ID, &&&KvServerLibrary FROM ORDERS")->HasError());
+    CString text = "left over";
+    DulSqlError error;
+    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    EXPECT_EQ(MessageOf(error), "This query contains predefined variables that require Kestrova Server as the data "
+                                "source.  Remove the following prior to running the query: &&&KvServerLibrary");
+    EXPECT_EQ(Str(text), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, CopiesShareItemBodiesAndAQueryGuideCopyHasItsOwn)
+{
+    Parse("SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS FOR FETCH ONLY");
+    DulSelectStatement copy(Statement());
+    DulSelectStatement assigned;
+    assigned = Statement();
+    DulSelectStatement guide;
+    guide.CopyForQueryGuide(Statement());
+    for (DulSelectStatement* other : {&copy, &assigned, &guide}) {
+        ASSERT_EQ(other->NumberOfSubQueries(), 2);
+        EXPECT_EQ(other->UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+        EXPECT_EQ(other->SubQueryAt(1).Statement(), other);
+        EXPECT_NE(&other->SubQueryAt(0), &Statement().SubQueryAt(0));
+        EXPECT_EQ(Str(other->FetchOnlyClause()), "FOR FETCH ONLY");
+        ASSERT_EQ(other->NumberOfSelectItems(), 2);
+        for (int m = 0; m < 2; ++m)
+            EXPECT_EQ(other->SelectClause(m).ColumnAt(1)->SelectItem(), other->SelectItemAt(1));
+    }
+    EXPECT_EQ(copy.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_EQ(assigned.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_NE(guide.SelectItemAt(0), Statement().SelectItemAt(0));
+    EXPECT_EQ(guide.SelectItemAt(0)->SelectItemHandle(), Statement().SelectItemAt(0)->SelectItemHandle());
+    assigned = assigned;
+    EXPECT_EQ(assigned.NumberOfSubQueries(), 2);
+}
+
+} // namespace
