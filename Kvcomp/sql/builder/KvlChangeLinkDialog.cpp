@@ -91,7 +91,7 @@ KvlChangeLinkDialog::KvlChangeLinkDialog(KvlDialogAttributes& attributes, DulSel
 // Each table body once, in the order of the SELECTs and their FROM clauses.
 void KvlChangeLinkDialog::CollectTables(int mode)
 {
-    for (int q = 0; q < m_statement.GetNumberOfSubQueries(); ++q) {
+    for (int q = 0; q < m_statement.NumberOfSubQueries(); ++q) {
         const DulFromClause& from = m_statement.GetSubQueryAt(q)->FromClause();
         for (int t = 0; t < from.GetNumberOfTables(); ++t) {
             DulTableReferenceCore* table = (*from.GetTableAt(t))->TableReference().operator->();

@@ -34,7 +34,7 @@ int KvlExpressionBuilder::ValidateJoins(DulSelectStatement& statement, int subQu
         const KvlSubQuery* query = statement.GetSubQueryAt(subQuery);
         return query == nullptr || CheckJoins(*query) != 0;
     }
-    for (int i = 0; i < statement.GetNumberOfSubQueries(); ++i) {
+    for (int i = 0; i < statement.NumberOfSubQueries(); ++i) {
         const int answer = CheckJoins(*statement.GetSubQueryAt(i));
         if (answer >= 0)
             return answer;
