@@ -32,6 +32,8 @@ public:
     void SetWidth(double width);
     // A shared mask of the text from the mask list; false when it is none.
     BOOL SetEditMask(const CString& text);
+    // A mask of the mask list (or none).
+    void SetEditMask(DulEditMask* mask) { fEditMask = mask; }
     DulEditMask* EditMask() const { return fEditMask; }
     void GetMaskString(CString& text, int plain) const;
     const CString& HeadingText() const { return fHeadingText; }

@@ -33,6 +33,7 @@ static const KvResString strings[] = {
     {18097, "Do you want to choose a new data source for this application?"},
     {18098, "The application uses the default data source and the current default data source does not match the "
             "application's data source.  Choose a valid data source for this application."},
+    {18099, "The query document is damaged: %1"},
     {19020, "The following tables, or groups of tables, are not joined explicitly. This query may perform poorly and "
             "produce a large result set.\nDo you want to continue?\n\n\t%1."},
     {22354, "The query contains an invalid variable"},
