@@ -62,7 +62,9 @@ void KvlSerializeSelect::RecoverDataSource(DulSelectStatement& statement, const 
 {
     DulDataSourceReference& reference = *statement.GetDataSourceAt(0);
     DulSqlError error;
-    reference->Validate(error, 0);
+    // Forced: the tables of a stored query are checked even when the source
+    // looks unchanged.
+    reference->Validate(error, 1);
     auto replace = [&] {
         if (Silent() || !ChangeDataSource(statement, dataSourceChanged, attributes, parent))
             Refuse();
@@ -146,7 +148,7 @@ int KvlSerializeSelect::ChangeDataSourceCallback(DulSelectStatement& statement, 
     if (reference->IsValid() && !reference->HasInvalidLinks())
         return 1;
     DulSqlError error;
-    reference->Validate(error, 0);
+    reference->Validate(error, 1);
     if (error.DetailCode() == DulSqlError::ConnectCancelledByUser)
         return 0;
     const auto& attributes = *reinterpret_cast<const KvlDialogAttributes*>(param);
@@ -162,7 +164,7 @@ bool KvlSerializeSelect::DisplayEditSelect(DulSelectStatement& statement, KvlDia
 {
     DulDataSourceReference& reference = *statement.GetDataSourceAt(0);
     DulSqlError error;
-    reference->Validate(error, 0);
+    reference->Validate(error, 1);
     if (reference->IsValid() && !reference->HasInvalidLinks())
         return true;
     if (error.DetailCode() == DulSqlError::ConnectCancelledByUser)
