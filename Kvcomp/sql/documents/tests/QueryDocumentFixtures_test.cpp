@@ -3,6 +3,7 @@
 // changed data source through SQLite.
 #include "QueryDocumentSupport.h"
 
+#include "DulPromptPcListVariable.h"
 #include "DulVariableManager.h"
 #include "KvlChangeLinkDialog.h"
 #include "KvlExpressionDialog.h"
@@ -92,13 +93,18 @@ protected:
 
 TEST_F(QueryDocumentFixtures, ADocumentOfTheRightShapeReadsWithTheFormatsDefaults)
 {
-    const ReadResult result = Read(Parts());
+    Parts parts;
+    parts.columns = "<Column id=\"_10\"><Name>ID</Name><Ordinal>1</Ordinal><Projections>"
+                    "<QueryField id=\"_12\" href=\"#_999\"/></Projections></Column>"
+                    "<Column id=\"_11\"><Name>NAME</Name><Ordinal>2</Ordinal></Column>";
+    const ReadResult result = Read(parts);
     ASSERT_TRUE(result.read) << (Boxes().empty() ? "" : Boxes().back());
     EXPECT_TRUE(result.runInBatch) << "a missing RunInBatch reads as true";
     EXPECT_FALSE(result.dataSourceChanged);
     ASSERT_EQ(m_read->NumberOfSelectItems(), 2);
     EXPECT_EQ(Str(m_read->SelectItemAt(1)->Name()), "NAME");
     EXPECT_EQ(Str(m_read->GetNativeSql().Left(6)), "SELECT") << "rebuilt from the validated statement";
+    EXPECT_EQ(m_read->FormatInfoAt(0).Width(), DulFormatInfo().Width()) << "a dangling reference is skipped";
 }
 
 TEST_F(QueryDocumentFixtures, RunInBatchIsTrueUnlessZero)
@@ -133,9 +139,13 @@ TEST_F(QueryDocumentFixtures, OnlyAQueryDocumentIsRead)
         parts.queries = c.queries;
         EXPECT_EQ(Read(parts).archiveCause, c.cause) << c.name;
     }
-    m_read = std::make_unique<DulSelectStatement>(nullptr, nullptr, m_manager.get());
-    EXPECT_EQ(ReadDocument("<?xml version='1.0'?><Query id=\"_1\"/>", *m_read, m_attributes, m_manager.get(),
-                           m_globals.get(), &m_locals).archiveCause, 5) << "root not Report";
+    for (const char* text : {"<?xml version='1.0'?><Query id=\"_1\"/>",
+                             "<?xml version='1.0'?><!DOCTYPE Report [<!ENTITY a \"aaaa\">]><Report id=\"_1\">&a;</Report>",
+                             "<?xml version='1.0'?><Report id=\"_1\"><Queries>"}) {
+        m_read = std::make_unique<DulSelectStatement>(nullptr, nullptr, m_manager.get());
+        EXPECT_EQ(ReadDocument(text, *m_read, m_attributes, m_manager.get(), m_globals.get(), &m_locals).archiveCause,
+                  5) << text;
+    }
 }
 
 TEST_F(QueryDocumentFixtures, TypeNamesReadBackByExactName)
@@ -249,6 +259,27 @@ TEST_F(QueryDocumentFixtures, VariablesKeepWhatTheProcessHolds)
     month->Value(value, 0, XmlValue, nullptr);
     EXPECT_EQ(Str(value), "1999");
     EXPECT_TRUE(month->IsNullable()) << "documents of version 12 make every variable nullable";
+}
+
+// A list file that is no regular file is never read, however the document
+// names it.
+TEST_F(QueryDocumentFixtures, APcListNamingADeviceIsNotRead)
+{
+    Parts parts;
+    parts.objects = "<VarChar id=\"_60\"/><PromptVariable id=\"_70\"><Name>Code</Name><Type>1</Type><Members>"
+                    "<Value id=\"_71\"><Name>Value</Name><Type><DataContainer id=\"_72\"><Type>"
+                    "<VarChar id=\"_73\" href=\"#_60\"/></Type></DataContainer></Type></Value></Members>"
+                    "<PromptSource><PcList id=\"_74\"><PcFile>/dev/zero</PcFile><ValueColumn>1</ValueColumn>"
+                    "<DescriptionColumn>1</DescriptionColumn><DoNotPrompt>1</DoNotPrompt></PcList></PromptSource>"
+                    "</PromptVariable>";
+    parts.query = "<LocalVariables><PromptVariable id=\"_5\" href=\"#_70\"/></LocalVariables>";
+    ASSERT_TRUE(Read(parts).read) << Joined(Boxes());
+    auto* code = dynamic_cast<DulPromptPcListVariable*>(m_locals.GetVariable("Code"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->GetDoNotPrompt(), 1);
+    EXPECT_NE(code->InitializeNoPrompt(), 1);
+    EXPECT_EQ(code->GetNumberOfValues(), 0);
+    EXPECT_EQ(m_read->NumberOfSelectItems(), 2) << "the statement keeps its shape";
 }
 
 TEST_F(QueryDocumentFixtures, AMissingDataSourceInSilentModeFailsWithTheReasons)

@@ -148,4 +148,33 @@ TEST_F(QueryDocumentTest, AWrittenQueryFollowsTheFormatAndReadsBackWhole)
     EXPECT_EQ(Str(value), "99.25");
 }
 
+// Every shape of statement goes through the document and back unchanged.
+TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
+{
+    const char* const shapes[] = {
+        "SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN CUSTOMERS C ON O.ID = C.ID",
+        "SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON O.ID = C.ID",
+        "SELECT ID, NAME FROM ORDERS UNION SELECT ID, NAME FROM ORDERS_COPY",
+        "SELECT ID FROM ORDERS WHERE ID IN (SELECT ID FROM CUSTOMERS)",
+        "SELECT NAME, SUM(AMT) FROM ORDERS GROUP BY NAME HAVING SUM(AMT) > 1",
+        "SELECT CASE WHEN ID = 1 THEN 'one' ELSE 'more' END FROM ORDERS",
+        "SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC",
+    };
+    for (const char* shape : shapes) {
+        m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
+        Parse(shape);
+        TestDocumentOwner owner;
+        const std::string text = owner.Write(*m_statement);
+        std::string output;
+        EXPECT_EQ(Xmllint(std::string("--noout --relaxng '") + kSchema + "'", WriteTestFile("shape.xml", text), output),
+                  0) << shape << "\n" << output;
+        const ReadResult result = Read(text);
+        ASSERT_TRUE(result.read) << shape << (Boxes().empty() ? "" : "\n" + Boxes().back());
+        EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText())) << shape;
+        ASSERT_EQ(m_read->NumberOfSelectItems(), m_statement->NumberOfSelectItems()) << shape;
+        for (int i = 0; i < m_read->NumberOfSelectItems(); ++i)
+            EXPECT_EQ(ItemState(*m_read, i), ItemState(*m_statement, i)) << shape << " " << i;
+    }
+}
+
 } // namespace
