@@ -29,6 +29,8 @@ class DulPromptSqlListVariable;
 class DulPromptUserListVariable;
 class DulPromptVariable;
 class DulSelectStatement;
+class DulSqlError;
+class DulTableAlias;
 class DulTableAliasCore;
 class DulTableReference;
 class DulVariable;
@@ -155,9 +157,13 @@ private:
     };
     void RestoreConnectionWorker(IDOMElement* query, DulSelectStatement& statement, bool& dataSourceChanged,
                                  KvlDialogAttributes& attributes, CObArray& created, CWnd* parent);
-    StoredConnection FindConnection(IDOMElement* query, KvlDialogAttributes& attributes);
+    StoredConnection FindConnection(IDOMElement* query);
     void RecoverDataSource(DulSelectStatement& statement, const StoredConnection& stored, bool& dataSourceChanged,
                            KvlDialogAttributes& attributes, CWnd* parent);
+    void RecoverMissingTables(DulSelectStatement& statement, const StoredConnection& stored, const DulSqlError& error,
+                              bool& dataSourceChanged, KvlDialogAttributes& attributes, CWnd* parent);
+    void ReplaceOrRefuse(DulSelectStatement& statement, bool& dataSourceChanged, KvlDialogAttributes& attributes,
+                         CWnd* parent);
     void RecheckVariables(DulSelectStatement& statement, const CString& storedName);
     void WriteTypeProperties(IDOMElement* object, SqlDataType type, unsigned long length, unsigned long precision,
                              unsigned short scale, int nullable);
@@ -173,6 +179,10 @@ private:
     static CString TypeKey(SqlDataType type, unsigned long length, unsigned long precision, unsigned short scale,
                            int nullable);
     IDOMElement* TableElement(IDOMElement* container, const DulTableReference& table);
+    void WriteTableColumns(IDOMElement* members, IDOMElement* aliases, const DulTableReference& table,
+                           DulSelectStatement& statement);
+    void RestoreTableColumns(IDOMElement* table, DulTableReference& reference,
+                             const std::map<CString, DulTableAlias*>& aliases, CObArray& created);
 
     // Writer tables: key to object id.
     std::map<std::string, long> m_editMasks;

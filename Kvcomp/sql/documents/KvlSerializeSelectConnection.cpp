@@ -67,8 +67,7 @@ void KvlSerializeSelect::RestoreConnection(IDOMElement* query, DulSelectStatemen
     DeleteCreated(created);
 }
 
-KvlSerializeSelect::StoredConnection KvlSerializeSelect::FindConnection(IDOMElement* query,
-                                                                        KvlDialogAttributes& attributes)
+KvlSerializeSelect::StoredConnection KvlSerializeSelect::FindConnection(IDOMElement* query)
 {
     StoredConnection stored;
     for (IDOMElement* element : Children(query, kTargetDependencies)) {
@@ -86,7 +85,6 @@ KvlSerializeSelect::StoredConnection KvlSerializeSelect::FindConnection(IDOMElem
         stored.found = true;
         break;
     }
-    (void)attributes;
     return stored;
 }
 
@@ -94,7 +92,7 @@ void KvlSerializeSelect::RestoreConnectionWorker(IDOMElement* query, DulSelectSt
                                                  bool& dataSourceChanged, KvlDialogAttributes& attributes,
                                                  CObArray& created, CWnd* parent)
 {
-    const StoredConnection stored = FindConnection(query, attributes);
+    const StoredConnection stored = FindConnection(query);
     const bool bindDefault =
         stored.useDefault && attributes.ShowDefaultDataSource() && !KvlSilentModeMgr::Instance()->IsSilentMode();
     DulDataSourceReference* reference = statement.GetDataSourceAt(0);
@@ -137,10 +135,15 @@ void KvlSerializeSelect::RestoreTable(IDOMElement* table, DulDataSourceReference
         DulFromClause& from = statement.FromClause(member);
         DulTableAlias alias(GetStringProperty(element, kName), *reference, &from);
         from.InsertAlias(alias, -1);
-        aliases[GetStringID(element)] = from.GetTableAt(from.GetNumberOfTables() - 1)
-                                            ? const_cast<DulTableAlias*>(from.GetTableAt(from.GetNumberOfTables() - 1))
-                                            : nullptr;
+        aliases[GetStringID(element)] = const_cast<DulTableAlias*>(from.GetTableAt(from.GetNumberOfTables() - 1));
     }
+    RestoreTableColumns(table, *reference, aliases, created);
+}
+
+// A column is restored for each alias it names until one is unknown.
+void KvlSerializeSelect::RestoreTableColumns(IDOMElement* table, DulTableReference& reference,
+                                             const std::map<CString, DulTableAlias*>& aliases, CObArray& created)
+{
     for (IDOMElement* element : Children(table, kMembers)) {
         for (IDOMElement* use : Children(element, kTableAliases)) {
             const CString href = use->GetAttribute(kHREF);
@@ -158,7 +161,7 @@ void KvlSerializeSelect::RestoreTable(IDOMElement* table, DulDataSourceReference
                 RestoreType(type, sqlType, length, precision, scale, nullable);
                 (*column)->SetDataType(sqlType);
             }
-            (*reference)->LinkReference(column->Body());
+            reference->LinkReference(column->Body());
         }
     }
 }

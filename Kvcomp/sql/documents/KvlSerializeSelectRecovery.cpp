@@ -65,10 +65,6 @@ void KvlSerializeSelect::RecoverDataSource(DulSelectStatement& statement, const 
     // Forced: the tables of a stored query are checked even when the source
     // looks unchanged.
     reference->Validate(error, 1);
-    auto replace = [&] {
-        if (Silent() || !ChangeDataSource(statement, dataSourceChanged, attributes, parent))
-            Refuse();
-    };
     if (error.DetailCode() == DulSqlError::ConnectCancelledByUser) {
         if (Silent()) {
             KvlSilentModeMgr::Instance()->AddMessage(Text(kConnectionCancelled));
@@ -76,7 +72,7 @@ void KvlSerializeSelect::RecoverDataSource(DulSelectStatement& statement, const 
         }
         if (DulMessageBox(Text(kChooseAnotherSource), MB_YESNO, parent) != IDYES)
             Refuse();
-        return replace();
+        return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
     }
     if (!reference->IsValid()) {
         if (Silent())
@@ -84,32 +80,50 @@ void KvlSerializeSelect::RecoverDataSource(DulSelectStatement& statement, const 
         CString text = Text(kSourceMissing);
         text.Replace("%1", stored.name);
         DulMessageBox(text, MB_OK, parent);
-        return replace();
+        return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
     }
-    if (reference->HasInvalidLinks()) {
-        CString driver;
-        DriverBaseName(reference->GetOdbcDriverName(), driver);
-        if (stored.useDefault && driver.CompareNoCase(stored.provider) != 0) {
-            dataSourceChanged = true;
-            DulMessageBox(Text(kDefaultSourceChanged), MB_OK, parent);
-            if (Silent())
-                KvlSilentModeMgr::Instance()->AddMessage(ErrorText(error));
-            return replace();
-        }
-        const bool runTimeOnly = reference->IsRunTimeAccessOnly() && !attributes.IgnoreSourceRunTimeOnly();
-        if (Silent() || attributes.AssumeSourceRunTimeOnly() || runTimeOnly) {
-            DulMessageBox(ErrorText(error), MB_OK, parent);
-            return replace();
-        }
-        KvlChangeLinkDialog relink(attributes, statement, CString(), CString(), KvlChangeLinkDialog::kInvalidTables,
-                                   parent);
-        relink.DoModal();
-        dataSourceChanged = true;
-        if (relink.HasInvalidTables() && !DisplayEditSelect(statement, attributes, parent) &&
-            !ChangeDataSource(statement, dataSourceChanged, attributes, parent))
-            Refuse();
-    }
+    if (reference->HasInvalidLinks())
+        RecoverMissingTables(statement, stored, error, dataSourceChanged, attributes, parent);
     RecheckVariables(statement, stored.name);
+}
+
+// Some stored tables are missing from the source: another default driver,
+// a source that cannot be changed, or Change Link and the SELECT text.
+void KvlSerializeSelect::RecoverMissingTables(DulSelectStatement& statement, const StoredConnection& stored,
+                                              const DulSqlError& error, bool& dataSourceChanged,
+                                              KvlDialogAttributes& attributes, CWnd* parent)
+{
+    DulDataSourceReference& reference = *statement.GetDataSourceAt(0);
+    CString driver;
+    DriverBaseName(reference->GetOdbcDriverName(), driver);
+    if (stored.useDefault && driver.CompareNoCase(stored.provider) != 0) {
+        dataSourceChanged = true;
+        DulMessageBox(Text(kDefaultSourceChanged), MB_OK, parent);
+        if (Silent())
+            KvlSilentModeMgr::Instance()->AddMessage(ErrorText(error));
+        return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
+    }
+    const bool runTimeOnly = reference->IsRunTimeAccessOnly() && !attributes.IgnoreSourceRunTimeOnly();
+    if (Silent() || attributes.AssumeSourceRunTimeOnly() || runTimeOnly) {
+        DulMessageBox(ErrorText(error), MB_OK, parent);
+        return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
+    }
+    KvlChangeLinkDialog relink(attributes, statement, CString(), CString(), KvlChangeLinkDialog::kInvalidTables,
+                               parent);
+    relink.DoModal();
+    dataSourceChanged = true;
+    if (relink.HasInvalidTables() && !DisplayEditSelect(statement, attributes, parent) &&
+        !ChangeDataSource(statement, dataSourceChanged, attributes, parent))
+        Refuse();
+}
+
+// Another data source through the Data Source sheet; in silent mode, or
+// when the user gives up, reading ends.
+void KvlSerializeSelect::ReplaceOrRefuse(DulSelectStatement& statement, bool& dataSourceChanged,
+                                         KvlDialogAttributes& attributes, CWnd* parent)
+{
+    if (Silent() || !ChangeDataSource(statement, dataSourceChanged, attributes, parent))
+        Refuse();
 }
 
 // Variables follow a data source of another name (letter case aside).

@@ -58,13 +58,26 @@ void KvlSerializeSelect::AddTable(IDOMElement* container, IDOMElement* dependenc
     SetProperty(object, kMember, *table->GetMember());
     CreateCollection(object, members, kMembers);
     CreateCollection(object, aliases, kTableAliases);
+    WriteTableColumns(members, aliases, table, statement);
+    IDOMElement* sources = nullptr;
+    IDOMElement* dependency = nullptr;
+    IDOMElement* back = nullptr;
+    CreateCollection(object, sources, kSourceDependencies);
+    CreateObject(sources, dependency, kUmlDependency);
+    CreateObjectReference(dependencies, back, kUmlDependency, GetStringID(dependency));
+    AddReference(dependency, GetStringID(back));
+}
+
+// Each column used once, with a reference to every alias it is used through.
+void KvlSerializeSelect::WriteTableColumns(IDOMElement* members, IDOMElement* aliases, const DulTableReference& table,
+                                           DulSelectStatement& statement)
+{
     CObArray columns;
     table->ColumnReferences(columns, 0);
     std::map<std::string, IDOMElement*> written;
     for (int i = 0; i < columns.GetSize(); ++i) {
         std::unique_ptr<DulColumnReference> column(static_cast<DulColumnReference*>(columns[i]));
-        const std::string name((*column)->ColumnName());
-        IDOMElement*& element = written[name];
+        IDOMElement*& element = written[std::string((*column)->ColumnName())];
         if (element == nullptr) {
             IDOMElement* types = nullptr;
             IDOMElement* columnAliases = nullptr;
@@ -86,13 +99,6 @@ void KvlSerializeSelect::AddTable(IDOMElement* container, IDOMElement* dependenc
         FindElement(element, columnAliases, kTableAliases);
         CreateObjectReference(columnAliases, reference, kTableAlias, id);
     }
-    IDOMElement* sources = nullptr;
-    IDOMElement* dependency = nullptr;
-    IDOMElement* back = nullptr;
-    CreateCollection(object, sources, kSourceDependencies);
-    CreateObject(sources, dependency, kUmlDependency);
-    CreateObjectReference(dependencies, back, kUmlDependency, GetStringID(dependency));
-    AddReference(dependency, GetStringID(back));
 }
 
 bool KvlSerializeSelect::FindOrAddSchema(IDOMElement* container, IDOMElement*& schemaElements,

@@ -94,9 +94,15 @@ protected:
 TEST_F(QueryDocumentFixtures, ADocumentOfTheRightShapeReadsWithTheFormatsDefaults)
 {
     Parts parts;
+    std::string face;
+    for (int i = 0; i < 20; ++i)
+        face += "\xC3\xA9";
     parts.columns = "<Column id=\"_10\"><Name>ID</Name><Ordinal>1</Ordinal><Projections>"
                     "<QueryField id=\"_12\" href=\"#_999\"/></Projections></Column>"
-                    "<Column id=\"_11\"><Name>NAME</Name><Ordinal>2</Ordinal></Column>";
+                    "<Column id=\"_11\"><Name>NAME</Name><Ordinal>2</Ordinal><Projections>"
+                    "<QueryField id=\"_13\" href=\"#_20\"/></Projections></Column>";
+    parts.objects = "<DetailSection id=\"_19\"><QueryField id=\"_20\"><Fonts><Font id=\"_21\" href=\"#_22\"/>"
+                    "</Fonts></QueryField></DetailSection><Font id=\"_22\"><Name>" + face + "</Name></Font>";
     const ReadResult result = Read(parts);
     ASSERT_TRUE(result.read) << (Boxes().empty() ? "" : Boxes().back());
     EXPECT_TRUE(result.runInBatch) << "a missing RunInBatch reads as true";
@@ -105,6 +111,9 @@ TEST_F(QueryDocumentFixtures, ADocumentOfTheRightShapeReadsWithTheFormatsDefault
     EXPECT_EQ(Str(m_read->SelectItemAt(1)->Name()), "NAME");
     EXPECT_EQ(Str(m_read->GetNativeSql().Left(6)), "SELECT") << "rebuilt from the validated statement";
     EXPECT_EQ(m_read->FormatInfoAt(0).Width(), DulFormatInfo().Width()) << "a dangling reference is skipped";
+    EXPECT_EQ(std::string(m_read->FormatInfoAt(1).DataFont().lfFaceName), face.substr(0, 30))
+        << "a face name is cut to 31 bytes at a character boundary";
+    EXPECT_EQ(m_read->FormatInfoAt(1).Width(), DulFormatInfo().Width()) << "no second point keeps the width";
 }
 
 TEST_F(QueryDocumentFixtures, RunInBatchIsTrueUnlessZero)
