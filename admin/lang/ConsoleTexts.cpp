@@ -187,6 +187,7 @@ static const KvResDialog dialogs[] = {
     {1239, "Performance", performanceControls, KV_COUNT(performanceControls)},
     {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},
     {1241, "Notify", notifyControls, KV_COUNT(notifyControls)},
+    {3209, "Data Source"},
 };
 
 extern const KvResourcePart kvConsoleTexts;

@@ -1,6 +1,7 @@
 #include "CAdmFormView.h"
 
 #include "PelPrintList.h"
+#include "PelTexts.h"
 #include "PelWinApp.h"
 
 #include <KvQtString.h>
@@ -102,7 +103,9 @@ void CAdmFormView::OnFilePrint() {
   const bool selected = GetMainControl()->selectionModel()->hasSelection();
   dialog.setOption(QAbstractPrintDialog::PrintSelection, selected);
   if (dialog.exec() != QDialog::Accepted) return;
-  PrintTo(printer, printer.printRange() == QPrinter::Selection);
+  // A printer or file that takes no pages is said, not passed over.
+  if (!PrintTo(printer, printer.printRange() == QPrinter::Selection))
+    AfxMessageBox(kPelCommandFailed, MB_OK | MB_ICONSTOP);
 }
 
 void CAdmFormView::OnFilePrintPreview() {

@@ -2,6 +2,8 @@
 
 #include "PelWinApp.h"
 
+#include <CPropertySheet.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,4 +40,14 @@ void PelStartupPromptDlg::DoDataExchange(CDataExchange* pDX) { DDX_Check(pDX, ID
 void PelStartupPromptDlg::OnCancel() {
   UpdateData(TRUE);
   EndDialog(IDCANCEL);
+}
+
+void PelSheetRemoveApplyButton(CPropertySheet* sheet) {
+  QWidget* apply = sheet->GetDlgItem(ID_APPLY_NOW);
+  if (apply == nullptr) return;
+  QSizePolicy policy = apply->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  apply->setSizePolicy(policy);
+  apply->hide();
+  apply->setEnabled(false);
 }

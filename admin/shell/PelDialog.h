@@ -6,6 +6,8 @@
 
 #include <CDialog.h>
 
+class CPropertySheet;
+
 class PEL_EXPORT PelDialog : public CDialog {
 public:
   PelDialog(UINT templateId, QWidget* parent);
@@ -29,3 +31,7 @@ protected:
   // Cancel keeps the box's state too.
   void OnCancel() override;
 };
+
+// Hides and disables a property sheet's Apply button. Its slot stays, so
+// OK and Cancel keep their places and the rightmost slot stays empty.
+PEL_EXPORT void PelSheetRemoveApplyButton(CPropertySheet* sheet);

@@ -72,7 +72,10 @@ BOOL PelMainFrame::LoadFrame(UINT) {
 BOOL PelMainFrame::CreateBars() {
   static const char* const kIndicators[] = {"", "CAP", "NUM", "SCRL"};
   for (int i = 0; i < 4; ++i) {
-    m_panes[i] = new QLabel(QString::fromUtf8(kIndicators[i]), statusBar());
+    // Qt does not tell the lock keys' state: an indicator keeps its room and
+    // stays blank, as one whose lock is off, rather than claim it is on.
+    m_panes[i] = new QLabel(statusBar());
+    m_panes[i]->setMinimumWidth(m_panes[i]->fontMetrics().horizontalAdvance(QString::fromUtf8(kIndicators[i])));
     m_panes[i]->setObjectName(QString("pane%1").arg(i));
     if (i == 0)
       statusBar()->addWidget(m_panes[i], 1);

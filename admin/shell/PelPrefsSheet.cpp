@@ -1,5 +1,6 @@
 #include "PelPrefsSheet.h"
 
+#include "PelDialog.h"
 #include "PelProfile.h"
 #include "PelTexts.h"
 #include "PelWinApp.h"
@@ -139,12 +140,17 @@ void PelPrefsStylePage::OnOK() {
 }
 
 PelPrefsSheet::PelPrefsSheet(QWidget* parent, UINT selectPage) : CPropertySheet(kPelPrefsCaption, parent, selectPage) {
-  // Cancel and OK take the place of Apply, which the sheet does not offer.
-  m_psh.dwFlags |= PSH_NOAPPLYNOW;
   AddPage(&m_performance);
   AddPage(&m_notify);
   AddPage(&m_cache);
   AddPage(&m_style);
+}
+
+BOOL PelPrefsSheet::OnInitDialog() {
+  CPropertySheet::OnInitDialog();
+  // The sheet offers OK and Cancel only.
+  PelSheetRemoveApplyButton(this);
+  return TRUE;
 }
 
 bool PelProbeCacheFolder(const char* folder) {

@@ -68,6 +68,7 @@ protected:
 class PEL_EXPORT PelPrefsSheet : public CPropertySheet {
 public:
   PelPrefsSheet(QWidget* parent, UINT selectPage);
+  BOOL OnInitDialog() override;
   PelPrefsPerformancePage m_performance;
   PelPrefsNotifyPage m_notify;
   PelPrefsCachePage m_cache;

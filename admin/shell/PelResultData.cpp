@@ -45,6 +45,14 @@ BOOL PelResultData::Open(KvlDatasource* datasource) {
   return TRUE;
 }
 
+CString PelResultData::GetDatasourceName() const {
+  if (GetConnection() == nullptr) return CString();
+  // The connection's name starts with the data source's, up to the first ';'.
+  const CString& name = GetConnection()->GetConnectionName();
+  const int end = name.Find(';');
+  return end < 0 ? name : name.Left(end);
+}
+
 void PelResultData::IndexItems(const CObArray* items) {
   for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
     auto* item = static_cast<KvlListItem*>(items->GetAt(i));

@@ -59,6 +59,9 @@ public:
   virtual BOOL RemoveChanges();
   virtual BOOL ApplyChanges();
 
+  // The data source of the result set's connection, and the list name Open set to it.
+  CString GetDatasourceName() const;
+  CString* GetDatasourceText() { return &m_strListName; }
   int GetKeyCount() const { return m_keys.GetCount(); }
   CMapStringToPtr& GetKeyMap() { return m_keys; }
   const CString& GetLanguageId() const { return m_strLanguageId; }

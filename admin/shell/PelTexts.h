@@ -25,7 +25,7 @@ enum : unsigned {
   kPelFlagYesYes = 15048,
   kPelFlagNo = 15049,
   kPelExplorerTitle = 170,
-  kPelPrintPreviewFailed = 61705,
+  kPelCommandFailed = 61705,
   kPelWaitClip = 16944,
   kPelWaitClipSmall = 16945,
 };

@@ -13,6 +13,8 @@
 #include <KvlSplashWindow.h>
 #include <KvlSubFileResults.h>
 
+#include <QApplication>
+
 #include <algorithm>
 
 PelWinApp::PelWinApp(int& argc, char** argv) : KvlWinApp(argc, argv, nullptr) {}
@@ -97,6 +99,10 @@ void PelWinApp::OnAppAbout() { KvlAboutDialog::OemShowAboutDialog(nullptr, nullp
 void PelWinApp::AddMainFrame() {
   m_pNewMainFrame->show();
   m_pNewMainFrame->raise();
+  // Active at once, not when the window system gets to it: a sign-on the
+  // first explorer asks for at start-up belongs to this frame.
+  m_pNewMainFrame->activateWindow();
+  QApplication::setActiveWindow(m_pNewMainFrame);
   m_mainFrames.push_back(m_pNewMainFrame);
 }
 

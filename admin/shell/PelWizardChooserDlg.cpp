@@ -53,7 +53,7 @@ BOOL PelWizardChooserDlg::OnInitDialog() {
   if (m_pMainFrame != nullptr) {
     adjustSize();
     const QRect frame = m_pMainFrame->frameGeometry();
-    move(frame.right() - width() - 25, frame.top() + 100);
+    move(frame.x() + frame.width() - width() - 25, frame.top() + 100);
   }
   return result;
 }

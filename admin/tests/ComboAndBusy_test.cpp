@@ -5,8 +5,10 @@
 #include <PelComboBox.h>
 #include <PelDataSheets.h>
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,24 @@ public:
   PelComboBox* m_combo;
   CString m_value;
 };
+
+TEST_F(Combo, CancellingAnOpenDropDownKeepsTheTextShownBeforeIt) {
+  for (bool editable : {false, true}) {
+    m_combo.setEditable(editable);
+    m_combo.setCurrentIndex(1);
+    if (editable) m_combo.setEditText("typed");
+    const QString before = m_combo.currentText();
+    m_combo.show();
+    m_combo.showPopup();
+    QAbstractItemView* list = m_combo.view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(before, m_combo.currentText()) << editable;
+    EXPECT_EQ(1, m_combo.currentIndex()) << editable;
+  }
+}
 
 TEST(ComboExchange, LoadingSelectsByPrefixOrTakesTheTextAndSavingGivesColumnZero) {
   ConsoleApp();

@@ -30,13 +30,19 @@ int CaptureMessageBox(LPCTSTR text, UINT, UINT) {
   return g_answer;
 }
 
+void WriteDrivers(const std::string& folder, bool suiteDriver) {
+  std::ofstream ini(folder + "/odbcinst.ini");
+  ini << "[SQLite3]\nDescription=SQLite3\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+  if (suiteDriver)
+    ini << "[Kestrova ODBC]\nDriver=" KV_BIN_DIR "/KVODBC.so\nSetup=" KV_BIN_DIR "/KVODBCDLG.so\nDontDLClose=1\n";
+}
+
 struct FolderHolder {
   std::string path;
   FolderHolder() {
     char pattern[] = "/tmp/kvadmin-test-XXXXXX";
     path = mkdtemp(pattern);
-    std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver="
-                                          << "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+    WriteDrivers(path, false);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) setenv(name, path.c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
     setenv("ODBCSYSINI", path.c_str(), 1);
@@ -51,6 +57,8 @@ const std::string& TestFolder() {
   static FolderHolder holder;
   return holder.path;
 }
+
+void RegisterDrivers(bool suiteDriver) { WriteDrivers(TestFolder(), suiteDriver); }
 
 namespace {
 

@@ -14,6 +14,9 @@ class CTrbMainFrame;
 
 CTrbConsoleApp* ConsoleApp();
 const std::string& TestFolder();
+// The drivers of the private odbcinst.ini: SQLite's, and the suite's own
+// with its setup module when asked.
+void RegisterDrivers(bool suiteDriver);
 // The data sources of the private odbc.ini: the demo source, or none.
 void WriteDataSources(bool demo);
 // Message boxes shown since the last call; the answer the next ones give.

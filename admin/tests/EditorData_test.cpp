@@ -146,6 +146,8 @@ protected:
 
 TEST_F(EditorData, ItemsGatherTheRowsOfTheirKeyInSortOrderWithoutRegardToCase) {
   Open("Kestrova Demo Test", "demo.db");
+  EXPECT_EQ(CString("Kestrova Demo Test"), m_data->GetDatasourceName());
+  EXPECT_EQ(CString("Kestrova Demo Test"), *m_data->GetDatasourceText());
   EXPECT_EQ(2, m_data->GetKeyCount());
   EXPECT_EQ(2u, m_data->GetItems().size());  // LIB3 was not asked for
   EXPECT_EQ((QStringList{"alice", "Bob", "ZED"}), Profiles("LIB1"));

@@ -1,7 +1,8 @@
 // The explorer on the demo data source: the data-source node connects when
 // it is opened, its catalog nodes and their children show in the tree and
 // the detail view with their columns, selections are tested, popup menus go
-// by image, and Delete acts once for the selection.
+// by image, the OLAP commands follow the selection, and Delete acts once for
+// the selection.
 #include "ConsoleTestApp.h"
 
 #include <CTrbExplorerFrame.h>
@@ -10,6 +11,7 @@
 #include <KvlFavoriteListItem.h>
 #include <KvlOwnerList.h>
 #include <KvlStringListItem.h>
+#include <PelEntryPoints.h>
 #include <PelProfile.h>
 #include <PelTreeSelect.h>
 
@@ -24,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -208,6 +211,64 @@ TEST_F(Explorer, DeleteOnFavouritesRemovesThemFromTheFavouritesFile) {
   EXPECT_EQ(std::string::npos, after.find(tables[0].toStdString()));
   EXPECT_EQ(std::string::npos, after.find(tables[1].toStdString()));
   EXPECT_EQ(0, detail->GetItemCount());
+}
+
+// The OLAP deletion records how many items it was given and whether the
+// frame was busy; the other actions only have to exist.
+struct OlapCall {
+  int items = 0;
+  bool busy = false;
+};
+std::vector<OlapCall> g_olapCalls;
+CTrbExplorerFrame* g_olapFrame = nullptr;
+
+void RecordOlapDeletion(PelMainFrame*, void* selection, KvlWaitCallBackData*) {
+  const auto* items = static_cast<KvlListItemArray*>(selection);
+  g_olapCalls.push_back({static_cast<int>(items->GetSize()), g_olapFrame->IsBusy()});
+}
+
+void IgnoreOlapAction(PelMainFrame*, void*, KvlWaitCallBackData*) {}
+
+TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
+  constexpr UINT kCommands[] = {15870, 15871, 15873, 15874, 15878};
+  std::vector<std::unique_ptr<KvlStringListItem>> items;
+  for (UINT image : {16950u, 16950u, 16951u, 16948u}) {
+    items.push_back(std::make_unique<KvlStringListItem>("DB"));
+    items.back()->SetResource(image);
+  }
+  auto* detail = m_explorer->DetailView();
+  detail->Model()->Clear();
+  for (auto& item : items) KvlListInsertItem(*detail, item.get(), -1, FALSE);
+  m_explorer->SetDetailViewActive(true);
+  const auto enabled = [&](std::initializer_list<int> rows) {
+    detail->selectionModel()->clearSelection();
+    for (int row : rows) detail->selectionModel()->select(detail->Model()->index(row, 0), QItemSelectionModel::Select);
+    QString states;
+    for (UINT id : kCommands) states += MainFrame()->IsCommandEnabled(id) ? '1' : '0';
+    return states;
+  };
+  EXPECT_EQ("00000", enabled({2}));  // no OLAP client yet
+  for (auto action : {&PelEntryPoints::olapAddDatabases, &PelEntryPoints::olapEditDatabase,
+                      &PelEntryPoints::olapDatabaseFormats, &PelEntryPoints::olapUserAccess})
+    PelEntries().*action = &IgnoreOlapAction;
+  PelEntries().olapDeleteDatabases = &RecordOlapDeletion;
+  // 15870 15871 15873 15874 15878
+  EXPECT_EQ("00100", enabled({0, 1}));
+  EXPECT_EQ("01010", enabled({2}));
+  EXPECT_EQ("01110", enabled({0}));
+  EXPECT_EQ("10001", enabled({3}));
+  EXPECT_EQ("00000", enabled({0, 2}));
+
+  g_olapFrame = m_explorer;
+  g_olapCalls.clear();
+  enabled({0, 1});
+  MainFrame()->RouteCommand(15873);
+  ASSERT_EQ(1u, g_olapCalls.size());
+  EXPECT_EQ(2, g_olapCalls[0].items);
+  EXPECT_TRUE(g_olapCalls[0].busy);
+  EXPECT_FALSE(m_explorer->IsBusy());
+  detail->Model()->Clear();
+  PelEntries() = PelEntryPoints{};
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The editors' form view: the heavy header font, the main list sized below
 // the header, the print commands' state, its list printed to PDF with the
-// window's title, and the print preview.
+// window's title, a print that cannot start, and the print preview.
 #include "ConsoleTestApp.h"
 
 #include <CAdmFormView.h>
 #include <KvlListCtrl.h>
 #include <KvlStringListItem.h>
+#include <PelTexts.h>
 #include <PelWinApp.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -112,6 +115,28 @@ TEST_F(FormView, ThePreviewShowsThePrintedPages) {
   EXPECT_TRUE(m_view->OnCommand(ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(1, answer.Count());
   EXPECT_EQ(1, pages);
+}
+
+TEST_F(FormView, APrintThatTakesNoPagesSaysTheCommandFailed) {
+  const struct {
+    const char* file;
+    bool fails;
+  } cases[] = {{"/printed.pdf", false}, {"/missing/printed.pdf", true}};
+  for (const auto& c : cases) {
+    const QString file = QString::fromStdString(TestFolder()) + c.file;
+    ModalAnswerer answer([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QPrintDialog*>(modal);
+      ASSERT_NE(nullptr, dialog);
+      dialog->printer()->setOutputFileName(file);
+      dialog->done(QDialog::Accepted);
+    });
+    TakeMessageBoxes();
+    EXPECT_TRUE(m_view->OnCommand(ID_FILE_PRINT));
+    EXPECT_EQ(1, answer.Count());
+    EXPECT_EQ(c.fails ? std::vector<QString>{Text(kPelCommandFailed)} : std::vector<QString>{}, TakeMessageBoxes())
+        << c.file;
+    EXPECT_EQ(!c.fails, QFile::exists(file)) << c.file;
+  }
 }
 
 }  // namespace

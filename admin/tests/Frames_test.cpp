@@ -113,6 +113,16 @@ TEST_F(Frames, NewWindowOpensASecondMainFrameWithItsExplorer) {
   EXPECT_EQ(1u, ConsoleApp()->MainFrames().size());
 }
 
+TEST_F(Frames, ClosingTheMainWindowMakesTheNextMainFrameTheMainWindow) {
+  ASSERT_EQ(m_main, ConsoleApp()->m_pMainWnd);
+  m_main->RouteCommand(15824);
+  PelMainFrame* second = ConsoleApp()->MainFrames()[1];
+  m_main->close();
+  EXPECT_EQ(second, ConsoleApp()->m_pMainWnd);
+  EXPECT_EQ(std::vector<PelMainFrame*>{second}, ConsoleApp()->MainFrames());
+  m_main = static_cast<CTrbMainFrame*>(second);
+}
+
 TEST_F(Frames, ModifiedMarkIsAddedOnceAndRemovedOnce) {
   TestEditor* editor = OpenEditor(&m_sourceA);
   editor->SetModifiedTitle(1);

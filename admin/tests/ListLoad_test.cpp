@@ -1,5 +1,5 @@
 // Catalog lists loaded into a list control on the demo source, the editor
-// rows' profile images, and the sort call-backs.
+// rows' profile images, selection by prefix, and the sort call-backs.
 #include "ConsoleTestApp.h"
 
 #include <CTrbMainFrame.h>
@@ -103,6 +103,34 @@ TEST_F(ListLoad, OneBoldFontForEveryWindow) {
   PelSetBoldFont(&second);
   EXPECT_EQ(QFont::Black, second.font().weight());
   EXPECT_EQ(first.font(), second.font());
+}
+
+TEST(ListSelect, APrefixSelectsItsRowOrTheOneBeforeTheFirstThatSortsAfterIt) {
+  ConsoleApp();
+  QWidget owner;
+  KvlListCtrl list;
+  list.Create(&owner, QRect(0, 0, 200, 100));
+  list.AddColumnIndex(0);
+  list.InsertColumn(0, "Name", 100);
+  std::vector<std::unique_ptr<KvlStringListItem>> rows;
+  for (const char* name : {"CAT", "CUST", "CUSTOMER", "DEPT"}) {
+    rows.push_back(std::make_unique<KvlStringListItem>(name));
+    KvlListInsertItem(list, rows.back().get(), -1, FALSE);
+  }
+  const struct {
+    int focus;  // -1: no row has the focus
+    const char* text;
+    int row;
+  } cases[] = {{-1, "CU", 1}, {-1, "cz", 2}, {-1, "ZZ", 3}, {-1, "A", 0},
+               {3, "CU", 1},  {1, "CUSTO", 2}, {2, "CUST", 1}};
+  for (const auto& c : cases) {
+    list.selectionModel()->setCurrentIndex(c.focus < 0 ? QModelIndex() : list.Model()->index(c.focus, 0),
+                                           QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(c.row, PelListSelectByPrefix(list, c.text, TRUE)) << c.text << " from " << c.focus;
+    EXPECT_EQ(QModelIndexList{list.Model()->index(c.row, 0)}, list.selectionModel()->selectedRows()) << c.text;
+  }
+  EXPECT_EQ(0, PelListSelectByPrefix(list, "", TRUE));
+  list.Model()->Clear();  // before the rows go
 }
 
 TEST(SortCallBacks, CompareTextsAndValuesIgnoringCase) {

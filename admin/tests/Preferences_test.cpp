@@ -1,6 +1,6 @@
-// The preferences sheet: shown pages write on OK, Cancel writes nothing, the
-// cache folder must take a new file, and a new button style rebuilds the
-// toolbars of every child.
+// The preferences sheet: OK and Cancel without Apply, shown pages write on
+// OK, Cancel writes nothing, the cache folder must take a new file, and a
+// new button style rebuilds the toolbars of every child.
 #include "ConsoleTestApp.h"
 
 #include <CTrbMainFrame.h>
@@ -60,6 +60,23 @@ TEST_F(Preferences, CancelWritesNothing) {
   });
   EXPECT_EQ("", Profile(kPelPreferences, "AlwaysShowWizardPrompt"));
   EXPECT_EQ("", Profile(kPelPreferences, "ReadCatalogsFromCache"));
+}
+
+TEST_F(Preferences, OkAndCancelKeepTheirPlacesAndTheApplySlotStaysEmpty) {
+  RunSheet([](PelPrefsSheet& sheet) {
+    QWidget* ok = sheet.GetDlgItem(IDOK);
+    QWidget* cancel = sheet.GetDlgItem(IDCANCEL);
+    QWidget* apply = sheet.GetDlgItem(ID_APPLY_NOW);
+    EXPECT_TRUE(ok->isVisible() && cancel->isVisible());
+    EXPECT_FALSE(apply->isVisible());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_LT(ok->geometry().right(), cancel->x());
+    // The hidden button's slot, right of Cancel, is kept empty.
+    EXPECT_LT(cancel->geometry().right(), apply->x());
+    EXPECT_EQ(cancel->width(), apply->width());
+    EXPECT_EQ(cancel->y(), apply->y());
+    sheet.PressCancel();
+  });
 }
 
 TEST_F(Preferences, ACacheFolderThatTakesNoFileKeepsTheCachePage) {

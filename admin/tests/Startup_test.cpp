@@ -1,49 +1,53 @@
-// Start-up of the console: with and without data sources, the start-up
-// prompt, a second start of the same user, and a start without its
+// Start-up of the console: with and without data sources (the driver's own
+// setup sheet), the start-up prompt, the list tips, a main frame that cannot
+// be loaded, a second start of the same user, and a start without its
 // language module.
 #include "ConsoleTestApp.h"
 
 #include <CAdmExplorerFrame.h>
 #include <CTrbMainFrame.h>
+#include <KvlListItemTip.h>
 #include <PelDialog.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 #include <PelWizardChooserDlg.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
-
-BOOL g_configAnswer = FALSE;
-int g_configCalls = 0;
-
-BOOL RecordConfig(QWidget*) {
-  ++g_configCalls;
-  if (g_configAnswer) WriteDataSources(true);
-  return g_configAnswer;
-}
 
 class Startup : public ::testing::Test {
 protected:
   void SetUp() override {
     ConsoleApp();
     WriteDataSources(true);
-    CTrbConsoleApp::s_configDataSource = &RecordConfig;
-    g_configCalls = 0;
     SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
     TakeMessageBoxes();
   }
   void TearDown() override {
     EndConsole();
+    RegisterDrivers(false);
     WriteDataSources(true);
   }
 };
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 QString SelectedTreeText(CAdmExplorerFrame* explorer) {
   return explorer->TreeView()->SelectedIndex().data().toString();
@@ -60,7 +64,6 @@ TEST_F(Startup, WithADataSourceOpensAMaximizedExplorerOnTheLastDataSource) {
   ASSERT_NE(nullptr, explorer);
   EXPECT_EQ("Kestrova Demo Test", SelectedTreeText(explorer));
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
-  EXPECT_EQ(0, g_configCalls);
 }
 
 TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnOkAndCancel) {
@@ -94,28 +97,103 @@ TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnOkAndCancel) {
   }
 }
 
-TEST_F(Startup, WithoutDataSourcesCancellingTheSetupEndsTheStartAfterThePrompt) {
-  WriteDataSources(false);
-  g_configAnswer = FALSE;
-  SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "Yes");
-  ModalAnswerer answer([](QWidget* modal) { static_cast<PelStartupPromptDlg*>(modal)->OnCommand(IDCANCEL, 0); });
-  EXPECT_FALSE(StartConsole());
-  EXPECT_EQ(std::vector<QString>{Text(kPelNoDatasource)}, TakeMessageBoxes());
-  EXPECT_EQ(1, g_configCalls);
-  EXPECT_EQ(1, answer.Count());
+bool SuiteDriverBuilt() { return std::filesystem::exists(KV_BIN_DIR "/KVODBCDLG.so"); }
+
+// The driver's data-source sheet (known by its system label): the name
+// typed on the page shown, then OK or Cancel.
+constexpr int kSheetSystemLabel = 1033;
+
+void AnswerSetupSheet(QWidget* sheet, const QString& name, const char* button) {
+  auto* page = sheet->findChild<QTabWidget*>()->currentWidget();
+  for (const auto& [id, text] : {std::pair{"1000", name}, std::pair{"1005", QString("127.0.0.1")}}) {
+    auto* edit = page->findChild<QLineEdit*>(id);
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+  }
+  sheet->findChild<QPushButton*>(button)->click();
 }
 
-TEST_F(Startup, ANewDataSourceFromTheSetupReloadsTheExplorer) {
+TEST_F(Startup, OnlyTheExactListItemTypeMakesItemTipsAndADelayOfMinusOneSwitchesThemOff) {
+  const struct {
+    const char* type;
+    const char* delay;
+    bool made;
+    int enabled;
+  } cases[] = {{"Std", "1000", false, 0}, {"listitem", "1000", false, 0}, {"ListItem", "1000", true, 1},
+               {"ListItem", "-1", true, 0}};
+  for (const auto& c : cases) {
+    SetProfile(kPelPreferences, "ListBoxTipType", c.type);
+    SetProfile(kPelPreferences, "InitialListTipDelay", c.delay);
+    ASSERT_TRUE(StartConsole());
+    KvlListItemTipManager* tips = ConsoleApp()->m_pTipManager;
+    EXPECT_EQ(c.made, tips != nullptr) << c.type;
+    if (tips != nullptr) {
+      EXPECT_EQ(c.enabled, tips->IsManagerEnabled()) << c.type << " " << c.delay;
+    }
+    EndConsole();
+  }
+  SetProfile(kPelPreferences, "ListBoxTipType", "Std");
+}
+
+TEST_F(Startup, WithoutDataSourcesASetupThatMakesNoneEndsTheStartAfterThePrompt) {
+  if (!SuiteDriverBuilt()) GTEST_SKIP() << "the suite's driver is not built";
+  const struct {
+    const char* why;
+    bool registered;
+  } cases[] = {{"the suite's driver is not installed", false}, {"the sheet is cancelled", true}};
+  for (const auto& c : cases) {
+    RegisterDrivers(c.registered);
+    WriteDataSources(false);
+    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "Yes");
+    int sheets = 0;
+    int prompts = 0;
+    ModalAnswerer answer([&](QWidget* modal) {
+      if (auto* prompt = dynamic_cast<PelStartupPromptDlg*>(modal)) {
+        ++prompts;
+        prompt->OnCommand(IDCANCEL, 0);
+      } else if (modal->findChild<QWidget*>(QString::number(kSheetSystemLabel)) != nullptr) {
+        ++sheets;
+        AnswerSetupSheet(modal, "Never Made", "2");
+      }
+    });
+    EXPECT_FALSE(StartConsole()) << c.why;
+    EXPECT_EQ(std::vector<QString>{Text(kPelNoDatasource)}, TakeMessageBoxes()) << c.why;
+    EXPECT_EQ(c.registered ? 1 : 0, sheets) << c.why;
+    EXPECT_EQ(1, prompts) << c.why;
+    EXPECT_EQ(std::string::npos, ReadFile(TestFolder() + "/odbc.ini").find("Never Made")) << c.why;
+    EndConsole();
+  }
+}
+
+TEST_F(Startup, ADataSourceMadeInTheDriversSetupReloadsTheExplorer) {
+  if (!SuiteDriverBuilt()) GTEST_SKIP() << "the suite's driver is not built";
+  RegisterDrivers(true);
   WriteDataSources(false);
-  g_configAnswer = TRUE;
+  ModalAnswerer answer([](QWidget* modal) {
+    if (modal->findChild<QWidget*>(QString::number(kSheetSystemLabel)) != nullptr)
+      AnswerSetupSheet(modal, "Kestrova New Host", "1");
+  });
   ASSERT_TRUE(StartConsole());
   EXPECT_EQ(std::vector<QString>{Text(kPelNoDatasource)}, TakeMessageBoxes());
+  EXPECT_EQ(1, answer.Count());
   auto* explorer = dynamic_cast<CAdmExplorerFrame*>(MainFrame()->ChildFrames().value(0));
   ASSERT_NE(nullptr, explorer);
   const QModelIndex root = explorer->TreeView()->RootIndex();
   ASSERT_EQ(1, explorer->TreeView()->Model()->rowCount(root));
-  EXPECT_EQ("Kestrova Demo Test", explorer->TreeView()->Model()->index(0, 0, root).data().toString());
+  EXPECT_EQ("Kestrova New Host", explorer->TreeView()->Model()->index(0, 0, root).data().toString());
   EXPECT_EQ(root, explorer->TreeView()->SelectedIndex());
+}
+
+TEST_F(Startup, AMainFrameThatCannotBeLoadedEndsTheStartWithAMessage) {
+  // A language module without the main frame's menu.
+  SetProfile("International", "ExplicitResourceDll", KV_BIN_DIR "/KVADMIN_noframe.so");
+  const BOOL started = StartConsole();
+  SetProfile("International", "ExplicitResourceDll", "");
+  EXPECT_FALSE(started);
+  EXPECT_EQ(std::vector<QString>{Text(kPelMainFrameFailed)}, TakeMessageBoxes());
+  EXPECT_EQ(nullptr, MainFrame());
+  EXPECT_TRUE(ConsoleApp()->MainFrames().empty());
+  EXPECT_EQ(1, ConsoleApp()->ExitInstance());
 }
 
 TEST_F(Startup, ASecondStartRaisesTheFirstAndEnds) {

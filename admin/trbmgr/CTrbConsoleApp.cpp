@@ -19,13 +19,14 @@
 
 namespace {
 
-BOOL ConfigKestrovaDataSource(QWidget* parent) {
-  return SQLConfigDataSource(reinterpret_cast<HWND>(parent), ODBC_ADD_DSN, "Kestrova ODBC", "");
+// The data sources the manager lists, read again when asked.
+int DatasourceCount(int reload) {
+  KvlListItemArray* sources = nullptr;
+  KvlDatasourceManager::GetObjectA()->GetListItems(reload, sources, nullptr);
+  return sources == nullptr ? 0 : sources->GetSize();
 }
 
 }  // namespace
-
-BOOL (*CTrbConsoleApp::s_configDataSource)(QWidget* parent) = &ConfigKestrovaDataSource;
 
 CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {}
 
@@ -37,21 +38,24 @@ BOOL CTrbConsoleApp::InitInstance() {
     return FALSE;
   }
   if (!PelWinApp::InitInstance()) return FALSE;
-  KvlListItemArray* sources = nullptr;
-  KvlDatasourceManager::GetObjectA()->GetListItems(0, sources, nullptr);
   BOOL result = TRUE;
-  if (sources == nullptr || sources->GetSize() == 0) result = OfferNewDatasource();
+  if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();
   return result;
 }
 
+// The driver's setup gives TRUE on Cancel as well: only a data source that
+// now exists lets the start go on.
 BOOL CTrbConsoleApp::OfferNewDatasource() {
   AfxMessageBox(kPelNoDatasource, MB_OK);
-  const BOOL made = s_configDataSource(m_pNewMainFrame);
-  if (!made) return FALSE;
+  const BOOL made = SQLConfigDataSource(reinterpret_cast<HWND>(m_pNewMainFrame), ODBC_ADD_DSN, "Kestrova ODBC", "");
   // The list is read again before the trees ask it for their data sources.
-  KvlListItemArray* sources = nullptr;
-  KvlDatasourceManager::GetObjectA()->GetListItems(1, sources, nullptr);
+  if (!made || DatasourceCount(1) == 0) return FALSE;
+  ReloadExplorers();
+  return TRUE;
+}
+
+void CTrbConsoleApp::ReloadExplorers() {
   auto* main = static_cast<CTrbMainFrame*>(m_pNewMainFrame);
   for (PelChildFrame* child : main->ChildFrames())
     if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(child)) explorer->ReloadDatasourceTree();
@@ -59,7 +63,6 @@ BOOL CTrbConsoleApp::OfferNewDatasource() {
     explorer->RefreshViews();
     explorer->TreeView()->SelectRoot();
   }
-  return TRUE;
 }
 
 void CTrbConsoleApp::RunStartupPrompt() {

@@ -12,12 +12,10 @@ public:
   BOOL CreateMainFrame() override;
   void OnAppAbout() override;
 
-  // The ODBC installer's setup of a new data source of the suite's driver
-  // (replaced by tests); TRUE when one was made.
-  static BOOL (*s_configDataSource)(QWidget* parent);
-
 private:
-  // No data source yet: message 135 and the driver's setup dialog.
+  // No data source yet: message 135 and the driver's setup dialog; TRUE
+  // when a data source exists afterwards.
   BOOL OfferNewDatasource();
+  void ReloadExplorers();
   void RunStartupPrompt();
 };

@@ -42,6 +42,8 @@ bool DulCatalogInfoComboBox::Filters::operator==(const Filters& other) const
 
 DulCatalogInfoComboBox::DulCatalogInfoComboBox(QWidget* parent) : DulOwnerDrawComboBox(parent)
 {
+    // A typed name stays a text: the items are the catalog's rows only.
+    setInsertPolicy(QComboBox::NoInsert);
 }
 
 DulCatalogInfoComboBox::~DulCatalogInfoComboBox()

@@ -40,6 +40,7 @@ DulFormatInfo& DulFormatInfo::operator=(const DulFormatInfo& source)
     fHeadingColor = source.fHeadingColor;
     fWidth = source.fWidth;
     fEditMask = source.fEditMask;
+    fMaskList = source.fMaskList;
     fHeadingText = source.fHeadingText;
     fHeadingFont = source.fHeadingFont;
     fHeadingAlignment = source.fHeadingAlignment;
@@ -70,9 +71,32 @@ void DulFormatInfo::SetWidth(double width)
 
 BOOL DulFormatInfo::SetEditMask(const CString& text)
 {
+    return SetEditMask(text, DulEditMask::General);
+}
+
+BOOL DulFormatInfo::SetEditMask(const CString& text, int type)
+{
     DulEditMaskManager manager;
-    return manager.AllocateMask(fEditMask, text, DulEditMask::General, "NULL", 0, CString(), CString()) ==
-           DulEditMaskManager::Done;
+    const BOOL done = manager.AllocateMask(fEditMask, text, static_cast<DulEditMask::Type>(type), "NULL", 0,
+                                           CString(), CString()) == DulEditMaskManager::Done;
+    HoldMaskList();
+    return done;
+}
+
+void DulFormatInfo::ClearEditMask()
+{
+    fEditMask = nullptr;
+    HoldMaskList();
+}
+
+// The list frees its masks with its last manager; a format holding a mask
+// keeps one, so that its mask outlives the manager that found it.
+void DulFormatInfo::HoldMaskList()
+{
+    if (fEditMask == nullptr)
+        fMaskList.reset();
+    else if (fMaskList == nullptr)
+        fMaskList = std::make_shared<DulEditMaskManager>();
 }
 
 void DulFormatInfo::GetMaskString(CString& text, int plain) const
@@ -148,6 +172,7 @@ void DulFormatInfo::LoadMask(CArchive& ar, int version)
     if (noMask > 1 || type > DulEditMask::TimeStamp)
         AfxThrowArchiveException(CArchiveException::badIndex);
     fEditMask = nullptr;
+    HoldMaskList();
     if (noMask)
         return;
     CString nullText = "NULL", literal, replacement;
@@ -155,6 +180,7 @@ void DulFormatInfo::LoadMask(CArchive& ar, int version)
         ar >> nullText >> literal >> replacement;
     DulEditMaskManager manager;
     fEditMask = manager.AllocateInternalMask(text, static_cast<DulEditMask::Type>(type));
+    HoldMaskList();
     if (!fEditMask)
         return;
     fEditMask->SetNullValueReplacementText(nullText);

@@ -10,7 +10,10 @@
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+#include <memory>
+
 class DulEditMask;
+class DulEditMaskManager;
 
 class KVSQL_EXPORT DulFormatInfo : public CObject {
     DECLARE_SERIAL(DulFormatInfo)
@@ -32,6 +35,9 @@ public:
     void SetWidth(double width);
     // A shared mask of the text from the mask list; false when it is none.
     BOOL SetEditMask(const CString& text);
+    // A shared mask of the type (its default mask for an empty text).
+    BOOL SetEditMask(const CString& text, int type);
+    void ClearEditMask();
     // A mask of the mask list (or none).
     void SetEditMask(DulEditMask* mask) { fEditMask = mask; }
     DulEditMask* EditMask() const { return fEditMask; }
@@ -60,11 +66,14 @@ public:
 
 private:
     void LoadMask(CArchive& ar, int version);
+    // The shared mask list lives while a format points into it.
+    void HoldMaskList();
 
     COLORREF fDataColor;
     COLORREF fHeadingColor;
     double fWidth = 20.0;
     DulEditMask* fEditMask = nullptr; // owned by the mask list
+    std::shared_ptr<DulEditMaskManager> fMaskList; // held while fEditMask is set
     CString fHeadingText;
     LOGFONT fHeadingFont;
     Alignment fHeadingAlignment = Center;

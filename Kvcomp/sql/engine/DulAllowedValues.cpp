@@ -100,8 +100,11 @@ void DulAllowedValues::TakeHostNames(const DulCatalogInfo& columns)
         return;
     if (ReadName(columns, row, 11040, name))
         m_hostValueColumn = name;
-    short listAvailable = 0;
+    int allowed = 1;
     int isNull = 1;
+    if (columns.ColumnAllowListOfUniqueValues(row, isNull, allowed) == 0 && !allowed)
+        m_uniqueValuesRefused = 1;
+    short listAvailable = 0;
     if (columns.GetColumnValueAt(row, 11029, isNull, listAvailable) == 0 && !isNull && listAvailable != 0)
         m_fromProcedure = 1;
 }
@@ -115,6 +118,7 @@ DulAllowedValues::DulAllowedValues(const DulAllowedValues& source) : DulResultSe
     m_hostMember = source.m_hostMember;
     m_hostValueColumn = source.m_hostValueColumn;
     m_hostDescriptionColumn = source.m_hostDescriptionColumn;
+    m_uniqueValuesRefused = source.m_uniqueValuesRefused;
     RunUntilSettled();
 }
 

@@ -78,6 +78,7 @@ protected:
 private:
     void LookUpHostNames(DulDataSource* dataSource);
     bool TableText(DulDataSource* dataSource, CString& text) const;
+    DataEngineReturnStatus RefuseList(unsigned id, const char* fallback);
     void TakeHostNames(const class DulCatalogInfo& columns);
     void CopyGivenNames(const DulAllowedValues& source);
     void RunUntilSettled();
@@ -96,6 +97,8 @@ private:
     CString m_descriptionColumn;
     DulString m_hostDescriptionColumn;
     int m_fromProcedure = 1;
+    // The catalog row of the value column forbids a list of its unique values.
+    int m_uniqueValuesRefused = 0;
     DulDataSource::AllowedValuesSortType m_sortType = DulDataSource::SortValueAscending;
 };
 

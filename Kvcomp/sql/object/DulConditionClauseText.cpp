@@ -9,6 +9,8 @@
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
 #include "DulJoinList.h"
+#include "DulResultColumn.h"
+#include "DulSelectClause.h"
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
 #include "KvlSubQuery.h"
@@ -90,6 +92,8 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         std::unique_ptr<Node> copy(new Node(*predicate.GetParse(), 0));
         ResolveColumnNames(copy.get(), columns, QualifiedName, nested);
+        DulSqlError local;
+        ResolveSubQueries(copy.get(), local, QualifiedName);
         out = TextOf(copy.get());
     }
     if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
@@ -188,7 +192,7 @@ void DulConditionClause::GetFormattedText(CString& out)
 
 // The condition in run-time form. A resolved text that does not parse again
 // is the clause's error: the condition is never dropped silently.
-int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) const
+int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const
 {
     out.Empty();
     error.ClearError();
@@ -214,6 +218,8 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) c
     SummarizeSubQueries(tree);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
+    if (format != nullptr ? !ResolveSubQueries(tree, *format, error) : !ResolveSubQueries(tree, error, RunTimeName))
+        return 0;
     out = TextOf(tree);
     return 1;
 }
@@ -243,7 +249,7 @@ int DulConditionClause::ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, Dul
 
 int DulConditionClause::GetRunTimeText(CString& out, DulSqlError& error) const
 {
-    if (!ConditionRunTimeText(out, error))
+    if (!ConditionRunTimeText(out, error, nullptr))
         out.Empty();
     return !error.HasError();
 }
@@ -282,7 +288,7 @@ int DulConditionClause::GetRunTimeText(CString& out, const CObArray& joinLists, 
     if (!BuildJoins(joinLists, nullptr, out, error))
         return 0;
     CString condition;
-    if (!ConditionRunTimeText(condition, error)) {
+    if (!ConditionRunTimeText(condition, error, nullptr)) {
         out.Empty();
         return 0;
     }
@@ -304,11 +310,13 @@ int DulConditionClause::GetSqlText(const KvlSqlFormat& format, CString& out, Dul
         out = SqlWhere() + out;
     CString condition;
     if (format.RunTimeTransforms() != NoTransforms)
-        ConditionRunTimeText(condition, error);
+        ConditionRunTimeText(condition, error, &format);
     else if (format.NeatSpace() == NeatBlank)
         GetSystemText(condition);
     else if (format.NeatSpace() == NeatLineBreakTab)
         const_cast<DulConditionClause*>(this)->GetFormattedText(condition);
+    if (format.UseRolapProperties() && !error.HasError())
+        AppendRolapConstraints(condition, error);
     if (error.HasError()) {
         out.Empty();
         return 0;
@@ -321,4 +329,33 @@ int DulConditionClause::GetSqlText(const KvlSqlFormat& format, CString& out, Dul
                (PredicatesAreGrouped(0, GetNumberOfPredicates() - 1, nullptr) ? " " + condition
                                                                                : "(" + condition + ")");
     return 1;
+}
+
+// The select clause's constraints for this clause (1 WHERE, 2 HAVING), after
+// " AND " when the condition holds text.
+void DulConditionClause::AppendRolapConstraints(CString& condition, DulSqlError& error) const
+{
+    CString constraints;
+    if (m_select == nullptr || !m_select->GetRolapConstraints(m_joinLists != nullptr ? 1 : 2, constraints, error))
+        return;
+    condition.TrimLeft();
+    if (!condition.IsEmpty())
+        condition += " AND ";
+    condition += constraints;
+}
+
+int DulConditionClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
+{
+    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+        DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
+        CString operands[3], op;
+        Conjunction conjunction;
+        int negation = 0;
+        predicate.GetElements(operands[0], op, operands[1], operands[2], conjunction, negation);
+        for (const CString& operand : operands) {
+            if (!operand.IsEmpty() && DulResultColumn(operand, m_from).RequiresGroupReference(column, propertyType))
+                return 1;
+        }
+    }
+    return 0;
 }

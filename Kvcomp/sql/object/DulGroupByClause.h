@@ -13,7 +13,11 @@ class DulSelectClause;
 
 class KVSQL_EXPORT DulGroupColumn : public CObject {
 public:
-    DulGroupColumn(const DulResultColumn& column, int expression) : m_column(column), m_expression(expression) {}
+    // GROUP BY never names its items: the column is written without its AS name.
+    DulGroupColumn(const DulResultColumn& column, int expression) : m_column(column), m_expression(expression)
+    {
+        m_column.UseAliasesInText(0);
+    }
     DulGroupColumn(const DulGroupColumn& other) : CObject(), m_column(other.m_column), m_expression(other.m_expression) {}
     DulGroupColumn& operator=(const DulGroupColumn&) = delete;
 
@@ -83,6 +87,7 @@ private:
     DulSqlError* DoValidate();
     int CheckColumn(const DulResultColumn& column);
     int ExpressionsAccepted() const;
+    int GroupReferenceRequired(const DulResultColumn& column) const;
     int ColumnText(const DulGroupColumn& column, const KvlSqlFormat& format, CString& text,
                    DulSqlError& error) const;
 

@@ -78,12 +78,14 @@ int DulGroupByClause::GetSqlText(const KvlSqlFormat& format, CString& text, DulS
         m_having->GetNumberOfPredicates() == 0 && !m_select->ContainsSummaryColumn(2))
         return 1;
     for (int i = 0; i < m_columns.GetSize(); ++i) {
+        if (format.UseRolapProperties() && !GroupReferenceRequired(ColumnAt(i)->Column()))
+            continue;
         CString column;
         if (!ColumnText(*ColumnAt(i), format, column, error) || error.HasError()) {
             text.Empty();
             return 0;
         }
-        if (i > 0)
+        if (!text.IsEmpty())
             text += SqlComma();
         if (format.RunTimeTransforms() != RunTimeTransformed)
             text += format.GetNeatString(1) + TabbedAfterBreaks(column);
@@ -93,6 +95,17 @@ int DulGroupByClause::GetSqlText(const KvlSqlFormat& format, CString& text, DulS
     if (!text.IsEmpty())
         text = SqlGroupBy() + SqlBlank() + text;
     return 1;
+}
+
+// Whether the select list or the HAVING clause uses the column outside a
+// set function; with neither clause known every column stays.
+int DulGroupByClause::GroupReferenceRequired(const DulResultColumn& column) const
+{
+    const int rolap = 2;
+    if (m_select == nullptr && m_having == nullptr)
+        return 1;
+    return (m_select != nullptr && m_select->RequiresGroupReference(column, rolap)) ||
+           (m_having != nullptr && m_having->RequiresGroupReference(column, rolap));
 }
 
 int DulGroupByClause::GetRunTimeText(CString& text, DulSqlError& error) const

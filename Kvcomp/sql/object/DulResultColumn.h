@@ -116,6 +116,13 @@ public:
     int IsSummaryColumn() const;
     int IsRefStarColumn() const;
     int IsMultiTermExpression() const;
+    // From the first column reference (DulResultColumnAccessors.cpp): its
+    // associative-join column when it has one (else `text` stays), whether
+    // every reference may stand in a join condition, and whether its table
+    // is on one of the suite's own servers.
+    void AssociativeJoinColumnReference(CString& text) const;
+    int AllowColumnInJoinCondition() const;
+    int DataSourceIsKestrova() const;
     int HasCaseExpression() const;
     int AllowListOfUniqueValues(CString& reason) const;
     // Simple columns by their first references, others by their texts.
@@ -125,12 +132,24 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializeLoadOld(CArchive& ar);
 
+    // One column under one scalar function ({fn } calls by their inner call):
+    // its name and the text of its argument.
+    int IsSimpleScalarFunction(CString& name, CString& argument) const;
+    // One column under one set function: its name, DISTINCT and the text of
+    // its argument without DISTINCT.
+    int IsSimpleAggregate(CString& name, CString& argument, int& distinct) const;
+    // Whether `other`'s column is used by this column outside every set
+    // function (for this very column: whether it holds no set function).
+    int RequiresGroupReference(const DulResultColumn& other, int propertyType) const;
+
     // ROLAP: hidden from the cube by its select item's ROLAP property.
     int ColumnIsSuppressed(int propertyType) const;
     // Appends the column's constraints (clause 1 WHERE, 2 HAVING) as one
     // parenthesised OR list; a constraint that is not one predicate over the
     // column is refused with an error and nothing is written.
     int GetRolapConstraints(int clause, CString& out);
+    // The same with a refused constraint reported in `error`.
+    int GetRolapConstraints(int clause, CString& out, DulSqlError& error) const;
 
 protected:
     // Resolves every column name; an unknown one-part name becomes a
@@ -143,6 +162,12 @@ private:
     void AppendAlias(const KvlSqlFormat& format, CString& out) const;
     int AliasesSupported() const;
     void ReadColumn(CArchive& ar, short version);
+    DulAbstractSyntaxTree* SoleNodeOf(int kind) const;
+    int SummaryOfJoinColumnsAllowed() const;
+    long CharacterWidth() const;
+    // 0 with 22227 set when an associative-join column stands elsewhere
+    // than as the whole item or (where allowed) right inside a set function.
+    int JoinColumnPlaceAllowed(const DulAbstractSyntaxTree* name, const DulColumnReference& column);
     void Construct();
     void ExtractAlias();
     SqlDataType LiteralType(const DulAbstractSyntaxTree* literal) const;
@@ -151,6 +176,10 @@ private:
     void CopyReferences(const DulResultColumn& other);
     void ClearReferences();
     int ResolveName(DulAbstractSyntaxTree* name, bool& changed);
+    int DisplayDecimalsResolved() const;
+    DulAbstractSyntaxTree* ResolvedTree(bool variables, bool decimals, DulSqlError& error) const;
+    void WriteResolved(DulAbstractSyntaxTree* tree, LiteralFormat literals, ColumnNameFormat names, int qualify,
+                       CString& out) const;
     void TextWithNames(CString& out, ColumnNameFormat format, int qualify, int withAlias) const;
 
     const DulFromClause* m_from = nullptr;

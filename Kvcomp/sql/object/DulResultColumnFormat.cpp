@@ -6,7 +6,9 @@
 #include "DulPreParser.h"
 #include "DulSqlError.h"
 
+#include <DulEditMask.h>
 #include <DulEditMaskManager.h>
+#include <DulProfileInfo.h>
 
 #include <algorithm>
 
@@ -77,6 +79,11 @@ DulResultColumn::DulResultColumn(SqlDataType type) : m_resultType(type)
     DulFormatInfo& format = m_item->FormatInfo();
     format.SetWidth(type == SqlDouble ? 13 : 20);
     format.SetDataAlignment(type == SqlDouble ? DulFormatInfo::Right : DulFormatInfo::Left);
+    if (type == SqlDouble) {
+        CString numeric;
+        DulProfileInfo::DefaultNumericMask(numeric);
+        format.SetEditMask(numeric, DulEditMask::Numeric);
+    }
 }
 
 int DulResultColumn::IsWrappedDecimalDate() const
@@ -119,32 +126,74 @@ int DulResultColumn::SetDefaultHeadingText(int force)
     return width + 1;
 }
 
+namespace {
+
+struct HostMask {
+    CString text;
+    int type = DulEditMask::General;
+    CString first;
+    bool fromY = false;
+};
+
+// The mask of the host's edit code (with the column's scale) or edit word;
+// `fromY` tells an edit code that begins with Y.
+HostMask MaskOfHost(const DulColumnReferenceCore& column)
+{
+    HostMask host;
+    int isNull = 1;
+    CString code, word;
+    column.EditCode(isNull, code);
+    code = isNull ? CString() : Trimmed(code);
+    column.EditWord(isNull, word);
+    word = isNull ? CString() : Trimmed(word);
+    short scale = 0;
+    column.GetScale(scale);
+    host.text = !code.IsEmpty()   ? DulEditMaskManager::EditMaskFromEditCode(code, scale)
+                : !word.IsEmpty() ? DulEditMaskManager::EditMaskFromEditWord(word)
+                                  : CString();
+    host.type = host.text.IsEmpty() ? DulEditMask::General : DulEditMaskManager::GetMaskType(host.text);
+    host.first = (!code.IsEmpty() ? code : word).Left(1);
+    host.fromY = !code.IsEmpty() && code.Left(1) == "Y";
+    return host;
+}
+
+// The type's default mask where the host gave none that fits: numbers in
+// the user's numeric form, characters, dates (also over a Y edit code),
+// times and timestamps their default masks.
+void DefaultMask(SqlDataType type, HostMask& mask)
+{
+    const bool none = mask.text.IsEmpty();
+    if (IsNumericType(type) && (none || mask.type != DulEditMask::Numeric)) {
+        DulProfileInfo::DefaultNumericMask(mask.text);
+        mask.type = DulEditMask::Numeric;
+    } else if ((IsCharacterType(type) && none) || (type == SqlDate && (none || mask.fromY)) ||
+               (type == SqlTime && none) || (type == SqlTimeStamp && none)) {
+        mask.text.Empty();
+        mask.type = IsCharacterType(type) ? DulEditMask::Character
+                    : type == SqlDate     ? DulEditMask::Date
+                    : type == SqlTime     ? DulEditMask::Time
+                                          : DulEditMask::TimeStamp;
+    }
+}
+
+} // namespace
+
 void DulResultColumn::SetDefaultFormatInfo()
 {
     if (SqlError().HasError() || GetParse() == nullptr)
         return;
     double width = SetDefaultHeadingText(0);
     DulFormatInfo::Alignment alignment = DulFormatInfo::Left;
-    CString mask;
+    HostMask mask;
     const DulColumnReferenceCore* column =
         IsSimpleColumn() && GetColumnReferenceAt(0) != nullptr ? GetColumnReferenceAt(0)->Body() : nullptr;
     if (column != nullptr) {
+        mask = MaskOfHost(*column);
         int isNull = 1;
-        CString code, word;
-        column->EditCode(isNull, code);
-        code = isNull ? CString() : Trimmed(code);
-        column->EditWord(isNull, word);
-        word = isNull ? CString() : Trimmed(word);
-        short scale = 0;
-        column->GetScale(scale);
-        mask = !code.IsEmpty()   ? DulEditMaskManager::EditMaskFromEditCode(code, scale)
-               : !word.IsEmpty() ? DulEditMaskManager::EditMaskFromEditWord(word)
-                                 : CString();
         DulCatalogInfo::Alignment hostAlignment = DulCatalogInfo::AlignLeft;
         column->ColumnAlignment(isNull, hostAlignment);
         alignment = static_cast<DulFormatInfo::Alignment>(hostAlignment);
-        const CString first = (!code.IsEmpty() ? code : word).Left(1);
-        if (first == "Y" || first == "W")
+        if (mask.first == "Y" || mask.first == "W")
             alignment = DulFormatInfo::Center;
     }
     const SqlDataType type = GetResultType();
@@ -157,19 +206,25 @@ void DulResultColumn::SetDefaultFormatInfo()
             width = std::max(width, static_cast<double>(size));
     } else if (IsCharacterType(type)) {
         alignment = DulFormatInfo::Left;
-        long length = 0;
-        for (int i = 0; i < GetNumberOfColumnReferences(); ++i) {
-            long part = 0;
-            (*GetColumnReferenceAt(i))->GetLength(part);
-            length += part;
-        }
-        width = std::max(width, static_cast<double>(length));
+        width = std::max(width, static_cast<double>(CharacterWidth()));
     } else if (column == nullptr) {
         alignment = DulFormatInfo::Left;
     }
+    DefaultMask(type, mask);
     DulFormatInfo& format = m_item->FormatInfo();
     format.SetWidth(std::clamp(std::min(width, double(kMaximumDefaultWidth)), 1.0, 255.0));
     format.SetDataAlignment(alignment);
-    if (!mask.IsEmpty())
-        format.SetEditMask(mask);
+    if (mask.type == DulEditMask::General || !format.SetEditMask(mask.text, mask.type))
+        format.ClearEditMask();
+}
+
+long DulResultColumn::CharacterWidth() const
+{
+    long length = 0;
+    for (int i = 0; i < GetNumberOfColumnReferences(); ++i) {
+        long part = 0;
+        (*GetColumnReferenceAt(i))->GetLength(part);
+        length += part;
+    }
+    return length;
 }

@@ -8,8 +8,11 @@
 #include "DulNameLiteral.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
+#include "KvlSqlFormat.h"
 
 #include <DulAbstractSyntaxTree.h>
+
+#include <memory>
 
 using namespace DulGrammar;
 
@@ -161,6 +164,8 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
     if (!column->IsValid())
         column->Validate(SqlError(), 0);
     if (column->IsValid()) {
+        if (!JoinColumnPlaceAllowed(name, column))
+            return 0;
         m_references.Add(new DulColumnReference(column));
         Node* last = LastNamePart(name);
         const DulString& system = column->ColumnSystemName();
@@ -259,7 +264,18 @@ void DulResultColumn::GetDescriptedText(CString& out, int, int qualify) const
 
 int DulResultColumn::GetRunTimeText(CString& out, DulSqlError& error, int qualify) const
 {
+    out.Empty();
     error.ClearError();
-    TextWithNames(out, RunTimeName, qualify, 0);
+    if (GetParse() == nullptr || GetParse()->GetChildNode(0) == nullptr)
+        return 1;
+    std::unique_ptr<DulAbstractSyntaxTree> tree(ResolvedTree(true, true, error));
+    if (tree == nullptr)
+        return 0;
+    WriteResolved(tree.get(), OdbcEscapeLiterals, RunTimeName, qualify, out);
+    if (NeedsAlias()) {
+        KvlSqlFormat format(OrvelRuntimeFormat);
+        format = ItemNameOrColumnAlias;
+        AppendAlias(format, out);
+    }
     return 1;
 }

@@ -35,10 +35,15 @@ int DulResultColumn::ColumnIsSuppressed(int propertyType) const
     return rolap != nullptr && !rolap->IsDisplayInCube();
 }
 
+int DulResultColumn::GetRolapConstraints(int clause, CString& out)
+{
+    return GetRolapConstraints(clause, out, SqlError());
+}
+
 // Each constraint is written right after the column's text, so it must
 // stay one predicate over the column: S + constraint parses at the
 // predicate entry and its left operand is S itself.
-int DulResultColumn::GetRolapConstraints(int clause, CString& out)
+int DulResultColumn::GetRolapConstraints(int clause, CString& out, DulSqlError& error) const
 {
     const int summary = IsSummaryColumn();
     const KvlRolapProperty* rolap = RolapPropertyOf(m_item);
@@ -48,7 +53,7 @@ int DulResultColumn::GetRolapConstraints(int clause, CString& out)
     CString column;
     GetSystemText(column, 0, 0);
     const CString own = LeftOperand(DulPredicate(column + " IS NULL", ConjunctionNone, 0));
-    const SqlDataType type = GetResultType();
+    const SqlDataType type = const_cast<DulResultColumn*>(this)->GetResultType();
     const int pairs = type == SqlDate || type == SqlTimeStamp;
     CString list;
     for (int i = 0; i < rolap->NumberOfConstraints(); i += pairs ? 2 : 1) {
@@ -57,9 +62,9 @@ int DulResultColumn::GetRolapConstraints(int clause, CString& out)
             const CString text = column + rolap->ConstraintAt(k);
             const DulPredicate check(text, ConjunctionNone, 0);
             if (check.GetSqlError()->HasError() || LeftOperand(check) != own) {
-                SqlError().SetError(kConstraintRefused, kPredicateSource, DulSqlError::kNoCodeAvailable,
-                                    DulSqlError::SqlModelError);
-                SqlError().SetSqlText(rolap->ConstraintAt(k));
+                error.SetError(kConstraintRefused, kPredicateSource, DulSqlError::kNoCodeAvailable,
+                               DulSqlError::SqlModelError);
+                error.SetSqlText(rolap->ConstraintAt(k));
                 return !out.IsEmpty();
             }
             entry += (k > i ? " AND " : "") + text;

@@ -11,7 +11,10 @@
 #include "SqlNames.h"
 
 #include <DulAbstractSyntaxTree.h>
+#include <DulDataSource.h>
 #include <DulOdbcDataSource.h>
+
+#include <memory>
 
 namespace G = DulGrammar;
 
@@ -74,21 +77,71 @@ void DulResultColumn::AppendAlias(const KvlSqlFormat& format, CString& out) cons
     out += " AS " + alias;
 }
 
+int DulResultColumn::DisplayDecimalsResolved() const
+{
+    const DulColumnReference* first = GetColumnReferenceAt(0);
+    return first != nullptr && (*first)->DataSourceIsKestrovaSource();
+}
+
+// The item as the data source gets it: an expression with its function
+// escapes and (when asked) its variables resolved, display decimals divided
+// by the host where asked, parsed again with its sub-queries held as text.
+// Null with `error` set when a step fails; the caller owns the tree.
+DulAbstractSyntaxTree* DulResultColumn::ResolvedTree(bool variables, bool decimals, DulSqlError& error) const
+{
+    std::unique_ptr<Node> copy(new Node(*GetParse(), 0));
+    if (!IsSimpleColumn()) {
+        ApplyOdbcFunctionEscapes(copy.get());
+        const DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
+        DulDataSource* source = reference != nullptr ? (*reference)->DataSource() : nullptr;
+        if (variables && !ResolveVariables(copy.get(), source, error))
+            return nullptr;
+    }
+    if (decimals && DisplayDecimalsResolved() && !ResolveDisplayDecimals(copy.get(), m_from, error))
+        return nullptr;
+    CString text;
+    copy->GetString(text, 0, 0);
+    Node* tree = nullptr;
+    if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) != 0) {
+        delete tree;
+        return nullptr;
+    }
+    SummarizeSubQueries(tree);
+    return tree;
+}
+
+// Functions in the literal format, names in the column-name form, written.
+void DulResultColumn::WriteResolved(DulAbstractSyntaxTree* tree, LiteralFormat literals, ColumnNameFormat names,
+                                    int qualify, CString& out) const
+{
+    DulSqlError ignored;
+    const_cast<DulResultColumn*>(this)->ValidateFunctions(tree, ignored, literals, m_from);
+    ResolveColumnNames(tree, const_cast<CObArray&>(m_references), names, qualify);
+    tree->GetString(out, 0, 0);
+    out.TrimLeft();
+    out.TrimRight();
+}
+
 int DulResultColumn::GetSqlText(const KvlSqlFormat& format, CString& out, DulSqlError& error) const
 {
     out.Empty();
-    Node* expression = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
-    if (expression == nullptr || (format.UseRolapProperties() && ColumnIsSuppressed(2)))
+    if (GetParse() == nullptr || GetParse()->GetChildNode(0) == nullptr ||
+        (format.UseRolapProperties() && ColumnIsSuppressed(2)))
         return 1;
     error.ClearError();
-    DulAbstractSyntaxTree copy(*expression, 0);
-    if ((format.AliasResolution() == AliasesResolved || format.AliasResolution() == 2) && !IsSimpleColumn())
-        ApplyOdbcFunctionEscapes(&copy);
-    ResolveColumnNames(&copy, const_cast<CObArray&>(m_references), format.GetColumnNameFormat(),
-                       format.NameQualification() == NamesQualified);
-    copy.GetString(out, 0, 0);
-    out.TrimLeft();
-    out.TrimRight();
+    std::unique_ptr<Node> tree;
+    if (format.AliasResolution() == AliasesResolved || format.AliasResolution() == 2) {
+        // Variables only for a text that is sent on and keeps none.
+        const bool variables =
+            format.RunTimeTransforms() != NoTransforms && format.VariableResolution() == VariablesKept;
+        tree.reset(ResolvedTree(variables, format.AliasResolution() == AliasesResolved, error));
+        if (tree == nullptr)
+            return 0;
+    } else {
+        tree.reset(new Node(*GetParse(), 0));
+    }
+    WriteResolved(tree.get(), format.GetLiteralFormat(), format.GetColumnNameFormat(), format.NameQualification() == NamesQualified,
+                  out);
     if (NeedsAlias())
         AppendAlias(format, out);
     return !error.HasError();

@@ -90,6 +90,13 @@ public:
     int ContainsSummaryColumn(int propertyType) const;
     // The column's position among the columns the cube shows; -1 when not asked.
     int GetSuppressedOffset(int index, int propertyType) const;
+    // Some column the property type does not hide uses `column` outside a
+    // set function.
+    int RequiresGroupReference(const DulResultColumn& column, int propertyType) const;
+    // The constraints of every column for a clause (1 WHERE, 2 HAVING) as
+    // the run-time text of one validated condition; 0 with `error` set when
+    // a column refuses a constraint or the condition does not validate.
+    int GetRolapConstraints(int clause, CString& out, DulSqlError& error) const;
 
     static void LoadFunctionString(int function, CString& out);
     void BuildColumnFunctionString(const CString& text, int function, int distinct, CString& out) const;

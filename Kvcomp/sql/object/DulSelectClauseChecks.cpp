@@ -3,6 +3,7 @@
 #include "DulSelectClause.h"
 
 #include "DulColumnReference.h"
+#include "DulConditionClause.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
 
@@ -53,4 +54,39 @@ int DulSelectClause::GetSuppressedOffset(int index, int propertyType) const
     for (int i = 0; i <= index; ++i)
         visible += !ColumnAt(i)->ColumnIsSuppressed(kRolapProperty);
     return visible - 1;
+}
+
+int DulSelectClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
+{
+    for (int i = 0; i < m_columns.GetSize(); ++i) {
+        const DulResultColumn& own = *ColumnAt(i);
+        if (!own.ColumnIsSuppressed(propertyType) && own.RequiresGroupReference(column, propertyType))
+            return 1;
+    }
+    return 0;
+}
+
+int DulSelectClause::GetRolapConstraints(int clause, CString& out, DulSqlError& error) const
+{
+    error.ClearError();
+    for (int i = 0; i < m_columns.GetSize(); ++i) {
+        ColumnAt(i)->GetRolapConstraints(clause, out, error);
+        if (error.HasError()) {
+            out.Empty();
+            return 0;
+        }
+    }
+    if (out.IsEmpty())
+        return 0;
+    const DulConditionClause condition(out, GetLocalVariableManager(), GetGlobalVariableManager(),
+                                       GetDataSourceManager(), m_from, this, m_subQuery);
+    out.Empty();
+    if (condition.GetSqlError()->HasError()) {
+        error = *condition.GetSqlError();
+        return 0;
+    }
+    condition.GetRunTimeText(out, error);
+    if (error.HasError())
+        out.Empty();
+    return !out.IsEmpty();
 }

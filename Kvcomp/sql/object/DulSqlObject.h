@@ -155,6 +155,15 @@ public:
     // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
     virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,
                                        DulSqlError& error) const;
+    // Puts `text`, parsed at `entry`, in the place of `node` (the object's
+    // root included) and points `node` at it; a text that does not parse
+    // changes nothing and leaves the parser's error.
+    virtual DulSqlError* ReplaceTextA(DulAbstractSyntaxTree*& node, const CString& text, int entry);
+    // 1 when `tree` (with its right peers) holds a set function, or one of
+    // its column names has one above it below `stop`; `found` is that set
+    // function, else null.
+    int IsInSetFunction(const DulAbstractSyntaxTree* tree, const DulAbstractSyntaxTree* stop,
+                        const DulAbstractSyntaxTree*& found) const;
     // The data source of the name, or of the statement's first reference;
     // 0 with 22081 when there is none.
     int GetDataSourceObject(const CString& name, DulDataSource*& source, DulSqlError& error) const;

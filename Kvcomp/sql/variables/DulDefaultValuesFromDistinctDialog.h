@@ -85,7 +85,6 @@ private:
     CString m_dataSourceName;
     std::unique_ptr<DulPromptSqlListVariable> m_variable;
     int m_showDescriptions;
-    bool m_busy = false;
     QLabel* m_rowLabels[3] = {};
     QWidget* m_rows[3] = {};
     QWidget* m_parking = nullptr;

@@ -84,7 +84,6 @@ int DulDefaultValuesFromDistinctDialog::FillList(DulCatalogInfoComboBox& box)
     DulDataSource* source = box.DataSource();
     if ((columns && TextOf(*m_table).IsEmpty()) || !source)
         return 0;
-    m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Filters f = FiltersFor(box, IsPc(*source));
     const auto kind = static_cast<DulCatalogInfoComboBox::DrawInfo>(
@@ -92,7 +91,6 @@ int DulDefaultValuesFromDistinctDialog::FillList(DulCatalogInfoComboBox& box)
     const DataEngineReturnStatus status =
         box.RefreshCatalogInfo(f.qualifier, f.owner, f.table, f.member, f.column, kind, TableTypeTableView);
     QApplication::restoreOverrideCursor();
-    m_busy = false;
     if (DulSucceeded(status))
         return 1;
     if (status != ConnectCancelled) {

@@ -46,11 +46,11 @@ DulPromptPropertiesDialog::DulPromptPropertiesDialog(DulVariableManager* manager
 
 DulPromptPropertiesDialog::~DulPromptPropertiesDialog() = default;
 
-// The sources whose details can be edited here: a user-entered list and a
-// file. A data-source list is kept as the variable has it, not chosen anew.
+// Every answer-list source has a dialog for its details.
 bool DulPromptPropertiesDialog::HasDetailsDialog(int source)
 {
-    return source == DulPromptVariable::UserList || source == DulPromptVariable::PcFileList;
+    return source == DulPromptVariable::UserList || source == DulPromptVariable::PcFileList ||
+           source == DulPromptVariable::DataSourceList;
 }
 
 DulVariable* DulPromptPropertiesDialog::GetNewDulVariable() const

@@ -44,6 +44,8 @@ private:
     void ShowVariable();
     // Takes over a details dialog's result as the working variable.
     void TakeVariable(DulVariable* variable);
+    std::unique_ptr<DulPromptVariable> NewSqlList(const DulPromptVariable& variable) const;
+    int EditSqlList();
 
     std::unique_ptr<DulPromptVariable> m_variable;
     DulVariableManager* m_manager;

@@ -4,12 +4,15 @@
 
 #include "DulMessageBox.h"
 #include <mfc/KvHooks.h>
+#include "DulDefaultValuesFromDistinctDialog.h"
 #include "DulDefaultsFromFileDialog.h"
 #include "DulPromptPcListVariable.h"
+#include "DulPromptSqlListVariable.h"
 #include "DulPromptUserListVariable.h"
 #include "DulPromptVariable.h"
 #include "DulUserDefaultValueDialog.h"
 #include "DulVariablePromptDialog.h"
+#include "DulVariableManager.h"
 #include "VariableTexts.h"
 
 #include <mfc/Arrays.h>
@@ -39,6 +42,8 @@ void DulPromptPropertiesDialog::RefreshVariableObject()
             m_variable = std::make_unique<DulPromptUserListVariable>(*m_variable);
         else if (source == DulPromptVariable::PcFileList)
             m_variable = std::make_unique<DulPromptPcListVariable>(*m_variable);
+        else if (source == DulPromptVariable::DataSourceList)
+            m_variable = NewSqlList(*m_variable);
         else if (source == DulPromptVariable::NoAnswerList)
             m_variable = std::make_unique<DulPromptVariable>(*m_variable);
     }
@@ -72,7 +77,33 @@ void DulPromptPropertiesDialog::OnClickedSourceDetailsButton()
         DulDefaultsFromFileDialog dialog(m_variable.get(), m_dataFormat, this);
         if (dialog.exec() == QDialog::Accepted)
             TakeVariable(dialog.GetNewDulVariable());
+    } else if (m_source->currentIndex() == DulPromptVariable::DataSourceList) {
+        EditSqlList();
     }
+}
+
+// A new list of a data source's values reads it through the manager's data
+// sources, from the dialog's data source.
+std::unique_ptr<DulPromptVariable> DulPromptPropertiesDialog::NewSqlList(const DulPromptVariable& variable) const
+{
+    auto list = std::make_unique<DulPromptSqlListVariable>(variable);
+    list->SetDataSourceManager(m_manager ? m_manager->GetDataSourceManager() : nullptr);
+    list->SetDataSource(m_dataSourceName);
+    return list;
+}
+
+// The distinct-values dialog over the dialog's data source, or the list's
+// own when the dialog was given none: 1 when it ended with OK.
+int DulPromptPropertiesDialog::EditSqlList()
+{
+    CString dataSource = m_dataSourceName;
+    if (dataSource.IsEmpty())
+        static_cast<DulPromptSqlListVariable&>(*m_variable).DataSource(dataSource);
+    DulDefaultValuesFromDistinctDialog dialog(m_manager, dataSource, m_variable.get(), 0, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    TakeVariable(dialog.GetNewDulVariable());
+    return 1;
 }
 
 void DulPromptPropertiesDialog::TakeVariable(DulVariable* variable)
@@ -112,8 +143,8 @@ int DulPromptPropertiesDialog::SourceDetailsInitialized()
     if ((source == DulPromptVariable::PcFileList || source == DulPromptVariable::DataSourceList) &&
         !m_variable->SourceDetailsInitialized()) {
         DulMessageBox(variable_texts::HostText(kDetailsMissing, ""), MB_OK);
-        if (source != DulPromptVariable::PcFileList)
-            return 0;
+        if (source == DulPromptVariable::DataSourceList)
+            return EditSqlList();
         DulDefaultsFromFileDialog dialog(m_variable.get(), nullptr, this);
         if (dialog.exec() != QDialog::Accepted)
             return 0;

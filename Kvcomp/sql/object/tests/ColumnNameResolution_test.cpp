@@ -4,6 +4,7 @@
 #include "RefsSqliteFixture.h"
 
 #include <DulAbstractSyntaxTree.h>
+#include <DulGrammarCodes.h>
 #include <DulColumnReference.h>
 #include <DulDataSource.h>
 #include <DulDataSourceReference.h>
@@ -106,6 +107,66 @@ TEST_F(ColumnNameResolutionTest, QualifiedNameRecordsAreCheckedInTheCatalog)
     EXPECT_FALSE(ValidateTableInCatalog(source, hostile, error, TableTypeTableView));
     EXPECT_EQ(MessageOf(error), "Table Reference");
     EXPECT_EQ(Str(hostile.Owner()), "&LIB");
+}
+
+using TreeEditTest = SqlObjectTest;
+
+TEST_F(TreeEditTest, ATextTakesTheNodesPlaceOrChangesNothing)
+{
+    PlainSqlObject object;
+    object.SetTextAt("A = 1 AND B = 2", DulSqlObject::kSearchConditionEntry);
+    DulAbstractSyntaxTree* node = object.GetParse()->FindReference(DulGrammar::Predicate, 1);
+    ASSERT_FALSE(object.ReplaceTextA(node, "C IN (SELECT X FROM T)", DulSqlObject::kPredicateEntry)->HasError());
+    EXPECT_EQ(node, object.GetParse()->FindReference(DulGrammar::Predicate, 1));
+    EXPECT_EQ(TextOf(object), "A = 1 AND C IN( SELECT X FROM T )");
+    EXPECT_EQ(object.GetParse()->FindReference(DulGrammar::SubQuery, 0)->GetFirstChild(), nullptr)
+        << "the new sub-query is held as its text";
+
+    DulAbstractSyntaxTree* kept = node;
+    EXPECT_TRUE(object.ReplaceTextA(node, "C = = 1", DulSqlObject::kPredicateEntry)->HasError());
+    EXPECT_EQ(object.GetSqlError()->ErrorSource(), 22016u) << "the SQL parser";
+    EXPECT_EQ(node, kept);
+    EXPECT_EQ(TextOf(object), "A = 1 AND C IN( SELECT X FROM T )");
+
+    // The root itself: the object holds the new tree.
+    DulAbstractSyntaxTree* root = object.GetParse();
+    ASSERT_FALSE(object.ReplaceTextA(root, "D < 3", DulSqlObject::kSearchConditionEntry)->HasError());
+    EXPECT_EQ(root, object.GetParse());
+    EXPECT_EQ(TextOf(object), "D < 3");
+}
+
+TEST_F(TreeEditTest, ColumnNamesInsideAndOutsideSetFunctions)
+{
+    struct Case {
+        const char* item;
+        int name; // the column name asked about; -1 for the whole expression
+        int inSet;
+    } cases[] = {
+        {"SUM(A) + B", -1, 1},
+        {"A + B * 2", -1, 0},
+        {"SUM(A) + B", 0, 1},
+        {"SUM(A) + B", 1, 0},
+        {"COUNT(DISTINCT A)", 0, 1},
+        {"MAX(A + ABS(B))", 1, 1},
+        {"ABS(A)", 0, 0},
+    };
+    for (const Case& c : cases) {
+        PlainSqlObject object;
+        ASSERT_FALSE(object.SetTextAt(c.item, DulSqlObject::kSelectItemEntry)->HasError()) << c.item;
+        DulAbstractSyntaxTree* expression = object.GetParse()->GetChildNode(0);
+        const DulAbstractSyntaxTree* tree =
+            c.name < 0 ? expression : expression->FindReference(DulGrammar::ColumnRef, c.name);
+        const DulAbstractSyntaxTree* found = tree;
+        EXPECT_EQ(object.IsInSetFunction(tree, expression, found), c.inSet) << c.item << " " << c.name;
+        EXPECT_EQ(found != nullptr && found->GetType() == DulGrammar::ColumnFunction, c.inSet != 0) << c.item;
+    }
+    // A set function above the stop node does not count.
+    PlainSqlObject object;
+    object.SetTextAt("SUM(A + 1)", DulSqlObject::kSelectItemEntry);
+    DulAbstractSyntaxTree* name = object.GetParse()->FindReference(DulGrammar::ColumnRef, 0);
+    const DulAbstractSyntaxTree* found = nullptr;
+    EXPECT_FALSE(object.IsInSetFunction(name, name->GetParent(), found));
+    EXPECT_EQ(found, nullptr);
 }
 
 } // namespace

@@ -113,6 +113,12 @@ TEST_F(GroupByClauseTest, EditsByPositionKeepTextAndItemsTogether)
     EXPECT_EQ(Text(), "O.AMT");
     EXPECT_TRUE(m_clause.DeleteColumnAt(0));
     EXPECT_EQ(m_clause.GetNumberOfColumns(), 0);
+
+    // A select-list column with an AS name is grouped on without it.
+    EXPECT_FALSE(m_clause.AddColumn(new DulGroupColumn(DulResultColumn("O.AMT * 2 AS DOUBLED", &From()), 1), 0)
+                     ->HasError());
+    EXPECT_EQ(RunTime().find("DOUBLED"), std::string::npos) << RunTime();
+    EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM ORDERS O GROUP BY " + RunTime()), "1;1;");
 }
 
 TEST_F(GroupByClauseTest, TheArchiveHoldsAnEmptyColumnArrayAndTheText)

@@ -8,6 +8,7 @@
 #include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
 #include <DulDataSourceReference.h>
+#include <DulResultColumn.h>
 #include <DulSelectStatement.h>
 #include <DulConnection.h>
 #include <DulStatement.h>
@@ -18,7 +19,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -91,7 +91,9 @@ protected:
                       "INSERT INTO column_descriptions VALUES ('SALES', 'ORDERS', 'AMT', 'Order', 'amount', NULL, 'J', "
                       "NULL, '0', '99999', 'R', 2, '*RAB', 0, NULL);"
                       "INSERT INTO column_descriptions VALUES ('SALES', 'ORDERS', 'TAG', 'Tag', NULL, NULL, NULL, "
-                      "'  -  ', NULL, NULL, 'L', NULL, '*RAZ', 1, '''A'' CONCAT ID CONCAT ''B''');");
+                      "'  -  ', NULL, NULL, 'L', NULL, '*RAZ', 1, '''A'' CONCAT ID CONCAT ''B''');"
+                      "INSERT INTO column_descriptions VALUES ('ARCHIVE', 'ORDERS', 'TAG', NULL, NULL, NULL, NULL, "
+                      "NULL, NULL, NULL, NULL, NULL, NULL, 1, '''D'' CONCAT SHIPPED CONCAT ''E''');");
     }
     void Exec(const char* sql)
     {
@@ -347,8 +349,7 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     item.SetTextAt(CString(TextOf(item).c_str()), DulSqlObject::kSelectItemEntry);
     ASSERT_TRUE(item.ResolveDisplayDecimals(item.GetParse(), &m_select->FromClause(), error));
     EXPECT_EQ(TextOf(item), "DECIMAL( T.AMT / 100, 7, 2 )");
-    const std::string wrapped = Rows("SELECT DECIMAL(T.AMT/100,7,2) FROM SALES.ORDERS T ORDER BY ID");
-    EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), ';'), 2) << wrapped;
+    EXPECT_EQ(Rows(CString(("SELECT " + TextOf(item) + " FROM SALES.ORDERS T ORDER BY ID").c_str())), "10.50;20.25;");
 
     // An associative-join column: its join column made explicit for the host.
     DulColumnReference tag(CString("TAG"), &m_select->FromClause());
@@ -356,6 +357,44 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     EXPECT_TRUE(tag->HasAssociativeJoin());
     tag->GetRunTimeText(text, error, 0);
     EXPECT_EQ(Str(text), "'A' CONCAT DIGITS(T.ID) CONCAT 'B'");
+    EXPECT_EQ(Rows("SELECT " + text + " FROM SALES.ORDERS T ORDER BY ID"), "A00001B;A00002B;");
+
+    // A date join column goes through CHAR.
+    DulTableReference archive = Table("ARCHIVE", "ORDERS");
+    ASSERT_EQ(archive->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("A", archive, nullptr), -1);
+    DulColumnReference dated(CString("A.TAG"), &m_select->FromClause());
+    ASSERT_EQ(dated->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    dated->GetRunTimeText(text, error, 0);
+    EXPECT_EQ(Str(text), "'D' CONCAT CHAR(A.SHIPPED) CONCAT 'E'");
+    EXPECT_EQ(Rows("SELECT " + text + " FROM ARCHIVE.ORDERS A"), "D2025-01-01E;");
+}
+
+// A result column sent to the host divides its display-decimal columns
+// there; an associative-join column stands only as the whole item.
+TEST_F(ReferencesHost, ResultColumnsSendDisplayDecimalsAndPlaceJoinColumns)
+{
+    DulTableReference orders = Table("SALES", "ORDERS");
+    DulSqlError error;
+    ASSERT_EQ(orders->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("T", orders, nullptr), -1);
+    const DulFromClause* from = m_select->GetFromClause();
+    for (const char* item : {"T.AMT", "T.AMT * 2"}) {
+        DulResultColumn column(CString(item), from);
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << item << ": " << MessageOf(*column.GetSqlError());
+        CString text;
+        ASSERT_TRUE(column.GetRunTimeText(text, error, 1)) << MessageOf(error);
+        EXPECT_EQ(Rows("SELECT " + text + " FROM SALES.ORDERS T ORDER BY ID"),
+                  std::string(item) == "T.AMT" ? "10.50;20.25;" : "21.00;40.50;")
+            << Str(text);
+    }
+    DulResultColumn whole(CString("T.TAG"), from);
+    EXPECT_FALSE(whole.GetSqlError()->HasError()) << MessageOf(*whole.GetSqlError());
+    for (const char* item : {"UCASE(T.TAG)", "MAX(T.TAG)", "T.TAG CONCAT 'x'"}) {
+        DulResultColumn placed(CString(item), from);
+        EXPECT_EQ(placed.GetSqlError()->Message(), 22227u) << item << ": " << MessageOf(*placed.GetSqlError());
+        EXPECT_EQ(placed.GetSqlError()->ErrorSource(), 22240u) << item;
+    }
 }
 
 } // namespace

@@ -5,8 +5,13 @@
 #include "RefsSqliteFixture.h"
 
 #include <DulColumnReference.h>
+#include <DulEditMask.h>
+#include <DulEditMaskManager.h>
+#include <DulProfileInfo.h>
 #include <DulResultColumn.h>
 #include <DulTableAlias.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 
@@ -298,6 +303,98 @@ TEST_F(ResultColumnTest, AnOlderColumnTakesItsFormatAndNumbersNothing)
     EXPECT_EQ(column.FormatInfo().Width(), 17.0);
     EXPECT_EQ(column.ItemNumber(), 0);
     EXPECT_EQ(column.GetResultType(), SqlDecimal);
+}
+
+// Sent to the data source an expression's variables are values; the edit
+// text keeps them.
+TEST_F(ResultColumnTest, RunTimeTextsResolveVariablesAndEditTextsKeepThem)
+{
+    auto* extra = new DulVariable("EXTRA", SqlInteger, OneValue);
+    extra->SetValue("5");
+    m_globals->AddVariable(extra);
+    DulResultColumn column(CString("O.ID + &&EXTRA"), From());
+    ASSERT_FALSE(column.GetSqlError()->HasError()) << MessageOf(*column.GetSqlError());
+    CString text;
+    DulSqlError error;
+    ASSERT_TRUE(column.GetRunTimeText(text, error, 1)) << MessageOf(error);
+    EXPECT_EQ(Str(text).find("&&"), std::string::npos) << Str(text);
+    EXPECT_EQ(RefsRows("SELECT " + Str(text) + " FROM ORDERS O ORDER BY ID"),
+              RefsRows("SELECT ID + 5 FROM ORDERS ORDER BY ID"));
+    ASSERT_TRUE(column.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error)) << MessageOf(error);
+    EXPECT_NE(Str(text).find("&&EXTRA"), std::string::npos) << Str(text);
+
+    DulResultColumn unknown(CString("O.ID + &&MISSING"), From());
+    EXPECT_FALSE(unknown.GetRunTimeText(text, error, 1));
+    EXPECT_EQ(Str(text), "");
+    EXPECT_TRUE(error.HasError());
+}
+
+// Without a host edit code each type gets its default mask: numbers the
+// user's numeric form, characters, dates, times and timestamps theirs.
+TEST_F(ResultColumnTest, EachTypeGetsItsDefaultMask)
+{
+    DulEditMaskManager masks; // keeps the shared mask list alive
+    CString numeric;
+    DulProfileInfo::DefaultNumericMask(numeric);
+    struct Case {
+        const char* item;
+        DulEditMask::Type type;
+    } cases[] = {
+        {"O.NAME", DulEditMask::Character},
+        {"O.ID + 1", DulEditMask::Numeric},
+        {"{d '2020-01-02'}", DulEditMask::Date},
+        {"{t '10:11:12'}", DulEditMask::Time},
+        {"{ts '2020-01-02 10:11:12'}", DulEditMask::TimeStamp},
+    };
+    for (const Case& c : cases) {
+        DulResultColumn column(CString(c.item), From());
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << c.item << ": " << MessageOf(*column.GetSqlError());
+        DulEditMask* mask = column.FormatInfo().EditMask();
+        ASSERT_NE(mask, nullptr) << c.item;
+        EXPECT_EQ(mask->GetType(), c.type) << c.item;
+    }
+    DulResultColumn sum(CString("O.ID + 1"), From());
+    DulFormatInfo userForm;
+    ASSERT_TRUE(userForm.SetEditMask(numeric, DulEditMask::Numeric));
+    EXPECT_EQ(sum.FormatInfo().EditMask(), userForm.EditMask()) << "the shared mask of the user's numeric form";
+    DulResultColumn typed(SqlDouble);
+    ASSERT_NE(typed.FormatInfo().EditMask(), nullptr);
+    EXPECT_EQ(typed.FormatInfo().EditMask()->GetType(), DulEditMask::Numeric);
+}
+
+// Columns of schemas -2 to -4, written as the older programs wrote them:
+// -2 adds the item number (the select item's handle), -3 the select item
+// itself, -4 the alias; each still carries the format the item takes.
+TEST_F(ResultColumnTest, OlderColumnSchemasGiveTheirItemsWhatTheyHold)
+{
+    for (short schema : {-2, -3, -4}) {
+        std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+            ar << static_cast<WORD>(schema) << static_cast<WORD>(0xFFFE);
+            DulFormatInfo format;
+            format.SetWidth(17);
+            format.Serialize(ar);
+            ar.WriteCount(0);
+            ar << CString("AMT * 2") << static_cast<DWORD>(SqlDecimal) << static_cast<DWORD>(4);
+            if (schema <= -3) {
+                KvlSelectItem item(9);
+                item->SetName("DOUBLED");
+                item.Serialize(ar);
+            }
+            if (schema <= -4)
+                ar << CString("\"Twice\"");
+        });
+        DulResultColumn column;
+        ASSERT_TRUE(LoadObject(column, bytes)) << schema;
+        CString text;
+        column.GetText(text);
+        EXPECT_EQ(Str(text), "AMT * 2") << schema;
+        EXPECT_EQ(column.ItemNumber(), 4) << schema;
+        EXPECT_EQ(column.SelectItemHandle(), schema == -2 ? 4u : 9u) << schema;
+        EXPECT_EQ(Str(column.SelectItem()->Name()), schema == -2 ? "" : "DOUBLED") << schema;
+        EXPECT_EQ(Str(column.Alias()), schema == -4 ? "\"Twice\"" : "") << schema;
+        EXPECT_EQ(column.FormatInfo().Width(), 17.0) << schema;
+        EXPECT_EQ(column.GetResultType(), SqlDecimal) << schema;
+    }
 }
 
 } // namespace

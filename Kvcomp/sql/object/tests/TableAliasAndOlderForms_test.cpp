@@ -64,12 +64,13 @@ TEST_F(TableAliasTest, FindingAColumnTwiceSharesOneBody)
     EXPECT_FALSE(alias->FindColumn(DulString("NOPE"), first, error, 0));
 }
 
-// A table body of schema -1 (no system names, no flags) and -3 (two flags),
-// written as the older programs wrote them.
+// Table bodies of the older schemas, written as the older programs wrote
+// them: -1 without system names, -2 with them, -3 adding the owner and
+// table quoted flags, -4 the two flags of the system names.
 TEST_F(TableAliasTest, OlderTableSchemasFillWhatTheyLack)
 {
     DulDataSourceReference source;
-    for (short schema : {-1, -3}) {
+    for (short schema : {-1, -2, -3, -4}) {
         std::vector<BYTE> bytes = Store([&](CArchive& ar) {
             ar << WORD(0xFFFF);
             ar.WriteClass(RUNTIME_CLASS(DulTableReferenceCore));
@@ -78,15 +79,20 @@ TEST_F(TableAliasTest, OlderTableSchemasFillWhatTheyLack)
             ar << DulString("Q") << DulString("SALES") << DulString("ORDERS") << Null() << DulString("d") << Null()
                << DWORD(99) << DWORD(0);
             if (schema <= -2)
-                ar << DulString("SALESSYS") << DulString("ORDERSSYS") << BYTE(1) << BYTE(1);
+                ar << DulString("SALESSYS") << DulString("ORDERSSYS");
+            if (schema <= -3)
+                ar << BYTE(0) << BYTE(1);
+            if (schema <= -4)
+                ar << BYTE(1) << BYTE(0);
             ar.WriteCount(0);
         });
         DulTableReference table;
         Load(bytes, [&](CArchive& ar) { table.Serialize(ar); });
-        EXPECT_EQ(Str(table->Owner()), "SALES");
-        EXPECT_EQ(Str(table->OwnerSystemName()), schema == -1 ? "SALES" : "SALESSYS");
-        EXPECT_EQ(Str(table->TableSystemName()), schema == -1 ? "ORDERS" : "ORDERSSYS");
-        EXPECT_EQ(table->TableNameQuotedInSourceCatalog(), schema == -3);
+        EXPECT_EQ(Str(table->Owner()), "SALES") << schema;
+        EXPECT_EQ(Str(table->OwnerSystemName()), schema == -1 ? "SALES" : "SALESSYS") << schema;
+        EXPECT_EQ(Str(table->TableSystemName()), schema == -1 ? "ORDERS" : "ORDERSSYS") << schema;
+        EXPECT_FALSE(table->OwnerQuotedInSourceCatalog()) << schema;
+        EXPECT_EQ(table->TableNameQuotedInSourceCatalog(), schema <= -3) << schema;
         EXPECT_EQ(table->Copies(), 1) << "counted by its one handle, not by the archive's 99";
     }
 }
@@ -139,49 +145,64 @@ TEST_F(TableAliasTest, TheOlderProductsColumnCarriesItsAliasAndTable)
     EXPECT_EQ(Str(join), "ID");
 }
 
-// A column body of version -1: an extra count, no allow flags and no system
-// name.
-TEST_F(TableAliasTest, AnOlderColumnVersionSkipsItsExtraCountAndFillsTheRest)
+// Column bodies of the older versions: each has an extra count; -1 lacks
+// the allow flags and the system name, -2 the system name.
+TEST_F(TableAliasTest, OlderColumnVersionsSkipTheirExtraCountAndFillTheRest)
 {
     DulTableAlias alias;
-    std::vector<BYTE> bytes = Store([&](CArchive& ar) {
-        ar << WORD(0xFFFF);
-        ar.WriteClass(RUNTIME_CLASS(DulColumnReferenceCore));
-        ar << WORD(0xFFFF) << WORD(0xFFFF) << LONG(0);
-        alias.Serialize(ar);
-        ar << DulString("AMT") << CString("") << BYTE(0) << DWORD(7) << DWORD(7) << CString("Amount") << DWORD(6)
-           << DWORD(9) << DWORD(7) << DWORD(2) << DWORD(1) << Null() << Null() << Null() << DWORD(10) << BYTE(0)
-           << Null() << Null() << Null() << BYTE(0) << BYTE(1) << Null() << Null() << DWORD(485) << BYTE(0)
-           << DWORD(4) << BYTE(0) << Null() << DWORD(2) << BYTE(0) << Null() << DWORD(2) << BYTE(0);
-    });
-    DulColumnReference column;
-    Load(bytes, [&](CArchive& ar) { column.Serialize(ar); });
-    EXPECT_EQ(Str(column->ColumnSystemName()), "AMT");
-    EXPECT_TRUE(column->AllowListOfUniqueValues());
-    EXPECT_TRUE(column->AllowInJoinCondition());
-    CString description;
-    column->GetDescription(description);
-    EXPECT_EQ(Str(description), "Amount");
-    EXPECT_EQ(column.CoreCount(), 1);
+    for (short version : {-1, -2, -3}) {
+        std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+            ar << WORD(0xFFFF);
+            ar.WriteClass(RUNTIME_CLASS(DulColumnReferenceCore));
+            ar << WORD(version) << WORD(0xFFFF) << LONG(0);
+            alias.Serialize(ar);
+            ar << DulString("AMT") << CString("") << BYTE(0) << DWORD(7) << DWORD(7) << CString("Amount") << DWORD(6)
+               << DWORD(9) << DWORD(7) << DWORD(2) << DWORD(1) << Null() << Null() << Null() << DWORD(10) << BYTE(0)
+               << Null() << Null() << Null() << BYTE(0) << BYTE(1) << Null() << Null() << DWORD(485) << BYTE(0)
+               << DWORD(4) << BYTE(0) << Null() << DWORD(2) << BYTE(0) << Null() << DWORD(2) << BYTE(0);
+            if (version <= -2)
+                ar << BYTE(0) << BYTE(1);
+            if (version <= -3)
+                ar << DulString("AMTSYS");
+        });
+        DulColumnReference column;
+        Load(bytes, [&](CArchive& ar) { column.Serialize(ar); });
+        EXPECT_EQ(Str(column->ColumnSystemName()), version == -3 ? "AMTSYS" : "AMT") << version;
+        EXPECT_EQ(column->AllowListOfUniqueValues(), version == -1) << version;
+        EXPECT_TRUE(column->AllowInJoinCondition()) << version;
+        short decimals = 0;
+        int isNull = 1;
+        column->DisplayDecimals(isNull, decimals);
+        EXPECT_EQ(decimals, 2) << version;
+        CString description;
+        column->GetDescription(description);
+        EXPECT_EQ(Str(description), "Amount") << version;
+        EXPECT_EQ(column.CoreCount(), 1) << version;
+    }
 }
 
-TEST_F(TableAliasTest, AnInformationOfSchemaMinusOneHasNoLanguageOrServer)
+// Information of schema -1 has no language or server, -2 a language only.
+TEST_F(TableAliasTest, OlderInformationSchemasLeaveOutLanguageOrServer)
 {
-    std::vector<BYTE> bytes = Store([&](CArchive& ar) {
-        ar << WORD(0xFFFF);
-        ar.WriteClass(RUNTIME_CLASS(DulDataSourceInfoCore));
-        ar << WORD(0xFFFF) << BYTE(1) << CString("DS") << CString("KVODBC32.DLL") << CString("d") << CString("\"")
-           << CString(".") << LONG(10) << LONG(10) << LONG(10) << BYTE(1) << BYTE(0) << CString("") << CString("")
-           << CString("Library") << CString("Collection") << CString("Table") << CString("Member")
-           << CString("Procedure") << DWORD(5);
-    });
-    DulDataSourceInfo info;
-    Load(bytes, [&](CArchive& ar) { info.Serialize(ar); });
-    EXPECT_EQ(Str(info.DriverName()), "KVODBC32.DLL");
-    EXPECT_TRUE(info.IsAS400Source());
-    EXPECT_EQ(Str(info.UserLanguageID()), "");
-    EXPECT_EQ(Str(info.ServerName()), "");
-    EXPECT_EQ(info.BodyHolders(), 1);
+    for (short schema : {-1, -2}) {
+        std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+            ar << WORD(0xFFFF);
+            ar.WriteClass(RUNTIME_CLASS(DulDataSourceInfoCore));
+            ar << WORD(schema) << BYTE(1) << CString("DS") << CString("KVODBC32.DLL") << CString("d")
+               << CString("\"") << CString(".") << LONG(10) << LONG(10) << LONG(10) << BYTE(1) << BYTE(0)
+               << CString("") << CString("") << CString("Library") << CString("Collection") << CString("Table")
+               << CString("Member") << CString("Procedure") << DWORD(5);
+            if (schema <= -2)
+                ar << CString("ENU");
+        });
+        DulDataSourceInfo info;
+        Load(bytes, [&](CArchive& ar) { info.Serialize(ar); });
+        EXPECT_EQ(Str(info.DriverName()), "KVODBC32.DLL") << schema;
+        EXPECT_TRUE(info.IsAS400Source()) << schema;
+        EXPECT_EQ(Str(info.UserLanguageID()), schema == -2 ? "ENU" : "") << schema;
+        EXPECT_EQ(Str(info.ServerName()), "") << schema;
+        EXPECT_EQ(info.BodyHolders(), 1) << schema;
+    }
 }
 
 } // namespace

@@ -199,3 +199,26 @@ TEST_F(HostAnswerLists, TheDistinctDialogOfTheOwnDriverAsksForLibraryFileAndMemb
     EXPECT_EQ(std::string(owner), "*LIBL") << "the library-list keyword is stored upper-cased";
     EXPECT_EQ(std::string(table), "SHADES");
 }
+
+TEST_F(HostAnswerLists, AColumnTheAdministratorKeepsFromDistinctListsGivesNoList)
+{
+    WriteHostFile("TESTER.db", "DROP TABLE IF EXISTS HUES; CREATE TABLE HUES (CODE VARCHAR(4));"
+                               "INSERT INTO HUES VALUES ('R'), ('G')");
+    WriteHostFile("object_settings.sqlite",
+                  "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, long_name, "
+                  "row_condition, may_update, visible, may_join, may_distinct);"
+                  "INSERT INTO object_settings VALUES ('*PUBLIC', 'TESTER', 'HUES', 'CODE', NULL, NULL, NULL, NULL, "
+                  "NULL, 'N');");
+    SqlList list;
+    list.SetDataSourceManager(m_manager.get());
+    list.SetDataSource(kListDsn);
+    list.SetTableOwner("TESTER");
+    list.SetTable("HUES");
+    list.SetValueColumnName("CODE");
+    DulAnswerItems items;
+    EXPECT_EQ(list.FillAnswerItems(items), DulVariableError::NotPossible);
+    EXPECT_EQ(items.items.GetSize(), 0);
+    CString message;
+    list.VariableError().Message(message);
+    EXPECT_EQ(std::string(message), "List of unique values is not allowed on  Column 'TESTER.HUES.CODE'");
+}

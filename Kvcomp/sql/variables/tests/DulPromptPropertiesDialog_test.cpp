@@ -4,6 +4,9 @@
 #include "VariableTestSupport.h"
 
 #include "DulAddVariableDialog.h"
+#include "DulDefaultValuesFromDistinctDialog.h"
+#include "DulPromptSqlListVariable.h"
+#include "EngineOdbcFixture.h"
 #include "DulDefaultsFromFileDialog.h"
 #include "DulPromptPcListVariable.h"
 #include "DulPromptPropertiesDialog.h"
@@ -11,6 +14,8 @@
 #include "DulUserDefaultValueDialog.h"
 #include "DulVariablePromptDialog.h"
 #include "DulVariableManager.h"
+
+#include <DulDataSourceManager.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,7 +109,7 @@ TEST_F(PromptPropertiesTest, AFileListWithoutDetailsIsAskedForThemAgainOnOk)
                             DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
     DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
     auto* model = static_cast<QStandardItemModel*>(dialog.findChildren<QComboBox*>().at(0)->model());
-    EXPECT_FALSE(model->item(DulPromptVariable::DataSourceList)->isEnabled());
+    EXPECT_TRUE(model->item(DulPromptVariable::DataSourceList)->isEnabled());
     dialog.show();
     int opened = 0;
     const auto cancel = [&opened](DulDefaultsFromFileDialog* file) {
@@ -223,4 +228,36 @@ TEST_F(PromptPropertiesTest, AUserSpecifiedDefaultIsAskedAtOnceAndStored)
     ASSERT_EQ(1, prompt->GetDefaultValue(value, 0, ColumnTextValue));
     EXPECT_EQ("AB", std::string(value));
     EXPECT_EQ(DulPromptVariable::UserDefault, prompt->GetDefaultPromptAnswerType());
+}
+
+TEST_F(PromptPropertiesTest, ChoosingADataSourceListAsksForItsTableAtOnce)
+{
+    EngineTest::Exec("CREATE TABLE IF NOT EXISTS pp_regions (code VARCHAR(4), name VARCHAR(20))");
+    DulDataSourceManager sources("Report", "4.5", 0, "", 30000L, 0, "", 1);
+    DulVariableManager manager(&sources);
+    DulPromptVariable plain("Region", SqlVarChar, OneValue, "", 4, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
+                            DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
+    DulPromptPropertiesDialog dialog(&manager, EngineTest::kDemoDsn, &plain, "", nullptr);
+    bool asked = false;
+    OnModal<DulDefaultValuesFromDistinctDialog>([&asked](DulDefaultValuesFromDistinctDialog* d) {
+        using D = DulDefaultValuesFromDistinctDialog;
+        d->findChild<QComboBox*>(QString::number(D::IDC_TABLE))->setEditText("pp_regions");
+        d->findChild<QComboBox*>(QString::number(D::IDC_VALUE))->setEditText("code");
+        asked = true;
+        d->accept();
+    });
+    ChooseSource(dialog, DulPromptVariable::DataSourceList);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !QApplication::activeModalWidget(); }));
+    dialog.accept();
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    auto* list = dynamic_cast<DulPromptSqlListVariable*>(result.get());
+    ASSERT_NE(list, nullptr);
+    CString source, table, column;
+    list->DataSource(source);
+    list->Table(table);
+    list->ValueColumnName(column);
+    EXPECT_EQ(std::string(source), EngineTest::kDemoDsn);
+    EXPECT_EQ(std::string(table), "pp_regions");
+    EXPECT_EQ(std::string(column), "code");
+    EXPECT_EQ(list->GetDataSourceManager(), &sources);
 }
