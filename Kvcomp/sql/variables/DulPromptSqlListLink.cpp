@@ -60,7 +60,7 @@ int DulPromptSqlListVariable::ChangeLink(const CString& message, const CString& 
 {
     DulVariableManager links(m_dataSourceManager);
     DulMessageBox(message, MB_OK, nullptr);
-    DulDefaultValuesFromDistinctDialog dialog(&links, dataSource, this, 0, parent);
+    DulDefaultValuesFromDistinctDialog dialog(&links, dataSource, this, nullptr, 0, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     const std::unique_ptr<DulVariable> changed(dialog.GetNewDulVariable());
