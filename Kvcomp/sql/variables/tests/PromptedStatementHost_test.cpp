@@ -5,6 +5,7 @@
 #include "HostSuiteFixture.h"
 #include "SqlObjectTestSupport.h"
 
+#include <DulPromptPropertiesDialog.h>
 #include <DulPromptSqlListVariable.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
@@ -66,8 +67,20 @@ public:
     static void SetUpTestSuite()
     {
         StartHost("/tmp/kvsql-prompted-dm", kDsn, {"--user", "TESTER:SECRET1", "--catalog-names"});
-        if (s_source->ready())
-            WriteOrders(s_source->host().folder());
+        if (!s_source->ready())
+            return;
+        WriteOrders(s_source->host().folder());
+        // The administrator keeps LIB out of lists of unique values.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
+                               "long_name, row_condition, may_update, visible, may_join, may_distinct);"
+                               "INSERT INTO object_settings VALUES ('*PUBLIC', 'TESTER', 'E2E_ORDERS', 'LIB', NULL, "
+                               "NULL, NULL, NULL, NULL, 'N');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
     }
 
     // TESTER's orders in a stand-in's data folder.
@@ -232,5 +245,28 @@ TEST_F(PromptedStatementHost, ALibraryNameThatCouldChangeTheStatementStopsIt)
                   DulVariableError::NotPossible);
         m_local.reset();
         m_global.reset();
+    }
+}
+
+// A column the administrator keeps out of lists of unique values is offered
+// no list of a data source's values, and a variable that had one loses it.
+TEST_F(PromptedStatementHost, APromptForAColumnWithoutValueListsOffersNoDataSourceList)
+{
+    OpenWithVariables(kDsn);
+    DulSelectStatement statement(m_local.get(), m_global.get(), m_manager.get());
+    ASSERT_FALSE(statement.SetText("SELECT LIB, REGION FROM TESTER.E2E_ORDERS")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError()) << MessageOf(*statement.GetSqlError());
+    static_cast<DulPromptSqlListVariable*>(m_local->GetVariable("&Region"))->SetDataSource(kDsn);
+    const struct {
+        int column, sources, variableClass;
+    } cases[] = {{0, 3, DulVariable::PromptVariable}, {1, 4, DulVariable::PromptSqlListVariable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        DulPromptPropertiesDialog dialog(m_local.get(), kDsn, m_local->GetVariable("&Region"),
+                                         statement.SelectClause(0).ColumnAt(c.column), 1, "", nullptr);
+        EXPECT_EQ(dialog.findChildren<QComboBox*>().at(0)->count(), c.sources);
+        dialog.accept();
+        std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+        EXPECT_EQ(result->GetVariableClass(), c.variableClass);
     }
 }
