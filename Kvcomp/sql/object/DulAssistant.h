@@ -35,10 +35,10 @@ protected:
     // An empty text gives `empty` when there is one; a text that does not
     // parse is kept as the error's SQL text.
     void TakeText(const CString& text, const char* empty);
-    // Parses the text from the grammar entry and puts it in the place of
-    // `node`, which then points at it; a text that does not parse, or leaves
-    // an expression whose text does not, changes nothing.
-    DulSqlError* ReplaceTextA(DulAbstractSyntaxTree*& node, const CString& text, int entry);
+    // As the base's, but a CASE part keeps the blank in front of it, and a
+    // part that leaves an expression whose text does not parse again is
+    // refused with the old part back in place (the base has already freed it).
+    DulSqlError* ReplaceTextA(DulAbstractSyntaxTree*& node, const CString& text, int entry) override;
     // Whether the tree's text parses again as a select item; else its error.
     bool ParsesAgain(DulAbstractSyntaxTree* tree);
     // A part's failure as this object's error: its message and texts, with

@@ -88,6 +88,8 @@ public:
     // Moves every join into the list of its right table (lists missing up to
     // that position are made first); returns the number moved.
     int ExtractJoins(CObArray& joinLists);
+    // The owning SELECT's answer; without one, every operator is allowed.
+    int ValidateOperatorInJoin(DulJoin join) const;
 
     // Columns the last validation resolved.
     int GetNumberOfColumns() const { return m_columns.GetSize(); }
@@ -112,6 +114,10 @@ public:
 protected:
     int GetElementAt(int i, CString& out, int described, int formatCase) const;
     virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
+    // Each sub-select of the tree validated and written in the run-time form
+    // (format 0) or the display form (format 2), or in the text format's SQL.
+    int ResolveSubQueries(DulAbstractSyntaxTree* tree, DulSqlError& error, ColumnNameFormat format) const;
+    int ResolveSubQueries(DulAbstractSyntaxTree* tree, const KvlSqlFormat& format, DulSqlError& error) const;
 
 private:
     DulSqlError* DoValidate();
@@ -121,7 +127,7 @@ private:
     DulAbstractSyntaxTree* FactorOf(int i) const;
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
-    int ConditionRunTimeText(CString& out, DulSqlError& error) const;
+    int ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const;
     void AppendRolapConstraints(CString& condition, DulSqlError& error) const;
     int DataSourceIsKestrova() const;
     int ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const;

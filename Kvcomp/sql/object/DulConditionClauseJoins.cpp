@@ -4,6 +4,7 @@
 
 #include "DulJoinList.h"
 #include "DulSqlError.h"
+#include "KvlSubQuery.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -24,9 +25,14 @@ int DulConditionClause::IsJoin(const DulPredicate& predicate, int i) const
     if (FindGroupContainingNthPredicate(i) != -1)
         return 0;
     DulJoin join(FindConditionPredicate(i), m_from);
-    if (join.Validate(m_from)->HasError())
+    if (join.Validate(m_from)->HasError() || !ValidateOperatorInJoin(join))
         return 0;
     return ConjunctionsAllowJoin(i);
+}
+
+int DulConditionClause::ValidateOperatorInJoin(DulJoin join) const
+{
+    return m_subQuery == nullptr || m_subQuery->ValidateOperatorInJoin(join);
 }
 
 int DulConditionClause::GetNumberOfJoins() const

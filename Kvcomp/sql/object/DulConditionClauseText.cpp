@@ -92,6 +92,8 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         std::unique_ptr<Node> copy(new Node(*predicate.GetParse(), 0));
         ResolveColumnNames(copy.get(), columns, QualifiedName, nested);
+        DulSqlError local;
+        ResolveSubQueries(copy.get(), local, QualifiedName);
         out = TextOf(copy.get());
     }
     if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
@@ -190,7 +192,7 @@ void DulConditionClause::GetFormattedText(CString& out)
 
 // The condition in run-time form. A resolved text that does not parse again
 // is the clause's error: the condition is never dropped silently.
-int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) const
+int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const
 {
     out.Empty();
     error.ClearError();
@@ -216,6 +218,8 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error) c
     SummarizeSubQueries(tree);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
+    if (format != nullptr ? !ResolveSubQueries(tree, *format, error) : !ResolveSubQueries(tree, error, RunTimeName))
+        return 0;
     out = TextOf(tree);
     return 1;
 }
@@ -245,7 +249,7 @@ int DulConditionClause::ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, Dul
 
 int DulConditionClause::GetRunTimeText(CString& out, DulSqlError& error) const
 {
-    if (!ConditionRunTimeText(out, error))
+    if (!ConditionRunTimeText(out, error, nullptr))
         out.Empty();
     return !error.HasError();
 }
@@ -284,7 +288,7 @@ int DulConditionClause::GetRunTimeText(CString& out, const CObArray& joinLists, 
     if (!BuildJoins(joinLists, nullptr, out, error))
         return 0;
     CString condition;
-    if (!ConditionRunTimeText(condition, error)) {
+    if (!ConditionRunTimeText(condition, error, nullptr)) {
         out.Empty();
         return 0;
     }
@@ -306,7 +310,7 @@ int DulConditionClause::GetSqlText(const KvlSqlFormat& format, CString& out, Dul
         out = SqlWhere() + out;
     CString condition;
     if (format.RunTimeTransforms() != NoTransforms)
-        ConditionRunTimeText(condition, error);
+        ConditionRunTimeText(condition, error, &format);
     else if (format.NeatSpace() == NeatBlank)
         GetSystemText(condition);
     else if (format.NeatSpace() == NeatLineBreakTab)

@@ -139,5 +139,12 @@ int DulConditionClause::ValidatePredicate(DulPredicate* predicate, DulSqlError& 
         return 0;
     error = *predicate->ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(),
                                          OdbcEscapeLiterals);
+    if (error.HasError())
+        return 0;
+    DulSelectStatement* statement = m_from != nullptr ? m_from->GetSelectStatement() : nullptr;
+    predicate->ValidateSubqueries(statement, m_subQuery, m_columns, error);
+    // The sub-selects worked on the same data-source reference.
+    if (m_from != nullptr)
+        const_cast<DulFromClause*>(m_from)->Initialize(statement, m_subQuery, 0);
     return error.HasError() ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 #include "DulSqlObject.h"
 
 class DulFromClause;
+class DulSelectStatement;
 class DulTableAlias;
+class KvlSubQuery;
 
 enum Conjunction : int { ConjunctionNone = 0, ConjunctionAnd = 1, ConjunctionOr = 2 };
 
@@ -64,6 +66,11 @@ public:
     // writes them in the literal format (= NULL becomes IS NULL).
     DulSqlError* ValidateElements(const DulFromClause* from, DulVariableManager* global, DulVariableManager* local,
                                   LiteralFormat format);
+    // Validates each sub-select as a SELECT nested in `parent` and writes it
+    // back as its system text; the column references the sub-selects added
+    // go to `columns`. 1 when `error` stays clear.
+    int ValidateSubqueries(const DulSelectStatement* statement, const KvlSubQuery* parent, CObArray& columns,
+                           DulSqlError& error) const;
     // Pads string literals compared with a *RAZ or *RAB column.
     int ApplyColumnEditRoutines(const DulFromClause* from, DulSqlError& error);
 

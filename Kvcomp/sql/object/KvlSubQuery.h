@@ -11,6 +11,7 @@
 #include "DulJoinList.h"
 #include "DulSelectClause.h"
 
+class DulSearchList;
 class DulTableAlias;
 
 class KVSQL_EXPORT KvlSubQuery : public DulSqlObject {
@@ -57,6 +58,8 @@ public:
     void ReplaceWhereClause(const DulConditionClause& where);
     void ReplaceGroupByClause(const DulGroupByClause& groupBy);
     void ReplaceHavingClause(const DulConditionClause& having);
+    // The WHERE and HAVING clauses of a search list (joins go to the lists).
+    void ReplaceSearchList(const DulSearchList& list);
     void SetSelectDistinctRows() { m_distinct = 1; }
     void SetSelectAllRows() { m_distinct = 0; }
     // Drops the select columns, predicates and joins that use the table.
@@ -110,6 +113,8 @@ public:
     void GetWhereClause(DulConditionClause& out) const { out = m_where; }
     void GetGroupByClause(DulGroupByClause& out) const { out = m_groupBy; }
     void GetHavingClause(DulConditionClause& out) const { out = m_having; }
+    // The list over this SELECT's WHERE and HAVING clauses.
+    void GetSearchList(DulSearchList& list) const;
 
     // The join list, and the join-condition lists: one per table position
     // (owned), the list at 0 that of the first table, of join type 0.
@@ -133,6 +138,7 @@ private:
     void ClearClauses();
     void InitializeFromParse();
     void MakeMissingJoinLists();
+    void GatherJoins();
     void TakeWhereClause(const DulConditionClause& where);
     void TakeHavingClause(const DulConditionClause& having);
     void DeleteSelectItems(int first, int count);

@@ -5,9 +5,28 @@
 
 #include <mfc/CArchive.h>
 
+// The join list carries the joins of the join-condition lists in the
+// archive (the lists themselves are not stored), with the first outer type.
+void KvlSubQuery::GatherJoins()
+{
+    if (m_joinLists.GetSize() == 0)
+        return;
+    m_joinList.ResetAll();
+    m_joinList.Initialize(this, &m_from);
+    for (int i = 1; i < m_joinLists.GetSize(); ++i) {
+        const DulJoinList* list = JoinListAt(i);
+        if (m_joinList.GetJoinType() == DulJoinList::InnerJoin)
+            m_joinList.SetJoinType(list->GetJoinType());
+        for (int j = 0; j < list->GetNumberOfJoins(); ++j)
+            m_joinList.AddJoin(*list->GetJoinAt(j));
+    }
+    m_joinList.CommitUpdates();
+}
+
 void KvlSubQuery::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        GatherJoins();
         ar << static_cast<WORD>(0xFFFF);
         ar << static_cast<BYTE>(m_distinct ? 1 : 0);
         DulSqlObject::Serialize(ar);

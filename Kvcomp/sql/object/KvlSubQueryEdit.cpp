@@ -6,8 +6,18 @@
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
 
+// A member of the statement deletes through the statement, which keeps
+// the select items and every member's list in step; a nested sub-select
+// (or one the statement does not hold) has no items of its own.
 void KvlSubQuery::DeleteSelectItems(int first, int count)
 {
+    const int members = m_statement != nullptr && m_outer == nullptr ? m_statement->NumberOfSubQueries() : 0;
+    for (int i = 0; i < members; ++i) {
+        if (m_statement->GetSubQueryAt(i) == this) {
+            m_statement->DeleteSelectItemAt(first, count);
+            return;
+        }
+    }
     m_select.DeleteColumnAt(first, count);
     GenerateGroupBy(1);
 }
@@ -83,11 +93,15 @@ void KvlSubQuery::TakeWhereClause(const DulConditionClause& where)
     ResetText();
 }
 
+// A clause that failed (a text that did not parse has no predicates
+// either) is never taken: the WHERE clause would be lost.
 void KvlSubQuery::ReplaceWhereClause(const DulConditionClause& where)
 {
+    if (where.GetSqlError()->HasError())
+        return;
     if (where.GetNumberOfPredicates() == 0)
         m_where.ResetAll();
-    else if (!where.GetSqlError()->HasError())
+    else
         TakeWhereClause(where);
 }
 

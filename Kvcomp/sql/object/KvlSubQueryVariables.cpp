@@ -97,61 +97,96 @@ int ContextAt(const Node* reference, Node* node, const CString& name, Context& c
 
 } // namespace
 
-void KvlSubQuery::CreateVariable(const DulAbstractSyntaxTree* reference, DulVariable*& variable) const
+namespace {
+
+struct Typing {
+    SqlDataType type = SqlVarChar;
+    unsigned long length = 255;
+    unsigned long precision = 0;
+    unsigned short scale = 0;
+};
+
+void TypeOfReference(const DulColumnReferenceCore& column, Typing& typing)
 {
-    if (reference == nullptr)
-        return;
-    CString name;
-    const_cast<Node*>(reference)->GetFirstChild()->GetString(name, 0, 0);
-    name.TrimLeft();
+    long value = 0;
+    short decimals = 0;
+    column.GetDataType(typing.type);
+    column.GetLength(value);
+    typing.length = static_cast<unsigned long>(value);
+    column.GetPrecision(value);
+    typing.precision = static_cast<unsigned long>(value);
+    column.GetScale(decimals);
+    typing.scale = static_cast<unsigned short>(decimals);
+}
+
+// An expression is typed by its result; decimals and timestamps get the
+// room of their widest values.
+void TypeOfExpression(DulResultColumn& column, Typing& typing)
+{
+    typing.type = column.GetResultType();
+    if (typing.type == SqlDecimal || typing.type == SqlNumeric) {
+        typing.length = typing.precision = 15;
+        typing.scale = 2;
+    } else if (typing.type == SqlTimeStamp) {
+        typing.length = 16;
+        typing.precision = 23;
+        typing.scale = 3;
+    }
+}
+
+bool OffersListOfValues(const DulColumnReferenceCore& column)
+{
+    int isNull = 1, available = 0;
+    column.AllowedValueListAvailable(isNull, available);
+    return (!isNull && available) || column.AllowListOfUniqueValues();
+}
+
+CString PromptText(const CString& name)
+{
     CString bare = name;
     bare.Replace("&", "");
     CString prompt;
     KvLoadStringResource(kPromptText, prompt);
     prompt.Replace("%1", bare);
+    return prompt;
+}
+
+} // namespace
+
+// The variable keeps its reference's name (marker included), so it is
+// found again by that name; the prompt shows the bare name.
+void KvlSubQuery::CreateVariable(const DulAbstractSyntaxTree* reference, DulVariable*& variable) const
+{
+    if (reference == nullptr || reference->GetFirstChild() == nullptr)
+        return;
+    CString name;
+    const_cast<Node*>(reference)->GetFirstChild()->GetString(name, 0, 0);
+    name.TrimLeft();
     Context context;
     for (Node* node = reference->GetParent(); node != nullptr; node = node->GetParent())
         if (ContextAt(reference, node, name, context))
             break;
     context.column.TrimLeft();
-    SqlDataType type = SqlVarChar;
-    unsigned long length = 255, precision = 0;
-    unsigned short scale = 0;
+    Typing typing;
     if (!context.column.IsEmpty()) {
-        const DulResultColumn column(context.column, &m_from);
-        if (!column.GetSqlError()->HasError() && column.IsSimpleColumn()) {
-            const DulColumnReferenceCore& first = *(*column.GetColumnReferenceAt(0)).operator->();
-            long value = 0;
-            short decimals = 0;
-            first.GetDataType(type);
-            first.GetLength(value);
-            length = static_cast<unsigned long>(value);
-            first.GetPrecision(value);
-            precision = static_cast<unsigned long>(value);
-            first.GetScale(decimals);
-            scale = static_cast<unsigned short>(decimals);
-            int isNull = 1, available = 0;
-            first.AllowedValueListAvailable(isNull, available);
-            if ((!isNull && available) || first.AllowListOfUniqueValues()) {
-                auto* list = new DulPromptSqlListVariable(name, type, context.valueType, prompt, length, precision,
-                                                          scale, 0, 1, 1, 0, 1);
+        DulResultColumn column(context.column, &m_from);
+        const DulColumnReference* first = column.GetColumnReferenceAt(0);
+        if (!column.GetSqlError()->HasError() && column.IsSimpleColumn() && first != nullptr) {
+            TypeOfReference(*first->operator->(), typing);
+            if (OffersListOfValues(*first->operator->())) {
+                auto* list = new DulPromptSqlListVariable(name, typing.type, context.valueType, PromptText(name),
+                                                          typing.length, typing.precision, typing.scale, 0, 1, 1, 0,
+                                                          1);
                 InitializeTableAttributes(list, &column);
                 list->SetDataSourceManager(GetDataSourceManager());
                 variable = list;
                 return;
             }
         } else if (!column.GetSqlError()->HasError()) {
-            type = const_cast<DulResultColumn&>(column).GetResultType();
-            if (type == SqlDecimal || type == SqlNumeric) {
-                length = precision = 15;
-                scale = 2;
-            } else if (type == SqlTimeStamp) {
-                length = 16;
-                precision = 23;
-                scale = 3;
-            }
+            TypeOfExpression(column, typing);
         }
     }
-    variable = new DulPromptVariable(name, type, context.valueType, prompt, length, precision, scale, 0, 1,
-                                     DulPromptVariable::NoAnswerList, DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
+    variable = new DulPromptVariable(name, typing.type, context.valueType, PromptText(name), typing.length,
+                                     typing.precision, typing.scale, 0, 1, DulPromptVariable::NoAnswerList,
+                                     DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
 }

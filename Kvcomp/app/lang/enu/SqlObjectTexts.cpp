@@ -16,9 +16,11 @@ static const KvResString strings[] = {
     {22048, "SQL statement"},
     {22064, "SELECT statement"},
     {22066, "User canceled the variable prompt dialog"},
+    {22068, "Column < %1 > in expression < %2 > is not allowed in the context of SELECT DISTINCT"},
     {22069, "The number of columns in each UNION must be the same"},
     {22070, "UNION is not allowed: '%1'"},
     {22071, "ORDER BY is not allowed: '%1'"},
+    {22080, "FROM clause"},
     {22081, "Data source not found"},
     {22082, "Table not found or File format not supported by selected ODBC driver"},
     {22083, "Table reference < %1 > is ambiguous.  An additional qualifier is required"},
@@ -28,7 +30,10 @@ static const KvResString strings[] = {
     {22091, "Cannot add table name containing wildcard character"},
     {22112, "Condition clause ( WHERE or HAVING )"},
     {22113, "There is no predicate at this position of the condition"},
+    {22114, "Sub-selects are nested too deeply"},
     {22130, "There is no %1 at this position of the CASE expression"},
+    {22176, "ORDER BY clause"},
+    {22177, "Result column referenced in ORDER BY is not found in SELECT clause"},
     {22192, "GROUP BY clause"},
     {22208, "Table Reference"},
     {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
@@ -38,6 +43,10 @@ static const KvResString strings[] = {
     {22225, "Column < %1 > is not found in the current data source"},
     {22227, "Associative join column < %1 > is not allowed in this context"},
     {22240, "Result Column"},
+    {22320, "Join"},
+    {22322, "Join comparison operator is required"},
+    {22329, "There is no join condition for table < %1 >. All joins except cross join must have join conditions."},
+    {22256, "Sort Column"},
     {22336, "Catalog"},
     {22337, "Change/Link changes data type of column '%1' to incompatible type"},
     {22338, "Column < %1 > is not found in table < %2 >"},
@@ -47,6 +56,11 @@ static const KvResString strings[] = {
             "one of the THEN clauses or in the ELSE clause."},
     {22370, "Data type mismatch between result expressions.\n All result expressions must have compatible data "
             "types."},
+    {22501, "Enter Value For Variable '%1':"},
+    {22502, " has no join relationship to\n\t"},
+    {22503, " and \n\t"},
+    {22508, "One or more cross joins are present. This query may perform poorly and produce a large result set "
+            "as a result of the Cartesian product."},
 };
 
 extern const KvResourcePart kvSqlObjectTexts;

@@ -1,6 +1,8 @@
 // FROM clauses, join lists, result columns, select clauses and select items
 // loaded from any bytes ('f', 'j', 'r', 's', 'i'; upper case as the older
-// product's archive; 'w' a condition clause, 'g' a GROUP BY clause), and FROM and select-list texts
+// product's archive; 'w' a condition clause, 'g' a GROUP BY clause, 'q' a
+// SELECT block; 'b' a SELECT block's text; 'o' an ORDER BY clause, whose keys'
+// text must parse again), and FROM and select-list texts
 // from any bytes ('t' a FROM text, 'l' a select list, 'p' a predicate; 'e'
 // a count of edits, the edits as operation and position bytes, then a
 // condition to apply them to: every text an edit leaves must parse again;
@@ -12,6 +14,7 @@
 #include "DulFromClause.h"
 #include "DulGroupByClause.h"
 #include "DulJoinList.h"
+#include "DulOrderByClause.h"
 #include "DulPredicate.h"
 #include "DulResultColumn.h"
 #include "DulSelectClause.h"
@@ -23,6 +26,7 @@
 #include "KvlOrvel30Mgr.h"
 #include "KvlSelectItem.h"
 #include "KvlSqlFormat.h"
+#include "KvlSubQuery.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
@@ -127,7 +131,7 @@ void Validated(const CString& text, char kind)
     if (manager == nullptr)
         return;
     DulSelectStatement statement(nullptr, SelectFuzz::GlobalVariables(), manager);
-    KvlSubQuery& query = statement.AddSubQuery();
+    KvlSubQuery& query = statement.SubQueryAt(0);
     DulFromClause& from = query.FromClause();
     from.SetText(kind == 'v' ? text : CString("ORDERS O, CUSTOMERS C"));
     if (from.Validate()->HasError() && kind == 'n')
@@ -153,6 +157,27 @@ void UseCondition(DulConditionClause& clause)
     for (int i = -1; i <= clause.GetNumberOfPredicates(); ++i)
         clause.GetDisplayElementAt(i, text, 0, 1);
     clause.GetNumberOfJoins();
+}
+
+// Every text form, the join checks and GROUP BY, without reading past
+// anything; a block without a statement has no data source to check.
+void UseSubQuery(KvlSubQuery& query)
+{
+    CString text;
+    DulSqlError error;
+    query.GetSystemText(text);
+    query.GetRunTimeText(text, error);
+    query.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+    query.GetFormattedText(text);
+    query.Validate(1);
+    query.DetectCrossJoins(text);
+    query.DetectCartesianProducts(text);
+    int list = 0, join = 0;
+    query.ValidateJoinConditions(list, join);
+    query.GenerateGroupBy(0);
+    query.JoinList(query.JoinLists().GetSize());
+    KvlSubQuery copy(query);
+    copy.SetText("");
 }
 
 void Edit(DulConditionClause& clause, BYTE operation, int position)
@@ -192,6 +217,25 @@ void Edits(const std::vector<BYTE>& bytes)
         delete tree;
     }
     UseCondition(clause);
+}
+
+void UseOrderBy(DulOrderByClause& clause)
+{
+    CString text;
+    clause.GetText(text);
+    DulAbstractSyntaxTree* tree = nullptr;
+    DulSqlError error;
+    if (!text.IsEmpty() &&
+        DulSqlObject::ParseText(text, text.GetLength(), tree, DulSqlObject::kSortListEntry, error) != 0)
+        __builtin_trap(); // a loaded clause holds keys that do not parse as a list
+    delete tree;
+    clause.GetRunTimeText(text, error, nullptr);
+    clause.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+    clause.GetSystemText(text);
+    clause.GetFormattedText(text);
+    clause.GetColumnAt(clause.GetNumberOfColumns());
+    clause.SetColumnSortDescendingAt(0);
+    clause.Validate();
 }
 
 } // namespace
@@ -251,6 +295,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DulSqlError error;
         group.GetRunTimeText(text, error);
         group.GetColumnAt(group.GetNumberOfColumns());
+        break;
+    }
+    case 'q': {
+        KvlSubQuery query;
+        Load(bytes, older, query);
+        UseSubQuery(query);
+        break;
+    }
+    case 'b':
+        if (!older) {
+            KvlSubQuery query(CString(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())), "", nullptr,
+                              nullptr);
+            UseSubQuery(query);
+        }
+        break;
+    case 'o': {
+        DulOrderByClause clause;
+        Load(bytes, older, clause);
+        UseOrderBy(clause);
         break;
     }
     case 'e':

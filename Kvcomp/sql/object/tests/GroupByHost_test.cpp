@@ -103,4 +103,21 @@ TEST_F(GroupByOlderHost, AnExpressionGroupsByEachColumnItNames)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM LEGACY.SALES S GROUP BY " + Str(text) + " ORDER BY 1"), "1;2;");
 }
 
+TEST_F(GroupByOlderHost, ASummaryBlockGroupsByColumnsAndAnOuterJoinTakesOnlyEquals)
+{
+    m_select->SetText("SELECT REGION || 'x', SUM(QTY) FROM LEGACY.SALES S");
+    ASSERT_FALSE(m_select->Validate(1)->HasError()) << MessageOf(*m_select->GetSqlError());
+    ASSERT_EQ(m_select->GroupByClause().GetNumberOfColumns(), 1);
+    EXPECT_FALSE(m_select->GroupByClause().GetGroupColumnAt(0)->IsExpression());
+    CString text;
+    DulSqlError error;
+    ASSERT_TRUE(m_select->GetRunTimeText(text, error)) << MessageOf(error);
+    EXPECT_EQ(Count(Str(text) + " ORDER BY 1"), "Nx;Sx;");
+
+    m_select->SetText("SELECT S.REGION FROM LEGACY.SALES S LEFT OUTER JOIN LEGACY.SALES T ON S.QTY < T.QTY");
+    const DulSqlError* refused = m_select->Validate(1);
+    EXPECT_EQ(refused->Message(), 22322u);
+    EXPECT_EQ(MessageOf(*refused), "Join comparison operator is required");
+}
+
 } // namespace

@@ -151,7 +151,7 @@ protected:
         if (answer)
             WhenPrompted(answer);
         CString text;
-        statement.GetRunTimeText(text, error, DulVariableManager::PromptWithoutValue, nullptr, 0);
+        statement.GetRunTimeText(text, error, DulVariableManager::PromptWithoutValue, nullptr, nullptr, 0);
         return std::string(text);
     }
 

@@ -89,7 +89,7 @@ protected:
                 answer(dialog);
             });
         CString runTime;
-        statement.GetRunTimeText(runTime, error, DulVariableManager::PromptWithoutValue, nullptr, 0);
+        statement.GetRunTimeText(runTime, error, DulVariableManager::PromptWithoutValue, nullptr, nullptr, 0);
         EXPECT_EQ(asked, static_cast<bool>(answer)) << "the prompt showed as expected";
         return std::string(runTime);
     }

@@ -1,0 +1,88 @@
+// Sub-selects of a condition validated as nested SELECTs.
+#include "DulSubSelect.h"
+
+#include "DulColumnReference.h"
+#include "DulDataSourceReference.h"
+#include "DulGrammarCodes.h"
+#include "DulSelectStatement.h"
+#include "DulSqlError.h"
+#include "KvlSubQuery.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+#include <mfc/Arrays.h>
+
+namespace {
+
+const unsigned kNestedTooDeep = 22114;
+const unsigned kConditionSource = 22112;
+
+int Depth(const KvlSubQuery* parent)
+{
+    int depth = 0;
+    for (; parent != nullptr; parent = parent->OuterQuery())
+        ++depth;
+    return depth;
+}
+
+// A name the sub-select shares with the SELECT around it must be qualified
+// from now on, in both.
+void RequireQualifiers(DulSelectStatement* statement, DulSqlError& error)
+{
+    DulDataSourceReference* reference = statement != nullptr ? statement->GetDataSourceAt(0) : nullptr;
+    if (reference == nullptr)
+        return;
+    CObArray columns;
+    (*reference)->ColumnReferences(columns, 0);
+    for (int i = 0; i < columns.GetSize(); ++i) {
+        if (!error.HasError())
+            (*static_cast<DulColumnReference*>(columns[i]))->SetQualifierRequired(error);
+        delete columns[i];
+    }
+}
+
+void RelinkMembers(DulSelectStatement* statement)
+{
+    for (int i = 0; statement != nullptr && i < statement->NumberOfSubQueries(); ++i)
+        statement->GetSubQueryAt(i)->ReinitializeFromClause();
+}
+
+int ResolveOne(DulAbstractSyntaxTree* node, DulSelectStatement* statement, const KvlSubQuery* parent,
+               DulSqlError& error, const SubSelectText& write)
+{
+    KvlSubQuery subSelect(statement, parent);
+    subSelect.SetText(node->GetSymbol());
+    error = *subSelect.Validate(0);
+    if (!error.HasError())
+        RequireQualifiers(statement, error);
+    CString text;
+    if (!error.HasError())
+        write(subSelect, text, error);
+    if (!error.HasError() && !text.IsEmpty())
+        node->SetSymbol(text, DulGrammar::SubQuery, 1);
+    RelinkMembers(statement);
+    return !error.HasError();
+}
+
+} // namespace
+
+int ResolveSubSelects(DulAbstractSyntaxTree* tree, DulSelectStatement* statement, const KvlSubQuery* parent,
+                      DulSqlError& error, const SubSelectText& write)
+{
+    // Without a statement there is no data source to validate against.
+    for (int n = 0; tree != nullptr && statement != nullptr && !error.HasError(); ++n) {
+        DulAbstractSyntaxTree* node = tree->FindReference(DulGrammar::SubQuery, n);
+        if (node == nullptr)
+            break;
+        if (node->GetFirstChild() != nullptr)
+            continue;
+        if (Depth(parent) >= kMaxSubSelectDepth) {
+            error.SetError(kNestedTooDeep, kConditionSource, DulSqlError::kNoCodeAvailable,
+                           DulSqlError::SqlModelError);
+            error.SetSqlText(node->GetSymbol());
+            break;
+        }
+        ResolveOne(node, statement, parent, error, write);
+    }
+    return !error.HasError();
+}
