@@ -1,7 +1,9 @@
-// DulPromptSqlListVariable: checking its table against a data source, and
-// letting the user point the list at another table or data source.
+// DulPromptSqlListVariable: its data source as a reference, checking its
+// table against a data source, and letting the user point the list at
+// another table or data source.
 #include "DulPromptSqlListVariable.h"
 
+#include "DulDataSourceReference.h"
 #include "DulDefaultValuesFromDistinctDialog.h"
 #include "DulMessageBox.h"
 #include "DulSqlError.h"
@@ -33,6 +35,13 @@ CString DulPromptSqlListVariable::MissingTableMessage() const
     CString text;
     message.Message(text);
     return text;
+}
+
+void DulPromptSqlListVariable::GetDataSourceReference(DulDataSourceReference& reference) const
+{
+    reference.Initialize(m_dataSource, m_dataSourceManager);
+    DulSqlError scratch;
+    reference->Validate(scratch, 0);
 }
 
 int DulPromptSqlListVariable::ValidateDataSource(DulDataSource* dataSource, DulSqlError& error,
