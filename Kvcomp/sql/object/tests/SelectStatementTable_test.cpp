@@ -7,6 +7,7 @@
 #include "ArchiveTestSupport.h"
 
 #include <DulOrderByClause.h>
+#include <KvlOrvel30Mgr.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 #include <KvlSubQuery.h>
@@ -368,6 +369,33 @@ TEST_F(SelectStatementTableTest, OlderLayoutsLoadByTheirWords)
     DulSelectStatement single(nullptr, m_globals.get(), m_manager.get());
     ASSERT_TRUE(LoadObject(single, OlderForm(*source, -1, "")));
     EXPECT_EQ(single.NumberOfSubQueries(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A registered archive is read in the older product's layout whatever its
+// first word: the current form's bytes do not fit it, and the statement
+// stays as it was.
+TEST_F(SelectStatementTableTest, ARegisteredArchiveIsReadInTheOlderLayout)
+{
+    std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS");
+    const Snapshot before = Take(*statement);
+    std::vector<BYTE> bytes = StoreObject(*statement);
+    ASSERT_EQ(bytes[0], 0xFB);
+    const bool loaded = LoadBytes(bytes, [&](CArchive& ar) {
+        KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+        try {
+            statement->Serialize(ar);
+        } catch (...) {
+            KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+            throw;
+        }
+        KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(Take(*statement), before);
 }
 
 } // namespace
