@@ -14,7 +14,13 @@
 
 #include <mfc/CException.h>
 
+#include <DulVariable.h>
+#include <DulVariableManager.h>
+
+#include <QApplication>
+#include <QDialog>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -453,6 +459,46 @@ TEST_F(SelectStatementTest, ABreakReportOrdersTheRunTimeTextAndLeavesTheClause)
     EXPECT_EQ(RefsRows(written), RefsRows("SELECT ID, NAME, AMT FROM ORDERS UNION ALL SELECT ID, CITY, ID FROM "
                                           "CUSTOMERS ORDER BY 2 DESC, 1"));
     EXPECT_EQ(Statement().OrderByClause().GetNumberOfColumns(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A variable with a value gives its text; one the user is asked for and
+// cancels gives no text, 22066 and detail code 3.
+TEST_F(SelectStatementTest, VariablesGiveTheirValuesAndACancelledPromptNoText)
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "KVSQL_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    DulVariableManager locals(m_manager.get());
+    auto* two = new DulVariable("&N", SqlInteger, OneValue);
+    ASSERT_EQ(two->AppendValue("2"), 1);
+    locals.AddVariable(two);
+    locals.AddVariable(new DulVariable("&E", SqlVarChar, OneValue));
+    DulSelectStatement statement(&locals, m_globals.get(), m_manager.get());
+    ASSERT_FALSE(statement.SetText("SELECT ID, NAME FROM ORDERS WHERE ID = &N")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError()) << MessageOf(*statement.GetSqlError());
+    CString text;
+    DulSqlError error;
+    statement.GetRunTimeText(text, error, DulVariableManager::PromptNothing, nullptr, nullptr, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(RefsRows(Str(text)), "2|two;");
+
+    ASSERT_FALSE(statement.SetText("SELECT ID, NAME FROM ORDERS WHERE NAME = &E")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError()) << MessageOf(*statement.GetSqlError());
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    statement.GetRunTimeText(text, error, DulVariableManager::PromptWithoutValue, nullptr, nullptr, -1);
+    EXPECT_EQ(Str(text), "");
+    EXPECT_EQ(MessageOf(error), "User canceled the variable prompt dialog");
+    EXPECT_EQ(error.DetailCode(), DulSqlError::ConnectCancelledByUser);
 }
 
 } // namespace
