@@ -6,6 +6,7 @@
 #include <DulBreakReport.h>
 #include <DulFromClause.h>
 #include <DulOrderByClause.h>
+#include <DulSortColumn.h>
 #include <DulResultColumn.h>
 #include <DulSearchList.h>
 #include <KvlSelectItem.h>
@@ -499,6 +500,42 @@ TEST_F(SelectStatementTest, VariablesGiveTheirValuesAndACancelledPromptNoText)
     EXPECT_EQ(Str(text), "");
     EXPECT_EQ(MessageOf(error), "User canceled the variable prompt dialog");
     EXPECT_EQ(error.DetailCode(), DulSqlError::ConnectCancelledByUser);
+}
+
+} // namespace
+
+namespace {
+
+// A table and its join added through the statement: the FROM clause
+// replaced, the join condition through the search list and a column of the
+// new table; then the sort keys replaced, turned round and made descending.
+TEST_F(SelectStatementTest, ATableJoinAndSortKeysEditedThroughTheStatementRun)
+{
+    Parse("SELECT O.ID FROM ORDERS O ORDER BY 1");
+    DulFromClause from;
+    Statement().GetFromClause(from, 0);
+    ASSERT_FALSE(from.SetText("ORDERS O, CUSTOMERS C")->HasError());
+    ASSERT_FALSE(from.Validate()->HasError()) << MessageOf(*from.GetSqlError());
+    Statement().ReplaceFromClause(from, 0);
+    ASSERT_EQ(Statement().FromClause(0).GetNumberOfTables(), 2);
+    DulSearchList list;
+    Statement().GetSearchList(list, 0);
+    ASSERT_FALSE(list.AddPredicate("O.ID = C.ID", ConjunctionAnd, 0, -1)->HasError());
+    Statement().ReplaceWhereClause(*list.GetWhereClause(), 0);
+    ASSERT_FALSE(Statement().AddSelectItem("C.CITY", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+    ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())),
+              RefsRows("SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID ORDER BY 1"));
+
+    Parse("SELECT ID, NAME, AMT FROM ORDERS ORDER BY 1, 2");
+    DulOrderByClause& keys = Statement().OrderByClause();
+    ASSERT_FALSE(keys.ReplaceColumnAt(0, CString("AMT"), 0)->HasError()) << MessageOf(*keys.GetSqlError());
+    std::unique_ptr<DulSortColumn> moved(keys.RemoveColumnAt(1));
+    ASSERT_FALSE(keys.AddColumn(moved.get(), 0)->HasError());
+    moved.release();
+    keys.SetColumnSortDescendingAt(1);
+    ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows("SELECT ID, NAME, AMT FROM ORDERS ORDER BY 2, 3 DESC"));
 }
 
 } // namespace
