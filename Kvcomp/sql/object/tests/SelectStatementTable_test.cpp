@@ -91,8 +91,9 @@ TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
         const std::string expected = RefsRows(*c.handWritten ? c.handWritten : c.text);
         EXPECT_NE(expected, "<failed>");
         EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(expected)) << Str(runTime);
-        if (statement->OrderByClause().GetNumberOfColumns() > 0)
+        if (statement->OrderByClause().GetNumberOfColumns() > 0) {
             EXPECT_EQ(RefsRows(Str(runTime)), expected) << Str(runTime);
+        }
         CString again;
         Parsed(system)->GetSystemText(again);
         EXPECT_EQ(Str(again), Str(system));
@@ -156,8 +157,9 @@ TEST_F(SelectStatementTableTest, HostileTextsAreRefusedOrKeepTheirShape)
         EXPECT_EQ(again.NumberOfResultColumns(0), statement.NumberOfResultColumns(0));
         // SQLite has its own depth limit: where the text runs there, the
         // written one returns its rows.
-        if (RefsRows(text) != "<failed>")
+        if (RefsRows(text) != "<failed>") {
             EXPECT_EQ(RefsRows(Str(runTime)), RefsRows(text));
+        }
     }
     EXPECT_NE(RefsRows("SELECT ID FROM ORDERS"), "<failed>");
 }
