@@ -184,16 +184,20 @@ DulEditMask* DulEditMaskManager::FindEditMask(const CString& text, Type type, CS
     return FindInternal(internal, probe->GetType(), nullText, literalFlag, literal, literalReplacement);
 }
 
-DulEditMask* DulEditMaskManager::AllocateInternalMask(const CString& text, Type type)
+DulEditMask* DulEditMaskManager::AllocateInternalMask(const CString& text, Type type, const CString& nullText,
+                                                      const CString& literal, const CString& replacement)
 {
     if (!fEditMasks)
         return nullptr;
     if (type == DulEditMask::General)
         type = GetMaskType(text);
     Type made = type >= DulEditMask::Numeric && type <= DulEditMask::TimeStamp ? type : DulEditMask::Character;
-    if (DulEditMask* found = FindInternal(text, made, "NULL", 0, CString(), CString()))
+    const int literalFlag = literal.IsEmpty() ? 0 : 1;
+    if (DulEditMask* found = FindInternal(text, made, nullText, literalFlag, literal, replacement))
         return found;
     DulEditMask* mask = NewMask(made, text, TRUE);
+    mask->SetNullValueReplacementText(nullText);
+    mask->SetStringLiteralReplacementText(literal, replacement);
     fEditMasks->Add(mask);
     return mask;
 }

@@ -31,8 +31,10 @@ public:
     Status AllocateMask(DulEditMask*& out, DulEditMask::Type type);
     Status AllocateMaskFromEditCode(DulEditMask*& out, const CString& editCode, short decimals);
     Status AllocateMaskFromEditWord(DulEditMask*& out, const CString& editWord);
-    // An existing mask of this internal text and type, else a new one.
-    DulEditMask* AllocateInternalMask(const CString& text, DulEditMask::Type type);
+    // An existing mask of this internal text, type and replacement texts, else
+    // a new one with them; a listed mask is never changed, others share it.
+    DulEditMask* AllocateInternalMask(const CString& text, DulEditMask::Type type, const CString& nullText = "NULL",
+                                      const CString& literal = CString(), const CString& replacement = CString());
     // Lists a new mask, or gives the listed one it equals (and deletes it).
     Status StoreEditMaskObject(DulEditMask*& mask, CString nullText, int literalFlag, CString literal,
                                CString literalReplacement);

@@ -178,14 +178,12 @@ void DulFormatInfo::LoadMask(CArchive& ar, int version)
     CString nullText = "NULL", literal, replacement;
     if (version >= 4)
         ar >> nullText >> literal >> replacement;
+    // A mask with these texts of its own: the listed masks are shared by other
+    // columns, which a loaded format must not change.
     DulEditMaskManager manager;
-    fEditMask = manager.AllocateInternalMask(text, static_cast<DulEditMask::Type>(type));
+    fEditMask = manager.AllocateInternalMask(text, static_cast<DulEditMask::Type>(type), nullText, literal,
+                                             replacement);
     HoldMaskList();
-    if (!fEditMask)
-        return;
-    fEditMask->SetNullValueReplacementText(nullText);
-    if (version >= 4)
-        fEditMask->SetStringLiteralReplacementText(literal, replacement);
 }
 
 void DulFormatInfo::Serialize(CArchive& ar)

@@ -96,10 +96,9 @@ TEST_F(ColumnFormat, ArchivesRoundTripWithTheMaskAndItsReplacements)
     Bytes bytes = Written([&](CArchive& ar) { format.Serialize(ar); });
     EXPECT_EQ(4, bytes[8]) << "the version follows the width";
 
-    format.EditMask()->SetStringLiteralReplacementText("", "");
     DulFormatInfo loaded;
     ASSERT_TRUE(Load(bytes, loaded));
-    EXPECT_TRUE(loaded == format) << "the same shared mask, fonts byte for byte";
+    EXPECT_TRUE(loaded == format) << "the listed mask of the same texts, fonts byte for byte";
     CString nullText, literal, replacement;
     int flag = 0;
     loaded.EditMask()->GetMaskReplacementTextInfo(nullText, flag, literal, replacement);
