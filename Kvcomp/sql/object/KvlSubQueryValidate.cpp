@@ -63,6 +63,7 @@ void KvlSubQuery::ExtractAndCheckJoins()
 DulSqlError* KvlSubQuery::Validate(int generateGroupBy)
 {
     DulSqlError& e = SqlError();
+    m_validatedText.Empty();
     if (DulSqlObject::Validate()->HasError() && e.DetailCode() != DulSqlError::VariablesNotAllowed)
         return GetSqlError();
     e.ClearError();
