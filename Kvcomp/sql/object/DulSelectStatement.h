@@ -68,7 +68,8 @@ public:
     int GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const override;
     // One line; kept as the system text when it has 15 characters or more,
     // else the kept text is given.
-    void GetSystemText(CString& text) const;
+    // With `validated`, each member's text is the one its validation parsed.
+    void GetSystemText(CString& text, int validated = 0) const;
     void GetFormattedText(CString& text) override;
     using DulSqlObject::GetRunTimeText;
     // Rows above 0 write OPTIMIZE for them on the host, 0 none, below 0 the

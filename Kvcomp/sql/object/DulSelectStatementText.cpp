@@ -108,7 +108,7 @@ CString DulSelectStatement::OptimizeText(long rows)
     return text;
 }
 
-void DulSelectStatement::GetSystemText(CString& text) const
+void DulSelectStatement::GetSystemText(CString& text, int validated) const
 {
     text.Empty();
     for (int i = 0; i < m_subQueries.GetSize(); ++i) {
@@ -116,8 +116,9 @@ void DulSelectStatement::GetSystemText(CString& text) const
             text += " UNION ";
         else if (m_unionKinds[i] == UnionAll)
             text += "UNION ALL ";
-        CString member;
-        SubQueryAt(i).GetSystemText(member);
+        CString member = validated ? SubQueryAt(i).ValidatedSystemText() : CString();
+        if (member.IsEmpty())
+            SubQueryAt(i).GetSystemText(member);
         text += member + " ";
     }
     CString orderBy;

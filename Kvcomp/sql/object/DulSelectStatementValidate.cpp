@@ -56,7 +56,7 @@ DulSqlError* DulSelectStatement::Validate(int flag)
         *error = *m_orderBy.GetSqlError();
     if (!error->HasError() && !RefuseOrderBy(*error)) {
         CString system;
-        GetSystemText(system);
+        GetSystemText(system, 1);
     }
     return error;
 }

@@ -45,6 +45,9 @@ public:
     using DulSqlObject::GetRunTimeText;
     int GetRunTimeText(CString& text, DulSqlError& error) const;
     void GetSystemText(CString& text) const;
+    // The system text the sub-query last parsed as its own; a validation
+    // that parses none leaves it empty.
+    const CString& ValidatedSystemText() const { return m_validatedText; }
     void GetFormattedText(CString& text) override;
     // Parses at the sub-query entry and takes the clauses from the tree; an
     // empty text clears the WHERE, GROUP BY, HAVING clauses and the joins.
@@ -170,5 +173,6 @@ private:
     DulJoinList m_joinList;
     CObArray m_joinLists;
     CString m_label;
+    CString m_validatedText;
     int m_summaryGroup = 0;
 };

@@ -181,10 +181,9 @@ DulSqlError* KvlSubQuery::SetText(const CString& text)
 
 void KvlSubQuery::ResetText()
 {
-    CString text;
-    GetSystemText(text);
-    if (!text.IsEmpty())
-        DulSqlObject::SetText(text, kSubQueryEntry);
+    GetSystemText(m_validatedText);
+    if (!m_validatedText.IsEmpty())
+        DulSqlObject::SetText(m_validatedText, kSubQueryEntry);
 }
 
 // The clauses that follow the SELECT keyword in the tree.

@@ -63,6 +63,7 @@ void KvlSubQuery::ExtractAndCheckJoins()
 DulSqlError* KvlSubQuery::Validate(int generateGroupBy)
 {
     DulSqlError& e = SqlError();
+    m_validatedText.Empty();
     if (DulSqlObject::Validate()->HasError() && e.DetailCode() != DulSqlError::VariablesNotAllowed)
         return GetSqlError();
     e.ClearError();
@@ -90,10 +91,15 @@ DulSqlError* KvlSubQuery::Validate(int generateGroupBy)
     CObArray variables;
     DulDataSourceReference* reference = m_from.DataSourceReference();
     VerifyVariables(variables, GetParse(), reference != nullptr ? (*reference)->DataSource() : nullptr, e);
-    if (!e.HasError()) {
-        if (generateGroupBy)
-            GenerateGroupBy(0);
-        ResetText();
+    if (!e.HasError() && generateGroupBy) {
+        // The text was just parsed; it is parsed again only when the
+        // generated GROUP BY differs from the one written.
+        CString before, after;
+        m_groupBy.GetSystemText(before);
+        GenerateGroupBy(0);
+        m_groupBy.GetSystemText(after);
+        if (after != before)
+            ResetText();
     }
     return GetSqlError();
 }

@@ -9,6 +9,14 @@ namespace {
 
 using Node = DulAbstractSyntaxTree;
 
+// Copies are made node by node in the thousands while statements are
+// validated and written; their nodes come from chunks as a parse's do.
+kvsql::AstArena& CopyArena()
+{
+    static thread_local kvsql::AstArena arena;
+    return arena;
+}
+
 // Next node of the tree walk (preorder over a node, its descendants and its
 // right peers); null once the walk climbs back to `stop`.
 const Node* NextInTree(const Node* node, const Node* stop)
@@ -90,6 +98,7 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
 {
     // The source is walked with a stack of its own ancestors, so the copy does
     // not depend on the source's parent links beyond first children.
+    kvsql::AstArena::Scope arena(CopyArena());
     std::vector<const Node*> sourcePath;
     const Node* source = &other;
     Node* copy = this;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -217,6 +218,26 @@ TEST(DulSqlParser, TreesOutliveTheParsersAndFreeNodeByNode)
     EXPECT_EQ(TreeText(statement.get()), "SELECT A, B FROM LIB/T FOR FETCH ONLY");
     statement.reset();
     EXPECT_EQ(TreeText(clause.get()), "C > 1");
+}
+
+TEST(DulSqlParser, CopiesOutliveTheThreadThatMadeThem)
+{
+    // Copies take their nodes from chunks of the copying thread; a copy stays
+    // whole after that thread ends and its parts free in any order.
+    DulSqlParser parser("SELECT A, B FROM T WHERE A = 'x' OR B IN (1, 2)", SqlDialect(3));
+    std::unique_ptr<Node> source(parser.RemoveStatement(0));
+    std::unique_ptr<Node> copy, second;
+    std::thread([&] {
+        copy = std::make_unique<Node>(*source, 1);
+        second = std::make_unique<Node>(*copy, 1);
+    }).join();
+    source.reset();
+    Node* where = copy->FindReference(DulGrammar::WhereClause, 0);
+    ASSERT_TRUE(where);
+    delete where->GetParent()->RemoveNode(4);
+    EXPECT_EQ(TreeText(copy.get()), "SELECT A, B FROM T FOR FETCH ONLY");
+    copy.reset();
+    EXPECT_EQ(TreeText(second.get()), "SELECT A, B FROM T WHERE A = 'x' OR B IN( 1, 2 ) FOR FETCH ONLY");
 }
 
 } // namespace
