@@ -17,9 +17,12 @@ bool SafeName(const CString& given, DulDataSource* dataSource, CString& name)
     return !name.IsEmpty();
 }
 
-bool Supports(DataEngineReturnStatus status, short length)
+// Whether the data source takes names of a level: its maximum length is
+// asked first and read after.
+bool Supports(DulDataSource* dataSource, DataEngineReturnStatus (DulDataSource::*maximumLength)(short&))
 {
-    return DulSucceeded(status) && length > 0;
+    short length = 0;
+    return DulSucceeded((dataSource->*maximumLength)(length)) && length > 0;
 }
 
 } // namespace
@@ -29,16 +32,15 @@ bool Supports(DataEngineReturnStatus status, short length)
 bool DulAllowedValues::TableText(DulDataSource* dataSource, CString& text) const
 {
     CString part;
-    short length = 0;
     text.Empty();
-    if (!m_hostQualifier.IsNull() && Supports(dataSource->MaximumTableQualifierNameLength(length), length) &&
+    if (!m_hostQualifier.IsNull() && Supports(dataSource, &DulDataSource::MaximumTableQualifierNameLength) &&
         SafeName(m_hostQualifier, dataSource, part)) {
         CString separator;
         if (!DulSucceeded(dataSource->QualifierNameSeparatorCharacter(separator)) || separator.IsEmpty())
             separator = ".";
         text = part + separator;
     }
-    if (!m_hostOwner.IsNull() && Supports(dataSource->MaximumTableOwnerNameLength(length), length) &&
+    if (!m_hostOwner.IsNull() && Supports(dataSource, &DulDataSource::MaximumTableOwnerNameLength) &&
         SafeName(m_hostOwner, dataSource, part))
         text += part + ".";
     if (m_hostTable.IsNull() || !SafeName(m_hostTable, dataSource, part))

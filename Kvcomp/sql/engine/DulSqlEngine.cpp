@@ -13,20 +13,32 @@
 
 using DulResultSetTexts::HostString;
 
+DataEngineReturnStatus DulSqlEngine::FindSource(const CString& dataSourceName, DulOdbcDataSource*& source)
+{
+    DulDataSource* found = nullptr;
+    const DataEngineReturnStatus status = m_manager->DataSource(dataSourceName, found);
+    source = static_cast<DulOdbcDataSource*>(found);
+    if (status == Success && found)
+        return Success;
+    m_error = m_manager->DataSourceManagerError();
+    return status == Success ? NotFound : status;
+}
+
+DataEngineReturnStatus DulSqlEngine::Finish(DulOdbcDataSource& source, DataEngineReturnStatus status)
+{
+    if (status == InvalidHandle || status == Error || status == ConnectCancelled)
+        m_error = source.DataSourceError();
+    return status;
+}
+
 template <class Call>
 DataEngineReturnStatus DulSqlEngine::OnDataSource(const CString& dataSourceName, Call call)
 {
-    DulDataSource* source = nullptr;
-    const DataEngineReturnStatus found = m_manager->DataSource(dataSourceName, source);
-    if (found != Success || !source) {
-        m_error = m_manager->DataSourceManagerError();
+    DulOdbcDataSource* source = nullptr;
+    const DataEngineReturnStatus found = FindSource(dataSourceName, source);
+    if (found != Success)
         return found;
-    }
-    auto& odbcSource = static_cast<DulOdbcDataSource&>(*source);
-    const DataEngineReturnStatus status = call(odbcSource);
-    if (status == InvalidHandle || status == Error || status == ConnectCancelled)
-        m_error = odbcSource.DataSourceError();
-    return status;
+    return Finish(*source, call(*source));
 }
 
 // "sp_assoc_join_query" and the driver's form of the text as one literal.

@@ -1,10 +1,13 @@
-// DulSqlEngine: runs SQL text and host batch jobs on a data source named by
-// the caller, as the data source's default user, and keeps one error record
-// for whatever failed (the manager's or the data source's).
+// DulSqlEngine: runs SQL text, select statements of the SQL object model and
+// host batch jobs on a data source named by the caller (or by the
+// statement), as the data source's default user, and keeps one error record
+// for whatever failed (the manager's, the statement's or the data source's).
 #pragma once
 
 #include "DataEngineReturnStatus.h"
 #include "DulDataEngineError.h"
+
+#include <DulVariableManager.h>
 
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
@@ -13,7 +16,9 @@ class DulBatchJobStatus;
 class DulDataSourceManager;
 class DulOdbcDataSource;
 class DulResultSet;
+class DulSelectStatement;
 class DulString;
+class QWidget;
 
 class KVSQL_EXPORT DulSqlEngine : public CObject {
 public:
@@ -22,12 +27,23 @@ public:
 
     virtual DulDataEngineError& SqlEngineError() { return m_error; }
 
+    // The statement's run-time text (variables asked for with promptDisplay
+    // over promptParent) on the data source of its first reference; a
+    // statement with an associative join runs as one.
+    virtual DataEngineReturnStatus ExecuteStatement(DulSelectStatement* statement, const CString& transactionId,
+                                                    DulResultSet*& resultSet, int asynchronous, long rowsToFetch,
+                                                    unsigned short rowsPerStep, unsigned long maximumRows,
+                                                    int refresh, DulVariableManager::PromptDisplayType promptDisplay,
+                                                    QWidget* promptParent);
     // The text's result set; with associativeJoin the server runs the
     // driver's form of the text as an associative join.
     virtual DataEngineReturnStatus ExecuteStatement(const CString& dataSourceName, const CString& sqlText,
                                                     const CString& transactionId, DulResultSet*& resultSet,
                                                     int asynchronous, long rowsToFetch, unsigned short rowsPerStep,
                                                     unsigned long maximumRows, int refresh, int associativeJoin);
+    // Cancels the run of the statement's text as ExecuteStatement sent it,
+    // asking for no variables.
+    virtual DataEngineReturnStatus CancelStatement(DulSelectStatement* statement, const CString& transactionId);
     virtual DataEngineReturnStatus CancelStatement(const CString& dataSourceName, const CString& sqlText,
                                                    const CString& transactionId);
     virtual DataEngineReturnStatus SubmitBatchJobToFile(CString& jobOut, const CString& dataSourceName,
@@ -60,7 +76,11 @@ public:
 private:
     template <class Call>
     DataEngineReturnStatus OnDataSource(const CString& dataSourceName, Call call);
+    DataEngineReturnStatus FindSource(const CString& dataSourceName, DulOdbcDataSource*& source);
+    DataEngineReturnStatus Finish(DulOdbcDataSource& source, DataEngineReturnStatus status);
     DataEngineReturnStatus AssociativeJoinText(DulOdbcDataSource& source, const CString& sqlText, CString& text);
+    DataEngineReturnStatus StatementText(DulSelectStatement* statement, int promptDisplay, QWidget* promptParent,
+                                         DulOdbcDataSource*& source, CString& text);
 
     DulDataSourceManager* m_manager;
     DulDataEngineError m_error;

@@ -116,6 +116,13 @@ public:
     int IsSummaryColumn() const;
     int IsRefStarColumn() const;
     int IsMultiTermExpression() const;
+    // From the first column reference (DulResultColumnAccessors.cpp): its
+    // associative-join column when it has one (else `text` stays), whether
+    // every reference may stand in a join condition, and whether its table
+    // is on one of the suite's own servers.
+    void AssociativeJoinColumnReference(CString& text) const;
+    int AllowColumnInJoinCondition() const;
+    int DataSourceIsKestrova() const;
     int HasCaseExpression() const;
     int AllowListOfUniqueValues(CString& reason) const;
     // Simple columns by their first references, others by their texts.

@@ -7,9 +7,11 @@
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
 #include "DulResultColumn.h"
+#include "DulSelectStatement.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
 #include "KvlSqlFormat.h"
+#include "KvlSubQuery.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -145,6 +147,10 @@ DulSqlError* DulSelectClause::AddColumn(const CString& text, ColumnFunction func
     if (format != nullptr)
         column->SetFormatInfo(*format);
     AssignItemHandle(*column);
+    // A column added without a name takes its statement's default names.
+    const DulSelectStatement* statement = m_subQuery != nullptr ? m_subQuery->Statement() : nullptr;
+    if (statement != nullptr && column->SelectItem()->Name().IsEmpty())
+        statement->DefaultItemName(column->SelectItem(), *column);
     InsertColumn(column, position);
     if (!keepText)
         ResetText();

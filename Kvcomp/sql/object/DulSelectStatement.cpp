@@ -10,12 +10,19 @@
 
 IMPLEMENT_SERIAL(DulSelectStatement, DulSqlStatement, 1)
 
+namespace {
+
+const unsigned kOrderByNotAllowed = 22071;
+
+} // namespace
+
 DulSelectStatement::DulSelectStatement(DulVariableManager* local, DulVariableManager* global,
                                        DulDataSourceManager* sources)
     : DulSqlStatement(nullptr, local, global, sources)
 {
     m_subQueries.Add(NewMember());
     m_unionKinds.Add(NoUnion);
+    InitializeClauses();
 }
 
 DulSelectStatement::DulSelectStatement(const CString& text, DulVariableManager* local, DulVariableManager* global,
@@ -30,6 +37,7 @@ DulSelectStatement::DulSelectStatement(const DulSelectStatement& other) : DulSql
     CopyFields(other);
     CopyItems(other);
     CopySubQueries(other);
+    InitializeClauses();
 }
 
 DulSelectStatement& DulSelectStatement::operator=(const DulSelectStatement& other)
@@ -42,6 +50,7 @@ DulSelectStatement& DulSelectStatement::operator=(const DulSelectStatement& othe
     CopyFields(other);
     CopyItems(other);
     CopySubQueries(other);
+    InitializeClauses();
     return *this;
 }
 
@@ -55,6 +64,7 @@ DulSelectStatement& DulSelectStatement::CopyForQueryGuide(const DulSelectStateme
     CopyFields(other);
     DeepCopyItems(other);
     CopySubQueries(other);
+    InitializeClauses();
     for (int i = 0; i < m_items.GetSize(); ++i) {
         for (int m = 0; m < m_subQueries.GetSize(); ++m) {
             if (DulResultColumn* column = SelectClause(m).ColumnAt(i))
@@ -68,6 +78,7 @@ void DulSelectStatement::CopyFields(const DulSelectStatement& other)
 {
     m_systemText = other.m_systemText;
     m_duplicates.Copy(other.m_duplicates);
+    m_orderBy = other.m_orderBy;
     m_fetchOnly = other.m_fetchOnly;
     m_optimize = other.m_optimize;
     m_lastHandle = other.m_lastHandle;
@@ -132,10 +143,17 @@ void DulSelectStatement::Initialize(DulVariableManager* global, DulVariableManag
     DulSqlStatement::Initialize(global, local, sources);
     for (int i = 0; i < m_subQueries.GetSize(); ++i)
         SubQueryAt(i).InitializeContext(this, nullptr);
+    InitializeClauses();
+}
+
+void DulSelectStatement::InitializeClauses()
+{
+    m_orderBy.Initialize(&FromClause(0), &SelectClause(0));
 }
 
 DulSqlError* DulSelectStatement::SetText(const CString& text)
 {
+    m_orderBy.ResetAll();
     m_fetchOnly.Empty();
     m_optimize.Empty();
     GetSqlError()->ClearError();
@@ -150,6 +168,7 @@ void DulSelectStatement::InitializeParse(const CString& text)
     if (DulSqlObject::SetText(text, kSelectEntry)->HasError())
         return;
     ParseMembers(GetParse()->GetNumberOfReferences(DulGrammar::UnionLeaf) + 1);
+    InitializeClauses();
     TakeTrailingClauses();
 }
 
@@ -180,8 +199,18 @@ void DulSelectStatement::ParseMembers(int count)
     }
 }
 
+// The ORDER BY keys are taken as parsed; they are checked when the
+// statement is validated.
 void DulSelectStatement::TakeTrailingClauses()
 {
+    if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::OrderByClause, 0)) {
+        m_orderBy.SetParse(node->GetChildNode(2), 1);
+        if (OrderByNotAllowed() && !GetSqlError()->HasError()) {
+            CString text;
+            GetStringFromAst(node, text);
+            SetStatementError(*GetSqlError(), kOrderByNotAllowed, text);
+        }
+    }
     if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::FetchOnlyClause, 0)) {
         GetStringFromAst(node, m_fetchOnly);
         m_fetchOnly.MakeUpper();

@@ -5,14 +5,23 @@
 #pragma once
 
 #include "DulSelectClause.h"
+#include "Descriptor.h"
+#include "DulOrderByClause.h"
 #include "DulSqlStatement.h"
 
 #include <DulFormatInfo.h>
 #include <KvlProperty.h>
 
+class DescriptorArray;
+class DulConditionClause;
+class DulBreakReport;
 class DulFromClause;
+class DulGroupByClause;
+class DulJoin;
+class DulSearchList;
 class DulJoinList;
 class DulTableAlias;
+class DulResultColumn;
 class KvlSelectItem;
 class KvlSubQuery;
 class QWidget;
@@ -41,6 +50,10 @@ public:
 
 
     void Initialize(DulVariableManager* global, DulVariableManager* local, DulDataSourceManager* sources) override;
+    // Loading reads into a scratch statement and takes it over only when
+    // whole: a damaged or foreign archive leaves the statement as it was.
+    void Serialize(CArchive& ar) override;
+
     // Parses the text as a SELECT with its UNION members; an empty text
     // leaves members and items as they are.
     DulSqlError* SetText(const CString& text) override;
@@ -59,8 +72,11 @@ public:
     void GetFormattedText(CString& text) override;
     using DulSqlObject::GetRunTimeText;
     // Rows above 0 write OPTIMIZE for them on the host, 0 none, below 0 the
-    // statement's own clause. Variables are asked for with `prompt`.
-    void GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent, long rows);
+    // statement's own clause. Variables are asked for with `prompt`; the
+    // sort levels of a report of more than one group come before the ORDER
+    // BY clause's own keys (the clause is not changed).
+    void GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent,
+                        const DulBreakReport* report, long rows);
 
     // Select items; a position outside the list means its end.
     DulSqlError& AddSelectItem(const CString& text, DulSelectClause::ColumnFunction function, int distinct,
@@ -119,6 +135,53 @@ public:
     DulJoinList& JoinList(int list, int member) const;
     void GetJoinList(DulJoinList*& found, int list, int member) const;
     void RemoveReferencesToTable(const DulTableAlias* alias, int member);
+    DulConditionClause& WhereClause(int member) const;
+    const DulConditionClause* GetWhereClause(int member) const;
+    void GetWhereClause(DulConditionClause& copy, int member) const;
+    DulConditionClause& HavingClause(int member) const;
+    const DulConditionClause* GetHavingClause(int member) const;
+    void GetHavingClause(DulConditionClause& copy, int member) const;
+    DulGroupByClause& GroupByClause(int member) const;
+    const DulGroupByClause* GetGroupByClause(int member) const;
+    void GetGroupByClause(DulGroupByClause& copy, int member) const;
+    void ReplaceFromClause(DulFromClause& from, int member);
+    void ReplaceSelectClause(const DulSelectClause& select, int member);
+    void ReplaceWhereClause(const DulConditionClause& where, int member);
+    void ReplaceHavingClause(const DulConditionClause& having, int member);
+    void ReplaceGroupByClause(const DulGroupByClause& groupBy, int member);
+    // Over the member's WHERE and HAVING clauses.
+    void GetSearchList(DulSearchList& list, int member) const;
+    void ReinitializeFromClause();
+    void ReinitializeFromClause(int member);
+    void GenerateGroupBy(int member, int clear);
+    void SetSummaryGroup();
+
+    // For the statement and every member.
+    void AllowVariables(int allow);
+    int HasVariable() const;
+    int HasOuterJoin(int member) const;
+    // For one member, or (-1) for any.
+    int HasAssociativeJoin(int member) const;
+    // The first member's host columns with an extended attribute (kind 0).
+    virtual int HasExtendedSelectedColumns(DescriptorArray& descriptors, ExternalCatalogType kind) const;
+
+    // Join checks of one member, or (-1) of all: the first that fails.
+    DulSqlError* ValidateJoinConditions(int& list, int& join, int member);
+    DulSqlError* ValidateJoinCondition(DulJoin& join, int flag, int member);
+    // The text is that of the member that answers true.
+    int DetectCartesianProducts(CString& text, int member) const;
+    int DetectCrossJoins(CString& text, int member) const;
+    DulSqlError* ValidateAllowedFeatures();
+    // Every member's join-condition lists made again from its join list; a
+    // join none takes goes into WHERE.
+    void RefillJoinList();
+
+    // The ORDER BY of the whole statement, over the first member's columns.
+    DulOrderByClause& OrderByClause() { return m_orderBy; }
+    const DulOrderByClause* GetOrderByClause() const { return &m_orderBy; }
+    void GetOrderByClause(DulOrderByClause& copy) const { copy = m_orderBy; }
+    // Taken and validated unless it holds an error and keys.
+    void ReplaceOrderByClause(const DulOrderByClause& other);
 
     const CString& FetchOnlyClause() const { return m_fetchOnly; }
     const CString& OptimizeClause() const { return m_optimize; }
@@ -130,6 +193,8 @@ public:
 
 protected:
     void InitializeParse(const CString& text);
+    // The ORDER BY clause over the first member's FROM and select clauses.
+    void InitializeClauses();
 
 private:
     static void SetStatementError(DulSqlError& error, unsigned message, const char* text);
@@ -138,8 +203,22 @@ private:
     int RefuseServerVariables(DulSqlError& error) const;
     int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
     int RefuseUnion(DulSqlError& error) const;
+    int RefuseOrderBy(DulSqlError& error) const;
+    // The item's names made unique among the items before it.
+    void NameItem(KvlSelectItem& item) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
+    void Store(CArchive& ar);
+    static void GatherJoins(KvlSubQuery& member);
+    void Load(CArchive& ar);
+    void LoadCurrentForm(CArchive& ar);
+    void LoadOlderForm(CArchive& ar, short version);
+    void LoadUnions(CArchive& ar);
+    void RenumberDuplicateItems();
+    void CheckMembers(CArchive& ar);
+    void TakeLoaded(DulSelectStatement& loaded);
+    void RefillJoinList(int member);
+    void MoveJoinToWhere(int member, const DulJoin& join);
     void AppendTrailing(CString& text, const char* separator) const;
     unsigned long NewSelectItemHandle() { return ++m_lastHandle; }
     KvlSubQuery* NewMember();
@@ -160,6 +239,7 @@ private:
     CString m_systemText;
     CObArray m_items;
     CStringArray m_duplicates;
+    DulOrderByClause m_orderBy;
     CString m_fetchOnly;
     CString m_optimize;
     unsigned long m_lastHandle = 0;
@@ -167,4 +247,30 @@ private:
     CObArray m_subQueries;
     CDWordArray m_unionKinds;
     CString m_nativeSql;
+
+    // Select item names (DulSelectStatementNames.cpp). Names take at most 30
+    // bytes, system names 10 on a host source and 30 elsewhere; no cut splits
+    // a UTF-8 character.
+public:
+    // Position of the first item so named (ignoring case unless the name is
+    // one quoted name, holds a blank or is a keyword), else -1.
+    int FindSelectItem(const char* name, int bySystemName) const;
+    // A column's names: those of its column, SumAmt for SUM(O.AMT), else
+    // COLUMN0000, COLUMN0001 and on.
+    void MakeDefaultItemNames(const DulResultColumn& column, CString& name, CString& systemName) const;
+    // A name of at most `maxLength` bytes that no item has, made from `source`.
+    void MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName) const;
+    // The items' names as a column list, with FOR COLUMN and the system name
+    // where it differs when asked.
+    void GetSelectItemText(CString& text, int withSystemNames, int inParentheses) const;
+
+private:
+    // A select list names the columns added to it without a name.
+    friend class DulSelectClause;
+    void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column) const;
+    CString& MakeNameString(CString& text) const;
+    void NameRules(int& hostRules, int& quote) const;
+    void MakeFunctionNames(const DulResultColumn& column, const CString& function, const CString& argument,
+                           CString& name, CString& systemName) const;
+    CString SelectItemListName(int index) const;
 };

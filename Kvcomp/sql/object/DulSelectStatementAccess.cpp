@@ -175,4 +175,6 @@ void DulSelectStatement::GetJoinList(DulJoinList*& found, int list, int member) 
 void DulSelectStatement::RemoveReferencesToTable(const DulTableAlias* alias, int member)
 {
     SubQueryAt(member).RemoveReferencesToTable(alias);
+    if (m_subQueries.GetSize() == 1)
+        m_orderBy.RemoveReferencesToTable(alias);
 }

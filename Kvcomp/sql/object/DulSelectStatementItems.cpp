@@ -61,6 +61,7 @@ DulSqlError& DulSelectStatement::AddSelectItem(const CString& text, DulSelectCla
     }
     auto* item = new KvlSelectItem(NewSelectItemHandle());
     (*item)->Associate(*select.ColumnAt(placed), 1);
+    NameItem(*item);
     (*item)->SetPlaceHolderColumn(unionItem);
     // The placeholders share the item too, so it outlives a validation
     // that rebuilds the items from the first member.

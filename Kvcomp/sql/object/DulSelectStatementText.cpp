@@ -11,6 +11,8 @@
 #include "KvlSqlFormat.h"
 #include "KvlSubQuery.h"
 
+#include <DulBreakReport.h>
+
 #include <DulString.h>
 #include <DulVariableManager.h>
 
@@ -82,6 +84,14 @@ int DulSelectStatement::GetSqlText(const KvlSqlFormat& format, CString& text, Du
         }
         text += member + " ";
     }
+    CString orderBy;
+    m_orderBy.GetSqlText(format, orderBy, error);
+    if (error.HasError()) {
+        text.Empty();
+        return 0;
+    }
+    if (!orderBy.IsEmpty())
+        text += orderBy + neat;
     if (!m_optimize.IsEmpty())
         text += m_optimize + neat;
     else if (format.OptimizationRowCount() != 0 && IsHostSource())
@@ -110,6 +120,10 @@ void DulSelectStatement::GetSystemText(CString& text) const
         SubQueryAt(i).GetSystemText(member);
         text += member + " ";
     }
+    CString orderBy;
+    m_orderBy.GetSystemText(orderBy);
+    if (!orderBy.IsEmpty())
+        text += "ORDER BY " + orderBy + " ";
     AppendTrailing(text, " ");
     // A statement without a usable select list reports the text it was
     // built from.
@@ -139,10 +153,15 @@ void DulSelectStatement::GetFormattedText(CString& text)
         SubQueryAt(i).GetFormattedText(member);
         text += member;
     }
+    CString orderBy;
+    m_orderBy.GetFormattedText(orderBy);
+    if (!orderBy.IsEmpty())
+        text += "ORDER BY " + orderBy + "\r\n";
     AppendTrailing(text, "\r\n");
 }
 
-void DulSelectStatement::GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent, long rows)
+void DulSelectStatement::GetRunTimeText(CString& text, DulSqlError& error, int prompt, QWidget* parent,
+                                        const DulBreakReport* report, long rows)
 {
     text.Empty();
     CString system;
@@ -165,6 +184,15 @@ void DulSelectStatement::GetRunTimeText(CString& text, DulSqlError& error, int p
             return;
         }
         text += member + " ";
+    }
+    if (m_orderBy.GetNumberOfColumns() > 0 || (report != nullptr && report->GroupCount() > 1)) {
+        CString keys;
+        m_orderBy.GetRunTimeText(keys, error, report);
+        if (keys.IsEmpty() || error.HasError()) {
+            text.Empty();
+            return;
+        }
+        text += " ORDER BY " + keys;
     }
     if (rows < 0 && !m_optimize.IsEmpty())
         text += " " + m_optimize;

@@ -15,6 +15,9 @@ namespace {
 
 const unsigned kUnequalUnion = 22069;
 const unsigned kUnionNotAllowed = 22070;
+const unsigned kOrderByNotAllowed = 22071;
+const int kNameLength = 30;
+const int kHostSystemNameLength = 10;
 const int kUnionTextLimit = 60;
 
 // The length of the longest start of `text` within `limit` bytes that ends
@@ -48,9 +51,35 @@ DulSqlError* DulSelectStatement::Validate(int flag)
         SetStatementError(*error, kUnequalUnion, nullptr);
         return error;
     }
-    CString system;
-    GetSystemText(system);
+    InitializeClauses();
+    if (m_orderBy.Validate()->HasError())
+        *error = *m_orderBy.GetSqlError();
+    if (!error->HasError() && !RefuseOrderBy(*error)) {
+        CString system;
+        GetSystemText(system);
+    }
     return error;
+}
+
+// With ORDER BY not allowed, a clause with keys is refused.
+int DulSelectStatement::RefuseOrderBy(DulSqlError& error) const
+{
+    if (!OrderByNotAllowed() || m_orderBy.GetNumberOfColumns() == 0)
+        return 0;
+    CString text;
+    m_orderBy.GetSystemText(text);
+    text.TrimLeft();
+    SetStatementError(error, kOrderByNotAllowed, text);
+    return 1;
+}
+
+void DulSelectStatement::ReplaceOrderByClause(const DulOrderByClause& other)
+{
+    if (other.GetSqlError()->HasError() && other.GetNumberOfColumns() > 0)
+        return;
+    m_orderBy = other;
+    InitializeClauses();
+    m_orderBy.Validate();
 }
 
 // With UNION not allowed, a statement of more than one member is refused
@@ -83,12 +112,26 @@ int DulSelectStatement::MapSelectItems()
             return 0;
     }
     for (int i = 0; i < count; ++i) {
-        auto* item = new KvlSelectItem(SelectClause(0).ColumnAt(i)->SelectItem());
+        DulResultColumn& column = *SelectClause(0).ColumnAt(i);
+        auto* item = new KvlSelectItem(column.SelectItem());
         if ((*item)->SelectItemHandle() == 0)
             (*item)->SetSelectItemHandle(NewSelectItemHandle());
+        if ((*item)->Name().IsEmpty())
+            DefaultItemName(*item, column);
+        NameItem(*item);
         m_items.Add(item);
         for (int m = 1; m < m_subQueries.GetSize(); ++m)
             (*item)->Associate(*SelectClause(m).ColumnAt(i), 0);
     }
     return 1;
+}
+
+void DulSelectStatement::NameItem(KvlSelectItem& item) const
+{
+    CString name, systemName;
+    MakeItemName(item->Name(), name, kNameLength, 0);
+    const CString& system = item->SystemName().IsEmpty() ? name : item->SystemName();
+    MakeItemName(system, systemName, IsHostSource() ? kHostSystemNameLength : kNameLength, 1);
+    item->SetName(name);
+    item->SetSystemName(systemName);
 }

@@ -114,13 +114,15 @@ void digitsFunction(sqlite3_context* ctx, int argc, Args argv)
 {
     if (anyNull(ctx, argc, argv))
         return;
+    // DECIMAL(x, p, s) passes p and a scale up to 7 along as the subtype.
+    // Read it first: reading a number as text into the buffer an earlier
+    // row left in the value drops the subtype.
+    const unsigned type = sqlite3_value_subtype(argv[0]);
     std::optional<DecimalDigits> d = readDecimal(valueString(argv[0]));
     if (!d) {
         sqlite3_result_error(ctx, kArgumentNotValid.text, -1);
         return;
     }
-    // DECIMAL(x, p, s) passes p and a scale up to 7 along as the subtype.
-    unsigned type = sqlite3_value_subtype(argv[0]);
     size_t width = type & 31, scale = type >> 5;
     std::string fraction = d->fraction;
     if (width > 0)

@@ -40,6 +40,22 @@ protected:
         return out;
     }
 
+    // The first column of every row, ";" after each.
+    std::string column(const std::string& query)
+    {
+        std::string sql = kvhost::withHostTypes(db, kvhost::toSqliteDialect("SELECT " + query));
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            return "error: " + std::string(sqlite3_errmsg(db)) + " in " + sql;
+        std::string out;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* v = sqlite3_column_text(stmt, 0);
+            out += (v ? reinterpret_cast<const char*>(v) : "<null>") + std::string(";");
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
     sqlite3* db = nullptr;
     kvhost::HostText text{37};
     kvhost::FunctionContext context;
@@ -213,6 +229,46 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(c.host), c.value) << c.host;
+}
+
+// The typed forms over a table named with its library, in either naming and
+// quoted, on every row: DIGITS kept its precision on the first row only.
+TEST_F(HostExpressions, TypedFormsHoldOnEveryRowOfATableNamedWithItsLibrary)
+{
+    ASSERT_EQ(sqlite3_exec(db,
+                           "ATTACH ':memory:' AS SALES;"
+                           "CREATE TABLE SALES.ORDERS (ID NUMERIC(5,0), N DECIMAL(7,2), W DECIMAL(9,2), "
+                           "SHIPPED DATE, DUE DATE);"
+                           "INSERT INTO SALES.ORDERS VALUES (2, 3, 1.00, '2001-01-01', '2001-01-31'),"
+                           " (1, 12.5, 129.00, '1997-02-04', '1997-03-01')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct Form {
+        const char* from;
+        const char* qualifier;
+    } forms[] = {{"SALES.ORDERS T", "T."},
+                 {"SALES/ORDERS T", "T."},
+                 {"\"SALES\".\"ORDERS\" T", "T."},
+                 {"SALES.ORDERS", "ORDERS."},
+                 {"SALES/ORDERS", ""}};
+    struct Case {
+        const char* item;  // $ stands for the qualifier
+        const char* values;
+    } cases[] = {
+        {"DIGITS($ID)", "00001;00002;"},
+        {"'A' CONCAT DIGITS($ID) CONCAT 'B'", "A00001B;A00002B;"},
+        {"CHAR($N)", "12.50;3.00;"},
+        {"DECIMAL($W/100,7,2)", "1.29;0.01;"},
+        {"$DUE - $SHIPPED", "25;30;"},
+    };
+    for (const Form& f : forms)
+        for (const Case& c : cases) {
+            std::string item = c.item;
+            for (size_t at; (at = item.find('$')) != std::string::npos;)
+                item.replace(at, 1, f.qualifier);
+            const std::string query = item + " FROM " + f.from + " ORDER BY ID";
+            EXPECT_EQ(column(query), c.values) << query;
+        }
 }
 
 // The rows of the first table that find no match, with nulls for the second,

@@ -1,7 +1,8 @@
 // FROM clauses, join lists, result columns, select clauses and select items
 // loaded from any bytes ('f', 'j', 'r', 's', 'i'; upper case as the older
 // product's archive; 'w' a condition clause, 'g' a GROUP BY clause, 'q' a
-// SELECT block; 'b' a SELECT block's text), and FROM and select-list texts
+// SELECT block; 'b' a SELECT block's text; 'o' an ORDER BY clause, whose keys'
+// text must parse again), and FROM and select-list texts
 // from any bytes ('t' a FROM text, 'l' a select list, 'p' a predicate; 'e'
 // a count of edits, the edits as operation and position bytes, then a
 // condition to apply them to: every text an edit leaves must parse again;
@@ -13,6 +14,7 @@
 #include "DulFromClause.h"
 #include "DulGroupByClause.h"
 #include "DulJoinList.h"
+#include "DulOrderByClause.h"
 #include "DulPredicate.h"
 #include "DulResultColumn.h"
 #include "DulSelectClause.h"
@@ -217,6 +219,25 @@ void Edits(const std::vector<BYTE>& bytes)
     UseCondition(clause);
 }
 
+void UseOrderBy(DulOrderByClause& clause)
+{
+    CString text;
+    clause.GetText(text);
+    DulAbstractSyntaxTree* tree = nullptr;
+    DulSqlError error;
+    if (!text.IsEmpty() &&
+        DulSqlObject::ParseText(text, text.GetLength(), tree, DulSqlObject::kSortListEntry, error) != 0)
+        __builtin_trap(); // a loaded clause holds keys that do not parse as a list
+    delete tree;
+    clause.GetRunTimeText(text, error, nullptr);
+    clause.GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, error);
+    clause.GetSystemText(text);
+    clause.GetFormattedText(text);
+    clause.GetColumnAt(clause.GetNumberOfColumns());
+    clause.SetColumnSortDescendingAt(0);
+    clause.Validate();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -289,6 +310,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             UseSubQuery(query);
         }
         break;
+    case 'o': {
+        DulOrderByClause clause;
+        Load(bytes, older, clause);
+        UseOrderBy(clause);
+        break;
+    }
     case 'e':
         if (!older)
             Edits(bytes);

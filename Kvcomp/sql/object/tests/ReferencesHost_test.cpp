@@ -357,9 +357,7 @@ TEST_F(ReferencesHost, ColumnsCarryTheHostsFieldDescriptions)
     EXPECT_TRUE(tag->HasAssociativeJoin());
     tag->GetRunTimeText(text, error, 0);
     EXPECT_EQ(Str(text), "'A' CONCAT DIGITS(T.ID) CONCAT 'B'");
-    // The stand-in types DIGITS of a column only in a table named without
-    // its library (the default collection, ARCHIVE here).
-    EXPECT_EQ(Rows("SELECT " + text + " FROM ORDERS T"), "A00009B;");
+    EXPECT_EQ(Rows("SELECT " + text + " FROM SALES.ORDERS T ORDER BY ID"), "A00001B;A00002B;");
 
     // A date join column goes through CHAR.
     DulTableReference archive = Table("ARCHIVE", "ORDERS");

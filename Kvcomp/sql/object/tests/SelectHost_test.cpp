@@ -9,6 +9,7 @@
 #include <DulConnection.h>
 #include <DulDataSourceReference.h>
 #include <DulJoinList.h>
+#include <DulOrderByClause.h>
 #include <DulPredicate.h>
 #include <DulResultColumn.h>
 #include <DulSelectClause.h>
@@ -50,7 +51,9 @@ protected:
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'ORDERS', 'NOTE', NULL, NULL, NULL, NULL, "
                           "NULL, NULL, NULL, 'L', NULL, '*RAB', 1, NULL);"
                           "INSERT INTO column_descriptions VALUES ('SHOP', 'LINKS', 'REF', NULL, NULL, NULL, NULL, "
-                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, 'CUSTNO');");
+                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, 'CUSTNO');"
+                          "INSERT INTO column_descriptions VALUES ('SHOP', 'JOINED', 'REF', NULL, NULL, NULL, NULL, "
+                          "NULL, NULL, NULL, 'L', NULL, NULL, 1, '''K'' || CUSTNO || ''X''');");
             WriteHostFile("object_settings.sqlite",
                           "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
                           "long_name, row_condition, may_update, visible, may_join, may_distinct);"
@@ -70,7 +73,8 @@ protected:
                   "CREATE TABLE SHOP.CUSTOMERS (ID NUMERIC(5,0), CITY CHAR(10))",
                   "CREATE TABLE SHOP.LOCKED (A INTEGER, B INTEGER)",
                   "INSERT INTO SHOP.CUSTOMERS VALUES (2, 'Oslo')",
-                  "CREATE TABLE SHOP.LINKS (ID NUMERIC(5,0), REF CHAR(4))"})
+                  "CREATE TABLE SHOP.LINKS (ID NUMERIC(5,0), REF CHAR(4))",
+                  "CREATE TABLE SHOP.JOINED (ID NUMERIC(5,0), REF CHAR(4))"})
                 Exec(sql);
             made = true;
         }
@@ -216,6 +220,50 @@ TEST_F(SelectHost, ConditionsPadTheirLiteralsAndRefuseAssociativeJoinColumns)
     EXPECT_EQ(linked.GetSqlError()->Message(), 22227u) << MessageOf(*linked.GetSqlError());
 }
 
+TEST_F(SelectHost, AnAssociativeJoinColumnIsNoSortKey)
+{
+    Build("SHOP.LINKS L");
+    ASSERT_FALSE(m_select->SelectClause().SetText("L.ID, L.REF")->HasError())
+        << MessageOf(*m_select->SelectClause().GetSqlError());
+    DulOrderByClause named(CString("L.REF DESC"), nullptr, m_globals.get(), m_manager.get(),
+                           m_select->GetFromClause(), m_select->GetSelectClause());
+    DulOrderByClause numbered(CString(""), nullptr, m_globals.get(), m_manager.get(), m_select->GetFromClause(),
+                              m_select->GetSelectClause());
+    EXPECT_FALSE(numbered.GetSqlError()->HasError());
+    for (const DulSqlError* error : {named.GetSqlError(), numbered.AddColumn(CString("2"), 0, -1)}) {
+        EXPECT_EQ(error->Message(), 22227u) << MessageOf(*error);
+        EXPECT_EQ(error->ErrorSource(), 22256u);
+        EXPECT_EQ(MessageOf(*error), "Associative join column < REF > is not allowed in this context");
+    }
+    EXPECT_EQ(named.GetNumberOfColumns(), 0);
+    EXPECT_EQ(numbered.GetNumberOfColumns(), 0);
+    ASSERT_FALSE(numbered.AddColumn(CString("L.ID"), 1, -1)->HasError()) << MessageOf(*numbered.GetSqlError());
+    CString order;
+    DulSqlError error;
+    numbered.GetRunTimeText(order, error, nullptr);
+    EXPECT_EQ(Str(order), "1 DESC");
+}
+
+// Host system names take at most 10 bytes, quotes included; lower case and
+// characters outside the host's invariant set keep their quotes.
+TEST_F(SelectHost, ItemNamesOnTheHostStayWithinTheirLimit)
+{
+    struct {
+        const char* source;
+        const char* made;
+    } cases[] = {
+        {"TOTALPAYMENT", "TOTALPAYME"},
+        {"\"Total Pay Period\"", "\"Total Pa\""},
+        {"amount_value", "\"amount_v\""},
+        {"PRIX\xC3\xA9\xC3\xA9\xC3\xA9", "\"PRIX\xC3\xA9\xC3\xA9\""}, // whole characters
+    };
+    for (const auto& c : cases) {
+        CString made;
+        m_statement->MakeItemName(CString(c.source), made, 10, 1);
+        EXPECT_EQ(Str(made), c.made) << c.source;
+    }
+}
+
 TEST_F(SelectHost, ASelectListRunsWithAFromTextNamingAMember)
 {
     Build("SHOP.ORDERS:ORDERS, SHOP.CUSTOMERS C");
@@ -243,6 +291,65 @@ TEST_F(SelectHost, HeadingsAndEditCodesComeFromTheHost)
     DulResultColumn tag(CString("O.TAG"), m_select->GetFromClause());
     EXPECT_EQ(Str(tag.FormatInfo().HeadingText()), "Tag");
     EXPECT_EQ(tag.FormatInfo().Width(), 9.0);
+}
+
+TEST_F(SelectHost, AResultColumnAnswersForItsReferences)
+{
+    Build("SHOP.JOINED J");
+    DulResultColumn joined(CString("J.REF"), m_select->GetFromClause());
+    DulResultColumn plain(CString("J.ID + 1"), m_select->GetFromClause());
+    CString text = "kept";
+    plain.AssociativeJoinColumnReference(text);
+    EXPECT_EQ(Str(text), "kept");
+    joined.AssociativeJoinColumnReference(text);
+    EXPECT_EQ(Str(text), "CUSTNO");
+    EXPECT_TRUE(joined.DataSourceIsKestrova());
+    EXPECT_TRUE(plain.AllowColumnInJoinCondition());
+    Build("SHOP.LOCKED K");
+    DulResultColumn locked(CString("K.A + K.B"), m_select->GetFromClause());
+    EXPECT_FALSE(locked.AllowColumnInJoinCondition());
+    EXPECT_TRUE(DulResultColumn(SqlInteger).AllowColumnInJoinCondition());
+    EXPECT_FALSE(DulResultColumn(SqlInteger).DataSourceIsKestrova());
+}
+
+// The statement's own OPTIMIZE clause for rows below 0, one for the rows
+// given above 0 (the host only), none for 0; each runs on the host.
+TEST_F(SelectHost, OptimizeFollowsTheRowsAskedFor)
+{
+    ASSERT_FALSE(m_statement->SetText("SELECT ID FROM SHOP.ORDERS WHERE ID > 1 OPTIMIZE FOR 20 ROWS")->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    const std::pair<long, const char*> cases[] = {
+        {500, "OPTIMIZE FOR 500 ROWS"}, {0, ""}, {-1, "OPTIMIZE FOR 20 ROWS"}};
+    for (const auto& [rows, clause] : cases) {
+        SCOPED_TRACE(rows);
+        CString text;
+        DulSqlError error;
+        m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, rows);
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        std::string written = Str(text);
+        const size_t at = written.find("OPTIMIZE");
+        EXPECT_EQ(at == std::string::npos ? "" : written.substr(at), clause);
+        EXPECT_EQ(Rows(written), "2;3;");
+    }
+}
+
+// A UNION member with no column of its own at a position runs with a
+// placeholder that never matches.
+TEST_F(SelectHost, PlaceholdersLetAUnionRunOnTheHost)
+{
+    ASSERT_FALSE(m_statement->SetText("SELECT ID FROM SHOP.ORDERS UNION ALL SELECT ID FROM SHOP.CUSTOMERS")->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    DulSqlError& added = m_statement->AddSelectItem("CITY", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0, 1, 1);
+    ASSERT_FALSE(added.HasError()) << MessageOf(added);
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    CUIntArray positions;
+    ASSERT_TRUE(m_statement->HasPlaceHolderColumns(positions));
+    EXPECT_EQ(positions[0], 2u);
+    CString text;
+    DulSqlError error;
+    m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, 0);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(Rows(Str(text)), "1;2;3;2;") << Str(text);
 }
 
 } // namespace

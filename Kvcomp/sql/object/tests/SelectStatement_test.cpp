@@ -3,8 +3,11 @@
 // list (placeholders in UNION members), the accessors and the text forms.
 #include "RefsSqliteFixture.h"
 
+#include <DulBreakReport.h>
 #include <DulFromClause.h>
+#include <DulOrderByClause.h>
 #include <DulResultColumn.h>
+#include <DulSearchList.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 #include <KvlSubQuery.h>
@@ -12,6 +15,8 @@
 #include <mfc/CException.h>
 
 #include <QString>
+
+#include <functional>
 
 namespace {
 
@@ -239,7 +244,7 @@ TEST_F(SelectStatementTest, RunTimeTextReturnsTheRowsOfTheUnion)
     Parse("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS");
     CString text;
     DulSqlError error;
-    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    Statement().GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(RefsRows(Str(text) + " ORDER BY 1"), RefsRows("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS ORDER BY 1"));
 }
@@ -298,7 +303,7 @@ TEST_F(SelectStatementTest, PredefinedServerVariablesNeedTheSuitesServer)
     ASSERT_FALSE(Statement().SetText("SELECT ID, &&&KvServerLibrary FROM ORDERS")->HasError());
     CString text = "left over";
     DulSqlError error;
-    Statement().GetRunTimeText(text, error, 0, nullptr, -1);
+    Statement().GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
     EXPECT_EQ(MessageOf(error), "This query contains predefined variables that require Kestrova Server as the data "
                                 "source.  Remove the following prior to running the query: &&&KvServerLibrary");
     EXPECT_EQ(Str(text), "");
@@ -332,6 +337,122 @@ TEST_F(SelectStatementTest, CopiesShareItemBodiesAndAQueryGuideCopyHasItsOwn)
     EXPECT_EQ(guide.SelectItemAt(0)->SelectItemHandle(), Statement().SelectItemAt(0)->SelectItemHandle());
     assigned = assigned;
     EXPECT_EQ(assigned.NumberOfSubQueries(), 2);
+}
+
+} // namespace
+
+namespace {
+
+std::string RunTimeText(DulSelectStatement& statement)
+{
+    CString text;
+    DulSqlError error;
+    statement.GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
+    EXPECT_FALSE(error.HasError()) << MessageOf(error);
+    return Str(text);
+}
+
+// Each edit is made through the statement, validated and run; its rows
+// are those of the hand-written statement.
+TEST_F(SelectStatementTest, EditsThroughTheStatementRunAsTheirHandWrittenForms)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DulSelectStatement&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a predicate through the search list",
+         [](DulSelectStatement& s) {
+             DulSearchList list;
+             s.GetSearchList(list, 0);
+             ASSERT_FALSE(list.AddPredicate("ID = 2", ConjunctionAnd, 0, -1)->HasError());
+             s.ReplaceWhereClause(*list.GetWhereClause(), 0);
+         },
+         "SELECT ID, NAME FROM ORDERS WHERE ID = 2"},
+        {"a column replaced by a set function",
+         [](DulSelectStatement& s) {
+             DulSqlError error;
+             s.ReplaceResultColumnAt(0, "MAX(ID)", error);
+             ASSERT_FALSE(error.HasError()) << MessageOf(error);
+             s.DeleteSelectItemAt(1);
+         },
+         "SELECT MAX(ID) FROM ORDERS"},
+        {"a column added and moved to the front",
+         [](DulSelectStatement& s) {
+             ASSERT_FALSE(s.AddSelectItem("AMT * 2", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+             s.MoveSelectItem(2, 0);
+         },
+         "SELECT AMT * 2, ID, NAME FROM ORDERS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parse("SELECT ID, NAME FROM ORDERS");
+        c.edit(Statement());
+        ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+        EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows(c.expected));
+        EXPECT_EQ(Statement().NumberOfSelectItems(), Statement().NumberOfResultColumns(0));
+    }
+}
+
+TEST_F(SelectStatementTest, AnEmptyFromClauseTakesTheItemsAndClausesWithIt)
+{
+    Parse("SELECT ID, NAME FROM ORDERS WHERE ID > 1");
+    DulFromClause empty;
+    Statement().ReplaceFromClause(empty, 0);
+    EXPECT_EQ(Statement().NumberOfSelectItems(), 0);
+    EXPECT_EQ(Statement().NumberOfResultColumns(0), 0);
+    EXPECT_EQ(Statement().FromClause(0).GetNumberOfTables(), 0);
+}
+
+TEST_F(SelectStatementTest, JoinQuestionsForAllMembersAnswerForTheFirstThatHasOne)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT O.ID FROM ORDERS O, CUSTOMERS C");
+    CString text;
+    EXPECT_FALSE(Statement().DetectCartesianProducts(text, 0));
+    EXPECT_TRUE(Statement().DetectCartesianProducts(text, -1));
+    EXPECT_FALSE(text.IsEmpty());
+    int list = -1, join = -1;
+    EXPECT_FALSE(Statement().ValidateJoinConditions(list, join, -1)->HasError());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatementTest, OrderByNotAllowedIsRefusedOnlyWithKeys)
+{
+    Statement().AllowOrderBy(0);
+    DulSqlError* error = Statement().SetText("SELECT ID, NAME FROM ORDERS ORDER BY NAME");
+    EXPECT_EQ(MessageOf(*error), "ORDER BY is not allowed: 'ORDER BY NAME'");
+    Parse("SELECT ID, NAME FROM ORDERS");
+    DulOrderByClause keys;
+    Statement().GetOrderByClause(keys);
+    ASSERT_FALSE(keys.SetText("2")->HasError());
+    Statement().ReplaceOrderByClause(keys);
+    ASSERT_EQ(Statement().OrderByClause().GetNumberOfColumns(), 1);
+    EXPECT_EQ(MessageOf(*Statement().Validate(0)), "ORDER BY is not allowed: '2'");
+    EXPECT_EQ(MessageOf(*Statement().ValidateAllowedFeatures()), "ORDER BY is not allowed: '2'");
+}
+
+// The sort levels of a report of three groups come first, for this text
+// only.
+TEST_F(SelectStatementTest, ABreakReportOrdersTheRunTimeTextAndLeavesTheClause)
+{
+    Parse("SELECT ID, NAME, AMT FROM ORDERS UNION ALL SELECT ID, CITY, ID FROM CUSTOMERS");
+    DulBreakReport report;
+    report.AddGroup(new DulBreakGroup(1, "by name", kColumnBreak), -1);
+    report.Group(1) = kSortBreak;
+    report.AddGroup(new DulBreakGroup(0, "by id", kColumnBreak), -1);
+    CString text;
+    DulSqlError error;
+    Statement().GetRunTimeText(text, error, 0, nullptr, &report, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    const std::string written = Str(text);
+    EXPECT_EQ(written.substr(written.find(" ORDER BY ")), " ORDER BY 2 DESC, 1");
+    EXPECT_EQ(RefsRows(written), RefsRows("SELECT ID, NAME, AMT FROM ORDERS UNION ALL SELECT ID, CITY, ID FROM "
+                                          "CUSTOMERS ORDER BY 2 DESC, 1"));
+    EXPECT_EQ(Statement().OrderByClause().GetNumberOfColumns(), 0);
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+// DulSelectStatement: the names of its select items: finding an item by
+// name, default names, names made unique within their limit, and the column
+// list the items write.
+#include "DulSelectStatement.h"
+
+#include "DulColumnReference.h"
+#include "DulDataSourceReference.h"
+#include "DulDataSource.h"
+#include "DulResultColumn.h"
+#include "DulSelectClause.h"
+#include "DulSqlError.h"
+#include "KvlSelectItem.h"
+#include "KvlSqlFormat.h"
+#include "KvlSubQuery.h"
+#include "SelectItemNames.h"
+#include "SqlNames.h"
+
+#include <cctype>
+
+namespace {
+
+const int kIdentifierToken = 27;
+const int kNameLength = 30;
+const int kHostSystemNameLength = 10;
+
+// Double quotes and then blanks off both ends.
+CString Stripped(const CString& text)
+{
+    CString out = text;
+    out.TrimLeft('"');
+    out.TrimRight('"');
+    out.TrimLeft(' ');
+    out.TrimRight(' ');
+    return out;
+}
+
+// "Sum" from SUM; "Amt" keeps its first character and lowers the rest.
+CString Capitalized(const CString& text, bool upperFirst)
+{
+    CString out = text;
+    out.MakeLower();
+    if (!out.IsEmpty())
+        out.SetAt(0, upperFirst ? static_cast<char>(std::toupper(static_cast<unsigned char>(out[0]))) : text[0]);
+    return out;
+}
+
+} // namespace
+
+void DulSelectStatement::NameRules(int& hostRules, int& quote) const
+{
+    const DulDataSourceReference* reference = GetDataSourceAt(0);
+    hostRules = reference != nullptr && (*reference)->DataSourceInfo().IsAS400Source();
+    DulDataSource* source = reference != nullptr ? (*reference)->DataSource() : nullptr;
+    quote = source != nullptr && (hostRules || source->IsSensitiveDataSource());
+}
+
+int DulSelectStatement::FindSelectItem(const char* name, int bySystemName) const
+{
+    const CString wanted(name != nullptr ? name : "");
+    const bool exact = IsOneQuotedName(wanted, '"') || wanted.Find(' ') >= 0 ||
+                       IsKeyWord(wanted, wanted.GetLength(), kIdentifierToken);
+    for (int i = 0; i < NumberOfSelectItems(); ++i) {
+        const KvlSelectItem& item = *GetSelectItemAt(i);
+        const CString& own = bySystemName ? item->SystemName() : item->Name();
+        if (exact ? own == wanted : own.CompareNoCase(wanted) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The argument of SUM(O.AMT) names its column as AMT, so the default name
+// is SumAmt rather than what is left of SumO.amt once the qualifier goes.
+void DulSelectStatement::MakeFunctionNames(const DulResultColumn& column, const CString& function,
+                                           const CString& argument, CString& name, CString& systemName) const
+{
+    CString plain = Stripped(argument);
+    const DulColumnReference* reference = column.GetColumnReferenceAt(0);
+    const int dot = plain.ReverseFind('.');
+    if (reference != nullptr && dot > 0 && plain.Find(' ') < 0 &&
+        plain.Mid(dot + 1).CompareNoCase(CString((*reference)->ColumnName())) == 0)
+        plain = Stripped(CString((*reference)->ColumnName()));
+    name = Capitalized(function, true) + Capitalized(plain, false);
+    systemName = CutItemName(name, kHostSystemNameLength);
+    systemName.MakeUpper();
+}
+
+void DulSelectStatement::MakeDefaultItemNames(const DulResultColumn& column, CString& name,
+                                              CString& systemName) const
+{
+    const DulColumnReference* reference = column.GetColumnReferenceAt(0);
+    if ((column.IsSimpleColumn() || column.IsWrappedDecimalDate()) && reference != nullptr) {
+        name = Stripped(CString((*reference)->ColumnName()));
+        systemName = Stripped(CString((*reference)->ColumnSystemName()));
+        return;
+    }
+    CString function, argument;
+    int distinct = 0;
+    if (column.IsSimpleScalarFunction(function, argument) || column.IsSimpleAggregate(function, argument, distinct)) {
+        MakeFunctionNames(column, function, argument, name, systemName);
+        return;
+    }
+    // The counter belongs to the statement's naming, not to its content.
+    unsigned long& next = const_cast<DulSelectStatement*>(this)->m_nextColumn;
+    name.Format("COLUMN%04lu", next++);
+    systemName = name;
+}
+
+void DulSelectStatement::DefaultItemName(KvlSelectItem& item, const DulResultColumn& column) const
+{
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
+    CString name, systemName;
+    MakeDefaultItemNames(column, name, systemName);
+    item->SetName(FitItemName(MakeNameString(name), CString(), kNameLength, hostRules, quote));
+    item->SetSystemName(FitItemName(MakeNameString(systemName), CString(), kHostSystemNameLength, hostRules, quote));
+}
+
+CString& DulSelectStatement::MakeNameString(CString& text) const
+{
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
+    return CleanItemName(text, hostRules, quote);
+}
+
+void DulSelectStatement::MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName) const
+{
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
+    result = MakeUniqueItemName(source, maxLength, hostRules, quote,
+                                [&](const CString& name) { return FindSelectItem(name, bySystemName) >= 0; });
+}
+
+// The item's name, else its system name (a name holding a multi-byte
+// character does not count), else a simple column's text or default names.
+CString DulSelectStatement::SelectItemListName(int index) const
+{
+    KvlSelectItem& item = *GetSelectItemAt(index);
+    if (!item->Name().IsEmpty() && !ScanLeadByte(item->Name()))
+        return item->Name();
+    if (!item->SystemName().IsEmpty() && !ScanLeadByte(item->SystemName()))
+        return item->SystemName();
+    const KvlSubQuery* first = GetSubQueryAt(0);
+    const DulResultColumn* column = first != nullptr ? first->GetSelectClause()->GetColumnAt(index) : nullptr;
+    CString text;
+    if (column != nullptr && column->IsSimpleColumn()) {
+        DulSqlError ignored;
+        column->GetSqlText(KvlSqlFormat(OrvelEditTextFormat), text, ignored);
+    } else if (column != nullptr) {
+        DefaultItemName(item, *column);
+        text = item->Name();
+    }
+    return text;
+}
+
+void DulSelectStatement::GetSelectItemText(CString& text, int withSystemNames, int inParentheses) const
+{
+    text.Empty();
+    for (int i = 0; i < NumberOfSelectItems(); ++i) {
+        CString item = ItemListName(SelectItemListName(i));
+        const CString& systemName = (*GetSelectItemAt(i))->SystemName();
+        if (withSystemNames && !systemName.IsEmpty() && !ScanLeadByte(systemName) && systemName != item)
+            item += " FOR COLUMN " + ItemListName(systemName);
+        text += (i > 0 ? SqlComma() : CString()) + item;
+    }
+    if (inParentheses)
+        text = SqlLeftParen() + text + SqlRightParen();
+}

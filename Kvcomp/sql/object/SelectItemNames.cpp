@@ -1,0 +1,159 @@
+// The naming rules of select items: cleaning, fitting, numbering and the
+// form of a name in a column list.
+#include "SelectItemNames.h"
+
+#include "DulSqlObject.h"
+#include "SqlNames.h"
+
+#include <DulCharLength.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// What a name cannot hold; blanks stay, U+00A2 (the cent sign) goes too.
+const char kRemoved[] = ".;~!%^&()-{}'`\"+/|*?:,><=";
+const char kCent[] = "\xC2\xA2";
+const int kIdentifierToken = 27;
+
+bool NeedsLetterFirst(const CString& text)
+{
+    return !text.IsEmpty() && (DulSqlObject::IsKeyWord(text, text.GetLength(), kIdentifierToken) ||
+                               std::isdigit(static_cast<unsigned char>(text[0])));
+}
+
+CString WithoutRemovedCharacters(const CString& text)
+{
+    CString out;
+    for (int i = 0; i < text.GetLength();) {
+        const int length = DulCharLength(static_cast<const char*>(text) + i, text.GetLength() - i);
+        const CString character = text.Mid(i, length);
+        const bool removed = length == 1 ? std::strchr(kRemoved, text[i]) != nullptr : character == kCent;
+        if (!removed && text[i] != '\0')
+            out += character;
+        i += length;
+    }
+    return out;
+}
+
+// The text without its last whole character.
+CString DropLastCharacter(const CString& text)
+{
+    int end = text.GetLength() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.Left(end > 0 ? end : 0);
+}
+
+CString Unquoted(const CString& name)
+{
+    CString inner = name.Mid(1, name.GetLength() - 2);
+    inner.Replace("\"\"", "\"");
+    return inner;
+}
+
+CString Quoted(const CString& inner, bool quoted, const CString& suffix, int hostRules, int quote)
+{
+    CString name = inner + suffix;
+    if (quoted)
+        QuoteName(name, '"');
+    else
+        QuoteSqlToken(name, hostRules, quote);
+    return name;
+}
+
+// The inner text cut, a whole character at a time, until with the suffix
+// and its quotes it takes at most `maxLength` bytes.
+CString CutInner(CString inner, bool quoted, const CString& suffix, int maxLength, int hostRules, int quote)
+{
+    while (!inner.IsEmpty() && Quoted(inner, quoted, suffix, hostRules, quote).GetLength() > maxLength) {
+        inner = DropLastCharacter(inner);
+        inner.TrimRight();
+    }
+    return inner;
+}
+
+CString Fit(const CString& inner, bool quoted, const CString& suffix, int maxLength, int hostRules, int quote)
+{
+    return Quoted(CutInner(inner, quoted, suffix, maxLength, hostRules, quote), quoted, suffix, hostRules, quote);
+}
+
+// A trailing _n with n a whole number from 1: the number, and the text
+// before the underscore; else 0.
+long TrailingNumber(const CString& inner, CString& stem)
+{
+    const int underscore = inner.ReverseFind('_');
+    if (underscore < 1 || underscore + 1 >= inner.GetLength() || inner.GetLength() - underscore > 10)
+        return 0;
+    for (int i = underscore + 1; i < inner.GetLength(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(inner[i])))
+            return 0;
+    const long number = std::strtol(static_cast<const char*>(inner) + underscore + 1, nullptr, 10);
+    if (number > 0)
+        stem = inner.Left(underscore);
+    return number;
+}
+
+} // namespace
+
+CString CutItemName(const CString& text, int maxLength)
+{
+    CString out = text;
+    while (out.GetLength() > maxLength && !out.IsEmpty())
+        out = DropLastCharacter(out);
+    return out;
+}
+
+CString& CleanItemName(CString& text, int hostRules, int quote)
+{
+    const int dot = text.Find('.');
+    if (dot > 0)
+        text = text.Mid(dot + 1);
+    if (NeedsLetterFirst(text))
+        text = "C" + text;
+    text = WithoutRemovedCharacters(text);
+    QuoteSqlToken(text, hostRules, quote);
+    return text;
+}
+
+CString FitItemName(const CString& base, const CString& suffix, int maxLength, int hostRules, int quote)
+{
+    const bool quoted = IsOneQuotedName(base, '"');
+    return Fit(quoted ? Unquoted(base) : base, quoted, suffix, maxLength, hostRules, quote);
+}
+
+CString MakeUniqueItemName(const CString& source, int maxLength, int hostRules, int quote,
+                           const std::function<bool(const CString&)>& taken)
+{
+    CString base = source;
+    if (NeedsLetterFirst(base))
+        base = "C" + base;
+    base.TrimLeft('_');
+    base.TrimRight('_');
+    CString candidate = FitItemName(base, CString(), maxLength, hostRules, quote);
+    if (!taken(candidate))
+        return candidate;
+    const bool quoted = IsOneQuotedName(base, '"');
+    CString stem = quoted ? Unquoted(base) : base;
+    const long last = TrailingNumber(stem, stem);
+    // Room for a suffix of up to four bytes; a longer one cuts further.
+    stem = CutInner(stem, quoted, CString(), maxLength - 4, hostRules, quote);
+    for (long number = last + 1; number > 0; ++number) {
+        CString suffix;
+        suffix.Format("_%ld", number);
+        candidate = Fit(stem, quoted, suffix, maxLength, hostRules, quote);
+        if (!taken(candidate))
+            break;
+    }
+    return candidate;
+}
+
+CString ItemListName(const CString& name)
+{
+    CString out = name;
+    if (!IsOneQuotedName(out, '"') && HasSpecialCharacters(out))
+        QuoteName(out, '"');
+    return out;
+}

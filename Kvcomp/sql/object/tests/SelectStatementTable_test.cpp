@@ -1,0 +1,303 @@
+// A table of real statements on SQLite: each is parsed as a whole SELECT,
+// validated and written in its four forms; its system text parses again to a
+// statement that writes the same text, and its run-time text returns the
+// rows of the statement as written by hand.
+#include "RefsSqliteFixture.h"
+
+#include "ArchiveTestSupport.h"
+
+#include <DulOrderByClause.h>
+#include <KvlSelectItem.h>
+#include <KvlSqlFormat.h>
+#include <KvlSubQuery.h>
+
+#include <mfc/CArchive.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Case {
+    const char* text;
+    // The same query as SQLite takes it; empty when it is the text itself.
+    const char* handWritten;
+};
+
+const Case kStatements[] = {
+    {"SELECT ID, NAME FROM ORDERS", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON O.ID = C.ID", ""},
+    {"SELECT ID FROM ORDERS WHERE ID IN (SELECT ID FROM CUSTOMERS)", ""},
+    {"SELECT NAME, COUNT(*) FROM ORDERS GROUP BY NAME HAVING COUNT(*) > 0", ""},
+    {"SELECT ID, CASE WHEN ID > 1 THEN 'big' ELSE 'small' END FROM ORDERS", ""},
+    {"SELECT ID, ABS(AMT - 20) FROM ORDERS", ""},
+    {"SELECT ID FROM ORDERS WHERE NAME = 'one' OR AMT > 15.5 OR ID = -1", ""},
+    {"SELECT ID, 'it''s' FROM ORDERS WHERE NAME <> 'x''y'", ""},
+    {"SELECT DISTINCT NAME FROM ORDERS", ""},
+    {"SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS", ""},
+    {"SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS UNION SELECT ID, NAME FROM ORDERS_COPY",
+     ""},
+    {"SELECT X FROM \"Q\"\"T\"", ""},
+    {"SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC", ""},
+    {"SELECT ID, AMT * 2 FROM ORDERS ORDER BY 2, 1 DESC", ""},
+    {"SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS ORDER BY 2 DESC, 1", ""},
+    {"SELECT \"FROM\" FROM \"SELECT\"", ""},
+};
+
+// Rows in a fixed order, so UNION results compare whatever order SQLite
+// gives them in.
+std::string SortedRows(const std::string& rows)
+{
+    std::vector<std::string> each;
+    std::stringstream in(rows);
+    for (std::string row; std::getline(in, row, ';');)
+        each.push_back(row);
+    std::sort(each.begin(), each.end());
+    std::string out;
+    for (const std::string& row : each)
+        out += row + ";";
+    return out;
+}
+
+class SelectStatementTableTest : public RefsSqliteTest {
+protected:
+    std::unique_ptr<DulSelectStatement> Parsed(const CString& text)
+    {
+        auto statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+        EXPECT_FALSE(statement->SetText(text)->HasError()) << MessageOf(*statement->GetSqlError());
+        EXPECT_FALSE(statement->Validate(0)->HasError()) << MessageOf(*statement->GetSqlError());
+        return statement;
+    }
+};
+
+TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
+{
+    for (const Case& c : kStatements) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<DulSelectStatement> statement = Parsed(c.text);
+        CString system, formatted, runTime, edit;
+        DulSqlError error;
+        statement->GetSystemText(system);
+        statement->GetFormattedText(formatted);
+        statement->GetSqlText(KvlSqlFormat(OrvelEditTextFormat), edit, error);
+        EXPECT_FALSE(error.HasError()) << MessageOf(error);
+        statement->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        ASSERT_FALSE(error.HasError()) << MessageOf(error);
+        EXPECT_FALSE(formatted.IsEmpty());
+        EXPECT_FALSE(edit.IsEmpty());
+        const std::string expected = RefsRows(*c.handWritten ? c.handWritten : c.text);
+        EXPECT_NE(expected, "<failed>");
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(expected)) << Str(runTime);
+        if (statement->OrderByClause().GetNumberOfColumns() > 0) {
+            EXPECT_EQ(RefsRows(Str(runTime)), expected) << Str(runTime);
+        }
+        CString again;
+        Parsed(system)->GetSystemText(again);
+        EXPECT_EQ(Str(again), Str(system));
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string Nested(int depth)
+{
+    std::string text = "SELECT ID FROM ORDERS WHERE ";
+    for (int i = 0; i < depth; ++i)
+        text += "(";
+    text += "ID = 1";
+    for (int i = 0; i < depth; ++i)
+        text += ")";
+    return text;
+}
+
+std::string LongList(int columns)
+{
+    std::string text = "SELECT ID";
+    for (int i = 0; i < columns; ++i)
+        text += ", ID + " + std::to_string(i);
+    return text + " FROM ORDERS";
+}
+
+// Hostile texts are refused with an error, or their run-time text parses
+// again to a statement of the same members and columns.
+TEST_F(SelectStatementTableTest, HostileTextsAreRefusedOrKeepTheirShape)
+{
+    const std::string cases[] = {
+        "SELECT ID FROM ORDERS; DROP TABLE ORDERS",
+        "SELECT ID FROM ORDERS -- WHERE ID = 1",
+        "SELECT ID /* a comment */ FROM ORDERS",
+        "SELECT ID FROM ORDERS WHERE NAME = 'x'' OR ''1''=''1'",
+        "SELECT ID FROM ORDERS WHERE NAME = \"x\"\" OR 1=1 --\"",
+        "SELECT \"ID\"\" FROM ORDERS --\" FROM ORDERS",
+        "SELECT ID FROM ORDERS UNION SELECT ID FROM ORDERS; SELECT 1",
+        Nested(200),
+        LongList(400),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        DulSelectStatement statement(nullptr, m_globals.get(), m_manager.get());
+        if (statement.SetText(text.c_str())->HasError() || statement.Validate(0)->HasError()) {
+            EXPECT_FALSE(MessageOf(*statement.GetSqlError()).empty());
+            continue;
+        }
+        CString runTime;
+        DulSqlError error;
+        statement.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        if (error.HasError())
+            continue;
+        DulSelectStatement again(nullptr, m_globals.get(), m_manager.get());
+        ASSERT_FALSE(again.SetText(runTime)->HasError()) << Str(runTime);
+        ASSERT_FALSE(again.Validate(0)->HasError()) << MessageOf(*again.GetSqlError());
+        EXPECT_EQ(again.NumberOfSubQueries(), statement.NumberOfSubQueries());
+        EXPECT_EQ(again.NumberOfResultColumns(0), statement.NumberOfResultColumns(0));
+        // SQLite has its own depth limit: where the text runs there, the
+        // written one returns its rows.
+        if (RefsRows(text) != "<failed>") {
+            EXPECT_EQ(RefsRows(Str(runTime)), RefsRows(text));
+        }
+    }
+    EXPECT_NE(RefsRows("SELECT ID FROM ORDERS"), "<failed>");
+}
+
+} // namespace
+
+namespace {
+
+struct Snapshot {
+    std::string system;
+    int members = 0;
+    std::vector<DWORD> kinds;
+    std::vector<std::pair<unsigned long, std::string>> items;
+};
+
+Snapshot Take(DulSelectStatement& statement)
+{
+    Snapshot shot;
+    CString system;
+    statement.GetSystemText(system);
+    shot.system = Str(system);
+    shot.members = statement.NumberOfSubQueries();
+    for (int m = 0; m < shot.members; ++m)
+        shot.kinds.push_back(statement.UnionAt(m));
+    for (int i = 0; i < statement.NumberOfSelectItems(); ++i)
+        shot.items.emplace_back(statement.SelectItemAt(i)->SelectItemHandle(), Str(statement.SelectItemAt(i)->Name()));
+    return shot;
+}
+
+bool operator==(const Snapshot& a, const Snapshot& b)
+{
+    return a.system == b.system && a.members == b.members && a.kinds == b.kinds && a.items == b.items;
+}
+
+void PrintTo(const Snapshot& shot, std::ostream* out)
+{
+    *out << shot.system << " / " << shot.members << " members / " << shot.items.size() << " items";
+}
+
+// Every statement of the table comes back from its archive into a new
+// statement with the same texts, items, handles and union kinds.
+TEST_F(SelectStatementTableTest, StatementsComeBackFromTheirArchives)
+{
+    for (const Case& c : kStatements) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<DulSelectStatement> statement = Parsed(c.text);
+        const std::vector<BYTE> bytes = StoreObject(*statement);
+        DulSelectStatement loaded;
+        ASSERT_TRUE(LoadObject(loaded, bytes));
+        loaded.Initialize(m_globals.get(), nullptr, m_manager.get());
+        EXPECT_EQ(Take(loaded), Take(*statement));
+        ASSERT_FALSE(loaded.Validate(0)->HasError()) << MessageOf(*loaded.GetSqlError());
+        CString runTime;
+        DulSqlError error;
+        loaded.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(c.text)));
+    }
+}
+
+TEST_F(SelectStatementTableTest, RepeatedHandlesAreRenumberedAndNamed)
+{
+    std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID, NAME, AMT FROM ORDERS");
+    const unsigned long handles[] = {4, 4, 7};
+    for (int i = 0; i < 3; ++i)
+        statement->SelectItemAt(i)->SetSelectItemHandle(handles[i]);
+    DulSelectStatement loaded(nullptr, m_globals.get(), m_manager.get());
+    ASSERT_TRUE(LoadObject(loaded, StoreObject(*statement)));
+    EXPECT_EQ(loaded.SelectItemAt(0)->SelectItemHandle(), 4u);
+    EXPECT_EQ(loaded.SelectItemAt(1)->SelectItemHandle(), 8u);
+    EXPECT_EQ(loaded.SelectItemAt(2)->SelectItemHandle(), 7u);
+    EXPECT_EQ(loaded.LastItemHandle(), 9u);
+    ASSERT_EQ(loaded.NumberOfDuplicateColumns(), 2);
+    CString renumbered, kept;
+    loaded.DuplicateColumnAt(0, renumbered, kept);
+    EXPECT_EQ(renumbered, statement->SelectItemAt(1)->Name());
+    EXPECT_EQ(kept, statement->SelectItemAt(0)->Name());
+}
+
+std::vector<BYTE> Replaced(std::vector<BYTE> bytes, const std::vector<BYTE>& from, const std::vector<BYTE>& to)
+{
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    EXPECT_NE(at, bytes.end());
+    if (at != bytes.end())
+        std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+TEST_F(SelectStatementTableTest, OlderSpellingsOfUnionAllLoadAsUnionAll)
+{
+    std::unique_ptr<DulSelectStatement> statement =
+        Parsed("SELECT ID FROM ORDERS UNION ALL SELECT ID FROM CUSTOMERS UNION ALL SELECT ID FROM ORDERS_COPY");
+    // The union kinds: a count of 3, then 0, 195, 195.
+    const std::vector<BYTE> kinds = {3, 0, 0, 0, 0, 0, 0xC3, 0, 0, 0, 0xC3, 0, 0, 0};
+    const std::vector<BYTE> older = {3, 0, 0, 0, 0, 0, 177, 0, 0, 0, 145, 0, 0, 0};
+    DulSelectStatement loaded;
+    ASSERT_TRUE(LoadObject(loaded, Replaced(StoreObject(*statement), kinds, older)));
+    EXPECT_EQ(loaded.UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+    EXPECT_EQ(loaded.UnionAt(2), DWORD(DulSelectStatement::UnionAll));
+}
+
+// Hand-built current forms: no members, or union kinds of another count.
+std::vector<BYTE> CurrentForm(DulSelectStatement& base, int members, int kinds)
+{
+    return Store([&](CArchive& ar) {
+        ar << WORD(0xFFFB);
+        base.DulSqlStatement::Serialize(ar);
+        ar << CString("SELECT ID FROM ORDERS");
+        ar.WriteCount(0);
+        ar << DWORD(0) << DWORD(0);
+        ar.WriteCount(members);
+        for (int m = 0; m < members; ++m) {
+            KvlSubQuery member;
+            ar.WriteObject(&member);
+        }
+        CDWordArray unions;
+        unions.SetSize(kinds);
+        unions.Serialize(ar);
+        DulOrderByClause().Serialize(ar);
+        ar << CString() << CString();
+    });
+}
+
+TEST_F(SelectStatementTableTest, DamagedArchivesLeaveTheStatementAsItWas)
+{
+    std::unique_ptr<DulSelectStatement> statement =
+        Parsed("SELECT ID, NAME FROM ORDERS UNION SELECT ID, CITY FROM CUSTOMERS FOR FETCH ONLY");
+    const Snapshot before = Take(*statement);
+    const std::vector<BYTE> whole = StoreObject(*statement);
+    for (size_t cut = 0; cut < whole.size(); cut += 7) {
+        ASSERT_FALSE(LoadObject(*statement, std::vector<BYTE>(whole.begin(), whole.begin() + cut))) << cut;
+        ASSERT_EQ(Take(*statement), before) << cut;
+    }
+    DulSelectStatement base(nullptr, m_globals.get(), m_manager.get());
+    EXPECT_FALSE(LoadObject(*statement, CurrentForm(base, 0, 0)));
+    EXPECT_FALSE(LoadObject(*statement, CurrentForm(base, 1, 2)));
+    EXPECT_FALSE(LoadObject(*statement, CurrentForm(base, 2, 1)));
+    EXPECT_EQ(Take(*statement), before);
+    EXPECT_TRUE(LoadObject(*statement, CurrentForm(base, 1, 1)));
+    EXPECT_EQ(statement->NumberOfSubQueries(), 1);
+}
+
+} // namespace
