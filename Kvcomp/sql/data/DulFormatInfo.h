@@ -38,6 +38,8 @@ public:
     // A shared mask of the type (its default mask for an empty text).
     BOOL SetEditMask(const CString& text, int type);
     void ClearEditMask();
+    // A mask of the mask list (or none).
+    void SetEditMask(DulEditMask* mask) { fEditMask = mask; }
     DulEditMask* EditMask() const { return fEditMask; }
     void GetMaskString(CString& text, int plain) const;
     const CString& HeadingText() const { return fHeadingText; }

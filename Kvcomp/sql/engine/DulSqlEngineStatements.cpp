@@ -8,7 +8,6 @@
 #include <DulDataSourceReference.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
-#include <KvlSubQuery.h>
 
 namespace {
 
@@ -22,14 +21,6 @@ CString StatementSourceName(const DulSelectStatement* statement)
     if ((*reference)->IsDefaultReference() && (*reference)->DataSource())
         return (*reference)->DataSource()->DataSourceName();
     return (*reference)->GetName();
-}
-
-bool HasAssociativeJoin(const DulSelectStatement& statement)
-{
-    for (int member = 0; member < statement.NumberOfSubQueries(); ++member)
-        if (statement.SubQueryAt(member).HasAssociativeJoin())
-            return true;
-    return false;
 }
 
 } // namespace
@@ -56,7 +47,7 @@ DataEngineReturnStatus DulSqlEngine::StatementText(DulSelectStatement* statement
         m_error.SetMessage(message);
         return Error;
     }
-    if (!HasAssociativeJoin(*statement))
+    if (!statement->HasAssociativeJoin(-1))
         return Success;
     const CString runTimeText = text;
     return Finish(*source, AssociativeJoinText(*source, runTimeText, text));

@@ -112,6 +112,8 @@ public:
     int AllowListOfUniqueValues() const { return m_allowUnique; }
     int AllowInJoinCondition() const { return m_allowInJoin; }
     SqlDataType DataType() const { return m_dataType; }
+    // The type a stored query recorded, before the catalog is asked.
+    void SetDataType(SqlDataType type) { m_dataType = type; }
     long Precision() const { return m_precision; }
 
     // The handles and the archive count the body through these.

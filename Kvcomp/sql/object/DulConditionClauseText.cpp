@@ -18,6 +18,7 @@
 #include <DulAbstractSyntaxTree.h>
 
 #include <memory>
+#include <string>
 
 namespace G = DulGrammar;
 
@@ -143,16 +144,17 @@ int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout,
         return 0;
     if (keepLayout)
         return 1;
-    CString flat;
+    std::string flat;
+    flat.reserve(out.GetLength());
     for (int k = 0; k < out.GetLength(); ++k) {
         const char c = out[k];
         if (c == '\t' || c == '\r')
             continue;
-        if (c == '\n' && !flat.IsEmpty() && flat[flat.GetLength() - 1] == ' ')
+        if (c == '\n' && !flat.empty() && flat.back() == ' ')
             continue;
         flat += c == '\n' ? ' ' : c;
     }
-    out = flat;
+    out = CString(flat.data(), static_cast<int>(flat.size()));
     return 1;
 }
 

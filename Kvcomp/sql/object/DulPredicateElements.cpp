@@ -10,6 +10,8 @@
 #include <DulVariable.h>
 #include <DulVariableManager.h>
 
+#include <vector>
+
 namespace G = DulGrammar;
 
 namespace {
@@ -38,6 +40,28 @@ Node* FindBelow(Node* node, int kind, int n = 0)
 {
     Node* first = node != nullptr ? node->GetFirstChild() : nullptr;
     return first != nullptr ? first->FindReference(kind, n) : nullptr;
+}
+
+// The node after `node` in a walk of the tree below `top`, in text order.
+Node* NextBelow(Node* node, const Node* top)
+{
+    if (node->GetFirstChild() != nullptr)
+        return node->GetFirstChild();
+    while (node != top && node->GetRightPeer() == nullptr)
+        node = node->GetParent();
+    return node != top ? node->GetRightPeer() : nullptr;
+}
+
+// The literals below `list` in text order, found in one walk (an IN list may
+// hold thousands).
+std::vector<Node*> LiteralsBelow(Node* list)
+{
+    std::vector<Node*> literals;
+    for (Node* node = list->GetFirstChild(); node != nullptr; node = NextBelow(node, list)) {
+        if (node->GetType() == G::Literal)
+            literals.push_back(node);
+    }
+    return literals;
 }
 
 } // namespace
@@ -124,10 +148,8 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
     DulResultColumn column(left, from);
     if (column.IsLiteral() || list == nullptr)
         return 1;
-    const int count = list->GetNumberOfReferences(G::Literal);
-    for (int k = 0; k < count; ++k) {
-        Node* literal = FindBelow(list, G::Literal, k);
-        if (literal != nullptr && !ValidateLiteral(format, literal, column, SqlError()))
+    for (Node* literal : LiteralsBelow(list)) {
+        if (!ValidateLiteral(format, literal, column, SqlError()))
             return 0;
     }
     return 1;

@@ -125,6 +125,10 @@ public:
     int DataSourceIsKestrova() const;
     int HasCaseExpression() const;
     int AllowListOfUniqueValues(CString& reason) const;
+    // Whether a list of the column's values may be offered: every reference
+    // allows one (or there is none), or a plain column whose catalog row
+    // flags a value list.
+    int AllowsValueList() const;
     // Simple columns by their first references, others by their texts.
     int operator==(const DulResultColumn& other) const;
     int operator!=(const DulResultColumn& other) const { return !(*this == other); }

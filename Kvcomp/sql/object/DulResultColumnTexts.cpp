@@ -200,6 +200,19 @@ int DulResultColumn::AllowListOfUniqueValues(CString& reason) const
     return 1;
 }
 
+int DulResultColumn::AllowsValueList() const
+{
+    CString reason;
+    if (AllowListOfUniqueValues(reason))
+        return 1;
+    const DulColumnReference* first = GetColumnReferenceAt(0);
+    if (!IsSimpleColumn() || first == nullptr)
+        return 0;
+    int isNull = 1, available = 0;
+    (*first)->AllowedValueListAvailable(isNull, available);
+    return !isNull && available != 0;
+}
+
 int DulResultColumn::operator==(const DulResultColumn& other) const
 {
     if (this == &other)

@@ -209,7 +209,6 @@ private:
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
     void Store(CArchive& ar);
-    static void GatherJoins(KvlSubQuery& member);
     void Load(CArchive& ar);
     void LoadCurrentForm(CArchive& ar);
     void LoadOlderForm(CArchive& ar, short version);

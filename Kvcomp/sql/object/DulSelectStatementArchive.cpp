@@ -7,7 +7,6 @@
 #include "DulAbstractSyntaxTree.h"
 #include "DulDataSourceReference.h"
 #include "DulGrammarCodes.h"
-#include "DulJoinList.h"
 #include "DulSqlError.h"
 #include "KvlSelectItem.h"
 #include "KvlSubQuery.h"
@@ -66,8 +65,6 @@ void DulSelectStatement::Serialize(CArchive& ar)
 
 void DulSelectStatement::Store(CArchive& ar)
 {
-    for (int m = 0; m < m_subQueries.GetSize(); ++m)
-        GatherJoins(SubQueryAt(m));
     ar << kCurrentForm;
     DulSqlStatement::Serialize(ar);
     if (m_systemText.IsEmpty())
@@ -79,22 +76,6 @@ void DulSelectStatement::Store(CArchive& ar)
     m_unionKinds.Serialize(ar);
     m_orderBy.Serialize(ar);
     ar << m_fetchOnly << m_optimize;
-}
-
-// A member's joins live in its join-condition lists, which are not stored:
-// its join list, which is, takes them all, so they come back on loading.
-void DulSelectStatement::GatherJoins(KvlSubQuery& member)
-{
-    DulJoinList& all = member.JoinList();
-    all.ResetAll();
-    for (int i = 1; i < member.JoinConditionList().GetSize(); ++i) {
-        const DulJoinList& list = *member.JoinListAt(i);
-        if (all.GetJoinType() == DulJoinList::NoJoin || all.GetJoinType() == DulJoinList::InnerJoin)
-            all.SetJoinType(list.GetJoinType());
-        for (int j = 0; j < list.GetNumberOfJoins(); ++j)
-            all.AddJoin(*list.GetJoinAt(j));
-    }
-    all.CommitUpdates();
 }
 
 void DulSelectStatement::Load(CArchive& ar)

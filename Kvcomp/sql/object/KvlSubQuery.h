@@ -134,6 +134,7 @@ public:
 
 private:
     void DoCopy(const KvlSubQuery& other);
+    static void LoadParts(CArchive& ar, KvlSubQuery& into);
     void Link() const;
     void ClearClauses();
     void InitializeFromParse();

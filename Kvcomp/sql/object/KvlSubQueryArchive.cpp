@@ -38,20 +38,18 @@ void KvlSubQuery::Serialize(CArchive& ar)
         m_joinList.Serialize(ar);
         return;
     }
-    // Everything is read into a scratch SELECT first, so an archive that
-    // fails part way leaves this one as it was.
+    // A SELECT the reader has just made loads in place: the objects it reads
+    // must live as long as the archive may refer back to them. Another is
+    // read into a scratch SELECT first, so an archive that fails part way
+    // leaves it as it was.
+    if (m_statement == nullptr && m_outer == nullptr && GetParse() == nullptr && m_select.GetNumberOfColumns() <= 0 &&
+        m_from.GetNumberOfTables() == 0) {
+        LoadParts(ar, *this);
+        Initialize(GetGlobalVariableManager(), GetLocalVariableManager(), GetDataSourceManager());
+        return;
+    }
     KvlSubQuery loaded;
-    WORD marker = 0;
-    BYTE distinct = 0;
-    ar >> marker >> distinct;
-    loaded.m_distinct = distinct != 0;
-    loaded.DulSqlObject::Serialize(ar);
-    loaded.m_select.Serialize(ar);
-    loaded.m_from.Serialize(ar);
-    loaded.m_where.Serialize(ar);
-    loaded.m_groupBy.Serialize(ar);
-    loaded.m_having.Serialize(ar);
-    loaded.m_joinList.Serialize(ar);
+    LoadParts(ar, loaded);
     DulSelectStatement* statement = m_statement;
     const KvlSubQuery* outer = m_outer;
     DulVariableManager* global = GetGlobalVariableManager();
@@ -62,4 +60,19 @@ void KvlSubQuery::Serialize(CArchive& ar)
     m_statement = statement;
     m_outer = outer;
     Initialize(global, local, sources);
+}
+
+void KvlSubQuery::LoadParts(CArchive& ar, KvlSubQuery& into)
+{
+    WORD marker = 0;
+    BYTE distinct = 0;
+    ar >> marker >> distinct;
+    into.m_distinct = distinct != 0;
+    into.DulSqlObject::Serialize(ar);
+    into.m_select.Serialize(ar);
+    into.m_from.Serialize(ar);
+    into.m_where.Serialize(ar);
+    into.m_groupBy.Serialize(ar);
+    into.m_having.Serialize(ar);
+    into.m_joinList.Serialize(ar);
 }

@@ -176,7 +176,7 @@ void DulAddVariableDialog::OnClickedPromptButton()
 {
     if (!RefreshVariableObject())
         return;
-    DulPromptPropertiesDialog dialog(m_manager, m_dataSourceName, m_variable.get(), m_dataFormat, this);
+    DulPromptPropertiesDialog dialog(m_manager, m_dataSourceName, m_variable.get(), nullptr, 1, m_dataFormat, this);
     if (dialog.exec() == QDialog::Accepted)
         if (DulVariable* result = dialog.GetNewDulVariable())
             m_variable.reset(result);

@@ -9,6 +9,7 @@
 #include "DulPromptSqlListVariable.h"
 #include "DulVariableControl.h"
 #include "DulVariableManager.h"
+#include "SqlNames.h"
 #include "VariableTexts.h"
 
 #include <QApplication>
@@ -22,11 +23,14 @@
 
 namespace {
 
-std::unique_ptr<DulPromptSqlListVariable> WorkingCopy(DulVariable* variable, DulVariableManager* manager)
+// A given list keeps its own table; a new one starts from the column's.
+std::unique_ptr<DulPromptSqlListVariable> WorkingCopy(DulVariable* variable, const DulResultColumn* column,
+                                                      DulVariableManager* manager)
 {
     if (auto* list = dynamic_cast<DulPromptSqlListVariable*>(variable))
         return std::make_unique<DulPromptSqlListVariable>(*list);
     auto made = std::make_unique<DulPromptSqlListVariable>();
+    InitializeTableAttributes(made.get(), column);
     made->SetDataSourceManager(manager ? manager->GetDataSourceManager() : nullptr);
     return made;
 }
@@ -43,10 +47,11 @@ W* Control(QWidget* parent, int id)
 
 DulDefaultValuesFromDistinctDialog::DulDefaultValuesFromDistinctDialog(DulVariableManager* manager,
                                                                        const CString& dataSourceName,
-                                                                       DulVariable* variable, int showDescriptions,
-                                                                       QWidget* parent)
+                                                                       DulVariable* variable,
+                                                                       const DulResultColumn* column,
+                                                                       int showDescriptions, QWidget* parent)
     : QDialog(parent), m_manager(manager), m_dataSourceName(dataSourceName),
-      m_variable(WorkingCopy(variable, manager)), m_showDescriptions(showDescriptions)
+      m_variable(WorkingCopy(variable, column, manager)), m_showDescriptions(showDescriptions)
 {
     setWindowTitle(tr("Prompt Answers From Distinct Result Set"));
     BuildControls();

@@ -17,6 +17,7 @@
 
 class DulDataSource;
 class DulPromptSqlListVariable;
+class DulResultColumn;
 class DulVariable;
 class DulVariableManager;
 class QComboBox;
@@ -35,9 +36,11 @@ public:
                       FillDescription = 1357, FillValue = 1358 };
 
     // variable: an SQL answer list, or null for a new one that uses the
-    // manager's data-source manager.
+    // manager's data-source manager and the table and column of `column`
+    // (which may be null).
     DulDefaultValuesFromDistinctDialog(DulVariableManager* manager, const CString& dataSourceName,
-                                       DulVariable* variable, int showDescriptions, QWidget* parent);
+                                       DulVariable* variable, const DulResultColumn* column, int showDescriptions,
+                                       QWidget* parent);
     ~DulDefaultValuesFromDistinctDialog() override;
 
     // Cancel before anything shows when the data source cannot be found or

@@ -2,6 +2,7 @@
 #include "DulPromptPropertiesDialog.h"
 
 #include "DulPromptVariable.h"
+#include "DulResultColumn.h"
 #include "DulVariableControl.h"
 #include "VariableTexts.h"
 
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -35,10 +35,11 @@ std::unique_ptr<DulPromptVariable> WorkingCopy(DulVariable* variable)
 } // namespace
 
 DulPromptPropertiesDialog::DulPromptPropertiesDialog(DulVariableManager* manager, const CString& dataSourceName,
-                                                     DulVariable* variable, const char* dataFormat,
-                                                     QWidget* parent)
+                                                     DulVariable* variable, const DulResultColumn* column,
+                                                     int showDescriptions, const char* dataFormat, QWidget* parent)
     : QDialog(parent), m_variable(WorkingCopy(variable)), m_manager(manager), m_dataSourceName(dataSourceName),
-      m_dataFormat(dataFormat ? dataFormat : "")
+      m_column(column), m_showDescriptions(showDescriptions),
+      m_listsAllowed(column == nullptr || column->AllowsValueList()), m_dataFormat(dataFormat ? dataFormat : "")
 {
     BuildControls();
     ShowVariable();
@@ -71,7 +72,7 @@ void DulPromptPropertiesDialog::BuildControls()
     m_skip = new QCheckBox(tr("S&kip Prompt If Variable Has Value"), this);
     form->addRow(m_skip);
     m_source = new QComboBox(this);
-    for (int i = 0; i < kSourceCount; ++i)
+    for (int i = 0; i < (m_listsAllowed ? kSourceCount : kSourceCount - 1); ++i)
         m_source->addItem(ToQt(variable_texts::HostText(kFirstSource + i, "")));
     form->addRow(tr("So&urce Of Prompt Answers:"), m_source);
     m_details = new QPushButton(tr("&Source Details..."), this);
@@ -108,12 +109,12 @@ void DulPromptPropertiesDialog::ShowVariable()
     m_skip->setChecked(m_variable->GetSkipPromptIfVariableHasValue());
     m_defaultType->setCurrentIndex(m_variable->GetDefaultPromptAnswerType());
     m_setDefault->setEnabled(m_variable->GetDefaultPromptAnswerType() == DulPromptVariable::UserDefault);
-    const int source = m_variable->GetAnswerListSource();
-    auto* model = static_cast<QStandardItemModel*>(m_source->model());
-    for (int i = 0; i < kSourceCount; ++i)
-        model->item(i)->setEnabled(i == source || i == 0 || HasDetailsDialog(i));
+    // A column that allows no value list takes no answer list at all.
+    const int source = m_listsAllowed ? m_variable->GetAnswerListSource() : 0;
     m_source->setCurrentIndex(source);
     m_onlyFromList->setChecked(source != 0 && m_variable->AcceptOnlyFromList());
     m_onlyFromList->setEnabled(source != 0);
     m_details->setEnabled(HasDetailsDialog(source));
+    if (!m_listsAllowed)
+        RefreshVariableObject();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DulPromptVariable;
+class DulResultColumn;
 class DulVariable;
 class DulVariableManager;
 class QCheckBox;
@@ -22,8 +23,11 @@ class QPushButton;
 
 class KVSQL_EXPORT DulPromptPropertiesDialog : public QDialog {
 public:
+    // column: the result column the variable stands for, or null; a column
+    // that allows no value list is offered no list of a data source's values.
     DulPromptPropertiesDialog(DulVariableManager* manager, const CString& dataSourceName, DulVariable* variable,
-                              const char* dataFormat, QWidget* parent);
+                              const DulResultColumn* column, int showDescriptions, const char* dataFormat,
+                              QWidget* parent);
     ~DulPromptPropertiesDialog() override;
 
     // A new copy of the working variable, owned by the caller.
@@ -50,6 +54,9 @@ private:
     std::unique_ptr<DulPromptVariable> m_variable;
     DulVariableManager* m_manager;
     CString m_dataSourceName;
+    const DulResultColumn* m_column;
+    int m_showDescriptions;
+    bool m_listsAllowed;
     CString m_dataFormat;
     QLineEdit* m_promptText = nullptr;
     QCheckBox* m_required = nullptr;

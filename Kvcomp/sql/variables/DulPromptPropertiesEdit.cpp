@@ -13,6 +13,7 @@
 #include "DulUserDefaultValueDialog.h"
 #include "DulVariablePromptDialog.h"
 #include "DulVariableManager.h"
+#include "SqlNames.h"
 #include "VariableTexts.h"
 
 #include <mfc/Arrays.h>
@@ -83,12 +84,13 @@ void DulPromptPropertiesDialog::OnClickedSourceDetailsButton()
 }
 
 // A new list of a data source's values reads it through the manager's data
-// sources, from the dialog's data source.
+// sources, from the dialog's data source, and starts from the column's table.
 std::unique_ptr<DulPromptVariable> DulPromptPropertiesDialog::NewSqlList(const DulPromptVariable& variable) const
 {
     auto list = std::make_unique<DulPromptSqlListVariable>(variable);
     list->SetDataSourceManager(m_manager ? m_manager->GetDataSourceManager() : nullptr);
     list->SetDataSource(m_dataSourceName);
+    InitializeTableAttributes(list.get(), m_column);
     return list;
 }
 
@@ -99,7 +101,8 @@ int DulPromptPropertiesDialog::EditSqlList()
     CString dataSource = m_dataSourceName;
     if (dataSource.IsEmpty())
         static_cast<DulPromptSqlListVariable&>(*m_variable).DataSource(dataSource);
-    DulDefaultValuesFromDistinctDialog dialog(m_manager, dataSource, m_variable.get(), 0, this);
+    DulDefaultValuesFromDistinctDialog dialog(m_manager, dataSource, m_variable.get(), m_column, m_showDescriptions,
+                                              this);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     TakeVariable(dialog.GetNewDulVariable());

@@ -1,7 +1,9 @@
-// DulPromptSqlListVariable: checking its table against a data source, and
-// letting the user point the list at another table or data source.
+// DulPromptSqlListVariable: its data source as a reference, checking its
+// table against a data source, and letting the user point the list at
+// another table or data source.
 #include "DulPromptSqlListVariable.h"
 
+#include "DulDataSourceReference.h"
 #include "DulDefaultValuesFromDistinctDialog.h"
 #include "DulMessageBox.h"
 #include "DulSqlError.h"
@@ -35,6 +37,13 @@ CString DulPromptSqlListVariable::MissingTableMessage() const
     return text;
 }
 
+void DulPromptSqlListVariable::GetDataSourceReference(DulDataSourceReference& reference) const
+{
+    reference.Initialize(m_dataSource, m_dataSourceManager);
+    DulSqlError scratch;
+    reference->Validate(scratch, 0);
+}
+
 int DulPromptSqlListVariable::ValidateDataSource(DulDataSource* dataSource, DulSqlError& error,
                                                  TableType tableType) const
 {
@@ -60,7 +69,7 @@ int DulPromptSqlListVariable::ChangeLink(const CString& message, const CString& 
 {
     DulVariableManager links(m_dataSourceManager);
     DulMessageBox(message, MB_OK, nullptr);
-    DulDefaultValuesFromDistinctDialog dialog(&links, dataSource, this, 0, parent);
+    DulDefaultValuesFromDistinctDialog dialog(&links, dataSource, this, nullptr, 0, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     const std::unique_ptr<DulVariable> changed(dialog.GetNewDulVariable());

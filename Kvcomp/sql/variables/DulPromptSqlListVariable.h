@@ -9,6 +9,7 @@
 
 class DulAllowedValues;
 class DulDataSourceManager;
+class DulDataSourceReference;
 class DulEditMask;
 class DulSqlError;
 class DulStatusDialog;
@@ -52,6 +53,10 @@ public:
     virtual void SetMember(const CString& name) { m_member = name; }
     void SetDataSourceManager(DulDataSourceManager* manager) { m_dataSourceManager = manager; }
     DulDataSourceManager* GetDataSourceManager() const { return m_dataSourceManager; }
+    // Points the reference at the list's data source through its manager and
+    // validates it; a failure is not reported (the query writer takes the
+    // reference as it is).
+    void GetDataSourceReference(DulDataSourceReference& reference) const;
 
     // 1 when the table exists in the data source, else 0 with the error
     // set (a missing table: 22353 naming the variable and the data source).

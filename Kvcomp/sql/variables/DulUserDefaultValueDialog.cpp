@@ -61,7 +61,7 @@ DulUserDefaultValueDialog::DulUserDefaultValueDialog(DulVariable* variable, QWid
     connect(m_remove, &QPushButton::clicked, this, [this] { OnClickedRemove(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnClickedRemove(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
-        m_remove->setEnabled(!m_list->selectedItems().isEmpty());
+        m_remove->setEnabled(DulVariable::NumberOfItemsSelected(m_list) >= 1);
         m_remove->setDefault(true);
     });
     m_value->setFocus();
@@ -76,9 +76,7 @@ DulVariable* DulUserDefaultValueDialog::GetNewDulVariable() const
 
 void DulUserDefaultValueDialog::OnClickedAdd()
 {
-    if (!m_value->text().isEmpty())
-        m_list->addItem(m_value->text());
-    m_value->clear();
+    DulVariable::AddValueToListBox(m_value, m_list);
     m_add->setEnabled(false);
     m_value->setFocus();
     m_ok->setDefault(true);
@@ -87,10 +85,7 @@ void DulUserDefaultValueDialog::OnClickedAdd()
 // The removed answers return to the value edit.
 void DulUserDefaultValueDialog::OnClickedRemove()
 {
-    for (QListWidgetItem* item : m_list->selectedItems()) {
-        m_value->setText(item->text());
-        delete item;
-    }
+    DulVariable::RemoveSelectedValuesFromListBox(m_list, m_value);
     if (m_list->count() == 0) {
         m_remove->setEnabled(false);
         m_value->setFocus();

@@ -23,6 +23,7 @@ class DulDataSource;
 class DulError;
 class DulVariableControl;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QRect;
 class QString;
@@ -156,6 +157,13 @@ public:
     DulVariableControl* GetDulVariableControlWithId(int id) const;
     // The items of the variable's answer list; false when it has none.
     virtual bool HasAnswerList() const { return false; }
+    // Moving values between a list prompt's entry and its chosen values.
+    static void AddValueToListBox(QLineEdit* edit, QListWidget* list);
+    static void AddValueToListBox(QListWidget* from, QListWidget* to);
+    static void AddValueToListBox(QComboBox* combo, QListWidget* list);
+    // Deletes the selected items; the first one's text goes to `edit`.
+    static void RemoveSelectedValuesFromListBox(QListWidget* list, QLineEdit* edit = nullptr);
+    static int NumberOfItemsSelected(const QListWidget* list);
 
 protected:
     virtual int FillAnswerItems(DulAnswerItems& items);
@@ -187,6 +195,8 @@ protected:
 
 private:
     void CopyFields(const DulVariable& other);
+    void ConnectAnswerCombos();
+    void ConnectListPrompt(QWidget* dialog);
     int StoreTypedText(CString& text, DulData& column, long row) const;
     int CheckTyped(CString& text) const;
     int CheckBounds(const DulData& value) const;

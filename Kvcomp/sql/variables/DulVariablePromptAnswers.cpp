@@ -1,5 +1,4 @@
-// DulVariable: filling the prompt controls, moving values between the
-// entry and the chosen values of a list, and checking and storing the
+// DulVariable: filling the prompt controls, and checking and storing the
 // answers. A failing check names its control, so the dialog can focus it.
 #include "DulVariable.h"
 
@@ -13,7 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 
 namespace {
 
@@ -98,7 +96,7 @@ CString DulVariable::AnswerText(int type) const
     return text;
 }
 
-int DulVariable::InitializePromptControls(QWidget*)
+int DulVariable::InitializePromptControls(QWidget* dialog)
 {
     DulAnswerItems items;
     if (HasAnswerList()) {
@@ -111,27 +109,10 @@ int DulVariable::InitializePromptControls(QWidget*)
                 control->GetVariableControlType() != DulVariableControl::AddButton &&
                 control->GetVariableControlType() != DulVariableControl::RemoveButton)
                 Fill(control->VariableControlWindow(), items);
+        ConnectAnswerCombos();
     }
-    if (m_valueType != ListOfValues)
-        return DulVariableError::VariableOk;
-    auto* chosen = qobject_cast<QListWidget*>(GetDulVariableControl(DulVariableControl::ChosenList)->VariableControlWindow());
-    auto* add = qobject_cast<QPushButton*>(GetDulVariableControl(DulVariableControl::AddButton)->VariableControlWindow());
-    auto* remove = qobject_cast<QPushButton*>(GetDulVariableControl(DulVariableControl::RemoveButton)->VariableControlWindow());
-    QWidget* entry = GetWindow(0);
-    QObject::connect(add, &QPushButton::clicked, chosen, [entry, chosen] {
-        if (auto* edit = qobject_cast<QLineEdit*>(entry)) {
-            chosen->addItem(edit->text());
-            edit->clear();
-        } else if (auto* combo = qobject_cast<QComboBox*>(entry)) {
-            chosen->addItem(ToQt(ComboText(*combo)));
-        } else if (auto* list = qobject_cast<QListWidget*>(entry)) {
-            for (QListWidgetItem* item : list->selectedItems())
-                chosen->addItem(ToQt(DulAnswerItems::ValueOf(item->text().toUtf8().constData())));
-            list->clearSelection();
-        }
-        entry->setFocus();
-    });
-    QObject::connect(remove, &QPushButton::clicked, chosen, [chosen] { qDeleteAll(chosen->selectedItems()); });
+    if (m_valueType == ListOfValues)
+        ConnectListPrompt(dialog);
     return DulVariableError::VariableOk;
 }
 

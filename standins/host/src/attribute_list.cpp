@@ -7,8 +7,6 @@ namespace kvhost {
 
 namespace {
 
-// The library that holds the product's own objects on this host.
-constexpr char kProductLibrary[] = "KESTROVA";
 constexpr char kLanguageId[] = "ENU";
 
 bool hasAuthority(const std::string& list, const std::string& authority)
@@ -45,7 +43,7 @@ std::vector<NamedValue> attributeListValues(const Job& job)
         {"DBMSVER", false, job.config().serverLevel},
         {"SECURITYTYPE", false, administrator ? "1" : "0"},
         {"LanguageId", false, kLanguageId},
-        {"HostLibrary", false, kProductLibrary},
+        {"HostLibrary", false, job.config().hostLibrary},
         {"SPECIALAUTHORITY", false, UserProfiles::authorityFlags(authorities)},
     };
     auto own = job.config().queryResources.find(job.user);

@@ -182,6 +182,10 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         if (value.empty() || value.size() > 10)
             return fail(why, "the host version must be 1 to 10 characters");
         config.hostVersion = value;
+    } else if (arg == "--host-library") {
+        if (value.empty() || value.size() > 128)
+            return fail(why, "the host library must be 1 to 128 characters");
+        config.hostLibrary = value;
     } else if (arg == "--enforce-all-object") {
         if (value != "0" && value != "1")
             return fail(why, "--enforce-all-object takes 0 or 1");
@@ -217,7 +221,7 @@ bool splitOption(const std::string& arg, HostConfig& config, std::string& why)
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why)
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
-                                             "--server-level", "--host-version", "--enforce-all-object",
+                                             "--server-level", "--host-version", "--host-library", "--enforce-all-object",
                                              "--record-values", "--special-authority",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
                                              "--max-connections", "--idle-timeout", "--read-timeout", "--job-memory"};

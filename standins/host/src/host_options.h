@@ -26,7 +26,8 @@ constexpr char kUsage[] =
     "              [--user NAME:PASSWORD]... [--user-file FILE|-]... [--expire NAME]...\n"
     "              [--library-list NAME:LIBRARIES]...\n"
     "              [--special-authority NAME:AUTHORITIES]... [--query-resource NAME:KEYWORD=VALUE]...\n"
-    "              [--server-level TEXT] [--host-version TEXT] [--enforce-all-object 0|1]\n"
+    "              [--server-level TEXT] [--host-version TEXT] [--host-library TEXT]\n"
+    "              [--enforce-all-object 0|1]\n"
     "              [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
     "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--idle-timeout SECONDS]\n"
     "              [--read-timeout SECONDS] [--job-memory BYTES] [--demo-catalog]\n";

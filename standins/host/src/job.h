@@ -39,6 +39,7 @@ struct HostConfig {
     std::string systemName = "KVHOST";
     std::string serverLevel = "3.01";  // the level text announced at sign-on
     std::string hostVersion = "6.1";   // the server product's version (HOSTVERSION)
+    std::string hostLibrary = "KESTROVA";  // the product's library a job announces (HostLibrary)
     std::string enforceAllObject = "1";  // ENF_SCSEC_ALLOBJ: "0" lets all-object users administer
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)

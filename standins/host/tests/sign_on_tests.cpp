@@ -417,6 +417,8 @@ TEST(HostOptions, UserOptionsAreCheckedBeforeServing)
         {{"--data", "/tmp/x", "--server-level", "V10R10M1000"}, "the server level must be 1 to 10 characters"},
         {{"--data", "/tmp/x", "--host-version", "5.4"}, ""},
         {{"--data", "/tmp/x", "--host-version", ""}, "the host version must be 1 to 10 characters"},
+        {{"--data", "/tmp/x", "--host-library", "O'NEIL\nLIB"}, ""},
+        {{"--data", "/tmp/x", "--host-library", ""}, "the host library must be 1 to 128 characters"},
         {{"--data", "/tmp/x", "--enforce-all-object", "0"}, ""},
         {{"--data", "/tmp/x", "--enforce-all-object", "yes"}, "--enforce-all-object takes 0 or 1"},
         {{"--data", "/tmp/x", "--record-values"}, "--record-values needs a value"},

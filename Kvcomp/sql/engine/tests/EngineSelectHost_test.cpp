@@ -69,7 +69,7 @@ protected:
         DulStatement* statement = nullptr;
         ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement)));
         statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
-        for (const char* sql : {"CREATE TABLE TESTER.ORDERS (ID DECIMAL(5,0), TAG CHAR(9), CODE VARCHAR(4), "
+        for (const char* sql : {"CREATE TABLE TESTER.ORDERS (ID NUMERIC(5,0), TAG CHAR(9), CODE VARCHAR(4), "
                                 "SECRET VARCHAR(4))",
                                 "INSERT INTO TESTER.ORDERS VALUES (1, 'x', 'N', 'a')",
                                 "INSERT INTO TESTER.ORDERS VALUES (2, 'y', 'S', 'b')",
@@ -131,10 +131,10 @@ TEST_F(EngineSelectHost, AStatementWithAnAssociativeJoinRunsAsOneCallOfTheServer
                                          DulVariableManager::PromptNothing, nullptr),
               Success)
         << EngineMessage();
-    EXPECT_EQ(Column(*set, 1), "A1B;A2B;A3B;");
+    EXPECT_EQ(Column(*set, 1), "A00001B;A00002B;A00003B;");
     // The whole text is the one parameter, its apostrophes doubled.
     const std::string call = LastCall("SP_ASSOC_JOIN_QUERY");
-    EXPECT_EQ(call.rfind("1: 'SELECT ID, ( ''A'' CONCAT ", 0), 0u) << call;
+    EXPECT_EQ(call.rfind("1: 'SELECT ID, ( ''A'' CONCAT DIGITS ( ORDERS . ID ) CONCAT ''B'' )", 0), 0u) << call;
     EXPECT_EQ(call.substr(call.size() - 15), "FOR FETCH ONLY'") << call;
 }
 

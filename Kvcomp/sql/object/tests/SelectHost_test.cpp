@@ -312,6 +312,20 @@ TEST_F(SelectHost, AResultColumnAnswersForItsReferences)
     EXPECT_FALSE(DulResultColumn(SqlInteger).DataSourceIsKestrova());
 }
 
+// Host columns with an extended attribute (*RAZ here) are listed; another
+// catalog kind lists none.
+TEST_F(SelectHost, ExtendedColumnsOfTheFirstMemberAreListed)
+{
+    ASSERT_FALSE(m_statement->SetText("SELECT O.TAG, O.ID FROM SHOP.ORDERS O")->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    DescriptorArray descriptors;
+    EXPECT_FALSE(m_statement->HasExtendedSelectedColumns(descriptors, ExternalCatalogType(1)));
+    EXPECT_EQ(descriptors.Size(), 0);
+    ASSERT_TRUE(m_statement->HasExtendedSelectedColumns(descriptors, HostExtendedCatalog));
+    ASSERT_EQ(descriptors.Size(), 1);
+    EXPECT_NE(Str(descriptors.At(0).Name()).find("TAG"), std::string::npos);
+}
+
 // The statement's own OPTIMIZE clause for rows below 0, one for the rows
 // given above 0 (the host only), none for 0; each runs on the host.
 TEST_F(SelectHost, OptimizeFollowsTheRowsAskedFor)

@@ -7,6 +7,7 @@
 #include "ArchiveTestSupport.h"
 
 #include <DulOrderByClause.h>
+#include <KvlOrvel30Mgr.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 #include <KvlSubQuery.h>
@@ -298,6 +299,105 @@ TEST_F(SelectStatementTableTest, DamagedArchivesLeaveTheStatementAsItWas)
     EXPECT_EQ(Take(*statement), before);
     EXPECT_TRUE(LoadObject(*statement, CurrentForm(base, 1, 1)));
     EXPECT_EQ(statement->NumberOfSubQueries(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// An older statement layout (words 0 to -3): the first SELECT's clauses one
+// by one, the ORDER BY clause, the DISTINCT byte and the UNION members as
+// text, then what each later word added.
+std::vector<BYTE> OlderForm(DulSelectStatement& source, short word, const char* unions)
+{
+    return Store([&](CArchive& ar) {
+        ar << WORD(word);
+        source.DulSqlStatement::Serialize(ar);
+        KvlSubQuery& first = source.SubQueryAt(0);
+        first.FromClause().Serialize(ar);
+        first.SelectClause().Serialize(ar);
+        first.WhereClause().Serialize(ar);
+        first.GroupByClause().Serialize(ar);
+        first.HavingClause().Serialize(ar);
+        source.OrderByClause().Serialize(ar);
+        ar << BYTE(1) << CString(unions);
+        if (word <= -1) {
+            ar << CString("FOR FETCH ONLY") << CString();
+            first.JoinList().Serialize(ar);
+        }
+        if (word <= -2) {
+            ar.WriteCount(1);
+            KvlSelectItem item(77);
+            item->SetName("STORED");
+            ar.WriteObject(&item);
+            ar << DWORD(77);
+        }
+        if (word <= -3)
+            ar << DWORD(12);
+    });
+}
+
+TEST_F(SelectStatementTableTest, OlderLayoutsLoadByTheirWords)
+{
+    std::unique_ptr<DulSelectStatement> source = Parsed("SELECT ID, NAME FROM ORDERS WHERE ID > 1 ORDER BY 2");
+    for (short word : {0, -1, -2, -3}) {
+        SCOPED_TRACE(word);
+        DulSelectStatement loaded(nullptr, m_globals.get(), m_manager.get());
+        ASSERT_TRUE(LoadObject(loaded, OlderForm(*source, word, " UNION ALL SELECT ID, CITY FROM CUSTOMERS")));
+        ASSERT_EQ(loaded.NumberOfSubQueries(), 2);
+        EXPECT_EQ(loaded.UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+        EXPECT_TRUE(loaded.IsDistinctSelect(0));
+        EXPECT_EQ(Str(loaded.FetchOnlyClause()), word <= -1 ? "FOR FETCH ONLY" : "");
+        EXPECT_EQ(loaded.NextDefaultColumnNumber(), word <= -3 ? 12u : 0u);
+        if (word <= -2) {
+            ASSERT_EQ(loaded.NumberOfSelectItems(), 1);
+            EXPECT_EQ(Str(loaded.SelectItemAt(0)->Name()), "STORED");
+        } else {
+            EXPECT_EQ(loaded.NumberOfSelectItems(), 2);
+        }
+        loaded.Initialize(m_globals.get(), nullptr, m_manager.get());
+        ASSERT_FALSE(loaded.Validate(0)->HasError()) << MessageOf(*loaded.GetSqlError());
+        CString text;
+        DulSqlError error;
+        loaded.GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
+        // SQLite has no FOR FETCH ONLY.
+        std::string run = Str(text);
+        const size_t fetch = run.find(" FOR FETCH ONLY");
+        if (fetch != std::string::npos)
+            run.erase(fetch);
+        EXPECT_EQ(RefsRows(run), RefsRows("SELECT DISTINCT ID, NAME FROM ORDERS WHERE ID > 1 UNION ALL "
+                                               "SELECT ID, CITY FROM CUSTOMERS ORDER BY 2"));
+    }
+    DulSelectStatement single(nullptr, m_globals.get(), m_manager.get());
+    ASSERT_TRUE(LoadObject(single, OlderForm(*source, -1, "")));
+    EXPECT_EQ(single.NumberOfSubQueries(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A registered archive is read in the older product's layout whatever its
+// first word: the current form's bytes do not fit it, and the statement
+// stays as it was.
+TEST_F(SelectStatementTableTest, ARegisteredArchiveIsReadInTheOlderLayout)
+{
+    std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS");
+    const Snapshot before = Take(*statement);
+    std::vector<BYTE> bytes = StoreObject(*statement);
+    ASSERT_EQ(bytes[0], 0xFB);
+    const bool loaded = LoadBytes(bytes, [&](CArchive& ar) {
+        KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+        try {
+            statement->Serialize(ar);
+        } catch (...) {
+            KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+            throw;
+        }
+        KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(Take(*statement), before);
 }
 
 } // namespace

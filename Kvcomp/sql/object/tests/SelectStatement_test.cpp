@@ -6,6 +6,7 @@
 #include <DulBreakReport.h>
 #include <DulFromClause.h>
 #include <DulOrderByClause.h>
+#include <DulSortColumn.h>
 #include <DulResultColumn.h>
 #include <DulSearchList.h>
 #include <KvlSelectItem.h>
@@ -14,7 +15,13 @@
 
 #include <mfc/CException.h>
 
+#include <DulVariable.h>
+#include <DulVariableManager.h>
+
+#include <QApplication>
+#include <QDialog>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -453,6 +460,82 @@ TEST_F(SelectStatementTest, ABreakReportOrdersTheRunTimeTextAndLeavesTheClause)
     EXPECT_EQ(RefsRows(written), RefsRows("SELECT ID, NAME, AMT FROM ORDERS UNION ALL SELECT ID, CITY, ID FROM "
                                           "CUSTOMERS ORDER BY 2 DESC, 1"));
     EXPECT_EQ(Statement().OrderByClause().GetNumberOfColumns(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A variable with a value gives its text; one the user is asked for and
+// cancels gives no text, 22066 and detail code 3.
+TEST_F(SelectStatementTest, VariablesGiveTheirValuesAndACancelledPromptNoText)
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "KVSQL_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    DulVariableManager locals(m_manager.get());
+    auto* two = new DulVariable("&N", SqlInteger, OneValue);
+    ASSERT_EQ(two->AppendValue("2"), 1);
+    locals.AddVariable(two);
+    locals.AddVariable(new DulVariable("&E", SqlVarChar, OneValue));
+    DulSelectStatement statement(&locals, m_globals.get(), m_manager.get());
+    ASSERT_FALSE(statement.SetText("SELECT ID, NAME FROM ORDERS WHERE ID = &N")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError()) << MessageOf(*statement.GetSqlError());
+    CString text;
+    DulSqlError error;
+    statement.GetRunTimeText(text, error, DulVariableManager::PromptNothing, nullptr, nullptr, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(RefsRows(Str(text)), "2|two;");
+
+    ASSERT_FALSE(statement.SetText("SELECT ID, NAME FROM ORDERS WHERE NAME = &E")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError()) << MessageOf(*statement.GetSqlError());
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    statement.GetRunTimeText(text, error, DulVariableManager::PromptWithoutValue, nullptr, nullptr, -1);
+    EXPECT_EQ(Str(text), "");
+    EXPECT_EQ(MessageOf(error), "User canceled the variable prompt dialog");
+    EXPECT_EQ(error.DetailCode(), DulSqlError::ConnectCancelledByUser);
+}
+
+} // namespace
+
+namespace {
+
+// A table and its join added through the statement: the FROM clause
+// replaced, the join condition through the search list and a column of the
+// new table; then the sort keys replaced, turned round and made descending.
+TEST_F(SelectStatementTest, ATableJoinAndSortKeysEditedThroughTheStatementRun)
+{
+    Parse("SELECT O.ID FROM ORDERS O ORDER BY 1");
+    DulFromClause from;
+    Statement().GetFromClause(from, 0);
+    ASSERT_FALSE(from.SetText("ORDERS O, CUSTOMERS C")->HasError());
+    ASSERT_FALSE(from.Validate()->HasError()) << MessageOf(*from.GetSqlError());
+    Statement().ReplaceFromClause(from, 0);
+    ASSERT_EQ(Statement().FromClause(0).GetNumberOfTables(), 2);
+    DulSearchList list;
+    Statement().GetSearchList(list, 0);
+    ASSERT_FALSE(list.AddPredicate("O.ID = C.ID", ConjunctionAnd, 0, -1)->HasError());
+    Statement().ReplaceWhereClause(*list.GetWhereClause(), 0);
+    ASSERT_FALSE(Statement().AddSelectItem("C.CITY", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+    ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())),
+              RefsRows("SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID ORDER BY 1"));
+
+    Parse("SELECT ID, NAME, AMT FROM ORDERS ORDER BY 1, 2");
+    DulOrderByClause& keys = Statement().OrderByClause();
+    ASSERT_FALSE(keys.ReplaceColumnAt(0, CString("AMT"), 0)->HasError()) << MessageOf(*keys.GetSqlError());
+    std::unique_ptr<DulSortColumn> moved(keys.RemoveColumnAt(1));
+    ASSERT_FALSE(keys.AddColumn(moved.get(), 0)->HasError());
+    moved.release();
+    keys.SetColumnSortDescendingAt(1);
+    ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows("SELECT ID, NAME, AMT FROM ORDERS ORDER BY 2, 3 DESC"));
 }
 
 } // namespace

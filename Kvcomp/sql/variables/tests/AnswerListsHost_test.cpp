@@ -170,7 +170,7 @@ TEST_F(HostAnswerLists, TheDistinctDialogOfTheOwnDriverAsksForLibraryFileAndMemb
     DulVariableManager manager(m_manager.get());
     CString qualifierTerm, ownerTerm, tableTerm, memberTerm, error;
     ASSERT_EQ(m_source->GetSourceTerminology(qualifierTerm, ownerTerm, tableTerm, memberTerm, error), 1) << error;
-    DulDefaultValuesFromDistinctDialog dialog(&manager, kListDsn, nullptr, 0, nullptr);
+    DulDefaultValuesFromDistinctDialog dialog(&manager, kListDsn, nullptr, nullptr, 0, nullptr);
     using D = DulDefaultValuesFromDistinctDialog;
     QStringList owners;
     WhenDistinctDialog([&](D* d) {

@@ -10,6 +10,8 @@
 #include "EngineOdbcFixture.h"
 
 #include <DulDataSourceManager.h>
+#include <DulSelectStatement.h>
+#include <DulSqlError.h>
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -134,7 +136,7 @@ TEST(BrowsedNames, AFileGivesItsFolderAndNameInTheirCaseAndADatabaseFileStaysWho
 TEST_F(DistinctDialogTest, AnSqliteSourceListsItsTablesAndColumnsAndQuotesAPickedName)
 {
     DulMessageBoxes boxes;
-    Dialog dialog(m_variables.get(), EngineTest::kDemoDsn, nullptr, 0, nullptr);
+    Dialog dialog(m_variables.get(), EngineTest::kDemoDsn, nullptr, nullptr, 0, nullptr);
     bool ran = false;
     WhenModal<Dialog>([&](Dialog* d) {
         ran = true;
@@ -184,7 +186,7 @@ TEST_F(DistinctDialogTest, APcSourceAsksForAFolderAndBrowseSplitsTheChosenFile)
     variable->SetTableQualifier("/old");
     variable->SetTable("OLD.DBF");
     variable->SetValueColumnName("CODE");
-    Dialog dialog(m_variables.get(), kPcDsn, variable.get(), 0, nullptr);
+    Dialog dialog(m_variables.get(), kPcDsn, variable.get(), nullptr, 0, nullptr);
     WhenModal<Dialog>([&](Dialog* d) {
         EXPECT_EQ(Find<QLineEdit>(d, Dialog::IDC_PC_PATH)->text(), "/old");
         EXPECT_TRUE(Find<QPushButton>(d, Dialog::IDC_BROWSE)->isVisible());
@@ -214,8 +216,29 @@ TEST_F(DistinctDialogTest, APcSourceAsksForAFolderAndBrowseSplitsTheChosenFile)
 TEST_F(DistinctDialogTest, AMissingDataSourceEndsWithCancelBeforeAnythingShows)
 {
     DulMessageBoxes boxes;
-    Dialog dialog(m_variables.get(), "No Such Source", nullptr, 0, nullptr);
+    Dialog dialog(m_variables.get(), "No Such Source", nullptr, nullptr, 0, nullptr);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(DistinctDialogTest, ANewListTakesTheTableAndColumnOfTheResultColumn)
+{
+    InstallStatementParser();
+    ASSERT_EQ(m_sources->SetDefaultDataSource(EngineTest::kDemoDsn, 0), Success);
+    DulSelectStatement statement(nullptr, nullptr, m_sources.get());
+    ASSERT_FALSE(statement.SetText("SELECT r.name FROM regions r")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError());
+    Dialog dialog(m_variables.get(), EngineTest::kDemoDsn, nullptr, statement.SelectClause(0).ColumnAt(0), 0, nullptr);
+    WhenModal<Dialog>([&](Dialog* d) {
+        EXPECT_EQ(Text(d, Dialog::IDC_TABLE), "regions");
+        EXPECT_EQ(Text(d, Dialog::IDC_VALUE), "name");
+        d->accept();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    std::unique_ptr<DulVariable> made(dialog.GetNewDulVariable());
+    auto& list = dynamic_cast<DulPromptSqlListVariable&>(*made);
+    EXPECT_EQ(Get(list, &DulPromptSqlListVariable::Table), "regions");
+    EXPECT_EQ(Get(list, &DulPromptSqlListVariable::ValueColumnName), "name");
+    EXPECT_EQ(list.GetDataSourceManager(), m_sources.get());
 }

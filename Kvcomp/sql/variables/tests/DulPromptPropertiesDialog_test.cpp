@@ -16,6 +16,8 @@
 #include "DulVariableManager.h"
 
 #include <DulDataSourceManager.h>
+#include <DulSelectStatement.h>
+#include <DulSqlError.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +73,7 @@ TEST_F(PromptPropertiesTest, ChoosingAUserListOpensItsDetailsAndNoListDropsIt)
 {
     DulPromptVariable plain("Code", SqlChar, OneValue, "", 5, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
                             DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
-    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, nullptr, 1, "", nullptr);
     EXPECT_EQ("Prompt Text For Variable 'Code':", dialog.findChild<QLineEdit*>()->text().toStdString());
     bool opened = false;
     OnModal<DulUserDefaultValueDialog>([&opened](DulUserDefaultValueDialog* list) {
@@ -95,7 +97,7 @@ TEST_F(PromptPropertiesTest, ChoosingAUserListOpensItsDetailsAndNoListDropsIt)
     EXPECT_EQ("A", std::string(first));
     EXPECT_EQ(DulVariable::PromptVariable, plain.GetVariableClass());
 
-    DulPromptPropertiesDialog again(&m_manager, "", list, "", nullptr);
+    DulPromptPropertiesDialog again(&m_manager, "", list, nullptr, 1, "", nullptr);
     ChooseSource(again, DulPromptVariable::NoAnswerList);
     again.accept();
     std::unique_ptr<DulVariable> dropped(again.GetNewDulVariable());
@@ -107,7 +109,7 @@ TEST_F(PromptPropertiesTest, AFileListWithoutDetailsIsAskedForThemAgainOnOk)
     DulMessageBoxes boxes;
     DulPromptVariable plain("Region", SqlChar, OneValue, "", 5, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
                             DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
-    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, nullptr, 1, "", nullptr);
     auto* model = static_cast<QStandardItemModel*>(dialog.findChildren<QComboBox*>().at(0)->model());
     EXPECT_TRUE(model->item(DulPromptVariable::DataSourceList)->isEnabled());
     dialog.show();
@@ -202,7 +204,7 @@ TEST_F(PromptPropertiesTest, AUserSpecifiedDefaultIsAskedAtOnceAndStored)
 {
     DulPromptVariable plain("Code", SqlChar, OneValue, "", 5, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
                             DulPromptVariable::CurrentValueDefault, 1, 0, 0);
-    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, "", nullptr);
+    DulPromptPropertiesDialog dialog(&m_manager, "", &plain, nullptr, 1, "", nullptr);
     auto* kind = dialog.findChildren<QComboBox*>().at(1);
     QPushButton* setDefault = nullptr;
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
@@ -237,7 +239,7 @@ TEST_F(PromptPropertiesTest, ChoosingADataSourceListAsksForItsTableAtOnce)
     DulVariableManager manager(&sources);
     DulPromptVariable plain("Region", SqlVarChar, OneValue, "", 4, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
                             DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
-    DulPromptPropertiesDialog dialog(&manager, EngineTest::kDemoDsn, &plain, "", nullptr);
+    DulPromptPropertiesDialog dialog(&manager, EngineTest::kDemoDsn, &plain, nullptr, 1, "", nullptr);
     bool asked = false;
     OnModal<DulDefaultValuesFromDistinctDialog>([&asked](DulDefaultValuesFromDistinctDialog* d) {
         using D = DulDefaultValuesFromDistinctDialog;
@@ -260,4 +262,43 @@ TEST_F(PromptPropertiesTest, ChoosingADataSourceListAsksForItsTableAtOnce)
     EXPECT_EQ(std::string(table), "pp_regions");
     EXPECT_EQ(std::string(column), "code");
     EXPECT_EQ(list->GetDataSourceManager(), &sources);
+}
+
+// The column a prompt is made for gives a new list of a data source's values
+// its table and value column, which the distinct-values dialog shows.
+TEST_F(PromptPropertiesTest, ADataSourceListForAResultColumnStartsFromItsTableAndColumn)
+{
+    InstallStatementParser();
+    EngineTest::Exec("CREATE TABLE IF NOT EXISTS pp_regions (code VARCHAR(4), name VARCHAR(20))");
+    DulDataSourceManager sources("Report", "4.5", 0, "", 30000L, 0, "", 1);
+    ASSERT_EQ(sources.SetDefaultDataSource(EngineTest::kDemoDsn, 0), Success);
+    DulVariableManager manager(&sources);
+    DulSelectStatement statement(nullptr, nullptr, &sources);
+    ASSERT_FALSE(statement.SetText("SELECT name FROM pp_regions")->HasError());
+    ASSERT_FALSE(statement.Validate(0)->HasError());
+    DulPromptVariable plain("Region", SqlVarChar, OneValue, "", 20, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,
+                            DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
+    DulPromptPropertiesDialog dialog(&manager, EngineTest::kDemoDsn, &plain, statement.SelectClause(0).ColumnAt(0), 1,
+                                     "", nullptr);
+    EXPECT_EQ(dialog.findChildren<QComboBox*>().at(0)->count(), 4) << "the column allows a value list";
+    std::string shownTable, shownValue;
+    OnModal<DulDefaultValuesFromDistinctDialog>([&](DulDefaultValuesFromDistinctDialog* d) {
+        using D = DulDefaultValuesFromDistinctDialog;
+        shownTable = d->findChild<QComboBox*>(QString::number(D::IDC_TABLE))->currentText().toStdString();
+        shownValue = d->findChild<QComboBox*>(QString::number(D::IDC_VALUE))->currentText().toStdString();
+        d->accept();
+    });
+    ChooseSource(dialog, DulPromptVariable::DataSourceList);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTable.empty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(shownTable, "pp_regions");
+    EXPECT_EQ(shownValue, "name");
+    dialog.accept();
+    std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+    auto* list = dynamic_cast<DulPromptSqlListVariable*>(result.get());
+    ASSERT_NE(list, nullptr);
+    CString table, column;
+    list->Table(table);
+    list->ValueColumnName(column);
+    EXPECT_EQ(std::string(table), "pp_regions");
+    EXPECT_EQ(std::string(column), "name");
 }

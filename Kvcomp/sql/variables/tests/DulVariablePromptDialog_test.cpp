@@ -150,6 +150,52 @@ TEST_F(PromptDialogTest, AnswerListsOfEveryKindOfferTheirItems)
     EXPECT_EQ(Values(*file), "\"A1\",\"c3\"");
 }
 
+// ">>" and "<<" are offered only while they have something to move; a
+// value taken back returns to the entry; a picked item of an editable list
+// box gives its value, not its description.
+TEST_F(PromptDialogTest, ListButtonsMoveValuesOnlyWhileThereIsSomethingToMove)
+{
+    DulVariable names("&Names", SqlVarChar, ListOfValues, 10);
+    DulPromptListVariable sizes("&Sizes", SqlVarChar, ListOfValues, "Sizes?", 10, 0, 0, 0, 1, 1, 0, 0);
+    sizes.AppendAvailableValue("S", "Small");
+    sizes.AppendAvailableValue("L", "Large");
+    DulPromptListVariable size("&Size", SqlVarChar, OneValue, "Size?", 10, 0, 0, 0, 1, 1, 0, 0);
+    size.AppendAvailableValue("S", "Small");
+    auto dialog = Open({&names, &sizes, &size});
+    auto* entry = Control<QLineEdit>(names, DulVariableControl::FirstEdit);
+    auto* add = Control<QPushButton>(names, DulVariableControl::AddButton);
+    auto* remove = Control<QPushButton>(names, DulVariableControl::RemoveButton);
+    auto* chosen = Control<QListWidget>(names, DulVariableControl::ChosenList);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    for (const char* name : {"ann", "bob", "cy"}) {
+        entry->setText(name);
+        EXPECT_TRUE(add->isEnabled() && add->isDefault());
+        add->click();
+        EXPECT_EQ(entry->text(), "");
+        EXPECT_FALSE(add->isEnabled());
+    }
+    chosen->item(1)->setSelected(true);
+    chosen->item(2)->setSelected(true);
+    EXPECT_TRUE(remove->isEnabled() && remove->isDefault());
+    remove->click();
+    ASSERT_EQ(chosen->count(), 1);
+    EXPECT_EQ(entry->text(), "bob") << "the first value taken back returns to the entry";
+    EXPECT_FALSE(remove->isEnabled());
+
+    auto* entryCombo = Control<QComboBox>(sizes, DulVariableControl::EntryCombo);
+    entryCombo->setCurrentIndex(entryCombo->findText("Large\tL"));
+    EXPECT_EQ(entryCombo->currentText(), "L");
+    Control<QPushButton>(sizes, DulVariableControl::AddButton)->click();
+    auto* single = Control<QComboBox>(size, DulVariableControl::SingleCombo);
+    single->setCurrentIndex(0);
+    dialog->accept();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Values(names), "\"ann\"");
+    EXPECT_EQ(Values(sizes), "\"L\"");
+    EXPECT_EQ(Values(size), "\"S\"");
+}
+
 TEST_F(PromptDialogTest, DefaultAnswersFillTheControls)
 {
     DulPromptVariable user("&U", SqlVarChar, OneValue, "U?", 10, 0, 0, 0, 1, DulPromptVariable::NoAnswerList,

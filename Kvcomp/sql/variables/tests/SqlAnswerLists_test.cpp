@@ -4,6 +4,7 @@
 // one from the prompt or given up.
 #include "VariableTestSupport.h"
 
+#include "DulDataSourceReference.h"
 #include "DulDefaultValuesFromDistinctDialog.h"
 #include "DulPromptSqlListVariable.h"
 #include "DulSqlError.h"
@@ -179,4 +180,21 @@ TEST_F(SqlAnswerListsTest, DecliningToPointAMissingTableElsewhereEndsThePrompt)
     const std::string missing = "Variable 'Color' references a non-existent table in data source 'Engine Demo'";
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{missing, missing,
                                                         "Error initializing prompt controls for the 'Color' variable."}));
+}
+
+TEST_F(SqlAnswerListsTest, TheListsDataSourceReferenceIsBoundAndValidatedWithoutAWord)
+{
+    DulMessageBoxes boxes;
+    auto* list = Add(std::make_unique<SqlList>("al_colors"));
+    DulDataSourceReference reference;
+    list->GetDataSourceReference(reference);
+    EXPECT_EQ(std::string(reference->Name()), EngineTest::kDemoDsn);
+    EXPECT_NE(reference->DataSource(), nullptr);
+    EXPECT_TRUE(reference->IsValid());
+    list->SetDataSource("No Such Source");
+    DulDataSourceReference missing;
+    list->GetDataSourceReference(missing);
+    EXPECT_EQ(std::string(missing->Name()), "No Such Source");
+    EXPECT_FALSE(missing->IsValid());
+    EXPECT_TRUE(boxes.Texts().empty());
 }

@@ -1,6 +1,7 @@
 #include "VariableTestSupport.h"
 
 #include "DulVariableError.h"
+#include "SqlObjectTestSupport.h"
 
 #include <KvResourceTable.h>
 #include <KvlSilentModeMgr.h>
@@ -12,12 +13,13 @@
 extern const KvResourcePart kvVariableTexts;
 extern const KvResourcePart kvSqlTexts;
 extern const KvResourcePart kvDataEngineTexts;
+extern const KvResourcePart kvSqlObjectTexts;
 
 namespace {
 
 BOOL LoadText(UINT id, CString& text)
 {
-    for (const KvResourcePart* part : {&kvVariableTexts, &kvSqlTexts, &kvDataEngineTexts}) {
+    for (const KvResourcePart* part : {&kvVariableTexts, &kvSqlTexts, &kvDataEngineTexts, &kvSqlObjectTexts}) {
         for (int i = 0; i < part->stringCount; ++i) {
             if (part->strings[i].id == id) {
                 text = part->strings[i].text;
@@ -91,6 +93,11 @@ std::vector<std::string> DulMessageBoxes::Texts() const
     for (int i = 0; i < KvlSilentModeMgr::Instance()->NumberOfMessages(); ++i)
         texts.emplace_back(KvlSilentModeMgr::Instance()->GetMessageAt(i));
     return texts;
+}
+
+void InstallStatementParser()
+{
+    KvSetStringLoader(InstallObjectModel());
 }
 
 void EnsureApplication()

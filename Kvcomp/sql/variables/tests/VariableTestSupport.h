@@ -59,6 +59,10 @@ public:
 // the first and last described (Alpha, Gamma). Written once per run.
 std::string AnswerCsvFile();
 
+// Installs the object model's parser, for tests that build statements; the
+// texts stay the variable tests' own.
+void InstallStatementParser();
+
 // The widget application the offscreen dialog tests need, made once.
 void EnsureApplication();
 

@@ -1,0 +1,22 @@
+// Host strings of the query builder's windows.
+#include "BuilderTexts.h"
+
+#include <mfc/KvHooks.h>
+
+namespace builder_texts {
+
+CString Text(unsigned id)
+{
+    CString text;
+    KvLoadStringResource(id, text);
+    return text;
+}
+
+CString Text(unsigned id, const CString& argument)
+{
+    CString text = Text(id);
+    text.Replace("%1", argument);
+    return text;
+}
+
+} // namespace builder_texts

@@ -1,0 +1,13 @@
+// Host strings of the query builder's windows.
+#pragma once
+
+#include <mfc/CString.h>
+
+namespace builder_texts {
+
+// The host string of the id (empty when the program has none).
+CString Text(unsigned id);
+// The string with %1 replaced by the argument.
+CString Text(unsigned id, const CString& argument);
+
+} // namespace builder_texts

@@ -1,0 +1,283 @@
+// The query builder's least windows offscreen over a SQLite statement: the
+// options, the expression dialog and its apply callback, the join check, the
+// Data Source page in its sheet with the Change Link dialog, and the check
+// of SQL-list variables against a data source.
+#include "BuilderTestSupport.h"
+
+#include "DulPromptSqlListVariable.h"
+#include "KvlChangeLinkDialog.h"
+#include "KvlDataSourcePage.h"
+#include "KvlDialogAttributes.h"
+#include "KvlExpressionBuilder.h"
+#include "KvlExpressionDialog.h"
+#include "KvlPropertySheet.h"
+
+#include <DulDataSourceReference.h>
+#include <DulTableAlias.h>
+#include <KvWnd.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+namespace {
+
+// What the last apply callback was given, and what it answers.
+struct Applied {
+    DulSelectStatement* statement = nullptr;
+    unsigned long param = 0;
+    CWnd* window = nullptr;
+    std::string text;
+    int calls = 0;
+    std::vector<int> answers;
+};
+Applied g_applied;
+
+int RecordApply(DulSelectStatement& statement, unsigned long param, CWnd* window)
+{
+    g_applied.statement = &statement;
+    g_applied.param = param;
+    g_applied.window = window;
+    ++g_applied.calls;
+    if (g_applied.answers.empty())
+        return 1;
+    const int answer = g_applied.answers.front();
+    g_applied.answers.erase(g_applied.answers.begin());
+    return answer;
+}
+
+int RecordExpression(DulSelectStatement& statement, unsigned long param, CWnd* window)
+{
+    const auto* record = reinterpret_cast<const KvlExpressionApplyRecord*>(param);
+    g_applied.text = static_cast<const char*>(*record->text);
+    RecordApply(statement, record->applyParam, window);
+    return g_applied.calls == 1 ? 0 : 1;
+}
+
+void Click(QWidget* window, int id)
+{
+    QTest::mouseClick(window->findChild<QPushButton*>(QString::number(id)), Qt::LeftButton);
+}
+
+class QueryBuilderWindows : public BuilderTest {
+protected:
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        g_applied = Applied();
+    }
+    DulDataSourceReference& Source() { return *m_statement->GetDataSourceAt(0); }
+    DulTableReferenceCore* TableAt(int index)
+    {
+        return (*m_select->FromClause().GetTableAt(index))->TableReference().operator->();
+    }
+};
+
+TEST(KvlDialogAttributes, StartsWithTheBuilderDefaultsAndChainsItsSetters)
+{
+    KvlDialogAttributes attributes;
+    EXPECT_EQ(attributes.ShowDefaultDataSource(), -1);
+    EXPECT_EQ(attributes.ConfirmDataSourceChanges(), -1);
+    EXPECT_EQ(attributes.UsesOperators(), 0);
+    EXPECT_EQ(attributes.DocumentIsOpening(), 0);
+    EXPECT_EQ(attributes.RowLimit(), -1);
+    EXPECT_EQ(attributes.ApplyCallbackFunction(), nullptr);
+
+    KvlDialogAttributes& chained =
+        attributes.InitialTable(3).RowLimit(25).ApplyCallbackFunction(RecordApply).ApplyParam(7).UsesOperators(3);
+    EXPECT_EQ(&chained, &attributes);
+    EXPECT_EQ(attributes.InitialTable(), 3u);
+    EXPECT_EQ(attributes.RowLimit(), 25);
+    EXPECT_EQ(attributes.ApplyParam(), 7u);
+    EXPECT_EQ(attributes.UsesOperators(), -1);
+    attributes.UsesOperators(2);
+    EXPECT_EQ(attributes.UsesOperators(), 0) << "only bit 0 of the argument counts";
+
+    KvlDialogAttributes copy = attributes;
+    copy.ExpressionTitle(CString("Edit"));
+    EXPECT_TRUE(attributes.ExpressionTitle().IsEmpty()) << "a copy is independent";
+}
+
+TEST(KvlExpressionDialog, CaptionDropsMnemonicsAndKeepsDoubledAmpersands)
+{
+    const struct {
+        const char* title;
+        const char* caption;
+    } cases[] = {{"&SELECT statement", "SELECT statement"}, {"Sales && &Costs", "Sales & Costs"}, {"&", ""},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Str(KvlExpressionDialog::CaptionOf(c.title)), c.caption) << c.title;
+}
+
+// The callback sees the edited text and the attributes' parameter; its 0
+// keeps the dialog open, its 1 closes it with OK.
+TEST_F(QueryBuilderWindows, ExpressionDialogClosesOnlyWhenTheCallbackAccepts)
+{
+    KvlDialogAttributes attributes;
+    attributes.ExpressionTitle(18012).ApplyCallbackFunction(RecordExpression).ApplyParam(41);
+    CString text("SELECT ID FROM ORDERS");
+    KvlExpressionDialog dialog(attributes, *m_statement, text, nullptr);
+    bool stayedOpen = false;
+    OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* shown) {
+        EXPECT_EQ(shown->windowTitle(), "SELECT statement");
+        EXPECT_EQ(shown->GetDlgItemText(KvlExpressionDialog::IDC_EXPRESSION_LABEL), "&SELECT statement:");
+        auto* edit = shown->findChild<QPlainTextEdit*>();
+        edit->setPlainText("SELECT NAME FROM ORDERS");
+        Click(shown, IDOK);
+        stayedOpen = shown->isVisible();
+        Click(shown, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(g_applied.calls, 2);
+    EXPECT_EQ(g_applied.text, "SELECT NAME FROM ORDERS");
+    EXPECT_EQ(g_applied.param, 41u);
+    EXPECT_EQ(g_applied.statement, m_statement.get());
+    EXPECT_EQ(g_applied.window, KvWnd(&dialog));
+    EXPECT_EQ(Str(text), "SELECT NAME FROM ORDERS");
+}
+
+TEST_F(QueryBuilderWindows, JoinCheckAsksAboutTablesThatAreNotJoined)
+{
+    AddTable("ORDERS", "O");
+    EXPECT_TRUE(KvlExpressionBuilder::ValidateJoins(*m_statement, -1));
+    EXPECT_TRUE(Boxes().empty()) << "one table needs no join";
+
+    AddTable("CUSTOMERS", "C");
+    Answers() = {IDNO, IDYES};
+    EXPECT_FALSE(KvlExpressionBuilder::ValidateJoins(*m_statement, -1));
+    EXPECT_TRUE(KvlExpressionBuilder::ValidateJoins(*m_statement, 0));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].rfind("The following tables, or groups of tables, are not joined explicitly.", 0), 0u);
+    EXPECT_NE(Boxes()[0].find("ORDERS O"), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("CUSTOMERS C"), std::string::npos) << Boxes()[0];
+    EXPECT_TRUE(KvlExpressionBuilder::ValidateJoins(*m_statement, 5)) << "no such SELECT: nothing to check";
+}
+
+// Moving the statement to a source without one of its tables leads through
+// the Change Link dialog; the sheet's callback then accepts.
+TEST_F(QueryBuilderWindows, DataSourceSheetMovesTheStatementAndRelinksAMissingTable)
+{
+    AddTable("ORDERS", "O");
+    AddTable("CUSTOMERS", "C");
+    KvlDialogAttributes attributes;
+    attributes.ApplyCallbackFunction(RecordApply).ApplyParam(9);
+    KvlDataSourcePage page(attributes, *m_statement, nullptr);
+    KvlPropertySheet sheet(18005, nullptr);
+    sheet.AddPage(&page);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    OnModal<KvlChangeLinkDialog>([](KvlChangeLinkDialog* relink) {
+        EXPECT_EQ(relink->windowTitle(), "Change Link");
+        relink->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE))->setEditText("ORDERS_MOVED");
+        Click(relink, KvlChangeLinkDialog::IDC_UPDATE);
+    });
+    OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
+        EXPECT_EQ(shown->windowTitle(), "Data Source");
+        auto* list = page.findChild<QTreeWidget*>();
+        ASSERT_EQ(Str(page.RowName(0)), "") << "the default row comes first";
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            if (Str(page.RowName(row)) == kOtherRefsDsn)
+                list->setCurrentItem(list->topLevelItem(row));
+        shown->PressOK();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(Str(Source()->Name()), kOtherRefsDsn);
+    EXPECT_EQ(Str(*TableAt(0)->GetTableName()), "ORDERS_MOVED");
+    EXPECT_TRUE(Source()->IsValid());
+    EXPECT_FALSE(Source()->HasInvalidLinks());
+    EXPECT_GE(g_applied.calls, 1);
+    EXPECT_EQ(g_applied.param, 9u);
+    EXPECT_EQ(g_applied.window, KvWnd(&page));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "1 table(s) must be Change Linked to make the query executable.");
+}
+
+TEST_F(QueryBuilderWindows, ARefusingCallbackKeepsTheSheetOpenAndTheOldSource)
+{
+    AddTable("CUSTOMERS", "C");
+    KvlDialogAttributes attributes;
+    attributes.ApplyCallbackFunction(RecordApply);
+    g_applied.answers = {0};
+    KvlDataSourcePage page(attributes, *m_statement, nullptr);
+    KvlPropertySheet sheet(18005, nullptr);
+    sheet.AddPage(&page);
+    OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
+        auto* list = page.findChild<QTreeWidget*>();
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            if (Str(page.RowName(row)) == kOtherRefsDsn)
+                list->setCurrentItem(list->topLevelItem(row));
+        shown->PressOK();
+        EXPECT_TRUE(shown->isVisible());
+        shown->PressCancel();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_applied.calls, 1);
+    EXPECT_TRUE(Source()->IsDefaultReference()) << Str(Source()->Name());
+    EXPECT_EQ(Str(Source()->Name()), kRefsDsn);
+}
+
+// Cancel takes back every table the dialog moved, the last move first.
+TEST_F(QueryBuilderWindows, ChangeLinkCancelRollsBackEveryUpdate)
+{
+    AddTable("ORDERS", "O");
+    KvlDialogAttributes attributes;
+    KvlChangeLinkDialog dialog(attributes, *m_statement, "", "", KvlChangeLinkDialog::kAllTables, nullptr);
+    Answers() = {IDYES};
+    OnModal<KvlChangeLinkDialog>([](KvlChangeLinkDialog* shown) {
+        auto* table = shown->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE));
+        EXPECT_EQ(table->currentText(), "ORDERS");
+        table->setEditText("ORDERS_COPY");
+        Click(shown, KvlChangeLinkDialog::IDC_UPDATE);
+        table->setEditText("ORDERS_TEXT");
+        Click(shown, KvlChangeLinkDialog::IDC_UPDATE);
+        Click(shown, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(Str(*TableAt(0)->GetTableName()), "ORDERS");
+    EXPECT_FALSE(dialog.HasInvalidTables());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "All Change Link updates will be lost.\nAre you sure you want to cancel?");
+}
+
+TEST_F(QueryBuilderWindows, ChangeLinkShowsWhyATableCannotMoveAndKeepsIt)
+{
+    AddTable("ORDERS", "O");
+    KvlDialogAttributes attributes;
+    KvlChangeLinkDialog dialog(attributes, *m_statement, "", "", 0, nullptr);
+    OnModal<KvlChangeLinkDialog>([](KvlChangeLinkDialog* shown) {
+        shown->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE))->setEditText("NO_SUCH");
+        Click(shown, KvlChangeLinkDialog::IDC_UPDATE);
+        EXPECT_TRUE(shown->isVisible());
+        Click(shown, KvlChangeLinkDialog::IDC_CLOSE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(Str(*TableAt(0)->GetTableName()), "ORDERS");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("NO_SUCH"), std::string::npos) << Boxes()[0];
+}
+
+TEST_F(QueryBuilderWindows, SqlListVariablesFollowTheSourceAndAreCheckedAgainstItsManager)
+{
+    DulPromptSqlListVariable list;
+    list.SetName("&Region");
+    DulPromptVariable plain;
+    CObArray variables;
+    variables.Add(&list);
+    variables.Add(&plain);
+    KvlDataSourcePage::UpdateDistinctVariables(variables, kOtherRefsDsn);
+    CString name;
+    list.DataSource(name);
+    EXPECT_EQ(Str(name), kOtherRefsDsn);
+
+    DulDataSource* source = nullptr;
+    ASSERT_TRUE(DulSucceeded(m_manager->DataSource(CString(kRefsDsn), source)));
+    EXPECT_EQ(KvlDataSourcePage::ValidateVariables(variables, source), 1);
+    EXPECT_TRUE(Boxes().empty());
+    list.SetDataSource("No Such Source");
+    EXPECT_EQ(KvlDataSourcePage::ValidateVariables(variables, source), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The query contains an invalid variable"});
+}
+
+} // namespace

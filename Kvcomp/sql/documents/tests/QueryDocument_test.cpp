@@ -1,0 +1,180 @@
+// Query documents over SQLite: a query written by its owner is well-formed,
+// follows the format's schema, carries the CRC of its root, and reads back
+// into fresh objects; hand-written documents show the format's defaults,
+// the application check and the refusals of damaged or hostile documents.
+#include "QueryDocumentSupport.h"
+
+#include "DulPromptPcListVariable.h"
+#include "DulPromptSqlListVariable.h"
+#include "DulPromptUserListVariable.h"
+#include "DulVariableManager.h"
+#include "KvlSelectItem.h"
+
+#include <DulDataSourceReference.h>
+#include <DulEditMaskManager.h>
+#include <KvlSilentModeMgr.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <regex>
+
+namespace {
+
+const char kSchema[] = KV_DOCUMENTS_TEST_DIR "/data/query-document.rng";
+
+LOGFONT Font(const char* face, int height, int italic)
+{
+    LOGFONT font = {};
+    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+    font.lfHeight = height;
+    font.lfItalic = static_cast<BYTE>(italic);
+    font.lfWeight = 400;
+    return font;
+}
+
+class QueryDocumentTest : public BuilderTest {
+protected:
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        m_statement->Initialize(m_globals.get(), &m_locals, m_manager.get());
+    }
+    void Parse(const char* text)
+    {
+        ASSERT_FALSE(m_statement->SetText(text)->HasError()) << MessageOf(*m_statement->GetSqlError());
+        ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    }
+    // A fresh statement, managers and attributes reading the text.
+    ReadResult Read(const std::string& text, const char* version = nullptr)
+    {
+        m_read = std::make_unique<DulSelectStatement>(nullptr, nullptr, m_manager.get());
+        return ReadDocument(text, *m_read, m_attributes, m_manager.get(), m_globals.get(), &m_readLocals, version);
+    }
+
+    DulVariableManager m_locals;
+    DulVariableManager m_readLocals;
+    KvlDialogAttributes m_attributes;
+    std::unique_ptr<DulSelectStatement> m_read;
+};
+
+std::string ItemState(const DulSelectStatement& statement, int i)
+{
+    const KvlSelectItem& item = statement.SelectItemAt(i);
+    const DulFormatInfo& format = item->FormatInfo();
+    CString mask;
+    format.GetMaskString(mask, 1);
+    std::string heading = Str(format.HeadingText());
+    std::erase(heading, '\r');
+    return Str(item->Name()) + "|" + heading + "|" + format.DataFont().lfFaceName + "|" +
+           std::to_string(format.DataColor()) + "|" + std::to_string(format.DataAlignment()) + "|" +
+           std::to_string(static_cast<int>(format.Width() + 0.5)) + "|" + Str(mask);
+}
+
+TEST_F(QueryDocumentTest, AWrittenQueryFollowsTheFormatAndReadsBackWhole)
+{
+    Parse("SELECT O.ID, O.NAME, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID ORDER BY 2");
+    DulFormatInfo format = m_statement->FormatInfoAt(0);
+    format.SetHeadingText("Order\nnumber");
+    format.SetGeneratedHeading(0);
+    format.SetDataFont(Font("Arial", 13, 0), 0x0000FF);
+    format.SetHeadingFont(Font("Arial", 13, 1), 0x00FF00);
+    format.SetDataAlignment(DulFormatInfo::Right);
+    format.SetWidth(10);
+    DulEditMaskManager masks;
+    format.SetEditMask(masks.AllocateInternalMask("#,##0", DulEditMask::Numeric));
+    m_statement->SetFormatInfoAt(0, &format);
+    m_statement->SetFormatInfoAt(1, &format);
+    m_locals.AddVariable(new DulVariable("&Region", SqlVarChar, ListOfValues, 30));
+    m_locals.GetVariable("Region")->AppendValue("EAST");
+    m_locals.GetVariable("Region")->AppendValue("WEST");
+    auto* range = new DulPromptVariable("&Amounts", SqlDecimal, RangeOfValues, "Amounts?", 9, 9, 2, 0, 1,
+                                        DulPromptVariable::NoAnswerList, DulPromptVariable::UserDefault, 1, 0, 0);
+    range->SetValue("1.50");
+    range->SetValue2("99.25");
+    m_locals.AddVariable(range);
+    auto* user = new DulPromptUserListVariable("&City", SqlChar, OneValue, "City?", 20, 0, 0, 1, 1, 1, 0, 1);
+    user->AppendUserValue("Oslo");
+    user->AppendUserValue("Bergen");
+    m_locals.AddVariable(user);
+    auto* pc = new DulPromptPcListVariable("&Codes", SqlInteger, ListOfValues, "Codes?", "/tmp/codes.txt", 4, 10, 0,
+                                           0, 1, 1, 0, 1);
+    pc->SetValueColumnNumber(2);
+    m_locals.AddVariable(pc);
+    auto* sql = new DulPromptSqlListVariable("&Name", SqlVarChar, OneValue, "Name?", 20, 0, 0, 0, 1, 1, 0, 1);
+    sql->SetDataSource(kRefsDsn);
+    sql->SetTable("ORDERS");
+    sql->SetValueColumnName("NAME");
+    m_locals.AddVariable(sql);
+
+    TestDocumentOwner owner;
+    const std::string text = owner.Write(*m_statement, "the body");
+    const std::string path = WriteTestFile("written.xml", text);
+    std::string output;
+    EXPECT_EQ(Xmllint("--noout", path, output), 0) << output;
+    EXPECT_EQ(Xmllint(std::string("--noout --relaxng '") + kSchema + "'", path, output), 0) << output << text;
+
+    std::smatch crc;
+    ASSERT_TRUE(std::regex_search(text, crc, std::regex("<\\?CRC ([0-9]+)\\?>")));
+    const std::string root = text.substr(text.find("<Report"));
+    EXPECT_EQ(std::stoul(crc[1]), crc32(0, reinterpret_cast<const Bytef*>(root.data()), static_cast<uInt>(root.size())));
+    EXPECT_EQ(std::regex_search(text, std::regex("<Font id=\"_[0-9]+\"><Name>Arial</Name><Style>0</Style>")), true);
+    const std::regex fontObject("<Font id=\"_[0-9]+\"><");
+    const auto fonts = std::distance(std::sregex_iterator(text.begin(), text.end(), fontObject), std::sregex_iterator());
+    EXPECT_EQ(fonts, 4) << "the first two items share their two fonts; the third has the two defaults";
+
+    const ReadResult result = Read(text);
+    ASSERT_TRUE(result.read) << result.archiveCause << " " << (Boxes().empty() ? "" : Boxes().back());
+    EXPECT_FALSE(result.dataSourceChanged);
+    EXPECT_TRUE(result.runInBatch);
+    EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText()));
+    ASSERT_EQ(m_read->NumberOfSelectItems(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ItemState(*m_read, i), ItemState(*m_statement, i)) << i;
+    EXPECT_EQ(Str(m_read->FormatInfoAt(0).HeadingText()), "Order\r\nnumber");
+    EXPECT_EQ(m_read->FormatInfoAt(0).HeadingFont().lfItalic, 1);
+    EXPECT_EQ(m_read->SelectItemAt(2)->SelectItemHandle(), m_statement->SelectItemAt(2)->SelectItemHandle());
+
+    ASSERT_EQ(m_readLocals.GetNumberOfVariables(), m_locals.GetNumberOfVariables());
+    for (const char* name : {"Region", "Amounts", "City", "Codes", "Name"}) {
+        DulVariable* written = m_locals.GetVariable(name);
+        DulVariable* read = m_readLocals.GetVariable(name);
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(read->GetVariableClass(), written->GetVariableClass()) << name;
+        EXPECT_TRUE(read->IsEqual(*written)) << name;
+    }
+    CString value;
+    m_readLocals.GetVariable("Amounts")->Value2(value, XmlValue);
+    EXPECT_EQ(Str(value), "99.25");
+}
+
+// Every shape of statement goes through the document and back unchanged.
+TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
+{
+    const char* const shapes[] = {
+        "SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN CUSTOMERS C ON O.ID = C.ID",
+        "SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON O.ID = C.ID",
+        "SELECT ID, NAME FROM ORDERS UNION SELECT ID, NAME FROM ORDERS_COPY",
+        "SELECT ID FROM ORDERS WHERE ID IN (SELECT ID FROM CUSTOMERS)",
+        "SELECT NAME, SUM(AMT) FROM ORDERS GROUP BY NAME HAVING SUM(AMT) > 1",
+        "SELECT CASE WHEN ID = 1 THEN 'one' ELSE 'more' END FROM ORDERS",
+        "SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC",
+    };
+    for (const char* shape : shapes) {
+        m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
+        Parse(shape);
+        TestDocumentOwner owner;
+        const std::string text = owner.Write(*m_statement);
+        std::string output;
+        EXPECT_EQ(Xmllint(std::string("--noout --relaxng '") + kSchema + "'", WriteTestFile("shape.xml", text), output),
+                  0) << shape << "\n" << output;
+        const ReadResult result = Read(text);
+        ASSERT_TRUE(result.read) << shape << (Boxes().empty() ? "" : "\n" + Boxes().back());
+        EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText())) << shape;
+        ASSERT_EQ(m_read->NumberOfSelectItems(), m_statement->NumberOfSelectItems()) << shape;
+        for (int i = 0; i < m_read->NumberOfSelectItems(); ++i)
+            EXPECT_EQ(ItemState(*m_read, i), ItemState(*m_statement, i)) << shape << " " << i;
+    }
+}
+
+} // namespace
