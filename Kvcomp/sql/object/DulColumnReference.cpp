@@ -77,6 +77,8 @@ void DulColumnReference::Release()
 {
     DulColumnReferenceCore* body = m_body;
     m_body = nullptr;
+    if (body == nullptr)
+        return;
     const int left = body->DropCopy();
     // A body still being read belongs to the archive until it is whole.
     if (left < 1 && !body->Loading())

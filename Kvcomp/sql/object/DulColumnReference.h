@@ -34,8 +34,11 @@ private:
     void InitializeFromParse(DulAbstractSyntaxTree* name, const DulFromClause* from);
     int InitializeFromDataSourceReference(const DulString& table, const DulString& column,
                                           const DulFromClause* from);
+    friend class DulTableReferenceCore;
     void Release();
     void Share(DulColumnReferenceCore* body);
+    // Lets go of the body without counting it down or unlinking it.
+    void Abandon() { m_body = nullptr; }
 
     DulColumnReferenceCore* m_body;
 };

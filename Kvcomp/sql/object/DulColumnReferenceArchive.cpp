@@ -51,9 +51,21 @@ void DulColumnReferenceCore::Serialize(CArchive& ar)
         StoreFields(ar);
         return;
     }
-    // Counted by the handles that read the body.
+    // Counted by the handles that read the body. Links read meanwhile are
+    // checked once it is whole, even when its read failed, so that no link
+    // to another table's column outlives the load.
     m_copies = 0;
-    LoadGuarded([&] { LoadFields(ar); });
+    LoadGuarded([&] {
+        bool whole = true;
+        try {
+            LoadFields(ar);
+        } catch (CException* e) {
+            e->Delete();
+            whole = false;
+        }
+        if (!DulTableReferenceCore::CheckLinksReadEarly(this) || !whole)
+            AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    });
 }
 
 void DulColumnReferenceCore::StoreFields(CArchive& ar) const

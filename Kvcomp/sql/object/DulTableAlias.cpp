@@ -86,6 +86,10 @@ void DulTableAliasCore::Serialize(CArchive& ar)
         e->Delete();
         m_loadFailed = true;
     }
+    // Links read meanwhile to columns of this alias are checked now that
+    // its table is known.
+    if (!DulTableReferenceCore::CheckLinksReadEarly(this))
+        m_loadFailed = true;
     m_loading = false;
 }
 

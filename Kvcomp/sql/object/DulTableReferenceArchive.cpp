@@ -9,9 +9,23 @@
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// Tables holding links that were read while their column or its alias was
+// still being read; each load runs on one thread.
+thread_local std::vector<DulTableReferenceCore*> t_tablesWithUncheckedLinks;
+
+// True when neither the column nor its alias is still being read, the
+// body whose read ends now counted as whole.
+bool IsWhole(const DulColumnReferenceCore* column, const CObject* finishing)
+{
+    const DulTableAliasCore* alias = column->TableAlias().Body();
+    return (column == finishing || !column->Loading()) && (alias == finishing || !alias->Loading());
+}
 
 const short kCoreSchema = -5;
 
@@ -107,8 +121,70 @@ void DulTableReferenceCore::CheckLoadedLink(CObject* link, CArchive& ar)
         if (static_cast<DulColumnReference*>(Links()[i])->Body() == column)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     }
-    // A column or alias still being read has no table yet.
+    // A column or alias still being read has no table yet: the link is
+    // checked once both are whole.
     const DulTableAlias& alias = column->TableAlias();
-    if (!column->Loading() && !alias->Loading() && alias->TableReference().Body() != this)
+    if (column->Loading() || alias->Loading())
+        KeepLinksUnchecked();
+    else if (alias->TableReference().Body() != this)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+}
+
+void DulTableReferenceCore::KeepLinksUnchecked()
+{
+    if (m_linksUnchecked)
+        return;
+    m_linksUnchecked = true;
+    t_tablesWithUncheckedLinks.push_back(this);
+}
+
+void DulTableReferenceCore::ForgetLinksUnchecked()
+{
+    if (!m_linksUnchecked)
+        return;
+    m_linksUnchecked = false;
+    auto& tables = t_tablesWithUncheckedLinks;
+    tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
+}
+
+// Drops the first whole link that leads to a column of another table (the
+// column goes when nothing else holds it); true when one was dropped.
+bool DulTableReferenceCore::DropStrayLink(const CObject* finishing)
+{
+    bool pending = false;
+    for (int i = 0; i < Links().GetSize(); ++i) {
+        auto* link = static_cast<DulColumnReference*>(Links()[i]);
+        DulColumnReferenceCore* column = link->Body();
+        if (!IsWhole(column, finishing)) {
+            pending = true;
+        } else if (column->TableAlias()->TableReference().Body() != this) {
+            Links().RemoveAt(i);
+            link->Abandon();
+            delete link;
+            if (column->DropCopy() < 1 && !column->Loading())
+                delete column;
+            return true;
+        }
+    }
+    if (!pending)
+        ForgetLinksUnchecked();
+    return false;
+}
+
+bool DulTableReferenceCore::CheckLinksReadEarly(const CObject* finishing)
+{
+    auto& tables = t_tablesWithUncheckedLinks;
+    bool sound = true;
+    size_t i = 0;
+    while (i < tables.size()) {
+        DulTableReferenceCore* table = tables[i];
+        if (table->DropStrayLink(finishing)) {
+            // Freeing the column may have freed tables of the list.
+            sound = false;
+            i = 0;
+        } else if (i < tables.size() && tables[i] == table) {
+            ++i;
+        }
+    }
+    return sound;
 }

@@ -40,6 +40,7 @@ DulColumnReference* LinkAt(const CObArray& links, int i)
 
 DulTableReferenceCore::~DulTableReferenceCore()
 {
+    ForgetLinksUnchecked();
     VirtualDeleteLinks();
     if (m_catalog != nullptr)
         m_catalog->UnlockResultSet();

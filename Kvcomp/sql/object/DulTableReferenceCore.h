@@ -117,6 +117,11 @@ public:
     void InitializeFromParse(DulAbstractSyntaxTree* node);
     using DulSqlReference::SerializeLinks;
     void SerializeLoadOld(CArchive& ar);
+    // Checks the links read while their column or its alias was still being
+    // read, once both are whole; `finishing` is the column or alias body
+    // whose read ends now. A link that does not lead back to its table is
+    // dropped, and the answer is false.
+    static bool CheckLinksReadEarly(const CObject* finishing);
     // Takes the names, state, catalog list and flags of another body.
     void TakeValuesOf(const DulTableReferenceCore& other);
 
@@ -142,6 +147,9 @@ private:
     const CRuntimeClass* LinkClass() const override;
     void CheckLoadedLink(CObject* link, CArchive& ar) override;
     void LoadFields(CArchive& ar, short schema);
+    void KeepLinksUnchecked();
+    void ForgetLinksUnchecked();
+    bool DropStrayLink(const CObject* finishing);
     void DropCatalogInfo();
     DataEngineReturnStatus QueryCatalog(const DulString& qualifier, const DulString& owner, const DulString& table,
                                         DulCatalogInfo*& result) const;
@@ -185,4 +193,5 @@ private:
     int m_qualifierQuoted = 0;
     int m_useOwnerSystemName = 0;
     int m_useTableSystemName = 0;
+    bool m_linksUnchecked = false;
 };

@@ -587,28 +587,28 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, bool owne
     if (pClassRef != nullptr) {
         if (owned && pClassRefRequested != nullptr && !pClassRef->IsDerivedFrom(pClassRefRequested))
             ThrowArchive(CArchiveException::badClass);
-        return LoadNewObject(pClassRef, nSchema);
+        return LoadNewObject(pClassRef, nSchema, owned);
     }
 
     // A reference to an object read before (0 is the null object).
     if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
         ThrowArchive(CArchiveException::badIndex);
     auto* pOb = static_cast<CObject*>(m_loadArray[obTag].pointer);
-    if (pOb != nullptr && owned)
+    if (pOb != nullptr && (owned || m_loadArray[obTag].owned))
         ThrowArchive(CArchiveException::badIndex);
     if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
         ThrowArchive(CArchiveException::badClass);
     return pOb;
 }
 
-CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema)
+CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema, bool owned)
 {
     CObject* pOb = pClassRef->CreateObject();
     if (pOb == nullptr)
         ThrowArchive(CArchiveException::badClass); // a stored class without dynamic creation
     CheckCount();
     size_t slot = m_loadArray.size();
-    m_loadArray.push_back({pOb, false}); // entered before loading, so it can refer to itself
+    m_loadArray.push_back({pOb, false, owned}); // entered before loading, so it can refer to itself
     ++m_nMapCount;
 
     UINT nSchemaSave = m_nObjectSchema;

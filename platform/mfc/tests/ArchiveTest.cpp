@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,35 @@ TEST(Archive, BadObjectStreamsThrowTheirCause)
                   }),
                   CArchiveException::badIndex)
             << int(second[0]) << "," << int(second[1]);
+    }
+}
+
+// An object read for an owner is the owner's alone: a second reference to
+// it, whether for another owner or to be shared, is refused; objects read
+// to be shared may be referred to again.
+TEST(Archive, AnOwnedObjectIsNeverHandedOutAgain)
+{
+    Part a(0xA);
+    const Bytes twice = Store([&](CArchive& ar) { ar << &a << &a; });
+    const struct {
+        bool firstOwned, secondOwned;
+        int cause;
+    } cases[] = {{false, false, -1},
+                 {false, true, CArchiveException::badIndex},
+                 {true, false, CArchiveException::badIndex},
+                 {true, true, CArchiveException::badIndex}};
+    for (const auto& c : cases) {
+        auto read = [](CArchive& ar, bool owned) {
+            return owned ? ar.ReadOwnedObject(RUNTIME_CLASS(Part)) : ar.ReadObject(RUNTIME_CLASS(Part));
+        };
+        EXPECT_EQ(ArchiveCause([&] {
+                      Load(twice, [&](CArchive& ar) {
+                          std::unique_ptr<CObject> first(read(ar, c.firstOwned));
+                          EXPECT_EQ(read(ar, c.secondOwned), first.get());
+                      });
+                  }),
+                  c.cause)
+            << c.firstOwned << c.secondOwned;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
+#include <DulColumnReference.h>
 #include <DulJoinList.h>
 #include <DulTableAlias.h>
 #include <KvlSqlFormat.h>
@@ -287,6 +288,31 @@ TEST_F(FromClauseTest, TheArchiveEndsInAZeroAndDamageLeavesTheClauseAsItWas)
         EXPECT_EQ(other.FromClause().GetNumberOfTables(), 1);
         EXPECT_EQ(other.FromClause().GetNumberOfPendingDeletes(), 1);
     }
+}
+
+// The auxiliary list owns what it holds, so an alias body stored there cannot
+// also be shared by its own columns (read inside it): the columns' reference
+// to it is refused, and freeing the clause frees nothing twice.
+TEST_F(FromClauseTest, AnAuxiliaryListNeverSharesTheBodyItOwns)
+{
+    ASSERT_FALSE(Build("ORDERS O").HasError());
+    DulColumnReference column;
+    DulSqlError error;
+    ASSERT_TRUE((*From().GetTableAt(0))->FindColumn(DulString("AMT"), column, error, 0));
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+        ar << WORD(0xFFFF) << WORD(0xFFFE);
+        ar.WriteCount(0);
+        ar.WriteCount(0);
+        ar.WriteCount(1);
+        ar.WriteObject(From().GetTableAt(0)->Body()); // its table links AMT, whose alias it is
+        ar << DWORD(0);
+    });
+    {
+        KvlSubQuery other(m_statement.get(), nullptr);
+        LoadObject(other.FromClause(), bytes);
+    }
+    EXPECT_EQ(column->TableAlias().Body(), From().GetTableAt(0)->Body());
+    EXPECT_EQ(column.CoreCount(), 2) << "this handle and the table's link";
 }
 
 TEST_F(FromClauseTest, BadTextsAndMissingTablesLeaveTheTablesAsTheyWere)

@@ -9,10 +9,12 @@
 #include <DulSelectClause.h>
 #include <DulTableAlias.h>
 #include <KvlSqlFormat.h>
+#include <KvlSubQuery.h>
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -198,6 +200,49 @@ TEST_F(SelectClauseTest, ArchivesKeepItemNumbersSelectItemsAndReferences)
         SCOPED_TRACE(cut);
         EXPECT_FALSE(LoadObject(back, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)));
         EXPECT_EQ(back.GetNumberOfColumns(), 3);
+    }
+}
+
+// A table's archived links may name a column of another table only through
+// damage. Such a link is read before the column or its alias is whole, so it
+// is checked once both are: the archive is refused, the object stays as it
+// was, and no cycle of bodies outlives the load.
+TEST_F(SelectClauseTest, ALinkToAColumnOfAnotherTableRefusesTheArchive)
+{
+    DulTableReference customers(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString("CUSTOMERS"), Null(),
+                                Null());
+    DulSqlError error;
+    ASSERT_EQ(customers->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    ASSERT_FALSE(m_select->SetText("SELECT O.ID, O.AMT FROM ORDERS O WHERE O.NAME > 'A'")->HasError());
+    ASSERT_FALSE(m_select->Validate()->HasError());
+    using Part = std::function<void(KvlSubQuery&, CArchive&)>;
+    const Part select = [](KvlSubQuery& q, CArchive& ar) { q.SelectClause().Serialize(ar); };
+    const Part where = [](KvlSubQuery& q, CArchive& ar) { q.WhereClause().Serialize(ar); };
+    const Part block = [](KvlSubQuery& q, CArchive& ar) { q.Serialize(ar); };
+    // The first column read is still being read when its table's links
+    // name it; a later one has its alias still being read.
+    const struct {
+        const char* stray; // the column CUSTOMERS is made to link
+        Part part;
+    } cases[] = {{"ID", select}, {"AMT", select}, {"AMT", where}, {"NAME", block}};
+    KvlSubQuery back(m_statement.get(), nullptr);
+    back.SetText("SELECT O.NAME FROM ORDERS O WHERE O.AMT > 1");
+    const auto text = [&back] {
+        CString out;
+        back.GetSystemText(out);
+        return Str(out);
+    };
+    const std::string before = text();
+    ASSERT_EQ(before, "SELECT O.NAME FROM ORDERS O WHERE O.AMT > 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stray);
+        DulColumnReference column;
+        ASSERT_TRUE((*m_select->FromClause().GetTableAt(0))->FindColumn(DulString(c.stray), column, error, 0));
+        customers->LinkReference(column.Body());
+        std::vector<BYTE> bytes = Store([&](CArchive& ar) { c.part(*m_select, ar); });
+        customers->UnlinkReference(column.Body());
+        EXPECT_FALSE(LoadBytes(bytes, [&](CArchive& ar) { c.part(back, ar); }));
+        EXPECT_EQ(text(), before);
     }
 }
 

@@ -84,9 +84,11 @@ public:
 
     CObject* ReadObject(const CRuntimeClass* pClass);
     // For a caller that will own (and free) what it reads: an object stored
-    // before is refused (badIndex), so no object is owned twice or by itself;
-    // a class not derived from pClass (which may be abstract) is refused
-    // (badClass) before any object is made.
+    // before is refused (badIndex), and so is any later reference to the
+    // object read (by either call), so no object is owned twice, by itself,
+    // or shared by holders that outlive its owner; a class not derived from
+    // pClass (which may be abstract) is refused (badClass) before any object
+    // is made.
     CObject* ReadOwnedObject(const CRuntimeClass* pClass);
     void WriteObject(const CObject* pOb);
     // Enters an object into the index table without writing it.
@@ -110,7 +112,7 @@ protected:
     void ReadBytes(BYTE* bytes, UINT n);
     [[noreturn]] void ThrowArchive(int cause) const;
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested, bool owned);
-    CObject* LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema);
+    CObject* LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema, bool owned);
 
     UINT m_nMode;
     CFile* m_pFile;
@@ -128,6 +130,7 @@ protected:
     struct LoadEntry {
         void* pointer;
         bool isClass;
+        bool owned = false; // read by ReadOwnedObject: never handed out again
     };
     std::vector<LoadEntry> m_loadArray;
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;
