@@ -9,6 +9,7 @@
 #include <DulJoinList.h>
 #include <DulSearchList.h>
 #include <DulTableAlias.h>
+#include <KvlOrvel30Mgr.h>
 
 #include <string>
 #include <vector>
@@ -206,6 +207,68 @@ TEST_F(ConditionsAuditTest, ArchivesDamagedByteByByte)
         const std::string text = RunTime(loaded);
         EXPECT_FALSE(PlainSqlObject().SetTextAt(text.c_str(), DulSqlObject::kSubQueryEntry)->HasError()) << text;
     });
+}
+
+// Loads bytes as a document of the older product.
+template <class Object>
+bool LoadOlder(Object& object, const std::vector<BYTE>& bytes)
+{
+    return LoadBytes(bytes, [&](CArchive& ar) {
+        KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+        try {
+            object.Serialize(ar);
+        } catch (...) {
+            KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+            throw;
+        }
+        KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    });
+}
+
+// Hand-built documents of the older product: no marker words, a GROUP BY
+// of an empty column array and its text, and a SELECT block whose clauses
+// hold their texts only.
+TEST_F(ConditionsAuditTest, OlderProductGroupByAndSelectBlocksLoad)
+{
+    const std::vector<BYTE> groupBy = Store([](CArchive& ar) {
+        ar.WriteCount(0);
+        ar << CString("NAME, ID");
+    });
+    DulGroupByClause clause;
+    ASSERT_TRUE(LoadOlder(clause, groupBy));
+    clause.Initialize(m_select->GetFromClause());
+    ASSERT_FALSE(clause.Validate()->HasError()) << MessageOf(*clause.GetSqlError());
+    EXPECT_EQ(clause.GetNumberOfColumns(), 2);
+
+    const std::vector<BYTE> block = Store([](CArchive& ar) {
+        ar << WORD(0xFFFF) << BYTE(1);
+        ar.WriteCount(0);                                    // select list: filled on validation
+        for (int list = 0; list < 4; ++list)                 // FROM: older, tables, pending, auxiliary
+            ar.WriteCount(0);
+        ar << CString("AUDIT A");
+        ar.WriteCount(0);
+        ar << CString("NAME <> 'it''s'");                    // WHERE
+        ar.WriteCount(0);
+        ar << CString("");                                   // GROUP BY
+        ar.WriteCount(0);
+        ar << CString("");                                   // HAVING
+        ar << WORD(0xFFFF) << WORD(0);                       // join list, no joins
+        for (int queue = 0; queue < 3; ++queue)
+            ar.WriteCount(0);
+    });
+    KvlSubQuery loaded;
+    ASSERT_TRUE(LoadOlder(loaded, block));
+    loaded.InitializeContext(m_statement.get(), nullptr);
+    EXPECT_TRUE(loaded.IsDistinctSelect());
+    CString where;
+    loaded.WhereClause().GetText(where);
+    where.TrimLeft();
+    EXPECT_EQ(Str(where), "NAME <> 'it''s'");
+    CString from;
+    loaded.FromClause().GetText(from);
+    EXPECT_EQ(Str(from), "AUDIT A");
+    loaded.FromClause().Validate();
+    EXPECT_EQ(loaded.FromClause().GetNumberOfTables(), 1);
 }
 
 } // namespace
