@@ -10,6 +10,7 @@
 #include <DulSearchList.h>
 #include <DulTableAlias.h>
 #include <KvlOrvel30Mgr.h>
+#include <KvlSqlFormat.h>
 
 #include <string>
 #include <vector>
@@ -269,6 +270,35 @@ TEST_F(ConditionsAuditTest, OlderProductGroupByAndSelectBlocksLoad)
     EXPECT_EQ(Str(from), "AUDIT A");
     loaded.FromClause().Validate();
     EXPECT_EQ(loaded.FromClause().GetNumberOfTables(), 1);
+}
+
+// The edit and formatted forms of each block are texts of their own: read
+// back as a block, validated, they select the rows the block does.
+TEST_F(ConditionsAuditTest, EditAndFormattedFormsOfABlockReadBackAsTheSameBlock)
+{
+    const char* blocks[] = {
+        "SELECT DISTINCT NAME FROM AUDIT",
+        "SELECT A.ID, COUNT(*) FROM AUDIT A, AUDIT B WHERE A.ID >= B.ID GROUP BY A.ID HAVING COUNT(*) > 1",
+        "SELECT ID FROM AUDIT X WHERE EXISTS (SELECT Y.ID FROM AUDIT Y WHERE Y.ID = X.ID + 1)",
+        "SELECT ID FROM AUDIT WHERE NAME IN (SELECT NAME FROM AUDIT WHERE NAME <> 'it''s') AND NOT (ID = 3)",
+        "SELECT A.NAME FROM AUDIT A LEFT OUTER JOIN AUDIT B ON A.ID = B.ID + 1",
+    };
+    for (const char* block : blocks) {
+        SCOPED_TRACE(block);
+        ASSERT_FALSE(m_select->SetText(block)->HasError()) << MessageOf(*m_select->GetSqlError());
+        ASSERT_FALSE(m_select->Validate(1)->HasError()) << MessageOf(*m_select->GetSqlError());
+        const std::string rows = RefsRows(RunTime(*m_select) + " ORDER BY 1");
+        ASSERT_EQ(rows, RefsRows(std::string(block) + " ORDER BY 1"));
+        CString edit, formatted;
+        DulSqlError error;
+        m_select->GetSqlText(KvlSqlFormat(OrvelEditTextFormat), edit, error);
+        m_select->GetFormattedText(formatted);
+        for (const CString& text : {edit, formatted}) {
+            KvlSubQuery again(text, "", m_statement.get(), nullptr);
+            ASSERT_FALSE(again.Validate(1)->HasError()) << MessageOf(*again.GetSqlError()) << Str(text);
+            EXPECT_EQ(RefsRows(RunTime(again) + " ORDER BY 1"), rows) << Str(text);
+        }
+    }
 }
 
 } // namespace
