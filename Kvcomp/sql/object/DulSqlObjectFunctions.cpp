@@ -84,13 +84,15 @@ DulAbstractSyntaxTree* FunctionName(DulAbstractSyntaxTree* call, bool& escaped)
 }
 
 // The nodes of a kind in the node's own subtree (its right peers, the
-// other arguments, are not looked at): how many, and the first in tree order.
-int CountWithin(DulAbstractSyntaxTree* node, int type, DulAbstractSyntaxTree*& first)
+// other arguments, are not looked at), counted up to `limit`, and the first
+// in tree order. The limit keeps calls nested thousands deep from walking
+// every inner argument once per call.
+int CountWithin(DulAbstractSyntaxTree* node, int type, int limit, DulAbstractSyntaxTree*& first)
 {
     int count = 0;
     first = nullptr;
     std::vector<DulAbstractSyntaxTree*> pending{node};
-    while (!pending.empty()) {
+    while (!pending.empty() && count < limit) {
         DulAbstractSyntaxTree* next = pending.back();
         pending.pop_back();
         if (next->GetType() == type && count++ == 0)
@@ -112,7 +114,8 @@ DulAbstractSyntaxTree* StringArgument(DulAbstractSyntaxTree* name, DulAbstractSy
     DulAbstractSyntaxTree* term = nullptr;
     DulAbstractSyntaxTree* literal = nullptr;
     if (!argument || argument->GetType() != DulGrammar::Expression ||
-        CountWithin(argument, DulGrammar::Primary, term) > 1 || CountWithin(argument, DulGrammar::Literal, literal) != 1)
+        CountWithin(argument, DulGrammar::Primary, 2, term) > 1 ||
+        CountWithin(argument, DulGrammar::Literal, 2, literal) != 1)
         return nullptr;
     const int kind = literal->GetChildType(0);
     const bool string = kind == DulGrammar::StringLiteral || kind == DulGrammar::DateEscape ||
