@@ -33,8 +33,10 @@ KvlImportQueryObjectDialog::KvlImportQueryObjectDialog(KvlDialogAttributes& attr
                                              {IDC_COLLECTION_LABEL, m_collections},
                                              {IDC_QUERY_OBJECT_LABEL, m_queryObjects}};
     int row = 0;
-    for (const auto& [label, box] : rows) {
-        grid->addWidget(KvControl<QLabel>(this, label), row, 0);
+    for (const auto& [id, box] : rows) {
+        auto* label = KvControl<QLabel>(this, id);
+        label->setBuddy(box); // the label's "&" marks the box's access key
+        grid->addWidget(label, row, 0);
         grid->addWidget(box, row++, 1);
     }
     grid->setColumnStretch(1, 1);

@@ -17,12 +17,14 @@
 #include <KvProfile.h>
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -159,6 +161,9 @@ TEST_F(ImportQueryObject, APatternListsOnceAndTheChosenObjectIsImported)
         const int paydef = box->findText("PAYDEF", Qt::MatchStartsWith);
         box->setCurrentIndex(paydef);
         emit box->activated(paydef);
+        // A picture of the dialog for a run under a display (by hand).
+        if (const char* picture = std::getenv("KV_IMPORT_PICTURE"))
+            dialog->grab().save(picture);
         Click(dialog, IDOK);
     });
     EXPECT_EQ(result, IDOK) << Joined(Boxes());
