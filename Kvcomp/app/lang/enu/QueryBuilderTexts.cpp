@@ -10,6 +10,7 @@ static const KvResString strings[] = {
     {16847, "Name"},
     {18002, "<Default data source>"},
     {18005, "Data Source"},
+    {18011, "Retrieving query object list."},
     {18012, "&SELECT statement"},
     {18032, "\nThe data source only allows runtime access so you cannot change the query definition.  "
             "Please choose a different data source."},
@@ -17,6 +18,8 @@ static const KvResString strings[] = {
             "query against a runtime-only data source.  Please choose a different source."},
     {18035, "The data source, '%1', cannot be found.  Please select a new data source for this query."},
     {18044, "Do you want to correct the error by editing the select statement?"},
+    {18045, "Cannot add all of the items to the list."},
+    {18046, "Query object '%1' was not found."},
     {18048, "%1 table(s) must be Change Linked to make the %2 executable."},
     {18049, "All Change Link updates will be lost.\nAre you sure you want to cancel?"},
     {18050, "Cancel Change Link"},
@@ -36,6 +39,7 @@ static const KvResString strings[] = {
     {18099, "The query document is damaged: %1"},
     {19020, "The following tables, or groups of tables, are not joined explicitly. This query may perform poorly and "
             "produce a large result set.\nDo you want to continue?\n\n\t%1."},
+    {19024, "Would you like to continue using this SQL string?"},
     {22354, "The query contains an invalid variable"},
 };
 
@@ -46,10 +50,18 @@ static const KvResControlText changeLinkTexts[] = {
 };
 static const KvResControlText expressionTexts[] = {{18578, "&Expression:"}};
 
+static const KvResControlText importTexts[] = {
+    {18593, "&Data source:"}, {18594, "&Collection:"}, {18595, "&Query object:"}, {9, "&Help"}};
+static const KvResControlText chooseTexts[] = {
+    {18592, "Two matching query objects were found.  Choose the query object that you would like to import."},
+    {18591, "&Query objects:"}, {9, "&Help"}};
+
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
     {60, "Change Link", changeLinkTexts, static_cast<int>(std::size(changeLinkTexts))},
     {61, "Expression", expressionTexts, static_cast<int>(std::size(expressionTexts))},
+    {67, "Import Query Object", importTexts, static_cast<int>(std::size(importTexts))},
+    {68, "Choose Query Object", chooseTexts, static_cast<int>(std::size(chooseTexts))},
 };
 
 extern const KvResourcePart kvQueryBuilderTexts;

@@ -2,78 +2,16 @@
 
 #include <DulTableAlias.h>
 #include <DulTableReference.h>
-#include <KvResourceModule.h>
-#include <KvDialogTexts.h>
-
-#include <iterator>
-
-extern const KvResourcePart kvQueryBuilderTexts;
-
-namespace {
-
-KvStringLoader g_previous = nullptr;
-KvMessageBoxHandler g_previousBoxes = nullptr;
-
-const KvResControlText kStandardButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {IDHELP, "&Help"}};
-const KvResDialog kStandardDialogs[] = {
-    {KV_IDD_STANDARD_BUTTONS, nullptr, kStandardButtons, static_cast<int>(std::size(kStandardButtons))},
-};
-const KvResourcePart kStandard = {.dialogs = kStandardDialogs, .dialogCount = 1};
-const KvResourcePart* const kParts[] = {&kvQueryBuilderTexts, &kStandard, nullptr};
-const KvResourceTable kTable = {KV_RESOURCE_TABLE_ABI, kParts};
-
-BOOL BuilderStrings(UINT id, CString& text)
-{
-    for (int i = 0; i < kvQueryBuilderTexts.stringCount; ++i) {
-        if (kvQueryBuilderTexts.strings[i].id == id) {
-            text = kvQueryBuilderTexts.strings[i].text;
-            return TRUE;
-        }
-    }
-    return g_previous != nullptr ? g_previous(id, text) : FALSE;
-}
-
-int AnswerBox(LPCTSTR text, UINT, UINT)
-{
-    auto& answers = BuilderTest::Answers();
-    BuilderTest::Boxes().emplace_back(text);
-    if (answers.empty())
-        return IDOK;
-    const int answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-}
-
-void MakeApplication()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "KVSQL_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-} // namespace
 
 void BuilderTest::SetUp()
 {
     RefsSqliteTest::SetUp();
-    MakeApplication();
-    static KvResourceModule program(&kTable, "KVSQL_tests");
-    if (KvResources::ProgramModule() == nullptr)
-        KvResources::SetProgramModule(&program);
-    g_previous = KvSetStringLoader(BuilderStrings);
-    m_outer = g_previous;
-    g_previousBoxes = KvSetMessageBoxHandler(AnswerBox);
-    Boxes().clear();
-    Answers().clear();
+    m_windows.emplace();
 }
 
 void BuilderTest::TearDown()
 {
-    KvSetMessageBoxHandler(g_previousBoxes);
-    KvSetStringLoader(m_outer);
+    m_windows.reset();
     RefsSqliteTest::TearDown();
 }
 
@@ -83,16 +21,4 @@ void BuilderTest::AddTable(const char* table, const char* alias)
     DulSqlError error;
     ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
     m_select->FromClause().InsertAlias(DulTableAlias(alias, reference, &m_select->FromClause()), -1);
-}
-
-std::vector<std::string>& BuilderTest::Boxes()
-{
-    static std::vector<std::string> boxes;
-    return boxes;
-}
-
-std::vector<int>& BuilderTest::Answers()
-{
-    static std::vector<int> answers;
-    return answers;
 }
