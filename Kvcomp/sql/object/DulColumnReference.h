@@ -36,6 +36,7 @@ private:
                                           const DulFromClause* from);
     void Release();
     void Share(DulColumnReferenceCore* body);
+    void DropRefused(DulColumnReferenceCore* refused);
 
     DulColumnReferenceCore* m_body;
 };
