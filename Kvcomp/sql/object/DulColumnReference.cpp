@@ -168,11 +168,28 @@ void DulColumnReference::Serialize(CArchive& ar)
     auto* body = static_cast<DulColumnReferenceCore*>(ar.ReadObject(RUNTIME_CLASS(DulColumnReferenceCore)));
     if (body == nullptr)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    Share(body);
-    if (!m_body->LoadFailed())
-        return;
-    // Columns the broken read left held only by their table's links go now;
-    // nothing outside would ever let go of them.
-    m_body->TableAlias()->TableReference()->PurgeUnusedLinks();
-    AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    if (body->LoadFailed()) {
+        DropRefused(body);
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    }
+    // The old body goes as from any last holder: left to its table's link
+    // alone, it would keep its graph alive for ever.
+    if (body != m_body) {
+        body->AddCopy();
+        Release();
+        m_body = body;
+    }
+}
+
+// A refused load keeps the handle on its old body. Columns the broken read
+// left held only by their table's links go now; nothing outside would ever
+// let go of them.
+void DulColumnReference::DropRefused(DulColumnReferenceCore* refused)
+{
+    DulColumnReferenceCore* kept = m_body;
+    refused->AddCopy();
+    m_body = refused;
+    refused->TableAlias()->TableReference()->PurgeUnusedLinks();
+    Release();
+    m_body = kept;
 }

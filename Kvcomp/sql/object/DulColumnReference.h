@@ -39,6 +39,7 @@ private:
     void Share(DulColumnReferenceCore* body);
     // Lets go of the body without counting it down or unlinking it.
     void Abandon() { m_body = nullptr; }
+    void DropRefused(DulColumnReferenceCore* refused);
 
     DulColumnReferenceCore* m_body;
 };

@@ -88,7 +88,7 @@ void DulColumnReferenceCore::LoadFields(CArchive& ar)
     short version;
     ar >> version;
     DulSqlReference::Serialize(ar);
-    m_alias.Serialize(ar);
+    m_alias.LoadMember(ar);
     DWORD storedCopies;
     ar >> m_column >> m_columnAlias;
     m_qualifierRequired = ReadFlag(ar);

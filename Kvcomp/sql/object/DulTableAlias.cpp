@@ -80,7 +80,7 @@ void DulTableAliasCore::Serialize(CArchive& ar)
         WORD marker;
         DWORD storedCopies;
         ar >> marker;
-        m_table.Serialize(ar);
+        m_table.LoadMember(ar);
         ar >> m_alias >> storedCopies;
     } catch (CException* e) {
         e->Delete();
@@ -180,6 +180,11 @@ void DulTableAlias::Serialize(CArchive& ar)
         ar << kMarker << m_body;
         return;
     }
+    Load(ar, false);
+}
+
+void DulTableAlias::Load(CArchive& ar, bool keepRefused)
+{
     if (IsOrvel30(&ar)) {
         SerializeLoadOld(ar);
         return;
@@ -189,7 +194,22 @@ void DulTableAlias::Serialize(CArchive& ar)
     auto* body = static_cast<DulTableAliasCore*>(ar.ReadObject(RUNTIME_CLASS(DulTableAliasCore)));
     if (body == nullptr)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    Share(body);
-    if (m_body->LoadFailed())
+    const bool refused = body->LoadFailed();
+    if (!refused || keepRefused)
+        Share(body);
+    else
+        DropRefused(body);
+    if (refused)
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+}
+
+// A refused load keeps the handle on its old body; the broken one is let go
+// as any of its holders would.
+void DulTableAlias::DropRefused(DulTableAliasCore* refused)
+{
+    DulTableAliasCore* kept = m_body;
+    ++refused->m_copies;
+    m_body = refused;
+    Release();
+    m_body = kept;
 }

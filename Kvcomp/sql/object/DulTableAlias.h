@@ -78,8 +78,14 @@ public:
 
 private:
     friend class DulTableAliasCore;
+    friend class DulColumnReferenceCore;
     void Release();
     void Share(DulTableAliasCore* body);
+    // Loads the handle a body being read holds: a refused body stays on it,
+    // whole until the holders of that body free it.
+    void LoadMember(CArchive& ar) { Load(ar, true); }
+    void Load(CArchive& ar, bool keepRefused);
+    void DropRefused(DulTableAliasCore* refused);
 
     DulTableAliasCore* m_body;
 };

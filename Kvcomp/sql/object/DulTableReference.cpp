@@ -128,6 +128,11 @@ void DulTableReference::Serialize(CArchive& ar)
         m_body->SerializeLinks(ar);
         return;
     }
+    Load(ar, false);
+}
+
+void DulTableReference::Load(CArchive& ar, bool keepRefused)
+{
     if (IsOrvel30(&ar)) {
         m_body->SerializeLoadOld(ar);
         return;
@@ -138,16 +143,36 @@ void DulTableReference::Serialize(CArchive& ar)
     if (body == nullptr)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     body->AddCopy();
-    Release();
-    m_body = body;
     try {
-        if (m_body->LoadFailed())
+        if (body->LoadFailed())
             AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
-        m_body->SerializeLinks(ar);
+        body->SerializeLinks(ar);
     } catch (...) {
         // Links the broken read left that only the graph itself holds go now.
-        m_body->PurgeUnusedLinks();
-        m_body->DataSourceReference()->PurgeUnusedLinks();
+        body->PurgeUnusedLinks();
+        body->DataSourceReference()->PurgeUnusedLinks();
+        if (keepRefused)
+            Take(body);
+        else
+            DropRefused(body);
         throw;
     }
+    Take(body);
+}
+
+// Moves the handle onto a body already counted for it.
+void DulTableReference::Take(DulTableReferenceCore* body)
+{
+    Release();
+    m_body = body;
+}
+
+// A refused load keeps the handle on its old body; the broken one is let go
+// as any of its holders would.
+void DulTableReference::DropRefused(DulTableReferenceCore* refused)
+{
+    DulTableReferenceCore* kept = m_body;
+    m_body = refused;
+    Release();
+    m_body = kept;
 }

@@ -43,8 +43,15 @@ public:
 private:
     friend class DulTableReferenceCore;
     friend class DulDataSourceReferenceCore;
+    friend class DulTableAliasCore;
     explicit DulTableReference(DulTableReferenceCore* body);
     void Release();
+    // Loads the handle a body being read holds: a refused body stays on it,
+    // whole until the holders of that body free it.
+    void LoadMember(CArchive& ar) { Load(ar, true); }
+    void Load(CArchive& ar, bool keepRefused);
+    void Take(DulTableReferenceCore* body);
+    void DropRefused(DulTableReferenceCore* refused);
     // Lets go of a body that is being freed without counting it down.
     void Abandon() { m_body = nullptr; }
 
