@@ -19,6 +19,7 @@
 #include <KvlSubQuery.h>
 
 #include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
 
 #include <algorithm>
 #include <sstream>
@@ -502,6 +503,62 @@ TEST_F(SelectStatementTableTest, AnOlderProductDocumentLoadsItsStatement)
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(RefsRows(Str(runTime)), RefsRows("SELECT O.ID, O.NAME FROM ORDERS O WHERE O.ID > 1 UNION ALL "
                                                "SELECT C.ID, C.CITY FROM CUSTOMERS C ORDER BY 2 DESC"));
+}
+
+} // namespace
+
+namespace {
+
+// A storing archive that tells the number it gave an object, so a hand-made
+// back-reference can point at it.
+class NumberingArchive : public CArchive {
+public:
+    using CArchive::CArchive;
+    WORD NumberOf(const CObject* object) const { return static_cast<WORD>(m_storeMap.at(object)); }
+};
+
+// Two members, the second's table alias referring back to the first
+// member's select column in place of an alias body.
+std::vector<BYTE> BackReferenceToAnEarlierMember(DulSelectStatement& source)
+{
+    CMemFile file;
+    {
+        NumberingArchive ar(&file, CArchive::store);
+        ar << WORD(0xFFFB);
+        source.DulSqlStatement::Serialize(ar);
+        ar << CString("SELECT ID FROM ORDERS");
+        ar.WriteCount(0);
+        ar << DWORD(0) << DWORD(0);
+        ar.WriteCount(2);
+        ar.WriteObject(&source.SubQueryAt(0));
+        CObArray second, alias;
+        ar.WriteClass(RUNTIME_CLASS(KvlSubQuery));
+        ar.MapObject(&second);
+        ar << WORD(0xFFFF) << BYTE(0) << WORD(0xFFFE);
+        ar << WORD(0xFFFF) << WORD(0xFFFE);
+        ar.WriteCount(0);
+        ar << WORD(0xFFFF) << WORD(0xFFFE);
+        ar.WriteCount(1);
+        ar.WriteClass(RUNTIME_CLASS(DulTableAlias));
+        ar.MapObject(&alias);
+        ar << WORD(0xFFFF) << ar.NumberOf(source.SelectClause(0).ColumnAt(0));
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Objects a member has read stay alive while the rest of the statement is
+// read: a later reference back to one is refused by its class, never read
+// from freed memory.
+TEST_F(SelectStatementTableTest, AReferenceBackIntoAnEarlierMemberIsRefused)
+{
+    std::unique_ptr<DulSelectStatement> source = Parsed("SELECT ID FROM ORDERS");
+    std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID, NAME FROM ORDERS");
+    const Snapshot before = Take(*statement);
+    EXPECT_FALSE(LoadObject(*statement, BackReferenceToAnEarlierMember(*source)));
+    EXPECT_EQ(Take(*statement), before);
 }
 
 } // namespace
