@@ -560,3 +560,22 @@ TEST_F(SelectStatementTest, ASearchListReplacesTheClausesOfItsOwnMember)
 }
 
 } // namespace
+
+namespace {
+
+// Validation names the items after their long aliases: names and system
+// names within 30 bytes on SQLite, unique, and the statement still runs.
+TEST_F(SelectStatementTest, ItemNamesOnSqliteStayWithinThirtyBytes)
+{
+    Parse("SELECT ID AS AN_ALIAS_LONGER_THAN_THIRTY_BYTES_ONE, NAME AS AN_ALIAS_LONGER_THAN_THIRTY_BYTES_TWO "
+          "FROM ORDERS");
+    const char* expected[] = {"AN_ALIAS_LONGER_THAN_THIRTY_BY|AN_ALIAS_LONGER_THAN_THIRTY_BY",
+                              "AN_ALIAS_LONGER_THAN_THIRT_1|AN_ALIAS_LONGER_THAN_THIRT_1"};
+    for (int i = 0; i < 2; ++i) {
+        const KvlSelectItem& item = Statement().SelectItemAt(i);
+        EXPECT_EQ(Str(item->Name()) + "|" + Str(item->SystemName()), expected[i]) << i;
+    }
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows("SELECT ID, NAME FROM ORDERS"));
+}
+
+} // namespace
