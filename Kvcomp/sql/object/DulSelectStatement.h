@@ -152,6 +152,9 @@ public:
     void ReplaceGroupByClause(const DulGroupByClause& groupBy, int member);
     // Over the member's WHERE and HAVING clauses.
     void GetSearchList(DulSearchList& list, int member) const;
+    // The list's WHERE and HAVING clauses put in the member's; a list that
+    // holds an error changes nothing.
+    void ReplaceSearchList(const DulSearchList& list, int member);
     void ReinitializeFromClause();
     void ReinitializeFromClause(int member);
     void GenerateGroupBy(int member, int clear);

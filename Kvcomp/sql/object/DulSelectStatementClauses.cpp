@@ -89,6 +89,11 @@ void DulSelectStatement::GetSearchList(DulSearchList& list, int member) const
     list.Initialize(found.GetWhereClause(), found.GetHavingClause(), &found);
 }
 
+void DulSelectStatement::ReplaceSearchList(const DulSearchList& list, int member)
+{
+    SubQueryAt(member).ReplaceSearchList(list);
+}
+
 void DulSelectStatement::ReinitializeFromClause()
 {
     for (int m = 0; m < m_subQueries.GetSize(); ++m)

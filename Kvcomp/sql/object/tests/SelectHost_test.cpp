@@ -17,6 +17,7 @@
 #include <DulStatement.h>
 #include <DulTableAlias.h>
 #include <DulVariableManager.h>
+#include <KvlSelectItem.h>
 #include <KvlSubQuery.h>
 
 #include <sqlite3.h>
@@ -364,6 +365,32 @@ TEST_F(SelectHost, PlaceholdersLetAUnionRunOnTheHost)
     m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, 0);
     ASSERT_FALSE(error.HasError()) << MessageOf(error);
     EXPECT_EQ(Rows(Str(text)), "1;2;3;2;") << Str(text);
+}
+
+} // namespace
+
+namespace {
+
+// Validation names the items after their long aliases: system names within
+// 10 bytes on the host, names within 30, each unique.
+TEST_F(SelectHost, ItemSystemNamesOfAStatementStayWithinTenBytes)
+{
+    ASSERT_FALSE(m_statement->SetText("SELECT ID AS ORDER_NUMBER_OF_THE_SHOP_ORDER_ONE, AMT AS "
+                                      "ORDER_NUMBER_OF_THE_SHOP_ORDER_TWO FROM SHOP.ORDERS")
+                     ->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    const KvlSelectItem& first = m_statement->SelectItemAt(0);
+    const KvlSelectItem& second = m_statement->SelectItemAt(1);
+    EXPECT_EQ(Str(first->Name()) + "|" + Str(first->SystemName()), "ORDER_NUMBER_OF_THE_SHOP_ORDER|ORDER_NUMB");
+    EXPECT_EQ(Str(second->Name()), "ORDER_NUMBER_OF_THE_SHOP_O_1");
+    EXPECT_LE(second->SystemName().GetLength(), 10);
+    EXPECT_EQ(Str(second->SystemName()).rfind("ORDER_", 0), 0u) << Str(second->SystemName());
+    EXPECT_NE(Str(second->SystemName()), Str(first->SystemName()));
+    CString text;
+    DulSqlError error;
+    m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(Rows(Str(text)), "1;2;3;");
 }
 
 } // namespace

@@ -6,13 +6,20 @@
 
 #include "ArchiveTestSupport.h"
 
+#include <DulDataSourceReference.h>
+#include <DulFormatInfo.h>
 #include <DulOrderByClause.h>
+#include <DulResultColumn.h>
+#include <DulSortColumn.h>
+#include <DulTableAlias.h>
+#include <DulTableReference.h>
 #include <KvlOrvel30Mgr.h>
 #include <KvlSelectItem.h>
 #include <KvlSqlFormat.h>
 #include <KvlSubQuery.h>
 
 #include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
 
 #include <algorithm>
 #include <sstream>
@@ -397,6 +404,160 @@ TEST_F(SelectStatementTableTest, ARegisteredArchiveIsReadInTheOlderLayout)
         KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
     });
     EXPECT_FALSE(loaded);
+    EXPECT_EQ(Take(*statement), before);
+}
+
+} // namespace
+
+namespace {
+
+// The older product's document: no marker words anywhere; each clause is its
+// object counts and text, the select list's columns their format and text.
+std::vector<BYTE> OlderProductDocument()
+{
+    return Store([](CArchive& ar) {
+        // Each object written by hand takes the place the reader gives it,
+        // so later class references keep their numbers.
+        CObArray places[8];
+        int used = 0;
+        auto object = [&](CRuntimeClass* kind) {
+            ar.WriteClass(kind);
+            ar.MapObject(&places[used++]);
+        };
+        auto source = [&] {
+            object(RUNTIME_CLASS(DulDataSourceReference));
+            ar << CString(kRefsDsn) << CString("driver") << CString("server") << BYTE(1) << CString() << BYTE(0);
+        };
+        ar.WriteCount(1);
+        source();
+        // FROM: no older list, the table ORDERS as O, no pending or other lists.
+        ar.WriteCount(0);
+        ar.WriteCount(1);
+        object(RUNTIME_CLASS(DulTableAlias));
+        ar << CString("O");
+        object(RUNTIME_CLASS(DulTableReference));
+        ar << DulString("") << DulString("") << DulString("ORDERS") << DulString("") << DulString("") << BYTE(0)
+           << BYTE(1) << BYTE(1) << BYTE(1);
+        source();
+        ar.WriteCount(0);
+        ar.WriteCount(0);
+        ar << CString("ORDERS O");
+        ar.WriteCount(2);
+        for (const char* column : {"O.ID", "O.NAME"}) {
+            object(RUNTIME_CLASS(DulResultColumn));
+            DulFormatInfo().Serialize(ar);
+            ar.WriteCount(0);
+            ar << CString(column);
+        }
+        ar.WriteCount(0);
+        ar << CString("O.ID > 1");
+        ar.WriteCount(0);
+        ar << CString();
+        ar.WriteCount(0);
+        ar << CString();
+        ar.WriteCount(1);
+        object(RUNTIME_CLASS(DulSortColumn));
+        ar << WORD(0) << BYTE(1) << CString("2 DESC");
+        ar << BYTE(0) << CString(" UNION ALL SELECT C.ID, C.CITY FROM CUSTOMERS C");
+    });
+}
+
+TEST_F(SelectStatementTableTest, AnOlderProductDocumentLoadsItsStatement)
+{
+    DulSelectStatement loaded(nullptr, m_globals.get(), m_manager.get());
+    const bool read = LoadBytes(OlderProductDocument(), [&](CArchive& ar) {
+        KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
+        try {
+            loaded.Serialize(ar);
+        } catch (...) {
+            KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+            throw;
+        }
+        KvlOrvel30Mgr::Instance().RemoveOldDocument(&ar);
+    });
+    ASSERT_TRUE(read);
+    ASSERT_EQ(loaded.NumberOfSubQueries(), 2);
+    EXPECT_EQ(loaded.UnionAt(1), DWORD(DulSelectStatement::UnionAll));
+    EXPECT_FALSE(loaded.IsDistinctSelect(0));
+    EXPECT_EQ(Str((*loaded.GetDataSourceAt(0))->GetName()), kRefsDsn);
+    loaded.Initialize(m_globals.get(), nullptr, m_manager.get());
+    ASSERT_FALSE(loaded.Validate(0)->HasError()) << MessageOf(*loaded.GetSqlError());
+    EXPECT_EQ(TextOf(loaded.FromClause(0)), "ORDERS O");
+    EXPECT_EQ(TextOf(loaded.WhereClause(0)), "O.ID > 1");
+    EXPECT_EQ(TextOf(loaded.FromClause(1)), "CUSTOMERS C");
+    EXPECT_EQ(TextOf(loaded.OrderByClause()), "2 DESC");
+    // Items are made on loading, before the columns are resolved: default
+    // names, a handle each, bound to the columns of both members.
+    ASSERT_EQ(loaded.NumberOfSelectItems(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const KvlSelectItem& item = loaded.SelectItemAt(i);
+        EXPECT_EQ(Str(item->Name()), "COLUMN000" + std::to_string(i));
+        EXPECT_EQ(item->SelectItemHandle(), loaded.SelectClause(0).ColumnAt(i)->SelectItem()->SelectItemHandle());
+        EXPECT_EQ(item->SelectItemHandle(), loaded.SelectClause(1).ColumnAt(i)->SelectItem()->SelectItemHandle());
+    }
+    EXPECT_NE(loaded.SelectItemAt(0)->SelectItemHandle(), loaded.SelectItemAt(1)->SelectItemHandle());
+    CString runTime;
+    DulSqlError error;
+    loaded.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+    ASSERT_FALSE(error.HasError()) << MessageOf(error);
+    EXPECT_EQ(RefsRows(Str(runTime)), RefsRows("SELECT O.ID, O.NAME FROM ORDERS O WHERE O.ID > 1 UNION ALL "
+                                               "SELECT C.ID, C.CITY FROM CUSTOMERS C ORDER BY 2 DESC"));
+}
+
+} // namespace
+
+namespace {
+
+// A storing archive that tells the number it gave an object, so a hand-made
+// back-reference can point at it.
+class NumberingArchive : public CArchive {
+public:
+    using CArchive::CArchive;
+    WORD NumberOf(const CObject* object) const { return static_cast<WORD>(m_storeMap.at(object)); }
+};
+
+// Two members, the second's table alias referring back to the first
+// member's select column in place of an alias body.
+std::vector<BYTE> BackReferenceToAnEarlierMember(DulSelectStatement& source)
+{
+    CMemFile file;
+    {
+        NumberingArchive ar(&file, CArchive::store);
+        ar << WORD(0xFFFB);
+        source.DulSqlStatement::Serialize(ar);
+        ar << CString("SELECT ID FROM ORDERS");
+        ar.WriteCount(0);
+        ar << DWORD(0) << DWORD(0);
+        ar.WriteCount(2);
+        ar.WriteObject(&source.SubQueryAt(0));
+        CObArray second, alias;
+        ar.WriteClass(RUNTIME_CLASS(KvlSubQuery));
+        ar.MapObject(&second);
+        ar << WORD(0xFFFF) << BYTE(0) << WORD(0xFFFE);
+        ar << WORD(0xFFFF) << WORD(0xFFFE);
+        ar.WriteCount(0);
+        ar << WORD(0xFFFF) << WORD(0xFFFE);
+        ar.WriteCount(1);
+        ar.WriteClass(RUNTIME_CLASS(DulTableAlias));
+        ar.MapObject(&alias);
+        ar << WORD(0xFFFF) << ar.NumberOf(source.SelectClause(0).ColumnAt(0));
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Objects a member has read stay alive while the rest of the statement is
+// read: a later reference back to one is refused by its class, never read
+// from freed memory.
+TEST_F(SelectStatementTableTest, AReferenceBackIntoAnEarlierMemberIsRefused)
+{
+    std::unique_ptr<DulSelectStatement> source = Parsed("SELECT ID FROM ORDERS");
+    std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID, NAME FROM ORDERS");
+    const Snapshot before = Take(*statement);
+    EXPECT_FALSE(LoadObject(*statement, BackReferenceToAnEarlierMember(*source)));
     EXPECT_EQ(Take(*statement), before);
 }
 

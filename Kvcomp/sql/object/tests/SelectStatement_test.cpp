@@ -374,7 +374,7 @@ TEST_F(SelectStatementTest, EditsThroughTheStatementRunAsTheirHandWrittenForms)
              DulSearchList list;
              s.GetSearchList(list, 0);
              ASSERT_FALSE(list.AddPredicate("ID = 2", ConjunctionAnd, 0, -1)->HasError());
-             s.ReplaceWhereClause(*list.GetWhereClause(), 0);
+             s.ReplaceSearchList(list, 0);
          },
          "SELECT ID, NAME FROM ORDERS WHERE ID = 2"},
         {"a column replaced by a set function",
@@ -521,7 +521,7 @@ TEST_F(SelectStatementTest, ATableJoinAndSortKeysEditedThroughTheStatementRun)
     DulSearchList list;
     Statement().GetSearchList(list, 0);
     ASSERT_FALSE(list.AddPredicate("O.ID = C.ID", ConjunctionAnd, 0, -1)->HasError());
-    Statement().ReplaceWhereClause(*list.GetWhereClause(), 0);
+    Statement().ReplaceSearchList(list, 0);
     ASSERT_FALSE(Statement().AddSelectItem("C.CITY", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
     ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
     EXPECT_EQ(RefsRows(RunTimeText(Statement())),
@@ -536,6 +536,46 @@ TEST_F(SelectStatementTest, ATableJoinAndSortKeysEditedThroughTheStatementRun)
     keys.SetColumnSortDescendingAt(1);
     ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
     EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows("SELECT ID, NAME, AMT FROM ORDERS ORDER BY 2, 3 DESC"));
+}
+
+} // namespace
+
+namespace {
+
+// A search list edits the member it was taken from, WHERE and HAVING alike;
+// the other members keep their clauses.
+TEST_F(SelectStatementTest, ASearchListReplacesTheClausesOfItsOwnMember)
+{
+    Parse("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS WHERE ID > 0 GROUP BY ID HAVING COUNT(*) >= 1");
+    DulSearchList list;
+    Statement().GetSearchList(list, 1);
+    ASSERT_FALSE(list.ReplacePredicateAt(0, "ID > 1", ConjunctionAnd, 0)->HasError());
+    ASSERT_FALSE(list.ReplacePredicateAt(1, "COUNT(*) = 1", ConjunctionAnd, 0)->HasError());
+    Statement().ReplaceSearchList(list, 1);
+    ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    EXPECT_EQ(Statement().WhereClause(0).GetNumberOfPredicates(), 0);
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())),
+              RefsRows("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS WHERE ID > 1 "
+                       "GROUP BY ID HAVING COUNT(*) = 1"));
+}
+
+} // namespace
+
+namespace {
+
+// Validation names the items after their long aliases: names and system
+// names within 30 bytes on SQLite, unique, and the statement still runs.
+TEST_F(SelectStatementTest, ItemNamesOnSqliteStayWithinThirtyBytes)
+{
+    Parse("SELECT ID AS AN_ALIAS_LONGER_THAN_THIRTY_BYTES_ONE, NAME AS AN_ALIAS_LONGER_THAN_THIRTY_BYTES_TWO "
+          "FROM ORDERS");
+    const char* expected[] = {"AN_ALIAS_LONGER_THAN_THIRTY_BY|AN_ALIAS_LONGER_THAN_THIRTY_BY",
+                              "AN_ALIAS_LONGER_THAN_THIRT_1|AN_ALIAS_LONGER_THAN_THIRT_1"};
+    for (int i = 0; i < 2; ++i) {
+        const KvlSelectItem& item = Statement().SelectItemAt(i);
+        EXPECT_EQ(Str(item->Name()) + "|" + Str(item->SystemName()), expected[i]) << i;
+    }
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())), RefsRows("SELECT ID, NAME FROM ORDERS"));
 }
 
 } // namespace
