@@ -25,6 +25,14 @@ bool YCatalogCache::OpenContainer(const std::string& path, uint32_t minimum, uin
     return containerOpen_;
 }
 
+bool YCatalogCache::OpenPrivateContainer(uint32_t minimum, uint32_t maximum)
+{
+    if (containerOpen_)
+        Release();
+    containerOpen_ = store_.AttachPrivate(minimum, maximum);
+    return containerOpen_;
+}
+
 void YCatalogCache::SetQualifier(const char* text, int32_t length)
 {
     qualifier_.Set(text, length);

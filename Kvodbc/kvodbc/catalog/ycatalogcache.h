@@ -26,6 +26,9 @@ public:
 
     // Attaches the container file; false when it cannot be opened.
     bool OpenContainer(const std::string& path, uint32_t minimum, uint32_t maximum);
+    // Attaches a container of this call's own, so that a call the shared
+    // container cannot take is answered by the server; nothing is kept.
+    bool OpenPrivateContainer(uint32_t minimum, uint32_t maximum);
     void SetAsync(bool async) { async_ = async; }
     // Runs the fill from its current state: 0 or 1 rows ready, 2 call again, -1 failure.
     int Fill();

@@ -2,8 +2,11 @@
 #include "ycatalogstore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -56,11 +59,29 @@ template <class Call> void YCatalogStore::Guard(Call call)
 
 bool YCatalogStore::Attach(const std::string& path, uint32_t minimum, uint32_t maximum)
 {
+    main_.SetRemoveOnDetach(false); // a shared container outlives every user
     try {
         return main_.AttachSource(path.c_str(), minimum, maximum, nullptr);
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+// Its file has a name nobody else knows, so no other object ever joins it.
+bool YCatalogStore::AttachPrivate(uint32_t minimum, uint32_t maximum)
+{
+    std::error_code error;
+    std::string path = (std::filesystem::temp_directory_path(error) / "kvcatalog-XXXXXX").string();
+    const int fd = error ? -1 : ::mkstemp(path.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (!Attach(path, minimum, maximum)) {
+        ::unlink(path.c_str());
+        return false;
+    }
+    main_.SetRemoveOnDetach(true);
+    return true;
 }
 
 void YCatalogStore::Detach()

@@ -37,6 +37,8 @@ public:
     YCatalogStore& operator=(const YCatalogStore&) = delete;
 
     bool Attach(const std::string& path, uint32_t minimum, uint32_t maximum);
+    // A container of this object's alone, in the temporary folder, deleted when detached.
+    bool AttachPrivate(uint32_t minimum, uint32_t maximum);
     void Detach();
     bool IsAttached() const { return main_.IsAttached(); }
 

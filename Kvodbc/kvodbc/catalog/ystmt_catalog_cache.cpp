@@ -3,6 +3,7 @@
 // and SQLNumResultCols then read the reader's row record while it is active.
 #include "ystmt.h"
 
+#include "driverstate.h"
 #include "ycatalogcache.h"
 #include "yconnect.h"
 #include "yenv.h"
@@ -30,6 +31,24 @@ YStmtCatalogServer* NewCatalogServer(YConnect& connection)
     return internal ? new YStmtCatalogServer(internal) : nullptr;
 }
 
+// The connection keeps its container attached from its first catalog call.
+// A folder deleted while the program ran is made again before; when the
+// container still cannot be had (another process holds one whose file is
+// gone, or the folder cannot be written) the call is answered through a
+// container of its own instead.
+void AttachContainer(YConnect& connection, YCatalogCache& reader)
+{
+    const uint32_t limit = connection.settings.catalogSizeLimit;
+    const std::string path = connection.settings.catalogFile.Text();
+    std::shared_ptr<YCatalogContainerHold>& hold = connection.catalogContainer;
+    if (!path.empty() && (!hold || !hold->Holds(path))) {
+        RemakeCatalogFolder();
+        hold = std::make_shared<YCatalogContainerHold>(path, limit, limit);
+    }
+    if (!reader.OpenContainer(path, limit, limit))
+        reader.OpenPrivateContainer(limit, limit);
+}
+
 } // namespace
 
 void YStmt::DetachCatalogReader()
@@ -48,12 +67,7 @@ void YStmt::SetCatalogReader(YCatalogCache* reader)
     if (!reader)
         return;
     reader->SetAsync((options & kAsync) != 0);
-    const YConnectSettings& settings = connection_->settings;
-    const std::string path = settings.catalogFile.Text();
-    std::shared_ptr<YCatalogContainerHold>& hold = connection_->catalogContainer;
-    if (!path.empty() && (!hold || !hold->Holds(path)))
-        hold = std::make_shared<YCatalogContainerHold>(path, settings.catalogSizeLimit, settings.catalogSizeLimit);
-    reader->OpenContainer(path, settings.catalogSizeLimit, settings.catalogSizeLimit);
+    AttachContainer(*connection_, *reader);
 }
 
 SQLRETURN YStmt::OpenCatalogResult()

@@ -99,9 +99,7 @@ void DriverApp::ReadDriverSettings()
     ini.GetString(section.c_str(), LoadDriverText(544).c_str(), value, 41, "4000000");
     settings.catalogMaxSize = static_cast<uint32_t>(std::atol(value));
     ini.GetString(section.c_str(), LoadDriverText(543).c_str(), value, 256, "");
-    // Without a folder of the user's the catalog cache stays off rather than
-    // landing in the root folder.
-    settings.catalogPath = value[0] ? value : UserCacheFolder();
+    settings.catalogPath = value;
     if (!settings.catalogPath.empty() && settings.catalogPath.back() != '/')
         settings.catalogPath += '/';
 }
@@ -142,9 +140,19 @@ const char* DriverWorkstationId()
     return DriverApp::Instance().workstationId.Text();
 }
 
+// The user's folder is looked up for each connection: it follows the
+// environment, and is made again when it was deleted while the program ran.
+// Without one the catalog cache stays off rather than landing in the root folder.
 std::string DriverCatalogFolder()
 {
-    return DriverApp::Instance().settings.catalogPath;
+    const std::string& configured = DriverApp::Instance().settings.catalogPath;
+    return configured.empty() ? UserCacheFolder() : configured;
+}
+
+void RemakeCatalogFolder()
+{
+    if (DriverApp::Instance().settings.catalogPath.empty())
+        UserCacheFolder();
 }
 
 uint32_t DriverCatalogMaxSize()

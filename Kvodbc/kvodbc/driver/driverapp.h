@@ -20,7 +20,7 @@ enum DriverStatus { kDriverReady = 0, kNoLanguageLibrary = 1, kNoDbcsConverter =
 struct DriverSettings {
     bool cachingOff = false;
     uint32_t catalogMaxSize = 4000000;
-    std::string catalogPath;  // ends in '/'; empty: no catalog cache
+    std::string catalogPath;  // CatalogFilePath, ending in '/'; empty: the user's cache folder
 };
 
 class DriverApp {

@@ -10,8 +10,11 @@
 class ConnectionRegistry;
 
 const char* DriverWorkstationId();
-// The catalog-cache folder, ending in '/'.
+// The catalog-cache folder, ending in '/'; empty when there is none.
 std::string DriverCatalogFolder();
+// Makes the user's cache folder again when it was deleted; a folder named by
+// CatalogFilePath is left to whoever set it up.
+void RemakeCatalogFolder();
 uint32_t DriverCatalogMaxSize();
 // True once per process that started first on the machine; the caller
 // deletes the stale catalog cache.

@@ -31,6 +31,12 @@ bool filled(YCatalogCache& cache)
     return state == 0 || state == 1;
 }
 
+// The shared container, or one of the call's own when it cannot be had.
+bool attached(YCatalogCache& cache, const std::string& path, uint32_t limit)
+{
+    return cache.OpenContainer(path, limit, limit) || cache.OpenPrivateContainer(limit, limit);
+}
+
 std::string text(const YCatalogCache& cache, int16_t column)
 {
     std::string out;
@@ -52,7 +58,7 @@ CacheCatalog::CacheCatalog(const YCatalogConnection& connection, YCatalogServer*
 std::optional<CatalogTable> CacheCatalog::findTable(const std::string& collection, const std::string& table)
 {
     YTablesCache cache(connection_, server_);
-    if (!server_ || !cache.OpenContainer(path_, limit_, limit_))
+    if (!server_ || !attached(cache, path_, limit_))
         return std::nullopt;
     cache.SetSearchArgs(nullptr, -3, collection.c_str(), -3, table.c_str(), -3, kTableTypes, -3);
     if (!filled(cache) || !cache.Locate() || !cache.RowFilter(kUseFlag))
@@ -70,7 +76,7 @@ std::optional<CatalogTable> CacheCatalog::findTable(const std::string& collectio
 std::optional<std::vector<CatalogColumn>> CacheCatalog::columnsOf(const CatalogTable& table)
 {
     YColumnsCache cache(connection_, server_);
-    if (!server_ || !cache.OpenContainer(path_, limit_, limit_))
+    if (!server_ || !attached(cache, path_, limit_))
         return std::nullopt;
     cache.SetSearchArgs(nullptr, -3, table.systemCollection.c_str(), -3, table.systemTable.c_str(), -3, "%", -3);
     if (!filled(cache))

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 using namespace cattest;
@@ -395,6 +397,29 @@ TEST_F(CatalogCacheTest, ContainerThatCannotBeOpenedFailsTheFill)
     cache.SetSearchArgs(nullptr, -3, "L", -3, "T", -3, "%", -3);
     EXPECT_EQ(cache.Fill(), -1);
     EXPECT_TRUE(server.calls.empty());
+}
+
+// A call the shared container cannot take is answered through a container
+// of its own: the server is asked every time, and no file stays behind.
+TEST_F(CatalogCacheTest, APrivateContainerAsksTheServerEachTimeAndLeavesNoFile)
+{
+    const std::string temporary = folder_.File("tmp");
+    std::filesystem::create_directory(temporary);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    for (int call = 0; call < 2; ++call) {
+        ScriptedServer server(kColumnsResultColumns, OrdersColumns());
+        YColumnsCache cache(SalesConnection(), &server);
+        ASSERT_TRUE(cache.OpenPrivateContainer(kLimit, kLimit));
+        cache.SetSearchArgs(nullptr, -3, "MYLIB", -3, "ORDERS", -3, "%", -3);
+        ASSERT_EQ(cache.Fill(), 0);
+        EXPECT_EQ(FetchAll(cache, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"}));
+        EXPECT_EQ(server.calls.size(), 1u) << "call " << call;
+        cache.Release();
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "call " << call;
+    }
+    before ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
 }
 
 } // namespace
