@@ -9,8 +9,10 @@
 #include "DulSortColumn.h"
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
+#include "OwnedObArray.h"
 
 #include <DulAbstractSyntaxTree.h>
+
 #include <KvlOrvel30Mgr.h>
 
 #include <mfc/CArchive.h>
@@ -21,15 +23,6 @@
 namespace {
 
 const short kVersion = -1;
-
-struct Columns {
-    CObArray items;
-    ~Columns()
-    {
-        for (int i = items.GetSize() - 1; i >= 0; --i)
-            delete items[i];
-    }
-};
 
 } // namespace
 
@@ -167,7 +160,7 @@ void DulOrderByClause::Serialize(CArchive& ar)
         ar >> version;
     }
     DulSqlObject::Serialize(ar);
-    Columns read;
+    OwnedObArray read;
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<CObject> column(ar.ReadOwnedObject(RUNTIME_CLASS(DulSortColumn)));

@@ -4,6 +4,7 @@
 #include "DulSelectClause.h"
 
 #include "DulResultColumn.h"
+#include "OwnedObArray.h"
 
 #include <KvlOrvel30Mgr.h>
 
@@ -15,15 +16,6 @@
 namespace {
 
 const short kVersion = -2;
-
-struct Columns {
-    CObArray items;
-    ~Columns()
-    {
-        for (int i = items.GetSize() - 1; i >= 0; --i)
-            delete items[i];
-    }
-};
 
 } // namespace
 
@@ -43,7 +35,7 @@ void DulSelectClause::Serialize(CArchive& ar)
     if (!older)
         ar >> version;
     DulSqlObject::Serialize(ar);
-    Columns read;
+    OwnedObArray read;
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<CObject> column(ar.ReadOwnedObject(RUNTIME_CLASS(DulResultColumn)));
