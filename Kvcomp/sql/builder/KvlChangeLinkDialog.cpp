@@ -61,10 +61,10 @@ QComboBox* NameBox(QWidget* parent, int id)
 
 } // namespace
 
-KvlChangeLinkDialog::KvlChangeLinkDialog(KvlDialogAttributes& attributes, DulSelectStatement& statement,
+KvlChangeLinkDialog::KvlChangeLinkDialog(KvlDialogAttributes& /*attributes*/, DulSelectStatement& statement,
                                          const CString& lastQualifier, const CString& lastOwner, int table,
                                          CWnd* parent)
-    : CDialog(IDD, KvWidget(parent)), m_attributes(attributes), m_statement(statement),
+    : CDialog(IDD, KvWidget(parent)), m_statement(statement),
       m_lastQualifier(lastQualifier), m_lastOwner(lastOwner), m_mode(table),
       m_list(KvControl<QComboBox>(this, IDC_TABLES)), m_oneTable(KvControl<QLabel>(this, IDC_ONE_TABLE)),
       m_qualifier(NameBox(this, IDC_QUALIFIER)), m_owner(NameBox(this, IDC_OWNER)),

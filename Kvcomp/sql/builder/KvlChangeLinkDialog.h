@@ -29,6 +29,7 @@ public:
     // Modes: a position among the first SELECT's tables, or these.
     enum : int { kInvalidTables = -1, kAllTables = -2 };
 
+    // The attributes are the query builder's; its least form here reads none.
     KvlChangeLinkDialog(KvlDialogAttributes& attributes, DulSelectStatement& statement, const CString& lastQualifier,
                         const CString& lastOwner, int table, CWnd* parent);
 
@@ -60,7 +61,6 @@ private:
     void RollBack();
     DulTableReferenceCore* Selected() const;
 
-    KvlDialogAttributes& m_attributes;
     DulSelectStatement& m_statement;
     CString m_lastQualifier;
     CString m_lastOwner;
