@@ -107,10 +107,15 @@ public:
 private:
     bool NextWord(int& start, int& length) const;
     bool Handle(int start, int length);
+    bool InsideLiteralAt(int at);
     void EndCase(int start);
     void BreakBefore(int start, const CString& indent);
 
     CString& fText;
+    // Apostrophes counted so far, up to fScanned: words are visited left to
+    // right, so each character is counted once however deep the nesting.
+    int fQuotes = 0;
+    int fScanned = 0;
     int fPosition = 0;
     int fDepth = 0;
     CString fIndent;
@@ -157,7 +162,7 @@ bool CaseLayout::Handle(int start, int length)
     word.MakeUpper();
     const bool keyword = word == "CASE" || word == "WHEN" || word == "THEN" || word == "ELSE" ||
                          (word == "END" && fDepth > 0);
-    if (!keyword || InsideLiteral(fText, start))
+    if (!keyword || InsideLiteralAt(start))
         return false;
     for (int i = 0; i < length; ++i)
         fText.SetAt(start + i, word[i]);
@@ -171,6 +176,16 @@ bool CaseLayout::Handle(int start, int length)
         EndCase(start);
     }
     return true;
+}
+
+// Same rule as IsQuoted over the text before `at`.
+bool CaseLayout::InsideLiteralAt(int at)
+{
+    for (; fScanned < at; ++fScanned) {
+        if (fText[fScanned] == '\'')
+            fQuotes += fScanned > 0 && fText[fScanned - 1] == '\\' ? 2 : 1;
+    }
+    return fQuotes % 2 == 1;
 }
 
 void CaseLayout::EndCase(int start)
@@ -187,6 +202,9 @@ void CaseLayout::BreakBefore(int start, const CString& indent)
     const CString inserted = CString(kLineBreak) + indent;
     fText.Insert(start, inserted);
     fPosition += inserted.GetLength();
+    // The break holds no apostrophe; what was counted moved along with it.
+    if (fScanned > start)
+        fScanned += inserted.GetLength();
 }
 
 } // namespace

@@ -249,7 +249,17 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
     CStringData* pOld = GetData();
     if (pOld->nRefs > 1 || pOld->nDataLength + nSrcLen > pOld->nAllocLength) {
         // The old buffer stays alive until the copy is made: the source may lie in it.
-        ConcatCopy(pOld->nDataLength, m_pchData, nSrcLen, lpszSrcData);
+        if (nSrcLen > INT_MAX - pOld->nDataLength)
+            AfxThrowMemoryException();
+        const int nNewLen = pOld->nDataLength + nSrcLen;
+        // A text built piece by piece grows its own buffer by half again, so
+        // appending character by character costs linear time, not quadratic.
+        const int nRoom = pOld->nRefs > 1 ? nNewLen : nNewLen + std::min(nNewLen / 2, INT_MAX - nNewLen);
+        AllocBuffer(nRoom);
+        GetData()->nDataLength = nNewLen;
+        std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
+        std::memcpy(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
+        m_pchData[nNewLen] = '\0';
         Release(pOld);
     } else {
         std::memmove(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);

@@ -38,6 +38,9 @@ const Case kLayouts[] = {
     {"CASE WHEN A = 'x when y' THEN 'end' END", "CASE \r\n\tWHEN A = 'x when y' THEN 'end' \r\nEND",
      "keywords inside literals stay"},
     {"CASE WHEN A = 'a\tb' THEN 1 END", "CASE \r\n\tWHEN A = 'a\tb' THEN 1 \r\nEND", "a tab inside a literal stays"},
+    {"CASE WHEN A = 'x\\'end' THEN CASE WHEN B THEN 'case' END END",
+     "CASE \r\n\tWHEN A = 'x\\'end' THEN \r\n\tCASE \r\n\t\tWHEN B THEN 'case' \r\n\tEND \r\nEND",
+     "an escaped apostrophe before a nested CASE"},
 };
 
 const char* const kUnchanged[] = {
@@ -66,6 +69,21 @@ TEST(FormatCaseStatement, FormattingTwiceGivesTheSameLayout)
         const std::string once = Formatted(c.text);
         EXPECT_EQ(once, Formatted(once.c_str())) << c.name;
     }
+}
+
+// Each level is indented one tab deeper, so the text grows with the square
+// of the depth; the layout must stay linear in that text.
+TEST(FormatCaseStatement, ACaseNestedSixHundredDeepIsLaidOut)
+{
+    const int depth = 600;
+    std::string text = "1";
+    for (int i = 0; i < depth; ++i)
+        text = "CASE WHEN A = 'when' THEN " + text + " END";
+    const std::string laid = Formatted(text.c_str());
+    EXPECT_NE(std::string::npos, laid.find("\r\n" + std::string(depth, '\t') + "WHEN A = 'when' THEN 1 \r\n"));
+    EXPECT_EQ(std::string::npos, laid.find("'WHEN'"));
+    EXPECT_EQ("\r\nEND", laid.substr(laid.size() - 5));
+    EXPECT_EQ(laid, Formatted(laid.c_str()));
 }
 
 TEST(CaseTextHelpers, CommasAreSpacedAndUnspacedOutsideLiteralsOnly)
