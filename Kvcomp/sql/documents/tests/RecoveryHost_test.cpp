@@ -1,10 +1,11 @@
 // Data-source recovery while reading a query document whose source is the
 // suite's own driver on the host stand-in: a user allowed only run-time
-// access whose query lacks a table.
+// access whose query lacks a table, and a sign-on the user cancels.
 #include "BuilderWindows.h"
 #include "CatalogHostFixture.h"
 #include "SqlObjectTestSupport.h"
 
+#include "DulMessageHandler.h"
 #include "DulSelectStatement.h"
 #include "DulVariableManager.h"
 #include "KvlDialogAttributes.h"
@@ -15,6 +16,9 @@
 #include <mfc/CArchiveException.h>
 #include <mfc/CException.h>
 #include <mfc/CFile.h>
+
+#include <QDialog>
+#include <QWidget>
 
 #include <fstream>
 #include <optional>
@@ -102,6 +106,73 @@ TEST_F(RecoveryHost, ARunTimeOnlyUserCannotKeepAQueryWithAMissingTable)
     EXPECT_TRUE(Refused(Document("NOSUCH")));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().back().find("only allows runtime access"), std::string::npos) << Boxes().back();
+}
+
+// The window a program parents the driver's sign-on on; the driver only
+// passes it on.
+QWidget* g_owner = nullptr;
+
+void* OwnerWindow()
+{
+    return g_owner;
+}
+
+// The driver's sign-on (it holds the user field) is cancelled each time it
+// shows; the Data Source sheet is cancelled. Any other modal window fails
+// the test and is closed, so that a wrong turn ends instead of waiting.
+class SignOnCanceller {
+public:
+    static const int kLoginUser = 1011;
+
+    SignOnCanceller()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start(10);
+    }
+    int signOns = 0;
+    int sheets = 0;
+
+private:
+    void Answer()
+    {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible())
+            return;
+        if (window->findChild<QWidget*>(QString::number(kLoginUser)) != nullptr)
+            ++signOns;
+        else if (dynamic_cast<KvlPropertySheet*>(window) != nullptr)
+            ++sheets;
+        else
+            ADD_FAILURE() << "unexpected window " << window->windowTitle().toStdString();
+        window->reject();
+    }
+    QTimer m_timer;
+};
+
+// A user who cancels the driver's sign-on is asked 18097; No ends reading,
+// Yes leads to the Data Source sheet.
+TEST_F(RecoveryHost, ACancelledSignOnAsksForAnotherSource)
+{
+    QWidget owner;
+    g_owner = &owner;
+    const DulMessageHandler::OwnerWindow previous = DulMessageHandler::SetOwnerWindow(OwnerWindow);
+    const struct {
+        int answer;
+        int sheets;
+    } cases[] = {{IDNO, 0}, {IDYES, 1}};
+    for (const auto& c : cases) {
+        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
+        SignOnCanceller canceller;
+        Boxes().clear();
+        BuilderWindows::Answers() = {c.answer};
+        EXPECT_TRUE(Refused(Document("CUSTOMERS")));
+        EXPECT_EQ(canceller.signOns, 1);
+        EXPECT_EQ(canceller.sheets, c.sheets);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().front(), "Do you want to choose a new data source for this application?");
+    }
+    DulMessageHandler::SetOwnerWindow(previous);
+    g_owner = nullptr;
 }
 
 } // namespace
