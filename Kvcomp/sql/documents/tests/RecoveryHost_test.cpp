@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -93,38 +94,16 @@ protected:
     std::optional<BuilderWindows> m_windows;
 };
 
-// Run-time access only: the missing table is reported, and the Data Source
-// sheet refuses the same source with 18032.
-TEST_F(RecoveryHost, ARunTimeOnlyUserCannotKeepAQueryWithAMissingTable)
-{
-    Open("RUNNER", "SECRET3");
-    OnModal<KvlPropertySheet>([](KvlPropertySheet* sheet) {
-        sheet->PressOK();
-        if (sheet->isVisible())
-            sheet->PressCancel();
-    });
-    EXPECT_TRUE(Refused(Document("NOSUCH")));
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().find("only allows runtime access"), std::string::npos) << Boxes().back();
-}
-
-// The window a program parents the driver's sign-on on; the driver only
-// passes it on.
-QWidget* g_owner = nullptr;
-
-void* OwnerWindow()
-{
-    return g_owner;
-}
-
-// The driver's sign-on (it holds the user field) is cancelled each time it
-// shows; the Data Source sheet is cancelled. Any other modal window fails
-// the test and is closed, so that a wrong turn ends instead of waiting.
-class SignOnCanceller {
+// The modal windows of one reading, answered from the event loop: the
+// driver's sign-on (it holds the user field) is cancelled, the Data Source
+// sheet gets the test's action. Any other modal window fails the test and
+// is closed, so that a wrong turn ends instead of waiting for ever (as a
+// Change Link dialog nobody answers would).
+class ModalAnswers {
 public:
     static const int kLoginUser = 1011;
 
-    SignOnCanceller()
+    explicit ModalAnswers(std::function<void(KvlPropertySheet*)> onSheet = nullptr) : m_onSheet(std::move(onSheet))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
         m_timer.start(10);
@@ -138,16 +117,44 @@ private:
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (window == nullptr || !window->isVisible())
             return;
-        if (window->findChild<QWidget*>(QString::number(kLoginUser)) != nullptr)
+        if (window->findChild<QWidget*>(QString::number(kLoginUser)) != nullptr) {
             ++signOns;
-        else if (dynamic_cast<KvlPropertySheet*>(window) != nullptr)
+        } else if (auto* sheet = dynamic_cast<KvlPropertySheet*>(window)) {
             ++sheets;
-        else
-            ADD_FAILURE() << "unexpected window " << window->windowTitle().toStdString();
-        window->reject();
+            if (m_onSheet)
+                m_onSheet(sheet);
+        } else {
+            // Ended past its own cancel, which may ask a question first.
+            ADD_FAILURE() << "unexpected window " << window->metaObject()->className();
+            window->done(IDCANCEL);
+        }
+        if (window->isVisible())
+            window->reject();
     }
+    std::function<void(KvlPropertySheet*)> m_onSheet;
     QTimer m_timer;
 };
+
+// Run-time access only: the missing table is reported, and the Data Source
+// sheet refuses the same source with 18032.
+TEST_F(RecoveryHost, ARunTimeOnlyUserCannotKeepAQueryWithAMissingTable)
+{
+    Open("RUNNER", "SECRET3");
+    ModalAnswers answers([](KvlPropertySheet* sheet) { sheet->PressOK(); });
+    EXPECT_TRUE(Refused(Document("NOSUCH")));
+    EXPECT_EQ(answers.sheets, 1);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().find("only allows runtime access"), std::string::npos) << Boxes().back();
+}
+
+// The window a program parents the driver's sign-on on; the driver only
+// passes it on.
+QWidget* g_owner = nullptr;
+
+void* OwnerWindow()
+{
+    return g_owner;
+}
 
 // A user who cancels the driver's sign-on is asked 18097; No ends reading,
 // Yes leads to the Data Source sheet.
@@ -162,7 +169,7 @@ TEST_F(RecoveryHost, ACancelledSignOnAsksForAnotherSource)
     } cases[] = {{IDNO, 0}, {IDYES, 1}};
     for (const auto& c : cases) {
         m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
-        SignOnCanceller canceller;
+        ModalAnswers canceller;
         Boxes().clear();
         BuilderWindows::Answers() = {c.answer};
         EXPECT_TRUE(Refused(Document("CUSTOMERS")));
