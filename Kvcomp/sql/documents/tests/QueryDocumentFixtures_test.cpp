@@ -3,7 +3,9 @@
 // changed data source through SQLite.
 #include "QueryDocumentSupport.h"
 
+#include "DulAnswerItems.h"
 #include "DulPromptPcListVariable.h"
+#include "DulPromptSqlListVariable.h"
 #include "DulVariableManager.h"
 #include "KvlChangeLinkDialog.h"
 #include "KvlExpressionDialog.h"
@@ -289,6 +291,58 @@ TEST_F(QueryDocumentFixtures, APcListNamingADeviceIsNotRead)
     EXPECT_NE(code->InitializeNoPrompt(), 1);
     EXPECT_EQ(code->GetNumberOfValues(), 0);
     EXPECT_EQ(m_read->NumberOfSelectItems(), 2) << "the statement keeps its shape";
+}
+
+// The names of an SQL list reach SQL only quoted by the engine: a table and
+// column whose names hold a quote and a semicolon are read as they are, and
+// a name written as a second statement names no table.
+TEST_F(QueryDocumentFixtures, SqlListNamesFromADocumentNeverChangeTheListsStatement)
+{
+    RefsExec("CREATE TABLE IF NOT EXISTS T (X INTEGER)");
+    RefsExec("DROP TABLE IF EXISTS \"odd'; name\"");
+    RefsExec("CREATE TABLE \"odd'; name\" (\"c'ol;\" VARCHAR(4))");
+    RefsExec("INSERT INTO \"odd'; name\" VALUES ('B'), ('A'), ('B')");
+    const struct {
+        const char *table, *column, *items;
+    } cases[] = {
+        {"odd'; name", "c'ol;", "A;B;"},
+        {"ORDERS; DROP TABLE T", "NAME", "refused: [SQLite]no such table: ORDERS; DROP TABLE T (1)"},
+        {"ORDERS' ; DROP TABLE T; --", "NAME", "refused: [SQLite]no such table: ORDERS' ; DROP TABLE T; -- (1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Parts parts;
+        parts.objects = std::string("<VarChar id=\"_60\"/><PromptVariable id=\"_70\"><Name>Code</Name><Type>1</Type>"
+                                    "<Members><Value id=\"_71\"><Name>Value</Name><Type><DataContainer id=\"_72\">"
+                                    "<Type><VarChar id=\"_73\" href=\"#_60\"/></Type></DataContainer></Type></Value>"
+                                    "</Members><PromptSource><SqlList id=\"_74\"><DataSource>") + kRefsDsn +
+                        "</DataSource><TableName>" + c.table + "</TableName><ValueColumn>" + c.column +
+                        "</ValueColumn><SortType>0</SortType></SqlList></PromptSource></PromptVariable>";
+        parts.query = "<LocalVariables><PromptVariable id=\"_5\" href=\"#_70\"/></LocalVariables>";
+        ASSERT_TRUE(Read(parts).read) << Joined(Boxes());
+        auto* code = dynamic_cast<DulPromptSqlListVariable*>(m_locals.GetVariable("Code"));
+        ASSERT_NE(code, nullptr);
+        CString table;
+        code->Table(table);
+        EXPECT_EQ(Str(table), c.table) << "the name is kept as written";
+        code->SetDataSourceManager(m_manager.get());
+        DulAllowedValues* values = nullptr;
+        std::string items;
+        if (!code->GetAllowedValues(nullptr, values)) {
+            CString message;
+            code->VariableError().Message(message);
+            items = "refused: " + Str(message);
+        } else {
+            DulAnswerItems answers;
+            DulPromptSqlListVariable::AnswerItems(*values, nullptr, answers);
+            for (int i = 0; i < answers.items.GetSize(); ++i)
+                items += Str(answers.items[i]) + ";";
+        }
+        // The engine ends its messages with line breaks.
+        EXPECT_EQ(items.substr(0, std::string(c.items).size()), c.items) << items;
+        EXPECT_EQ(m_read->NumberOfSelectItems(), 2) << "the statement keeps its shape";
+        EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM T"), "0;") << "T still exists";
+    }
 }
 
 TEST_F(QueryDocumentFixtures, AMissingDataSourceInSilentModeFailsWithTheReasons)
