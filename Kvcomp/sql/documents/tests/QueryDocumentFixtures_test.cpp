@@ -272,6 +272,31 @@ TEST_F(QueryDocumentFixtures, VariablesKeepWhatTheProcessHolds)
     EXPECT_TRUE(month->IsNullable()) << "documents of version 12 make every variable nullable";
 }
 
+// The stored counters are the statement's next ones, but never hand out a
+// handle an item already holds, and a negative number counts as none.
+TEST_F(QueryDocumentFixtures, StoredCountersOnlyRaiseTheStatements)
+{
+    const struct {
+        const char *nextHandle, *nextNumber, *firstHandle, *secondHandle;
+        unsigned long lastHandle, nextColumn;
+    } cases[] = {
+        {"40", "12", "1", "2", 40, 12},
+        {"1", "-5", "7", "9", 9, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextHandle);
+        Parts parts;
+        parts.query = std::string("<NextHandle>") + c.nextHandle + "</NextHandle><NextExpressionNumber>" +
+                      c.nextNumber + "</NextExpressionNumber>";
+        parts.columns = std::string("<Column id=\"_10\"><Name>ID</Name><Handle>") + c.firstHandle +
+                        "</Handle><Ordinal>1</Ordinal></Column><Column id=\"_11\"><Name>NAME</Name><Handle>" +
+                        c.secondHandle + "</Handle><Ordinal>2</Ordinal></Column>";
+        ASSERT_TRUE(Read(parts).read) << Joined(Boxes());
+        EXPECT_EQ(m_read->LastItemHandle(), c.lastHandle);
+        EXPECT_EQ(m_read->NextDefaultColumnNumber(), c.nextColumn);
+    }
+}
+
 // A list file that is no regular file is never read, however the document
 // names it.
 TEST_F(QueryDocumentFixtures, APcListNamingADeviceIsNotRead)
