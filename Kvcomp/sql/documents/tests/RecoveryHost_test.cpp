@@ -147,39 +147,46 @@ TEST_F(RecoveryHost, ARunTimeOnlyUserCannotKeepAQueryWithAMissingTable)
     EXPECT_NE(Boxes().back().find("only allows runtime access"), std::string::npos) << Boxes().back();
 }
 
-// The window a program parents the driver's sign-on on; the driver only
-// passes it on.
-QWidget* g_owner = nullptr;
+// A window for the driver's sign-on to be parented on, as a windowed
+// program gives the data engine while it lives; the driver only passes it on.
+class OwnerWindowGiven {
+public:
+    OwnerWindowGiven() : m_previous(DulMessageHandler::SetOwnerWindow(Owner)) { s_owner = &m_owner; }
+    ~OwnerWindowGiven()
+    {
+        DulMessageHandler::SetOwnerWindow(m_previous);
+        s_owner = nullptr;
+    }
+    OwnerWindowGiven(const OwnerWindowGiven&) = delete;
+    OwnerWindowGiven& operator=(const OwnerWindowGiven&) = delete;
 
-void* OwnerWindow()
-{
-    return g_owner;
-}
+private:
+    static void* Owner() { return s_owner; }
+    static inline QWidget* s_owner = nullptr;
+    QWidget m_owner;
+    DulMessageHandler::OwnerWindow m_previous;
+};
 
 // A user who cancels the driver's sign-on is asked 18097; No ends reading,
 // Yes leads to the Data Source sheet.
 TEST_F(RecoveryHost, ACancelledSignOnAsksForAnotherSource)
 {
-    QWidget owner;
-    g_owner = &owner;
-    const DulMessageHandler::OwnerWindow previous = DulMessageHandler::SetOwnerWindow(OwnerWindow);
+    OwnerWindowGiven owner;
     const struct {
         int answer;
         int sheets;
     } cases[] = {{IDNO, 0}, {IDYES, 1}};
     for (const auto& c : cases) {
         m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
-        ModalAnswers canceller;
+        ModalAnswers answers;
         Boxes().clear();
         BuilderWindows::Answers() = {c.answer};
         EXPECT_TRUE(Refused(Document("CUSTOMERS")));
-        EXPECT_EQ(canceller.signOns, 1);
-        EXPECT_EQ(canceller.sheets, c.sheets);
+        EXPECT_EQ(answers.signOns, 1);
+        EXPECT_EQ(answers.sheets, c.sheets);
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().front(), "Do you want to choose a new data source for this application?");
     }
-    DulMessageHandler::SetOwnerWindow(previous);
-    g_owner = nullptr;
 }
 
 } // namespace
