@@ -171,6 +171,7 @@ private:
     void WriteLayout(IDOMElement* projections, IDOMElement* column, KvlSelectItem& item, long& x,
                      long labelHeight, long fieldHeight);
     void RestoreTexts(IDOMElement* query, DulSelectStatement& statement, CString& body);
+    void RestoreCounters(IDOMElement* query, DulSelectStatement& statement);
     void RestoreFormats(IDOMElement* column, DulFormatInfo& format);
     void PlaceRestoredItems(DulSelectStatement& statement, std::vector<KvlSelectItem*>& items,
                             bool dataSourceChanged, CDWordArray& positions);

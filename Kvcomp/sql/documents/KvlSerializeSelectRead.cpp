@@ -8,6 +8,7 @@
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
 #include "DulVariableManager.h"
+#include "KvlSelectItem.h"
 #include "KvlSqlFormat.h"
 
 #include <mfc/CArchiveException.h>
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +105,7 @@ void KvlSerializeSelect::RestoreQuery(IDOMElement* query, DulSelectStatement& st
         }
     }
     RestoreSelectItems(query, statement, dataSourceChanged, positions);
+    RestoreCounters(query, statement);
     if (statement.NumberOfSubQueries() > 0)
         statement.SelectClause(0).UpdateColumnHeadings(0);
     if (!statement.GetNativeSql().IsEmpty())
@@ -157,4 +161,19 @@ void KvlSerializeSelect::RestoreTexts(IDOMElement* query, DulSelectStatement& st
     const CString native = GetStringProperty(query, kNativeSQL);
     statement.SetNativeSql(IsOneSelect(native, statement) ? native : CString());
     body = GetStringProperty(query, kBody);
+}
+
+// The stored counters only raise the statement's, and the handle counter
+// stays above every placed item's handle: no handle or default column name
+// is handed out twice, whatever the document holds.
+void KvlSerializeSelect::RestoreCounters(IDOMElement* query, DulSelectStatement& statement)
+{
+    const long storedHandle = GetLongProperty(query, kNextHandle, 0);
+    const long storedNumber = GetLongProperty(query, kNextExpressionNumber, 0);
+    unsigned long handle = std::max(statement.LastItemHandle(), static_cast<unsigned long>(std::max(storedHandle, 0L)));
+    for (int i = 0; i < statement.NumberOfSelectItems(); ++i)
+        handle = std::max(handle, statement.SelectItemAt(i)->SelectItemHandle());
+    statement.SetLastItemHandle(handle);
+    statement.SetNextDefaultColumnNumber(
+        std::max(statement.NextDefaultColumnNumber(), static_cast<unsigned long>(std::max(storedNumber, 0L))));
 }

@@ -61,11 +61,18 @@ CString DulDataSourceReferenceCore::Name() const
 
 const DulDataSourceInfo& DulDataSourceReferenceCore::DataSourceInfo() const
 {
-    if (m_dataSource != nullptr && !m_info.IsInitialized()) {
-        DulSqlError ignored;
-        m_info.Initialize(m_dataSource, ignored);
+    if (m_dataSource != nullptr && !m_info.IsInitialized() && !m_error.HasError()) {
+        DulSqlError error;
+        if (!m_info.Initialize(m_dataSource, error))
+            RememberCancel(error);
     }
     return m_info;
+}
+
+void DulDataSourceReferenceCore::RememberCancel(const DulSqlError& error) const
+{
+    if (error.DetailCode() == DulSqlError::ConnectCancelledByUser)
+        m_error = error;
 }
 
 bool DulDataSourceReferenceCore::FindDataSourceName(CString& name)
@@ -130,7 +137,8 @@ DulSqlReference::ValidationState DulDataSourceReferenceCore::Validate(DulSqlErro
 {
     SetState(NotApplicable);
     if (m_error.HasError()) {
-        SetNotValid();
+        if (m_error.DetailCode() != DulSqlError::ConnectCancelledByUser)
+            SetNotValid();
         error = m_error;
         return State();
     }
@@ -145,6 +153,7 @@ DulSqlReference::ValidationState DulDataSourceReferenceCore::Validate(DulSqlErro
     if (!m_info.Initialize(m_dataSource, error)) {
         if (error.DetailCode() != DulSqlError::ConnectCancelledByUser)
             SetNotValid();
+        RememberCancel(error);
         return State();
     }
     if (!force && SourceUnchanged(driverBase, language, server)) {
@@ -176,8 +185,11 @@ DulSqlReference::ValidationState DulDataSourceReferenceCore::ChangeLink(const CS
     m_error.ClearError();
     SetState(NotValidated);
     Validate(error, map, 1);
-    if (error.DetailCode() == DulSqlError::ConnectCancelledByUser)
+    // Cancelled: the old name is kept, and the cancel was the new source's.
+    if (error.DetailCode() == DulSqlError::ConnectCancelledByUser) {
         m_name = oldName;
+        m_error.ClearError();
+    }
     return State();
 }
 

@@ -101,6 +101,7 @@ protected:
 private:
     bool FindDataSourceName(CString& name);
     void SetNotFound(const CString& sqlText);
+    void RememberCancel(const DulSqlError& error) const;
     bool SourceUnchanged(const CString& driverBase, const CString& language, const CString& server) const;
     void InvalidateLinks();
     DulTableReference* LinkAt(int i) const;
@@ -110,7 +111,9 @@ private:
     DulDataSource* m_dataSource = nullptr;
     mutable DulDataSourceInfo m_info;
     int m_holders = 0;
-    DulSqlError m_error;
+    // Also a sign-on the user cancelled, which stands until the reference
+    // is bound again: no lookup asks the user a second time.
+    mutable DulSqlError m_error;
     int m_autolock = 0;
 };
 

@@ -194,6 +194,8 @@ public:
     void SetNativeSql(CString text) { m_nativeSql = text; }
     unsigned long LastItemHandle() const { return m_lastHandle; }
     unsigned long NextDefaultColumnNumber() const { return m_nextColumn; }
+    void SetLastItemHandle(unsigned long handle) { m_lastHandle = handle; }
+    void SetNextDefaultColumnNumber(unsigned long number) { m_nextColumn = number; }
 
 protected:
     void InitializeParse(const CString& text);

@@ -3,7 +3,9 @@
 // changed data source through SQLite.
 #include "QueryDocumentSupport.h"
 
+#include "DulAnswerItems.h"
 #include "DulPromptPcListVariable.h"
+#include "DulPromptSqlListVariable.h"
 #include "DulVariableManager.h"
 #include "KvlChangeLinkDialog.h"
 #include "KvlExpressionDialog.h"
@@ -270,6 +272,31 @@ TEST_F(QueryDocumentFixtures, VariablesKeepWhatTheProcessHolds)
     EXPECT_TRUE(month->IsNullable()) << "documents of version 12 make every variable nullable";
 }
 
+// The stored counters are the statement's next ones, but never hand out a
+// handle an item already holds, and a negative number counts as none.
+TEST_F(QueryDocumentFixtures, StoredCountersOnlyRaiseTheStatements)
+{
+    const struct {
+        const char *nextHandle, *nextNumber, *firstHandle, *secondHandle;
+        unsigned long lastHandle, nextColumn;
+    } cases[] = {
+        {"40", "12", "1", "2", 40, 12},
+        {"1", "-5", "7", "9", 9, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextHandle);
+        Parts parts;
+        parts.query = std::string("<NextHandle>") + c.nextHandle + "</NextHandle><NextExpressionNumber>" +
+                      c.nextNumber + "</NextExpressionNumber>";
+        parts.columns = std::string("<Column id=\"_10\"><Name>ID</Name><Handle>") + c.firstHandle +
+                        "</Handle><Ordinal>1</Ordinal></Column><Column id=\"_11\"><Name>NAME</Name><Handle>" +
+                        c.secondHandle + "</Handle><Ordinal>2</Ordinal></Column>";
+        ASSERT_TRUE(Read(parts).read) << Joined(Boxes());
+        EXPECT_EQ(m_read->LastItemHandle(), c.lastHandle);
+        EXPECT_EQ(m_read->NextDefaultColumnNumber(), c.nextColumn);
+    }
+}
+
 // A list file that is no regular file is never read, however the document
 // names it.
 TEST_F(QueryDocumentFixtures, APcListNamingADeviceIsNotRead)
@@ -289,6 +316,58 @@ TEST_F(QueryDocumentFixtures, APcListNamingADeviceIsNotRead)
     EXPECT_NE(code->InitializeNoPrompt(), 1);
     EXPECT_EQ(code->GetNumberOfValues(), 0);
     EXPECT_EQ(m_read->NumberOfSelectItems(), 2) << "the statement keeps its shape";
+}
+
+// The names of an SQL list reach SQL only quoted by the engine: a table and
+// column whose names hold a quote and a semicolon are read as they are, and
+// a name written as a second statement names no table.
+TEST_F(QueryDocumentFixtures, SqlListNamesFromADocumentNeverChangeTheListsStatement)
+{
+    RefsExec("CREATE TABLE IF NOT EXISTS T (X INTEGER)");
+    RefsExec("DROP TABLE IF EXISTS \"odd'; name\"");
+    RefsExec("CREATE TABLE \"odd'; name\" (\"c'ol;\" VARCHAR(4))");
+    RefsExec("INSERT INTO \"odd'; name\" VALUES ('B'), ('A'), ('B')");
+    const struct {
+        const char *table, *column, *items;
+    } cases[] = {
+        {"odd'; name", "c'ol;", "A;B;"},
+        {"ORDERS; DROP TABLE T", "NAME", "refused: [SQLite]no such table: ORDERS; DROP TABLE T (1)"},
+        {"ORDERS' ; DROP TABLE T; --", "NAME", "refused: [SQLite]no such table: ORDERS' ; DROP TABLE T; -- (1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Parts parts;
+        parts.objects = std::string("<VarChar id=\"_60\"/><PromptVariable id=\"_70\"><Name>Code</Name><Type>1</Type>"
+                                    "<Members><Value id=\"_71\"><Name>Value</Name><Type><DataContainer id=\"_72\">"
+                                    "<Type><VarChar id=\"_73\" href=\"#_60\"/></Type></DataContainer></Type></Value>"
+                                    "</Members><PromptSource><SqlList id=\"_74\"><DataSource>") + kRefsDsn +
+                        "</DataSource><TableName>" + c.table + "</TableName><ValueColumn>" + c.column +
+                        "</ValueColumn><SortType>0</SortType></SqlList></PromptSource></PromptVariable>";
+        parts.query = "<LocalVariables><PromptVariable id=\"_5\" href=\"#_70\"/></LocalVariables>";
+        ASSERT_TRUE(Read(parts).read) << Joined(Boxes());
+        auto* code = dynamic_cast<DulPromptSqlListVariable*>(m_locals.GetVariable("Code"));
+        ASSERT_NE(code, nullptr);
+        CString table;
+        code->Table(table);
+        EXPECT_EQ(Str(table), c.table) << "the name is kept as written";
+        code->SetDataSourceManager(m_manager.get());
+        DulAllowedValues* values = nullptr;
+        std::string items;
+        if (!code->GetAllowedValues(nullptr, values)) {
+            CString message;
+            code->VariableError().Message(message);
+            items = "refused: " + Str(message);
+        } else {
+            DulAnswerItems answers;
+            DulPromptSqlListVariable::AnswerItems(*values, nullptr, answers);
+            for (int i = 0; i < answers.items.GetSize(); ++i)
+                items += Str(answers.items[i]) + ";";
+        }
+        // The engine ends its messages with line breaks.
+        EXPECT_EQ(items.substr(0, std::string(c.items).size()), c.items) << items;
+        EXPECT_EQ(m_read->NumberOfSelectItems(), 2) << "the statement keeps its shape";
+        EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM T"), "0;") << "T still exists";
+    }
 }
 
 TEST_F(QueryDocumentFixtures, AMissingDataSourceInSilentModeFailsWithTheReasons)

@@ -174,6 +174,8 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
         ASSERT_EQ(m_read->NumberOfSelectItems(), m_statement->NumberOfSelectItems()) << shape;
         for (int i = 0; i < m_read->NumberOfSelectItems(); ++i)
             EXPECT_EQ(ItemState(*m_read, i), ItemState(*m_statement, i)) << shape << " " << i;
+        EXPECT_EQ(m_read->LastItemHandle(), m_statement->LastItemHandle()) << shape;
+        EXPECT_EQ(m_read->NextDefaultColumnNumber(), m_statement->NextDefaultColumnNumber()) << shape;
     }
 }
 

@@ -1,10 +1,11 @@
 // Data-source recovery while reading a query document whose source is the
 // suite's own driver on the host stand-in: a user allowed only run-time
-// access whose query lacks a table.
+// access whose query lacks a table, and a sign-on the user cancels.
 #include "BuilderWindows.h"
 #include "CatalogHostFixture.h"
 #include "SqlObjectTestSupport.h"
 
+#include "DulMessageHandler.h"
 #include "DulSelectStatement.h"
 #include "DulVariableManager.h"
 #include "KvlDialogAttributes.h"
@@ -16,7 +17,11 @@
 #include <mfc/CException.h>
 #include <mfc/CFile.h>
 
+#include <QDialog>
+#include <QWidget>
+
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -89,19 +94,99 @@ protected:
     std::optional<BuilderWindows> m_windows;
 };
 
+// The modal windows of one reading, answered from the event loop: the
+// driver's sign-on (it holds the user field) is cancelled, the Data Source
+// sheet gets the test's action. Any other modal window fails the test and
+// is closed, so that a wrong turn ends instead of waiting for ever (as a
+// Change Link dialog nobody answers would).
+class ModalAnswers {
+public:
+    static const int kLoginUser = 1011;
+
+    explicit ModalAnswers(std::function<void(KvlPropertySheet*)> onSheet = nullptr) : m_onSheet(std::move(onSheet))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start(10);
+    }
+    int signOns = 0;
+    int sheets = 0;
+
+private:
+    void Answer()
+    {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible())
+            return;
+        if (window->findChild<QWidget*>(QString::number(kLoginUser)) != nullptr) {
+            ++signOns;
+        } else if (auto* sheet = dynamic_cast<KvlPropertySheet*>(window)) {
+            ++sheets;
+            if (m_onSheet)
+                m_onSheet(sheet);
+        } else {
+            // Ended past its own cancel, which may ask a question first.
+            ADD_FAILURE() << "unexpected window " << window->metaObject()->className();
+            window->done(IDCANCEL);
+        }
+        if (window->isVisible())
+            window->reject();
+    }
+    std::function<void(KvlPropertySheet*)> m_onSheet;
+    QTimer m_timer;
+};
+
 // Run-time access only: the missing table is reported, and the Data Source
 // sheet refuses the same source with 18032.
 TEST_F(RecoveryHost, ARunTimeOnlyUserCannotKeepAQueryWithAMissingTable)
 {
     Open("RUNNER", "SECRET3");
-    OnModal<KvlPropertySheet>([](KvlPropertySheet* sheet) {
-        sheet->PressOK();
-        if (sheet->isVisible())
-            sheet->PressCancel();
-    });
+    ModalAnswers answers([](KvlPropertySheet* sheet) { sheet->PressOK(); });
     EXPECT_TRUE(Refused(Document("NOSUCH")));
+    EXPECT_EQ(answers.sheets, 1);
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().back().find("only allows runtime access"), std::string::npos) << Boxes().back();
+}
+
+// A window for the driver's sign-on to be parented on, as a windowed
+// program gives the data engine while it lives; the driver only passes it on.
+class OwnerWindowGiven {
+public:
+    OwnerWindowGiven() : m_previous(DulMessageHandler::SetOwnerWindow(Owner)) { s_owner = &m_owner; }
+    ~OwnerWindowGiven()
+    {
+        DulMessageHandler::SetOwnerWindow(m_previous);
+        s_owner = nullptr;
+    }
+    OwnerWindowGiven(const OwnerWindowGiven&) = delete;
+    OwnerWindowGiven& operator=(const OwnerWindowGiven&) = delete;
+
+private:
+    static void* Owner() { return s_owner; }
+    static inline QWidget* s_owner = nullptr;
+    QWidget m_owner;
+    DulMessageHandler::OwnerWindow m_previous;
+};
+
+// A user who cancels the driver's sign-on is asked 18097; No ends reading,
+// Yes leads to the Data Source sheet.
+TEST_F(RecoveryHost, ACancelledSignOnAsksForAnotherSource)
+{
+    OwnerWindowGiven owner;
+    const struct {
+        int answer;
+        int sheets;
+    } cases[] = {{IDNO, 0}, {IDYES, 1}};
+    for (const auto& c : cases) {
+        m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 6000L, 0, "", 1);
+        ModalAnswers answers;
+        Boxes().clear();
+        BuilderWindows::Answers() = {c.answer};
+        EXPECT_TRUE(Refused(Document("CUSTOMERS")));
+        EXPECT_EQ(answers.signOns, 1);
+        EXPECT_EQ(answers.sheets, c.sheets);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().front(), "Do you want to choose a new data source for this application?");
+    }
 }
 
 } // namespace
