@@ -4,6 +4,10 @@
 
 #include "DulDataSource.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 bool Differs(const DulString& key, const DulString& mine)
@@ -86,7 +90,40 @@ int DulCatalogInfo::Find(const CString& value, int nameId, long& row) const
     const int column = ColumnByNameId(static_cast<unsigned>(nameId));
     if (column < 0)
         return 0;
+    int found = 0;
+    if (FindIndexed(value, column, row, found))
+        return found;
     return DulResultSet::Find(value, column, row, DataSource()) ? 1 : 0;
+}
+
+// A whole-text search from a loaded row of a list that fetches no more visits
+// only the rows the index names, each checked as the row-by-row search checks
+// it; false leaves the search to that one.
+bool DulCatalogInfo::FindIndexed(const CString& value, int column, long& row, int& found) const
+{
+    const int length = value.GetLength();
+    if (length == 0 || value[length - 1] == '%' || std::strlen(value) != static_cast<size_t>(length))
+        return false;
+    if ((MoreRowsToFetch() && Statement()) || row < 0 || row >= TotalNumberOfRows())
+        return false;
+    std::vector<long> rows;
+    if (!m_index.Rows(*this, column, DulCatalogInfoIndex::Key(value), rows))
+        return false;
+    // A cell the search quotes matches a quoted value by the text inside.
+    if (length >= 2 && value[0] == '"' && value[length - 1] == '"')
+        m_index.Rows(*this, column, DulCatalogInfoIndex::Key(value.Mid(1, length - 2)), rows);
+    std::sort(rows.begin(), rows.end());
+    const DulFindRules rules = FindRulesOf(DataSource());
+    for (long candidate : rows) {
+        if (candidate >= row && CellMatches(value, false, column, candidate, &rules)) {
+            row = candidate;
+            found = 1;
+            return true;
+        }
+    }
+    row = TotalNumberOfRows();
+    found = 0;
+    return true;
 }
 
 int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) const

@@ -166,6 +166,40 @@ TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCase)
     EXPECT_EQ(row, 0);
 }
 
+// A search by name answers as the row-by-row search of the list does, from
+// every start row, and sees rows added after its first answer.
+TEST_F(Catalog, FindByNameAnswersAsTheRowByRowSearch)
+{
+    DulCatalogInfo* info = nullptr;
+    ASSERT_EQ(List(DulString("cat_parts"), TableTypeNone, DulString("%"), info), Success);
+    ASSERT_EQ(info->MoreRowsToFetch(), 0);
+    const int nameColumn = info->ColumnByNameId(11007);
+    const auto agree = [&](const char* value) {
+        for (long start : {-1L, 0L, 1L, 2L, 3L, 4L, 5L, 6L}) {
+            long indexed = start;
+            long scanned = start;
+            const int found = info->Find(value, 11007, indexed);
+            const BOOL expected = info->DulResultSet::Find(value, nameColumn, scanned, info->DataSource());
+            EXPECT_EQ(found, expected ? 1 : 0) << value << " from " << start;
+            EXPECT_EQ(indexed, scanned) << value << " from " << start;
+        }
+    };
+    const char* values[] = {"part_no", "NAME", "Price", "made", "\"name\"", "nam%", "na", "names", "no_such", ""};
+    for (const char* value : values)
+        agree(value);
+    // A row added to the list: the same name again, in capitals.
+    for (int c = 0; c < info->NumberOfColumns(); ++c)
+        if (c == nameColumn)
+            info->SetValueAt("NAME", c);
+        else
+            info->SetColumnValueNull(c);
+    long row = 2;
+    EXPECT_EQ(info->Find("name", 11007, row), 1);
+    EXPECT_EQ(row, 4);
+    for (const char* value : values)
+        agree(value);
+}
+
 TEST_F(Catalog, SelfLockingListsAreReusedAndOthersRunAgainUnlessHeld)
 {
     DulCatalogInfo* first = nullptr;
