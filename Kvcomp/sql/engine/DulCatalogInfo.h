@@ -128,6 +128,8 @@ private:
     Status YesFlag(long row, unsigned nameId, int& isNull, int& value) const;
     int EditWordColumn() const;
     bool FindIndexed(const CString& value, int column, long& row, int& found) const;
+    long FirstChecked(const CString& value, const std::string& key, int column, long from,
+                      const DulFindRules& rules) const;
 
     DulString m_qualifier;
     DulString m_owner;

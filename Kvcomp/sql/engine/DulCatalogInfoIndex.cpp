@@ -52,17 +52,17 @@ const DulCatalogInfoIndex::Column& DulCatalogInfoIndex::Built(const DulDataConta
     return *it;
 }
 
-bool DulCatalogInfoIndex::Rows(const DulDataContainer& container, int c, std::string_view key,
-                               std::vector<long>& rows) const
+bool DulCatalogInfoIndex::FirstRow(const DulDataContainer& container, int c, std::string_view key, long from,
+                                   long& row) const
 {
     const Column& column = Built(container, c);
     if (!column.usable)
         return false;
     auto first = std::lower_bound(column.rows.begin(), column.rows.end(), key,
-                                  [](const std::pair<std::string, long>& entry, std::string_view k) {
-                                      return std::string_view(entry.first) < k;
+                                  [from](const std::pair<std::string, long>& entry, std::string_view k) {
+                                      const int order = std::string_view(entry.first).compare(k);
+                                      return order < 0 || (order == 0 && entry.second < from);
                                   });
-    for (; first != column.rows.end() && first->first == key; ++first)
-        rows.push_back(first->second);
+    row = first != column.rows.end() && first->first == key ? first->second : -1;
     return true;
 }

@@ -19,9 +19,10 @@ public:
     DulCatalogInfoIndex(const DulCatalogInfoIndex&) {}
     DulCatalogInfoIndex& operator=(const DulCatalogInfoIndex&) { return *this; }
 
-    // Every row of column c whose text folds to key, ascending, appended to
-    // rows; false when the column cannot be indexed (a text with a zero byte).
-    bool Rows(const DulDataContainer& container, int c, std::string_view key, std::vector<long>& rows) const;
+    // The first row at or after from of column c whose text folds to key, -1
+    // for none; false when the column cannot be indexed (a text with a zero
+    // byte).
+    bool FirstRow(const DulDataContainer& container, int c, std::string_view key, long from, long& row) const;
     // The key of a text: its bytes up to the first zero, ASCII letters folded.
     static std::string Key(const char* text);
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -97,8 +97,8 @@ int DulCatalogInfo::Find(const CString& value, int nameId, long& row) const
 }
 
 // A whole-text search from a loaded row of a list that fetches no more visits
-// only the rows the index names, each checked as the row-by-row search checks
-// it; false leaves the search to that one.
+// only the rows the index names; false leaves the search to the row-by-row
+// one. Without quoting or case rules the folded text decides alone.
 bool DulCatalogInfo::FindIndexed(const CString& value, int column, long& row, int& found) const
 {
     const int length = value.GetLength();
@@ -106,24 +106,38 @@ bool DulCatalogInfo::FindIndexed(const CString& value, int column, long& row, in
         return false;
     if ((MoreRowsToFetch() && Statement()) || row < 0 || row >= TotalNumberOfRows())
         return false;
-    std::vector<long> rows;
-    if (!m_index.Rows(*this, column, DulCatalogInfoIndex::Key(value), rows))
+    const std::string key = DulCatalogInfoIndex::Key(value);
+    long hit = -1;
+    if (!m_index.FirstRow(*this, column, key, row, hit))
         return false;
-    // A cell the search quotes matches a quoted value by the text inside.
-    if (length >= 2 && value[0] == '"' && value[length - 1] == '"')
-        m_index.Rows(*this, column, DulCatalogInfoIndex::Key(value.Mid(1, length - 2)), rows);
-    std::sort(rows.begin(), rows.end());
     const DulFindRules rules = FindRulesOf(DataSource());
-    for (long candidate : rows) {
-        if (candidate >= row && CellMatches(value, false, column, candidate, &rules)) {
-            row = candidate;
-            found = 1;
-            return true;
-        }
-    }
-    row = TotalNumberOfRows();
-    found = 0;
+    if (rules.quoteLowerCase || rules.caseSensitive)
+        hit = FirstChecked(value, key, column, row, rules);
+    found = hit >= 0;
+    row = found ? hit : TotalNumberOfRows();
     return true;
+}
+
+// The first row from `from` that the row-by-row search would take, among the
+// rows whose text folds to the value's, or to the text inside a quoted value
+// (a cell the search quotes); -1 for none.
+long DulCatalogInfo::FirstChecked(const CString& value, const std::string& key, int column, long from,
+                                  const DulFindRules& rules) const
+{
+    const int length = value.GetLength();
+    const bool quoted = length >= 2 && value[0] == '"' && value[length - 1] == '"';
+    const std::string inner = quoted ? DulCatalogInfoIndex::Key(value.Mid(1, length - 2)) : std::string();
+    for (;;) {
+        long plain = -1;
+        long inside = -1;
+        m_index.FirstRow(*this, column, key, from, plain);
+        if (quoted)
+            m_index.FirstRow(*this, column, inner, from, inside);
+        const long next = plain < 0 ? inside : (inside < 0 ? plain : std::min(plain, inside));
+        if (next < 0 || CellMatches(value, false, column, next, &rules))
+            return next;
+        from = next + 1;
+    }
 }
 
 int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) const
