@@ -8,15 +8,6 @@
 
 namespace {
 
-// The one null buffer of the process. Its count starts at 1 and every null
-// string adds one, so releases never free it; copy-on-write never writes it.
-struct NullBuffer {
-    CStringData header;
-    char text[sizeof(CStringData)];
-};
-NullBuffer g_null = {{1, 0, 0}, {0}};
-static_assert(offsetof(NullBuffer, text) == sizeof(CStringData));
-
 const char* BooleanText(int boolean)
 {
     return boolean ? "TRUE" : "FALSE";
@@ -33,10 +24,7 @@ CString IntegerText(long value)
 
 // ---- construction and assignment ------------------------------------------
 
-DulString::DulString()
-{
-    SetNull(TRUE);
-}
+CStringNilBuffer DulString::s_null = {{1, 0, 0}, {0}};
 
 DulString::DulString(const DulString& other) : CString(other)
 {
@@ -219,17 +207,14 @@ void DulString::SetNull(BOOL null)
         if (IsNull())
             return;
         CStringData* old = GetData();
-        __atomic_add_fetch(&g_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
-        m_pchData = g_null.header.data();
+        __atomic_add_fetch(&s_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
+        m_pchData = s_null.text;
         Release(old);
     } else if (IsNull()) {
-        Release();
+        // The null buffer's own count keeps it above zero: only drop this hold.
+        __atomic_sub_fetch(&s_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
+        Init();
     }
-}
-
-BOOL DulString::IsNull() const
-{
-    return GetData() == &g_null.header;
 }
 
 namespace {

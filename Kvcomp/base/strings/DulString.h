@@ -9,12 +9,24 @@
 
 class CArchive;
 
+// The null test and the null string are inline; the library still keeps a
+// copy of each for callers that call it out of line.
+#ifdef KVBASE_BUILDING
+#define KVBASE_KEPT_INLINE __attribute__((used))
+#else
+#define KVBASE_KEPT_INLINE
+#endif
+
 class DulString : public CString {
 public:
     enum FillerAdjustment { kFillLeft = 0, kFillBoth = 1, kFillRight = 2 };
     enum StripType { kStripBoth = 0, kStripLeading = 1, kStripTrailing = 2 };
 
-    DulString();
+    KVBASE_KEPT_INLINE DulString()
+    {
+        __atomic_add_fetch(&s_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
+        m_pchData = s_null.text; // leaves the shared empty buffer, which needs no release
+    }
     DulString(const DulString& other);
     DulString(const CString& other);
     DulString(char c, int count = 1);
@@ -49,7 +61,7 @@ public:
 
     // Null state and comparison; null sorts before every text.
     void SetNull(BOOL null);
-    BOOL IsNull() const;
+    KVBASE_KEPT_INLINE BOOL IsNull() const { return GetData() == &s_null.header; }
     int CompareWithNull(const DulString& other) const;
     int CompareWithNull(const char* other) const;
     int CompareNoCaseWithNull(const DulString& other) const;
@@ -118,6 +130,11 @@ public:
 
 private:
     void AssignText(const char* text, int length);
+
+    // The one null buffer of the process. Its count starts at 1 and every
+    // null string adds one, so releases never free it; copy-on-write never
+    // writes it.
+    static CStringNilBuffer s_null;
 };
 
 // The archive form: the CString form, then one byte, 1 when the string is

@@ -54,6 +54,7 @@ void DulDataContainer::VirtualAssignOp(const void* source)
 // at the source's offset, with its count of rows written.
 void DulDataContainer::CopyFrom(const DulDataContainer& source)
 {
+    ++fChanges;
     fRowCount = source.fRowCount;
     fRowWidth = source.fRowWidth;
     fData = source.fData;
@@ -69,6 +70,7 @@ void DulDataContainer::CopyFrom(const DulDataContainer& source)
 
 void DulDataContainer::Clear()
 {
+    ++fChanges;
     // Last to first; a load refused halfway may leave the two lists unequal.
     while (!fColumns.empty())
         fColumns.pop_back();
@@ -89,6 +91,7 @@ void DulDataContainer::RemoveColumn(int c)
 {
     if (fColumns.empty())
         return;
+    ++fChanges;
     fColumns.erase(fColumns.begin() + c);
     fInformation.erase(fInformation.begin() + c);
     if (fColumns.empty())
@@ -106,6 +109,7 @@ void DulDataContainer::MoveColumn(int from, int to)
 {
     if (fColumns.empty())
         return;
+    ++fChanges;
     std::unique_ptr<DulData> column = std::move(fColumns[from]);
     std::unique_ptr<DulColumnInformation> information = std::move(fInformation[from]);
     fColumns.erase(fColumns.begin() + from);
@@ -147,5 +151,6 @@ unsigned long DulDataContainer::ColumnBindLength(int c) const
 
 void DulDataContainer::AddDataContainerColumn(DulColumnInformation* information)
 {
+    ++fChanges;
     fInformation.emplace_back(information);
 }

@@ -70,6 +70,9 @@ public:
     int NumberOfColumns() const { return static_cast<int>(fColumns.size()); }
     long TotalNumberOfRows() const { return fRowCount; }
     long RowWidth() const { return fRowWidth; }
+    // Moves on whenever the columns or the cells may have changed: readers
+    // that keep what they found in the container compare it to know it holds.
+    unsigned long Changes() const { return fChanges; }
     // The window step of both cell buffers (8192 unless set).
     void SetCellBufferSize(long blockSize);
 
@@ -89,7 +92,11 @@ public:
     // Answered by the column information.
     OdbcCDataType ColumnBindType(int c) const { return fInformation[c]->BindType(); }
     CString ColumnName(int c) const { return fInformation[c]->Name(); }
-    void SetColumnName(int c, const CString& text) { fInformation[c]->SetName(text); }
+    void SetColumnName(int c, const CString& text)
+    {
+        ++fChanges;
+        fInformation[c]->SetName(text);
+    }
     CString ColumnHeading(int c) const { return fInformation[c]->ColumnHeading(); }
     void SetColumnHeading(int c, const CString& text) { fInformation[c]->SetColumnHeading(text); }
     void ColumnDataTypeName(int c, CString& out) const { fInformation[c]->ColumnDataTypeName(out); }
@@ -141,6 +148,9 @@ public:
     // True when a row at or after row holds value (a trailing % searches by
     // prefix); row is then that row, else the first row that does not exist.
     virtual BOOL Find(const CString& value, int c, long& row, const DulFindRules* rules) const;
+    // Whether the cell at row of column c holds wanted the way Find compares
+    // (prefix: wanted is a prefix of the cell's text, without its %).
+    bool CellMatches(const CString& wanted, bool prefix, int c, long row, const DulFindRules* rules) const;
     // True when every non-null cell of column c equals value, ignoring case;
     // else row is the first that differs.
     BOOL IsUniqueValue(const CString& value, int c, long& row) const;
@@ -151,17 +161,31 @@ protected:
     void AddDataContainerColumn(DulColumnInformation* information);
     void ResetRowCount(int c)
     {
+        ++fChanges;
         if (fColumns[c]->GetRowCount() > fRowCount)
             fRowCount = fColumns[c]->GetRowCount();
     }
-    DulData* DulDataObject(int c) const { return fColumns[c].get(); }
-    DulColumnInformation* ColumnInformation(int c) const { return fInformation[c].get(); }
-    DulMemoryBuffer& CellBuffer() { return fData; }
+    // Each hands out something writable, so each counts as a change.
+    DulData* DulDataObject(int c) const
+    {
+        ++fChanges;
+        return fColumns[c].get();
+    }
+    DulColumnInformation* ColumnInformation(int c) const
+    {
+        ++fChanges;
+        return fInformation[c].get();
+    }
+    DulMemoryBuffer& CellBuffer()
+    {
+        ++fChanges;
+        return fData;
+    }
 
 private:
     DulData::DataErrorStatus Appended(int c, DulData::DataErrorStatus status)
     {
-        ResetRowCount(c);
+        ResetRowCount(c); // counts the change
         return status;
     }
     void CopyFrom(const DulDataContainer& source);
@@ -176,4 +200,5 @@ private:
     DulMemoryBuffer fData;
     DulMemoryBuffer fVariable;
     long fRowWidth = 0;
+    mutable unsigned long fChanges = 0;
 };

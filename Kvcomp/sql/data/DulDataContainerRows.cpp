@@ -15,6 +15,7 @@ void DulDataContainer::SetCellBufferSize(long blockSize)
 
 void DulDataContainer::RemoveAllDataRows()
 {
+    ++fChanges;
     fData.ClearBuffer();
     fVariable.ClearBuffer();
     for (auto& column : fColumns)
@@ -24,6 +25,7 @@ void DulDataContainer::RemoveAllDataRows()
 
 void DulDataContainer::SetNumberOfRows(long rowCount)
 {
+    ++fChanges;
     for (auto& column : fColumns)
         if (column->GetRowCount() > rowCount)
             column->SetRowCount(rowCount);

@@ -28,20 +28,25 @@ BOOL DulDataContainer::Find(const CString& value, int c, long& row, const DulFin
     bool prefix = wanted[wanted.GetLength() - 1] == '%';
     if (prefix)
         wanted = wanted.Left(wanted.GetLength() - 1);
-    for (; RowExists(row, 0) == kRowExists; ++row) {
-        CString text;
-        int isNull = 0;
-        if (fColumns[c]->GetCData(text, isNull, row, nullptr, -1) != DulData::DataOk || isNull)
-            continue;
-        if (prefix)
-            text = text.Left(wanted.GetLength());
-        if (rules && rules->quoteLowerCase && HasLowerCase(text) && !IsQuoted(text))
-            text = "\"" + text + "\"";
-        bool withCase = rules && rules->caseSensitive;
-        if ((withCase ? text.Compare(wanted) : text.CompareNoCase(wanted)) == 0)
+    for (; RowExists(row, 0) == kRowExists; ++row)
+        if (CellMatches(wanted, prefix, c, row, rules))
             return TRUE;
-    }
     return FALSE;
+}
+
+bool DulDataContainer::CellMatches(const CString& wanted, bool prefix, int c, long row,
+                                   const DulFindRules* rules) const
+{
+    CString text;
+    int isNull = 0;
+    if (fColumns[c]->GetCData(text, isNull, row, nullptr, -1) != DulData::DataOk || isNull)
+        return false;
+    if (prefix)
+        text = text.Left(wanted.GetLength());
+    if (rules && rules->quoteLowerCase && HasLowerCase(text) && !IsQuoted(text))
+        text = "\"" + text + "\"";
+    bool withCase = rules && rules->caseSensitive;
+    return (withCase ? text.Compare(wanted) : text.CompareNoCase(wanted)) == 0;
 }
 
 BOOL DulDataContainer::IsUniqueValue(const CString& value, int c, long& row) const

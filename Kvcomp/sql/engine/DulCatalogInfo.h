@@ -4,6 +4,7 @@
 // and cache them; the most specific name given decides the kind of list.
 #pragma once
 
+#include "DulCatalogInfoIndex.h"
 #include "DulPointerArray.h"
 #include "DulResultSet.h"
 #include "DulStatementTypes.h"
@@ -125,6 +126,10 @@ private:
     Status Text(long row, unsigned nameId, int& isNull, CString& value) const;
     Status QuotedName(long row, unsigned nameId, int& isNull, CString& value) const;
     Status YesFlag(long row, unsigned nameId, int& isNull, int& value) const;
+    int EditWordColumn() const;
+    bool FindIndexed(const CString& value, int column, long& row, int& found) const;
+    long FirstChecked(const CString& value, const std::string& key, int column, long from,
+                      const DulFindRules& rules) const;
 
     DulString m_qualifier;
     DulString m_owner;
@@ -137,6 +142,7 @@ private:
     int m_autoLock = 1;
     int m_autoLockHeld = 0;
     int m_systemNamesPending = 0;
+    DulCatalogInfoIndex m_index;
 };
 
 // Matches a cached catalog list (element) with a CatalogInfoSearchStruct (key).

@@ -6,6 +6,8 @@
 #include "DulResultSetTexts.h"
 #include "DulStatement.h"
 
+#include <mfc/KvHooks.h>
+
 #include <algorithm>
 
 using DulResultSetTexts::HostString;
@@ -154,10 +156,21 @@ Status DulCatalogInfo::ColumnAllowListOfUniqueValues(long row, int& isNull, int&
     return YesFlag(row, 11042, isNull, value);
 }
 
+// The edit word's column by its name; a string table that names it empty
+// finds a column without a name.
+int DulCatalogInfo::EditWordColumn() const
+{
+    const int c = ColumnByNameId(11019);
+    CString name;
+    if (c >= 0 || !KvLoadStringResource(11019, name) || !name.IsEmpty())
+        return c;
+    return FindColumnCaseInsensitive(name);
+}
+
 Status DulCatalogInfo::ColumnEditWord(long row, int& isNull, CString& value) const
 {
     value.Empty();
-    const int c = FindColumnCaseInsensitive(HostString(11019, "Edit_Word"));
+    const int c = EditWordColumn();
     if (c < 0) {
         isNull = 1;
         return DulData::DataOk;

@@ -4,6 +4,10 @@
 
 #include "DulDataSource.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
 
 bool Differs(const DulString& key, const DulString& mine)
@@ -86,7 +90,54 @@ int DulCatalogInfo::Find(const CString& value, int nameId, long& row) const
     const int column = ColumnByNameId(static_cast<unsigned>(nameId));
     if (column < 0)
         return 0;
+    int found = 0;
+    if (FindIndexed(value, column, row, found))
+        return found;
     return DulResultSet::Find(value, column, row, DataSource()) ? 1 : 0;
+}
+
+// A whole-text search from a loaded row of a list that fetches no more visits
+// only the rows the index names; false leaves the search to the row-by-row
+// one. Without quoting or case rules the folded text decides alone.
+bool DulCatalogInfo::FindIndexed(const CString& value, int column, long& row, int& found) const
+{
+    const int length = value.GetLength();
+    if (length == 0 || value[length - 1] == '%' || std::strlen(value) != static_cast<size_t>(length))
+        return false;
+    if ((MoreRowsToFetch() && Statement()) || row < 0 || row >= TotalNumberOfRows())
+        return false;
+    const std::string key = DulCatalogInfoIndex::Key(value);
+    long hit = -1;
+    if (!m_index.FirstRow(*this, column, key, row, hit))
+        return false;
+    const DulFindRules rules = FindRulesOf(DataSource());
+    if (rules.quoteLowerCase || rules.caseSensitive)
+        hit = FirstChecked(value, key, column, row, rules);
+    found = hit >= 0;
+    row = found ? hit : TotalNumberOfRows();
+    return true;
+}
+
+// The first row from `from` that the row-by-row search would take, among the
+// rows whose text folds to the value's, or to the text inside a quoted value
+// (a cell the search quotes); -1 for none.
+long DulCatalogInfo::FirstChecked(const CString& value, const std::string& key, int column, long from,
+                                  const DulFindRules& rules) const
+{
+    const int length = value.GetLength();
+    const bool quoted = length >= 2 && value[0] == '"' && value[length - 1] == '"';
+    const std::string inner = quoted ? DulCatalogInfoIndex::Key(value.Mid(1, length - 2)) : std::string();
+    for (;;) {
+        long plain = -1;
+        long inside = -1;
+        m_index.FirstRow(*this, column, key, from, plain);
+        if (quoted)
+            m_index.FirstRow(*this, column, inner, from, inside);
+        const long next = plain < 0 ? inside : (inside < 0 ? plain : std::min(plain, inside));
+        if (next < 0 || CellMatches(value, false, column, next, &rules))
+            return next;
+        from = next + 1;
+    }
 }
 
 int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) const

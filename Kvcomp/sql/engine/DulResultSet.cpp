@@ -196,12 +196,18 @@ int DulResultSet::IsBreakRow(long row)
     return 0;
 }
 
-BOOL DulResultSet::Find(const CString& value, int c, long& row, DulDataSource* dataSource) const
+DulFindRules DulResultSet::FindRulesOf(DulDataSource* dataSource)
 {
     DulFindRules rules;
     if (dataSource) {
         rules.quoteLowerCase = dataSource->IsSensitiveDataSource() != 0;
         rules.caseSensitive = dataSource->UseCaseSensitiveCache() != 0;
     }
+    return rules;
+}
+
+BOOL DulResultSet::Find(const CString& value, int c, long& row, DulDataSource* dataSource) const
+{
+    const DulFindRules rules = FindRulesOf(dataSource);
     return DulDataContainer::Find(value, c, row, &rules);
 }

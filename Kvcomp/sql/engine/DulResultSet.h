@@ -6,6 +6,7 @@
 
 #include "DataEngineReturnStatus.h"
 #include "DulDataEngineError.h"
+#include "DulResultSetColumnIds.h"
 
 #include <DulBreakResultSet.h>
 
@@ -127,6 +128,8 @@ protected:
     static void GetBindType(SqlDataType type, OdbcCDataType& bindType);
 
     DulStatement* Statement() const { return m_statement; }
+    // What a search on dataSource must respect: its quoting and its case.
+    static DulFindRules FindRulesOf(DulDataSource* dataSource);
     DulStatusDialog* StatusDialog() const { return m_statusDialog; }
 
 private:
@@ -166,4 +169,5 @@ private:
     DulStatusDialog* m_statusDialog = nullptr;
     int m_ownsStatement = 1;
     int m_releasedFromCache = 0;
+    DulResultSetColumnIds m_columnIds;
 };

@@ -5,6 +5,9 @@
 #include "DulResultSetTexts.h"
 
 #include <DulString.h>
+#include <mfc/KvHooks.h>
+
+#include <cstring>
 
 using DulResultSetTexts::HostString;
 
@@ -72,29 +75,56 @@ bool IsOneLiteral(const CString& text)
     return true;
 }
 
-// The column named by the host string, else the catalog position of the id
-// when the result has that many columns; -1 for none.
-int ColumnOf(const DulDataContainer& container, unsigned nameId)
+// The column named by the host string (loaded: the string table's text, else
+// the English name), else the catalog position of the id when the result has
+// that many columns; -1 for none.
+int ColumnOf(const DulDataContainer& container, unsigned nameId, bool fromTable, const CString& loaded)
 {
     const CatalogColumn* catalog = CatalogColumnOf(nameId);
-    const CString name = HostString(nameId, catalog ? catalog->name : "");
+    const CString name = fromTable ? loaded : CString(catalog ? catalog->name : "");
     const int named = name.IsEmpty() ? -1 : container.FindColumnCaseInsensitive(name);
     if (named >= 0 || !catalog || catalog->position < 0)
         return named;
     return catalog->position < container.NumberOfColumns() ? catalog->position : -1;
 }
 
+// The ids whose positions are kept: the catalog, value and batch-job columns.
+const unsigned kFirstKeptId = 11000;
+const unsigned kKeptIds = 100;
+
 } // namespace
+
+int DulResultSetColumnIds::Column(const DulDataContainer& container, unsigned nameId) const
+{
+    CString loaded;
+    const bool fromTable = KvLoadStringResource(nameId, loaded) != FALSE;
+    if (nameId - kFirstKeptId >= kKeptIds)
+        return ColumnOf(container, nameId, fromTable, loaded);
+    if (m_found.empty())
+        m_found.resize(kKeptIds);
+    Found& found = m_found[nameId - kFirstKeptId];
+    const bool sameName = found.fromTable == fromTable &&
+                          (!fromTable || (found.name.GetLength() == loaded.GetLength() &&
+                                          std::memcmp(found.name, loaded, loaded.GetLength()) == 0));
+    if (found.known && found.changes == container.Changes() && sameName)
+        return found.column;
+    found.column = ColumnOf(container, nameId, fromTable, loaded);
+    found.changes = container.Changes();
+    found.fromTable = fromTable;
+    found.name = loaded;
+    found.known = true;
+    return found.column;
+}
 
 int DulResultSet::ColumnByNameId(unsigned nameId) const
 {
-    return ColumnOf(*this, nameId);
+    return m_columnIds.Column(*this, nameId);
 }
 
 DulData::DataErrorStatus DulResultSet::GetColumnValueAt(long row, unsigned nameId, int& isNull, CString& value) const
 {
     value.Empty();
-    const int c = ColumnOf(*this, nameId);
+    const int c = ColumnByNameId(nameId);
     if (c < 0) {
         isNull = 1;
         return DulData::DataOk;
@@ -105,7 +135,7 @@ DulData::DataErrorStatus DulResultSet::GetColumnValueAt(long row, unsigned nameI
 DulData::DataErrorStatus DulResultSet::GetColumnValueAt(long row, unsigned nameId, int& isNull, short& value) const
 {
     value = 0;
-    const int c = ColumnOf(*this, nameId);
+    const int c = ColumnByNameId(nameId);
     if (c < 0) {
         isNull = 1;
         return DulData::DataOk;
@@ -116,7 +146,7 @@ DulData::DataErrorStatus DulResultSet::GetColumnValueAt(long row, unsigned nameI
 DulData::DataErrorStatus DulResultSet::GetColumnValueAt(long row, unsigned nameId, int& isNull, long& value) const
 {
     value = 0;
-    const int c = ColumnOf(*this, nameId);
+    const int c = ColumnByNameId(nameId);
     if (c < 0) {
         isNull = 1;
         return DulData::DataOk;

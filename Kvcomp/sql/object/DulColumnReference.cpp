@@ -16,6 +16,8 @@
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
 
+#include <vector>
+
 IMPLEMENT_SERIAL(DulColumnReference, CObject, 1)
 
 namespace {
@@ -36,10 +38,12 @@ DulColumnReference::DulColumnReference() : m_body(new DulColumnReferenceCore)
 {
 }
 
-DulColumnReference::DulColumnReference(DulAbstractSyntaxTree* name, const DulFromClause* from)
-    : m_body(new DulColumnReferenceCore)
+// The body is made only when no body of the data source's is shared.
+DulColumnReference::DulColumnReference(DulAbstractSyntaxTree* name, const DulFromClause* from) : m_body(nullptr)
 {
     InitializeFromParse(name, from);
+    if (m_body == nullptr)
+        m_body = new DulColumnReferenceCore;
 }
 
 DulColumnReference::DulColumnReference(const CString& text, const DulFromClause* from)
@@ -90,7 +94,7 @@ void DulColumnReference::Release()
 void DulColumnReference::Share(DulColumnReferenceCore* body)
 {
     body->AddCopy();
-    if (m_body->DropCopy() < 1 && !m_body->Loading())
+    if (m_body != nullptr && m_body->DropCopy() < 1 && !m_body->Loading())
         delete m_body;
     m_body = body;
 }
@@ -125,8 +129,26 @@ int DulColumnReference::InitializeFromDataSourceReference(const DulString& table
     const DulDataSourceReference* source = from->DataSourceReference();
     if (source == nullptr)
         return 0;
+    // Read in place while no body is held by its link alone: then handles
+    // on them would change nothing when let go.
+    std::vector<DulColumnReferenceCore*> bodies;
+    if (!(*source)->ColumnBodies(bodies, 1))
+        return ShareThroughHandles(table, column, from, *source);
+    for (DulColumnReferenceCore* body : bodies) {
+        if (body->CompareNames(table, column) && from->FindTable(&body->TableAlias()) >= 0) {
+            Share(body);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The same through handles, whose release unlinks a body its link alone holds.
+int DulColumnReference::ShareThroughHandles(const DulString& table, const DulString& column,
+                                            const DulFromClause* from, const DulDataSourceReference& source)
+{
     CObArray known;
-    (*source)->ColumnReferences(known, 1);
+    source->ColumnReferences(known, 1);
     DulColumnReferenceCore* found = nullptr;
     for (int i = 0; i < known.GetSize() && found == nullptr; ++i) {
         DulColumnReferenceCore* body = static_cast<DulColumnReference*>(known[i])->Body();
@@ -150,6 +172,8 @@ void DulColumnReference::InitializeFromParse(DulAbstractSyntaxTree* name, const 
     const DulString& table = parts[1];
     if (InitializeFromDataSourceReference(table, column, from))
         return;
+    if (m_body == nullptr)
+        m_body = new DulColumnReferenceCore;
     m_body->ResolveOutward(name, from, parts);
 }
 

@@ -34,6 +34,8 @@ private:
     void InitializeFromParse(DulAbstractSyntaxTree* name, const DulFromClause* from);
     int InitializeFromDataSourceReference(const DulString& table, const DulString& column,
                                           const DulFromClause* from);
+    int ShareThroughHandles(const DulString& table, const DulString& column, const DulFromClause* from,
+                            const DulDataSourceReference& source);
     friend class DulTableReferenceCore;
     void Release();
     void Share(DulColumnReferenceCore* body);

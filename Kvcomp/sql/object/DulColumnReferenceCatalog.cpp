@@ -14,17 +14,16 @@ const unsigned kColumnReferenceSource = 22224;
 const unsigned kColumnNotInTable = 22338;
 const unsigned kIncompatibleType = 22337;
 
-// A text value: trimmed and made null when empty (`trim` 0 only nulls).
-DulString CatalogText(const DulCatalogInfo& catalog, long row, unsigned id, int trim)
+// A text value read in place: trimmed and made null when empty (`trim` 0
+// only nulls).
+void ReadText(const DulCatalogInfo& catalog, long row, unsigned id, int trim, DulString& value)
 {
-    CString text;
+    value.SetNull(FALSE);
     int isNull = 1;
-    catalog.GetColumnValueAt(row, id, isNull, text);
-    DulString value = text;
+    catalog.GetColumnValueAt(row, id, isNull, value);
     CheckString(isNull, value, trim);
     if (isNull)
         value.SetNull(TRUE);
-    return value;
 }
 
 } // namespace
@@ -69,28 +68,25 @@ int DulColumnReferenceCore::ValidateInCatalog(DulSqlError& error)
 
 void DulColumnReferenceCore::ReadTexts(const DulCatalogInfo& catalog, long row)
 {
-    m_heading1 = CatalogText(catalog, row, 11020, 1);
-    m_heading2 = CatalogText(catalog, row, 11021, 1);
-    m_heading3 = CatalogText(catalog, row, 11022, 1);
-    m_upperLimit = CatalogText(catalog, row, 11025, 1);
-    m_lowerLimit = CatalogText(catalog, row, 11024, 1);
-    m_defaultValue = CatalogText(catalog, row, 11023, 1);
-    m_editCode = CatalogText(catalog, row, 11018, 1);
-    m_editRoutine = CatalogText(catalog, row, 11028, 1);
-    m_joinLiteral = CatalogText(catalog, row, 11030, 1);
-    CString editWord;
+    ReadText(catalog, row, 11020, 1, m_heading1);
+    ReadText(catalog, row, 11021, 1, m_heading2);
+    ReadText(catalog, row, 11022, 1, m_heading3);
+    ReadText(catalog, row, 11025, 1, m_upperLimit);
+    ReadText(catalog, row, 11024, 1, m_lowerLimit);
+    ReadText(catalog, row, 11023, 1, m_defaultValue);
+    ReadText(catalog, row, 11018, 1, m_editCode);
+    ReadText(catalog, row, 11028, 1, m_editRoutine);
+    ReadText(catalog, row, 11030, 1, m_joinLiteral);
+    m_editWord.SetNull(FALSE);
     int isNull = 1;
-    catalog.ColumnEditWord(row, isNull, editWord);
-    m_editWord = editWord;
+    catalog.ColumnEditWord(row, isNull, m_editWord);
     CheckString(isNull, m_editWord, 0);
     if (isNull)
         m_editWord.SetNull(TRUE);
-    CString description;
     isNull = 1;
-    catalog.Remarks(row, isNull, description);
-    description.TrimLeft();
-    description.TrimRight();
-    m_description = description;
+    catalog.Remarks(row, isNull, m_description);
+    m_description.TrimLeft();
+    m_description.TrimRight();
 }
 
 void DulColumnReferenceCore::ReadNumbers(const DulCatalogInfo& catalog, long row)
@@ -128,15 +124,14 @@ void DulColumnReferenceCore::ReadHostValues(const DulCatalogInfo& catalog, long 
 void DulColumnReferenceCore::InitializeColumnAttributes(long row)
 {
     const DulCatalogInfo& catalog = *m_alias->TableReference()->CatalogInfo();
-    CString name;
+    m_column.SetNull(FALSE);
     int isNull = 1;
-    catalog.ActualColumnNameString(row, isNull, name);
-    m_column = name;
+    catalog.ActualColumnNameString(row, isNull, m_column);
     if (isNull)
         m_column.SetNull(TRUE);
     else
         QuoteIdentifier(m_column, '"', DataSource());
-    m_systemName = CatalogText(catalog, row, 11040, 0);
+    ReadText(catalog, row, 11040, 0, m_systemName);
     if (!m_systemName.IsNull())
         QuoteIdentifier(m_systemName, '"', DataSource());
     if (m_systemName.IsEmpty())

@@ -11,6 +11,9 @@
 
 #include <mfc/Maps.h>
 
+#include <vector>
+
+class DulColumnReferenceCore;
 class DulDataSource;
 class DulDataSourceManager;
 class DulFromClause;
@@ -74,6 +77,9 @@ public:
     int HasLink(const DulTableReferenceCore* table) const;
     int FindTable(const DulTableReference& wanted, DulTableReference& found) const;
     int ColumnReferences(CObArray& out, int valid) const;
+    // The bodies ColumnReferences hands out handles on, uncounted; false when
+    // one is held by its link alone.
+    bool ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int valid) const;
     int TableAliases(CObArray& out, int valid) const;
     int PurgeUnusedTables(const DulFromClause* from);
     int PurgeUnusedLinks();

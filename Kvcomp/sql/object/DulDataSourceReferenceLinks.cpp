@@ -149,6 +149,14 @@ int DulDataSourceReferenceCore::ColumnReferences(CObArray& out, int valid) const
     return added;
 }
 
+bool DulDataSourceReferenceCore::ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int valid) const
+{
+    for (int i = 0; i < Links().GetSize(); ++i)
+        if ((!valid || (*LinkAt(i))->IsValid()) && !(*LinkAt(i))->ColumnBodies(out, 0))
+            return false;
+    return true;
+}
+
 int DulDataSourceReferenceCore::TableAliases(CObArray& out, int valid) const
 {
     int added = 0;

@@ -158,6 +158,19 @@ int DulTableReferenceCore::ColumnReferences(CObArray& out, int onlyValid) const
     return added;
 }
 
+bool DulTableReferenceCore::ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int onlyValid) const
+{
+    for (int i = 0; i < Links().GetSize(); ++i) {
+        const DulColumnReference* link = LinkAt(Links(), i);
+        if (!(*link)->TableAlias()->HasFromClause() || (onlyValid && !(*link)->IsValid()))
+            continue;
+        if (link->Body()->Copies() < 2)
+            return false;
+        out.push_back(link->Body());
+    }
+    return true;
+}
+
 int DulTableReferenceCore::TableAliases(CObArray& out) const
 {
     int added = 0;

@@ -10,6 +10,8 @@
 #include <DulStatementTypes.h>
 #include <DulString.h>
 
+#include <vector>
+
 class DulAbstractSyntaxTree;
 class DulCatalogInfo;
 class DulColumnReference;
@@ -91,6 +93,10 @@ public:
     int HeldOnlyByTheGraph(int outside) const;
     int PurgeLinksOnlyFor(const DulTableAliasCore* alias);
     int ColumnReferences(CObArray& out, int onlyValid) const;
+    // The bodies ColumnReferences hands out handles on, uncounted; false when
+    // one of them is held by its link alone (letting go of a handle on it
+    // would unlink it).
+    bool ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int onlyValid) const;
     int TableAliases(CObArray& out) const;
     int FindColumn(const DulColumnReference& wanted, DulColumnReference& found) const;
     void UpdateColumnQualifiers(const CObArray& tables, int recompute);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace {
-
-// The shared empty buffer: count -1, so it is never freed and never written.
-struct NilBuffer {
-    CStringData header;
-    TCHAR text[sizeof(CStringData)];
-};
-NilBuffer g_nil = {{-1, 0, 0}, {0}};
 
 bool IsAsciiSpace(TCHAR ch)
 {
@@ -34,15 +28,19 @@ TCHAR AsciiLower(TCHAR ch)
     return (ch >= 'A' && ch <= 'Z') ? TCHAR(ch - 'A' + 'a') : ch;
 }
 
+// Folds only where the bytes differ: equal bytes fold alike.
 int CompareFolded(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
+        if (*a == *b) {
+            if (*a == '\0')
+                return 0;
+            continue;
+        }
         unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
         unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
         if (ca != cb)
             return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
     }
 }
 
@@ -127,20 +125,13 @@ int WideLength(LPCWSTR text)
 
 // ---- buffer management ----------------------------------------------------
 
-CStringData* CString::GetNilData()
-{
-    return &g_nil.header;
-}
+CStringNilBuffer CString::s_nil = {{-1, 0, 0}, {0}};
+static_assert(offsetof(CStringNilBuffer, text) == sizeof(CStringData));
 
 const CString& AfxGetEmptyString()
 {
     static const CString empty;
     return empty;
-}
-
-void CString::Init()
-{
-    m_pchData = g_nil.header.data();
 }
 
 int CString::SafeStrlen(LPCTSTR lpsz)
@@ -154,31 +145,17 @@ void CString::AllocBuffer(int nLen)
         Init();
         return;
     }
-    auto* pData = reinterpret_cast<CStringData*>(new (std::nothrow) BYTE[sizeof(CStringData) + nLen + 1]);
-    if (pData == nullptr)
+    CStringData* pData = nullptr;
+    try {
+        pData = static_cast<CStringData*>(::operator new(sizeof(CStringData) + nLen + 1));
+    } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
+    }
     pData->nRefs = 1;
     pData->data()[nLen] = '\0';
     pData->nDataLength = nLen;
     pData->nAllocLength = nLen;
     m_pchData = pData->data();
-}
-
-void CString::FreeData(CStringData* pData)
-{
-    delete[] reinterpret_cast<BYTE*>(pData);
-}
-
-void CString::Release(CStringData* pData)
-{
-    if (pData != GetNilData() && __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL) <= 0)
-        FreeData(pData);
-}
-
-void CString::Release()
-{
-    Release(GetData());
-    Init();
 }
 
 void CString::CopyBeforeWrite()
@@ -270,22 +247,6 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
 
 // ---- construction ---------------------------------------------------------
 
-CString::CString()
-{
-    Init();
-}
-
-CString::CString(const CString& stringSrc)
-{
-    if (stringSrc.GetData()->nRefs >= 0) {
-        m_pchData = stringSrc.m_pchData;
-        __atomic_add_fetch(&GetData()->nRefs, 1, __ATOMIC_ACQ_REL);
-    } else {
-        Init();
-        AssignCopy(stringSrc.GetLength(), stringSrc.m_pchData);
-    }
-}
-
 CString::CString(TCHAR ch, int nRepeat)
 {
     Init();
@@ -334,29 +295,7 @@ CString::CString(const unsigned char* psz) : CString(reinterpret_cast<LPCSTR>(ps
 {
 }
 
-CString::~CString()
-{
-    Release(GetData());
-}
-
-void CString::Empty()
-{
-    if (GetData()->nDataLength == 0)
-        return;
-    if (GetData()->nRefs >= 0)
-        Release();
-    else
-        AssignCopy(0, nullptr); // a locked buffer stays in place
-}
-
 // ---- element access -------------------------------------------------------
-
-TCHAR CString::GetAt(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= GetLength())
-        return '\0';
-    return m_pchData[nIndex];
-}
 
 void CString::SetAt(int nIndex, TCHAR ch)
 {
@@ -367,21 +306,6 @@ void CString::SetAt(int nIndex, TCHAR ch)
 }
 
 // ---- assignment and concatenation -----------------------------------------
-
-const CString& CString::operator=(const CString& stringSrc)
-{
-    if (m_pchData != stringSrc.m_pchData) {
-        bool lockedHere = GetData()->nRefs < 0 && GetData() != GetNilData();
-        if (lockedHere || stringSrc.GetData()->nRefs < 0) {
-            AssignCopy(stringSrc.GetLength(), stringSrc.m_pchData);
-        } else {
-            Release();
-            m_pchData = stringSrc.m_pchData;
-            __atomic_add_fetch(&GetData()->nRefs, 1, __ATOMIC_ACQ_REL);
-        }
-    }
-    return *this;
-}
 
 const CString& CString::operator=(TCHAR ch)
 {

@@ -192,6 +192,23 @@ TEST(CString, Comparisons)
     EXPECT_EQ(CString("\xC3\xA9").Compare("z"), 1); // bytes compare unsigned
 }
 
+// Only ASCII letters fold, and they fold before bytes are ordered.
+TEST(CString, CompareNoCaseFoldsAsciiLettersOnly)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"abc", "ABC", 0},   {"Abc", "abD", -1},          {"a", "B", -1},
+        {"B", "a", 1},       {"[", "A", -1},              {"ab", "abc", -1},
+        {"abc", "AB", 1},    {"", "", 0},                 {"\xC3\xA9", "\xC3\x89", 1},
+        {"\xC3\xA9", "Z", 1}, {"\xC3\xA9x", "\xC3\xA9X", 0}, {"abc", nullptr, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CString(c.a).CompareNoCase(c.b), c.order) << c.a << " / " << (c.b ? c.b : "null");
+}
+
 TEST(CString, Extraction)
 {
     struct Case {

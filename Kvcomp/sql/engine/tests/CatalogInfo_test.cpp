@@ -14,6 +14,9 @@
 
 #include <sqlext.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -164,6 +167,88 @@ TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCase)
     ASSERT_EQ(List(DulString("no_such_table"), TableTypeNone, DulString("%"), empty), Success);
     EXPECT_EQ(empty->IsUniqueValue("x", 0, row), 1);
     EXPECT_EQ(row, 0);
+}
+
+namespace {
+
+// Find by column name answers as the row-by-row search of the list does, from
+// every start row.
+void ExpectFindAgrees(DulCatalogInfo& info, std::initializer_list<const char*> values)
+{
+    const int nameColumn = info.ColumnByNameId(11007);
+    for (const char* value : values) {
+        for (long start = -1; start <= info.TotalNumberOfRows() + 1; ++start) {
+            long indexed = start;
+            long scanned = start;
+            const int found = info.Find(value, 11007, indexed);
+            const BOOL expected = info.DulResultSet::Find(value, nameColumn, scanned, info.DataSource());
+            EXPECT_EQ(found, expected ? 1 : 0) << value << " from " << start;
+            EXPECT_EQ(indexed, scanned) << value << " from " << start;
+        }
+    }
+}
+
+} // namespace
+
+// The search by name also sees rows added after its first answer.
+TEST_F(Catalog, FindByNameAnswersAsTheRowByRowSearch)
+{
+    DulCatalogInfo* info = nullptr;
+    ASSERT_EQ(List(DulString("cat_parts"), TableTypeNone, DulString("%"), info), Success);
+    ASSERT_EQ(info->MoreRowsToFetch(), 0);
+    const auto values = {"part_no", "NAME", "Price", "made", "\"name\"", "nam%", "na", "names", "no_such", ""};
+    ExpectFindAgrees(*info, values);
+    // A row added to the list: the same name again, in capitals.
+    const int nameColumn = info->ColumnByNameId(11007);
+    for (int c = 0; c < info->NumberOfColumns(); ++c)
+        if (c == nameColumn)
+            info->SetValueAt("NAME", c);
+        else
+            info->SetColumnValueNull(c);
+    long row = 2;
+    EXPECT_EQ(info->Find("name", 11007, row), 1);
+    EXPECT_EQ(row, 4);
+    ExpectFindAgrees(*info, values);
+}
+
+// A data source whose driver quotes names with lower-case letters, and one
+// whose cache compares with case, over the same SQLite file.
+TEST_F(Catalog, FindByNameKeepsTheDataSourcesQuotingAndCase)
+{
+    Exec("CREATE TABLE IF NOT EXISTS cat_mixed (Amount INTEGER, NOTE TEXT, note_b TEXT)");
+    const std::string folder = EngineTest::Folder();
+    const char* sqlite = std::getenv("KVSQL_SQLITE_DRIVER");
+    const std::string library = sqlite ? sqlite : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    const struct {
+        const char* dsn;
+        const char* driverFile;
+        int quotes;
+        int withCase;
+    } sources[] = {{"Catalog Quoting", "libsqora.so", 1, 0}, {"Catalog Cased", "nsql32.dll", 0, 1}};
+    for (const auto& s : sources) {
+        std::filesystem::remove(folder + "/" + s.driverFile);
+        std::filesystem::create_symlink(library, folder + "/" + s.driverFile);
+        EngineTest::AddDataSource(s.dsn, "Driver=" + folder + "/" + s.driverFile + "\nDatabase=" + folder +
+                                             "/demo.db\n");
+    }
+    Open(1);
+    for (const auto& s : sources) {
+        DulDataSource* source = nullptr;
+        ASSERT_EQ(m_manager->DataSource(s.dsn, source), Success) << s.dsn;
+        EXPECT_EQ(source->IsSensitiveDataSource(), s.quotes) << s.dsn;
+        EXPECT_EQ(source->UseCaseSensitiveCache(), s.withCase) << s.dsn;
+        DulCatalogInfo* info = nullptr;
+        ASSERT_EQ(static_cast<DulOdbcDataSource*>(source)->CatalogInformation(
+                      kNone, kNone, DulString("cat_mixed"), TableTypeNone, kNone, DulString("%"), "", info, 0, -1,
+                      50, 0, nullptr),
+                  Success)
+            << s.dsn;
+        ASSERT_EQ(info->TotalNumberOfRows(), 3) << s.dsn;
+        ExpectFindAgrees(*info, {"Amount", "AMOUNT", "\"Amount\"", "\"amount\"", "NOTE", "note", "\"NOTE\"",
+                                 "\"note_b\"", "\"NOTE_B\"", "\"\"", "\"", "Amo%"});
+    }
+    for (const auto& s : sources)
+        EngineTest::RemoveDataSource(s.dsn);
 }
 
 TEST_F(Catalog, SelfLockingListsAreReusedAndOthersRunAgainUnlessHeld)

@@ -13,6 +13,7 @@
 
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
+#include <mfc/KvHooks.h>
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -407,6 +408,44 @@ TEST_F(ResultSet, CatalogColumnsByNameOrByPosition)
         EXPECT_EQ(isNull, 1);
         EXPECT_EQ(text, "");
     }
+}
+
+namespace {
+
+BOOL NamesTableOther(UINT id, CString& text)
+{
+    if (id != 11005)
+        return FALSE;
+    text = "OTHER";
+    return TRUE;
+}
+
+} // namespace
+
+// A column found by the id of its name is found again after the columns or
+// the string table's name change.
+TEST_F(ResultSet, CatalogColumnsFollowTheColumnsAndTheStringTable)
+{
+    auto set = Run("SELECT 'T1' AS TABLE_NAME, 'T2' AS other", -1);
+    const auto tableName = [&set]() {
+        CString text;
+        int isNull = 0;
+        set->GetColumnValueAt(0, 11005, isNull, text);
+        return isNull ? std::string("<null>") : std::string(text);
+    };
+    EXPECT_EQ(tableName(), "T1");
+    const KvStringLoader before = KvSetStringLoader(NamesTableOther);
+    EXPECT_EQ(tableName(), "T2");
+    KvSetStringLoader(before);
+    EXPECT_EQ(tableName(), "T1");
+    set->SetColumnName(0, "first");
+    EXPECT_EQ(tableName(), "<null>");
+    set->SetColumnName(1, "Table_Name");
+    EXPECT_EQ(tableName(), "T2");
+    set->MoveColumn(1, 0);
+    EXPECT_EQ(set->ColumnByNameId(11005), 0);
+    set->RemoveColumn(0);
+    EXPECT_EQ(tableName(), "<null>");
 }
 
 TEST(ResultSetTexts, StoredProcedureParametersBecomeOneLiteral)

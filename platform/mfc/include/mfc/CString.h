@@ -11,6 +11,7 @@
 #include <mfc/types.h>
 
 #include <cstdarg>
+#include <new>
 
 struct CStringData {
     long nRefs;       // reference count; -1 = not shared
@@ -20,28 +21,77 @@ struct CStringData {
     TCHAR* data() { return reinterpret_cast<TCHAR*>(this + 1); }
 };
 
+// The shared empty buffer: count -1, so it is never freed and never written.
+struct CStringNilBuffer {
+    CStringData header;
+    TCHAR text[sizeof(CStringData)];
+};
+
+// The common paths (empty strings, sharing, releasing) are inline; the
+// library still keeps a copy of each for callers that call it out of line.
+#ifdef KVMFC_BUILDING
+#define KVMFC_KEPT_INLINE __attribute__((used))
+#else
+#define KVMFC_KEPT_INLINE
+#endif
+
 class CString {
 public:
-    CString();
-    CString(const CString& stringSrc);
+    KVMFC_KEPT_INLINE CString() { Init(); }
+    KVMFC_KEPT_INLINE CString(const CString& stringSrc)
+    {
+        CStringData* pData = stringSrc.GetData();
+        if (pData->nRefs >= 0) {
+            m_pchData = stringSrc.m_pchData;
+            __atomic_add_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL);
+            return;
+        }
+        Init();
+        if (pData != GetNilData()) // a locked buffer is never shared
+            AssignCopy(pData->nDataLength, stringSrc.m_pchData);
+    }
     CString(TCHAR ch, int nRepeat = 1);
     CString(LPCSTR lpsz);
     CString(LPCSTR lpch, int nLength);
     CString(LPCWSTR lpsz);
     CString(LPCWSTR lpch, int nLength);
     CString(const unsigned char* psz);
-    ~CString();
+    KVMFC_KEPT_INLINE ~CString() { Release(GetData()); }
 
     int GetLength() const { return GetData()->nDataLength; }
     BOOL IsEmpty() const { return GetData()->nDataLength == 0; }
-    void Empty();
+    KVMFC_KEPT_INLINE void Empty()
+    {
+        if (GetData()->nDataLength == 0)
+            return;
+        if (GetData()->nRefs >= 0)
+            Release();
+        else
+            AssignCopy(0, nullptr); // a locked buffer stays in place
+    }
 
-    TCHAR GetAt(int nIndex) const;
+    KVMFC_KEPT_INLINE TCHAR GetAt(int nIndex) const
+    {
+        return nIndex < 0 || nIndex >= GetLength() ? '\0' : m_pchData[nIndex];
+    }
     TCHAR operator[](int nIndex) const { return GetAt(nIndex); }
     void SetAt(int nIndex, TCHAR ch);
     operator LPCTSTR() const { return m_pchData; }
 
-    const CString& operator=(const CString& stringSrc);
+    KVMFC_KEPT_INLINE const CString& operator=(const CString& stringSrc)
+    {
+        if (m_pchData == stringSrc.m_pchData)
+            return *this;
+        const bool lockedHere = GetData()->nRefs < 0 && GetData() != GetNilData();
+        if (lockedHere || stringSrc.GetData()->nRefs < 0) {
+            AssignCopy(stringSrc.GetLength(), stringSrc.m_pchData);
+        } else {
+            Release();
+            m_pchData = stringSrc.m_pchData;
+            __atomic_add_fetch(&GetData()->nRefs, 1, __ATOMIC_ACQ_REL);
+        }
+        return *this;
+    }
     const CString& operator=(TCHAR ch);
     const CString& operator=(LPCSTR lpsz);
     const CString& operator=(LPCWSTR lpsz);
@@ -113,9 +163,9 @@ protected:
 
     CStringData* GetData() const { return reinterpret_cast<CStringData*>(m_pchData) - 1; }
     // The shared empty buffer every empty string points at.
-    static CStringData* GetNilData();
+    KVMFC_KEPT_INLINE static CStringData* GetNilData() { return &s_nil.header; }
 
-    void Init();
+    KVMFC_KEPT_INLINE void Init() { m_pchData = s_nil.text; }
     void AllocCopy(CString& dest, int nCopyLen, int nCopyIndex, int nExtraLen) const;
     void AllocBuffer(int nLen);
     void AssignCopy(int nSrcLen, LPCTSTR lpszSrcData);
@@ -123,10 +173,20 @@ protected:
     void ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData);
     void CopyBeforeWrite();
     void AllocBeforeWrite(int nLen);
-    void Release();
-    static void Release(CStringData* pData);
-    static void FreeData(CStringData* pData);
+    KVMFC_KEPT_INLINE void Release()
+    {
+        Release(GetData());
+        Init();
+    }
+    KVMFC_KEPT_INLINE static void Release(CStringData* pData)
+    {
+        if (pData != GetNilData() && __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL) <= 0)
+            FreeData(pData);
+    }
+    KVMFC_KEPT_INLINE static void FreeData(CStringData* pData) { ::operator delete(pData); }
     static int SafeStrlen(LPCTSTR lpsz);
+
+    static CStringNilBuffer s_nil;
 };
 
 bool operator==(const CString& s1, const CString& s2);
