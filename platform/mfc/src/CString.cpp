@@ -236,7 +236,8 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
         GetData()->nDataLength = nNewLen;
         std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
         std::memcpy(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
-        m_pchData[nNewLen] = '\0';
+        // The spare room is zeroed: a ReleaseBuffer past the text finds no stale heap bytes.
+        std::memset(m_pchData + nNewLen, 0, nRoom - nNewLen + 1);
         Release(pOld);
     } else {
         std::memmove(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
