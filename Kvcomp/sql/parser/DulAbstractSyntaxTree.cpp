@@ -17,6 +17,35 @@ kvsql::AstArena& CopyArena()
     return arena;
 }
 
+// The source ancestors of the node a copy is at: the usual few on the
+// machine stack, so that a copy allocates no stack of its own.
+class AncestorStack {
+public:
+    bool Empty() const { return m_size == 0; }
+    void Push(const Node* node)
+    {
+        if (m_size < kInline)
+            m_inline[m_size] = node;
+        else
+            m_deeper.push_back(node);
+        ++m_size;
+    }
+    const Node* Pop()
+    {
+        if (--m_size < kInline)
+            return m_inline[m_size];
+        const Node* node = m_deeper.back();
+        m_deeper.pop_back();
+        return node;
+    }
+
+private:
+    static constexpr int kInline = 64;
+    const Node* m_inline[kInline];
+    std::vector<const Node*> m_deeper;
+    int m_size = 0;
+};
+
 // Next node of the tree walk (preorder over a node, its descendants and its
 // right peers); null once the walk climbs back to `stop`.
 const Node* NextInTree(const Node* node, const Node* stop)
@@ -96,15 +125,26 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
 {
+    kvsql::AstArena::Scope arena(CopyArena());
+    try {
+        CopyBelow(other, withRightPeers);
+    } catch (...) {
+        // The nodes made so far go with the unfinished copy.
+        DestroyLinks();
+        throw;
+    }
+}
+
+void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers)
+{
     // The source is walked with a stack of its own ancestors, so the copy does
     // not depend on the source's parent links beyond first children.
-    kvsql::AstArena::Scope arena(CopyArena());
-    std::vector<const Node*> sourcePath;
+    AncestorStack sourcePath;
     const Node* source = &other;
     Node* copy = this;
     for (;;) {
         if (source->m_child) {
-            sourcePath.push_back(source);
+            sourcePath.Push(source);
             source = source->m_child;
             Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
             made->m_parent = copy;
@@ -113,7 +153,7 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
             continue;
         }
         for (;;) {
-            const bool atStart = sourcePath.empty();
+            const bool atStart = sourcePath.Empty();
             if (source->m_rightPeer && (!atStart || withRightPeers)) {
                 source = source->m_rightPeer;
                 Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
@@ -124,8 +164,7 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
             }
             if (atStart)
                 return;
-            source = sourcePath.back();
-            sourcePath.pop_back();
+            source = sourcePath.Pop();
             copy = copy->m_parent;
         }
     }
@@ -144,6 +183,13 @@ DulAbstractSyntaxTree& DulAbstractSyntaxTree::operator=(const DulAbstractSyntaxT
 
 DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 {
+    DestroyLinks();
+    if (m_parent && m_parent->m_child == this)
+        m_parent->m_child = nullptr;
+}
+
+void DulAbstractSyntaxTree::DestroyLinks()
+{
     if (m_child || m_rightPeer) {
         // Only a node with children or peers frees others (DestroyChildren
         // deletes nodes that have neither), so only it counts them together.
@@ -157,8 +203,6 @@ DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
             DestroyChildren(this);
         }
     }
-    if (m_parent && m_parent->m_child == this)
-        m_parent->m_child = nullptr;
 }
 
 void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)

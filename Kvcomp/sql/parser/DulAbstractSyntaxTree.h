@@ -78,6 +78,10 @@ private:
     // Links `children` (a chain of right peers) below this node as its first
     // children and points every one of them at this node.
     void AdoptChildren(DulAbstractSyntaxTree* children);
+    // Copies the subtree of `other`, and its right peers when asked, below this node.
+    void CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers);
+    // Destroys the children and right peers of this node.
+    void DestroyLinks();
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
     // Length of the text of this node and its descendants, as GetStringLength.
