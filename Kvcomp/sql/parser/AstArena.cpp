@@ -100,6 +100,11 @@ AstArena::Scope::~Scope()
     t_current = m_previous;
 }
 
+AstArena& AstArena::CurrentOr(AstArena& fallback)
+{
+    return t_current ? *t_current : fallback;
+}
+
 void* AstArena::Allocate(std::size_t size)
 {
     const std::size_t bytes = sizeof(Header) + Rounded(size);

@@ -31,6 +31,8 @@ public:
         AstArena* m_previous;
     };
 
+    // The thread's current arena, else `fallback`.
+    static AstArena& CurrentOr(AstArena& fallback);
     // Memory for one node: from the thread's current arena, else the heap.
     static void* Allocate(std::size_t size);
     // Gives back memory from Allocate, wherever it came from.

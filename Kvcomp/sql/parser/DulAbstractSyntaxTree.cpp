@@ -125,7 +125,8 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
 {
-    kvsql::AstArena::Scope arena(CopyArena());
+    // A copy made inside a caller's arena scope takes its nodes from that arena.
+    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOr(CopyArena()));
     try {
         CopyBelow(other, withRightPeers);
     } catch (...) {

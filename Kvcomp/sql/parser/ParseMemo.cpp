@@ -1,0 +1,97 @@
+#include "ParseMemo.h"
+
+#include "DulAbstractSyntaxTree.h"
+
+#include <cstring>
+#include <utility>
+
+namespace kvsql {
+
+ParseMemo::~ParseMemo()
+{
+    Clear();
+}
+
+std::uint32_t ParseMemo::Hash(const char* text, int length, int entry)
+{
+    std::uint32_t hash = 2166136261u ^ static_cast<std::uint32_t>(entry);
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+}
+
+bool ParseMemo::Matches(const Entry& kept, std::uint32_t hash, const char* text, int length, int entry)
+{
+    return kept.tree && kept.hash == hash && kept.entry == entry && kept.text.size() == static_cast<size_t>(length) &&
+           std::memcmp(kept.text.data(), text, static_cast<size_t>(length)) == 0;
+}
+
+DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry)
+{
+    if (length > kLongestText)
+        return nullptr;
+    const std::uint32_t hash = Hash(text, length, entry);
+    Entry* set = m_entries + (hash % kSets) * kWays;
+    for (int way = 0; way < kWays; ++way) {
+        if (!Matches(set[way], hash, text, length, entry))
+            continue;
+        // The tree found becomes the newest of its set.
+        for (int i = way; i > 0; --i)
+            std::swap(set[i], set[i - 1]);
+        return new DulAbstractSyntaxTree(*set[0].tree, 1);
+    }
+    return nullptr;
+}
+
+void ParseMemo::Keep(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree)
+{
+    if (length > kLongestText)
+        return;
+    const std::uint32_t hash = Hash(text, length, entry);
+    if (SeenBefore(hash, length, entry))
+        Store(m_entries + (hash % kSets) * kWays, hash, text, length, entry, tree);
+}
+
+bool ParseMemo::SeenBefore(std::uint32_t hash, int length, int entry)
+{
+    const std::uint32_t set = hash % kSets;
+    Sighting* sightings = m_sightings + set * kSightings;
+    for (int i = 0; i < kSightings; ++i) {
+        if (sightings[i].hash == hash && sightings[i].length == length && sightings[i].entry == entry)
+            return true;
+    }
+    Sighting& next = sightings[m_nextSighting[set]];
+    next = Sighting{hash, entry, length};
+    m_nextSighting[set] = static_cast<unsigned char>((m_nextSighting[set] + 1) % kSightings);
+    return false;
+}
+
+void ParseMemo::Store(Entry* set, std::uint32_t hash, const char* text, int length, int entry,
+                      const DulAbstractSyntaxTree& tree)
+{
+    Entry& oldest = set[kWays - 1];
+    delete oldest.tree;
+    oldest.tree = nullptr;
+    oldest.text.assign(text, static_cast<size_t>(length));
+    {
+        AstArena::Scope scope(m_arena);
+        oldest.tree = new DulAbstractSyntaxTree(tree, 1);
+    }
+    oldest.hash = hash;
+    oldest.entry = entry;
+    for (int i = kWays - 1; i > 0; --i)
+        std::swap(set[i], set[i - 1]);
+}
+
+void ParseMemo::Clear()
+{
+    for (Entry& kept : m_entries) {
+        delete kept.tree;
+        kept.tree = nullptr;
+        kept.text.clear();
+    }
+    for (Sighting& sighting : m_sightings)
+        sighting = Sighting();
+}
+
+} // namespace kvsql
