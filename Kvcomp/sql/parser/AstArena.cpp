@@ -43,11 +43,6 @@ std::size_t Rounded(std::size_t size)
     return (size + kAlign - 1) & ~(kAlign - 1);
 }
 
-bool IsWordStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#' || c == '$' || c == '@';
-}
-
 std::uint32_t Hash(const char* text, int length)
 {
     std::uint32_t hash = 2166136261u;
@@ -202,8 +197,10 @@ void AstArena::Retire(Chunk* chunk) noexcept
 
 const CString* AstArena::SharedSymbol(const char* text, int length)
 {
-    // Names and keywords come again and again; numbers and strings seldom do.
-    if (!t_current || length <= 0 || length > kLongestSharedSymbol || !IsWordStart(text[0]))
+    // Names, keywords and punctuation come again and again, and so do the
+    // numbers and strings of a text that is parsed again; a miss costs what
+    // an unshared text would.
+    if (!t_current || length <= 0 || length > kLongestSharedSymbol)
         return nullptr;
     return &t_current->Shared(text, length);
 }

@@ -3,7 +3,7 @@
 // back to the heap when its last node is freed, whenever and wherever that
 // happens, so trees handed to callers stay theirs to free node by node. Short
 // symbols are shared reference-counted strings from a small table, so equal
-// words cost no allocation. Outside a parse, nodes come from the heap.
+// tokens cost no allocation. Outside a parse, nodes come from the heap.
 #pragma once
 
 #include <mfc/CString.h>
@@ -46,8 +46,8 @@ public:
         Destroying(const Destroying&) = delete;
         Destroying& operator=(const Destroying&) = delete;
     };
-    // The current arena's shared string of a short name or keyword; null
-    // outside a parse and for other texts.
+    // The current arena's shared string of a short token text; null outside
+    // a parse and for longer texts.
     static const CString* SharedSymbol(const char* text, int length);
 
 private:
