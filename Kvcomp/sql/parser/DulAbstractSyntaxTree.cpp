@@ -369,6 +369,15 @@ DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindReference(int type, int n)
     return const_cast<Node*>(FindNth(this, type, n, [stop](const Node* node) { return NextInTree(node, stop); }));
 }
 
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindNextReference(int type, const DulAbstractSyntaxTree* after)
+{
+    const Node* stop = m_parent;
+    const Node* next = after ? NextInTree(after, stop) : nullptr;
+    if (!next)
+        return nullptr;
+    return const_cast<Node*>(FindNth(next, type, 0, [stop](const Node* node) { return NextInTree(node, stop); }));
+}
+
 DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindRightPeerReference(int type, int n)
 {
     return const_cast<Node*>(FindNth(this, type, n, [](const Node* node) { return node->GetRightPeer(); }));

@@ -56,6 +56,11 @@ public:
     DulAbstractSyntaxTree* GetLeftPeer() const;
 
     DulAbstractSyntaxTree* FindReference(int type, int n);
+    // The next node of `type` after `after` in the walk FindReference makes
+    // from this node (`after` must be in that walk); null after the last.
+    // Callers that want every match walk the tree once with it, where asking
+    // FindReference for n = 0, 1, 2... walks it from the start each time.
+    DulAbstractSyntaxTree* FindNextReference(int type, const DulAbstractSyntaxTree* after);
     DulAbstractSyntaxTree* FindRightPeerReference(int type, int n);
     DulAbstractSyntaxTree* FindNodeReference(int type, int n);
     int GetNumberOfReferences(int type) const;

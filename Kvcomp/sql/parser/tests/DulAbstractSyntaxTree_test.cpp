@@ -61,6 +61,21 @@ TEST(DulAbstractSyntaxTree, FindsAndCountsInTreeNodeAndLevelOrder)
     EXPECT_EQ(a->GetNumberOfTreeNodes(), 3);
 }
 
+TEST(DulAbstractSyntaxTree, FindsTheNextMatchAfterANodeCollapsedInPlace)
+{
+    // root[ a[ x y ] b c[ z ] ] with a, c of -2: a collapsed to a leaf hides x.
+    auto root = SmallTree();
+    Node* a = root->FindReference(-2, 0);
+    a->DeleteChildTree();
+    EXPECT_EQ(root->FindNextReference(-2, a), root->GetChildNode(2));
+    EXPECT_EQ(root->FindNextReference(-5, a)->GetSymbol(), "z");
+    EXPECT_EQ(root->FindNextReference(-2, root->GetChildNode(2)), nullptr);
+    // From a first child the walk covers its peers, never the parent's peers.
+    EXPECT_EQ(a->FindNextReference(-2, a), root->GetChildNode(2));
+    Node* c = root->GetChildNode(2);
+    EXPECT_EQ(c->FindNextReference(-5, c->GetFirstChild()), nullptr);
+}
+
 TEST(DulAbstractSyntaxTree, InsertsRemovesAndReportsChildrenByIndex)
 {
     auto root = SmallTree();
