@@ -95,6 +95,20 @@ AstArena::Scope::~Scope()
     t_current = m_previous;
 }
 
+inline void* AstArena::Take(std::size_t bytes)
+{
+    Chunk* chunk = m_chunk;
+    if (!chunk || chunk->used + bytes > kChunkBytes)
+        chunk = Refill();
+    auto* header = reinterpret_cast<Header*>(chunk->data + chunk->used);
+    KV_UNPOISON(header, bytes);
+    chunk->used += bytes;
+    ++chunk->made;
+    header->chunk = chunk;
+    header->bytes = bytes;
+    return header + 1;
+}
+
 AstArena& AstArena::CurrentOr(AstArena& fallback)
 {
     return t_current ? *t_current : fallback;
@@ -103,41 +117,35 @@ AstArena& AstArena::CurrentOr(AstArena& fallback)
 void* AstArena::Allocate(std::size_t size)
 {
     const std::size_t bytes = sizeof(Header) + Rounded(size);
-    if (t_current && bytes <= kChunkBytes / 8)
-        return t_current->Take(bytes);
+    AstArena* arena = t_current;
+    if (arena && bytes <= kChunkBytes / 8)
+        return arena->Take(bytes);
     auto* header = static_cast<Header*>(::operator new(bytes));
     header->chunk = nullptr;
     header->bytes = bytes;
     return header + 1;
 }
 
-void* AstArena::Take(std::size_t bytes)
+AstArena::Chunk* AstArena::Refill()
 {
-    // A chunk whose nodes are all freed again is filled from its start.
+    // A full chunk whose nodes are all freed again is filled from its start.
     if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_chunk->made) {
         m_chunk->used = 0;
         m_chunk->made = 0;
         m_chunk->live.store(kFilling, std::memory_order_relaxed);
+        return m_chunk;
     }
-    if (!m_chunk || m_chunk->used + bytes > kChunkBytes) {
-        Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
-        if (!fresh)
-            throw std::bad_alloc();
-        fresh->live.store(kFilling, std::memory_order_relaxed);
-        fresh->used = 0;
-        fresh->made = 0;
-        KV_POISON(fresh->data, kChunkBytes);
-        if (m_chunk)
-            Retire(m_chunk);
-        m_chunk = fresh;
-    }
-    auto* header = reinterpret_cast<Header*>(m_chunk->data + m_chunk->used);
-    KV_UNPOISON(header, bytes);
-    m_chunk->used += bytes;
-    ++m_chunk->made;
-    header->chunk = m_chunk;
-    header->bytes = bytes;
-    return header + 1;
+    Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+    if (!fresh)
+        throw std::bad_alloc();
+    fresh->live.store(kFilling, std::memory_order_relaxed);
+    fresh->used = 0;
+    fresh->made = 0;
+    KV_POISON(fresh->data, kChunkBytes);
+    if (m_chunk)
+        Retire(m_chunk);
+    m_chunk = fresh;
+    return fresh;
 }
 
 void AstArena::Free(void* memory) noexcept
@@ -145,6 +153,18 @@ void AstArena::Free(void* memory) noexcept
     if (!memory)
         return;
     Header* header = HeaderOf(memory);
+    Chunk* chunk = header->chunk;
+    // The usual case: one of a run of nodes of one chunk freed by a destructor.
+    if (chunk && chunk == t_pendingChunk && t_destroying != 0) {
+        KV_POISON(header, header->bytes);
+        ++t_pendingFrees;
+        return;
+    }
+    FreeAlone(header);
+}
+
+void AstArena::FreeAlone(Header* header) noexcept
+{
     Chunk* chunk = header->chunk;
     if (!chunk) {
         ::operator delete(header);
@@ -155,10 +175,8 @@ void AstArena::Free(void* memory) noexcept
         Release(chunk, 1);
         return;
     }
-    if (t_pendingChunk != chunk) {
-        FlushPending();
-        t_pendingChunk = chunk;
-    }
+    FlushPending();
+    t_pendingChunk = chunk;
     ++t_pendingFrees;
 }
 

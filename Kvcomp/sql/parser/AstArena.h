@@ -56,7 +56,11 @@ private:
     static constexpr int kSymbolSlots = 1024;
     static constexpr int kLongestSharedSymbol = 32;
 
-    void* Take(std::size_t bytes);
+    [[gnu::always_inline]] inline void* Take(std::size_t bytes);
+    // The chunk to carve from when the current one is full.
+    [[gnu::noinline]] Chunk* Refill();
+    // Free's rarer cases: heap memory, a free outside a destructor, a new chunk.
+    [[gnu::noinline]] static void FreeAlone(Header* header) noexcept;
     const CString& Shared(const char* text, int length);
     static Header* HeaderOf(void* memory);
     static void Release(Chunk* chunk, long count) noexcept;
