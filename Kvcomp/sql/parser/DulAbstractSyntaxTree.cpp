@@ -131,7 +131,8 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
         CopyBelow(other, withRightPeers);
     } catch (...) {
         // The nodes made so far go with the unfinished copy.
-        DestroyLinks();
+        if (m_child || m_rightPeer)
+            DestroyLinks();
         throw;
     }
 }
@@ -184,25 +185,24 @@ DulAbstractSyntaxTree& DulAbstractSyntaxTree::operator=(const DulAbstractSyntaxT
 
 DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 {
-    DestroyLinks();
+    if (m_child || m_rightPeer)
+        DestroyLinks();
     if (m_parent && m_parent->m_child == this)
         m_parent->m_child = nullptr;
 }
 
 void DulAbstractSyntaxTree::DestroyLinks()
 {
-    if (m_child || m_rightPeer) {
-        // Only a node with children or peers frees others (DestroyChildren
-        // deletes nodes that have neither), so only it counts them together.
-        kvsql::AstArena::Destroying destroying;
-        if (m_child)
-            DestroyChildren(this);
-        if (m_rightPeer) {
-            // The peers are moved below this node and destroyed as its children.
-            m_child = m_rightPeer;
-            m_rightPeer = nullptr;
-            DestroyChildren(this);
-        }
+    // Only a node with children or peers frees others (DestroyChildren
+    // deletes nodes that have neither), so only it counts them together.
+    kvsql::AstArena::Destroying destroying;
+    if (m_child)
+        DestroyChildren(this);
+    if (m_rightPeer) {
+        // The peers are moved below this node and destroyed as its children.
+        m_child = m_rightPeer;
+        m_rightPeer = nullptr;
+        DestroyChildren(this);
     }
 }
 
@@ -221,8 +221,12 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
             node->m_rightPeer = nullptr;
             continue;
         }
+        // A leaf now: unlinked here, it leaves its destructor nothing to do
+        // but free its text.
         Node* parent = node->m_parent;
-        delete node; // childless and without peers; clears parent's link
+        parent->m_child = nullptr;
+        node->m_parent = nullptr;
+        delete node;
         node = parent;
     }
 }

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-class KVSQL_EXPORT DulAbstractSyntaxTree {
+class KVSQL_EXPORT DulAbstractSyntaxTree final {
 public:
     DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore);
     DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore);
@@ -85,7 +85,7 @@ private:
     void AdoptChildren(DulAbstractSyntaxTree* children);
     // Copies the subtree of `other`, and its right peers when asked, below this node.
     void CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers);
-    // Destroys the children and right peers of this node.
+    // Destroys the children and right peers of this node, which has one or both.
     void DestroyLinks();
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
