@@ -335,8 +335,7 @@ void DulAbstractSyntaxTree::PromoteChildSymbol()
     if (!m_child)
         return;
     CString text;
-    const int length = m_child->TextLength();
-    text.ReleaseBuffer(m_child->WriteText(text.GetBuffer(length), length));
+    m_child->TextTo(text);
     m_symbol = text;
     DeleteChildTree();
 }
@@ -450,14 +449,50 @@ int DulAbstractSyntaxTree::WriteText(char* out, int room) const
     return written;
 }
 
+int DulAbstractSyntaxTree::SymbolsUpToTwo(const CString*& first) const
+{
+    int count = 0;
+    first = nullptr;
+    if (!m_symbol.IsEmpty()) {
+        first = &m_symbol;
+        ++count;
+    }
+    for (const Node* node = m_child; node && count < 2; node = NextInTree(node, this)) {
+        if (node->m_symbol.IsEmpty())
+            continue;
+        if (!first)
+            first = &node->m_symbol;
+        ++count;
+    }
+    return count;
+}
+
+void DulAbstractSyntaxTree::TextTo(CString& out) const
+{
+    // A text of one symbol, a name or a literal mostly, is that symbol
+    // itself: shared, not copied.
+    const CString* first = nullptr;
+    switch (SymbolsUpToTwo(first)) {
+    case 0:
+        out.Empty();
+        return;
+    case 1:
+        out = *first;
+        return;
+    default:
+        break;
+    }
+    const int length = TextLength();
+    out.ReleaseBuffer(WriteText(out.GetBuffer(length), length));
+}
+
 int DulAbstractSyntaxTree::GetString(CString& out, int type, int n)
 {
     out.Empty();
     const Node* node = FindReference(type, n);
     if (!node)
         return 0;
-    const int length = node->TextLength();
-    out.ReleaseBuffer(node->WriteText(out.GetBuffer(length), length));
+    node->TextTo(out);
     return out.GetLength();
 }
 

@@ -89,6 +89,11 @@ private:
     void DestroyLinks();
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
+    // The non-empty symbols of this node and its descendants, counted up to
+    // two; `first` is the first of them.
+    int SymbolsUpToTwo(const CString*& first) const;
+    // The text of this node and its descendants, as GetString gives it.
+    void TextTo(CString& out) const;
     // Length of the text of this node and its descendants, as GetStringLength.
     int TextLength() const;
     // Writes the text of this node and its descendants to `out` (at most

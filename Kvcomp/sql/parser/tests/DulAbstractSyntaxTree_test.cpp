@@ -157,6 +157,32 @@ TEST(DulAbstractSyntaxTree, BuildsTextWithBlanksOnlyBetweenWrittenSymbols)
     EXPECT_EQ(small[4], '#');
 }
 
+TEST(DulAbstractSyntaxTree, TextsOfOneSymbolStayTheCallersToChange)
+{
+    // expression[ flagged empty node, term[ 'A' with a blank ] ]: the text is
+    // the one symbol, without its blank; changing it leaves the tree alone.
+    Node expression(-1, static_cast<Node*>(nullptr), 0);
+    Node* term = new Node(-2, static_cast<Node*>(nullptr), 0);
+    term->InsertNode(Leaf(-5, "A", 1), 0);
+    expression.InsertNode(new Node(-3, CString(), 1), 0);
+    expression.InsertNode(term, 1);
+    CString text;
+    EXPECT_EQ(expression.GetString(text, 0, 0), 1);
+    EXPECT_EQ(text, "A");
+    text.SetAt(0, 'B');
+    text += "C";
+    EXPECT_EQ(TreeText(&expression), "A");
+    EXPECT_EQ(expression.FindReference(-5, 0)->GetSymbol(), "A");
+
+    // No symbol at all gives an empty text; one promoted stays as written.
+    EXPECT_EQ(expression.GetString(text, -3, 0), 0);
+    EXPECT_EQ(text, "");
+    term->PromoteChildSymbol();
+    EXPECT_EQ(term->GetSymbol(), "A");
+    EXPECT_EQ(term->GetFirstChild(), nullptr);
+    EXPECT_EQ(TreeText(&expression), "A");
+}
+
 TEST(DulAbstractSyntaxTree, PromoteChildSymbolKeepsTheFirstChildsText)
 {
     Node node(-5, static_cast<Node*>(nullptr), 0);
