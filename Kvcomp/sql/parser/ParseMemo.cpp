@@ -3,6 +3,8 @@
 #include "DulAbstractSyntaxTree.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace kvsql {
@@ -14,10 +16,8 @@ ParseMemo::~ParseMemo()
 
 std::uint32_t ParseMemo::Hash(const char* text, int length, int entry)
 {
-    std::uint32_t hash = 2166136261u ^ static_cast<std::uint32_t>(entry);
-    for (int i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    return hash;
+    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, static_cast<size_t>(length)));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32)) ^ static_cast<std::uint32_t>(entry) * 2654435761u;
 }
 
 bool ParseMemo::Matches(const Entry& kept, std::uint32_t hash, const char* text, int length, int entry)
@@ -31,6 +31,7 @@ DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry)
     if (length > kLongestText)
         return nullptr;
     const std::uint32_t hash = Hash(text, length, entry);
+    m_lastMiss = Miss{text, length, entry, hash};
     Entry* set = m_entries + (hash % kSets) * kWays;
     for (int way = 0; way < kWays; ++way) {
         if (!Matches(set[way], hash, text, length, entry))
@@ -38,6 +39,7 @@ DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry)
         // The tree found becomes the newest of its set.
         for (int i = way; i > 0; --i)
             std::swap(set[i], set[i - 1]);
+        m_lastMiss = Miss();
         return new DulAbstractSyntaxTree(*set[0].tree, 1);
     }
     return nullptr;
@@ -47,7 +49,10 @@ void ParseMemo::Keep(const char* text, int length, int entry, const DulAbstractS
 {
     if (length > kLongestText)
         return;
-    const std::uint32_t hash = Hash(text, length, entry);
+    // Keep follows the Find that missed this text, which hashed it already.
+    const bool found = m_lastMiss.text == text && m_lastMiss.length == length && m_lastMiss.entry == entry;
+    const std::uint32_t hash = found ? m_lastMiss.hash : Hash(text, length, entry);
+    m_lastMiss = Miss();
     if (SeenBefore(hash, length, entry))
         Store(m_entries + (hash % kSets) * kWays, hash, text, length, entry, tree);
 }

@@ -63,6 +63,14 @@ private:
     // at m_nextSighting[s] - 1.
     Sighting m_sightings[kSets * kSightings];
     unsigned char m_nextSighting[kSets] = {};
+    // The text the last Find did not find, with its hash.
+    struct Miss {
+        const char* text = nullptr;
+        int length = 0;
+        int entry = 0;
+        std::uint32_t hash = 0;
+    };
+    Miss m_lastMiss;
     // The kept trees are carved together, apart from the trees handed out.
     AstArena m_arena;
 };
