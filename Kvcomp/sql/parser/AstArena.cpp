@@ -51,6 +51,20 @@ std::uint32_t Hash(const char* text, int length)
     return hash;
 }
 
+// Whether `symbol` holds exactly the `length` characters of `text`; the
+// texts are short, so they are compared here rather than by a library call.
+bool SameText(const CString& symbol, const char* text, int length)
+{
+    if (symbol.GetLength() != length)
+        return false;
+    const char* held = symbol;
+    for (int i = 0; i < length; ++i) {
+        if (held[i] != text[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // While a chunk is being filled its count holds kFilling less the nodes made
@@ -76,7 +90,7 @@ AstArena::Header* AstArena::HeaderOf(void* memory)
     return static_cast<Header*>(memory) - 1;
 }
 
-AstArena::AstArena() : m_symbols(new CString[kSymbolSlots]) {}
+AstArena::AstArena() : m_symbols(new CString[kSymbolSlots + kCharacterSlots]) {}
 
 AstArena::~AstArena()
 {
@@ -225,8 +239,9 @@ const CString* AstArena::SharedSymbol(const char* text, int length)
 
 const CString& AstArena::Shared(const char* text, int length)
 {
-    CString& slot = m_symbols[Hash(text, length) % kSymbolSlots];
-    if (slot.GetLength() != length || std::memcmp(static_cast<const char*>(slot), text, length) != 0)
+    CString& slot = length == 1 ? m_symbols[kSymbolSlots + static_cast<unsigned char>(text[0])]
+                                : m_symbols[Hash(text, length) % kSymbolSlots];
+    if (!SameText(slot, text, length))
         slot = CString(text, length);
     return slot;
 }

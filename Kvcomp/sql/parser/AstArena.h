@@ -54,6 +54,9 @@ private:
     struct Chunk;
     struct Header;
     static constexpr int kSymbolSlots = 1024;
+    // One-character tokens (punctuation, short names and digits) each have
+    // their own slot after the hashed ones.
+    static constexpr int kCharacterSlots = 256;
     static constexpr int kLongestSharedSymbol = 32;
 
     [[gnu::always_inline]] inline void* Take(std::size_t bytes);
@@ -68,7 +71,7 @@ private:
     static void FlushPending() noexcept;
 
     Chunk* m_chunk = nullptr; // the chunk being filled
-    CString* m_symbols;       // kSymbolSlots slots, indexed by a hash of the text
+    CString* m_symbols;       // kSymbolSlots slots by a hash of the text, then kCharacterSlots
 };
 
 } // namespace kvsql
