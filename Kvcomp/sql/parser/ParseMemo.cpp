@@ -75,9 +75,13 @@ void ParseMemo::Store(Entry* set, std::uint32_t hash, const char* text, int leng
                       const DulAbstractSyntaxTree& tree)
 {
     Entry& oldest = set[kWays - 1];
+    if (m_keptBytes - oldest.text.size() + static_cast<size_t>(length) > kKeptBytes)
+        return;
     delete oldest.tree;
     oldest.tree = nullptr;
+    m_keptBytes -= oldest.text.size();
     oldest.text.assign(text, static_cast<size_t>(length));
+    m_keptBytes += oldest.text.size();
     {
         AstArena::Scope scope(m_arena);
         oldest.tree = new DulAbstractSyntaxTree(tree, 1);
@@ -95,6 +99,7 @@ void ParseMemo::Clear()
         kept.tree = nullptr;
         kept.text.clear();
     }
+    m_keptBytes = 0;
     for (Sighting& sighting : m_sightings)
         sighting = Sighting();
 }

@@ -6,6 +6,7 @@
 
 #include "AstArena.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,8 +47,11 @@ private:
     static constexpr int kSets = 128;
     static constexpr int kWays = 2;
     static constexpr int kSightings = 4;
-    // Longer texts are seldom parsed twice and would hold much memory.
+    // Longer texts are seldom parsed twice and would hold much memory; the
+    // texts kept hold at most kKeptBytes together (their trees take some
+    // hundred bytes a character at most).
     static constexpr int kLongestText = 8192;
+    static constexpr std::size_t kKeptBytes = 64 * 1024;
 
     static std::uint32_t Hash(const char* text, int length, int entry);
     static bool Matches(const Entry& kept, std::uint32_t hash, const char* text, int length, int entry);
@@ -71,6 +75,7 @@ private:
         std::uint32_t hash = 0;
     };
     Miss m_lastMiss;
+    std::size_t m_keptBytes = 0;
     // The kept trees are carved together, apart from the trees handed out.
     AstArena m_arena;
 };
