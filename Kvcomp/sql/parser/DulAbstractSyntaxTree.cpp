@@ -137,17 +137,6 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     }
 }
 
-DulAbstractSyntaxTree* DulAbstractSyntaxTree::NewCopyOf(const DulAbstractSyntaxTree& source)
-{
-    if (!source.m_symbol.IsEmpty())
-        return new Node(source.m_type, source.m_symbol, source.m_spaceBefore);
-    // Copying the class library's empty string costs several calls; a new
-    // empty one costs none.
-    Node* made = new Node(source.m_type, static_cast<const Node*>(nullptr), 0);
-    made->m_spaceBefore = source.m_spaceBefore;
-    return made;
-}
-
 void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers)
 {
     // The source is walked with a stack of its own ancestors, so the copy does
@@ -159,7 +148,7 @@ void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int wi
         if (source->m_child) {
             sourcePath.Push(source);
             source = source->m_child;
-            Node* made = NewCopyOf(*source);
+            Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
             made->m_parent = copy;
             copy->m_child = made;
             copy = made;
@@ -169,7 +158,7 @@ void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int wi
             const bool atStart = sourcePath.Empty();
             if (source->m_rightPeer && (!atStart || withRightPeers)) {
                 source = source->m_rightPeer;
-                Node* made = NewCopyOf(*source);
+                Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
                 made->m_parent = copy->m_parent;
                 copy->m_rightPeer = made;
                 copy = made;

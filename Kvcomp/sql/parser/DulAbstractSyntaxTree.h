@@ -83,8 +83,6 @@ private:
     // Links `children` (a chain of right peers) below this node as its first
     // children and points every one of them at this node.
     void AdoptChildren(DulAbstractSyntaxTree* children);
-    // A new node with the fields of `source` and no links.
-    static DulAbstractSyntaxTree* NewCopyOf(const DulAbstractSyntaxTree& source);
     // Copies the subtree of `other`, and its right peers when asked, below this node.
     void CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers);
     // Destroys the children and right peers of this node, which has one or both.
