@@ -44,15 +44,13 @@ void DulSqlObject::SummarizeSubQueries(DulAbstractSyntaxTree* tree)
 {
     if (!tree)
         return;
-    const int count = tree->GetNumberOfReferences(DulGrammar::SubQuery);
     const int root = tree->GetType();
     const int first = root == DulGrammar::Select || root == DulGrammar::SubQuery ? 1 : 0;
     // A collapsed sub-query keeps its kind, so the numbering of the others
-    // does not move; sub-queries inside a collapsed one are gone.
-    for (int i = first; i < count; ++i) {
-        DulAbstractSyntaxTree* node = tree->FindReference(DulGrammar::SubQuery, i);
-        if (!node)
-            break;
+    // does not move; sub-queries inside a collapsed one are gone, and the
+    // walk goes on after it.
+    DulAbstractSyntaxTree* node = tree->FindReference(DulGrammar::SubQuery, first);
+    for (; node; node = tree->FindNextReference(DulGrammar::SubQuery, node)) {
         CString text;
         node->GetString(text, 0, 0);
         node->DeleteChildTree();

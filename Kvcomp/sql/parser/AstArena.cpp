@@ -43,17 +43,26 @@ std::size_t Rounded(std::size_t size)
     return (size + kAlign - 1) & ~(kAlign - 1);
 }
 
-bool IsWordStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#' || c == '$' || c == '@';
-}
-
 std::uint32_t Hash(const char* text, int length)
 {
     std::uint32_t hash = 2166136261u;
     for (int i = 0; i < length; ++i)
         hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
     return hash;
+}
+
+// Whether `symbol` holds exactly the `length` characters of `text`; the
+// texts are short, so they are compared here rather than by a library call.
+bool SameText(const CString& symbol, const char* text, int length)
+{
+    if (symbol.GetLength() != length)
+        return false;
+    const char* held = symbol;
+    for (int i = 0; i < length; ++i) {
+        if (held[i] != text[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,7 +90,7 @@ AstArena::Header* AstArena::HeaderOf(void* memory)
     return static_cast<Header*>(memory) - 1;
 }
 
-AstArena::AstArena() : m_symbols(new CString[kSymbolSlots]) {}
+AstArena::AstArena() : m_symbols(new CString[kSymbolSlots + kCharacterSlots]) {}
 
 AstArena::~AstArena()
 {
@@ -100,44 +109,57 @@ AstArena::Scope::~Scope()
     t_current = m_previous;
 }
 
+inline void* AstArena::Take(std::size_t bytes)
+{
+    Chunk* chunk = m_chunk;
+    if (!chunk || chunk->used + bytes > kChunkBytes)
+        chunk = Refill();
+    auto* header = reinterpret_cast<Header*>(chunk->data + chunk->used);
+    KV_UNPOISON(header, bytes);
+    chunk->used += bytes;
+    ++chunk->made;
+    header->chunk = chunk;
+    header->bytes = bytes;
+    return header + 1;
+}
+
+AstArena& AstArena::CurrentOr(AstArena& fallback)
+{
+    return t_current ? *t_current : fallback;
+}
+
 void* AstArena::Allocate(std::size_t size)
 {
     const std::size_t bytes = sizeof(Header) + Rounded(size);
-    if (t_current && bytes <= kChunkBytes / 8)
-        return t_current->Take(bytes);
+    AstArena* arena = t_current;
+    if (arena && bytes <= kChunkBytes / 8)
+        return arena->Take(bytes);
     auto* header = static_cast<Header*>(::operator new(bytes));
     header->chunk = nullptr;
     header->bytes = bytes;
     return header + 1;
 }
 
-void* AstArena::Take(std::size_t bytes)
+AstArena::Chunk* AstArena::Refill()
 {
-    // A chunk whose nodes are all freed again is filled from its start.
+    // A full chunk whose nodes are all freed again is filled from its start.
     if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_chunk->made) {
         m_chunk->used = 0;
         m_chunk->made = 0;
         m_chunk->live.store(kFilling, std::memory_order_relaxed);
+        return m_chunk;
     }
-    if (!m_chunk || m_chunk->used + bytes > kChunkBytes) {
-        Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
-        if (!fresh)
-            throw std::bad_alloc();
-        fresh->live.store(kFilling, std::memory_order_relaxed);
-        fresh->used = 0;
-        fresh->made = 0;
-        KV_POISON(fresh->data, kChunkBytes);
-        if (m_chunk)
-            Retire(m_chunk);
-        m_chunk = fresh;
-    }
-    auto* header = reinterpret_cast<Header*>(m_chunk->data + m_chunk->used);
-    KV_UNPOISON(header, bytes);
-    m_chunk->used += bytes;
-    ++m_chunk->made;
-    header->chunk = m_chunk;
-    header->bytes = bytes;
-    return header + 1;
+    Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+    if (!fresh)
+        throw std::bad_alloc();
+    fresh->live.store(kFilling, std::memory_order_relaxed);
+    fresh->used = 0;
+    fresh->made = 0;
+    KV_POISON(fresh->data, kChunkBytes);
+    if (m_chunk)
+        Retire(m_chunk);
+    m_chunk = fresh;
+    return fresh;
 }
 
 void AstArena::Free(void* memory) noexcept
@@ -145,6 +167,18 @@ void AstArena::Free(void* memory) noexcept
     if (!memory)
         return;
     Header* header = HeaderOf(memory);
+    Chunk* chunk = header->chunk;
+    // The usual case: one of a run of nodes of one chunk freed by a destructor.
+    if (chunk && chunk == t_pendingChunk && t_destroying != 0) {
+        KV_POISON(header, header->bytes);
+        ++t_pendingFrees;
+        return;
+    }
+    FreeAlone(header);
+}
+
+void AstArena::FreeAlone(Header* header) noexcept
+{
     Chunk* chunk = header->chunk;
     if (!chunk) {
         ::operator delete(header);
@@ -155,10 +189,8 @@ void AstArena::Free(void* memory) noexcept
         Release(chunk, 1);
         return;
     }
-    if (t_pendingChunk != chunk) {
-        FlushPending();
-        t_pendingChunk = chunk;
-    }
+    FlushPending();
+    t_pendingChunk = chunk;
     ++t_pendingFrees;
 }
 
@@ -197,16 +229,19 @@ void AstArena::Retire(Chunk* chunk) noexcept
 
 const CString* AstArena::SharedSymbol(const char* text, int length)
 {
-    // Names and keywords come again and again; numbers and strings seldom do.
-    if (!t_current || length <= 0 || length > kLongestSharedSymbol || !IsWordStart(text[0]))
+    // Names, keywords and punctuation come again and again, and so do the
+    // numbers and strings of a text that is parsed again; a miss costs what
+    // an unshared text would.
+    if (!t_current || length <= 0 || length > kLongestSharedSymbol)
         return nullptr;
     return &t_current->Shared(text, length);
 }
 
 const CString& AstArena::Shared(const char* text, int length)
 {
-    CString& slot = m_symbols[Hash(text, length) % kSymbolSlots];
-    if (slot.GetLength() != length || std::memcmp(static_cast<const char*>(slot), text, length) != 0)
+    CString& slot = length == 1 ? m_symbols[kSymbolSlots + static_cast<unsigned char>(text[0])]
+                                : m_symbols[Hash(text, length) % kSymbolSlots];
+    if (!SameText(slot, text, length))
         slot = CString(text, length);
     return slot;
 }

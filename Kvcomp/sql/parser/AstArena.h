@@ -3,7 +3,7 @@
 // back to the heap when its last node is freed, whenever and wherever that
 // happens, so trees handed to callers stay theirs to free node by node. Short
 // symbols are shared reference-counted strings from a small table, so equal
-// words cost no allocation. Outside a parse, nodes come from the heap.
+// tokens cost no allocation. Outside a parse, nodes come from the heap.
 #pragma once
 
 #include <mfc/CString.h>
@@ -31,6 +31,8 @@ public:
         AstArena* m_previous;
     };
 
+    // The thread's current arena, else `fallback`.
+    static AstArena& CurrentOr(AstArena& fallback);
     // Memory for one node: from the thread's current arena, else the heap.
     static void* Allocate(std::size_t size);
     // Gives back memory from Allocate, wherever it came from.
@@ -44,17 +46,24 @@ public:
         Destroying(const Destroying&) = delete;
         Destroying& operator=(const Destroying&) = delete;
     };
-    // The current arena's shared string of a short name or keyword; null
-    // outside a parse and for other texts.
+    // The current arena's shared string of a short token text; null outside
+    // a parse and for longer texts.
     static const CString* SharedSymbol(const char* text, int length);
 
 private:
     struct Chunk;
     struct Header;
     static constexpr int kSymbolSlots = 1024;
+    // One-character tokens (punctuation, short names and digits) each have
+    // their own slot after the hashed ones.
+    static constexpr int kCharacterSlots = 256;
     static constexpr int kLongestSharedSymbol = 32;
 
-    void* Take(std::size_t bytes);
+    [[gnu::always_inline]] inline void* Take(std::size_t bytes);
+    // The chunk to carve from when the current one is full.
+    [[gnu::noinline]] Chunk* Refill();
+    // Free's rarer cases: heap memory, a free outside a destructor, a new chunk.
+    [[gnu::noinline]] static void FreeAlone(Header* header) noexcept;
     const CString& Shared(const char* text, int length);
     static Header* HeaderOf(void* memory);
     static void Release(Chunk* chunk, long count) noexcept;
@@ -62,7 +71,7 @@ private:
     static void FlushPending() noexcept;
 
     Chunk* m_chunk = nullptr; // the chunk being filled
-    CString* m_symbols;       // kSymbolSlots slots, indexed by a hash of the text
+    CString* m_symbols;       // kSymbolSlots slots by a hash of the text, then kCharacterSlots
 };
 
 } // namespace kvsql

@@ -17,6 +17,35 @@ kvsql::AstArena& CopyArena()
     return arena;
 }
 
+// The source ancestors of the node a copy is at: the usual few on the
+// machine stack, so that a copy allocates no stack of its own.
+class AncestorStack {
+public:
+    bool Empty() const { return m_size == 0; }
+    void Push(const Node* node)
+    {
+        if (m_size < kInline)
+            m_inline[m_size] = node;
+        else
+            m_deeper.push_back(node);
+        ++m_size;
+    }
+    const Node* Pop()
+    {
+        if (--m_size < kInline)
+            return m_inline[m_size];
+        const Node* node = m_deeper.back();
+        m_deeper.pop_back();
+        return node;
+    }
+
+private:
+    static constexpr int kInline = 64;
+    const Node* m_inline[kInline];
+    std::vector<const Node*> m_deeper;
+    int m_size = 0;
+};
+
 // Next node of the tree walk (preorder over a node, its descendants and its
 // right peers); null once the walk climbs back to `stop`.
 const Node* NextInTree(const Node* node, const Node* stop)
@@ -96,15 +125,28 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
 {
+    // A copy made inside a caller's arena scope takes its nodes from that arena.
+    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOr(CopyArena()));
+    try {
+        CopyBelow(other, withRightPeers);
+    } catch (...) {
+        // The nodes made so far go with the unfinished copy.
+        if (m_child || m_rightPeer)
+            DestroyLinks();
+        throw;
+    }
+}
+
+void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers)
+{
     // The source is walked with a stack of its own ancestors, so the copy does
     // not depend on the source's parent links beyond first children.
-    kvsql::AstArena::Scope arena(CopyArena());
-    std::vector<const Node*> sourcePath;
+    AncestorStack sourcePath;
     const Node* source = &other;
     Node* copy = this;
     for (;;) {
         if (source->m_child) {
-            sourcePath.push_back(source);
+            sourcePath.Push(source);
             source = source->m_child;
             Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
             made->m_parent = copy;
@@ -113,7 +155,7 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
             continue;
         }
         for (;;) {
-            const bool atStart = sourcePath.empty();
+            const bool atStart = sourcePath.Empty();
             if (source->m_rightPeer && (!atStart || withRightPeers)) {
                 source = source->m_rightPeer;
                 Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
@@ -124,8 +166,7 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
             }
             if (atStart)
                 return;
-            source = sourcePath.back();
-            sourcePath.pop_back();
+            source = sourcePath.Pop();
             copy = copy->m_parent;
         }
     }
@@ -144,21 +185,25 @@ DulAbstractSyntaxTree& DulAbstractSyntaxTree::operator=(const DulAbstractSyntaxT
 
 DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 {
-    if (m_child || m_rightPeer) {
-        // Only a node with children or peers frees others (DestroyChildren
-        // deletes nodes that have neither), so only it counts them together.
-        kvsql::AstArena::Destroying destroying;
-        if (m_child)
-            DestroyChildren(this);
-        if (m_rightPeer) {
-            // The peers are moved below this node and destroyed as its children.
-            m_child = m_rightPeer;
-            m_rightPeer = nullptr;
-            DestroyChildren(this);
-        }
-    }
+    if (m_child || m_rightPeer)
+        DestroyLinks();
     if (m_parent && m_parent->m_child == this)
         m_parent->m_child = nullptr;
+}
+
+void DulAbstractSyntaxTree::DestroyLinks()
+{
+    // Only a node with children or peers frees others (DestroyChildren
+    // deletes nodes that have neither), so only it counts them together.
+    kvsql::AstArena::Destroying destroying;
+    if (m_child)
+        DestroyChildren(this);
+    if (m_rightPeer) {
+        // The peers are moved below this node and destroyed as its children.
+        m_child = m_rightPeer;
+        m_rightPeer = nullptr;
+        DestroyChildren(this);
+    }
 }
 
 void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
@@ -176,8 +221,12 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
             node->m_rightPeer = nullptr;
             continue;
         }
+        // A leaf now: unlinked here, it leaves its destructor nothing to do
+        // but free its text.
         Node* parent = node->m_parent;
-        delete node; // childless and without peers; clears parent's link
+        parent->m_child = nullptr;
+        node->m_parent = nullptr;
+        delete node;
         node = parent;
     }
 }
@@ -286,8 +335,7 @@ void DulAbstractSyntaxTree::PromoteChildSymbol()
     if (!m_child)
         return;
     CString text;
-    const int length = m_child->TextLength();
-    text.ReleaseBuffer(m_child->WriteText(text.GetBuffer(length), length));
+    m_child->TextTo(text);
     m_symbol = text;
     DeleteChildTree();
 }
@@ -322,6 +370,15 @@ DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindReference(int type, int n)
 {
     const Node* stop = m_parent;
     return const_cast<Node*>(FindNth(this, type, n, [stop](const Node* node) { return NextInTree(node, stop); }));
+}
+
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindNextReference(int type, const DulAbstractSyntaxTree* after)
+{
+    const Node* stop = m_parent;
+    const Node* next = after ? NextInTree(after, stop) : nullptr;
+    if (!next)
+        return nullptr;
+    return const_cast<Node*>(FindNth(next, type, 0, [stop](const Node* node) { return NextInTree(node, stop); }));
 }
 
 DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindRightPeerReference(int type, int n)
@@ -392,14 +449,50 @@ int DulAbstractSyntaxTree::WriteText(char* out, int room) const
     return written;
 }
 
+int DulAbstractSyntaxTree::SymbolsUpToTwo(const CString*& first) const
+{
+    int count = 0;
+    first = nullptr;
+    if (!m_symbol.IsEmpty()) {
+        first = &m_symbol;
+        ++count;
+    }
+    for (const Node* node = m_child; node && count < 2; node = NextInTree(node, this)) {
+        if (node->m_symbol.IsEmpty())
+            continue;
+        if (!first)
+            first = &node->m_symbol;
+        ++count;
+    }
+    return count;
+}
+
+void DulAbstractSyntaxTree::TextTo(CString& out) const
+{
+    // A text of one symbol, a name or a literal mostly, is that symbol
+    // itself: shared, not copied.
+    const CString* first = nullptr;
+    switch (SymbolsUpToTwo(first)) {
+    case 0:
+        out.Empty();
+        return;
+    case 1:
+        out = *first;
+        return;
+    default:
+        break;
+    }
+    const int length = TextLength();
+    out.ReleaseBuffer(WriteText(out.GetBuffer(length), length));
+}
+
 int DulAbstractSyntaxTree::GetString(CString& out, int type, int n)
 {
     out.Empty();
     const Node* node = FindReference(type, n);
     if (!node)
         return 0;
-    const int length = node->TextLength();
-    out.ReleaseBuffer(node->WriteText(out.GetBuffer(length), length));
+    node->TextTo(out);
     return out.GetLength();
 }
 

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-class KVSQL_EXPORT DulAbstractSyntaxTree {
+class KVSQL_EXPORT DulAbstractSyntaxTree final {
 public:
     DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore);
     DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore);
@@ -56,6 +56,11 @@ public:
     DulAbstractSyntaxTree* GetLeftPeer() const;
 
     DulAbstractSyntaxTree* FindReference(int type, int n);
+    // The next node of `type` after `after` in the walk FindReference makes
+    // from this node (`after` must be in that walk); null after the last.
+    // Callers that want every match walk the tree once with it, where asking
+    // FindReference for n = 0, 1, 2... walks it from the start each time.
+    DulAbstractSyntaxTree* FindNextReference(int type, const DulAbstractSyntaxTree* after);
     DulAbstractSyntaxTree* FindRightPeerReference(int type, int n);
     DulAbstractSyntaxTree* FindNodeReference(int type, int n);
     int GetNumberOfReferences(int type) const;
@@ -78,8 +83,17 @@ private:
     // Links `children` (a chain of right peers) below this node as its first
     // children and points every one of them at this node.
     void AdoptChildren(DulAbstractSyntaxTree* children);
+    // Copies the subtree of `other`, and its right peers when asked, below this node.
+    void CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers);
+    // Destroys the children and right peers of this node, which has one or both.
+    void DestroyLinks();
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
+    // The non-empty symbols of this node and its descendants, counted up to
+    // two; `first` is the first of them.
+    int SymbolsUpToTwo(const CString*& first) const;
+    // The text of this node and its descendants, as GetString gives it.
+    void TextTo(CString& out) const;
     // Length of the text of this node and its descendants, as GetStringLength.
     int TextLength() const;
     // Writes the text of this node and its descendants to `out` (at most

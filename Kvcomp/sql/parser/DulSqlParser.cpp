@@ -4,6 +4,7 @@
 #include "DulParserBase.h"
 #include "DulParserMessages.h"
 #include "KvlMemBuffer.h"
+#include "ParseMemo.h"
 #include "SqlKeywords.h"
 
 #include <mfc/CException.h>
@@ -25,13 +26,13 @@ int g_instances = 0;
 
 } // namespace
 
-DulSqlParser::DulSqlParser(SqlDialect dialect)
+DulSqlParser::DulSqlParser(SqlDialect dialect) : m_memo(std::make_unique<kvsql::ParseMemo>())
 {
     ++g_instances;
     Initialize(dialect);
 }
 
-DulSqlParser::DulSqlParser(const char* text, SqlDialect dialect)
+DulSqlParser::DulSqlParser(const char* text, SqlDialect dialect) : m_memo(std::make_unique<kvsql::ParseMemo>())
 {
     ++g_instances;
     Initialize(dialect);
@@ -49,6 +50,7 @@ DulSqlParser& DulSqlParser::operator=(const char* text)
 DulSqlParser::~DulSqlParser()
 {
     delete m_statements;
+    m_memo.reset();
     if (--g_instances == 0) {
         delete g_parser;
         g_parser = nullptr;
@@ -90,8 +92,22 @@ int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTr
         g_parser->SetMessage(DulParserMessages::kTextTooLong);
         return m_status = 2;
     }
-    if (!text || length < 0)
+    if (!text || length < 0) {
+        text = "";
         length = 0;
+    }
+    // A tree given again leaves the parser as that parse left it: no message
+    // changes on success, and the lexer's buffer is empty between parses.
+    if ((tree = Remembered(text, length, entry)) != nullptr)
+        return m_status = 0;
+    if (!RunGrammar(text, length, tree, entry))
+        return m_status = 2;
+    Remember(text, length, entry, *tree);
+    return m_status = 0;
+}
+
+bool DulSqlParser::RunGrammar(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry)
+{
     bool parsed = false;
     try {
         g_buffer->yy_buf_set_(text, length);
@@ -105,9 +121,32 @@ int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTr
         g_parser->yy_psr_err();
     }
     g_buffer->yy_file_rewind();
-    if (!parsed)
-        return m_status = 2;
-    return m_status = 0;
+    return parsed;
+}
+
+DulAbstractSyntaxTree* DulSqlParser::Remembered(const char* text, int length, int entry)
+{
+    try {
+        return m_memo->Find(text, length, entry);
+    } catch (const std::bad_alloc&) {
+    } catch (CMemoryException*) {
+    }
+    return nullptr; // without memory for a copy, the text is parsed
+}
+
+void DulSqlParser::Remember(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree)
+{
+    try {
+        m_memo->Keep(text, length, entry, tree);
+    } catch (const std::bad_alloc&) {
+        // The tree is simply not kept.
+    } catch (CMemoryException*) {
+    }
+}
+
+void DulSqlParser::ForgetParses()
+{
+    m_memo->Clear();
 }
 
 void DulSqlParser::Parse(const char* text, int length)
@@ -195,9 +234,22 @@ void DulSqlParser::QualifyName(DulAbstractSyntaxTree* name)
     }
 }
 
+void DulSqlParser::SetDialect(SqlDialect dialect)
+{
+    m_dialect = dialect;
+    ForgetParses();
+}
+
+void DulSqlParser::SetForceForFetchOnly(int force)
+{
+    m_forceForFetchOnly = force;
+    ForgetParses();
+}
+
 void DulSqlParser::SetCurrentLibrary(const char* library)
 {
     m_currentLibrary = library ? library : "";
+    ForgetParses();
 }
 
 DulAbstractSyntaxTree* DulSqlParser::FindCursorName() const

@@ -8,6 +8,11 @@
 #include "DulAbstractSyntaxTree.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace kvsql {
+class ParseMemo;
+}
 
 // Recorded and reported only; the grammar does not depend on it.
 enum SqlDialect : std::int32_t {};
@@ -25,11 +30,12 @@ public:
     // Parses `length` characters at grammar entry `entry` (403 to 430) and
     // hands the tree to the caller. Returns 0 with `tree` set, 2 on a syntax
     // error (or a text longer than 65535 characters), 1 when the grammar
-    // objects are missing. The statement list is not touched.
+    // objects are missing. The statement list is not touched. A text parsed
+    // before at the same entry gives a copy of the tree that parse made.
     virtual int ParseSqlText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
     virtual int InError() const { return m_status != 0; }
     virtual int GetError() const { return m_status; }
-    virtual void SetDialect(SqlDialect dialect) { m_dialect = dialect; }
+    virtual void SetDialect(SqlDialect dialect);
     virtual SqlDialect GetDialect() const { return m_dialect; }
     virtual void SetCurrentLibrary(const char* library);
     virtual void SetCursor(const CString& name);
@@ -37,7 +43,7 @@ public:
     virtual int GetCursor(CString& name);
     // Copies the cursor name without a NUL, at most `capacity` characters.
     virtual int GetCursor(char* out, int capacity);
-    virtual void SetForceForFetchOnly(int force) { m_forceForFetchOnly = force; }
+    virtual void SetForceForFetchOnly(int force);
     virtual int ForcesForFetchOnly() const { return m_forceForFetchOnly; }
     virtual int GetNumberOfStatements() const;
     virtual int GetNumberOfParameterMarkers() const { return m_parameterMarkers; }
@@ -61,6 +67,11 @@ public:
 
 private:
     void Parse(const char* text, int length);
+    // Runs the grammar over the text; false on a syntax error or no memory.
+    static bool RunGrammar(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
+    DulAbstractSyntaxTree* Remembered(const char* text, int length, int entry);
+    void Remember(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree);
+    void ForgetParses();
     void TransformSelect(DulAbstractSyntaxTree* statement);
     void SetCreateLibrary(DulAbstractSyntaxTree* statement);
     void Initialize(SqlDialect dialect);
@@ -74,4 +85,6 @@ private:
     SqlDialect m_dialect = SqlDialect(1);
     std::int16_t m_parameterMarkers = 0;
     DulAbstractSyntaxTree* m_statements = nullptr;
+    // Trees of recent successful ParseSqlText calls; emptied when a setting changes.
+    std::unique_ptr<kvsql::ParseMemo> m_memo;
 };

@@ -61,6 +61,21 @@ TEST(DulAbstractSyntaxTree, FindsAndCountsInTreeNodeAndLevelOrder)
     EXPECT_EQ(a->GetNumberOfTreeNodes(), 3);
 }
 
+TEST(DulAbstractSyntaxTree, FindsTheNextMatchAfterANodeCollapsedInPlace)
+{
+    // root[ a[ x y ] b c[ z ] ] with a, c of -2: a collapsed to a leaf hides x.
+    auto root = SmallTree();
+    Node* a = root->FindReference(-2, 0);
+    a->DeleteChildTree();
+    EXPECT_EQ(root->FindNextReference(-2, a), root->GetChildNode(2));
+    EXPECT_EQ(root->FindNextReference(-5, a)->GetSymbol(), "z");
+    EXPECT_EQ(root->FindNextReference(-2, root->GetChildNode(2)), nullptr);
+    // From a first child the walk covers its peers, never the parent's peers.
+    EXPECT_EQ(a->FindNextReference(-2, a), root->GetChildNode(2));
+    Node* c = root->GetChildNode(2);
+    EXPECT_EQ(c->FindNextReference(-5, c->GetFirstChild()), nullptr);
+}
+
 TEST(DulAbstractSyntaxTree, InsertsRemovesAndReportsChildrenByIndex)
 {
     auto root = SmallTree();
@@ -140,6 +155,32 @@ TEST(DulAbstractSyntaxTree, BuildsTextWithBlanksOnlyBetweenWrittenSymbols)
     EXPECT_EQ(root.GetString(small, 4, 0, 0), 3);
     EXPECT_STREQ(small, "SEL");
     EXPECT_EQ(small[4], '#');
+}
+
+TEST(DulAbstractSyntaxTree, TextsOfOneSymbolStayTheCallersToChange)
+{
+    // expression[ flagged empty node, term[ 'A' with a blank ] ]: the text is
+    // the one symbol, without its blank; changing it leaves the tree alone.
+    Node expression(-1, static_cast<Node*>(nullptr), 0);
+    Node* term = new Node(-2, static_cast<Node*>(nullptr), 0);
+    term->InsertNode(Leaf(-5, "A", 1), 0);
+    expression.InsertNode(new Node(-3, CString(), 1), 0);
+    expression.InsertNode(term, 1);
+    CString text;
+    EXPECT_EQ(expression.GetString(text, 0, 0), 1);
+    EXPECT_EQ(text, "A");
+    text.SetAt(0, 'B');
+    text += "C";
+    EXPECT_EQ(TreeText(&expression), "A");
+    EXPECT_EQ(expression.FindReference(-5, 0)->GetSymbol(), "A");
+
+    // No symbol at all gives an empty text; one promoted stays as written.
+    EXPECT_EQ(expression.GetString(text, -3, 0), 0);
+    EXPECT_EQ(text, "");
+    term->PromoteChildSymbol();
+    EXPECT_EQ(term->GetSymbol(), "A");
+    EXPECT_EQ(term->GetFirstChild(), nullptr);
+    EXPECT_EQ(TreeText(&expression), "A");
 }
 
 TEST(DulAbstractSyntaxTree, PromoteChildSymbolKeepsTheFirstChildsText)

@@ -2,6 +2,7 @@
 // and the grammar objects the parsers of a process share.
 #include "AstTestSupport.h"
 #include "DulGrammarCodes.h"
+#include "DulParserBase.h"
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
 
@@ -15,6 +16,32 @@
 namespace {
 
 using Node = DulAbstractSyntaxTree;
+
+// Everything a tree holds: codes, texts, blank flags and shape, right peers
+// of `node` included; parent links that do not point at the parent show.
+std::string FullDump(const Node* node, const Node* parent = nullptr)
+{
+    std::string out;
+    for (; node; node = node->GetRightPeer()) {
+        out += std::to_string(node->GetType()) + (node->HasSpaceBefore() ? " " : "") + "\"" +
+               static_cast<const char*>(node->GetSymbol()) + "\"";
+        if (node->GetParent() != parent)
+            out += "!parent";
+        if (node->GetFirstChild())
+            out += "[" + FullDump(node->GetFirstChild(), node) + "]";
+        out += node->GetRightPeer() ? "," : "";
+    }
+    return out;
+}
+
+// The tree `parser` gives for the text, dumped; the error code when it fails.
+std::string ParsedDump(DulSqlParser& parser, const char* text, int entry)
+{
+    Node* tree = nullptr;
+    const int result = parser.ParseSqlText(text, static_cast<int>(std::strlen(text)), tree, entry);
+    std::unique_ptr<Node> owned(tree);
+    return result == 0 ? FullDump(tree) : "error " + std::to_string(result);
+}
 
 std::string TransformedText(const DulSqlParser& parser)
 {
@@ -174,6 +201,79 @@ TEST(DulSqlParser, ParseSqlTextLeavesTheStatementListAlone)
     std::unique_ptr<Node> owned(tree);
     EXPECT_EQ(tree->GetType(), DulGrammar::SearchCondition);
     EXPECT_EQ(TransformedText(parser), "SELECT A FROM T FOR FETCH ONLY");
+}
+
+TEST(DulSqlParser, TextsParsedAgainGiveTreesEqualToAFreshParse)
+{
+    const struct {
+        const char* text;
+        int entry;
+    } cases[] = {
+        {"SELECT A, B FROM LIB/T X WHERE A IN (1, 2, 'x') ORDER BY 2 DESC", DulSqlObject::kSelectEntry},
+        {"SELECT A FROM T UNION ALL SELECT B FROM U", DulSqlObject::kParseTreeEntry},
+        {"A = 1 OR B NOT IN (SELECT C FROM U WHERE D = 'x')", DulSqlObject::kSearchConditionEntry},
+        {"A = 1 OR B NOT IN (SELECT C FROM U WHERE D = 'x')", DulSqlObject::kPredicateEntry},
+        {"A, CASE WHEN B > 1 THEN 'y' ELSE 'n' END, SUM(C)", DulSqlObject::kSelectListEntry},
+        {"A", DulSqlObject::kSelectListEntry},
+        {"A", DulSqlObject::kColumnRefEntry},
+        {"", DulSqlObject::kSelectEntry},
+    };
+    DulSqlParser parser(SqlDialect(3));
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.entry));
+            DulSqlParser fresh(SqlDialect(3));
+            EXPECT_EQ(ParsedDump(parser, c.text, c.entry), ParsedDump(fresh, c.text, c.entry));
+        }
+    }
+    // A tree handed out is the caller's: editing it changes no later parse.
+    Node* tree = nullptr;
+    ASSERT_EQ(parser.ParseSqlText("A = 1", 5, tree, DulSqlObject::kSearchConditionEntry), 0);
+    const std::string before = FullDump(tree);
+    tree->GetFirstChild()->SetSymbol("B", 1, DulGrammar::TokenIdentifier, 1);
+    tree->DeleteChildTree();
+    delete tree;
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(ParsedDump(parser, "A = 1", DulSqlObject::kSearchConditionEntry), before);
+    EXPECT_NE(ParsedDump(parser, "A = 2", DulSqlObject::kSearchConditionEntry), before);
+}
+
+TEST(DulSqlParser, TextsParsedAgainLeaveTheParserAsAParseDoes)
+{
+    DulSqlParser parser(SqlDialect(3));
+    for (int round = 0; round < 3; ++round)
+        ParsedDump(parser, "SELECT A FROM T", DulSqlObject::kSelectEntry);
+    // Failures are parsed each time and give their own message; a later
+    // success clears the error and, as a parse does, keeps the message.
+    char failed[DulParserBase::kMessageSize] = {};
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(ParsedDump(parser, "SELECT FROM T", DulSqlObject::kSelectEntry), "error 2");
+        parser.ErrorMessage(failed);
+        EXPECT_STREQ(failed, "The parser encountered a syntax error at or near token: FROM");
+    }
+    ParsedDump(parser, "SELECT A FROM T", DulSqlObject::kSelectEntry);
+    EXPECT_FALSE(parser.InError());
+    char after[DulParserBase::kMessageSize] = {};
+    parser.ErrorMessage(after);
+    EXPECT_STREQ(after, failed);
+
+    // The statement list is transformed after each parse, never the tree
+    // kept: a changed setting holds for a text parsed before.
+    for (int round = 0; round < 3; ++round) {
+        parser = "SELECT A FROM T";
+        EXPECT_EQ(TransformedText(parser), "SELECT A FROM T FOR FETCH ONLY");
+    }
+    parser.SetForceForFetchOnly(0);
+    parser = "SELECT A FROM T";
+    EXPECT_EQ(parser.GetStatementType(0), DulGrammar::UpdatableSelect);
+    EXPECT_EQ(TransformedText(parser), "SELECT A FROM T");
+    parser.SetCurrentLibrary("LIB");
+    for (int round = 0; round < 3; ++round) {
+        parser = "SELECT A FROM T";
+        parser.GetStatement(0)->SetType(DulGrammar::CreateViewStatement);
+        parser.FinalizeTransforms();
+        EXPECT_EQ(TransformedText(parser), "SELECT A FROM LIB/T");
+    }
 }
 
 TEST(DulSqlParser, InstancesShareTheGrammarObjectsForTheirLifetime)

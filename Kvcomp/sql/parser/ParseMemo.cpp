@@ -1,0 +1,107 @@
+#include "ParseMemo.h"
+
+#include "DulAbstractSyntaxTree.h"
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace kvsql {
+
+ParseMemo::~ParseMemo()
+{
+    Clear();
+}
+
+std::uint32_t ParseMemo::Hash(const char* text, int length, int entry)
+{
+    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, static_cast<size_t>(length)));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32)) ^ static_cast<std::uint32_t>(entry) * 2654435761u;
+}
+
+bool ParseMemo::Matches(const Entry& kept, std::uint32_t hash, const char* text, int length, int entry)
+{
+    return kept.tree && kept.hash == hash && kept.entry == entry && kept.text.size() == static_cast<size_t>(length) &&
+           std::memcmp(kept.text.data(), text, static_cast<size_t>(length)) == 0;
+}
+
+DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry)
+{
+    if (length > kLongestText)
+        return nullptr;
+    const std::uint32_t hash = Hash(text, length, entry);
+    m_lastMiss = Miss{text, length, entry, hash};
+    Entry* set = m_entries + (hash % kSets) * kWays;
+    for (int way = 0; way < kWays; ++way) {
+        if (!Matches(set[way], hash, text, length, entry))
+            continue;
+        // The tree found becomes the newest of its set.
+        for (int i = way; i > 0; --i)
+            std::swap(set[i], set[i - 1]);
+        m_lastMiss = Miss();
+        return new DulAbstractSyntaxTree(*set[0].tree, 1);
+    }
+    return nullptr;
+}
+
+void ParseMemo::Keep(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree)
+{
+    if (length > kLongestText)
+        return;
+    // Keep follows the Find that missed this text, which hashed it already.
+    const bool found = m_lastMiss.text == text && m_lastMiss.length == length && m_lastMiss.entry == entry;
+    const std::uint32_t hash = found ? m_lastMiss.hash : Hash(text, length, entry);
+    m_lastMiss = Miss();
+    if (SeenBefore(hash, length, entry))
+        Store(m_entries + (hash % kSets) * kWays, hash, text, length, entry, tree);
+}
+
+bool ParseMemo::SeenBefore(std::uint32_t hash, int length, int entry)
+{
+    const std::uint32_t set = hash % kSets;
+    Sighting* sightings = m_sightings + set * kSightings;
+    for (int i = 0; i < kSightings; ++i) {
+        if (sightings[i].hash == hash && sightings[i].length == length && sightings[i].entry == entry)
+            return true;
+    }
+    Sighting& next = sightings[m_nextSighting[set]];
+    next = Sighting{hash, entry, length};
+    m_nextSighting[set] = static_cast<unsigned char>((m_nextSighting[set] + 1) % kSightings);
+    return false;
+}
+
+void ParseMemo::Store(Entry* set, std::uint32_t hash, const char* text, int length, int entry,
+                      const DulAbstractSyntaxTree& tree)
+{
+    Entry& oldest = set[kWays - 1];
+    if (m_keptBytes - oldest.text.size() + static_cast<size_t>(length) > kKeptBytes)
+        return;
+    delete oldest.tree;
+    oldest.tree = nullptr;
+    m_keptBytes -= oldest.text.size();
+    oldest.text.assign(text, static_cast<size_t>(length));
+    m_keptBytes += oldest.text.size();
+    {
+        AstArena::Scope scope(m_arena);
+        oldest.tree = new DulAbstractSyntaxTree(tree, 1);
+    }
+    oldest.hash = hash;
+    oldest.entry = entry;
+    for (int i = kWays - 1; i > 0; --i)
+        std::swap(set[i], set[i - 1]);
+}
+
+void ParseMemo::Clear()
+{
+    for (Entry& kept : m_entries) {
+        delete kept.tree;
+        kept.tree = nullptr;
+        kept.text.clear();
+    }
+    m_keptBytes = 0;
+    for (Sighting& sighting : m_sightings)
+        sighting = Sighting();
+}
+
+} // namespace kvsql
