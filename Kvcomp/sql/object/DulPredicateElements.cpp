@@ -64,6 +64,16 @@ std::vector<Node*> LiteralsBelow(Node* list)
     return literals;
 }
 
+// Resolving a column turns only names into literals and rewrites only the
+// literals of function calls: an operand with neither is a literal or not
+// as parsed.
+bool SettledAsParsed(const DulResultColumn& column)
+{
+    const Node* tree = column.GetParse();
+    return tree == nullptr ||
+           (tree->GetNumberOfReferences(G::ColumnRef) == 0 && tree->GetNumberOfReferences(G::ScalarFunction) == 0);
+}
+
 } // namespace
 
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
@@ -78,7 +88,7 @@ DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariab
         for (Node* operand : operands) {
             if (operand == nullptr || SqlError().HasError() || FindBelow(operand, G::CaseExpression) == nullptr)
                 continue;
-            const DulResultColumn column(operand, from);
+            const DulResultColumn column(operand, from, DulResultColumn::Probe::Typed);
             if (column.GetSqlError()->HasError())
                 SqlError().SetError(column.GetSqlError()->Message(), kNoErrorSource, DulSqlError::kNoCodeAvailable,
                                     DulSqlError::SqlModelError);
@@ -104,13 +114,20 @@ int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractS
 {
     if (left == nullptr || right == nullptr)
         return 1;
-    DulResultColumn l(left, from), r(right, from);
+    DulResultColumn l(left, from, DulResultColumn::Probe::Parsed), r(right, from, DulResultColumn::Probe::Parsed);
+    const bool leftSettled = SettledAsParsed(l), rightSettled = SettledAsParsed(r);
+    if (!leftSettled)
+        l.Complete(DulResultColumn::Probe::Typed);
+    if (!rightSettled)
+        r.Complete(DulResultColumn::Probe::Typed);
     const int leftLiteral = l.IsLiteral(), rightLiteral = r.IsLiteral();
     if (leftLiteral == rightLiteral)
         return 1;
     Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);
     if (literal == nullptr)
         return 1;
+    if (leftLiteral ? rightSettled : leftSettled)
+        (leftLiteral ? r : l).Complete(DulResultColumn::Probe::Typed);
     return ValidateLiteral(format, literal, leftLiteral ? r : l, SqlError());
 }
 
@@ -145,7 +162,7 @@ int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstract
 int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
                                       const DulFromClause* from, LiteralFormat format)
 {
-    DulResultColumn column(left, from);
+    DulResultColumn column(left, from, DulResultColumn::Probe::Typed);
     if (column.IsLiteral() || list == nullptr)
         return 1;
     for (Node* literal : LiteralsBelow(list)) {

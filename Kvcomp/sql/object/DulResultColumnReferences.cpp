@@ -45,6 +45,19 @@ DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClaus
     : m_nameLiteral(nameLiteral)
 {
     Initialize(from);
+    ParseNode(node);
+    Construct();
+}
+
+DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, Probe probe)
+{
+    Initialize(from);
+    ParseNode(node);
+    Complete(probe);
+}
+
+void DulResultColumn::ParseNode(DulAbstractSyntaxTree* node)
+{
     if (node != nullptr && node->GetType() == DulGrammar::SelectItem) {
         SetParse(node, 1);
     } else if (node != nullptr) {
@@ -52,20 +65,26 @@ DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClaus
         node->GetString(text, 0, 0);
         SetText(text, kSelectItemEntry);
     }
-    Construct();
 }
 
 // The AS name leaves the tree for the alias and the select item's name; the
 // names are resolved and the result type kept.
-void DulResultColumn::Construct()
+void DulResultColumn::Complete(Probe probe)
 {
-    if (GetParse() == nullptr)
+    if (GetParse() == nullptr || probe == Probe::Parsed)
         return;
     ExtractAlias();
     if (!SqlError().HasError())
         ValidateExpression();
-    if (!SqlError().HasError())
+    if (probe == Probe::Typed && !SqlError().HasError())
         m_resultType = GetResultType();
+}
+
+void DulResultColumn::Construct()
+{
+    if (GetParse() == nullptr)
+        return;
+    Complete(Probe::Typed);
     SetDefaultFormatInfo();
 }
 
