@@ -261,9 +261,7 @@ void DulResultColumn::TextWithNames(CString& out, ColumnNameFormat format, int q
     const Node* expression = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
     if (expression == nullptr)
         return;
-    DulAbstractSyntaxTree copy(*expression, 0);
-    ResolveColumnNames(&copy, const_cast<CObArray&>(m_references), format, qualify);
-    copy.GetString(out, 0, 0);
+    WriteWithColumnNames(expression, m_references, format, qualify, out);
     out.TrimLeft();
     out.TrimRight();
     const CString alias = AliasText();
