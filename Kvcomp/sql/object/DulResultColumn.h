@@ -204,5 +204,8 @@ private:
     CString m_alias;
     int m_useAliases = 1;
     int m_nameLiteral = 1;
+    // While the column is built: for each reference, the name of the tree it
+    // resolved from when that name kept its text (else null).
+    std::vector<DulAbstractSyntaxTree*> m_resolvedNames;
     static int s_columnNameHeading;
 };

@@ -78,6 +78,7 @@ void DulResultColumn::Complete(Probe probe)
         ValidateExpression();
     if (probe == Probe::Typed && !SqlError().HasError())
         m_resultType = GetResultType();
+    m_resolvedNames.clear();
 }
 
 void DulResultColumn::Construct()
@@ -155,6 +156,7 @@ void DulResultColumn::ClearReferences()
 int DulResultColumn::ValidateExpression()
 {
     ClearReferences();
+    m_resolvedNames.clear();
     bool changed = false;
     for (int n = 0; Node* name = GetParse()->FindReference(ColumnRef, n); ++n) {
         if (name->GetFirstChild() != nullptr && !ResolveName(name, changed))
@@ -168,6 +170,7 @@ int DulResultColumn::ValidateExpression()
         if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) == 0) {
             SetParse(tree, 1);
             delete tree;
+            m_resolvedNames.clear();
         }
     }
     if (!SqlError().HasError())
@@ -188,10 +191,15 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
         m_references.Add(new DulColumnReference(column));
         Node* last = LastNamePart(name);
         const DulString& system = column->ColumnSystemName();
+        bool kept = true;
         if (last != nullptr && !system.IsNull() && !system.IsEmpty()) {
+            CString written;
+            last->GetString(written, 0, 0);
+            kept = written == CString(system);
             last->DeleteChildTree();
             last->SetSymbol(system, ColumnNamePart, last->HasSpaceBefore());
         }
+        m_resolvedNames.push_back(kept ? name : nullptr);
         return 1;
     }
     if (NamePartCount(name) > 1)
