@@ -10,6 +10,8 @@
 #include <DulVariable.h>
 #include <DulVariableManager.h>
 
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace G = DulGrammar;
@@ -74,6 +76,46 @@ bool SettledAsParsed(const DulResultColumn& column)
            (tree->GetNumberOfReferences(G::ColumnRef) == 0 && tree->GetNumberOfReferences(G::ScalarFunction) == 0);
 }
 
+const int kLongestPlainNumber = 15;
+
+// Digits with at most one decimal point, or one quoted string of plain
+// characters: a text the grammar reads as nothing but a literal.
+bool IsPlainLiteralText(const CString& text)
+{
+    const int length = text.GetLength();
+    if (length > 1 && text[0] == '\'' && text[length - 1] == '\'') {
+        for (int i = 1; i < length - 1; ++i) {
+            const char c = text[i];
+            if (c == '\'' && (i + 1 == length - 1 || text[++i] != '\''))
+                return false;
+            if (c == '\0' ||
+                (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(" %_.,:;/+*=<>()!#$@^~|-'", c) == nullptr))
+                return false;
+        }
+        return true;
+    }
+    int points = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '.' && i > 0 && i + 1 < length && points++ == 0)
+            continue;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return length > 0 && length <= kLongestPlainNumber;
+}
+
+// An operand whose text alone is a plain literal is a literal as its column
+// would parse it, with nothing that resolving could change.
+bool IsPlainLiteral(Node* operand)
+{
+    CString text;
+    operand->GetString(text, 0, 0);
+    text.TrimLeft();
+    text.TrimRight();
+    return IsPlainLiteralText(text);
+}
+
 } // namespace
 
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
@@ -114,13 +156,15 @@ int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractS
 {
     if (left == nullptr || right == nullptr)
         return 1;
-    DulResultColumn l(left, from, DulResultColumn::Probe::Parsed), r(right, from, DulResultColumn::Probe::Parsed);
-    const bool leftSettled = SettledAsParsed(l), rightSettled = SettledAsParsed(r);
+    const bool leftPlain = IsPlainLiteral(left), rightPlain = IsPlainLiteral(right);
+    DulResultColumn l(leftPlain ? nullptr : left, from, DulResultColumn::Probe::Parsed),
+        r(rightPlain ? nullptr : right, from, DulResultColumn::Probe::Parsed);
+    const bool leftSettled = leftPlain || SettledAsParsed(l), rightSettled = rightPlain || SettledAsParsed(r);
     if (!leftSettled)
         l.Complete(DulResultColumn::Probe::Typed);
     if (!rightSettled)
         r.Complete(DulResultColumn::Probe::Typed);
-    const int leftLiteral = l.IsLiteral(), rightLiteral = r.IsLiteral();
+    const int leftLiteral = leftPlain || l.IsLiteral(), rightLiteral = rightPlain || r.IsLiteral();
     if (leftLiteral == rightLiteral)
         return 1;
     Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);

@@ -168,6 +168,8 @@ TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
         {"NOSUCH = 5", "NOSUCH = 5", 0},
         {"ABS(-3) = '5'", "ABS( - 3 ) = 5", 0},
         {"UCASE(O.NAME) = 5", "UCASE( O.NAME ) = '5'", 0},
+        {"O.NAME = 1.5", "O.NAME = '1.5'", 0},
+        {"'it''s' = O.NAME", "'it''s' = O.NAME", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
