@@ -209,8 +209,13 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
     DulResultColumn column(left, from, DulResultColumn::Probe::Typed);
     if (column.IsLiteral() || list == nullptr)
         return 1;
+    // The column's type, scale and precision hold for the whole list.
+    short scale = 0;
+    long precision = 0;
+    column.GetScalePrecision(scale, precision);
+    const SqlDataType type = column.GetResultType();
     for (Node* literal : LiteralsBelow(list)) {
-        if (!ValidateLiteral(format, literal, column, SqlError()))
+        if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }
     return 1;
