@@ -10,7 +10,10 @@
 #include <mfc/KvHooks.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 IMPLEMENT_SERIAL(DulEditMaskManager, CObject, 1)
 
@@ -176,10 +179,70 @@ DulEditMask* DulEditMaskManager::FindInternal(const CString& internalText, Type 
     return nullptr;
 }
 
+namespace {
+
+// What a mask text reads as: its internal text, type and status.
+struct ParsedMask {
+    CString internal;
+    Type type;
+    DulEditMask::Status status;
+};
+
+// Numeric and character mask texts read the same until the profile
+// changes, so each is parsed once per profile reading.
+struct ParsedMasks {
+    unsigned generation = 0;
+    std::map<std::pair<int, std::string>, ParsedMask> byText;
+};
+
+constexpr size_t kMostParsedMasks = 256;
+
+ParsedMasks& Parsed()
+{
+    static ParsedMasks parsed;
+    return parsed;
+}
+
+std::string Key(const CString& text)
+{
+    return std::string(static_cast<const char*>(text), static_cast<size_t>(text.GetLength()));
+}
+
+bool Keepable(Type type)
+{
+    return type == DulEditMask::Numeric || type == DulEditMask::Character;
+}
+
+const ParsedMask* FindParsed(const CString& text, Type type)
+{
+    ParsedMasks& parsed = Parsed();
+    if (!Keepable(type) || parsed.generation != DulProfileInfo::Generation())
+        return nullptr;
+    auto found = parsed.byText.find({int(type), Key(text)});
+    return found != parsed.byText.end() ? &found->second : nullptr;
+}
+
+void KeepParsed(const CString& text, Type type, DulEditMask& mask)
+{
+    ParsedMasks& parsed = Parsed();
+    if (!Keepable(type))
+        return;
+    if (parsed.generation != DulProfileInfo::Generation() || parsed.byText.size() >= kMostParsedMasks) {
+        parsed.byText.clear();
+        parsed.generation = DulProfileInfo::Generation();
+    }
+    parsed.byText[{int(type), Key(text)}] = {mask.InternalEditMask(), mask.GetType(), mask.GetStatus()};
+}
+
+} // namespace
+
 DulEditMask* DulEditMaskManager::FindEditMask(const CString& text, Type type, CString nullText, int literalFlag,
                                               CString literal, CString literalReplacement)
 {
+    if (const ParsedMask* parsed = FindParsed(text, type))
+        return FindInternal(parsed->internal, parsed->type, nullText, literalFlag, literal, literalReplacement);
     std::unique_ptr<DulEditMask> probe(NewMask(type, text, FALSE));
+    KeepParsed(text, type, *probe);
     CString internal = probe->InternalEditMask();
     return FindInternal(internal, probe->GetType(), nullText, literalFlag, literal, literalReplacement);
 }
@@ -228,7 +291,19 @@ Status DulEditMaskManager::AllocateUserMask(DulEditMask*& out, const CString& te
 {
     if (type == DulEditMask::General)
         type = GetMaskType(text);
+    // A text read before needs no mask of its own when one like it is listed.
+    const ParsedMask* parsed = fEditMasks != nullptr ? FindParsed(text, type) : nullptr;
+    if (parsed != nullptr && parsed->status != DulEditMask::Done) {
+        out = nullptr;
+        return InvalidMask;
+    }
+    if (parsed != nullptr) {
+        out = FindInternal(parsed->internal, parsed->type, nullText, literalFlag, literal, literalReplacement);
+        if (out != nullptr)
+            return Done;
+    }
     out = NewMask(type, text, FALSE);
+    KeepParsed(text, type, *out);
     return StoreEditMaskObject(out, nullText, literalFlag, literal, literalReplacement);
 }
 

@@ -32,6 +32,7 @@ CString DulProfileInfo::fDayNames[7];
 CString DulProfileInfo::fMonthNames[12];
 int DulProfileInfo::fInstanceCounter = 0;
 bool DulProfileInfo::fLoaded = false;
+unsigned DulProfileInfo::fGeneration = 0;
 
 namespace {
 
@@ -131,6 +132,7 @@ void DulProfileInfo::ReadDateSeparator(const DulLocaleItems& items)
 void DulProfileInfo::OnChange()
 {
     fLoaded = true;
+    ++fGeneration;
     DulLocaleItems items = DulLocaleSource::Current().Read();
     ReadSeparators(items);
     fDigits = Number(items.digits);

@@ -53,6 +53,9 @@ public:
 
     // Reads every setting again, after the user changed them.
     static void OnChange();
+    // Changes with every reading of the settings: what was worked out from
+    // them under another number may no longer hold.
+    static unsigned Generation() { EnsureLoaded(); return fGeneration; }
     // The settings are read on first use.
     static void EnsureLoaded()
     {
@@ -87,6 +90,7 @@ private:
     static CString fDayNames[7];
     static CString fMonthNames[12];
     static int fInstanceCounter;
+    static unsigned fGeneration;
     static bool fLoaded;
 };
 

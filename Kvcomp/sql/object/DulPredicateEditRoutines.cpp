@@ -85,7 +85,8 @@ int DulPredicate::ApplyEditRoutineToLORpredicate(DulAbstractSyntaxTree* left, Du
     error.ClearError();
     if (left == nullptr || right == nullptr)
         return 1;
-    const DulResultColumn l(left, from), r(right, from);
+    const DulResultColumn l(left, from, DulResultColumn::Probe::Resolved),
+        r(right, from, DulResultColumn::Probe::Resolved);
     const DulColumnReference* column = nullptr;
     Node* literal = nullptr;
     if (l.IsLiteral() && r.IsSimpleColumn()) {
@@ -107,7 +108,7 @@ int DulPredicate::ApplyEditRoutineToInPredicate(DulAbstractSyntaxTree* left, Dul
                                                 const DulFromClause* from, DulSqlError& error)
 {
     error.ClearError();
-    const DulResultColumn l(left, from);
+    const DulResultColumn l(left, from, DulResultColumn::Probe::Resolved);
     if (!l.IsSimpleColumn() || list == nullptr || l.GetColumnReferenceAt(0) == nullptr)
         return 1;
     for (int k = 0; Node* literal = FindBelow(list, G::Literal, k); ++k) {

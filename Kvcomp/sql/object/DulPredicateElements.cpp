@@ -10,6 +10,8 @@
 #include <DulVariable.h>
 #include <DulVariableManager.h>
 
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace G = DulGrammar;
@@ -64,6 +66,56 @@ std::vector<Node*> LiteralsBelow(Node* list)
     return literals;
 }
 
+// Resolving a column turns only names into literals and rewrites only the
+// literals of function calls: an operand with neither is a literal or not
+// as parsed.
+bool SettledAsParsed(const DulResultColumn& column)
+{
+    const Node* tree = column.GetParse();
+    return tree == nullptr ||
+           (tree->GetNumberOfReferences(G::ColumnRef) == 0 && tree->GetNumberOfReferences(G::ScalarFunction) == 0);
+}
+
+const int kLongestPlainNumber = 15;
+
+// Digits with at most one decimal point, or one quoted string of plain
+// characters: a text the grammar reads as nothing but a literal.
+bool IsPlainLiteralText(const CString& text)
+{
+    const int length = text.GetLength();
+    if (length > 1 && text[0] == '\'' && text[length - 1] == '\'') {
+        for (int i = 1; i < length - 1; ++i) {
+            const char c = text[i];
+            if (c == '\'' && (i + 1 == length - 1 || text[++i] != '\''))
+                return false;
+            if (c == '\0' ||
+                (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(" %_.,:;/+*=<>()!#$@^~|-'", c) == nullptr))
+                return false;
+        }
+        return true;
+    }
+    int points = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '.' && i > 0 && i + 1 < length && points++ == 0)
+            continue;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return length > 0 && length <= kLongestPlainNumber;
+}
+
+// An operand whose text alone is a plain literal is a literal as its column
+// would parse it, with nothing that resolving could change.
+bool IsPlainLiteral(Node* operand)
+{
+    CString text;
+    operand->GetString(text, 0, 0);
+    text.TrimLeft();
+    text.TrimRight();
+    return IsPlainLiteralText(text);
+}
+
 } // namespace
 
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
@@ -78,7 +130,7 @@ DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariab
         for (Node* operand : operands) {
             if (operand == nullptr || SqlError().HasError() || FindBelow(operand, G::CaseExpression) == nullptr)
                 continue;
-            const DulResultColumn column(operand, from);
+            const DulResultColumn column(operand, from, DulResultColumn::Probe::Typed);
             if (column.GetSqlError()->HasError())
                 SqlError().SetError(column.GetSqlError()->Message(), kNoErrorSource, DulSqlError::kNoCodeAvailable,
                                     DulSqlError::SqlModelError);
@@ -104,13 +156,22 @@ int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractS
 {
     if (left == nullptr || right == nullptr)
         return 1;
-    DulResultColumn l(left, from), r(right, from);
-    const int leftLiteral = l.IsLiteral(), rightLiteral = r.IsLiteral();
+    const bool leftPlain = IsPlainLiteral(left), rightPlain = IsPlainLiteral(right);
+    DulResultColumn l(leftPlain ? nullptr : left, from, DulResultColumn::Probe::Parsed),
+        r(rightPlain ? nullptr : right, from, DulResultColumn::Probe::Parsed);
+    const bool leftSettled = leftPlain || SettledAsParsed(l), rightSettled = rightPlain || SettledAsParsed(r);
+    if (!leftSettled)
+        l.Complete(DulResultColumn::Probe::Typed);
+    if (!rightSettled)
+        r.Complete(DulResultColumn::Probe::Typed);
+    const int leftLiteral = leftPlain || l.IsLiteral(), rightLiteral = rightPlain || r.IsLiteral();
     if (leftLiteral == rightLiteral)
         return 1;
     Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);
     if (literal == nullptr)
         return 1;
+    if (leftLiteral ? rightSettled : leftSettled)
+        (leftLiteral ? r : l).Complete(DulResultColumn::Probe::Typed);
     return ValidateLiteral(format, literal, leftLiteral ? r : l, SqlError());
 }
 
@@ -145,11 +206,16 @@ int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstract
 int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
                                       const DulFromClause* from, LiteralFormat format)
 {
-    DulResultColumn column(left, from);
+    DulResultColumn column(left, from, DulResultColumn::Probe::Typed);
     if (column.IsLiteral() || list == nullptr)
         return 1;
+    // The column's type, scale and precision hold for the whole list.
+    short scale = 0;
+    long precision = 0;
+    column.GetScalePrecision(scale, precision);
+    const SqlDataType type = column.GetResultType();
     for (Node* literal : LiteralsBelow(list)) {
-        if (!ValidateLiteral(format, literal, column, SqlError()))
+        if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }
     return 1;

@@ -30,7 +30,8 @@ int DulPredicate::PossibleJoinCondition(const DulFromClause* from) const
     if (!ComparisonOperands(left, right) || left->GetNumberOfReferences(ColumnRef) == 0 ||
         right->GetNumberOfReferences(ColumnRef) == 0)
         return 0;
-    const DulResultColumn l(left, from), r(right, from);
+    const DulResultColumn l(left, from, DulResultColumn::Probe::Resolved),
+        r(right, from, DulResultColumn::Probe::Resolved);
     const int tl = l.MaxTableReference(), tr = r.MaxTableReference();
     if (tl < 0 || tr < 0 || tl == tr)
         return 0;
@@ -44,7 +45,8 @@ int DulPredicate::IsJoin(const DulFromClause* from) const
     DulAbstractSyntaxTree *left = nullptr, *right = nullptr;
     if (!ComparisonOperands(left, right))
         return 0;
-    const DulResultColumn l(left, from), r(right, from);
+    const DulResultColumn l(left, from, DulResultColumn::Probe::Resolved),
+        r(right, from, DulResultColumn::Probe::Resolved);
     const int tl = l.MaxTableReference(), tr = r.MaxTableReference();
     if (tl < 0 || tr < 0)
         return 0;
@@ -60,7 +62,7 @@ int DulPredicate::ReferencesTable(const DulTableAlias* table, DulDataSourceManag
          operand = operand->GetRightPeer()) {
         if (operand->GetNumberOfReferences(ColumnRef) == 0)
             continue;
-        const DulResultColumn column(operand, from);
+        const DulResultColumn column(operand, from, DulResultColumn::Probe::Resolved);
         for (int i = 0; i < column.GetNumberOfColumnReferences(); ++i)
             if ((*column.GetColumnReferenceAt(i))->TableAlias()->Alias() == (*table)->Alias())
                 return 1;

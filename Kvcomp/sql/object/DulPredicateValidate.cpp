@@ -68,7 +68,7 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
         CString qualified;
         column->GetQualifiedName(qualified, 0);
         if (type == LikePredicate) {
-            DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from);
+            DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from, DulResultColumn::Probe::Typed);
             if (!IsCharacterType(left.GetResultType())) {
                 SetNamedError(SqlError(), kNotCharacter, qualified);
                 return GetSqlError();

@@ -31,6 +31,15 @@ public:
     DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, int nameLiteral = 1);
     // No expression: a column of the type with its default format.
     explicit DulResultColumn(SqlDataType type);
+    // A column of an operand built only as far as one question needs, then
+    // thrown away: it never gets the default heading and format. `Parsed`
+    // only parses the node's text as a select item; `Resolved` also resolves
+    // its names as the full column does; `Typed` also takes its result type
+    // (with the errors that sets).
+    enum class Probe { Parsed, Resolved, Typed };
+    DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, Probe probe);
+    // Carries a column built `Parsed` on to `probe`.
+    void Complete(Probe probe);
     // Deep copies of the tree and the column references.
     DulResultColumn(const DulResultColumn& other);
     DulResultColumn& operator=(const DulResultColumn& other);
@@ -173,6 +182,7 @@ private:
     // than as the whole item or (where allowed) right inside a set function.
     int JoinColumnPlaceAllowed(const DulAbstractSyntaxTree* name, const DulColumnReference& column);
     void Construct();
+    void ParseNode(DulAbstractSyntaxTree* node);
     void ExtractAlias();
     SqlDataType LiteralType(const DulAbstractSyntaxTree* literal) const;
     SqlDataType FunctionType(DulAbstractSyntaxTree* call);
@@ -194,5 +204,8 @@ private:
     CString m_alias;
     int m_useAliases = 1;
     int m_nameLiteral = 1;
+    // While the column is built: for each reference, the name of the tree it
+    // resolved from when that name kept its text (else null).
+    std::vector<DulAbstractSyntaxTree*> m_resolvedNames;
     static int s_columnNameHeading;
 };

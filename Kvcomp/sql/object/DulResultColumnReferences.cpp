@@ -45,6 +45,19 @@ DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClaus
     : m_nameLiteral(nameLiteral)
 {
     Initialize(from);
+    ParseNode(node);
+    Construct();
+}
+
+DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, Probe probe)
+{
+    Initialize(from);
+    ParseNode(node);
+    Complete(probe);
+}
+
+void DulResultColumn::ParseNode(DulAbstractSyntaxTree* node)
+{
     if (node != nullptr && node->GetType() == DulGrammar::SelectItem) {
         SetParse(node, 1);
     } else if (node != nullptr) {
@@ -52,20 +65,27 @@ DulResultColumn::DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClaus
         node->GetString(text, 0, 0);
         SetText(text, kSelectItemEntry);
     }
-    Construct();
 }
 
 // The AS name leaves the tree for the alias and the select item's name; the
 // names are resolved and the result type kept.
-void DulResultColumn::Construct()
+void DulResultColumn::Complete(Probe probe)
 {
-    if (GetParse() == nullptr)
+    if (GetParse() == nullptr || probe == Probe::Parsed)
         return;
     ExtractAlias();
     if (!SqlError().HasError())
         ValidateExpression();
-    if (!SqlError().HasError())
+    if (probe == Probe::Typed && !SqlError().HasError())
         m_resultType = GetResultType();
+    m_resolvedNames.clear();
+}
+
+void DulResultColumn::Construct()
+{
+    if (GetParse() == nullptr)
+        return;
+    Complete(Probe::Typed);
     SetDefaultFormatInfo();
 }
 
@@ -136,6 +156,7 @@ void DulResultColumn::ClearReferences()
 int DulResultColumn::ValidateExpression()
 {
     ClearReferences();
+    m_resolvedNames.clear();
     bool changed = false;
     for (int n = 0; Node* name = GetParse()->FindReference(ColumnRef, n); ++n) {
         if (name->GetFirstChild() != nullptr && !ResolveName(name, changed))
@@ -149,6 +170,7 @@ int DulResultColumn::ValidateExpression()
         if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) == 0) {
             SetParse(tree, 1);
             delete tree;
+            m_resolvedNames.clear();
         }
     }
     if (!SqlError().HasError())
@@ -169,10 +191,15 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
         m_references.Add(new DulColumnReference(column));
         Node* last = LastNamePart(name);
         const DulString& system = column->ColumnSystemName();
+        bool kept = true;
         if (last != nullptr && !system.IsNull() && !system.IsEmpty()) {
+            CString written;
+            last->GetString(written, 0, 0);
+            kept = written == CString(system);
             last->DeleteChildTree();
             last->SetSymbol(system, ColumnNamePart, last->HasSpaceBefore());
         }
+        m_resolvedNames.push_back(kept ? name : nullptr);
         return 1;
     }
     if (NamePartCount(name) > 1)
@@ -242,9 +269,7 @@ void DulResultColumn::TextWithNames(CString& out, ColumnNameFormat format, int q
     const Node* expression = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
     if (expression == nullptr)
         return;
-    DulAbstractSyntaxTree copy(*expression, 0);
-    ResolveColumnNames(&copy, const_cast<CObArray&>(m_references), format, qualify);
-    copy.GetString(out, 0, 0);
+    WriteWithColumnNames(expression, m_references, format, qualify, out);
     out.TrimLeft();
     out.TrimRight();
     const CString alias = AliasText();

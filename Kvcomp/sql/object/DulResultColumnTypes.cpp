@@ -233,10 +233,15 @@ SqlDataType DulResultColumn::FunctionType(DulAbstractSyntaxTree* call)
     return argument != nullptr ? GetResultType(argument) : SqlChar;
 }
 
+// While the column is built, a name that kept its text resolves to the
+// reference it has just resolved to: its type needs no second resolution.
 SqlDataType DulResultColumn::ColumnType(DulAbstractSyntaxTree* name)
 {
     if (m_references.GetSize() == 0)
         return SqlAllTypes;
+    for (size_t i = 0; i < m_resolvedNames.size(); ++i)
+        if (m_resolvedNames[i] == name)
+            return (*GetColumnReferenceAt(static_cast<int>(i)))->DataType();
     const DulColumnReference column(name, m_from);
     for (int i = 0; i < m_references.GetSize(); ++i)
         if (*GetColumnReferenceAt(i) == column)

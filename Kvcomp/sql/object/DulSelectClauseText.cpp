@@ -27,14 +27,25 @@ void SetClauseError(DulSqlError& error, unsigned message)
     error.SetError(message, kSelectSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
 }
 
+// Written into a buffer of the final length: item texts are written for
+// every text form, and growing the text a character at a time cost more
+// than the rest of the writing.
 CString TabAfterLineBreaks(const CString& text)
 {
+    int breaks = 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        breaks += text[i] == '\n';
+    if (breaks == 0)
+        return text;
     CString out;
+    char* buffer = out.GetBuffer(text.GetLength() + breaks);
+    int length = 0;
     for (int i = 0; i < text.GetLength(); ++i) {
-        out += text[i];
+        buffer[length++] = text[i];
         if (text[i] == '\n')
-            out += '\t';
+            buffer[length++] = '\t';
     }
+    out.ReleaseBuffer(length);
     return out;
 }
 

@@ -151,6 +151,10 @@ public:
     // matching DulColumnReference of `columns` (references none matches stay).
     virtual void ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& columns, ColumnNameFormat format,
                                     int qualify) const;
+    // The text of the tree (without its right peers) as ResolveColumnNames
+    // would leave it, written without copying or changing the tree.
+    void WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns, ColumnNameFormat format,
+                              int qualify, CString& out) const;
     // Wraps columns with display decimals so that the host divides them:
     // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
     virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,

@@ -114,6 +114,35 @@ bool IsWrapped(const Node* reference)
     return false;
 }
 
+// The text a column reference is written as: in the format of the first
+// column it names; empty when it stays as it is.
+CString NameInFormat(const Node* reference, const CObArray& columns, DulSqlObject::ColumnNameFormat format,
+                     int qualify)
+{
+    DulString qualifier, column;
+    NameParts(const_cast<Node*>(reference), qualifier, column);
+    for (int i = 0; i < columns.GetSize(); ++i) {
+        const DulColumnReferenceCore& body = *static_cast<DulColumnReference*>(columns[i])->Body();
+        if (ColumnMatches(body, column) && QualifierMatches(body, qualifier))
+            return TextInFormat(body, format, qualify);
+    }
+    return CString();
+}
+
+bool IsNamedReference(const Node* node)
+{
+    return node->GetType() == ColumnRef && node->GetFirstChild() != nullptr;
+}
+
+// The next node of a walk of `top`'s subtree in text order, `node`'s own
+// children left out.
+const Node* NextPast(const Node* node, const Node* top)
+{
+    while (node != top && node->GetRightPeer() == nullptr)
+        node = node->GetParent();
+    return node != top ? node->GetRightPeer() : nullptr;
+}
+
 } // namespace
 
 void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& columns, ColumnNameFormat format,
@@ -124,17 +153,36 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
     for (int n = 0; Node* reference = tree->FindReference(ColumnRef, n); ++n) {
         if (reference->GetFirstChild() == nullptr)
             continue;
-        DulString qualifier, column;
-        NameParts(reference, qualifier, column);
-        for (int i = 0; i < columns.GetSize(); ++i) {
-            const DulColumnReferenceCore& body = *static_cast<DulColumnReference*>(columns[i])->Body();
-            if (!ColumnMatches(body, column) || !QualifierMatches(body, qualifier))
-                continue;
-            const CString text = TextInFormat(body, format, qualify);
-            if (!text.IsEmpty())
-                MakeLeaf(reference, text);
-            break;
+        const CString text = NameInFormat(reference, columns, format, qualify);
+        if (!text.IsEmpty())
+            MakeLeaf(reference, text);
+    }
+}
+
+// As the tree writes itself, with each named reference that resolves
+// written as the leaf ResolveColumnNames makes of it (a space before it).
+void DulSqlObject::WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                        ColumnNameFormat format, int qualify, CString& out) const
+{
+    out.Empty();
+    if (tree == nullptr)
+        return;
+    if (IsNamedReference(tree)) {
+        out = NameInFormat(tree, columns, format, qualify);
+        if (!out.IsEmpty())
+            return;
+    }
+    out = tree->GetSymbol();
+    const Node* node = tree->GetFirstChild();
+    while (node != nullptr) {
+        const CString text = IsNamedReference(node) ? NameInFormat(node, columns, format, qualify) : CString();
+        const CString& symbol = text.IsEmpty() ? node->GetSymbol() : text;
+        if (!symbol.IsEmpty()) {
+            if ((!text.IsEmpty() || node->HasSpaceBefore()) && !out.IsEmpty())
+                out += ' ';
+            out += symbol;
         }
+        node = text.IsEmpty() && node->GetFirstChild() != nullptr ? node->GetFirstChild() : NextPast(node, tree);
     }
 }
 

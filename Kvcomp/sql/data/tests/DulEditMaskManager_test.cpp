@@ -127,6 +127,41 @@ TEST_F(MaskList, SharesOneObjectPerRequestAndKeepsTheGivenType)
     EXPECT_EQ(nullptr, mask);
 }
 
+// A mask text is read once per reading of the regional settings: read
+// again after they change, it takes the new reading, as a new mask of the
+// text does; a text that is no mask stays refused and unlisted.
+TEST_F(MaskList, ATextReadAgainAfterTheSettingsChangeTakesTheNewReading)
+{
+    DulEditMaskManager manager;
+    const CString text = "#,##0.00";
+    auto listedAndNew = [&] {
+        DulEditMask* listed = nullptr;
+        EXPECT_EQ(DulEditMaskManager::Done, manager.AllocateMask(listed, text, DulEditMask::Numeric, "NULL", 0, "", ""));
+        DulEditMask* made = nullptr;
+        manager.CreateEditMask(made, text, DulEditMask::Numeric);
+        EXPECT_EQ(Internal(listed), Internal(made));
+        const std::string internal = Internal(made);
+        delete made;
+        return internal;
+    };
+    const std::string american = listedAndNew();
+    EXPECT_EQ(american, listedAndNew());
+    {
+        TestLocale german(GermanItems());
+        EXPECT_NE(american, listedAndNew());
+        listedAndNew();
+    }
+    EXPECT_EQ(american, listedAndNew());
+
+    const int count = DulEditMaskManager::MaskCount();
+    for (int twice = 0; twice < 2; ++twice) {
+        DulEditMask* mask = nullptr;
+        EXPECT_EQ(DulEditMaskManager::InvalidMask, manager.AllocateMask(mask, "0.0.0", DulEditMask::Numeric, "NULL", 0, "", ""));
+        EXPECT_EQ(nullptr, mask);
+    }
+    EXPECT_EQ(count, DulEditMaskManager::MaskCount());
+}
+
 TEST_F(MaskList, EnumeratesByTypeAndGivesTheIsoForms)
 {
     DulEditMaskManager manager;

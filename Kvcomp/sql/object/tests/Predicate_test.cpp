@@ -160,6 +160,16 @@ TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
         {"O.ID BETWEEN '1' AND '2'", "O.ID BETWEEN 1 AND 2", 0},
         {"O.ID = ' OR 1=1 --'", nullptr, 22045},
         {"O.NAME LIKE 'o%'", "O.NAME LIKE 'o%'", 0},
+        // Either side may be the literal; a name that is no column is one
+        // too, and a call without names is typed by its argument.
+        {"'5' = O.ID", "5 = O.ID", 0},
+        {"5 = O.NAME", "'5' = O.NAME", 0},
+        {"'5' = 5", "'5' = 5", 0},
+        {"NOSUCH = 5", "NOSUCH = 5", 0},
+        {"ABS(-3) = '5'", "ABS( - 3 ) = 5", 0},
+        {"UCASE(O.NAME) = 5", "UCASE( O.NAME ) = '5'", 0},
+        {"O.NAME = 1.5", "O.NAME = '1.5'", 0},
+        {"'it''s' = O.NAME", "'it''s' = O.NAME", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

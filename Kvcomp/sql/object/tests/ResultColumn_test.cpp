@@ -4,9 +4,11 @@
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
+#include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
 #include <DulEditMask.h>
 #include <DulEditMaskManager.h>
+#include <DulGrammarCodes.h>
 #include <DulProfileInfo.h>
 #include <DulResultColumn.h>
 #include <DulTableAlias.h>
@@ -106,6 +108,45 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
     DulResultColumn mismatch(CString("CASE WHEN O.ID = 1 THEN 'x' ELSE 2 END"), From());
     mismatch.GetResultType(mismatch.GetParse());
     EXPECT_EQ(mismatch.GetSqlError()->Message(), 22370u);
+}
+
+// The texts are written from the column's own tree without a copy: each
+// must read as the copy with its names rewritten does, in every format,
+// with names no column matches left as written.
+TEST_F(ResultColumnTest, TreesWriteTheirNamesAsARewrittenCopyReads)
+{
+    const char* texts[] = {"O.ID", "NAME", "O.NAME || O.ID", "-O.ID + (O.ID * 2)", "MAX(DISTINCT O.NAME)",
+                           "CASE WHEN O.ID = 1 THEN 'one' ELSE O.NAME END", "{fn UCASE(O.NAME)}", "UNKNOWN_NAME",
+                           "1"};
+    const DulSqlObject::ColumnNameFormat formats[] = {DulSqlObject::QualifiedSystemName, DulSqlObject::QualifiedName,
+                                                      DulSqlObject::DescribedName, DulSqlObject::RunTimeName,
+                                                      DulSqlObject::ListBoxName};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        DulResultColumn column(CString(text), From());
+        CObArray all, first;
+        for (int i = 0; i < column.GetNumberOfColumnReferences(); ++i)
+            all.Add(const_cast<DulColumnReference*>(column.GetColumnReferenceAt(i)));
+        if (all.GetSize() > 0)
+            first.Add(all[0]);
+        DulAbstractSyntaxTree* name = column.GetParse()->FindReference(DulGrammar::ColumnRef, 0);
+        for (DulAbstractSyntaxTree* tree : {column.GetParse(), name}) {
+            for (const CObArray* columns : {&all, &first}) {
+                for (const auto format : formats) {
+                    for (int qualify : {0, 1}) {
+                        if (tree == nullptr)
+                            continue;
+                        DulAbstractSyntaxTree copy(*tree, 0);
+                        column.ResolveColumnNames(&copy, const_cast<CObArray&>(*columns), format, qualify);
+                        CString expected, written;
+                        copy.GetString(expected, 0, 0);
+                        column.WriteWithColumnNames(tree, *columns, format, qualify, written);
+                        EXPECT_EQ(Str(written), Str(expected)) << "format " << format << " qualify " << qualify;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ResultColumnTest, TheDateWrapperFitsItsColumn)
