@@ -191,12 +191,23 @@ void DulSelectStatement::ParseMembers(int count)
             m_unionKinds[position] = UnionAll;
         if (node->GetType() != DulGrammar::SubQuery)
             continue;
-        CString memberText;
-        GetStringFromAst(node, memberText);
         if (position == m_subQueries.GetSize())
             m_subQueries.Add(NewMember());
-        SubQueryAt(position++).SetText(memberText);
+        TakeMember(SubQueryAt(position++), node);
     }
+}
+
+// A member the statement's parse holds whole is taken from it; one kept as
+// its text (a later UNION member) is parsed from that text.
+void DulSelectStatement::TakeMember(KvlSubQuery& member, DulAbstractSyntaxTree* node)
+{
+    if (node->GetFirstChild() != nullptr) {
+        member.SetParsedText(node);
+        return;
+    }
+    CString memberText;
+    GetStringFromAst(node, memberText);
+    member.SetText(memberText);
 }
 
 // The ORDER BY keys are taken as parsed; they are checked when the

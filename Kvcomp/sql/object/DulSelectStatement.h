@@ -226,6 +226,7 @@ private:
     unsigned long NewSelectItemHandle() { return ++m_lastHandle; }
     KvlSubQuery* NewMember();
     void ParseMembers(int count);
+    void TakeMember(KvlSubQuery& member, DulAbstractSyntaxTree* node);
     void TakeTrailingClauses();
     void AddPlaceHolders(const CString& text, const DulFormatInfo* format, int position, int distinct,
                          int keepText, int selectDistinct, int member, DulSqlError*& result);

@@ -179,6 +179,13 @@ DulSqlError* KvlSubQuery::SetText(const CString& text)
     return GetSqlError();
 }
 
+void KvlSubQuery::SetParsedText(const DulAbstractSyntaxTree* tree)
+{
+    ClearClauses();
+    SetParse(tree, 1);
+    InitializeFromParse();
+}
+
 void KvlSubQuery::ResetText()
 {
     GetSystemText(m_validatedText);
