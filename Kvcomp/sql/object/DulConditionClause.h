@@ -9,6 +9,8 @@
 
 #include <mfc/Arrays.h>
 
+#include <vector>
+
 class DulColumnReference;
 class DulJoin;
 class DulResultColumn;
@@ -34,6 +36,10 @@ public:
     using DulSqlObject::Initialize;
     virtual void Initialize(const DulFromClause* from, const DulSelectClause* select, const KvlSubQuery* subQuery);
     int IsInitialized() const override;
+    // The condition as a sub-query's parse holds it.
+    void SetParsedTree(const DulAbstractSyntaxTree* tree);
+    // Any other tree counts as edited.
+    void SetParse(const DulAbstractSyntaxTree* tree, int deep);
     // The join lists of the WHERE clause (null on a HAVING clause).
     void SetJoinList(const CObArray* lists) { m_joinLists = lists; }
     void ClearJoinList() { m_joinLists = nullptr; }
@@ -121,9 +127,11 @@ protected:
 
 private:
     DulSqlError* DoValidate();
-    int ResolveColumn(DulAbstractSyntaxTree* name);
-    int ValidatePredicates();
+    int ResolveColumn(DulAbstractSyntaxTree* name, std::vector<DulAbstractSyntaxTree*>& renamed, int& literals);
+    int ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten);
     DulSqlError* Reparse();
+    DulSqlError* ParseCondition(const CString& text);
+    DulSqlError* ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry);
     DulAbstractSyntaxTree* FactorOf(int i) const;
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
@@ -140,4 +148,7 @@ private:
     const DulSelectClause* m_select = nullptr;
     const CObArray* m_joinLists = nullptr;
     const KvlSubQuery* m_subQuery = nullptr;
+    // The tree is what a parse of its text gives, not edited since: a part of
+    // it rewritten as text can be parsed again on its own.
+    int m_parsed = 0;
 };

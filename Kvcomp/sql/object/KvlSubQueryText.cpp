@@ -201,9 +201,9 @@ void KvlSubQuery::InitializeFromParse()
         switch (node->GetType()) {
         case G::SelectList: m_select.SetParse(node, 1); break;
         case G::FromClause: m_from.SetParse(node, 1); break;
-        case G::WhereClause: m_where.SetParse(node->GetChildNode(1), 1); break;
+        case G::WhereClause: m_where.SetParsedTree(node->GetChildNode(1)); break;
         case G::GroupByClause: m_groupBy.SetParse(node, 1); break;
-        case G::HavingClause: m_having.SetParse(node->GetChildNode(1), 1); break;
+        case G::HavingClause: m_having.SetParsedTree(node->GetChildNode(1)); break;
         case G::DistinctLeaf: m_distinct = 1; break;
         default: break;
         }
