@@ -39,8 +39,7 @@ int DulConditionClause::GetNumberOfJoins() const
 {
     int joins = 0;
     for (int i = 0; i < GetNumberOfPredicates(); ++i) {
-        DulPredicate predicate;
-        GetPredicateAt(i, predicate);
+        const DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
         joins += IsJoin(predicate, i);
     }
     return joins;
@@ -50,8 +49,7 @@ int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
 {
     int seen = 0;
     for (int i = 0; n >= 0 && i < GetNumberOfPredicates(); ++i) {
-        DulPredicate predicate;
-        GetPredicateAt(i, predicate);
+        const DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
         if (IsJoin(predicate, i) && seen++ == n) {
             out = predicate;
             return i;
