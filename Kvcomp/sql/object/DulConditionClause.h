@@ -9,6 +9,7 @@
 
 #include <mfc/Arrays.h>
 
+#include <memory>
 #include <vector>
 
 class DulColumnReference;
@@ -136,6 +137,8 @@ private:
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const;
+    int ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy,
+                              std::unique_ptr<DulAbstractSyntaxTree>& parsed, DulSqlError& error) const;
     void AppendRolapConstraints(CString& condition, DulSqlError& error) const;
     int DataSourceIsKestrova() const;
     int ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const;

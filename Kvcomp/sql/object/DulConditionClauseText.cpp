@@ -40,6 +40,17 @@ CString WithTabs(CString text)
     return text;
 }
 
+// Kinds, texts and blanks of two trees, node for node.
+bool SameTree(const Node* a, const Node* b)
+{
+    for (; a != nullptr && b != nullptr; a = a->GetRightPeer(), b = b->GetRightPeer()) {
+        if (a->GetType() != b->GetType() || a->HasSpaceBefore() != b->HasSpaceBefore() ||
+            a->GetSymbol() != b->GetSymbol() || !SameTree(a->GetFirstChild(), b->GetFirstChild()))
+            return false;
+    }
+    return a == b;
+}
+
 bool IsGroupContent(const Node* condition)
 {
     const Node* before = condition != nullptr ? condition->GetLeftPeer() : nullptr;
@@ -212,17 +223,36 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     if (DataSourceIsKestrova() && (!ApplyColumnEditRoutines(copy.get(), error) ||
                                    !ResolveDisplayDecimals(copy.get(), m_from, error)))
         return 0;
-    text = TextOf(copy.get());
-    Node* tree = nullptr;
-    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
+    std::unique_ptr<Node> parsed;
+    if (!ParseRunTimeCondition(copy, parsed, error))
         return 0;
-    std::unique_ptr<Node> parsed(tree);
-    SummarizeSubQueries(tree);
+    Node* tree = parsed.get();
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
     if (format != nullptr ? !ResolveSubQueries(tree, *format, error) : !ResolveSubQueries(tree, error, RunTimeName))
         return 0;
     out = TextOf(tree);
+    return 1;
+}
+
+// The condition's tree after the run-time rewrites, as a parse of its text
+// gives it. A copy that none of them changed is the clause's own tree, which
+// is such a parse when the clause is marked so: it is taken as it is.
+int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy,
+                                              std::unique_ptr<DulAbstractSyntaxTree>& parsed,
+                                              DulSqlError& error) const
+{
+    if (m_parsed && SameTree(copy.get(), GetParse())) {
+        error.ClearError();
+        parsed = std::move(copy);
+        return 1;
+    }
+    const CString text = TextOf(copy.get());
+    Node* tree = nullptr;
+    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
+        return 0;
+    parsed.reset(tree);
+    SummarizeSubQueries(tree);
     return 1;
 }
 
