@@ -102,11 +102,12 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
         DulPredicate predicate(node, ConjunctionAnd, 0);
         predicate.ValidateFunctions(RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
-        std::unique_ptr<Node> copy(new Node(*predicate.GetParse(), 0));
-        ResolveColumnNames(copy.get(), columns, QualifiedName, nested);
+        // The predicate is this function's own copy: its tree is written on.
+        Node* tree = predicate.GetParse();
+        ResolveColumnNames(tree, columns, QualifiedName, nested);
         DulSqlError local;
-        ResolveSubQueries(copy.get(), local, QualifiedName);
-        out = TextOf(copy.get());
+        ResolveSubQueries(tree, local, QualifiedName);
+        out = TextOf(tree);
     }
     if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
         FormatCaseStatement(out);
