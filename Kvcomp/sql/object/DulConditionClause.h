@@ -120,6 +120,7 @@ public:
 
 protected:
     int GetElementAt(int i, CString& out, int described, int formatCase) const;
+    void PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format, int formatCase) const;
     virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
     // Each sub-select of the tree validated and written in the run-time form
     // (format 0) or the display form (format 2), or in the text format's SQL.

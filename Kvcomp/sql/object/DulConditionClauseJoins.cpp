@@ -38,7 +38,8 @@ int DulConditionClause::ValidateOperatorInJoin(DulJoin join) const
 int DulConditionClause::GetNumberOfJoins() const
 {
     int joins = 0;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         const DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
         joins += IsJoin(predicate, i);
     }
@@ -48,7 +49,8 @@ int DulConditionClause::GetNumberOfJoins() const
 int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
 {
     int seen = 0;
-    for (int i = 0; n >= 0 && i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; n >= 0 && i < count; ++i) {
         const DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
         if (IsJoin(predicate, i) && seen++ == n) {
             out = predicate;

@@ -92,6 +92,13 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
     Node* node = FindConditionPredicate(i);
     if (node == nullptr)
         return 0;
+    PredicateText(node, out, format, formatCase);
+    return 1;
+}
+
+void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format,
+                                       int formatCase) const
+{
     auto& columns = const_cast<CObArray&>(m_columns);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     if (format == OdbcEscapeLiterals) {
@@ -111,7 +118,6 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
     }
     if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
         FormatCaseStatement(out);
-    return 1;
 }
 
 // Conjunction, the parentheses and NOTs of the groups the predicate opens,
@@ -122,7 +128,7 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
     if (node == nullptr)
         return 0;
     CString text;
-    GetPredicateAt(i, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
+    PredicateText(node, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
     Node* factor = node->GetParent();
     if (StartsWithNot(factor))
         text = "NOT " + text;
@@ -179,7 +185,8 @@ void DulConditionClause::GetSystemText(CString& out) const
 {
     out.Empty();
     CString text;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         CString element;
         if (GetDisplayElementAt(i, element, 0, 1))
             text += " " + element;
@@ -197,7 +204,8 @@ void DulConditionClause::GetSystemText(CString& out) const
 void DulConditionClause::GetFormattedText(CString& out)
 {
     out.Empty();
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         CString element;
         if (GetDisplayElementAt(i, element, 1, 1))
             out += "\r\n\t" + WithTabs(element);
@@ -379,7 +387,8 @@ void DulConditionClause::AppendRolapConstraints(CString& condition, DulSqlError&
 
 int DulConditionClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
 {
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
         CString operands[3], op;
         Conjunction conjunction;

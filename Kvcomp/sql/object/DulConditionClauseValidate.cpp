@@ -137,7 +137,9 @@ int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name, std::vector<D
 int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten)
 {
     DulSqlError local;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    // Writing a predicate as its text never changes the number of the others.
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         Node* node = FindConditionPredicate(i);
         DulPredicate predicate(node, ConjunctionAnd, 0);
         if (!ValidatePredicate(&predicate, local)) {
