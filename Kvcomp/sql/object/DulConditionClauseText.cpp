@@ -229,11 +229,13 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     CString text = TextOf(copy.get());
     if (text.IsEmpty())
         return 1;
-    if (DataSourceIsKestrova() && (!ApplyColumnEditRoutines(copy.get(), error) ||
-                                   !ResolveDisplayDecimals(copy.get(), m_from, error)))
-        return 0;
+    if (DataSourceIsKestrova()) {
+        if (!ApplyColumnEditRoutines(copy.get(), error) || !ResolveDisplayDecimals(copy.get(), m_from, error))
+            return 0;
+        text = TextOf(copy.get());
+    }
     std::unique_ptr<Node> parsed;
-    if (!ParseRunTimeCondition(copy, parsed, error))
+    if (!ParseRunTimeCondition(copy, text, parsed, error))
         return 0;
     Node* tree = parsed.get();
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
@@ -244,10 +246,11 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     return 1;
 }
 
-// The condition's tree after the run-time rewrites, as a parse of its text
-// gives it. A copy that none of them changed is the clause's own tree, which
-// is such a parse when the clause is marked so: it is taken as it is.
-int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy,
+// The condition's tree after the run-time rewrites (`text` its text), as a
+// parse of its text gives it. A copy that none of them changed is the
+// clause's own tree, which is such a parse when the clause is marked so: it
+// is taken as it is.
+int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
                                               std::unique_ptr<DulAbstractSyntaxTree>& parsed,
                                               DulSqlError& error) const
 {
@@ -256,7 +259,6 @@ int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxT
         parsed = std::move(copy);
         return 1;
     }
-    const CString text = TextOf(copy.get());
     Node* tree = nullptr;
     if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
         return 0;
