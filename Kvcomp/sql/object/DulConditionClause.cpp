@@ -4,6 +4,7 @@
 #include "DulColumnReference.h"
 #include "DulSqlError.h"
 #include "KvlSubQuery.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulAbstractSyntaxTree.h>
 #include <KvlOrvel30Mgr.h>
@@ -74,7 +75,8 @@ void DulConditionClause::Initialize(const DulFromClause* from, const DulSelectCl
 
 void DulConditionClause::SetParsedTree(const DulAbstractSyntaxTree* tree)
 {
-    DulSqlObject::SetParse(tree, 1);
+    if (tree == nullptr || !SameSyntaxTree(GetParse(), tree))
+        DulSqlObject::SetParse(tree, 1);
     m_parsed = tree != nullptr;
 }
 

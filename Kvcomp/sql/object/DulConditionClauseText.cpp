@@ -14,6 +14,7 @@
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
 #include "KvlSubQuery.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -38,17 +39,6 @@ CString WithTabs(CString text)
 {
     text.Replace("\r\n", "\r\n\t");
     return text;
-}
-
-// Kinds, texts and blanks of two trees, node for node.
-bool SameTree(const Node* a, const Node* b)
-{
-    for (; a != nullptr && b != nullptr; a = a->GetRightPeer(), b = b->GetRightPeer()) {
-        if (a->GetType() != b->GetType() || a->HasSpaceBefore() != b->HasSpaceBefore() ||
-            a->GetSymbol() != b->GetSymbol() || !SameTree(a->GetFirstChild(), b->GetFirstChild()))
-            return false;
-    }
-    return a == b;
 }
 
 bool IsGroupContent(const Node* condition)
@@ -254,7 +244,7 @@ int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxT
                                               std::unique_ptr<DulAbstractSyntaxTree>& parsed,
                                               DulSqlError& error) const
 {
-    if (m_parsed && SameTree(copy.get(), GetParse())) {
+    if (m_parsed && SameSyntaxTree(copy.get(), GetParse())) {
         error.ClearError();
         parsed = std::move(copy);
         return 1;
