@@ -2,6 +2,7 @@
 // counted as joins and moved into the join lists of the SELECT.
 #include "DulConditionClause.h"
 
+#include "DulGrammarCodes.h"
 #include "DulJoinList.h"
 #include "DulSqlError.h"
 #include "KvlSubQuery.h"
@@ -9,6 +10,19 @@
 #include <DulAbstractSyntaxTree.h>
 
 #include <vector>
+
+namespace {
+
+// Only a comparison can join two tables (no other kind passes
+// DulPredicate::PossibleJoinCondition): the others, an IN list of hundreds
+// of values among them, are not copied into a predicate to be asked.
+bool MayBeJoin(const DulAbstractSyntaxTree* node)
+{
+    const DulAbstractSyntaxTree* kind = node != nullptr ? node->GetChildNode(0) : nullptr;
+    return kind != nullptr && kind->GetType() == DulGrammar::ComparePredicate;
+}
+
+} // namespace
 
 int DulConditionClause::ConjunctionsAllowJoin(int i) const
 {
@@ -40,7 +54,10 @@ int DulConditionClause::GetNumberOfJoins() const
     int joins = 0;
     const int count = GetNumberOfPredicates();
     for (int i = 0; i < count; ++i) {
-        const DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
+        DulAbstractSyntaxTree* node = FindConditionPredicate(i);
+        if (!MayBeJoin(node))
+            continue;
+        const DulPredicate predicate(node, ConjunctionAnd, 0);
         joins += IsJoin(predicate, i);
     }
     return joins;
@@ -51,7 +68,10 @@ int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
     int seen = 0;
     const int count = GetNumberOfPredicates();
     for (int i = 0; n >= 0 && i < count; ++i) {
-        const DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
+        DulAbstractSyntaxTree* node = FindConditionPredicate(i);
+        if (!MayBeJoin(node))
+            continue;
+        const DulPredicate predicate(node, ConjunctionAnd, 0);
         if (IsJoin(predicate, i) && seen++ == n) {
             out = predicate;
             return i;
