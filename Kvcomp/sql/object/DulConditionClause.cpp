@@ -57,6 +57,13 @@ DulConditionClause& DulConditionClause::operator=(const DulConditionClause& othe
     return *this;
 }
 
+DulSqlObject& DulConditionClause::operator=(const DulSqlObject& other)
+{
+    DulSqlObject::operator=(other);
+    m_parsed = 0;
+    return *this;
+}
+
 DulConditionClause::~DulConditionClause()
 {
     DeleteColumns();

@@ -32,6 +32,8 @@ public:
     DulConditionClause(const DulConditionClause& other);
     // Keeps its own join-list reference.
     DulConditionClause& operator=(const DulConditionClause& other);
+    // Through the base: the tree taken counts as edited.
+    DulSqlObject& operator=(const DulSqlObject& other) override;
     ~DulConditionClause() override;
 
     using DulSqlObject::Initialize;
