@@ -4,6 +4,7 @@
 #include "DulColumnReference.h"
 #include "DulSqlError.h"
 #include "KvlSubQuery.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulAbstractSyntaxTree.h>
 #include <KvlOrvel30Mgr.h>
@@ -30,14 +31,14 @@ DulConditionClause::DulConditionClause(const CString& text, DulVariableManager* 
                                        const DulSelectClause* select, const KvlSubQuery* subQuery)
     : DulSqlObject(nullptr, local, global, sources), m_from(from), m_select(select), m_subQuery(subQuery)
 {
-    DulSqlObject::SetText(text, kSearchConditionEntry);
+    ParseCondition(text);
     if (GetParse() != nullptr && from != nullptr)
         DoValidate();
 }
 
 DulConditionClause::DulConditionClause(const DulConditionClause& other)
     : DulSqlObject(other), m_from(other.m_from), m_select(other.m_select), m_joinLists(other.m_joinLists),
-      m_subQuery(other.m_subQuery)
+      m_subQuery(other.m_subQuery), m_parsed(other.m_parsed)
 {
     CopyColumns(other);
 }
@@ -52,6 +53,14 @@ DulConditionClause& DulConditionClause::operator=(const DulConditionClause& othe
     m_from = other.m_from;
     m_select = other.m_select;
     m_subQuery = other.m_subQuery;
+    m_parsed = other.m_parsed;
+    return *this;
+}
+
+DulSqlObject& DulConditionClause::operator=(const DulSqlObject& other)
+{
+    DulSqlObject::operator=(other);
+    m_parsed = 0;
     return *this;
 }
 
@@ -69,6 +78,26 @@ void DulConditionClause::Initialize(const DulFromClause* from, const DulSelectCl
     if (subQuery != nullptr)
         DulSqlObject::Initialize(subQuery->GetGlobalVariableManager(), subQuery->GetLocalVariableManager(),
                                  subQuery->GetDataSourceManager());
+}
+
+void DulConditionClause::SetParsedTree(const DulAbstractSyntaxTree* tree)
+{
+    if (tree == nullptr || !SameSyntaxTree(GetParse(), tree))
+        DulSqlObject::SetParse(tree, 1);
+    m_parsed = tree != nullptr;
+}
+
+void DulConditionClause::SetParse(const DulAbstractSyntaxTree* tree, int deep)
+{
+    DulSqlObject::SetParse(tree, deep);
+    m_parsed = 0;
+}
+
+DulSqlError* DulConditionClause::ParseCondition(const CString& text)
+{
+    DulSqlObject::SetText(text, kSearchConditionEntry);
+    m_parsed = GetParse() != nullptr && !SqlError().HasError();
+    return GetSqlError();
 }
 
 int DulConditionClause::IsInitialized() const
@@ -100,7 +129,7 @@ DulSqlError* DulConditionClause::SetText(const CString& text)
         return GetSqlError();
     }
     DeleteColumns();
-    DulSqlObject::SetText(text, kSearchConditionEntry);
+    ParseCondition(text);
     if (GetParse() != nullptr)
         Validate();
     return GetSqlError();
@@ -179,5 +208,5 @@ void DulConditionClause::Serialize(CArchive& ar)
     SetParse(nullptr, 1);
     SqlError().ClearError();
     if (!text.IsEmpty())
-        DulSqlObject::SetText(text, kSearchConditionEntry);
+        ParseCondition(text);
 }

@@ -9,6 +9,9 @@
 
 #include <mfc/Arrays.h>
 
+#include <memory>
+#include <vector>
+
 class DulColumnReference;
 class DulJoin;
 class DulResultColumn;
@@ -29,11 +32,17 @@ public:
     DulConditionClause(const DulConditionClause& other);
     // Keeps its own join-list reference.
     DulConditionClause& operator=(const DulConditionClause& other);
+    // Through the base: the tree taken counts as edited.
+    DulSqlObject& operator=(const DulSqlObject& other) override;
     ~DulConditionClause() override;
 
     using DulSqlObject::Initialize;
     virtual void Initialize(const DulFromClause* from, const DulSelectClause* select, const KvlSubQuery* subQuery);
     int IsInitialized() const override;
+    // The condition as a sub-query's parse holds it.
+    void SetParsedTree(const DulAbstractSyntaxTree* tree);
+    // Any other tree counts as edited.
+    void SetParse(const DulAbstractSyntaxTree* tree, int deep);
     // The join lists of the WHERE clause (null on a HAVING clause).
     void SetJoinList(const CObArray* lists) { m_joinLists = lists; }
     void ClearJoinList() { m_joinLists = nullptr; }
@@ -113,6 +122,7 @@ public:
 
 protected:
     int GetElementAt(int i, CString& out, int described, int formatCase) const;
+    void PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format, int formatCase) const;
     virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
     // Each sub-select of the tree validated and written in the run-time form
     // (format 0) or the display form (format 2), or in the text format's SQL.
@@ -121,13 +131,17 @@ protected:
 
 private:
     DulSqlError* DoValidate();
-    int ResolveColumn(DulAbstractSyntaxTree* name);
-    int ValidatePredicates();
+    int ResolveColumn(DulAbstractSyntaxTree* name, std::vector<DulAbstractSyntaxTree*>& renamed, int& literals);
+    int ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten);
     DulSqlError* Reparse();
+    DulSqlError* ParseCondition(const CString& text);
+    DulSqlError* ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry);
     DulAbstractSyntaxTree* FactorOf(int i) const;
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const;
+    int ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
+                              std::unique_ptr<DulAbstractSyntaxTree>& parsed, DulSqlError& error) const;
     void AppendRolapConstraints(CString& condition, DulSqlError& error) const;
     int DataSourceIsKestrova() const;
     int ApplyColumnEditRoutines(DulAbstractSyntaxTree* tree, DulSqlError& error) const;
@@ -140,4 +154,7 @@ private:
     const DulSelectClause* m_select = nullptr;
     const CObArray* m_joinLists = nullptr;
     const KvlSubQuery* m_subQuery = nullptr;
+    // The tree is what a parse of its text gives, not edited since: a part of
+    // it rewritten as text can be parsed again on its own.
+    int m_parsed = 0;
 };

@@ -97,6 +97,7 @@ DulSqlError* DulConditionClause::AddPredicate(const CString& text, Conjunction c
 
 DulSqlError* DulConditionClause::AddPredicate(DulPredicate* predicate, int position)
 {
+    m_parsed = 0;
     if (!ValidatePredicate(predicate, SqlError()))
         return GetSqlError();
     Node* factor = new Node(G::BooleanFactor, CString(), 1);
@@ -157,6 +158,7 @@ DulSqlError* DulConditionClause::ReplacePredicateAt(int i, const CString& text, 
 
 DulSqlError* DulConditionClause::ReplacePredicateAt(int i, DulPredicate* predicate)
 {
+    m_parsed = 0;
     Node* node = FindConditionPredicate(i);
     if (node == nullptr) {
         SqlError().SetError(kNoSuchPredicate, kConditionSource, DulSqlError::kNoCodeAvailable,
@@ -187,6 +189,7 @@ DulPredicate* DulConditionClause::RemovePredicateAt(int i)
 
 int DulConditionClause::DeletePredicateAt(int i)
 {
+    m_parsed = 0;
     Node* factor = FactorOf(i);
     if (factor == nullptr)
         return 0;
@@ -216,12 +219,13 @@ int DulConditionClause::DeletePredicateAt(int i)
         ResetAll();
         return 1;
     }
-    DulSqlObject::SetText(text, kSearchConditionEntry);
+    ParseCondition(text);
     return 1;
 }
 
 int DulConditionClause::SetConjunctionAt(int i, Conjunction conjunction)
 {
+    m_parsed = 0;
     Node* factor = i > 0 ? FactorOf(i) : nullptr;
     Node* token = factor != nullptr ? ConjunctionNode(factor) : nullptr;
     if (token == nullptr || (conjunction != ConjunctionAnd && conjunction != ConjunctionOr))
@@ -233,6 +237,7 @@ int DulConditionClause::SetConjunctionAt(int i, Conjunction conjunction)
 
 int DulConditionClause::NegateAt(int i)
 {
+    m_parsed = 0;
     Node* factor = FactorOf(i);
     if (factor == nullptr)
         return 0;
@@ -245,6 +250,7 @@ int DulConditionClause::NegateAt(int i)
 
 int DulConditionClause::NegateGroup(int first, int last)
 {
+    m_parsed = 0;
     if (!PredicatesAreGrouped(first, last, nullptr))
         return 0;
     Node* group = FactorOf(first)->GetParent()->GetParent();
@@ -285,6 +291,7 @@ int DulConditionClause::PredicatesAreGrouped(int first, int last, int* group) co
 
 int DulConditionClause::GroupPredicates(int first, int last)
 {
+    m_parsed = 0;
     Node* tree = GetParse();
     if (tree == nullptr || !PredicatesAreGroupable(first, last) ||
         !DulSqlObject::GroupPredicates(first, last, tree, SqlError()))
@@ -296,6 +303,7 @@ int DulConditionClause::GroupPredicates(int first, int last)
 
 int DulConditionClause::UngroupPredicates(int first, int last)
 {
+    m_parsed = 0;
     Node* tree = GetParse();
     if (tree == nullptr || !DulSqlObject::UngroupPredicates(first, last, tree, SqlError()))
         return 0;

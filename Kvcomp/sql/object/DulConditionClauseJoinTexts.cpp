@@ -32,11 +32,12 @@ void DulConditionClause::GetSystemText(CString& out, const CObArray& joinLists) 
     }
     CString condition;
     GetSystemText(condition);
+    const int count = out.IsEmpty() ? 0 : GetNumberOfPredicates();
     if (out.IsEmpty())
         out = condition;
-    else if (GetNumberOfPredicates() > 0)
-        out += PredicatesAreGrouped(0, GetNumberOfPredicates() - 1, nullptr) ? " " + SqlAnd() + " " + condition
-                                                                              : " " + SqlAnd() + "(" + condition + ")";
+    else if (count > 0)
+        out += PredicatesAreGrouped(0, count - 1, nullptr) ? " " + SqlAnd() + " " + condition
+                                                           : " " + SqlAnd() + "(" + condition + ")";
 }
 
 void DulConditionClause::GetFormattedText(CString& out, const CObArray& joinLists)
@@ -51,16 +52,17 @@ void DulConditionClause::GetFormattedText(CString& out, const CObArray& joinList
         }
     }
     CString condition;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         CString element;
         if (GetDisplayElementAt(i, element, 1, 1))
             condition += (condition.IsEmpty() ? CString() : CString("\r\n\t")) + WithTabs(element);
     }
-    if (GetNumberOfPredicates() == 0)
+    if (count == 0)
         return;
     if (out.IsEmpty())
         out = "\r\n\t" + condition;
-    else if (PredicatesAreGrouped(0, GetNumberOfPredicates() - 1, nullptr))
+    else if (PredicatesAreGrouped(0, count - 1, nullptr))
         out += "\r\n\t" + SqlAnd() + " " + condition;
     else
         out += "\r\n\t" + SqlAnd() + "(" + condition + ")";

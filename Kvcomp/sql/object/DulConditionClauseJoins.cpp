@@ -2,6 +2,7 @@
 // counted as joins and moved into the join lists of the SELECT.
 #include "DulConditionClause.h"
 
+#include "DulGrammarCodes.h"
 #include "DulJoinList.h"
 #include "DulSqlError.h"
 #include "KvlSubQuery.h"
@@ -9,6 +10,19 @@
 #include <DulAbstractSyntaxTree.h>
 
 #include <vector>
+
+namespace {
+
+// Only a comparison can join two tables (no other kind passes
+// DulPredicate::PossibleJoinCondition): the others, an IN list of hundreds
+// of values among them, are not copied into a predicate to be asked.
+bool MayBeJoin(const DulAbstractSyntaxTree* node)
+{
+    const DulAbstractSyntaxTree* kind = node != nullptr ? node->GetChildNode(0) : nullptr;
+    return kind != nullptr && kind->GetType() == DulGrammar::ComparePredicate;
+}
+
+} // namespace
 
 int DulConditionClause::ConjunctionsAllowJoin(int i) const
 {
@@ -38,9 +52,12 @@ int DulConditionClause::ValidateOperatorInJoin(DulJoin join) const
 int DulConditionClause::GetNumberOfJoins() const
 {
     int joins = 0;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
-        DulPredicate predicate;
-        GetPredicateAt(i, predicate);
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
+        DulAbstractSyntaxTree* node = FindConditionPredicate(i);
+        if (!MayBeJoin(node))
+            continue;
+        const DulPredicate predicate(node, ConjunctionAnd, 0);
         joins += IsJoin(predicate, i);
     }
     return joins;
@@ -49,9 +66,12 @@ int DulConditionClause::GetNumberOfJoins() const
 int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
 {
     int seen = 0;
-    for (int i = 0; n >= 0 && i < GetNumberOfPredicates(); ++i) {
-        DulPredicate predicate;
-        GetPredicateAt(i, predicate);
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; n >= 0 && i < count; ++i) {
+        DulAbstractSyntaxTree* node = FindConditionPredicate(i);
+        if (!MayBeJoin(node))
+            continue;
+        const DulPredicate predicate(node, ConjunctionAnd, 0);
         if (IsJoin(predicate, i) && seen++ == n) {
             out = predicate;
             return i;

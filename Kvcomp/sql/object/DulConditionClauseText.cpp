@@ -14,6 +14,7 @@
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
 #include "KvlSubQuery.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -81,6 +82,13 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
     Node* node = FindConditionPredicate(i);
     if (node == nullptr)
         return 0;
+    PredicateText(node, out, format, formatCase);
+    return 1;
+}
+
+void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format,
+                                       int formatCase) const
+{
     auto& columns = const_cast<CObArray&>(m_columns);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     if (format == OdbcEscapeLiterals) {
@@ -91,15 +99,15 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
         DulPredicate predicate(node, ConjunctionAnd, 0);
         predicate.ValidateFunctions(RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
-        std::unique_ptr<Node> copy(new Node(*predicate.GetParse(), 0));
-        ResolveColumnNames(copy.get(), columns, QualifiedName, nested);
+        // The predicate is this function's own copy: its tree is written on.
+        Node* tree = predicate.GetParse();
+        ResolveColumnNames(tree, columns, QualifiedName, nested);
         DulSqlError local;
-        ResolveSubQueries(copy.get(), local, QualifiedName);
-        out = TextOf(copy.get());
+        ResolveSubQueries(tree, local, QualifiedName);
+        out = TextOf(tree);
     }
     if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
         FormatCaseStatement(out);
-    return 1;
 }
 
 // Conjunction, the parentheses and NOTs of the groups the predicate opens,
@@ -110,7 +118,7 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
     if (node == nullptr)
         return 0;
     CString text;
-    GetPredicateAt(i, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
+    PredicateText(node, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
     Node* factor = node->GetParent();
     if (StartsWithNot(factor))
         text = "NOT " + text;
@@ -167,7 +175,8 @@ void DulConditionClause::GetSystemText(CString& out) const
 {
     out.Empty();
     CString text;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         CString element;
         if (GetDisplayElementAt(i, element, 0, 1))
             text += " " + element;
@@ -185,7 +194,8 @@ void DulConditionClause::GetSystemText(CString& out) const
 void DulConditionClause::GetFormattedText(CString& out)
 {
     out.Empty();
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         CString element;
         if (GetDisplayElementAt(i, element, 1, 1))
             out += "\r\n\t" + WithTabs(element);
@@ -209,20 +219,41 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     CString text = TextOf(copy.get());
     if (text.IsEmpty())
         return 1;
-    if (DataSourceIsKestrova() && (!ApplyColumnEditRoutines(copy.get(), error) ||
-                                   !ResolveDisplayDecimals(copy.get(), m_from, error)))
+    if (DataSourceIsKestrova()) {
+        if (!ApplyColumnEditRoutines(copy.get(), error) || !ResolveDisplayDecimals(copy.get(), m_from, error))
+            return 0;
+        text = TextOf(copy.get());
+    }
+    std::unique_ptr<Node> parsed;
+    if (!ParseRunTimeCondition(copy, text, parsed, error))
         return 0;
-    text = TextOf(copy.get());
-    Node* tree = nullptr;
-    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
-        return 0;
-    std::unique_ptr<Node> parsed(tree);
-    SummarizeSubQueries(tree);
+    Node* tree = parsed.get();
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
     if (format != nullptr ? !ResolveSubQueries(tree, *format, error) : !ResolveSubQueries(tree, error, RunTimeName))
         return 0;
     out = TextOf(tree);
+    return 1;
+}
+
+// The condition's tree after the run-time rewrites (`text` its text), as a
+// parse of its text gives it. A copy that none of them changed is the
+// clause's own tree, which is such a parse when the clause is marked so: it
+// is taken as it is.
+int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
+                                              std::unique_ptr<DulAbstractSyntaxTree>& parsed,
+                                              DulSqlError& error) const
+{
+    if (m_parsed && SameSyntaxTree(copy.get(), GetParse())) {
+        error.ClearError();
+        parsed = std::move(copy);
+        return 1;
+    }
+    Node* tree = nullptr;
+    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
+        return 0;
+    parsed.reset(tree);
+    SummarizeSubQueries(tree);
     return 1;
 }
 
@@ -348,7 +379,8 @@ void DulConditionClause::AppendRolapConstraints(CString& condition, DulSqlError&
 
 int DulConditionClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
 {
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
         CString operands[3], op;
         Conjunction conjunction;

@@ -12,6 +12,8 @@
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <vector>
+
 namespace G = DulGrammar;
 
 namespace {
@@ -44,7 +46,23 @@ DulSqlError* DulConditionClause::Reparse()
 {
     CString text;
     GetText(text);
-    return DulSqlObject::SetText(text, kSearchConditionEntry);
+    return ParseCondition(text);
+}
+
+// Each node of `rewritten` (a name or a predicate now held as one leaf of
+// text) is parsed on its own at `entry` and put in its place; the tokens' blanks
+// are fixed by their kinds, so this gives the tree a parse of the whole
+// condition would. Should one not parse on its own, the whole is parsed.
+DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry)
+{
+    for (Node* node : rewritten) {
+        CString text;
+        node->GetString(text, 0, 0);
+        if (ReplaceTextA(node, text, entry)->HasError())
+            return Reparse();
+    }
+    SummarizeSubQueries(GetParse());
+    return GetSqlError();
 }
 
 DulSqlError* DulConditionClause::DoValidate()
@@ -52,24 +70,29 @@ DulSqlError* DulConditionClause::DoValidate()
     SqlError().ClearError();
     if (GetParse() == nullptr)
         return GetSqlError();
+    std::vector<Node*> renamed;
+    int literals = 0;
     for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
-        if (name->GetFirstChild() != nullptr && !ResolveColumn(name))
+        if (name->GetFirstChild() != nullptr && !ResolveColumn(name, renamed, literals)) {
+            m_parsed = 0;
             return GetSqlError();
+        }
     }
-    if (Reparse()->HasError())
+    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry))->HasError())
         return GetSqlError();
-    DulSqlError local;
-    const int failed = !ValidatePredicates();
-    if (failed)
-        local = SqlError();
-    Reparse();
-    if (failed)
+    std::vector<Node*> rewritten;
+    if (!ValidatePredicates(rewritten)) {
+        const DulSqlError local = SqlError();
+        Reparse();
         SqlError() = local;
-    return GetSqlError();
+        return GetSqlError();
+    }
+    return ParseRewritten(rewritten, kPredicateEntry);
 }
 
 // One column name; 0 ends the validation with the clause's error set.
-int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name)
+int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name, std::vector<DulAbstractSyntaxTree*>& renamed,
+                                      int& literals)
 {
     const int parts = NamePartCount(name);
     DulColumnReference column(name, m_from);
@@ -82,6 +105,7 @@ int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name)
         const CString literal = NameAsCharacterLiteral(name);
         name->DeleteChildTree();
         name->SetSymbol(literal, G::ColumnRef, 1);
+        ++literals;
         return 1;
     }
     SqlError() = *column->GetSqlError();
@@ -103,25 +127,33 @@ int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name)
         text = column->TableAlias()->Alias() + "." + text;
     last->DeleteChildTree();
     last->SetSymbol(text, G::ColumnNamePart, parts == 1 ? 1 : last->HasSpaceBefore());
+    renamed.push_back(name);
     return 1;
 }
 
-// Each predicate that passes is written as its validated text; the first
-// failure stops with its error in the clause.
-int DulConditionClause::ValidatePredicates()
+// Each predicate that passes is written as its validated text (those whose
+// text changed go to `rewritten`); the first failure stops with its error in
+// the clause.
+int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten)
 {
     DulSqlError local;
-    for (int i = 0; i < GetNumberOfPredicates(); ++i) {
+    // Writing a predicate as its text never changes the number of the others.
+    const int count = GetNumberOfPredicates();
+    for (int i = 0; i < count; ++i) {
         Node* node = FindConditionPredicate(i);
         DulPredicate predicate(node, ConjunctionAnd, 0);
         if (!ValidatePredicate(&predicate, local)) {
             SqlError() = local;
             return 0;
         }
-        CString text;
+        CString text, before;
         predicate.GetPredicateText(text);
+        node->GetString(before, 0, 0);
+        if (text == before)
+            continue;
         node->DeleteChildTree();
         node->SetSymbol(text, G::Predicate, 1);
+        rewritten.push_back(node);
     }
     return 1;
 }

@@ -14,7 +14,48 @@ namespace {
 
 const unsigned kOrderByNotAllowed = 22071;
 
+using Node = DulAbstractSyntaxTree;
+
+// The node after `node` in a walk of the tree under `top`, in text order.
+Node* NextBelow(Node* node, const Node* top)
+{
+    if (node->GetFirstChild() != nullptr)
+        return node->GetFirstChild();
+    while (node != nullptr && node->GetRightPeer() == nullptr) {
+        node = node->GetParent();
+        if (node == top)
+            return nullptr;
+    }
+    return node != nullptr ? node->GetRightPeer() : nullptr;
+}
+
 } // namespace
+
+// What the statement takes from its parse, found in one walk of the tree.
+struct DulSelectStatement::ParsedParts {
+    int unions = 0;
+    Node* firstMember = nullptr;
+    Node* orderBy = nullptr;
+    Node* fetchOnly = nullptr;
+    Node* optimize = nullptr;
+
+    explicit ParsedParts(Node* tree)
+    {
+        for (Node* node = tree; node != nullptr; node = NextBelow(node, tree->GetParent())) {
+            const int type = node->GetType();
+            unions += type == DulGrammar::UnionLeaf;
+            Take(firstMember, node, type == DulGrammar::SubQuery);
+            Take(orderBy, node, type == DulGrammar::OrderByClause);
+            Take(fetchOnly, node, type == DulGrammar::FetchOnlyClause);
+            Take(optimize, node, type == DulGrammar::OptimizeClause);
+        }
+    }
+    static void Take(Node*& first, Node* node, bool matches)
+    {
+        if (first == nullptr && matches)
+            first = node;
+    }
+};
 
 DulSelectStatement::DulSelectStatement(DulVariableManager* local, DulVariableManager* global,
                                        DulDataSourceManager* sources)
@@ -167,14 +208,15 @@ void DulSelectStatement::InitializeParse(const CString& text)
     m_systemText = text;
     if (DulSqlObject::SetText(text, kSelectEntry)->HasError())
         return;
-    ParseMembers(GetParse()->GetNumberOfReferences(DulGrammar::UnionLeaf) + 1);
+    const ParsedParts parts(GetParse());
+    ParseMembers(parts.unions + 1, parts.firstMember);
     InitializeClauses();
-    TakeTrailingClauses();
+    TakeTrailingClauses(parts);
 }
 
 // Members already there take the leading texts, so those who hold a member go
 // on referring to it; the rest are made or go.
-void DulSelectStatement::ParseMembers(int count)
+void DulSelectStatement::ParseMembers(int count, DulAbstractSyntaxTree* first)
 {
     while (m_subQueries.GetSize() > count) {
         delete m_subQueries[m_subQueries.GetSize() - 1];
@@ -183,27 +225,37 @@ void DulSelectStatement::ParseMembers(int count)
     m_unionKinds.SetSize(count);
     m_unionKinds[0] = NoUnion;
     int position = 0;
-    for (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::SubQuery, 0);
-         node != nullptr && position < count; node = node->GetRightPeer()) {
+    for (DulAbstractSyntaxTree* node = first; node != nullptr && position < count; node = node->GetRightPeer()) {
         if (node->GetType() == DulGrammar::UnionLeaf)
             m_unionKinds[position] = Union;
         else if (node->GetType() == UnionAll)
             m_unionKinds[position] = UnionAll;
         if (node->GetType() != DulGrammar::SubQuery)
             continue;
-        CString memberText;
-        GetStringFromAst(node, memberText);
         if (position == m_subQueries.GetSize())
             m_subQueries.Add(NewMember());
-        SubQueryAt(position++).SetText(memberText);
+        TakeMember(SubQueryAt(position++), node);
     }
+}
+
+// A member the statement's parse holds whole is taken from it; one kept as
+// its text (a later UNION member) is parsed from that text.
+void DulSelectStatement::TakeMember(KvlSubQuery& member, DulAbstractSyntaxTree* node)
+{
+    if (node->GetFirstChild() != nullptr) {
+        member.SetParsedText(node);
+        return;
+    }
+    CString memberText;
+    GetStringFromAst(node, memberText);
+    member.SetText(memberText);
 }
 
 // The ORDER BY keys are taken as parsed; they are checked when the
 // statement is validated.
-void DulSelectStatement::TakeTrailingClauses()
+void DulSelectStatement::TakeTrailingClauses(const ParsedParts& parts)
 {
-    if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::OrderByClause, 0)) {
+    if (DulAbstractSyntaxTree* node = parts.orderBy) {
         m_orderBy.SetParse(node->GetChildNode(2), 1);
         if (OrderByNotAllowed() && !GetSqlError()->HasError()) {
             CString text;
@@ -211,11 +263,11 @@ void DulSelectStatement::TakeTrailingClauses()
             SetStatementError(*GetSqlError(), kOrderByNotAllowed, text);
         }
     }
-    if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::FetchOnlyClause, 0)) {
+    if (DulAbstractSyntaxTree* node = parts.fetchOnly) {
         GetStringFromAst(node, m_fetchOnly);
         m_fetchOnly.MakeUpper();
     }
-    if (DulAbstractSyntaxTree* node = GetParse()->FindReference(DulGrammar::OptimizeClause, 0)) {
+    if (DulAbstractSyntaxTree* node = parts.optimize) {
         GetStringFromAst(node, m_optimize);
         m_optimize.MakeUpper();
     }

@@ -227,8 +227,10 @@ private:
     void AppendTrailing(CString& text, const char* separator) const;
     unsigned long NewSelectItemHandle() { return ++m_lastHandle; }
     KvlSubQuery* NewMember();
-    void ParseMembers(int count);
-    void TakeTrailingClauses();
+    struct ParsedParts;
+    void ParseMembers(int count, DulAbstractSyntaxTree* first);
+    void TakeMember(KvlSubQuery& member, DulAbstractSyntaxTree* node);
+    void TakeTrailingClauses(const ParsedParts& parts);
     void AddPlaceHolders(const CString& text, const DulFormatInfo* format, int position, int distinct,
                          int keepText, int selectDistinct, int member, DulSqlError*& result);
     void InsertItem(KvlSelectItem* item, int position);

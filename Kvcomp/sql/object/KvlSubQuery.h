@@ -52,6 +52,9 @@ public:
     // Parses at the sub-query entry and takes the clauses from the tree; an
     // empty text clears the WHERE, GROUP BY, HAVING clauses and the joins.
     DulSqlError* SetText(const CString& text) override;
+    // As SetText of the tree's text, for a tree parsed at the sub-query entry
+    // (a statement's member): the tree is copied instead of parsed again.
+    void SetParsedText(const DulAbstractSyntaxTree* tree);
     void ResetText() override;
 
     // Editing. A clause holding an error is not taken unless it is empty.

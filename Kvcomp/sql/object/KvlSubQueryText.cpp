@@ -5,6 +5,7 @@
 #include "DulGrammarCodes.h"
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -13,6 +14,14 @@ namespace G = DulGrammar;
 namespace {
 
 const int kSelectToken = 38;
+
+// A clause that already holds the same tree (a second validation of an
+// unchanged text) keeps it rather than take a copy.
+void TakeClauseTree(DulSqlObject& clause, const DulAbstractSyntaxTree* node)
+{
+    if (!SameSyntaxTree(clause.GetParse(), node))
+        clause.SetParse(node, 1);
+}
 
 void AppendPart(CString& text, const char* keyword, const CString& part, const char* after)
 {
@@ -179,6 +188,13 @@ DulSqlError* KvlSubQuery::SetText(const CString& text)
     return GetSqlError();
 }
 
+void KvlSubQuery::SetParsedText(const DulAbstractSyntaxTree* tree)
+{
+    ClearClauses();
+    SetParse(tree, 1);
+    InitializeFromParse();
+}
+
 void KvlSubQuery::ResetText()
 {
     GetSystemText(m_validatedText);
@@ -192,11 +208,11 @@ void KvlSubQuery::InitializeFromParse()
     DulAbstractSyntaxTree* node = GetParse() != nullptr ? GetParse()->FindReference(kSelectToken, 0) : nullptr;
     for (node = node != nullptr ? node->GetRightPeer() : nullptr; node != nullptr; node = node->GetRightPeer()) {
         switch (node->GetType()) {
-        case G::SelectList: m_select.SetParse(node, 1); break;
-        case G::FromClause: m_from.SetParse(node, 1); break;
-        case G::WhereClause: m_where.SetParse(node->GetChildNode(1), 1); break;
-        case G::GroupByClause: m_groupBy.SetParse(node, 1); break;
-        case G::HavingClause: m_having.SetParse(node->GetChildNode(1), 1); break;
+        case G::SelectList: TakeClauseTree(m_select, node); break;
+        case G::FromClause: TakeClauseTree(m_from, node); break;
+        case G::WhereClause: m_where.SetParsedTree(node->GetChildNode(1)); break;
+        case G::GroupByClause: TakeClauseTree(m_groupBy, node); break;
+        case G::HavingClause: m_having.SetParsedTree(node->GetChildNode(1)); break;
         case G::DistinctLeaf: m_distinct = 1; break;
         default: break;
         }

@@ -4,6 +4,7 @@
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
+#include <DulAbstractSyntaxTree.h>
 #include <DulConditionClause.h>
 #include <DulJoinList.h>
 #include <DulTableAlias.h>
@@ -25,6 +26,17 @@ std::string TextOf(DulConditionClause& clause)
     clause.GetText(text);
     text.TrimLeft();
     return Str(text);
+}
+
+// Kinds, texts and blanks of two trees, node for node.
+bool SameTree(const DulAbstractSyntaxTree* a, const DulAbstractSyntaxTree* b)
+{
+    for (; a != nullptr && b != nullptr; a = a->GetRightPeer(), b = b->GetRightPeer()) {
+        if (a->GetType() != b->GetType() || a->HasSpaceBefore() != b->HasSpaceBefore() ||
+            a->GetSymbol() != b->GetSymbol() || !SameTree(a->GetFirstChild(), b->GetFirstChild()))
+            return false;
+    }
+    return a == b;
 }
 
 class ConditionClauseTest : public RefsSqliteTest {
@@ -153,6 +165,10 @@ TEST_F(ConditionClauseTest, EditSequencesGiveTheirTextsAndRows)
                 expected += *p;
         EXPECT_EQ(squeezed, expected) << text;
         EXPECT_EQ(Ids(*clause), c.ids);
+        // Validation after an edit gives the tree that validating the text gives.
+        clause->Validate();
+        auto parsed = Make(text.c_str());
+        EXPECT_TRUE(SameTree(clause->GetParse(), parsed->GetParse())) << text;
     }
 }
 
