@@ -27,9 +27,9 @@ void SetClauseError(DulSqlError& error, unsigned message)
     error.SetError(message, kSelectSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
 }
 
-// Written into a buffer of the final length: item texts are written for
-// every text form, and growing the text a character at a time cost more
-// than the rest of the writing.
+// Indents the item's own line breaks under the list; a break inside a string
+// literal or a quoted name is part of the value and stays as it is. Written
+// into a buffer of the final length: item texts are written for every form.
 CString TabAfterLineBreaks(const CString& text)
 {
     int breaks = 0;
@@ -40,9 +40,15 @@ CString TabAfterLineBreaks(const CString& text)
     CString out;
     char* buffer = out.GetBuffer(text.GetLength() + breaks);
     int length = 0;
+    char quote = 0;
     for (int i = 0; i < text.GetLength(); ++i) {
-        buffer[length++] = text[i];
-        if (text[i] == '\n')
+        const char c = text[i];
+        buffer[length++] = c;
+        if (quote == 0 && (c == '\'' || c == '"'))
+            quote = c;
+        else if (c == quote)
+            quote = 0; // a doubled quote closes and opens again
+        else if (quote == 0 && c == '\n')
             buffer[length++] = '\t';
     }
     out.ReleaseBuffer(length);

@@ -164,6 +164,26 @@ TEST_F(SelectClauseTest, TextFormsFollowThePresets)
     EXPECT_EQ(RefsRows(Str(select) + " FROM " + Str(from)), RefsRows("SELECT DISTINCT ID, AMT * 2 FROM ORDERS"));
 }
 
+// The list indents each item's own line breaks; one inside a literal or a
+// quoted name is the value itself.
+TEST_F(SelectClauseTest, LineBreaksInsideLiteralsAndQuotedNamesStayAsWritten)
+{
+    ASSERT_FALSE(Select().SetText("O.ID, 'two\r\nlines' AS \"a\r\nb\"")->HasError())
+        << MessageOf(*Select().GetSqlError());
+    for (int preset = 0; preset <= 4; ++preset) {
+        SCOPED_TRACE(preset);
+        CString text;
+        DulSqlError error;
+        Select().GetSqlText(KvlSqlFormat(static_cast<SqlTextFormat>(preset)), text, error);
+        EXPECT_NE(Str(text).find("'two\r\nlines'"), std::string::npos) << Str(text);
+        EXPECT_EQ(Str(text).find("\n\t"), std::string::npos) << Str(text);
+    }
+    CString formatted;
+    Select().GetFormattedText(formatted);
+    EXPECT_NE(Str(formatted).find("'two\r\nlines'"), std::string::npos) << Str(formatted);
+    EXPECT_EQ(RefsRows(RunTime()), RefsRows("SELECT ID, 'two' || char(13) || char(10) || 'lines' FROM ORDERS"));
+}
+
 TEST_F(SelectClauseTest, ACopySharesTheSelectItemsOfItsColumns)
 {
     ASSERT_FALSE(Select().SetText("O.ID, O.NAME AS N")->HasError());
