@@ -113,12 +113,13 @@ void KvlSerializeSelect::RestoreEditMask(IDOMElement* element, DulEditMask*& mas
 {
     const int type = GetIntegerProperty(element, kType, 0);
     const bool known = type >= DulEditMask::General && type <= DulEditMask::TimeStamp;
+    // The texts go in with the lookup: a listed mask is shared by other
+    // columns, which a restored item must not change.
     mask = known ? manager.AllocateInternalMask(GetStringProperty(element, kMaskString),
-                                                 static_cast<DulEditMask::Type>(type)) : nullptr;
-    if (mask == nullptr)
-        return;
-    mask->SetNullValueReplacementText(GetStringProperty(element, kNullReplace));
-    mask->SetStringLiteralReplacementText(GetStringProperty(element, kSearch), GetStringProperty(element, kReplace));
+                                                 static_cast<DulEditMask::Type>(type),
+                                                 GetStringProperty(element, kNullReplace),
+                                                 GetStringProperty(element, kSearch), GetStringProperty(element, kReplace))
+                 : nullptr;
 }
 
 void KvlSerializeSelect::AddLabel(IDOMElement* parent, IDOMElement*& label, const char* caption,

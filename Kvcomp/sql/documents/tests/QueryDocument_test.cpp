@@ -149,6 +149,27 @@ TEST_F(QueryDocumentTest, AWrittenQueryFollowsTheFormatAndReadsBackWhole)
 }
 
 // Every shape of statement goes through the document and back unchanged.
+
+// Listed masks are shared by every column that uses them: a restored item's
+// replacement texts go on a mask of its own.
+TEST_F(QueryDocumentTest, ARestoredMaskLeavesTheSharedListedMaskAsItWas)
+{
+    Parse("SELECT O.ID FROM ORDERS O");
+    DulEditMaskManager masks;
+    DulEditMask* listed = masks.AllocateInternalMask("#,##0", DulEditMask::Numeric);
+    ASSERT_NE(listed, nullptr);
+    DulFormatInfo format = m_statement->FormatInfoAt(0);
+    format.SetEditMask(masks.AllocateInternalMask("#,##0", DulEditMask::Numeric, "n/a"));
+    m_statement->SetFormatInfoAt(0, &format);
+
+    TestDocumentOwner owner;
+    const ReadResult result = Read(owner.Write(*m_statement, "the body"));
+    ASSERT_TRUE(result.read) << result.archiveCause;
+    EXPECT_EQ(Str(listed->GetNullValueReplacementText()), "NULL");
+    const DulEditMask* restored = m_read->FormatInfoAt(0).EditMask();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(Str(restored->GetNullValueReplacementText()), "n/a");
+}
 TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
 {
     const char* const shapes[] = {
