@@ -85,8 +85,9 @@ private:
     void AdoptChildren(DulAbstractSyntaxTree* children);
     // Copies the subtree of `other`, and its right peers when asked, below this node.
     void CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers);
-    // Destroys the children and right peers of this node, which has one or both.
-    void DestroyLinks();
+    // Destroys the children and right peers of this node, which has one or both;
+    // kept out of the destructor, which then stays small enough to inline.
+    [[gnu::noinline]] void DestroyLinks();
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
     // The non-empty symbols of this node and its descendants, counted up to
