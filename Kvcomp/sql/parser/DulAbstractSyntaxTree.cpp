@@ -108,19 +108,6 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int len
 {
 }
 
-DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore)
-    : m_type(type), m_spaceBefore(spaceBefore), m_symbol(text), m_rightPeer(nullptr), m_child(nullptr),
-      m_parent(nullptr)
-{
-}
-
-DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const DulAbstractSyntaxTree* child, int)
-    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(const_cast<Node*>(child)), m_parent(nullptr)
-{
-    if (m_child)
-        m_child->m_parent = this;
-}
-
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers)
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
