@@ -150,7 +150,8 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
 {
     if (tree == nullptr)
         return;
-    for (int n = 0; Node* reference = tree->FindReference(ColumnRef, n); ++n) {
+    for (Node* reference = tree->FindReference(ColumnRef, 0); reference;
+         reference = tree->FindNextReference(ColumnRef, reference)) {
         if (reference->GetFirstChild() == nullptr)
             continue;
         const CString text = NameInFormat(reference, columns, format, qualify);
@@ -191,7 +192,8 @@ int DulSqlObject::ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulF
 {
     if (tree == nullptr)
         return 1;
-    for (int n = 0; Node* reference = tree->FindReference(ColumnRef, n); ++n) {
+    for (Node* reference = tree->FindReference(ColumnRef, 0); reference;
+         reference = tree->FindNextReference(ColumnRef, reference)) {
         if (reference->GetFirstChild() == nullptr)
             continue;
         DulColumnReference column(reference, from);

@@ -27,12 +27,25 @@ bool HasSearchedWhen(const Node* tree)
     return Mutable(tree)->FindReference(DulGrammar::WhenClauseSearched, 0) != nullptr;
 }
 
+// Whether `predicate` is the condition of a searched WHEN, or stands in
+// parentheses there.
+bool InSearchedWhen(const Node* predicate)
+{
+    const Node* node = GreatGrandparent(predicate);
+    while (node && node->GetType() == DulGrammar::ParenSearchCondition)
+        node = GreatGrandparent(node);
+    return node && node->GetType() == DulGrammar::WhenClauseSearched;
+}
+
 int CountSearchedWhenPredicates(const Node* tree)
 {
+    if (!HasSearchedWhen(tree))
+        return 0;
     int count = 0;
-    const int predicates = tree->GetNumberOfReferences(DulGrammar::Predicate);
-    for (int i = 0; i < predicates; ++i)
-        count += DulSqlObject::IsSearchedWhenPredicate(i, tree);
+    Node* root = Mutable(tree);
+    for (const Node* predicate = root->FindReference(DulGrammar::Predicate, 0); predicate;
+         predicate = root->FindNextReference(DulGrammar::Predicate, predicate))
+        count += InSearchedWhen(predicate);
     return count;
 }
 
@@ -45,7 +58,10 @@ const Node* GroupOf(int first, int last, const Node* tree, int& index)
     const Node* to = DulSqlObject::FindConditionPredicate(last, tree);
     if (!from || !to)
         return nullptr;
-    for (int k = 0; const Node* group = Mutable(tree)->FindReference(DulGrammar::ParenSearchCondition, k); ++k) {
+    Node* root = Mutable(tree);
+    int k = 0;
+    for (const Node* group = root->FindReference(DulGrammar::ParenSearchCondition, 0); group;
+         group = root->FindNextReference(DulGrammar::ParenSearchCondition, group), ++k) {
         if (DulSqlObject::IsLeftMostPredicateInGroup(group, from) &&
             DulSqlObject::IsRightMostPredicateInGroup(group, to)) {
             index = k;
@@ -99,10 +115,7 @@ int DulSqlObject::IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree
 {
     if (!tree || !HasSearchedWhen(tree))
         return 0;
-    const Node* node = GreatGrandparent(Mutable(tree)->FindReference(DulGrammar::Predicate, index));
-    while (node && node->GetType() == DulGrammar::ParenSearchCondition)
-        node = GreatGrandparent(node);
-    return node && node->GetType() == DulGrammar::WhenClauseSearched ? 1 : 0;
+    return InSearchedWhen(Mutable(tree)->FindReference(DulGrammar::Predicate, index)) ? 1 : 0;
 }
 
 DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree)
@@ -112,8 +125,10 @@ DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number, const Du
     if (!HasSearchedWhen(tree))
         return Mutable(tree)->FindReference(DulGrammar::Predicate, number);
     int count = -1;
-    for (int i = 0; Node* predicate = Mutable(tree)->FindReference(DulGrammar::Predicate, i); ++i) {
-        if (!IsSearchedWhenPredicate(i, tree) && ++count == number)
+    Node* root = Mutable(tree);
+    for (Node* predicate = root->FindReference(DulGrammar::Predicate, 0); predicate;
+         predicate = root->FindNextReference(DulGrammar::Predicate, predicate)) {
+        if (!InSearchedWhen(predicate) && ++count == number)
             return predicate;
     }
     return nullptr;

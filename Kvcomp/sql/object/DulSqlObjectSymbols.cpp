@@ -16,7 +16,8 @@ const unsigned kVariablesNotAllowedMessage = 22355;
 int CollectSymbols(DulAbstractSyntaxTree* tree, int kind, DulPointerArray& symbols)
 {
     int added = 0;
-    for (int i = 0; DulAbstractSyntaxTree* node = tree->FindReference(kind, i); ++i) {
+    for (DulAbstractSyntaxTree* node = tree->FindReference(kind, 0); node;
+         node = tree->FindNextReference(kind, node)) {
         const CString& text = node->GetSymbol();
         if (text.IsEmpty() || symbols.Find(&text, 0) >= 0)
             continue;
@@ -41,7 +42,8 @@ int DulSqlObject::GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int 
         return 0;
     symbols.SetSearchFunction(ignoreCase ? DulMatchSymbolNoCase : DulMatchSymbolWithCase);
     int added = 0;
-    for (int i = 0; DulAbstractSyntaxTree* node = fTree->FindReference(DulGrammar::SubQuery, i); ++i) {
+    for (DulAbstractSyntaxTree* node = fTree->FindReference(DulGrammar::SubQuery, 0); node;
+         node = fTree->FindNextReference(DulGrammar::SubQuery, node)) {
         if (node->GetFirstChild())
             continue; // not collapsed: searched with the object's own tree
         DulAbstractSyntaxTree* parsed = nullptr;

@@ -77,7 +77,8 @@ int DulSqlObject::IsInSetFunction(const DulAbstractSyntaxTree* tree, const DulAb
         found = SetFunctionAbove(tree, stop);
         return found != nullptr;
     }
-    for (int n = 0; const Node* name = start->FindReference(DulGrammar::ColumnRef, n); ++n) {
+    for (const Node* name = start->FindReference(DulGrammar::ColumnRef, 0); name;
+         name = start->FindNextReference(DulGrammar::ColumnRef, name)) {
         if ((found = SetFunctionAbove(name, stop)) != nullptr)
             return 1;
     }

@@ -87,7 +87,8 @@ int DulSqlObject::VerifyVariables(CObArray& created, const DulAbstractSyntaxTree
     if (!tree)
         return 1;
     Node* root = const_cast<Node*>(tree);
-    for (int i = 0; Node* subQuery = root->FindReference(DulGrammar::SubQuery, i); ++i) {
+    for (Node* subQuery = root->FindReference(DulGrammar::SubQuery, 0); subQuery;
+         subQuery = root->FindNextReference(DulGrammar::SubQuery, subQuery)) {
         if (subQuery->GetFirstChild())
             continue; // not collapsed: its references are the tree's own
         const CString& text = subQuery->GetSymbol();
@@ -95,7 +96,8 @@ int DulSqlObject::VerifyVariables(CObArray& created, const DulAbstractSyntaxTree
         if (ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) != 0)
             return 0;
         bool verified = true;
-        for (int j = 0; Node* reference = parsed->FindReference(DulGrammar::Variable, j); ++j) {
+        for (Node* reference = parsed->FindReference(DulGrammar::Variable, 0); reference;
+             reference = parsed->FindNextReference(DulGrammar::Variable, reference)) {
             if (!(verified = VerifyVariable(reference, created, source, error)))
                 break;
         }
@@ -103,7 +105,8 @@ int DulSqlObject::VerifyVariables(CObArray& created, const DulAbstractSyntaxTree
         if (!verified)
             return 0;
     }
-    for (int j = 0; Node* reference = root->FindReference(DulGrammar::Variable, j); ++j) {
+    for (Node* reference = root->FindReference(DulGrammar::Variable, 0); reference;
+         reference = root->FindNextReference(DulGrammar::Variable, reference)) {
         if (!VerifyVariable(reference, created, source, error))
             return 0;
     }

@@ -108,19 +108,6 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int len
 {
 }
 
-DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore)
-    : m_type(type), m_spaceBefore(spaceBefore), m_symbol(text), m_rightPeer(nullptr), m_child(nullptr),
-      m_parent(nullptr)
-{
-}
-
-DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const DulAbstractSyntaxTree* child, int)
-    : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(const_cast<Node*>(child)), m_parent(nullptr)
-{
-    if (m_child)
-        m_child->m_parent = this;
-}
-
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers)
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
@@ -208,26 +195,25 @@ void DulAbstractSyntaxTree::DestroyLinks()
 
 void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
 {
-    Node* node = start;
-    for (;;) {
-        while (node->m_child) {
-            node->m_child->m_parent = node;
-            node = node->m_child;
-        }
-        if (node == start)
-            return;
-        if (node->m_rightPeer) {
-            node->m_child = node->m_rightPeer;
-            node->m_rightPeer = nullptr;
+    // Seen as a binary tree (first child left, right peer right), the
+    // children are rotated into one chain of right links and freed along it:
+    // each node is touched about twice, and no parent link is read, so stale
+    // ones do no harm.
+    Node* node = start->m_child;
+    start->m_child = nullptr;
+    while (node) {
+        if (Node* child = node->m_child) {
+            node->m_child = child->m_rightPeer;
+            child->m_rightPeer = node;
+            node = child;
             continue;
         }
-        // A leaf now: unlinked here, it leaves its destructor nothing to do
-        // but free its text.
-        Node* parent = node->m_parent;
-        parent->m_child = nullptr;
+        // Unlinked here, it leaves its destructor nothing to do but free its text.
+        Node* next = node->m_rightPeer;
+        node->m_rightPeer = nullptr;
         node->m_parent = nullptr;
         delete node;
-        node = parent;
+        node = next;
     }
 }
 

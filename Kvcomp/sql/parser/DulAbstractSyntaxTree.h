@@ -12,10 +12,21 @@
 class KVSQL_EXPORT DulAbstractSyntaxTree final {
 public:
     DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore);
-    DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore);
+    // Inline, as parses and copies make nodes by the million.
+    DulAbstractSyntaxTree(int type, const CString& text, int spaceBefore)
+        : m_type(type), m_spaceBefore(spaceBefore), m_symbol(text), m_rightPeer(nullptr), m_child(nullptr),
+          m_parent(nullptr)
+    {
+    }
     // A construct node over `child`, which it takes over; peers of `child`
     // come along as further children (their parent links are left as they are).
-    DulAbstractSyntaxTree(int type, const DulAbstractSyntaxTree* child, int unused);
+    DulAbstractSyntaxTree(int type, const DulAbstractSyntaxTree* child, int)
+        : m_type(type), m_spaceBefore(0), m_rightPeer(nullptr), m_child(const_cast<DulAbstractSyntaxTree*>(child)),
+          m_parent(nullptr)
+    {
+        if (m_child)
+            m_child->m_parent = this;
+    }
     // Deep copy of `other` with its subtree, and of its right peers when asked.
     DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other, int withRightPeers = 1);
     // Copies fields and links: both nodes then share the same children, and only
@@ -85,8 +96,9 @@ private:
     void AdoptChildren(DulAbstractSyntaxTree* children);
     // Copies the subtree of `other`, and its right peers when asked, below this node.
     void CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers);
-    // Destroys the children and right peers of this node, which has one or both.
-    void DestroyLinks();
+    // Destroys the children and right peers of this node, which has one or both;
+    // kept out of the destructor, which then stays small enough to inline.
+    [[gnu::noinline]] void DestroyLinks();
     // Destroys every child of `start` one node at a time.
     static void DestroyChildren(DulAbstractSyntaxTree* start);
     // The non-empty symbols of this node and its descendants, counted up to

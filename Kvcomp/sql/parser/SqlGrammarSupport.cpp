@@ -60,7 +60,8 @@ static std::unique_ptr<Node> NewConstruct(int code)
 AstSeq Make(int code, std::initializer_list<AstSeq> parts)
 {
     std::unique_ptr<Node> node = NewConstruct(code);
-    DulAstLinks::Adopt(node.get(), Join(parts).head);
+    // Most constructs wrap a single value, which needs no joining.
+    DulAstLinks::Adopt(node.get(), parts.size() == 1 ? parts.begin()->head : Join(parts).head);
     return Single(node.release());
 }
 
