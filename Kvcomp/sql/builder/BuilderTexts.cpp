@@ -1,15 +1,13 @@
 // Host strings of the query builder's windows.
 #include "BuilderTexts.h"
 
-#include <mfc/KvHooks.h>
+#include <KvlMessageText.h>
 
 namespace builder_texts {
 
 CString Text(unsigned id)
 {
-    CString text;
-    KvLoadStringResource(id, text);
-    return text;
+    return KvlLoadResourceString(id);
 }
 
 CString Text(unsigned id, const CString& argument)

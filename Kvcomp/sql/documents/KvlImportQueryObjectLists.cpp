@@ -9,22 +9,15 @@
 #include "DulMessageBox.h"
 #include "DulStatusDialog.h"
 
+#include <KvlMessageText.h>
 #include <KvQtString.h>
 #include <KvWnd.h>
-#include <mfc/KvHooks.h>
 
 namespace {
 
 const unsigned kRetrievingQueryObjects = 18011;
 const unsigned kCannotAddAll = 18045;
 const unsigned kNullText = 23003;
-
-CString Text(unsigned id)
-{
-    CString text;
-    KvLoadStringResource(id, text);
-    return text;
-}
 
 // The text as the pattern when it holds "%", else every name.
 CString PatternOf(const CString& text)
@@ -64,7 +57,7 @@ int KvlImportQueryObjectDialog::FillCollections()
     const DulString pattern(PatternOf(m_collectionName));
     SetWaitCursor(true);
     m_collections->ResetContent();
-    m_collections->Initialize(source, DulCatalogInfoComboBox::Owners, Text(kNullText), 0, 0);
+    m_collections->Initialize(source, DulCatalogInfoComboBox::Owners, KvlLoadResourceString(kNullText), 0, 0);
     const DataEngineReturnStatus status =
         m_collections->RefreshCatalogInfo(DulString(""), pattern, DulString(""), DulString(), DulString(),
                                           DulCatalogInfoComboBox::Owners, TableTypeTableView);
@@ -87,7 +80,7 @@ int KvlImportQueryObjectDialog::FillQueryObjects()
         pattern == m_listKey.pattern)
         return 1;
     SetWaitCursor(true);
-    const CString retrieving = Text(kRetrievingQueryObjects);
+    const CString retrieving = KvlLoadResourceString(kRetrievingQueryObjects);
     DulStatusDialog progress(this, nullptr, &retrieving, nullptr, 0, 0);
     DulHostObjects* objects = nullptr;
     const DataEngineReturnStatus status =
@@ -116,7 +109,7 @@ void KvlImportQueryObjectDialog::AddQueryObjects(DulHostObjects& objects)
                                   Cell(objects, &DulHostObjects::Owner, row));
         if (m_queryObjects->AddItem(entry) < 0) {
             delete entry;
-            DulMessageBox(Text(kCannotAddAll), MB_OK, KvWnd(this));
+            DulMessageBox(KvlLoadResourceString(kCannotAddAll), MB_OK, KvWnd(this));
             return;
         }
     }

@@ -15,10 +15,10 @@
 #include "KvlSelectQueryObject.h"
 #include "KvlSubQuery.h"
 
+#include <KvlMessageText.h>
 #include <KvProfile.h>
 #include <KvQtString.h>
 #include <KvWnd.h>
-#include <mfc/KvHooks.h>
 
 #include <QComboBox>
 
@@ -32,13 +32,6 @@ const unsigned kKeepTheText = 19024;
 // Columns of the query-object information.
 const int kSqlColumn = 5;
 const int kMessagesColumn = 6;
-
-CString Text(unsigned id)
-{
-    CString text;
-    KvLoadStringResource(id, text);
-    return text;
-}
 
 CString ErrorText(const DulError& error)
 {
@@ -105,7 +98,7 @@ bool KvlImportQueryObjectDialog::MayImportFrom(DulDataSource& source)
     if (!m_attributes.IgnoreSourceRunTimeOnly() && DulSucceeded(status))
         source.RunTimeAccessOnly(runTimeOnly);
     if (runTimeOnly) {
-        DulMessageBox(Text(kRunTimeOnly), MB_OK, KvWnd(this));
+        DulMessageBox(KvlLoadResourceString(kRunTimeOnly), MB_OK, KvWnd(this));
         return false;
     }
     return !ShowEngineError(status, source);
@@ -116,7 +109,7 @@ bool KvlImportQueryObjectDialog::MayImportFrom(DulDataSource& source)
 bool KvlImportQueryObjectDialog::GetSelectStatement(DulResultSet& info, CString& sql)
 {
     if (info.RowExists(0, 0) != RowExists) {
-        CString text = Text(kNotFound);
+        CString text = KvlLoadResourceString(kNotFound);
         text.Replace("%1", m_queryObjectName);
         DulMessageBox(text, MB_OK, KvWnd(this));
         return false;
@@ -151,7 +144,7 @@ bool KvlImportQueryObjectDialog::SetStatementText(DulDataSource& source, const C
     if (error == nullptr || !error->HasError())
         return true;
     if (error->DetailCode() == DulSqlError::ConnectCancelledByUser ||
-        DulMessageBox(ErrorText(*error) + "\n" + Text(kCorrectTheError), MB_YESNO, KvWnd(this)) != IDYES)
+        DulMessageBox(ErrorText(*error) + "\n" + KvlLoadResourceString(kCorrectTheError), MB_YESNO, KvWnd(this)) != IDYES)
         return false;
     KvlDialogAttributes attributes = m_attributes;
     attributes.UsesOperators(1).ExpressionTitle(kSelectTitle).ApplyCallbackFunction(ValidateSelectStatement);
@@ -171,7 +164,7 @@ int KvlImportQueryObjectDialog::ValidateSelectStatement(DulSelectStatement& stat
     if (error == nullptr || !error->HasError())
         error = copy.Validate(1);
     if (error != nullptr && error->HasError()) {
-        if (DulMessageBox(ErrorText(*error) + "\n" + Text(kKeepTheText), MB_YESNO, parent) == IDYES) {
+        if (DulMessageBox(ErrorText(*error) + "\n" + KvlLoadResourceString(kKeepTheText), MB_YESNO, parent) == IDYES) {
             statement = copy;
             return 1;
         }

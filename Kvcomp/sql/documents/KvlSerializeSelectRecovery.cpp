@@ -16,9 +16,9 @@
 #include "KvlExpressionDialog.h"
 #include "KvlPropertySheet.h"
 
+#include <KvlMessageText.h>
 #include <KvlSilentModeMgr.h>
 #include <mfc/CException.h>
-#include <mfc/KvHooks.h>
 
 namespace {
 
@@ -30,13 +30,6 @@ const unsigned kCorrectTheError = 18044;
 const unsigned kConnectionCancelled = 18096;
 const unsigned kChooseAnotherSource = 18097;
 const unsigned kDefaultSourceChanged = 18098;
-
-CString Text(unsigned id)
-{
-    CString text;
-    KvLoadStringResource(id, text);
-    return text;
-}
 
 CString ErrorText(const DulSqlError& error)
 {
@@ -67,17 +60,17 @@ void KvlSerializeSelect::RecoverDataSource(DulSelectStatement& statement, const 
     reference->Validate(error, 1);
     if (error.DetailCode() == DulSqlError::ConnectCancelledByUser) {
         if (Silent()) {
-            KvlSilentModeMgr::Instance()->AddMessage(Text(kConnectionCancelled));
+            KvlSilentModeMgr::Instance()->AddMessage(KvlLoadResourceString(kConnectionCancelled));
             Refuse();
         }
-        if (DulMessageBox(Text(kChooseAnotherSource), MB_YESNO, parent) != IDYES)
+        if (DulMessageBox(KvlLoadResourceString(kChooseAnotherSource), MB_YESNO, parent) != IDYES)
             Refuse();
         return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
     }
     if (!reference->IsValid()) {
         if (Silent())
             KvlSilentModeMgr::Instance()->AddMessage(ErrorText(error));
-        CString text = Text(kSourceMissing);
+        CString text = KvlLoadResourceString(kSourceMissing);
         text.Replace("%1", stored.name);
         DulMessageBox(text, MB_OK, parent);
         return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
@@ -98,7 +91,7 @@ void KvlSerializeSelect::RecoverMissingTables(DulSelectStatement& statement, con
     DriverBaseName(reference->GetOdbcDriverName(), driver);
     if (stored.useDefault && driver.CompareNoCase(stored.provider) != 0) {
         dataSourceChanged = true;
-        DulMessageBox(Text(kDefaultSourceChanged), MB_OK, parent);
+        DulMessageBox(KvlLoadResourceString(kDefaultSourceChanged), MB_OK, parent);
         if (Silent())
             KvlSilentModeMgr::Instance()->AddMessage(ErrorText(error));
         return ReplaceOrRefuse(statement, dataSourceChanged, attributes, parent);
@@ -169,7 +162,7 @@ int KvlSerializeSelect::ChangeDataSourceCallback(DulSelectStatement& statement, 
     if (!attributes.AssumeSourceRunTimeOnly() &&
         (!reference->IsRunTimeAccessOnly() || attributes.IgnoreSourceRunTimeOnly()))
         return DisplayEditSelect(statement, attributes, parent) ? 1 : 0;
-    DulMessageBox(ErrorText(error) + Text(kRunTimeOnly), MB_OK, parent);
+    DulMessageBox(ErrorText(error) + KvlLoadResourceString(kRunTimeOnly), MB_OK, parent);
     return 0;
 }
 
@@ -183,7 +176,7 @@ bool KvlSerializeSelect::DisplayEditSelect(DulSelectStatement& statement, KvlDia
         return true;
     if (error.DetailCode() == DulSqlError::ConnectCancelledByUser)
         return false;
-    if (DulMessageBox(ErrorText(error) + "\n" + Text(kCorrectTheError), MB_YESNO, parent) != IDYES)
+    if (DulMessageBox(ErrorText(error) + "\n" + KvlLoadResourceString(kCorrectTheError), MB_YESNO, parent) != IDYES)
         return false;
     attributes.ExpressionTitle(kSelectTitle).ApplyCallbackFunction(ValidateSelectStatement).UsesOperators(1);
     CString text = DulPreParser().AddInternationalSeparators(statement.SystemText());

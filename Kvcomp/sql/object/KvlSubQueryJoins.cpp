@@ -7,7 +7,7 @@
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
 
-#include <mfc/KvHooks.h>
+#include <KvlMessageText.h>
 
 #include <vector>
 
@@ -48,13 +48,6 @@ void Connect(std::vector<Group>& groups, const DulTableAlias* left, const DulTab
         groups[low].insert(groups[low].end(), groups[high].begin(), groups[high].end());
         groups.erase(groups.begin() + high);
     }
-}
-
-CString Text(unsigned id)
-{
-    CString text;
-    KvLoadStringResource(id, text);
-    return text;
 }
 
 } // namespace
@@ -141,7 +134,7 @@ int KvlSubQuery::DetectCrossJoins(CString& message) const
 {
     for (int i = 0; i < m_joinLists.GetSize(); ++i) {
         if (JoinListAt(i)->GetJoinType() == DulJoinList::CrossJoin) {
-            message = Text(kCrossJoinWarning);
+            message = KvlLoadResourceString(kCrossJoinWarning);
             return 1;
         }
     }
@@ -168,12 +161,12 @@ int KvlSubQuery::DetectCartesianProducts(CString& message) const
         return 0;
     for (size_t g = 0; g < groups.size(); ++g) {
         if (g > 0)
-            message += Text(kNoJoinRelationship);
+            message += KvlLoadResourceString(kNoJoinRelationship);
         for (size_t t = 0; t < groups[g].size(); ++t) {
             CString name;
             DulSqlError scratch;
             (*groups[g][t])->TableReference()->GetQuotedUserSuppliedName(name, scratch, 1);
-            message += (t > 0 ? Text(kJoinedWith) : CString()) + name + " " + (*groups[g][t])->Alias();
+            message += (t > 0 ? KvlLoadResourceString(kJoinedWith) : CString()) + name + " " + (*groups[g][t])->Alias();
         }
     }
     return 1;
