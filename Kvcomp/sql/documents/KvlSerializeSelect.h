@@ -108,6 +108,8 @@ protected:
     void AddVariable(IDOMElement* container, IDOMElement* references, DulVariable* variable, DulDataSource* source);
     void SetVariableProperties(IDOMElement* element, DulVariable* variable);
     void SetPredefinedVariableProperties(IDOMElement* element, DulVariable* variable, DulDataSource* source);
+    // Name, type and case of a variable; returns its new members collection.
+    IDOMElement* AddVariableHeader(IDOMElement* element, DulVariable* variable);
     void SetPromptVariableProperties(IDOMElement* element, DulPromptVariable* variable);
     void SetUserVariableProperties(IDOMElement* element, DulPromptUserListVariable* variable);
     void SetSqlVariableProperties(IDOMElement* element, DulPromptSqlListVariable* variable, DulDataSource* source);

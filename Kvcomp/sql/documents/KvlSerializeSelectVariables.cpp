@@ -58,16 +58,23 @@ void KvlSerializeSelect::AddVariable(IDOMElement* container, IDOMElement* refere
     CreateObjectReference(references, reference, name, GetStringID(object));
 }
 
-void KvlSerializeSelect::SetVariableProperties(IDOMElement* element, DulVariable* variable)
+IDOMElement* KvlSerializeSelect::AddVariableHeader(IDOMElement* element, DulVariable* variable)
 {
-    CStringArray one;
-    CString name, value;
+    CString name;
     variable->Name(name, DulVariable::NoPrefix);
     SetName(element, name);
     SetProperty(element, kType, static_cast<int>(variable->GetValueType()));
     SetProperty(element, kIsUppercase, variable->IsUppercase() ? 1 : 0);
     IDOMElement* members = nullptr;
     CreateCollection(element, members, kMembers);
+    return members;
+}
+
+void KvlSerializeSelect::SetVariableProperties(IDOMElement* element, DulVariable* variable)
+{
+    CStringArray one;
+    CString value;
+    IDOMElement* members = AddVariableHeader(element, variable);
     CStringArray values;
     for (long i = 0; i < variable->GetNumberOfValues(); ++i) {
         variable->Value(value, i, XmlValue, nullptr);
@@ -88,13 +95,8 @@ void KvlSerializeSelect::SetPredefinedVariableProperties(IDOMElement* element, D
                                                          DulDataSource* source)
 {
     CStringArray one;
-    CString name, value;
-    variable->Name(name, DulVariable::NoPrefix);
-    SetName(element, name);
-    SetProperty(element, kType, static_cast<int>(variable->GetValueType()));
-    SetProperty(element, kIsUppercase, variable->IsUppercase() ? 1 : 0);
-    IDOMElement* members = nullptr;
-    CreateCollection(element, members, kMembers);
+    CString value;
+    IDOMElement* members = AddVariableHeader(element, variable);
     variable->Value(value, 0, XmlValue, source);
     AddDataContainer(members, kValue, Single(one, value), *variable, true);
 }
