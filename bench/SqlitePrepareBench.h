@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,5 +106,38 @@ public:
 private:
     std::map<std::string, std::vector<double>> m_rates;
 };
+
+// Initialises Google Benchmark. Unless the command line gives repetitions,
+// both sides run in turns several times and the medians are compared, so
+// that a busy machine slows both alike.
+inline void InitializeInTurns(int argc, char** argv)
+{
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.2s";
+    if (!repetitionsGiven)
+        args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+}
+
+// Runs the registered benchmarks and prints the ratio of the median rate of
+// `ours` to that of SqlitePrepare, naming our side `label`.
+inline void RunAndPrintRatio(const char* ours, const char* label)
+{
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double rate = reporter.Median(ours);
+    const double sqlite = reporter.Median("SqlitePrepare");
+    if (rate > 0 && sqlite > 0)
+        std::printf("statements per second: %s %.0f, SQLite prepare %.0f, ratio %.2f\n", label, rate, sqlite,
+                    rate / sqlite);
+}
 
 } // namespace kvbench

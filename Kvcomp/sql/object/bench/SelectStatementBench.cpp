@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,19 +112,7 @@ void SqlitePrepare(benchmark::State& state) { kvbench::SqlitePrepareCorpus(state
 
 int main(int argc, char** argv)
 {
-    // Unless told otherwise, both run in turns several times and the medians
-    // are compared, so that a busy machine slows both alike.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        repetitionsGiven = repetitionsGiven || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    static char repetitions[] = "--benchmark_repetitions=9";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char minTime[] = "--benchmark_min_time=0.2s";
-    if (!repetitionsGiven)
-        args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    kvbench::InitializeInTurns(argc, argv);
     StatementRun run;
     const std::string failure = run.Start();
     if (!failure.empty()) {
@@ -134,13 +121,6 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("KvsqlSelectStatement", KvsqlSelectStatement, &run)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SqlitePrepare", SqlitePrepare)->Unit(benchmark::kMillisecond);
-    kvbench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double ours = reporter.Median("KvsqlSelectStatement");
-    const double sqlite = reporter.Median("SqlitePrepare");
-    if (ours > 0 && sqlite > 0)
-        std::printf("statements per second: select statements %.0f, SQLite prepare %.0f, ratio %.2f\n", ours, sqlite,
-                    ours / sqlite);
+    kvbench::RunAndPrintRatio("KvsqlSelectStatement", "select statements");
     return 0;
 }

@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,25 +46,7 @@ BENCHMARK(SqlitePrepare)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Unless told otherwise, both run in turns several times and the medians
-    // are compared, so that a busy machine slows both alike.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        repetitionsGiven = repetitionsGiven || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    static char repetitions[] = "--benchmark_repetitions=9";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char minTime[] = "--benchmark_min_time=0.2s";
-    if (!repetitionsGiven)
-        args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    kvbench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double ours = reporter.Median("KvsqlParse");
-    const double sqlite = reporter.Median("SqlitePrepare");
-    if (ours > 0 && sqlite > 0)
-        std::printf("statements per second: KVSQL %.0f, SQLite prepare %.0f, ratio %.2f\n", ours, sqlite, ours / sqlite);
+    kvbench::InitializeInTurns(argc, argv);
+    kvbench::RunAndPrintRatio("KvsqlParse", "KVSQL");
     return 0;
 }
