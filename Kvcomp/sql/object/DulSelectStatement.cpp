@@ -16,10 +16,11 @@ const unsigned kOrderByNotAllowed = 22071;
 
 using Node = DulAbstractSyntaxTree;
 
-// The node after `node` in a walk of the tree under `top`, in text order.
-Node* NextBelow(Node* node, const Node* top)
+// The node after `node` in a walk of the tree under `top`, in text order;
+// with `skipBelow` the walk does not enter `node`.
+Node* NextBelow(Node* node, const Node* top, bool skipBelow)
 {
-    if (node->GetFirstChild() != nullptr)
+    if (!skipBelow && node->GetFirstChild() != nullptr)
         return node->GetFirstChild();
     while (node != nullptr && node->GetRightPeer() == nullptr) {
         node = node->GetParent();
@@ -32,6 +33,8 @@ Node* NextBelow(Node* node, const Node* top)
 } // namespace
 
 // What the statement takes from its parse, found in one walk of the tree.
+// The grammar puts UNION, ORDER BY, FETCH ONLY and OPTIMIZE beside the
+// members, never inside one, so the walk steps over each member.
 struct DulSelectStatement::ParsedParts {
     int unions = 0;
     Node* firstMember = nullptr;
@@ -41,8 +44,10 @@ struct DulSelectStatement::ParsedParts {
 
     explicit ParsedParts(Node* tree)
     {
-        for (Node* node = tree; node != nullptr; node = NextBelow(node, tree->GetParent())) {
-            const int type = node->GetType();
+        const Node* top = tree->GetParent();
+        int type = 0;
+        for (Node* node = tree; node != nullptr; node = NextBelow(node, top, type == DulGrammar::SubQuery)) {
+            type = node->GetType();
             unions += type == DulGrammar::UnionLeaf;
             Take(firstMember, node, type == DulGrammar::SubQuery);
             Take(orderBy, node, type == DulGrammar::OrderByClause);
