@@ -111,8 +111,12 @@ void DulSelectStatement::DefaultItemName(KvlSelectItem& item, const DulResultCol
     NameRules(hostRules, quote);
     CString name, systemName;
     MakeDefaultItemNames(column, name, systemName);
-    item->SetName(FitItemName(MakeNameString(name), CString(), kNameLength, hostRules, quote));
-    item->SetSystemName(FitItemName(MakeNameString(systemName), CString(), kHostSystemNameLength, hostRules, quote));
+    // Most columns have one text for both names; it is cleaned once.
+    const bool same = systemName == name;
+    MakeNameString(name);
+    systemName = same ? name : MakeNameString(systemName);
+    item->SetName(FitItemName(name, CString(), kNameLength, hostRules, quote));
+    item->SetSystemName(FitItemName(systemName, CString(), kHostSystemNameLength, hostRules, quote));
 }
 
 CString& DulSelectStatement::MakeNameString(CString& text) const
