@@ -69,11 +69,12 @@ int ResolveOne(DulAbstractSyntaxTree* node, DulSelectStatement* statement, const
 int ResolveSubSelects(DulAbstractSyntaxTree* tree, DulSelectStatement* statement, const KvlSubQuery* parent,
                       DulSqlError& error, const SubSelectText& write)
 {
-    // Without a statement there is no data source to validate against.
-    for (int n = 0; tree != nullptr && statement != nullptr && !error.HasError(); ++n) {
-        DulAbstractSyntaxTree* node = tree->FindReference(DulGrammar::SubQuery, n);
-        if (node == nullptr)
-            break;
+    // Without a statement there is no data source to validate against. A
+    // resolved node keeps its place, so the walk goes on after it.
+    if (tree == nullptr || statement == nullptr)
+        return !error.HasError();
+    for (DulAbstractSyntaxTree* node = tree->FindReference(DulGrammar::SubQuery, 0);
+         node != nullptr && !error.HasError(); node = tree->FindNextReference(DulGrammar::SubQuery, node)) {
         if (node->GetFirstChild() != nullptr)
             continue;
         if (Depth(parent) >= kMaxSubSelectDepth) {
