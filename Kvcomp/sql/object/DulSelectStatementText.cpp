@@ -82,7 +82,8 @@ int DulSelectStatement::GetSqlText(const KvlSqlFormat& format, CString& text, Du
             text.Empty();
             return 0;
         }
-        text += member + " ";
+        text += member;
+        text += ' ';
     }
     CString orderBy;
     m_orderBy.GetSqlText(format, orderBy, error);
@@ -119,7 +120,8 @@ void DulSelectStatement::GetSystemText(CString& text, int validated) const
         CString member = validated ? SubQueryAt(i).ValidatedSystemText() : CString();
         if (member.IsEmpty())
             SubQueryAt(i).GetSystemText(member);
-        text += member + " ";
+        text += member;
+        text += ' ';
     }
     CString orderBy;
     m_orderBy.GetSystemText(orderBy);
@@ -184,7 +186,8 @@ void DulSelectStatement::GetRunTimeText(CString& text, DulSqlError& error, int p
             text.Empty();
             return;
         }
-        text += member + " ";
+        text += member;
+        text += ' ';
     }
     if (m_orderBy.GetNumberOfColumns() > 0 || (report != nullptr && report->GroupCount() > 1)) {
         CString keys;

@@ -23,10 +23,16 @@ void TakeClauseTree(DulSqlObject& clause, const DulAbstractSyntaxTree* node)
         clause.SetParse(node, 1);
 }
 
+// Appended piece by piece: a long part is copied once, not once per join.
 void AppendPart(CString& text, const char* keyword, const CString& part, const char* after)
 {
-    if (!part.IsEmpty())
-        text += CString(keyword) + " " + part + " " + after;
+    if (part.IsEmpty())
+        return;
+    text += keyword;
+    text += ' ';
+    text += part;
+    text += ' ';
+    text += after;
 }
 
 } // namespace
@@ -44,7 +50,8 @@ int KvlSubQuery::AppendClauseText(const DulSqlObject& clause, int groupBy, const
         return 1;
     if (groupBy && format.NeatSpace() != NeatBlank)
         text += "\r\n";
-    text += part + format.GetNeatString(0);
+    text += part;
+    text += format.GetNeatString(0);
     return 1;
 }
 
@@ -79,8 +86,7 @@ void KvlSubQuery::GetSystemText(CString& text) const
         text += " DISTINCT ";
     CString part;
     m_select.GetSystemText(part);
-    if (!part.IsEmpty())
-        text += " " + part + " ";
+    AppendPart(text, "", part, "");
     text += " ";
     DulSqlError scratch;
     m_from.GetSystemText(part, scratch);
@@ -106,13 +112,13 @@ int KvlSubQuery::GetRunTimeText(CString& text, DulSqlError& error) const
         text.Empty();
         return 0;
     }
-    text += " " + part + " ";
+    AppendPart(text, "", part, "");
     m_from.GetRunTimeText(part, error);
     if (part.IsEmpty() || error.HasError()) {
         text.Empty();
         return 0;
     }
-    text += "FROM " + part + " ";
+    AppendPart(text, "FROM", part, "");
     if (!RunTimeClauses(text, error) || SqlError().HasError()) {
         text.Empty();
         return 0;
@@ -151,8 +157,7 @@ void KvlSubQuery::GetFormattedText(CString& text)
         text += " DISTINCT ";
     CString part;
     m_select.GetFormattedText(part);
-    if (!part.IsEmpty())
-        text += " " + part + " ";
+    AppendPart(text, "", part, "");
     text += "\r\n";
     m_from.GetFormattedText(part, SqlError());
     AppendPart(text, "FROM", part, "\r\n");
