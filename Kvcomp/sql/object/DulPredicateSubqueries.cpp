@@ -48,6 +48,9 @@ void HandOverNew(CObArray& before, CObArray& after, CObArray& columns)
 int DulPredicate::ValidateSubqueries(const DulSelectStatement* statement, const KvlSubQuery* parent,
                                      CObArray& columns, DulSqlError& error) const
 {
+    // Without a sub-select to validate no reference can be added.
+    if (statement == nullptr || error.HasError() || !HasCollapsedSubSelect(GetParse()))
+        return !error.HasError();
     CObArray before;
     Collect(statement, before);
     auto* owner = const_cast<DulSelectStatement*>(statement);

@@ -66,6 +66,16 @@ int ResolveOne(DulAbstractSyntaxTree* node, DulSelectStatement* statement, const
 
 } // namespace
 
+bool HasCollapsedSubSelect(DulAbstractSyntaxTree* tree)
+{
+    for (DulAbstractSyntaxTree* node = tree != nullptr ? tree->FindReference(DulGrammar::SubQuery, 0) : nullptr;
+         node != nullptr; node = tree->FindNextReference(DulGrammar::SubQuery, node)) {
+        if (node->GetFirstChild() == nullptr)
+            return true;
+    }
+    return false;
+}
+
 int ResolveSubSelects(DulAbstractSyntaxTree* tree, DulSelectStatement* statement, const KvlSubQuery* parent,
                       DulSqlError& error, const SubSelectText& write)
 {

@@ -18,6 +18,9 @@ constexpr int kMaxSubSelectDepth = 32;
 
 using SubSelectText = std::function<void(KvlSubQuery& subSelect, CString& text, DulSqlError& error)>;
 
+// Whether `tree` holds a collapsed sub-select, which ResolveSubSelects takes.
+bool HasCollapsedSubSelect(DulAbstractSyntaxTree* tree);
+
 // Every collapsed sub-select of `tree` while `error` stays clear; 1 when it
 // does. The statement's SELECTs relink their FROM clauses after each one;
 // an empty text leaves the node as it was.
