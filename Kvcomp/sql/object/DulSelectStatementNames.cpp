@@ -15,7 +15,10 @@
 #include "SelectItemNames.h"
 #include "SqlNames.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +45,17 @@ CString Capitalized(const CString& text, bool upperFirst)
     if (!out.IsEmpty())
         out.SetAt(0, upperFirst ? static_cast<char>(std::toupper(static_cast<unsigned char>(out[0]))) : text[0]);
     return out;
+}
+
+// COLUMN and the number in at least four digits.
+CString DefaultColumnName(unsigned long number)
+{
+    char digits[24];
+    const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    char text[32] = "COLUMN0000";
+    const int start = 6 + std::max(0, 4 - length);
+    std::memcpy(text + start, digits, static_cast<size_t>(length));
+    return CString(text, start + length);
 }
 
 } // namespace
@@ -101,7 +115,7 @@ void DulSelectStatement::MakeDefaultItemNames(const DulResultColumn& column, CSt
     }
     // The counter belongs to the statement's naming, not to its content.
     unsigned long& next = const_cast<DulSelectStatement*>(this)->m_nextColumn;
-    name.Format("COLUMN%04lu", next++);
+    name = DefaultColumnName(next++);
     systemName = name;
 }
 
