@@ -4,31 +4,55 @@
 
 #include <DulAbstractSyntaxTree.h>
 
-#include <utility>
-#include <vector>
+namespace syntax_tree_compare {
+
+// Kind, blank and text of one node; copies share their texts, so equal
+// buffers answer without comparing characters.
+inline bool SameNode(const DulAbstractSyntaxTree* x, const DulAbstractSyntaxTree* y)
+{
+    if (x->GetType() != y->GetType() || x->HasSpaceBefore() != y->HasSpaceBefore())
+        return false;
+    const CString& a = x->GetSymbol();
+    const CString& b = y->GetSymbol();
+    return static_cast<LPCTSTR>(a) == static_cast<LPCTSTR>(b) || a == b;
+}
+
+} // namespace syntax_tree_compare
 
 // Kinds, texts and blanks of two nodes and of everything below them (not of
-// their right peers). The walk keeps its own list, so deep nesting never
-// exhausts the stack.
+// their right peers). Both trees are walked in step through their parent
+// links, so deep nesting never exhausts the stack and nothing is allocated.
 inline bool SameSyntaxTree(const DulAbstractSyntaxTree* a, const DulAbstractSyntaxTree* b)
 {
-    std::vector<std::pair<const DulAbstractSyntaxTree*, const DulAbstractSyntaxTree*>> pending{{a, b}};
-    while (!pending.empty()) {
-        const auto [x, y] = pending.back();
-        pending.pop_back();
-        if (x == nullptr || y == nullptr) {
-            if (x != y)
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    const DulAbstractSyntaxTree* x = a;
+    const DulAbstractSyntaxTree* y = b;
+    for (;;) {
+        if (!syntax_tree_compare::SameNode(x, y))
+            return false;
+        if (x->GetFirstChild() != nullptr || y->GetFirstChild() != nullptr) {
+            if (x->GetFirstChild() == nullptr || y->GetFirstChild() == nullptr)
                 return false;
+            x = x->GetFirstChild();
+            y = y->GetFirstChild();
             continue;
         }
-        if (x->GetType() != y->GetType() || x->HasSpaceBefore() != y->HasSpaceBefore() ||
-            x->GetSymbol() != y->GetSymbol())
-            return false;
-        const DulAbstractSyntaxTree *cx = x->GetFirstChild(), *cy = y->GetFirstChild();
-        for (; cx != nullptr && cy != nullptr; cx = cx->GetRightPeer(), cy = cy->GetRightPeer())
-            pending.emplace_back(cx, cy);
-        if (cx != cy)
-            return false;
+        // Up to the nearest right peer below the roots; the walks stay in step.
+        for (;;) {
+            if (x == a)
+                return true;
+            if (x->GetRightPeer() != nullptr || y->GetRightPeer() != nullptr) {
+                if (x->GetRightPeer() == nullptr || y->GetRightPeer() == nullptr)
+                    return false;
+                x = x->GetRightPeer();
+                y = y->GetRightPeer();
+                break;
+            }
+            x = x->GetParent();
+            y = y->GetParent();
+            if (x == nullptr || y == nullptr)
+                return false; // links broken: the caller takes a copy
+        }
     }
-    return true;
 }
