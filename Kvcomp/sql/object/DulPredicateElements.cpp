@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace G = DulGrammar;
@@ -157,22 +158,29 @@ int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractS
     if (left == nullptr || right == nullptr)
         return 1;
     const bool leftPlain = IsPlainLiteral(left), rightPlain = IsPlainLiteral(right);
-    DulResultColumn l(leftPlain ? nullptr : left, from, DulResultColumn::Probe::Parsed),
-        r(rightPlain ? nullptr : right, from, DulResultColumn::Probe::Parsed);
-    const bool leftSettled = leftPlain || SettledAsParsed(l), rightSettled = rightPlain || SettledAsParsed(r);
+    if (leftPlain && rightPlain)
+        return 1;
+    // A plain literal needs no column: only the other operand is typed.
+    std::optional<DulResultColumn> l, r;
+    if (!leftPlain)
+        l.emplace(left, from, DulResultColumn::Probe::Parsed);
+    if (!rightPlain)
+        r.emplace(right, from, DulResultColumn::Probe::Parsed);
+    const bool leftSettled = leftPlain || SettledAsParsed(*l), rightSettled = rightPlain || SettledAsParsed(*r);
     if (!leftSettled)
-        l.Complete(DulResultColumn::Probe::Typed);
+        l->Complete(DulResultColumn::Probe::Typed);
     if (!rightSettled)
-        r.Complete(DulResultColumn::Probe::Typed);
-    const int leftLiteral = leftPlain || l.IsLiteral(), rightLiteral = rightPlain || r.IsLiteral();
+        r->Complete(DulResultColumn::Probe::Typed);
+    const int leftLiteral = leftPlain || l->IsLiteral(), rightLiteral = rightPlain || r->IsLiteral();
     if (leftLiteral == rightLiteral)
         return 1;
     Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);
     if (literal == nullptr)
         return 1;
+    DulResultColumn& column = leftLiteral ? *r : *l;
     if (leftLiteral ? rightSettled : leftSettled)
-        (leftLiteral ? r : l).Complete(DulResultColumn::Probe::Typed);
-    return ValidateLiteral(format, literal, leftLiteral ? r : l, SqlError());
+        column.Complete(DulResultColumn::Probe::Typed);
+    return ValidateLiteral(format, literal, column, SqlError());
 }
 
 int DulPredicate::ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
