@@ -67,6 +67,23 @@ std::vector<Node*> LiteralsBelow(Node* list)
     return literals;
 }
 
+bool IsTimeType(SqlDataType t)
+{
+    return t == SqlDate || t == SqlTime || t == SqlTimeStamp;
+}
+
+// A literal that is one number token: against a column of neither a
+// character nor a time type its check passes and changes nothing.
+bool IsNumberLiteral(const Node* literal)
+{
+    const Node* number = literal->GetFirstChild();
+    const Node* token = number != nullptr && number->GetType() == G::Number ? number->GetFirstChild() : nullptr;
+    if (token == nullptr || token->GetFirstChild() != nullptr)
+        return false;
+    const int kind = token->GetType();
+    return kind == G::TokenInteger || kind == G::TokenDecimal || kind == G::TokenApproximate;
+}
+
 // Resolving a column turns only names into literals and rewrites only the
 // literals of function calls: an operand with neither is a literal or not
 // as parsed.
@@ -222,7 +239,10 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
     long precision = 0;
     column.GetScalePrecision(scale, precision);
     const SqlDataType type = column.GetResultType();
+    const bool numbersPass = !IsCharacterType(type) && !IsTimeType(type);
     for (Node* literal : LiteralsBelow(list)) {
+        if (numbersPass && IsNumberLiteral(literal))
+            continue;
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }
