@@ -45,28 +45,6 @@ Node* FindBelow(Node* node, int kind, int n = 0)
     return first != nullptr ? first->FindReference(kind, n) : nullptr;
 }
 
-// The node after `node` in a walk of the tree below `top`, in text order.
-Node* NextBelow(Node* node, const Node* top)
-{
-    if (node->GetFirstChild() != nullptr)
-        return node->GetFirstChild();
-    while (node != top && node->GetRightPeer() == nullptr)
-        node = node->GetParent();
-    return node != top ? node->GetRightPeer() : nullptr;
-}
-
-// The literals below `list` in text order, found in one walk (an IN list may
-// hold thousands).
-std::vector<Node*> LiteralsBelow(Node* list)
-{
-    std::vector<Node*> literals;
-    for (Node* node = list->GetFirstChild(); node != nullptr; node = NextBelow(node, list)) {
-        if (node->GetType() == G::Literal)
-            literals.push_back(node);
-    }
-    return literals;
-}
-
 bool IsTimeType(SqlDataType t)
 {
     return t == SqlDate || t == SqlTime || t == SqlTimeStamp;
@@ -82,6 +60,32 @@ bool IsNumberLiteral(const Node* literal)
         return false;
     const int kind = token->GetType();
     return kind == G::TokenInteger || kind == G::TokenDecimal || kind == G::TokenApproximate;
+}
+
+// The node after `node` in a walk of the tree below `top`, in text order;
+// the nodes below `node` are passed over unless `descend`.
+Node* NextBelow(Node* node, const Node* top, bool descend)
+{
+    if (descend && node->GetFirstChild() != nullptr)
+        return node->GetFirstChild();
+    while (node != top && node->GetRightPeer() == nullptr)
+        node = node->GetParent();
+    return node != top ? node->GetRightPeer() : nullptr;
+}
+
+// The literals below `list` that need a check, in text order, found in one
+// walk (an IN list may hold thousands). No literal holds another, so the
+// walk does not enter them; numbers are left out when `numbersPass`.
+std::vector<Node*> LiteralsToCheck(Node* list, bool numbersPass)
+{
+    std::vector<Node*> literals;
+    for (Node* node = list->GetFirstChild(); node != nullptr;) {
+        const bool literal = node->GetType() == G::Literal;
+        if (literal && !(numbersPass && IsNumberLiteral(node)))
+            literals.push_back(node);
+        node = NextBelow(node, list, !literal);
+    }
+    return literals;
 }
 
 // Resolving a column turns only names into literals and rewrites only the
@@ -240,9 +244,7 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
     column.GetScalePrecision(scale, precision);
     const SqlDataType type = column.GetResultType();
     const bool numbersPass = !IsCharacterType(type) && !IsTimeType(type);
-    for (Node* literal : LiteralsBelow(list)) {
-        if (numbersPass && IsNumberLiteral(literal))
-            continue;
+    for (Node* literal : LiteralsToCheck(list, numbersPass)) {
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }
