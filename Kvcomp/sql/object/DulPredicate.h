@@ -94,6 +94,8 @@ protected:
                                       const DulFromClause* from, DulSqlError& error);
 
 private:
+    class Operand;
+    int CompareWith(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from, LiteralFormat format);
     void ReadConjunctionFromTree(const DulAbstractSyntaxTree* node);
     void ParseOrKeepText(const CString& text);
     // The two operands of a comparison without set functions, else null.

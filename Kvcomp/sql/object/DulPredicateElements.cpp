@@ -140,6 +140,37 @@ bool IsPlainLiteral(Node* operand)
 
 } // namespace
 
+// An operand of a comparison as the literal check sees it: a plain literal
+// takes no column, another is typed as far as the check asks, and only once.
+class DulPredicate::Operand {
+public:
+    Operand(DulAbstractSyntaxTree* node, const DulFromClause* from) : m_node(node), m_plain(IsPlainLiteral(node))
+    {
+        if (m_plain)
+            return;
+        m_column.emplace(node, from, DulResultColumn::Probe::Parsed);
+        m_typed = !SettledAsParsed(*m_column);
+        if (m_typed)
+            m_column->Complete(DulResultColumn::Probe::Typed);
+    }
+    DulAbstractSyntaxTree* Node() const { return m_node; }
+    int IsLiteral() const { return m_plain || m_column->IsLiteral(); }
+    // The operand's column typed; only an operand that is no plain literal has one.
+    DulResultColumn& Typed()
+    {
+        if (!m_typed)
+            m_column->Complete(DulResultColumn::Probe::Typed);
+        m_typed = true;
+        return *m_column;
+    }
+
+private:
+    DulAbstractSyntaxTree* m_node;
+    bool m_plain;
+    bool m_typed = false;
+    std::optional<DulResultColumn> m_column;
+};
+
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
                                             DulVariableManager* local, LiteralFormat format)
 {
@@ -178,37 +209,38 @@ int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractS
 {
     if (left == nullptr || right == nullptr)
         return 1;
-    const bool leftPlain = IsPlainLiteral(left), rightPlain = IsPlainLiteral(right);
-    if (leftPlain && rightPlain)
-        return 1;
-    // A plain literal needs no column: only the other operand is typed.
-    std::optional<DulResultColumn> l, r;
-    if (!leftPlain)
-        l.emplace(left, from, DulResultColumn::Probe::Parsed);
-    if (!rightPlain)
-        r.emplace(right, from, DulResultColumn::Probe::Parsed);
-    const bool leftSettled = leftPlain || SettledAsParsed(*l), rightSettled = rightPlain || SettledAsParsed(*r);
-    if (!leftSettled)
-        l->Complete(DulResultColumn::Probe::Typed);
-    if (!rightSettled)
-        r->Complete(DulResultColumn::Probe::Typed);
-    const int leftLiteral = leftPlain || l->IsLiteral(), rightLiteral = rightPlain || r->IsLiteral();
-    if (leftLiteral == rightLiteral)
-        return 1;
-    Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);
-    if (literal == nullptr)
-        return 1;
-    DulResultColumn& column = leftLiteral ? *r : *l;
-    if (leftLiteral ? rightSettled : leftSettled)
-        column.Complete(DulResultColumn::Probe::Typed);
-    return ValidateLiteral(format, literal, column, SqlError());
+    Operand l(left, from);
+    return CompareWith(l, right, from, format);
 }
 
 int DulPredicate::ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
                                            DulAbstractSyntaxTree* high, const DulFromClause* from,
                                            LiteralFormat format)
 {
-    return ValidateLORpredicate(left, low, from, format) && ValidateLORpredicate(left, high, from, format);
+    if (left == nullptr)
+        return 1;
+    Operand l(left, from);
+    // A column on the left is typed once for both bounds; a literal there may
+    // be rewritten by the first check, so each bound takes it afresh.
+    if (l.IsLiteral())
+        return ValidateLORpredicate(left, low, from, format) && ValidateLORpredicate(left, high, from, format);
+    return CompareWith(l, low, from, format) && CompareWith(l, high, from, format);
+}
+
+// The literal of one side checked against the other side's column.
+int DulPredicate::CompareWith(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from,
+                              LiteralFormat format)
+{
+    if (right == nullptr)
+        return 1;
+    Operand r(right, from);
+    const int leftLiteral = left.IsLiteral(), rightLiteral = r.IsLiteral();
+    if (leftLiteral == rightLiteral)
+        return 1;
+    Node* literal = LiteralAlongFirstChildren(leftLiteral ? left.Node() : right);
+    if (literal == nullptr)
+        return 1;
+    return ValidateLiteral(format, literal, (leftLiteral ? r : left).Typed(), SqlError());
 }
 
 int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,

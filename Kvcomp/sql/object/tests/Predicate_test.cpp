@@ -202,6 +202,9 @@ TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
         {"O.NAME IN (1, 2.5)", "O.NAME IN( '1', '2.5' )", 0},
         {"O.ID IN( 1, 'x' )", nullptr, 22045},
         {"O.ID BETWEEN '1' AND '2'", "O.ID BETWEEN 1 AND 2", 0},
+        {"O.NAME BETWEEN 1 AND '2'", "O.NAME BETWEEN '1' AND '2'", 0},
+        {"5 BETWEEN O.ID AND O.NAME", "'5' BETWEEN O.ID AND O.NAME", 0},
+        {"O.ID BETWEEN 1 AND 'x'", nullptr, 22045},
         {"O.ID = ' OR 1=1 --'", nullptr, 22045},
         {"O.NAME LIKE 'o%'", "O.NAME LIKE 'o%'", 0},
         // Either side may be the literal; a name that is no column is one
