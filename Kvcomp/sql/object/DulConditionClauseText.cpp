@@ -97,7 +97,7 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         out = TextOf(copy.get());
     } else {
         DulPredicate predicate(node, ConjunctionAnd, 0);
-        predicate.ValidateFunctions(RegionalLiterals, m_from);
+        predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         // The predicate is this function's own copy: its tree is written on.
         Node* tree = predicate.GetParse();

@@ -142,6 +142,8 @@ int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& 
     for (int i = 0; i < count; ++i) {
         Node* node = FindConditionPredicate(i);
         DulPredicate predicate(node, ConjunctionAnd, 0);
+        if (m_parsed)
+            predicate.MarkTreeAsParsed();
         if (!ValidatePredicate(&predicate, local)) {
             SqlError() = local;
             return 0;

@@ -86,6 +86,7 @@ DulPredicate& DulPredicate::operator=(const DulPredicate& other)
         DulSqlObject::operator=(other);
         m_conjunction = other.m_conjunction;
         m_negation = other.m_negation;
+        m_treeAsParsed = 0;
     }
     return *this;
 }

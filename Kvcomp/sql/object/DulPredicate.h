@@ -58,6 +58,10 @@ public:
     Conjunction GetConjunction() const { return m_conjunction; }
     void SetConjunction(Conjunction conjunction) { m_conjunction = conjunction; }
 
+    // Says the tree is what a parse of its text gives (a copy of a condition
+    // held as parsed): the next ValidateReferences parses the text again only
+    // when it turned a name into a literal. The mark lasts until that call.
+    void MarkTreeAsParsed() { m_treeAsParsed = 1; }
     // Resolves every column name in the clause's tables; an unknown
     // one-part name becomes a character literal.
     DulSqlError* ValidateReferences(DulDataSourceManager* sources, const DulFromClause* from);
@@ -90,6 +94,8 @@ protected:
                                       const DulFromClause* from, DulSqlError& error);
 
 private:
+    class Operand;
+    int CompareWith(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from, LiteralFormat format);
     void ReadConjunctionFromTree(const DulAbstractSyntaxTree* node);
     void ParseOrKeepText(const CString& text);
     // The two operands of a comparison without set functions, else null.
@@ -97,4 +103,5 @@ private:
 
     Conjunction m_conjunction = ConjunctionAnd;
     int m_negation = 0;
+    int m_treeAsParsed = 0;
 };

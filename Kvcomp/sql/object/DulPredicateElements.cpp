@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace G = DulGrammar;
@@ -44,24 +45,45 @@ Node* FindBelow(Node* node, int kind, int n = 0)
     return first != nullptr ? first->FindReference(kind, n) : nullptr;
 }
 
-// The node after `node` in a walk of the tree below `top`, in text order.
-Node* NextBelow(Node* node, const Node* top)
+bool IsTimeType(SqlDataType t)
 {
-    if (node->GetFirstChild() != nullptr)
+    return t == SqlDate || t == SqlTime || t == SqlTimeStamp;
+}
+
+// A literal that is one number token: against a column of neither a
+// character nor a time type its check passes and changes nothing.
+bool IsNumberLiteral(const Node* literal)
+{
+    const Node* number = literal->GetFirstChild();
+    const Node* token = number != nullptr && number->GetType() == G::Number ? number->GetFirstChild() : nullptr;
+    if (token == nullptr || token->GetFirstChild() != nullptr)
+        return false;
+    const int kind = token->GetType();
+    return kind == G::TokenInteger || kind == G::TokenDecimal || kind == G::TokenApproximate;
+}
+
+// The node after `node` in a walk of the tree below `top`, in text order;
+// the nodes below `node` are passed over unless `descend`.
+Node* NextBelow(Node* node, const Node* top, bool descend)
+{
+    if (descend && node->GetFirstChild() != nullptr)
         return node->GetFirstChild();
     while (node != top && node->GetRightPeer() == nullptr)
         node = node->GetParent();
     return node != top ? node->GetRightPeer() : nullptr;
 }
 
-// The literals below `list` in text order, found in one walk (an IN list may
-// hold thousands).
-std::vector<Node*> LiteralsBelow(Node* list)
+// The literals below `list` that need a check, in text order, found in one
+// walk (an IN list may hold thousands). No literal holds another, so the
+// walk does not enter them; numbers are left out when `numbersPass`.
+std::vector<Node*> LiteralsToCheck(Node* list, bool numbersPass)
 {
     std::vector<Node*> literals;
-    for (Node* node = list->GetFirstChild(); node != nullptr; node = NextBelow(node, list)) {
-        if (node->GetType() == G::Literal)
+    for (Node* node = list->GetFirstChild(); node != nullptr;) {
+        const bool literal = node->GetType() == G::Literal;
+        if (literal && !(numbersPass && IsNumberLiteral(node)))
             literals.push_back(node);
+        node = NextBelow(node, list, !literal);
     }
     return literals;
 }
@@ -118,6 +140,37 @@ bool IsPlainLiteral(Node* operand)
 
 } // namespace
 
+// An operand of a comparison as the literal check sees it: a plain literal
+// takes no column, another is typed as far as the check asks, and only once.
+class DulPredicate::Operand {
+public:
+    Operand(DulAbstractSyntaxTree* node, const DulFromClause* from) : m_node(node), m_plain(IsPlainLiteral(node))
+    {
+        if (m_plain)
+            return;
+        m_column.emplace(node, from, DulResultColumn::Probe::Parsed);
+        m_typed = !SettledAsParsed(*m_column);
+        if (m_typed)
+            m_column->Complete(DulResultColumn::Probe::Typed);
+    }
+    DulAbstractSyntaxTree* Node() const { return m_node; }
+    int IsLiteral() const { return m_plain || m_column->IsLiteral(); }
+    // The operand's column typed; only an operand that is no plain literal has one.
+    DulResultColumn& Typed()
+    {
+        if (!m_typed)
+            m_column->Complete(DulResultColumn::Probe::Typed);
+        m_typed = true;
+        return *m_column;
+    }
+
+private:
+    DulAbstractSyntaxTree* m_node;
+    bool m_plain;
+    bool m_typed = false;
+    std::optional<DulResultColumn> m_column;
+};
+
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
                                             DulVariableManager* local, LiteralFormat format)
 {
@@ -156,30 +209,38 @@ int DulPredicate::ValidateLORpredicate(DulAbstractSyntaxTree* left, DulAbstractS
 {
     if (left == nullptr || right == nullptr)
         return 1;
-    const bool leftPlain = IsPlainLiteral(left), rightPlain = IsPlainLiteral(right);
-    DulResultColumn l(leftPlain ? nullptr : left, from, DulResultColumn::Probe::Parsed),
-        r(rightPlain ? nullptr : right, from, DulResultColumn::Probe::Parsed);
-    const bool leftSettled = leftPlain || SettledAsParsed(l), rightSettled = rightPlain || SettledAsParsed(r);
-    if (!leftSettled)
-        l.Complete(DulResultColumn::Probe::Typed);
-    if (!rightSettled)
-        r.Complete(DulResultColumn::Probe::Typed);
-    const int leftLiteral = leftPlain || l.IsLiteral(), rightLiteral = rightPlain || r.IsLiteral();
-    if (leftLiteral == rightLiteral)
-        return 1;
-    Node* literal = LiteralAlongFirstChildren(leftLiteral ? left : right);
-    if (literal == nullptr)
-        return 1;
-    if (leftLiteral ? rightSettled : leftSettled)
-        (leftLiteral ? r : l).Complete(DulResultColumn::Probe::Typed);
-    return ValidateLiteral(format, literal, leftLiteral ? r : l, SqlError());
+    Operand l(left, from);
+    return CompareWith(l, right, from, format);
 }
 
 int DulPredicate::ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
                                            DulAbstractSyntaxTree* high, const DulFromClause* from,
                                            LiteralFormat format)
 {
-    return ValidateLORpredicate(left, low, from, format) && ValidateLORpredicate(left, high, from, format);
+    if (left == nullptr)
+        return 1;
+    Operand l(left, from);
+    // A column on the left is typed once for both bounds; a literal there may
+    // be rewritten by the first check, so each bound takes it afresh.
+    if (l.IsLiteral())
+        return ValidateLORpredicate(left, low, from, format) && ValidateLORpredicate(left, high, from, format);
+    return CompareWith(l, low, from, format) && CompareWith(l, high, from, format);
+}
+
+// The literal of one side checked against the other side's column.
+int DulPredicate::CompareWith(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from,
+                              LiteralFormat format)
+{
+    if (right == nullptr)
+        return 1;
+    Operand r(right, from);
+    const int leftLiteral = left.IsLiteral(), rightLiteral = r.IsLiteral();
+    if (leftLiteral == rightLiteral)
+        return 1;
+    Node* literal = LiteralAlongFirstChildren(leftLiteral ? left.Node() : right);
+    if (literal == nullptr)
+        return 1;
+    return ValidateLiteral(format, literal, (leftLiteral ? r : left).Typed(), SqlError());
 }
 
 int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
@@ -214,7 +275,8 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
     long precision = 0;
     column.GetScalePrecision(scale, precision);
     const SqlDataType type = column.GetResultType();
-    for (Node* literal : LiteralsBelow(list)) {
+    const bool numbersPass = !IsCharacterType(type) && !IsTimeType(type);
+    for (Node* literal : LiteralsToCheck(list, numbersPass)) {
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }

@@ -46,8 +46,11 @@ void SetNamedError(DulSqlError& error, unsigned message, const CString& name)
 
 DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFromClause* from)
 {
+    const int asParsed = m_treeAsParsed;
+    m_treeAsParsed = 0;
     if (DulSqlObject::Validate()->HasError() || GetParse() == nullptr)
         return GetSqlError();
+    int literals = 0;
     const PredicateType type = GetPredicateType();
     const int possibleJoin = type != LikePredicate && PossibleJoinCondition(from);
     for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
@@ -63,6 +66,7 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
             const CString literal = NameAsCharacterLiteral(name);
             name->DeleteChildTree();
             name->SetSymbol(literal, G::ColumnRef, 1);
+            ++literals;
             continue;
         }
         CString qualified;
@@ -84,6 +88,12 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
         }
         if (SqlError().HasError())
             return GetSqlError();
+    }
+    // A tree as parsed with no name rewritten is the parse of its own text.
+    if (asParsed && literals == 0) {
+        SqlError().ClearError();
+        SummarizeSubQueries(GetParse());
+        return GetSqlError();
     }
     CString text;
     GetPredicateText(text);

@@ -115,7 +115,7 @@ void DulResultColumn::WriteResolved(DulAbstractSyntaxTree* tree, LiteralFormat l
                                     int qualify, CString& out) const
 {
     DulSqlError ignored;
-    const_cast<DulResultColumn*>(this)->ValidateFunctions(tree, ignored, literals, m_from);
+    const_cast<DulResultColumn*>(this)->WriteFunctions(tree, ignored, literals, m_from);
     ResolveColumnNames(tree, const_cast<CObArray&>(m_references), names, qualify);
     tree->GetString(out, 0, 0);
     out.TrimLeft();

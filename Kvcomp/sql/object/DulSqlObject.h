@@ -216,6 +216,10 @@ public:
     virtual int ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
                                   const DulFromClause* from = nullptr);
     virtual DulSqlError* ValidateFunctions(LiteralFormat format, const DulFromClause* from = nullptr);
+    // The same checks and rewrites for a tree that is only being written and
+    // whose error is dropped: `error` does not get the tree's text.
+    int WriteFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
+                       const DulFromClause* from = nullptr);
 
     // The words text generation uses, each as a new string.
     static CString SqlBlank();
@@ -283,6 +287,8 @@ private:
                          const CString& text, short scale, long precision, DulSqlError& error) const;
     int RewriteNullComparison(DulAbstractSyntaxTree* leaf, DulSqlError& error) const;
     int ReparseNullPredicate(DulAbstractSyntaxTree* comparison, const char* test, DulSqlError& error) const;
+    int CheckFunctionCalls(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
+                           const DulFromClause* from);
     void ValidateFunctionCall(DulAbstractSyntaxTree* call, DulSqlError& error, LiteralFormat format) const;
     int ConvertFunctionLiteral(DulAbstractSyntaxTree* literal, DulEditMask::Type type, LiteralFormat format,
                                DulSqlError& error) const;

@@ -172,6 +172,21 @@ int DulSqlObject::ValidateFunctions(DulAbstractSyntaxTree* tree, DulSqlError& er
     CString text;
     GetStringFromAst(tree, text);
     error.SetSqlText(text);
+    return CheckFunctionCalls(tree, error, format, from);
+}
+
+int DulSqlObject::WriteFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
+                                 const DulFromClause* from)
+{
+    if (!tree || SqlError().HasError())
+        return 0;
+    error.ClearError();
+    return CheckFunctionCalls(tree, error, format, from);
+}
+
+int DulSqlObject::CheckFunctionCalls(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
+                                     const DulFromClause* from)
+{
     const int count = tree->GetNumberOfReferences(DulGrammar::ScalarFunction);
     for (int i = 0; i < count; ++i) {
         DulAbstractSyntaxTree* call = tree->FindReference(DulGrammar::ScalarFunction, i);

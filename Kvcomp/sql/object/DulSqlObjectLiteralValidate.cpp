@@ -31,6 +31,19 @@ bool IsTimeType(SqlDataType type)
     return type == SqlDate || type == SqlTime || type == SqlTimeStamp;
 }
 
+// Only a check that can fail after it changed the literal needs a copy to put
+// back: a NULL, and a string or any literal for a date or time column. Against
+// other columns a literal is quoted for a character column and else left as
+// it is, both of which pass; an IN list may hold thousands of them.
+bool MayFailAfterChange(const DulAbstractSyntaxTree* leaf, SqlDataType type)
+{
+    if (leaf->GetType() == kNullKeyword)
+        return true;
+    if (IsCharacterType(type))
+        return false;
+    return IsString(leaf) || IsTimeType(type);
+}
+
 CString TextOf(DulAbstractSyntaxTree* node)
 {
     CString text;
@@ -76,6 +89,8 @@ int DulSqlObject::ValidateLiteral(LiteralFormat format, DulAbstractSyntaxTree* n
     DulAbstractSyntaxTree* leaf = LiteralLeaf(node, escaped);
     if (!leaf)
         return 1;
+    if (!MayFailAfterChange(leaf, type))
+        return CheckLiteral(format, leaf, escaped, type, scale, precision, error);
     LiteralSnapshot snapshot(leaf);
     const int valid = CheckLiteral(format, leaf, escaped, type, scale, precision, error);
     if (!valid)

@@ -2,10 +2,12 @@
 // FROM clause on SQLite, and the names validation turns into literals.
 #include "RefsSqliteFixture.h"
 
+#include <DulAbstractSyntaxTree.h>
 #include <DulPredicate.h>
 #include <DulTableAlias.h>
 #include <DulVariable.h>
 #include <DulVariableManager.h>
+#include <SyntaxTreeCompare.h>
 
 namespace {
 
@@ -141,6 +143,45 @@ TEST_F(PredicateTest, ValidationMakesUnknownNamesLiteralsAndChecksLike)
     EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM ORDERS O WHERE " + Text(quoted)), "0;");
 }
 
+// A predicate whose tree is marked as parsed ends validation with the tree a
+// parse of its text gives, just as one validated without the mark: kept when
+// no name changed, parsed again when one became a literal.
+TEST_F(PredicateTest, ATreeMarkedAsParsedEndsAsTheParseOfItsText)
+{
+    const char* cases[] = {
+        "O.ID IN (1, 2, 3)",
+        "NAME = Oslo",
+        "Oslo = O.NAME",
+        "O.ID NOT IN (SELECT C.ID FROM CUSTOMERS C)",
+        "O.NAME LIKE 'o%'",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        DulPredicate marked(CString(text), ConjunctionAnd, 0), plain(CString(text), ConjunctionAnd, 0);
+        marked.MarkTreeAsParsed();
+        EXPECT_EQ(marked.ValidateReferences(nullptr, &From())->HasError(),
+                  plain.ValidateReferences(nullptr, &From())->HasError());
+        EXPECT_EQ(Text(marked), Text(plain));
+        EXPECT_TRUE(SameSyntaxTree(marked.GetParse(), plain.GetParse()));
+        EXPECT_EQ(marked.GetPredicateType(), plain.GetPredicateType());
+    }
+}
+
+// The mark holds for one validation: a tree edited after it is parsed again.
+TEST_F(PredicateTest, TheParsedMarkLastsOneValidation)
+{
+    DulPredicate predicate(CString("O.ID = 1"), ConjunctionAnd, 0);
+    predicate.MarkTreeAsParsed();
+    ASSERT_FALSE(predicate.ValidateReferences(nullptr, &From())->HasError());
+    DulAbstractSyntaxTree* right = predicate.GetParse()->GetChildNode(0)->GetChildNode(2);
+    right->DeleteChildTree();
+    right->SetSymbol(CString("O.AMT + 2"), right->GetType(), 1);
+    ASSERT_FALSE(predicate.ValidateReferences(nullptr, &From())->HasError());
+    DulPredicate parsed(CString("O.ID = O.AMT + 2"), ConjunctionAnd, 0);
+    parsed.ValidateReferences(nullptr, &From());
+    EXPECT_TRUE(SameSyntaxTree(predicate.GetParse(), parsed.GetParse()));
+}
+
 } // namespace
 
 namespace {
@@ -157,7 +198,13 @@ TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
         {"O.NAME = NULL", "O.NAME IS NULL", 0},
         {"O.ID <> NULL", "O.ID IS NOT NULL", 0},
         {"O.ID IN ('1', '2')", "O.ID IN( 1, 2 )", 0},
+        {"O.ID IN (1, '2', 3.5)", "O.ID IN( 1, 2, 3.5 )", 0},
+        {"O.NAME IN (1, 2.5)", "O.NAME IN( '1', '2.5' )", 0},
+        {"O.ID IN( 1, 'x' )", nullptr, 22045},
         {"O.ID BETWEEN '1' AND '2'", "O.ID BETWEEN 1 AND 2", 0},
+        {"O.NAME BETWEEN 1 AND '2'", "O.NAME BETWEEN '1' AND '2'", 0},
+        {"5 BETWEEN O.ID AND O.NAME", "'5' BETWEEN O.ID AND O.NAME", 0},
+        {"O.ID BETWEEN 1 AND 'x'", nullptr, 22045},
         {"O.ID = ' OR 1=1 --'", nullptr, 22045},
         {"O.NAME LIKE 'o%'", "O.NAME LIKE 'o%'", 0},
         // Either side may be the literal; a name that is no column is one
