@@ -6,15 +6,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_ASAN 1
-#endif
-#ifdef KV_ASAN
+#if KV_ARENA_POISONS
 #include <sanitizer/asan_interface.h>
 #define KV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define KV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -31,12 +23,6 @@ constexpr std::size_t kChunkBytes = 16 * 1024;
 constexpr std::size_t kAlign = 16;
 
 __attribute__((tls_model("initial-exec"))) thread_local AstArena* t_current = nullptr;
-// Frees made while a node's destructor runs on this thread are counted here
-// and given to their chunk in one step: on a change of chunk, and when the
-// outermost destructor ends.
-__attribute__((tls_model("initial-exec"))) thread_local int t_destroying = 0;
-__attribute__((tls_model("initial-exec"))) thread_local void* t_pendingChunk = nullptr;
-__attribute__((tls_model("initial-exec"))) thread_local long t_pendingFrees = 0;
 
 std::size_t Rounded(std::size_t size)
 {
@@ -79,16 +65,6 @@ struct AstArena::Chunk {
     alignas(kAlign) unsigned char data[kChunkBytes];
 };
 
-// In front of every allocation: its chunk (null for the heap) and its size.
-struct alignas(kAlign) AstArena::Header {
-    Chunk* chunk;
-    std::size_t bytes;
-};
-
-AstArena::Header* AstArena::HeaderOf(void* memory)
-{
-    return static_cast<Header*>(memory) - 1;
-}
 
 AstArena::AstArena() : m_symbols(new CString[kSymbolSlots + kCharacterSlots]) {}
 
@@ -168,50 +144,41 @@ void AstArena::Free(void* memory) noexcept
         return;
     Header* header = HeaderOf(memory);
     Chunk* chunk = header->chunk;
-    // The usual case: one of a run of nodes of one chunk freed by a destructor.
-    if (chunk && chunk == t_pendingChunk && t_destroying != 0) {
-        KV_POISON(header, header->bytes);
-        ++t_pendingFrees;
+    if (!chunk) {
+        ::operator delete(header);
         return;
     }
-    FreeAlone(header);
+    Poison(header);
+    Release(chunk, 1);
 }
 
-void AstArena::FreeAlone(Header* header) noexcept
+void AstArena::FreeRun::Switch(Header* header) noexcept
 {
     Chunk* chunk = header->chunk;
     if (!chunk) {
         ::operator delete(header);
         return;
     }
+    Poison(header);
+    Flush();
+    m_chunk = chunk;
+    m_count = 1;
+}
+
+void AstArena::FreeRun::Flush() noexcept
+{
+    if (m_chunk)
+        Release(m_chunk, m_count);
+    m_chunk = nullptr;
+    m_count = 0;
+}
+
+#if KV_ARENA_POISONS
+void AstArena::Poison(Header* header) noexcept
+{
     KV_POISON(header, header->bytes);
-    if (t_destroying == 0) {
-        Release(chunk, 1);
-        return;
-    }
-    FlushPending();
-    t_pendingChunk = chunk;
-    ++t_pendingFrees;
 }
-
-void AstArena::FlushPending() noexcept
-{
-    if (t_pendingChunk)
-        Release(static_cast<Chunk*>(t_pendingChunk), t_pendingFrees);
-    t_pendingChunk = nullptr;
-    t_pendingFrees = 0;
-}
-
-AstArena::Destroying::Destroying()
-{
-    ++t_destroying;
-}
-
-AstArena::Destroying::~Destroying()
-{
-    if (--t_destroying == 0)
-        FlushPending();
-}
+#endif
 
 void AstArena::Release(Chunk* chunk, long count) noexcept
 {

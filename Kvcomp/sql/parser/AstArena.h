@@ -10,9 +10,27 @@
 
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_ARENA_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ARENA_POISONS 1
+#endif
+#endif
+#ifndef KV_ARENA_POISONS
+#define KV_ARENA_POISONS 0
+#endif
+
 namespace kvsql {
 
 class AstArena {
+    struct Chunk;
+    // In front of every allocation: its chunk (null for the heap) and its size.
+    struct alignas(16) Header {
+        Chunk* chunk;
+        std::size_t bytes;
+    };
+
 public:
     AstArena();
     ~AstArena();
@@ -37,22 +55,39 @@ public:
     static void* Allocate(std::size_t size);
     // Gives back memory from Allocate, wherever it came from.
     static void Free(void* memory) noexcept;
-    // Lives while a node's destructor runs: the nodes it frees are counted
-    // off their chunks together, when the outermost destructor ends.
-    class Destroying {
+    // Gives back the memory of many nodes, as a tree's teardown does: the
+    // nodes of one chunk are counted off it together, when the run moves to
+    // another chunk and when it ends.
+    class FreeRun {
     public:
-        Destroying();
-        ~Destroying();
-        Destroying(const Destroying&) = delete;
-        Destroying& operator=(const Destroying&) = delete;
+        FreeRun() = default;
+        ~FreeRun() { Flush(); }
+        FreeRun(const FreeRun&) = delete;
+        FreeRun& operator=(const FreeRun&) = delete;
+
+        void Free(void* memory) noexcept
+        {
+            Header* header = HeaderOf(memory);
+            if (header->chunk && header->chunk == m_chunk) {
+                Poison(header);
+                ++m_count;
+                return;
+            }
+            Switch(header);
+        }
+
+    private:
+        [[gnu::noinline]] void Switch(Header* header) noexcept;
+        void Flush() noexcept;
+
+        Chunk* m_chunk = nullptr;
+        long m_count = 0;
     };
     // The current arena's shared string of a short token text; null outside
     // a parse and for longer texts.
     static const CString* SharedSymbol(const char* text, int length);
 
 private:
-    struct Chunk;
-    struct Header;
     static constexpr int kSymbolSlots = 1024;
     // One-character tokens (punctuation, short names and digits) each have
     // their own slot after the hashed ones.
@@ -62,13 +97,16 @@ private:
     [[gnu::always_inline]] inline void* Take(std::size_t bytes);
     // The chunk to carve from when the current one is full.
     [[gnu::noinline]] Chunk* Refill();
-    // Free's rarer cases: heap memory, a free outside a destructor, a new chunk.
-    [[gnu::noinline]] static void FreeAlone(Header* header) noexcept;
     const CString& Shared(const char* text, int length);
-    static Header* HeaderOf(void* memory);
+    static Header* HeaderOf(void* memory) { return static_cast<Header*>(memory) - 1; }
+    // Marks freed memory unreadable in builds with the address checker.
+#if KV_ARENA_POISONS
+    static void Poison(Header* header) noexcept;
+#else
+    static void Poison(Header*) noexcept {}
+#endif
     static void Release(Chunk* chunk, long count) noexcept;
     static void Retire(Chunk* chunk) noexcept;
-    static void FlushPending() noexcept;
 
     Chunk* m_chunk = nullptr; // the chunk being filled
     CString* m_symbols;       // kSymbolSlots slots by a hash of the text, then kCharacterSlots

@@ -180,9 +180,6 @@ DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 
 void DulAbstractSyntaxTree::DestroyLinks()
 {
-    // Only a node with children or peers frees others (DestroyChildren
-    // deletes nodes that have neither), so only it counts them together.
-    kvsql::AstArena::Destroying destroying;
     if (m_child)
         DestroyChildren(this);
     if (m_rightPeer) {
@@ -199,6 +196,7 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
     // children are rotated into one chain of right links and freed along it:
     // each node is touched about twice, and no parent link is read, so stale
     // ones do no harm.
+    kvsql::AstArena::FreeRun freed;
     Node* node = start->m_child;
     start->m_child = nullptr;
     while (node) {
@@ -208,11 +206,11 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
             node = child;
             continue;
         }
-        // Unlinked here, it leaves its destructor nothing to do but free its text.
+        // Its links are all taken care of, so its text is all its destructor
+        // would free: the node ends here without it.
         Node* next = node->m_rightPeer;
-        node->m_rightPeer = nullptr;
-        node->m_parent = nullptr;
-        delete node;
+        node->m_symbol.~CString();
+        freed.Free(node);
         node = next;
     }
 }
