@@ -19,16 +19,6 @@ namespace kvsql {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 16 * 1024;
-constexpr std::size_t kAlign = 16;
-
-__attribute__((tls_model("initial-exec"))) thread_local AstArena* t_current = nullptr;
-
-std::size_t Rounded(std::size_t size)
-{
-    return (size + kAlign - 1) & ~(kAlign - 1);
-}
-
 std::uint32_t Hash(const char* text, int length)
 {
     std::uint32_t hash = 2166136261u;
@@ -53,89 +43,76 @@ bool SameText(const CString& symbol, const char* text, int length)
 
 } // namespace
 
-// While a chunk is being filled its count holds kFilling less the nodes made
-// so far, so that making a node needs no atomic step; Free counts down from
-// any thread, and the chunk goes when the count reaches 0.
-constexpr long kFilling = 1L << 40;
-
-struct AstArena::Chunk {
-    std::atomic<long> live;
-    std::size_t used;
-    long made; // nodes made while being filled
-    alignas(kAlign) unsigned char data[kChunkBytes];
-};
-
-
 AstArena::AstArena() : m_symbols(new CString[kSymbolSlots + kCharacterSlots]) {}
 
 AstArena::~AstArena()
 {
-    if (m_chunk)
-        Retire(m_chunk);
+    Retire();
     delete[] m_symbols;
 }
 
-AstArena::Scope::Scope(AstArena& arena) : m_previous(t_current)
+AstArena::Scope::Scope(AstArena* arena) : m_previous(s_current)
 {
-    t_current = &arena;
+    s_current = arena;
 }
 
 AstArena::Scope::~Scope()
 {
-    t_current = m_previous;
+    s_current = m_previous;
 }
 
-inline void* AstArena::Take(std::size_t bytes)
+namespace {
+
+// Each thread's own arena, for nodes made outside a parse; once it is gone at
+// the thread's end, the heap serves.
+__attribute__((tls_model("initial-exec"))) thread_local bool t_ownArenaGone = false;
+
+struct OwnArena {
+    ~OwnArena() { t_ownArenaGone = true; }
+    AstArena arena;
+};
+
+} // namespace
+
+AstArena* AstArena::CurrentOrOwn()
 {
-    Chunk* chunk = m_chunk;
-    if (!chunk || chunk->used + bytes > kChunkBytes)
-        chunk = Refill();
-    auto* header = reinterpret_cast<Header*>(chunk->data + chunk->used);
-    KV_UNPOISON(header, bytes);
-    chunk->used += bytes;
-    ++chunk->made;
-    header->chunk = chunk;
-    header->bytes = bytes;
-    return header + 1;
+    if (s_current || t_ownArenaGone)
+        return s_current;
+    static thread_local OwnArena own;
+    return &own.arena;
 }
 
-AstArena& AstArena::CurrentOr(AstArena& fallback)
+void* AstArena::Outside(std::size_t bytes)
 {
-    return t_current ? *t_current : fallback;
+    AstArena* own = bytes <= kLargest ? CurrentOrOwn() : nullptr;
+    return own ? own->Take(bytes) : FromHeap(bytes);
 }
 
-void* AstArena::Allocate(std::size_t size)
+void* AstArena::FromHeap(std::size_t bytes)
 {
-    const std::size_t bytes = sizeof(Header) + Rounded(size);
-    AstArena* arena = t_current;
-    if (arena && bytes <= kChunkBytes / 8)
-        return arena->Take(bytes);
     auto* header = static_cast<Header*>(::operator new(bytes));
     header->chunk = nullptr;
     header->bytes = bytes;
     return header + 1;
 }
 
-AstArena::Chunk* AstArena::Refill()
+void AstArena::Refill()
 {
     // A full chunk whose nodes are all freed again is filled from its start.
-    if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_chunk->made) {
-        m_chunk->used = 0;
-        m_chunk->made = 0;
+    if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_made) {
         m_chunk->live.store(kFilling, std::memory_order_relaxed);
-        return m_chunk;
+    } else {
+        Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        if (!fresh)
+            throw std::bad_alloc();
+        fresh->live.store(kFilling, std::memory_order_relaxed);
+        KV_POISON(fresh->data, kChunkBytes);
+        Retire();
+        m_chunk = fresh;
     }
-    Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
-    if (!fresh)
-        throw std::bad_alloc();
-    fresh->live.store(kFilling, std::memory_order_relaxed);
-    fresh->used = 0;
-    fresh->made = 0;
-    KV_POISON(fresh->data, kChunkBytes);
-    if (m_chunk)
-        Retire(m_chunk);
-    m_chunk = fresh;
-    return fresh;
+    m_made = 0;
+    m_cursor = m_chunk->data;
+    m_limit = m_chunk->data + kChunkBytes;
 }
 
 void AstArena::Free(void* memory) noexcept
@@ -178,6 +155,11 @@ void AstArena::Poison(Header* header) noexcept
 {
     KV_POISON(header, header->bytes);
 }
+
+void AstArena::Unpoison(Header* header, std::size_t bytes) noexcept
+{
+    KV_UNPOISON(header, bytes);
+}
 #endif
 
 void AstArena::Release(Chunk* chunk, long count) noexcept
@@ -188,10 +170,14 @@ void AstArena::Release(Chunk* chunk, long count) noexcept
     }
 }
 
-void AstArena::Retire(Chunk* chunk) noexcept
+void AstArena::Retire() noexcept
 {
     // What is left of the count is then exactly the nodes still alive.
-    Release(chunk, kFilling - chunk->made);
+    if (m_chunk)
+        Release(m_chunk, kFilling - m_made);
+    m_chunk = nullptr;
+    m_cursor = m_limit = nullptr;
+    m_made = 0;
 }
 
 const CString* AstArena::SharedSymbol(const char* text, int length)
@@ -199,9 +185,9 @@ const CString* AstArena::SharedSymbol(const char* text, int length)
     // Names, keywords and punctuation come again and again, and so do the
     // numbers and strings of a text that is parsed again; a miss costs what
     // an unshared text would.
-    if (!t_current || length <= 0 || length > kLongestSharedSymbol)
+    if (!s_current || length <= 0 || length > kLongestSharedSymbol)
         return nullptr;
-    return &t_current->Shared(text, length);
+    return &s_current->Shared(text, length);
 }
 
 const CString& AstArena::Shared(const char* text, int length)

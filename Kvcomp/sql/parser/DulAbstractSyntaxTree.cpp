@@ -9,14 +9,6 @@ namespace {
 
 using Node = DulAbstractSyntaxTree;
 
-// Copies are made node by node in the thousands while statements are
-// validated and written; their nodes come from chunks as a parse's do.
-kvsql::AstArena& CopyArena()
-{
-    static thread_local kvsql::AstArena arena;
-    return arena;
-}
-
 // The source ancestors of the node a copy is at: the usual few on the
 // machine stack, so that a copy allocates no stack of its own.
 class AncestorStack {
@@ -112,8 +104,9 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
 {
-    // A copy made inside a caller's arena scope takes its nodes from that arena.
-    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOr(CopyArena()));
+    // A copy made inside a caller's arena scope takes its nodes from that
+    // arena, other copies from the thread's own.
+    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOrOwn());
     try {
         CopyBelow(other, withRightPeers);
     } catch (...) {

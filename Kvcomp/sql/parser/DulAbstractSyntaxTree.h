@@ -34,8 +34,8 @@ public:
     DulAbstractSyntaxTree& operator=(const DulAbstractSyntaxTree& other);
     virtual ~DulAbstractSyntaxTree();
 
-    // Nodes made during a parse come from the parser's arena, others from the
-    // heap; either kind is freed with delete.
+    // Nodes made during a parse come from the parser's arena, others from an
+    // arena of the thread's own; either kind is freed with delete.
     static void* operator new(std::size_t size);
     static void operator delete(void* node) noexcept;
 
