@@ -2,7 +2,10 @@
 
 #include "AstArena.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +59,52 @@ const Node* NextInTree(const Node* node, const Node* stop)
 const Node* NextInNode(const Node* node)
 {
     return node->GetFirstChild() ? node->GetFirstChild() : node->GetRightPeer();
+}
+
+// Copies a symbol's text; most are a few characters, too short for a
+// library call to pay.
+inline void CopyText(char* out, const char* text, int length)
+{
+    if (length > 16) {
+        std::memcpy(out, text, static_cast<size_t>(length));
+        return;
+    }
+    for (int i = 0; i < length; ++i)
+        out[i] = text[i];
+}
+
+// Where TextTo gathers the symbols of a text; one per thread, grown as needed.
+class TextScratch {
+public:
+    char* Data() { return m_data.get(); }
+    // The room for `more` characters after the first `size`.
+    char* Room(std::size_t size, std::size_t more)
+    {
+        if (size + more > m_room)
+            Grow(size, size + more);
+        return m_data.get() + size;
+    }
+
+private:
+    void Grow(std::size_t size, std::size_t wanted)
+    {
+        const std::size_t room = std::max(wanted, 2 * m_room + 256);
+        std::unique_ptr<char[]> grown(new char[room]);
+        if (size > 0)
+            std::memcpy(grown.get(), m_data.get(), size);
+        m_data = std::move(grown);
+        m_room = room;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_room = 0;
+};
+
+// Out of line, so that a caller finds its thread's scratch once, not per use.
+[[gnu::noinline]] TextScratch& Scratch()
+{
+    static thread_local TextScratch scratch;
+    return scratch;
 }
 
 template <class Next>
@@ -403,26 +452,40 @@ int DulAbstractSyntaxTree::TextLength() const
     return length;
 }
 
+template <class Put>
+void DulAbstractSyntaxTree::EachSymbol(Put put) const
+{
+    bool first = true;
+    if (!m_symbol.IsEmpty()) {
+        if (!put(m_symbol, false))
+            return;
+        first = false;
+    }
+    for (const Node* node = m_child; node; node = NextInTree(node, this)) {
+        if (node->m_symbol.IsEmpty())
+            continue;
+        if (!put(node->m_symbol, node->m_spaceBefore && !first))
+            return;
+        first = false;
+    }
+}
+
 int DulAbstractSyntaxTree::WriteText(char* out, int room) const
 {
     int written = 0;
     auto put = [&](const char* text, int length) {
-        if (length > room - written)
-            length = room - written;
+        length = std::min(length, room - written);
         if (length > 0) {
-            std::memcpy(out + written, text, static_cast<size_t>(length));
+            CopyText(out + written, text, length);
             written += length;
         }
     };
-    put(m_symbol, m_symbol.GetLength());
-    for (const Node* node = m_child; node && written < room; node = NextInTree(node, this)) {
-        const int length = node->m_symbol.GetLength();
-        if (length == 0)
-            continue;
-        if (node->m_spaceBefore && written > 0)
+    EachSymbol([&](const CString& symbol, bool blank) {
+        if (blank)
             put(" ", 1);
-        put(node->m_symbol, length);
-    }
+        put(symbol, symbol.GetLength());
+        return written < room;
+    });
     return written;
 }
 
@@ -459,8 +522,19 @@ void DulAbstractSyntaxTree::TextTo(CString& out) const
     default:
         break;
     }
-    const int length = TextLength();
-    out.ReleaseBuffer(WriteText(out.GetBuffer(length), length));
+    // Gathered in one walk, then made one string of the exact length.
+    TextScratch& text = Scratch();
+    std::size_t size = 0;
+    EachSymbol([&](const CString& symbol, bool blank) {
+        const std::size_t length = static_cast<std::size_t>(symbol.GetLength());
+        char* at = text.Room(size, length + 1);
+        if (blank)
+            *at++ = ' ';
+        CopyText(at, symbol, static_cast<int>(length));
+        size = static_cast<std::size_t>(at - text.Data()) + length;
+        return true;
+    });
+    out = CString(text.Data(), static_cast<int>(size));
 }
 
 int DulAbstractSyntaxTree::GetString(CString& out, int type, int n)
