@@ -19,26 +19,48 @@ namespace kvsql {
 
 namespace {
 
-std::uint32_t Hash(const char* text, int length)
+std::uint32_t Load32(const char* text)
 {
-    std::uint32_t hash = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    return hash;
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
 }
 
-// Whether `symbol` holds exactly the `length` characters of `text`; the
-// texts are short, so they are compared here rather than by a library call.
+std::uint64_t Load64(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// A hash of a token text of 2 to kLongestSharedSymbol characters from a few
+// whole-word reads: its first and last characters and its length. Two texts
+// that differ elsewhere may share a slot, which costs only a miss.
+std::uint32_t Hash(const char* text, int length)
+{
+    std::uint64_t key;
+    if (length < 4)
+        key = static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length / 2]) << 8 |
+              static_cast<unsigned char>(text[length - 1]) << 16;
+    else if (length <= 8)
+        key = Load32(text) ^ static_cast<std::uint64_t>(Load32(text + length - 4)) << 29;
+    else
+        key = Load64(text) ^ (Load64(text + length - 8) * 0x9E3779B97F4A7C15ull);
+    key = (key ^ static_cast<std::uint64_t>(length) << 56) * 0xFF51AFD7ED558CCDull;
+    return static_cast<std::uint32_t>(key >> 40);
+}
+
+// Whether `symbol` holds exactly the `length` characters of `text`.
 bool SameText(const CString& symbol, const char* text, int length)
 {
     if (symbol.GetLength() != length)
         return false;
     const char* held = symbol;
-    for (int i = 0; i < length; ++i) {
-        if (held[i] != text[i])
-            return false;
-    }
-    return true;
+    if (length < 4)
+        return held[0] == text[0] && held[length / 2] == text[length / 2] && held[length - 1] == text[length - 1];
+    if (length <= 8)
+        return Load32(held) == Load32(text) && Load32(held + length - 4) == Load32(text + length - 4);
+    return std::memcmp(held, text, static_cast<size_t>(length)) == 0;
 }
 
 } // namespace
@@ -178,16 +200,6 @@ void AstArena::Retire() noexcept
     m_chunk = nullptr;
     m_cursor = m_limit = nullptr;
     m_made = 0;
-}
-
-const CString* AstArena::SharedSymbol(const char* text, int length)
-{
-    // Names, keywords and punctuation come again and again, and so do the
-    // numbers and strings of a text that is parsed again; a miss costs what
-    // an unshared text would.
-    if (!s_current || length <= 0 || length > kLongestSharedSymbol)
-        return nullptr;
-    return &s_current->Shared(text, length);
 }
 
 const CString& AstArena::Shared(const char* text, int length)

@@ -108,8 +108,15 @@ public:
         long m_count = 0;
     };
     // The current arena's shared string of a short token text; null outside
-    // a parse and for longer texts.
-    static const CString* SharedSymbol(const char* text, int length);
+    // a parse and for longer texts. Names, keywords and punctuation come
+    // again and again, and so do the numbers and strings of a text that is
+    // parsed again; a miss costs what an unshared text would.
+    static const CString* SharedSymbol(const char* text, int length)
+    {
+        if (!s_current || length <= 0 || length > kLongestSharedSymbol)
+            return nullptr;
+        return &s_current->Shared(text, length);
+    }
 
 private:
     static constexpr int kSymbolSlots = 1024;
