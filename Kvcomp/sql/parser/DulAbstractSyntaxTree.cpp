@@ -73,9 +73,17 @@ inline void CopyText(char* out, const char* text, int length)
         out[i] = text[i];
 }
 
+// Set once the thread's scratch is gone at the thread's end.
+__attribute__((tls_model("initial-exec"))) thread_local bool t_scratchGone = false;
+
 // Where TextTo gathers the symbols of a text; one per thread, grown as needed.
 class TextScratch {
 public:
+    TextScratch() = default;
+    ~TextScratch() { t_scratchGone = true; }
+    TextScratch(const TextScratch&) = delete;
+    TextScratch& operator=(const TextScratch&) = delete;
+
     char* Data() { return m_data.get(); }
     // The room for `more` characters after the first `size`.
     char* Room(std::size_t size, std::size_t more)
@@ -100,11 +108,14 @@ private:
     std::size_t m_room = 0;
 };
 
-// Out of line, so that a caller finds its thread's scratch once, not per use.
-[[gnu::noinline]] TextScratch& Scratch()
+// The thread's scratch, null once it is gone; out of line, so that a caller
+// finds it once, not per use.
+[[gnu::noinline]] TextScratch* Scratch()
 {
+    if (t_scratchGone)
+        return nullptr;
     static thread_local TextScratch scratch;
-    return scratch;
+    return &scratch;
 }
 
 template <class Next>
@@ -523,18 +534,24 @@ void DulAbstractSyntaxTree::TextTo(CString& out) const
         break;
     }
     // Gathered in one walk, then made one string of the exact length.
-    TextScratch& text = Scratch();
+    TextScratch* text = Scratch();
+    if (!text) {
+        // At the thread's end, once its scratch is gone: measured, then written.
+        const int length = TextLength();
+        out.ReleaseBuffer(WriteText(out.GetBuffer(length), length));
+        return;
+    }
     std::size_t size = 0;
     EachSymbol([&](const CString& symbol, bool blank) {
         const std::size_t length = static_cast<std::size_t>(symbol.GetLength());
-        char* at = text.Room(size, length + 1);
+        char* at = text->Room(size, length + 1);
         if (blank)
             *at++ = ' ';
         CopyText(at, symbol, static_cast<int>(length));
-        size = static_cast<std::size_t>(at - text.Data()) + length;
+        size = static_cast<std::size_t>(at - text->Data()) + length;
         return true;
     });
-    out = CString(text.Data(), static_cast<int>(size));
+    out = CString(text->Data(), static_cast<int>(size));
 }
 
 int DulAbstractSyntaxTree::GetString(CString& out, int type, int n)
