@@ -6,15 +6,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_ASAN 1
-#endif
-#ifdef KV_ASAN
+#if KV_ARENA_POISONS
 #include <sanitizer/asan_interface.h>
 #define KV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define KV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -27,139 +19,122 @@ namespace kvsql {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 16 * 1024;
-constexpr std::size_t kAlign = 16;
-
-__attribute__((tls_model("initial-exec"))) thread_local AstArena* t_current = nullptr;
-// Frees made while a node's destructor runs on this thread are counted here
-// and given to their chunk in one step: on a change of chunk, and when the
-// outermost destructor ends.
-__attribute__((tls_model("initial-exec"))) thread_local int t_destroying = 0;
-__attribute__((tls_model("initial-exec"))) thread_local void* t_pendingChunk = nullptr;
-__attribute__((tls_model("initial-exec"))) thread_local long t_pendingFrees = 0;
-
-std::size_t Rounded(std::size_t size)
+std::uint32_t Load32(const char* text)
 {
-    return (size + kAlign - 1) & ~(kAlign - 1);
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
 }
 
+std::uint64_t Load64(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// A hash of a token text of 2 to kLongestSharedSymbol characters from a few
+// whole-word reads: its first and last characters and its length. Two texts
+// that differ elsewhere may share a slot, which costs only a miss.
 std::uint32_t Hash(const char* text, int length)
 {
-    std::uint32_t hash = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    return hash;
+    std::uint64_t key;
+    if (length < 4)
+        key = static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length / 2]) << 8 |
+              static_cast<unsigned char>(text[length - 1]) << 16;
+    else if (length <= 8)
+        key = Load32(text) ^ static_cast<std::uint64_t>(Load32(text + length - 4)) << 29;
+    else
+        key = Load64(text) ^ (Load64(text + length - 8) * 0x9E3779B97F4A7C15ull);
+    key = (key ^ static_cast<std::uint64_t>(length) << 56) * 0xFF51AFD7ED558CCDull;
+    return static_cast<std::uint32_t>(key >> 40);
 }
 
-// Whether `symbol` holds exactly the `length` characters of `text`; the
-// texts are short, so they are compared here rather than by a library call.
+// Whether `symbol` holds exactly the `length` characters of `text`.
 bool SameText(const CString& symbol, const char* text, int length)
 {
     if (symbol.GetLength() != length)
         return false;
     const char* held = symbol;
-    for (int i = 0; i < length; ++i) {
-        if (held[i] != text[i])
-            return false;
-    }
-    return true;
+    if (length < 4)
+        return held[0] == text[0] && held[length / 2] == text[length / 2] && held[length - 1] == text[length - 1];
+    if (length <= 8)
+        return Load32(held) == Load32(text) && Load32(held + length - 4) == Load32(text + length - 4);
+    return std::memcmp(held, text, static_cast<size_t>(length)) == 0;
 }
 
 } // namespace
-
-// While a chunk is being filled its count holds kFilling less the nodes made
-// so far, so that making a node needs no atomic step; Free counts down from
-// any thread, and the chunk goes when the count reaches 0.
-constexpr long kFilling = 1L << 40;
-
-struct AstArena::Chunk {
-    std::atomic<long> live;
-    std::size_t used;
-    long made; // nodes made while being filled
-    alignas(kAlign) unsigned char data[kChunkBytes];
-};
-
-// In front of every allocation: its chunk (null for the heap) and its size.
-struct alignas(kAlign) AstArena::Header {
-    Chunk* chunk;
-    std::size_t bytes;
-};
-
-AstArena::Header* AstArena::HeaderOf(void* memory)
-{
-    return static_cast<Header*>(memory) - 1;
-}
 
 AstArena::AstArena() : m_symbols(new CString[kSymbolSlots + kCharacterSlots]) {}
 
 AstArena::~AstArena()
 {
-    if (m_chunk)
-        Retire(m_chunk);
+    Retire();
     delete[] m_symbols;
 }
 
-AstArena::Scope::Scope(AstArena& arena) : m_previous(t_current)
+AstArena::Scope::Scope(AstArena* arena) : m_previous(s_current)
 {
-    t_current = &arena;
+    s_current = arena;
 }
 
 AstArena::Scope::~Scope()
 {
-    t_current = m_previous;
+    s_current = m_previous;
 }
 
-inline void* AstArena::Take(std::size_t bytes)
+namespace {
+
+// Each thread's own arena, for nodes made outside a parse; once it is gone at
+// the thread's end, the heap serves.
+__attribute__((tls_model("initial-exec"))) thread_local bool t_ownArenaGone = false;
+
+struct OwnArena {
+    ~OwnArena() { t_ownArenaGone = true; }
+    AstArena arena;
+};
+
+} // namespace
+
+AstArena* AstArena::CurrentOrOwn()
 {
-    Chunk* chunk = m_chunk;
-    if (!chunk || chunk->used + bytes > kChunkBytes)
-        chunk = Refill();
-    auto* header = reinterpret_cast<Header*>(chunk->data + chunk->used);
-    KV_UNPOISON(header, bytes);
-    chunk->used += bytes;
-    ++chunk->made;
-    header->chunk = chunk;
-    header->bytes = bytes;
-    return header + 1;
+    if (s_current || t_ownArenaGone)
+        return s_current;
+    static thread_local OwnArena own;
+    return &own.arena;
 }
 
-AstArena& AstArena::CurrentOr(AstArena& fallback)
+void* AstArena::Outside(std::size_t bytes)
 {
-    return t_current ? *t_current : fallback;
+    AstArena* own = bytes <= kLargest ? CurrentOrOwn() : nullptr;
+    return own ? own->Take(bytes) : FromHeap(bytes);
 }
 
-void* AstArena::Allocate(std::size_t size)
+void* AstArena::FromHeap(std::size_t bytes)
 {
-    const std::size_t bytes = sizeof(Header) + Rounded(size);
-    AstArena* arena = t_current;
-    if (arena && bytes <= kChunkBytes / 8)
-        return arena->Take(bytes);
     auto* header = static_cast<Header*>(::operator new(bytes));
     header->chunk = nullptr;
     header->bytes = bytes;
     return header + 1;
 }
 
-AstArena::Chunk* AstArena::Refill()
+void AstArena::Refill()
 {
     // A full chunk whose nodes are all freed again is filled from its start.
-    if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_chunk->made) {
-        m_chunk->used = 0;
-        m_chunk->made = 0;
+    if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_made) {
         m_chunk->live.store(kFilling, std::memory_order_relaxed);
-        return m_chunk;
+    } else {
+        Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        if (!fresh)
+            throw std::bad_alloc();
+        fresh->live.store(kFilling, std::memory_order_relaxed);
+        KV_POISON(fresh->data, kChunkBytes);
+        Retire();
+        m_chunk = fresh;
     }
-    Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
-    if (!fresh)
-        throw std::bad_alloc();
-    fresh->live.store(kFilling, std::memory_order_relaxed);
-    fresh->used = 0;
-    fresh->made = 0;
-    KV_POISON(fresh->data, kChunkBytes);
-    if (m_chunk)
-        Retire(m_chunk);
-    m_chunk = fresh;
-    return fresh;
+    m_made = 0;
+    m_cursor = m_chunk->data;
+    m_limit = m_chunk->data + kChunkBytes;
 }
 
 void AstArena::Free(void* memory) noexcept
@@ -168,50 +143,46 @@ void AstArena::Free(void* memory) noexcept
         return;
     Header* header = HeaderOf(memory);
     Chunk* chunk = header->chunk;
-    // The usual case: one of a run of nodes of one chunk freed by a destructor.
-    if (chunk && chunk == t_pendingChunk && t_destroying != 0) {
-        KV_POISON(header, header->bytes);
-        ++t_pendingFrees;
+    if (!chunk) {
+        ::operator delete(header);
         return;
     }
-    FreeAlone(header);
+    Poison(header);
+    Release(chunk, 1);
 }
 
-void AstArena::FreeAlone(Header* header) noexcept
+void AstArena::FreeRun::Switch(Header* header) noexcept
 {
     Chunk* chunk = header->chunk;
     if (!chunk) {
         ::operator delete(header);
         return;
     }
+    Poison(header);
+    Flush();
+    m_chunk = chunk;
+    m_count = 1;
+}
+
+void AstArena::FreeRun::Flush() noexcept
+{
+    if (m_chunk)
+        Release(m_chunk, m_count);
+    m_chunk = nullptr;
+    m_count = 0;
+}
+
+#if KV_ARENA_POISONS
+void AstArena::Poison(Header* header) noexcept
+{
     KV_POISON(header, header->bytes);
-    if (t_destroying == 0) {
-        Release(chunk, 1);
-        return;
-    }
-    FlushPending();
-    t_pendingChunk = chunk;
-    ++t_pendingFrees;
 }
 
-void AstArena::FlushPending() noexcept
+void AstArena::Unpoison(Header* header, std::size_t bytes) noexcept
 {
-    if (t_pendingChunk)
-        Release(static_cast<Chunk*>(t_pendingChunk), t_pendingFrees);
-    t_pendingChunk = nullptr;
-    t_pendingFrees = 0;
+    KV_UNPOISON(header, bytes);
 }
-
-AstArena::Destroying::Destroying()
-{
-    ++t_destroying;
-}
-
-AstArena::Destroying::~Destroying()
-{
-    if (--t_destroying == 0)
-        FlushPending();
-}
+#endif
 
 void AstArena::Release(Chunk* chunk, long count) noexcept
 {
@@ -221,20 +192,14 @@ void AstArena::Release(Chunk* chunk, long count) noexcept
     }
 }
 
-void AstArena::Retire(Chunk* chunk) noexcept
+void AstArena::Retire() noexcept
 {
     // What is left of the count is then exactly the nodes still alive.
-    Release(chunk, kFilling - chunk->made);
-}
-
-const CString* AstArena::SharedSymbol(const char* text, int length)
-{
-    // Names, keywords and punctuation come again and again, and so do the
-    // numbers and strings of a text that is parsed again; a miss costs what
-    // an unshared text would.
-    if (!t_current || length <= 0 || length > kLongestSharedSymbol)
-        return nullptr;
-    return &t_current->Shared(text, length);
+    if (m_chunk)
+        Release(m_chunk, kFilling - m_made);
+    m_chunk = nullptr;
+    m_cursor = m_limit = nullptr;
+    m_made = 0;
 }
 
 const CString& AstArena::Shared(const char* text, int length)

@@ -3,26 +3,59 @@
 // back to the heap when its last node is freed, whenever and wherever that
 // happens, so trees handed to callers stay theirs to free node by node. Short
 // symbols are shared reference-counted strings from a small table, so equal
-// tokens cost no allocation. Outside a parse, nodes come from the heap.
+// tokens cost no allocation. Outside a parse, nodes come from an arena of the
+// thread's own.
 #pragma once
 
 #include <mfc/CString.h>
 
+#include <atomic>
 #include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_ARENA_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ARENA_POISONS 1
+#endif
+#endif
+#ifndef KV_ARENA_POISONS
+#define KV_ARENA_POISONS 0
+#endif
 
 namespace kvsql {
 
 class AstArena {
+    static constexpr std::size_t kChunkBytes = 16 * 1024;
+    static constexpr std::size_t kAlign = 16;
+    // While a chunk is being filled its count holds kFilling less the nodes
+    // made so far, so that making a node needs no atomic step; frees count
+    // down from any thread, and the chunk goes when the count reaches 0.
+    static constexpr long kFilling = 1L << 40;
+    // Larger allocations come from the heap.
+    static constexpr std::size_t kLargest = kChunkBytes / 8;
+    struct Chunk {
+        std::atomic<long> live;
+        alignas(kAlign) unsigned char data[kChunkBytes];
+    };
+    // In front of every allocation: its chunk (null for the heap) and its size.
+    struct alignas(kAlign) Header {
+        Chunk* chunk;
+        std::size_t bytes;
+    };
+
 public:
     AstArena();
     ~AstArena();
     AstArena(const AstArena&) = delete;
     AstArena& operator=(const AstArena&) = delete;
 
-    // While a Scope lives, nodes made on its thread come from `arena`.
+    // While a Scope lives, nodes made on its thread come from `arena` (from
+    // the heap when it is null).
     class Scope {
     public:
-        explicit Scope(AstArena& arena);
+        explicit Scope(AstArena& arena) : Scope(&arena) {}
+        explicit Scope(AstArena* arena);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -31,47 +64,106 @@ public:
         AstArena* m_previous;
     };
 
-    // The thread's current arena, else `fallback`.
-    static AstArena& CurrentOr(AstArena& fallback);
-    // Memory for one node: from the thread's current arena, else the heap.
-    static void* Allocate(std::size_t size);
+    // The thread's current arena, else its own (null once that is gone at
+    // the thread's end).
+    static AstArena* CurrentOrOwn();
+    // Memory for one node: from the thread's current arena, else from the
+    // thread's own. Inline, as parses and copies make nodes by the million.
+    static void* Allocate(std::size_t size)
+    {
+        const std::size_t bytes = sizeof(Header) + ((size + kAlign - 1) & ~(kAlign - 1));
+        AstArena* arena = s_current;
+        if (arena && bytes <= kLargest)
+            return arena->Take(bytes);
+        return Outside(bytes);
+    }
     // Gives back memory from Allocate, wherever it came from.
     static void Free(void* memory) noexcept;
-    // Lives while a node's destructor runs: the nodes it frees are counted
-    // off their chunks together, when the outermost destructor ends.
-    class Destroying {
+    // Gives back the memory of many nodes, as a tree's teardown does: the
+    // nodes of one chunk are counted off it together, when the run moves to
+    // another chunk and when it ends.
+    class FreeRun {
     public:
-        Destroying();
-        ~Destroying();
-        Destroying(const Destroying&) = delete;
-        Destroying& operator=(const Destroying&) = delete;
+        FreeRun() = default;
+        ~FreeRun() { Flush(); }
+        FreeRun(const FreeRun&) = delete;
+        FreeRun& operator=(const FreeRun&) = delete;
+
+        void Free(void* memory) noexcept
+        {
+            Header* header = HeaderOf(memory);
+            if (header->chunk && header->chunk == m_chunk) {
+                Poison(header);
+                ++m_count;
+                return;
+            }
+            Switch(header);
+        }
+
+    private:
+        [[gnu::noinline]] void Switch(Header* header) noexcept;
+        void Flush() noexcept;
+
+        Chunk* m_chunk = nullptr;
+        long m_count = 0;
     };
     // The current arena's shared string of a short token text; null outside
-    // a parse and for longer texts.
-    static const CString* SharedSymbol(const char* text, int length);
+    // a parse and for longer texts. Names, keywords and punctuation come
+    // again and again, and so do the numbers and strings of a text that is
+    // parsed again; a miss costs what an unshared text would.
+    static const CString* SharedSymbol(const char* text, int length)
+    {
+        if (!s_current || length <= 0 || length > kLongestSharedSymbol)
+            return nullptr;
+        return &s_current->Shared(text, length);
+    }
 
 private:
-    struct Chunk;
-    struct Header;
     static constexpr int kSymbolSlots = 1024;
     // One-character tokens (punctuation, short names and digits) each have
     // their own slot after the hashed ones.
     static constexpr int kCharacterSlots = 256;
     static constexpr int kLongestSharedSymbol = 32;
 
-    [[gnu::always_inline]] inline void* Take(std::size_t bytes);
-    // The chunk to carve from when the current one is full.
-    [[gnu::noinline]] Chunk* Refill();
-    // Free's rarer cases: heap memory, a free outside a destructor, a new chunk.
-    [[gnu::noinline]] static void FreeAlone(Header* header) noexcept;
+    void* Take(std::size_t bytes)
+    {
+        if (static_cast<std::size_t>(m_limit - m_cursor) < bytes)
+            Refill();
+        auto* header = reinterpret_cast<Header*>(m_cursor);
+        Unpoison(header, bytes);
+        m_cursor += bytes;
+        ++m_made;
+        header->chunk = m_chunk;
+        header->bytes = bytes;
+        return header + 1;
+    }
+    // Starts a chunk to carve from when the current one is full.
+    [[gnu::noinline]] void Refill();
+    // Allocate without a current arena, or for a size no chunk takes.
+    [[gnu::noinline]] static void* Outside(std::size_t bytes);
+    static void* FromHeap(std::size_t bytes);
     const CString& Shared(const char* text, int length);
-    static Header* HeaderOf(void* memory);
+    static Header* HeaderOf(void* memory) { return static_cast<Header*>(memory) - 1; }
+    // Marks freed memory unreadable in builds with the address checker.
+#if KV_ARENA_POISONS
+    static void Poison(Header* header) noexcept;
+    static void Unpoison(Header* header, std::size_t bytes) noexcept;
+#else
+    static void Poison(Header*) noexcept {}
+    static void Unpoison(Header*, std::size_t) noexcept {}
+#endif
     static void Release(Chunk* chunk, long count) noexcept;
-    static void Retire(Chunk* chunk) noexcept;
-    static void FlushPending() noexcept;
+    // Gives up the chunk being filled; it goes once its nodes are all freed.
+    void Retire() noexcept;
 
-    Chunk* m_chunk = nullptr; // the chunk being filled
-    CString* m_symbols;       // kSymbolSlots slots by a hash of the text, then kCharacterSlots
+    // The arena of this thread's parse or copy (see Scope).
+    __attribute__((tls_model("initial-exec"))) static inline thread_local AstArena* s_current = nullptr;
+
+    Chunk* m_chunk = nullptr;         // the chunk being filled
+    unsigned char* m_cursor = nullptr; // its first free byte
+    unsigned char* m_limit = nullptr;  // its end
+    long m_made = 0;                   // the nodes carved from it
+    CString* m_symbols;                // kSymbolSlots slots by a hash of the text, then kCharacterSlots
 };
 
 } // namespace kvsql

@@ -2,20 +2,15 @@
 
 #include "AstArena.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Node = DulAbstractSyntaxTree;
-
-// Copies are made node by node in the thousands while statements are
-// validated and written; their nodes come from chunks as a parse's do.
-kvsql::AstArena& CopyArena()
-{
-    static thread_local kvsql::AstArena arena;
-    return arena;
-}
 
 // The source ancestors of the node a copy is at: the usual few on the
 // machine stack, so that a copy allocates no stack of its own.
@@ -66,6 +61,63 @@ const Node* NextInNode(const Node* node)
     return node->GetFirstChild() ? node->GetFirstChild() : node->GetRightPeer();
 }
 
+// Copies a symbol's text; most are a few characters, too short for a
+// library call to pay.
+inline void CopyText(char* out, const char* text, int length)
+{
+    if (length > 16) {
+        std::memcpy(out, text, static_cast<size_t>(length));
+        return;
+    }
+    for (int i = 0; i < length; ++i)
+        out[i] = text[i];
+}
+
+// Set once the thread's scratch is gone at the thread's end.
+__attribute__((tls_model("initial-exec"))) thread_local bool t_scratchGone = false;
+
+// Where TextTo gathers the symbols of a text; one per thread, grown as needed.
+class TextScratch {
+public:
+    TextScratch() = default;
+    ~TextScratch() { t_scratchGone = true; }
+    TextScratch(const TextScratch&) = delete;
+    TextScratch& operator=(const TextScratch&) = delete;
+
+    char* Data() { return m_data.get(); }
+    // The room for `more` characters after the first `size`.
+    char* Room(std::size_t size, std::size_t more)
+    {
+        if (size + more > m_room)
+            Grow(size, size + more);
+        return m_data.get() + size;
+    }
+
+private:
+    void Grow(std::size_t size, std::size_t wanted)
+    {
+        const std::size_t room = std::max(wanted, 2 * m_room + 256);
+        std::unique_ptr<char[]> grown(new char[room]);
+        if (size > 0)
+            std::memcpy(grown.get(), m_data.get(), size);
+        m_data = std::move(grown);
+        m_room = room;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_room = 0;
+};
+
+// The thread's scratch, null once it is gone; out of line, so that a caller
+// finds it once, not per use.
+[[gnu::noinline]] TextScratch* Scratch()
+{
+    if (t_scratchGone)
+        return nullptr;
+    static thread_local TextScratch scratch;
+    return &scratch;
+}
+
 template <class Next>
 const Node* FindNth(const Node* start, int type, int n, Next next)
 {
@@ -112,8 +164,9 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
 {
-    // A copy made inside a caller's arena scope takes its nodes from that arena.
-    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOr(CopyArena()));
+    // A copy made inside a caller's arena scope takes its nodes from that
+    // arena, other copies from the thread's own.
+    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOrOwn());
     try {
         CopyBelow(other, withRightPeers);
     } catch (...) {
@@ -180,9 +233,6 @@ DulAbstractSyntaxTree::~DulAbstractSyntaxTree()
 
 void DulAbstractSyntaxTree::DestroyLinks()
 {
-    // Only a node with children or peers frees others (DestroyChildren
-    // deletes nodes that have neither), so only it counts them together.
-    kvsql::AstArena::Destroying destroying;
     if (m_child)
         DestroyChildren(this);
     if (m_rightPeer) {
@@ -199,6 +249,7 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
     // children are rotated into one chain of right links and freed along it:
     // each node is touched about twice, and no parent link is read, so stale
     // ones do no harm.
+    kvsql::AstArena::FreeRun freed;
     Node* node = start->m_child;
     start->m_child = nullptr;
     while (node) {
@@ -208,11 +259,11 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
             node = child;
             continue;
         }
-        // Unlinked here, it leaves its destructor nothing to do but free its text.
+        // Its links are all taken care of, so its text is all its destructor
+        // would free: the node ends here without it.
         Node* next = node->m_rightPeer;
-        node->m_rightPeer = nullptr;
-        node->m_parent = nullptr;
-        delete node;
+        node->m_symbol.~CString();
+        freed.Free(node);
         node = next;
     }
 }
@@ -412,26 +463,40 @@ int DulAbstractSyntaxTree::TextLength() const
     return length;
 }
 
+template <class Put>
+void DulAbstractSyntaxTree::EachSymbol(Put put) const
+{
+    bool first = true;
+    if (!m_symbol.IsEmpty()) {
+        if (!put(m_symbol, false))
+            return;
+        first = false;
+    }
+    for (const Node* node = m_child; node; node = NextInTree(node, this)) {
+        if (node->m_symbol.IsEmpty())
+            continue;
+        if (!put(node->m_symbol, node->m_spaceBefore && !first))
+            return;
+        first = false;
+    }
+}
+
 int DulAbstractSyntaxTree::WriteText(char* out, int room) const
 {
     int written = 0;
     auto put = [&](const char* text, int length) {
-        if (length > room - written)
-            length = room - written;
+        length = std::min(length, room - written);
         if (length > 0) {
-            std::memcpy(out + written, text, static_cast<size_t>(length));
+            CopyText(out + written, text, length);
             written += length;
         }
     };
-    put(m_symbol, m_symbol.GetLength());
-    for (const Node* node = m_child; node && written < room; node = NextInTree(node, this)) {
-        const int length = node->m_symbol.GetLength();
-        if (length == 0)
-            continue;
-        if (node->m_spaceBefore && written > 0)
+    EachSymbol([&](const CString& symbol, bool blank) {
+        if (blank)
             put(" ", 1);
-        put(node->m_symbol, length);
-    }
+        put(symbol, symbol.GetLength());
+        return written < room;
+    });
     return written;
 }
 
@@ -468,8 +533,25 @@ void DulAbstractSyntaxTree::TextTo(CString& out) const
     default:
         break;
     }
-    const int length = TextLength();
-    out.ReleaseBuffer(WriteText(out.GetBuffer(length), length));
+    // Gathered in one walk, then made one string of the exact length.
+    TextScratch* text = Scratch();
+    if (!text) {
+        // At the thread's end, once its scratch is gone: measured, then written.
+        const int length = TextLength();
+        out.ReleaseBuffer(WriteText(out.GetBuffer(length), length));
+        return;
+    }
+    std::size_t size = 0;
+    EachSymbol([&](const CString& symbol, bool blank) {
+        const std::size_t length = static_cast<std::size_t>(symbol.GetLength());
+        char* at = text->Room(size, length + 1);
+        if (blank)
+            *at++ = ' ';
+        CopyText(at, symbol, static_cast<int>(length));
+        size = static_cast<std::size_t>(at - text->Data()) + length;
+        return true;
+    });
+    out = CString(text->Data(), static_cast<int>(size));
 }
 
 int DulAbstractSyntaxTree::GetString(CString& out, int type, int n)

@@ -34,8 +34,8 @@ public:
     DulAbstractSyntaxTree& operator=(const DulAbstractSyntaxTree& other);
     virtual ~DulAbstractSyntaxTree();
 
-    // Nodes made during a parse come from the parser's arena, others from the
-    // heap; either kind is freed with delete.
+    // Nodes made during a parse come from the parser's arena, others from an
+    // arena of the thread's own; either kind is freed with delete.
     static void* operator new(std::size_t size);
     static void operator delete(void* node) noexcept;
 
@@ -106,6 +106,11 @@ private:
     int SymbolsUpToTwo(const CString*& first) const;
     // The text of this node and its descendants, as GetString gives it.
     void TextTo(CString& out) const;
+    // Calls put(symbol, blank) for each non-empty symbol of this node and its
+    // descendants in text order, `blank` telling whether a blank goes before
+    // it; stops when put answers false.
+    template <class Put>
+    void EachSymbol(Put put) const;
     // Length of the text of this node and its descendants, as GetStringLength.
     int TextLength() const;
     // Writes the text of this node and its descendants to `out` (at most

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 
 // Links grammar values into peer chains; the links are private to the tree.
 class DulAstLinks {
@@ -21,6 +23,20 @@ namespace kvsql {
 using Node = DulAbstractSyntaxTree;
 using namespace DulGrammar;
 
+// A new node made in place from the parse's arena: the same memory the
+// node's own operator new would take, without a call per node.
+template <class... Args>
+Node* NewNode(Args&&... args)
+{
+    void* memory = AstArena::Allocate(sizeof(Node));
+    try {
+        return ::new (memory) Node(std::forward<Args>(args)...);
+    } catch (...) {
+        AstArena::Free(memory);
+        throw;
+    }
+}
+
 AstSeq Single(Node* node)
 {
     return AstSeq{node, node};
@@ -29,8 +45,8 @@ AstSeq Single(Node* node)
 AstSeq Leaf(int code, const char* text, int length, int spaceBefore)
 {
     if (const CString* shared = AstArena::SharedSymbol(text, length))
-        return Single(new Node(code, *shared, spaceBefore ? 1 : 0));
-    return Single(new Node(code, text, length, spaceBefore));
+        return Single(NewNode(code, *shared, spaceBefore ? 1 : 0));
+    return Single(NewNode(code, text, length, spaceBefore));
 }
 
 AstSeq Join(std::initializer_list<AstSeq> parts)
@@ -54,7 +70,7 @@ AstSeq Join(std::initializer_list<AstSeq> parts)
 
 static std::unique_ptr<Node> NewConstruct(int code)
 {
-    return std::make_unique<Node>(code, static_cast<const Node*>(nullptr), 0);
+    return std::unique_ptr<Node>(NewNode(code, static_cast<const Node*>(nullptr), 0));
 }
 
 AstSeq Make(int code, std::initializer_list<AstSeq> parts)
@@ -83,11 +99,11 @@ AstSeq MakeName(int code, std::initializer_list<AstSeq> parts)
 
 AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> parts)
 {
-    std::unique_ptr<Node> outer = NewConstruct(outerCode);
     std::unique_ptr<Node> inner = NewConstruct(innerCode);
-    DulAstLinks::Adopt(inner.get(), Join(parts).head);
-    DulAstLinks::Adopt(outer.get(), inner.release());
-    return Single(outer.release());
+    // The outer node takes the inner one as its child as it is made.
+    Node* outer = NewNode(outerCode, static_cast<const Node*>(inner.get()), 0);
+    DulAstLinks::Adopt(inner.release(), parts.size() == 1 ? parts.begin()->head : Join(parts).head);
+    return Single(outer);
 }
 
 AstSeq MakeWithLeaf(int code, std::initializer_list<AstSeq> parts, int leafCode, const char* leafText)

@@ -3,9 +3,8 @@
 #include "DulGrammarCodes.h"
 #include "SqlGrammar.hpp"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace kvsql {
 
@@ -313,48 +312,55 @@ int SpecialLeafCode(const char* text)
     return 0;
 }
 
-constexpr int kChains = 8191;
-constexpr int kLongestWord = 256;
+// A table of open addressing, a quarter full; a word is found in a probe or two.
+constexpr unsigned kSlots = 1024;
 
 unsigned char Lower(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
+// Equal for the same word in any case of the letters A to Z (setting bit 5
+// lowers those and leaves the other characters of a keyword as they are);
+// other texts may share a hash, which the comparison then tells apart.
 unsigned Hash(const char* text, int length)
 {
-    unsigned hash = 2166136261u;
+    unsigned hash = static_cast<unsigned>(length);
     for (int i = 0; i < length; ++i)
-        hash = (hash ^ Lower(static_cast<unsigned char>(text[i]))) * 16777619u;
-    return hash % kChains;
+        hash = hash * 33u + (static_cast<unsigned char>(text[i]) | 0x20u);
+    return (hash ^ (hash >> 11)) & (kSlots - 1);
 }
 
 struct Entry {
-    const char* text;
-    int length;
-    Keyword keyword;
+    const char* text = nullptr; // null for an empty slot
+    int length = 0;
+    Keyword keyword{};
 };
 
 // Built once, on first use, and never changed afterwards.
 class KeywordTable {
 public:
-    KeywordTable() : m_chains(kChains)
+    KeywordTable()
     {
         int number = DulGrammar::FirstKeywordToken;
         for (const KeywordText& word : kKeywords) {
             const int length = static_cast<int>(std::strlen(word.text));
             const int special = SpecialLeafCode(word.text);
-            m_chains[Hash(word.text, length)].push_back(
-                Entry{word.text, length, Keyword{word.token, special ? special : number}});
+            unsigned slot = Hash(word.text, length);
+            while (m_slots[slot].text)
+                slot = (slot + 1) & (kSlots - 1);
+            m_slots[slot] = Entry{word.text, length, Keyword{word.token, special ? special : number}};
+            m_longest = std::max(m_longest, length);
             ++number;
         }
     }
 
     const Keyword* Find(const char* text, int length) const
     {
-        if (length <= 0 || length > kLongestWord)
+        if (length <= 0 || length > m_longest)
             return nullptr;
-        for (const Entry& entry : m_chains[Hash(text, length)]) {
+        for (unsigned slot = Hash(text, length); m_slots[slot].text; slot = (slot + 1) & (kSlots - 1)) {
+            const Entry& entry = m_slots[slot];
             if (entry.length == length && SameWord(entry.text, text, length))
                 return &entry.keyword;
         }
@@ -371,7 +377,8 @@ private:
         return true;
     }
 
-    std::vector<std::vector<Entry>> m_chains;
+    Entry m_slots[kSlots];
+    int m_longest = 0;
 };
 
 } // namespace

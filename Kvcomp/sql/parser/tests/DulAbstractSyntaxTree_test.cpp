@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -155,6 +157,25 @@ TEST(DulAbstractSyntaxTree, BuildsTextWithBlanksOnlyBetweenWrittenSymbols)
     EXPECT_EQ(root.GetString(small, 4, 0, 0), 3);
     EXPECT_STREQ(small, "SEL");
     EXPECT_EQ(small[4], '#');
+}
+
+TEST(DulAbstractSyntaxTree, TextsAreWrittenWhileTheThreadEnds)
+{
+    // Destructors that run as a thread ends may still write texts after the
+    // thread's own buffer for them is gone.
+    struct WritesAtExit {
+        std::unique_ptr<Node> tree = SmallTree();
+        std::string* out = nullptr;
+        ~WritesAtExit() { *out = TreeText(tree.get()); }
+    };
+    std::string written;
+    std::thread([&] {
+        // Made before the first text, so it is destroyed after that buffer.
+        thread_local WritesAtExit writer;
+        writer.out = &written;
+        EXPECT_EQ(TreeText(writer.tree.get()), "x y b z");
+    }).join();
+    EXPECT_EQ(written, "x y b z");
 }
 
 TEST(DulAbstractSyntaxTree, TextsOfOneSymbolStayTheCallersToChange)
