@@ -69,12 +69,17 @@ int QuoteBareToken(CString& token, int hostRules, int quoteLowerCase)
 // single again.
 CString InsideOfQuotedName(const CString& name, char quote)
 {
+    const char* in = name;
+    const int last = name.GetLength() - 1;
     CString inside;
-    for (int i = 1; i < name.GetLength() - 1; ++i) {
-        inside += name[i];
-        if (name[i] == quote)
+    char* out = inside.GetBuffer(last > 1 ? last - 1 : 0);
+    int size = 0;
+    for (int i = 1; i < last; ++i) {
+        out[size++] = in[i];
+        if (in[i] == quote)
             ++i;
     }
+    inside.ReleaseBuffer(size);
     return inside;
 }
 
@@ -192,13 +197,23 @@ void QuoteName(CString& text, char quote)
 {
     if (text.IsEmpty())
         return;
-    CString quoted(quote);
-    for (int i = 0; i < text.GetLength(); ++i) {
-        quoted += text[i];
-        if (text[i] == quote)
-            quoted += quote;
+    const char* in = text;
+    const int length = text.GetLength();
+    int quotes = 0;
+    for (int i = 0; i < length; ++i)
+        quotes += in[i] == quote;
+    CString quoted;
+    char* out = quoted.GetBuffer(length + quotes + 2);
+    int size = 0;
+    out[size++] = quote;
+    for (int i = 0; i < length; ++i) {
+        out[size++] = in[i];
+        if (in[i] == quote)
+            out[size++] = quote;
     }
-    text = quoted + quote;
+    out[size++] = quote;
+    quoted.ReleaseBuffer(size);
+    text = quoted;
 }
 
 void CheckString(int isNull, DulString& value, int trim)
