@@ -93,10 +93,12 @@ public:
     int HeldOnlyByTheGraph(int outside) const;
     int PurgeLinksOnlyFor(const DulTableAliasCore* alias);
     int ColumnReferences(CObArray& out, int onlyValid) const;
-    // The bodies ColumnReferences hands out handles on, uncounted; false when
-    // one of them is held by its link alone (letting go of a handle on it
-    // would unlink it).
-    bool ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int onlyValid) const;
+    // Among the bodies ColumnReferences hands out handles on: the first that
+    // names `column` of `table` under a table of `from`, uncounted (null for
+    // none); false when one of them is held by its link alone (letting go of
+    // a handle on it would unlink it).
+    bool FindColumnBody(const DulString& table, const DulString& column, const DulFromClause* from,
+                        DulColumnReferenceCore*& found) const;
     int TableAliases(CObArray& out) const;
     int FindColumn(const DulColumnReference& wanted, DulColumnReference& found) const;
     void UpdateColumnQualifiers(const CObArray& tables, int recompute);
