@@ -82,6 +82,7 @@ public:
     // tables is held by its link alone.
     bool FindColumnBody(const DulString& table, const DulString& column, const DulFromClause* from,
                         DulColumnReferenceCore*& found) const;
+    // The same over the (valid) tables: aliases in place, not copies.
     int TableAliases(CObArray& out, int valid) const;
     int PurgeUnusedTables(const DulFromClause* from);
     int PurgeUnusedLinks();

@@ -184,7 +184,7 @@ int DulTableReferenceCore::TableAliases(CObArray& out) const
         for (int j = 0; j < out.GetSize() && !known; ++j)
             known = *static_cast<DulTableAlias*>(out[j]) == alias;
         if (!known) {
-            out.Add(new DulTableAlias(alias));
+            out.Add(const_cast<DulTableAlias*>(&alias));
             ++added;
         }
     }

@@ -99,6 +99,8 @@ public:
     // a handle on it would unlink it).
     bool FindColumnBody(const DulString& table, const DulString& column, const DulFromClause* from,
                         DulColumnReferenceCore*& found) const;
+    // Adds the aliases of the linked columns not yet in `out`: the aliases
+    // themselves, not copies, good while their columns stay linked.
     int TableAliases(CObArray& out) const;
     int FindColumn(const DulColumnReference& wanted, DulColumnReference& found) const;
     void UpdateColumnQualifiers(const CObArray& tables, int recompute);
