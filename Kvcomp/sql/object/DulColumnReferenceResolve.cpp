@@ -134,7 +134,7 @@ int DulColumnReferenceCore::CompareNames(const DulString& table, const DulString
 {
     const CString name = column;
     bool same;
-    if (DataSourceIsKestrovaSource() && name.GetLength() > 0 && name[0] == '"')
+    if (name.GetLength() > 0 && name[0] == '"' && DataSourceIsKestrovaSource())
         same = name == CString(m_column) || name == CString(m_systemName);
     else
         same = name.CompareNoCase(m_column) == 0 || name.CompareNoCase(m_systemName) == 0;

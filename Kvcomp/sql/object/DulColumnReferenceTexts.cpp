@@ -100,8 +100,10 @@ int DulColumnReferenceCore::SetQualifierRequired(const CObArray& aliases, DulSql
 
 void DulColumnReferenceCore::AppendQualifier(CString& out, int qualify) const
 {
-    if (m_qualifierRequired || qualify)
-        out += m_alias->Alias() + DulSqlObject::SqlNameSeparator();
+    if (m_qualifierRequired || qualify) {
+        out += m_alias->Alias();
+        out += DulSqlObject::SqlNameSeparator();
+    }
 }
 
 void DulColumnReferenceCore::GetQualifiedName(CString& out, int qualify) const
