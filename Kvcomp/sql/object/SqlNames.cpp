@@ -15,7 +15,19 @@ namespace {
 
 // Characters that end or split a plain name in SQL text (the blank occurs
 // twice, as in the stored table).
-const char kSpecialCharacters[] = ".;~!%^&()-{}'`\" +/|*?:,><=\xA2 ";
+constexpr char kSpecialCharacters[] = ".;~!%^&()-{}'`\" +/|*?:,><=\xA2 ";
+
+// The same characters as a table by byte, for names read byte by byte.
+struct SpecialBytes {
+    bool special[256] = {};
+    constexpr SpecialBytes()
+    {
+        for (const char* c = kSpecialCharacters; *c != '\0'; ++c)
+            special[static_cast<unsigned char>(*c)] = true;
+    }
+};
+constexpr SpecialBytes kSpecialBytes;
+
 // Besides letters and digits, the characters every host code page holds at
 // the same code point.
 const char kInvariantPunctuation[] = "+<=>%&*\"'-_./:;?";
@@ -150,8 +162,9 @@ bool IsOneQuotedName(const CString& name, char quote)
 
 bool HasSpecialCharacters(const CString& name)
 {
+    const char* text = name;
     for (int i = 0; i < name.GetLength(); ++i) {
-        if (std::memchr(kSpecialCharacters, name[i], sizeof kSpecialCharacters - 1) != nullptr)
+        if (kSpecialBytes.special[static_cast<unsigned char>(text[i])])
             return true;
     }
     return false;
