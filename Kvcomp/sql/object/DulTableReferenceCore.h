@@ -163,17 +163,18 @@ private:
     void DropCatalogInfo();
     DataEngineReturnStatus QueryCatalog(const DulString& qualifier, const DulString& owner, const DulString& table,
                                         DulCatalogInfo*& result) const;
-    int QueryTable(DulString& q, DulString& o, DulString& t, const CString& nameText, DulSqlError& error);
+    int QueryTable(DulString& q, DulString& o, DulString& t, DulSqlError& error);
     int IsAmbiguous(const CString& table, const CString& owner, const CString& qualifier) const;
-    int TakeCatalogNames(const DulString& givenTable, const DulString& givenOwner, const CString& nameText,
-                         DulSqlError& error);
+    int TakeCatalogNames(const DulString& givenTable, const DulString& givenOwner, DulSqlError& error);
     void TakeHostSystemNames(const DulString& givenTable, const DulString& givenOwner);
     void PrepareSystemNames();
     int CatalogOwner(DulString& owner, DulSqlError& error) const;
     void QuoteValidatedNames();
     int FindInCatalog(const CString& name, long& row) const;
     int HasNoRows(const DulCatalogInfo* catalog) const;
-    void MessageNameText(CString& out, DulSqlError& error) const;
+    // The table's name as the messages of a failed lookup give it (written
+    // only when one fails; what the writing itself reports is dropped).
+    CString MessageNameText() const;
     void BuildAS400Name(CString& out, DulSqlError& error, int runTime, int quote, int format) const;
     void BuildPcName(CString& out, int runTime, int quote) const;
     void BuildNormalName(CString& out, DulSqlError& error, int runTime, int quote) const;
