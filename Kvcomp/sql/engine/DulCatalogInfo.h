@@ -130,6 +130,7 @@ private:
     bool FindIndexed(const CString& value, int column, long& row, int& found) const;
     long FirstChecked(const CString& value, const std::string& key, int column, long from,
                       const DulFindRules& rules) const;
+    int ScanForUniqueValue(const CString& value, int column, bool sensitive, long& row, int& end) const;
 
     DulString m_qualifier;
     DulString m_owner;
@@ -143,6 +144,7 @@ private:
     int m_autoLockHeld = 0;
     int m_systemNamesPending = 0;
     DulCatalogInfoIndex m_index;
+    DulUniqueValueAnswers m_uniqueAnswers;
 };
 
 // Matches a cached catalog list (element) with a CatalogInfoSearchStruct (key).

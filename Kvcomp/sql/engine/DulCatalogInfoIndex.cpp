@@ -1,4 +1,5 @@
-// DulCatalogInfoIndex: building a column's index and reading the rows of a key.
+// DulCatalogInfoIndex: building a column's index and reading the rows of a
+// key; the kept answers of DulUniqueValueAnswers.
 #include "DulCatalogInfoIndex.h"
 
 #include <DulDataContainer.h>
@@ -65,4 +66,35 @@ bool DulCatalogInfoIndex::FirstRow(const DulDataContainer& container, int c, std
                                   });
     row = first != column.rows.end() && first->first == key ? first->second : -1;
     return true;
+}
+
+bool DulUniqueValueAnswers::Same(const Key& a, const Key& b)
+{
+    return a.column == b.column && a.sensitive == b.sensitive && a.changes == b.changes && a.rows == b.rows &&
+           a.value.GetLength() == b.value.GetLength() &&
+           std::memcmp(a.value, b.value, static_cast<size_t>(a.value.GetLength())) == 0;
+}
+
+bool DulUniqueValueAnswers::Find(const Key& key, int& unique, long& row) const
+{
+    for (const Answer& answer : m_answers) {
+        if (Same(answer.key, key)) {
+            unique = answer.unique;
+            row = answer.row;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One answer per column: a new one replaces the column's last.
+void DulUniqueValueAnswers::Keep(const Key& key, int unique, long row) const
+{
+    for (Answer& answer : m_answers) {
+        if (answer.key.column == key.column) {
+            answer = Answer{key, unique, row};
+            return;
+        }
+    }
+    m_answers.push_back(Answer{key, unique, row});
 }

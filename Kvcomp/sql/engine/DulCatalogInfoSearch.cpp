@@ -140,10 +140,11 @@ long DulCatalogInfo::FirstChecked(const CString& value, const std::string& key, 
     }
 }
 
-int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) const
+// Every row read, the list fetched to its end where it has more; `end` is
+// the answer of the row the scan stopped at.
+int DulCatalogInfo::ScanForUniqueValue(const CString& value, int column, bool sensitive, long& row, int& end) const
 {
-    const bool sensitive = DataSource() && DataSource()->IsSensitiveDataSource();
-    for (row = 0; RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
+    for (row = 0; (end = RowExists(row, 0)) == DataEngineReturnStatus::RowExists; ++row) {
         CString cell;
         int isNull = 0;
         if (GetValueAt(column, row, cell, isNull, nullptr, -1) != 0 || isNull)
@@ -157,4 +158,23 @@ int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) c
             return 0;
     }
     return 1;
+}
+
+// The answer is kept while the list is unchanged, unless the scan ended on
+// a fetch that failed: asked again, it fetches again.
+int DulCatalogInfo::IsUniqueValue(const CString& value, int column, long& row) const
+{
+    const bool sensitive = DataSource() && DataSource()->IsSensitiveDataSource();
+    DulUniqueValueAnswers::Key key{column, value, sensitive, Changes(), TotalNumberOfRows()};
+    int unique = 0;
+    if (m_uniqueAnswers.Find(key, unique, row))
+        return unique;
+    int end = DataEngineReturnStatus::RowExists;
+    unique = ScanForUniqueValue(value, column, sensitive, row, end);
+    if (!unique || end == DataEngineReturnStatus::RowNotFound) {
+        key.changes = Changes();
+        key.rows = TotalNumberOfRows();
+        m_uniqueAnswers.Keep(key, unique, row);
+    }
+    return unique;
 }

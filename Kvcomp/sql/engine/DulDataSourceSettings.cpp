@@ -116,13 +116,24 @@ int DulDataSource::GetSourceTerminology(CString& qualifierTerm, CString& ownerTe
     return 1;
 }
 
+// The first letter upper case, the others lower case (ASCII letters only),
+// and a colon: written in one buffer, as every statement's data-source
+// information asks for four of them.
 void MakeCaptionString(const CString& source, CString& caption)
 {
     if (source.IsEmpty())
         return;
-    CString text = source;
-    text.MakeLower();
-    CString first = text.Left(1);
-    first.MakeUpper();
-    caption = first + text.Mid(1) + ":";
+    const int length = source.GetLength();
+    CString text;
+    char* out = text.GetBuffer(length + 1);
+    for (int i = 0; i < length; ++i) {
+        const char c = source[i];
+        if (i == 0)
+            out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        else
+            out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    out[length] = ':';
+    text.ReleaseBuffer(length + 1);
+    caption = text;
 }

@@ -16,8 +16,6 @@
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
 
-#include <vector>
-
 IMPLEMENT_SERIAL(DulColumnReference, CObject, 1)
 
 namespace {
@@ -131,16 +129,13 @@ int DulColumnReference::InitializeFromDataSourceReference(const DulString& table
         return 0;
     // Read in place while no body is held by its link alone: then handles
     // on them would change nothing when let go.
-    std::vector<DulColumnReferenceCore*> bodies;
-    if (!(*source)->ColumnBodies(bodies, 1))
+    DulColumnReferenceCore* found = nullptr;
+    if (!(*source)->FindColumnBody(table, column, from, found))
         return ShareThroughHandles(table, column, from, *source);
-    for (DulColumnReferenceCore* body : bodies) {
-        if (body->CompareNames(table, column) && from->FindTable(&body->TableAlias()) >= 0) {
-            Share(body);
-            return 1;
-        }
-    }
-    return 0;
+    if (found == nullptr)
+        return 0;
+    Share(found);
+    return 1;
 }
 
 // The same through handles, whose release unlinks a body its link alone holds.

@@ -53,8 +53,9 @@ public:
     void ResolveOutward(DulAbstractSyntaxTree* name, const DulFromClause* from, const DulString parts[4]);
     // Resolution against a FROM clause (this clause only).
     void InitializeFromParse(DulAbstractSyntaxTree* name, const DulFromClause* from);
-    int SearchForTable(const DulFromClause* from, const DulString& qualifier, const DulString& owner,
-                       const DulString& table, DulTableAlias& alias);
+    // The clause's table the parts name; null when none.
+    const DulTableAlias* SearchForTable(const DulFromClause* from, const DulString& qualifier,
+                                        const DulString& owner, const DulString& table);
     int CompareNames(const DulString& table, const DulString& column) const;
     static GeneralDataType LinkDataType(SqlDataType type);
 

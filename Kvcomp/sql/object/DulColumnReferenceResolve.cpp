@@ -76,10 +76,9 @@ void DulColumnReferenceCore::ResolveOutward(DulAbstractSyntaxTree* name, const D
     m_systemName = parts[0];
     const KvlSubQuery* subQuery = from->SubQuery();
     for (const DulFromClause* clause = from; clause != nullptr;) {
-        DulTableAlias alias;
-        if (SearchForTable(clause, parts[3], parts[2], parts[1], alias)) {
-            m_alias = alias;
-            if (parts[1].IsEmpty() || SameNoCase(alias->Alias(), parts[1]))
+        if (const DulTableAlias* found = SearchForTable(clause, parts[3], parts[2], parts[1])) {
+            m_alias = *found;
+            if (parts[1].IsEmpty() || SameNoCase(m_alias->Alias(), parts[1]))
                 return;
         }
         subQuery = subQuery ? subQuery->OuterQuery() : nullptr;
@@ -96,15 +95,14 @@ void DulColumnReferenceCore::InitializeFromParse(DulAbstractSyntaxTree* name, co
     DulString parts[4];
     SplitColumnName(name, from, parts);
     m_column = parts[0];
-    DulTableAlias alias;
-    if (SearchForTable(from, parts[3], parts[2], parts[1], alias))
-        m_alias = alias;
+    if (const DulTableAlias* found = SearchForTable(from, parts[3], parts[2], parts[1]))
+        m_alias = *found;
     else if (!m_error->HasError())
         SetNotFound(name);
 }
 
-int DulColumnReferenceCore::SearchForTable(const DulFromClause* from, const DulString& qualifier,
-                                           const DulString& owner, const DulString& table, DulTableAlias& alias)
+const DulTableAlias* DulColumnReferenceCore::SearchForTable(const DulFromClause* from, const DulString& qualifier,
+                                                           const DulString& owner, const DulString& table)
 {
     const DulTableAlias* found = nullptr;
     for (int i = 0; i < from->GetNumberOfTables(); ++i) {
@@ -129,17 +127,14 @@ int DulColumnReferenceCore::SearchForTable(const DulFromClause* from, const DulS
             break;
         }
     }
-    if (found == nullptr)
-        return 0;
-    alias = *found;
-    return 1;
+    return found;
 }
 
 int DulColumnReferenceCore::CompareNames(const DulString& table, const DulString& column) const
 {
     const CString name = column;
     bool same;
-    if (DataSourceIsKestrovaSource() && name.GetLength() > 0 && name[0] == '"')
+    if (name.GetLength() > 0 && name[0] == '"' && DataSourceIsKestrovaSource())
         same = name == CString(m_column) || name == CString(m_systemName);
     else
         same = name.CompareNoCase(m_column) == 0 || name.CompareNoCase(m_systemName) == 0;

@@ -17,19 +17,12 @@ namespace {
 
 const unsigned kColumnNotFound = 22225;
 
-void DeleteAll(CObArray& handles)
-{
-    for (int i = 0; i < handles.GetSize(); ++i)
-        delete handles[i];
-    handles.RemoveAll();
-}
-
 void AddAliasOnce(CObArray& list, const DulTableAlias& alias)
 {
     for (int i = 0; i < list.GetSize(); ++i)
         if (*static_cast<DulTableAlias*>(list[i]) == alias)
             return;
-    list.Add(new DulTableAlias(alias));
+    list.Add(const_cast<DulTableAlias*>(&alias));
 }
 
 } // namespace
@@ -39,6 +32,7 @@ int DulColumnReferenceCore::SetQualifierRequired(DulSqlError& error)
     const DulFromClause* from = m_alias->FromClause();
     if (from == nullptr)
         return 1;
+    // The aliases as their clauses and columns hold them: only read here.
     CObArray aliases;
     if (const DulDataSourceReference* source = from->DataSourceReference())
         (*source)->TableAliases(aliases, 1);
@@ -49,7 +43,6 @@ int DulColumnReferenceCore::SetQualifierRequired(DulSqlError& error)
     }
     if (aliases.GetSize() > 0)
         SetQualifierRequired(aliases, error, 1);
-    DeleteAll(aliases);
     return !error.HasError();
 }
 
@@ -107,8 +100,10 @@ int DulColumnReferenceCore::SetQualifierRequired(const CObArray& aliases, DulSql
 
 void DulColumnReferenceCore::AppendQualifier(CString& out, int qualify) const
 {
-    if (m_qualifierRequired || qualify)
-        out += m_alias->Alias() + DulSqlObject::SqlNameSeparator();
+    if (m_qualifierRequired || qualify) {
+        out += m_alias->Alias();
+        out += DulSqlObject::SqlNameSeparator();
+    }
 }
 
 void DulColumnReferenceCore::GetQualifiedName(CString& out, int qualify) const

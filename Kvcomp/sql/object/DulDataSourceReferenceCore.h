@@ -77,9 +77,12 @@ public:
     int HasLink(const DulTableReferenceCore* table) const;
     int FindTable(const DulTableReference& wanted, DulTableReference& found) const;
     int ColumnReferences(CObArray& out, int valid) const;
-    // The bodies ColumnReferences hands out handles on, uncounted; false when
-    // one is held by its link alone.
-    bool ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int valid) const;
+    // The first body of a valid table that names `column` of `table` under a
+    // table of `from`, uncounted (null for none); false when a body of those
+    // tables is held by its link alone.
+    bool FindColumnBody(const DulString& table, const DulString& column, const DulFromClause* from,
+                        DulColumnReferenceCore*& found) const;
+    // The same over the (valid) tables: aliases in place, not copies.
     int TableAliases(CObArray& out, int valid) const;
     int PurgeUnusedTables(const DulFromClause* from);
     int PurgeUnusedLinks();

@@ -149,10 +149,12 @@ int DulDataSourceReferenceCore::ColumnReferences(CObArray& out, int valid) const
     return added;
 }
 
-bool DulDataSourceReferenceCore::ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int valid) const
+bool DulDataSourceReferenceCore::FindColumnBody(const DulString& table, const DulString& column,
+                                                const DulFromClause* from, DulColumnReferenceCore*& found) const
 {
+    found = nullptr;
     for (int i = 0; i < Links().GetSize(); ++i)
-        if ((!valid || (*LinkAt(i))->IsValid()) && !(*LinkAt(i))->ColumnBodies(out, 0))
+        if ((*LinkAt(i))->IsValid() && !(*LinkAt(i))->FindColumnBody(table, column, from, found))
             return false;
     return true;
 }

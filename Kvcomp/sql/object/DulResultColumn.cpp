@@ -52,9 +52,13 @@ CString DulResultColumn::SelectItemName() const
     return text;
 }
 
+// A simple column without an item name is named by its column: no alias.
 int DulResultColumn::NeedsAlias() const
 {
     if (!m_useAliases)
         return 0;
-    return !IsSimpleColumn() || ColumnName().CompareNoCase(SelectItemName()) != 0;
+    if (!IsSimpleColumn())
+        return 1;
+    const CString& name = m_item->Name();
+    return !name.IsEmpty() && ColumnName().CompareNoCase(name) != 0;
 }

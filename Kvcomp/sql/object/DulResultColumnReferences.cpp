@@ -168,8 +168,7 @@ int DulResultColumn::ValidateExpression()
         Node* tree = nullptr;
         DulSqlError error;
         if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) == 0) {
-            SetParse(tree, 1);
-            delete tree;
+            AdoptParse(tree);
             m_resolvedNames.clear();
         }
     }

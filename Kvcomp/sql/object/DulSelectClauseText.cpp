@@ -200,8 +200,7 @@ void DulSelectClause::ResetText()
     if (text.IsEmpty()) {
         SetParse(nullptr, 1);
     } else if (ParseText(text, text.GetLength(), tree, kSelectListEntry, error) == 0) {
-        SetParse(tree, 1);
-        delete tree;
+        AdoptParse(tree);
     }
 }
 

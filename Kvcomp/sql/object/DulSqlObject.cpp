@@ -112,6 +112,17 @@ void DulSqlObject::SetParse(const DulAbstractSyntaxTree* tree, int deep)
     fTree = copy;
 }
 
+void DulSqlObject::AdoptParse(DulAbstractSyntaxTree* tree)
+{
+    if (tree != nullptr && (tree->GetParent() != nullptr || tree->GetRightPeer() != nullptr)) {
+        SetParse(tree, 1);
+        delete tree;
+        return;
+    }
+    delete fTree;
+    fTree = tree;
+}
+
 CString DulSqlObject::SqlBlank() { return kSqlKeyWords[0]; }
 CString DulSqlObject::SqlComma() { return kSqlKeyWords[1]; }
 CString DulSqlObject::SqlLeftParen() { return kSqlKeyWords[2]; }

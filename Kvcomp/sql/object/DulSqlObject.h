@@ -90,6 +90,9 @@ public:
     // it takes rather than parse a cut-off part of it.
     static int ParseText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry, DulSqlError& error);
     void SetParse(const DulAbstractSyntaxTree* tree, int deep);
+    // As SetParse(tree, 1) followed by deleting `tree`, without the copy when
+    // the tree is a whole root (no parent, no right peers).
+    void AdoptParse(DulAbstractSyntaxTree* tree);
     // Replaces every nested sub-query by a leaf holding its text.
     static void SummarizeSubQueries(DulAbstractSyntaxTree* tree);
 

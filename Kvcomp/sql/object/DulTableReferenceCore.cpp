@@ -4,6 +4,7 @@
 #include "DulTableReference.h"
 
 #include "DulColumnReference.h"
+#include "DulFromClause.h"
 #include "DulGrammarCodes.h"
 #include "DulTableAlias.h"
 
@@ -158,15 +159,18 @@ int DulTableReferenceCore::ColumnReferences(CObArray& out, int onlyValid) const
     return added;
 }
 
-bool DulTableReferenceCore::ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int onlyValid) const
+bool DulTableReferenceCore::FindColumnBody(const DulString& table, const DulString& column,
+                                           const DulFromClause* from, DulColumnReferenceCore*& found) const
 {
     for (int i = 0; i < Links().GetSize(); ++i) {
         const DulColumnReference* link = LinkAt(Links(), i);
-        if (!(*link)->TableAlias()->HasFromClause() || (onlyValid && !(*link)->IsValid()))
+        if (!(*link)->TableAlias()->HasFromClause())
             continue;
-        if (link->Body()->Copies() < 2)
+        DulColumnReferenceCore* body = link->Body();
+        if (body->Copies() < 2)
             return false;
-        out.push_back(link->Body());
+        if (found == nullptr && body->CompareNames(table, column) && from->FindTable(&body->TableAlias()) >= 0)
+            found = body;
     }
     return true;
 }
@@ -180,7 +184,7 @@ int DulTableReferenceCore::TableAliases(CObArray& out) const
         for (int j = 0; j < out.GetSize() && !known; ++j)
             known = *static_cast<DulTableAlias*>(out[j]) == alias;
         if (!known) {
-            out.Add(new DulTableAlias(alias));
+            out.Add(const_cast<DulTableAlias*>(&alias));
             ++added;
         }
     }

@@ -93,10 +93,14 @@ public:
     int HeldOnlyByTheGraph(int outside) const;
     int PurgeLinksOnlyFor(const DulTableAliasCore* alias);
     int ColumnReferences(CObArray& out, int onlyValid) const;
-    // The bodies ColumnReferences hands out handles on, uncounted; false when
-    // one of them is held by its link alone (letting go of a handle on it
-    // would unlink it).
-    bool ColumnBodies(std::vector<DulColumnReferenceCore*>& out, int onlyValid) const;
+    // Among the bodies ColumnReferences hands out handles on: the first that
+    // names `column` of `table` under a table of `from`, uncounted (null for
+    // none); false when one of them is held by its link alone (letting go of
+    // a handle on it would unlink it).
+    bool FindColumnBody(const DulString& table, const DulString& column, const DulFromClause* from,
+                        DulColumnReferenceCore*& found) const;
+    // Adds the aliases of the linked columns not yet in `out`: the aliases
+    // themselves, not copies, good while their columns stay linked.
     int TableAliases(CObArray& out) const;
     int FindColumn(const DulColumnReference& wanted, DulColumnReference& found) const;
     void UpdateColumnQualifiers(const CObArray& tables, int recompute);
@@ -159,17 +163,18 @@ private:
     void DropCatalogInfo();
     DataEngineReturnStatus QueryCatalog(const DulString& qualifier, const DulString& owner, const DulString& table,
                                         DulCatalogInfo*& result) const;
-    int QueryTable(DulString& q, DulString& o, DulString& t, const CString& nameText, DulSqlError& error);
+    int QueryTable(DulString& q, DulString& o, DulString& t, DulSqlError& error);
     int IsAmbiguous(const CString& table, const CString& owner, const CString& qualifier) const;
-    int TakeCatalogNames(const DulString& givenTable, const DulString& givenOwner, const CString& nameText,
-                         DulSqlError& error);
+    int TakeCatalogNames(const DulString& givenTable, const DulString& givenOwner, DulSqlError& error);
     void TakeHostSystemNames(const DulString& givenTable, const DulString& givenOwner);
     void PrepareSystemNames();
     int CatalogOwner(DulString& owner, DulSqlError& error) const;
     void QuoteValidatedNames();
     int FindInCatalog(const CString& name, long& row) const;
     int HasNoRows(const DulCatalogInfo* catalog) const;
-    void MessageNameText(CString& out, DulSqlError& error) const;
+    // The table's name as the messages of a failed lookup give it (written
+    // only when one fails; what the writing itself reports is dropped).
+    CString MessageNameText() const;
     void BuildAS400Name(CString& out, DulSqlError& error, int runTime, int quote, int format) const;
     void BuildPcName(CString& out, int runTime, int quote) const;
     void BuildNormalName(CString& out, DulSqlError& error, int runTime, int quote) const;

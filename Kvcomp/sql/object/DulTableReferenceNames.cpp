@@ -47,15 +47,17 @@ void DulTableReferenceCore::GetRunTimeText(CString& out, DulSqlError& error) con
         BuildNormalName(out, error, 1, 1);
 }
 
-void DulTableReferenceCore::MessageNameText(CString& out, DulSqlError& error) const
+CString DulTableReferenceCore::MessageNameText() const
 {
-    out.Empty();
+    CString out;
+    DulSqlError dropped;
     if (DataSourceIsKestrovaSource())
-        BuildAS400Name(out, error, 0, 0, SqlNameFormat);
+        BuildAS400Name(out, dropped, 0, 0, SqlNameFormat);
     else if (DataSourceIsPcSource())
         BuildPcName(out, 0, 0);
     else
-        BuildNormalName(out, error, 0, 0);
+        BuildNormalName(out, dropped, 0, 0);
+    return out;
 }
 
 void DulTableReferenceCore::GetUserSuppliedName(CString& out, DulSqlError& error, TableNameFormat format) const

@@ -172,10 +172,8 @@ int DulTableReferenceCore::LoadTable(DulSqlError& error)
     DulString o;
     if (!CatalogOwner(o, error))
         return 0;
-    CString nameText;
-    MessageNameText(nameText, error);
     error.ClearError();
-    return QueryTable(q, o, t, nameText, error) && TakeCatalogNames(t, o, nameText, error);
+    return QueryTable(q, o, t, error) && TakeCatalogNames(t, o, error);
 }
 
 DataEngineReturnStatus DulTableReferenceCore::QueryCatalog(const DulString& qualifier, const DulString& owner,
@@ -197,12 +195,12 @@ int DulTableReferenceCore::HasNoRows(const DulCatalogInfo* catalog) const
 
 // The catalog asked once as given and, when that finds nothing and a name
 // came quoted, once more without the quotes.
-int DulTableReferenceCore::QueryTable(DulString& q, DulString& o, DulString& t, const CString& nameText,
-                                      DulSqlError& error)
+int DulTableReferenceCore::QueryTable(DulString& q, DulString& o, DulString& t, DulSqlError& error)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         DulCatalogInfo* found = nullptr;
-        if (error.SetDataEngineError(QueryCatalog(q, o, t, found), nameText, *DataSource()))
+        const DataEngineReturnStatus status = QueryCatalog(q, o, t, found);
+        if (error.SetDataEngineError(status, DulSucceeded(status) ? CString() : MessageNameText(), *DataSource()))
             return 0;
         m_catalog = found;
         if (m_catalog != nullptr)
@@ -217,7 +215,7 @@ int DulTableReferenceCore::QueryTable(DulString& q, DulString& o, DulString& t, 
         StripQuotes(q);
     }
     const CString sourceName = m_source->Name();
-    error.SetError(nameText, sourceName, kTableNotFound, kCatalogSource, DulSqlError::kNoCodeAvailable,
+    error.SetError(MessageNameText(), sourceName, kTableNotFound, kCatalogSource, DulSqlError::kNoCodeAvailable,
                    DulSqlError::SqlModelError);
     return 0;
 }
@@ -231,7 +229,7 @@ int DulTableReferenceCore::IsAmbiguous(const CString& table, const CString& owne
 }
 
 int DulTableReferenceCore::TakeCatalogNames(const DulString& givenTable, const DulString& givenOwner,
-                                            const CString& nameText, DulSqlError& error)
+                                            DulSqlError& error)
 {
     CString qualifier, owner, table;
     int qualifierNull = 1, ownerNull = 1, tableNull = 1;
@@ -239,7 +237,7 @@ int DulTableReferenceCore::TakeCatalogNames(const DulString& givenTable, const D
     m_catalog->TableOwner(0, ownerNull, owner);
     m_catalog->TableName(0, tableNull, table);
     if (IsAmbiguous(table, owner, qualifier)) {
-        error.SetError(nameText, kAmbiguous, kCatalogSource, DulSqlError::kNoCodeAvailable,
+        error.SetError(MessageNameText(), kAmbiguous, kCatalogSource, DulSqlError::kNoCodeAvailable,
                        DulSqlError::SqlModelError);
         DropCatalogInfo();
         return 0;

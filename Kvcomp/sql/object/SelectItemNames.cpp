@@ -24,17 +24,25 @@ bool NeedsLetterFirst(const CString& text)
                                std::isdigit(static_cast<unsigned char>(text[0])));
 }
 
+// One pass over the bytes into a buffer of the text's length.
 CString WithoutRemovedCharacters(const CString& text)
 {
+    const char* in = text;
+    const int length = text.GetLength();
     CString out;
-    for (int i = 0; i < text.GetLength();) {
-        const int length = DulCharLength(static_cast<const char*>(text) + i, text.GetLength() - i);
-        const CString character = text.Mid(i, length);
-        const bool removed = length == 1 ? std::strchr(kRemoved, text[i]) != nullptr : character == kCent;
-        if (!removed && text[i] != '\0')
-            out += character;
-        i += length;
+    char* kept = out.GetBuffer(length);
+    int size = 0;
+    for (int i = 0; i < length;) {
+        const int width = DulCharLength(in + i, length - i);
+        const bool removed = width == 1 ? in[i] == '\0' || std::strchr(kRemoved, in[i]) != nullptr
+                                        : width == 2 && std::memcmp(in + i, kCent, 2) == 0;
+        if (!removed) {
+            std::memcpy(kept + size, in + i, width);
+            size += width;
+        }
+        i += width;
     }
+    out.ReleaseBuffer(size);
     return out;
 }
 
@@ -65,19 +73,24 @@ CString Quoted(const CString& inner, bool quoted, const CString& suffix, int hos
 }
 
 // The inner text cut, a whole character at a time, until with the suffix
-// and its quotes it takes at most `maxLength` bytes.
-CString CutInner(CString inner, bool quoted, const CString& suffix, int maxLength, int hostRules, int quote)
+// and its quotes it takes at most `maxLength` bytes; `name` is that whole.
+CString CutInner(CString inner, bool quoted, const CString& suffix, int maxLength, int hostRules, int quote,
+                 CString& name)
 {
-    while (!inner.IsEmpty() && Quoted(inner, quoted, suffix, hostRules, quote).GetLength() > maxLength) {
+    name = Quoted(inner, quoted, suffix, hostRules, quote);
+    while (!inner.IsEmpty() && name.GetLength() > maxLength) {
         inner = DropLastCharacter(inner);
         inner.TrimRight();
+        name = Quoted(inner, quoted, suffix, hostRules, quote);
     }
     return inner;
 }
 
 CString Fit(const CString& inner, bool quoted, const CString& suffix, int maxLength, int hostRules, int quote)
 {
-    return Quoted(CutInner(inner, quoted, suffix, maxLength, hostRules, quote), quoted, suffix, hostRules, quote);
+    CString name;
+    CutInner(inner, quoted, suffix, maxLength, hostRules, quote, name);
+    return name;
 }
 
 // A trailing _n with n a whole number from 1: the number, and the text
@@ -139,7 +152,8 @@ CString MakeUniqueItemName(const CString& source, int maxLength, int hostRules, 
     CString stem = quoted ? Unquoted(base) : base;
     const long last = TrailingNumber(stem, stem);
     // Room for a suffix of up to four bytes; a longer one cuts further.
-    stem = CutInner(stem, quoted, CString(), maxLength - 4, hostRules, quote);
+    CString unused;
+    stem = CutInner(stem, quoted, CString(), maxLength - 4, hostRules, quote, unused);
     for (long number = last + 1; number > 0; ++number) {
         CString suffix;
         suffix.Format("_%ld", number);

@@ -15,7 +15,19 @@ namespace {
 
 // Characters that end or split a plain name in SQL text (the blank occurs
 // twice, as in the stored table).
-const char kSpecialCharacters[] = ".;~!%^&()-{}'`\" +/|*?:,><=\xA2 ";
+constexpr char kSpecialCharacters[] = ".;~!%^&()-{}'`\" +/|*?:,><=\xA2 ";
+
+// The same characters as a table by byte, for names read byte by byte.
+struct SpecialBytes {
+    bool special[256] = {};
+    constexpr SpecialBytes()
+    {
+        for (const char* c = kSpecialCharacters; *c != '\0'; ++c)
+            special[static_cast<unsigned char>(*c)] = true;
+    }
+};
+constexpr SpecialBytes kSpecialBytes;
+
 // Besides letters and digits, the characters every host code page holds at
 // the same code point.
 const char kInvariantPunctuation[] = "+<=>%&*\"'-_./:;?";
@@ -69,12 +81,17 @@ int QuoteBareToken(CString& token, int hostRules, int quoteLowerCase)
 // single again.
 CString InsideOfQuotedName(const CString& name, char quote)
 {
+    const char* in = name;
+    const int last = name.GetLength() - 1;
     CString inside;
-    for (int i = 1; i < name.GetLength() - 1; ++i) {
-        inside += name[i];
-        if (name[i] == quote)
+    char* out = inside.GetBuffer(last > 1 ? last - 1 : 0);
+    int size = 0;
+    for (int i = 1; i < last; ++i) {
+        out[size++] = in[i];
+        if (in[i] == quote)
             ++i;
     }
+    inside.ReleaseBuffer(size);
     return inside;
 }
 
@@ -145,8 +162,9 @@ bool IsOneQuotedName(const CString& name, char quote)
 
 bool HasSpecialCharacters(const CString& name)
 {
+    const char* text = name;
     for (int i = 0; i < name.GetLength(); ++i) {
-        if (std::memchr(kSpecialCharacters, name[i], sizeof kSpecialCharacters - 1) != nullptr)
+        if (kSpecialBytes.special[static_cast<unsigned char>(text[i])])
             return true;
     }
     return false;
@@ -192,13 +210,23 @@ void QuoteName(CString& text, char quote)
 {
     if (text.IsEmpty())
         return;
-    CString quoted(quote);
-    for (int i = 0; i < text.GetLength(); ++i) {
-        quoted += text[i];
-        if (text[i] == quote)
-            quoted += quote;
+    const char* in = text;
+    const int length = text.GetLength();
+    int quotes = 0;
+    for (int i = 0; i < length; ++i)
+        quotes += in[i] == quote;
+    CString quoted;
+    char* out = quoted.GetBuffer(length + quotes + 2);
+    int size = 0;
+    out[size++] = quote;
+    for (int i = 0; i < length; ++i) {
+        out[size++] = in[i];
+        if (in[i] == quote)
+            out[size++] = quote;
     }
-    text = quoted + quote;
+    out[size++] = quote;
+    quoted.ReleaseBuffer(size);
+    text = quoted;
 }
 
 void CheckString(int isNull, DulString& value, int trim)

@@ -2,6 +2,8 @@
 #include <mfc/CString.h>
 #include <mfc/KvHooks.h>
 
+#include "CStringPool.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -147,7 +149,7 @@ void CString::AllocBuffer(int nLen)
     }
     CStringData* pData = nullptr;
     try {
-        pData = static_cast<CStringData*>(::operator new(sizeof(CStringData) + nLen + 1));
+        pData = static_cast<CStringData*>(kvmfc::TakeStringBlock(sizeof(CStringData) + nLen + 1));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
@@ -156,6 +158,12 @@ void CString::AllocBuffer(int nLen)
     pData->nDataLength = nLen;
     pData->nAllocLength = nLen;
     m_pchData = pData->data();
+}
+
+// The room a buffer was made with is its block's size: it never changes.
+void CString::FreeData(CStringData* pData)
+{
+    kvmfc::GiveStringBlock(pData, sizeof(CStringData) + pData->nAllocLength + 1);
 }
 
 void CString::CopyBeforeWrite()

@@ -129,6 +129,32 @@ TEST(CString, CountsStayExactWhenThreadsCopyOneBuffer)
     EXPECT_EQ(g_marked.header.nRefs, markedBefore);
 }
 
+// Texts of every length up to past the largest kept block, made on one
+// thread, let go and made again on another (which keeps the blocks until
+// it ends), each whole with its terminator.
+TEST(CString, BuffersOfEveryLengthHoldTheirTextAcrossThreads)
+{
+    const int longest = 300;
+    auto letter = [](int length) { return static_cast<TCHAR>('a' + length % 26); };
+    std::vector<CString> texts;
+    std::thread([&] {
+        for (int length = 0; length <= longest; ++length)
+            texts.emplace_back(letter(length), length);
+    }).join();
+    std::thread([&] {
+        texts.clear();
+        for (int length = longest; length >= 0; --length)
+            texts.emplace_back(letter(length), length);
+    }).join();
+    ASSERT_EQ(texts.size(), static_cast<size_t>(longest + 1));
+    for (int length = 0; length <= longest; ++length) {
+        const CString& text = texts[longest - length];
+        EXPECT_EQ(text.GetLength(), length);
+        EXPECT_EQ(std::strlen(text), static_cast<size_t>(length));
+        EXPECT_EQ(std::string(text), std::string(length, letter(length)));
+    }
+}
+
 TEST(CString, LockedBufferIsCopiedNotShared)
 {
     CString a("abc");

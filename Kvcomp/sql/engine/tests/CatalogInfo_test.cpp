@@ -154,7 +154,7 @@ TEST_F(Catalog, AColumnListReadsTypesSizesAndAlignment)
     EXPECT_EQ(info->Find("no_such", 11007, row = 0), 0);
 }
 
-TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCase)
+TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCaseOfTheListAsItIsNow)
 {
     DulCatalogInfo* info = nullptr;
     ASSERT_EQ(List(DulString("cat_parts"), TableTypeNone, DulString("%"), info), Success);
@@ -163,6 +163,17 @@ TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCase)
     EXPECT_EQ(info->IsUniqueValue("CAT_PARTS", tableColumn, row), 1);
     EXPECT_EQ(info->IsUniqueValue("cat_stock", tableColumn, row), 0);
     EXPECT_EQ(row, 0);
+    // Asked again after a row of another table joined the list: the answer
+    // kept from before is not given.
+    EXPECT_EQ(info->IsUniqueValue("CAT_PARTS", tableColumn, row), 1);
+    const long rows = info->TotalNumberOfRows();
+    for (int c = 0; c < info->NumberOfColumns(); ++c)
+        if (c == tableColumn)
+            info->SetValueAt("cat_stock", c);
+        else
+            info->SetColumnValueNull(c);
+    EXPECT_EQ(info->IsUniqueValue("CAT_PARTS", tableColumn, row), 0);
+    EXPECT_EQ(row, rows);
     DulCatalogInfo* empty = nullptr;
     ASSERT_EQ(List(DulString("no_such_table"), TableTypeNone, DulString("%"), empty), Success);
     EXPECT_EQ(empty->IsUniqueValue("x", 0, row), 1);

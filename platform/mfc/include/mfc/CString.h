@@ -183,7 +183,8 @@ protected:
         if (pData != GetNilData() && __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL) <= 0)
             FreeData(pData);
     }
-    KVMFC_KEPT_INLINE static void FreeData(CStringData* pData) { ::operator delete(pData); }
+    // Gives the buffer back to the string blocks it came from.
+    static void FreeData(CStringData* pData);
     static int SafeStrlen(LPCTSTR lpsz);
 
     static CStringNilBuffer s_nil;
