@@ -75,6 +75,47 @@ CString ClosingParentheses(const Node* factor)
     return closing;
 }
 
+// Blanks next to a parenthesis or comma never change the tokens read.
+bool IsLoneToken(char c)
+{
+    return c == '(' || c == ',';
+}
+
+// Whether a parse of `a` gives the tokens a parse of `b` gives: the same
+// characters outside quotes but for blanks, where a run of blanks is one
+// separator and one is needed only between characters that could run into
+// one token. A text with a comment or annotation mark must match exactly.
+bool SameTokens(const CString& a, const CString& b)
+{
+    if (a.Find("--") >= 0 || a.Find("/*") >= 0 || b.Find("--") >= 0 || b.Find("/*") >= 0)
+        return a == b;
+    const char *x = a, *xEnd = x + a.GetLength(), *y = b, *yEnd = y + b.GetLength();
+    char quote = 0;
+    const char* last = nullptr;
+    for (;;) {
+        if (quote == 0) {
+            const char *xFrom = x, *yFrom = y;
+            while (x < xEnd && *x == ' ')
+                ++x;
+            while (y < yEnd && *y == ' ')
+                ++y;
+            const bool edge = last == nullptr || x == xEnd || IsLoneToken(*last) || IsLoneToken(*x);
+            if ((x == xFrom) != (y == yFrom) && !edge)
+                return false;
+        }
+        if (x == xEnd || y == yEnd)
+            return x == xEnd && y == yEnd;
+        if (*x != *y)
+            return false;
+        if (quote == 0 && (*x == '\'' || *x == '"'))
+            quote = *x;
+        else if (*x == quote)
+            quote = 0;
+        last = x++;
+        ++y;
+    }
+}
+
 } // namespace
 
 int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const
@@ -181,12 +222,21 @@ void DulConditionClause::GetSystemText(CString& out) const
         if (GetDisplayElementAt(i, element, 0, 1))
             text += " " + element;
     }
+    if (text.IsEmpty())
+        return;
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    // Elements that read as the clause's own text parse to its own tree, with
+    // its sub-queries in full.
+    if (m_parsed && SameTokens(text, TextOf(GetParse())) &&
+        WriteWithSubQueriesParsed(GetParse(), m_columns, QualifiedSystemName, nested, out)) {
+        out.TrimLeft();
+        return;
+    }
     Node* tree = nullptr;
     DulSqlError local;
-    if (text.IsEmpty() || ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
+    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
         return;
     std::unique_ptr<Node> owned(tree);
-    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedSystemName, nested);
     out = TextOf(tree);
 }

@@ -155,6 +155,10 @@ public:
     // would leave it, written without copying or changing the tree.
     void WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns, ColumnNameFormat format,
                               int qualify, CString& out) const;
+    // The same, with each sub-query held as one leaf of text written as its
+    // parse would be; 0 (out empty) when one does not parse.
+    int WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                  ColumnNameFormat format, int qualify, CString& out) const;
     // Wraps columns with display decimals so that the host divides them:
     // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
     virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,
