@@ -138,7 +138,10 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         out = TextOf(copy.get());
     } else {
         DulPredicate predicate(node, ConjunctionAnd, 0);
-        predicate.ValidateFunctions(RegionalLiterals, m_from);
+        // Without a function call it would only note the text in the
+        // predicate's error, which goes unread.
+        if (node->FindReference(G::ScalarFunction, 0) != nullptr)
+            predicate.ValidateFunctions(RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         // The predicate is this function's own copy: its tree is written on.
         Node* tree = predicate.GetParse();
