@@ -13,8 +13,6 @@
 
 #include <DulAbstractSyntaxTree.h>
 
-#include <vector>
-
 using namespace DulGrammar;
 
 namespace {
@@ -60,9 +58,12 @@ bool QualifierMatches(const DulColumnReferenceCore& body, const DulString& quali
 CString TextInFormat(const DulColumnReferenceCore& body, DulSqlObject::ColumnNameFormat format, int qualify)
 {
     CString text;
-    DulSqlError error;
     switch (format) {
-    case DulSqlObject::RunTimeName: body.GetRunTimeText(text, error, qualify); break;
+    case DulSqlObject::RunTimeName: {
+        DulSqlError error;
+        body.GetRunTimeText(text, error, qualify);
+        break;
+    }
     case DulSqlObject::QualifiedSystemName: body.GetQualifiedSystemName(text, qualify); break;
     case DulSqlObject::QualifiedName: body.GetQualifiedName(text, qualify); break;
     case DulSqlObject::DescribedName: body.GetDescriptedText(text, 1, qualify); break;
@@ -83,15 +84,18 @@ void NameParts(Node* reference, DulString& qualifier, DulString& column)
 {
     qualifier.SetNull(TRUE);
     column.SetNull(TRUE);
-    std::vector<CString> parts;
-    for (Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer())
-        if (child->GetType() == ColumnNamePart)
-            parts.push_back(TextOf(child));
-    if (parts.empty())
+    Node *last = nullptr, *before = nullptr;
+    for (Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer()) {
+        if (child->GetType() == ColumnNamePart) {
+            before = last;
+            last = child;
+        }
+    }
+    if (last == nullptr)
         return;
-    column = parts.back();
-    if (parts.size() >= 2)
-        qualifier = parts[parts.size() - 2];
+    column = TextOf(last);
+    if (before != nullptr)
+        qualifier = TextOf(before);
 }
 
 // Already DECIMAL(column / n, p, s): the column's parent is followed by the
