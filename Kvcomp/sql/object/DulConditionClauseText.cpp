@@ -116,6 +116,42 @@ bool SameTokens(const CString& a, const CString& b)
     }
 }
 
+// The next node of a walk of `top`'s subtree in text order.
+const Node* NextBelow(const Node* node, const Node* top)
+{
+    if (node->GetFirstChild() != nullptr)
+        return node->GetFirstChild();
+    while (node != top && node->GetRightPeer() == nullptr)
+        node = node->GetParent();
+    return node != top ? node->GetRightPeer() : nullptr;
+}
+
+// Whether the tree holds a function call, a variable or a sub-query: the
+// run-time rewrites of a condition apply only to those.
+bool HoldsRunTimeRewrites(const Node* tree)
+{
+    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
+        const int kind = node->GetType();
+        if (kind == G::ScalarFunction || kind == G::Variable || kind == G::SubQuery)
+            return true;
+    }
+    return false;
+}
+
+// Whether the tree writes no text, told from its first symbol when that
+// starts with a visible character.
+bool WritesNothing(Node* tree)
+{
+    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
+        const CString& symbol = node->GetSymbol();
+        if (!symbol.IsEmpty() && static_cast<unsigned char>(symbol[0]) > ' ')
+            return false;
+        if (!symbol.IsEmpty())
+            break;
+    }
+    return TextOf(tree).IsEmpty();
+}
+
 } // namespace
 
 int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const
@@ -263,6 +299,9 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     error.ClearError();
     if (GetParse() == nullptr)
         return 1;
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    if (OwnRunTimeText(out, nested))
+        return 1;
     std::unique_ptr<Node> copy(new Node(*GetParse(), 0));
     ApplyOdbcFunctionEscapes(copy.get());
     DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
@@ -281,11 +320,24 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     if (!ParseRunTimeCondition(copy, text, parsed, error))
         return 0;
     Node* tree = parsed.get();
-    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
     if (format != nullptr ? !ResolveSubQueries(tree, *format, error) : !ResolveSubQueries(tree, error, RunTimeName))
         return 0;
     out = TextOf(tree);
+    return 1;
+}
+
+// A condition with nothing for the run-time rewrites to change (no function
+// call, variable, sub-query or column edit routine) is, as a parse of its
+// text, its own run-time tree: written from it directly. 0 when it has some.
+int DulConditionClause::OwnRunTimeText(CString& out, int nested) const
+{
+    if (!m_parsed || HoldsRunTimeRewrites(GetParse()) || DataSourceIsKestrova())
+        return 0;
+    if (!WritesNothing(GetParse())) {
+        WriteWithColumnNames(GetParse(), m_columns, RunTimeName, nested, out);
+        out.TrimLeft();
+    }
     return 1;
 }
 

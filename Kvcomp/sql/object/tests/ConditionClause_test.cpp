@@ -16,6 +16,7 @@
 #include <mfc/CMemFile.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,23 +234,26 @@ TEST_F(ConditionClauseTest, DisplayElementsShowGroupsAndNot)
     EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + joined + " ORDER BY 1"), Ids(*clause));
 }
 
-std::string SystemText(const DulConditionClause& clause)
+// The system and run-time texts.
+std::pair<std::string, std::string> Texts(const DulConditionClause& clause)
 {
-    CString text;
-    clause.GetSystemText(text);
-    return Str(text);
+    CString system, runTime;
+    clause.GetSystemText(system);
+    DulSqlError error;
+    clause.GetRunTimeText(runTime, error);
+    return {Str(system), Str(runTime)};
 }
 
-// The system text of a copy whose tree counts as edited, so it is written
-// from the text of its elements parsed again.
-std::string SystemTextAsEdited(const DulConditionClause& clause)
+// The texts of a copy whose tree counts as edited, so they are written from
+// texts parsed again.
+std::pair<std::string, std::string> TextsAsEdited(const DulConditionClause& clause)
 {
     DulConditionClause copy(clause);
     static_cast<DulSqlObject&>(copy) = clause;
-    return SystemText(copy);
+    return Texts(copy);
 }
 
-TEST_F(ConditionClauseTest, SystemTextsOfValidatedAndEditedClausesAreTheTextsOfTheirElements)
+TEST_F(ConditionClauseTest, TextsOfValidatedAndEditedClausesAreTheTextsOfTheirParsedText)
 {
     const char* texts[] = {
         "NAME = 'a  b' AND CITY = 'x'",
@@ -280,8 +284,7 @@ TEST_F(ConditionClauseTest, SystemTextsOfValidatedAndEditedClausesAreTheTextsOfT
             auto clause = Make(text);
             ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
             edit(*clause);
-            const std::string system = SystemText(*clause);
-            EXPECT_EQ(system, SystemTextAsEdited(*clause));
+            EXPECT_EQ(Texts(*clause), TextsAsEdited(*clause));
         }
     }
 }
