@@ -122,6 +122,8 @@ public:
 
 protected:
     int GetElementAt(int i, CString& out, int described, int formatCase) const;
+    void ElementText(DulAbstractSyntaxTree* node, CString& out, int described, int formatCase) const;
+    static void Flatten(CString& out);
     void PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format, int formatCase) const;
     virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
     // Each sub-select of the tree validated and written in the run-time form

@@ -197,6 +197,12 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
     Node* node = FindConditionPredicate(i);
     if (node == nullptr)
         return 0;
+    ElementText(node, out, described, formatCase);
+    return 1;
+}
+
+void DulConditionClause::ElementText(DulAbstractSyntaxTree* node, CString& out, int described, int formatCase) const
+{
     CString text;
     PredicateText(node, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
     Node* factor = node->GetParent();
@@ -223,15 +229,21 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
     if (!found)
         conjunction = factor->GetLeftPeer();
     out = ConjunctionWord(conjunction) + opening + text;
-    return 1;
 }
 
 int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const
 {
     if (!GetElementAt(i, out, 0, formatCase))
         return 0;
-    if (keepLayout)
-        return 1;
+    if (!keepLayout)
+        Flatten(out);
+    return 1;
+}
+
+// Tabs and carriage returns go; a line break becomes a blank unless one
+// stands before it.
+void DulConditionClause::Flatten(CString& out)
+{
     std::string flat;
     flat.reserve(out.GetLength());
     for (int k = 0; k < out.GetLength(); ++k) {
@@ -243,7 +255,6 @@ int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout,
         flat += c == '\n' ? ' ' : c;
     }
     out = CString(flat.data(), static_cast<int>(flat.size()));
-    return 1;
 }
 
 int DulConditionClause::GetDescriptedElementAt(int i, CString& out, int formatCase) const
@@ -255,11 +266,11 @@ void DulConditionClause::GetSystemText(CString& out) const
 {
     out.Empty();
     CString text;
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
+    for (Node* node : ConditionPredicates(GetParse())) {
         CString element;
-        if (GetDisplayElementAt(i, element, 0, 1))
-            text += " " + element;
+        ElementText(node, element, 0, 1);
+        Flatten(element);
+        text += " " + element;
     }
     if (text.IsEmpty())
         return;
@@ -283,11 +294,10 @@ void DulConditionClause::GetSystemText(CString& out) const
 void DulConditionClause::GetFormattedText(CString& out)
 {
     out.Empty();
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
+    for (Node* node : ConditionPredicates(GetParse())) {
         CString element;
-        if (GetDisplayElementAt(i, element, 1, 1))
-            out += "\r\n\t" + WithTabs(element);
+        ElementText(node, element, 0, 1);
+        out += "\r\n\t" + WithTabs(element);
     }
 }
 
@@ -484,9 +494,8 @@ void DulConditionClause::AppendRolapConstraints(CString& condition, DulSqlError&
 
 int DulConditionClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
 {
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
-        DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
+    for (Node* node : ConditionPredicates(GetParse())) {
+        DulPredicate predicate(node, ConjunctionAnd, 0);
         CString operands[3], op;
         Conjunction conjunction;
         int negation = 0;

@@ -12,6 +12,8 @@
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+#include <vector>
+
 class CArchive;
 class CObArray;
 class DulAbstractSyntaxTree;
@@ -122,6 +124,8 @@ public:
     virtual DulAbstractSyntaxTree* FindConditionPredicate(int number) const;
     static int IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree* tree);
     static DulAbstractSyntaxTree* FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree);
+    // Every predicate FindConditionPredicate finds, by number, in one walk.
+    static std::vector<DulAbstractSyntaxTree*> ConditionPredicates(const DulAbstractSyntaxTree* tree);
     static int IsLeftMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsRightMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsLeftMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate);
