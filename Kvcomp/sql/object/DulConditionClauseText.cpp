@@ -18,6 +18,7 @@
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,10 @@ bool SameTokens(const CString& a, const CString& b)
     char quote = 0;
     const char* last = nullptr;
     for (;;) {
+        while (x < xEnd && y < yEnd && *x == *y && *x != ' ' && *x != '\'' && *x != '"') {
+            last = x++;
+            ++y;
+        }
         if (quote == 0) {
             const char *xFrom = x, *yFrom = y;
             while (x < xEnd && *x == ' ')
@@ -244,6 +249,9 @@ int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout,
 // stands before it.
 void DulConditionClause::Flatten(CString& out)
 {
+    const char* text = out;
+    if (std::strpbrk(text, "\t\r\n") == nullptr && static_cast<int>(std::strlen(text)) == out.GetLength())
+        return;
     std::string flat;
     flat.reserve(out.GetLength());
     for (int k = 0; k < out.GetLength(); ++k) {
