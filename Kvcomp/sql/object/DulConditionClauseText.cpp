@@ -4,6 +4,7 @@
 #include "DulConditionClause.h"
 
 #include "DulCaseText.h"
+#include "DulConditionClauseScan.h"
 #include "DulColumnReference.h"
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
@@ -74,87 +75,6 @@ CString ClosingParentheses(const Node* factor)
             break;
     }
     return closing;
-}
-
-// Blanks next to a parenthesis or comma never change the tokens read.
-bool IsLoneToken(char c)
-{
-    return c == '(' || c == ',';
-}
-
-// Whether a parse of `a` gives the tokens a parse of `b` gives: the same
-// characters outside quotes but for blanks, where a run of blanks is one
-// separator and one is needed only between characters that could run into
-// one token. A text with a comment or annotation mark must match exactly.
-bool SameTokens(const CString& a, const CString& b)
-{
-    if (a.Find("--") >= 0 || a.Find("/*") >= 0 || b.Find("--") >= 0 || b.Find("/*") >= 0)
-        return a == b;
-    const char *x = a, *xEnd = x + a.GetLength(), *y = b, *yEnd = y + b.GetLength();
-    char quote = 0;
-    const char* last = nullptr;
-    for (;;) {
-        while (x < xEnd && y < yEnd && *x == *y && *x != ' ' && *x != '\'' && *x != '"') {
-            last = x++;
-            ++y;
-        }
-        if (quote == 0) {
-            const char *xFrom = x, *yFrom = y;
-            while (x < xEnd && *x == ' ')
-                ++x;
-            while (y < yEnd && *y == ' ')
-                ++y;
-            const bool edge = last == nullptr || x == xEnd || IsLoneToken(*last) || IsLoneToken(*x);
-            if ((x == xFrom) != (y == yFrom) && !edge)
-                return false;
-        }
-        if (x == xEnd || y == yEnd)
-            return x == xEnd && y == yEnd;
-        if (*x != *y)
-            return false;
-        if (quote == 0 && (*x == '\'' || *x == '"'))
-            quote = *x;
-        else if (*x == quote)
-            quote = 0;
-        last = x++;
-        ++y;
-    }
-}
-
-// The next node of a walk of `top`'s subtree in text order.
-const Node* NextBelow(const Node* node, const Node* top)
-{
-    if (node->GetFirstChild() != nullptr)
-        return node->GetFirstChild();
-    while (node != top && node->GetRightPeer() == nullptr)
-        node = node->GetParent();
-    return node != top ? node->GetRightPeer() : nullptr;
-}
-
-// Whether the tree holds a function call, a variable or a sub-query: the
-// run-time rewrites of a condition apply only to those.
-bool HoldsRunTimeRewrites(const Node* tree)
-{
-    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
-        const int kind = node->GetType();
-        if (kind == G::ScalarFunction || kind == G::Variable || kind == G::SubQuery)
-            return true;
-    }
-    return false;
-}
-
-// Whether the tree writes no text, told from its first symbol when that
-// starts with a visible character.
-bool WritesNothing(Node* tree)
-{
-    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
-        const CString& symbol = node->GetSymbol();
-        if (!symbol.IsEmpty() && static_cast<unsigned char>(symbol[0]) > ' ')
-            return false;
-        if (!symbol.IsEmpty())
-            break;
-    }
-    return TextOf(tree).IsEmpty();
 }
 
 } // namespace
@@ -285,7 +205,7 @@ void DulConditionClause::GetSystemText(CString& out) const
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     // Elements that read as the clause's own text parse to its own tree, with
     // its sub-queries in full.
-    if (m_parsed && SameTokens(text, TextOf(GetParse())) &&
+    if (m_parsed && ConditionScan::SameTokens(text, TextOf(GetParse())) &&
         WriteWithSubQueriesParsed(GetParse(), m_columns, QualifiedSystemName, nested, out)) {
         out.TrimLeft();
         return;
@@ -350,9 +270,9 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
 // text, its own run-time tree: written from it directly. 0 when it has some.
 int DulConditionClause::OwnRunTimeText(CString& out, int nested) const
 {
-    if (!m_parsed || HoldsRunTimeRewrites(GetParse()) || DataSourceIsKestrova())
+    if (!m_parsed || ConditionScan::HoldsRunTimeRewrites(GetParse()) || DataSourceIsKestrova())
         return 0;
-    if (!WritesNothing(GetParse())) {
+    if (!ConditionScan::WritesNothing(GetParse())) {
         WriteWithColumnNames(GetParse(), m_columns, RunTimeName, nested, out);
         out.TrimLeft();
     }
