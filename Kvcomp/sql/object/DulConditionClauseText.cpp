@@ -4,8 +4,8 @@
 #include "DulConditionClause.h"
 
 #include "DulCaseText.h"
-#include "DulConditionClauseScan.h"
 #include "DulColumnReference.h"
+#include "DulConditionClauseScan.h"
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
@@ -246,9 +246,10 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     DulDataSource* source = reference != nullptr ? (*reference)->DataSource() : nullptr;
     if (!ResolveVariables(copy.get(), source, error))
         return 0;
-    CString text = TextOf(copy.get());
-    if (text.IsEmpty())
+    if (ConditionScan::WritesNothing(copy.get()))
         return 1;
+    // Written only when a parse needs it.
+    CString text;
     if (DataSourceIsKestrova()) {
         if (!ApplyColumnEditRoutines(copy.get(), error) || !ResolveDisplayDecimals(copy.get(), m_from, error))
             return 0;
@@ -279,10 +280,10 @@ int DulConditionClause::OwnRunTimeText(CString& out, int nested) const
     return 1;
 }
 
-// The condition's tree after the run-time rewrites (`text` its text), as a
-// parse of its text gives it. A copy that none of them changed is the
-// clause's own tree, which is such a parse when the clause is marked so: it
-// is taken as it is.
+// The condition's tree after the run-time rewrites (`text` its text, or
+// empty when not written yet), as a parse of its text gives it. A copy that
+// none of them changed is the clause's own tree, which is such a parse when
+// the clause is marked so: it is taken as it is.
 int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
                                               std::unique_ptr<DulAbstractSyntaxTree>& parsed,
                                               DulSqlError& error) const
@@ -292,8 +293,9 @@ int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxT
         parsed = std::move(copy);
         return 1;
     }
+    const CString written = text.IsEmpty() ? TextOf(copy.get()) : text;
     Node* tree = nullptr;
-    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
+    if (ParseText(written, written.GetLength(), tree, kSearchConditionEntry, error) != 0)
         return 0;
     parsed.reset(tree);
     SummarizeSubQueries(tree);
