@@ -122,6 +122,8 @@ public:
 
 protected:
     int GetElementAt(int i, CString& out, int described, int formatCase) const;
+    void ElementText(DulAbstractSyntaxTree* node, CString& out, int described, int formatCase) const;
+    static void Flatten(CString& out);
     void PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format, int formatCase) const;
     virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
     // Each sub-select of the tree validated and written in the run-time form
@@ -140,6 +142,7 @@ private:
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const;
+    int OwnRunTimeText(CString& out, int nested) const;
     int ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
                               std::unique_ptr<DulAbstractSyntaxTree>& parsed, DulSqlError& error) const;
     void AppendRolapConstraints(CString& condition, DulSqlError& error) const;

@@ -52,11 +52,12 @@ void DulConditionClause::GetFormattedText(CString& out, const CObArray& joinList
         }
     }
     CString condition;
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
+    const std::vector<DulAbstractSyntaxTree*> predicates = ConditionPredicates(GetParse());
+    const int count = static_cast<int>(predicates.size());
+    for (DulAbstractSyntaxTree* node : predicates) {
         CString element;
-        if (GetDisplayElementAt(i, element, 1, 1))
-            condition += (condition.IsEmpty() ? CString() : CString("\r\n\t")) + WithTabs(element);
+        ElementText(node, element, 0, 1);
+        condition += (condition.IsEmpty() ? CString() : CString("\r\n\t")) + WithTabs(element);
     }
     if (count == 0)
         return;

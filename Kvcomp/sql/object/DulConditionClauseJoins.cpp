@@ -52,9 +52,9 @@ int DulConditionClause::ValidateOperatorInJoin(DulJoin join) const
 int DulConditionClause::GetNumberOfJoins() const
 {
     int joins = 0;
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
-        DulAbstractSyntaxTree* node = FindConditionPredicate(i);
+    const std::vector<DulAbstractSyntaxTree*> predicates = ConditionPredicates(GetParse());
+    for (int i = 0; i < static_cast<int>(predicates.size()); ++i) {
+        DulAbstractSyntaxTree* node = predicates[i];
         if (!MayBeJoin(node))
             continue;
         const DulPredicate predicate(node, ConjunctionAnd, 0);
@@ -66,9 +66,9 @@ int DulConditionClause::GetNumberOfJoins() const
 int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
 {
     int seen = 0;
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; n >= 0 && i < count; ++i) {
-        DulAbstractSyntaxTree* node = FindConditionPredicate(i);
+    const std::vector<DulAbstractSyntaxTree*> predicates = ConditionPredicates(GetParse());
+    for (int i = 0; n >= 0 && i < static_cast<int>(predicates.size()); ++i) {
+        DulAbstractSyntaxTree* node = predicates[i];
         if (!MayBeJoin(node))
             continue;
         const DulPredicate predicate(node, ConjunctionAnd, 0);

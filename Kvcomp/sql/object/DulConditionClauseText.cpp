@@ -5,6 +5,7 @@
 
 #include "DulCaseText.h"
 #include "DulColumnReference.h"
+#include "DulConditionClauseScan.h"
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
@@ -18,6 +19,7 @@
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -97,7 +99,10 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         out = TextOf(copy.get());
     } else {
         DulPredicate predicate(node, ConjunctionAnd, 0);
-        predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
+        // Without a function call it would only note the text in the
+        // predicate's error, which goes unread.
+        if (node->FindReference(G::ScalarFunction, 0) != nullptr)
+            predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         // The predicate is this function's own copy: its tree is written on.
         Node* tree = predicate.GetParse();
@@ -117,6 +122,12 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
     Node* node = FindConditionPredicate(i);
     if (node == nullptr)
         return 0;
+    ElementText(node, out, described, formatCase);
+    return 1;
+}
+
+void DulConditionClause::ElementText(DulAbstractSyntaxTree* node, CString& out, int described, int formatCase) const
+{
     CString text;
     PredicateText(node, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
     Node* factor = node->GetParent();
@@ -143,15 +154,24 @@ int DulConditionClause::GetElementAt(int i, CString& out, int described, int for
     if (!found)
         conjunction = factor->GetLeftPeer();
     out = ConjunctionWord(conjunction) + opening + text;
-    return 1;
 }
 
 int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const
 {
     if (!GetElementAt(i, out, 0, formatCase))
         return 0;
-    if (keepLayout)
-        return 1;
+    if (!keepLayout)
+        Flatten(out);
+    return 1;
+}
+
+// Tabs and carriage returns go; a line break becomes a blank unless one
+// stands before it.
+void DulConditionClause::Flatten(CString& out)
+{
+    const char* text = out;
+    if (std::strpbrk(text, "\t\r\n") == nullptr && static_cast<int>(std::strlen(text)) == out.GetLength())
+        return;
     std::string flat;
     flat.reserve(out.GetLength());
     for (int k = 0; k < out.GetLength(); ++k) {
@@ -163,7 +183,6 @@ int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout,
         flat += c == '\n' ? ' ' : c;
     }
     out = CString(flat.data(), static_cast<int>(flat.size()));
-    return 1;
 }
 
 int DulConditionClause::GetDescriptedElementAt(int i, CString& out, int formatCase) const
@@ -175,18 +194,27 @@ void DulConditionClause::GetSystemText(CString& out) const
 {
     out.Empty();
     CString text;
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
+    for (Node* node : ConditionPredicates(GetParse())) {
         CString element;
-        if (GetDisplayElementAt(i, element, 0, 1))
-            text += " " + element;
+        ElementText(node, element, 0, 1);
+        Flatten(element);
+        text += " " + element;
+    }
+    if (text.IsEmpty())
+        return;
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    // Elements that read as the clause's own text parse to its own tree, with
+    // its sub-queries in full.
+    if (m_parsed && ConditionScan::SameTokens(text, TextOf(GetParse())) &&
+        WriteWithSubQueriesParsed(GetParse(), m_columns, QualifiedSystemName, nested, out)) {
+        out.TrimLeft();
+        return;
     }
     Node* tree = nullptr;
     DulSqlError local;
-    if (text.IsEmpty() || ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
+    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
         return;
     std::unique_ptr<Node> owned(tree);
-    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedSystemName, nested);
     out = TextOf(tree);
 }
@@ -194,11 +222,10 @@ void DulConditionClause::GetSystemText(CString& out) const
 void DulConditionClause::GetFormattedText(CString& out)
 {
     out.Empty();
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
+    for (Node* node : ConditionPredicates(GetParse())) {
         CString element;
-        if (GetDisplayElementAt(i, element, 1, 1))
-            out += "\r\n\t" + WithTabs(element);
+        ElementText(node, element, 0, 1);
+        out += "\r\n\t" + WithTabs(element);
     }
 }
 
@@ -210,15 +237,19 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     error.ClearError();
     if (GetParse() == nullptr)
         return 1;
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    if (OwnRunTimeText(out, nested))
+        return 1;
     std::unique_ptr<Node> copy(new Node(*GetParse(), 0));
     ApplyOdbcFunctionEscapes(copy.get());
     DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
     DulDataSource* source = reference != nullptr ? (*reference)->DataSource() : nullptr;
     if (!ResolveVariables(copy.get(), source, error))
         return 0;
-    CString text = TextOf(copy.get());
-    if (text.IsEmpty())
+    if (ConditionScan::WritesNothing(copy.get()))
         return 1;
+    // Written only when a parse needs it.
+    CString text;
     if (DataSourceIsKestrova()) {
         if (!ApplyColumnEditRoutines(copy.get(), error) || !ResolveDisplayDecimals(copy.get(), m_from, error))
             return 0;
@@ -228,7 +259,6 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     if (!ParseRunTimeCondition(copy, text, parsed, error))
         return 0;
     Node* tree = parsed.get();
-    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), RunTimeName, nested);
     if (format != nullptr ? !ResolveSubQueries(tree, *format, error) : !ResolveSubQueries(tree, error, RunTimeName))
         return 0;
@@ -236,10 +266,24 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     return 1;
 }
 
-// The condition's tree after the run-time rewrites (`text` its text), as a
-// parse of its text gives it. A copy that none of them changed is the
-// clause's own tree, which is such a parse when the clause is marked so: it
-// is taken as it is.
+// A condition with nothing for the run-time rewrites to change (no function
+// call, variable, sub-query or column edit routine) is, as a parse of its
+// text, its own run-time tree: written from it directly. 0 when it has some.
+int DulConditionClause::OwnRunTimeText(CString& out, int nested) const
+{
+    if (!m_parsed || ConditionScan::HoldsRunTimeRewrites(GetParse()) || DataSourceIsKestrova())
+        return 0;
+    if (!ConditionScan::WritesNothing(GetParse())) {
+        WriteWithColumnNames(GetParse(), m_columns, RunTimeName, nested, out);
+        out.TrimLeft();
+    }
+    return 1;
+}
+
+// The condition's tree after the run-time rewrites (`text` its text, or
+// empty when not written yet), as a parse of its text gives it. A copy that
+// none of them changed is the clause's own tree, which is such a parse when
+// the clause is marked so: it is taken as it is.
 int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
                                               std::unique_ptr<DulAbstractSyntaxTree>& parsed,
                                               DulSqlError& error) const
@@ -249,8 +293,9 @@ int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxT
         parsed = std::move(copy);
         return 1;
     }
+    const CString written = text.IsEmpty() ? TextOf(copy.get()) : text;
     Node* tree = nullptr;
-    if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, error) != 0)
+    if (ParseText(written, written.GetLength(), tree, kSearchConditionEntry, error) != 0)
         return 0;
     parsed.reset(tree);
     SummarizeSubQueries(tree);
@@ -379,9 +424,8 @@ void DulConditionClause::AppendRolapConstraints(CString& condition, DulSqlError&
 
 int DulConditionClause::RequiresGroupReference(const DulResultColumn& column, int propertyType) const
 {
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
-        DulPredicate predicate(FindConditionPredicate(i), ConjunctionAnd, 0);
+    for (Node* node : ConditionPredicates(GetParse())) {
+        DulPredicate predicate(node, ConjunctionAnd, 0);
         CString operands[3], op;
         Conjunction conjunction;
         int negation = 0;

@@ -9,6 +9,7 @@
 #include "DulNameLiteral.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -148,6 +149,9 @@ int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& 
             SqlError() = local;
             return 0;
         }
+        // The same tree writes the same text.
+        if (predicate.GetParse() != nullptr && SameSyntaxTree(predicate.GetParse(), node))
+            continue;
         CString text, before;
         predicate.GetPredicateText(text);
         node->GetString(before, 0, 0);

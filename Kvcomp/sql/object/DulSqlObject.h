@@ -12,6 +12,8 @@
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+#include <vector>
+
 class CArchive;
 class CObArray;
 class DulAbstractSyntaxTree;
@@ -125,6 +127,8 @@ public:
     virtual DulAbstractSyntaxTree* FindConditionPredicate(int number) const;
     static int IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree* tree);
     static DulAbstractSyntaxTree* FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree);
+    // Every predicate FindConditionPredicate finds, by number, in one walk.
+    static std::vector<DulAbstractSyntaxTree*> ConditionPredicates(const DulAbstractSyntaxTree* tree);
     static int IsLeftMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsRightMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsLeftMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate);
@@ -158,6 +162,10 @@ public:
     // would leave it, written without copying or changing the tree.
     void WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns, ColumnNameFormat format,
                               int qualify, CString& out) const;
+    // The same, with each sub-query held as one leaf of text written as its
+    // parse would be; 0 (out empty) when one does not parse.
+    int WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                  ColumnNameFormat format, int qualify, CString& out) const;
     // Wraps columns with display decimals so that the host divides them:
     // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
     virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,

@@ -13,8 +13,6 @@
 
 #include <DulAbstractSyntaxTree.h>
 
-#include <vector>
-
 using namespace DulGrammar;
 
 namespace {
@@ -60,9 +58,12 @@ bool QualifierMatches(const DulColumnReferenceCore& body, const DulString& quali
 CString TextInFormat(const DulColumnReferenceCore& body, DulSqlObject::ColumnNameFormat format, int qualify)
 {
     CString text;
-    DulSqlError error;
     switch (format) {
-    case DulSqlObject::RunTimeName: body.GetRunTimeText(text, error, qualify); break;
+    case DulSqlObject::RunTimeName: {
+        DulSqlError error;
+        body.GetRunTimeText(text, error, qualify);
+        break;
+    }
     case DulSqlObject::QualifiedSystemName: body.GetQualifiedSystemName(text, qualify); break;
     case DulSqlObject::QualifiedName: body.GetQualifiedName(text, qualify); break;
     case DulSqlObject::DescribedName: body.GetDescriptedText(text, 1, qualify); break;
@@ -83,15 +84,18 @@ void NameParts(Node* reference, DulString& qualifier, DulString& column)
 {
     qualifier.SetNull(TRUE);
     column.SetNull(TRUE);
-    std::vector<CString> parts;
-    for (Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer())
-        if (child->GetType() == ColumnNamePart)
-            parts.push_back(TextOf(child));
-    if (parts.empty())
+    Node *last = nullptr, *before = nullptr;
+    for (Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer()) {
+        if (child->GetType() == ColumnNamePart) {
+            before = last;
+            last = child;
+        }
+    }
+    if (last == nullptr)
         return;
-    column = parts.back();
-    if (parts.size() >= 2)
-        qualifier = parts[parts.size() - 2];
+    column = TextOf(last);
+    if (before != nullptr)
+        qualifier = TextOf(before);
 }
 
 // Already DECIMAL(column / n, p, s): the column's parent is followed by the
@@ -143,6 +147,50 @@ const Node* NextPast(const Node* node, const Node* top)
     return node != top ? node->GetRightPeer() : nullptr;
 }
 
+void Append(CString& out, const CString& symbol, bool space)
+{
+    if (symbol.IsEmpty())
+        return;
+    if (space && !out.IsEmpty())
+        out += ' ';
+    out += symbol;
+}
+
+// What the nodes below `top` write, each named reference that resolves as
+// the leaf ResolveColumnNames makes of it. `expand` may write a node with
+// all below it itself (answering true) or leave it to the walk.
+template <class Expand>
+void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
+                 CString& out, Expand expand)
+{
+    const Node* node = top->GetFirstChild();
+    while (node != nullptr) {
+        const CString text = IsNamedReference(node) ? NameInFormat(node, columns, format, qualify) : CString();
+        if (text.IsEmpty() && expand(node)) {
+            node = NextPast(node, top);
+            continue;
+        }
+        Append(out, text.IsEmpty() ? node->GetSymbol() : text, !text.IsEmpty() || node->HasSpaceBefore());
+        node = text.IsEmpty() && node->GetFirstChild() != nullptr ? node->GetFirstChild() : NextPast(node, top);
+    }
+}
+
+template <class Expand>
+void WriteTree(const Node* tree, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
+               CString& out, Expand expand)
+{
+    out.Empty();
+    if (tree == nullptr)
+        return;
+    if (IsNamedReference(tree)) {
+        out = NameInFormat(tree, columns, format, qualify);
+        if (!out.IsEmpty())
+            return;
+    }
+    out = tree->GetSymbol();
+    AppendBelow(tree, columns, format, qualify, out, expand);
+}
+
 } // namespace
 
 void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& columns, ColumnNameFormat format,
@@ -165,26 +213,33 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
 void DulSqlObject::WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                         ColumnNameFormat format, int qualify, CString& out) const
 {
-    out.Empty();
-    if (tree == nullptr)
-        return;
-    if (IsNamedReference(tree)) {
-        out = NameInFormat(tree, columns, format, qualify);
-        if (!out.IsEmpty())
-            return;
-    }
-    out = tree->GetSymbol();
-    const Node* node = tree->GetFirstChild();
-    while (node != nullptr) {
-        const CString text = IsNamedReference(node) ? NameInFormat(node, columns, format, qualify) : CString();
-        const CString& symbol = text.IsEmpty() ? node->GetSymbol() : text;
-        if (!symbol.IsEmpty()) {
-            if ((!text.IsEmpty() || node->HasSpaceBefore()) && !out.IsEmpty())
-                out += ' ';
-            out += symbol;
+    WriteTree(tree, columns, format, qualify, out, [](const Node*) { return false; });
+}
+
+int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                            ColumnNameFormat format, int qualify, CString& out) const
+{
+    int parsedAll = 1;
+    // A held sub-query writes what its parse in place of the leaf would.
+    auto expand = [&](const Node* node) {
+        if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr || !parsedAll)
+            return false;
+        Node* parsed = nullptr;
+        DulSqlError error;
+        const CString& text = node->GetSymbol();
+        parsedAll = ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) == 0 && parsed != nullptr &&
+                    parsed->GetType() == SubQuery;
+        if (parsedAll) {
+            Append(out, parsed->GetSymbol(), parsed->HasSpaceBefore());
+            AppendBelow(parsed, columns, format, qualify, out, [](const Node*) { return false; });
         }
-        node = text.IsEmpty() && node->GetFirstChild() != nullptr ? node->GetFirstChild() : NextPast(node, tree);
-    }
+        delete parsed;
+        return true;
+    };
+    WriteTree(tree, columns, format, qualify, out, expand);
+    if (!parsedAll)
+        out.Empty();
+    return parsedAll;
 }
 
 int DulSqlObject::ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,

@@ -134,6 +134,21 @@ DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number, const Du
     return nullptr;
 }
 
+std::vector<DulAbstractSyntaxTree*> DulSqlObject::ConditionPredicates(const DulAbstractSyntaxTree* tree)
+{
+    std::vector<DulAbstractSyntaxTree*> predicates;
+    if (!tree)
+        return predicates;
+    const bool when = HasSearchedWhen(tree);
+    Node* root = Mutable(tree);
+    for (Node* predicate = root->FindReference(DulGrammar::Predicate, 0); predicate;
+         predicate = root->FindNextReference(DulGrammar::Predicate, predicate)) {
+        if (!when || !InSearchedWhen(predicate))
+            predicates.push_back(predicate);
+    }
+    return predicates;
+}
+
 DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number) const
 {
     return FindConditionPredicate(number, fTree);

@@ -16,6 +16,7 @@
 #include <mfc/CMemFile.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +232,61 @@ TEST_F(ConditionClauseTest, DisplayElementsShowGroupsAndNot)
     for (const auto& e : elements)
         joined += e + " ";
     EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + joined + " ORDER BY 1"), Ids(*clause));
+}
+
+// The system and run-time texts.
+std::pair<std::string, std::string> Texts(const DulConditionClause& clause)
+{
+    CString system, runTime;
+    clause.GetSystemText(system);
+    DulSqlError error;
+    clause.GetRunTimeText(runTime, error);
+    return {Str(system), Str(runTime)};
+}
+
+// The texts of a copy whose tree counts as edited, so they are written from
+// texts parsed again.
+std::pair<std::string, std::string> TextsAsEdited(const DulConditionClause& clause)
+{
+    DulConditionClause copy(clause);
+    static_cast<DulSqlObject&>(copy) = clause;
+    return Texts(copy);
+}
+
+TEST_F(ConditionClauseTest, TextsOfValidatedAndEditedClausesAreTheTextsOfTheirParsedText)
+{
+    const char* texts[] = {
+        "NAME = 'a  b' AND CITY = 'x'",
+        "NAME = 'it''s' OR NAME = '' OR NAME = ' '",
+        "ID IN (1, 2,3) OR NAME LIKE 'A%'",
+        "ID = 1 AND ( CITY = Rome OR NOT NAME = 'Bob' )",
+        "NAME || 'x' = 'Annx' AND SUBSTR(CITY, 1, 2) = 'Os'",
+        "COUNT(*) > 1 AND CITY <> Paris",
+        "YEAR('1999-12-31') = 1999 AND ID > 0",
+        "EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.CITY = 'Oslo') AND ID < 3",
+        "P.ID IN (SELECT C.ID FROM CUSTOMERS C WHERE C.CITY = 'a  (b') OR P.ID = 5",
+        "ID IN (SELECT ID FROM CUSTOMERS WHERE CITY = 'Oslo')",
+        "EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = P.ID AND C.CITY = P.CITY) AND ID < 3",
+        "NAME IN (SELECT CITY FROM CUSTOMERS WHERE ID IN (SELECT ID FROM PEOPLE WHERE CITY = NAME))",
+    };
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"none", [](auto&) {}},
+        {"add", [](auto& c) { c.AddPredicate("NAME = 'Cy'", ConjunctionOr, 0, 1); }},
+        {"replace", [](auto& c) { c.ReplacePredicateAt(0, "ID  >  4", ConjunctionAnd, 0); }},
+        {"negate", [](auto& c) { c.NegateAt(0); }},
+        {"conjunction", [](auto& c) { c.SetConjunctionAt(1, ConjunctionOr); }},
+        {"group", [](auto& c) { c.GroupPredicates(0, 1); }},
+        {"delete", [](auto& c) { c.DeletePredicateAt(0); }},
+    };
+    for (const char* text : texts) {
+        for (const auto& [name, edit] : edits) {
+            SCOPED_TRACE(std::string(text) + " / " + name);
+            auto clause = Make(text);
+            ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+            edit(*clause);
+            EXPECT_EQ(Texts(*clause), TextsAsEdited(*clause));
+        }
+    }
 }
 
 TEST_F(ConditionClauseTest, JoinsWrittenInWhereMoveIntoTheJoinLists)

@@ -1,0 +1,96 @@
+// Reading a condition's texts and trees without writing them again: whether
+// two texts parse to the same tokens, and what a tree holds.
+#include "DulConditionClauseScan.h"
+
+#include "DulGrammarCodes.h"
+
+#include <DulAbstractSyntaxTree.h>
+
+namespace G = DulGrammar;
+
+namespace {
+
+using Node = DulAbstractSyntaxTree;
+
+// Blanks next to a parenthesis or comma never change the tokens read.
+bool IsLoneToken(char c)
+{
+    return c == '(' || c == ',';
+}
+
+// The next node of a walk of `top`'s subtree in text order.
+const Node* NextBelow(const Node* node, const Node* top)
+{
+    if (node->GetFirstChild() != nullptr)
+        return node->GetFirstChild();
+    while (node != top && node->GetRightPeer() == nullptr)
+        node = node->GetParent();
+    return node != top ? node->GetRightPeer() : nullptr;
+}
+
+} // namespace
+
+namespace ConditionScan {
+
+bool SameTokens(const CString& a, const CString& b)
+{
+    if (a.Find("--") >= 0 || a.Find("/*") >= 0 || b.Find("--") >= 0 || b.Find("/*") >= 0)
+        return a == b;
+    const char *x = a, *xEnd = x + a.GetLength(), *y = b, *yEnd = y + b.GetLength();
+    char quote = 0;
+    const char* last = nullptr;
+    for (;;) {
+        while (x < xEnd && y < yEnd && *x == *y && *x != ' ' && *x != '\'' && *x != '"') {
+            last = x++;
+            ++y;
+        }
+        if (quote == 0) {
+            const char *xFrom = x, *yFrom = y;
+            while (x < xEnd && *x == ' ')
+                ++x;
+            while (y < yEnd && *y == ' ')
+                ++y;
+            const bool edge = last == nullptr || x == xEnd || IsLoneToken(*last) || IsLoneToken(*x);
+            if ((x == xFrom) != (y == yFrom) && !edge)
+                return false;
+        }
+        if (x == xEnd || y == yEnd)
+            return x == xEnd && y == yEnd;
+        if (*x != *y)
+            return false;
+        if (quote == 0 && (*x == '\'' || *x == '"'))
+            quote = *x;
+        else if (*x == quote)
+            quote = 0;
+        last = x++;
+        ++y;
+    }
+}
+
+bool HoldsRunTimeRewrites(const Node* tree)
+{
+    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
+        const int kind = node->GetType();
+        if (kind == G::ScalarFunction || kind == G::Variable || kind == G::SubQuery)
+            return true;
+    }
+    return false;
+}
+
+// Told from the first symbol written when that starts with a visible character.
+bool WritesNothing(Node* tree)
+{
+    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
+        const CString& symbol = node->GetSymbol();
+        if (!symbol.IsEmpty() && static_cast<unsigned char>(symbol[0]) > ' ')
+            return false;
+        if (!symbol.IsEmpty())
+            break;
+    }
+    CString text;
+    tree->GetString(text, 0, 0);
+    text.TrimLeft();
+    return text.IsEmpty();
+}
+
+} // namespace ConditionScan
