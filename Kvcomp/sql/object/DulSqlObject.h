@@ -296,6 +296,9 @@ private:
     int ConvertFunctionLiteral(DulAbstractSyntaxTree* literal, DulEditMask::Type type, LiteralFormat format,
                                DulSqlError& error) const;
     static int RunParser(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
+    // The references of a collapsed sub-query's text, parsed for them.
+    int VerifySubQueryVariables(const CString& text, CObArray& created, DulDataSource* source,
+                                DulSqlError& error) const;
 
 
     DulAbstractSyntaxTree* fTree = nullptr;
