@@ -92,7 +92,8 @@ int DulSqlObject::VerifyVariables(CObArray& created, const DulAbstractSyntaxTree
     // own references after all of them.
     Node* root = const_cast<Node*>(tree);
     std::vector<Node*> references;
-    for (Node* node = root; node; node = root->NextInWalk(node)) {
+    for (Node* node = root->FindNextOfEither(DulGrammar::Variable, DulGrammar::SubQuery, nullptr); node;
+         node = root->FindNextOfEither(DulGrammar::Variable, DulGrammar::SubQuery, node)) {
         if (node->GetType() == DulGrammar::Variable)
             references.push_back(node);
         else if (node->GetType() == DulGrammar::SubQuery && !node->GetFirstChild() &&
