@@ -304,6 +304,14 @@ private:
     int ConvertFunctionLiteral(DulAbstractSyntaxTree* literal, DulEditMask::Type type, LiteralFormat format,
                                DulSqlError& error) const;
     static int RunParser(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
+    // The sub-queries a tree's root stands for itself, which stay whole: the
+    // root's own, or the first member of a statement.
+    static int OwnSubQueries(const DulAbstractSyntaxTree* tree);
+    // SummarizeSubQueries for the tree the parser has just given.
+    static void SummarizeParsed(DulAbstractSyntaxTree* tree);
+    // The references of a collapsed sub-query's text, parsed for them.
+    int VerifySubQueryVariables(const CString& text, CObArray& created, DulDataSource* source,
+                                DulSqlError& error) const;
 
 
     DulAbstractSyntaxTree* fTree = nullptr;

@@ -8,22 +8,29 @@
 #include "DulPointerArray.h"
 #include "DulSqlError.h"
 
+#include <vector>
+
 namespace {
 
 const unsigned kVariablesNotAllowedMessage = 22355;
+
+// Adds the non-empty text of `node` unless it is there; returns 1 when added.
+int AddSymbol(const DulAbstractSyntaxTree* node, DulPointerArray& symbols)
+{
+    const CString& text = node->GetSymbol();
+    if (text.IsEmpty() || symbols.Find(&text, 0) >= 0)
+        return 0;
+    symbols.Add(new CString(text));
+    return 1;
+}
 
 // Adds each non-empty text of the nodes of `kind` once; returns how many.
 int CollectSymbols(DulAbstractSyntaxTree* tree, int kind, DulPointerArray& symbols)
 {
     int added = 0;
     for (DulAbstractSyntaxTree* node = tree->FindReference(kind, 0); node;
-         node = tree->FindNextReference(kind, node)) {
-        const CString& text = node->GetSymbol();
-        if (text.IsEmpty() || symbols.Find(&text, 0) >= 0)
-            continue;
-        symbols.Add(new CString(text));
-        ++added;
-    }
+         node = tree->FindNextReference(kind, node))
+        added += AddSymbol(node, symbols);
     return added;
 }
 
@@ -41,11 +48,16 @@ int DulSqlObject::GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int 
     if (!fTree)
         return 0;
     symbols.SetSearchFunction(ignoreCase ? DulMatchSymbolNoCase : DulMatchSymbolWithCase);
+    // One walk: the texts of collapsed sub-queries come first, in their
+    // order, then the tree's own (a sub-query not collapsed is part of it).
     int added = 0;
-    for (DulAbstractSyntaxTree* node = fTree->FindReference(DulGrammar::SubQuery, 0); node;
-         node = fTree->FindNextReference(DulGrammar::SubQuery, node)) {
-        if (node->GetFirstChild())
-            continue; // not collapsed: searched with the object's own tree
+    std::vector<const DulAbstractSyntaxTree*> own;
+    for (DulAbstractSyntaxTree* node = fTree->FindNextOfEither(kind, DulGrammar::SubQuery, nullptr); node;
+         node = fTree->FindNextOfEither(kind, DulGrammar::SubQuery, node)) {
+        if (node->GetType() == kind || kind == 0)
+            own.push_back(node);
+        if (node->GetType() != DulGrammar::SubQuery || node->GetFirstChild())
+            continue;
         DulAbstractSyntaxTree* parsed = nullptr;
         DulSqlError error;
         const CString& text = node->GetSymbol();
@@ -53,7 +65,9 @@ int DulSqlObject::GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int 
             added += CollectSymbols(parsed, kind, symbols);
         delete parsed;
     }
-    return added + CollectSymbols(fTree, kind, symbols);
+    for (const DulAbstractSyntaxTree* node : own)
+        added += AddSymbol(node, symbols);
+    return added;
 }
 
 int DulSqlObject::GetLocalVariableReferences(DulPointerArray& names) const

@@ -21,8 +21,16 @@ DulSqlError* DulSqlObject::SetText(const CString& text, int entry)
     const int result = RunParser(text, text.GetLength(), fTree, entry);
     fError->SetError(result, fParser, DulSqlError::kSqlParserSource);
     if (!fError->HasError())
-        SummarizeSubQueries(fTree);
+        SummarizeParsed(fTree);
     return fError;
+}
+
+void DulSqlObject::SummarizeParsed(DulAbstractSyntaxTree* tree)
+{
+    // The parser counts the sub-queries it makes: a tree with none past its
+    // root's own is not walked for them.
+    if (fParser && fParser->LastSubQueries() > OwnSubQueries(tree))
+        SummarizeSubQueries(tree);
 }
 
 int DulSqlObject::ParseText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry, DulSqlError& error)
@@ -40,12 +48,17 @@ int DulSqlObject::RunParser(const char* text, int length, DulAbstractSyntaxTree*
     return fParser ? fParser->ParseSqlText(text ? text : "", length, tree, entry) : kNoParser;
 }
 
+int DulSqlObject::OwnSubQueries(const DulAbstractSyntaxTree* tree)
+{
+    const int root = tree ? tree->GetType() : 0;
+    return root == DulGrammar::Select || root == DulGrammar::SubQuery ? 1 : 0;
+}
+
 void DulSqlObject::SummarizeSubQueries(DulAbstractSyntaxTree* tree)
 {
     if (!tree)
         return;
-    const int root = tree->GetType();
-    const int first = root == DulGrammar::Select || root == DulGrammar::SubQuery ? 1 : 0;
+    const int first = OwnSubQueries(tree);
     // A collapsed sub-query keeps its kind, so the numbering of the others
     // does not move; sub-queries inside a collapsed one are gone, and the
     // walk goes on after it.

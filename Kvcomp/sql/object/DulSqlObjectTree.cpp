@@ -41,7 +41,7 @@ DulSqlError* DulSqlObject::ReplaceTextA(DulAbstractSyntaxTree*& node, const CStr
         delete parsed;
         return fError;
     }
-    SummarizeSubQueries(parsed);
+    SummarizeParsed(parsed);
     if (node == nullptr) {
         node = parsed;
         return fError;

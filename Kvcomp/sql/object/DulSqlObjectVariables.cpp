@@ -13,6 +13,8 @@
 
 #include <mfc/Arrays.h>
 
+#include <vector>
+
 namespace {
 
 using Node = DulAbstractSyntaxTree;
@@ -86,31 +88,37 @@ int DulSqlObject::VerifyVariables(CObArray& created, const DulAbstractSyntaxTree
 {
     if (!tree)
         return 1;
+    // One walk: collapsed sub-queries are verified as they come, the tree's
+    // own references after all of them.
     Node* root = const_cast<Node*>(tree);
-    for (Node* subQuery = root->FindReference(DulGrammar::SubQuery, 0); subQuery;
-         subQuery = root->FindNextReference(DulGrammar::SubQuery, subQuery)) {
-        if (subQuery->GetFirstChild())
-            continue; // not collapsed: its references are the tree's own
-        const CString& text = subQuery->GetSymbol();
-        Node* parsed = nullptr;
-        if (ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) != 0)
-            return 0;
-        bool verified = true;
-        for (Node* reference = parsed->FindReference(DulGrammar::Variable, 0); reference;
-             reference = parsed->FindNextReference(DulGrammar::Variable, reference)) {
-            if (!(verified = VerifyVariable(reference, created, source, error)))
-                break;
-        }
-        delete parsed;
-        if (!verified)
+    std::vector<Node*> references;
+    for (Node* node = root->FindNextOfEither(DulGrammar::Variable, DulGrammar::SubQuery, nullptr); node;
+         node = root->FindNextOfEither(DulGrammar::Variable, DulGrammar::SubQuery, node)) {
+        if (node->GetType() == DulGrammar::Variable)
+            references.push_back(node);
+        else if (node->GetType() == DulGrammar::SubQuery && !node->GetFirstChild() &&
+                 !VerifySubQueryVariables(node->GetSymbol(), created, source, error))
             return 0;
     }
-    for (Node* reference = root->FindReference(DulGrammar::Variable, 0); reference;
-         reference = root->FindNextReference(DulGrammar::Variable, reference)) {
+    for (Node* reference : references) {
         if (!VerifyVariable(reference, created, source, error))
             return 0;
     }
     return 1;
+}
+
+int DulSqlObject::VerifySubQueryVariables(const CString& text, CObArray& created, DulDataSource* source,
+                                          DulSqlError& error) const
+{
+    Node* parsed = nullptr;
+    if (ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) != 0)
+        return 0;
+    bool verified = true;
+    for (Node* reference = parsed->FindReference(DulGrammar::Variable, 0); reference && verified;
+         reference = parsed->FindNextReference(DulGrammar::Variable, reference))
+        verified = VerifyVariable(reference, created, source, error);
+    delete parsed;
+    return verified ? 1 : 0;
 }
 
 int DulSqlObject::VerifyVariable(DulAbstractSyntaxTree* reference, CObArray& created, DulDataSource* source,

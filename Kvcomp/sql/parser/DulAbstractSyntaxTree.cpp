@@ -418,6 +418,19 @@ DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindNextReference(int type, const 
     return const_cast<Node*>(FindNth(next, type, 0, [stop](const Node* node) { return NextInTree(node, stop); }));
 }
 
+DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindNextOfEither(int first, int second, const DulAbstractSyntaxTree* after)
+{
+    const Node* stop = m_parent;
+    const Node* node = after ? NextInTree(after, stop) : this;
+    if (first == 0)
+        return const_cast<Node*>(node);
+    for (; node; node = NextInTree(node, stop)) {
+        if (node->GetType() == first || node->GetType() == second)
+            return const_cast<Node*>(node);
+    }
+    return nullptr;
+}
+
 DulAbstractSyntaxTree* DulAbstractSyntaxTree::FindRightPeerReference(int type, int n)
 {
     return const_cast<Node*>(FindNth(this, type, n, [](const Node* node) { return node->GetRightPeer(); }));

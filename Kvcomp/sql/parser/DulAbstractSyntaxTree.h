@@ -72,6 +72,10 @@ public:
     // Callers that want every match walk the tree once with it, where asking
     // FindReference for n = 0, 1, 2... walks it from the start each time.
     DulAbstractSyntaxTree* FindNextReference(int type, const DulAbstractSyntaxTree* after);
+    // The next node of either type in that walk: after `after`, or from this
+    // node when it is null. Callers after nodes of two types take them in
+    // one walk; `first` 0 takes every node, as in FindReference.
+    DulAbstractSyntaxTree* FindNextOfEither(int first, int second, const DulAbstractSyntaxTree* after);
     DulAbstractSyntaxTree* FindRightPeerReference(int type, int n);
     DulAbstractSyntaxTree* FindNodeReference(int type, int n);
     int GetNumberOfReferences(int type) const;

@@ -56,6 +56,7 @@ bool DulParserBase::Parse(KvlMemBuffer& buffer, int entry, DulAbstractSyntaxTree
     tree = nullptr;
     m_result = kvsql::AstSeq();
     m_context = kvsql::SqlLexContext();
+    m_subQueries = 0;
     if (entry < kLowestEntry || entry > kHighestEntry) {
         // An unknown goal parses nothing; it reads as text without a token.
         yy_psr_err();

@@ -37,6 +37,9 @@ public:
     // Called by the grammar.
     int NextToken(kvsql::AstSeq* value);
     void SetResult(kvsql::AstSeq value);
+    void CountSubQuery() { ++m_subQueries; }
+    // How many sub-query nodes the last parse made; its tree holds no more.
+    int SubQueries() const { return m_subQueries; }
     // Formats the syntax-error message from the token at which the parse stopped.
     void yy_psr_err();
 
@@ -48,6 +51,7 @@ private:
     kvsql::AstArena m_arena;
     kvsql::SqlLexContext m_context;
     int m_pendingEntryToken = 0;
+    int m_subQueries = 0;
     kvsql::AstSeq m_result;
     char m_message[kMessageSize] = {};
 };

@@ -85,6 +85,7 @@ int DulSqlParser::Allocate()
 int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry)
 {
     tree = nullptr;
+    m_lastSubQueries = kUnknownSubQueries;
     if (m_status == 1 || !g_parser || !g_buffer)
         return m_status = 1;
     if (length > DulParserMessages::kLongestText) {
@@ -98,11 +99,15 @@ int DulSqlParser::ParseSqlText(const char* text, int length, DulAbstractSyntaxTr
     }
     // A tree given again leaves the parser as that parse left it: no message
     // changes on success, and the lexer's buffer is empty between parses.
-    if ((tree = Remembered(text, length, entry)) != nullptr)
+    int subQueries = kUnknownSubQueries;
+    if ((tree = Remembered(text, length, entry, subQueries)) != nullptr) {
+        m_lastSubQueries = subQueries;
         return m_status = 0;
+    }
     if (!RunGrammar(text, length, tree, entry))
         return m_status = 2;
-    Remember(text, length, entry, *tree);
+    m_lastSubQueries = g_parser->SubQueries();
+    Remember(text, length, entry, *tree, m_lastSubQueries);
     return m_status = 0;
 }
 
@@ -124,20 +129,21 @@ bool DulSqlParser::RunGrammar(const char* text, int length, DulAbstractSyntaxTre
     return parsed;
 }
 
-DulAbstractSyntaxTree* DulSqlParser::Remembered(const char* text, int length, int entry)
+DulAbstractSyntaxTree* DulSqlParser::Remembered(const char* text, int length, int entry, int& subQueries)
 {
     try {
-        return m_memo->Find(text, length, entry);
+        return m_memo->Find(text, length, entry, subQueries);
     } catch (const std::bad_alloc&) {
     } catch (CMemoryException*) {
     }
     return nullptr; // without memory for a copy, the text is parsed
 }
 
-void DulSqlParser::Remember(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree)
+void DulSqlParser::Remember(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree,
+                           int subQueries)
 {
     try {
-        m_memo->Keep(text, length, entry, tree);
+        m_memo->Keep(text, length, entry, tree, subQueries);
     } catch (const std::bad_alloc&) {
         // The tree is simply not kept.
     } catch (CMemoryException*) {

@@ -8,6 +8,7 @@
 #include "DulAbstractSyntaxTree.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace kvsql {
@@ -33,6 +34,10 @@ public:
     // objects are missing. The statement list is not touched. A text parsed
     // before at the same entry gives a copy of the tree that parse made.
     virtual int ParseSqlText(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
+    // At least as many as the sub-query nodes of the tree the last successful
+    // ParseSqlText gave, as parsed: a caller looking for them can skip a tree
+    // where this says there are none.
+    int LastSubQueries() const { return m_lastSubQueries; }
     virtual int InError() const { return m_status != 0; }
     virtual int GetError() const { return m_status; }
     virtual void SetDialect(SqlDialect dialect);
@@ -69,8 +74,9 @@ private:
     void Parse(const char* text, int length);
     // Runs the grammar over the text; false on a syntax error or no memory.
     static bool RunGrammar(const char* text, int length, DulAbstractSyntaxTree*& tree, int entry);
-    DulAbstractSyntaxTree* Remembered(const char* text, int length, int entry);
-    void Remember(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree);
+    DulAbstractSyntaxTree* Remembered(const char* text, int length, int entry, int& subQueries);
+    void Remember(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree, int subQueries);
+    static constexpr int kUnknownSubQueries = std::numeric_limits<int>::max();
     void ForgetParses();
     void TransformSelect(DulAbstractSyntaxTree* statement);
     void SetCreateLibrary(DulAbstractSyntaxTree* statement);
@@ -84,6 +90,7 @@ private:
     CString m_currentLibrary;
     SqlDialect m_dialect = SqlDialect(1);
     std::int16_t m_parameterMarkers = 0;
+    int m_lastSubQueries = kUnknownSubQueries;
     DulAbstractSyntaxTree* m_statements = nullptr;
     // Trees of recent successful ParseSqlText calls; emptied when a setting changes.
     std::unique_ptr<kvsql::ParseMemo> m_memo;

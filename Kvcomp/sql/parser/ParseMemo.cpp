@@ -26,7 +26,7 @@ bool ParseMemo::Matches(const Entry& kept, std::uint32_t hash, const char* text,
            std::memcmp(kept.text.data(), text, static_cast<size_t>(length)) == 0;
 }
 
-DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry)
+DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry, int& subQueries)
 {
     if (length > kLongestText)
         return nullptr;
@@ -40,12 +40,13 @@ DulAbstractSyntaxTree* ParseMemo::Find(const char* text, int length, int entry)
         for (int i = way; i > 0; --i)
             std::swap(set[i], set[i - 1]);
         m_lastMiss = Miss();
+        subQueries = set[0].subQueries;
         return new DulAbstractSyntaxTree(*set[0].tree, 1);
     }
     return nullptr;
 }
 
-void ParseMemo::Keep(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree)
+void ParseMemo::Keep(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree, int subQueries)
 {
     if (length > kLongestText)
         return;
@@ -54,7 +55,7 @@ void ParseMemo::Keep(const char* text, int length, int entry, const DulAbstractS
     const std::uint32_t hash = found ? m_lastMiss.hash : Hash(text, length, entry);
     m_lastMiss = Miss();
     if (SeenBefore(hash, length, entry))
-        Store(m_entries + (hash % kSets) * kWays, hash, text, length, entry, tree);
+        Store(m_entries + (hash % kSets) * kWays, hash, text, length, entry, tree, subQueries);
 }
 
 bool ParseMemo::SeenBefore(std::uint32_t hash, int length, int entry)
@@ -72,7 +73,7 @@ bool ParseMemo::SeenBefore(std::uint32_t hash, int length, int entry)
 }
 
 void ParseMemo::Store(Entry* set, std::uint32_t hash, const char* text, int length, int entry,
-                      const DulAbstractSyntaxTree& tree)
+                      const DulAbstractSyntaxTree& tree, int subQueries)
 {
     Entry& oldest = set[kWays - 1];
     if (m_keptBytes - oldest.text.size() + static_cast<size_t>(length) > kKeptBytes)
@@ -88,6 +89,7 @@ void ParseMemo::Store(Entry* set, std::uint32_t hash, const char* text, int leng
     }
     oldest.hash = hash;
     oldest.entry = entry;
+    oldest.subQueries = subQueries;
     for (int i = kWays - 1; i > 0; --i)
         std::swap(set[i], set[i - 1]);
 }

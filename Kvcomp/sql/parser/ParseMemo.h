@@ -22,19 +22,21 @@ public:
     ParseMemo& operator=(const ParseMemo&) = delete;
 
     // A new copy of the tree kept for `length` characters of `text` at
-    // `entry`; null when none is kept.
-    DulAbstractSyntaxTree* Find(const char* text, int length, int entry);
+    // `entry`, with the count of sub-queries its parse gave; null when none
+    // is kept.
+    DulAbstractSyntaxTree* Find(const char* text, int length, int entry, int& subQueries);
     // Called with each successful parse. The second time a text is parsed,
     // keeps a copy of `tree` (with its right peers) in place of the oldest
     // tree of its set: most texts are parsed once, and copying their trees
     // would cost more than it saves.
-    void Keep(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree);
+    void Keep(const char* text, int length, int entry, const DulAbstractSyntaxTree& tree, int subQueries);
     void Clear();
 
 private:
     struct Entry {
         std::uint32_t hash = 0;
         int entry = 0;
+        int subQueries = 0;
         std::string text;
         DulAbstractSyntaxTree* tree = nullptr;
     };
@@ -59,7 +61,7 @@ private:
     // text for it, which costs only a copy); notes it when it was not.
     bool SeenBefore(std::uint32_t hash, int length, int entry);
     void Store(Entry* set, std::uint32_t hash, const char* text, int length, int entry,
-               const DulAbstractSyntaxTree& tree);
+               const DulAbstractSyntaxTree& tree, int subQueries);
 
     // Set s holds m_entries[s * kWays] (the newest) to m_entries[s * kWays + kWays - 1].
     Entry m_entries[kSets * kWays];

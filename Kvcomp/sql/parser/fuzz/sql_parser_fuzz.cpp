@@ -2,6 +2,7 @@
 // tree it hands back can be measured, written, copied and freed, and its
 // rebuilt text reads back as the same tree.
 #include "AstTestSupport.h"
+#include "DulGrammarCodes.h"
 #include "DulSqlObject.h"
 #include "DulSqlParser.h"
 
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int status = parser.ParseSqlText(text, length, tree, entry);
     if (status == 0) {
         if (!tree)
+            __builtin_trap();
+        // Callers skip trees by this count: it may never fall short.
+        if (tree->GetNumberOfReferences(DulGrammar::SubQuery) > parser.LastSubQueries())
             __builtin_trap();
         const int needed = tree->GetStringLength(0, 0);
         std::vector<char> buffer(static_cast<size_t>(needed) + 1);

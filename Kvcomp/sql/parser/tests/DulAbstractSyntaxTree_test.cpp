@@ -78,6 +78,28 @@ TEST(DulAbstractSyntaxTree, FindsTheNextMatchAfterANodeCollapsedInPlace)
     EXPECT_EQ(c->FindNextReference(-5, c->GetFirstChild()), nullptr);
 }
 
+// The nodes one walk of FindNextOfEither meets from `from`, as their types.
+std::string EitherWalk(Node* from, int first, int second)
+{
+    std::string types;
+    for (Node* node = from->FindNextOfEither(first, second, nullptr); node;
+         node = from->FindNextOfEither(first, second, node))
+        types += std::to_string(node->GetType());
+    return types;
+}
+
+TEST(DulAbstractSyntaxTree, WalksToNodesOfEitherTypeInTreeOrder)
+{
+    auto root = SmallTree();
+    EXPECT_EQ(EitherWalk(root.get(), -3, -5), "-5-3-5");
+    EXPECT_EQ(EitherWalk(root.get(), -2, -1), "-1-2-2");
+    EXPECT_EQ(EitherWalk(root.get(), -9, -8), "");
+    EXPECT_EQ(EitherWalk(root.get(), 0, -9), "-1-2-5-6-3-2-5"); // 0: every node
+    // As FindNextReference: from a first child over its peers, never above.
+    EXPECT_EQ(EitherWalk(root->GetChildNode(0), -5, -3), "-5-3-5");
+    EXPECT_EQ(EitherWalk(root->GetChildNode(2), -5, -3), "-5");
+}
+
 TEST(DulAbstractSyntaxTree, InsertsRemovesAndReportsChildrenByIndex)
 {
     auto root = SmallTree();

@@ -238,6 +238,34 @@ TEST(DulSqlParser, TextsParsedAgainGiveTreesEqualToAFreshParse)
     EXPECT_NE(ParsedDump(parser, "A = 2", DulSqlObject::kSearchConditionEntry), before);
 }
 
+TEST(DulSqlParser, CountsTheSubQueriesOfEachParseAlsoWhenParsedAgain)
+{
+    const struct {
+        const char* text;
+        int entry;
+        int subQueries;
+    } cases[] = {
+        {"SELECT A FROM T UNION ALL SELECT B FROM U", DulSqlObject::kSelectEntry, 2},
+        {"A = 1", DulSqlObject::kSearchConditionEntry, 0},
+        {"A = 1 OR B NOT IN (SELECT C FROM U WHERE D IN (SELECT E FROM V))", DulSqlObject::kSearchConditionEntry, 2},
+        {"SELECT A FROM T WHERE EXISTS (SELECT B FROM U)", DulSqlObject::kSubQueryEntry, 2},
+        {"SELECT A FROM T", DulSqlObject::kSubQueryEntry, 1},
+    };
+    // Each text is parsed, kept and then copied from what was kept; the
+    // count always belongs to the text just parsed, never to the one before.
+    DulSqlParser parser(SqlDialect(3));
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " round " + std::to_string(round));
+            ParsedDump(parser, c.text, c.entry);
+            EXPECT_EQ(parser.LastSubQueries(), c.subQueries);
+        }
+    }
+    // A failed parse gives no count a caller could skip a tree by.
+    EXPECT_EQ(ParsedDump(parser, "SELECT FROM T", DulSqlObject::kSelectEntry), "error 2");
+    EXPECT_GT(parser.LastSubQueries(), 1000);
+}
+
 TEST(DulSqlParser, TextsParsedAgainLeaveTheParserAsAParseDoes)
 {
     DulSqlParser parser(SqlDialect(3));
