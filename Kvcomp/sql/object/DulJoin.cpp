@@ -61,8 +61,9 @@ DulJoin::DulJoin(const DulAbstractSyntaxTree* predicate, const DulFromClause* fr
     auto* node = const_cast<DulAbstractSyntaxTree*>(comparison);
     node->GetChildNode(1)->GetString(m_body->m_operator, 0, 0);
     m_body->m_operator.TrimLeft();
-    m_body->m_left = DulResultColumn(node->GetChildNode(0), from);
-    m_body->m_right = DulResultColumn(node->GetChildNode(2), from);
+    // The sides are never shown: they take no default heading and format.
+    m_body->m_left = DulResultColumn(node->GetChildNode(0), from, DulResultColumn::Probe::Checked);
+    m_body->m_right = DulResultColumn(node->GetChildNode(2), from, DulResultColumn::Probe::Checked);
     m_body->m_left.GetSystemText(m_body->m_leftText, 0, 1);
     m_body->m_right.GetSystemText(m_body->m_rightText, 0, 1);
     m_body->m_left.GetDescriptedText(m_body->m_leftDescription, 1, 1);
@@ -152,7 +153,7 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
 BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
                                       DulSqlError& error)
 {
-    const DulResultColumn side(text, from);
+    const DulResultColumn side(text, from, DulResultColumn::Probe::Checked);
     error = *side.GetSqlError();
     if (error.HasError())
         return FALSE;
@@ -223,10 +224,10 @@ void DulJoin::FillResultColumn()
     CString name;
     if (!body.m_leftColumn->ColumnName().IsNull()) {
         body.m_leftColumn->GetQualifiedName(name, 1);
-        body.m_left = DulResultColumn(name, body.m_left.FromClause());
+        body.m_left = DulResultColumn(name, body.m_left.FromClause(), DulResultColumn::Probe::Checked);
     }
     if (!body.m_rightColumn->ColumnName().IsNull()) {
         body.m_rightColumn->GetQualifiedName(name, 1);
-        body.m_right = DulResultColumn(name, body.m_right.FromClause());
+        body.m_right = DulResultColumn(name, body.m_right.FromClause(), DulResultColumn::Probe::Checked);
     }
 }
