@@ -283,6 +283,8 @@ private:
 
     struct KeptAnswers;
     DataEngineReturnStatus KeptText(unsigned short infoType, CString& answer);
+    // A term the driver does not use is answered empty once and kept so.
+    DataEngineReturnStatus KeptTerm(unsigned short infoType, CString& answer);
     DataEngineReturnStatus KeptShort(unsigned short infoType, short& answer);
     DataEngineReturnStatus KeptMask(unsigned short infoType, long& answer);
     DataEngineReturnStatus KeptYesTest(unsigned short infoType, int& answer);

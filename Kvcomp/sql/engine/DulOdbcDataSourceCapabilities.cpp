@@ -222,22 +222,22 @@ DataEngineReturnStatus DulOdbcDataSource::DbmsProductVersion(CString& answer)
 
 DataEngineReturnStatus DulOdbcDataSource::OwnerTerminology(CString& answer)
 {
-    return KeptText(SQL_OWNER_TERM, answer);
+    return KeptTerm(SQL_OWNER_TERM, answer);
 }
 
 DataEngineReturnStatus DulOdbcDataSource::ProcedureTerminology(CString& answer)
 {
-    return KeptText(SQL_PROCEDURE_TERM, answer);
+    return KeptTerm(SQL_PROCEDURE_TERM, answer);
 }
 
 DataEngineReturnStatus DulOdbcDataSource::QualifierTerminology(CString& answer)
 {
-    return KeptText(SQL_QUALIFIER_TERM, answer);
+    return KeptTerm(SQL_QUALIFIER_TERM, answer);
 }
 
 DataEngineReturnStatus DulOdbcDataSource::TableTerminology(CString& answer)
 {
-    return KeptText(SQL_TABLE_TERM, answer);
+    return KeptTerm(SQL_TABLE_TERM, answer);
 }
 
 DataEngineReturnStatus DulOdbcDataSource::EscapeCharacter(CString& answer)
@@ -280,10 +280,7 @@ DataEngineReturnStatus DulOdbcDataSource::CrossJoinsSupported(int& answer)
 
 DataEngineReturnStatus DulOdbcDataSource::ColumnAliasSupported(int& answer)
 {
-    CString text;
-    const DataEngineReturnStatus status = GetStringInfo(SQL_COLUMN_ALIAS, text);
-    answer = text == "Y" ? 1 : 0;
-    return status;
+    return KeptYesTest(SQL_COLUMN_ALIAS, answer);
 }
 
 DataEngineReturnStatus DulOdbcDataSource::OdbcSqlGrammarLevel(SqlGrammarLevel& answer)

@@ -89,6 +89,19 @@ DataEngineReturnStatus DulOdbcDataSource::KeptText(unsigned short infoType, CStr
     return status;
 }
 
+DataEngineReturnStatus DulOdbcDataSource::KeptTerm(unsigned short infoType, CString& answer)
+{
+    CString& kept = m_kept->Text(infoType);
+    DataEngineReturnStatus status = Success;
+    if (kept.IsEmpty() && m_kept->emptyTerms.count(infoType) == 0) {
+        status = GetStringInfo(infoType, kept);
+        if (DulSucceeded(status) && kept.IsEmpty())
+            m_kept->emptyTerms.insert(infoType);
+    }
+    answer = kept;
+    return status;
+}
+
 DataEngineReturnStatus DulOdbcDataSource::KeptShort(unsigned short infoType, short& answer)
 {
     short& kept = m_kept->Value(infoType);

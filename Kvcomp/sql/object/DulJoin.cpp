@@ -39,6 +39,19 @@ DulJoinRepresentation::DulJoinRepresentation(const CString& leftText, const CStr
 {
 }
 
+// The sides are never shown: they take no default heading and format.
+DulJoinRepresentation::DulJoinRepresentation(DulAbstractSyntaxTree* comparison, const DulFromClause* from)
+    : m_left(comparison->GetChildNode(0), from, DulResultColumn::Probe::Checked),
+      m_right(comparison->GetChildNode(2), from, DulResultColumn::Probe::Checked), m_error(new DulSqlError)
+{
+    comparison->GetChildNode(1)->GetString(m_operator, 0, 0);
+    m_operator.TrimLeft();
+    m_left.GetSystemText(m_leftText, 0, 1);
+    m_right.GetSystemText(m_rightText, 0, 1);
+    m_left.GetDescriptedText(m_leftDescription, 1, 1);
+    m_right.GetDescriptedText(m_rightDescription, 1, 1);
+}
+
 DulJoinRepresentation::~DulJoinRepresentation()
 {
     delete m_error;
@@ -52,21 +65,22 @@ DulJoin::DulJoin(const CString& leftText, const CString& leftDescription, const 
 {
 }
 
-DulJoin::DulJoin(const DulAbstractSyntaxTree* predicate, const DulFromClause* from)
-    : m_body(new DulJoinRepresentation)
+namespace {
+
+DulAbstractSyntaxTree* ComparisonOf(const DulAbstractSyntaxTree* predicate)
 {
     const DulAbstractSyntaxTree* comparison = predicate != nullptr ? predicate->GetChildNode(0) : nullptr;
     if (comparison == nullptr || comparison->GetNumberOfChildNodes() < 3)
-        return;
-    auto* node = const_cast<DulAbstractSyntaxTree*>(comparison);
-    node->GetChildNode(1)->GetString(m_body->m_operator, 0, 0);
-    m_body->m_operator.TrimLeft();
-    m_body->m_left = DulResultColumn(node->GetChildNode(0), from);
-    m_body->m_right = DulResultColumn(node->GetChildNode(2), from);
-    m_body->m_left.GetSystemText(m_body->m_leftText, 0, 1);
-    m_body->m_right.GetSystemText(m_body->m_rightText, 0, 1);
-    m_body->m_left.GetDescriptedText(m_body->m_leftDescription, 1, 1);
-    m_body->m_right.GetDescriptedText(m_body->m_rightDescription, 1, 1);
+        return nullptr;
+    return const_cast<DulAbstractSyntaxTree*>(comparison);
+}
+
+} // namespace
+
+DulJoin::DulJoin(const DulAbstractSyntaxTree* predicate, const DulFromClause* from)
+{
+    DulAbstractSyntaxTree* comparison = ComparisonOf(predicate);
+    m_body = comparison != nullptr ? new DulJoinRepresentation(comparison, from) : new DulJoinRepresentation;
 }
 
 DulJoin::DulJoin(const DulJoin& other) : CObject(), m_body(other.m_body)
@@ -152,7 +166,7 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
 BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
                                       DulSqlError& error)
 {
-    const DulResultColumn side(text, from);
+    const DulResultColumn side(text, from, DulResultColumn::Probe::Checked);
     error = *side.GetSqlError();
     if (error.HasError())
         return FALSE;
@@ -223,10 +237,10 @@ void DulJoin::FillResultColumn()
     CString name;
     if (!body.m_leftColumn->ColumnName().IsNull()) {
         body.m_leftColumn->GetQualifiedName(name, 1);
-        body.m_left = DulResultColumn(name, body.m_left.FromClause());
+        body.m_left = DulResultColumn(name, body.m_left.FromClause(), DulResultColumn::Probe::Checked);
     }
     if (!body.m_rightColumn->ColumnName().IsNull()) {
         body.m_rightColumn->GetQualifiedName(name, 1);
-        body.m_right = DulResultColumn(name, body.m_right.FromClause());
+        body.m_right = DulResultColumn(name, body.m_right.FromClause(), DulResultColumn::Probe::Checked);
     }
 }

@@ -26,6 +26,8 @@ private:
     DulJoinRepresentation();
     DulJoinRepresentation(const CString& leftText, const CString& leftDescription, const CString& op,
                           const CString& rightText, const CString& rightDescription);
+    // The sides of a comparison node, built in place.
+    DulJoinRepresentation(DulAbstractSyntaxTree* comparison, const DulFromClause* from);
     void Store(CArchive& ar);
     void Load(CArchive& ar);
 

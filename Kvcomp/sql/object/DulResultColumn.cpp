@@ -18,6 +18,13 @@ DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from)
     Construct();
 }
 
+DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from, Probe probe)
+{
+    Initialize(from);
+    SetText(text, kSelectItemEntry);
+    Complete(probe);
+}
+
 // An item is one expression (-251) of one term (-257) holding one column
 // reference (-231), possibly followed by its AS name.
 int DulResultColumn::IsSimpleColumn() const

@@ -35,9 +35,12 @@ public:
     // thrown away: it never gets the default heading and format. `Parsed`
     // only parses the node's text as a select item; `Resolved` also resolves
     // its names as the full column does; `Typed` also takes its result type
-    // (with the errors that sets).
-    enum class Probe { Parsed, Resolved, Typed };
+    // (with the errors that sets). Their errors hold no SQL text. `Checked`
+    // is `Typed` with the full column's errors, for a column that is kept
+    // but never shown.
+    enum class Probe { Parsed, Resolved, Typed, Checked };
     DulResultColumn(DulAbstractSyntaxTree* node, const DulFromClause* from, Probe probe);
+    DulResultColumn(const CString& text, const DulFromClause* from, Probe probe);
     // Carries a column built `Parsed` on to `probe`.
     void Complete(Probe probe);
     // Deep copies of the tree and the column references.
@@ -167,7 +170,8 @@ public:
 protected:
     // Resolves every column name; an unknown one-part name becomes a
     // literal. True when no error is set.
-    int ValidateExpression();
+    // `errorText` puts the tree's text into a functions' error.
+    int ValidateExpression(bool errorText = true);
 
 private:
     CString ColumnName() const;

@@ -75,8 +75,8 @@ void DulResultColumn::Complete(Probe probe)
         return;
     ExtractAlias();
     if (!SqlError().HasError())
-        ValidateExpression();
-    if (probe == Probe::Typed && !SqlError().HasError())
+        ValidateExpression(probe == Probe::Checked);
+    if (probe >= Probe::Typed && !SqlError().HasError())
         m_resultType = GetResultType();
     m_resolvedNames.clear();
 }
@@ -85,7 +85,7 @@ void DulResultColumn::Construct()
 {
     if (GetParse() == nullptr)
         return;
-    Complete(Probe::Typed);
+    Complete(Probe::Checked);
     SetDefaultFormatInfo();
 }
 
@@ -153,7 +153,7 @@ void DulResultColumn::ClearReferences()
     m_references.RemoveAll();
 }
 
-int DulResultColumn::ValidateExpression()
+int DulResultColumn::ValidateExpression(bool errorText)
 {
     ClearReferences();
     m_resolvedNames.clear();
@@ -172,8 +172,12 @@ int DulResultColumn::ValidateExpression()
             m_resolvedNames.clear();
         }
     }
-    if (!SqlError().HasError())
+    if (SqlError().HasError())
+        return 0;
+    if (errorText)
         ValidateFunctions(GetParse(), SqlError(), OdbcEscapeLiterals, m_from);
+    else
+        WriteFunctions(GetParse(), SqlError(), OdbcEscapeLiterals, m_from);
     return !SqlError().HasError();
 }
 

@@ -258,6 +258,12 @@ TEST_F(Questions, FailedQuestionsAnswerTheirNotAskedValues)
     int mask = -1;
     EXPECT_EQ(broken->CursorScrollOptions(SQL_SO_FORWARD_ONLY, mask), Error);
     EXPECT_EQ(mask, -1);
+    // A term that failed is asked again, never kept as an empty answer.
+    for (int ask = 0; ask < 2; ++ask) {
+        text = "old";
+        EXPECT_EQ(broken->OwnerTerminology(text), Error) << ask;
+        EXPECT_EQ(text, "") << ask;
+    }
     CString message;
     broken->DataSourceError().Message(message);
     EXPECT_FALSE(message.IsEmpty());
