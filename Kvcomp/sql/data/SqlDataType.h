@@ -28,3 +28,14 @@ enum SqlDataType {
     SqlWChar,
     SqlNull
 };
+
+inline bool IsCharacterType(SqlDataType type)
+{
+    return type == SqlChar || type == SqlLongVarChar || type == SqlVarChar || type == SqlWLongVarChar ||
+           type == SqlWVarChar || type == SqlWChar;
+}
+
+inline bool IsTimeType(SqlDataType type)
+{
+    return type == SqlDate || type == SqlTime || type == SqlTimeStamp;
+}

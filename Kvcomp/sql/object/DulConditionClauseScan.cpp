@@ -18,16 +18,6 @@ bool IsLoneToken(char c)
     return c == '(' || c == ',';
 }
 
-// The next node of a walk of `top`'s subtree in text order.
-const Node* NextBelow(const Node* node, const Node* top)
-{
-    if (node->GetFirstChild() != nullptr)
-        return node->GetFirstChild();
-    while (node != top && node->GetRightPeer() == nullptr)
-        node = node->GetParent();
-    return node != top ? node->GetRightPeer() : nullptr;
-}
-
 } // namespace
 
 namespace ConditionScan {
@@ -69,7 +59,7 @@ bool SameTokens(const CString& a, const CString& b)
 
 bool HoldsRunTimeRewrites(const Node* tree)
 {
-    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
+    for (const Node* node = tree; node != nullptr; node = node->NextBelow(tree)) {
         const int kind = node->GetType();
         if (kind == G::ScalarFunction || kind == G::Variable || kind == G::SubQuery)
             return true;
@@ -80,7 +70,7 @@ bool HoldsRunTimeRewrites(const Node* tree)
 // Told from the first symbol written when that starts with a visible character.
 bool WritesNothing(Node* tree)
 {
-    for (const Node* node = tree; node != nullptr; node = NextBelow(node, tree)) {
+    for (const Node* node = tree; node != nullptr; node = node->NextBelow(tree)) {
         const CString& symbol = node->GetSymbol();
         if (!symbol.IsEmpty() && static_cast<unsigned char>(symbol[0]) > ' ')
             return false;

@@ -26,12 +26,6 @@ const unsigned kPredicateSource = 22288;
 const unsigned kNoErrorSource = 22003;
 const int kGlobalVariableToken = 32;
 
-bool IsCharacterType(SqlDataType t)
-{
-    return t == SqlChar || t == SqlLongVarChar || t == SqlVarChar || t == SqlWLongVarChar || t == SqlWVarChar ||
-           t == SqlWChar;
-}
-
 Node* LiteralAlongFirstChildren(Node* node)
 {
     while (node != nullptr && node->GetType() != G::Literal)
@@ -43,11 +37,6 @@ Node* FindBelow(Node* node, int kind, int n = 0)
 {
     Node* first = node != nullptr ? node->GetFirstChild() : nullptr;
     return first != nullptr ? first->FindReference(kind, n) : nullptr;
-}
-
-bool IsTimeType(SqlDataType t)
-{
-    return t == SqlDate || t == SqlTime || t == SqlTimeStamp;
 }
 
 // A literal that is one number token: against a column of neither a
@@ -62,17 +51,6 @@ bool IsNumberLiteral(const Node* literal)
     return kind == G::TokenInteger || kind == G::TokenDecimal || kind == G::TokenApproximate;
 }
 
-// The node after `node` in a walk of the tree below `top`, in text order;
-// the nodes below `node` are passed over unless `descend`.
-Node* NextBelow(Node* node, const Node* top, bool descend)
-{
-    if (descend && node->GetFirstChild() != nullptr)
-        return node->GetFirstChild();
-    while (node != top && node->GetRightPeer() == nullptr)
-        node = node->GetParent();
-    return node != top ? node->GetRightPeer() : nullptr;
-}
-
 // The literals below `list` that need a check, in text order, found in one
 // walk (an IN list may hold thousands). No literal holds another, so the
 // walk does not enter them; numbers are left out when `numbersPass`.
@@ -83,7 +61,7 @@ std::vector<Node*> LiteralsToCheck(Node* list, bool numbersPass)
         const bool literal = node->GetType() == G::Literal;
         if (literal && !(numbersPass && IsNumberLiteral(node)))
             literals.push_back(node);
-        node = NextBelow(node, list, !literal);
+        node = node->NextBelow(list, !literal);
     }
     return literals;
 }

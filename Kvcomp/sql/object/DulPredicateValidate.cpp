@@ -22,12 +22,6 @@ const unsigned kNotInJoin = 22326;
 const unsigned kAssociativeJoin = 22227;
 const unsigned kPredicateSource = 22288;
 
-bool IsCharacterType(SqlDataType type)
-{
-    const int t = static_cast<int>(type);
-    return t == 4 || t == 11 || t == 19 || t == 20 || t == 21 || t == 22;
-}
-
 int NamePartCount(const Node* name)
 {
     int parts = 0;

@@ -37,12 +37,6 @@ bool IsNumericType(SqlDataType t)
            t == SqlNumeric || t == SqlReal || t == SqlSmallInt || t == SqlTinyInt;
 }
 
-bool IsCharacterType(SqlDataType t)
-{
-    return t == SqlChar || t == SqlLongVarChar || t == SqlVarChar || t == SqlWLongVarChar || t == SqlWVarChar ||
-           t == SqlWChar;
-}
-
 // The three host heading lines, empty ones moved up, joined by line breaks.
 CString HostHeading(const DulColumnReferenceCore& column, int& width)
 {

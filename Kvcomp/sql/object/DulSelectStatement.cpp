@@ -16,20 +16,6 @@ const unsigned kOrderByNotAllowed = 22071;
 
 using Node = DulAbstractSyntaxTree;
 
-// The node after `node` in a walk of the tree under `top`, in text order;
-// with `skipBelow` the walk does not enter `node`.
-Node* NextBelow(Node* node, const Node* top, bool skipBelow)
-{
-    if (!skipBelow && node->GetFirstChild() != nullptr)
-        return node->GetFirstChild();
-    while (node != nullptr && node->GetRightPeer() == nullptr) {
-        node = node->GetParent();
-        if (node == top)
-            return nullptr;
-    }
-    return node != nullptr ? node->GetRightPeer() : nullptr;
-}
-
 } // namespace
 
 // What the statement takes from its parse, found in one walk of the tree.
@@ -46,7 +32,7 @@ struct DulSelectStatement::ParsedParts {
     {
         const Node* top = tree->GetParent();
         int type = 0;
-        for (Node* node = tree; node != nullptr; node = NextBelow(node, top, type == DulGrammar::SubQuery)) {
+        for (Node* node = tree; node != nullptr; node = node->NextBelow(top, type != DulGrammar::SubQuery)) {
             type = node->GetType();
             unions += type == DulGrammar::UnionLeaf;
             Take(firstMember, node, type == DulGrammar::SubQuery);

@@ -138,15 +138,6 @@ bool IsNamedReference(const Node* node)
     return node->GetType() == ColumnRef && node->GetFirstChild() != nullptr;
 }
 
-// The next node of a walk of `top`'s subtree in text order, `node`'s own
-// children left out.
-const Node* NextPast(const Node* node, const Node* top)
-{
-    while (node != top && node->GetRightPeer() == nullptr)
-        node = node->GetParent();
-    return node != top ? node->GetRightPeer() : nullptr;
-}
-
 void Append(CString& out, const CString& symbol, bool space)
 {
     if (symbol.IsEmpty())
@@ -167,11 +158,11 @@ void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnN
     while (node != nullptr) {
         const CString text = IsNamedReference(node) ? NameInFormat(node, columns, format, qualify) : CString();
         if (text.IsEmpty() && expand(node)) {
-            node = NextPast(node, top);
+            node = node->NextBelow(top, false);
             continue;
         }
         Append(out, text.IsEmpty() ? node->GetSymbol() : text, !text.IsEmpty() || node->HasSpaceBefore());
-        node = text.IsEmpty() && node->GetFirstChild() != nullptr ? node->GetFirstChild() : NextPast(node, top);
+        node = node->NextBelow(top, text.IsEmpty());
     }
 }
 

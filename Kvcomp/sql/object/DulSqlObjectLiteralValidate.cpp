@@ -20,17 +20,6 @@ const int kIsKeyword = 200;
 // The ancestors of a NULL examined for the comparison it stands in.
 const int kNullWalkDepth = 3;
 
-bool IsCharacterType(SqlDataType type)
-{
-    return type == SqlChar || type == SqlLongVarChar || type == SqlVarChar || type == SqlWLongVarChar ||
-           type == SqlWVarChar || type == SqlWChar;
-}
-
-bool IsTimeType(SqlDataType type)
-{
-    return type == SqlDate || type == SqlTime || type == SqlTimeStamp;
-}
-
 // Only a check that can fail after it changed the literal needs a copy to put
 // back: a NULL, and a string or any literal for a date or time column. Against
 // other columns a literal is quoted for a character column and else left as

@@ -45,14 +45,7 @@ private:
 // right peers); null once the walk climbs back to `stop`.
 const Node* NextInTree(const Node* node, const Node* stop)
 {
-    if (node->GetFirstChild())
-        return node->GetFirstChild();
-    while (node && !node->GetRightPeer()) {
-        node = node->GetParent();
-        if (node == stop)
-            return nullptr;
-    }
-    return node ? node->GetRightPeer() : nullptr;
+    return node->NextBelow(stop);
 }
 
 // Next node of the node walk: first child, else right peer; never climbs.

@@ -51,6 +51,19 @@ public:
     DulAbstractSyntaxTree* GetParent() const { return m_parent; }
     DulAbstractSyntaxTree* GetRightPeer() const { return m_rightPeer; }
     DulAbstractSyntaxTree* GetFirstChild() const { return m_child; }
+    // The node after this one in a walk in text order of what lies below
+    // `top` (of a node and its right peers when `top` is their parent); the
+    // nodes below this one are passed over unless `descend`. Null once the
+    // walk is back at `top`.
+    DulAbstractSyntaxTree* NextBelow(const DulAbstractSyntaxTree* top, bool descend = true) const
+    {
+        if (descend && m_child)
+            return m_child;
+        const DulAbstractSyntaxTree* node = this;
+        while (node != top && !node->m_rightPeer)
+            node = node->m_parent;
+        return node != top ? node->m_rightPeer : nullptr;
+    }
     int IsLeafNode() const { return !m_symbol.IsEmpty(); }
     // Kept for callers of the tree's interface; it has no effect.
     void SetBacktracking(const DulAbstractSyntaxTree*) {}
