@@ -89,18 +89,23 @@ namespace {
 // the thread's end, the heap serves.
 __attribute__((tls_model("initial-exec"))) thread_local bool t_ownArenaGone = false;
 
-struct OwnArena {
-    ~OwnArena() { t_ownArenaGone = true; }
+} // namespace
+
+struct AstArena::OwnHolder {
+    OwnHolder() { s_own = &arena; }
+    ~OwnHolder()
+    {
+        t_ownArenaGone = true;
+        s_own = nullptr;
+    }
     AstArena arena;
 };
 
-} // namespace
-
-AstArena* AstArena::CurrentOrOwn()
+AstArena* AstArena::OwnArena()
 {
-    if (s_current || t_ownArenaGone)
-        return s_current;
-    static thread_local OwnArena own;
+    if (t_ownArenaGone)
+        return nullptr;
+    static thread_local OwnHolder own;
     return &own.arena;
 }
 
@@ -113,9 +118,16 @@ void* AstArena::Outside(std::size_t bytes)
 void* AstArena::FromHeap(std::size_t bytes)
 {
     auto* header = static_cast<Header*>(::operator new(bytes));
-    header->chunk = nullptr;
-    header->bytes = bytes;
+    SetHeader(header, nullptr, bytes);
     return header + 1;
+}
+
+AstArena::Carver::Span AstArena::Carver::NextChunk(AstArena* arena, unsigned char* cursor, long made)
+{
+    arena->m_cursor = cursor;
+    arena->m_made += made;
+    arena->Refill();
+    return Span{arena->m_chunk, arena->m_cursor, arena->m_limit};
 }
 
 void AstArena::Refill()

@@ -66,12 +66,17 @@ public:
 
     // The thread's current arena, else its own (null once that is gone at
     // the thread's end).
-    static AstArena* CurrentOrOwn();
+    static AstArena* CurrentOrOwn()
+    {
+        if (s_current)
+            return s_current;
+        return s_own ? s_own : OwnArena();
+    }
     // Memory for one node: from the thread's current arena, else from the
     // thread's own. Inline, as parses and copies make nodes by the million.
     static void* Allocate(std::size_t size)
     {
-        const std::size_t bytes = sizeof(Header) + ((size + kAlign - 1) & ~(kAlign - 1));
+        const std::size_t bytes = Bytes(size);
         AstArena* arena = s_current;
         if (arena && bytes <= kLargest)
             return arena->Take(bytes);
@@ -107,6 +112,69 @@ public:
         Chunk* m_chunk = nullptr;
         long m_count = 0;
     };
+    // Carves the nodes of one tree copy one after another from `arena`, with
+    // its chunk's cursor held here; nothing else may take from the arena
+    // while a Carver lives. A null arena takes from the heap.
+    class Carver {
+    public:
+        explicit Carver(AstArena* arena) : m_arena(arena) { Load(); }
+        ~Carver() { Store(); }
+        Carver(const Carver&) = delete;
+        Carver& operator=(const Carver&) = delete;
+
+        void* Take(std::size_t size)
+        {
+            const std::size_t bytes = Bytes(size);
+            if (static_cast<std::size_t>(m_limit - m_cursor) < bytes) {
+                if (!m_arena)
+                    return Outside(bytes);
+                // The carver's state goes by value, never by its address, so
+                // that the compiler keeps it in registers.
+                const Span span = NextChunk(m_arena, m_cursor, m_made);
+                m_chunk = span.chunk;
+                m_cursor = span.cursor;
+                m_limit = span.limit;
+                m_made = 0;
+            }
+            auto* header = reinterpret_cast<Header*>(m_cursor);
+            Unpoison(header, bytes);
+            m_cursor += bytes;
+            ++m_made;
+            SetHeader(header, m_chunk, bytes);
+            return header + 1;
+        }
+
+    private:
+        void Load()
+        {
+            if (!m_arena)
+                return;
+            m_chunk = m_arena->m_chunk;
+            m_cursor = m_arena->m_cursor;
+            m_limit = m_arena->m_limit;
+        }
+        void Store()
+        {
+            if (!m_arena)
+                return;
+            m_arena->m_cursor = m_cursor;
+            m_arena->m_made += m_made;
+            m_made = 0;
+        }
+        struct Span {
+            Chunk* chunk;
+            unsigned char* cursor;
+            unsigned char* limit;
+        };
+        // Hands the carved part back to `arena` and starts its next chunk.
+        [[gnu::noinline]] static Span NextChunk(AstArena* arena, unsigned char* cursor, long made);
+
+        AstArena* m_arena;
+        Chunk* m_chunk = nullptr;
+        unsigned char* m_cursor = nullptr;
+        unsigned char* m_limit = nullptr;
+        long m_made = 0;
+    };
     // The current arena's shared string of a short token text; null outside
     // a parse and for longer texts. Names, keywords and punctuation come
     // again and again, and so do the numbers and strings of a text that is
@@ -125,6 +193,16 @@ private:
     static constexpr int kCharacterSlots = 256;
     static constexpr int kLongestSharedSymbol = 32;
 
+    static std::size_t Bytes(std::size_t size) { return sizeof(Header) + ((size + kAlign - 1) & ~(kAlign - 1)); }
+    // The size is read back only to poison freed memory.
+    static void SetHeader(Header* header, Chunk* chunk, std::size_t bytes)
+    {
+        header->chunk = chunk;
+        if (KV_ARENA_POISONS)
+            header->bytes = bytes;
+        else
+            (void)bytes;
+    }
     void* Take(std::size_t bytes)
     {
         if (static_cast<std::size_t>(m_limit - m_cursor) < bytes)
@@ -133,8 +211,7 @@ private:
         Unpoison(header, bytes);
         m_cursor += bytes;
         ++m_made;
-        header->chunk = m_chunk;
-        header->bytes = bytes;
+        SetHeader(header, m_chunk, bytes);
         return header + 1;
     }
     // Starts a chunk to carve from when the current one is full.
@@ -156,8 +233,14 @@ private:
     // Gives up the chunk being filled; it goes once its nodes are all freed.
     void Retire() noexcept;
 
+    // Makes the thread's own arena; null once it is gone at the thread's end.
+    [[gnu::noinline]] static AstArena* OwnArena();
+    struct OwnHolder;
+
     // The arena of this thread's parse or copy (see Scope).
     __attribute__((tls_model("initial-exec"))) static inline thread_local AstArena* s_current = nullptr;
+    // The thread's own arena once made, until the thread's end.
+    __attribute__((tls_model("initial-exec"))) static inline thread_local AstArena* s_own = nullptr;
 
     Chunk* m_chunk = nullptr;         // the chunk being filled
     unsigned char* m_cursor = nullptr; // its first free byte

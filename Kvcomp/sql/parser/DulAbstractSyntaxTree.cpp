@@ -5,41 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
-#include <vector>
 
 namespace {
 
 using Node = DulAbstractSyntaxTree;
-
-// The source ancestors of the node a copy is at: the usual few on the
-// machine stack, so that a copy allocates no stack of its own.
-class AncestorStack {
-public:
-    bool Empty() const { return m_size == 0; }
-    void Push(const Node* node)
-    {
-        if (m_size < kInline)
-            m_inline[m_size] = node;
-        else
-            m_deeper.push_back(node);
-        ++m_size;
-    }
-    const Node* Pop()
-    {
-        if (--m_size < kInline)
-            return m_inline[m_size];
-        const Node* node = m_deeper.back();
-        m_deeper.pop_back();
-        return node;
-    }
-
-private:
-    static constexpr int kInline = 64;
-    const Node* m_inline[kInline];
-    std::vector<const Node*> m_deeper;
-    int m_size = 0;
-};
 
 // Next node of the tree walk (preorder over a node, its descendants and its
 // right peers); null once the walk climbs back to `stop`.
@@ -157,9 +128,8 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
     : m_type(other.m_type), m_spaceBefore(other.m_spaceBefore), m_symbol(other.m_symbol), m_rightPeer(nullptr),
       m_child(nullptr), m_parent(nullptr)
 {
-    // A copy made inside a caller's arena scope takes its nodes from that
-    // arena, other copies from the thread's own.
-    kvsql::AstArena::Scope arena(kvsql::AstArena::CurrentOrOwn());
+    if (!other.m_child && !(withRightPeers && other.m_rightPeer))
+        return;
     try {
         CopyBelow(other, withRightPeers);
     } catch (...) {
@@ -172,36 +142,59 @@ DulAbstractSyntaxTree::DulAbstractSyntaxTree(const DulAbstractSyntaxTree& other,
 
 void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int withRightPeers)
 {
-    // The source is walked with a stack of its own ancestors, so the copy does
-    // not depend on the source's parent links beyond first children.
-    AncestorStack sourcePath;
-    const Node* source = &other;
+    // Until a copy's own right peer is made, its right-peer link holds the
+    // source node it copies: the walk climbs back through the copies' parent
+    // links and needs no stack, nor the source's parent links. Only this
+    // node and the peers copied with it have no parent.
+    //
+    // A copy made inside a caller's arena scope takes its nodes from that
+    // arena, other copies from the thread's own.
+    kvsql::AstArena::Carver carve(kvsql::AstArena::CurrentOrOwn());
+    auto make = [&carve](const Node* source) {
+        void* memory = carve.Take(sizeof(Node));
+        try {
+            return ::new (memory) Node(source->m_type, source->m_symbol, source->m_spaceBefore);
+        } catch (...) {
+            kvsql::AstArena::Free(memory);
+            throw;
+        }
+    };
+    m_rightPeer = const_cast<Node*>(&other);
     Node* copy = this;
-    for (;;) {
-        if (source->m_child) {
-            sourcePath.Push(source);
-            source = source->m_child;
-            Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
-            made->m_parent = copy;
-            copy->m_child = made;
-            copy = made;
-            continue;
-        }
+    try {
         for (;;) {
-            const bool atStart = sourcePath.Empty();
-            if (source->m_rightPeer && (!atStart || withRightPeers)) {
-                source = source->m_rightPeer;
-                Node* made = new Node(source->m_type, source->m_symbol, source->m_spaceBefore);
-                made->m_parent = copy->m_parent;
-                copy->m_rightPeer = made;
+            const Node* source = copy->m_rightPeer;
+            if (const Node* child = source->m_child) {
+                Node* made = make(child);
+                made->m_rightPeer = const_cast<Node*>(child);
+                made->m_parent = copy;
+                copy->m_child = made;
                 copy = made;
-                break;
+                continue;
             }
-            if (atStart)
-                return;
-            source = sourcePath.Pop();
-            copy = copy->m_parent;
+            for (;;) {
+                source = copy->m_rightPeer;
+                const Node* next = source->m_rightPeer;
+                if (next && (copy->m_parent || withRightPeers)) {
+                    Node* made = make(next);
+                    made->m_rightPeer = const_cast<Node*>(next);
+                    made->m_parent = copy->m_parent;
+                    copy->m_rightPeer = made;
+                    copy = made;
+                    break;
+                }
+                copy->m_rightPeer = nullptr;
+                if (!copy->m_parent)
+                    return;
+                copy = copy->m_parent;
+            }
         }
+    } catch (...) {
+        // The copies still pointing at their sources are the one being made
+        // below and its ancestors.
+        for (Node* node = copy; node; node = node->m_parent)
+            node->m_rightPeer = nullptr;
+        throw;
     }
 }
 
