@@ -92,11 +92,11 @@ int DulParserBase::NextToken(kvsql::AstSeq* value)
 {
     *value = kvsql::AstSeq();
     if (m_pendingEntryToken) {
-        const int token = m_pendingEntryToken;
+        m_context.previousToken = m_pendingEntryToken;
         m_pendingEntryToken = 0;
-        return token;
+        return m_context.previousToken;
     }
-    return kvsql_lex(value, m_scanner);
+    return m_context.previousToken = kvsql_lex(value, m_scanner);
 }
 
 void DulParserBase::SetResult(kvsql::AstSeq value)

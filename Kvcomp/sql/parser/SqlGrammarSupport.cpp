@@ -2,6 +2,7 @@
 
 #include "AstArena.h"
 #include "DulGrammarCodes.h"
+#include "SqlGrammar.hpp"
 
 #include <cstring>
 #include <memory>
@@ -126,6 +127,66 @@ AstSeq Recode(AstSeq value, int code)
 void Drop(AstSeq value)
 {
     delete value.head;
+}
+
+bool TakesValueList(int previousToken)
+{
+    using Token = SqlGrammar::token;
+    return previousToken == Token::K_IN || previousToken == Token::ENTRY_VALUE_LIST;
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+int SkipBlanks(const char* text, int at, int length)
+{
+    while (at < length && IsBlank(text[at]))
+        ++at;
+    return at;
+}
+
+// A number's literal over the `length` digits at `text`, as NumberLiteral in
+// the grammar makes it.
+AstSeq NumberLiteral(const char* text, int length)
+{
+    AstSeq token = Leaf(TokenInteger, text, length, 1);
+    try {
+        return MakeNested(Literal, Number, {token});
+    } catch (...) {
+        Drop(token);
+        throw;
+    }
+}
+
+} // namespace
+
+AstSeq NumberList(const char* text, int length)
+{
+    AstSeq list;
+    try {
+        list = Leaf(OpenParenLeaf, text, 1, 0);
+        int at = 1;
+        for (;;) {
+            at = SkipBlanks(text, at, length);
+            const int start = at;
+            while (at < length && text[at] >= '0' && text[at] <= '9')
+                ++at;
+            list = Join({list, NumberLiteral(text + start, at - start)});
+            at = SkipBlanks(text, at, length);
+            if (at >= length || text[at] != ',')
+                break;
+            list = Join({list, Leaf(CommaLeaf, text + at, 1, 0)});
+            ++at;
+        }
+        return Join({list, Leaf(CloseParenLeaf, text + at, 1, 1)});
+    } catch (...) {
+        Drop(list);
+        throw;
+    }
 }
 
 AstSeq TransExpDetails(int code, std::initializer_list<AstSeq> parts)

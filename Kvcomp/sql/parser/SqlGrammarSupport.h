@@ -35,6 +35,14 @@ AstSeq Recode(AstSeq value, int code);
 // Destroys every node of the chain.
 void Drop(AstSeq value);
 
+// Whether a list of values in parentheses may follow `previousToken` (IN, or
+// the entry of a value list).
+bool TakesValueList(int previousToken);
+// The chain the grammar makes of a value list's tokens for `text`: "(", two
+// or more plain whole numbers separated by commas, ")", with blanks between;
+// each number as a Literal over a Number over its token.
+AstSeq NumberList(const char* text, int length);
+
 // One operand level of an expression: a single value is handed up unchanged;
 // several become an expression node over them, wrapped in a node of `code`.
 AstSeq TransExpDetails(int code, std::initializer_list<AstSeq> parts);

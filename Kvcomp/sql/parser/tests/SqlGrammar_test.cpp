@@ -402,6 +402,69 @@ TEST_F(SqlGrammarTest, LongTokensAndTextsNeverOverflowTheMessage)
     EXPECT_NE(message.find("65535"), std::string::npos);
 }
 
+// The tree's codes and texts with each node's blank flag, in tree order.
+std::string DumpWithBlanks(const DulAbstractSyntaxTree* tree)
+{
+    if (!tree)
+        return "null";
+    std::string blanks;
+    for (const DulAbstractSyntaxTree* node = tree; node; node = node->NextBelow(tree->GetParent()))
+        blanks += node->HasSpaceBefore() ? '1' : '0';
+    return DumpTree(tree) + " " + blanks;
+}
+
+TEST_F(SqlGrammarTest, ListsOfPlainNumbersParseAsTheirTokensOneByOne)
+{
+    // A comment after each "(" leaves the tokens as they are but keeps the
+    // lexer from taking a list of numbers as one token: both texts give the
+    // same tree, blanks included, or the same error.
+    const struct {
+        int entry;
+        const char* text;
+    } cases[] = {
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2, 3)"},
+        {DulSqlObject::kSearchConditionEntry, "A NOT IN (10 ,20,30 ) AND B IN (4,5) OR C IN (6)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (\t1,\n2\r,\f3 )"},
+        {DulSqlObject::kPredicateEntry, "A IN (1, 2)"},
+        {DulSqlObject::kValueListEntry, "(1, 2, 3)"},
+        {DulSqlObject::kValueListEntry, "(1)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2.5, 3)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2e5)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 0x1F)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, -2)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 'x', 2)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2 /* two */, 3)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2 + 3)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2A)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1 2)"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2, )"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (1, 2"},
+        {DulSqlObject::kSearchConditionEntry, "A IN ((1, 2))"},
+        {DulSqlObject::kSearchConditionEntry, "POSITION('a' IN (1, 2)) = 1"},
+        {DulSqlObject::kSearchConditionEntry, "POSITION('a' IN (1)) = 1"},
+        {DulSqlObject::kSelectEntry, "SELECT COALESCE(1, 2), DECIMAL(A, 10, 2) FROM T WHERE A IN (SELECT B FROM U "
+                                     "WHERE B IN (1, 2)) ORDER BY 1, 2"},
+        {DulSqlObject::kParseTreeEntry, "CREATE TABLE T (A DECIMAL(10, 2), B INT)"},
+        {DulSqlObject::kComparePredicateEntry, "A = (1, 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entry) + ": " + c.text);
+        std::string apart;
+        for (const char* at = c.text; *at; ++at)
+            apart += *at == '(' ? std::string("(/**/") : std::string(1, *at);
+        int status = -1;
+        auto tree = Parse(c.text, c.entry, &status);
+        const std::string error = message;
+        int statusApart = -1;
+        auto treeApart = Parse(apart, c.entry, &statusApart);
+        EXPECT_EQ(status, statusApart);
+        EXPECT_EQ(DumpWithBlanks(tree.get()), DumpWithBlanks(treeApart.get()));
+        if (status != 0) {
+            EXPECT_EQ(error, message);
+        }
+    }
+}
+
 TEST_F(SqlGrammarTest, LongListsParseAndFreeWithoutRecursion)
 {
     std::string text = "SELECT A FROM T WHERE A IN (0";
