@@ -178,9 +178,9 @@ void AstArena::FreeRun::Switch(Header* header) noexcept
 
 void AstArena::FreeRun::Flush() noexcept
 {
-    if (m_chunk)
+    if (m_count > 0)
         Release(m_chunk, m_count);
-    m_chunk = nullptr;
+    m_chunk = NoChunk();
     m_count = 0;
 }
 

@@ -97,7 +97,7 @@ public:
         void Free(void* memory) noexcept
         {
             Header* header = HeaderOf(memory);
-            if (header->chunk && header->chunk == m_chunk) {
+            if (header->chunk == m_chunk) {
                 Poison(header);
                 ++m_count;
                 return;
@@ -109,7 +109,11 @@ public:
         [[gnu::noinline]] void Switch(Header* header) noexcept;
         void Flush() noexcept;
 
-        Chunk* m_chunk = nullptr;
+        // Stands for no chunk: the run's own address, never null, so that a
+        // node from the heap never matches it.
+        Chunk* NoChunk() { return reinterpret_cast<Chunk*>(this); }
+
+        Chunk* m_chunk = NoChunk();
         long m_count = 0;
     };
     // Carves the nodes of one tree copy one after another from `arena`, with

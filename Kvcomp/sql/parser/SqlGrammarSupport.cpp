@@ -149,40 +149,47 @@ int SkipBlanks(const char* text, int at, int length)
     return at;
 }
 
-// A number's literal over the `length` digits at `text`, as NumberLiteral in
-// the grammar makes it.
+// A number's literal over the `length` digits at `text`: a Literal over a
+// Number over the token's leaf, as NumberLiteral in the grammar makes it.
 AstSeq NumberLiteral(const char* text, int length)
 {
-    AstSeq token = Leaf(TokenInteger, text, length, 1);
-    try {
-        return MakeNested(Literal, Number, {token});
-    } catch (...) {
-        Drop(token);
-        throw;
-    }
+    std::unique_ptr<Node> token(Leaf(TokenInteger, text, length, 1).head);
+    std::unique_ptr<Node> number(NewNode(Number, static_cast<const Node*>(token.get()), 0));
+    token.release();
+    Node* literal = NewNode(Literal, static_cast<const Node*>(number.get()), 0);
+    number.release();
+    return Single(literal);
+}
+
+void Append(AstSeq& list, AstSeq part)
+{
+    DulAstLinks::Link(list.tail, part.head);
+    list.tail = part.tail;
 }
 
 } // namespace
 
 AstSeq NumberList(const char* text, int length)
 {
-    AstSeq list;
+    AstSeq list = Leaf(OpenParenLeaf, text, 1, 0);
     try {
-        list = Leaf(OpenParenLeaf, text, 1, 0);
+        // Every comma's leaf shares one string.
+        const CString comma(",");
         int at = 1;
         for (;;) {
             at = SkipBlanks(text, at, length);
             const int start = at;
             while (at < length && text[at] >= '0' && text[at] <= '9')
                 ++at;
-            list = Join({list, NumberLiteral(text + start, at - start)});
+            Append(list, NumberLiteral(text + start, at - start));
             at = SkipBlanks(text, at, length);
             if (at >= length || text[at] != ',')
                 break;
-            list = Join({list, Leaf(CommaLeaf, text + at, 1, 0)});
+            Append(list, Single(NewNode(CommaLeaf, comma, 0)));
             ++at;
         }
-        return Join({list, Leaf(CloseParenLeaf, text + at, 1, 1)});
+        Append(list, Leaf(CloseParenLeaf, text + at, 1, 1));
+        return list;
     } catch (...) {
         Drop(list);
         throw;
