@@ -279,6 +279,42 @@ TEST_F(SubQueryTest, JoinConditionsCrossJoinsAndCartesianProducts)
     EXPECT_EQ(Str(message), "");
 }
 
+// A block of one table is validated without moving joins out of its WHERE
+// clause: asked to, the clause finds none and is left as it was, also with
+// columns of that table compared and with columns of the SELECT around it.
+TEST_F(SubQueryTest, AOneTableWhereClauseHoldsNoJoinToMove)
+{
+    struct {
+        const char* outer;
+        const char* text;
+    } cases[] = {
+        {nullptr, "SELECT ENAME FROM EMP WHERE DNO = PAY"},
+        {nullptr, "SELECT ENAME FROM EMP E WHERE E.ENO = E.DNO AND PAY > 100"},
+        {nullptr, "SELECT DNO, SUM(PAY) FROM EMP WHERE ENO = DNO OR PAY = ENO GROUP BY DNO"},
+        {nullptr, "SELECT ENAME FROM EMP WHERE DNO IN (SELECT DNO FROM DEPT WHERE CITY = 'Oslo')"},
+        {"SELECT ENAME FROM EMP E", "SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = 'Rome'"},
+        {"SELECT ENAME, DNO FROM EMP E", "SELECT D.DNO FROM DEPT D WHERE E.DNO = D.DNO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const KvlSubQuery* outer = nullptr;
+        if (c.outer != nullptr) {
+            ASSERT_FALSE(m_select->SetText(c.outer)->HasError());
+            ASSERT_FALSE(m_select->Validate(0)->HasError()) << MessageOf(*m_select->GetSqlError());
+            outer = m_select;
+        }
+        KvlSubQuery block(c.text, "", m_statement.get(), outer);
+        ASSERT_FALSE(block.Validate(0)->HasError()) << MessageOf(*block.GetSqlError());
+        const std::string before = System(block);
+        ASSERT_EQ(block.GetFromClause()->GetNumberOfTables(), 1);
+        EXPECT_EQ(block.WhereClause().GetNumberOfJoins(), 0);
+        CObArray lists;
+        EXPECT_EQ(block.WhereClause().ExtractJoins(lists), 0);
+        EXPECT_EQ(lists.GetSize(), 0);
+        EXPECT_EQ(System(block), before);
+    }
+}
+
 TEST_F(SubQueryTest, ValidatingAgainKeepsTheJoinsAndACopyIsEqualWithListsOfItsOwn)
 {
     m_select->SetText("SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO AND PAY > 100");
