@@ -62,6 +62,10 @@ public:
     // Qualification and text forms.
     int SetQualifierRequired(DulSqlError& error);
     int SetQualifierRequired(const CObArray& aliases, DulSqlError& error, int recompute);
+    // The aliases SetQualifierRequired(error) tells a column of `from` apart
+    // from: every alias of the data source, then the tables of `from` and of
+    // the SELECTs around it, each once.
+    static void QualifierAliases(const DulFromClause& from, CObArray& aliases);
     int QualifierRequired() const { return m_qualifierRequired; }
     void GetQualifiedName(CString& out, int qualify) const;
     void GetQualifiedSystemName(CString& out, int qualify) const;

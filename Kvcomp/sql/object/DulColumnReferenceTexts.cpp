@@ -32,18 +32,23 @@ int DulColumnReferenceCore::SetQualifierRequired(DulSqlError& error)
     const DulFromClause* from = m_alias->FromClause();
     if (from == nullptr)
         return 1;
-    // The aliases as their clauses and columns hold them: only read here.
     CObArray aliases;
-    if (const DulDataSourceReference* source = from->DataSourceReference())
+    QualifierAliases(*from, aliases);
+    if (aliases.GetSize() > 0)
+        SetQualifierRequired(aliases, error, 1);
+    return !error.HasError();
+}
+
+// The aliases as their clauses and columns hold them: only read.
+void DulColumnReferenceCore::QualifierAliases(const DulFromClause& from, CObArray& aliases)
+{
+    if (const DulDataSourceReference* source = from.DataSourceReference())
         (*source)->TableAliases(aliases, 1);
-    for (const KvlSubQuery* subQuery = from->SubQuery(); subQuery != nullptr; subQuery = subQuery->OuterQuery()) {
+    for (const KvlSubQuery* subQuery = from.SubQuery(); subQuery != nullptr; subQuery = subQuery->OuterQuery()) {
         const DulFromClause* clause = subQuery->GetFromClause();
         for (int i = 0; i < clause->GetNumberOfTables(); ++i)
             AddAliasOnce(aliases, *clause->GetTableAt(i));
     }
-    if (aliases.GetSize() > 0)
-        SetQualifierRequired(aliases, error, 1);
-    return !error.HasError();
 }
 
 // 1 when the other table has a column of this name (by its system name too

@@ -70,6 +70,8 @@ void DulSelectStatement::NameRules(int& hostRules, int& quote) const
 
 int DulSelectStatement::FindSelectItem(const char* name, int bySystemName) const
 {
+    if (NumberOfSelectItems() == 0)
+        return -1;
     const CString wanted(name != nullptr ? name : "");
     const bool exact = IsOneQuotedName(wanted, '"') || wanted.Find(' ') >= 0 ||
                        IsKeyWord(wanted, wanted.GetLength(), kIdentifierToken);

@@ -182,7 +182,10 @@ int DulSqlObject::GetGlobalVariables(CObArray& variables) const
     if (!fGlobalVariables)
         return 0;
     DulPointerArray names;
-    GetSymbolsOfTokenType(DulGrammar::TokenGlobalVariable, names, 1);
+    // With no reference of this kind and no manager for the other, the walk
+    // that makes referenced variables exist could make none.
+    if (GetSymbolsOfTokenType(DulGrammar::TokenGlobalVariable, names, 1) == 0 && !fLocalVariables)
+        return 0;
     const int appended = GetVariables(names, fGlobalVariables, variables);
     FreeNames(names);
     return appended;
@@ -193,7 +196,8 @@ int DulSqlObject::GetLocalVariables(CObArray& variables) const
     if (!fLocalVariables)
         return 0;
     DulPointerArray names;
-    GetSymbolsOfTokenType(DulGrammar::TokenVariable, names, 1);
+    if (GetSymbolsOfTokenType(DulGrammar::TokenVariable, names, 1) == 0 && !fGlobalVariables)
+        return 0;
     const int appended = GetVariables(names, fLocalVariables, variables);
     FreeNames(names);
     return appended;

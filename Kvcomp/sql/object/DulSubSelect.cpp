@@ -6,6 +6,7 @@
 #include "DulGrammarCodes.h"
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
+#include "DulTableAlias.h"
 #include "KvlSubQuery.h"
 
 #include <DulAbstractSyntaxTree.h>
@@ -34,9 +35,22 @@ void RequireQualifiers(DulSelectStatement* statement, DulSqlError& error)
         return;
     CObArray columns;
     (*reference)->ColumnReferences(columns, 0);
+    // The columns of one FROM clause are told apart from the same aliases,
+    // listed once for each run of them.
+    const DulFromClause* listed = nullptr;
+    CObArray aliases;
     for (int i = 0; i < columns.GetSize(); ++i) {
-        if (!error.HasError())
-            (*static_cast<DulColumnReference*>(columns[i]))->SetQualifierRequired(error);
+        DulColumnReferenceCore& column = *static_cast<DulColumnReference*>(columns[i])->Body();
+        const DulFromClause* from = column.TableAlias()->FromClause();
+        if (!error.HasError() && from != nullptr) {
+            if (from != listed) {
+                aliases.RemoveAll();
+                DulColumnReferenceCore::QualifierAliases(*from, aliases);
+                listed = from;
+            }
+            if (aliases.GetSize() > 0)
+                column.SetQualifierRequired(aliases, error, 1);
+        }
         delete columns[i];
     }
 }

@@ -86,7 +86,8 @@ DulSqlError* KvlSubQuery::ValidateJoinConditions(int& listIndex, int& joinIndex)
     SqlError().ClearError();
     for (int i = 0; i < m_joinLists.GetSize(); ++i) {
         listIndex = i;
-        const DulJoinList list(*JoinListAt(i));
+        // Read in place: each join is handed on as a copy of its own.
+        const DulJoinList& list = *JoinListAt(i);
         if (ListNeedsCondition(i)) {
             CString name;
             if (const DulTableAlias* table = m_from.GetTableAt(i))

@@ -54,7 +54,9 @@ void KvlSubQuery::ExtractAndCheckJoins()
     for (int i = 0; i < m_joinLists.GetSize(); ++i)
         JoinListAt(i)->Initialize(this, &m_from);
     MakeMissingJoinLists();
-    if (fromJoins < 1 || m_where.GetNumberOfJoins() > 0)
+    // A join compares columns of two tables of this FROM clause: with one
+    // table the WHERE clause holds none.
+    if (m_from.GetNumberOfTables() > 1 && (fromJoins < 1 || m_where.GetNumberOfJoins() > 0))
         m_where.ExtractJoins(m_joinLists);
     int list = -1, join = -1;
     ValidateJoinConditions(list, join);

@@ -4,6 +4,8 @@
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
 
+#include <DulColumnReference.h>
+#include <DulDataSourceReference.h>
 #include <DulJoinList.h>
 #include <DulPromptSqlListVariable.h>
 #include <DulSearchList.h>
@@ -11,6 +13,8 @@
 #include <KvlSqlFormat.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,6 +281,91 @@ TEST_F(SubQueryTest, JoinConditionsCrossJoinsAndCartesianProducts)
     message.Empty();
     EXPECT_FALSE(m_select->DetectCartesianProducts(message));
     EXPECT_EQ(Str(message), "");
+}
+
+// A block of one table is validated without moving joins out of its WHERE
+// clause: asked to, the clause finds none and is left as it was, also with
+// columns of that table compared and with columns of the SELECT around it.
+TEST_F(SubQueryTest, AOneTableWhereClauseHoldsNoJoinToMove)
+{
+    struct {
+        const char* outer;
+        const char* text;
+    } cases[] = {
+        {nullptr, "SELECT ENAME FROM EMP WHERE DNO = PAY"},
+        {nullptr, "SELECT ENAME FROM EMP E WHERE E.ENO = E.DNO AND PAY > 100"},
+        {nullptr, "SELECT DNO, SUM(PAY) FROM EMP WHERE ENO = DNO OR PAY = ENO GROUP BY DNO"},
+        {nullptr, "SELECT ENAME FROM EMP WHERE DNO IN (SELECT DNO FROM DEPT WHERE CITY = 'Oslo')"},
+        {"SELECT ENAME FROM EMP E", "SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = 'Rome'"},
+        {"SELECT ENAME, DNO FROM EMP E", "SELECT D.DNO FROM DEPT D WHERE E.DNO = D.DNO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const KvlSubQuery* outer = nullptr;
+        if (c.outer != nullptr) {
+            ASSERT_FALSE(m_select->SetText(c.outer)->HasError());
+            ASSERT_FALSE(m_select->Validate(0)->HasError()) << MessageOf(*m_select->GetSqlError());
+            outer = m_select;
+        }
+        KvlSubQuery block(c.text, "", m_statement.get(), outer);
+        ASSERT_FALSE(block.Validate(0)->HasError()) << MessageOf(*block.GetSqlError());
+        const std::string before = System(block);
+        ASSERT_EQ(block.GetFromClause()->GetNumberOfTables(), 1);
+        EXPECT_EQ(block.WhereClause().GetNumberOfJoins(), 0);
+        CObArray lists;
+        EXPECT_EQ(block.WhereClause().ExtractJoins(lists), 0);
+        EXPECT_EQ(lists.GetSize(), 0);
+        EXPECT_EQ(System(block), before);
+    }
+}
+
+// Whether a column must be qualified comes out the same from one alias list
+// made for each FROM clause as from the list each column makes for itself,
+// with a nested block live beside the SELECT around it.
+TEST_F(SubQueryTest, ColumnsOfOneFromClauseAreQualifiedFromOneAliasList)
+{
+    struct {
+        const char* outer;
+        const char* nested;
+    } cases[] = {
+        {"SELECT ENAME, DNO FROM EMP", "SELECT DNO FROM DEPT WHERE CITY = 'Oslo'"},
+        {"SELECT E.ENAME FROM EMP E", "SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO"},
+        {"SELECT ENAME, PAY FROM EMP", "SELECT MIN(PAY) FROM EMP"},
+        {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO", "SELECT CITY FROM DEPT WHERE DNO = 2"},
+    };
+    int qualified = 0, plain = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nested);
+        ASSERT_FALSE(m_select->SetText(c.outer)->HasError());
+        ASSERT_FALSE(m_select->Validate(0)->HasError()) << MessageOf(*m_select->GetSqlError());
+        KvlSubQuery nested(c.nested, "", m_statement.get(), m_select);
+        ASSERT_FALSE(nested.Validate(0)->HasError()) << MessageOf(*nested.GetSqlError());
+        CObArray columns;
+        (*m_statement->GetDataSourceAt(0))->ColumnReferences(columns, 0);
+        std::vector<std::pair<const DulFromClause*, std::unique_ptr<CObArray>>> lists;
+        for (int i = 0; i < columns.GetSize(); ++i) {
+            DulColumnReferenceCore& column = *static_cast<DulColumnReference*>(columns[i])->Body();
+            const DulFromClause* from = column.TableAlias()->FromClause();
+            ASSERT_NE(from, nullptr);
+            DulSqlError error;
+            column.SetQualifierRequired(error);
+            const int own = column.QualifierRequired();
+            auto known = std::find_if(lists.begin(), lists.end(), [from](const auto& l) { return l.first == from; });
+            if (known == lists.end()) {
+                lists.emplace_back(from, std::make_unique<CObArray>());
+                DulColumnReferenceCore::QualifierAliases(*from, *lists.back().second);
+                known = lists.end() - 1;
+            }
+            column.SetQualifierRequired(*known->second, error, 1);
+            EXPECT_EQ(column.QualifierRequired(), own) << Str(CString(column.ColumnName()));
+            EXPECT_FALSE(error.HasError());
+            (own ? qualified : plain)++;
+        }
+        for (int i = 0; i < columns.GetSize(); ++i)
+            delete columns[i];
+    }
+    EXPECT_GT(qualified, 0);
+    EXPECT_GT(plain, 0);
 }
 
 TEST_F(SubQueryTest, ValidatingAgainKeepsTheJoinsAndACopyIsEqualWithListsOfItsOwn)

@@ -6,6 +6,7 @@
 #include "DulAbstractSyntaxTree.h"
 #include "DulGrammarCodes.h"
 #include "DulOdbcDataSource.h"
+#include "DulPointerArray.h"
 #include "DulPromptVariable.h"
 #include "DulVariableManager.h"
 #include "EngineOdbcFixture.h"
@@ -290,6 +291,52 @@ TEST_F(VariableReferencesTest, GetVariablesCreatesPromptsForUnknownNames)
         EXPECT_EQ(prompt->PromptText(), e.name);
     }
     EXPECT_EQ(object.GetVariableDataType(object.GetParse()->FindReference(DulGrammar::Variable, 0)), SqlVarChar);
+}
+
+// The variables of one kind are listed, and every referenced one made to
+// exist, as by a walk over the whole tree with the names of that kind, for
+// any set of managers: also when the object has none for the other kind.
+TEST(VariableListsTest, OneKindListsAsTheWholeWalkDoes)
+{
+    const char* texts[] = {
+        "SELECT A FROM T WHERE A = 1",
+        "SELECT A FROM T WHERE A = &NEWL",
+        "SELECT A FROM T WHERE A = &&NEWG AND B = &NEWL",
+        "SELECT A FROM T WHERE A IN (SELECT C FROM U WHERE D = &&NEWG)",
+        "SELECT A FROM T WHERE A IN (SELECT C FROM U WHERE D = &NEWL) AND B = 2",
+    };
+    struct Managers {
+        bool local, global;
+    };
+    const Managers sets[] = {{true, false}, {false, true}, {true, true}};
+    // Names in the managers after the listing, then the count it returned.
+    auto list = [](const char* text, Managers set, bool global, bool whole) {
+        DulVariableManager local{nullptr}, globals{nullptr};
+        PlainSqlObject object(nullptr, set.local ? &local : nullptr, set.global ? &globals : nullptr, nullptr);
+        EXPECT_FALSE(object.SetTextAt(text, DulSqlObject::kSqlStatementEntry)->HasError()) << text;
+        CObArray variables;
+        int count = 0;
+        if (whole) {
+            DulPointerArray names;
+            global ? object.GetGlobalVariableReferences(names) : object.GetLocalVariableReferences(names);
+            DulVariableManager* own = global ? object.GetGlobalVariableManager() : object.GetLocalVariableManager();
+            count = object.GetVariables(names, own, variables);
+            for (int i = 0; i < names.GetSize(); ++i)
+                delete static_cast<CString*>(names[i]);
+        } else {
+            count = global ? object.GetGlobalVariables(variables) : object.GetLocalVariables(variables);
+        }
+        std::string made;
+        for (DulVariableManager* manager : {&local, &globals})
+            for (int i = 0; i < manager->GetNumberOfVariables(); ++i)
+                made += Str(manager->GetVariable(i)->StoredName()) + " ";
+        return made + std::to_string(count);
+    };
+    for (const char* text : texts)
+        for (Managers set : sets)
+            for (bool global : {false, true})
+                EXPECT_EQ(list(text, set, global, false), list(text, set, global, true))
+                    << text << " local " << set.local << " global " << set.global << " listing globals " << global;
 }
 
 TEST_F(VariableReferencesTest, ServerLibraryNeedsTheSuitesOwnDriver)
