@@ -2,6 +2,7 @@
 // are compared with and written in the literal format asked for.
 #include "DulPredicate.h"
 
+#include "DulColumnReference.h"
 #include "DulGrammarCodes.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
@@ -116,14 +117,41 @@ bool IsPlainLiteral(Node* operand)
     return IsPlainLiteralText(text);
 }
 
+// The name an operand is made of alone, as the parser gives it (an
+// expression of one primary holding one column name of name parts), else
+// null. Its text, a name, is never a plain literal's.
+Node* BareColumnName(Node* operand)
+{
+    Node* primary = operand->GetType() == G::Expression ? operand->GetFirstChild() : nullptr;
+    if (primary == nullptr || primary->GetRightPeer() != nullptr || primary->GetType() != G::Primary)
+        return nullptr;
+    Node* name = primary->GetFirstChild();
+    if (name == nullptr || name->GetRightPeer() != nullptr || name->GetType() != G::ColumnRef ||
+        name->GetFirstChild() == nullptr)
+        return nullptr;
+    // Name parts between periods, ending with a part.
+    for (const Node* part = name->GetFirstChild(); part != nullptr; part = part->GetRightPeer()) {
+        const int kind = part->GetType();
+        if (part->GetFirstChild() != nullptr ||
+            (kind != G::ColumnNamePart && (kind != G::PeriodLeaf || part->GetRightPeer() == nullptr)))
+            return nullptr;
+    }
+    return name;
+}
+
 } // namespace
 
 // An operand of a comparison as the literal check sees it: a plain literal
-// takes no column, another is typed as far as the check asks, and only once.
+// takes no column; a lone name that names a column is typed by that column,
+// as a result column of that name alone would be; another operand is typed
+// as a result column as far as the check asks, and only once.
 class DulPredicate::Operand {
 public:
-    Operand(DulAbstractSyntaxTree* node, const DulFromClause* from) : m_node(node), m_plain(IsPlainLiteral(node))
+    Operand(DulAbstractSyntaxTree* node, const DulFromClause* from) : m_node(node)
     {
+        if (NamesColumn(from))
+            return;
+        m_plain = IsPlainLiteral(node);
         if (m_plain)
             return;
         m_column.emplace(node, from, DulResultColumn::Probe::Parsed);
@@ -132,20 +160,45 @@ public:
             m_column->Complete(DulResultColumn::Probe::Typed);
     }
     DulAbstractSyntaxTree* Node() const { return m_node; }
-    int IsLiteral() const { return m_plain || m_column->IsLiteral(); }
-    // The operand's column typed; only an operand that is no plain literal has one.
-    DulResultColumn& Typed()
+    int IsLiteral() const { return m_plain || (!m_name.has_value() && m_column->IsLiteral()); }
+    // The operand's type, scale and precision; only an operand that is no
+    // plain literal has them.
+    SqlDataType Typed(short& scale, long& precision)
     {
+        if (m_name.has_value()) {
+            (*m_name)->GetScale(scale);
+            (*m_name)->GetPrecision(precision);
+            const SqlDataType type = (*m_name)->DataType();
+            return type == ::SqlNull ? SqlChar : type;
+        }
         if (!m_typed)
             m_column->Complete(DulResultColumn::Probe::Typed);
         m_typed = true;
-        return *m_column;
+        m_column->GetScalePrecision(scale, precision);
+        return m_column->GetResultType();
     }
 
 private:
+    // A name that does not name a column goes the result column's way, which
+    // makes a one-part name a literal.
+    bool NamesColumn(const DulFromClause* from)
+    {
+        DulAbstractSyntaxTree* name = from != nullptr ? BareColumnName(m_node) : nullptr;
+        if (name == nullptr)
+            return false;
+        DulColumnReference column(name, from);
+        DulSqlError error;
+        if (!column->IsValid())
+            column->Validate(error, 0);
+        if (column->IsValid())
+            m_name.emplace(column);
+        return m_name.has_value();
+    }
+
     DulAbstractSyntaxTree* m_node;
-    bool m_plain;
+    bool m_plain = false;
     bool m_typed = false;
+    std::optional<DulColumnReference> m_name;
     std::optional<DulResultColumn> m_column;
 };
 
@@ -218,7 +271,10 @@ int DulPredicate::CompareWith(Operand& left, DulAbstractSyntaxTree* right, const
     Node* literal = LiteralAlongFirstChildren(leftLiteral ? left.Node() : right);
     if (literal == nullptr)
         return 1;
-    return ValidateLiteral(format, literal, (leftLiteral ? r : left).Typed(), SqlError());
+    short scale = 0;
+    long precision = 0;
+    const SqlDataType type = (leftLiteral ? r : left).Typed(scale, precision);
+    return ValidateLiteral(format, literal, type, scale, precision, SqlError());
 }
 
 int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
@@ -245,14 +301,15 @@ int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstract
 int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
                                       const DulFromClause* from, LiteralFormat format)
 {
-    DulResultColumn column(left, from, DulResultColumn::Probe::Typed);
-    if (column.IsLiteral() || list == nullptr)
+    if (left == nullptr || list == nullptr)
+        return 1;
+    Operand column(left, from);
+    if (column.IsLiteral())
         return 1;
     // The column's type, scale and precision hold for the whole list.
     short scale = 0;
     long precision = 0;
-    column.GetScalePrecision(scale, precision);
-    const SqlDataType type = column.GetResultType();
+    const SqlDataType type = column.Typed(scale, precision);
     const bool numbersPass = !IsCharacterType(type) && !IsTimeType(type);
     for (Node* literal : LiteralsToCheck(list, numbersPass)) {
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
