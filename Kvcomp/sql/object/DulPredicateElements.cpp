@@ -40,6 +40,19 @@ Node* FindBelow(Node* node, int kind, int n = 0)
     return first != nullptr ? first->FindReference(kind, n) : nullptr;
 }
 
+// Whether a CASE expression stands below `node`. No literal holds one, so
+// the walk does not enter them (an IN list may hold thousands).
+bool HoldsCase(const Node* node)
+{
+    for (const Node* below = node->GetFirstChild(); below != nullptr;) {
+        const int kind = below->GetType();
+        if (kind == G::CaseExpression)
+            return true;
+        below = below->NextBelow(node, kind != G::Literal);
+    }
+    return false;
+}
+
 // A literal that is one number token: against a column of neither a
 // character nor a time type its check passes and changes nothing.
 bool IsNumberLiteral(const Node* literal)
@@ -212,7 +225,7 @@ DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariab
     if (type != ExistsPredicate) {
         Node* operands[] = {left, type == NullPredicate ? nullptr : right, type == BetweenPredicate ? right2 : nullptr};
         for (Node* operand : operands) {
-            if (operand == nullptr || SqlError().HasError() || FindBelow(operand, G::CaseExpression) == nullptr)
+            if (operand == nullptr || SqlError().HasError() || !HoldsCase(operand))
                 continue;
             const DulResultColumn column(operand, from, DulResultColumn::Probe::Typed);
             if (column.GetSqlError()->HasError())
