@@ -2,8 +2,8 @@
 // are compared with and written in the literal format asked for.
 #include "DulPredicate.h"
 
-#include "DulColumnReference.h"
 #include "DulGrammarCodes.h"
+#include "DulPredicateOperand.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
 
@@ -11,9 +11,6 @@
 #include <DulVariable.h>
 #include <DulVariableManager.h>
 
-#include <cctype>
-#include <cstring>
-#include <optional>
 #include <vector>
 
 namespace G = DulGrammar;
@@ -80,140 +77,7 @@ std::vector<Node*> LiteralsToCheck(Node* list, bool numbersPass)
     return literals;
 }
 
-// Resolving a column turns only names into literals and rewrites only the
-// literals of function calls: an operand with neither is a literal or not
-// as parsed.
-bool SettledAsParsed(const DulResultColumn& column)
-{
-    const Node* tree = column.GetParse();
-    return tree == nullptr ||
-           (tree->GetNumberOfReferences(G::ColumnRef) == 0 && tree->GetNumberOfReferences(G::ScalarFunction) == 0);
-}
-
-const int kLongestPlainNumber = 15;
-
-// Digits with at most one decimal point, or one quoted string of plain
-// characters: a text the grammar reads as nothing but a literal.
-bool IsPlainLiteralText(const CString& text)
-{
-    const int length = text.GetLength();
-    if (length > 1 && text[0] == '\'' && text[length - 1] == '\'') {
-        for (int i = 1; i < length - 1; ++i) {
-            const char c = text[i];
-            if (c == '\'' && (i + 1 == length - 1 || text[++i] != '\''))
-                return false;
-            if (c == '\0' ||
-                (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(" %_.,:;/+*=<>()!#$@^~|-'", c) == nullptr))
-                return false;
-        }
-        return true;
-    }
-    int points = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == '.' && i > 0 && i + 1 < length && points++ == 0)
-            continue;
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return length > 0 && length <= kLongestPlainNumber;
-}
-
-// An operand whose text alone is a plain literal is a literal as its column
-// would parse it, with nothing that resolving could change.
-bool IsPlainLiteral(Node* operand)
-{
-    CString text;
-    operand->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return IsPlainLiteralText(text);
-}
-
-// The name an operand is made of alone, as the parser gives it (an
-// expression of one primary holding one column name of name parts), else
-// null. Its text, a name, is never a plain literal's.
-Node* BareColumnName(Node* operand)
-{
-    Node* primary = operand->GetType() == G::Expression ? operand->GetFirstChild() : nullptr;
-    if (primary == nullptr || primary->GetRightPeer() != nullptr || primary->GetType() != G::Primary)
-        return nullptr;
-    Node* name = primary->GetFirstChild();
-    if (name == nullptr || name->GetRightPeer() != nullptr || name->GetType() != G::ColumnRef ||
-        name->GetFirstChild() == nullptr)
-        return nullptr;
-    // Name parts between periods, ending with a part.
-    for (const Node* part = name->GetFirstChild(); part != nullptr; part = part->GetRightPeer()) {
-        const int kind = part->GetType();
-        if (part->GetFirstChild() != nullptr ||
-            (kind != G::ColumnNamePart && (kind != G::PeriodLeaf || part->GetRightPeer() == nullptr)))
-            return nullptr;
-    }
-    return name;
-}
-
 } // namespace
-
-// An operand of a comparison as the literal check sees it: a plain literal
-// takes no column; a lone name that names a column is typed by that column,
-// as a result column of that name alone would be; another operand is typed
-// as a result column as far as the check asks, and only once.
-class DulPredicate::Operand {
-public:
-    Operand(DulAbstractSyntaxTree* node, const DulFromClause* from) : m_node(node)
-    {
-        if (NamesColumn(from))
-            return;
-        m_plain = IsPlainLiteral(node);
-        if (m_plain)
-            return;
-        m_column.emplace(node, from, DulResultColumn::Probe::Parsed);
-        m_typed = !SettledAsParsed(*m_column);
-        if (m_typed)
-            m_column->Complete(DulResultColumn::Probe::Typed);
-    }
-    DulAbstractSyntaxTree* Node() const { return m_node; }
-    int IsLiteral() const { return m_plain || (!m_name.has_value() && m_column->IsLiteral()); }
-    // The operand's type, scale and precision; only an operand that is no
-    // plain literal has them.
-    SqlDataType Typed(short& scale, long& precision)
-    {
-        if (m_name.has_value()) {
-            (*m_name)->GetScale(scale);
-            (*m_name)->GetPrecision(precision);
-            const SqlDataType type = (*m_name)->DataType();
-            return type == ::SqlNull ? SqlChar : type;
-        }
-        if (!m_typed)
-            m_column->Complete(DulResultColumn::Probe::Typed);
-        m_typed = true;
-        m_column->GetScalePrecision(scale, precision);
-        return m_column->GetResultType();
-    }
-
-private:
-    // A name that does not name a column goes the result column's way, which
-    // makes a one-part name a literal.
-    bool NamesColumn(const DulFromClause* from)
-    {
-        DulAbstractSyntaxTree* name = from != nullptr ? BareColumnName(m_node) : nullptr;
-        if (name == nullptr)
-            return false;
-        DulColumnReference column(name, from);
-        DulSqlError error;
-        if (!column->IsValid())
-            column->Validate(error, 0);
-        if (column->IsValid())
-            m_name.emplace(column);
-        return m_name.has_value();
-    }
-
-    DulAbstractSyntaxTree* m_node;
-    bool m_plain = false;
-    bool m_typed = false;
-    std::optional<DulColumnReference> m_name;
-    std::optional<DulResultColumn> m_column;
-};
 
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
                                             DulVariableManager* local, LiteralFormat format)

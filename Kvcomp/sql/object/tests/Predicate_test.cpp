@@ -319,3 +319,30 @@ TEST_F(PredicateTest, NamedColumnsCheckLiteralsAsTheirResultColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A lone name on a side of a comparison references the table of the column
+// it names, as the same name in parentheses (a result column) does: names
+// of either table, written in every way, unknown names and names of no table.
+TEST_F(PredicateTest, LoneNamesJoinAsTheSameNamesInParentheses)
+{
+    AddTable("ORDERS_COPY", "P");
+    const char* names[] = {"O.ID", "o.id", "ORDERS.AMT", "C.ID", "CUSTOMERS.CITY", "CITY", "\"C\".\"ID\"", "P.NAME",
+                           "ORDERS_COPY.ID", "NOSUCH", "X.ID", "O.NOSUCH"};
+    for (const char* left : names) {
+        for (const char* right : names) {
+            const std::string bare = std::string(left) + " = " + right;
+            const std::string parenthesized = "(" + std::string(left) + ") = (" + right + ")";
+            SCOPED_TRACE(bare);
+            DulPredicate named(CString(bare.c_str()), ConjunctionAnd, 0);
+            DulPredicate resolved(CString(parenthesized.c_str()), ConjunctionAnd, 0);
+            ASSERT_FALSE(named.GetSqlError()->HasError());
+            ASSERT_FALSE(resolved.GetSqlError()->HasError());
+            EXPECT_EQ(named.IsJoin(&From()), resolved.IsJoin(&From()));
+            EXPECT_EQ(named.PossibleJoinCondition(&From()), resolved.PossibleJoinCondition(&From()));
+        }
+    }
+}
+
+} // namespace
