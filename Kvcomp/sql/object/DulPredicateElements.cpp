@@ -50,6 +50,17 @@ bool HoldsCase(const Node* node)
     return false;
 }
 
+// Whether a literal stands below `list` (a sub-select's too).
+bool HoldsLiteral(const Node* list)
+{
+    for (const Node* below = list->GetFirstChild(); below != nullptr;) {
+        if (below->GetType() == G::Literal)
+            return true;
+        below = below->NextBelow(list);
+    }
+    return false;
+}
+
 // A literal that is one number token: against a column of neither a
 // character nor a time type its check passes and changes nothing.
 bool IsNumberLiteral(const Node* literal)
@@ -178,7 +189,9 @@ int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstract
 int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
                                       const DulFromClause* from, LiteralFormat format)
 {
-    if (left == nullptr || list == nullptr)
+    // A list without literals (a sub-select of none) has nothing to check:
+    // its left side is not typed.
+    if (left == nullptr || list == nullptr || !HoldsLiteral(list))
         return 1;
     Operand column(left, from);
     if (column.IsLiteral())
