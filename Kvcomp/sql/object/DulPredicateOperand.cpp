@@ -103,6 +103,24 @@ std::optional<DulColumnReference> NamedColumn(DulAbstractSyntaxTree* operand, co
     return column;
 }
 
+namespace {
+
+SqlDataType TypeOf(const DulColumnReference& column)
+{
+    const SqlDataType type = column->DataType();
+    return type == ::SqlNull ? SqlChar : type;
+}
+
+} // namespace
+
+SqlDataType ResultType(DulAbstractSyntaxTree* operand, const DulFromClause* from)
+{
+    if (const std::optional<DulColumnReference> column = NamedColumn(operand, from))
+        return TypeOf(*column);
+    DulResultColumn column(operand, from, DulResultColumn::Probe::Typed);
+    return column.GetResultType();
+}
+
 // A name that names no column goes the result column's way, which makes a
 // one-part name a literal.
 DulPredicate::Operand::Operand(DulAbstractSyntaxTree* node, const DulFromClause* from)
@@ -124,8 +142,7 @@ SqlDataType DulPredicate::Operand::Typed(short& scale, long& precision)
     if (m_name.has_value()) {
         (*m_name)->GetScale(scale);
         (*m_name)->GetPrecision(precision);
-        const SqlDataType type = (*m_name)->DataType();
-        return type == ::SqlNull ? SqlChar : type;
+        return TypeOf(*m_name);
     }
     if (!m_typed)
         m_column->Complete(DulResultColumn::Probe::Typed);

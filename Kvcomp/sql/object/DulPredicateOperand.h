@@ -13,6 +13,11 @@
 // parser makes it, and the name resolves in `from`. Empty otherwise.
 std::optional<DulColumnReference> NamedColumn(DulAbstractSyntaxTree* operand, const DulFromClause* from);
 
+// The result type of an operand: a lone name's column's type, as a result
+// column of the name alone gives it, else the type of a result column of
+// the operand.
+SqlDataType ResultType(DulAbstractSyntaxTree* operand, const DulFromClause* from);
+
 // An operand as the literal check sees it: a plain literal takes no column;
 // a lone name that names a column is typed by that column, as a result
 // column of that name alone would be; another operand is typed as a result

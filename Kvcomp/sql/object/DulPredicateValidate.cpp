@@ -6,7 +6,7 @@
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
 #include "DulNameLiteral.h"
-#include "DulResultColumn.h"
+#include "DulPredicateOperand.h"
 #include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
@@ -66,8 +66,7 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
         CString qualified;
         column->GetQualifiedName(qualified, 0);
         if (type == LikePredicate) {
-            DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from, DulResultColumn::Probe::Typed);
-            if (!IsCharacterType(left.GetResultType())) {
+            if (!IsCharacterType(ResultType(GetParse()->GetChildNode(0)->GetChildNode(0), from))) {
                 SetNamedError(SqlError(), kNotCharacter, qualified);
                 return GetSqlError();
             }

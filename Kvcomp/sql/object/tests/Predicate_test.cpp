@@ -301,6 +301,18 @@ TEST_F(PredicateTest, NamedColumnsCheckLiteralsAsTheirResultColumns)
         " IN (1, -2, '3', 4.5)", " IN ('a', 'b')", " NOT IN ('2026-01-02', { d '2026-02-03' })", " IN (-1.5, +2)",
         " BETWEEN 1 AND '2'", " BETWEEN '2026-01-01' AND '2026-12-31'", " NOT BETWEEN 5 AND 'x'", " NOT BETWEEN '-5' AND '2026-01-02'",
     };
+    // LIKE takes a character column on its left.
+    for (const char* column : columns) {
+        SCOPED_TRACE(std::string(column) + " LIKE");
+        DulPredicate like(CString((std::string(column) + " LIKE 'x%'").c_str()), ConjunctionAnd, 0);
+        const DulSqlError& error = *like.ValidateReferences(nullptr, &From());
+        DulResultColumn typed(CString(column), &From(), DulResultColumn::Probe::Typed);
+        const unsigned message = error.HasError() ? error.Message() : 0u;
+        if (typed.GetSqlError()->HasError())
+            EXPECT_NE(message, 22291u) << "a name that does not resolve fails before its type is asked";
+        else
+            EXPECT_EQ(message, IsCharacterType(typed.GetResultType()) ? 0u : 22291u);
+    }
     for (const char* column : columns) {
         for (const char* tail : tails) {
             const std::string text = std::string(column) + tail;
