@@ -5,6 +5,7 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulNameLiteral.h"
 #include "DulPredicateOperand.h"
 #include "DulSqlError.h"
@@ -12,6 +13,7 @@
 #include <DulAbstractSyntaxTree.h>
 
 namespace G = DulGrammar;
+using DulLiteralNodes::NextOutsideLiterals;
 
 namespace {
 
@@ -47,7 +49,11 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
     int literals = 0;
     const PredicateType type = GetPredicateType();
     const int possibleJoin = type != LikePredicate && PossibleJoinCondition(from);
-    for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
+    // One walk over the names: a name made a literal stays where it was, as
+    // a leaf of its own kind.
+    Node* tree = GetParse();
+    for (Node* name = NextOutsideLiterals(tree, G::ColumnRef); name != nullptr;
+         name = NextOutsideLiterals(tree, G::ColumnRef, name)) {
         if (name->GetFirstChild() == nullptr)
             continue;
         DulColumnReference column(name, from);
@@ -85,7 +91,8 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
     // A tree as parsed with no name rewritten is the parse of its own text.
     if (asParsed && literals == 0) {
         SqlError().ClearError();
-        SummarizeSubQueries(GetParse());
+        if (NextOutsideLiterals(tree, G::SubQuery) != nullptr)
+            SummarizeSubQueries(tree);
         return GetSqlError();
     }
     CString text;

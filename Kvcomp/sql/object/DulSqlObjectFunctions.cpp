@@ -182,8 +182,8 @@ int DulSqlObject::CheckFunctionCalls(DulAbstractSyntaxTree* tree, DulSqlError& e
 {
     // A check rewrites only literals below a call, never a call: one walk
     // finds every call.
-    for (DulAbstractSyntaxTree* call = tree->FindReference(DulGrammar::ScalarFunction, 0); call != nullptr;
-         call = tree->FindNextReference(DulGrammar::ScalarFunction, call)) {
+    for (DulAbstractSyntaxTree* call = NextOutsideLiterals(tree, DulGrammar::ScalarFunction); call != nullptr;
+         call = NextOutsideLiterals(tree, DulGrammar::ScalarFunction, call)) {
         if (from && !ValidateDateWrapper(call, error, from))
             return 0;
         ValidateFunctionCall(call, error, format);
