@@ -40,6 +40,33 @@ void SetNamedError(DulSqlError& error, unsigned message, const CString& name)
 
 } // namespace
 
+// The name for a message is written only for a failure; LIKE writes it
+// before its left side is typed, which may validate the same column.
+int DulPredicate::CheckColumnName(DulColumnReference& column, PredicateType type, int possibleJoin,
+                                  const DulFromClause* from)
+{
+    CString qualified;
+    if (type == LikePredicate) {
+        column->GetQualifiedName(qualified, 0);
+        if (!IsCharacterType(ResultType(GetParse()->GetChildNode(0)->GetChildNode(0), from))) {
+            SetNamedError(SqlError(), kNotCharacter, qualified);
+            return 0;
+        }
+    } else if (possibleJoin && !column->AllowInJoinCondition()) {
+        column->GetQualifiedName(qualified, 0);
+        SetNamedError(SqlError(), kNotInJoin, qualified);
+        return 0;
+    }
+    SqlError() = *column->GetSqlError();
+    if (column->HasAssociativeJoin()) {
+        if (type != LikePredicate)
+            column->GetQualifiedName(qualified, 0);
+        SetNamedError(SqlError(), kAssociativeJoin, qualified);
+        return 0;
+    }
+    return SqlError().HasError() ? 0 : 1;
+}
+
 DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFromClause* from)
 {
     const int asParsed = m_treeAsParsed;
@@ -69,23 +96,7 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
             ++literals;
             continue;
         }
-        CString qualified;
-        column->GetQualifiedName(qualified, 0);
-        if (type == LikePredicate) {
-            if (!IsCharacterType(ResultType(GetParse()->GetChildNode(0)->GetChildNode(0), from))) {
-                SetNamedError(SqlError(), kNotCharacter, qualified);
-                return GetSqlError();
-            }
-        } else if (possibleJoin && !column->AllowInJoinCondition()) {
-            SetNamedError(SqlError(), kNotInJoin, qualified);
-            return GetSqlError();
-        }
-        SqlError() = *column->GetSqlError();
-        if (column->HasAssociativeJoin()) {
-            SetNamedError(SqlError(), kAssociativeJoin, qualified);
-            return GetSqlError();
-        }
-        if (SqlError().HasError())
+        if (!CheckColumnName(column, type, possibleJoin, from))
             return GetSqlError();
     }
     // A tree as parsed with no name rewritten is the parse of its own text.
