@@ -291,10 +291,10 @@ Checked ThroughResultColumn(const char* text, const DulFromClause* from, DulSqlO
 TEST_F(PredicateTest, NamedColumnsCheckLiteralsAsTheirResultColumns)
 {
     RefsExec("CREATE TABLE IF NOT EXISTS SHIPMENTS (ID INTEGER, SHIPPED DATE, AT TIME, STAMP TIMESTAMP, "
-             "TAG CHAR(4), RATE DOUBLE, QTY NUMERIC(5,0))");
+             "TAG CHAR(4), RATE DOUBLE, QTY NUMERIC(5,0), DAY DATE, \"LEFT\" VARCHAR(5))");
     AddTable("SHIPMENTS", "S");
     const char* columns[] = {"O.ID", "o.id", "ORDERS.AMT", "NAME", "\"O\".\"NAME\"", "S.SHIPPED", "S.AT",
-                             "STAMP", "s.tag", "S.RATE", "QTY"};
+                             "STAMP", "s.tag", "S.RATE", "QTY", "DAY", "S.DAY", "S.\"LEFT\""};
     const char* tails[] = {
         " = 5", " = '5'", " = 2.5", " = 'x'", " = NULL", " <> NULL", " = '2026-01-02'", " = { d '2026-01-02' }",
         " = '12:30:00'", " = { ts '2026-01-02 12:30:00' }", " = '2026-01-02 12:30:00.123456'", " = 12.345", " = 'it''s'", " LIKE 'x%'", " LIKE '2026%'",
