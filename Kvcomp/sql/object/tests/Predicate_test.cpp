@@ -1,11 +1,10 @@
 // Predicates: texts from elements, kinds and elements, joins against a
 // FROM clause on SQLite, and the names validation turns into literals.
+#include "PredicateTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulAbstractSyntaxTree.h>
-#include <DulGrammarCodes.h>
 #include <DulPredicate.h>
-#include <DulResultColumn.h>
 #include <DulTableAlias.h>
 #include <DulVariable.h>
 #include <DulVariableManager.h>
@@ -242,49 +241,6 @@ TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
 
 namespace {
 
-struct Checked {
-    std::string text;
-    unsigned message;
-    std::string sqlText;
-};
-
-Checked Outcome(DulPredicate& predicate, const DulSqlError& error)
-{
-    return {Text(predicate), error.HasError() ? error.Message() : 0u, Str(error.GetSqlText())};
-}
-
-// A side of the predicate: 0 the left, 1 the right, 2 BETWEEN's upper bound.
-DulAbstractSyntaxTree* Side(const DulPredicate& predicate, int side)
-{
-    DulAbstractSyntaxTree* sides[3] = {};
-    DulAbstractSyntaxTree* op = nullptr;
-    Conjunction conjunction;
-    int negation = 0;
-    predicate.GetElements(sides[0], op, sides[1], sides[2], conjunction, negation);
-    return sides[side];
-}
-
-// The literals of the right side and of BETWEEN's upper bound checked one by
-// one against a result column made of the left side's text. A check may
-// parse the predicate again, so the side is looked up afresh each time.
-Checked ThroughResultColumn(const char* text, const DulFromClause* from, DulSqlObject::LiteralFormat format)
-{
-    DulPredicate predicate(CString(text), ConjunctionAnd, 0);
-    DulResultColumn column(Side(predicate, 0), from, DulResultColumn::Probe::Typed);
-    DulSqlError error;
-    for (int side = 1; side <= 2; ++side) {
-        for (int n = 0; !error.HasError(); ++n) {
-            DulAbstractSyntaxTree* operand = Side(predicate, side);
-            DulAbstractSyntaxTree* first = operand != nullptr ? operand->GetFirstChild() : nullptr;
-            DulAbstractSyntaxTree* literal = first != nullptr ? first->FindReference(DulGrammar::Literal, n) : nullptr;
-            if (literal == nullptr)
-                break;
-            predicate.ValidateLiteral(format, literal, column, error);
-        }
-    }
-    return Outcome(predicate, error);
-}
-
 // A name alone on one side of a predicate is typed by the column it names,
 // as a result column of that name would type it: for every kind of column
 // and literal, signs, both literal formats and every way of writing the name.
@@ -293,41 +249,17 @@ TEST_F(PredicateTest, NamedColumnsCheckLiteralsAsTheirResultColumns)
     RefsExec("CREATE TABLE IF NOT EXISTS SHIPMENTS (ID INTEGER, SHIPPED DATE, AT TIME, STAMP TIMESTAMP, "
              "TAG CHAR(4), RATE DOUBLE, QTY NUMERIC(5,0), DAY DATE, \"LEFT\" VARCHAR(5))");
     AddTable("SHIPMENTS", "S");
-    const char* columns[] = {"O.ID", "o.id", "ORDERS.AMT", "NAME", "\"O\".\"NAME\"", "S.SHIPPED", "S.AT",
-                             "STAMP", "s.tag", "S.RATE", "QTY", "DAY", "S.DAY", "S.\"LEFT\""};
-    const char* tails[] = {
+    const std::vector<const char*> names = {"O.ID", "o.id", "ORDERS.AMT", "NAME", "\"O\".\"NAME\"", "S.SHIPPED",
+                                            "S.AT", "STAMP", "s.tag", "S.RATE", "QTY", "DAY", "S.DAY", "S.\"LEFT\""};
+    const std::vector<const char*> tails = {
         " = 5", " = '5'", " = 2.5", " = 'x'", " = NULL", " <> NULL", " = '2026-01-02'", " = { d '2026-01-02' }",
-        " = '12:30:00'", " = { ts '2026-01-02 12:30:00' }", " = '2026-01-02 12:30:00.123456'", " = 12.345", " = 'it''s'", " LIKE 'x%'", " LIKE '2026%'",
-        " IN (1, -2, '3', 4.5)", " IN ('a', 'b')", " NOT IN ('2026-01-02', { d '2026-02-03' })", " IN (-1.5, +2)",
-        " BETWEEN 1 AND '2'", " BETWEEN '2026-01-01' AND '2026-12-31'", " NOT BETWEEN 5 AND 'x'", " NOT BETWEEN '-5' AND '2026-01-02'",
+        " = '12:30:00'", " = { ts '2026-01-02 12:30:00' }", " = '2026-01-02 12:30:00.123456'", " = 12.345",
+        " = 'it''s'", " LIKE 'x%'", " LIKE '2026%'", " IN (1, -2, '3', 4.5)", " IN ('a', 'b')",
+        " NOT IN ('2026-01-02', { d '2026-02-03' })", " IN (-1.5, +2)", " BETWEEN 1 AND '2'",
+        " BETWEEN '2026-01-01' AND '2026-12-31'", " NOT BETWEEN 5 AND 'x'", " NOT BETWEEN '-5' AND '2026-01-02'",
     };
-    // LIKE takes a character column on its left.
-    for (const char* column : columns) {
-        SCOPED_TRACE(std::string(column) + " LIKE");
-        DulPredicate like(CString((std::string(column) + " LIKE 'x%'").c_str()), ConjunctionAnd, 0);
-        const DulSqlError& error = *like.ValidateReferences(nullptr, &From());
-        DulResultColumn typed(CString(column), &From(), DulResultColumn::Probe::Typed);
-        const unsigned message = error.HasError() ? error.Message() : 0u;
-        if (typed.GetSqlError()->HasError())
-            EXPECT_NE(message, 22291u) << "a name that does not resolve fails before its type is asked";
-        else
-            EXPECT_EQ(message, IsCharacterType(typed.GetResultType()) ? 0u : 22291u);
-    }
-    for (const char* column : columns) {
-        for (const char* tail : tails) {
-            const std::string text = std::string(column) + tail;
-            for (auto format : {DulSqlObject::OdbcEscapeLiterals, DulSqlObject::RegionalLiterals}) {
-                SCOPED_TRACE(text + (format == DulSqlObject::OdbcEscapeLiterals ? " (ODBC)" : " (regional)"));
-                DulPredicate predicate(CString(text.c_str()), ConjunctionAnd, 0);
-                ASSERT_FALSE(predicate.GetSqlError()->HasError());
-                const Checked named = Outcome(predicate, *predicate.ValidateElements(&From(), nullptr, nullptr, format));
-                const Checked typed = ThroughResultColumn(text.c_str(), &From(), format);
-                EXPECT_EQ(named.text, typed.text);
-                EXPECT_EQ(named.message, typed.message);
-                EXPECT_EQ(named.sqlText, typed.sqlText);
-            }
-        }
-    }
+    ExpectLikeTakesTheTypeOfResultColumns(names, &From());
+    ExpectNamesCheckLiteralsAsResultColumns(names, tails, &From());
 }
 
 } // namespace
