@@ -55,10 +55,27 @@ bool IsPlainLiteralText(const CString& text)
     return length > 0 && length <= kLongestPlainNumber;
 }
 
+// The one symbol of a chain of single nodes, which is then the chain's whole
+// text, or null.
+const CString* OnlySymbol(const Node* node)
+{
+    for (; node->GetFirstChild() != nullptr; node = node->GetFirstChild()) {
+        if (!node->GetSymbol().IsEmpty() || node->GetFirstChild()->GetRightPeer() != nullptr)
+            return nullptr;
+    }
+    return &node->GetSymbol();
+}
+
 // An operand whose text alone is a plain literal is a literal as its column
 // would parse it, with nothing that resolving could change.
 bool IsPlainLiteral(Node* operand)
 {
+    // Trimming would take only blanks and control characters \t to \r.
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const CString* symbol = OnlySymbol(operand);
+    const int length = symbol != nullptr ? symbol->GetLength() : 0;
+    if (length > 0 && !blank((*symbol)[0]) && !blank((*symbol)[length - 1]))
+        return IsPlainLiteralText(*symbol);
     CString text;
     operand->GetString(text, 0, 0);
     text.TrimLeft();
