@@ -21,6 +21,20 @@ bool IsEscapedString(const DulAbstractSyntaxTree* node)
            parent == DulGrammar::TimestampEscape;
 }
 
+DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type, const DulAbstractSyntaxTree* after)
+{
+    const DulAbstractSyntaxTree* top = tree->GetParent();
+    auto next = [top](const DulAbstractSyntaxTree* node) {
+        return node->NextBelow(top, node->GetType() != DulGrammar::Literal);
+    };
+    for (const DulAbstractSyntaxTree* node = after != nullptr ? next(after) : tree; node != nullptr;
+         node = next(node)) {
+        if (node->GetType() == type)
+            return const_cast<DulAbstractSyntaxTree*>(node);
+    }
+    return nullptr;
+}
+
 DulAbstractSyntaxTree* LiteralLeaf(DulAbstractSyntaxTree* node, bool& escaped)
 {
     escaped = false;

@@ -21,6 +21,12 @@ DulAbstractSyntaxTree* LiteralLeaf(DulAbstractSyntaxTree* node, bool& escaped);
 // The leaf's text without blanks at either end and without a leading
 // "{ d ", "{ t " or "{ ts " and the closing character that goes with it.
 CString LiteralText(const DulAbstractSyntaxTree* leaf);
+// The next node of `type` in the walk FindReference makes from `tree` (the
+// tree, what lies below it and its right peers): after `after`, or from the
+// tree when it is null. The walk passes over what lies inside literals,
+// which hold no names, calls or sub-queries; an IN list may hold thousands.
+DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type,
+                                           const DulAbstractSyntaxTree* after = nullptr);
 // The position of `child` among its parent's children, or -1.
 int ChildIndex(const DulAbstractSyntaxTree* child);
 

@@ -5,6 +5,7 @@
 
 #include "DulSqlObject.h"
 
+class DulColumnReference;
 class DulFromClause;
 class DulSelectStatement;
 class DulTableAlias;
@@ -97,6 +98,8 @@ private:
     class Operand;
     int CompareWith(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from, LiteralFormat format);
     void ReadConjunctionFromTree(const DulAbstractSyntaxTree* node);
+    // The checks a name that names a column passes here; 0 with the error set.
+    int CheckColumnName(DulColumnReference& column, PredicateType type, int possibleJoin, const DulFromClause* from);
     void ParseOrKeepText(const CString& text);
     // The two operands of a comparison without set functions, else null.
     bool ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& right) const;

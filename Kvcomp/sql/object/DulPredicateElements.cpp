@@ -3,6 +3,7 @@
 #include "DulPredicate.h"
 
 #include "DulGrammarCodes.h"
+#include "DulPredicateOperand.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
 
@@ -10,9 +11,6 @@
 #include <DulVariable.h>
 #include <DulVariableManager.h>
 
-#include <cctype>
-#include <cstring>
-#include <optional>
 #include <vector>
 
 namespace G = DulGrammar;
@@ -37,6 +35,30 @@ Node* FindBelow(Node* node, int kind, int n = 0)
 {
     Node* first = node != nullptr ? node->GetFirstChild() : nullptr;
     return first != nullptr ? first->FindReference(kind, n) : nullptr;
+}
+
+// Whether a CASE expression stands below `node`. No literal holds one, so
+// the walk does not enter them (an IN list may hold thousands).
+bool HoldsCase(const Node* node)
+{
+    for (const Node* below = node->GetFirstChild(); below != nullptr;) {
+        const int kind = below->GetType();
+        if (kind == G::CaseExpression)
+            return true;
+        below = below->NextBelow(node, kind != G::Literal);
+    }
+    return false;
+}
+
+// Whether a literal stands below `list` (a sub-select's too).
+bool HoldsLiteral(const Node* list)
+{
+    for (const Node* below = list->GetFirstChild(); below != nullptr;) {
+        if (below->GetType() == G::Literal)
+            return true;
+        below = below->NextBelow(list);
+    }
+    return false;
 }
 
 // A literal that is one number token: against a column of neither a
@@ -66,88 +88,7 @@ std::vector<Node*> LiteralsToCheck(Node* list, bool numbersPass)
     return literals;
 }
 
-// Resolving a column turns only names into literals and rewrites only the
-// literals of function calls: an operand with neither is a literal or not
-// as parsed.
-bool SettledAsParsed(const DulResultColumn& column)
-{
-    const Node* tree = column.GetParse();
-    return tree == nullptr ||
-           (tree->GetNumberOfReferences(G::ColumnRef) == 0 && tree->GetNumberOfReferences(G::ScalarFunction) == 0);
-}
-
-const int kLongestPlainNumber = 15;
-
-// Digits with at most one decimal point, or one quoted string of plain
-// characters: a text the grammar reads as nothing but a literal.
-bool IsPlainLiteralText(const CString& text)
-{
-    const int length = text.GetLength();
-    if (length > 1 && text[0] == '\'' && text[length - 1] == '\'') {
-        for (int i = 1; i < length - 1; ++i) {
-            const char c = text[i];
-            if (c == '\'' && (i + 1 == length - 1 || text[++i] != '\''))
-                return false;
-            if (c == '\0' ||
-                (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(" %_.,:;/+*=<>()!#$@^~|-'", c) == nullptr))
-                return false;
-        }
-        return true;
-    }
-    int points = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == '.' && i > 0 && i + 1 < length && points++ == 0)
-            continue;
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return length > 0 && length <= kLongestPlainNumber;
-}
-
-// An operand whose text alone is a plain literal is a literal as its column
-// would parse it, with nothing that resolving could change.
-bool IsPlainLiteral(Node* operand)
-{
-    CString text;
-    operand->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return IsPlainLiteralText(text);
-}
-
 } // namespace
-
-// An operand of a comparison as the literal check sees it: a plain literal
-// takes no column, another is typed as far as the check asks, and only once.
-class DulPredicate::Operand {
-public:
-    Operand(DulAbstractSyntaxTree* node, const DulFromClause* from) : m_node(node), m_plain(IsPlainLiteral(node))
-    {
-        if (m_plain)
-            return;
-        m_column.emplace(node, from, DulResultColumn::Probe::Parsed);
-        m_typed = !SettledAsParsed(*m_column);
-        if (m_typed)
-            m_column->Complete(DulResultColumn::Probe::Typed);
-    }
-    DulAbstractSyntaxTree* Node() const { return m_node; }
-    int IsLiteral() const { return m_plain || m_column->IsLiteral(); }
-    // The operand's column typed; only an operand that is no plain literal has one.
-    DulResultColumn& Typed()
-    {
-        if (!m_typed)
-            m_column->Complete(DulResultColumn::Probe::Typed);
-        m_typed = true;
-        return *m_column;
-    }
-
-private:
-    DulAbstractSyntaxTree* m_node;
-    bool m_plain;
-    bool m_typed = false;
-    std::optional<DulResultColumn> m_column;
-};
 
 DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariableManager* global,
                                             DulVariableManager* local, LiteralFormat format)
@@ -159,7 +100,7 @@ DulSqlError* DulPredicate::ValidateElements(const DulFromClause* from, DulVariab
     if (type != ExistsPredicate) {
         Node* operands[] = {left, type == NullPredicate ? nullptr : right, type == BetweenPredicate ? right2 : nullptr};
         for (Node* operand : operands) {
-            if (operand == nullptr || SqlError().HasError() || FindBelow(operand, G::CaseExpression) == nullptr)
+            if (operand == nullptr || SqlError().HasError() || !HoldsCase(operand))
                 continue;
             const DulResultColumn column(operand, from, DulResultColumn::Probe::Typed);
             if (column.GetSqlError()->HasError())
@@ -218,7 +159,10 @@ int DulPredicate::CompareWith(Operand& left, DulAbstractSyntaxTree* right, const
     Node* literal = LiteralAlongFirstChildren(leftLiteral ? left.Node() : right);
     if (literal == nullptr)
         return 1;
-    return ValidateLiteral(format, literal, (leftLiteral ? r : left).Typed(), SqlError());
+    short scale = 0;
+    long precision = 0;
+    const SqlDataType type = (leftLiteral ? r : left).Typed(scale, precision);
+    return ValidateLiteral(format, literal, type, scale, precision, SqlError());
 }
 
 int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* right,
@@ -245,14 +189,17 @@ int DulPredicate::ValidateLikePredicate(DulAbstractSyntaxTree* left, DulAbstract
 int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list,
                                       const DulFromClause* from, LiteralFormat format)
 {
-    DulResultColumn column(left, from, DulResultColumn::Probe::Typed);
-    if (column.IsLiteral() || list == nullptr)
+    // A list without literals (a sub-select of none) has nothing to check:
+    // its left side is not typed.
+    if (left == nullptr || list == nullptr || !HoldsLiteral(list))
+        return 1;
+    Operand column(left, from);
+    if (column.IsLiteral())
         return 1;
     // The column's type, scale and precision hold for the whole list.
     short scale = 0;
     long precision = 0;
-    column.GetScalePrecision(scale, precision);
-    const SqlDataType type = column.GetResultType();
+    const SqlDataType type = column.Typed(scale, precision);
     const bool numbersPass = !IsCharacterType(type) && !IsTimeType(type);
     for (Node* literal : LiteralsToCheck(list, numbersPass)) {
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))

@@ -5,12 +5,49 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulPredicateOperand.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <optional>
+
 using namespace DulGrammar;
+
+namespace {
+
+// A side of a comparison as the join tests see it: the tables its names
+// reference. A lone name that names a column references that column's
+// table, as a result column of the name alone would; another side is
+// resolved as a result column.
+class JoinSide {
+public:
+    JoinSide(DulAbstractSyntaxTree* operand, const DulFromClause* from) : m_from(from), m_name(NamedColumn(operand, from))
+    {
+        if (!m_name.has_value())
+            m_column.emplace(operand, from, DulResultColumn::Probe::Resolved);
+    }
+    // The highest index in the FROM clause of a table referenced, -1 for none.
+    int MaxTableReference() const { return m_name.has_value() ? NamedTable() : m_column->MaxTableReference(); }
+    int ReferencesOnlyTable(int index) const
+    {
+        return m_name.has_value() ? NamedTable() == index : m_column->ReferencesOnlyTable(index);
+    }
+
+private:
+    int NamedTable() const
+    {
+        DulColumnReference column(*m_name);
+        return m_from->FindTable(column);
+    }
+
+    const DulFromClause* m_from;
+    std::optional<DulColumnReference> m_name;
+    std::optional<DulResultColumn> m_column;
+};
+
+} // namespace
 
 bool DulPredicate::ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& right) const
 {
@@ -30,8 +67,7 @@ int DulPredicate::PossibleJoinCondition(const DulFromClause* from) const
     if (!ComparisonOperands(left, right) || left->GetNumberOfReferences(ColumnRef) == 0 ||
         right->GetNumberOfReferences(ColumnRef) == 0)
         return 0;
-    const DulResultColumn l(left, from, DulResultColumn::Probe::Resolved),
-        r(right, from, DulResultColumn::Probe::Resolved);
+    const JoinSide l(left, from), r(right, from);
     const int tl = l.MaxTableReference(), tr = r.MaxTableReference();
     if (tl < 0 || tr < 0 || tl == tr)
         return 0;
@@ -45,8 +81,7 @@ int DulPredicate::IsJoin(const DulFromClause* from) const
     DulAbstractSyntaxTree *left = nullptr, *right = nullptr;
     if (!ComparisonOperands(left, right))
         return 0;
-    const DulResultColumn l(left, from, DulResultColumn::Probe::Resolved),
-        r(right, from, DulResultColumn::Probe::Resolved);
+    const JoinSide l(left, from), r(right, from);
     const int tl = l.MaxTableReference(), tr = r.MaxTableReference();
     if (tl < 0 || tr < 0)
         return 0;

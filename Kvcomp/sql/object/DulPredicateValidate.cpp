@@ -5,13 +5,15 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulNameLiteral.h"
-#include "DulResultColumn.h"
+#include "DulPredicateOperand.h"
 #include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
 
 namespace G = DulGrammar;
+using DulLiteralNodes::NextOutsideLiterals;
 
 namespace {
 
@@ -38,6 +40,33 @@ void SetNamedError(DulSqlError& error, unsigned message, const CString& name)
 
 } // namespace
 
+// The name for a message is written only for a failure; LIKE writes it
+// before its left side is typed, which may validate the same column.
+int DulPredicate::CheckColumnName(DulColumnReference& column, PredicateType type, int possibleJoin,
+                                  const DulFromClause* from)
+{
+    CString qualified;
+    if (type == LikePredicate) {
+        column->GetQualifiedName(qualified, 0);
+        if (!IsCharacterType(ResultType(GetParse()->GetChildNode(0)->GetChildNode(0), from))) {
+            SetNamedError(SqlError(), kNotCharacter, qualified);
+            return 0;
+        }
+    } else if (possibleJoin && !column->AllowInJoinCondition()) {
+        column->GetQualifiedName(qualified, 0);
+        SetNamedError(SqlError(), kNotInJoin, qualified);
+        return 0;
+    }
+    SqlError() = *column->GetSqlError();
+    if (column->HasAssociativeJoin()) {
+        if (type != LikePredicate)
+            column->GetQualifiedName(qualified, 0);
+        SetNamedError(SqlError(), kAssociativeJoin, qualified);
+        return 0;
+    }
+    return SqlError().HasError() ? 0 : 1;
+}
+
 DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFromClause* from)
 {
     const int asParsed = m_treeAsParsed;
@@ -47,7 +76,11 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
     int literals = 0;
     const PredicateType type = GetPredicateType();
     const int possibleJoin = type != LikePredicate && PossibleJoinCondition(from);
-    for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
+    // One walk over the names: a name made a literal stays where it was, as
+    // a leaf of its own kind.
+    Node* tree = GetParse();
+    for (Node* name = NextOutsideLiterals(tree, G::ColumnRef); name != nullptr;
+         name = NextOutsideLiterals(tree, G::ColumnRef, name)) {
         if (name->GetFirstChild() == nullptr)
             continue;
         DulColumnReference column(name, from);
@@ -63,30 +96,14 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
             ++literals;
             continue;
         }
-        CString qualified;
-        column->GetQualifiedName(qualified, 0);
-        if (type == LikePredicate) {
-            DulResultColumn left(GetParse()->GetChildNode(0)->GetChildNode(0), from, DulResultColumn::Probe::Typed);
-            if (!IsCharacterType(left.GetResultType())) {
-                SetNamedError(SqlError(), kNotCharacter, qualified);
-                return GetSqlError();
-            }
-        } else if (possibleJoin && !column->AllowInJoinCondition()) {
-            SetNamedError(SqlError(), kNotInJoin, qualified);
-            return GetSqlError();
-        }
-        SqlError() = *column->GetSqlError();
-        if (column->HasAssociativeJoin()) {
-            SetNamedError(SqlError(), kAssociativeJoin, qualified);
-            return GetSqlError();
-        }
-        if (SqlError().HasError())
+        if (!CheckColumnName(column, type, possibleJoin, from))
             return GetSqlError();
     }
     // A tree as parsed with no name rewritten is the parse of its own text.
     if (asParsed && literals == 0) {
         SqlError().ClearError();
-        SummarizeSubQueries(GetParse());
+        if (NextOutsideLiterals(tree, G::SubQuery) != nullptr)
+            SummarizeSubQueries(tree);
         return GetSqlError();
     }
     CString text;

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
-#include <vector>
 
 using namespace DulLiteralNodes;
 
@@ -91,16 +90,10 @@ int CountWithin(DulAbstractSyntaxTree* node, int type, int limit, DulAbstractSyn
 {
     int count = 0;
     first = nullptr;
-    std::vector<DulAbstractSyntaxTree*> pending{node};
-    while (!pending.empty() && count < limit) {
-        DulAbstractSyntaxTree* next = pending.back();
-        pending.pop_back();
+    for (DulAbstractSyntaxTree* next = node; next != nullptr && count < limit;
+         next = next == node ? node->GetFirstChild() : next->NextBelow(node)) {
         if (next->GetType() == type && count++ == 0)
             first = next;
-        std::vector<DulAbstractSyntaxTree*> children;
-        for (DulAbstractSyntaxTree* child = next->GetFirstChild(); child; child = child->GetRightPeer())
-            children.push_back(child);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return count;
 }
@@ -187,13 +180,13 @@ int DulSqlObject::WriteFunctions(DulAbstractSyntaxTree* tree, DulSqlError& error
 int DulSqlObject::CheckFunctionCalls(DulAbstractSyntaxTree* tree, DulSqlError& error, LiteralFormat format,
                                      const DulFromClause* from)
 {
-    const int count = tree->GetNumberOfReferences(DulGrammar::ScalarFunction);
-    for (int i = 0; i < count; ++i) {
-        DulAbstractSyntaxTree* call = tree->FindReference(DulGrammar::ScalarFunction, i);
-        if (call && from && !ValidateDateWrapper(call, error, from))
+    // A check rewrites only literals below a call, never a call: one walk
+    // finds every call.
+    for (DulAbstractSyntaxTree* call = NextOutsideLiterals(tree, DulGrammar::ScalarFunction); call != nullptr;
+         call = NextOutsideLiterals(tree, DulGrammar::ScalarFunction, call)) {
+        if (from && !ValidateDateWrapper(call, error, from))
             return 0;
-        if (call)
-            ValidateFunctionCall(call, error, format);
+        ValidateFunctionCall(call, error, format);
     }
     return error.HasError() ? 0 : 1;
 }

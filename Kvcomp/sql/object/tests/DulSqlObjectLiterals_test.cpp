@@ -2,8 +2,11 @@
 
 #include "DulAbstractSyntaxTree.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -219,3 +222,49 @@ TEST_F(Literals, EachErrorSetterAnswersOneExactlyWhenItSetAnError)
     EXPECT_EQ(0, object.SetMaskingError(DulEditMask::Done, "y", error));
     EXPECT_EQ("no error", Outcome(error));
 }
+
+namespace {
+
+// The walk that passes over literals meets, in the same order, every node of
+// a kind that FindReference's walk meets outside literals: from a whole
+// tree, and from a node with right peers (which the walk takes in too).
+TEST_F(Literals, AWalkOutsideLiteralsMeetsWhatFindReferenceMeetsThere)
+{
+    const char* texts[] = {
+        "SELECT A, UCASE(B) FROM T WHERE A IN (1, -2, 'x', { d '2026-01-02' }) AND DATE('2026-01-02') = T.H AND "
+        "B = (SELECT MAX(C) FROM U WHERE D = 'it''s') AND CASE WHEN E > 1 THEN F ELSE 'g' END = T.G",
+        "SELECT COUNT(*) FROM T GROUP BY A HAVING SUM(A) > 3 OR EXISTS (SELECT 1 FROM U)",
+    };
+    const int kinds[] = {DulGrammar::ColumnRef, DulGrammar::ScalarFunction, DulGrammar::SubQuery,
+                         DulGrammar::ColumnFunction, DulGrammar::Literal, DulGrammar::CaseExpression};
+    auto insideLiteral = [](const DulAbstractSyntaxTree* node) {
+        for (const DulAbstractSyntaxTree* up = node->GetParent(); up != nullptr; up = up->GetParent())
+            if (up->GetType() == DulGrammar::Literal)
+                return true;
+        return false;
+    };
+    for (const char* text : texts) {
+        auto object = Parse(text, DulSqlObject::kSelectEntry);
+        ASSERT_NE(object->GetParse(), nullptr) << text;
+        DulAbstractSyntaxTree* starts[] = {object->GetParse(),
+                                           object->GetParse()->FindReference(DulGrammar::SelectItem, 0)};
+        ASSERT_NE(starts[1], nullptr);
+        for (DulAbstractSyntaxTree* start : starts) {
+            for (const int kind : kinds) {
+                SCOPED_TRACE(std::string(text) + " kind " + std::to_string(kind));
+                std::vector<DulAbstractSyntaxTree*> found, expected;
+                for (auto* node = DulLiteralNodes::NextOutsideLiterals(start, kind); node != nullptr;
+                     node = DulLiteralNodes::NextOutsideLiterals(start, kind, node))
+                    found.push_back(node);
+                for (int n = 0; DulAbstractSyntaxTree* node = start->FindReference(kind, n); ++n)
+                    if (!insideLiteral(node))
+                        expected.push_back(node);
+                EXPECT_EQ(found, expected);
+                if (start == object->GetParse() && (kind == DulGrammar::Literal || kind == DulGrammar::ColumnRef))
+                    EXPECT_FALSE(expected.empty());
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Predicates: texts from elements, kinds and elements, joins against a
 // FROM clause on SQLite, and the names validation turns into literals.
+#include "PredicateTestSupport.h"
 #include "RefsSqliteFixture.h"
 
 #include <DulAbstractSyntaxTree.h>
@@ -234,6 +235,58 @@ TEST_F(PredicateTest, LiteralsAreWrittenForTheColumnsTheyAreComparedWith)
     globals.AddVariable(new DulVariable("NUMBER", SqlInteger, OneValue));
     DulPredicate like(CString("O.NAME LIKE &&NUMBER"), ConjunctionAnd, 0);
     EXPECT_EQ(like.ValidateElements(&From(), &globals, nullptr, DulSqlObject::OdbcEscapeLiterals)->Message(), 22292u);
+}
+
+} // namespace
+
+namespace {
+
+// A name alone on one side of a predicate is typed by the column it names,
+// as a result column of that name would type it: for every kind of column
+// and literal, signs, both literal formats and every way of writing the name.
+TEST_F(PredicateTest, NamedColumnsCheckLiteralsAsTheirResultColumns)
+{
+    RefsExec("CREATE TABLE IF NOT EXISTS SHIPMENTS (ID INTEGER, SHIPPED DATE, AT TIME, STAMP TIMESTAMP, "
+             "TAG CHAR(4), RATE DOUBLE, QTY NUMERIC(5,0), DAY DATE, \"LEFT\" VARCHAR(5))");
+    AddTable("SHIPMENTS", "S");
+    const std::vector<const char*> names = {"O.ID", "o.id", "ORDERS.AMT", "NAME", "\"O\".\"NAME\"", "S.SHIPPED",
+                                            "S.AT", "STAMP", "s.tag", "S.RATE", "QTY", "DAY", "S.DAY", "S.\"LEFT\""};
+    const std::vector<const char*> tails = {
+        " = 5", " = '5'", " = 2.5", " = 'x'", " = NULL", " <> NULL", " = '2026-01-02'", " = { d '2026-01-02' }",
+        " = '12:30:00'", " = { ts '2026-01-02 12:30:00' }", " = '2026-01-02 12:30:00.123456'", " = 12.345",
+        " = 'it''s'", " LIKE 'x%'", " LIKE '2026%'", " IN (1, -2, '3', 4.5)", " IN ('a', 'b')",
+        " NOT IN ('2026-01-02', { d '2026-02-03' })", " IN (-1.5, +2)", " BETWEEN 1 AND '2'",
+        " BETWEEN '2026-01-01' AND '2026-12-31'", " NOT BETWEEN 5 AND 'x'", " NOT BETWEEN '-5' AND '2026-01-02'",
+    };
+    ExpectLikeTakesTheTypeOfResultColumns(names, &From());
+    ExpectNamesCheckLiteralsAsResultColumns(names, tails, &From());
+}
+
+} // namespace
+
+namespace {
+
+// A lone name on a side of a comparison references the table of the column
+// it names, as the same name in parentheses (a result column) does: names
+// of either table, written in every way, unknown names and names of no table.
+TEST_F(PredicateTest, LoneNamesJoinAsTheSameNamesInParentheses)
+{
+    AddTable("ORDERS_COPY", "P");
+    const char* names[] = {"O.ID", "o.id", "ORDERS.AMT", "C.ID", "CUSTOMERS.CITY", "CITY", "\"C\".\"ID\"", "P.NAME",
+                           "ORDERS_COPY.ID", "NOSUCH", "X.ID", "O.NOSUCH"};
+    for (const char* left : names) {
+        for (const char* right : names) {
+            const std::string bare = std::string(left) + " = " + right;
+            const std::string parenthesized = "(" + std::string(left) + ") = (" + right + ")";
+            SCOPED_TRACE(bare);
+            DulPredicate named(CString(bare.c_str()), ConjunctionAnd, 0);
+            DulPredicate resolved(CString(parenthesized.c_str()), ConjunctionAnd, 0);
+            ASSERT_FALSE(named.GetSqlError()->HasError());
+            ASSERT_FALSE(resolved.GetSqlError()->HasError());
+            EXPECT_EQ(named.IsJoin(&From()), resolved.IsJoin(&From()));
+            EXPECT_EQ(named.PossibleJoinCondition(&From()), resolved.PossibleJoinCondition(&From()));
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // list naming both, the field descriptions of the columns, members, owner
 // variables, and texts whose SELECTs run on the stand-in.
 #include "HostSuiteFixture.h"
+#include "PredicateTestSupport.h"
 #include "SqlObjectTestSupport.h"
 
 #include <DulAbstractSyntaxTree.h>
@@ -395,6 +396,30 @@ TEST_F(ReferencesHost, ResultColumnsSendDisplayDecimalsAndPlaceJoinColumns)
         EXPECT_EQ(placed.GetSqlError()->Message(), 22227u) << item << ": " << MessageOf(*placed.GetSqlError());
         EXPECT_EQ(placed.GetSqlError()->ErrorSource(), 22240u) << item;
     }
+}
+
+// A host column name alone on a side of a predicate is typed by its column
+// as a result column of the name is: library, table and alias naming, a
+// date, numbers with display decimals, and a character column with an edit
+// routine and an associative join.
+TEST_F(ReferencesHost, NamedHostColumnsCheckLiteralsAsTheirResultColumns)
+{
+    DulSqlError error;
+    DulTableReference orders = Table("SALES", "ORDERS");
+    ASSERT_EQ(orders->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("T", orders, nullptr), -1);
+    DulTableReference archive = Table("ARCHIVE", "ORDERS");
+    ASSERT_EQ(archive->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("A", archive, nullptr), -1);
+    const std::vector<const char*> names = {"T.SHIPPED", "SHIPPED", "A.SHIPPED", "t.amt", "AMT", "T.ID",
+                                            "SALES.ORDERS.ID", "ARCHIVE.ORDERS.TAG", "T.TAG", "A.TAG", "T.NOSUCH"};
+    const std::vector<const char*> tails = {
+        " = 5", " = '5'", " = 10.5", " = 'x'", " = NULL", " = '2026-01-02'", " = { d '2026-01-02' }",
+        " = '01/02/2026'", " IN (1, -2, '3')", " IN ('2026-01-02', '01/02/2026')", " BETWEEN 1 AND '20.25'",
+        " BETWEEN '2026-01-01' AND { d '2026-12-31' }", " LIKE 'x%'",
+    };
+    ExpectLikeTakesTheTypeOfResultColumns(names, &m_select->FromClause());
+    ExpectNamesCheckLiteralsAsResultColumns(names, tails, &m_select->FromClause());
 }
 
 } // namespace
