@@ -12,6 +12,7 @@
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -166,6 +167,13 @@ public:
     // parse would be; 0 (out empty) when one does not parse.
     int WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                   ColumnNameFormat format, int qualify, CString& out) const;
+    // As WriteWithColumnNames, with each sub-query held as one leaf left out:
+    // `apart` gets the leaf and the length of `out` where its text belongs. 0
+    // (out empty) when the tree is such a leaf or one comes before any text.
+    int WriteWithSubQueriesApart(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                 ColumnNameFormat format, int qualify,
+                                 std::vector<std::pair<int, const DulAbstractSyntaxTree*>>& apart,
+                                 CString& out) const;
     // Wraps columns with display decimals so that the host divides them:
     // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
     virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,

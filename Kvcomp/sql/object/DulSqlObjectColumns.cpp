@@ -233,6 +233,32 @@ int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, c
     return parsedAll;
 }
 
+int DulSqlObject::WriteWithSubQueriesApart(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                           ColumnNameFormat format, int qualify,
+                                           std::vector<std::pair<int, const DulAbstractSyntaxTree*>>& apart,
+                                           CString& out) const
+{
+    apart.clear();
+    out.Empty();
+    if (tree == nullptr || tree->GetType() == SubQuery)
+        return 0;
+    int placed = 1;
+    // Text after a leaf written first would lose the blank before it.
+    auto expand = [&](const Node* node) {
+        if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr)
+            return false;
+        placed = placed && !out.IsEmpty();
+        apart.emplace_back(out.GetLength(), node);
+        return true;
+    };
+    WriteTree(tree, columns, format, qualify, out, expand);
+    if (!placed) {
+        apart.clear();
+        out.Empty();
+    }
+    return placed;
+}
+
 int DulSqlObject::ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,
                                          DulSqlError& error) const
 {
