@@ -138,10 +138,9 @@ int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name, std::vector<D
 int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten)
 {
     DulSqlError local;
-    // Writing a predicate as its text never changes the number of the others.
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
-        Node* node = FindConditionPredicate(i);
+    // A predicate written as its text is one leaf: the walk goes on after it.
+    for (Node* node = NextConditionPredicate(GetParse(), nullptr); node != nullptr;
+         node = NextConditionPredicate(GetParse(), node)) {
         DulPredicate predicate(node, ConjunctionAnd, 0);
         if (m_parsed)
             predicate.MarkTreeAsParsed();

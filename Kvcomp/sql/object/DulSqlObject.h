@@ -130,6 +130,11 @@ public:
     static DulAbstractSyntaxTree* FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree);
     // Every predicate FindConditionPredicate finds, by number, in one walk.
     static std::vector<DulAbstractSyntaxTree*> ConditionPredicates(const DulAbstractSyntaxTree* tree);
+    // The predicate FindConditionPredicate finds after the one `after` (the
+    // first when null), taking the tree as it is now: a walk that rewrites
+    // each predicate as it goes finds the next without counting from the start.
+    static DulAbstractSyntaxTree* NextConditionPredicate(const DulAbstractSyntaxTree* tree,
+                                                         const DulAbstractSyntaxTree* after);
     static int IsLeftMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsRightMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsLeftMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate);

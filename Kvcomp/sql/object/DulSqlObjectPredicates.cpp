@@ -149,6 +149,19 @@ std::vector<DulAbstractSyntaxTree*> DulSqlObject::ConditionPredicates(const DulA
     return predicates;
 }
 
+DulAbstractSyntaxTree* DulSqlObject::NextConditionPredicate(const DulAbstractSyntaxTree* tree,
+                                                           const DulAbstractSyntaxTree* after)
+{
+    if (!tree)
+        return nullptr;
+    Node* root = Mutable(tree);
+    Node* predicate = after ? root->FindNextReference(DulGrammar::Predicate, after)
+                            : root->FindReference(DulGrammar::Predicate, 0);
+    while (predicate && InSearchedWhen(predicate))
+        predicate = root->FindNextReference(DulGrammar::Predicate, predicate);
+    return predicate;
+}
+
 DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number) const
 {
     return FindConditionPredicate(number, fTree);
