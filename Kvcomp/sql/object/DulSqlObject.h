@@ -128,10 +128,11 @@ public:
     virtual DulAbstractSyntaxTree* FindConditionPredicate(int number) const;
     static int IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree* tree);
     static DulAbstractSyntaxTree* FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree);
-    // Every predicate FindConditionPredicate finds, by number, in one walk.
+    // Every predicate FindConditionPredicate finds, by number, in one walk
+    // (`tree` a root: an object's own tree, or a parse).
     static std::vector<DulAbstractSyntaxTree*> ConditionPredicates(const DulAbstractSyntaxTree* tree);
     // The predicate FindConditionPredicate finds after the one `after` (the
-    // first when null), taking the tree as it is now: a walk that rewrites
+    // first when null), taking the root `tree` as it is now: a walk that rewrites
     // each predicate as it goes finds the next without counting from the start.
     static DulAbstractSyntaxTree* NextConditionPredicate(const DulAbstractSyntaxTree* tree,
                                                          const DulAbstractSyntaxTree* after);

@@ -31,6 +31,12 @@ CString TextOf(Node* node)
     return text;
 }
 
+// A name part is mostly one leaf, whose text is its symbol.
+CString PartText(Node* part)
+{
+    return part->GetFirstChild() == nullptr ? part->GetSymbol() : TextOf(part);
+}
+
 bool InApostrophes(const CString& text)
 {
     return text.GetLength() >= 2 && text[0] == '\'' && text[text.GetLength() - 1] == '\'';
@@ -95,9 +101,9 @@ void NameParts(Node* reference, DulString& qualifier, DulString& column)
     }
     if (last == nullptr)
         return;
-    column = TextOf(last);
+    column = PartText(last);
     if (before != nullptr)
-        qualifier = TextOf(before);
+        qualifier = PartText(before);
 }
 
 // Already DECIMAL(column / n, p, s): the column's parent is followed by the
