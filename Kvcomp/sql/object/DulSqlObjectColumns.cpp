@@ -148,7 +148,7 @@ bool IsNamedReference(const Node* node)
 
 // Texts are gathered in one growing buffer: a string grown symbol by
 // symbol would cost a call and a length check per symbol.
-void Append(std::string& out, const CString& symbol, bool space)
+inline void Append(std::string& out, const CString& symbol, bool space)
 {
     if (symbol.IsEmpty())
         return;
@@ -171,13 +171,20 @@ void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnN
 {
     const Node* node = top->GetFirstChild();
     while (node != nullptr) {
-        const CString text = IsNamedReference(node) ? NameInFormat(node, columns, format, qualify) : CString();
-        if (text.IsEmpty() && expand(node)) {
+        if (IsNamedReference(node)) {
+            const CString text = NameInFormat(node, columns, format, qualify);
+            if (!text.IsEmpty()) {
+                Append(out, text, true);
+                node = node->NextBelow(top, false);
+                continue;
+            }
+        }
+        if (expand(node)) {
             node = node->NextBelow(top, false);
             continue;
         }
-        Append(out, text.IsEmpty() ? node->GetSymbol() : text, !text.IsEmpty() || node->HasSpaceBefore());
-        node = node->NextBelow(top, text.IsEmpty());
+        Append(out, node->GetSymbol(), node->HasSpaceBefore());
+        node = node->NextBelow(top, true);
     }
 }
 
