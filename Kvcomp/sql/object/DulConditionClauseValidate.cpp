@@ -73,7 +73,9 @@ DulSqlError* DulConditionClause::DoValidate()
         return GetSqlError();
     std::vector<Node*> renamed;
     int literals = 0;
-    for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
+    // A name resolved stays a node of its kind in its place: the walk goes on after it.
+    for (Node* name = GetParse()->FindReference(G::ColumnRef, 0); name != nullptr;
+         name = GetParse()->FindNextReference(G::ColumnRef, name)) {
         if (name->GetFirstChild() != nullptr && !ResolveColumn(name, renamed, literals)) {
             m_parsed = 0;
             return GetSqlError();
