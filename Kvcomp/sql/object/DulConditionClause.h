@@ -142,7 +142,7 @@ private:
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;
     int ConditionRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format) const;
-    int OwnRunTimeText(CString& out, int nested) const;
+    int OwnRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format, int nested) const;
     int ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxTree>& copy, const CString& text,
                               std::unique_ptr<DulAbstractSyntaxTree>& parsed, DulSqlError& error) const;
     void AppendRolapConstraints(CString& condition, DulSqlError& error) const;

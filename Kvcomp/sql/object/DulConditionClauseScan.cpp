@@ -57,11 +57,11 @@ bool SameTokens(const CString& a, const CString& b)
     }
 }
 
-bool HoldsRunTimeRewrites(const Node* tree)
+bool HoldsFunctionsOrVariables(const Node* tree)
 {
     for (const Node* node = tree; node != nullptr; node = node->NextBelow(tree)) {
         const int kind = node->GetType();
-        if (kind == G::ScalarFunction || kind == G::Variable || kind == G::SubQuery)
+        if (kind == G::ScalarFunction || kind == G::Variable)
             return true;
     }
     return false;

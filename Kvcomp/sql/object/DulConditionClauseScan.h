@@ -12,9 +12,9 @@ namespace ConditionScan {
 // separator and one is needed only between characters that could run into
 // one token. A text with a comment or annotation mark must match exactly.
 bool SameTokens(const CString& a, const CString& b);
-// Whether the tree holds a function call, a variable or a sub-query: the
-// run-time rewrites of a condition apply only to those.
-bool HoldsRunTimeRewrites(const DulAbstractSyntaxTree* tree);
+// Whether the tree holds a function call or a variable: but for sub-queries
+// the run-time rewrites of a condition apply only to those.
+bool HoldsFunctionsOrVariables(const DulAbstractSyntaxTree* tree);
 // Whether the tree writes no text (or only blanks).
 bool WritesNothing(DulAbstractSyntaxTree* tree);
 

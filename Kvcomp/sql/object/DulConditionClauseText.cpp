@@ -22,6 +22,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace G = DulGrammar;
 
@@ -75,6 +77,25 @@ CString ClosingParentheses(const Node* factor)
             break;
     }
     return closing;
+}
+
+// `text` with each resolved sub-query put back where its leaf was left out.
+CString WithSubQueries(const CString& text, const std::vector<std::pair<int, const Node*>>& apart,
+                       const std::vector<CString>& resolved)
+{
+    int length = text.GetLength();
+    for (const CString& piece : resolved)
+        length += piece.GetLength();
+    std::string joined;
+    joined.reserve(length);
+    int from = 0;
+    for (size_t k = 0; k < apart.size(); ++k) {
+        joined.append(static_cast<const char*>(text) + from, apart[k].first - from);
+        joined.append(resolved[k], resolved[k].GetLength());
+        from = apart[k].first;
+    }
+    joined.append(static_cast<const char*>(text) + from, text.GetLength() - from);
+    return CString(joined.data(), static_cast<int>(joined.size()));
 }
 
 } // namespace
@@ -238,8 +259,8 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     if (GetParse() == nullptr)
         return 1;
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
-    if (OwnRunTimeText(out, nested))
-        return 1;
+    if (OwnRunTimeText(out, error, format, nested))
+        return !error.HasError();
     std::unique_ptr<Node> copy(new Node(*GetParse(), 0));
     ApplyOdbcFunctionEscapes(copy.get());
     DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
@@ -266,17 +287,33 @@ int DulConditionClause::ConditionRunTimeText(CString& out, DulSqlError& error, c
     return 1;
 }
 
-// A condition with nothing for the run-time rewrites to change (no function
-// call, variable, sub-query or column edit routine) is, as a parse of its
-// text, its own run-time tree: written from it directly. 0 when it has some.
-int DulConditionClause::OwnRunTimeText(CString& out, int nested) const
+// A condition with nothing for the run-time rewrites to change but its
+// sub-queries (no function call, variable or column edit routine) is, as a
+// parse of its text, its own run-time tree: written from it directly, each
+// sub-query resolved on a copy of its leaf after every name is written. 0
+// when it has such rewrites; else 1, with `error` set when a sub-query fails.
+int DulConditionClause::OwnRunTimeText(CString& out, DulSqlError& error, const KvlSqlFormat* format,
+                                       int nested) const
 {
-    if (!m_parsed || ConditionScan::HoldsRunTimeRewrites(GetParse()) || DataSourceIsKestrova())
+    if (!m_parsed || ConditionScan::HoldsFunctionsOrVariables(GetParse()) || DataSourceIsKestrova())
         return 0;
-    if (!ConditionScan::WritesNothing(GetParse())) {
-        WriteWithColumnNames(GetParse(), m_columns, RunTimeName, nested, out);
-        out.TrimLeft();
+    if (ConditionScan::WritesNothing(GetParse()))
+        return 1;
+    std::vector<std::pair<int, const Node*>> apart;
+    CString text;
+    if (!WriteWithSubQueriesApart(GetParse(), m_columns, RunTimeName, nested, apart, text))
+        return 0;
+    std::vector<CString> resolved;
+    for (const auto& [at, leaf] : apart) {
+        std::unique_ptr<Node> copy(new Node(*leaf, 0));
+        if (format != nullptr ? !ResolveSubQueries(copy.get(), *format, error)
+                              : !ResolveSubQueries(copy.get(), error, RunTimeName))
+            return 1;
+        const CString& symbol = copy->GetSymbol();
+        resolved.push_back(symbol.IsEmpty() || !copy->HasSpaceBefore() ? symbol : " " + symbol);
     }
+    out = WithSubQueries(text, apart, resolved);
+    out.TrimLeft();
     return 1;
 }
 

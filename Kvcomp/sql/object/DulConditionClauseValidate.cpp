@@ -73,7 +73,9 @@ DulSqlError* DulConditionClause::DoValidate()
         return GetSqlError();
     std::vector<Node*> renamed;
     int literals = 0;
-    for (int n = 0; Node* name = GetParse()->FindReference(G::ColumnRef, n); ++n) {
+    // A name resolved stays a node of its kind in its place: the walk goes on after it.
+    for (Node* name = GetParse()->FindReference(G::ColumnRef, 0); name != nullptr;
+         name = GetParse()->FindNextReference(G::ColumnRef, name)) {
         if (name->GetFirstChild() != nullptr && !ResolveColumn(name, renamed, literals)) {
             m_parsed = 0;
             return GetSqlError();
@@ -138,10 +140,9 @@ int DulConditionClause::ResolveColumn(DulAbstractSyntaxTree* name, std::vector<D
 int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten)
 {
     DulSqlError local;
-    // Writing a predicate as its text never changes the number of the others.
-    const int count = GetNumberOfPredicates();
-    for (int i = 0; i < count; ++i) {
-        Node* node = FindConditionPredicate(i);
+    // A predicate written as its text is one leaf: the walk goes on after it.
+    for (Node* node = NextConditionPredicate(GetParse(), nullptr); node != nullptr;
+         node = NextConditionPredicate(GetParse(), node)) {
         DulPredicate predicate(node, ConjunctionAnd, 0);
         if (m_parsed)
             predicate.MarkTreeAsParsed();

@@ -12,6 +12,7 @@
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -127,8 +128,14 @@ public:
     virtual DulAbstractSyntaxTree* FindConditionPredicate(int number) const;
     static int IsSearchedWhenPredicate(int index, const DulAbstractSyntaxTree* tree);
     static DulAbstractSyntaxTree* FindConditionPredicate(int number, const DulAbstractSyntaxTree* tree);
-    // Every predicate FindConditionPredicate finds, by number, in one walk.
+    // Every predicate FindConditionPredicate finds, by number, in one walk
+    // (`tree` a root: an object's own tree, or a parse).
     static std::vector<DulAbstractSyntaxTree*> ConditionPredicates(const DulAbstractSyntaxTree* tree);
+    // The predicate FindConditionPredicate finds after the one `after` (the
+    // first when null), taking the root `tree` as it is now: a walk that rewrites
+    // each predicate as it goes finds the next without counting from the start.
+    static DulAbstractSyntaxTree* NextConditionPredicate(const DulAbstractSyntaxTree* tree,
+                                                         const DulAbstractSyntaxTree* after);
     static int IsLeftMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsRightMostPredicate(int index, const DulAbstractSyntaxTree* tree);
     static int IsLeftMostPredicateInGroup(const DulAbstractSyntaxTree* group, const DulAbstractSyntaxTree* predicate);
@@ -166,6 +173,13 @@ public:
     // parse would be; 0 (out empty) when one does not parse.
     int WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                   ColumnNameFormat format, int qualify, CString& out) const;
+    // As WriteWithColumnNames, with each sub-query held as one leaf left out:
+    // `apart` gets the leaf and the length of `out` where its text belongs. 0
+    // (out empty) when the tree is such a leaf or one comes before any text.
+    int WriteWithSubQueriesApart(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                 ColumnNameFormat format, int qualify,
+                                 std::vector<std::pair<int, const DulAbstractSyntaxTree*>>& apart,
+                                 CString& out) const;
     // Wraps columns with display decimals so that the host divides them:
     // DECIMAL(T.AMT/100,7,2); 0 when a column does not validate.
     virtual int ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,

@@ -13,6 +13,8 @@
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <string>
+
 using namespace DulGrammar;
 
 namespace {
@@ -27,6 +29,12 @@ CString TextOf(Node* node)
     CString text;
     node->GetString(text, 0, 0);
     return text;
+}
+
+// A name part is mostly one leaf, whose text is its symbol.
+CString PartText(Node* part)
+{
+    return part->GetFirstChild() == nullptr ? part->GetSymbol() : TextOf(part);
 }
 
 bool InApostrophes(const CString& text)
@@ -93,9 +101,9 @@ void NameParts(Node* reference, DulString& qualifier, DulString& column)
     }
     if (last == nullptr)
         return;
-    column = TextOf(last);
+    column = PartText(last);
     if (before != nullptr)
-        qualifier = TextOf(before);
+        qualifier = PartText(before);
 }
 
 // Already DECIMAL(column / n, p, s): the column's parent is followed by the
@@ -138,13 +146,20 @@ bool IsNamedReference(const Node* node)
     return node->GetType() == ColumnRef && node->GetFirstChild() != nullptr;
 }
 
-void Append(CString& out, const CString& symbol, bool space)
+// Texts are gathered in one growing buffer: a string grown symbol by
+// symbol would cost a call and a length check per symbol.
+inline void Append(std::string& out, const CString& symbol, bool space)
 {
     if (symbol.IsEmpty())
         return;
-    if (space && !out.IsEmpty())
+    if (space && !out.empty())
         out += ' ';
-    out += symbol;
+    out.append(static_cast<const char*>(symbol), symbol.GetLength());
+}
+
+CString Written(const std::string& text)
+{
+    return CString(text.data(), static_cast<int>(text.size()));
 }
 
 // What the nodes below `top` write, each named reference that resolves as
@@ -152,33 +167,42 @@ void Append(CString& out, const CString& symbol, bool space)
 // all below it itself (answering true) or leave it to the walk.
 template <class Expand>
 void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
-                 CString& out, Expand expand)
+                 std::string& out, Expand expand)
 {
     const Node* node = top->GetFirstChild();
     while (node != nullptr) {
-        const CString text = IsNamedReference(node) ? NameInFormat(node, columns, format, qualify) : CString();
-        if (text.IsEmpty() && expand(node)) {
+        if (IsNamedReference(node)) {
+            const CString text = NameInFormat(node, columns, format, qualify);
+            if (!text.IsEmpty()) {
+                Append(out, text, true);
+                node = node->NextBelow(top, false);
+                continue;
+            }
+        }
+        if (expand(node)) {
             node = node->NextBelow(top, false);
             continue;
         }
-        Append(out, text.IsEmpty() ? node->GetSymbol() : text, !text.IsEmpty() || node->HasSpaceBefore());
-        node = node->NextBelow(top, text.IsEmpty());
+        Append(out, node->GetSymbol(), node->HasSpaceBefore());
+        node = node->NextBelow(top, true);
     }
 }
 
 template <class Expand>
 void WriteTree(const Node* tree, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
-               CString& out, Expand expand)
+               std::string& out, Expand expand)
 {
-    out.Empty();
+    out.clear();
     if (tree == nullptr)
         return;
     if (IsNamedReference(tree)) {
-        out = NameInFormat(tree, columns, format, qualify);
-        if (!out.IsEmpty())
+        const CString name = NameInFormat(tree, columns, format, qualify);
+        if (!name.IsEmpty()) {
+            Append(out, name, false);
             return;
+        }
     }
-    out = tree->GetSymbol();
+    Append(out, tree->GetSymbol(), false);
     AppendBelow(tree, columns, format, qualify, out, expand);
 }
 
@@ -204,33 +228,61 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
 void DulSqlObject::WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                         ColumnNameFormat format, int qualify, CString& out) const
 {
-    WriteTree(tree, columns, format, qualify, out, [](const Node*) { return false; });
+    std::string text;
+    WriteTree(tree, columns, format, qualify, text, [](const Node*) { return false; });
+    out = Written(text);
 }
 
 int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                             ColumnNameFormat format, int qualify, CString& out) const
 {
     int parsedAll = 1;
+    std::string text;
     // A held sub-query writes what its parse in place of the leaf would.
     auto expand = [&](const Node* node) {
         if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr || !parsedAll)
             return false;
         Node* parsed = nullptr;
         DulSqlError error;
-        const CString& text = node->GetSymbol();
-        parsedAll = ParseText(text, text.GetLength(), parsed, kSubQueryEntry, error) == 0 && parsed != nullptr &&
-                    parsed->GetType() == SubQuery;
+        const CString& symbol = node->GetSymbol();
+        parsedAll = ParseText(symbol, symbol.GetLength(), parsed, kSubQueryEntry, error) == 0 &&
+                    parsed != nullptr && parsed->GetType() == SubQuery;
         if (parsedAll) {
-            Append(out, parsed->GetSymbol(), parsed->HasSpaceBefore());
-            AppendBelow(parsed, columns, format, qualify, out, [](const Node*) { return false; });
+            Append(text, parsed->GetSymbol(), parsed->HasSpaceBefore());
+            AppendBelow(parsed, columns, format, qualify, text, [](const Node*) { return false; });
         }
         delete parsed;
         return true;
     };
-    WriteTree(tree, columns, format, qualify, out, expand);
-    if (!parsedAll)
-        out.Empty();
+    WriteTree(tree, columns, format, qualify, text, expand);
+    out = parsedAll ? Written(text) : CString();
     return parsedAll;
+}
+
+int DulSqlObject::WriteWithSubQueriesApart(const DulAbstractSyntaxTree* tree, const CObArray& columns,
+                                           ColumnNameFormat format, int qualify,
+                                           std::vector<std::pair<int, const DulAbstractSyntaxTree*>>& apart,
+                                           CString& out) const
+{
+    apart.clear();
+    out.Empty();
+    if (tree == nullptr || tree->GetType() == SubQuery)
+        return 0;
+    int placed = 1;
+    std::string text;
+    // Text after a leaf written first would lose the blank before it.
+    auto expand = [&](const Node* node) {
+        if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr)
+            return false;
+        placed = placed && !text.empty();
+        apart.emplace_back(static_cast<int>(text.size()), node);
+        return true;
+    };
+    WriteTree(tree, columns, format, qualify, text, expand);
+    if (!placed)
+        apart.clear();
+    out = placed ? Written(text) : CString();
+    return placed;
 }
 
 int DulSqlObject::ResolveDisplayDecimals(DulAbstractSyntaxTree* tree, const DulFromClause* from,

@@ -139,14 +139,28 @@ std::vector<DulAbstractSyntaxTree*> DulSqlObject::ConditionPredicates(const DulA
     std::vector<DulAbstractSyntaxTree*> predicates;
     if (!tree)
         return predicates;
-    const bool when = HasSearchedWhen(tree);
+    // Below a root, a predicate is in a searched WHEN only when the tree
+    // holds one: the tree need not be searched for one first.
     Node* root = Mutable(tree);
     for (Node* predicate = root->FindReference(DulGrammar::Predicate, 0); predicate;
          predicate = root->FindNextReference(DulGrammar::Predicate, predicate)) {
-        if (!when || !InSearchedWhen(predicate))
+        if (!InSearchedWhen(predicate))
             predicates.push_back(predicate);
     }
     return predicates;
+}
+
+DulAbstractSyntaxTree* DulSqlObject::NextConditionPredicate(const DulAbstractSyntaxTree* tree,
+                                                           const DulAbstractSyntaxTree* after)
+{
+    if (!tree)
+        return nullptr;
+    Node* root = Mutable(tree);
+    Node* predicate = after ? root->FindNextReference(DulGrammar::Predicate, after)
+                            : root->FindReference(DulGrammar::Predicate, 0);
+    while (predicate && InSearchedWhen(predicate))
+        predicate = root->FindNextReference(DulGrammar::Predicate, predicate);
+    return predicate;
 }
 
 DulAbstractSyntaxTree* DulSqlObject::FindConditionPredicate(int number) const

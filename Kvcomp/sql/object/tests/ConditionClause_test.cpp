@@ -234,19 +234,20 @@ TEST_F(ConditionClauseTest, DisplayElementsShowGroupsAndNot)
     EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + joined + " ORDER BY 1"), Ids(*clause));
 }
 
-// The system and run-time texts.
-std::pair<std::string, std::string> Texts(const DulConditionClause& clause)
+// The system and run-time texts, and the clause in the run-time format.
+std::vector<std::string> Texts(const DulConditionClause& clause)
 {
-    CString system, runTime;
+    CString system, runTime, sql;
     clause.GetSystemText(system);
     DulSqlError error;
     clause.GetRunTimeText(runTime, error);
-    return {Str(system), Str(runTime)};
+    clause.GetSqlText(KvlSqlFormat(OrvelRuntimeFormat), sql, error);
+    return {Str(system), Str(runTime), Str(sql)};
 }
 
 // The texts of a copy whose tree counts as edited, so they are written from
 // texts parsed again.
-std::pair<std::string, std::string> TextsAsEdited(const DulConditionClause& clause)
+std::vector<std::string> TextsAsEdited(const DulConditionClause& clause)
 {
     DulConditionClause copy(clause);
     static_cast<DulSqlObject&>(copy) = clause;
@@ -268,6 +269,9 @@ TEST_F(ConditionClauseTest, TextsOfValidatedAndEditedClausesAreTheTextsOfTheirPa
         "ID IN (SELECT ID FROM CUSTOMERS WHERE CITY = 'Oslo')",
         "EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = P.ID AND C.CITY = P.CITY) AND ID < 3",
         "NAME IN (SELECT CITY FROM CUSTOMERS WHERE ID IN (SELECT ID FROM PEOPLE WHERE CITY = NAME))",
+        "ID < (SELECT MAX(C.ID) FROM CUSTOMERS C) AND NOT ( CITY = 'Oslo' OR ID IN (SELECT ID FROM CUSTOMERS) )",
+        "ID > (SELECT MIN(ID) FROM CUSTOMERS) AND ID IN (SELECT ID FROM CUSTOMERS WHERE CITY <> 'x') OR P.NAME = Bob",
+        "SUBSTR(NAME, 1, 1) = 'A' OR ID = (SELECT MAX(ID) FROM CUSTOMERS)",
     };
     const std::vector<std::pair<const char*, Edit>> edits = {
         {"none", [](auto&) {}},

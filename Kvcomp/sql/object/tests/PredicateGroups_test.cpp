@@ -105,3 +105,35 @@ TEST_F(PredicateGroupsTest, PredicatesOfSearchedWhenClausesAreNotCounted)
     std::unique_ptr<DulAbstractSyntaxTree> grouped(tree);
     EXPECT_EQ(Text(tree), "A = 1 AND( CASE WHEN X = 1 OR( Y = 2 ) THEN 1 END = 1 AND B = 2 )");
 }
+
+// A walk that writes predicates as one leaf of text as it goes finds what
+// numbering from the start finds in the tree as it then is.
+TEST_F(PredicateGroupsTest, StepwiseWalkFindsWhatNumberingFinds)
+{
+    const char* texts[] = {
+        "A = 1",
+        "A = 1 AND CASE WHEN X = 1 OR (Y = 2) THEN 1 END = 1 AND B = 2",
+        "CASE WHEN (X = 1 AND CASE WHEN Z = 3 THEN 1 END = 1) THEN 2 ELSE 3 END = 2 OR NOT (C IN (1, 2) AND D = 4)",
+        "A IN (SELECT B FROM U WHERE C = 1) AND NOT ((E BETWEEN 1 AND 2) OR F LIKE 'x%') AND G IS NULL",
+        "((A = 1) AND (B = 2 OR (C = 3)))",
+    };
+    for (const char* text : texts) {
+        for (int rewriteFrom = 0; rewriteFrom < 2; ++rewriteFrom) {
+            SCOPED_TRACE(std::string(text) + (rewriteFrom ? " / odd rewritten" : " / even rewritten"));
+            auto condition = Condition(text);
+            DulAbstractSyntaxTree* tree = condition.get();
+            DulAbstractSyntaxTree* node = DulSqlObject::NextConditionPredicate(tree, nullptr);
+            int i = 0;
+            for (; node != nullptr; node = DulSqlObject::NextConditionPredicate(tree, node), ++i) {
+                EXPECT_EQ(node, DulSqlObject::FindConditionPredicate(i, tree)) << i;
+                if (i % 2 == rewriteFrom) {
+                    const std::string written = Text(node);
+                    node->DeleteChildTree();
+                    node->SetSymbol(CString(written.c_str()), DulGrammar::Predicate, 1);
+                }
+            }
+            EXPECT_EQ(DulSqlObject::FindConditionPredicate(i, tree), nullptr);
+            EXPECT_EQ(i, DulSqlObject::ConditionPredicates(tree).size());
+        }
+    }
+}
