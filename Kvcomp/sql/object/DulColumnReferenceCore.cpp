@@ -51,10 +51,15 @@ DulColumnReferenceCore& DulColumnReferenceCore::operator=(const DulColumnReferen
 void DulColumnReferenceCore::CopyFields(const DulColumnReferenceCore& other)
 {
     m_alias = other.m_alias;
-    m_column = other.m_column;
     m_columnAlias = other.m_columnAlias;
     m_qualifierRequired = other.m_qualifierRequired;
     *m_error = *other.m_error;
+    CopyCatalogFields(other);
+}
+
+void DulColumnReferenceCore::CopyCatalogFields(const DulColumnReferenceCore& other)
+{
+    m_column = other.m_column;
     m_description = other.m_description;
     m_dataType = other.m_dataType;
     m_length = other.m_length;

@@ -128,7 +128,12 @@ protected:
     void InitializeColumnAttributes(long row);
 
 private:
+    struct RowNote;
     void CopyFields(const DulColumnReferenceCore& other);
+    // Every field the catalog's row gives.
+    void CopyCatalogFields(const DulColumnReferenceCore& other);
+    void ReadRow(const DulCatalogInfo& catalog, long row);
+    bool SameKeptAttributes(const DulColumnReferenceCore& other) const;
     void LoadFields(CArchive& ar);
     void StoreFields(CArchive& ar) const;
     void SetNotFound(DulAbstractSyntaxTree* name);
