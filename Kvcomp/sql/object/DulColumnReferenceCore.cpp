@@ -14,10 +14,15 @@ DulColumnReferenceCore::DulColumnReferenceCore() : m_error(new DulSqlError)
     m_systemName.SetNull(TRUE);
 }
 
-DulColumnReferenceCore::DulColumnReferenceCore(const DulString& column, const DulTableAlias& alias)
-    : DulColumnReferenceCore()
+DulColumnReferenceCore::DulColumnReferenceCore(const DulTableAlias& alias) : m_alias(alias), m_error(new DulSqlError)
 {
-    m_alias = alias;
+    m_column.SetNull(TRUE);
+    m_systemName.SetNull(TRUE);
+}
+
+DulColumnReferenceCore::DulColumnReferenceCore(const DulString& column, const DulTableAlias& alias)
+    : DulColumnReferenceCore(alias)
+{
     m_column = column;
     if (m_column.IsNull())
         return;
@@ -28,7 +33,7 @@ DulColumnReferenceCore::DulColumnReferenceCore(const DulString& column, const Du
 }
 
 DulColumnReferenceCore::DulColumnReferenceCore(const DulColumnReferenceCore& other)
-    : DulSqlReference(), m_error(new DulSqlError)
+    : DulSqlReference(), m_alias(other.m_alias), m_error(new DulSqlError)
 {
     CopyFields(other);
     m_copies = other.m_copies;
