@@ -25,9 +25,9 @@ DulDataSourceReference* StatementSource(const DulFromClause* from)
     return from != nullptr ? from->DataSourceReference() : nullptr;
 }
 
-bool SameNoCase(const DulString& a, const DulString& b)
+bool SameNoCase(const CString& a, const CString& b)
 {
-    return CString(a).CompareNoCase(b) == 0;
+    return a.CompareNoCase(b) == 0;
 }
 
 } // namespace
@@ -178,10 +178,10 @@ const DulTableAlias* DulColumnReferenceCore::SearchForTable(const DulFromClause*
 
 int DulColumnReferenceCore::CompareNames(const DulString& table, const DulString& column) const
 {
-    const CString name = column;
+    const CString& name = column;
     bool same;
     if (name.GetLength() > 0 && name[0] == '"' && DataSourceIsKestrovaSource())
-        same = name == CString(m_column) || name == CString(m_systemName);
+        same = name == m_column || name == m_systemName;
     else
         same = name.CompareNoCase(m_column) == 0 || name.CompareNoCase(m_systemName) == 0;
     return same && (table.IsEmpty() || SameNoCase(m_alias->Alias(), table));
