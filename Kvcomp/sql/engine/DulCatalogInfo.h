@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DulCatalogInfoIndex.h"
+#include "DulCatalogRowNotes.h"
 #include "DulPointerArray.h"
 #include "DulResultSet.h"
 #include "DulStatementTypes.h"
@@ -98,6 +99,12 @@ public:
     // else 0 with row at the first that differs.
     virtual int IsUniqueValue(const CString& value, int column, long& row) const;
 
+    // What a reader worked out from row, kept while the list's cells, the
+    // data source's case rule and the string table stay as they were; null
+    // when nothing is kept.
+    const DulCatalogRowNote* KeptRowNote(long row) const;
+    void KeepRowNote(long row, std::unique_ptr<const DulCatalogRowNote> note) const;
+
 protected:
     friend class DulOdbcDataSource;
     DulCatalogInfo();
@@ -131,6 +138,7 @@ private:
     long FirstChecked(const CString& value, const std::string& key, int column, long from,
                       const DulFindRules& rules) const;
     int ScanForUniqueValue(const CString& value, int column, bool sensitive, long& row, int& end) const;
+    DulCatalogRowNotes::Key RowNoteKey() const;
 
     DulString m_qualifier;
     DulString m_owner;
@@ -145,6 +153,7 @@ private:
     int m_systemNamesPending = 0;
     DulCatalogInfoIndex m_index;
     DulUniqueValueAnswers m_uniqueAnswers;
+    DulCatalogRowNotes m_rowNotes;
 };
 
 // Matches a cached catalog list (element) with a CatalogInfoSearchStruct (key).

@@ -168,8 +168,9 @@ void DulColumnReference::InitializeFromParse(DulAbstractSyntaxTree* name, const 
     if (InitializeFromDataSourceReference(table, column, from))
         return;
     if (m_body == nullptr)
-        m_body = new DulColumnReferenceCore;
-    m_body->ResolveOutward(name, from, parts);
+        m_body = DulColumnReferenceCore::MakeResolved(name, from, parts);
+    else
+        m_body->ResolveOutward(name, from, parts);
 }
 
 void DulColumnReference::Serialize(CArchive& ar)

@@ -7,6 +7,8 @@
 
 #include <DulCatalogInfo.h>
 
+#include <memory>
+
 namespace {
 
 const unsigned kCatalogSource = 22336;
@@ -121,24 +123,60 @@ void DulColumnReferenceCore::ReadHostValues(const DulCatalogInfo& catalog, long 
         m_allowInJoin = 1;
 }
 
-void DulColumnReferenceCore::InitializeColumnAttributes(long row)
+// A row's attributes as a fresh body reads them, kept with the catalog list.
+struct DulColumnReferenceCore::RowNote : DulCatalogRowNote {
+    DulColumnReferenceCore body;
+};
+
+// The names and attributes of the row; the names unquoted.
+void DulColumnReferenceCore::ReadRow(const DulCatalogInfo& catalog, long row)
 {
-    const DulCatalogInfo& catalog = *m_alias->TableReference()->CatalogInfo();
     m_column.SetNull(FALSE);
     int isNull = 1;
     catalog.ActualColumnNameString(row, isNull, m_column);
     if (isNull)
         m_column.SetNull(TRUE);
-    else
-        QuoteIdentifier(m_column, '"', DataSource());
     ReadText(catalog, row, 11040, 0, m_systemName);
+    ReadTexts(catalog, row);
+    ReadNumbers(catalog, row);
+    ReadHostValues(catalog, row);
+}
+
+// The attributes whose reading keeps what the body held when the catalog
+// gives nothing for them.
+bool DulColumnReferenceCore::SameKeptAttributes(const DulColumnReferenceCore& other) const
+{
+    return m_dataType == other.m_dataType && m_nullable == other.m_nullable &&
+           m_displaySize == other.m_displaySize && m_displaySizeNull == other.m_displaySizeNull &&
+           m_valueListNull == other.m_valueListNull && m_hostTypeNull == other.m_hostTypeNull &&
+           m_hostLengthNull == other.m_hostLengthNull && m_displayDecimalsNull == other.m_displayDecimalsNull &&
+           m_alignment == other.m_alignment && m_alignmentNull == other.m_alignmentNull &&
+           m_allowUnique == other.m_allowUnique && m_allowInJoin == other.m_allowInJoin;
+}
+
+// A row is read once per state of its list: a body that still holds what a
+// fresh body holds, or what the row gave before, takes the kept reading.
+void DulColumnReferenceCore::InitializeColumnAttributes(long row)
+{
+    const DulCatalogInfo& catalog = *m_alias->TableReference()->CatalogInfo();
+    static const DulColumnReferenceCore fresh;
+    const auto* kept = dynamic_cast<const RowNote*>(catalog.KeptRowNote(row));
+    if (kept == nullptr && SameKeptAttributes(fresh)) {
+        auto note = std::make_unique<RowNote>();
+        note->body.ReadRow(catalog, row);
+        kept = note.get();
+        catalog.KeepRowNote(row, std::move(note));
+    }
+    if (kept != nullptr && (SameKeptAttributes(fresh) || SameKeptAttributes(kept->body)))
+        CopyCatalogFields(kept->body);
+    else
+        ReadRow(catalog, row);
+    if (!m_column.IsNull())
+        QuoteIdentifier(m_column, '"', DataSource());
     if (!m_systemName.IsNull())
         QuoteIdentifier(m_systemName, '"', DataSource());
     if (m_systemName.IsEmpty())
         m_systemName = m_column;
-    ReadTexts(catalog, row);
-    ReadNumbers(catalog, row);
-    ReadHostValues(catalog, row);
 }
 
 DulSqlReference::ValidationState DulColumnReferenceCore::ValidateLinks(DulSqlError& error)

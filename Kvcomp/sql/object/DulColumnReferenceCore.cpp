@@ -14,10 +14,15 @@ DulColumnReferenceCore::DulColumnReferenceCore() : m_error(new DulSqlError)
     m_systemName.SetNull(TRUE);
 }
 
-DulColumnReferenceCore::DulColumnReferenceCore(const DulString& column, const DulTableAlias& alias)
-    : DulColumnReferenceCore()
+DulColumnReferenceCore::DulColumnReferenceCore(const DulTableAlias& alias) : m_alias(alias), m_error(new DulSqlError)
 {
-    m_alias = alias;
+    m_column.SetNull(TRUE);
+    m_systemName.SetNull(TRUE);
+}
+
+DulColumnReferenceCore::DulColumnReferenceCore(const DulString& column, const DulTableAlias& alias)
+    : DulColumnReferenceCore(alias)
+{
     m_column = column;
     if (m_column.IsNull())
         return;
@@ -28,7 +33,7 @@ DulColumnReferenceCore::DulColumnReferenceCore(const DulString& column, const Du
 }
 
 DulColumnReferenceCore::DulColumnReferenceCore(const DulColumnReferenceCore& other)
-    : DulSqlReference(), m_error(new DulSqlError)
+    : DulSqlReference(), m_alias(other.m_alias), m_error(new DulSqlError)
 {
     CopyFields(other);
     m_copies = other.m_copies;
@@ -51,10 +56,15 @@ DulColumnReferenceCore& DulColumnReferenceCore::operator=(const DulColumnReferen
 void DulColumnReferenceCore::CopyFields(const DulColumnReferenceCore& other)
 {
     m_alias = other.m_alias;
-    m_column = other.m_column;
     m_columnAlias = other.m_columnAlias;
     m_qualifierRequired = other.m_qualifierRequired;
     *m_error = *other.m_error;
+    CopyCatalogFields(other);
+}
+
+void DulColumnReferenceCore::CopyCatalogFields(const DulColumnReferenceCore& other)
+{
+    m_column = other.m_column;
     m_description = other.m_description;
     m_dataType = other.m_dataType;
     m_length = other.m_length;

@@ -51,11 +51,16 @@ public:
     static void SplitColumnName(DulAbstractSyntaxTree* name, const DulFromClause* from, DulString parts[4]);
     // Finds the table of the parts in the clause and the clauses around it.
     void ResolveOutward(DulAbstractSyntaxTree* name, const DulFromClause* from, const DulString parts[4]);
+    // A new body resolved so.
+    static DulColumnReferenceCore* MakeResolved(DulAbstractSyntaxTree* name, const DulFromClause* from,
+                                                const DulString parts[4]);
     // Resolution against a FROM clause (this clause only).
     void InitializeFromParse(DulAbstractSyntaxTree* name, const DulFromClause* from);
-    // The clause's table the parts name; null when none.
-    const DulTableAlias* SearchForTable(const DulFromClause* from, const DulString& qualifier,
-                                        const DulString& owner, const DulString& table);
+    // The clause's table the parts name (a bare column: the first table
+    // that has it, its search's error in `error`); null when none.
+    static const DulTableAlias* SearchForTable(const DulFromClause* from, const DulString& qualifier,
+                                               const DulString& owner, const DulString& table,
+                                               const DulString& column, DulSqlError& error);
     int CompareNames(const DulString& table, const DulString& column) const;
     static GeneralDataType LinkDataType(SqlDataType type);
 
@@ -132,7 +137,16 @@ protected:
     void InitializeColumnAttributes(long row);
 
 private:
+    struct RowNote;
+    // A body of alias, its names null.
+    explicit DulColumnReferenceCore(const DulTableAlias& alias);
+    static const DulTableAlias* FindOutward(const DulFromClause* from, const DulString parts[4], DulSqlError& error,
+                                            int& found);
     void CopyFields(const DulColumnReferenceCore& other);
+    // Every field the catalog's row gives.
+    void CopyCatalogFields(const DulColumnReferenceCore& other);
+    void ReadRow(const DulCatalogInfo& catalog, long row);
+    bool SameKeptAttributes(const DulColumnReferenceCore& other) const;
     void LoadFields(CArchive& ar);
     void StoreFields(CArchive& ar) const;
     void SetNotFound(DulAbstractSyntaxTree* name);

@@ -25,9 +25,9 @@ DulDataSourceReference* StatementSource(const DulFromClause* from)
     return from != nullptr ? from->DataSourceReference() : nullptr;
 }
 
-bool SameNoCase(const DulString& a, const DulString& b)
+bool SameNoCase(const CString& a, const CString& b)
 {
-    return CString(a).CompareNoCase(b) == 0;
+    return a.CompareNoCase(b) == 0;
 }
 
 } // namespace
@@ -68,7 +68,29 @@ void DulColumnReferenceCore::SetNotFound(DulAbstractSyntaxTree* name)
 }
 
 // From the clause outward: a table found by its alias name ends the walk,
-// one found otherwise may be replaced by a table further out.
+// one found otherwise may be replaced by a table further out; `found` counts
+// the tables found on the way.
+const DulTableAlias* DulColumnReferenceCore::FindOutward(const DulFromClause* from, const DulString parts[4],
+                                                         DulSqlError& error, int& found)
+{
+    const DulTableAlias* alias = nullptr;
+    found = 0;
+    const KvlSubQuery* subQuery = from->SubQuery();
+    for (const DulFromClause* clause = from; clause != nullptr;) {
+        if (const DulTableAlias* table = SearchForTable(clause, parts[3], parts[2], parts[1], parts[0], error)) {
+            alias = table;
+            ++found;
+            if (parts[1].IsEmpty() || SameNoCase((*alias)->Alias(), parts[1]))
+                return alias;
+        }
+        subQuery = subQuery ? subQuery->OuterQuery() : nullptr;
+        clause = subQuery ? subQuery->GetFromClause() : nullptr;
+    }
+    return alias;
+}
+
+// Each table found on the way is held by the body in turn, as letting go of
+// an alias may let go of the columns only its table's links hold.
 void DulColumnReferenceCore::ResolveOutward(DulAbstractSyntaxTree* name, const DulFromClause* from,
                                             const DulString parts[4])
 {
@@ -76,7 +98,7 @@ void DulColumnReferenceCore::ResolveOutward(DulAbstractSyntaxTree* name, const D
     m_systemName = parts[0];
     const KvlSubQuery* subQuery = from->SubQuery();
     for (const DulFromClause* clause = from; clause != nullptr;) {
-        if (const DulTableAlias* found = SearchForTable(clause, parts[3], parts[2], parts[1])) {
+        if (const DulTableAlias* found = SearchForTable(clause, parts[3], parts[2], parts[1], parts[0], *m_error)) {
             m_alias = *found;
             if (parts[1].IsEmpty() || SameNoCase(m_alias->Alias(), parts[1]))
                 return;
@@ -88,6 +110,29 @@ void DulColumnReferenceCore::ResolveOutward(DulAbstractSyntaxTree* name, const D
         SetNotFound(name);
 }
 
+// A body made for the name takes the one table found as it is made, instead
+// of an alias of no table given up at once; more than one found on the way
+// are held in turn as above.
+DulColumnReferenceCore* DulColumnReferenceCore::MakeResolved(DulAbstractSyntaxTree* name, const DulFromClause* from,
+                                                             const DulString parts[4])
+{
+    DulSqlError error;
+    int found = 0;
+    const DulTableAlias* alias = FindOutward(from, parts, error, found);
+    if (found > 1) {
+        auto* body = new DulColumnReferenceCore;
+        body->ResolveOutward(name, from, parts);
+        return body;
+    }
+    auto* body = alias != nullptr ? new DulColumnReferenceCore(*alias) : new DulColumnReferenceCore;
+    body->m_column = parts[0];
+    body->m_systemName = parts[0];
+    *body->m_error = error;
+    if (alias == nullptr && !error.HasError())
+        body->SetNotFound(name);
+    return body;
+}
+
 void DulColumnReferenceCore::InitializeFromParse(DulAbstractSyntaxTree* name, const DulFromClause* from)
 {
     if (name == nullptr || from == nullptr)
@@ -95,14 +140,15 @@ void DulColumnReferenceCore::InitializeFromParse(DulAbstractSyntaxTree* name, co
     DulString parts[4];
     SplitColumnName(name, from, parts);
     m_column = parts[0];
-    if (const DulTableAlias* found = SearchForTable(from, parts[3], parts[2], parts[1]))
+    if (const DulTableAlias* found = SearchForTable(from, parts[3], parts[2], parts[1], m_column, *m_error))
         m_alias = *found;
     else if (!m_error->HasError())
         SetNotFound(name);
 }
 
 const DulTableAlias* DulColumnReferenceCore::SearchForTable(const DulFromClause* from, const DulString& qualifier,
-                                                           const DulString& owner, const DulString& table)
+                                                           const DulString& owner, const DulString& table,
+                                                           const DulString& column, DulSqlError& error)
 {
     const DulTableAlias* found = nullptr;
     for (int i = 0; i < from->GetNumberOfTables(); ++i) {
@@ -110,7 +156,7 @@ const DulTableAlias* DulColumnReferenceCore::SearchForTable(const DulFromClause*
         const DulTableReferenceCore& reference = *(*candidate)->TableReference().Body();
         if (table.IsEmpty()) {
             long row = 0;
-            if ((*candidate)->TableReference()->FindColumn(m_column, row, *m_error)) {
+            if ((*candidate)->TableReference()->FindColumn(column, row, error)) {
                 found = candidate;
                 break;
             }
@@ -132,10 +178,10 @@ const DulTableAlias* DulColumnReferenceCore::SearchForTable(const DulFromClause*
 
 int DulColumnReferenceCore::CompareNames(const DulString& table, const DulString& column) const
 {
-    const CString name = column;
+    const CString& name = column;
     bool same;
     if (name.GetLength() > 0 && name[0] == '"' && DataSourceIsKestrovaSource())
-        same = name == CString(m_column) || name == CString(m_systemName);
+        same = name == m_column || name == m_systemName;
     else
         same = name.CompareNoCase(m_column) == 0 || name.CompareNoCase(m_systemName) == 0;
     return same && (table.IsEmpty() || SameNoCase(m_alias->Alias(), table));

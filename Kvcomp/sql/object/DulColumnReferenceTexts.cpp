@@ -79,7 +79,7 @@ int DulColumnReferenceCore::NameOfResultColumn() const
         const DulSelectClause* select = statement->GetSubQueryAt(s)->GetSelectClause();
         for (int c = 0; c < select->GetNumberOfColumns(); ++c) {
             const DulResultColumn* column = select->GetColumnAt(c);
-            if (column->NeedsAlias() && column->SelectItemName().CompareNoCase(m_column) == 0)
+            if (column->IsAliasedAs(m_column))
                 return 1;
         }
     }

@@ -69,3 +69,14 @@ int DulResultColumn::NeedsAlias() const
     const CString& name = m_item->Name();
     return !name.IsEmpty() && ColumnName().CompareNoCase(name) != 0;
 }
+
+// The item's own name is compared before the column's name is read.
+int DulResultColumn::IsAliasedAs(const CString& name) const
+{
+    if (!m_useAliases)
+        return 0;
+    const CString& item = m_item->Name();
+    if (!IsSimpleColumn())
+        return (item.IsEmpty() ? SelectItemName() : item).CompareNoCase(name) == 0;
+    return !item.IsEmpty() && item.CompareNoCase(name) == 0 && ColumnName().CompareNoCase(item) != 0;
+}

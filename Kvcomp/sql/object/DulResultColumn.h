@@ -100,6 +100,8 @@ public:
     // Written with its AS name: only when aliases are used, for an
     // expression or a column whose name is not the item's.
     int NeedsAlias() const;
+    // NeedsAlias() and the select item name equal to name ignoring case.
+    int IsAliasedAs(const CString& name) const;
 
     // Column references, in the order their names stand in the tree.
     int GetNumberOfColumnReferences() const { return m_references.GetSize(); }

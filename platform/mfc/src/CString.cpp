@@ -233,25 +233,35 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
         return;
     CStringData* pOld = GetData();
     if (pOld->nRefs > 1 || pOld->nDataLength + nSrcLen > pOld->nAllocLength) {
-        // The old buffer stays alive until the copy is made: the source may lie in it.
-        if (nSrcLen > INT_MAX - pOld->nDataLength)
-            AfxThrowMemoryException();
-        const int nNewLen = pOld->nDataLength + nSrcLen;
-        // A text built piece by piece grows its own buffer by half again, so
-        // appending character by character costs linear time, not quadratic.
-        const int nRoom = pOld->nRefs > 1 ? nNewLen : nNewLen + std::min(nNewLen / 2, INT_MAX - nNewLen);
-        AllocBuffer(nRoom);
-        GetData()->nDataLength = nNewLen;
-        std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
-        std::memcpy(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
-        // The spare room is zeroed: a ReleaseBuffer past the text finds no stale heap bytes.
-        std::memset(m_pchData + nNewLen, 0, nRoom - nNewLen + 1);
-        Release(pOld);
-    } else {
-        std::memmove(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
-        pOld->nDataLength += nSrcLen;
-        m_pchData[pOld->nDataLength] = '\0';
+        ConcatGrown(nSrcLen, lpszSrcData);
+        return;
     }
+    // The source lies before the new terminator even when it is this text:
+    // length and terminator go first, so the copy ends the call.
+    char* end = m_pchData + pOld->nDataLength;
+    pOld->nDataLength += nSrcLen;
+    end[nSrcLen] = '\0';
+    std::memmove(end, lpszSrcData, nSrcLen);
+}
+
+// Out of line, so that an append into room already there keeps no registers.
+void CString::ConcatGrown(int nSrcLen, LPCTSTR lpszSrcData)
+{
+    CStringData* pOld = GetData();
+    // The old buffer stays alive until the copy is made: the source may lie in it.
+    if (nSrcLen > INT_MAX - pOld->nDataLength)
+        AfxThrowMemoryException();
+    const int nNewLen = pOld->nDataLength + nSrcLen;
+    // A text built piece by piece grows its own buffer by half again, so
+    // appending character by character costs linear time, not quadratic.
+    const int nRoom = pOld->nRefs > 1 ? nNewLen : nNewLen + std::min(nNewLen / 2, INT_MAX - nNewLen);
+    AllocBuffer(nRoom);
+    GetData()->nDataLength = nNewLen;
+    std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
+    std::memcpy(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
+    // The spare room is zeroed: a ReleaseBuffer past the text finds no stale heap bytes.
+    std::memset(m_pchData + nNewLen, 0, nRoom - nNewLen + 1);
+    Release(pOld);
 }
 
 // ---- construction ---------------------------------------------------------

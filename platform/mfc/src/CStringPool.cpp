@@ -35,48 +35,72 @@ constexpr int kKept = 64;
 struct FreeLists {
     void* blocks[kClasses][kKept];
     int counts[kClasses];
-    bool armed;
     bool closed;
 };
 
-thread_local FreeLists t_lists;
+// Where an ended thread's strings go: nothing kept, everything to the heap.
+FreeLists g_closed{{}, {}, true};
+
+// A thread's lists are found through one pointer of the initial-exec model:
+// in a shared library any other finding of a thread's own variable is a
+// call, and one pointer fits the room kept for libraries loaded later.
+thread_local FreeLists* t_lists __attribute__((tls_model("initial-exec"))) = nullptr;
 
 void DrainAll()
 {
-    t_lists.closed = true;
+    FreeLists* lists = t_lists;
+    t_lists = &g_closed;
+    if (lists == nullptr || lists == &g_closed)
+        return;
     for (int c = 0; c < kClasses; ++c) {
-        for (int i = 0; i < t_lists.counts[c]; ++i) {
-            KVMFC_UNPOISON(t_lists.blocks[c][i], (c + 1) * kGrain);
-            ::operator delete(t_lists.blocks[c][i]);
+        for (int i = 0; i < lists->counts[c]; ++i) {
+            KVMFC_UNPOISON(lists->blocks[c][i], (c + 1) * kGrain);
+            ::operator delete(lists->blocks[c][i]);
         }
-        t_lists.counts[c] = 0;
     }
+    delete lists;
 }
 
 // Empties the lists when the thread ends; arming it registers that.
 struct Drain {
-    void Arm() { t_lists.armed = true; }
+    bool armed = false;
+    void Arm() { armed = true; }
     ~Drain() { DrainAll(); }
 };
 
 thread_local Drain t_drain;
 
-// The class of a block of `bytes`, -1 for one the heap serves directly.
-int ClassOf(std::size_t bytes)
+// The thread's lists, made on its first string (out of line, so that the
+// usual path keeps no registers of its own).
+[[gnu::noinline]] FreeLists& MadeLists()
 {
-    return bytes <= kGrain * kClasses ? static_cast<int>((bytes - 1) / kGrain) : -1;
+    t_lists = new FreeLists{};
+    t_drain.Arm();
+    return *t_lists;
+}
+
+inline FreeLists& Lists()
+{
+    FreeLists* lists = t_lists;
+    return lists != nullptr ? *lists : MadeLists();
+}
+
+// The class of a block of `bytes`; false for one the heap serves directly
+// (none of 0 bytes or above the largest class).
+inline bool ClassOf(std::size_t bytes, std::size_t& c)
+{
+    c = (bytes - 1) / kGrain;
+    return bytes - 1 < kGrain * kClasses;
 }
 
 } // namespace
 
-// The lists are found once per call: each finding of a thread's own
-// variable in a shared library is a call of its own.
 void* TakeStringBlock(std::size_t bytes)
 {
-    const int c = ClassOf(bytes);
-    if (c < 0)
+    std::size_t c = 0;
+    if (!ClassOf(bytes, c))
         return ::operator new(bytes);
-    FreeLists& lists = t_lists;
+    FreeLists& lists = Lists();
     if (lists.counts[c] == 0)
         return ::operator new((c + 1) * kGrain);
     void* block = lists.blocks[c][--lists.counts[c]];
@@ -86,16 +110,18 @@ void* TakeStringBlock(std::size_t bytes)
 
 void GiveStringBlock(void* block, std::size_t bytes)
 {
-    const int c = ClassOf(bytes);
-    FreeLists& lists = t_lists;
-    if (c < 0 || lists.closed || lists.counts[c] == kKept) {
+    std::size_t c = 0;
+    if (!ClassOf(bytes, c)) {
+        ::operator delete(block);
+        return;
+    }
+    FreeLists& lists = Lists();
+    if (lists.closed || lists.counts[c] == kKept) {
         ::operator delete(block);
         return;
     }
     KVMFC_POISON(block, (c + 1) * kGrain);
     lists.blocks[c][lists.counts[c]++] = block;
-    if (!lists.armed)
-        t_drain.Arm();
 }
 
 } // namespace kvmfc

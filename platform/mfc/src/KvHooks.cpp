@@ -7,6 +7,7 @@ namespace {
 
 std::atomic<KvMessageBoxHandler> g_messageBox{nullptr};
 std::atomic<KvStringLoader> g_stringLoader{nullptr};
+std::atomic<unsigned> g_stringLoaderGeneration{0};
 
 } // namespace
 
@@ -17,7 +18,14 @@ KvMessageBoxHandler KvSetMessageBoxHandler(KvMessageBoxHandler handler)
 
 KvStringLoader KvSetStringLoader(KvStringLoader loader)
 {
-    return g_stringLoader.exchange(loader);
+    const KvStringLoader previous = g_stringLoader.exchange(loader);
+    ++g_stringLoaderGeneration;
+    return previous;
+}
+
+unsigned KvStringLoaderGeneration()
+{
+    return g_stringLoaderGeneration.load();
 }
 
 int KvDefaultMessageBoxButton(UINT type)

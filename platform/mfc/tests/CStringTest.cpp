@@ -155,6 +155,22 @@ TEST(CString, BuffersOfEveryLengthHoldTheirTextAcrossThreads)
     }
 }
 
+// A thread's own string that outlives the thread's kept blocks (made
+// before its first block was kept, so let go after they are) goes back to
+// the heap, neither into the freed lists nor into new ones.
+TEST(CString, AStringLetGoAfterItsThreadsBlocksGoesToTheHeap)
+{
+    struct Holder {
+        CString text;
+    };
+    std::thread([] {
+        thread_local Holder holder;
+        holder.text = CString('x', 40);
+        CString kept('y', 40);
+    }).join();
+    std::thread([] { EXPECT_EQ(CString('z', 40).GetLength(), 40); }).join();
+}
+
 TEST(CString, LockedBufferIsCopiedNotShared)
 {
     CString a("abc");

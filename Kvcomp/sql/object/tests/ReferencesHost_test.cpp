@@ -422,4 +422,79 @@ TEST_F(ReferencesHost, NamedHostColumnsCheckLiteralsAsTheirResultColumns)
     ExpectNamesCheckLiteralsAsResultColumns(names, tails, &m_select->FromClause());
 }
 
+// Every attribute a column body took from its catalog row, in one text.
+std::string Attributes(const DulColumnReferenceCore& column)
+{
+    std::string out = Str(CString(column.ColumnName())) + "|" + Str(CString(column.ColumnSystemName()));
+    using Text = DulSqlError* (DulColumnReferenceCore::*)(int&, CString&) const;
+    for (Text read : {&DulColumnReferenceCore::ColumnHeading1, &DulColumnReferenceCore::ColumnHeading2,
+                      &DulColumnReferenceCore::ColumnHeading3, &DulColumnReferenceCore::UpperLimit,
+                      &DulColumnReferenceCore::LowerLimit, &DulColumnReferenceCore::DefaultValue,
+                      &DulColumnReferenceCore::EditCode, &DulColumnReferenceCore::EditWord,
+                      &DulColumnReferenceCore::EditRoutine, &DulColumnReferenceCore::AssociativeJoinLiteral}) {
+        int isNull = 0;
+        CString text;
+        (column.*read)(isNull, text);
+        out += "|" + (isNull ? std::string("NULL") : Str(text));
+    }
+    CString description;
+    column.GetDescription(description);
+    long length = 0, precision = 0, size = 0;
+    short scale = 0, type = 0, hostLength = 0, decimals = 0;
+    int isNull = 0, list = 0;
+    NullCapability nullable = NullableUnknown;
+    DulCatalogInfo::Alignment alignment = DulCatalogInfo::AlignLeft;
+    column.GetLength(length);
+    column.GetPrecision(precision);
+    column.GetScale(scale);
+    column.IsNullable(nullable);
+    out += "|" + Str(description) + "|" + std::to_string(column.DataType()) + "|" + std::to_string(length) + "|" +
+           std::to_string(precision) + "|" + std::to_string(scale) + "|" + std::to_string(nullable);
+    for (auto [value, flag] : {std::pair{(column.DisplaySize(isNull, size), size), isNull},
+                               {(column.AllowedValueListAvailable(isNull, list), list), isNull},
+                               {(column.AS400Type(isNull, type), type), isNull},
+                               {(column.AS400Length(isNull, hostLength), hostLength), isNull},
+                               {(column.DisplayDecimals(isNull, decimals), decimals), isNull},
+                               {(column.ColumnAlignment(isNull, alignment), long(alignment)), isNull}})
+        out += "|" + (flag ? std::string("NULL") : std::to_string(value));
+    return out + "|" + std::to_string(column.AllowListOfUniqueValues()) + std::to_string(column.AllowInJoinCondition());
+}
+
+KvStringLoader g_baseStrings = nullptr;
+
+// The string table with the first heading's column named as the second's.
+BOOL SecondHeadingFirst(UINT id, CString& text)
+{
+    if (id == 11020) {
+        text = "Column_Heading2";
+        return TRUE;
+    }
+    return g_baseStrings(id, text);
+}
+
+// A column read again from the held catalog list of its table reads as it
+// did the first time, and again once the string table names other columns.
+TEST_F(ReferencesHost, ColumnsReadFromAHeldListFollowItsStringTable)
+{
+    const auto read = [this](const char* name) {
+        DulSelectStatement statement(nullptr, m_globals.get(), m_manager.get());
+        DulTableReference orders(Source(), Null(), DulString("SALES"), DulString("ORDERS"), Null(), Null());
+        DulSqlError error;
+        EXPECT_EQ(orders->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+        statement.SubQueryAt(0).FromClause().InsertAlias(DulTableAlias("T", orders, nullptr), -1);
+        DulColumnReference column(CString(name), statement.SubQueryAt(0).GetFromClause());
+        EXPECT_EQ(column->Validate(error, 0), DulSqlReference::Valid) << name << ": " << MessageOf(error);
+        return Attributes(*column.Body());
+    };
+    const std::string amt = read("AMT"), tag = read("TAG");
+    EXPECT_EQ(amt, "AMT|AMT|Order|amount|NULL|99999|0|NULL|J|NULL|*RAB|NULL|AMT|6|9|7|0|1|9|0|484|7|2|2|11");
+    EXPECT_EQ(read("AMT"), amt);
+    EXPECT_EQ(read("TAG"), tag);
+    g_baseStrings = KvSetStringLoader(SecondHeadingFirst);
+    const std::string moved = read("AMT");
+    KvSetStringLoader(g_baseStrings);
+    EXPECT_EQ(moved.substr(0, moved.find("|amount|amount|")), "AMT|AMT");
+    EXPECT_EQ(read("AMT"), amt);
+}
+
 } // namespace

@@ -321,6 +321,32 @@ TEST_F(ResultColumnTest, AliasesAreQuotedByTheOneQuotingRule)
     EXPECT_TRUE(broken.GetSqlError()->HasError());
 }
 
+// Whether a column is written with an AS name reading as a given name is
+// the alias rule and the select item name taken together.
+TEST_F(ResultColumnTest, AColumnIsAliasedAsTheNameItsAliasRuleAndItemNameGive)
+{
+    const char* items[] = {"O.ID", "ID", "O.ID + 1", "O.ID + 1 AS TOTAL", "O.NAME AS ID", "O.ID AS id", "'x'"};
+    const char* itemNames[] = {nullptr, "", "ID", "id", "TOTAL", "NAME"};
+    const char* names[] = {"ID", "id", "TOTAL", "NAME", "O.ID + 1", "", "'x'"};
+    for (const char* item : items) {
+        for (const char* itemName : itemNames) {
+            for (int aliases = 0; aliases < 2; ++aliases) {
+                DulResultColumn column(CString(item), From());
+                ASSERT_FALSE(column.GetSqlError()->HasError()) << item;
+                if (itemName != nullptr)
+                    column.SelectItem()->SetName(itemName);
+                column.UseAliasesInText(aliases);
+                for (const char* name : names) {
+                    SCOPED_TRACE(std::string(item) + " / " + (itemName ? itemName : "(as made)") + " / " + name);
+                    const bool expected =
+                        column.NeedsAlias() && column.SelectItemName().CompareNoCase(name) == 0;
+                    EXPECT_EQ(column.IsAliasedAs(name) != 0, expected);
+                }
+            }
+        }
+    }
+}
+
 // An older result column (schema word -1): its format comes before the
 // references, it has no item number, select item or alias.
 TEST_F(ResultColumnTest, AnOlderColumnTakesItsFormatAndNumbersNothing)

@@ -171,6 +171,7 @@ protected:
     void AssignCopy(int nSrcLen, LPCTSTR lpszSrcData);
     void ConcatCopy(int nSrc1Len, LPCTSTR lpszSrc1Data, int nSrc2Len, LPCTSTR lpszSrc2Data);
     void ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData);
+    [[gnu::noinline]] void ConcatGrown(int nSrcLen, LPCTSTR lpszSrcData);
     void CopyBeforeWrite();
     void AllocBeforeWrite(int nLen);
     KVMFC_KEPT_INLINE void Release()

@@ -62,6 +62,9 @@ typedef BOOL (*KvStringLoader)(UINT id, CString& text);
 // Each returns the handler it replaces; nullptr restores the default.
 KvMessageBoxHandler KvSetMessageBoxHandler(KvMessageBoxHandler handler);
 KvStringLoader KvSetStringLoader(KvStringLoader loader);
+// Moves on with every KvSetStringLoader: what was worked out from loaded
+// strings under another number may no longer hold.
+unsigned KvStringLoaderGeneration();
 
 // The button a box of this type answers with when nobody presses one.
 int KvDefaultMessageBoxButton(UINT type);
