@@ -88,6 +88,8 @@ public:
     // one: a join condition of the FROM clause, neither negated, grouped nor
     // joined by OR to its neighbours.
     int IsJoin(const DulPredicate& predicate, int i) const;
+    // The same test on predicate i's node read where it stands.
+    int IsJoin(DulAbstractSyntaxTree* predicate, int negated, int i) const;
     int GetNumberOfJoins() const;
     // The predicate index of join n; -1 (out untouched) when there are fewer joins.
     int GetJoinAt(int n, DulPredicate& out) const;

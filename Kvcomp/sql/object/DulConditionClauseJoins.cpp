@@ -22,6 +22,15 @@ bool MayBeJoin(const DulAbstractSyntaxTree* node)
     return kind != nullptr && kind->GetType() == DulGrammar::ComparePredicate;
 }
 
+// The NOT of the factor holding a predicate of the condition, as a
+// predicate made from the node reads it.
+int NegatedInCondition(const DulAbstractSyntaxTree* node)
+{
+    const DulAbstractSyntaxTree* factor = node->GetParent();
+    const DulAbstractSyntaxTree* first = factor != nullptr ? factor->GetChildNode(0) : nullptr;
+    return first != nullptr && first->GetType() == DulGrammar::NotLeaf;
+}
+
 } // namespace
 
 int DulConditionClause::ConjunctionsAllowJoin(int i) const
@@ -34,7 +43,12 @@ int DulConditionClause::ConjunctionsAllowJoin(int i) const
 
 int DulConditionClause::IsJoin(const DulPredicate& predicate, int i) const
 {
-    if (!predicate.PossibleJoinCondition(m_from) || predicate.IsNegation())
+    return IsJoin(predicate.GetParse(), predicate.IsNegation(), i);
+}
+
+int DulConditionClause::IsJoin(DulAbstractSyntaxTree* predicate, int negated, int i) const
+{
+    if (!DulPredicate::PossibleJoinCondition(predicate, m_from) || negated)
         return 0;
     if (FindGroupContainingNthPredicate(i) != -1)
         return 0;
@@ -55,10 +69,8 @@ int DulConditionClause::GetNumberOfJoins() const
     const std::vector<DulAbstractSyntaxTree*> predicates = ConditionPredicates(GetParse());
     for (int i = 0; i < static_cast<int>(predicates.size()); ++i) {
         DulAbstractSyntaxTree* node = predicates[i];
-        if (!MayBeJoin(node))
-            continue;
-        const DulPredicate predicate(node, ConjunctionAnd, 0);
-        joins += IsJoin(predicate, i);
+        if (MayBeJoin(node))
+            joins += IsJoin(node, NegatedInCondition(node), i);
     }
     return joins;
 }
@@ -69,11 +81,8 @@ int DulConditionClause::GetJoinAt(int n, DulPredicate& out) const
     const std::vector<DulAbstractSyntaxTree*> predicates = ConditionPredicates(GetParse());
     for (int i = 0; n >= 0 && i < static_cast<int>(predicates.size()); ++i) {
         DulAbstractSyntaxTree* node = predicates[i];
-        if (!MayBeJoin(node))
-            continue;
-        const DulPredicate predicate(node, ConjunctionAnd, 0);
-        if (IsJoin(predicate, i) && seen++ == n) {
-            out = predicate;
+        if (MayBeJoin(node) && IsJoin(node, NegatedInCondition(node), i) && seen++ == n) {
+            out = DulPredicate(node, ConjunctionAnd, 0);
             return i;
         }
     }

@@ -140,7 +140,12 @@ int DulPredicate::GetSqlText(const KvlSqlFormat&, CString& text, DulSqlError&) c
 
 PredicateType DulPredicate::GetPredicateType() const
 {
-    const Node* kind = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
+    return PredicateTypeOf(GetParse());
+}
+
+PredicateType DulPredicate::PredicateTypeOf(const DulAbstractSyntaxTree* predicate)
+{
+    const Node* kind = predicate != nullptr ? predicate->GetChildNode(0) : nullptr;
     switch (kind != nullptr ? kind->GetType() : 0) {
     case G::ComparePredicate: return ComparisonPredicate;
     case G::BetweenPredicate: return BetweenPredicate;

@@ -53,6 +53,9 @@ public:
     // A comparison of expressions over two different tables.
     int IsJoin(const DulFromClause* from) const;
     int PossibleJoinCondition(const DulFromClause* from) const;
+    // The same test on a predicate's tree read where it stands, without a copy.
+    static int PossibleJoinCondition(DulAbstractSyntaxTree* predicate, const DulFromClause* from);
+    static PredicateType PredicateTypeOf(const DulAbstractSyntaxTree* predicate);
     int HasSetFunction() const;
     void Negate() { m_negation = m_negation ? 0 : 1; }
     int IsNegation() const { return m_negation; }
@@ -102,7 +105,8 @@ private:
     int CheckColumnName(DulColumnReference& column, PredicateType type, int possibleJoin, const DulFromClause* from);
     void ParseOrKeepText(const CString& text);
     // The two operands of a comparison without set functions, else null.
-    bool ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& right) const;
+    static bool ComparisonOperands(DulAbstractSyntaxTree* predicate, DulAbstractSyntaxTree*& left,
+                                   DulAbstractSyntaxTree*& right);
 
     Conjunction m_conjunction = ConjunctionAnd;
     int m_negation = 0;

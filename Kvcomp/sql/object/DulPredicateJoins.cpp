@@ -49,12 +49,13 @@ private:
 
 } // namespace
 
-bool DulPredicate::ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractSyntaxTree*& right) const
+bool DulPredicate::ComparisonOperands(DulAbstractSyntaxTree* predicate, DulAbstractSyntaxTree*& left,
+                                      DulAbstractSyntaxTree*& right)
 {
     left = right = nullptr;
-    if (GetPredicateType() != ComparisonPredicate)
+    if (PredicateTypeOf(predicate) != ComparisonPredicate)
         return false;
-    DulAbstractSyntaxTree* kind = GetParse()->GetChildNode(0);
+    DulAbstractSyntaxTree* kind = predicate->GetChildNode(0);
     left = kind->GetChildNode(0);
     right = kind->GetChildNode(2);
     return left != nullptr && right != nullptr && left->GetNumberOfReferences(ColumnFunction) == 0 &&
@@ -63,8 +64,13 @@ bool DulPredicate::ComparisonOperands(DulAbstractSyntaxTree*& left, DulAbstractS
 
 int DulPredicate::PossibleJoinCondition(const DulFromClause* from) const
 {
+    return PossibleJoinCondition(GetParse(), from);
+}
+
+int DulPredicate::PossibleJoinCondition(DulAbstractSyntaxTree* predicate, const DulFromClause* from)
+{
     DulAbstractSyntaxTree *left = nullptr, *right = nullptr;
-    if (!ComparisonOperands(left, right) || left->GetNumberOfReferences(ColumnRef) == 0 ||
+    if (!ComparisonOperands(predicate, left, right) || left->GetNumberOfReferences(ColumnRef) == 0 ||
         right->GetNumberOfReferences(ColumnRef) == 0)
         return 0;
     const JoinSide l(left, from), r(right, from);
@@ -79,7 +85,7 @@ int DulPredicate::PossibleJoinCondition(const DulFromClause* from) const
 int DulPredicate::IsJoin(const DulFromClause* from) const
 {
     DulAbstractSyntaxTree *left = nullptr, *right = nullptr;
-    if (!ComparisonOperands(left, right))
+    if (!ComparisonOperands(GetParse(), left, right))
         return 0;
     const JoinSide l(left, from), r(right, from);
     const int tl = l.MaxTableReference(), tr = r.MaxTableReference();

@@ -7,6 +7,7 @@
 #include <DulAbstractSyntaxTree.h>
 #include <DulConditionClause.h>
 #include <DulJoinList.h>
+#include <DulPredicate.h>
 #include <DulTableAlias.h>
 #include <KvlOrvel30Mgr.h>
 #include <KvlSqlFormat.h>
@@ -327,6 +328,61 @@ TEST_F(ConditionClauseTest, JoinsWrittenInWhereMoveIntoTheJoinLists)
     const std::string outer = Str(text);
     EXPECT_EQ(outer.find("O.ID"), outer.rfind("O.ID")) << outer; // only the grouped comparison
     EXPECT_EQ(outer.rfind("WHERE ", 0), 0u) << outer;
+}
+
+// The joins counted and fetched on the condition's own nodes are those its
+// predicates, fetched one by one as copies, are found to be.
+TEST_F(ConditionClauseTest, JoinsReadOnTheConditionAreThoseOfItsPredicateCopies)
+{
+    AddTable("ORDERS", "O");
+    struct {
+        const char* text;
+        const char* joins; // the indexes of the joins, each followed by ";"
+    } cases[] = {
+        {"P.ID = O.ID", "0;"},
+        {"O.ID = P.ID AND P.NAME = O.NAME", "0;1;"},
+        {"NOT P.ID = O.ID AND P.ID = O.ID", "1;"},
+        {"P.ID = O.ID OR P.ID = 3", ""},
+        {"P.CITY = 'Rome' AND P.ID + 1 = O.ID", "1;"},
+        {"( P.ID = O.ID ) AND P.ID = O.ID", "1;"},
+        {"P.ID = P.ID + 1 AND ID = 4 AND CITY = Oslo", ""},
+        {"P.ID IN (1, 2, 3) AND P.ID = O.ID AND P.NAME LIKE 'A%'", "1;"},
+        {"P.ID BETWEEN O.ID AND 5 AND P.ID = O.ID", "1;"},
+        {"P.ID IN (SELECT C.ID FROM CUSTOMERS C) AND O.ID = P.ID", "1;"},
+        {"P.ID = (SELECT MAX(C.ID) FROM CUSTOMERS C) AND P.ID > O.ID", "1;"},
+        {"P.ID = O.ID AND NOT ( P.ID = O.ID OR P.ID = 2 ) AND O.NAME = P.CITY", "0;3;"},
+        {"P.ID = O.ID AND P.NAME = O.NAME OR P.ID = 1", "0;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        std::string copies;
+        for (int i = 0; i < clause->GetNumberOfPredicates(); ++i) {
+            DulPredicate predicate;
+            ASSERT_TRUE(clause->GetPredicateAt(i, predicate));
+            if (clause->IsJoin(predicate, i))
+                copies += std::to_string(i) + ";";
+        }
+        EXPECT_EQ(copies, c.joins);
+        std::string found;
+        for (int n = 0; n < clause->GetNumberOfJoins(); ++n) {
+            DulPredicate join, copy;
+            const int i = clause->GetJoinAt(n, join);
+            found += std::to_string(i) + ";";
+            ASSERT_TRUE(clause->GetPredicateAt(i, copy));
+            CString text, expected;
+            join.GetText(text);
+            copy.GetText(expected);
+            EXPECT_EQ(Str(text), Str(expected));
+        }
+        EXPECT_EQ(found, c.joins);
+        DulPredicate untouched(CString("P.ID = 9"), ConjunctionOr, 1);
+        EXPECT_EQ(clause->GetJoinAt(clause->GetNumberOfJoins(), untouched), -1);
+        CString text;
+        untouched.GetText(text);
+        EXPECT_EQ(Str(text), "OR NOT P.ID = 9");
+    }
 }
 
 TEST_F(ConditionClauseTest, HavingTextsAndTheTextFormsRunOnSqlite)
