@@ -45,6 +45,21 @@ CString WithTabs(CString text)
     return text;
 }
 
+// Whether `node` holds a function call (when `calls`) and a CASE (when
+// `cases`): one walk of the tree for both, ended once each asked is found.
+std::pair<bool, bool> HoldsCallsAndCases(Node* node, bool calls, bool cases)
+{
+    bool call = false, found = false;
+    const int first = calls ? G::ScalarFunction : G::CaseExpression;
+    const int second = cases ? G::CaseExpression : G::ScalarFunction;
+    for (Node* at = calls || cases ? node->FindNextOfEither(first, second, nullptr) : nullptr;
+         at != nullptr && (call != calls || found != cases); at = node->FindNextOfEither(first, second, at)) {
+        call = call || at->GetType() == G::ScalarFunction;
+        found = found || at->GetType() == G::CaseExpression;
+    }
+    return {call, found};
+}
+
 bool IsGroupContent(const Node* condition)
 {
     const Node* before = condition != nullptr ? condition->GetLeftPeer() : nullptr;
@@ -114,6 +129,7 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
 {
     auto& columns = const_cast<CObArray&>(m_columns);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    const auto [calls, cases] = HoldsCallsAndCases(node, format != OdbcEscapeLiterals, formatCase != 0);
     if (format == OdbcEscapeLiterals) {
         std::unique_ptr<Node> copy(new Node(*node, 0));
         ResolveColumnNames(copy.get(), columns, QualifiedSystemName, nested);
@@ -122,7 +138,7 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         DulPredicate predicate(node, ConjunctionAnd, 0);
         // Without a function call it would only note the text in the
         // predicate's error, which goes unread.
-        if (node->FindReference(G::ScalarFunction, 0) != nullptr)
+        if (calls)
             predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         // The predicate is this function's own copy: its tree is written on.
@@ -132,7 +148,7 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         ResolveSubQueries(tree, local, QualifiedName);
         out = TextOf(tree);
     }
-    if (formatCase && node->FindReference(G::CaseExpression, 0) != nullptr)
+    if (cases)
         FormatCaseStatement(out);
 }
 

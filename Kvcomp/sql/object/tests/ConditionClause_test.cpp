@@ -385,6 +385,37 @@ TEST_F(ConditionClauseTest, JoinsReadOnTheConditionAreThoseOfItsPredicateCopies)
     }
 }
 
+// A predicate's text in either literal format holds its function calls
+// written out, and its CASE laid out only when asked.
+TEST_F(ConditionClauseTest, PredicateTextsWriteCallsAndLayOutCases)
+{
+    struct {
+        const char* text;
+        // Regional, regional laid out, described, described laid out.
+        const char* expected[4];
+    } cases[] = {
+        {"ID = 1", {"ID = 1", "ID = 1", "ID = 1", "ID = 1"}},
+        {"UCASE(NAME) = 'ANN'", {"UCASE( NAME ) = 'ANN'", "UCASE( NAME ) = 'ANN'", "UCASE( NAME ) = 'ANN'", "UCASE( NAME ) = 'ANN'"}},
+        {"CASE WHEN ID > 2 THEN 'x' ELSE 'y' END = 'x'", {"CASE WHEN ID > 2 THEN 'x' ELSE 'y' END = 'x'", "CASE \r\n\tWHEN ID > 2 THEN 'x' \r\n\tELSE 'y' \r\nEND = 'x'", "CASE WHEN ID > 2 THEN 'x' ELSE 'y' END = 'x'", "CASE \r\n\tWHEN ID > 2 THEN 'x' \r\n\tELSE 'y' \r\nEND = 'x'"}},
+        {"CASE WHEN ID > 2 THEN UCASE(NAME) ELSE LCASE(CITY) END = 'OSLO'", {"CASE WHEN ID > 2 THEN UCASE( NAME ) ELSE LCASE( CITY ) END = 'OSLO'", "CASE \r\n\tWHEN ID > 2 THEN UCASE ( NAME ) \r\n\tELSE LCASE ( CITY ) \r\nEND = 'OSLO'", "CASE WHEN ID > 2 THEN UCASE( NAME ) ELSE LCASE( CITY ) END = 'OSLO'", "CASE \r\n\tWHEN ID > 2 THEN UCASE ( NAME ) \r\n\tELSE LCASE ( CITY ) \r\nEND = 'OSLO'"}},
+        {"NOT SUBSTR(CITY, 1, 2) IN ('Os', 'Ro')", {"SUBSTR( CITY, 1, 2 ) IN( 'Os', 'Ro' )", "SUBSTR( CITY, 1, 2 ) IN( 'Os', 'Ro' )", "SUBSTR( CITY, 1, 2 ) IN( 'Os', 'Ro' )", "SUBSTR( CITY, 1, 2 ) IN( 'Os', 'Ro' )"}},
+        {"YEAR('1999-12-31') = 1999", {"YEAR( '12/31/1999' ) = 1999", "YEAR( '12/31/1999' ) = 1999", "YEAR( { d '1999-12-31' } ) = 1999", "YEAR( { d '1999-12-31' } ) = 1999"}},
+        {"CASE WHEN MONTH('2001-02-03') = 2 THEN ID END > 1 OR ID = 2", {"CASE WHEN MONTH( '02/03/2001' ) = 2 THEN ID END > 1", "CASE \r\n\tWHEN MONTH ( '02/03/2001' ) = 2 THEN ID \r\nEND > 1", "CASE WHEN MONTH( { d '2001-02-03' } ) = 2 THEN ID END > 1", "CASE \r\n\tWHEN MONTH ( { d '2001-02-03' } ) = 2 THEN ID \r\nEND > 1"}},
+        {"ID IN (SELECT C.ID FROM CUSTOMERS C WHERE UCASE(C.CITY) = 'OSLO')", {"ID IN( SELECT \r\n\t\tC.ID \r\n\tFROM \r\n\t\tCUSTOMERS C \r\n\tWHERE \r\n\t\tUCASE( C.CITY ) = 'OSLO' \r\n\t )", "ID IN( SELECT \r\n\t\tC.ID \r\n\tFROM \r\n\t\tCUSTOMERS C \r\n\tWHERE \r\n\t\tUCASE( C.CITY ) = 'OSLO' \r\n\t )", "ID IN( SELECT C.ID FROM CUSTOMERS C WHERE UCASE( C.CITY ) = 'OSLO' )", "ID IN( SELECT C.ID FROM CUSTOMERS C WHERE UCASE( C.CITY ) = 'OSLO' )"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        for (int k = 0; k < 4; ++k) {
+            const auto format = k < 2 ? DulSqlObject::RegionalLiterals : DulSqlObject::OdbcEscapeLiterals;
+            CString text;
+            ASSERT_TRUE(clause->GetPredicateAt(0, text, format, k % 2));
+            EXPECT_EQ(Str(text), c.expected[k]) << k;
+        }
+    }
+}
+
 TEST_F(ConditionClauseTest, HavingTextsAndTheTextFormsRunOnSqlite)
 {
     auto having = Make("COUNT(*) > 1 AND CITY <> Paris");
