@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -179,6 +180,36 @@ TEST(DulAbstractSyntaxTree, BuildsTextWithBlanksOnlyBetweenWrittenSymbols)
     EXPECT_EQ(root.GetString(small, 4, 0, 0), 3);
     EXPECT_STREQ(small, "SEL");
     EXPECT_EQ(small[4], '#');
+}
+
+TEST(DulAbstractSyntaxTree, WritesSymbolsOfEveryLengthWhole)
+{
+    // Symbols of 1 to 40 characters, each with its own characters, between
+    // one-character ones: every one is written whole and in its place, and
+    // a cut text keeps exactly the characters that fit.
+    for (int length = 1; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        std::string symbol;
+        for (int i = 0; i < length; ++i)
+            symbol += static_cast<char>('a' + i % 26);
+        symbol[0] = 'A';
+        symbol[length - 1] = 'Z';
+        Node root(-1, static_cast<Node*>(nullptr), 0);
+        root.InsertNode(Leaf(1, "("), 0);
+        root.InsertNode(Leaf(1, symbol.c_str()), 1);
+        root.InsertNode(Leaf(1, symbol.c_str(), 0), 2);
+        root.InsertNode(Leaf(1, ")", 0), 3);
+        const std::string expected = "( " + symbol + symbol + ")";
+        EXPECT_EQ(TreeText(&root), expected);
+        for (int capacity = 1; capacity <= static_cast<int>(expected.size()) + 1; ++capacity) {
+            std::string buffer(static_cast<size_t>(capacity) + 1, '#');
+            const int written = root.GetString(&buffer[0], capacity, 0, 0);
+            ASSERT_EQ(written, std::min(capacity - 1, static_cast<int>(expected.size()))) << capacity;
+            EXPECT_EQ(buffer.substr(0, static_cast<size_t>(written)), expected.substr(0, static_cast<size_t>(written)));
+            EXPECT_EQ(buffer[static_cast<size_t>(written)], '\0');
+            EXPECT_EQ(buffer[static_cast<size_t>(capacity)], '#') << capacity;
+        }
+    }
 }
 
 TEST(DulAbstractSyntaxTree, TextsAreWrittenWhileTheThreadEnds)
