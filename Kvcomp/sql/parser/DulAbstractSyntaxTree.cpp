@@ -14,10 +14,19 @@ namespace {
 using Node = DulAbstractSyntaxTree;
 
 // Next node of the tree walk (preorder over a node, its descendants and its
-// right peers); null once the walk climbs back to `stop`.
-const Node* NextInTree(const Node* node, const Node* stop)
+// right peers); null once the walk climbs back to `stop`. NextBelow for a
+// node of the walk, which is never `stop` itself: `stop` is tested only on
+// the way up, one test less for each step to a right peer.
+inline const Node* NextInTree(const Node* node, const Node* stop)
 {
-    return node->NextBelow(stop);
+    if (const Node* child = node->GetFirstChild())
+        return child;
+    while (!node->GetRightPeer()) {
+        node = node->GetParent();
+        if (node == stop)
+            return nullptr;
+    }
+    return node->GetRightPeer();
 }
 
 // Next node of the node walk: first child, else right peer; never climbs.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,77 @@ std::string EitherWalk(Node* from, int first, int second)
          node = from->FindNextOfEither(first, second, node))
         types += std::to_string(node->GetType());
     return types;
+}
+
+// Builds a tree from "type(children...)" with types 1 to 9, e.g. "1(2 3(4))".
+Node* BuildTree(const char*& at)
+{
+    Node* node = new Node(*at++ - '0', static_cast<Node*>(nullptr), 0);
+    if (*at != '(')
+        return node;
+    ++at;
+    for (int index = 0; *at != ')'; ++index) {
+        if (*at == ' ')
+            ++at;
+        node->InsertNode(BuildTree(at), index);
+    }
+    ++at;
+    return node;
+}
+
+// The walk every search makes from `node`, written out: the node, its
+// descendants, then each right peer with its descendants.
+void ExpectedWalk(const Node* node, std::vector<const Node*>& out, bool peers)
+{
+    for (; node; node = peers ? node->GetRightPeer() : nullptr) {
+        out.push_back(node);
+        ExpectedWalk(node->GetFirstChild(), out, true);
+    }
+}
+
+TEST(DulAbstractSyntaxTree, SearchesWalkEveryNodeBelowAndAfterTheirStart)
+{
+    const char* shapes[] = {"1", "1(2 3 4)", "1(2(3(4(5))))", "1(2(3 4) 5(6(7) 8) 9)", "1(2 3(4 5(6) 7) 8(9(1)))",
+                            "2(2(2 2(2)) 2)"};
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        const char* at = shape;
+        std::unique_ptr<Node> root(BuildTree(at));
+        std::vector<const Node*> all;
+        ExpectedWalk(root.get(), all, false);
+        for (const Node* start : all) {
+            Node* from = const_cast<Node*>(start);
+            std::vector<const Node*> walk;
+            ExpectedWalk(start, walk, start != root.get());
+            for (int type = 1; type <= 9; ++type) {
+                std::vector<const Node*> matches;
+                for (const Node* node : walk)
+                    if (node->GetType() == type)
+                        matches.push_back(node);
+                EXPECT_EQ(from->GetNumberOfReferences(type), static_cast<int>(matches.size()));
+                std::vector<const Node*> found, chained;
+                for (int n = 0; const Node* node = from->FindReference(type, n); ++n)
+                    found.push_back(node);
+                for (const Node* node = from->FindReference(type, 0); node; node = from->FindNextReference(type, node))
+                    chained.push_back(node);
+                EXPECT_EQ(found, matches) << type;
+                EXPECT_EQ(chained, matches) << type;
+            }
+            std::vector<const Node*> every;
+            for (const Node* node = from->FindNextOfEither(0, 0, nullptr); node;
+                 node = from->FindNextOfEither(1, 2, node))
+                if (every.empty() || node->GetType() == 1 || node->GetType() == 2)
+                    every.push_back(node);
+            std::vector<const Node*> expected{walk.front()};
+            for (size_t i = 1; i < walk.size(); ++i)
+                if (walk[i]->GetType() == 1 || walk[i]->GetType() == 2)
+                    expected.push_back(walk[i]);
+            EXPECT_EQ(every, expected);
+            std::vector<const Node*> own;
+            ExpectedWalk(start, own, false);
+            EXPECT_EQ(from->GetNumberOfTreeNodes(), static_cast<int>(own.size()));
+        }
+    }
 }
 
 TEST(DulAbstractSyntaxTree, WalksToNodesOfEitherTypeInTreeOrder)
