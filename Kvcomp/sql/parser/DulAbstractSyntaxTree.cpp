@@ -106,7 +106,9 @@ private:
 {
     if (t_scratchGone)
         return nullptr;
-    static thread_local TextScratch scratch;
+    // Found at a fixed offset from the thread pointer, as the arena's are,
+    // rather than through the loader's lookup on every text.
+    __attribute__((tls_model("initial-exec"))) static thread_local TextScratch scratch;
     return &scratch;
 }
 
