@@ -52,7 +52,7 @@ DulSqlError* DulAssistant::SetText(const CString& text)
         return GetSqlError();
     }
     const std::unique_ptr<Node> tree(parsed);
-    SummarizeSubQueries(tree.get());
+    SummarizeParsed(tree.get());
     if (ParsesAgain(tree.get()))
         SetParse(tree.get(), 1);
     return GetSqlError();
@@ -118,7 +118,7 @@ DulSqlError* DulAssistant::ReplaceTextA(DulAbstractSyntaxTree*& node, const CStr
         SqlError().SetSqlText(text);
         return GetSqlError();
     }
-    SummarizeSubQueries(parsed);
+    SummarizeParsed(parsed);
     Node* parent = node->GetParent();
     const int index = IndexInParent(node);
     SetLeadingSpace(parsed, LeadingSpace(node));

@@ -351,7 +351,7 @@ int DulConditionClause::ParseRunTimeCondition(std::unique_ptr<DulAbstractSyntaxT
     if (ParseText(written, written.GetLength(), tree, kSearchConditionEntry, error) != 0)
         return 0;
     parsed.reset(tree);
-    SummarizeSubQueries(tree);
+    SummarizeParsed(tree);
     return 1;
 }
 

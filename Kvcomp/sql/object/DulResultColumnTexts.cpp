@@ -106,7 +106,7 @@ DulAbstractSyntaxTree* DulResultColumn::ResolvedTree(bool variables, bool decima
         delete tree;
         return nullptr;
     }
-    SummarizeSubQueries(tree);
+    SummarizeParsed(tree);
     return tree;
 }
 

@@ -200,7 +200,7 @@ void DulSelectStatement::LoadUnions(CArchive& ar)
     if (ParseText(whole, whole.GetLength(), parsed, kSelectEntry, error) != 0 || parsed == nullptr)
         return;
     std::unique_ptr<DulAbstractSyntaxTree> tree(parsed);
-    SummarizeSubQueries(tree.get());
+    SummarizeParsed(tree.get());
     const int count = tree->GetNumberOfReferences(DulGrammar::UnionLeaf) + 1;
     int position = 1;
     for (DulAbstractSyntaxTree* node = tree->FindReference(DulGrammar::UnionLeaf, 0);

@@ -98,6 +98,10 @@ public:
     void AdoptParse(DulAbstractSyntaxTree* tree);
     // Replaces every nested sub-query by a leaf holding its text.
     static void SummarizeSubQueries(DulAbstractSyntaxTree* tree);
+    // SummarizeSubQueries for the tree the last parse has just given, before
+    // anything else is parsed: the parser's count of the sub-queries it made
+    // spares the walk of a tree that holds none to collapse.
+    static void SummarizeParsed(DulAbstractSyntaxTree* tree);
 
     // Variable references.
     virtual int GetSymbolsOfTokenType(int kind, DulPointerArray& symbols, int ignoreCase) const;
@@ -321,8 +325,6 @@ private:
     // The sub-queries a tree's root stands for itself, which stay whole: the
     // root's own, or the first member of a statement.
     static int OwnSubQueries(const DulAbstractSyntaxTree* tree);
-    // SummarizeSubQueries for the tree the parser has just given.
-    static void SummarizeParsed(DulAbstractSyntaxTree* tree);
     // The references of a collapsed sub-query's text, parsed for them.
     int VerifySubQueryVariables(const CString& text, CObArray& created, DulDataSource* source,
                                 DulSqlError& error) const;

@@ -99,7 +99,7 @@ int Reparse(Node* copy, DulAbstractSyntaxTree*& tree, DulSqlError& error)
     Node* parsed = nullptr;
     if (DulSqlObject::ParseText(text, text.GetLength(), parsed, DulSqlObject::kSearchConditionEntry, error) != 0)
         return 0;
-    DulSqlObject::SummarizeSubQueries(parsed);
+    DulSqlObject::SummarizeParsed(parsed);
     tree = parsed;
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "AstArena.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,10 +14,19 @@ namespace {
 using Node = DulAbstractSyntaxTree;
 
 // Next node of the tree walk (preorder over a node, its descendants and its
-// right peers); null once the walk climbs back to `stop`.
-const Node* NextInTree(const Node* node, const Node* stop)
+// right peers); null once the walk climbs back to `stop`. NextBelow for a
+// node of the walk, which is never `stop` itself: `stop` is tested only on
+// the way up, one test less for each step to a right peer.
+inline const Node* NextInTree(const Node* node, const Node* stop)
 {
-    return node->NextBelow(stop);
+    if (const Node* child = node->GetFirstChild())
+        return child;
+    while (!node->GetRightPeer()) {
+        node = node->GetParent();
+        if (node == stop)
+            return nullptr;
+    }
+    return node->GetRightPeer();
 }
 
 // Next node of the node walk: first child, else right peer; never climbs.
@@ -25,16 +35,34 @@ const Node* NextInNode(const Node* node)
     return node->GetFirstChild() ? node->GetFirstChild() : node->GetRightPeer();
 }
 
+// Moves the bytes of one `Word` at `text` to `out`.
+template <class Word>
+inline void MoveWord(char* out, const char* text)
+{
+    Word word;
+    std::memcpy(&word, text, sizeof word);
+    std::memcpy(out, &word, sizeof word);
+}
+
 // Copies a symbol's text; most are a few characters, too short for a
-// library call to pay.
+// library call to pay: up to 16 go as two word moves that may overlap,
+// reading and writing only the text's own characters.
 inline void CopyText(char* out, const char* text, int length)
 {
     if (length > 16) {
         std::memcpy(out, text, static_cast<size_t>(length));
-        return;
+    } else if (length >= 8) {
+        MoveWord<std::uint64_t>(out, text);
+        MoveWord<std::uint64_t>(out + length - 8, text + length - 8);
+    } else if (length >= 4) {
+        MoveWord<std::uint32_t>(out, text);
+        MoveWord<std::uint32_t>(out + length - 4, text + length - 4);
+    } else if (length > 0) {
+        // 1 to 3 characters: the first, the middle and the last cover them.
+        out[0] = text[0];
+        out[length / 2] = text[length / 2];
+        out[length - 1] = text[length - 1];
     }
-    for (int i = 0; i < length; ++i)
-        out[i] = text[i];
 }
 
 // Set once the thread's scratch is gone at the thread's end.
@@ -78,7 +106,9 @@ private:
 {
     if (t_scratchGone)
         return nullptr;
-    static thread_local TextScratch scratch;
+    // Found at a fixed offset from the thread pointer, as the arena's are,
+    // rather than through the loader's lookup on every text.
+    __attribute__((tls_model("initial-exec"))) static thread_local TextScratch scratch;
     return &scratch;
 }
 

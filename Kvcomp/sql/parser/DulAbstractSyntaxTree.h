@@ -60,9 +60,16 @@ public:
         if (descend && m_child)
             return m_child;
         const DulAbstractSyntaxTree* node = this;
-        while (node != top && !node->m_rightPeer)
+        if (node == top)
+            return nullptr;
+        // `top` is tested on the way up only: a node with a right peer is
+        // below it.
+        while (!node->m_rightPeer) {
             node = node->m_parent;
-        return node != top ? node->m_rightPeer : nullptr;
+            if (node == top)
+                return nullptr;
+        }
+        return node->m_rightPeer;
     }
     int IsLeafNode() const { return !m_symbol.IsEmpty(); }
     // Kept for callers of the tree's interface; it has no effect.

@@ -149,22 +149,80 @@ int SkipBlanks(const char* text, int at, int length)
     return at;
 }
 
-// A number's literal over the `length` digits at `text`: a Literal over a
-// Number over the token's leaf, as NumberLiteral in the grammar makes it.
-AstSeq NumberLiteral(const char* text, int length)
+// Makes the nodes of a number list one after another from the parse's arena,
+// with the arena's cursor held here; nothing else takes from the arena
+// meanwhile (shared symbols come from the string pool).
+class NumberNodes {
+public:
+    NumberNodes() : m_carve(AstArena::CurrentOrOwn()) {}
+
+    // A number's literal over the `length` digits at `text`: a Literal over a
+    // Number over the token's leaf, as NumberLiteral in the grammar makes it.
+    Node* Literal(const char* text, int length)
+    {
+        Node* token;
+        if (const CString* shared = AstArena::SharedSymbol(text, length))
+            token = Make(TokenInteger, *shared, 1);
+        else
+            token = Make(TokenInteger, text, length, 1);
+        Node* number;
+        try {
+            number = Make(Number, static_cast<const Node*>(token), 0);
+        } catch (...) {
+            delete token;
+            throw;
+        }
+        try {
+            return Make(DulGrammar::Literal, static_cast<const Node*>(number), 0);
+        } catch (...) {
+            delete number;
+            throw;
+        }
+    }
+    Node* Comma(const CString& comma) { return Make(CommaLeaf, comma, 0); }
+
+private:
+    template <class... Args>
+    Node* Make(Args&&... args)
+    {
+        void* memory = m_carve.Take(sizeof(Node));
+        try {
+            return ::new (memory) Node(std::forward<Args>(args)...);
+        } catch (...) {
+            AstArena::Free(memory);
+            throw;
+        }
+    }
+
+    AstArena::Carver m_carve;
+};
+
+void Append(AstSeq& list, Node* node)
 {
-    std::unique_ptr<Node> token(Leaf(TokenInteger, text, length, 1).head);
-    std::unique_ptr<Node> number(NewNode(Number, static_cast<const Node*>(token.get()), 0));
-    token.release();
-    Node* literal = NewNode(Literal, static_cast<const Node*>(number.get()), 0);
-    number.release();
-    return Single(literal);
+    DulAstLinks::Link(list.tail, node);
+    list.tail = node;
 }
 
-void Append(AstSeq& list, AstSeq part)
+// The numbers and commas of a list after its "(", up to its ")"; returns
+// where the ")" is.
+int AppendNumbers(AstSeq& list, const char* text, int length)
 {
-    DulAstLinks::Link(list.tail, part.head);
-    list.tail = part.tail;
+    NumberNodes nodes;
+    // Every comma's leaf shares one string.
+    const CString comma(",");
+    int at = 1;
+    for (;;) {
+        at = SkipBlanks(text, at, length);
+        const int start = at;
+        while (at < length && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        Append(list, nodes.Literal(text + start, at - start));
+        at = SkipBlanks(text, at, length);
+        if (at >= length || text[at] != ',')
+            return at;
+        Append(list, nodes.Comma(comma));
+        ++at;
+    }
 }
 
 } // namespace
@@ -173,22 +231,8 @@ AstSeq NumberList(const char* text, int length)
 {
     AstSeq list = Leaf(OpenParenLeaf, text, 1, 0);
     try {
-        // Every comma's leaf shares one string.
-        const CString comma(",");
-        int at = 1;
-        for (;;) {
-            at = SkipBlanks(text, at, length);
-            const int start = at;
-            while (at < length && text[at] >= '0' && text[at] <= '9')
-                ++at;
-            Append(list, NumberLiteral(text + start, at - start));
-            at = SkipBlanks(text, at, length);
-            if (at >= length || text[at] != ',')
-                break;
-            Append(list, Single(NewNode(CommaLeaf, comma, 0)));
-            ++at;
-        }
-        Append(list, Leaf(CloseParenLeaf, text + at, 1, 1));
+        const int at = AppendNumbers(list, text, length);
+        Append(list, Leaf(CloseParenLeaf, text + at, 1, 1).head);
         return list;
     } catch (...) {
         Drop(list);

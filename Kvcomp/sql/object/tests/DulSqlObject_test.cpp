@@ -10,6 +10,9 @@
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
 using SqlObjectBaseTest = SqlObjectTest;
@@ -72,6 +75,58 @@ TEST_F(SqlObjectBaseTest, TextLongerThanTheParserTakesIsRefusedWhole)
     DulSqlError parsed;
     EXPECT_EQ(DulSqlObject::ParseText(text, text.GetLength(), tree, DulSqlObject::kSqlStatementEntry, parsed), 2);
     EXPECT_EQ(tree, nullptr);
+}
+
+// Each node's code, text and blank flag in tree order, so that two trees
+// compare whole.
+std::string NodesOf(const DulAbstractSyntaxTree* tree)
+{
+    std::string out;
+    for (const DulAbstractSyntaxTree* node = tree; node; node = node->NextBelow(tree->GetParent())) {
+        out += std::to_string(node->GetType()) + (node->HasSpaceBefore() ? "+" : "-");
+        out += static_cast<const char*>(node->GetSymbol());
+        out += node->GetFirstChild() ? "(" : "|";
+    }
+    return out;
+}
+
+// The parser's count of the sub-queries it made decides whether a fresh tree
+// is walked; the tree must come out as the walk alone makes it, for a text
+// parsed first and for one the parser has kept.
+TEST_F(SqlObjectBaseTest, FreshTreesCollapseAsTheWalkDoes)
+{
+    const struct {
+        int entry;
+        const char* text;
+    } cases[] = {
+        {DulSqlObject::kSelectEntry, "SELECT A FROM T WHERE A = 1"},
+        {DulSqlObject::kSelectEntry, kNested},
+        {DulSqlObject::kSelectEntry, "SELECT A FROM T UNION SELECT B FROM U UNION ALL SELECT C FROM V"},
+        {DulSqlObject::kSelectEntry, "SELECT A FROM T WHERE A IN (1, 2, 3) AND B NOT IN (SELECT C FROM U)"},
+        {DulSqlObject::kSubQueryEntry, "SELECT A FROM T WHERE EXISTS (SELECT * FROM U WHERE U.B = T.A)"},
+        {DulSqlObject::kSubQueryEntry, "SELECT A FROM T"},
+        {DulSqlObject::kSelectItemEntry, "CASE WHEN A IN (SELECT B FROM U) THEN 1 ELSE 0 END"},
+        {DulSqlObject::kSelectItemEntry, "A + 1"},
+        {DulSqlObject::kSearchConditionEntry, "A = (SELECT MAX(B) FROM U WHERE B IN (SELECT C FROM V)) OR D = 2"},
+        {DulSqlObject::kSearchConditionEntry, "A IN (SELECT B FROM U) AND C IN (SELECT D FROM V)"},
+        {DulSqlObject::kPredicateEntry, "A IN (1, 2)"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(pass) + " " + std::to_string(c.entry) + ": " + c.text);
+            const CString text(c.text);
+            DulSqlError error;
+            DulAbstractSyntaxTree* walked = nullptr;
+            ASSERT_EQ(DulSqlObject::ParseText(text, text.GetLength(), walked, c.entry, error), 0);
+            std::unique_ptr<DulAbstractSyntaxTree> walkedOwner(walked);
+            DulSqlObject::SummarizeSubQueries(walked);
+            DulAbstractSyntaxTree* counted = nullptr;
+            ASSERT_EQ(DulSqlObject::ParseText(text, text.GetLength(), counted, c.entry, error), 0);
+            std::unique_ptr<DulAbstractSyntaxTree> countedOwner(counted);
+            DulSqlObject::SummarizeParsed(counted);
+            EXPECT_EQ(NodesOf(counted), NodesOf(walked));
+        }
+    }
 }
 
 TEST_F(SqlObjectBaseTest, WithoutAParserEveryTextFailsAsInternal)

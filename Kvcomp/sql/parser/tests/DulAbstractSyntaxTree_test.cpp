@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,77 @@ std::string EitherWalk(Node* from, int first, int second)
          node = from->FindNextOfEither(first, second, node))
         types += std::to_string(node->GetType());
     return types;
+}
+
+// Builds a tree from "type(children...)" with types 1 to 9, e.g. "1(2 3(4))".
+Node* BuildTree(const char*& at)
+{
+    Node* node = new Node(*at++ - '0', static_cast<Node*>(nullptr), 0);
+    if (*at != '(')
+        return node;
+    ++at;
+    for (int index = 0; *at != ')'; ++index) {
+        if (*at == ' ')
+            ++at;
+        node->InsertNode(BuildTree(at), index);
+    }
+    ++at;
+    return node;
+}
+
+// The walk every search makes from `node`, written out: the node, its
+// descendants, then each right peer with its descendants.
+void ExpectedWalk(const Node* node, std::vector<const Node*>& out, bool peers)
+{
+    for (; node; node = peers ? node->GetRightPeer() : nullptr) {
+        out.push_back(node);
+        ExpectedWalk(node->GetFirstChild(), out, true);
+    }
+}
+
+TEST(DulAbstractSyntaxTree, SearchesWalkEveryNodeBelowAndAfterTheirStart)
+{
+    const char* shapes[] = {"1", "1(2 3 4)", "1(2(3(4(5))))", "1(2(3 4) 5(6(7) 8) 9)", "1(2 3(4 5(6) 7) 8(9(1)))",
+                            "2(2(2 2(2)) 2)"};
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        const char* at = shape;
+        std::unique_ptr<Node> root(BuildTree(at));
+        std::vector<const Node*> all;
+        ExpectedWalk(root.get(), all, false);
+        for (const Node* start : all) {
+            Node* from = const_cast<Node*>(start);
+            std::vector<const Node*> walk;
+            ExpectedWalk(start, walk, start != root.get());
+            for (int type = 1; type <= 9; ++type) {
+                std::vector<const Node*> matches;
+                for (const Node* node : walk)
+                    if (node->GetType() == type)
+                        matches.push_back(node);
+                EXPECT_EQ(from->GetNumberOfReferences(type), static_cast<int>(matches.size()));
+                std::vector<const Node*> found, chained;
+                for (int n = 0; const Node* node = from->FindReference(type, n); ++n)
+                    found.push_back(node);
+                for (const Node* node = from->FindReference(type, 0); node; node = from->FindNextReference(type, node))
+                    chained.push_back(node);
+                EXPECT_EQ(found, matches) << type;
+                EXPECT_EQ(chained, matches) << type;
+            }
+            std::vector<const Node*> every;
+            for (const Node* node = from->FindNextOfEither(0, 0, nullptr); node;
+                 node = from->FindNextOfEither(1, 2, node))
+                if (every.empty() || node->GetType() == 1 || node->GetType() == 2)
+                    every.push_back(node);
+            std::vector<const Node*> expected{walk.front()};
+            for (size_t i = 1; i < walk.size(); ++i)
+                if (walk[i]->GetType() == 1 || walk[i]->GetType() == 2)
+                    expected.push_back(walk[i]);
+            EXPECT_EQ(every, expected);
+            std::vector<const Node*> own;
+            ExpectedWalk(start, own, false);
+            EXPECT_EQ(from->GetNumberOfTreeNodes(), static_cast<int>(own.size()));
+        }
+    }
 }
 
 TEST(DulAbstractSyntaxTree, WalksToNodesOfEitherTypeInTreeOrder)
@@ -179,6 +252,36 @@ TEST(DulAbstractSyntaxTree, BuildsTextWithBlanksOnlyBetweenWrittenSymbols)
     EXPECT_EQ(root.GetString(small, 4, 0, 0), 3);
     EXPECT_STREQ(small, "SEL");
     EXPECT_EQ(small[4], '#');
+}
+
+TEST(DulAbstractSyntaxTree, WritesSymbolsOfEveryLengthWhole)
+{
+    // Symbols of 1 to 40 characters, each with its own characters, between
+    // one-character ones: every one is written whole and in its place, and
+    // a cut text keeps exactly the characters that fit.
+    for (int length = 1; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        std::string symbol;
+        for (int i = 0; i < length; ++i)
+            symbol += static_cast<char>('a' + i % 26);
+        symbol[0] = 'A';
+        symbol[length - 1] = 'Z';
+        Node root(-1, static_cast<Node*>(nullptr), 0);
+        root.InsertNode(Leaf(1, "("), 0);
+        root.InsertNode(Leaf(1, symbol.c_str()), 1);
+        root.InsertNode(Leaf(1, symbol.c_str(), 0), 2);
+        root.InsertNode(Leaf(1, ")", 0), 3);
+        const std::string expected = "( " + symbol + symbol + ")";
+        EXPECT_EQ(TreeText(&root), expected);
+        for (int capacity = 1; capacity <= static_cast<int>(expected.size()) + 1; ++capacity) {
+            std::string buffer(static_cast<size_t>(capacity) + 1, '#');
+            const int written = root.GetString(&buffer[0], capacity, 0, 0);
+            ASSERT_EQ(written, std::min(capacity - 1, static_cast<int>(expected.size()))) << capacity;
+            EXPECT_EQ(buffer.substr(0, static_cast<size_t>(written)), expected.substr(0, static_cast<size_t>(written)));
+            EXPECT_EQ(buffer[static_cast<size_t>(written)], '\0');
+            EXPECT_EQ(buffer[static_cast<size_t>(capacity)], '#') << capacity;
+        }
+    }
 }
 
 TEST(DulAbstractSyntaxTree, TextsAreWrittenWhileTheThreadEnds)
