@@ -140,12 +140,7 @@ public:
                 m_limit = span.limit;
                 m_made = 0;
             }
-            auto* header = reinterpret_cast<Header*>(m_cursor);
-            Unpoison(header, bytes);
-            m_cursor += bytes;
-            ++m_made;
-            SetHeader(header, m_chunk, bytes);
-            return header + 1;
+            return CarveAt(m_cursor, m_made, m_chunk, bytes);
         }
 
     private:
@@ -207,16 +202,22 @@ private:
         else
             (void)bytes;
     }
+    // One node of `bytes` at `cursor`, which has the room; the arena and its
+    // carvers each pass their own cursor and count.
+    static void* CarveAt(unsigned char*& cursor, long& made, Chunk* chunk, std::size_t bytes)
+    {
+        auto* header = reinterpret_cast<Header*>(cursor);
+        Unpoison(header, bytes);
+        cursor += bytes;
+        ++made;
+        SetHeader(header, chunk, bytes);
+        return header + 1;
+    }
     void* Take(std::size_t bytes)
     {
         if (static_cast<std::size_t>(m_limit - m_cursor) < bytes)
             Refill();
-        auto* header = reinterpret_cast<Header*>(m_cursor);
-        Unpoison(header, bytes);
-        m_cursor += bytes;
-        ++m_made;
-        SetHeader(header, m_chunk, bytes);
-        return header + 1;
+        return CarveAt(m_cursor, m_made, m_chunk, bytes);
     }
     // Starts a chunk to carve from when the current one is full.
     [[gnu::noinline]] void Refill();
