@@ -39,6 +39,20 @@ DulJoinRepresentation::DulJoinRepresentation(const CString& leftText, const CStr
 {
 }
 
+namespace {
+
+// The text a result column built from `node` parses, as it takes it; empty
+// for a select item, which it takes whole.
+CString SourceText(DulAbstractSyntaxTree* node)
+{
+    CString text;
+    if (node != nullptr && node->GetType() != DulGrammar::SelectItem)
+        node->GetString(text, 0, 0);
+    return text;
+}
+
+} // namespace
+
 // The sides are never shown: they take no default heading and format.
 DulJoinRepresentation::DulJoinRepresentation(DulAbstractSyntaxTree* comparison, const DulFromClause* from)
     : m_left(comparison->GetChildNode(0), from, DulResultColumn::Probe::Checked),
@@ -50,6 +64,8 @@ DulJoinRepresentation::DulJoinRepresentation(DulAbstractSyntaxTree* comparison, 
     m_right.GetSystemText(m_rightText, 0, 1);
     m_left.GetDescriptedText(m_leftDescription, 1, 1);
     m_right.GetDescriptedText(m_rightDescription, 1, 1);
+    m_leftSource = SourceText(comparison->GetChildNode(0));
+    m_rightSource = SourceText(comparison->GetChildNode(2));
 }
 
 DulJoinRepresentation::~DulJoinRepresentation()
@@ -127,6 +143,8 @@ int DulJoin::operator==(const DulJoin& other) const
 
 void DulJoin::Initialize(const DulFromClause* from)
 {
+    m_body->m_leftSource.Empty();
+    m_body->m_rightSource.Empty();
     m_body->m_left.Initialize(from);
     m_body->m_right.Initialize(from);
 }
@@ -140,8 +158,8 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
         SetJoinError(error, kOperatorRequired, kJoinSource);
         return &error;
     }
-    if (!ValidateColumnReference(body.m_rightText, from, body.m_right, error) ||
-        !ValidateColumnReference(body.m_leftText, from, body.m_left, error))
+    if (!ValidateSide(body.m_rightText, from, body.m_right, body.m_rightSource, error) ||
+        !ValidateSide(body.m_leftText, from, body.m_left, body.m_leftSource, error))
         return &error;
     body.m_leftColumn = body.m_left.GetNumberOfColumnReferences() ? *body.m_left.GetColumnReferenceAt(0)
                                                                    : DulColumnReference();
@@ -163,13 +181,35 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
     return &error;
 }
 
+// A side already built from `text` against `from` is what building it again
+// would give: only its checks run again.
+BOOL DulJoin::ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column, CString& source,
+                           DulSqlError& error)
+{
+    if (!source.IsEmpty() && source == text && column.FromClause() == from) {
+        error = *column.GetSqlError();
+        return !error.HasError() && AllowedInJoin(column, error);
+    }
+    source.Empty();
+    if (!ValidateColumnReference(text, from, column, error))
+        return FALSE;
+    source = text;
+    return TRUE;
+}
+
 BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
                                       DulSqlError& error)
 {
     const DulResultColumn side(text, from, DulResultColumn::Probe::Checked);
     error = *side.GetSqlError();
-    if (error.HasError())
+    if (error.HasError() || !AllowedInJoin(side, error))
         return FALSE;
+    column = side;
+    return !error.HasError();
+}
+
+BOOL DulJoin::AllowedInJoin(const DulResultColumn& side, DulSqlError& error)
+{
     for (int i = 0; i < side.GetNumberOfColumnReferences(); ++i) {
         const DulColumnReference& reference = *side.GetColumnReferenceAt(i);
         if (!reference->AllowInJoinCondition() || (i == 0 && reference->HasAssociativeJoin())) {
@@ -180,8 +220,7 @@ BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* 
             return FALSE;
         }
     }
-    column = side;
-    return !error.HasError();
+    return TRUE;
 }
 
 BOOL DulJoin::SetDescription(const DulResultColumn& column, CString& out)
@@ -234,6 +273,8 @@ int DulJoin::JoinsTables(const DulTableAlias& a, const DulTableAlias& b) const
 void DulJoin::FillResultColumn()
 {
     DulJoinRepresentation& body = *m_body;
+    body.m_leftSource.Empty();
+    body.m_rightSource.Empty();
     CString name;
     if (!body.m_leftColumn->ColumnName().IsNull()) {
         body.m_leftColumn->GetQualifiedName(name, 1);
