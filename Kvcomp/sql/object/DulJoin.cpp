@@ -158,8 +158,11 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
         SetJoinError(error, kOperatorRequired, kJoinSource);
         return &error;
     }
-    if (!ValidateSide(body.m_rightText, from, body.m_right, body.m_rightSource, error) ||
-        !ValidateSide(body.m_leftText, from, body.m_left, body.m_leftSource, error))
+    const bool sides = ValidateSide(body.m_rightText, from, body.m_right, body.m_rightSource, error) &&
+                       ValidateSide(body.m_leftText, from, body.m_left, body.m_leftSource, error);
+    body.m_leftSource.Empty();
+    body.m_rightSource.Empty();
+    if (!sides)
         return &error;
     body.m_leftColumn = body.m_left.GetNumberOfColumnReferences() ? *body.m_left.GetColumnReferenceAt(0)
                                                                    : DulColumnReference();
@@ -181,20 +184,16 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
     return &error;
 }
 
-// A side already built from `text` against `from` is what building it again
-// would give: only its checks run again.
-BOOL DulJoin::ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column, CString& source,
-                           DulSqlError& error)
+// A side built from `text` against `from` when the join was made is what
+// building it again would give: the first validation runs only its checks.
+// Later ones build it again, as the clause may have changed since.
+BOOL DulJoin::ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column,
+                           const CString& source, DulSqlError& error)
 {
-    if (!source.IsEmpty() && source == text && column.FromClause() == from) {
-        error = *column.GetSqlError();
-        return !error.HasError() && AllowedInJoin(column, error);
-    }
-    source.Empty();
-    if (!ValidateColumnReference(text, from, column, error))
-        return FALSE;
-    source = text;
-    return TRUE;
+    if (source.IsEmpty() || source != text || column.FromClause() != from)
+        return ValidateColumnReference(text, from, column, error);
+    error = *column.GetSqlError();
+    return !error.HasError() && AllowedInJoin(column, error);
 }
 
 BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,

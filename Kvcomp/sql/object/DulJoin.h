@@ -40,8 +40,8 @@ private:
     CString m_rightDescription;
     DulColumnReference m_rightColumn;
     DulResultColumn m_right;
-    // The text each side was last built from, empty when unknown or when the
-    // side changed since: a side built from its system text needs no rebuild.
+    // The text each side was built from when the join was made, until the
+    // first validation: a side built from its system text needs no rebuild.
     CString m_leftSource;
     CString m_rightSource;
     DulSqlError* m_error;
@@ -102,7 +102,7 @@ private:
     static BOOL ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
                                         DulSqlError& error);
     static BOOL ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column,
-                             CString& source, DulSqlError& error);
+                             const CString& source, DulSqlError& error);
     static BOOL AllowedInJoin(const DulResultColumn& side, DulSqlError& error);
     void Release();
     void Share(DulJoinRepresentation* body);

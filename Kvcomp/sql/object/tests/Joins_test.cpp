@@ -136,7 +136,7 @@ std::string Describe(DulJoin& join, const DulSqlError& validation)
 
 // A join made from a parsed comparison keeps the sides it built when they
 // would be built again from their texts: it validates as one that builds
-// them again does, once and again.
+// them again does, the first time and the next.
 TEST_F(JoinTest, AJoinOfAParsedComparisonValidatesAsOneOfItsTexts)
 {
     const char* comparisons[] = {
@@ -158,6 +158,19 @@ TEST_F(JoinTest, AJoinOfAParsedComparisonValidatesAsOneOfItsTexts)
         EXPECT_EQ(Describe(parsed, *parsed.Validate(&From())), expected);
         EXPECT_EQ(Describe(parsed, *parsed.Validate(&From())), expected);
     }
+}
+
+// Only the first validation keeps the sides: a later one sees the clause
+// as it is then.
+TEST_F(JoinTest, ALaterValidationSeesATableRemovedSince)
+{
+    const DulPredicate predicate("O.ID = C.ID", ConjunctionAnd, 0);
+    DulJoin join(predicate.GetParse(), &From());
+    ASSERT_FALSE(join.Validate(&From())->HasError()) << MessageOf(*join.GetSqlError());
+    From().RemoveTableAt(1);
+    const DulSqlError& error = *join.Validate(&From());
+    ASSERT_TRUE(error.HasError());
+    EXPECT_EQ(error.Message(), 22225u);
 }
 
 TEST_F(JoinTest, HandlesShareOneBodyAndCompareTextsIgnoringCase)
