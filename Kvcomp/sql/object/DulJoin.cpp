@@ -158,8 +158,9 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
         SetJoinError(error, kOperatorRequired, kJoinSource);
         return &error;
     }
-    const bool sides = ValidateSide(body.m_rightText, from, body.m_right, body.m_rightSource, error) &&
-                       ValidateSide(body.m_leftText, from, body.m_left, body.m_leftSource, error);
+    int kept = 0;
+    const bool sides = ValidateSide(body.m_rightText, from, body.m_right, body.m_rightSource, kept, error) &&
+                       ValidateSide(body.m_leftText, from, body.m_left, body.m_leftSource, kept, error);
     body.m_leftSource.Empty();
     body.m_rightSource.Empty();
     if (!sides)
@@ -168,9 +169,14 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
                                                                    : DulColumnReference();
     body.m_rightColumn = body.m_right.GetNumberOfColumnReferences() ? *body.m_right.GetColumnReferenceAt(0)
                                                                     : DulColumnReference();
-    CString left, right;
-    body.m_left.GetSystemText(left, 0, 1);
-    body.m_right.GetSystemText(right, 0, 1);
+    // Sides kept from when the join was made gave its texts and descriptions
+    // then: written again they are the same.
+    const bool both = kept == 2;
+    CString left = body.m_leftText, right = body.m_rightText;
+    if (!both) {
+        body.m_left.GetSystemText(left, 0, 1);
+        body.m_right.GetSystemText(right, 0, 1);
+    }
     const DulPredicate predicate(left + body.m_operator + right, ConjunctionAnd, 0);
     error = *predicate.GetSqlError();
     if (error.HasError())
@@ -179,7 +185,7 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
         SetJoinError(error, kNotAJoin, kSelectSource);
         return &error;
     }
-    if (SetDescription(body.m_right, body.m_rightDescription))
+    if (!both && SetDescription(body.m_right, body.m_rightDescription))
         SetDescription(body.m_left, body.m_leftDescription);
     return &error;
 }
@@ -188,10 +194,11 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
 // building it again would give: the first validation runs only its checks.
 // Later ones build it again, as the clause may have changed since.
 BOOL DulJoin::ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column,
-                           const CString& source, DulSqlError& error)
+                           const CString& source, int& kept, DulSqlError& error)
 {
     if (source.IsEmpty() || source != text || column.FromClause() != from)
         return ValidateColumnReference(text, from, column, error);
+    ++kept;
     error = *column.GetSqlError();
     return !error.HasError() && AllowedInJoin(column, error);
 }

@@ -102,7 +102,7 @@ private:
     static BOOL ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
                                         DulSqlError& error);
     static BOOL ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column,
-                             const CString& source, DulSqlError& error);
+                             const CString& source, int& kept, DulSqlError& error);
     static BOOL AllowedInJoin(const DulResultColumn& side, DulSqlError& error);
     void Release();
     void Share(DulJoinRepresentation* body);
