@@ -39,6 +39,20 @@ DulJoinRepresentation::DulJoinRepresentation(const CString& leftText, const CStr
 {
 }
 
+namespace {
+
+// The text a result column built from `node` parses, as it takes it; empty
+// for a select item, which it takes whole.
+CString SourceText(DulAbstractSyntaxTree* node)
+{
+    CString text;
+    if (node != nullptr && node->GetType() != DulGrammar::SelectItem)
+        node->GetString(text, 0, 0);
+    return text;
+}
+
+} // namespace
+
 // The sides are never shown: they take no default heading and format.
 DulJoinRepresentation::DulJoinRepresentation(DulAbstractSyntaxTree* comparison, const DulFromClause* from)
     : m_left(comparison->GetChildNode(0), from, DulResultColumn::Probe::Checked),
@@ -50,6 +64,8 @@ DulJoinRepresentation::DulJoinRepresentation(DulAbstractSyntaxTree* comparison, 
     m_right.GetSystemText(m_rightText, 0, 1);
     m_left.GetDescriptedText(m_leftDescription, 1, 1);
     m_right.GetDescriptedText(m_rightDescription, 1, 1);
+    m_leftSource = SourceText(comparison->GetChildNode(0));
+    m_rightSource = SourceText(comparison->GetChildNode(2));
 }
 
 DulJoinRepresentation::~DulJoinRepresentation()
@@ -127,6 +143,8 @@ int DulJoin::operator==(const DulJoin& other) const
 
 void DulJoin::Initialize(const DulFromClause* from)
 {
+    m_body->m_leftSource.Empty();
+    m_body->m_rightSource.Empty();
     m_body->m_left.Initialize(from);
     m_body->m_right.Initialize(from);
 }
@@ -140,16 +158,25 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
         SetJoinError(error, kOperatorRequired, kJoinSource);
         return &error;
     }
-    if (!ValidateColumnReference(body.m_rightText, from, body.m_right, error) ||
-        !ValidateColumnReference(body.m_leftText, from, body.m_left, error))
+    int kept = 0;
+    const bool sides = ValidateSide(body.m_rightText, from, body.m_right, body.m_rightSource, kept, error) &&
+                       ValidateSide(body.m_leftText, from, body.m_left, body.m_leftSource, kept, error);
+    body.m_leftSource.Empty();
+    body.m_rightSource.Empty();
+    if (!sides)
         return &error;
     body.m_leftColumn = body.m_left.GetNumberOfColumnReferences() ? *body.m_left.GetColumnReferenceAt(0)
                                                                    : DulColumnReference();
     body.m_rightColumn = body.m_right.GetNumberOfColumnReferences() ? *body.m_right.GetColumnReferenceAt(0)
                                                                     : DulColumnReference();
-    CString left, right;
-    body.m_left.GetSystemText(left, 0, 1);
-    body.m_right.GetSystemText(right, 0, 1);
+    // Sides kept from when the join was made gave its texts and descriptions
+    // then: written again they are the same.
+    const bool both = kept == 2;
+    CString left = body.m_leftText, right = body.m_rightText;
+    if (!both) {
+        body.m_left.GetSystemText(left, 0, 1);
+        body.m_right.GetSystemText(right, 0, 1);
+    }
     const DulPredicate predicate(left + body.m_operator + right, ConjunctionAnd, 0);
     error = *predicate.GetSqlError();
     if (error.HasError())
@@ -158,9 +185,22 @@ DulSqlError* DulJoin::Validate(const DulFromClause* from)
         SetJoinError(error, kNotAJoin, kSelectSource);
         return &error;
     }
-    if (SetDescription(body.m_right, body.m_rightDescription))
+    if (!both && SetDescription(body.m_right, body.m_rightDescription))
         SetDescription(body.m_left, body.m_leftDescription);
     return &error;
+}
+
+// A side built from `text` against `from` when the join was made is what
+// building it again would give: the first validation runs only its checks.
+// Later ones build it again, as the clause may have changed since.
+BOOL DulJoin::ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column,
+                           const CString& source, int& kept, DulSqlError& error)
+{
+    if (source.IsEmpty() || source != text || column.FromClause() != from)
+        return ValidateColumnReference(text, from, column, error);
+    ++kept;
+    error = *column.GetSqlError();
+    return !error.HasError() && AllowedInJoin(column, error);
 }
 
 BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
@@ -168,8 +208,14 @@ BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* 
 {
     const DulResultColumn side(text, from, DulResultColumn::Probe::Checked);
     error = *side.GetSqlError();
-    if (error.HasError())
+    if (error.HasError() || !AllowedInJoin(side, error))
         return FALSE;
+    column = side;
+    return !error.HasError();
+}
+
+BOOL DulJoin::AllowedInJoin(const DulResultColumn& side, DulSqlError& error)
+{
     for (int i = 0; i < side.GetNumberOfColumnReferences(); ++i) {
         const DulColumnReference& reference = *side.GetColumnReferenceAt(i);
         if (!reference->AllowInJoinCondition() || (i == 0 && reference->HasAssociativeJoin())) {
@@ -180,8 +226,7 @@ BOOL DulJoin::ValidateColumnReference(const CString& text, const DulFromClause* 
             return FALSE;
         }
     }
-    column = side;
-    return !error.HasError();
+    return TRUE;
 }
 
 BOOL DulJoin::SetDescription(const DulResultColumn& column, CString& out)
@@ -234,6 +279,8 @@ int DulJoin::JoinsTables(const DulTableAlias& a, const DulTableAlias& b) const
 void DulJoin::FillResultColumn()
 {
     DulJoinRepresentation& body = *m_body;
+    body.m_leftSource.Empty();
+    body.m_rightSource.Empty();
     CString name;
     if (!body.m_leftColumn->ColumnName().IsNull()) {
         body.m_leftColumn->GetQualifiedName(name, 1);

@@ -40,6 +40,10 @@ private:
     CString m_rightDescription;
     DulColumnReference m_rightColumn;
     DulResultColumn m_right;
+    // The text each side was built from when the join was made, until the
+    // first validation: a side built from its system text needs no rebuild.
+    CString m_leftSource;
+    CString m_rightSource;
     DulSqlError* m_error;
     int m_copies = 1;
     bool m_loadFailed = false;
@@ -97,6 +101,9 @@ public:
 private:
     static BOOL ValidateColumnReference(const CString& text, const DulFromClause* from, DulResultColumn& column,
                                         DulSqlError& error);
+    static BOOL ValidateSide(const CString& text, const DulFromClause* from, DulResultColumn& column,
+                             const CString& source, int& kept, DulSqlError& error);
+    static BOOL AllowedInJoin(const DulResultColumn& side, DulSqlError& error);
     void Release();
     void Share(DulJoinRepresentation* body);
 

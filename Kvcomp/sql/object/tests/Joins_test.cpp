@@ -7,6 +7,7 @@
 #include <DulPredicate.h>
 #include <DulTableAlias.h>
 #include <KvlOrvel30Mgr.h>
+#include <KvlSqlFormat.h>
 
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
@@ -104,6 +105,72 @@ TEST_F(JoinTest, AJoinValidatesBothSidesAgainstTheClause)
             EXPECT_EQ(error.Message(), c.message);
         }
     }
+}
+
+// Everything a validated join tells: its error, texts, tables and archive.
+std::string Describe(DulJoin& join, const DulSqlError& validation)
+{
+    std::string out = std::to_string(validation.Message()) + "|";
+    CString text, left, op, right;
+    join.GetDisplayText(text);
+    out += Str(text) + "|";
+    join.GetDescriptedText(text);
+    out += Str(text) + "|";
+    join.GetPredicateText(text);
+    out += Str(text) + "|";
+    join.GetPredicateSystemText(text);
+    out += Str(text) + "|";
+    join.GetElements(left, op, right);
+    out += Str(left) + "," + Str(op) + "," + Str(right) + "|";
+    join.GetDescriptedElements(left, op, right);
+    out += Str(left) + "," + Str(op) + "," + Str(right) + "|";
+    DulSqlError error;
+    out += std::to_string(join.GetRunTimeText(text, error)) + Str(text) + "|";
+    join.GetSqlText(KvlSqlFormat(static_cast<SqlTextFormat>(1)), text, error);
+    out += Str(text) + std::to_string(error.Message()) + "|";
+    out += std::to_string(join.hasLeftTables()) + std::to_string(join.hasRightTables()) +
+           std::to_string(join.IsSimpleJoin()) + std::to_string(join.GetRightTableIndex()) + "|";
+    // The archive holds numbers of its own run: its length is compared.
+    return out + std::to_string(StoreObject(join).size());
+}
+
+// A join made from a parsed comparison keeps the sides it built when they
+// would be built again from their texts: it validates as one that builds
+// them again does, the first time and the next.
+TEST_F(JoinTest, AJoinOfAParsedComparisonValidatesAsOneOfItsTexts)
+{
+    const char* comparisons[] = {
+        "O.ID = C.ID",      "o.id=c.id",        "O.NAME <> C.CITY", "NAME = CITY",     "CITY = O.NAME",
+        "(O.ID) = C.ID",    "O.ID = ( C.ID )",  "O.ID + 1 = C.ID",  "O.ID = C.ID * 2", "ID = C.ID",
+        "O.ID = X.ID",      "NOPE = C.ID",      "O.ID = 1",         "O.ID = O.AMT",    "ORDERS.ID = C.ID",
+        "O.ID = C.ID + O.ID",
+    };
+    for (const char* comparison : comparisons) {
+        SCOPED_TRACE(comparison);
+        const DulPredicate predicate(comparison, ConjunctionAnd, 0);
+        ASSERT_NE(predicate.GetParse(), nullptr);
+        DulJoin parsed(predicate.GetParse(), &From());
+        // Initializing against the same clause changes no side but has the
+        // next validation build both again from their texts.
+        DulJoin rebuilt(predicate.GetParse(), &From());
+        rebuilt.Initialize(&From());
+        const std::string expected = Describe(rebuilt, *rebuilt.Validate(&From()));
+        EXPECT_EQ(Describe(parsed, *parsed.Validate(&From())), expected);
+        EXPECT_EQ(Describe(parsed, *parsed.Validate(&From())), expected);
+    }
+}
+
+// Only the first validation keeps the sides: a later one sees the clause
+// as it is then.
+TEST_F(JoinTest, ALaterValidationSeesATableRemovedSince)
+{
+    const DulPredicate predicate("O.ID = C.ID", ConjunctionAnd, 0);
+    DulJoin join(predicate.GetParse(), &From());
+    ASSERT_FALSE(join.Validate(&From())->HasError()) << MessageOf(*join.GetSqlError());
+    From().RemoveTableAt(1);
+    const DulSqlError& error = *join.Validate(&From());
+    ASSERT_TRUE(error.HasError());
+    EXPECT_EQ(error.Message(), 22225u);
 }
 
 TEST_F(JoinTest, HandlesShareOneBodyAndCompareTextsIgnoringCase)
