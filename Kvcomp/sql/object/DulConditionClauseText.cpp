@@ -203,7 +203,7 @@ int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout,
 }
 
 // Tabs and carriage returns go; a line break becomes a blank unless one
-// stands before it.
+// stands before it. Quoted text is data and stays as it is.
 void DulConditionClause::Flatten(CString& out)
 {
     const char* text = out;
@@ -211,8 +211,17 @@ void DulConditionClause::Flatten(CString& out)
         return;
     std::string flat;
     flat.reserve(out.GetLength());
+    char quote = 0;
     for (int k = 0; k < out.GetLength(); ++k) {
         const char c = out[k];
+        if (quote == 0 && (c == '\'' || c == '"'))
+            quote = c;
+        else if (c == quote)
+            quote = 0;
+        if (quote != 0) {
+            flat += c;
+            continue;
+        }
         if (c == '\t' || c == '\r')
             continue;
         if (c == '\n' && !flat.empty() && flat.back() == ' ')

@@ -492,6 +492,25 @@ TEST_F(ConditionClauseTest, HostileTextsAreRefused)
     EXPECT_EQ(RefsRows("SELECT COUNT(*) FROM PEOPLE"), "5;");
 }
 
+// Line breaks and tabs inside quotes are data: the system text and the
+// display elements keep them, and the system text selects the same rows.
+TEST_F(ConditionClauseTest, QuotedLineBreaksAndTabsSurviveTheFlatTexts)
+{
+    RefsExec("INSERT INTO PEOPLE VALUES (6, 'Li' || char(10) || 'ne', 'Ta' || char(9) || 'b')");
+    const char* condition = "NAME = 'Li\nne' AND\n\tCITY IN ('Ta\tb', 'x')";
+    auto clause = Make(condition);
+    ASSERT_FALSE(clause->Validate()->HasError()) << MessageOf(*clause->GetSqlError());
+    EXPECT_EQ(Ids(*clause), "6;");
+    CString system;
+    clause->GetSystemText(system);
+    EXPECT_NE(Str(system).find("'Li\nne'"), std::string::npos) << Str(system);
+    EXPECT_NE(Str(system).find("'Ta\tb'"), std::string::npos) << Str(system);
+    EXPECT_EQ(Ids(*Make(Str(system).c_str())), "6;");
+    CString element;
+    ASSERT_TRUE(clause->GetDisplayElementAt(1, element, 0, 0));
+    EXPECT_EQ(Str(element), "AND CITY IN( 'Ta\tb', 'x' )");
+}
+
 TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
 {
     std::string deep = "ID = 1";
