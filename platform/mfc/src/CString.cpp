@@ -147,20 +147,23 @@ void CString::AllocBuffer(int nLen)
         Init();
         return;
     }
+    const std::size_t bytes = sizeof(CStringData) + nLen + 1;
     CStringData* pData = nullptr;
     try {
-        pData = static_cast<CStringData*>(kvmfc::TakeStringBlock(sizeof(CStringData) + nLen + 1));
+        pData = static_cast<CStringData*>(kvmfc::TakeStringBlock(bytes));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
     pData->nRefs = 1;
     pData->data()[nLen] = '\0';
     pData->nDataLength = nLen;
-    pData->nAllocLength = nLen;
+    // The whole block is room: text appended or assigned later fits there
+    // without a new block as long as it can.
+    pData->nAllocLength = nLen + static_cast<int>(kvmfc::StringBlockSize(bytes) - bytes);
     m_pchData = pData->data();
 }
 
-// The room a buffer was made with is its block's size: it never changes.
+// The room a buffer has is its block's size: it never changes.
 void CString::FreeData(CStringData* pData)
 {
     kvmfc::GiveStringBlock(pData, sizeof(CStringData) + pData->nAllocLength + 1);
@@ -260,7 +263,7 @@ void CString::ConcatGrown(int nSrcLen, LPCTSTR lpszSrcData)
     std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
     std::memcpy(m_pchData + pOld->nDataLength, lpszSrcData, nSrcLen);
     // The spare room is zeroed: a ReleaseBuffer past the text finds no stale heap bytes.
-    std::memset(m_pchData + nNewLen, 0, nRoom - nNewLen + 1);
+    std::memset(m_pchData + nNewLen, 0, GetData()->nAllocLength - nNewLen + 1);
     Release(pOld);
 }
 
@@ -816,7 +819,10 @@ LPTSTR CString::GetBufferSetLength(int nNewLength)
 void CString::FreeExtra()
 {
     CStringData* pOld = GetData();
-    if (pOld->nDataLength != pOld->nAllocLength) {
+    // A block of the text's own size class is as small as it gets.
+    const std::size_t fitted = kvmfc::StringBlockSize(sizeof(CStringData) + pOld->nDataLength + 1);
+    if (pOld->nDataLength != pOld->nAllocLength &&
+        (pOld->nDataLength == 0 || sizeof(CStringData) + pOld->nAllocLength + 1 > fitted)) {
         AllocBuffer(pOld->nDataLength);
         std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
         Release(pOld);

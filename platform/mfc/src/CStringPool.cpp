@@ -26,8 +26,8 @@
 namespace kvmfc {
 namespace {
 
-constexpr std::size_t kGrain = 32;
-constexpr int kClasses = 8;
+constexpr std::size_t kGrain = kStringBlockGrain;
+constexpr int kClasses = kLargestStringBlock / kStringBlockGrain;
 constexpr int kKept = 64;
 
 // Plain data, so that it stays readable while the thread's other objects

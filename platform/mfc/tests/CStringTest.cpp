@@ -339,6 +339,28 @@ TEST(CString, FormatGrowsToAnyLength)
     EXPECT_TRUE(s.IsEmpty());
 }
 
+// A text appended to itself, or while a copy shares it, within the room of
+// its block or past it, at lengths about every block size.
+TEST(CString, AppendsInAndPastABlocksRoomKeepTheTextAndItsCopies)
+{
+    for (int n = 1; n <= 300; n += 3) {
+        const std::string start(n, 'a');
+        CString s(start.c_str());
+        CString copy(s);
+        s += s;
+        s += 'b';
+        s += "cd";
+        const std::string expected = start + start + "bcd";
+        EXPECT_EQ(s.GetLength(), static_cast<int>(expected.size()));
+        EXPECT_STREQ(s, expected.c_str());
+        EXPECT_STREQ(copy, start.c_str());
+        s.FreeExtra();
+        EXPECT_STREQ(s, expected.c_str());
+        s = start.c_str();
+        EXPECT_STREQ(s, start.c_str());
+    }
+}
+
 TEST(CString, DirectBufferAccess)
 {
     CString s("ab");
