@@ -76,6 +76,8 @@ public:
     int NumberOfLinks() const { return Links().GetSize(); }
     int HasLink(const DulTableReferenceCore* table) const;
     int FindTable(const DulTableReference& wanted, DulTableReference& found) const;
+    // The link of a table equal to `wanted`, in place; null for none.
+    const DulTableReference* LinkedTable(const DulTableReference& wanted) const;
     int ColumnReferences(CObArray& out, int valid) const;
     // The first body of a valid table that names `column` of `table` under a
     // table of `from`, uncounted (null for none); false when a body of those

@@ -131,13 +131,18 @@ int DulDataSourceReferenceCore::HasLink(const DulTableReferenceCore* table) cons
 
 int DulDataSourceReferenceCore::FindTable(const DulTableReference& wanted, DulTableReference& found) const
 {
-    for (int i = 0; i < Links().GetSize(); ++i) {
-        if (*LinkAt(i) == wanted) {
-            found = *LinkAt(i);
-            return TRUE;
-        }
-    }
-    return FALSE;
+    const DulTableReference* link = LinkedTable(wanted);
+    if (link != nullptr)
+        found = *link;
+    return link != nullptr;
+}
+
+const DulTableReference* DulDataSourceReferenceCore::LinkedTable(const DulTableReference& wanted) const
+{
+    for (int i = 0; i < Links().GetSize(); ++i)
+        if (*LinkAt(i) == wanted)
+            return LinkAt(i);
+    return nullptr;
 }
 
 int DulDataSourceReferenceCore::ColumnReferences(CObArray& out, int valid) const

@@ -92,6 +92,9 @@ public:
     void MakeAlias(const CString& table, const CString& member, CString& alias, int generate) const;
     void RegenerateAliases();
     int ValidateDataSourceName(const CString& name, DulDataSourceReference& out, DulSqlError& error) const;
+    // The statement's data source of that name (any for an empty name), in
+    // place; null with `error` set when there is none.
+    const DulDataSourceReference* DataSourceNamed(const CString& name, DulSqlError& error) const;
     int FindTableAlias(const DulString& qualifier, const DulString& owner, const DulString& table,
                        const DulString& member, const CString& alias, const DulTableAlias*& found) const;
     // Parses the text at the FROM clause's entry (no tables built yet).

@@ -15,9 +15,10 @@ int DulFromClause::DoAddTable(const DulTableReference& reference, const CString&
     for (int i = m_tables.GetSize() - 1; i >= 0; --i)
         if (!CheckJoinable(*(*TableAt(i))->TableReference().Body(), error))
             return FALSE;
-    DulDataSourceReference source;
-    if (!ValidateDataSourceName(reference->DataSourceName(), source, error))
+    const DulDataSourceReference* named = DataSourceNamed(reference->DataSourceName(), error);
+    if (named == nullptr)
         return FALSE;
+    const DulDataSourceReference source(*named);
     DulTableReference resolved(reference);
     resolved->Initialize(source);
     CString aliasText = wantedAlias.IsEmpty() ? CString(resolved->TableName()) : wantedAlias;
@@ -33,15 +34,14 @@ int DulFromClause::DoAddTable(const DulTableReference& reference, const CString&
         TakeBackPending(undo, position);
         return TRUE;
     }
-    DulTableReference known;
-    if (!source->FindTable(resolved, known)) {
+    const DulTableReference* known = source->LinkedTable(resolved);
+    if (known == nullptr) {
         if (resolved->Validate(error, 4) != DulSqlReference::Valid)
             return FALSE;
-        if (source->FindTable(resolved, known))
-            resolved = known;
-    } else {
-        resolved = known;
+        known = source->LinkedTable(resolved);
     }
+    if (known != nullptr)
+        resolved = *known;
     if (m_tables.GetSize() > 0 && !CheckJoinable(*resolved.Body(), error))
         return FALSE;
     for (int i = m_pending.GetSize() - 1; i >= 0; --i) {

@@ -126,15 +126,25 @@ void DulFromClause::RegenerateAliases()
 
 int DulFromClause::ValidateDataSourceName(const CString& name, DulDataSourceReference& out, DulSqlError& error) const
 {
+    const DulDataSourceReference* found = DataSourceNamed(name, error);
+    if (found != nullptr)
+        out = *found;
+    else if (m_statement != nullptr && m_statement->GetNumberOfDataSources() > 0)
+        out = *m_statement->GetDataSourceAt(m_statement->GetNumberOfDataSources() - 1);
+    return found != nullptr;
+}
+
+const DulDataSourceReference* DulFromClause::DataSourceNamed(const CString& name, DulSqlError& error) const
+{
     error.ClearError();
     for (int i = 0; m_statement != nullptr && i < m_statement->GetNumberOfDataSources(); ++i) {
-        out = *m_statement->GetDataSourceAt(i);
-        if (name.IsEmpty() || out->DataSourceInfo().DataSourceName().CompareNoCase(name) == 0)
-            return TRUE;
+        const DulDataSourceReference* source = m_statement->GetDataSourceAt(i);
+        if (name.IsEmpty() || (*source)->DataSourceInfo().DataSourceName().CompareNoCase(name) == 0)
+            return source;
     }
     error.SetError(kDataSourceNotFound, kFromSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
     error.SetSqlText(name);
-    return FALSE;
+    return nullptr;
 }
 
 int DulFromClause::CheckJoinable(DulTableReferenceCore& table, DulSqlError& error) const
