@@ -109,8 +109,9 @@ int DulTableReferenceCore::FindColumn(const DulString& name, long& row, DulSqlEr
         }
         SetValid();
     }
-    // The catalog may hold the name only in its quoted or its bare form.
-    if (!DoCatalogFind(name, row, error)) {
+    // The catalog may hold the name only in its quoted or its bare form;
+    // only a miss of the second form is reported.
+    if (!FindInCatalog(name, row)) {
         DulString toggled = name;
         if (IsOneQuotedName(toggled, '"'))
             toggled.RemoveQuotes('"');
