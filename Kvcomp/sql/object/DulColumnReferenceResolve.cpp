@@ -3,12 +3,12 @@
 // it, and the comparison of a reference's names with a body's.
 #include "DulColumnReference.h"
 
+#include "DulColumnReferenceParts.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
 #include "DulSelectStatement.h"
 #include "DulSqlObject.h"
 #include "KvlSubQuery.h"
-#include "SqlNames.h"
 
 #include <DulAbstractSyntaxTree.h>
 #include <DulDataSource.h>
@@ -47,16 +47,12 @@ void DulColumnReferenceCore::SplitColumnName(DulAbstractSyntaxTree* name, const 
         if (child->GetType() == PeriodLeaf || child->GetType() == SlashLeaf) {
             ++part;
         } else if (child->GetType() == ColumnNamePart) {
-            CString text;
+            CString text, read;
             child->GetString(text, 0, 0);
-            UnquoteName(text, '"', host, oracle);
-            if (!text.IsEmpty())
-                parts[part] = text;
+            if (DulColumnNameParts::Read(text, part == 0, host, oracle, source, read))
+                parts[part] = read;
         }
     }
-    CString column = parts[0];
-    if (!parts[0].IsNull() && DulSqlObject::QuoteKeyWord(column, source))
-        parts[0] = column;
 }
 
 void DulColumnReferenceCore::SetNotFound(DulAbstractSyntaxTree* name)
