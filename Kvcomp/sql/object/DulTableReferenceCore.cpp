@@ -306,8 +306,10 @@ int DulTableReferenceCore::DataSourceIsPcSource() const
 
 void DulTableReferenceCore::GetStringBuildingCharacters(CString& quote, CString& separator, int fromSource) const
 {
-    quote = fromSource ? DataSourceIdentifierQuoteCharacter() : CString("\"");
-    separator = fromSource ? DataSourceQualifierSeparator() : CString(".");
+    // The fixed characters are made once and shared by every name written.
+    static const CString kQuote("\""), kSeparator(".");
+    quote = fromSource ? DataSourceIdentifierQuoteCharacter() : kQuote;
+    separator = fromSource ? DataSourceQualifierSeparator() : kSeparator;
 }
 
 int DulTableReferenceCore::HasHostRules() const
