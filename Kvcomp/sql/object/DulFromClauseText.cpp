@@ -17,7 +17,7 @@ const unsigned kNoTables = 22092;
 const unsigned kFromSource = 22080;
 const char kLineTab[] = "\r\n\t";
 
-CString JoinKeyword(int type)
+const char* JoinKeyword(int type)
 {
     switch (type) {
     case DulJoinList::LeftOuterJoin: return "LEFT OUTER JOIN";
@@ -63,7 +63,8 @@ void DulFromClause::TableText(int index, CString& out, DulSqlError& error, Strin
         alias->SetAlias(name);
     }
     alias->TableReference()->GetQuotedUserSuppliedName(out, error, format == Formatted ? 1 : 2);
-    out += " " + name;
+    out += ' ';
+    out += name;
 }
 
 void DulFromClause::JoinText(const DulJoin& join, CString& out, DulSqlError& error, StringFormat format) const
@@ -88,10 +89,14 @@ void DulFromClause::AppendOnClause(int index, CString& text, DulSqlError& error,
             return;
         if (k > 0)
             text += " AND";
-        if (format == Formatted)
-            text += "\r\n\t\t" + IndentContinuations(join);
-        else
-            text += " " + join + " ";
+        if (format == Formatted) {
+            text += "\r\n\t\t";
+            text += IndentContinuations(join);
+        } else {
+            text += ' ';
+            text += join;
+            text += ' ';
+        }
     }
 }
 
@@ -135,7 +140,8 @@ void DulFromClause::BuildOuterJoins(CString& text, DulSqlError& error, StringFor
             text += " ";
         if (i < n - 1) {
             next = JoinTypeForText(i + 1);
-            keyword = JoinKeyword(next) + " ";
+            keyword = JoinKeyword(next);
+            keyword += ' ';
         }
         bool on = false;
         if (!error.HasError() && i > 0 && JoinTypeForText(i) != DulJoinList::CrossJoin) {

@@ -29,7 +29,8 @@ int DulJoin::GetRunTimeText(CString& text, DulSqlError& error) const
         return 0;
     CString right;
     m_body->m_right.GetRunTimeText(right, error, 1);
-    text += m_body->m_operator + right;
+    text += m_body->m_operator;
+    text += right;
     return !error.HasError();
 }
 
@@ -61,7 +62,9 @@ void DulJoin::GetPredicateSystemText(CString& text) const
     CString left, right;
     m_body->m_left.GetSystemText(left, 0, 1);
     m_body->m_right.GetSystemText(right, 0, 1);
-    text = left + m_body->m_operator + right;
+    text = left;
+    text += m_body->m_operator;
+    text += right;
 }
 
 void DulJoin::GetElements(CString& left, CString& op, CString& right) const

@@ -24,7 +24,8 @@ const WORD kMarker = 0xFFFF;
 void DulTableAliasCore::GetRunTimeText(CString& out, DulSqlError& error) const
 {
     m_table->GetRunTimeText(out, error);
-    out += " " + m_alias;
+    out += ' ';
+    out += m_alias;
 }
 
 void DulTableAliasCore::GetDescription(CString& out) const
