@@ -59,14 +59,11 @@ CString DulDataSourceReferenceCore::Name() const
     return m_name.IsEmpty() ? DataSourceInfo().DataSourceName() : m_name;
 }
 
-const DulDataSourceInfo& DulDataSourceReferenceCore::DataSourceInfo() const
+void DulDataSourceReferenceCore::InitializeInfo() const
 {
-    if (m_dataSource != nullptr && !m_info.IsInitialized() && !m_error.HasError()) {
-        DulSqlError error;
-        if (!m_info.Initialize(m_dataSource, error))
-            RememberCancel(error);
-    }
-    return m_info;
+    DulSqlError error;
+    if (!m_info.Initialize(m_dataSource, error))
+        RememberCancel(error);
 }
 
 void DulDataSourceReferenceCore::RememberCancel(const DulSqlError& error) const

@@ -64,8 +64,14 @@ public:
     DulDataSource* DataSource() const { return m_dataSource; }
     void SetDataSource(DulDataSource* source) { m_dataSource = source; }
     DulDataSourceManager* DataSourceManager() const { return m_manager; }
-    // The data source's properties, read once the data source is bound.
-    const DulDataSourceInfo& DataSourceInfo() const;
+    // The data source's properties, read once the data source is bound
+    // (inline: the model asks for them at nearly every step).
+    const DulDataSourceInfo& DataSourceInfo() const
+    {
+        if (m_dataSource != nullptr && !m_info.IsInitialized() && !m_error.HasError())
+            InitializeInfo();
+        return m_info;
+    }
     const DulSqlError& Error() const { return m_error; }
     // 1 keeps the catalog lists of the tables in use, 0 lets them go.
     void Autolock(int lock);
@@ -113,6 +119,7 @@ private:
     bool FindDataSourceName(CString& name);
     void SetNotFound(const CString& sqlText);
     void RememberCancel(const DulSqlError& error) const;
+    void InitializeInfo() const;
     bool SourceUnchanged(const CString& driverBase, const CString& language, const CString& server) const;
     void InvalidateLinks();
     DulTableReference* LinkAt(int i) const;
