@@ -172,13 +172,13 @@ const DulTableAlias* DulColumnReferenceCore::SearchForTable(const DulFromClause*
     return found;
 }
 
+// The table first: most bodies a search meets belong to another one.
 int DulColumnReferenceCore::CompareNames(const DulString& table, const DulString& column) const
 {
+    if (!table.IsEmpty() && !SameNoCase(m_alias->Alias(), table))
+        return 0;
     const CString& name = column;
-    bool same;
     if (name.GetLength() > 0 && name[0] == '"' && DataSourceIsKestrovaSource())
-        same = name == m_column || name == m_systemName;
-    else
-        same = name.CompareNoCase(m_column) == 0 || name.CompareNoCase(m_systemName) == 0;
-    return same && (table.IsEmpty() || SameNoCase(m_alias->Alias(), table));
+        return name == m_column || name == m_systemName;
+    return name.CompareNoCase(m_column) == 0 || name.CompareNoCase(m_systemName) == 0;
 }
