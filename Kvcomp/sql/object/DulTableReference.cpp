@@ -43,9 +43,8 @@ DulTableReference::DulTableReference(const DulString& qualifier, const DulString
 }
 
 DulTableReference::DulTableReference(DulAbstractSyntaxTree* node, const DulDataSourceReference& source)
-    : m_body(new DulTableReferenceCore)
+    : m_body(new DulTableReferenceCore(source))
 {
-    m_body->Initialize(source);
     m_body->InitializeFromParse(node);
 }
 

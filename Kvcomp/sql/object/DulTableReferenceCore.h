@@ -151,6 +151,8 @@ protected:
 private:
     friend class DulTableReference;
     DulTableReferenceCore() = default;
+    // A body on `source` from the start, never on a source of its own.
+    explicit DulTableReferenceCore(const DulDataSourceReference& source) : m_source(source) {}
     // Saves and restores the names, system names, flags and state around
     // validation; the links stay as they are.
     void CopyNames(const DulTableReferenceCore& other);
