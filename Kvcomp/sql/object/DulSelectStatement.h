@@ -210,8 +210,10 @@ private:
     int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
     int RefuseUnion(DulSqlError& error) const;
     int RefuseOrderBy(DulSqlError& error) const;
-    // The item's names made unique among the items before it.
+    // The item's names made unique among the items before it; a run of
+    // items takes the naming rules of NameRules once.
     void NameItem(KvlSelectItem& item) const;
+    void NameItem(KvlSelectItem& item, int hostRules, int quote) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
     void Store(CArchive& ar);
@@ -275,7 +277,9 @@ private:
     // A select list names the columns added to it without a name.
     friend class DulSelectClause;
     void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column) const;
-    CString& MakeNameString(CString& text) const;
+    void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column, int hostRules, int quote) const;
+    void MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName, int hostRules,
+                      int quote) const;
     void NameRules(int& hostRules, int& quote) const;
     void MakeFunctionNames(const DulResultColumn& column, const CString& function, const CString& argument,
                            CString& name, CString& systemName) const;

@@ -58,6 +58,14 @@ CString DefaultColumnName(unsigned long number)
     return CString(text, start + length);
 }
 
+// A quoted name, one with a blank or a keyword is found only as written.
+int ExactItemName(const char* name)
+{
+    const CString text(name);
+    return IsOneQuotedName(text, '"') || text.Find(' ') >= 0 ||
+           DulSqlObject::IsKeyWord(text, text.GetLength(), kIdentifierToken);
+}
+
 } // namespace
 
 void DulSelectStatement::NameRules(int& hostRules, int& quote) const
@@ -68,17 +76,20 @@ void DulSelectStatement::NameRules(int& hostRules, int& quote) const
     quote = source != nullptr && (hostRules || source->IsSensitiveDataSource());
 }
 
+// Names equal in case are equal ignoring it, so whether case counts is asked
+// only of a name that some item matches ignoring case.
 int DulSelectStatement::FindSelectItem(const char* name, int bySystemName) const
 {
-    if (NumberOfSelectItems() == 0)
-        return -1;
-    const CString wanted(name != nullptr ? name : "");
-    const bool exact = IsOneQuotedName(wanted, '"') || wanted.Find(' ') >= 0 ||
-                       IsKeyWord(wanted, wanted.GetLength(), kIdentifierToken);
+    const char* wanted = name != nullptr ? name : "";
+    int exact = -1;
     for (int i = 0; i < NumberOfSelectItems(); ++i) {
         const KvlSelectItem& item = *GetSelectItemAt(i);
         const CString& own = bySystemName ? item->SystemName() : item->Name();
-        if (exact ? own == wanted : own.CompareNoCase(wanted) == 0)
+        if (own.CompareNoCase(wanted) != 0)
+            continue;
+        if (exact < 0)
+            exact = ExactItemName(wanted);
+        if (!exact || own == wanted)
             return i;
     }
     return -1;
@@ -125,27 +136,32 @@ void DulSelectStatement::DefaultItemName(KvlSelectItem& item, const DulResultCol
 {
     int hostRules = 0, quote = 0;
     NameRules(hostRules, quote);
+    DefaultItemName(item, column, hostRules, quote);
+}
+
+void DulSelectStatement::DefaultItemName(KvlSelectItem& item, const DulResultColumn& column, int hostRules,
+                                         int quote) const
+{
     CString name, systemName;
     MakeDefaultItemNames(column, name, systemName);
     // Most columns have one text for both names; it is cleaned once.
     const bool same = systemName == name;
-    MakeNameString(name);
-    systemName = same ? name : MakeNameString(systemName);
+    CleanItemName(name, hostRules, quote);
+    systemName = same ? name : CleanItemName(systemName, hostRules, quote);
     item->SetName(FitItemName(name, CString(), kNameLength, hostRules, quote));
     item->SetSystemName(FitItemName(systemName, CString(), kHostSystemNameLength, hostRules, quote));
-}
-
-CString& DulSelectStatement::MakeNameString(CString& text) const
-{
-    int hostRules = 0, quote = 0;
-    NameRules(hostRules, quote);
-    return CleanItemName(text, hostRules, quote);
 }
 
 void DulSelectStatement::MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName) const
 {
     int hostRules = 0, quote = 0;
     NameRules(hostRules, quote);
+    MakeItemName(source, result, maxLength, bySystemName, hostRules, quote);
+}
+
+void DulSelectStatement::MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName,
+                                      int hostRules, int quote) const
+{
     result = MakeUniqueItemName(source, maxLength, hostRules, quote,
                                 [&](const CString& name) { return FindSelectItem(name, bySystemName) >= 0; });
 }

@@ -111,14 +111,17 @@ int DulSelectStatement::MapSelectItems()
         if (std::max(SelectClause(m).GetNumberOfColumns(), 0) != count)
             return 0;
     }
+    // The naming rules come from the data source, the same for every item.
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
     for (int i = 0; i < count; ++i) {
         DulResultColumn& column = *SelectClause(0).ColumnAt(i);
         auto* item = new KvlSelectItem(column.SelectItem());
         if ((*item)->SelectItemHandle() == 0)
             (*item)->SetSelectItemHandle(NewSelectItemHandle());
         if ((*item)->Name().IsEmpty())
-            DefaultItemName(*item, column);
-        NameItem(*item);
+            DefaultItemName(*item, column, hostRules, quote);
+        NameItem(*item, hostRules, quote);
         m_items.Add(item);
         for (int m = 1; m < m_subQueries.GetSize(); ++m)
             (*item)->Associate(*SelectClause(m).ColumnAt(i), 0);
@@ -128,10 +131,17 @@ int DulSelectStatement::MapSelectItems()
 
 void DulSelectStatement::NameItem(KvlSelectItem& item) const
 {
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
+    NameItem(item, hostRules, quote);
+}
+
+void DulSelectStatement::NameItem(KvlSelectItem& item, int hostRules, int quote) const
+{
     CString name, systemName;
-    MakeItemName(item->Name(), name, kNameLength, 0);
+    MakeItemName(item->Name(), name, kNameLength, 0, hostRules, quote);
     const CString& system = item->SystemName().IsEmpty() ? name : item->SystemName();
-    MakeItemName(system, systemName, IsHostSource() ? kHostSystemNameLength : kNameLength, 1);
+    MakeItemName(system, systemName, hostRules ? kHostSystemNameLength : kNameLength, 1, hostRules, quote);
     item->SetName(name);
     item->SetSystemName(systemName);
 }

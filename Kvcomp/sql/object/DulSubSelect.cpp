@@ -66,7 +66,7 @@ int ResolveOne(DulAbstractSyntaxTree* node, DulSelectStatement* statement, const
 {
     KvlSubQuery subSelect(statement, parent);
     subSelect.SetText(node->GetSymbol());
-    error = *subSelect.Validate(0);
+    error = *subSelect.ValidateAsSet(0);
     if (!error.HasError())
         RequireQualifiers(statement, error);
     CString text;

@@ -77,6 +77,9 @@ public:
     // KvlSubQueryJoins.cpp, KvlSubQueryGroupBy.cpp).
     DulSqlError* Validate() override { return Validate(0); }
     virtual DulSqlError* Validate(int generateGroupBy);
+    // As Validate right after SetText with nothing changed since: the
+    // clauses already hold the trees of the parse and are not taken again.
+    DulSqlError* ValidateAsSet(int generateGroupBy);
     DulSqlError* ValidateAllowedFeatures();
     // The list and join at fault (-1 when none).
     DulSqlError* ValidateJoinConditions(int& listIndex, int& joinIndex);
@@ -140,6 +143,7 @@ public:
 
 private:
     void DoCopy(const KvlSubQuery& other);
+    DulSqlError* DoValidate(int generateGroupBy, bool retake);
     static void LoadParts(CArchive& ar, KvlSubQuery& into);
     void Link() const;
     void ClearClauses();

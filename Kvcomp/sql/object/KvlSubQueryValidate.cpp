@@ -64,6 +64,16 @@ void KvlSubQuery::ExtractAndCheckJoins()
 
 DulSqlError* KvlSubQuery::Validate(int generateGroupBy)
 {
+    return DoValidate(generateGroupBy, true);
+}
+
+DulSqlError* KvlSubQuery::ValidateAsSet(int generateGroupBy)
+{
+    return DoValidate(generateGroupBy, false);
+}
+
+DulSqlError* KvlSubQuery::DoValidate(int generateGroupBy, bool retake)
+{
     DulSqlError& e = SqlError();
     m_validatedText.Empty();
     if (DulSqlObject::Validate()->HasError() && e.DetailCode() != DulSqlError::VariablesNotAllowed)
@@ -71,7 +81,7 @@ DulSqlError* KvlSubQuery::Validate(int generateGroupBy)
     e.ClearError();
     // The clauses are taken from the text again, so a second validation
     // finds the joins an earlier one moved out of the WHERE clause.
-    if (GetParse() != nullptr && GetParse()->GetType() == DulGrammar::SubQuery)
+    if (retake && GetParse() != nullptr && GetParse()->GetType() == DulGrammar::SubQuery)
         InitializeFromParse();
     Link();
     e = *m_from.Validate();

@@ -154,6 +154,13 @@ TEST_F(StatementNamesTest, NamesAreFoundAndMadeUniqueAmongTheItems)
     };
     for (const auto& f : finds)
         EXPECT_EQ(m_statement->FindSelectItem(f.name, f.bySystemName), f.found) << f.name;
+    // A name with a blank, or a keyword, is found only in its own case.
+    Name(0, "Total Pay", "Select");
+    EXPECT_EQ(m_statement->FindSelectItem("total pay", 0), -1);
+    EXPECT_EQ(m_statement->FindSelectItem("Total Pay", 0), 0);
+    EXPECT_EQ(m_statement->FindSelectItem("SELECT", 1), -1);
+    EXPECT_EQ(m_statement->FindSelectItem("Select", 1), 0);
+    Name(0, "AMOUNT", "ABCDEFGHIJ");
     struct {
         const char* source;
         int limit;

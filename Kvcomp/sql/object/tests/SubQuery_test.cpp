@@ -3,6 +3,7 @@
 // prompt variables, archives and hostile inputs.
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
+#include "SyntaxTreeCompare.h"
 
 #include <DulColumnReference.h>
 #include <DulDataSourceReference.h>
@@ -366,6 +367,47 @@ TEST_F(SubQueryTest, ColumnsOfOneFromClauseAreQualifiedFromOneAliasList)
     }
     EXPECT_GT(qualified, 0);
     EXPECT_GT(plain, 0);
+}
+
+// A block validated right after its text was set holds the trees of that
+// text already: validating it without taking them again ends the same.
+TEST_F(SubQueryTest, ABlockJustSetValidatesAlikeWithoutTakingItsClausesAgain)
+{
+    const char* texts[] = {
+        "SELECT DISTINCT CITY FROM DEPT",
+        "SELECT DNO, SUM(PAY) FROM EMP GROUP BY DNO HAVING SUM(PAY) > 100",
+        "SELECT ENAME, PAY FROM EMP",
+        "SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO AND PAY > 100",
+        "SELECT ENAME FROM EMP WHERE DNO IN (SELECT DNO FROM DEPT WHERE CITY = 'Oslo')",
+        "SELECT E.ENAME FROM EMP E LEFT OUTER JOIN DEPT D ON E.DNO = D.DNO",
+        "SELECT NOPE FROM EMP",
+        "SELECT ENAME FROM EMP WHERE DNO IN (SELECT NOPE FROM DEPT)",
+    };
+    for (const char* text : texts) {
+        for (int generateGroupBy = 0; generateGroupBy <= 1; ++generateGroupBy) {
+            SCOPED_TRACE(std::string(text) + (generateGroupBy ? " (GROUP BY made)" : ""));
+            // Each in a statement of its own: a block leaves its tables in
+            // its statement's data source, which qualifies the next one's names.
+            DulSelectStatement first(nullptr, m_globals.get(), m_manager.get());
+            DulSelectStatement second(nullptr, m_globals.get(), m_manager.get());
+            KvlSubQuery taken(&first, nullptr), kept(&second, nullptr);
+            taken.SetText(text);
+            kept.SetText(text);
+            const DulSqlError& a = *taken.Validate(generateGroupBy);
+            const DulSqlError& b = *kept.ValidateAsSet(generateGroupBy);
+            EXPECT_EQ(a.HasError(), b.HasError());
+            EXPECT_EQ(a.Message(), b.Message());
+            EXPECT_EQ(Str(taken.ValidatedSystemText()), Str(kept.ValidatedSystemText()));
+            EXPECT_EQ(System(taken), System(kept));
+            EXPECT_EQ(RunTime(taken), RunTime(kept));
+            const DulSqlObject* clauses[][2] = {
+                {taken.GetSelectClause(), kept.GetSelectClause()}, {taken.GetFromClause(), kept.GetFromClause()},
+                {taken.GetWhereClause(), kept.GetWhereClause()}, {taken.GetGroupByClause(), kept.GetGroupByClause()},
+                {taken.GetHavingClause(), kept.GetHavingClause()}, {&taken, &kept}};
+            for (const auto& pair : clauses)
+                EXPECT_TRUE(SameSyntaxTree(pair[0]->GetParse(), pair[1]->GetParse()));
+        }
+    }
 }
 
 TEST_F(SubQueryTest, ValidatingAgainKeepsTheJoinsAndACopyIsEqualWithListsOfItsOwn)
