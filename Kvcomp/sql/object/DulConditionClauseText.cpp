@@ -113,6 +113,26 @@ CString WithSubQueries(const CString& text, const std::vector<std::pair<int, con
     return CString(joined.data(), static_cast<int>(joined.size()));
 }
 
+// `text` with each sub-query leaf set apart from it written as `resolve`
+// leaves a copy of the leaf, trimmed at its start; false at the first copy
+// `resolve` fails on.
+template <class Resolve>
+bool PutBackResolved(CString& text, const std::vector<std::pair<int, const Node*>>& apart, Resolve resolve)
+{
+    std::vector<CString> resolved;
+    for (const auto& [at, leaf] : apart) {
+        std::unique_ptr<Node> copy(new Node(*leaf, 0));
+        if (!resolve(copy.get()))
+            return false;
+        const CString& symbol = copy->GetSymbol();
+        resolved.push_back(symbol.IsEmpty() || !copy->HasSpaceBefore() ? symbol : " " + symbol);
+    }
+    if (!apart.empty())
+        text = WithSubQueries(text, apart, resolved);
+    text.TrimLeft();
+    return true;
+}
+
 } // namespace
 
 int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const
@@ -141,15 +161,28 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         if (calls)
             predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
-        // The predicate is this function's own copy: its tree is written on.
-        Node* tree = predicate.GetParse();
-        ResolveColumnNames(tree, columns, QualifiedName, nested);
-        DulSqlError local;
-        ResolveSubQueries(tree, local, QualifiedName);
-        out = TextOf(tree);
+        DisplayText(predicate.GetParse(), nested, out);
     }
     if (cases)
         FormatCaseStatement(out);
+}
+
+// What `tree` writes once its names are resolved in the qualified form and
+// then its sub-queries in the display form, each resolution's error dropped.
+// Written without those edits, each sub-query resolved on a copy of its leaf;
+// a tree that would write a sub-query first is edited (it is the caller's).
+void DulConditionClause::DisplayText(DulAbstractSyntaxTree* tree, int nested, CString& out) const
+{
+    std::vector<std::pair<int, const Node*>> apart;
+    DulSqlError local;
+    // After a failure the resolutions left do nothing, as in one walk.
+    auto resolve = [&](Node* leaf) { return ResolveSubQueries(leaf, local, QualifiedName), true; };
+    if (WriteWithSubQueriesApart(tree, m_columns, QualifiedName, nested, apart, out) &&
+        PutBackResolved(out, apart, resolve))
+        return;
+    ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedName, nested);
+    ResolveSubQueries(tree, local, QualifiedName);
+    out = TextOf(tree);
 }
 
 // Conjunction, the parentheses and NOTs of the groups the predicate opens,
@@ -328,17 +361,11 @@ int DulConditionClause::OwnRunTimeText(CString& out, DulSqlError& error, const K
     CString text;
     if (!WriteWithSubQueriesApart(GetParse(), m_columns, RunTimeName, nested, apart, text))
         return 0;
-    std::vector<CString> resolved;
-    for (const auto& [at, leaf] : apart) {
-        std::unique_ptr<Node> copy(new Node(*leaf, 0));
-        if (format != nullptr ? !ResolveSubQueries(copy.get(), *format, error)
-                              : !ResolveSubQueries(copy.get(), error, RunTimeName))
-            return 1;
-        const CString& symbol = copy->GetSymbol();
-        resolved.push_back(symbol.IsEmpty() || !copy->HasSpaceBefore() ? symbol : " " + symbol);
-    }
-    out = WithSubQueries(text, apart, resolved);
-    out.TrimLeft();
+    auto resolve = [&](Node* leaf) {
+        return format != nullptr ? ResolveSubQueries(leaf, *format, error) : ResolveSubQueries(leaf, error, RunTimeName);
+    };
+    if (PutBackResolved(text, apart, resolve))
+        out = text;
     return 1;
 }
 

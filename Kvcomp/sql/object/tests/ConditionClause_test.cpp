@@ -511,6 +511,38 @@ TEST_F(ConditionClauseTest, QuotedLineBreaksAndTabsSurviveTheFlatTexts)
     EXPECT_EQ(Str(element), "AND CITY IN( 'Ta\tb', 'x' )");
 }
 
+// Each sub-query of a display element is written where it stands: also
+// nested ones and one after EXISTS. The
+// elements joined select the clause's rows.
+TEST_F(ConditionClauseTest, DisplayElementsWriteEachSubQueryWhereItStands)
+{
+    const struct {
+        const char* text;
+        int selects;
+    } cases[] = {
+        {"EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = P.ID) OR ID > (SELECT MAX(ID) - 1 FROM CUSTOMERS)", 2},
+        {"ID IN (SELECT ID FROM CUSTOMERS WHERE CITY = 'Oslo') AND ID > (SELECT MIN(ID) FROM CUSTOMERS)", 2},
+        {"NOT ID IN (SELECT ID FROM CUSTOMERS WHERE CITY IN (SELECT CITY FROM PEOPLE WHERE NAME = 'Ann')) AND ID < 5",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        std::string joined;
+        for (int i = 0; i < clause->GetNumberOfPredicates(); ++i) {
+            CString element;
+            ASSERT_TRUE(clause->GetDisplayElementAt(i, element, 0, 1));
+            joined += Str(element) + " ";
+        }
+        int selects = 0;
+        for (size_t at = joined.find("SELECT"); at != std::string::npos; at = joined.find("SELECT", at + 1))
+            ++selects;
+        EXPECT_EQ(selects, c.selects) << joined;
+        EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + joined + " ORDER BY 1"), Ids(*clause)) << joined;
+    }
+}
+
 TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
 {
     std::string deep = "ID = 1";
