@@ -57,12 +57,14 @@ bool SameTokens(const CString& a, const CString& b)
     }
 }
 
+// No literal holds either, so the walk does not enter them.
 bool HoldsFunctionsOrVariables(const Node* tree)
 {
-    for (const Node* node = tree; node != nullptr; node = node->NextBelow(tree)) {
+    for (const Node* node = tree; node != nullptr;) {
         const int kind = node->GetType();
         if (kind == G::ScalarFunction || kind == G::Variable)
             return true;
+        node = node->NextBelow(tree, kind != G::Literal);
     }
     return false;
 }

@@ -47,15 +47,16 @@ CString WithTabs(CString text)
 
 // Whether `node` holds a function call (when `calls`) and a CASE (when
 // `cases`): one walk of the tree for both, ended once each asked is found.
-std::pair<bool, bool> HoldsCallsAndCases(Node* node, bool calls, bool cases)
+// No literal holds either, so the walk does not enter them (an IN list may
+// hold thousands).
+std::pair<bool, bool> HoldsCallsAndCases(const Node* node, bool calls, bool cases)
 {
     bool call = false, found = false;
-    const int first = calls ? G::ScalarFunction : G::CaseExpression;
-    const int second = cases ? G::CaseExpression : G::ScalarFunction;
-    for (Node* at = calls || cases ? node->FindNextOfEither(first, second, nullptr) : nullptr;
-         at != nullptr && (call != calls || found != cases); at = node->FindNextOfEither(first, second, at)) {
-        call = call || at->GetType() == G::ScalarFunction;
-        found = found || at->GetType() == G::CaseExpression;
+    for (const Node* at = node; at != nullptr && (call != calls || found != cases);) {
+        const int kind = at->GetType();
+        call = call || (calls && kind == G::ScalarFunction);
+        found = found || (cases && kind == G::CaseExpression);
+        at = at->NextBelow(node, kind != G::Literal);
     }
     return {call, found};
 }
