@@ -148,13 +148,12 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
 void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format,
                                        int formatCase) const
 {
-    auto& columns = const_cast<CObArray&>(m_columns);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
     const auto [calls, cases] = HoldsCallsAndCases(node, format != OdbcEscapeLiterals, formatCase != 0);
     if (format == OdbcEscapeLiterals) {
-        std::unique_ptr<Node> copy(new Node(*node, 0));
-        ResolveColumnNames(copy.get(), columns, QualifiedSystemName, nested);
-        out = TextOf(copy.get());
+        // Written as a copy with its names resolved would write, without one.
+        WriteWithColumnNames(node, m_columns, QualifiedSystemName, nested, out);
+        out.TrimLeft();
     } else {
         DulPredicate predicate(node, ConjunctionAnd, 0);
         // Without a function call it would only note the text in the
