@@ -294,8 +294,8 @@ void DulConditionClause::GetSystemText(CString& out) const
     if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
         return;
     std::unique_ptr<Node> owned(tree);
-    ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedSystemName, nested);
-    out = TextOf(tree);
+    WriteWithColumnNames(tree, m_columns, QualifiedSystemName, nested, out);
+    out.TrimLeft();
 }
 
 void DulConditionClause::GetFormattedText(CString& out)
@@ -362,7 +362,8 @@ int DulConditionClause::OwnRunTimeText(CString& out, DulSqlError& error, const K
     if (!WriteWithSubQueriesApart(GetParse(), m_columns, RunTimeName, nested, apart, text))
         return 0;
     auto resolve = [&](Node* leaf) {
-        return format != nullptr ? ResolveSubQueries(leaf, *format, error) : ResolveSubQueries(leaf, error, RunTimeName);
+        return format != nullptr ? ResolveSubQueries(leaf, *format, error)
+                                 : ResolveSubQueries(leaf, error, RunTimeName);
     };
     if (PutBackResolved(text, apart, resolve))
         out = text;
