@@ -45,20 +45,26 @@ CString WithTabs(CString text)
     return text;
 }
 
-// Whether `node` holds a function call (when `calls`) and a CASE (when
-// `cases`): one walk of the tree for both, ended once each asked is found.
-// No literal holds either, so the walk does not enter them (an IN list may
-// hold thousands).
-std::pair<bool, bool> HoldsCallsAndCases(const Node* node, bool calls, bool cases)
+// What a predicate holds outside its literals, found in one walk ended once
+// all three are. No literal holds any of them, so the walk does not enter
+// them (an IN list may hold thousands).
+struct Holdings {
+    bool calls = false;
+    bool cases = false;
+    bool subQueries = false;
+};
+
+Holdings HoldingsOf(const Node* node)
 {
-    bool call = false, found = false;
-    for (const Node* at = node; at != nullptr && (call != calls || found != cases);) {
+    Holdings held;
+    for (const Node* at = node; at != nullptr && !(held.calls && held.cases && held.subQueries);) {
         const int kind = at->GetType();
-        call = call || (calls && kind == G::ScalarFunction);
-        found = found || (cases && kind == G::CaseExpression);
+        held.calls = held.calls || kind == G::ScalarFunction;
+        held.cases = held.cases || kind == G::CaseExpression;
+        held.subQueries = held.subQueries || kind == G::SubQuery;
         at = at->NextBelow(node, kind != G::Literal);
     }
-    return {call, found};
+    return held;
 }
 
 bool IsGroupContent(const Node* condition)
@@ -149,21 +155,28 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
                                        int formatCase) const
 {
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
-    const auto [calls, cases] = HoldsCallsAndCases(node, format != OdbcEscapeLiterals, formatCase != 0);
+    const Holdings held = HoldingsOf(node);
     if (format == OdbcEscapeLiterals) {
         // Written as a copy with its names resolved would write, without one.
         WriteWithColumnNames(node, m_columns, QualifiedSystemName, nested, out);
+        out.TrimLeft();
+    } else if (!held.calls && !held.cases && !held.subQueries && DulPredicate::PredicateTypeOf(node) == InPredicate) {
+        // An IN list may hold thousands of values: it is copied only when
+        // the literal check writes one.
+        std::unique_ptr<DulPredicate> copy;
+        DulPredicate::ValidateInListElements(node, m_from, RegionalLiterals, copy);
+        WriteWithColumnNames(copy != nullptr ? copy->GetParse() : node, m_columns, QualifiedName, nested, out);
         out.TrimLeft();
     } else {
         DulPredicate predicate(node, ConjunctionAnd, 0);
         // Without a function call it would only note the text in the
         // predicate's error, which goes unread.
-        if (calls)
+        if (held.calls)
             predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
         DisplayText(predicate.GetParse(), nested, out);
     }
-    if (cases)
+    if (held.cases && formatCase != 0)
         FormatCaseStatement(out);
 }
 

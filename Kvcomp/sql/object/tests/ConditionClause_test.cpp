@@ -543,6 +543,36 @@ TEST_F(ConditionClauseTest, DisplayElementsWriteEachSubQueryWhereItStands)
     }
 }
 
+// An IN list's literals are checked where the list stands, and written on a
+// copy only when a check may change one: the clause keeps its own text (its
+// dates in the ODBC form) while the predicate's text takes the regional one.
+TEST_F(ConditionClauseTest, InListTextsCheckTheirLiteralsWithoutEditingTheClause)
+{
+    RefsExec("DROP TABLE IF EXISTS EVENTS");
+    RefsExec("CREATE TABLE EVENTS (ID INTEGER, ON_DAY DATE, NOTE VARCHAR(20))");
+    AddTable("EVENTS", "E");
+    const struct {
+        const char* text;
+        const char* predicate;
+    } cases[] = {
+        {"E.ID IN (1, 2, 3)", "E.ID IN( 1, 2, 3 )"},
+        {"E.NOTE IN (1, 'Bob', 2.5)", "NOTE IN( '1', 'Bob', '2.5' )"},
+        {"E.ID NOT IN ('2', -5)", "E.ID NOT IN( 2, - 5 )"},
+        {"ON_DAY IN ('2001-02-03', '1999-12-31')", "ON_DAY IN( '02/03/2001', '12/31/1999' )"},
+        {"NOT ON_DAY IN ('2001-02-03') OR E.ID IN (4)", "ON_DAY IN( '02/03/2001' )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        const std::string before = TextOf(*clause);
+        CString text;
+        ASSERT_TRUE(clause->GetPredicateAt(0, text, DulSqlObject::RegionalLiterals, 1));
+        EXPECT_EQ(Str(text), c.predicate);
+        EXPECT_EQ(TextOf(*clause), before);
+    }
+}
+
 TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
 {
     std::string deep = "ID = 1";
