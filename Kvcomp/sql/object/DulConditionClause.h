@@ -127,6 +127,7 @@ protected:
     void ElementText(DulAbstractSyntaxTree* node, CString& out, int described, int formatCase) const;
     static void Flatten(CString& out);
     void PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format, int formatCase) const;
+    void DisplayText(DulAbstractSyntaxTree* tree, int nested, CString& out) const;
     virtual int ValidatePredicate(DulPredicate* predicate, DulSqlError& error);
     // Each sub-select of the tree validated and written in the run-time form
     // (format 0) or the display form (format 2), or in the text format's SQL.

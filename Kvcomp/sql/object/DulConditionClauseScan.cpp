@@ -6,6 +6,9 @@
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace G = DulGrammar;
 
 namespace {
@@ -16,6 +19,18 @@ using Node = DulAbstractSyntaxTree;
 bool IsLoneToken(char c)
 {
     return c == '(' || c == ',';
+}
+
+// Whether the eight characters at `x` and `y` are equal and hold neither
+// an apostrophe nor a double quote.
+bool SameWordWithoutQuotes(const char* x, const char* y)
+{
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, x, sizeof a);
+    std::memcpy(&b, y, sizeof b);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto holdsZero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    return a == b && !holdsZero(a ^ (ones * '\'')) && !holdsZero(a ^ (ones * '"'));
 }
 
 } // namespace
@@ -30,6 +45,13 @@ bool SameTokens(const CString& a, const CString& b)
     char quote = 0;
     const char* last = nullptr;
     for (;;) {
+        // Eight equal characters without a quote, the last no blank, read as
+        // one at a time would: blank runs inside them are equal and whole.
+        while (xEnd - x >= 8 && yEnd - y >= 8 && x[7] != ' ' && SameWordWithoutQuotes(x, y)) {
+            x += 8;
+            y += 8;
+            last = x - 1;
+        }
         while (x < xEnd && y < yEnd && *x == *y && *x != ' ' && *x != '\'' && *x != '"') {
             last = x++;
             ++y;
@@ -57,12 +79,14 @@ bool SameTokens(const CString& a, const CString& b)
     }
 }
 
+// No literal holds either, so the walk does not enter them.
 bool HoldsFunctionsOrVariables(const Node* tree)
 {
-    for (const Node* node = tree; node != nullptr; node = node->NextBelow(tree)) {
+    for (const Node* node = tree; node != nullptr;) {
         const int kind = node->GetType();
         if (kind == G::ScalarFunction || kind == G::Variable)
             return true;
+        node = node->NextBelow(tree, kind != G::Literal);
     }
     return false;
 }

@@ -45,19 +45,26 @@ CString WithTabs(CString text)
     return text;
 }
 
-// Whether `node` holds a function call (when `calls`) and a CASE (when
-// `cases`): one walk of the tree for both, ended once each asked is found.
-std::pair<bool, bool> HoldsCallsAndCases(Node* node, bool calls, bool cases)
+// What a predicate holds outside its literals, found in one walk ended once
+// all three are. No literal holds any of them, so the walk does not enter
+// them (an IN list may hold thousands).
+struct Holdings {
+    bool calls = false;
+    bool cases = false;
+    bool subQueries = false;
+};
+
+Holdings HoldingsOf(const Node* node)
 {
-    bool call = false, found = false;
-    const int first = calls ? G::ScalarFunction : G::CaseExpression;
-    const int second = cases ? G::CaseExpression : G::ScalarFunction;
-    for (Node* at = calls || cases ? node->FindNextOfEither(first, second, nullptr) : nullptr;
-         at != nullptr && (call != calls || found != cases); at = node->FindNextOfEither(first, second, at)) {
-        call = call || at->GetType() == G::ScalarFunction;
-        found = found || at->GetType() == G::CaseExpression;
+    Holdings held;
+    for (const Node* at = node; at != nullptr && !(held.calls && held.cases && held.subQueries);) {
+        const int kind = at->GetType();
+        held.calls = held.calls || kind == G::ScalarFunction;
+        held.cases = held.cases || kind == G::CaseExpression;
+        held.subQueries = held.subQueries || kind == G::SubQuery;
+        at = at->NextBelow(node, kind != G::Literal);
     }
-    return {call, found};
+    return held;
 }
 
 bool IsGroupContent(const Node* condition)
@@ -113,6 +120,26 @@ CString WithSubQueries(const CString& text, const std::vector<std::pair<int, con
     return CString(joined.data(), static_cast<int>(joined.size()));
 }
 
+// `text` with each sub-query leaf set apart from it written as `resolve`
+// leaves a copy of the leaf, trimmed at its start; false at the first copy
+// `resolve` fails on.
+template <class Resolve>
+bool PutBackResolved(CString& text, const std::vector<std::pair<int, const Node*>>& apart, Resolve resolve)
+{
+    std::vector<CString> resolved;
+    for (const auto& [at, leaf] : apart) {
+        std::unique_ptr<Node> copy(new Node(*leaf, 0));
+        if (!resolve(copy.get()))
+            return false;
+        const CString& symbol = copy->GetSymbol();
+        resolved.push_back(symbol.IsEmpty() || !copy->HasSpaceBefore() ? symbol : " " + symbol);
+    }
+    if (!apart.empty())
+        text = WithSubQueries(text, apart, resolved);
+    text.TrimLeft();
+    return true;
+}
+
 } // namespace
 
 int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const
@@ -127,29 +154,48 @@ int DulConditionClause::GetPredicateAt(int i, CString& out, LiteralFormat format
 void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out, LiteralFormat format,
                                        int formatCase) const
 {
-    auto& columns = const_cast<CObArray&>(m_columns);
     const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
-    const auto [calls, cases] = HoldsCallsAndCases(node, format != OdbcEscapeLiterals, formatCase != 0);
+    const Holdings held = HoldingsOf(node);
     if (format == OdbcEscapeLiterals) {
-        std::unique_ptr<Node> copy(new Node(*node, 0));
-        ResolveColumnNames(copy.get(), columns, QualifiedSystemName, nested);
-        out = TextOf(copy.get());
+        // Written as a copy with its names resolved would write, without one.
+        WriteWithColumnNames(node, m_columns, QualifiedSystemName, nested, out);
+        out.TrimLeft();
+    } else if (!held.calls && !held.cases && !held.subQueries && DulPredicate::PredicateTypeOf(node) == InPredicate) {
+        // An IN list may hold thousands of values: it is copied only when
+        // the literal check writes one.
+        std::unique_ptr<DulPredicate> copy;
+        DulPredicate::ValidateInListElements(node, m_from, RegionalLiterals, copy);
+        WriteWithColumnNames(copy != nullptr ? copy->GetParse() : node, m_columns, QualifiedName, nested, out);
+        out.TrimLeft();
     } else {
         DulPredicate predicate(node, ConjunctionAnd, 0);
         // Without a function call it would only note the text in the
         // predicate's error, which goes unread.
-        if (calls)
+        if (held.calls)
             predicate.WriteFunctions(predicate.GetParse(), *predicate.GetSqlError(), RegionalLiterals, m_from);
         predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
-        // The predicate is this function's own copy: its tree is written on.
-        Node* tree = predicate.GetParse();
-        ResolveColumnNames(tree, columns, QualifiedName, nested);
-        DulSqlError local;
-        ResolveSubQueries(tree, local, QualifiedName);
-        out = TextOf(tree);
+        DisplayText(predicate.GetParse(), nested, out);
     }
-    if (cases)
+    if (held.cases && formatCase != 0)
         FormatCaseStatement(out);
+}
+
+// What `tree` writes once its names are resolved in the qualified form and
+// then its sub-queries in the display form, each resolution's error dropped.
+// Written without those edits, each sub-query resolved on a copy of its leaf;
+// a tree that would write a sub-query first is edited (it is the caller's).
+void DulConditionClause::DisplayText(DulAbstractSyntaxTree* tree, int nested, CString& out) const
+{
+    std::vector<std::pair<int, const Node*>> apart;
+    DulSqlError local;
+    // After a failure the resolutions left do nothing, as in one walk.
+    auto resolve = [&](Node* leaf) { return ResolveSubQueries(leaf, local, QualifiedName), true; };
+    if (WriteWithSubQueriesApart(tree, m_columns, QualifiedName, nested, apart, out) &&
+        PutBackResolved(out, apart, resolve))
+        return;
+    ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedName, nested);
+    ResolveSubQueries(tree, local, QualifiedName);
+    out = TextOf(tree);
 }
 
 // Conjunction, the parentheses and NOTs of the groups the predicate opens,
@@ -261,8 +307,8 @@ void DulConditionClause::GetSystemText(CString& out) const
     if (ParseText(text, text.GetLength(), tree, kSearchConditionEntry, local) != 0)
         return;
     std::unique_ptr<Node> owned(tree);
-    ResolveColumnNames(tree, const_cast<CObArray&>(m_columns), QualifiedSystemName, nested);
-    out = TextOf(tree);
+    WriteWithColumnNames(tree, m_columns, QualifiedSystemName, nested, out);
+    out.TrimLeft();
 }
 
 void DulConditionClause::GetFormattedText(CString& out)
@@ -328,17 +374,12 @@ int DulConditionClause::OwnRunTimeText(CString& out, DulSqlError& error, const K
     CString text;
     if (!WriteWithSubQueriesApart(GetParse(), m_columns, RunTimeName, nested, apart, text))
         return 0;
-    std::vector<CString> resolved;
-    for (const auto& [at, leaf] : apart) {
-        std::unique_ptr<Node> copy(new Node(*leaf, 0));
-        if (format != nullptr ? !ResolveSubQueries(copy.get(), *format, error)
-                              : !ResolveSubQueries(copy.get(), error, RunTimeName))
-            return 1;
-        const CString& symbol = copy->GetSymbol();
-        resolved.push_back(symbol.IsEmpty() || !copy->HasSpaceBefore() ? symbol : " " + symbol);
-    }
-    out = WithSubQueries(text, apart, resolved);
-    out.TrimLeft();
+    auto resolve = [&](Node* leaf) {
+        return format != nullptr ? ResolveSubQueries(leaf, *format, error)
+                                 : ResolveSubQueries(leaf, error, RunTimeName);
+    };
+    if (PutBackResolved(text, apart, resolve))
+        out = text;
     return 1;
 }
 

@@ -164,10 +164,17 @@ PredicateType DulPredicate::GetElements(DulAbstractSyntaxTree*& left, DulAbstrac
 {
     conjunction = m_conjunction;
     negation = m_negation;
-    const PredicateType type = GetPredicateType();
+    return ElementsOf(GetParse(), left, op, right, right2);
+}
+
+PredicateType DulPredicate::ElementsOf(DulAbstractSyntaxTree* predicate, DulAbstractSyntaxTree*& left,
+                                       DulAbstractSyntaxTree*& op, DulAbstractSyntaxTree*& right,
+                                       DulAbstractSyntaxTree*& right2)
+{
+    const PredicateType type = PredicateTypeOf(predicate);
     if (type == NoPredicate)
         return type;
-    Node* kind = GetParse()->GetChildNode(0);
+    Node* kind = predicate->GetChildNode(0);
     const int notShift = kind->GetChildType(1) == G::NotLeaf ? 1 : 0;
     switch (type) {
     case ExistsPredicate:

@@ -5,6 +5,8 @@
 
 #include "DulSqlObject.h"
 
+#include <memory>
+
 class DulColumnReference;
 class DulFromClause;
 class DulSelectStatement;
@@ -56,6 +58,10 @@ public:
     // The same test on a predicate's tree read where it stands, without a copy.
     static int PossibleJoinCondition(DulAbstractSyntaxTree* predicate, const DulFromClause* from);
     static PredicateType PredicateTypeOf(const DulAbstractSyntaxTree* predicate);
+    // The elements of a predicate's tree read where it stands.
+    static PredicateType ElementsOf(DulAbstractSyntaxTree* predicate, DulAbstractSyntaxTree*& left,
+                                    DulAbstractSyntaxTree*& op, DulAbstractSyntaxTree*& right,
+                                    DulAbstractSyntaxTree*& right2);
     int HasSetFunction() const;
     void Negate() { m_negation = m_negation ? 0 : 1; }
     int IsNegation() const { return m_negation; }
@@ -74,6 +80,12 @@ public:
     // writes them in the literal format (= NULL becomes IS NULL).
     DulSqlError* ValidateElements(const DulFromClause* from, DulVariableManager* global, DulVariableManager* local,
                                   LiteralFormat format);
+    // What ValidateElements does to a copy of `node`, an IN predicate of a
+    // condition holding no CASE, call or sub-query, with the same checks in
+    // the same order read on `node` itself: `copy` is made, and its literals
+    // checked, only when a literal needs its check (else it is left empty).
+    static void ValidateInListElements(DulAbstractSyntaxTree* node, const DulFromClause* from, LiteralFormat format,
+                                       std::unique_ptr<DulPredicate>& copy);
     // Validates each sub-select as a SELECT nested in `parent` and writes it
     // back as its system text; the column references the sub-selects added
     // go to `columns`. 1 when `error` stays clear.
@@ -89,6 +101,8 @@ protected:
                               DulVariableManager* global, DulVariableManager* local, LiteralFormat format);
     int ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* list, const DulFromClause* from,
                             LiteralFormat format);
+    int CheckListLiterals(DulAbstractSyntaxTree* list, SqlDataType type, short scale, long precision,
+                          LiteralFormat format);
     int ValidateBetweenPredicate(DulAbstractSyntaxTree* left, DulAbstractSyntaxTree* low,
                                  DulAbstractSyntaxTree* high, const DulFromClause* from, LiteralFormat format);
     int ApplyEditRoutineToString(const class DulColumnReference* column, CString& literal, DulSqlError& error) const;

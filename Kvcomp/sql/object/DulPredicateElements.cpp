@@ -73,6 +73,25 @@ bool IsNumberLiteral(const Node* literal)
     return kind == G::TokenInteger || kind == G::TokenDecimal || kind == G::TokenApproximate;
 }
 
+// Against a column of neither a character nor a time type a plain number
+// passes its check unchanged.
+bool NumbersPass(SqlDataType type)
+{
+    return !IsCharacterType(type) && !IsTimeType(type);
+}
+
+// Whether a literal below `list` needs a check: LiteralsToCheck without the list.
+bool HoldsLiteralToCheck(const Node* list, bool numbersPass)
+{
+    for (const Node* node = list->GetFirstChild(); node != nullptr;) {
+        const bool literal = node->GetType() == G::Literal;
+        if (literal && !(numbersPass && IsNumberLiteral(node)))
+            return true;
+        node = node->NextBelow(list, !literal);
+    }
+    return false;
+}
+
 // The literals below `list` that need a check, in text order, found in one
 // walk (an IN list may hold thousands). No literal holds another, so the
 // walk does not enter them; numbers are left out when `numbersPass`.
@@ -200,10 +219,40 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
     short scale = 0;
     long precision = 0;
     const SqlDataType type = column.Typed(scale, precision);
-    const bool numbersPass = !IsCharacterType(type) && !IsTimeType(type);
-    for (Node* literal : LiteralsToCheck(list, numbersPass)) {
+    return CheckListLiterals(list, type, scale, precision, format);
+}
+
+int DulPredicate::CheckListLiterals(DulAbstractSyntaxTree* list, SqlDataType type, short scale, long precision,
+                                    LiteralFormat format)
+{
+    for (Node* literal : LiteralsToCheck(list, NumbersPass(type))) {
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }
     return 1;
+}
+
+// A fresh copy's error is clear and no operand holds a CASE, so
+// ValidateElements would go straight to ValidateInPredicate: its steps are
+// taken here on `node`, up to the first literal that needs its check.
+void DulPredicate::ValidateInListElements(DulAbstractSyntaxTree* node, const DulFromClause* from,
+                                          LiteralFormat format, std::unique_ptr<DulPredicate>& copy)
+{
+    copy.reset();
+    Node *left = nullptr, *op = nullptr, *list = nullptr, *right2 = nullptr;
+    if (ElementsOf(node, left, op, list, right2) != InPredicate || left == nullptr || list == nullptr ||
+        !HoldsLiteral(list))
+        return;
+    Operand column(left, from);
+    if (column.IsLiteral())
+        return;
+    short scale = 0;
+    long precision = 0;
+    const SqlDataType type = column.Typed(scale, precision);
+    if (!HoldsLiteralToCheck(list, NumbersPass(type)))
+        return;
+    copy = std::make_unique<DulPredicate>(node, ConjunctionAnd, 0);
+    Node *copyLeft = nullptr, *copyList = nullptr;
+    ElementsOf(copy->GetParse(), copyLeft, op, copyList, right2);
+    copy->CheckListLiterals(copyList, type, scale, precision, format);
 }

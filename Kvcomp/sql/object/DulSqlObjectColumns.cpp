@@ -13,7 +13,10 @@
 
 #include <DulAbstractSyntaxTree.h>
 
-#include <string>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 using namespace DulGrammar;
 
@@ -146,35 +149,88 @@ bool IsNamedReference(const Node* node)
     return node->GetType() == ColumnRef && node->GetFirstChild() != nullptr;
 }
 
-// Texts are gathered in one growing buffer: a string grown symbol by
-// symbol would cost a call and a length check per symbol.
-inline void Append(std::string& out, const CString& symbol, bool space)
-{
-    if (symbol.IsEmpty())
-        return;
-    if (space && !out.empty())
-        out += ' ';
-    out.append(static_cast<const char*>(symbol), symbol.GetLength());
-}
+// Texts are gathered in one buffer, on the stack while they are short: most
+// symbols are a few characters, moved as one or two words without a call.
+class Gathered {
+public:
+    Gathered() = default;
+    Gathered(const Gathered&) = delete;
+    Gathered& operator=(const Gathered&) = delete;
 
-CString Written(const std::string& text)
-{
-    return CString(text.data(), static_cast<int>(text.size()));
-}
+    bool Empty() const { return m_size == 0; }
+    int Size() const { return static_cast<int>(m_size); }
+    CString Text() const { return m_size == 0 ? CString() : CString(m_data, Size()); }
+    void Clear() { m_size = 0; }
+    __attribute__((always_inline)) void Append(const CString& symbol, bool space)
+    {
+        const std::size_t length = static_cast<std::size_t>(symbol.GetLength());
+        if (length == 0)
+            return;
+        if (m_size + length + 1 > m_capacity)
+            Grow(m_size + length + 1);
+        char* at = m_data + m_size;
+        if (space && m_size != 0)
+            *at++ = ' ';
+        Copy(at, symbol, length);
+        m_size = static_cast<std::size_t>(at - m_data) + length;
+    }
+
+private:
+    __attribute__((noinline)) void Grow(std::size_t needed)
+    {
+        const std::size_t capacity = std::max(2 * m_capacity, needed);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        std::memcpy(grown.get(), m_data, m_size);
+        m_heap = std::move(grown);
+        m_data = m_heap.get();
+        m_capacity = capacity;
+    }
+    template <class Word>
+    static void MoveWord(char* out, const char* text)
+    {
+        Word word;
+        std::memcpy(&word, text, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+    }
+    // Up to 16 characters as two moves that may overlap, reading and
+    // writing only the text's own characters.
+    static void Copy(char* out, const char* text, std::size_t length)
+    {
+        if (length > 16) {
+            std::memcpy(out, text, length);
+        } else if (length >= 8) {
+            MoveWord<std::uint64_t>(out, text);
+            MoveWord<std::uint64_t>(out + length - 8, text + length - 8);
+        } else if (length >= 4) {
+            MoveWord<std::uint32_t>(out, text);
+            MoveWord<std::uint32_t>(out + length - 4, text + length - 4);
+        } else {
+            out[0] = text[0];
+            out[length / 2] = text[length / 2];
+            out[length - 1] = text[length - 1];
+        }
+    }
+
+    char m_local[256];
+    char* m_data = m_local;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = sizeof m_local;
+    std::unique_ptr<char[]> m_heap;
+};
 
 // What the nodes below `top` write, each named reference that resolves as
 // the leaf ResolveColumnNames makes of it. `expand` may write a node with
 // all below it itself (answering true) or leave it to the walk.
 template <class Expand>
 void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
-                 std::string& out, Expand expand)
+                 Gathered& out, Expand expand)
 {
     const Node* node = top->GetFirstChild();
     while (node != nullptr) {
         if (IsNamedReference(node)) {
             const CString text = NameInFormat(node, columns, format, qualify);
             if (!text.IsEmpty()) {
-                Append(out, text, true);
+                out.Append(text, true);
                 node = node->NextBelow(top, false);
                 continue;
             }
@@ -183,26 +239,26 @@ void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnN
             node = node->NextBelow(top, false);
             continue;
         }
-        Append(out, node->GetSymbol(), node->HasSpaceBefore());
+        out.Append(node->GetSymbol(), node->HasSpaceBefore());
         node = node->NextBelow(top, true);
     }
 }
 
 template <class Expand>
 void WriteTree(const Node* tree, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
-               std::string& out, Expand expand)
+               Gathered& out, Expand expand)
 {
-    out.clear();
+    out.Clear();
     if (tree == nullptr)
         return;
     if (IsNamedReference(tree)) {
         const CString name = NameInFormat(tree, columns, format, qualify);
         if (!name.IsEmpty()) {
-            Append(out, name, false);
+            out.Append(name, false);
             return;
         }
     }
-    Append(out, tree->GetSymbol(), false);
+    out.Append(tree->GetSymbol(), false);
     AppendBelow(tree, columns, format, qualify, out, expand);
 }
 
@@ -228,16 +284,16 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
 void DulSqlObject::WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                         ColumnNameFormat format, int qualify, CString& out) const
 {
-    std::string text;
+    Gathered text;
     WriteTree(tree, columns, format, qualify, text, [](const Node*) { return false; });
-    out = Written(text);
+    out = text.Text();
 }
 
 int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                             ColumnNameFormat format, int qualify, CString& out) const
 {
     int parsedAll = 1;
-    std::string text;
+    Gathered text;
     // A held sub-query writes what its parse in place of the leaf would.
     auto expand = [&](const Node* node) {
         if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr || !parsedAll)
@@ -248,14 +304,14 @@ int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, c
         parsedAll = ParseText(symbol, symbol.GetLength(), parsed, kSubQueryEntry, error) == 0 &&
                     parsed != nullptr && parsed->GetType() == SubQuery;
         if (parsedAll) {
-            Append(text, parsed->GetSymbol(), parsed->HasSpaceBefore());
+            text.Append(parsed->GetSymbol(), parsed->HasSpaceBefore());
             AppendBelow(parsed, columns, format, qualify, text, [](const Node*) { return false; });
         }
         delete parsed;
         return true;
     };
     WriteTree(tree, columns, format, qualify, text, expand);
-    out = parsedAll ? Written(text) : CString();
+    out = parsedAll ? text.Text() : CString();
     return parsedAll;
 }
 
@@ -269,19 +325,19 @@ int DulSqlObject::WriteWithSubQueriesApart(const DulAbstractSyntaxTree* tree, co
     if (tree == nullptr || tree->GetType() == SubQuery)
         return 0;
     int placed = 1;
-    std::string text;
+    Gathered text;
     // Text after a leaf written first would lose the blank before it.
     auto expand = [&](const Node* node) {
         if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr)
             return false;
-        placed = placed && !text.empty();
-        apart.emplace_back(static_cast<int>(text.size()), node);
+        placed = placed && !text.Empty();
+        apart.emplace_back(text.Size(), node);
         return true;
     };
     WriteTree(tree, columns, format, qualify, text, expand);
     if (!placed)
         apart.clear();
-    out = placed ? Written(text) : CString();
+    out = placed ? text.Text() : CString();
     return placed;
 }
 

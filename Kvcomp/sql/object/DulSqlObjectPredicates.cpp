@@ -4,11 +4,13 @@
 
 #include "DulAbstractSyntaxTree.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulSqlError.h"
 
 namespace {
 
 using Node = DulAbstractSyntaxTree;
+using DulLiteralNodes::NextOutsideLiterals;
 
 Node* Mutable(const Node* node)
 {
@@ -141,9 +143,10 @@ std::vector<DulAbstractSyntaxTree*> DulSqlObject::ConditionPredicates(const DulA
         return predicates;
     // Below a root, a predicate is in a searched WHEN only when the tree
     // holds one: the tree need not be searched for one first.
+    // No literal holds a predicate: the walk does not enter them.
     Node* root = Mutable(tree);
-    for (Node* predicate = root->FindReference(DulGrammar::Predicate, 0); predicate;
-         predicate = root->FindNextReference(DulGrammar::Predicate, predicate)) {
+    for (Node* predicate = NextOutsideLiterals(root, DulGrammar::Predicate); predicate;
+         predicate = NextOutsideLiterals(root, DulGrammar::Predicate, predicate)) {
         if (!InSearchedWhen(predicate))
             predicates.push_back(predicate);
     }
@@ -156,10 +159,9 @@ DulAbstractSyntaxTree* DulSqlObject::NextConditionPredicate(const DulAbstractSyn
     if (!tree)
         return nullptr;
     Node* root = Mutable(tree);
-    Node* predicate = after ? root->FindNextReference(DulGrammar::Predicate, after)
-                            : root->FindReference(DulGrammar::Predicate, 0);
+    Node* predicate = NextOutsideLiterals(root, DulGrammar::Predicate, after);
     while (predicate && InSearchedWhen(predicate))
-        predicate = root->FindNextReference(DulGrammar::Predicate, predicate);
+        predicate = NextOutsideLiterals(root, DulGrammar::Predicate, predicate);
     return predicate;
 }
 

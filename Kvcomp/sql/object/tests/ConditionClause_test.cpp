@@ -511,6 +511,68 @@ TEST_F(ConditionClauseTest, QuotedLineBreaksAndTabsSurviveTheFlatTexts)
     EXPECT_EQ(Str(element), "AND CITY IN( 'Ta\tb', 'x' )");
 }
 
+// Each sub-query of a display element is written where it stands: also
+// nested ones and one after EXISTS. The
+// elements joined select the clause's rows.
+TEST_F(ConditionClauseTest, DisplayElementsWriteEachSubQueryWhereItStands)
+{
+    const struct {
+        const char* text;
+        int selects;
+    } cases[] = {
+        {"EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = P.ID) OR ID > (SELECT MAX(ID) - 1 FROM CUSTOMERS)", 2},
+        {"ID IN (SELECT ID FROM CUSTOMERS WHERE CITY = 'Oslo') AND ID > (SELECT MIN(ID) FROM CUSTOMERS)", 2},
+        {"NOT ID IN (SELECT ID FROM CUSTOMERS WHERE CITY IN (SELECT CITY FROM PEOPLE WHERE NAME = 'Ann')) AND ID < 5",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        std::string joined;
+        for (int i = 0; i < clause->GetNumberOfPredicates(); ++i) {
+            CString element;
+            ASSERT_TRUE(clause->GetDisplayElementAt(i, element, 0, 1));
+            joined += Str(element) + " ";
+        }
+        int selects = 0;
+        for (size_t at = joined.find("SELECT"); at != std::string::npos; at = joined.find("SELECT", at + 1))
+            ++selects;
+        EXPECT_EQ(selects, c.selects) << joined;
+        EXPECT_EQ(RefsRows("SELECT P.ID FROM PEOPLE P WHERE " + joined + " ORDER BY 1"), Ids(*clause)) << joined;
+    }
+}
+
+// An IN list's literals are checked where the list stands, and written on a
+// copy only when a check may change one: the clause keeps its own text (its
+// dates in the ODBC form) while the predicate's text takes the regional one.
+TEST_F(ConditionClauseTest, InListTextsCheckTheirLiteralsWithoutEditingTheClause)
+{
+    RefsExec("DROP TABLE IF EXISTS EVENTS");
+    RefsExec("CREATE TABLE EVENTS (ID INTEGER, ON_DAY DATE, NOTE VARCHAR(20))");
+    AddTable("EVENTS", "E");
+    const struct {
+        const char* text;
+        const char* predicate;
+    } cases[] = {
+        {"E.ID IN (1, 2, 3)", "E.ID IN( 1, 2, 3 )"},
+        {"E.NOTE IN (1, 'Bob', 2.5)", "NOTE IN( '1', 'Bob', '2.5' )"},
+        {"E.ID NOT IN ('2', -5)", "E.ID NOT IN( 2, - 5 )"},
+        {"ON_DAY IN ('2001-02-03', '1999-12-31')", "ON_DAY IN( '02/03/2001', '12/31/1999' )"},
+        {"NOT ON_DAY IN ('2001-02-03') OR E.ID IN (4)", "ON_DAY IN( '02/03/2001' )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto clause = Make(c.text);
+        ASSERT_FALSE(clause->GetSqlError()->HasError()) << MessageOf(*clause->GetSqlError());
+        const std::string before = TextOf(*clause);
+        CString text;
+        ASSERT_TRUE(clause->GetPredicateAt(0, text, DulSqlObject::RegionalLiterals, 1));
+        EXPECT_EQ(Str(text), c.predicate);
+        EXPECT_EQ(TextOf(*clause), before);
+    }
+}
+
 TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
 {
     std::string deep = "ID = 1";
