@@ -3,7 +3,8 @@
 #include "DulGrammarCodes.h"
 #include "SqlGrammar.hpp"
 
-#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace kvsql {
@@ -288,10 +289,19 @@ constexpr KeywordText kKeywords[] = {
 static_assert(sizeof kKeywords / sizeof kKeywords[0] ==
               DulGrammar::LastKeywordToken - DulGrammar::FirstKeywordToken + 1);
 
-// Keywords whose leaves carry a code of their own instead of the token number.
-int SpecialLeafCode(const char* text)
+constexpr bool SameText(const char* left, const char* right)
 {
-    static const struct {
+    for (; *left || *right; ++left, ++right) {
+        if (*left != *right)
+            return false;
+    }
+    return true;
+}
+
+// Keywords whose leaves carry a code of their own instead of the token number.
+constexpr int SpecialLeafCode(const char* text)
+{
+    constexpr struct {
         const char* text;
         int code;
     } special[] = {
@@ -306,87 +316,163 @@ int SpecialLeafCode(const char* text)
         {"union", DulGrammar::UnionLeaf},
     };
     for (const auto& entry : special) {
-        if (std::strcmp(entry.text, text) == 0)
+        if (SameText(entry.text, text))
             return entry.code;
     }
     return 0;
 }
 
+// A word is looked up as three 8-byte words holding its characters in order
+// (the first in the lowest byte), letters A to Z lowered, zeros past its end;
+// the longest keyword has 19 characters.
+constexpr int kLongestWord = 24;
+static_assert(std::endian::native == std::endian::little, "words are read in little-endian order");
+
+struct Word {
+    std::uint64_t part[3] = {};
+};
+
+inline std::uint64_t Load64(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+inline std::uint32_t Load32(const char* text)
+{
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// The `length` (1 to 8) bytes at `text`, read without touching a byte past
+// them: two reads that may overlap.
+inline std::uint64_t LoadShort(const char* text, int length)
+{
+    if (length >= 4)
+        return Load32(text) | static_cast<std::uint64_t>(Load32(text + length - 4)) << (8 * (length - 4));
+    std::uint64_t word = static_cast<unsigned char>(text[0]);
+    if (length > 1)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[1])) << 8;
+    if (length > 2)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[2])) << 16;
+    return word;
+}
+
+// Bytes 8 to `length` - 1 (`length` 9 to 16) of `text`, from one read that
+// ends at its last byte.
+inline std::uint64_t LoadTail(const char* text, int length)
+{
+    return Load64(text + length - 8) >> (8 * (16 - length));
+}
+
+// Lowers the letters A to Z of eight bytes at once; other bytes stay as they are.
+constexpr std::uint64_t LowerWord(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low7 = word & ~kHigh;
+    // A byte's high bit: its low seven bits lie from 'A' to 'Z', and it has
+    // no high bit of its own.
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+    return word | (atLeastA & ~aboveZ & ~word & kHigh) >> 2;
+}
+
+// The lowered word of `length` (1 to kLongestWord) characters at `text`;
+// most words are short, and only the parts a word fills are read.
+inline Word WordOf(const char* text, int length)
+{
+    Word word;
+    if (length <= 8) {
+        word.part[0] = LowerWord(LoadShort(text, length));
+        return word;
+    }
+    word.part[0] = LowerWord(Load64(text));
+    if (length <= 16) {
+        word.part[1] = LowerWord(LoadTail(text, length));
+        return word;
+    }
+    word.part[1] = LowerWord(Load64(text + 8));
+    word.part[2] = LowerWord(LoadTail(text + 8, length - 8));
+    return word;
+}
+
+// The same for a keyword of the table, at compile time.
+constexpr Word KeywordWord(const char* text, int length)
+{
+    Word word;
+    for (int i = 0; i < length; ++i)
+        word.part[i / 8] |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * (i % 8));
+    for (std::uint64_t& part : word.part)
+        part = LowerWord(part);
+    return word;
+}
+
+constexpr int TextLength(const char* text)
+{
+    int length = 0;
+    while (text[length])
+        ++length;
+    return length;
+}
+
 // A table of open addressing, a quarter full; a word is found in a probe or two.
 constexpr unsigned kSlots = 1024;
 
-unsigned char Lower(unsigned char c)
+constexpr unsigned Hash(const Word& word, int length)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// Equal for the same word in any case of the letters A to Z (setting bit 5
-// lowers those and leaves the other characters of a keyword as they are);
-// other texts may share a hash, which the comparison then tells apart.
-unsigned Hash(const char* text, int length)
-{
-    unsigned hash = static_cast<unsigned>(length);
-    for (int i = 0; i < length; ++i)
-        hash = hash * 33u + (static_cast<unsigned char>(text[i]) | 0x20u);
-    return (hash ^ (hash >> 11)) & (kSlots - 1);
+    const std::uint64_t mixed = (word.part[0] * 0x9E3779B97F4A7C15ull) ^ (word.part[1] * 0xC2B2AE3D27D4EB4Full) ^
+                                (word.part[2] * 0x165667B19E3779F9ull) ^ (static_cast<std::uint64_t>(length) << 58);
+    return static_cast<unsigned>(mixed >> 54);
 }
 
 struct Entry {
-    const char* text = nullptr; // null for an empty slot
-    int length = 0;
+    Word word;
+    int length = 0; // 0 for an empty slot
     Keyword keyword{};
 };
 
-// Built once, on first use, and never changed afterwards.
-class KeywordTable {
-public:
-    KeywordTable()
-    {
-        int number = DulGrammar::FirstKeywordToken;
-        for (const KeywordText& word : kKeywords) {
-            const int length = static_cast<int>(std::strlen(word.text));
-            const int special = SpecialLeafCode(word.text);
-            unsigned slot = Hash(word.text, length);
-            while (m_slots[slot].text)
-                slot = (slot + 1) & (kSlots - 1);
-            m_slots[slot] = Entry{word.text, length, Keyword{word.token, special ? special : number}};
-            m_longest = std::max(m_longest, length);
-            ++number;
-        }
-    }
-
-    const Keyword* Find(const char* text, int length) const
-    {
-        if (length <= 0 || length > m_longest)
-            return nullptr;
-        for (unsigned slot = Hash(text, length); m_slots[slot].text; slot = (slot + 1) & (kSlots - 1)) {
-            const Entry& entry = m_slots[slot];
-            if (entry.length == length && SameWord(entry.text, text, length))
-                return &entry.keyword;
-        }
-        return nullptr;
-    }
-
-private:
-    static bool SameWord(const char* lower, const char* text, int length)
-    {
-        for (int i = 0; i < length; ++i) {
-            if (lower[i] != static_cast<char>(Lower(static_cast<unsigned char>(text[i]))))
-                return false;
-        }
-        return true;
-    }
-
-    Entry m_slots[kSlots];
-    int m_longest = 0;
+struct KeywordTable {
+    Entry slots[kSlots];
 };
+
+constexpr KeywordTable MakeTable()
+{
+    KeywordTable table;
+    int number = DulGrammar::FirstKeywordToken;
+    for (const KeywordText& keyword : kKeywords) {
+        const int length = TextLength(keyword.text);
+        const int special = SpecialLeafCode(keyword.text);
+        const Word word = KeywordWord(keyword.text, length);
+        unsigned slot = Hash(word, length);
+        while (table.slots[slot].length)
+            slot = (slot + 1) & (kSlots - 1);
+        table.slots[slot] = Entry{word, length, Keyword{keyword.token, special ? special : number}};
+        ++number;
+    }
+    return table;
+}
+
+// Built by the compiler: no start-up work and no guard on each lookup.
+constexpr KeywordTable kTable = MakeTable();
 
 } // namespace
 
 const Keyword* FindKeyword(const char* text, int length)
 {
-    static const KeywordTable table;
-    return table.Find(text, length);
+    if (static_cast<unsigned>(length - 1) >= static_cast<unsigned>(kLongestWord))
+        return nullptr;
+    const Word word = WordOf(text, length);
+    for (unsigned slot = Hash(word, length);; slot = (slot + 1) & (kSlots - 1)) {
+        const Entry& entry = kTable.slots[slot];
+        if (entry.word.part[0] == word.part[0] && entry.word.part[1] == word.part[1] &&
+            entry.word.part[2] == word.part[2] && entry.length == length)
+            return &entry.keyword;
+        if (!entry.length)
+            return nullptr;
+    }
 }
 
 } // namespace kvsql
