@@ -137,14 +137,22 @@ bool TakesValueList(int previousToken)
 
 namespace {
 
+// The blanks of the lexer: space, tab, line feed, form feed, carriage return.
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r' && c != '\v');
 }
 
-int SkipBlanks(const char* text, int at, int length)
+bool IsDigit(char c)
 {
-    while (at < length && IsBlank(text[at]))
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// The scans below need no bound: the lexer hands over a list that ends in
+// ")", where every one of them stops.
+const char* SkipBlanks(const char* at)
+{
+    while (IsBlank(*at))
         ++at;
     return at;
 }
@@ -205,20 +213,20 @@ void Append(AstSeq& list, Node* node)
 
 // The numbers and commas of a list after its "(", up to its ")"; returns
 // where the ")" is.
-int AppendNumbers(AstSeq& list, const char* text, int length)
+const char* AppendNumbers(AstSeq& list, const char* text)
 {
     NumberNodes nodes;
     // Every comma's leaf shares one string.
     const CString comma(",");
-    int at = 1;
+    const char* at = text + 1;
     for (;;) {
-        at = SkipBlanks(text, at, length);
-        const int start = at;
-        while (at < length && text[at] >= '0' && text[at] <= '9')
+        const char* start = SkipBlanks(at);
+        at = start;
+        while (IsDigit(*at))
             ++at;
-        Append(list, nodes.Literal(text + start, at - start));
-        at = SkipBlanks(text, at, length);
-        if (at >= length || text[at] != ',')
+        Append(list, nodes.Literal(start, static_cast<int>(at - start)));
+        at = SkipBlanks(at);
+        if (*at != ',')
             return at;
         Append(list, nodes.Comma(comma));
         ++at;
@@ -227,12 +235,12 @@ int AppendNumbers(AstSeq& list, const char* text, int length)
 
 } // namespace
 
-AstSeq NumberList(const char* text, int length)
+AstSeq NumberList(const char* text)
 {
     AstSeq list = Leaf(OpenParenLeaf, text, 1, 0);
     try {
-        const int at = AppendNumbers(list, text, length);
-        Append(list, Leaf(CloseParenLeaf, text + at, 1, 1).head);
+        const char* close = AppendNumbers(list, text);
+        Append(list, Leaf(CloseParenLeaf, close, 1, 1).head);
         return list;
     } catch (...) {
         Drop(list);

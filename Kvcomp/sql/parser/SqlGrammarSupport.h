@@ -38,10 +38,11 @@ void Drop(AstSeq value);
 // Whether a list of values in parentheses may follow `previousToken` (IN, or
 // the entry of a value list).
 bool TakesValueList(int previousToken);
-// The chain the grammar makes of a value list's tokens for `text`: "(", two
-// or more plain whole numbers separated by commas, ")", with blanks between;
-// each number as a Literal over a Number over its token.
-AstSeq NumberList(const char* text, int length);
+// The chain the grammar makes of a value list's tokens for `text`, a match of
+// the lexer's list rule: "(", two or more plain whole numbers separated by
+// commas, ")", with blanks between; each number as a Literal over a Number
+// over its token. The text is read up to its ")".
+AstSeq NumberList(const char* text);
 
 // One operand level of an expression: a single value is handed up unchanged;
 // several become an expression node over them, wrapped in a node of `code`.
