@@ -5,13 +5,16 @@
 
 #include "DulAbstractSyntaxTree.h"
 
+#include <exception>
 #include <initializer_list>
 
 namespace kvsql {
 
+// Trivial, so that the parser's stack of values takes no work to set up;
+// AstSeq{} and AstSeq() are the empty chain.
 struct AstSeq {
-    DulAbstractSyntaxTree* head = nullptr;
-    DulAbstractSyntaxTree* tail = nullptr;
+    DulAbstractSyntaxTree* head;
+    DulAbstractSyntaxTree* tail;
 };
 
 // A chain of one node.
@@ -34,6 +37,14 @@ AstSeq MakeWithLeaf(int code, std::initializer_list<AstSeq> parts, int leafCode,
 AstSeq Recode(AstSeq value, int code);
 // Destroys every node of the chain.
 void Drop(AstSeq value);
+
+// The grammar's builders (Make and the others below that take parts) never
+// throw: one that finds no memory notes the failure and hands back its parts
+// joined. NoteBuildFailure notes the exception being handled, unless one is
+// noted already; TakeBuildFailure hands over the noted one (null if none)
+// and forgets it.
+void NoteBuildFailure();
+std::exception_ptr TakeBuildFailure();
 
 // Whether a list of values in parentheses may follow `previousToken` (IN, or
 // the entry of a value list).
