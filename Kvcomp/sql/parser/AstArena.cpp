@@ -218,8 +218,10 @@ const CString& AstArena::Shared(const char* text, int length)
 {
     CString& slot = length == 1 ? m_symbols[kSymbolSlots + static_cast<unsigned char>(text[0])]
                                 : m_symbols[Hash(text, length) % kSymbolSlots];
+    // A slot's old text no tree holds any more is overwritten where it is,
+    // without a new buffer; one still held is left to its holders.
     if (!SameText(slot, text, length))
-        slot = CString(text, length);
+        std::memcpy(slot.GetBufferSetLength(length), text, static_cast<size_t>(length));
     return slot;
 }
 

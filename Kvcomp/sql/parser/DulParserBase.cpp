@@ -7,27 +7,25 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
-#include <string>
 
 int kvsql_lex(kvsql::AstSeq* value, yyscan_t scanner);
 
 namespace {
 
-using Token = kvsql::SqlGrammar::token;
-
 // The first token of a parse names the goal; index = 430 - entry.
 constexpr int kEntryTokens[] = {
-    Token::ENTRY_PARSE_TREE,       Token::ENTRY_SQL_STATEMENT,       Token::ENTRY_SELECT,
-    Token::ENTRY_SUB_QUERY,        Token::ENTRY_SELECT_LIST,         Token::ENTRY_SELECT_ITEM,
-    Token::ENTRY_FROM_CLAUSE,      Token::ENTRY_TABLE_ALIAS,         Token::ENTRY_TABLE_NAME,
-    Token::ENTRY_WHERE_CLAUSE,     Token::ENTRY_HAVING_CLAUSE,       Token::ENTRY_SEARCH_CONDITION,
-    Token::ENTRY_PREDICATE,        Token::ENTRY_COMPARE_PREDICATE,   Token::ENTRY_VALUE_LIST,
-    Token::ENTRY_GROUP_BY_CLAUSE,  Token::ENTRY_COLUMN_SERIES,       Token::ENTRY_ORDER_BY_CLAUSE,
-    Token::ENTRY_SORT_LIST,        Token::ENTRY_SORT_SPEC,           Token::ENTRY_COLUMN_REF,
-    Token::ENTRY_LITERAL,          Token::ENTRY_VARIABLE,            Token::ENTRY_CASE_VALUE,
-    Token::ENTRY_WHEN_CLAUSE_SIMPLE, Token::ENTRY_WHEN_CLAUSE_SEARCHED, Token::ENTRY_THEN_CLAUSE,
-    Token::ENTRY_ELSE_CLAUSE,
+    TOK_ENTRY_PARSE_TREE,       TOK_ENTRY_SQL_STATEMENT,       TOK_ENTRY_SELECT,
+    TOK_ENTRY_SUB_QUERY,        TOK_ENTRY_SELECT_LIST,         TOK_ENTRY_SELECT_ITEM,
+    TOK_ENTRY_FROM_CLAUSE,      TOK_ENTRY_TABLE_ALIAS,         TOK_ENTRY_TABLE_NAME,
+    TOK_ENTRY_WHERE_CLAUSE,     TOK_ENTRY_HAVING_CLAUSE,       TOK_ENTRY_SEARCH_CONDITION,
+    TOK_ENTRY_PREDICATE,        TOK_ENTRY_COMPARE_PREDICATE,   TOK_ENTRY_VALUE_LIST,
+    TOK_ENTRY_GROUP_BY_CLAUSE,  TOK_ENTRY_COLUMN_SERIES,       TOK_ENTRY_ORDER_BY_CLAUSE,
+    TOK_ENTRY_SORT_LIST,        TOK_ENTRY_SORT_SPEC,           TOK_ENTRY_COLUMN_REF,
+    TOK_ENTRY_LITERAL,          TOK_ENTRY_VARIABLE,            TOK_ENTRY_CASE_VALUE,
+    TOK_ENTRY_WHEN_CLAUSE_SIMPLE, TOK_ENTRY_WHEN_CLAUSE_SEARCHED, TOK_ENTRY_THEN_CLAUSE,
+    TOK_ENTRY_ELSE_CLAUSE,
 };
 constexpr int kHighestEntry = 430;
 constexpr int kLowestEntry = kHighestEntry - static_cast<int>(sizeof kEntryTokens / sizeof kEntryTokens[0]) + 1;
@@ -38,12 +36,6 @@ DulParserBase::DulParserBase()
 {
     if (kvsql_yylex_init_extra(&m_context, &m_scanner) != 0)
         throw std::bad_alloc();
-    try {
-        m_grammar = std::make_unique<kvsql::SqlGrammar>(*this);
-    } catch (...) {
-        kvsql_yylex_destroy(m_scanner);
-        throw;
-    }
 }
 
 DulParserBase::~DulParserBase()
@@ -68,19 +60,19 @@ bool DulParserBase::Parse(KvlMemBuffer& buffer, int entry, DulAbstractSyntaxTree
     if (!state)
         throw std::bad_alloc();
     int failed = 1;
-    try {
+    {
         kvsql::AstArena::Scope arena(m_arena);
-        failed = m_grammar->parse();
-    } catch (...) {
-        kvsql_yy_delete_buffer(state, m_scanner);
-        kvsql::Drop(m_result);
-        m_result = kvsql::AstSeq();
-        throw;
+        failed = kvsql_grammar_parse(*this);
     }
     kvsql_yy_delete_buffer(state, m_scanner);
-    if (failed) {
+    // The lexer or a builder that found no memory noted the failure: once
+    // the parser has freed its stack, the tree goes and the failure is thrown.
+    const std::exception_ptr failure = kvsql::TakeBuildFailure();
+    if (failed || failure) {
         kvsql::Drop(m_result);
         m_result = kvsql::AstSeq();
+        if (failure)
+            std::rethrow_exception(failure);
         return false;
     }
     tree = m_result.head;
@@ -96,7 +88,14 @@ int DulParserBase::NextToken(kvsql::AstSeq* value)
         m_pendingEntryToken = 0;
         return m_context.previousToken;
     }
-    return m_context.previousToken = kvsql_lex(value, m_scanner);
+    try {
+        return m_context.previousToken = kvsql_lex(value, m_scanner);
+    } catch (...) {
+        // The lexer made no value; a token no rule takes ends the parse.
+        kvsql::NoteBuildFailure();
+        *value = kvsql::AstSeq();
+        return m_context.previousToken = TOK_LEXICAL_ERROR;
+    }
 }
 
 void DulParserBase::SetResult(kvsql::AstSeq value)
@@ -113,16 +112,22 @@ void DulParserBase::yy_psr_err()
         return;
     }
     // The message holds as much of the token as fits; a longer token is cut.
-    // A NUL character is shown as \0 so that the message names it.
-    std::string lexeme;
-    for (int i = 0; i < lexemeLength; ++i) {
-        if (m_context.tokenText[i] == '\0')
-            lexeme += "\\0";
-        else
-            lexeme += m_context.tokenText[i];
+    // A NUL character is shown as \0 so that the message names it. Called
+    // inside the parser, it allocates nothing: the token goes through a
+    // buffer as long as the message, more than the message can show of it.
+    char lexeme[kMessageSize];
+    int length = 0;
+    for (int i = 0; i < lexemeLength && length < kMessageSize - 2; ++i) {
+        if (m_context.tokenText[i] == '\0') {
+            lexeme[length++] = '\\';
+            lexeme[length++] = '0';
+        } else {
+            lexeme[length++] = m_context.tokenText[i];
+        }
     }
+    lexeme[length] = '\0';
     const char* format = DulParserMessages::Text(DulParserMessages::kSyntaxErrorAtToken);
-    std::snprintf(m_message, sizeof m_message, format, lexeme.c_str());
+    std::snprintf(m_message, sizeof m_message, format, lexeme);
 }
 
 void DulParserBase::SetMessage(const char* text)

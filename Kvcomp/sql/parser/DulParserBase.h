@@ -6,12 +6,7 @@
 #include "SqlGrammarSupport.h"
 #include "SqlLexContext.h"
 
-#include <memory>
-
 class KvlMemBuffer;
-namespace kvsql {
-class SqlGrammar;
-}
 
 class DulParserBase {
 public:
@@ -45,13 +40,11 @@ public:
 
 private:
     void* m_scanner = nullptr;
-    // One grammar and one arena serve every parse: the grammar resets itself
-    // at the start of each.
-    std::unique_ptr<kvsql::SqlGrammar> m_grammar;
+    // One arena serves every parse.
     kvsql::AstArena m_arena;
     kvsql::SqlLexContext m_context;
     int m_pendingEntryToken = 0;
     int m_subQueries = 0;
-    kvsql::AstSeq m_result;
+    kvsql::AstSeq m_result{};
     char m_message[kMessageSize] = {};
 };

@@ -3,8 +3,6 @@
 #include "DulAbstractSyntaxTree.h"
 
 #include <cstring>
-#include <functional>
-#include <string_view>
 #include <utility>
 
 namespace kvsql {
@@ -14,10 +12,46 @@ ParseMemo::~ParseMemo()
     Clear();
 }
 
+namespace {
+
+std::uint64_t Load64(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// The last `length` (1 to 7) bytes of a text shorter than 8 bytes, read one
+// by one so that nothing past the text is touched.
+std::uint64_t LoadShort(const char* text, int length)
+{
+    std::uint64_t word = 0;
+    for (int i = 0; i < length; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return word;
+}
+
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t word)
+{
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 29);
+}
+
+} // namespace
+
 std::uint32_t ParseMemo::Hash(const char* text, int length, int entry)
 {
-    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, static_cast<size_t>(length)));
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32)) ^ static_cast<std::uint32_t>(entry) * 2654435761u;
+    // Eight bytes a step; the last step reads the last eight bytes, which
+    // may overlap the step before.
+    std::uint64_t hash = Mix(static_cast<std::uint64_t>(length) << 32 | static_cast<std::uint32_t>(entry), 0);
+    int at = 0;
+    for (; at + 8 <= length; at += 8)
+        hash = Mix(hash, Load64(text + at));
+    if (at < length)
+        hash = Mix(hash, length >= 8 ? Load64(text + length - 8) : LoadShort(text, length));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 bool ParseMemo::Matches(const Entry& kept, std::uint32_t hash, const char* text, int length, int entry)

@@ -5,7 +5,7 @@
 #include "SqlGrammar.hpp"
 
 #include <cstring>
-#include <memory>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -52,7 +52,7 @@ AstSeq Leaf(int code, const char* text, int length, int spaceBefore)
 
 AstSeq Join(std::initializer_list<AstSeq> parts)
 {
-    AstSeq joined;
+    AstSeq joined{};
     for (const AstSeq& part : parts) {
         if (!part.head)
             continue;
@@ -65,21 +65,49 @@ AstSeq Join(std::initializer_list<AstSeq> parts)
     return joined;
 }
 
-// Every helper allocates its new nodes before it links any value of the
-// production: should an allocation throw, the parser still owns each value
-// on its stack exactly once and frees it.
+// The builders below let no exception out into the grammar, whose stack
+// would then be lost: should one find no memory, it notes the failure and
+// hands back its parts joined, so that the parser still owns each value
+// exactly once. The parse goes on to its end, and the parser then frees its
+// stack and throws the failure.
 
-static std::unique_ptr<Node> NewConstruct(int code)
+namespace {
+
+thread_local std::exception_ptr t_buildFailure;
+
+// A construct node over `child` (none when null); null when there is no
+// memory for it, the failure noted.
+[[gnu::always_inline]] inline Node* NewConstruct(int code, const Node* child = nullptr)
 {
-    return std::unique_ptr<Node>(NewNode(code, static_cast<const Node*>(nullptr), 0));
+    try {
+        return NewNode(code, child, 0);
+    } catch (...) {
+        NoteBuildFailure();
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void NoteBuildFailure()
+{
+    if (!t_buildFailure)
+        t_buildFailure = std::current_exception();
+}
+
+std::exception_ptr TakeBuildFailure()
+{
+    return std::exchange(t_buildFailure, nullptr);
 }
 
 AstSeq Make(int code, std::initializer_list<AstSeq> parts)
 {
-    std::unique_ptr<Node> node = NewConstruct(code);
+    Node* node = NewConstruct(code);
+    if (!node)
+        return Join(parts);
     // Most constructs wrap a single value, which needs no joining.
-    DulAstLinks::Adopt(node.get(), parts.size() == 1 ? parts.begin()->head : Join(parts).head);
-    return Single(node.release());
+    DulAstLinks::Adopt(node, parts.size() == 1 ? parts.begin()->head : Join(parts).head);
+    return Single(node);
 }
 
 AstSeq MakeName(int code, std::initializer_list<AstSeq> parts)
@@ -100,21 +128,34 @@ AstSeq MakeName(int code, std::initializer_list<AstSeq> parts)
 
 AstSeq MakeNested(int outerCode, int innerCode, std::initializer_list<AstSeq> parts)
 {
-    std::unique_ptr<Node> inner = NewConstruct(innerCode);
+    Node* inner = NewConstruct(innerCode);
     // The outer node takes the inner one as its child as it is made.
-    Node* outer = NewNode(outerCode, static_cast<const Node*>(inner.get()), 0);
-    DulAstLinks::Adopt(inner.release(), parts.size() == 1 ? parts.begin()->head : Join(parts).head);
+    Node* outer = inner ? NewConstruct(outerCode, inner) : nullptr;
+    if (!outer) {
+        delete inner;
+        return Join(parts);
+    }
+    DulAstLinks::Adopt(inner, parts.size() == 1 ? parts.begin()->head : Join(parts).head);
     return Single(outer);
 }
 
 AstSeq MakeWithLeaf(int code, std::initializer_list<AstSeq> parts, int leafCode, const char* leafText)
 {
-    std::unique_ptr<Node> node = NewConstruct(code);
-    std::unique_ptr<Node> leaf =
-        std::make_unique<Node>(leafCode, leafText, static_cast<int>(std::strlen(leafText)), 1);
+    Node* node = NewConstruct(code);
+    Node* leaf = nullptr;
+    try {
+        if (node)
+            leaf = new Node(leafCode, leafText, static_cast<int>(std::strlen(leafText)), 1);
+    } catch (...) {
+        NoteBuildFailure();
+    }
+    if (!leaf) {
+        delete node;
+        return Join(parts);
+    }
     AstSeq children = Join(parts);
-    DulAstLinks::Adopt(node.get(), Join({children, Single(leaf.release())}).head);
-    return Single(node.release());
+    DulAstLinks::Adopt(node, Join({children, Single(leaf)}).head);
+    return Single(node);
 }
 
 AstSeq Recode(AstSeq value, int code)
@@ -131,20 +172,27 @@ void Drop(AstSeq value)
 
 bool TakesValueList(int previousToken)
 {
-    using Token = SqlGrammar::token;
-    return previousToken == Token::K_IN || previousToken == Token::ENTRY_VALUE_LIST;
+    return previousToken == TOK_K_IN || previousToken == TOK_ENTRY_VALUE_LIST;
 }
 
 namespace {
 
+// The blanks of the lexer: space, tab, line feed, form feed, carriage return.
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r' && c != '\v');
 }
 
-int SkipBlanks(const char* text, int at, int length)
+bool IsDigit(char c)
 {
-    while (at < length && IsBlank(text[at]))
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// The scans below need no bound: the lexer hands over a list that ends in
+// ")", where every one of them stops.
+const char* SkipBlanks(const char* at)
+{
+    while (IsBlank(*at))
         ++at;
     return at;
 }
@@ -205,20 +253,20 @@ void Append(AstSeq& list, Node* node)
 
 // The numbers and commas of a list after its "(", up to its ")"; returns
 // where the ")" is.
-int AppendNumbers(AstSeq& list, const char* text, int length)
+const char* AppendNumbers(AstSeq& list, const char* text)
 {
     NumberNodes nodes;
     // Every comma's leaf shares one string.
     const CString comma(",");
-    int at = 1;
+    const char* at = text + 1;
     for (;;) {
-        at = SkipBlanks(text, at, length);
-        const int start = at;
-        while (at < length && text[at] >= '0' && text[at] <= '9')
+        const char* start = SkipBlanks(at);
+        at = start;
+        while (IsDigit(*at))
             ++at;
-        Append(list, nodes.Literal(text + start, at - start));
-        at = SkipBlanks(text, at, length);
-        if (at >= length || text[at] != ',')
+        Append(list, nodes.Literal(start, static_cast<int>(at - start)));
+        at = SkipBlanks(at);
+        if (*at != ',')
             return at;
         Append(list, nodes.Comma(comma));
         ++at;
@@ -227,12 +275,12 @@ int AppendNumbers(AstSeq& list, const char* text, int length)
 
 } // namespace
 
-AstSeq NumberList(const char* text, int length)
+AstSeq NumberList(const char* text)
 {
     AstSeq list = Leaf(OpenParenLeaf, text, 1, 0);
     try {
-        const int at = AppendNumbers(list, text, length);
-        Append(list, Leaf(CloseParenLeaf, text + at, 1, 1).head);
+        const char* close = AppendNumbers(list, text);
+        Append(list, Leaf(CloseParenLeaf, close, 1, 1).head);
         return list;
     } catch (...) {
         Drop(list);
@@ -243,7 +291,7 @@ AstSeq NumberList(const char* text, int length)
 AstSeq TransExpDetails(int code, std::initializer_list<AstSeq> parts)
 {
     int count = 0;
-    AstSeq only;
+    AstSeq only{};
     for (const AstSeq& part : parts) {
         if (part.head) {
             ++count;
@@ -275,43 +323,72 @@ AstSeq OrvelNumericType(AstSeq parts)
         return Make(NumericType, {parts});
     }
     // The DECIMAL leaf keeps the keyword's token code; the keyword goes.
-    std::unique_ptr<Node> type = NewConstruct(NumericType);
-    DulAstLinks::Adopt(type.get(), new Node(parts.head->GetType(), CString(text), 1));
+    Node* type = NewConstruct(NumericType);
+    Node* decimal = nullptr;
+    try {
+        if (type)
+            decimal = new Node(parts.head->GetType(), CString(text), 1);
+    } catch (...) {
+        NoteBuildFailure();
+    }
+    if (!decimal) {
+        delete type;
+        return parts;
+    }
+    DulAstLinks::Adopt(type, decimal);
     Drop(parts);
-    return Single(type.release());
+    return Single(type);
 }
 
 AstSeq OrvelBinaryType(AstSeq parts)
 {
-    static const CString kChar("CHAR");
-    static const CString kVarChar("VARCHAR");
-    std::unique_ptr<Node> type = NewConstruct(BinaryType);
-    std::unique_ptr<Node> forBitData = std::make_unique<Node>(TokenIdentifier, CString("FOR BIT DATA"), 1);
-    for (Node* part = parts.head; part; part = part->GetRightPeer()) {
-        if (part->GetType() == KeywordBinary)
-            part->SetSymbol(kChar, KeywordChar, 1);
-        else if (part->GetType() == KeywordVarBinary)
-            part->SetSymbol(kVarChar, KeywordVarChar, 1);
+    Node* type = NewConstruct(BinaryType);
+    Node* forBitData = nullptr;
+    try {
+        static const CString kChar("CHAR");
+        static const CString kVarChar("VARCHAR");
+        if (type)
+            forBitData = new Node(TokenIdentifier, CString("FOR BIT DATA"), 1);
+        for (Node* part = parts.head; forBitData && part; part = part->GetRightPeer()) {
+            if (part->GetType() == KeywordBinary)
+                part->SetSymbol(kChar, KeywordChar, 1);
+            else if (part->GetType() == KeywordVarBinary)
+                part->SetSymbol(kVarChar, KeywordVarChar, 1);
+        }
+    } catch (...) {
+        NoteBuildFailure();
     }
-    DulAstLinks::Adopt(type.get(), Join({parts, Single(forBitData.release())}).head);
-    return Single(type.release());
+    if (!forBitData) {
+        delete type;
+        return parts;
+    }
+    DulAstLinks::Adopt(type, Join({parts, Single(forBitData)}).head);
+    return Single(type);
 }
 
 AstSeq OrvelCharType(AstSeq parts)
 {
-    static const CString kVarChar("VARCHAR");
-    std::unique_ptr<Node> type = NewConstruct(CharType);
+    Node* type = NewConstruct(CharType);
+    if (!type)
+        return parts;
     Node* first = parts.head;
     Node* second = first->GetRightPeer();
     if ((first->GetType() == KeywordChar || first->GetType() == KeywordCharacter) && second &&
         second->GetType() == KeywordVarying) {
-        first->SetSymbol(kVarChar, KeywordVarChar, 1);
-        DulAstLinks::Adopt(type.get(), first);
+        try {
+            static const CString kVarChar("VARCHAR");
+            first->SetSymbol(kVarChar, KeywordVarChar, 1);
+        } catch (...) {
+            NoteBuildFailure();
+            delete type;
+            return parts;
+        }
+        DulAstLinks::Adopt(type, first);
         type->DeleteNode(1);
     } else {
-        DulAstLinks::Adopt(type.get(), first);
+        DulAstLinks::Adopt(type, first);
     }
-    return Single(type.release());
+    return Single(type);
 }
 
 } // namespace kvsql

@@ -5,13 +5,16 @@
 
 #include "DulAbstractSyntaxTree.h"
 
+#include <exception>
 #include <initializer_list>
 
 namespace kvsql {
 
+// Trivial, so that the parser's stack of values takes no work to set up;
+// AstSeq{} and AstSeq() are the empty chain.
 struct AstSeq {
-    DulAbstractSyntaxTree* head = nullptr;
-    DulAbstractSyntaxTree* tail = nullptr;
+    DulAbstractSyntaxTree* head;
+    DulAbstractSyntaxTree* tail;
 };
 
 // A chain of one node.
@@ -35,13 +38,22 @@ AstSeq Recode(AstSeq value, int code);
 // Destroys every node of the chain.
 void Drop(AstSeq value);
 
+// The grammar's builders (Make and the others below that take parts) never
+// throw: one that finds no memory notes the failure and hands back its parts
+// joined. NoteBuildFailure notes the exception being handled, unless one is
+// noted already; TakeBuildFailure hands over the noted one (null if none)
+// and forgets it.
+void NoteBuildFailure();
+std::exception_ptr TakeBuildFailure();
+
 // Whether a list of values in parentheses may follow `previousToken` (IN, or
 // the entry of a value list).
 bool TakesValueList(int previousToken);
-// The chain the grammar makes of a value list's tokens for `text`: "(", two
-// or more plain whole numbers separated by commas, ")", with blanks between;
-// each number as a Literal over a Number over its token.
-AstSeq NumberList(const char* text, int length);
+// The chain the grammar makes of a value list's tokens for `text`, a match of
+// the lexer's list rule: "(", two or more plain whole numbers separated by
+// commas, ")", with blanks between; each number as a Literal over a Number
+// over its token. The text is read up to its ")".
+AstSeq NumberList(const char* text);
 
 // One operand level of an expression: a single value is handed up unchanged;
 // several become an expression node over them, wrapped in a node of `code`.

@@ -317,6 +317,45 @@ TEST_F(SqlGrammarTest, KeywordsIgnoreCaseAndQuotedWordsAreNames)
     EXPECT_FALSE(DulSqlParser::IsKeyWord(nullptr, 0, DulGrammar::TokenIdentifier));
 }
 
+// Words are compared eight bytes at a time with their letters lowered: only
+// A to Z may differ in case, at every length a keyword may have.
+TEST_F(SqlGrammarTest, KeywordLookupLowersOnlyLettersAtEveryLength)
+{
+    const struct {
+        std::string word;
+        bool keyword;
+    } cases[] = {
+        {"B", true},
+        {"In", true},
+        {"ascii", true},
+        {"VARCHAR", true},
+        {"DATABASE", true},
+        {"Excelsrl", true},
+        {"timestampadd", true},
+        {"CHARACTER_LENGTH", true},
+        {"current_timestamp", true},
+        {"SQL_TYPE_TIMESTAMP", true},
+        {"Sql_Tsi_Frac_Second", true},
+        {"sql_tsi_frac_secon", false},
+        {"sql_tsi_frac_seconds", false},
+        {"current_timestampx", false},
+        {"database_", false},
+        // The case twins of the other bytes of keywords, and letters with the
+        // high bit set, are other words.
+        {"sql\x7f" "bigint", false},
+        {"log\x11\x10", false},
+        {"\xd3" "elect", false},
+        {"selec\xd4", false},
+        {"sql_ty\xd0" "e_timestamp", false},
+        {std::string("in\0", 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(DulSqlParser::IsKeyWord(c.word.data(), static_cast<int>(c.word.size()), DulGrammar::TokenIdentifier),
+                  c.keyword ? 1 : 0);
+    }
+}
+
 TEST_F(SqlGrammarTest, SyntaxErrorsNameTheTokenWhereTheParseStopped)
 {
     const std::string atToken = "The parser encountered a syntax error at or near token: ";
