@@ -142,9 +142,9 @@ void* DulAbstractSyntaxTree::operator new(std::size_t size)
     return kvsql::AstArena::Allocate(size);
 }
 
-void DulAbstractSyntaxTree::operator delete(void* node) noexcept
+void DulAbstractSyntaxTree::operator delete(void* node, std::size_t size) noexcept
 {
-    kvsql::AstArena::Free(node);
+    kvsql::AstArena::Free(node, size);
 }
 
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore)
@@ -185,7 +185,7 @@ void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int wi
         try {
             return ::new (memory) Node(source->m_type, source->m_symbol, source->m_spaceBefore);
         } catch (...) {
-            kvsql::AstArena::Free(memory);
+            kvsql::AstArena::Free(memory, sizeof(Node));
             throw;
         }
     };
@@ -279,7 +279,7 @@ void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
         // would free: the node ends here without it.
         Node* next = node->m_rightPeer;
         node->m_symbol.~CString();
-        freed.Free(node);
+        freed.Free(node, sizeof(Node));
         node = next;
     }
 }
