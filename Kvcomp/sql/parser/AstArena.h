@@ -84,7 +84,7 @@ public:
     static void* Allocate(std::size_t size)
     {
         const std::size_t bytes = Bytes(size);
-        AstArena* arena = s_current;
+        AstArena* arena = s_current ? s_current : s_own;
         if (arena && bytes <= kLargest)
             return arena->Take(bytes);
         return Outside(bytes);
