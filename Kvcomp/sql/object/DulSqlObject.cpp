@@ -37,14 +37,13 @@ DulAbstractSyntaxTree* CopyTree(const DulAbstractSyntaxTree* tree, int deep)
 
 DulSqlObject::DulSqlObject(const DulAbstractSyntaxTree* tree, DulVariableManager* local, DulVariableManager* global,
                            DulDataSourceManager* sources, int deep)
-    : fTree(CopyTree(tree, deep)), fGlobalVariables(global), fLocalVariables(local), fDataSources(sources),
-      fError(new DulSqlError)
+    : fTree(CopyTree(tree, deep)), fGlobalVariables(global), fLocalVariables(local), fDataSources(sources)
 {
 }
 
 DulSqlObject::DulSqlObject(const CString& text, DulVariableManager* local, DulVariableManager* global,
                            DulDataSourceManager* sources)
-    : fGlobalVariables(global), fLocalVariables(local), fDataSources(sources), fError(new DulSqlError)
+    : fGlobalVariables(global), fLocalVariables(local), fDataSources(sources)
 {
     SetText(text, kParseTreeEntry);
 }
@@ -52,14 +51,13 @@ DulSqlObject::DulSqlObject(const CString& text, DulVariableManager* local, DulVa
 // The flags are not copied: a copy allows variables, unions and ORDER BY again.
 DulSqlObject::DulSqlObject(const DulSqlObject& other)
     : CObject(), fTree(CopyTree(other.fTree, 1)), fGlobalVariables(other.fGlobalVariables),
-      fLocalVariables(other.fLocalVariables), fDataSources(other.fDataSources), fError(new DulSqlError(*other.fError))
+      fLocalVariables(other.fLocalVariables), fDataSources(other.fDataSources), fError(other.fError)
 {
 }
 
 DulSqlObject::~DulSqlObject()
 {
     delete fTree;
-    delete fError;
 }
 
 void DulSqlObject::InitializeClassObjects(DulSqlParser* parser, DulDataSourceManager*, DulVariableManager*)
@@ -83,7 +81,7 @@ DulSqlObject& DulSqlObject::operator=(const DulSqlObject& other)
     if (this == &other)
         return *this;
     SetParse(other.fTree, 1);
-    *fError = *other.fError;
+    fError = other.fError;
     fGlobalVariables = other.fGlobalVariables;
     fLocalVariables = other.fLocalVariables;
     fDataSources = other.fDataSources;

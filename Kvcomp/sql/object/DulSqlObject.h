@@ -6,6 +6,7 @@
 #include "DulData.h"
 #include "DulEditMask.h"
 #include "DulEditMaskManager.h"
+#include "DulSqlError.h"
 #include "KvsqlExport.h"
 #include "SqlDataType.h"
 
@@ -23,7 +24,6 @@ class DulDataSourceManager;
 class DulFromClause;
 class DulSelectStatement;
 class DulPointerArray;
-class DulSqlError;
 class DulSqlParser;
 class DulResultColumn;
 class DulString;
@@ -66,8 +66,8 @@ public:
     virtual DulVariableManager* GetGlobalVariableManager() const { return fGlobalVariables; }
     virtual DulDataSourceManager* GetDataSourceManager() const { return fDataSources; }
     virtual DulSqlParser* GetParser() const { return fParser; }
-    virtual DulSqlError* GetSqlError() const { return fError; }
-    DulSqlError& SqlError() const { return *fError; }
+    virtual DulSqlError* GetSqlError() const { return &fError; }
+    DulSqlError& SqlError() const { return fError; }
     DulAbstractSyntaxTree* GetParse() const { return fTree; }
 
     void AllowVariables(int allow) { fVariablesAllowed = allow; }
@@ -334,7 +334,8 @@ private:
     DulVariableManager* fGlobalVariables = nullptr;
     DulVariableManager* fLocalVariables = nullptr;
     DulDataSourceManager* fDataSources = nullptr;
-    DulSqlError* fError = nullptr;
+    // Held in the object, not beside it: one allocation less per object.
+    mutable DulSqlError fError;
     int fVariablesAllowed = 1;
     int fUnionAllowed = 1;
     int fOrderByAllowed = 1;

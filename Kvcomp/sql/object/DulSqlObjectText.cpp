@@ -19,10 +19,10 @@ DulSqlError* DulSqlObject::SetText(const CString& text, int entry)
     delete fTree;
     fTree = nullptr;
     const int result = RunParser(text, text.GetLength(), fTree, entry);
-    fError->SetError(result, fParser, DulSqlError::kSqlParserSource);
-    if (!fError->HasError())
+    fError.SetError(result, fParser, DulSqlError::kSqlParserSource);
+    if (!fError.HasError())
         SummarizeParsed(fTree);
-    return fError;
+    return &fError;
 }
 
 void DulSqlObject::SummarizeParsed(DulAbstractSyntaxTree* tree)
@@ -107,9 +107,9 @@ int DulSqlObject::operator==(const DulSqlObject& other) const
 
 DulSqlError* DulSqlObject::Validate()
 {
-    if (fError->HasError())
-        return fError;
-    fError->ClearError();
-    ValidateVariableReferences(*fError);
-    return fError;
+    if (fError.HasError())
+        return &fError;
+    fError.ClearError();
+    ValidateVariableReferences(fError);
+    return &fError;
 }

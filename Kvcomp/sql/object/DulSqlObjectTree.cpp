@@ -36,15 +36,15 @@ DulSqlError* DulSqlObject::ReplaceTextA(DulAbstractSyntaxTree*& node, const CStr
 {
     Node* parsed = nullptr;
     const int result = RunParser(text, text.GetLength(), parsed, entry);
-    fError->SetError(result, fParser, DulSqlError::kSqlParserSource);
-    if (fError->HasError()) {
+    fError.SetError(result, fParser, DulSqlError::kSqlParserSource);
+    if (fError.HasError()) {
         delete parsed;
-        return fError;
+        return &fError;
     }
     SummarizeParsed(parsed);
     if (node == nullptr) {
         node = parsed;
-        return fError;
+        return &fError;
     }
     if (Node* parent = node->GetParent()) {
         const int index = IndexInParent(node);
@@ -59,7 +59,7 @@ DulSqlError* DulSqlObject::ReplaceTextA(DulAbstractSyntaxTree*& node, const CStr
         delete node;
     }
     node = parsed;
-    return fError;
+    return &fError;
 }
 
 int DulSqlObject::IsInSetFunction(const DulAbstractSyntaxTree* tree, const DulAbstractSyntaxTree* stop,

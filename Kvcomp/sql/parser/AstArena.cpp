@@ -97,6 +97,7 @@ struct AstArena::OwnHolder {
     {
         t_ownArenaGone = true;
         s_own = nullptr;
+        FreeSpares();
     }
     AstArena arena;
 };
@@ -112,14 +113,36 @@ AstArena* AstArena::OwnArena()
 void* AstArena::Outside(std::size_t bytes)
 {
     AstArena* own = bytes <= kLargest ? CurrentOrOwn() : nullptr;
-    return own ? own->Take(bytes) : FromHeap(bytes);
+    return own ? own->Take(bytes) : Alone(bytes);
 }
 
-void* AstArena::FromHeap(std::size_t bytes)
+AstArena::Chunk* AstArena::NewChunk(std::size_t bytes)
 {
-    auto* header = static_cast<Header*>(::operator new(bytes));
-    SetHeader(header, nullptr, bytes);
-    return header + 1;
+    if (bytes == kRoom && s_spares) {
+        Chunk* spare = s_spares;
+        s_spares = spare->nextSpare;
+        --s_spareCount;
+        return spare;
+    }
+    // The whole chunk, header and room, is a multiple of the alignment, as
+    // aligned_alloc asks.
+    const std::size_t whole = (sizeof(Chunk) + bytes + kChunkBytes - 1) & ~(kChunkBytes - 1);
+    auto* chunk = static_cast<Chunk*>(std::aligned_alloc(kChunkBytes, whole));
+    if (!chunk)
+        return nullptr;
+    chunk->bytes = whole - sizeof(Chunk);
+    KV_POISON(chunk->Data(), chunk->bytes);
+    return chunk;
+}
+
+void* AstArena::Alone(std::size_t bytes)
+{
+    Chunk* chunk = NewChunk(bytes);
+    if (!chunk)
+        throw std::bad_alloc();
+    chunk->live.store(1, std::memory_order_relaxed);
+    Unpoison(chunk->Data(), bytes);
+    return chunk->Data();
 }
 
 AstArena::Carver::Span AstArena::Carver::NextChunk(AstArena* arena, unsigned char* cursor, long made)
@@ -127,7 +150,7 @@ AstArena::Carver::Span AstArena::Carver::NextChunk(AstArena* arena, unsigned cha
     arena->m_cursor = cursor;
     arena->m_made += made;
     arena->Refill();
-    return Span{arena->m_chunk, arena->m_cursor, arena->m_limit};
+    return Span{arena->m_cursor, arena->m_limit};
 }
 
 void AstArena::Refill()
@@ -136,41 +159,28 @@ void AstArena::Refill()
     if (m_chunk && m_chunk->live.load(std::memory_order_acquire) == kFilling - m_made) {
         m_chunk->live.store(kFilling, std::memory_order_relaxed);
     } else {
-        Chunk* fresh = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        Chunk* fresh = NewChunk(kRoom);
         if (!fresh)
             throw std::bad_alloc();
         fresh->live.store(kFilling, std::memory_order_relaxed);
-        KV_POISON(fresh->data, kChunkBytes);
         Retire();
         m_chunk = fresh;
     }
     m_made = 0;
-    m_cursor = m_chunk->data;
-    m_limit = m_chunk->data + kChunkBytes;
+    m_cursor = m_chunk->Data();
+    m_limit = m_chunk->Data() + m_chunk->bytes;
 }
 
-void AstArena::Free(void* memory) noexcept
+void AstArena::Free(void* memory, std::size_t size) noexcept
 {
     if (!memory)
         return;
-    Header* header = HeaderOf(memory);
-    Chunk* chunk = header->chunk;
-    if (!chunk) {
-        ::operator delete(header);
-        return;
-    }
-    Poison(header);
-    Release(chunk, 1);
+    Poison(memory, Bytes(size));
+    Release(ChunkOf(memory), 1);
 }
 
-void AstArena::FreeRun::Switch(Header* header) noexcept
+void AstArena::FreeRun::Switch(Chunk* chunk) noexcept
 {
-    Chunk* chunk = header->chunk;
-    if (!chunk) {
-        ::operator delete(header);
-        return;
-    }
-    Poison(header);
     Flush();
     m_chunk = chunk;
     m_count = 1;
@@ -180,28 +190,50 @@ void AstArena::FreeRun::Flush() noexcept
 {
     if (m_count > 0)
         Release(m_chunk, m_count);
-    m_chunk = NoChunk();
+    m_chunk = nullptr;
     m_count = 0;
 }
 
 #if KV_ARENA_POISONS
-void AstArena::Poison(Header* header) noexcept
+void AstArena::Poison(void* memory, std::size_t bytes) noexcept
 {
-    KV_POISON(header, header->bytes);
+    KV_POISON(memory, bytes);
 }
 
-void AstArena::Unpoison(Header* header, std::size_t bytes) noexcept
+void AstArena::Unpoison(void* memory, std::size_t bytes) noexcept
 {
-    KV_UNPOISON(header, bytes);
+    KV_UNPOISON(memory, bytes);
 }
 #endif
 
 void AstArena::Release(Chunk* chunk, long count) noexcept
 {
-    if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
-        KV_UNPOISON(chunk->data, kChunkBytes);
+    if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count)
+        Recycle(chunk);
+}
+
+void AstArena::Recycle(Chunk* chunk) noexcept
+{
+    // Spares are all of the usual size; their memory stays marked unreadable.
+    if (s_own && s_spareCount < kSpareChunks && chunk->bytes == kRoom) {
+        KV_POISON(chunk->Data(), chunk->bytes);
+        chunk->nextSpare = s_spares;
+        s_spares = chunk;
+        ++s_spareCount;
+        return;
+    }
+    KV_UNPOISON(chunk->Data(), chunk->bytes);
+    std::free(chunk);
+}
+
+void AstArena::FreeSpares() noexcept
+{
+    while (Chunk* chunk = s_spares) {
+        s_spares = chunk->nextSpare;
+        KV_UNPOISON(chunk->Data(), chunk->bytes);
         std::free(chunk);
     }
+    s_spareCount = 0;
 }
 
 void AstArena::Retire() noexcept

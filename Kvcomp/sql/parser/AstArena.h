@@ -1,7 +1,8 @@
 // AstArena: where the syntax-tree nodes and short symbols of a parse come
 // from. Nodes are carved from chunks that count their live nodes; a chunk goes
-// back to the heap when its last node is freed, whenever and wherever that
-// happens, so trees handed to callers stay theirs to free node by node. Short
+// (to the freeing thread's few spares, else to the heap) when its last node
+// is freed, whenever and wherever that happens, so trees handed to callers
+// stay theirs to free node by node. Short
 // symbols are shared reference-counted strings from a small table, so equal
 // tokens cost no allocation. Outside a parse, nodes come from an arena of the
 // thread's own.
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KV_ARENA_POISONS 1
@@ -26,23 +28,28 @@
 namespace kvsql {
 
 class AstArena {
-    static constexpr std::size_t kChunkBytes = 16 * 1024;
-    static constexpr std::size_t kAlign = 16;
+    // Chunks start at a multiple of their size, so that the chunk of any
+    // memory carved from it is found from the address alone: nodes carry no
+    // header. Larger allocations get a chunk of their own.
+    static constexpr std::size_t kChunkBytes = 32 * 1024;
+    static constexpr std::size_t kAlign = alignof(void*);
     // While a chunk is being filled its count holds kFilling less the nodes
     // made so far, so that making a node needs no atomic step; frees count
     // down from any thread, and the chunk goes when the count reaches 0.
     static constexpr long kFilling = 1L << 40;
-    // Larger allocations come from the heap.
     static constexpr std::size_t kLargest = kChunkBytes / 8;
+    // Chunks whose nodes are all freed are kept for the thread's next ones,
+    // up to this many, rather than each going back to the heap.
+    static constexpr int kSpareChunks = 16;
     struct Chunk {
         std::atomic<long> live;
-        alignas(kAlign) unsigned char data[kChunkBytes];
+        std::size_t bytes; // the room after this header
+        Chunk* nextSpare;
+        unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
     };
-    // In front of every allocation: its chunk (null for the heap) and its size.
-    struct alignas(kAlign) Header {
-        Chunk* chunk;
-        std::size_t bytes;
-    };
+    static_assert(sizeof(Chunk) % kAlign == 0);
+    // The room of a chunk of the usual size.
+    static constexpr std::size_t kRoom = kChunkBytes - sizeof(Chunk);
 
 public:
     AstArena();
@@ -77,13 +84,15 @@ public:
     static void* Allocate(std::size_t size)
     {
         const std::size_t bytes = Bytes(size);
-        AstArena* arena = s_current;
+        AstArena* arena = s_current ? s_current : s_own;
         if (arena && bytes <= kLargest)
             return arena->Take(bytes);
         return Outside(bytes);
     }
-    // Gives back memory from Allocate, wherever it came from.
-    static void Free(void* memory) noexcept;
+    // Gives back memory from Allocate, wherever it came from; `size` as
+    // asked of Allocate marks it all unreadable for the address checker
+    // (without it only its first word).
+    static void Free(void* memory, std::size_t size = kAlign) noexcept;
     // Gives back the memory of many nodes, as a tree's teardown does: the
     // nodes of one chunk are counted off it together, when the run moves to
     // another chunk and when it ends.
@@ -94,31 +103,27 @@ public:
         FreeRun(const FreeRun&) = delete;
         FreeRun& operator=(const FreeRun&) = delete;
 
-        void Free(void* memory) noexcept
+        void Free(void* memory, std::size_t size) noexcept
         {
-            Header* header = HeaderOf(memory);
-            if (header->chunk == m_chunk) {
-                Poison(header);
+            Poison(memory, Bytes(size));
+            Chunk* chunk = ChunkOf(memory);
+            if (chunk == m_chunk) {
                 ++m_count;
                 return;
             }
-            Switch(header);
+            Switch(chunk);
         }
 
     private:
-        [[gnu::noinline]] void Switch(Header* header) noexcept;
+        [[gnu::noinline]] void Switch(Chunk* chunk) noexcept;
         void Flush() noexcept;
 
-        // Stands for no chunk: the run's own address, never null, so that a
-        // node from the heap never matches it.
-        Chunk* NoChunk() { return reinterpret_cast<Chunk*>(this); }
-
-        Chunk* m_chunk = NoChunk();
+        Chunk* m_chunk = nullptr;
         long m_count = 0;
     };
     // Carves the nodes of one tree copy one after another from `arena`, with
     // its chunk's cursor held here; nothing else may take from the arena
-    // while a Carver lives. A null arena takes from the heap.
+    // while a Carver lives. A null arena gives each node a chunk of its own.
     class Carver {
     public:
         explicit Carver(AstArena* arena) : m_arena(arena) { Load(); }
@@ -135,12 +140,11 @@ public:
                 // The carver's state goes by value, never by its address, so
                 // that the compiler keeps it in registers.
                 const Span span = NextChunk(m_arena, m_cursor, m_made);
-                m_chunk = span.chunk;
                 m_cursor = span.cursor;
                 m_limit = span.limit;
                 m_made = 0;
             }
-            return CarveAt(m_cursor, m_made, m_chunk, bytes);
+            return CarveAt(m_cursor, m_made, bytes);
         }
 
     private:
@@ -148,7 +152,6 @@ public:
         {
             if (!m_arena)
                 return;
-            m_chunk = m_arena->m_chunk;
             m_cursor = m_arena->m_cursor;
             m_limit = m_arena->m_limit;
         }
@@ -161,7 +164,6 @@ public:
             m_made = 0;
         }
         struct Span {
-            Chunk* chunk;
             unsigned char* cursor;
             unsigned char* limit;
         };
@@ -169,7 +171,6 @@ public:
         [[gnu::noinline]] static Span NextChunk(AstArena* arena, unsigned char* cursor, long made);
 
         AstArena* m_arena;
-        Chunk* m_chunk = nullptr;
         unsigned char* m_cursor = nullptr;
         unsigned char* m_limit = nullptr;
         long m_made = 0;
@@ -192,49 +193,49 @@ private:
     static constexpr int kCharacterSlots = 256;
     static constexpr int kLongestSharedSymbol = 32;
 
-    static std::size_t Bytes(std::size_t size) { return sizeof(Header) + ((size + kAlign - 1) & ~(kAlign - 1)); }
-    // The size is read back only to poison freed memory.
-    static void SetHeader(Header* header, Chunk* chunk, std::size_t bytes)
+    static std::size_t Bytes(std::size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); }
+    static Chunk* ChunkOf(void* memory)
     {
-        header->chunk = chunk;
-        if (KV_ARENA_POISONS)
-            header->bytes = bytes;
-        else
-            (void)bytes;
+        return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kChunkBytes - 1));
     }
     // One node of `bytes` at `cursor`, which has the room; the arena and its
     // carvers each pass their own cursor and count.
-    static void* CarveAt(unsigned char*& cursor, long& made, Chunk* chunk, std::size_t bytes)
+    static void* CarveAt(unsigned char*& cursor, long& made, std::size_t bytes)
     {
-        auto* header = reinterpret_cast<Header*>(cursor);
-        Unpoison(header, bytes);
+        void* memory = cursor;
+        Unpoison(memory, bytes);
         cursor += bytes;
         ++made;
-        SetHeader(header, chunk, bytes);
-        return header + 1;
+        return memory;
     }
     void* Take(std::size_t bytes)
     {
         if (static_cast<std::size_t>(m_limit - m_cursor) < bytes)
             Refill();
-        return CarveAt(m_cursor, m_made, m_chunk, bytes);
+        return CarveAt(m_cursor, m_made, bytes);
     }
     // Starts a chunk to carve from when the current one is full.
     [[gnu::noinline]] void Refill();
     // Allocate without a current arena, or for a size no chunk takes.
     [[gnu::noinline]] static void* Outside(std::size_t bytes);
-    static void* FromHeap(std::size_t bytes);
+    // A chunk of `bytes` of room, aligned to kChunkBytes; null when the heap
+    // has none.
+    static Chunk* NewChunk(std::size_t bytes);
+    // Memory with a chunk of its own, for when no arena serves.
+    static void* Alone(std::size_t bytes);
     const CString& Shared(const char* text, int length);
-    static Header* HeaderOf(void* memory) { return static_cast<Header*>(memory) - 1; }
     // Marks freed memory unreadable in builds with the address checker.
 #if KV_ARENA_POISONS
-    static void Poison(Header* header) noexcept;
-    static void Unpoison(Header* header, std::size_t bytes) noexcept;
+    static void Poison(void* memory, std::size_t bytes) noexcept;
+    static void Unpoison(void* memory, std::size_t bytes) noexcept;
 #else
-    static void Poison(Header*) noexcept {}
-    static void Unpoison(Header*, std::size_t) noexcept {}
+    static void Poison(void*, std::size_t) noexcept {}
+    static void Unpoison(void*, std::size_t) noexcept {}
 #endif
     static void Release(Chunk* chunk, long count) noexcept;
+    // Keeps a chunk whose nodes are all freed as a spare, or frees it.
+    static void Recycle(Chunk* chunk) noexcept;
+    static void FreeSpares() noexcept;
     // Gives up the chunk being filled; it goes once its nodes are all freed.
     void Retire() noexcept;
 
@@ -246,6 +247,10 @@ private:
     __attribute__((tls_model("initial-exec"))) static inline thread_local AstArena* s_current = nullptr;
     // The thread's own arena once made, until the thread's end.
     __attribute__((tls_model("initial-exec"))) static inline thread_local AstArena* s_own = nullptr;
+    // The thread's spare chunks, kept only while its own arena lives (whose
+    // end frees them).
+    __attribute__((tls_model("initial-exec"))) static inline thread_local Chunk* s_spares = nullptr;
+    __attribute__((tls_model("initial-exec"))) static inline thread_local int s_spareCount = 0;
 
     Chunk* m_chunk = nullptr;         // the chunk being filled
     unsigned char* m_cursor = nullptr; // its first free byte

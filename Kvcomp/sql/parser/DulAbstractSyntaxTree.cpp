@@ -142,9 +142,9 @@ void* DulAbstractSyntaxTree::operator new(std::size_t size)
     return kvsql::AstArena::Allocate(size);
 }
 
-void DulAbstractSyntaxTree::operator delete(void* node) noexcept
+void DulAbstractSyntaxTree::operator delete(void* node, std::size_t size) noexcept
 {
-    kvsql::AstArena::Free(node);
+    kvsql::AstArena::Free(node, size);
 }
 
 DulAbstractSyntaxTree::DulAbstractSyntaxTree(int type, const char* text, int length, int spaceBefore)
@@ -185,7 +185,7 @@ void DulAbstractSyntaxTree::CopyBelow(const DulAbstractSyntaxTree& other, int wi
         try {
             return ::new (memory) Node(source->m_type, source->m_symbol, source->m_spaceBefore);
         } catch (...) {
-            kvsql::AstArena::Free(memory);
+            kvsql::AstArena::Free(memory, sizeof(Node));
             throw;
         }
     };
@@ -261,25 +261,30 @@ void DulAbstractSyntaxTree::DestroyLinks()
 
 void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
 {
-    // Seen as a binary tree (first child left, right peer right), the
-    // children are rotated into one chain of right links and freed along it:
-    // each node is touched about twice, and no parent link is read, so stale
-    // ones do no harm.
+    // The nodes still to free form one chain of right links: a node with
+    // children hands its right peers to the last of its children, and the
+    // chain goes on with its first child. Each node is freed the first time
+    // it is reached, each chain of children is walked once (only when its
+    // parent has right peers), and no parent link is read, so stale ones do
+    // no harm.
     kvsql::AstArena::FreeRun freed;
     Node* node = start->m_child;
     start->m_child = nullptr;
     while (node) {
+        Node* next = node->m_rightPeer;
         if (Node* child = node->m_child) {
-            node->m_child = child->m_rightPeer;
-            child->m_rightPeer = node;
-            node = child;
-            continue;
+            if (next) {
+                Node* last = child;
+                while (last->m_rightPeer)
+                    last = last->m_rightPeer;
+                last->m_rightPeer = next;
+            }
+            next = child;
         }
         // Its links are all taken care of, so its text is all its destructor
         // would free: the node ends here without it.
-        Node* next = node->m_rightPeer;
         node->m_symbol.~CString();
-        freed.Free(node);
+        freed.Free(node, sizeof(Node));
         node = next;
     }
 }

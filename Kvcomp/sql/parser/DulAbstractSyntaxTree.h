@@ -32,12 +32,14 @@ public:
     // Copies fields and links: both nodes then share the same children, and only
     // one of them may be destroyed with its links in place.
     DulAbstractSyntaxTree& operator=(const DulAbstractSyntaxTree& other);
-    virtual ~DulAbstractSyntaxTree();
+    // Not virtual: the class is final, and a node without a table pointer
+    // is smaller to copy, walk and free.
+    ~DulAbstractSyntaxTree();
 
     // Nodes made during a parse come from the parser's arena, others from an
     // arena of the thread's own; either kind is freed with delete.
     static void* operator new(std::size_t size);
-    static void operator delete(void* node) noexcept;
+    static void operator delete(void* node, std::size_t size) noexcept;
 
     int GetType() const { return m_type; }
     void SetType(int type) { m_type = type; }

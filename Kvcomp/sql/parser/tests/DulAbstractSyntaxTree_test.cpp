@@ -303,6 +303,30 @@ TEST(DulAbstractSyntaxTree, TextsAreWrittenWhileTheThreadEnds)
     EXPECT_EQ(written, "x y b z");
 }
 
+TEST(DulAbstractSyntaxTree, TreesAreCopiedAndFreedWhileTheThreadEnds)
+{
+    // Destructors that run as a thread ends may copy and free trees after the
+    // thread's own arena for nodes is gone, also trees made from that arena.
+    struct CopiesAtExit {
+        std::unique_ptr<Node> tree;
+        std::string* out = nullptr;
+        ~CopiesAtExit()
+        {
+            std::unique_ptr<Node> copy(new Node(*tree));
+            tree.reset();
+            *out = DumpTree(copy.get());
+        }
+    };
+    std::string written;
+    std::thread([&] {
+        // Made before the thread's first node, so it is destroyed after the arena.
+        thread_local CopiesAtExit copier;
+        copier.out = &written;
+        copier.tree = SmallTree();
+    }).join();
+    EXPECT_EQ(written, DumpTree(SmallTree().get()));
+}
+
 TEST(DulAbstractSyntaxTree, TextsOfOneSymbolStayTheCallersToChange)
 {
     // expression[ flagged empty node, term[ 'A' with a blank ] ]: the text is
