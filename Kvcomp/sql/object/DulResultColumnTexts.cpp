@@ -137,11 +137,18 @@ int DulResultColumn::GetSqlText(const KvlSqlFormat& format, CString& out, DulSql
         tree.reset(ResolvedTree(variables, format.AliasResolution() == AliasesResolved, error));
         if (tree == nullptr)
             return 0;
+    } else if (GetParse()->FindReference(G::ScalarFunction, 0) == nullptr) {
+        // Without a function call there is nothing to rewrite in a copy.
+        WriteWithColumnNames(GetParse(), m_references, format.GetColumnNameFormat(),
+                             format.NameQualification() == NamesQualified, out);
+        out.TrimLeft();
+        out.TrimRight();
     } else {
         tree.reset(new Node(*GetParse(), 0));
     }
-    WriteResolved(tree.get(), format.GetLiteralFormat(), format.GetColumnNameFormat(), format.NameQualification() == NamesQualified,
-                  out);
+    if (tree != nullptr)
+        WriteResolved(tree.get(), format.GetLiteralFormat(), format.GetColumnNameFormat(),
+                      format.NameQualification() == NamesQualified, out);
     if (NeedsAlias())
         AppendAlias(format, out);
     return !error.HasError();
