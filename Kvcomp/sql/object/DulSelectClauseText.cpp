@@ -183,11 +183,13 @@ void DulSelectClause::MapOldItemsToNew(CObArray& old, CObArray& fresh)
 void DulSelectClause::GenerateText(CString& out)
 {
     out.Empty();
+    CString text;
     for (int i = 0; i < m_columns.GetSize(); ++i) {
-        CString text;
         ColumnAt(i)->GetText(text);
         text.TrimLeft();
-        out += (i > 0 ? ", " : "") + text;
+        if (i > 0)
+            out += ", ";
+        out += text;
     }
 }
 
