@@ -271,11 +271,12 @@ DulSqlError* DulGroupByClause::DoValidate()
             named = !ColumnNames(items[later]).empty();
         if (!named)
             continue;
-        DulResultColumn column(items[k], m_from);
-        if (!CheckColumn(column))
-            return GetSqlError();
         const int flag = !expressions ? 0 : k < flags.size() ? flags[k] : expressions;
-        m_columns.Add(new DulGroupColumn(column, flag));
+        auto group = std::make_unique<DulGroupColumn>(items[k], m_from, flag);
+        if (!CheckColumn(group->Column()))
+            return GetSqlError();
+        group->Column().UseAliasesInText(0);
+        m_columns.Add(group.release());
     }
     ResetText();
     return GetSqlError();

@@ -18,6 +18,12 @@ public:
     {
         m_column.UseAliasesInText(0);
     }
+    // The column of a parsed item, built in place; it keeps its AS name in
+    // its texts until the clause has checked it.
+    DulGroupColumn(DulAbstractSyntaxTree* item, const DulFromClause* from, int expression)
+        : m_column(item, from), m_expression(expression)
+    {
+    }
     DulGroupColumn(const DulGroupColumn& other) : CObject(), m_column(other.m_column), m_expression(other.m_expression) {}
     DulGroupColumn& operator=(const DulGroupColumn&) = delete;
 

@@ -11,6 +11,15 @@ IMPLEMENT_SERIAL(DulResultColumn, DulSqlObject, 1)
 
 using namespace DulGrammar;
 
+namespace {
+
+bool IsOnlyChild(const DulAbstractSyntaxTree* child)
+{
+    return child != nullptr && child->GetRightPeer() == nullptr;
+}
+
+} // namespace
+
 DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from)
 {
     Initialize(from);
@@ -27,15 +36,16 @@ DulResultColumn::DulResultColumn(const CString& text, const DulFromClause* from,
 
 // An item is one expression (-251) of one term (-257) holding one column
 // reference (-231), possibly followed by its AS name.
+// Asked many times per column: the links are followed in place.
 int DulResultColumn::IsSimpleColumn() const
 {
     const DulAbstractSyntaxTree* item = GetParse();
-    const DulAbstractSyntaxTree* expression = item ? item->GetChildNode(0) : nullptr;
-    if (!expression || expression->GetType() != Expression || expression->GetNumberOfChildNodes() != 1)
+    const DulAbstractSyntaxTree* expression = item ? item->GetFirstChild() : nullptr;
+    if (!expression || expression->GetType() != Expression || !IsOnlyChild(expression->GetFirstChild()))
         return 0;
-    const DulAbstractSyntaxTree* term = expression->GetChildNode(0);
-    return term->GetType() == Primary && term->GetNumberOfChildNodes() == 1 &&
-           term->GetChildNode(0)->GetType() == ColumnRef;
+    const DulAbstractSyntaxTree* term = expression->GetFirstChild();
+    return term->GetType() == Primary && IsOnlyChild(term->GetFirstChild()) &&
+           term->GetFirstChild()->GetType() == ColumnRef;
 }
 
 CString DulResultColumn::ColumnName() const

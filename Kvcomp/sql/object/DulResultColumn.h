@@ -210,8 +210,11 @@ private:
     CString m_alias;
     int m_useAliases = 1;
     int m_nameLiteral = 1;
-    // While the column is built: for each reference, the name of the tree it
-    // resolved from when that name kept its text (else null).
-    std::vector<DulAbstractSyntaxTree*> m_resolvedNames;
+    // While the column is built: for each of the first references, the name
+    // of the tree it resolved from when that name kept its text (else null);
+    // held in place, as most columns name one or two columns.
+    static const int kResolvedNamesHeld = 6;
+    DulAbstractSyntaxTree* m_resolvedNames[kResolvedNamesHeld] = {};
+    int m_resolvedCount = 0;
     static int s_columnNameHeading;
 };

@@ -78,7 +78,7 @@ void DulResultColumn::Complete(Probe probe)
         ValidateExpression(probe == Probe::Checked);
     if (probe >= Probe::Typed && !SqlError().HasError())
         m_resultType = GetResultType();
-    m_resolvedNames.clear();
+    m_resolvedCount = 0;
 }
 
 void DulResultColumn::Construct()
@@ -156,7 +156,7 @@ void DulResultColumn::ClearReferences()
 int DulResultColumn::ValidateExpression(bool errorText)
 {
     ClearReferences();
-    m_resolvedNames.clear();
+    m_resolvedCount = 0;
     bool changed = false;
     for (int n = 0; Node* name = GetParse()->FindReference(ColumnRef, n); ++n) {
         if (name->GetFirstChild() != nullptr && !ResolveName(name, changed))
@@ -169,7 +169,7 @@ int DulResultColumn::ValidateExpression(bool errorText)
         DulSqlError error;
         if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) == 0) {
             AdoptParse(tree);
-            m_resolvedNames.clear();
+            m_resolvedCount = 0;
         }
     }
     if (SqlError().HasError())
@@ -202,7 +202,9 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
             last->DeleteChildTree();
             last->SetSymbol(system, ColumnNamePart, last->HasSpaceBefore());
         }
-        m_resolvedNames.push_back(kept ? name : nullptr);
+        if (m_resolvedCount < kResolvedNamesHeld)
+            m_resolvedNames[m_resolvedCount] = kept ? name : nullptr;
+        ++m_resolvedCount;
         return 1;
     }
     if (NamePartCount(name) > 1)

@@ -89,18 +89,21 @@ int DulResultColumn::DisplayDecimalsResolved() const
 // Null with `error` set when a step fails; the caller owns the tree.
 DulAbstractSyntaxTree* DulResultColumn::ResolvedTree(bool variables, bool decimals, DulSqlError& error) const
 {
-    std::unique_ptr<Node> copy(new Node(*GetParse(), 0));
-    if (!IsSimpleColumn()) {
+    const bool simple = IsSimpleColumn();
+    const bool wrapped = decimals && DisplayDecimalsResolved();
+    // A plain column that keeps its decimals is written as it stands.
+    std::unique_ptr<Node> copy(simple && !wrapped ? nullptr : new Node(*GetParse(), 0));
+    if (!simple) {
         ApplyOdbcFunctionEscapes(copy.get());
         const DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
         DulDataSource* source = reference != nullptr ? (*reference)->DataSource() : nullptr;
         if (variables && !ResolveVariables(copy.get(), source, error))
             return nullptr;
     }
-    if (decimals && DisplayDecimalsResolved() && !ResolveDisplayDecimals(copy.get(), m_from, error))
+    if (wrapped && !ResolveDisplayDecimals(copy.get(), m_from, error))
         return nullptr;
     CString text;
-    copy->GetString(text, 0, 0);
+    (copy != nullptr ? copy.get() : GetParse())->GetString(text, 0, 0);
     Node* tree = nullptr;
     if (ParseText(text, text.GetLength(), tree, kSelectItemEntry, error) != 0) {
         delete tree;
@@ -137,11 +140,18 @@ int DulResultColumn::GetSqlText(const KvlSqlFormat& format, CString& out, DulSql
         tree.reset(ResolvedTree(variables, format.AliasResolution() == AliasesResolved, error));
         if (tree == nullptr)
             return 0;
+    } else if (GetParse()->FindReference(G::ScalarFunction, 0) == nullptr) {
+        // Without a function call there is nothing to rewrite in a copy.
+        WriteWithColumnNames(GetParse(), m_references, format.GetColumnNameFormat(),
+                             format.NameQualification() == NamesQualified, out);
+        out.TrimLeft();
+        out.TrimRight();
     } else {
         tree.reset(new Node(*GetParse(), 0));
     }
-    WriteResolved(tree.get(), format.GetLiteralFormat(), format.GetColumnNameFormat(), format.NameQualification() == NamesQualified,
-                  out);
+    if (tree != nullptr)
+        WriteResolved(tree.get(), format.GetLiteralFormat(), format.GetColumnNameFormat(),
+                      format.NameQualification() == NamesQualified, out);
     if (NeedsAlias())
         AppendAlias(format, out);
     return !error.HasError();

@@ -239,9 +239,9 @@ SqlDataType DulResultColumn::ColumnType(DulAbstractSyntaxTree* name)
 {
     if (m_references.GetSize() == 0)
         return SqlAllTypes;
-    for (size_t i = 0; i < m_resolvedNames.size(); ++i)
+    for (int i = 0; i < m_resolvedCount && i < kResolvedNamesHeld; ++i)
         if (m_resolvedNames[i] == name)
-            return (*GetColumnReferenceAt(static_cast<int>(i)))->DataType();
+            return (*GetColumnReferenceAt(i))->DataType();
     const DulColumnReference column(name, m_from);
     for (int i = 0; i < m_references.GetSize(); ++i)
         if (*GetColumnReferenceAt(i) == column)

@@ -183,11 +183,13 @@ void DulSelectClause::MapOldItemsToNew(CObArray& old, CObArray& fresh)
 void DulSelectClause::GenerateText(CString& out)
 {
     out.Empty();
+    CString text;
     for (int i = 0; i < m_columns.GetSize(); ++i) {
-        CString text;
         ColumnAt(i)->GetText(text);
         text.TrimLeft();
-        out += (i > 0 ? ", " : "") + text;
+        if (i > 0)
+            out += ", ";
+        out += text;
     }
 }
 
@@ -211,20 +213,24 @@ int DulSelectClause::GetSqlText(const KvlSqlFormat& format, CString& out, DulSql
         SetClauseError(error, kNoColumns);
         return 0;
     }
-    CString list;
+    // The separators are the same for every item: taken once.
+    const CString comma = SqlComma();
+    const CString neat = format.AliasResolution() != AliasesResolved ? format.GetNeatString(1) : CString();
+    CString list, text;
     for (int i = 0; i < m_columns.GetSize(); ++i) {
-        CString text;
         ColumnAt(i)->GetSqlText(format, text, error);
         if (error.HasError())
             return 0;
         if (text.IsEmpty())
             continue;
         if (!list.IsEmpty())
-            list += SqlComma();
-        if (format.AliasResolution() != AliasesResolved)
-            list += format.GetNeatString(1) + TabAfterLineBreaks(text);
-        else
+            list += comma;
+        if (format.AliasResolution() != AliasesResolved) {
+            list += neat;
+            list += TabAfterLineBreaks(text);
+        } else {
             list += text;
+        }
     }
     if (format.UseRolapProperties() && list.IsEmpty()) {
         SetClauseError(error, kNoColumns);
@@ -266,9 +272,10 @@ void DulSelectClause::GetRunTimeText(CString& out, DulSqlError& error) const
 void DulSelectClause::GetSystemText(CString& out) const
 {
     out.Empty();
+    CString text;
     for (int i = 0; i < m_columns.GetSize(); ++i) {
-        CString text;
         ColumnAt(i)->GetSystemText(text, 1, 0);
-        out += (i > 0 ? ", " : "") + CString(" ") + text;
+        out += i > 0 ? ",  " : " ";
+        out += text;
     }
 }

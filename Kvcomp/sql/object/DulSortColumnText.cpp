@@ -12,6 +12,7 @@
 #include <mfc/CArchive.h>
 #include <mfc/CException.h>
 
+#include <charconv>
 #include <memory>
 
 namespace {
@@ -20,11 +21,13 @@ const unsigned kSortColumnSource = 22256;
 const short kVersion = -1;
 const int kRolapProperty = 2;
 
+// The 1-based position, written without a format call: sort keys are
+// written in every text of a statement.
 CString Number(int position)
 {
-    CString text;
-    text.Format("%d", position + 1);
-    return text;
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, position + 1).ptr;
+    return CString(digits, static_cast<int>(end - digits));
 }
 
 } // namespace
@@ -39,10 +42,12 @@ void DulSortColumn::GenerateText(CString& text)
     text.Empty();
     if (m_column == nullptr)
         return;
-    if (m_column->IsSimpleColumn()) {
+    const bool simple = m_column->IsSimpleColumn();
+    const int position = simple ? -1 : SelectPosition();
+    if (simple) {
         m_column->GetText(text);
-    } else if (SelectPosition() >= 0) {
-        text = Number(SelectPosition());
+    } else if (position >= 0) {
+        text = Number(position);
     } else {
         CString own;
         m_column->GetText(own);
@@ -89,8 +94,9 @@ int DulSortColumn::GetRunTimeText(CString& text, DulSqlError& error) const
     text.Empty();
     if (m_column == nullptr)
         return !error.HasError();
-    if (SelectPosition() >= 0)
-        text = Number(SelectPosition());
+    const int position = SelectPosition();
+    if (position >= 0)
+        text = Number(position);
     else if (!m_column->GetRunTimeText(text, error, 0))
         text.Empty();
     if (!text.IsEmpty() && m_descending)
@@ -103,8 +109,9 @@ void DulSortColumn::GetSystemText(CString& text) const
     text.Empty();
     if (m_column == nullptr)
         return;
-    if (SelectPosition() >= 0)
-        text = Number(SelectPosition());
+    const int position = SelectPosition();
+    if (position >= 0)
+        text = Number(position);
     else
         m_column->GetSystemText(text, 0, 0);
     if (m_descending)
@@ -117,8 +124,9 @@ void DulSortColumn::GetFormattedText(CString& text)
     if (m_column == nullptr)
         return;
     DulSqlError ignored;
-    if (SelectPosition() >= 0)
-        text = Number(SelectPosition());
+    const int position = SelectPosition();
+    if (position >= 0)
+        text = Number(position);
     else
         m_column->GetSqlText(KvlSqlFormat(OrvelDialogListFormat), text, ignored);
     if (m_descending)

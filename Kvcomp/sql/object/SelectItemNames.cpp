@@ -24,19 +24,34 @@ bool NeedsLetterFirst(const CString& text)
                                std::isdigit(static_cast<unsigned char>(text[0])));
 }
 
-// One pass over the bytes into a buffer of the text's length.
+bool IsRemoved(const char* at, int width)
+{
+    return width == 1 ? *at == '\0' || std::strchr(kRemoved, *at) != nullptr
+                      : width == 2 && std::memcmp(at, kCent, 2) == 0;
+}
+
+// One pass over the bytes into a buffer of the text's length; a name with
+// nothing to remove is the text itself.
 CString WithoutRemovedCharacters(const CString& text)
 {
     const char* in = text;
     const int length = text.GetLength();
+    int first = 0;
+    while (first < length) {
+        const int width = DulCharLength(in + first, length - first);
+        if (IsRemoved(in + first, width))
+            break;
+        first += width;
+    }
+    if (first >= length)
+        return text;
     CString out;
     char* kept = out.GetBuffer(length);
-    int size = 0;
-    for (int i = 0; i < length;) {
+    std::memcpy(kept, in, first);
+    int size = first;
+    for (int i = first; i < length;) {
         const int width = DulCharLength(in + i, length - i);
-        const bool removed = width == 1 ? in[i] == '\0' || std::strchr(kRemoved, in[i]) != nullptr
-                                        : width == 2 && std::memcmp(in + i, kCent, 2) == 0;
-        if (!removed) {
+        if (!IsRemoved(in + i, width)) {
             std::memcpy(kept + size, in + i, width);
             size += width;
         }
@@ -64,7 +79,7 @@ CString Unquoted(const CString& name)
 
 CString Quoted(const CString& inner, bool quoted, const CString& suffix, int hostRules, int quote)
 {
-    CString name = inner + suffix;
+    CString name = suffix.IsEmpty() ? inner : inner + suffix;
     if (quoted)
         QuoteName(name, '"');
     else

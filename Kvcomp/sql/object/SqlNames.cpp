@@ -57,15 +57,13 @@ bool BeginsLikeAToken(const CString& token)
            c == '_';
 }
 
+// A dot is one of the special characters: one scan finds it with the rest.
 bool NeedsQuotes(const CString& token, int hostRules, int quoteLowerCase)
 {
     if (hostRules && IsLibraryListName(token))
         return false;
-    if (token.Find('.') != -1 || (quoteLowerCase && HasLowerCase(token)))
-        return true;
-    if (hostRules && HasVariantCharacters(token))
-        return true;
-    return HasSpecialCharacters(token) || !BeginsLikeAToken(token);
+    return HasSpecialCharacters(token) || (quoteLowerCase && HasLowerCase(token)) ||
+           (hostRules && HasVariantCharacters(token)) || !BeginsLikeAToken(token);
 }
 
 // Quotes the characters of a name as they stand: a quote in them is part of
@@ -246,7 +244,7 @@ int IsVariableName(const CString& name)
     // empty marker never makes every name a variable.
     if (!KvLoadStringResource(kVariableMarkerId, marker) || marker.IsEmpty())
         marker = "&";
-    return name.Find(marker) == 0;
+    return std::strncmp(name, marker, marker.GetLength()) == 0;
 }
 
 bool IsOneNameElement(const CString& value)

@@ -94,6 +94,9 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
         {"CONVERT(O.ID, SQL_CHAR)", SqlChar, 1},
         {"CASE WHEN O.ID = 1 THEN 'one' ELSE O.NAME END", SqlChar, 2},
         {"CASE O.ID WHEN 1 THEN O.NAME ELSE 'two' END", SqlChar, 2},
+        // The type comes from the seventh name: more names than a column holds while it is built.
+        {"CASE WHEN O.ID = 1 OR O.ID = 2 OR O.ID = 3 OR O.ID = 4 OR O.ID = 5 OR O.ID = 6 THEN O.NAME END", SqlVarChar,
+         7},
         {"UNKNOWN_NAME", SqlChar, 0},
     };
     // SqlAllTypes in the table stands for the catalog's type of ID.
