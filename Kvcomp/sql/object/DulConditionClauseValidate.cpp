@@ -6,6 +6,7 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulNameLiteral.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace G = DulGrammar;
+using DulLiteralNodes::NextOutsideLiterals;
 
 namespace {
 
@@ -54,7 +56,10 @@ DulSqlError* DulConditionClause::Reparse()
 // text) is parsed on its own at `entry` and put in its place; the tokens' blanks
 // are fixed by their kinds, so this gives the tree a parse of the whole
 // condition would. Should one not parse on its own, the whole is parsed.
-DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry)
+// Each piece comes collapsed from its parse: the rest of the tree is walked
+// for sub-queries to collapse unless it is `collapsed` already.
+DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry,
+                                                bool collapsed)
 {
     for (Node* node : rewritten) {
         CString text;
@@ -62,7 +67,9 @@ DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyn
         if (ReplaceTextA(node, text, entry)->HasError())
             return Reparse();
     }
-    SummarizeSubQueries(GetParse());
+    // No literal holds a sub-query.
+    if (!collapsed && NextOutsideLiterals(GetParse(), G::SubQuery) != nullptr)
+        SummarizeSubQueries(GetParse());
     return GetSqlError();
 }
 
@@ -81,7 +88,7 @@ DulSqlError* DulConditionClause::DoValidate()
             return GetSqlError();
         }
     }
-    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry))->HasError())
+    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry, false))->HasError())
         return GetSqlError();
     std::vector<Node*> rewritten;
     if (!ValidatePredicates(rewritten)) {
@@ -90,7 +97,9 @@ DulSqlError* DulConditionClause::DoValidate()
         SqlError() = local;
         return GetSqlError();
     }
-    return ParseRewritten(rewritten, kPredicateEntry);
+    // Parsed or walked just now, the tree has had only predicates replaced
+    // by their text since.
+    return ParseRewritten(rewritten, kPredicateEntry, true);
 }
 
 // One column name; 0 ends the validation with the clause's error set.
