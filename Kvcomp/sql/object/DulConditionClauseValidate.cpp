@@ -6,7 +6,6 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
-#include "DulLiteralNodes.h"
 #include "DulNameLiteral.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
@@ -17,7 +16,6 @@
 #include <vector>
 
 namespace G = DulGrammar;
-using DulLiteralNodes::NextOutsideLiterals;
 
 namespace {
 
@@ -41,6 +39,20 @@ Node* LastNamePart(Node* name)
         if (child->GetType() == G::ColumnNamePart)
             last = child;
     return last;
+}
+
+// Whether collapsing the sub-queries would change `tree`: a sub-query still
+// whole would, and a leaf written otherwise than a collapsed one is. No
+// literal holds a sub-query, so the walk does not enter them.
+bool HoldsSubQueryToCollapse(const Node* tree)
+{
+    for (const Node* node = tree; node != nullptr;) {
+        const int kind = node->GetType();
+        if (kind == G::SubQuery && (node->GetFirstChild() != nullptr || node->HasSpaceBefore() != 1))
+            return true;
+        node = node->NextBelow(tree, kind != G::Literal);
+    }
+    return false;
 }
 
 } // namespace
@@ -67,8 +79,7 @@ DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyn
         if (ReplaceTextA(node, text, entry)->HasError())
             return Reparse();
     }
-    // No literal holds a sub-query.
-    if (!collapsed && NextOutsideLiterals(GetParse(), G::SubQuery) != nullptr)
+    if (!collapsed && HoldsSubQueryToCollapse(GetParse()))
         SummarizeSubQueries(GetParse());
     return GetSqlError();
 }
