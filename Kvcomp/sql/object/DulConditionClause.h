@@ -140,7 +140,7 @@ private:
     int ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& rewritten);
     DulSqlError* Reparse();
     DulSqlError* ParseCondition(const CString& text);
-    DulSqlError* ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry);
+    DulSqlError* ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry, bool collapsed);
     DulAbstractSyntaxTree* FactorOf(int i) const;
     int ConjunctionsAllowJoin(int i) const;
     int BuildJoins(const CObArray& joinLists, const KvlSqlFormat* format, CString& out, DulSqlError& error) const;

@@ -160,11 +160,16 @@ void DulConditionClause::PredicateText(DulAbstractSyntaxTree* node, CString& out
         // Written as a copy with its names resolved would write, without one.
         WriteWithColumnNames(node, m_columns, QualifiedSystemName, nested, out);
         out.TrimLeft();
-    } else if (!held.calls && !held.cases && !held.subQueries && DulPredicate::PredicateTypeOf(node) == InPredicate) {
-        // An IN list may hold thousands of values: it is copied only when
-        // the literal check writes one.
+    } else if (!held.calls && !held.cases && !held.subQueries) {
+        // The predicate is copied only when the literal check may write one
+        // (an IN list may hold thousands of values).
         std::unique_ptr<DulPredicate> copy;
-        DulPredicate::ValidateInListElements(node, m_from, RegionalLiterals, copy);
+        if (DulPredicate::PredicateTypeOf(node) == InPredicate) {
+            DulPredicate::ValidateInListElements(node, m_from, RegionalLiterals, copy);
+        } else if (DulPredicate::LiteralCheckMayWrite(node, m_from)) {
+            copy = std::make_unique<DulPredicate>(node, ConjunctionAnd, 0);
+            copy->ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
+        }
         WriteWithColumnNames(copy != nullptr ? copy->GetParse() : node, m_columns, QualifiedName, nested, out);
         out.TrimLeft();
     } else {

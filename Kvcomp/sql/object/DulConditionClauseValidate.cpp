@@ -41,6 +41,20 @@ Node* LastNamePart(Node* name)
     return last;
 }
 
+// Whether collapsing the sub-queries would change `tree`: a sub-query still
+// whole would, and a leaf written otherwise than a collapsed one is. No
+// literal holds a sub-query, so the walk does not enter them.
+bool HoldsSubQueryToCollapse(const Node* tree)
+{
+    for (const Node* node = tree; node != nullptr;) {
+        const int kind = node->GetType();
+        if (kind == G::SubQuery && (node->GetFirstChild() != nullptr || node->HasSpaceBefore() != 1))
+            return true;
+        node = node->NextBelow(tree, kind != G::Literal);
+    }
+    return false;
+}
+
 } // namespace
 
 DulSqlError* DulConditionClause::Reparse()
@@ -54,7 +68,10 @@ DulSqlError* DulConditionClause::Reparse()
 // text) is parsed on its own at `entry` and put in its place; the tokens' blanks
 // are fixed by their kinds, so this gives the tree a parse of the whole
 // condition would. Should one not parse on its own, the whole is parsed.
-DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry)
+// Each piece comes collapsed from its parse: the rest of the tree is walked
+// for sub-queries to collapse unless it is `collapsed` already.
+DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyntaxTree*>& rewritten, int entry,
+                                                bool collapsed)
 {
     for (Node* node : rewritten) {
         CString text;
@@ -62,7 +79,8 @@ DulSqlError* DulConditionClause::ParseRewritten(const std::vector<DulAbstractSyn
         if (ReplaceTextA(node, text, entry)->HasError())
             return Reparse();
     }
-    SummarizeSubQueries(GetParse());
+    if (!collapsed && HoldsSubQueryToCollapse(GetParse()))
+        SummarizeSubQueries(GetParse());
     return GetSqlError();
 }
 
@@ -81,7 +99,7 @@ DulSqlError* DulConditionClause::DoValidate()
             return GetSqlError();
         }
     }
-    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry))->HasError())
+    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry, false))->HasError())
         return GetSqlError();
     std::vector<Node*> rewritten;
     if (!ValidatePredicates(rewritten)) {
@@ -90,7 +108,9 @@ DulSqlError* DulConditionClause::DoValidate()
         SqlError() = local;
         return GetSqlError();
     }
-    return ParseRewritten(rewritten, kPredicateEntry);
+    // Parsed or walked just now, the tree has had only predicates replaced
+    // by their text since.
+    return ParseRewritten(rewritten, kPredicateEntry, true);
 }
 
 // One column name; 0 ends the validation with the clause's error set.

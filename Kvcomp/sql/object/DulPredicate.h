@@ -86,6 +86,12 @@ public:
     // checked, only when a literal needs its check (else it is left empty).
     static void ValidateInListElements(DulAbstractSyntaxTree* node, const DulFromClause* from, LiteralFormat format,
                                        std::unique_ptr<DulPredicate>& copy);
+    // Whether ValidateElements may change a copy of `node`, a comparison,
+    // BETWEEN or LIKE predicate of a condition holding no CASE, call or
+    // sub-query, read on `node` itself: false when each literal it would
+    // check is a plain number compared with neither a character nor a time
+    // column (its check passes and writes nothing), or when there is none.
+    static bool LiteralCheckMayWrite(DulAbstractSyntaxTree* node, const DulFromClause* from);
     // Validates each sub-select as a SELECT nested in `parent` and writes it
     // back as its system text; the column references the sub-selects added
     // go to `columns`. 1 when `error` stays clear.
@@ -114,6 +120,7 @@ protected:
 private:
     class Operand;
     int CompareWith(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from, LiteralFormat format);
+    static bool CheckMayWrite(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from);
     void ReadConjunctionFromTree(const DulAbstractSyntaxTree* node);
     // The checks a name that names a column passes here; 0 with the error set.
     int CheckColumnName(DulColumnReference& column, PredicateType type, int possibleJoin, const DulFromClause* from);

@@ -6,6 +6,7 @@
 #include "DulPredicateOperand.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
+#include "SqlNames.h"
 
 #include <DulAbstractSyntaxTree.h>
 #include <DulVariable.h>
@@ -71,6 +72,15 @@ bool IsNumberLiteral(const Node* literal)
         return false;
     const int kind = token->GetType();
     return kind == G::TokenInteger || kind == G::TokenDecimal || kind == G::TokenApproximate;
+}
+
+// A literal that is one string already in quotes, as the check for a
+// character column writes it: the check gives it its own text and kind.
+bool IsQuotedString(const Node* literal)
+{
+    const Node* leaf = literal->GetFirstChild();
+    return leaf != nullptr && leaf->GetFirstChild() == nullptr && leaf->GetType() == G::StringLiteral &&
+           leaf->HasSpaceBefore() == 1 && IsOneQuotedName(leaf->GetSymbol(), '\'');
 }
 
 // Against a column of neither a character nor a time type a plain number
@@ -255,4 +265,46 @@ void DulPredicate::ValidateInListElements(DulAbstractSyntaxTree* node, const Dul
     Node *copyLeft = nullptr, *copyList = nullptr;
     ElementsOf(copy->GetParse(), copyLeft, op, copyList, right2);
     copy->CheckListLiterals(copyList, type, scale, precision, format);
+}
+
+// The steps of ValidateElements up to each literal check, as CompareWith
+// takes them; with no check that may write, the tree stays as it is.
+bool DulPredicate::LiteralCheckMayWrite(DulAbstractSyntaxTree* node, const DulFromClause* from)
+{
+    Node *left = nullptr, *op = nullptr, *right = nullptr, *right2 = nullptr;
+    switch (ElementsOf(node, left, op, right, right2)) {
+    case ComparisonPredicate:
+    case LikePredicate: {
+        if (left == nullptr || right == nullptr || right->GetType() == G::SubQueryInParens)
+            return false;
+        Operand l(left, from);
+        return CheckMayWrite(l, right, from);
+    }
+    case BetweenPredicate: {
+        if (left == nullptr)
+            return false;
+        // A check that writes nothing leaves the left side as it was for the
+        // second bound.
+        Operand l(left, from);
+        return CheckMayWrite(l, right, from) || CheckMayWrite(l, right2, from);
+    }
+    default: return false;
+    }
+}
+
+bool DulPredicate::CheckMayWrite(Operand& left, DulAbstractSyntaxTree* right, const DulFromClause* from)
+{
+    if (right == nullptr)
+        return false;
+    Operand r(right, from);
+    const int leftLiteral = left.IsLiteral(), rightLiteral = r.IsLiteral();
+    if (leftLiteral == rightLiteral)
+        return false;
+    Node* literal = LiteralAlongFirstChildren(leftLiteral ? left.Node() : right);
+    if (literal == nullptr)
+        return false;
+    short scale = 0;
+    long precision = 0;
+    const SqlDataType type = (leftLiteral ? r : left).Typed(scale, precision);
+    return !(NumbersPass(type) && IsNumberLiteral(literal)) && !(IsCharacterType(type) && IsQuotedString(literal));
 }

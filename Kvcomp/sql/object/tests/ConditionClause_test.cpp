@@ -573,6 +573,69 @@ TEST_F(ConditionClauseTest, InListTextsCheckTheirLiteralsWithoutEditingTheClause
     }
 }
 
+// A comparison, BETWEEN or LIKE predicate is written from the clause's own
+// tree unless a literal check may change it. Where it is said not to, on the
+// tree as parsed or as validated, the check on a copy must pass and leave the
+// copy node for node as it was; either way the clause writes the text of the
+// copy checked in the regional form and keeps its own.
+TEST_F(ConditionClauseTest, PredicateLiteralChecksSaidToWriteNothingLeaveTheTreeAsItIs)
+{
+    RefsExec("DROP TABLE IF EXISTS EVENTS");
+    RefsExec("CREATE TABLE EVENTS (ID INTEGER, ON_DAY DATE, NOTE VARCHAR(20))");
+    AddTable("EVENTS", "E");
+    const struct {
+        const char* text;
+        bool parsedMayWrite;
+        bool validatedMayWrite;
+        const char* predicate;
+    } cases[] = {
+        {"E.ID = 5", false, false, "E.ID = 5"},
+        {"5 < E.ID", false, false, "5 < E.ID"},
+        {"E.ID + 1 = 2.5", false, false, "E.ID + 1 = 2.5"},
+        {"E.NOTE = 'it''s'", false, false, "NOTE = 'it''s'"},
+        {"E.ID = E.ID", false, false, "E.ID = E.ID"},
+        {"E.ID IS NULL", false, false, "E.ID IS NULL"},
+        {"E.ID BETWEEN 1 AND 10", false, false, "E.ID BETWEEN 1 AND 10"},
+        {"5 BETWEEN E.ID AND 7", false, false, "5 BETWEEN E.ID AND 7"},
+        {"E.NOTE BETWEEN 'a' AND 'm'", false, false, "NOTE BETWEEN 'a' AND 'm'"},
+        {"E.NOTE LIKE 'a%'", false, false, "NOTE LIKE 'a%'"},
+        {"E.NOTE = 5", true, false, "NOTE = '5'"},
+        {"E.ID = '5'", true, false, "E.ID = 5"},
+        {"E.ID = 'x'", true, true, "E.ID = 'x'"},
+        {"E.ID <> NULL", true, false, "E.ID IS NOT NULL"},
+        {"NULL = E.ID", true, true, "NULL = E.ID"},
+        {"E.ID BETWEEN 1 AND '10'", true, false, "E.ID BETWEEN 1 AND 10"},
+        {"E.ON_DAY = '2001-02-03'", true, true, "ON_DAY = '02/03/2001'"},
+        {"E.ON_DAY > {d '2001-02-03'}", true, true, "ON_DAY > '02/03/2001'"},
+    };
+    auto checkOnCopy = [&](DulConditionClause& clause, bool mayWrite) {
+        DulAbstractSyntaxTree* node = clause.FindConditionPredicate(0);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(DulPredicate::LiteralCheckMayWrite(node, &From()), mayWrite);
+        DulPredicate copy(node, ConjunctionAnd, 0);
+        copy.ValidateElements(&From(), clause.GetGlobalVariableManager(), clause.GetLocalVariableManager(),
+                              DulSqlObject::RegionalLiterals);
+        if (!mayWrite) {
+            EXPECT_FALSE(copy.GetSqlError()->HasError()) << MessageOf(*copy.GetSqlError());
+            EXPECT_TRUE(SameTree(copy.GetParse()->GetFirstChild(), node->GetFirstChild()));
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulConditionClause parsed(CString(c.text), m_statement->GetLocalVariableManager(),
+                                  m_statement->GetGlobalVariableManager(), m_manager.get(), nullptr,
+                                  m_select->GetSelectClause(), m_select);
+        checkOnCopy(parsed, c.parsedMayWrite);
+        auto clause = Make(c.text);
+        const std::string before = TextOf(*clause);
+        checkOnCopy(*clause, c.validatedMayWrite);
+        CString text;
+        ASSERT_TRUE(clause->GetPredicateAt(0, text, DulSqlObject::RegionalLiterals, 1));
+        EXPECT_EQ(Str(text), c.predicate);
+        EXPECT_EQ(TextOf(*clause), before);
+    }
+}
+
 TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
 {
     std::string deep = "ID = 1";
