@@ -12,6 +12,7 @@
 #include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
+#include <ShortTextCopy.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -171,7 +172,7 @@ public:
         char* at = m_data + m_size;
         if (space && m_size != 0)
             *at++ = ' ';
-        Copy(at, symbol, length);
+        kvsql::CopyShortText(at, symbol, length);
         m_size = static_cast<std::size_t>(at - m_data) + length;
     }
 
@@ -185,32 +186,6 @@ private:
         m_data = m_heap.get();
         m_capacity = capacity;
     }
-    template <class Word>
-    static void MoveWord(char* out, const char* text)
-    {
-        Word word;
-        std::memcpy(&word, text, sizeof word);
-        std::memcpy(out, &word, sizeof word);
-    }
-    // Up to 16 characters as two moves that may overlap, reading and
-    // writing only the text's own characters.
-    static void Copy(char* out, const char* text, std::size_t length)
-    {
-        if (length > 16) {
-            std::memcpy(out, text, length);
-        } else if (length >= 8) {
-            MoveWord<std::uint64_t>(out, text);
-            MoveWord<std::uint64_t>(out + length - 8, text + length - 8);
-        } else if (length >= 4) {
-            MoveWord<std::uint32_t>(out, text);
-            MoveWord<std::uint32_t>(out + length - 4, text + length - 4);
-        } else {
-            out[0] = text[0];
-            out[length / 2] = text[length / 2];
-            out[length - 1] = text[length - 1];
-        }
-    }
-
     char m_local[256];
     char* m_data = m_local;
     std::size_t m_size = 0;

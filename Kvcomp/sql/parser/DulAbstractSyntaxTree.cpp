@@ -1,6 +1,7 @@
 #include "DulAbstractSyntaxTree.h"
 
 #include "AstArena.h"
+#include "ShortTextCopy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,36 +34,6 @@ inline const Node* NextInTree(const Node* node, const Node* stop)
 const Node* NextInNode(const Node* node)
 {
     return node->GetFirstChild() ? node->GetFirstChild() : node->GetRightPeer();
-}
-
-// Moves the bytes of one `Word` at `text` to `out`.
-template <class Word>
-inline void MoveWord(char* out, const char* text)
-{
-    Word word;
-    std::memcpy(&word, text, sizeof word);
-    std::memcpy(out, &word, sizeof word);
-}
-
-// Copies a symbol's text; most are a few characters, too short for a
-// library call to pay: up to 16 go as two word moves that may overlap,
-// reading and writing only the text's own characters.
-inline void CopyText(char* out, const char* text, int length)
-{
-    if (length > 16) {
-        std::memcpy(out, text, static_cast<size_t>(length));
-    } else if (length >= 8) {
-        MoveWord<std::uint64_t>(out, text);
-        MoveWord<std::uint64_t>(out + length - 8, text + length - 8);
-    } else if (length >= 4) {
-        MoveWord<std::uint32_t>(out, text);
-        MoveWord<std::uint32_t>(out + length - 4, text + length - 4);
-    } else if (length > 0) {
-        // 1 to 3 characters: the first, the middle and the last cover them.
-        out[0] = text[0];
-        out[length / 2] = text[length / 2];
-        out[length - 1] = text[length - 1];
-    }
 }
 
 // Set once the thread's scratch is gone at the thread's end.
@@ -521,7 +492,7 @@ int DulAbstractSyntaxTree::WriteText(char* out, int room) const
     auto put = [&](const char* text, int length) {
         length = std::min(length, room - written);
         if (length > 0) {
-            CopyText(out + written, text, length);
+            kvsql::CopyShortText(out + written, text, static_cast<std::size_t>(length));
             written += length;
         }
     };
@@ -581,7 +552,7 @@ void DulAbstractSyntaxTree::TextTo(CString& out) const
         char* at = text->Room(size, length + 1);
         if (blank)
             *at++ = ' ';
-        CopyText(at, symbol, static_cast<int>(length));
+        kvsql::CopyShortText(at, symbol, length);
         size = static_cast<std::size_t>(at - text->Data()) + length;
         return true;
     });
