@@ -15,14 +15,6 @@ namespace {
 
 constexpr unsigned kSlots = 128;
 
-// What QuoteKeyWord asks of the source: whether it keeps the case of quoted
-// names, so that a keyword column is not made upper case.
-int KeepsQuotedCase(DulDataSource* source)
-{
-    short value = 0;
-    return source != nullptr && source->QuotedIdentifierCaseSensitivity(value) == Success && value == 3;
-}
-
 struct Slot {
     CString raw;
     unsigned rules = 0;
@@ -93,7 +85,7 @@ void Fill(Slot& slot, const CString& raw, unsigned rules, int host, int oracle, 
     slot.part = text;
     if (!slot.empty && (rules & 1u) != 0 && DulSqlObject::QuoteKeyWord(text, source)) {
         slot.keyword = true;
-        const int keeps = KeepsQuotedCase(source);
+        const int keeps = KeepsQuotedCase(source) ? 1 : 0;
         slot.keywordPart[keeps] = text;
         slot.keywordKnown[keeps] = true;
     }
@@ -117,7 +109,7 @@ bool DulColumnNameParts::Read(const CString& raw, bool column, int host, int ora
         part = slot.part;
         return true;
     }
-    const int keeps = KeepsQuotedCase(source);
+    const int keeps = KeepsQuotedCase(source) ? 1 : 0;
     if (!slot.keywordKnown[keeps]) {
         CString text = slot.part;
         DulSqlObject::QuoteKeyWord(text, source);

@@ -51,17 +51,6 @@ bool HoldsCase(const Node* node)
     return false;
 }
 
-// Whether a literal stands below `list` (a sub-select's too).
-bool HoldsLiteral(const Node* list)
-{
-    for (const Node* below = list->GetFirstChild(); below != nullptr;) {
-        if (below->GetType() == G::Literal)
-            return true;
-        below = below->NextBelow(list);
-    }
-    return false;
-}
-
 // A literal that is one number token: against a column of neither a
 // character nor a time type its check passes and changes nothing.
 bool IsNumberLiteral(const Node* literal)
@@ -220,7 +209,7 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
 {
     // A list without literals (a sub-select of none) has nothing to check:
     // its left side is not typed.
-    if (left == nullptr || list == nullptr || !HoldsLiteral(list))
+    if (left == nullptr || list == nullptr || !HoldsLiteralToCheck(list, false))
         return 1;
     Operand column(left, from);
     if (column.IsLiteral())
@@ -251,7 +240,7 @@ void DulPredicate::ValidateInListElements(DulAbstractSyntaxTree* node, const Dul
     copy.reset();
     Node *left = nullptr, *op = nullptr, *list = nullptr, *right2 = nullptr;
     if (ElementsOf(node, left, op, list, right2) != InPredicate || left == nullptr || list == nullptr ||
-        !HoldsLiteral(list))
+        !HoldsLiteralToCheck(list, false))
         return;
     Operand column(left, from);
     if (column.IsLiteral())

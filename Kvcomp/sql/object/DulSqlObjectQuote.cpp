@@ -13,13 +13,13 @@ namespace {
 // The identifier token class the keyword test is made for.
 const int kIdentifierToken = 27;
 
+} // namespace
+
 bool KeepsQuotedCase(DulDataSource* dataSource)
 {
     short value = 0;
     return dataSource && dataSource->QuotedIdentifierCaseSensitivity(value) == Success && value == 3;
 }
-
-} // namespace
 
 int DulSqlObject::IsKeyWord(const char* text, int length, int kind)
 {

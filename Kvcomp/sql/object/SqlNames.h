@@ -29,6 +29,10 @@ KVSQL_EXPORT int HasVariantCharacters(const CString& name);
 // True when a byte is a letter a to z.
 KVSQL_EXPORT int HasLowerCase(const CString& name);
 
+// True when the source keeps the case of quoted names, so that a quoted
+// keyword column is not made upper case.
+bool KeepsQuotedCase(DulDataSource* dataSource);
+
 // Encloses the token in double quotes (its own doubled) unless SQL reads it
 // as one name as it stands; returns the resulting length.
 KVSQL_EXPORT int QuoteSqlToken(CString& token, int hostRules, int quoteLowerCase);
