@@ -141,6 +141,18 @@ int CString::SafeStrlen(LPCTSTR lpsz)
     return lpsz == nullptr ? 0 : static_cast<int>(std::strlen(lpsz));
 }
 
+namespace {
+
+// Whether other strings share the buffer. Another thread may drop its
+// share at any moment; the acquire pairs with its release so that its last
+// reads come before this thread writes in place.
+inline bool Shared(const CStringData* pData)
+{
+    return __atomic_load_n(&pData->nRefs, __ATOMIC_ACQUIRE) > 1;
+}
+
+} // namespace
+
 void CString::AllocBuffer(int nLen)
 {
     if (nLen <= 0) {
@@ -172,7 +184,7 @@ void CString::FreeData(CStringData* pData)
 void CString::CopyBeforeWrite()
 {
     CStringData* pData = GetData();
-    if (pData->nRefs > 1) {
+    if (Shared(pData)) {
         // Copy first, release after: the shared buffer must outlive the copy.
         AllocBuffer(pData->nDataLength);
         if (pData->nDataLength > 0)
@@ -183,7 +195,7 @@ void CString::CopyBeforeWrite()
 
 void CString::AllocBeforeWrite(int nLen)
 {
-    if (GetData()->nRefs > 1 || nLen > GetData()->nAllocLength) {
+    if (Shared(GetData()) || nLen > GetData()->nAllocLength) {
         Release();
         AllocBuffer(nLen);
     }
@@ -193,7 +205,7 @@ void CString::AssignCopy(int nSrcLen, LPCTSTR lpszSrcData)
 {
     if (nSrcLen <= 0) {
         // Keeps a locked or own buffer; leaves any shared one.
-        if (GetData()->nRefs > 1 || GetData() == GetNilData()) {
+        if (Shared(GetData()) || GetData() == GetNilData()) {
             Release();
         } else {
             GetData()->nDataLength = 0;
@@ -235,7 +247,7 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
     if (nSrcLen == 0)
         return;
     CStringData* pOld = GetData();
-    if (pOld->nRefs > 1 || pOld->nDataLength + nSrcLen > pOld->nAllocLength) {
+    if (Shared(pOld) || pOld->nDataLength + nSrcLen > pOld->nAllocLength) {
         ConcatGrown(nSrcLen, lpszSrcData);
         return;
     }
@@ -257,7 +269,7 @@ void CString::ConcatGrown(int nSrcLen, LPCTSTR lpszSrcData)
     const int nNewLen = pOld->nDataLength + nSrcLen;
     // A text built piece by piece grows its own buffer by half again, so
     // appending character by character costs linear time, not quadratic.
-    const int nRoom = pOld->nRefs > 1 ? nNewLen : nNewLen + std::min(nNewLen / 2, INT_MAX - nNewLen);
+    const int nRoom = Shared(pOld) ? nNewLen : nNewLen + std::min(nNewLen / 2, INT_MAX - nNewLen);
     AllocBuffer(nRoom);
     GetData()->nDataLength = nNewLen;
     std::memcpy(m_pchData, pOld->data(), pOld->nDataLength);
@@ -781,12 +793,16 @@ BOOL CString::LoadString(UINT nID)
 LPTSTR CString::GetBuffer(int nMinBufLength)
 {
     CStringData* pOld = GetData();
-    if (pOld->nRefs > 1 || nMinBufLength > pOld->nAllocLength) {
+    if (Shared(pOld) || nMinBufLength > pOld->nAllocLength) {
         int nOldLen = pOld->nDataLength;
-        AllocBuffer(std::max(nMinBufLength, nOldLen));
+        const int nAsked = std::max(nMinBufLength, nOldLen);
+        AllocBuffer(nAsked);
         if (GetData() != GetNilData()) {
             std::memcpy(m_pchData, pOld->data(), nOldLen + 1);
             GetData()->nDataLength = nOldLen;
+            // The block's room past what was asked may hold another string's
+            // bytes: a ReleaseBuffer past the text must not find them.
+            std::memset(m_pchData + nAsked, 0, GetData()->nAllocLength - nAsked + 1);
         }
         Release(pOld);
     }

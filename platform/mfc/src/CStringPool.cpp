@@ -115,13 +115,14 @@ void GiveStringBlock(void* block, std::size_t bytes)
         ::operator delete(block);
         return;
     }
-    FreeLists& lists = Lists();
-    if (lists.closed || lists.counts[c] == kKept) {
+    // A thread that never took a string keeps none: freeing must not allocate.
+    FreeLists* lists = t_lists;
+    if (lists == nullptr || lists->closed || lists->counts[c] == kKept) {
         ::operator delete(block);
         return;
     }
     KVMFC_POISON(block, (c + 1) * kGrain);
-    lists.blocks[c][lists.counts[c]++] = block;
+    lists->blocks[c][lists->counts[c]++] = block;
 }
 
 } // namespace kvmfc

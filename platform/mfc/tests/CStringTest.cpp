@@ -388,4 +388,19 @@ TEST(CString, DirectBufferAccess)
     EXPECT_TRUE(e.IsEmpty());
 }
 
+// A buffer may take the block another string gave back, with room past the
+// asked length: a ReleaseBuffer past the asked length finds zeros there,
+// never the other string's bytes.
+TEST(CString, RoomPastTheAskedBufferHoldsNoOtherStringsBytes)
+{
+    for (int asked = 1; asked <= 200; ++asked) {
+        { CString(std::string(asked + 40, 'x').c_str()); }
+        CString s;
+        s.GetBuffer(asked);
+        s.ReleaseBuffer(asked + 40);
+        for (int k = asked; k < s.GetLength(); ++k)
+            ASSERT_NE(s[k], 'x') << "asked " << asked << ", byte " << k;
+    }
+}
+
 } // namespace
