@@ -12,7 +12,7 @@
 #include "DulSqlError.h"
 
 #include <DulAbstractSyntaxTree.h>
-#include <ShortTextCopy.h>
+#include <ShortText.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "AstArena.h"
 
+#include "ShortText.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -18,20 +20,6 @@
 namespace kvsql {
 
 namespace {
-
-std::uint32_t Load32(const char* text)
-{
-    std::uint32_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
-}
-
-std::uint64_t Load64(const char* text)
-{
-    std::uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
-}
 
 // A hash of a token text of 2 to kLongestSharedSymbol characters from a few
 // whole-word reads: its first and last characters and its length. Two texts

@@ -1,7 +1,7 @@
 #include "DulAbstractSyntaxTree.h"
 
 #include "AstArena.h"
-#include "ShortTextCopy.h"
+#include "ShortText.h"
 
 #include <algorithm>
 #include <cstdint>

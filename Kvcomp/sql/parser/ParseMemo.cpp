@@ -1,6 +1,7 @@
 #include "ParseMemo.h"
 
 #include "DulAbstractSyntaxTree.h"
+#include "ShortText.h"
 
 #include <cstring>
 #include <utility>
@@ -13,23 +14,6 @@ ParseMemo::~ParseMemo()
 }
 
 namespace {
-
-std::uint64_t Load64(const char* text)
-{
-    std::uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
-}
-
-// The last `length` (1 to 7) bytes of a text shorter than 8 bytes, read one
-// by one so that nothing past the text is touched.
-std::uint64_t LoadShort(const char* text, int length)
-{
-    std::uint64_t word = 0;
-    for (int i = 0; i < length; ++i)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-    return word;
-}
 
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 

@@ -1,6 +1,7 @@
 #include "SqlKeywords.h"
 
 #include "DulGrammarCodes.h"
+#include "ShortText.h"
 #include "SqlGrammar.hpp"
 
 #include <bit>
@@ -330,34 +331,6 @@ static_assert(std::endian::native == std::endian::little, "words are read in lit
 struct Word {
     std::uint64_t part[3] = {};
 };
-
-inline std::uint64_t Load64(const char* text)
-{
-    std::uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
-}
-
-inline std::uint32_t Load32(const char* text)
-{
-    std::uint32_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
-}
-
-// The `length` (1 to 8) bytes at `text`, read without touching a byte past
-// them: two reads that may overlap.
-inline std::uint64_t LoadShort(const char* text, int length)
-{
-    if (length >= 4)
-        return Load32(text) | static_cast<std::uint64_t>(Load32(text + length - 4)) << (8 * (length - 4));
-    std::uint64_t word = static_cast<unsigned char>(text[0]);
-    if (length > 1)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[1])) << 8;
-    if (length > 2)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[2])) << 16;
-    return word;
-}
 
 // Bytes 8 to `length` - 1 (`length` 9 to 16) of `text`, from one read that
 // ends at its last byte.

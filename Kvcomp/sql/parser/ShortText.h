@@ -1,4 +1,5 @@
-// Copies of the short texts that tree symbols mostly are.
+// Word-wise reads and copies of the short texts that symbols and keys
+// mostly are; none touches a byte past its text.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,34 @@
 #include <cstring>
 
 namespace kvsql {
+
+inline std::uint32_t Load32(const char* text)
+{
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+inline std::uint64_t Load64(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// The `length` (1 to 8) bytes at `text` as one little-endian word: two
+// reads that may overlap.
+inline std::uint64_t LoadShort(const char* text, int length)
+{
+    if (length >= 4)
+        return Load32(text) | static_cast<std::uint64_t>(Load32(text + length - 4)) << (8 * (length - 4));
+    std::uint64_t word = static_cast<unsigned char>(text[0]);
+    if (length > 1)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[1])) << 8;
+    if (length > 2)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[2])) << 16;
+    return word;
+}
 
 // Moves the bytes of one `Word` at `text` to `out`.
 template <class Word>
