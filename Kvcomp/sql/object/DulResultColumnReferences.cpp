@@ -158,7 +158,11 @@ int DulResultColumn::ValidateExpression(bool errorText)
     ClearReferences();
     m_resolvedCount = 0;
     bool changed = false;
-    for (int n = 0; Node* name = GetParse()->FindReference(ColumnRef, n); ++n) {
+    // Resolving rewrites only the parts below a name, so the next name is
+    // found from the one before.
+    Node* item = GetParse();
+    for (Node* name = item->FindReference(ColumnRef, 0); name != nullptr;
+         name = item->FindNextReference(ColumnRef, name)) {
         if (name->GetFirstChild() != nullptr && !ResolveName(name, changed))
             return 0;
     }

@@ -54,7 +54,8 @@ CString ArgumentText(Node* call, bool skipDistinct)
 std::vector<Node*> ResolvedNames(Node* tree)
 {
     std::vector<Node*> names;
-    for (int n = 0; Node* name = tree->FindReference(G::ColumnRef, n); ++n)
+    for (Node* name = tree->FindReference(G::ColumnRef, 0); name != nullptr;
+         name = tree->FindNextReference(G::ColumnRef, name))
         if (name->GetFirstChild() != nullptr)
             names.push_back(name);
     return names;

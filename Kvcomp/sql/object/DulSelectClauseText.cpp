@@ -111,7 +111,11 @@ DulSqlError* DulSelectClause::Validate()
     m_columns.RemoveAll();
     CObArray fresh;
     std::vector<bool> taken(old.GetSize(), false);
-    for (int n = 0; DulAbstractSyntaxTree* item = GetParse()->FindReference(G::SelectItem, n); ++n) {
+    // Each item is found from the one before: the columns copy their items,
+    // so the list is not changed under the walk.
+    DulAbstractSyntaxTree* list = GetParse();
+    for (DulAbstractSyntaxTree* item = list->FindReference(G::SelectItem, 0); item != nullptr;
+         item = list->FindNextReference(G::SelectItem, item)) {
         auto* column = new DulResultColumn(item, m_from, 0);
         if (!CheckColumn(*column, distinct)) {
             delete column;

@@ -98,6 +98,8 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
         {"CASE WHEN O.ID = 1 OR O.ID = 2 OR O.ID = 3 OR O.ID = 4 OR O.ID = 5 OR O.ID = 6 THEN O.NAME END", SqlVarChar,
          7},
         {"UNKNOWN_NAME", SqlChar, 0},
+        // A name made a literal on the way does not end the walk over the names.
+        {"UNKNOWN_NAME || O.NAME || O.ID", SqlChar, 2},
     };
     // SqlAllTypes in the table stands for the catalog's type of ID.
     const SqlDataType idType = (*DulResultColumn(CString("ID"), From()).GetColumnReferenceAt(0))->DataType();
