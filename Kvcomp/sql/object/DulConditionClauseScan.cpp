@@ -33,13 +33,24 @@ bool SameWordWithoutQuotes(const char* x, const char* y)
     return a == b && !holdsZero(a ^ (ones * '\'')) && !holdsZero(a ^ (ones * '"'));
 }
 
+// Whether the text (up to its first NUL, as a search for the marks reads
+// it) holds "--" or "/*": one pass for both marks.
+bool HoldsCommentMark(const CString& text)
+{
+    for (const char* at = std::strpbrk(text, "-/"); at != nullptr; at = std::strpbrk(at + 1, "-/")) {
+        if (at[1] == (at[0] == '-' ? '-' : '*'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace ConditionScan {
 
 bool SameTokens(const CString& a, const CString& b)
 {
-    if (a.Find("--") >= 0 || a.Find("/*") >= 0 || b.Find("--") >= 0 || b.Find("/*") >= 0)
+    if (HoldsCommentMark(a) || HoldsCommentMark(b))
         return a == b;
     const char *x = a, *xEnd = x + a.GetLength(), *y = b, *yEnd = y + b.GetLength();
     char quote = 0;

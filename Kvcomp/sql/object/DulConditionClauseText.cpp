@@ -219,8 +219,6 @@ void DulConditionClause::ElementText(DulAbstractSyntaxTree* node, CString& out, 
     CString text;
     PredicateText(node, text, described ? OdbcEscapeLiterals : RegionalLiterals, formatCase);
     Node* factor = node->GetParent();
-    if (StartsWithNot(factor))
-        text = "NOT " + text;
     CString opening;
     const Node* conjunction = nullptr;
     bool found = false;
@@ -238,10 +236,15 @@ void DulConditionClause::ElementText(DulAbstractSyntaxTree* node, CString& out, 
             }
         }
     }
-    text += ClosingParentheses(factor);
     if (!found)
         conjunction = factor->GetLeftPeer();
-    out = ConjunctionWord(conjunction) + opening + text;
+    // Joined in one string: the predicate's text may be a long IN list.
+    out = ConjunctionWord(conjunction);
+    out += opening;
+    if (StartsWithNot(factor))
+        out += "NOT ";
+    out += text;
+    out += ClosingParentheses(factor);
 }
 
 int DulConditionClause::GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const
@@ -295,7 +298,8 @@ void DulConditionClause::GetSystemText(CString& out) const
         CString element;
         ElementText(node, element, 0, 1);
         Flatten(element);
-        text += " " + element;
+        text += ' ';
+        text += element;
     }
     if (text.IsEmpty())
         return;

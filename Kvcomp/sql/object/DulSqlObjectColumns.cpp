@@ -35,36 +35,81 @@ CString TextOf(Node* node)
     return text;
 }
 
-// A name part is mostly one leaf, whose text is its symbol.
-CString PartText(Node* part)
+// A null DulString: a CString copy of one shares its text, so a name part
+// read as a DulString is null exactly when its text is this one's.
+const DulString kNull;
+
+bool IsNullText(const CString& text)
 {
-    return part->GetFirstChild() == nullptr ? part->GetSymbol() : TextOf(part);
+    return static_cast<LPCTSTR>(text) == static_cast<LPCTSTR>(kNull);
 }
+
+// Compare(b) == 0, told at once when the first characters differ.
+bool SameText(const CString& a, const char* b)
+{
+    return static_cast<LPCTSTR>(a)[0] == b[0] && a.Compare(b) == 0;
+}
+
+// A name part as it is compared: its text (the leaf's own symbol when the
+// part is one leaf, which it mostly is) and whether a DulString of it is null.
+struct NamePart {
+    CString written;
+    const CString* text = &kNull;
+    bool null = true;
+
+    void Read(const Node* part)
+    {
+        if (part->GetFirstChild() == nullptr) {
+            text = &part->GetSymbol();
+        } else {
+            written = TextOf(const_cast<Node*>(part));
+            text = &written;
+        }
+        null = IsNullText(*text);
+    }
+};
 
 bool InApostrophes(const CString& text)
 {
     return text.GetLength() >= 2 && text[0] == '\'' && text[text.GetLength() - 1] == '\'';
 }
 
-bool ColumnMatches(const DulColumnReferenceCore& body, const DulString& part)
+// As DulString::CompareWithNull(name) == 0 for the part.
+bool SameWithNull(const NamePart& part, const DulString& name)
 {
-    if (part.CompareWithNull(body.ColumnName()) == 0 || part.CompareWithNull(body.ColumnSystemName()) == 0)
+    const bool nameNull = name.IsNull();
+    return part.null || nameNull ? part.null == nameNull : SameText(*part.text, name);
+}
+
+bool ColumnMatches(const DulColumnReferenceCore& body, const NamePart& part)
+{
+    if (SameWithNull(part, body.ColumnName()) || SameWithNull(part, body.ColumnSystemName()))
         return true;
-    const CString text = part;
+    const CString& text = *part.text;
     return (!InApostrophes(text) && text.CompareNoCase(body.ColumnName()) == 0) ||
            text.CompareNoCase(body.ColumnSystemName()) == 0;
 }
 
-bool QualifierMatches(const DulColumnReferenceCore& body, const DulString& qualifier)
+// An empty qualifier names any table; else it is the alias, also with the
+// alias's leading and trailing double quotes taken off.
+bool QualifierMatches(const DulColumnReferenceCore& body, const NamePart& qualifier)
 {
-    if (qualifier.IsNull() || qualifier.IsEmpty())
+    const CString& qualifierText = *qualifier.text;
+    if (qualifier.null || qualifierText.IsEmpty())
         return true;
-    DulString alias = body.TableAlias()->Alias();
-    if (qualifier.CompareWithNull(alias) == 0)
+    const CString& alias = body.TableAlias()->Alias();
+    // A null alias stays null or empty when stripped: neither is a non-empty qualifier.
+    if (IsNullText(alias))
+        return false;
+    if (SameText(qualifierText, alias))
         return true;
-    alias.StripFirst('"');
-    alias.StripLast('"');
-    return qualifier.CompareWithNull(alias) == 0;
+    const int length = alias.GetLength();
+    if (length == 0 || (alias[0] != '"' && alias[length - 1] != '"'))
+        return false;
+    DulString stripped = alias;
+    stripped.StripFirst('"');
+    stripped.StripLast('"');
+    return DulString(qualifierText).CompareWithNull(stripped) == 0;
 }
 
 CString TextInFormat(const DulColumnReferenceCore& body, DulSqlObject::ColumnNameFormat format, int qualify)
@@ -92,12 +137,10 @@ void MakeLeaf(Node* node, const CString& text)
 
 // The name parts of a column reference: column last, the qualifier before
 // it when there are two or three.
-void NameParts(Node* reference, DulString& qualifier, DulString& column)
+void ReadNameParts(const Node* reference, NamePart& qualifier, NamePart& column)
 {
-    qualifier.SetNull(TRUE);
-    column.SetNull(TRUE);
-    Node *last = nullptr, *before = nullptr;
-    for (Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer()) {
+    const Node *last = nullptr, *before = nullptr;
+    for (const Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer()) {
         if (child->GetType() == ColumnNamePart) {
             before = last;
             last = child;
@@ -105,9 +148,9 @@ void NameParts(Node* reference, DulString& qualifier, DulString& column)
     }
     if (last == nullptr)
         return;
-    column = PartText(last);
+    column.Read(last);
     if (before != nullptr)
-        qualifier = PartText(before);
+        qualifier.Read(before);
 }
 
 // Already DECIMAL(column / n, p, s): the column's parent is followed by the
@@ -135,8 +178,8 @@ bool IsWrapped(const Node* reference)
 CString NameInFormat(const Node* reference, const CObArray& columns, DulSqlObject::ColumnNameFormat format,
                      int qualify)
 {
-    DulString qualifier, column;
-    NameParts(const_cast<Node*>(reference), qualifier, column);
+    NamePart qualifier, column;
+    ReadNameParts(reference, qualifier, column);
     for (int i = 0; i < columns.GetSize(); ++i) {
         const DulColumnReferenceCore& body = *static_cast<DulColumnReference*>(columns[i])->Body();
         if (ColumnMatches(body, column) && QualifierMatches(body, qualifier))

@@ -61,6 +61,42 @@ TEST_F(ColumnNameResolutionTest, EachReferenceIsWrittenInTheFormAsked)
               "1;");
 }
 
+// A reference takes the first column whose name (exactly or without regard
+// to case) and qualifier (exactly) it matches; one that matches none stays as
+// written. The tree written with the names equals the tree with them put in.
+TEST_F(ColumnNameResolutionTest, AReferenceTakesTheFirstColumnItsNameAndQualifierMatch)
+{
+    struct Case {
+        const char* condition;
+        const char* written;
+    } cases[] = {
+        {"O.ID = C.ID", "O.\"ID\" = C.\"ID\""},
+        {"id = 1", "O.\"ID\" = 1"},
+        {"Z.ID = 1", "Z.ID = 1"},
+        {"o.ID = 1", "o.ID = 1"},
+        {"C.AMT = 1", "C.AMT = 1"},
+        {"X = 'ID'", "X = 'ID'"},
+    };
+    CObArray columns;
+    for (const char* name : {"O.ID", "C.ID", "O.AMT"}) {
+        auto* column = new DulColumnReference(CString(name), &m_select->FromClause());
+        DulSqlError error;
+        (*column)->Validate(error, 0);
+        columns.Add(column);
+    }
+    for (const Case& c : cases) {
+        PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
+        ASSERT_FALSE(object.SetTextAt(c.condition, DulSqlObject::kSearchConditionEntry)->HasError()) << c.condition;
+        CString written;
+        object.WriteWithColumnNames(object.GetParse(), columns, DulSqlObject::RunTimeName, 1, written);
+        object.ResolveColumnNames(object.GetParse(), columns, DulSqlObject::RunTimeName, 1);
+        EXPECT_EQ(TextOf(object), c.written) << c.condition;
+        EXPECT_EQ(Str(written), c.written) << c.condition;
+    }
+    for (int i = 0; i < columns.GetSize(); ++i)
+        delete columns[i];
+}
+
 TEST_F(ColumnNameResolutionTest, DataSourcesAreFoundByNameOrThroughTheStatement)
 {
     PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
