@@ -232,31 +232,41 @@ void DulAbstractSyntaxTree::DestroyLinks()
 
 void DulAbstractSyntaxTree::DestroyChildren(DulAbstractSyntaxTree* start)
 {
-    // The nodes still to free form one chain of right links: a node with
-    // children hands its right peers to the last of its children, and the
-    // chain goes on with its first child. Each node is freed the first time
-    // it is reached, each chain of children is walked once (only when its
-    // parent has right peers), and no parent link is read, so stale ones do
-    // no harm.
+    // The nodes still to free are `node` with its right peers, then the
+    // chains parked in `pending`, the last parked first. A node with children
+    // parks its right peers and goes on with its first child; once `pending`
+    // is full it hands them to the last of its children instead, walking
+    // that chain. Each node is freed the first time it is reached, and no
+    // parent link is read, so stale ones do no harm.
+    constexpr int kPending = 32;
+    Node* pending[kPending];
+    int parked = 0;
     kvsql::AstArena::FreeRun freed;
     Node* node = start->m_child;
     start->m_child = nullptr;
-    while (node) {
-        Node* next = node->m_rightPeer;
-        if (Node* child = node->m_child) {
-            if (next) {
-                Node* last = child;
-                while (last->m_rightPeer)
-                    last = last->m_rightPeer;
-                last->m_rightPeer = next;
+    for (;;) {
+        while (node) {
+            Node* next = node->m_rightPeer;
+            if (Node* child = node->m_child) {
+                if (next && parked < kPending) {
+                    pending[parked++] = next;
+                } else if (next) {
+                    Node* last = child;
+                    while (last->m_rightPeer)
+                        last = last->m_rightPeer;
+                    last->m_rightPeer = next;
+                }
+                next = child;
             }
-            next = child;
+            // Its links are all taken care of, so its text is all its destructor
+            // would free: the node ends here without it.
+            node->m_symbol.~CString();
+            freed.Free(node, sizeof(Node));
+            node = next;
         }
-        // Its links are all taken care of, so its text is all its destructor
-        // would free: the node ends here without it.
-        node->m_symbol.~CString();
-        freed.Free(node, sizeof(Node));
-        node = next;
+        if (parked == 0)
+            return;
+        node = pending[--parked];
     }
 }
 

@@ -1,9 +1,11 @@
 // The per-thread lists of free string blocks. Blocks up to 256 bytes come
-// in eight classes of 32 bytes; each list keeps at most 64 blocks and gives
-// the rest back to the heap, as does a thread that is ending. Under the
+// in eight classes of 32 bytes, each list keeping at most 64 blocks; longer
+// ones in four classes of 512 to 4096 bytes, each keeping at most 8. The
+// rest go back to the heap, as do a thread's blocks when it ends. Under the
 // address sanitizer a kept block is poisoned until it is handed out again.
 #include "CStringPool.h"
 
+#include <bit>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,8 +29,18 @@ namespace kvmfc {
 namespace {
 
 constexpr std::size_t kGrain = kStringBlockGrain;
-constexpr int kClasses = kLargestStringBlock / kStringBlockGrain;
+constexpr int kFineClasses = kLargestFineBlock / kStringBlockGrain;
+// 512, 1024, 2048 and 4096 bytes.
+constexpr int kClasses = kFineClasses + 4;
+static_assert(std::size_t{1} << kClasses == kLargestStringBlock);
 constexpr int kKept = 64;
+constexpr int kKeptLong = 8;
+
+// The bytes of a block of class `c`.
+inline std::size_t ClassBytes(std::size_t c)
+{
+    return c < kFineClasses ? (c + 1) * kGrain : std::size_t{1} << (c + 1);
+}
 
 // Plain data, so that it stays readable while the thread's other objects
 // are destroyed; `closed` sends blocks given back after that to the heap.
@@ -54,7 +66,7 @@ void DrainAll()
         return;
     for (int c = 0; c < kClasses; ++c) {
         for (int i = 0; i < lists->counts[c]; ++i) {
-            KVMFC_UNPOISON(lists->blocks[c][i], (c + 1) * kGrain);
+            KVMFC_UNPOISON(lists->blocks[c][i], ClassBytes(c));
             ::operator delete(lists->blocks[c][i]);
         }
     }
@@ -85,44 +97,71 @@ inline FreeLists& Lists()
     return lists != nullptr ? *lists : MadeLists();
 }
 
-// The class of a block of `bytes`; false for one the heap serves directly
-// (none of 0 bytes or above the largest class).
-inline bool ClassOf(std::size_t bytes, std::size_t& c)
+// A kept block of class `c`, else one from the heap.
+inline void* TakeOfClass(std::size_t c)
 {
-    c = (bytes - 1) / kGrain;
-    return bytes - 1 < kGrain * kClasses;
+    FreeLists& lists = Lists();
+    if (lists.counts[c] == 0)
+        return ::operator new(ClassBytes(c));
+    void* block = lists.blocks[c][--lists.counts[c]];
+    KVMFC_UNPOISON(block, ClassBytes(c));
+    return block;
+}
+
+// Keeps a block of class `c` while its list has room, else frees it.
+inline void GiveOfClass(void* block, std::size_t c, int kept)
+{
+    // A thread that never took a string keeps none: freeing must not allocate.
+    FreeLists* lists = t_lists;
+    if (lists == nullptr || lists->closed || lists->counts[c] == kept) {
+        ::operator delete(block);
+        return;
+    }
+    KVMFC_POISON(block, ClassBytes(c));
+    lists->blocks[c][lists->counts[c]++] = block;
+}
+
+// The class of a block of 257 to kLargestStringBlock bytes: up to 512
+// bytes class 8, up to 1024 class 9, and so on.
+inline std::size_t LongClassOf(std::size_t bytes)
+{
+    return static_cast<std::size_t>(std::bit_width(bytes - 1)) - 1;
+}
+
+// Out of line, so that the short strings' path stays as short as it was.
+[[gnu::noinline]] void* TakeLongBlock(std::size_t bytes)
+{
+    if (bytes - 1 >= kLargestStringBlock)
+        return ::operator new(bytes);
+    return TakeOfClass(LongClassOf(bytes));
+}
+
+[[gnu::noinline]] void GiveLongBlock(void* block, std::size_t bytes)
+{
+    if (bytes - 1 >= kLargestStringBlock) {
+        ::operator delete(block);
+        return;
+    }
+    GiveOfClass(block, LongClassOf(bytes), kKeptLong);
 }
 
 } // namespace
 
+// Blocks of 0 bytes, and those above the largest class, come from the heap.
 void* TakeStringBlock(std::size_t bytes)
 {
-    std::size_t c = 0;
-    if (!ClassOf(bytes, c))
-        return ::operator new(bytes);
-    FreeLists& lists = Lists();
-    if (lists.counts[c] == 0)
-        return ::operator new((c + 1) * kGrain);
-    void* block = lists.blocks[c][--lists.counts[c]];
-    KVMFC_UNPOISON(block, (c + 1) * kGrain);
-    return block;
+    if (bytes - 1 >= kLargestFineBlock)
+        return TakeLongBlock(bytes);
+    return TakeOfClass((bytes - 1) / kGrain);
 }
 
 void GiveStringBlock(void* block, std::size_t bytes)
 {
-    std::size_t c = 0;
-    if (!ClassOf(bytes, c)) {
-        ::operator delete(block);
+    if (bytes - 1 >= kLargestFineBlock) {
+        GiveLongBlock(block, bytes);
         return;
     }
-    // A thread that never took a string keeps none: freeing must not allocate.
-    FreeLists* lists = t_lists;
-    if (lists == nullptr || lists->closed || lists->counts[c] == kKept) {
-        ::operator delete(block);
-        return;
-    }
-    KVMFC_POISON(block, (c + 1) * kGrain);
-    lists->blocks[c][lists->counts[c]++] = block;
+    GiveOfClass(block, (bytes - 1) / kGrain, kKept);
 }
 
 } // namespace kvmfc

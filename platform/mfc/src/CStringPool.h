@@ -3,20 +3,26 @@
 // done on them. Internal to the library.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 
 namespace kvmfc {
 
 constexpr std::size_t kStringBlockGrain = 32;
-constexpr std::size_t kLargestStringBlock = 256;
+// Blocks up to this size come in classes of kStringBlockGrain bytes, longer
+// ones up to kLargestStringBlock in classes of powers of two: the long texts
+// a statement writes are few, but each taken from the heap costs more than
+// the work done on it.
+constexpr std::size_t kLargestFineBlock = 256;
+constexpr std::size_t kLargestStringBlock = 4096;
 
 // The size of the block TakeStringBlock gives for `bytes`: a kept block's
 // whole class, or `bytes` itself from the heap.
 inline std::size_t StringBlockSize(std::size_t bytes)
 {
-    if (bytes - 1 >= kLargestStringBlock)
-        return bytes;
-    return (bytes + kStringBlockGrain - 1) / kStringBlockGrain * kStringBlockGrain;
+    if (bytes - 1 < kLargestFineBlock)
+        return (bytes + kStringBlockGrain - 1) / kStringBlockGrain * kStringBlockGrain;
+    return bytes - 1 < kLargestStringBlock ? std::bit_ceil(bytes) : bytes;
 }
 
 // A block of at least `bytes` bytes.

@@ -134,7 +134,7 @@ TEST(CString, CountsStayExactWhenThreadsCopyOneBuffer)
 // it ends), each whole with its terminator.
 TEST(CString, BuffersOfEveryLengthHoldTheirTextAcrossThreads)
 {
-    const int longest = 300;
+    const int longest = 4200;
     auto letter = [](int length) { return static_cast<TCHAR>('a' + length % 26); };
     std::vector<CString> texts;
     std::thread([&] {
@@ -343,7 +343,7 @@ TEST(CString, FormatGrowsToAnyLength)
 // its block or past it, at lengths about every block size.
 TEST(CString, AppendsInAndPastABlocksRoomKeepTheTextAndItsCopies)
 {
-    for (int n = 1; n <= 300; n += 3) {
+    for (int n = 1; n <= 4300; n += n < 300 ? 3 : 29) {
         const std::string start(n, 'a');
         CString s(start.c_str());
         CString copy(s);
@@ -393,7 +393,7 @@ TEST(CString, DirectBufferAccess)
 // never the other string's bytes.
 TEST(CString, RoomPastTheAskedBufferHoldsNoOtherStringsBytes)
 {
-    for (int asked = 1; asked <= 200; ++asked) {
+    for (int asked = 1; asked <= 4200; asked += asked < 200 ? 1 : 37) {
         { CString(std::string(asked + 40, 'x').c_str()); }
         CString s;
         s.GetBuffer(asked);

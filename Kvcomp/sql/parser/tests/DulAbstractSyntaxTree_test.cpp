@@ -405,4 +405,28 @@ TEST(DulAbstractSyntaxTree, DeepAndLongTreesNeedNoRecursion)
     EXPECT_EQ(copy->GetStringLength(0, 0), 4 * kDepth - 1);
 }
 
+// A tree nesting deeper than the teardown parks peers, each level's peer with
+// children of its own: every node is freed once, so the text they all share
+// is held by none of them afterwards.
+TEST(DulAbstractSyntaxTree, DestroyingFreesEveryNodeOnce)
+{
+    constexpr int kDepth = 100;
+    const CString shared("shared");
+    auto refs = [&shared] { return (reinterpret_cast<const CStringData*>(static_cast<LPCTSTR>(shared)) - 1)->nRefs; };
+    auto root = std::make_unique<Node>(-1, shared, 0);
+    Node* tip = root.get();
+    for (int i = 0; i < kDepth; ++i) {
+        Node* child = new Node(-2, shared, 1);
+        Node* peer = new Node(-3, shared, 1);
+        peer->InsertNode(new Node(-4, shared, 1), 0);
+        peer->InsertNode(new Node(-4, shared, 1), 1);
+        tip->InsertNode(child, 0);
+        tip->InsertNode(peer, 1);
+        tip = child;
+    }
+    EXPECT_EQ(refs(), 2 + 4 * kDepth);
+    root.reset();
+    EXPECT_EQ(refs(), 1);
+}
+
 } // namespace
