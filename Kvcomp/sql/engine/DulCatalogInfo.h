@@ -4,6 +4,7 @@
 // and cache them; the most specific name given decides the kind of list.
 #pragma once
 
+#include "DulCatalogFoundRows.h"
 #include "DulCatalogInfoIndex.h"
 #include "DulCatalogRowNotes.h"
 #include "DulPointerArray.h"
@@ -135,6 +136,7 @@ private:
     Status YesFlag(long row, unsigned nameId, int& isNull, int& value) const;
     int EditWordColumn() const;
     bool FindIndexed(const CString& value, int column, long& row, int& found) const;
+    bool SearchIndex(const CString& value, int column, long from, const DulFindRules& rules, long& hit) const;
     long FirstChecked(const CString& value, const std::string& key, int column, long from,
                       const DulFindRules& rules) const;
     int ScanForUniqueValue(const CString& value, int column, bool sensitive, long& row, int& end) const;
@@ -152,6 +154,7 @@ private:
     int m_autoLockHeld = 0;
     int m_systemNamesPending = 0;
     DulCatalogInfoIndex m_index;
+    DulCatalogFoundRows m_foundRows;
     DulUniqueValueAnswers m_uniqueAnswers;
     DulCatalogRowNotes m_rowNotes;
 };

@@ -201,13 +201,16 @@ void ExpectFindAgrees(DulCatalogInfo& info, std::initializer_list<const char*> v
 
 } // namespace
 
-// The search by name also sees rows added after its first answer.
+// The search by name also sees rows added after its first answer, and an
+// answer asked again is the same.
 TEST_F(Catalog, FindByNameAnswersAsTheRowByRowSearch)
 {
     DulCatalogInfo* info = nullptr;
     ASSERT_EQ(List(DulString("cat_parts"), TableTypeNone, DulString("%"), info), Success);
     ASSERT_EQ(info->MoreRowsToFetch(), 0);
     const auto values = {"part_no", "NAME", "Price", "made", "\"name\"", "nam%", "na", "names", "no_such", ""};
+    ExpectFindAgrees(*info, values);
+    // Asked again, the answers kept from the first time are the same.
     ExpectFindAgrees(*info, values);
     // A row added to the list: the same name again, in capitals.
     const int nameColumn = info->ColumnByNameId(11007);
