@@ -7,6 +7,7 @@
 #include "DulCatalogFoundRows.h"
 #include "DulCatalogInfoIndex.h"
 #include "DulCatalogRowNotes.h"
+#include "DulCatalogTableNames.h"
 #include "DulPointerArray.h"
 #include "DulResultSet.h"
 #include "DulStatementTypes.h"
@@ -53,6 +54,9 @@ public:
     Status TableQualifier(long row, int& isNull, CString& value) const;
     Status TableOwner(long row, int& isNull, CString& value) const;
     Status TableName(long row, int& isNull, CString& value) const;
+    // The three above of row 0, read once while the list's cells, the data
+    // source's case rule and the string table stay as they were.
+    void FirstRowTableNames(DulCatalogTableNames& names) const;
     Status GetTableType(long row, int& isNull, CString& value) const;
     Status MemberName(long row, int& isNull, CString& value) const;
     Status OwnerSystemName(long row, int& isNull, CString& value) const;
@@ -157,6 +161,7 @@ private:
     DulCatalogFoundRows m_foundRows;
     DulUniqueValueAnswers m_uniqueAnswers;
     DulCatalogRowNotes m_rowNotes;
+    DulCatalogKeptTableNames m_tableNames;
 };
 
 // Matches a cached catalog list (element) with a CatalogInfoSearchStruct (key).
