@@ -4,8 +4,10 @@
 // and cache them; the most specific name given decides the kind of list.
 #pragma once
 
+#include "DulCatalogFoundRows.h"
 #include "DulCatalogInfoIndex.h"
 #include "DulCatalogRowNotes.h"
+#include "DulCatalogTableNames.h"
 #include "DulPointerArray.h"
 #include "DulResultSet.h"
 #include "DulStatementTypes.h"
@@ -52,6 +54,9 @@ public:
     Status TableQualifier(long row, int& isNull, CString& value) const;
     Status TableOwner(long row, int& isNull, CString& value) const;
     Status TableName(long row, int& isNull, CString& value) const;
+    // The three above of row 0, read once while the list's cells, the data
+    // source's case rule and the string table stay as they were.
+    void FirstRowTableNames(DulCatalogTableNames& names) const;
     Status GetTableType(long row, int& isNull, CString& value) const;
     Status MemberName(long row, int& isNull, CString& value) const;
     Status OwnerSystemName(long row, int& isNull, CString& value) const;
@@ -135,6 +140,7 @@ private:
     Status YesFlag(long row, unsigned nameId, int& isNull, int& value) const;
     int EditWordColumn() const;
     bool FindIndexed(const CString& value, int column, long& row, int& found) const;
+    bool SearchIndex(const CString& value, int column, long from, const DulFindRules& rules, long& hit) const;
     long FirstChecked(const CString& value, const std::string& key, int column, long from,
                       const DulFindRules& rules) const;
     int ScanForUniqueValue(const CString& value, int column, bool sensitive, long& row, int& end) const;
@@ -152,8 +158,10 @@ private:
     int m_autoLockHeld = 0;
     int m_systemNamesPending = 0;
     DulCatalogInfoIndex m_index;
+    DulCatalogFoundRows m_foundRows;
     DulUniqueValueAnswers m_uniqueAnswers;
     DulCatalogRowNotes m_rowNotes;
+    DulCatalogKeptTableNames m_tableNames;
 };
 
 // Matches a cached catalog list (element) with a CatalogInfoSearchStruct (key).

@@ -100,6 +100,24 @@ Status DulCatalogInfo::ColumnAS400Type(long r, int& n, short& v) const { return 
 Status DulCatalogInfo::ColumnAS400Length(long r, int& n, short& v) const { return GetColumnValueAt(r, 11017, n, v); }
 Status DulCatalogInfo::ColumnDisplayDecimals(long r, int& n, short& v) const { return GetColumnValueAt(r, 11027, n, v); }
 
+// Each cell is read as the readers above read it; names a read failed for
+// are not kept, so the next caller reads them again.
+void DulCatalogInfo::FirstRowTableNames(DulCatalogTableNames& names) const
+{
+    const DulCatalogRowNotes::Key key = RowNoteKey();
+    if (const DulCatalogTableNames* kept = m_tableNames.Find(key)) {
+        names = *kept;
+        return;
+    }
+    DulCatalogTableNames read;
+    const Status qualifier = TableQualifier(0, read.qualifierNull, read.qualifier);
+    const Status owner = TableOwner(0, read.ownerNull, read.owner);
+    const Status table = TableName(0, read.tableNull, read.table);
+    if (qualifier == DulData::DataOk && owner == DulData::DataOk && table == DulData::DataOk)
+        m_tableNames.Keep(key, read);
+    names = read;
+}
+
 Status DulCatalogInfo::ActualColumnNameString(long row, int& isNull, CString& value) const
 {
     return QuotedName(row, 11007, isNull, value);

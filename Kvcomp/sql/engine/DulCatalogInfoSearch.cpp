@@ -106,15 +106,29 @@ bool DulCatalogInfo::FindIndexed(const CString& value, int column, long& row, in
         return false;
     if ((MoreRowsToFetch() && Statement()) || row < 0 || row >= TotalNumberOfRows())
         return false;
-    const std::string key = DulCatalogInfoIndex::Key(value);
-    long hit = -1;
-    if (!m_index.FirstRow(*this, column, key, row, hit))
-        return false;
     const DulFindRules rules = FindRulesOf(DataSource());
-    if (rules.quoteLowerCase || rules.caseSensitive)
-        hit = FirstChecked(value, key, column, row, rules);
+    const DulCatalogFoundRows::State state{Changes(), TotalNumberOfRows(), rules.quoteLowerCase, rules.caseSensitive};
+    long hit = -1;
+    if (!m_foundRows.Find(state, column, row, value, hit)) {
+        if (!SearchIndex(value, column, row, rules, hit))
+            return false;
+        m_foundRows.Keep(state, column, row, value, hit);
+    }
     found = hit >= 0;
     row = found ? hit : TotalNumberOfRows();
+    return true;
+}
+
+// The first row from `from` the row-by-row search would take, -1 for none;
+// false when the column cannot be indexed.
+bool DulCatalogInfo::SearchIndex(const CString& value, int column, long from, const DulFindRules& rules,
+                                 long& hit) const
+{
+    const std::string key = DulCatalogInfoIndex::Key(value);
+    if (!m_index.FirstRow(*this, column, key, from, hit))
+        return false;
+    if (rules.quoteLowerCase || rules.caseSensitive)
+        hit = FirstChecked(value, key, column, from, rules);
     return true;
 }
 

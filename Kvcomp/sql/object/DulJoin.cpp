@@ -73,6 +73,13 @@ DulJoinRepresentation::~DulJoinRepresentation()
     delete m_error;
 }
 
+DulColumnReference& DulJoinRepresentation::Column(std::optional<DulColumnReference>& column)
+{
+    if (!column.has_value())
+        column.emplace();
+    return *column;
+}
+
 DulJoin::DulJoin() : m_body(new DulJoinRepresentation) {}
 
 DulJoin::DulJoin(const CString& leftText, const CString& leftDescription, const CString& op,
@@ -281,13 +288,14 @@ void DulJoin::FillResultColumn()
     DulJoinRepresentation& body = *m_body;
     body.m_leftSource.Empty();
     body.m_rightSource.Empty();
+    // A column never taken is an empty reference: it names no column.
     CString name;
-    if (!body.m_leftColumn->ColumnName().IsNull()) {
-        body.m_leftColumn->GetQualifiedName(name, 1);
+    if (body.m_leftColumn.has_value() && !(*body.m_leftColumn)->ColumnName().IsNull()) {
+        (*body.m_leftColumn)->GetQualifiedName(name, 1);
         body.m_left = DulResultColumn(name, body.m_left.FromClause(), DulResultColumn::Probe::Checked);
     }
-    if (!body.m_rightColumn->ColumnName().IsNull()) {
-        body.m_rightColumn->GetQualifiedName(name, 1);
+    if (body.m_rightColumn.has_value() && !(*body.m_rightColumn)->ColumnName().IsNull()) {
+        (*body.m_rightColumn)->GetQualifiedName(name, 1);
         body.m_right = DulResultColumn(name, body.m_right.FromClause(), DulResultColumn::Probe::Checked);
     }
 }

@@ -6,6 +6,8 @@
 #include "DulColumnReference.h"
 #include "DulResultColumn.h"
 
+#include <optional>
+
 class DulFromClause;
 class DulTableAlias;
 class KvlSqlFormat;
@@ -30,15 +32,18 @@ private:
     DulJoinRepresentation(DulAbstractSyntaxTree* comparison, const DulFromClause* from);
     void Store(CArchive& ar);
     void Load(CArchive& ar);
+    // The column of a side as validation last took it; until then an empty
+    // reference, made only when something reads it.
+    static DulColumnReference& Column(std::optional<DulColumnReference>& column);
 
     CString m_leftText;
     CString m_leftDescription;
-    DulColumnReference m_leftColumn;
+    std::optional<DulColumnReference> m_leftColumn;
     DulResultColumn m_left;
     CString m_operator;
     CString m_rightText;
     CString m_rightDescription;
-    DulColumnReference m_rightColumn;
+    std::optional<DulColumnReference> m_rightColumn;
     DulResultColumn m_right;
     // The text each side was built from when the join was made, until the
     // first validation: a side built from its system text needs no rebuild.

@@ -43,10 +43,13 @@ void DulJoinRepresentation::Serialize(CArchive& ar)
 
 void DulJoinRepresentation::Store(CArchive& ar)
 {
+    // Both columns exist before anything is written, as they did when made.
+    DulColumnReference& left = Column(m_leftColumn);
+    DulColumnReference& right = Column(m_rightColumn);
     ar << static_cast<WORD>(kBodyVersion) << m_leftText << m_leftDescription;
-    m_leftColumn.Serialize(ar);
+    left.Serialize(ar);
     ar << m_operator << m_rightText << m_rightDescription;
-    m_rightColumn.Serialize(ar);
+    right.Serialize(ar);
     ar << static_cast<DWORD>(m_copies);
 }
 
@@ -54,13 +57,15 @@ void DulJoinRepresentation::Load(CArchive& ar)
 {
     short version;
     DWORD storedCopies;
+    DulColumnReference& left = Column(m_leftColumn);
+    DulColumnReference& right = Column(m_rightColumn);
     ar >> version >> m_leftText >> m_leftDescription;
-    m_leftColumn.Serialize(ar);
+    left.Serialize(ar);
     ar >> m_operator;
     if (version > kBodyVersion)
         RemoveWildCards(m_operator);
     ar >> m_rightText >> m_rightDescription;
-    m_rightColumn.Serialize(ar);
+    right.Serialize(ar);
     ar >> storedCopies;
 }
 

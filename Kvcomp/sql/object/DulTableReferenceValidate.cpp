@@ -231,18 +231,18 @@ int DulTableReferenceCore::IsAmbiguous(const CString& table, const CString& owne
 int DulTableReferenceCore::TakeCatalogNames(const DulString& givenTable, const DulString& givenOwner,
                                             DulSqlError& error)
 {
-    CString qualifier, owner, table;
-    int qualifierNull = 1, ownerNull = 1, tableNull = 1;
-    m_catalog->TableQualifier(0, qualifierNull, qualifier);
-    m_catalog->TableOwner(0, ownerNull, owner);
-    m_catalog->TableName(0, tableNull, table);
+    DulCatalogTableNames names;
+    m_catalog->FirstRowTableNames(names);
+    const CString& qualifier = names.qualifier;
+    const CString& owner = names.owner;
+    const CString& table = names.table;
     if (IsAmbiguous(table, owner, qualifier)) {
         error.SetError(MessageNameText(), kAmbiguous, kCatalogSource, DulSqlError::kNoCodeAvailable,
                        DulSqlError::SqlModelError);
         DropCatalogInfo();
         return 0;
     }
-    m_table = tableNull ? CString(givenTable) : table;
+    m_table = names.tableNull ? CString(givenTable) : table;
     m_tableQuoted = IsEnclosed(m_table);
     const bool host = DataSourceIsKestrovaSource();
     if (!m_owner.IsEmpty() && !IsVariableReference(m_owner) && !(host && IsLibraryListName(m_owner))) {

@@ -182,6 +182,52 @@ TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCaseOfTheListAsItIsNow)
 
 namespace {
 
+// The first row's table names as the three readers give them, each text
+// followed by "/" and its null flag.
+std::string CellNames(const DulCatalogInfo& info)
+{
+    CString qualifier, owner, table;
+    int qualifierNull = 1, ownerNull = 1, tableNull = 1;
+    info.TableQualifier(0, qualifierNull, qualifier);
+    info.TableOwner(0, ownerNull, owner);
+    info.TableName(0, tableNull, table);
+    return std::string(qualifier) + "/" + std::to_string(qualifierNull) + " " + std::string(owner) + "/" +
+           std::to_string(ownerNull) + " " + std::string(table) + "/" + std::to_string(tableNull);
+}
+
+std::string KeptNames(const DulCatalogInfo& info)
+{
+    DulCatalogTableNames names;
+    info.FirstRowTableNames(names);
+    return std::string(names.qualifier) + "/" + std::to_string(names.qualifierNull) + " " +
+           std::string(names.owner) + "/" + std::to_string(names.ownerNull) + " " + std::string(names.table) +
+           "/" + std::to_string(names.tableNull);
+}
+
+} // namespace
+
+// Read once and kept, the first row's names are still those of the list as
+// it is now: rewritten, the list gives its new first row's.
+TEST_F(Catalog, TheFirstRowsTableNamesFollowTheListAsItIsNow)
+{
+    DulCatalogInfo* info = nullptr;
+    ASSERT_EQ(List(DulString("cat_parts"), TableTypeNone, DulString("%"), info), Success);
+    ASSERT_GT(info->TotalNumberOfRows(), 0);
+    EXPECT_EQ(KeptNames(*info), CellNames(*info));
+    EXPECT_EQ(KeptNames(*info), CellNames(*info));
+    const int tableColumn = info->ColumnByNameId(11005);
+    info->RemoveAllDataRows();
+    for (int c = 0; c < info->NumberOfColumns(); ++c)
+        if (c == tableColumn)
+            info->SetValueAt("cat_stock", c);
+        else
+            info->SetColumnValueNull(c);
+    EXPECT_EQ(CellNames(*info).substr(CellNames(*info).rfind(' ') + 1), "cat_stock/0");
+    EXPECT_EQ(KeptNames(*info), CellNames(*info));
+}
+
+namespace {
+
 // Find by column name answers as the row-by-row search of the list does, from
 // every start row.
 void ExpectFindAgrees(DulCatalogInfo& info, std::initializer_list<const char*> values)
@@ -201,13 +247,16 @@ void ExpectFindAgrees(DulCatalogInfo& info, std::initializer_list<const char*> v
 
 } // namespace
 
-// The search by name also sees rows added after its first answer.
+// The search by name also sees rows added after its first answer, and an
+// answer asked again is the same.
 TEST_F(Catalog, FindByNameAnswersAsTheRowByRowSearch)
 {
     DulCatalogInfo* info = nullptr;
     ASSERT_EQ(List(DulString("cat_parts"), TableTypeNone, DulString("%"), info), Success);
     ASSERT_EQ(info->MoreRowsToFetch(), 0);
     const auto values = {"part_no", "NAME", "Price", "made", "\"name\"", "nam%", "na", "names", "no_such", ""};
+    ExpectFindAgrees(*info, values);
+    // Asked again, the answers kept from the first time are the same.
     ExpectFindAgrees(*info, values);
     // A row added to the list: the same name again, in capitals.
     const int nameColumn = info->ColumnByNameId(11007);

@@ -173,6 +173,36 @@ TEST_F(JoinTest, ALaterValidationSeesATableRemovedSince)
     EXPECT_EQ(error.Message(), 22225u);
 }
 
+// A join whose validation never took its columns, not yet run or failed at a
+// side, has no column to fill its sides from, and archives empty columns.
+TEST_F(JoinTest, AJoinWithoutTakenColumnsFillsNothingAndArchivesEmptyColumns)
+{
+    const struct {
+        const char* comparison;
+        bool validate;
+    } cases[] = {{"O.ID = C.ID", false}, {"NOPE = C.ID", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comparison);
+        const DulPredicate predicate(c.comparison, ConjunctionAnd, 0);
+        DulJoin join(predicate.GetParse(), &From());
+        if (c.validate)
+            ASSERT_TRUE(join.Validate(&From())->HasError());
+        CString before, after;
+        join.GetPredicateSystemText(before);
+        join.FillResultColumn();
+        join.GetPredicateSystemText(after);
+        EXPECT_EQ(Str(after), Str(before));
+        const std::vector<BYTE> bytes = StoreObject(join);
+        DulJoin back;
+        ASSERT_TRUE(LoadObject(back, bytes));
+        EXPECT_EQ(StoreObject(back).size(), bytes.size());
+        back.FillResultColumn();
+        back.GetDisplayText(after);
+        join.GetDisplayText(before);
+        EXPECT_EQ(Str(after), Str(before));
+    }
+}
+
 TEST_F(JoinTest, HandlesShareOneBodyAndCompareTextsIgnoringCase)
 {
     DulJoin a = Join("O.ID", "=", "C.ID");
