@@ -162,7 +162,7 @@ void CString::AllocBuffer(int nLen)
     const std::size_t bytes = sizeof(CStringData) + nLen + 1;
     CStringData* pData = nullptr;
     try {
-        pData = static_cast<CStringData*>(kvmfc::TakeStringBlock(bytes));
+        pData = static_cast<CStringData*>(kvmfc::TakeBlock(bytes));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
@@ -178,7 +178,7 @@ void CString::AllocBuffer(int nLen)
 // The room a buffer has is its block's size: it never changes.
 void CString::FreeData(CStringData* pData)
 {
-    kvmfc::GiveStringBlock(pData, sizeof(CStringData) + pData->nAllocLength + 1);
+    kvmfc::GiveBlock(pData, sizeof(CStringData) + pData->nAllocLength + 1);
 }
 
 void CString::CopyBeforeWrite()

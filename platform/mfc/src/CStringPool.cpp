@@ -148,14 +148,14 @@ inline std::size_t LongClassOf(std::size_t bytes)
 } // namespace
 
 // Blocks of 0 bytes, and those above the largest class, come from the heap.
-void* TakeStringBlock(std::size_t bytes)
+void* TakeBlock(std::size_t bytes)
 {
     if (bytes - 1 >= kLargestFineBlock)
         return TakeLongBlock(bytes);
     return TakeOfClass((bytes - 1) / kGrain);
 }
 
-void GiveStringBlock(void* block, std::size_t bytes)
+void GiveBlock(void* block, std::size_t bytes)
 {
     if (bytes - 1 >= kLargestFineBlock) {
         GiveLongBlock(block, bytes);

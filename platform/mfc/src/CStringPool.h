@@ -3,6 +3,8 @@
 // done on them. Internal to the library.
 #pragma once
 
+#include <mfc/BlockPool.h>
+
 #include <bit>
 #include <cstddef>
 
@@ -16,7 +18,7 @@ constexpr std::size_t kStringBlockGrain = 32;
 constexpr std::size_t kLargestFineBlock = 256;
 constexpr std::size_t kLargestStringBlock = 4096;
 
-// The size of the block TakeStringBlock gives for `bytes`: a kept block's
+// The size of the block TakeBlock gives for `bytes`: a kept block's
 // whole class, or `bytes` itself from the heap.
 inline std::size_t StringBlockSize(std::size_t bytes)
 {
@@ -25,9 +27,5 @@ inline std::size_t StringBlockSize(std::size_t bytes)
     return bytes - 1 < kLargestStringBlock ? std::bit_ceil(bytes) : bytes;
 }
 
-// A block of at least `bytes` bytes.
-void* TakeStringBlock(std::size_t bytes);
-// Gives back a block TakeStringBlock gave for the same `bytes`.
-void GiveStringBlock(void* block, std::size_t bytes);
 
 } // namespace kvmfc

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,6 +72,33 @@ TEST(Arrays, GrowInsertRemove)
     EXPECT_EQ(Join(a), "x|x|x|x|");
     a.RemoveAll();
     EXPECT_TRUE(a.IsEmpty());
+}
+
+// Arrays of every size up to past the largest kept block, filled on one
+// thread and let go on another, then filled again there from the blocks
+// that thread keeps: each holds what was put in it.
+TEST(Arrays, BlocksOfEverySizeHoldTheirElementsAcrossThreads)
+{
+    const int largest = 1100; // 4-byte elements: past the 4096-byte blocks
+    std::vector<CDWordArray> arrays(largest + 1);
+    auto fill = [&] {
+        for (int size = 0; size <= largest; ++size) {
+            arrays[size].SetSize(size);
+            for (int i = 0; i < size; ++i)
+                arrays[size][i] = static_cast<DWORD>(size * 7 + i);
+        }
+    };
+    std::thread(fill).join();
+    std::thread([&] {
+        for (CDWordArray& array : arrays)
+            array.RemoveAll();
+        fill();
+    }).join();
+    for (int size = 0; size <= largest; ++size) {
+        ASSERT_EQ(arrays[size].GetSize(), size);
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ(arrays[size][i], static_cast<DWORD>(size * 7 + i));
+    }
 }
 
 TEST(Arrays, StoredForms)

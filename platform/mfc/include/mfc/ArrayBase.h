@@ -2,12 +2,14 @@
 // m_nSize in use out of m_nMaxSize allocated.
 #pragma once
 
+#include <mfc/BlockPool.h>
 #include <mfc/CArchive.h>
 #include <mfc/CObject.h>
 #include <mfc/ElementHelpers.h>
 #include <mfc/types.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <utility>
 #include <vector>
@@ -165,14 +167,18 @@ protected:
     int m_nGrowBy;
 
 private:
+    // Element blocks come from the thread's kept blocks: most arrays are
+    // small and live for one statement.
+    static_assert(alignof(TYPE) <= alignof(std::max_align_t), "kept blocks have the heap's alignment");
+
     void Reallocate(int nNewMax)
     {
-        TYPE* pNew = static_cast<TYPE*>(::operator new(sizeof(TYPE) * static_cast<size_t>(nNewMax)));
+        TYPE* pNew = static_cast<TYPE*>(kvmfc::TakeBlock(BlockBytes(nNewMax)));
         for (int i = 0; i < m_nSize; ++i) {
             new (&pNew[i]) TYPE(std::move(m_pData[i]));
             m_pData[i].~TYPE();
         }
-        ::operator delete(m_pData);
+        GiveBack();
         m_pData = pNew;
         m_nMaxSize = nNewMax;
     }
@@ -181,8 +187,16 @@ private:
     {
         for (int i = 0; i < m_nSize; ++i)
             m_pData[i].~TYPE();
-        ::operator delete(m_pData);
+        GiveBack();
         m_pData = nullptr;
         m_nSize = m_nMaxSize = 0;
+    }
+
+    static size_t BlockBytes(int nMax) { return sizeof(TYPE) * static_cast<size_t>(nMax); }
+
+    void GiveBack()
+    {
+        if (m_pData != nullptr)
+            kvmfc::GiveBlock(m_pData, BlockBytes(m_nMaxSize));
     }
 };

@@ -1,0 +1,15 @@
+// Memory blocks kept per thread by size class for reuse: string buffers and
+// the element blocks of arrays are mostly small and short-lived, and the
+// general allocator costs more than the work done on them.
+#pragma once
+
+#include <cstddef>
+
+namespace kvmfc {
+
+// A block of at least `bytes` bytes.
+void* TakeBlock(std::size_t bytes);
+// Gives back a block TakeBlock gave for the same `bytes`.
+void GiveBlock(void* block, std::size_t bytes);
+
+} // namespace kvmfc
