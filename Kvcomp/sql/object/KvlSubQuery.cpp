@@ -5,7 +5,6 @@
 #include "DulGrammarCodes.h"
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
-#include "RecycledBlocks.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -25,16 +24,6 @@ int SameJoins(const DulJoinList& a, const DulJoinList& b)
 }
 
 } // namespace
-
-void* KvlSubQuery::operator new(std::size_t size)
-{
-    return kvsql::TakeRecycledBlock(size);
-}
-
-void KvlSubQuery::operator delete(void* block, std::size_t size) noexcept
-{
-    kvsql::GiveRecycledBlock(block, size);
-}
 
 KvlSubQuery::KvlSubQuery() = default;
 

@@ -11,8 +11,6 @@
 #include "DulJoinList.h"
 #include "DulSelectClause.h"
 
-#include <cstddef>
-
 class DulSearchList;
 class DulTableAlias;
 
@@ -31,11 +29,6 @@ public:
     KvlSubQuery(const KvlSubQuery& other);
     KvlSubQuery& operator=(const KvlSubQuery& other);
     ~KvlSubQuery() override;
-
-    // A statement makes and drops a member and its sub-selects each time; the
-    // object is larger than the heap's quick sizes, so its blocks are kept for reuse.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
 
     using DulSqlObject::operator==;
     int operator==(const KvlSubQuery& other) const;

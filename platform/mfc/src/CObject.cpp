@@ -1,3 +1,4 @@
+#include <mfc/BlockPool.h>
 #include <mfc/CArchive.h>
 #include <mfc/CArchiveException.h>
 #include <mfc/CObject.h>
@@ -100,6 +101,16 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
 // ---- CObject ----------------------------------------------------------------
 
 const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
+
+void* CObject::operator new(std::size_t size)
+{
+    return kvmfc::TakeBlock(size);
+}
+
+void CObject::operator delete(void* block, std::size_t size) noexcept
+{
+    kvmfc::GiveBlock(block, size);
+}
 
 CObject::CObject() = default;
 CObject::~CObject() = default;

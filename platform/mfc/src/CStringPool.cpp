@@ -33,8 +33,8 @@ constexpr int kFineClasses = kLargestFineBlock / kStringBlockGrain;
 // 512, 1024, 2048 and 4096 bytes.
 constexpr int kClasses = kFineClasses + 4;
 static_assert(std::size_t{1} << kClasses == kLargestStringBlock);
-constexpr int kKept = 64;
-constexpr int kKeptLong = 8;
+constexpr int kKept = 128;
+constexpr int kKeptLong = 16;
 
 // The bytes of a block of class `c`.
 inline std::size_t ClassBytes(std::size_t c)
@@ -155,7 +155,7 @@ void* TakeBlock(std::size_t bytes)
     return TakeOfClass((bytes - 1) / kGrain);
 }
 
-void GiveBlock(void* block, std::size_t bytes)
+void GiveBlock(void* block, std::size_t bytes) noexcept
 {
     if (bytes - 1 >= kLargestFineBlock) {
         GiveLongBlock(block, bytes);

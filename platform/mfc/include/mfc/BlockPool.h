@@ -10,6 +10,6 @@ namespace kvmfc {
 // A block of at least `bytes` bytes.
 void* TakeBlock(std::size_t bytes);
 // Gives back a block TakeBlock gave for the same `bytes`.
-void GiveBlock(void* block, std::size_t bytes);
+void GiveBlock(void* block, std::size_t bytes) noexcept;
 
 } // namespace kvmfc

@@ -4,6 +4,8 @@
 
 #include <mfc/types.h>
 
+#include <cstddef>
+
 class CObject;
 class CArchive;
 
@@ -51,6 +53,14 @@ class CObject {
 public:
     virtual CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject();
+
+    // Objects take their memory from the thread's kept blocks
+    // (mfc/BlockPool.h): most are small and live for one statement. A
+    // deleted object gives back the block of its own class's size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
