@@ -1,6 +1,5 @@
-// String buffers by size class, kept per thread for reuse: most strings are
-// short and short-lived, and the general allocator costs more than the work
-// done on them. Internal to the library.
+// The size classes of the kept blocks (mfc/BlockPool.h) that string buffers
+// and array elements take. Internal to the library.
 #pragma once
 
 #include <mfc/BlockPool.h>
