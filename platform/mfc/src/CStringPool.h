@@ -1,5 +1,5 @@
-// The size classes of the kept blocks (mfc/BlockPool.h) that string buffers
-// and array elements take. Internal to the library.
+// The size classes of the kept blocks (mfc/BlockPool.h) that string buffers,
+// array elements and objects take. Internal to the library.
 #pragma once
 
 #include <mfc/BlockPool.h>

@@ -1,6 +1,7 @@
-// Memory blocks kept per thread by size class for reuse: string buffers and
-// the element blocks of arrays are mostly small and short-lived, and the
-// general allocator costs more than the work done on them.
+// Memory blocks kept per thread by size class for reuse: string buffers,
+// the element blocks of arrays and objects are mostly small and
+// short-lived, and the general allocator costs more than the work done on
+// them.
 #pragma once
 
 #include <cstddef>
