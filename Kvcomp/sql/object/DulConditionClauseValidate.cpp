@@ -6,6 +6,7 @@
 #include "DulColumnReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulNameLiteral.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace G = DulGrammar;
+using DulLiteralNodes::NextOutsideLiterals;
 
 namespace {
 
@@ -41,14 +43,20 @@ Node* LastNamePart(Node* name)
     return last;
 }
 
-// Whether collapsing the sub-queries would change `tree`: a sub-query still
-// whole would, and a leaf written otherwise than a collapsed one is. No
-// literal holds a sub-query, so the walk does not enter them.
+// Whether collapsing would change the sub-query: it is still whole, or a
+// leaf written otherwise than a collapsed one is.
+bool ToCollapse(const Node* subQuery)
+{
+    return subQuery->GetFirstChild() != nullptr || subQuery->HasSpaceBefore() != 1;
+}
+
+// Whether collapsing the sub-queries would change `tree`. No literal holds
+// a sub-query, so the walk does not enter them.
 bool HoldsSubQueryToCollapse(const Node* tree)
 {
     for (const Node* node = tree; node != nullptr;) {
         const int kind = node->GetType();
-        if (kind == G::SubQuery && (node->GetFirstChild() != nullptr || node->HasSpaceBefore() != 1))
+        if (kind == G::SubQuery && ToCollapse(node))
             return true;
         node = node->NextBelow(tree, kind != G::Literal);
     }
@@ -91,15 +99,23 @@ DulSqlError* DulConditionClause::DoValidate()
         return GetSqlError();
     std::vector<Node*> renamed;
     int literals = 0;
-    // A name resolved stays a node of its kind in its place: the walk goes on after it.
-    for (Node* name = GetParse()->FindReference(G::ColumnRef, 0); name != nullptr;
-         name = GetParse()->FindNextReference(G::ColumnRef, name)) {
+    // A name resolved stays a node of its kind in its place: the walk goes on
+    // after it. Literals hold no names, so the walk passes over their insides.
+    // The same walk notes a sub-query to collapse: resolving changes names
+    // only, and the names written again come collapsed from their parse.
+    bool toCollapse = false;
+    for (Node* name = NextOutsideLiterals(GetParse(), G::ColumnRef, G::SubQuery, nullptr); name != nullptr;
+         name = NextOutsideLiterals(GetParse(), G::ColumnRef, G::SubQuery, name)) {
+        if (name->GetType() == G::SubQuery) {
+            toCollapse = toCollapse || ToCollapse(name);
+            continue;
+        }
         if (name->GetFirstChild() != nullptr && !ResolveColumn(name, renamed, literals)) {
             m_parsed = 0;
             return GetSqlError();
         }
     }
-    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry, false))->HasError())
+    if ((literals || !m_parsed ? Reparse() : ParseRewritten(renamed, kColumnRefEntry, !toCollapse))->HasError())
         return GetSqlError();
     std::vector<Node*> rewritten;
     if (!ValidatePredicates(rewritten)) {
@@ -187,17 +203,16 @@ int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& 
 
 int DulConditionClause::ValidatePredicate(DulPredicate* predicate, DulSqlError& error)
 {
-    error = *predicate->GetSqlError();
-    if (error.HasError())
-        return 0;
-    error = *predicate->ValidateReferences(GetDataSourceManager(), m_from);
-    if (error.HasError())
-        return 0;
-    error = *predicate->ValidateFunctions(OdbcEscapeLiterals, m_from);
-    if (error.HasError())
-        return 0;
-    error = *predicate->ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(),
-                                         OdbcEscapeLiterals);
+    // Each step's record replaces the last whole: only the last one taken is copied.
+    const DulSqlError* status = predicate->GetSqlError();
+    if (!status->HasError())
+        status = predicate->ValidateReferences(GetDataSourceManager(), m_from);
+    if (!status->HasError())
+        status = predicate->ValidateFunctions(OdbcEscapeLiterals, m_from);
+    if (!status->HasError())
+        status = predicate->ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(),
+                                             OdbcEscapeLiterals);
+    error = *status;
     if (error.HasError())
         return 0;
     DulSelectStatement* statement = m_from != nullptr ? m_from->GetSelectStatement() : nullptr;

@@ -23,13 +23,20 @@ bool IsEscapedString(const DulAbstractSyntaxTree* node)
 
 DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type, const DulAbstractSyntaxTree* after)
 {
+    return NextOutsideLiterals(tree, type, type, after);
+}
+
+DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type, int other,
+                                           const DulAbstractSyntaxTree* after)
+{
     const DulAbstractSyntaxTree* top = tree->GetParent();
     auto next = [top](const DulAbstractSyntaxTree* node) {
         return node->NextBelow(top, node->GetType() != DulGrammar::Literal);
     };
     for (const DulAbstractSyntaxTree* node = after != nullptr ? next(after) : tree; node != nullptr;
          node = next(node)) {
-        if (node->GetType() == type)
+        const int kind = node->GetType();
+        if (kind == type || kind == other)
             return const_cast<DulAbstractSyntaxTree*>(node);
     }
     return nullptr;

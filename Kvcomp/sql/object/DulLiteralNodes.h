@@ -27,6 +27,9 @@ CString LiteralText(const DulAbstractSyntaxTree* leaf);
 // which hold no names, calls or sub-queries; an IN list may hold thousands.
 DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type,
                                            const DulAbstractSyntaxTree* after = nullptr);
+// The same walk stopping at a node of either kind.
+DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type, int other,
+                                           const DulAbstractSyntaxTree* after);
 // The position of `child` among its parent's children, or -1.
 int ChildIndex(const DulAbstractSyntaxTree* child);
 

@@ -76,11 +76,17 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
     int literals = 0;
     const PredicateType type = GetPredicateType();
     const int possibleJoin = type != LikePredicate && PossibleJoinCondition(from);
-    // One walk over the names: a name made a literal stays where it was, as
-    // a leaf of its own kind.
+    // One walk over the names, which also notes a sub-query for the tree as
+    // parsed: a name made a literal stays where it was, as a leaf of its own
+    // kind.
     Node* tree = GetParse();
-    for (Node* name = NextOutsideLiterals(tree, G::ColumnRef); name != nullptr;
-         name = NextOutsideLiterals(tree, G::ColumnRef, name)) {
+    bool subQuery = false;
+    for (Node* name = NextOutsideLiterals(tree, G::ColumnRef, G::SubQuery, nullptr); name != nullptr;
+         name = NextOutsideLiterals(tree, G::ColumnRef, G::SubQuery, name)) {
+        if (name->GetType() == G::SubQuery) {
+            subQuery = true;
+            continue;
+        }
         if (name->GetFirstChild() == nullptr)
             continue;
         DulColumnReference column(name, from);
@@ -102,7 +108,7 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
     // A tree as parsed with no name rewritten is the parse of its own text.
     if (asParsed && literals == 0) {
         SqlError().ClearError();
-        if (NextOutsideLiterals(tree, G::SubQuery) != nullptr)
+        if (subQuery)
             SummarizeSubQueries(tree);
         return GetSqlError();
     }

@@ -16,7 +16,9 @@
 #include <mfc/CException.h>
 #include <mfc/CMemFile.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -633,6 +635,37 @@ TEST_F(ConditionClauseTest, PredicateLiteralChecksSaidToWriteNothingLeaveTheTree
         ASSERT_TRUE(clause->GetPredicateAt(0, text, DulSqlObject::RegionalLiterals, 1));
         EXPECT_EQ(Str(text), c.predicate);
         EXPECT_EQ(TextOf(*clause), before);
+    }
+}
+
+// A clause given a tree whose sub-queries are still whole validates to the
+// tree and text of the same condition parsed from its text: collapsed.
+TEST_F(ConditionClauseTest, TreesWithWholeSubQueriesValidateAsTheirText)
+{
+    const char* texts[] = {
+        "ID IN (SELECT ID FROM CUSTOMERS WHERE CITY = 'Oslo')",
+        "ID IN (1, 2, 3) AND NAME NOT IN (SELECT CITY FROM CUSTOMERS)",
+        "CITY = Oslo AND EXISTS (SELECT 1 FROM CUSTOMERS WHERE CITY = 'x')",
+        "ID < (SELECT MAX(ID) FROM CUSTOMERS) OR P.NAME LIKE 'A%'",
+        "NAME IN (SELECT CITY FROM CUSTOMERS WHERE ID IN (SELECT ID FROM PEOPLE WHERE CITY = NAME))",
+        "ID = 1 AND NAME = 'x'",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        // A tree as parsed, its sub-queries still whole, and the same text made a clause.
+        DulAbstractSyntaxTree* parsed = nullptr;
+        DulSqlError error;
+        ASSERT_EQ(DulSqlObject::ParseText(text, static_cast<int>(std::strlen(text)), parsed,
+                                          DulSqlObject::kSearchConditionEntry, error),
+                  0);
+        std::unique_ptr<DulAbstractSyntaxTree> whole(parsed);
+        auto clause = Make("ID = 1");
+        clause->SetParsedTree(whole.get());
+        ASSERT_FALSE(clause->Validate()->HasError()) << MessageOf(*clause->GetSqlError());
+        std::unique_ptr<DulAbstractSyntaxTree> collapsed(new DulAbstractSyntaxTree(*clause->GetParse(), 0));
+        DulSqlObject::SummarizeSubQueries(collapsed.get());
+        EXPECT_TRUE(SameTree(collapsed.get(), clause->GetParse()));
+        EXPECT_EQ(TextOf(*clause), TextOf(*Make(text)));
     }
 }
 
