@@ -2,8 +2,8 @@
 // Blocks up to 256 bytes come in eight classes of 32 bytes, each list
 // keeping at most 128; longer ones in four classes of 512 to 4096 bytes,
 // each keeping at most 16. The rest go back to the heap, as do a thread's
-// blocks when it ends. Under the address sanitizer a kept block is poisoned until it is
-// handed out again.
+// blocks when it ends. Under the address sanitizer a kept block is
+// poisoned until it is handed out again.
 #include "CStringPool.h"
 
 #include <bit>
