@@ -75,8 +75,8 @@ TEST(Arrays, GrowInsertRemove)
 }
 
 // Arrays of every size up to past the largest kept block, filled on one
-// thread and let go on another, then filled again there from the blocks
-// that thread keeps: each holds what was put in it.
+// thread and let go on another that keeps blocks, then filled again there
+// from the blocks it keeps: each holds what was put in it.
 TEST(Arrays, BlocksOfEverySizeHoldTheirElementsAcrossThreads)
 {
     const int largest = 1100; // 4-byte elements: past the 4096-byte blocks
@@ -90,8 +90,9 @@ TEST(Arrays, BlocksOfEverySizeHoldTheirElementsAcrossThreads)
     };
     std::thread(fill).join();
     std::thread([&] {
-        for (CDWordArray& array : arrays)
-            array.RemoveAll();
+        CDWordArray().SetSize(1); // the thread's kept lists now exist
+        for (auto array = arrays.rbegin(); array != arrays.rend(); ++array)
+            array->RemoveAll();
         fill();
     }).join();
     for (int size = 0; size <= largest; ++size) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class Shape : public CObject {
@@ -86,3 +90,58 @@ TEST(RuntimeClass, DynamicCreationByRecordAndByName)
 }
 
 } // namespace
+
+namespace {
+
+// An object whose payload fills `Bytes` and tells whether it is whole.
+template <int Bytes>
+class Payload : public CObject {
+public:
+    explicit Payload(unsigned char mark) { std::memset(m_bytes, mark, sizeof m_bytes); }
+    bool Whole(unsigned char mark) const
+    {
+        for (unsigned char b : m_bytes)
+            if (b != mark)
+                return false;
+        return true;
+    }
+
+private:
+    unsigned char m_bytes[Bytes];
+};
+
+template <int... Sizes>
+std::vector<CObject*> MakeEach(unsigned char mark)
+{
+    return {new Payload<Sizes>(mark)...};
+}
+
+template <int... Sizes>
+bool AllWhole(const std::vector<CObject*>& objects, unsigned char mark)
+{
+    int i = 0;
+    return (static_cast<const Payload<Sizes>*>(objects[i++])->Whole(mark) && ...);
+}
+
+} // namespace
+
+// Objects of sizes across the kept blocks' classes (and past the largest),
+// made on one thread and deleted through the base on another that keeps
+// blocks, then made again there from the blocks it keeps: each holds its
+// payload.
+TEST(Object, ObjectsOfEverySizeClassHoldTheirPayloadAcrossThreads)
+{
+    std::vector<CObject*> objects;
+    std::thread([&] { objects = MakeEach<1, 24, 40, 100, 250, 300, 700, 1500, 3000, 5000>(0xA5); }).join();
+    std::thread([&] {
+        delete new Payload<8>(0); // the thread's kept lists now exist
+        // The smallest is given back last, so a block kept under the wrong
+        // class would be the first handed out for a larger object.
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object)
+            delete *object;
+        objects = MakeEach<1, 24, 40, 100, 250, 300, 700, 1500, 3000, 5000>(0x5A);
+    }).join();
+    EXPECT_TRUE((AllWhole<1, 24, 40, 100, 250, 300, 700, 1500, 3000, 5000>(objects, 0x5A)));
+    for (CObject* object : objects)
+        delete object;
+}
