@@ -89,8 +89,10 @@ BOOL DulFormatInfo::SetEditMask(const CString& text)
 
 BOOL DulFormatInfo::SetEditMask(const CString& text, int type)
 {
+    // Shared, so that passing it on costs no new string per column.
+    static const CString kNullText("NULL");
     const std::shared_ptr<DulEditMaskManager> list = SharedMaskList();
-    const BOOL done = list->AllocateMask(fEditMask, text, static_cast<DulEditMask::Type>(type), "NULL", 0,
+    const BOOL done = list->AllocateMask(fEditMask, text, static_cast<DulEditMask::Type>(type), kNullText, 0,
                                          CString(), CString()) == DulEditMaskManager::Done;
     fMaskList = fEditMask != nullptr ? list : nullptr;
     return done;
