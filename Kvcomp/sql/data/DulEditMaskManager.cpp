@@ -25,6 +25,12 @@ int DulEditMaskManager::fLastSystemMask = 32;
 using Type = DulEditMask::Type;
 using Status = DulEditMaskManager::Status;
 
+namespace {
+// Bumped whenever the list goes, so that a list loaded again is never
+// taken for the one before it.
+unsigned g_listEpoch = 0;
+} // namespace
+
 DulEditMaskManager::DulEditMaskManager()
 {
     ++fInstManagers;
@@ -40,6 +46,7 @@ DulEditMaskManager::~DulEditMaskManager()
     if (--fInstManagers > 0 || !fEditMasks)
         return;
     SaveList();
+    ++g_listEpoch;
     for (int i = 0; i < fEditMasks->GetSize(); ++i)
         delete fEditMasks->GetAt(i);
     delete fEditMasks;
@@ -323,8 +330,72 @@ static CString MaskText(unsigned id)
     return text;
 }
 
+namespace {
+
+// An answer of AllocateMask with what it was asked, kept while the list
+// holds the same masks and the settings were not read again: the same
+// request then finds the same mask.
+struct KeptAllocation {
+    unsigned listEpoch = 0;
+    int listSize = -1;
+    unsigned generation = 0;
+    Type type = DulEditMask::General;
+    int literalFlag = 0;
+    std::string text, nullText, literal, replacement;
+    DulEditMask* mask = nullptr;
+    Status status = DulEditMaskManager::NotFound;
+};
+
+// Every column of a result asks for one of a few masks.
+constexpr int kKeptAllocations = 8;
+
+struct KeptAllocations {
+    KeptAllocation entries[kKeptAllocations];
+    int next = 0;
+};
+
+KeptAllocations& Kept()
+{
+    static KeptAllocations kept;
+    return kept;
+}
+
+bool Same(const std::string& kept, const CString& text)
+{
+    return kept.size() == static_cast<size_t>(text.GetLength()) &&
+           std::memcmp(kept.data(), static_cast<const char*>(text), kept.size()) == 0;
+}
+
+} // namespace
+
 Status DulEditMaskManager::AllocateMask(DulEditMask*& out, const CString& text, Type type, CString nullText,
                                         int literalFlag, CString literal, CString literalReplacement)
+{
+    // Named masks of no type read string resources; they are looked up each time.
+    if (type == DulEditMask::General || !fEditMasks)
+        return AllocateUnkept(out, text, type, nullText, literalFlag, literal, literalReplacement);
+    const unsigned generation = DulProfileInfo::Generation();
+    const int listSize = MaskCount();
+    KeptAllocations& kept = Kept();
+    for (const KeptAllocation& entry : kept.entries) {
+        if (entry.listEpoch == g_listEpoch && entry.listSize == listSize && entry.generation == generation &&
+            entry.type == type && entry.literalFlag == literalFlag && Same(entry.text, text) &&
+            Same(entry.nullText, nullText) && Same(entry.literal, literal) &&
+            Same(entry.replacement, literalReplacement)) {
+            out = entry.mask;
+            return entry.status;
+        }
+    }
+    const Status status = AllocateUnkept(out, text, type, nullText, literalFlag, literal, literalReplacement);
+    KeptAllocation& entry = kept.entries[kept.next];
+    kept.next = (kept.next + 1) % kKeptAllocations;
+    entry = {g_listEpoch, MaskCount(), DulProfileInfo::Generation(), type, literalFlag, Key(text), Key(nullText),
+             Key(literal), Key(literalReplacement), out, status};
+    return status;
+}
+
+Status DulEditMaskManager::AllocateUnkept(DulEditMask*& out, const CString& text, Type type, CString nullText,
+                                          int literalFlag, CString literal, CString literalReplacement)
 {
     out = nullptr;
     if (type == DulEditMask::General) {

@@ -67,6 +67,8 @@ protected:
                                 const CString& literalReplacement);
 
 private:
+    Status AllocateUnkept(DulEditMask*& out, const CString& text, DulEditMask::Type type, CString nullText,
+                          int literalFlag, CString literal, CString literalReplacement);
     static DulEditMask* NewMask(int type, const CString& text, int internal);
     static DulEditMask* FindInternal(const CString& internalText, DulEditMask::Type type, const CString& nullText,
                                      int literalFlag, const CString& literal, const CString& literalReplacement);

@@ -19,7 +19,20 @@ COLORREF DulFormatInfo::fIniHeadingColor = 0;
 
 namespace {
 constexpr BYTE kVersion = 4;
+
+// One handle on the mask list serves every format holding a mask; the list
+// still goes with the last of them.
+std::shared_ptr<DulEditMaskManager> SharedMaskList()
+{
+    static std::weak_ptr<DulEditMaskManager> shared;
+    std::shared_ptr<DulEditMaskManager> list = shared.lock();
+    if (list == nullptr) {
+        list = std::make_shared<DulEditMaskManager>();
+        shared = list;
+    }
+    return list;
 }
+} // namespace
 
 DulFormatInfo::DulFormatInfo()
     : fDataColor(fIniDataColor), fHeadingColor(fIniHeadingColor), fHeadingFont(fIniRowFont),
@@ -76,10 +89,12 @@ BOOL DulFormatInfo::SetEditMask(const CString& text)
 
 BOOL DulFormatInfo::SetEditMask(const CString& text, int type)
 {
-    DulEditMaskManager manager;
-    const BOOL done = manager.AllocateMask(fEditMask, text, static_cast<DulEditMask::Type>(type), "NULL", 0,
-                                           CString(), CString()) == DulEditMaskManager::Done;
-    HoldMaskList();
+    // Shared, so that passing it on costs no new string per column.
+    static const CString kNullText("NULL");
+    const std::shared_ptr<DulEditMaskManager> list = SharedMaskList();
+    const BOOL done = list->AllocateMask(fEditMask, text, static_cast<DulEditMask::Type>(type), kNullText, 0,
+                                         CString(), CString()) == DulEditMaskManager::Done;
+    fMaskList = fEditMask != nullptr ? list : nullptr;
     return done;
 }
 
@@ -96,7 +111,7 @@ void DulFormatInfo::HoldMaskList()
     if (fEditMask == nullptr)
         fMaskList.reset();
     else if (fMaskList == nullptr)
-        fMaskList = std::make_shared<DulEditMaskManager>();
+        fMaskList = SharedMaskList();
 }
 
 void DulFormatInfo::GetMaskString(CString& text, int plain) const

@@ -7,6 +7,8 @@
 #include "TestLocale.h"
 
 #include <KvProfile.h>
+#include <mfc/CArchive.h>
+#include <mfc/CMemFile.h>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,52 @@ TEST_F(MaskList, ATextReadAgainAfterTheSettingsChangeTakesTheNewReading)
         EXPECT_EQ(nullptr, mask);
     }
     EXPECT_EQ(count, DulEditMaskManager::MaskCount());
+}
+
+int IndexInList(const DulEditMask* mask)
+{
+    for (int i = 0; i < DulEditMaskManager::MaskCount(); ++i)
+        if (DulEditMaskManager::MaskAt(i) == mask)
+            return i;
+    return -1;
+}
+
+// A request made again gives what a first request would give now: the
+// last listed mask equal to it, also after masks were read into the list,
+// and one of a list loaded again after the last manager went.
+TEST_F(MaskList, ARequestMadeAgainFollowsTheListAsItChanges)
+{
+    const CString text = "#,##0.0";
+    DulEditMask* first = nullptr;
+    std::string internal;
+    {
+        DulEditMaskManager manager;
+        ASSERT_EQ(DulEditMaskManager::Done, manager.AllocateMask(first, text, DulEditMask::Numeric, "NULL", 0, "", ""));
+        internal = Internal(first);
+        DulEditMask* again = nullptr;
+        manager.AllocateMask(again, text, DulEditMask::Numeric, "NULL", 0, "", "");
+        EXPECT_EQ(first, again);
+
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            manager.Serialize(store);
+        }
+        file.SeekToBegin();
+        const int before = DulEditMaskManager::MaskCount();
+        {
+            CArchive load(&file, CArchive::load);
+            manager.Serialize(load);
+        }
+        ASSERT_EQ(2 * before, DulEditMaskManager::MaskCount());
+        manager.AllocateMask(again, text, DulEditMask::Numeric, "NULL", 0, "", "");
+        EXPECT_EQ(IndexInList(first) + before, IndexInList(again)) << "the copy read last is found first";
+    }
+    DulEditMaskManager manager;
+    DulEditMask* reloaded = nullptr;
+    ASSERT_EQ(DulEditMaskManager::Done, manager.AllocateMask(reloaded, text, DulEditMask::Numeric, "NULL", 0, "", ""));
+    EXPECT_NE(-1, IndexInList(reloaded));
+    EXPECT_EQ(internal, Internal(reloaded));
 }
 
 TEST_F(MaskList, EnumeratesByTypeAndGivesTheIsoForms)
