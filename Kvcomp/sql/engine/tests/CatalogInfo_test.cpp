@@ -319,15 +319,22 @@ TEST_F(Catalog, SelfLockingListsAreReusedAndOthersRunAgainUnlessHeld)
     ASSERT_EQ(List(DulString("CAT_STOCK"), TableTypeNone, DulString("%"), again), Success);
     EXPECT_EQ(again, first);
 
+    // A column added after a list was made shows only in a list run again
+    // (a list made again may well take the freed one's memory).
+    Exec("DROP TABLE IF EXISTS cat_rerun");
+    Exec("CREATE TABLE cat_rerun (a INTEGER)");
     Open(0);
-    ASSERT_EQ(List(DulString("cat_stock"), TableTypeNone, DulString("%"), first), Success);
+    ASSERT_EQ(List(DulString("cat_rerun"), TableTypeNone, DulString("%"), first), Success);
     EXPECT_EQ(first->LockCount(), 0);
+    EXPECT_EQ(first->TotalNumberOfRows(), 1);
     first->LockResultSet();
-    ASSERT_EQ(List(DulString("cat_stock"), TableTypeNone, DulString("%"), again), Success);
+    Exec("ALTER TABLE cat_rerun ADD COLUMN b INTEGER");
+    ASSERT_EQ(List(DulString("cat_rerun"), TableTypeNone, DulString("%"), again), Success);
     EXPECT_EQ(again, first);
+    EXPECT_EQ(again->TotalNumberOfRows(), 1);
     first->UnlockResultSet();
-    ASSERT_EQ(List(DulString("cat_stock"), TableTypeNone, DulString("%"), again), Success);
-    EXPECT_NE(again, first); // the unheld one was made again (and freed)
+    ASSERT_EQ(List(DulString("cat_rerun"), TableTypeNone, DulString("%"), again), Success);
+    EXPECT_EQ(again->TotalNumberOfRows(), 2); // the unheld one was run again
 }
 
 // A list the cache drops while a caller holds it beyond its own hold stays
