@@ -31,17 +31,22 @@ protected:
         ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid);
         m_select->FromClause().InsertAlias(DulTableAlias(alias, reference, nullptr), -1);
     }
-    std::string Resolve(const char* condition, DulSqlObject::ColumnNameFormat format)
+    // O.ID, C.ID and O.AMT, validated; the caller deletes them.
+    void ValidatedColumns(CObArray& columns)
     {
-        PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
-        object.SetTextAt(condition, DulSqlObject::kSearchConditionEntry);
-        CObArray columns;
         for (const char* name : {"O.ID", "C.ID", "O.AMT"}) {
             auto* column = new DulColumnReference(CString(name), &m_select->FromClause());
             DulSqlError error;
             (*column)->Validate(error, 0);
             columns.Add(column);
         }
+    }
+    std::string Resolve(const char* condition, DulSqlObject::ColumnNameFormat format)
+    {
+        PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
+        object.SetTextAt(condition, DulSqlObject::kSearchConditionEntry);
+        CObArray columns;
+        ValidatedColumns(columns);
         object.ResolveColumnNames(object.GetParse(), columns, format, 0);
         for (int i = 0; i < columns.GetSize(); ++i)
             delete columns[i];
@@ -78,12 +83,7 @@ TEST_F(ColumnNameResolutionTest, AReferenceTakesTheFirstColumnItsNameAndQualifie
         {"X = 'ID'", "X = 'ID'"},
     };
     CObArray columns;
-    for (const char* name : {"O.ID", "C.ID", "O.AMT"}) {
-        auto* column = new DulColumnReference(CString(name), &m_select->FromClause());
-        DulSqlError error;
-        (*column)->Validate(error, 0);
-        columns.Add(column);
-    }
+    ValidatedColumns(columns);
     for (const Case& c : cases) {
         PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
         ASSERT_FALSE(object.SetTextAt(c.condition, DulSqlObject::kSearchConditionEntry)->HasError()) << c.condition;
