@@ -16,11 +16,12 @@ fi
 cd build
 # LeakSanitizer's own tracer at times crashes at exit after every test of a
 # program has passed ("Tracer caught signal"). When that crash is all that
-# failed, those programs run once more; a leak or a failed test still fails.
+# failed, those programs run again, up to three times each; a leak or a
+# failed test still fails every run.
 if ! ctest --output-on-failure -j "$jobs" --timeout 600; then
   failed=$(wc -l < Testing/Temporary/LastTestsFailed.log)
   crashes=$(grep -c '^Tracer caught signal' Testing/Temporary/LastTest.log || true)
   [ "$crashes" -eq "$failed" ] || exit 1
   echo "Running again the programs whose leak checker crashed at exit"
-  ctest --output-on-failure --rerun-failed --timeout 600
+  ctest --output-on-failure --rerun-failed --repeat until-pass:3 --timeout 600
 fi
