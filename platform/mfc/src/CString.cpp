@@ -171,7 +171,7 @@ void CString::AllocBuffer(int nLen)
     pData->nDataLength = nLen;
     // The whole block is room: text appended or assigned later fits there
     // without a new block as long as it can.
-    pData->nAllocLength = nLen + static_cast<int>(kvmfc::StringBlockSize(bytes) - bytes);
+    pData->nAllocLength = nLen + static_cast<int>(kvmfc::KeptBlockSize(bytes) - bytes);
     m_pchData = pData->data();
 }
 
@@ -836,7 +836,7 @@ void CString::FreeExtra()
 {
     CStringData* pOld = GetData();
     // A block of the text's own size class is as small as it gets.
-    const std::size_t fitted = kvmfc::StringBlockSize(sizeof(CStringData) + pOld->nDataLength + 1);
+    const std::size_t fitted = kvmfc::KeptBlockSize(sizeof(CStringData) + pOld->nDataLength + 1);
     if (pOld->nDataLength != pOld->nAllocLength &&
         (pOld->nDataLength == 0 || sizeof(CStringData) + pOld->nAllocLength + 1 > fitted)) {
         AllocBuffer(pOld->nDataLength);

@@ -29,18 +29,17 @@
 namespace kvmfc {
 namespace {
 
-constexpr std::size_t kGrain = kStringBlockGrain;
-constexpr int kFineClasses = kLargestFineBlock / kStringBlockGrain;
+constexpr int kFineClasses = kLargestFineBlock / kBlockGrain;
 // 512, 1024, 2048 and 4096 bytes.
 constexpr int kClasses = kFineClasses + 4;
-static_assert(std::size_t{1} << kClasses == kLargestStringBlock);
+static_assert(std::size_t{1} << kClasses == kLargestKeptBlock);
 constexpr int kKept = 128;
 constexpr int kKeptLong = 16;
 
 // The bytes of a block of class `c`.
 inline std::size_t ClassBytes(std::size_t c)
 {
-    return c < kFineClasses ? (c + 1) * kGrain : std::size_t{1} << (c + 1);
+    return c < kFineClasses ? (c + 1) * kBlockGrain : std::size_t{1} << (c + 1);
 }
 
 // Plain data, so that it stays readable while the thread's other objects
@@ -122,7 +121,7 @@ inline void GiveOfClass(void* block, std::size_t c, int kept)
     lists->blocks[c][lists->counts[c]++] = block;
 }
 
-// The class of a block of 257 to kLargestStringBlock bytes: up to 512
+// The class of a block of 257 to kLargestKeptBlock bytes: up to 512
 // bytes class 8, up to 1024 class 9, and so on.
 inline std::size_t LongClassOf(std::size_t bytes)
 {
@@ -132,14 +131,14 @@ inline std::size_t LongClassOf(std::size_t bytes)
 // Out of line, so that the short strings' path stays as short as it was.
 [[gnu::noinline]] void* TakeLongBlock(std::size_t bytes)
 {
-    if (bytes - 1 >= kLargestStringBlock)
+    if (bytes - 1 >= kLargestKeptBlock)
         return ::operator new(bytes);
     return TakeOfClass(LongClassOf(bytes));
 }
 
 [[gnu::noinline]] void GiveLongBlock(void* block, std::size_t bytes)
 {
-    if (bytes - 1 >= kLargestStringBlock) {
+    if (bytes - 1 >= kLargestKeptBlock) {
         ::operator delete(block);
         return;
     }
@@ -153,7 +152,7 @@ void* TakeBlock(std::size_t bytes)
 {
     if (bytes - 1 >= kLargestFineBlock)
         return TakeLongBlock(bytes);
-    return TakeOfClass((bytes - 1) / kGrain);
+    return TakeOfClass((bytes - 1) / kBlockGrain);
 }
 
 void GiveBlock(void* block, std::size_t bytes) noexcept
@@ -162,7 +161,7 @@ void GiveBlock(void* block, std::size_t bytes) noexcept
         GiveLongBlock(block, bytes);
         return;
     }
-    GiveOfClass(block, (bytes - 1) / kGrain, kKept);
+    GiveOfClass(block, (bytes - 1) / kBlockGrain, kKept);
 }
 
 } // namespace kvmfc
