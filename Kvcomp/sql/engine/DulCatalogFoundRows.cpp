@@ -10,7 +10,8 @@ namespace {
 // longer come back, and they go.
 const size_t kMostAnswers = 256;
 
-// The searched values are never empty; the first bytes tell most names apart.
+// The same bytes; the first byte (an empty text's terminator) tells most
+// names apart at once.
 bool SameText(const CString& a, const CString& b)
 {
     const int length = a.GetLength();

@@ -182,26 +182,29 @@ TEST_F(Catalog, IsUniqueValueComparesEveryCellIgnoringCaseOfTheListAsItIsNow)
 
 namespace {
 
-// The first row's table names as the three readers give them, each text
-// followed by "/" and its null flag.
+// Each text followed by "/" and its null flag.
+std::string Described(const DulCatalogTableNames& names)
+{
+    return std::string(names.qualifier) + "/" + std::to_string(names.qualifierNull) + " " +
+           std::string(names.owner) + "/" + std::to_string(names.ownerNull) + " " + std::string(names.table) +
+           "/" + std::to_string(names.tableNull);
+}
+
+// The first row's table names as the three readers give them.
 std::string CellNames(const DulCatalogInfo& info)
 {
-    CString qualifier, owner, table;
-    int qualifierNull = 1, ownerNull = 1, tableNull = 1;
-    info.TableQualifier(0, qualifierNull, qualifier);
-    info.TableOwner(0, ownerNull, owner);
-    info.TableName(0, tableNull, table);
-    return std::string(qualifier) + "/" + std::to_string(qualifierNull) + " " + std::string(owner) + "/" +
-           std::to_string(ownerNull) + " " + std::string(table) + "/" + std::to_string(tableNull);
+    DulCatalogTableNames names;
+    info.TableQualifier(0, names.qualifierNull, names.qualifier);
+    info.TableOwner(0, names.ownerNull, names.owner);
+    info.TableName(0, names.tableNull, names.table);
+    return Described(names);
 }
 
 std::string KeptNames(const DulCatalogInfo& info)
 {
     DulCatalogTableNames names;
     info.FirstRowTableNames(names);
-    return std::string(names.qualifier) + "/" + std::to_string(names.qualifierNull) + " " +
-           std::string(names.owner) + "/" + std::to_string(names.ownerNull) + " " + std::string(names.table) +
-           "/" + std::to_string(names.tableNull);
+    return Described(names);
 }
 
 } // namespace
