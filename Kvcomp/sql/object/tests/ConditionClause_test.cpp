@@ -66,6 +66,13 @@ protected:
         ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
         From().InsertAlias(DulTableAlias(alias, reference, nullptr), -1);
     }
+    // A fresh EVENTS table (an integer, a date and a character column) as E.
+    void AddEvents()
+    {
+        RefsExec("DROP TABLE IF EXISTS EVENTS");
+        RefsExec("CREATE TABLE EVENTS (ID INTEGER, ON_DAY DATE, NOTE VARCHAR(20))");
+        AddTable("EVENTS", "E");
+    }
     std::unique_ptr<DulConditionClause> Make(const char* text)
     {
         return std::make_unique<DulConditionClause>(CString(text), m_statement->GetLocalVariableManager(),
@@ -550,9 +557,7 @@ TEST_F(ConditionClauseTest, DisplayElementsWriteEachSubQueryWhereItStands)
 // dates in the ODBC form) while the predicate's text takes the regional one.
 TEST_F(ConditionClauseTest, InListTextsCheckTheirLiteralsWithoutEditingTheClause)
 {
-    RefsExec("DROP TABLE IF EXISTS EVENTS");
-    RefsExec("CREATE TABLE EVENTS (ID INTEGER, ON_DAY DATE, NOTE VARCHAR(20))");
-    AddTable("EVENTS", "E");
+    AddEvents();
     const struct {
         const char* text;
         const char* predicate;
@@ -582,9 +587,7 @@ TEST_F(ConditionClauseTest, InListTextsCheckTheirLiteralsWithoutEditingTheClause
 // copy checked in the regional form and keeps its own.
 TEST_F(ConditionClauseTest, PredicateLiteralChecksSaidToWriteNothingLeaveTheTreeAsItIs)
 {
-    RefsExec("DROP TABLE IF EXISTS EVENTS");
-    RefsExec("CREATE TABLE EVENTS (ID INTEGER, ON_DAY DATE, NOTE VARCHAR(20))");
-    AddTable("EVENTS", "E");
+    AddEvents();
     const struct {
         const char* text;
         bool parsedMayWrite;
