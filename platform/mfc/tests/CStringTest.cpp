@@ -129,6 +129,23 @@ TEST(CString, CountsStayExactWhenThreadsCopyOneBuffer)
     EXPECT_EQ(g_marked.header.nRefs, markedBefore);
 }
 
+// Two threads each drop one of the two shares of many buffers at once: each
+// buffer is freed exactly once, by whichever share goes last (the address
+// sanitizer reports a second free, the leak checker a buffer never freed).
+TEST(CString, BuffersSharedByTwoThreadsAreFreedOnce)
+{
+    std::vector<CString> first, second;
+    for (int i = 0; i < 20000; ++i) {
+        first.emplace_back(static_cast<TCHAR>('a' + i % 26), 40 + i % 200);
+        second.push_back(first.back());
+    }
+    std::thread a([&] { first.clear(); });
+    std::thread b([&] { second.clear(); });
+    a.join();
+    b.join();
+    EXPECT_TRUE(first.empty() && second.empty());
+}
+
 // Texts of every length up to past the largest kept block, made on one
 // thread, let go and made again on another (which keeps the blocks until
 // it ends), each whole with its terminator.

@@ -181,7 +181,12 @@ protected:
     }
     KVMFC_KEPT_INLINE static void Release(CStringData* pData)
     {
-        if (pData != GetNilData() && __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL) <= 0)
+        if (pData == GetNilData())
+            return;
+        // A sole holder frees without the locked decrement: no other string
+        // holds the buffer, so none can take a share of it meanwhile.
+        if (__atomic_load_n(&pData->nRefs, __ATOMIC_ACQUIRE) == 1 ||
+            __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL) <= 0)
             FreeData(pData);
     }
     // Gives the buffer back to the string blocks it came from.
