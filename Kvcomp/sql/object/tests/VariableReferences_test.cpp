@@ -61,6 +61,9 @@ protected:
     DulVariableManager m_global{nullptr};
 };
 
+// Objects with managers of their own, through the installed object model.
+class VariableListsTest : public SqlObjectTest {};
+
 } // namespace
 
 TEST_F(VariableReferencesTest, StatementsWrittenBackWithTheirValues)
@@ -296,7 +299,7 @@ TEST_F(VariableReferencesTest, GetVariablesCreatesPromptsForUnknownNames)
 // The variables of one kind are listed, and every referenced one made to
 // exist, as by a walk over the whole tree with the names of that kind, for
 // any set of managers: also when the object has none for the other kind.
-TEST(VariableListsTest, OneKindListsAsTheWholeWalkDoes)
+TEST_F(VariableListsTest, OneKindListsAsTheWholeWalkDoes)
 {
     const char* texts[] = {
         "SELECT A FROM T WHERE A = 1",
