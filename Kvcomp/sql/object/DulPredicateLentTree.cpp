@@ -24,7 +24,7 @@ using Node = DulAbstractSyntaxTree;
 // them, so the walk does not enter them.
 bool MayBeLent(const Node* node)
 {
-    if (DulPredicate::PredicateTypeOf(node) != InPredicate)
+    if (node == nullptr || DulPredicate::PredicateTypeOf(node) != InPredicate)
         return false;
     for (const Node* at = node; at != nullptr;) {
         const int kind = at->GetType();
@@ -44,17 +44,14 @@ void MoveChildren(Node* from, Node* to)
 
 } // namespace
 
-DulPredicate::DulPredicate(LentFrom lent) : DulPredicate()
+DulPredicate::DulPredicate(LentFrom lent) : DulPredicate(MayBeLent(lent.node) ? nullptr : lent.node)
 {
+    // A predicate not lent has its copy from the node constructor.
     Node* node = lent.node;
-    if (node == nullptr)
+    if (node == nullptr || GetParse() != nullptr)
         return;
     if (node->GetParent() != nullptr)
         ReadConjunctionFromTree(node);
-    if (!MayBeLent(node)) {
-        SetParse(node, 1);
-        return;
-    }
     // A root of its own, as a copy's: no parent and no right peers.
     AdoptParse(new Node(node->GetType(), node->GetSymbol(), node->HasSpaceBefore()));
     MoveChildren(node, GetParse());
