@@ -179,15 +179,16 @@ int DulConditionClause::ValidatePredicates(std::vector<DulAbstractSyntaxTree*>& 
     // A predicate written as its text is one leaf: the walk goes on after it.
     for (Node* node = NextConditionPredicate(GetParse(), nullptr); node != nullptr;
          node = NextConditionPredicate(GetParse(), node)) {
-        DulPredicate predicate(node, ConjunctionAnd, 0);
+        DulPredicate predicate(DulPredicate::LentFrom{node});
         if (m_parsed)
             predicate.MarkTreeAsParsed();
         if (!ValidatePredicate(&predicate, local)) {
             SqlError() = local;
             return 0;
         }
-        // The same tree writes the same text.
-        if (predicate.GetParse() != nullptr && SameSyntaxTree(predicate.GetParse(), node))
+        // The same tree writes the same text; a tree still lent is the node's own.
+        if (predicate.TreeIsLent() ||
+            (predicate.GetParse() != nullptr && SameSyntaxTree(predicate.GetParse(), node)))
             continue;
         CString text, before;
         predicate.GetPredicateText(text);

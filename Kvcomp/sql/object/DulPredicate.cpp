@@ -83,6 +83,7 @@ DulPredicate::DulPredicate(const DulPredicate& other)
 DulPredicate& DulPredicate::operator=(const DulPredicate& other)
 {
     if (this != &other) {
+        GiveBack();
         DulSqlObject::operator=(other);
         m_conjunction = other.m_conjunction;
         m_negation = other.m_negation;
@@ -91,7 +92,10 @@ DulPredicate& DulPredicate::operator=(const DulPredicate& other)
     return *this;
 }
 
-DulPredicate::~DulPredicate() = default;
+DulPredicate::~DulPredicate()
+{
+    GiveBack();
+}
 
 // The factor holding the predicate says NOT; the token before the factor
 // says AND or OR.
@@ -114,6 +118,7 @@ void DulPredicate::ParseOrKeepText(const CString& text)
 
 DulSqlError* DulPredicate::SetText(const CString& text)
 {
+    GiveBack();
     return DulSqlObject::SetText(text, kPredicateEntry);
 }
 

@@ -35,9 +35,22 @@ public:
     DulPredicate(const CString& text, Conjunction conjunction, int negate);
     DulPredicate(const CString& left, const CString& op, const CString& right, const CString& right2,
                  Conjunction conjunction, int negate);
+    // Names the node whose subtree a predicate is lent.
+    struct LentFrom {
+        DulAbstractSyntaxTree* node;
+    };
+    // As the node constructor, but an IN predicate holding nothing but names
+    // and literals (no call, CASE or sub-query) is lent the node's own subtree
+    // under a root of its own rather than given a copy: the subtree goes back
+    // to the node before any step writes to it (the step then writes to a
+    // copy), and at the latest when the predicate ends. Meant for a predicate
+    // validated where it stands and dropped after.
+    explicit DulPredicate(LentFrom lent);
     DulPredicate(const DulPredicate& other);
     DulPredicate& operator=(const DulPredicate& other);
     ~DulPredicate() override;
+    // The tree is still the lent one: nothing has written to it.
+    bool TreeIsLent() const { return m_lender != nullptr; }
 
     DulSqlError* SetText(const CString& text) override;
     // The conjunction word, NOT when negated, then the predicate.
@@ -128,8 +141,16 @@ private:
     // The two operands of a comparison without set functions, else null.
     static bool ComparisonOperands(DulAbstractSyntaxTree* predicate, DulAbstractSyntaxTree*& left,
                                    DulAbstractSyntaxTree*& right);
+    // Before a write to a lent tree: the subtree goes back to its node and
+    // the predicate takes a copy of it. Answers the copy's counterpart of
+    // `at`, a node of the tree (`at` itself when nothing was lent).
+    DulAbstractSyntaxTree* OwnTree(DulAbstractSyntaxTree* at = nullptr);
+    // The lent subtree back to its node; the predicate keeps a bare root.
+    void GiveBack();
 
     Conjunction m_conjunction = ConjunctionAnd;
     int m_negation = 0;
     int m_treeAsParsed = 0;
+    // The node whose subtree the tree holds, while it is lent.
+    DulAbstractSyntaxTree* m_lender = nullptr;
 };

@@ -53,6 +53,7 @@ CString TextOf(Node* node)
 int DulPredicate::ApplyColumnEditRoutines(const DulFromClause* from, DulSqlError& error)
 {
     error.ClearError();
+    OwnTree();
     Node *left = nullptr, *op = nullptr, *right = nullptr, *right2 = nullptr;
     Conjunction conjunction;
     int negation;

@@ -224,7 +224,12 @@ int DulPredicate::ValidateInPredicate(DulAbstractSyntaxTree* left, DulAbstractSy
 int DulPredicate::CheckListLiterals(DulAbstractSyntaxTree* list, SqlDataType type, short scale, long precision,
                                     LiteralFormat format)
 {
-    for (Node* literal : LiteralsToCheck(list, NumbersPass(type))) {
+    std::vector<Node*> literals = LiteralsToCheck(list, NumbersPass(type));
+    // A check may write its literal: a lent tree is copied first, and the
+    // literals are those of the copy.
+    if (!literals.empty() && TreeIsLent())
+        literals = LiteralsToCheck(OwnTree(list), NumbersPass(type));
+    for (Node* literal : literals) {
         if (!ValidateLiteral(format, literal, type, scale, precision, SqlError()))
             return 0;
     }

@@ -97,6 +97,9 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
         if (!column->IsValid()) {
             SqlError().ClearError();
             const CString literal = NameAsCharacterLiteral(name);
+            // Written on the predicate's own tree, never on a lent one.
+            name = OwnTree(name);
+            tree = GetParse();
             name->DeleteChildTree();
             name->SetSymbol(literal, G::ColumnRef, 1);
             ++literals;
@@ -108,11 +111,14 @@ DulSqlError* DulPredicate::ValidateReferences(DulDataSourceManager*, const DulFr
     // A tree as parsed with no name rewritten is the parse of its own text.
     if (asParsed && literals == 0) {
         SqlError().ClearError();
-        if (subQuery)
-            SummarizeSubQueries(tree);
+        if (subQuery) {
+            OwnTree();
+            SummarizeSubQueries(GetParse());
+        }
         return GetSqlError();
     }
     CString text;
     GetPredicateText(text);
+    GiveBack();
     return DulSqlObject::SetText(text, kPredicateEntry);
 }

@@ -10,6 +10,9 @@
 #include <DulVariableManager.h>
 #include <SyntaxTreeCompare.h>
 
+#include <cstring>
+#include <memory>
+
 namespace {
 
 std::string Text(DulPredicate& predicate)
@@ -181,6 +184,82 @@ TEST_F(PredicateTest, TheParsedMarkLastsOneValidation)
     DulPredicate parsed(CString("O.ID = O.AMT + 2"), ConjunctionAnd, 0);
     parsed.ValidateReferences(nullptr, &From());
     EXPECT_TRUE(SameSyntaxTree(predicate.GetParse(), parsed.GetParse()));
+}
+
+struct Validated {
+    unsigned message;
+    std::string sqlText;
+    std::string text;
+};
+
+// The steps a condition takes on each of its predicates, up to the first error.
+Validated ValidateAsACondition(DulPredicate& predicate, bool markedAsParsed, const DulFromClause* from)
+{
+    if (markedAsParsed)
+        predicate.MarkTreeAsParsed();
+    const DulSqlError* error = predicate.ValidateReferences(nullptr, from);
+    if (!error->HasError())
+        error = predicate.ValidateFunctions(DulSqlObject::OdbcEscapeLiterals, from);
+    if (!error->HasError())
+        error = predicate.ValidateElements(from, nullptr, nullptr, DulSqlObject::OdbcEscapeLiterals);
+    return {error->HasError() ? error->Message() : 0u, Str(error->GetSqlText()), Text(predicate)};
+}
+
+// A predicate lent its node's subtree validates as one given a copy of it:
+// the same errors, texts and tree. It keeps the loan only while no step has
+// written to the tree, and the node is as it was once the predicate ends.
+TEST_F(PredicateTest, ALentTreeValidatesAsACopyAndLeavesItsNodeAsItWas)
+{
+    const struct {
+        const char* condition; // its first predicate is validated
+        bool staysLent;        // when marked as parsed
+    } cases[] = {
+        {"O.ID IN (1, 2, 3)", true},
+        {"NOT O.ID NOT IN (1, 2.5) OR O.AMT = 1", true},
+        {"O.ID IN (1, -2)", false},           // a signed number is checked, which may write it
+        {"X.ID IN (1, 2)", true},             // refused before anything is written
+        {"O.ID IN ('1', 2)", false},          // a quoted number is written for a number column
+        {"O.NAME IN (1, 2)", false},          // numbers are quoted for a character column
+        {"O.ID IN (1, 'x')", false},          // refused by its literal check
+        {"O.ID IN (NULL, 2)", false},         // likewise
+        {"NOSUCH IN (1, 2)", false},          // the name becomes a literal
+        {"ABS(O.ID) IN (1, 2)", false},       // a call: never lent
+        {"O.ID IN (SELECT C.ID FROM CUSTOMERS C)", false},
+        {"O.ID = 1", false},                  // only IN predicates are lent
+    };
+    for (const auto& c : cases) {
+        for (const bool marked : {true, false}) {
+            SCOPED_TRACE(std::string(c.condition) + (marked ? " (marked)" : ""));
+            DulAbstractSyntaxTree* parsed = nullptr;
+            DulSqlError error;
+            ASSERT_EQ(DulSqlObject::ParseText(c.condition, static_cast<int>(std::strlen(c.condition)), parsed,
+                                              DulSqlObject::kSearchConditionEntry, error),
+                      0);
+            const std::unique_ptr<DulAbstractSyntaxTree> tree(parsed);
+            DulAbstractSyntaxTree* node = DulSqlObject::FindConditionPredicate(0, tree.get());
+            const std::unique_ptr<DulAbstractSyntaxTree> before(new DulAbstractSyntaxTree(*node, 0));
+            DulPredicate copied(node, ConjunctionAnd, 0);
+            const Validated expected = ValidateAsACondition(copied, marked, &From());
+            {
+                DulPredicate lent(DulPredicate::LentFrom{node});
+                const Validated got = ValidateAsACondition(lent, marked, &From());
+                EXPECT_EQ(got.message, expected.message);
+                EXPECT_EQ(got.sqlText, expected.sqlText);
+                EXPECT_EQ(got.text, expected.text);
+                EXPECT_TRUE(SameSyntaxTree(lent.GetParse(), copied.GetParse()));
+                EXPECT_EQ(lent.GetConjunction(), copied.GetConjunction());
+                EXPECT_EQ(lent.IsNegation(), copied.IsNegation());
+                if (marked) {
+                    EXPECT_EQ(lent.TreeIsLent(), c.staysLent);
+                }
+                if (lent.TreeIsLent()) {
+                    EXPECT_TRUE(SameSyntaxTree(copied.GetParse(), before.get()));
+                }
+            }
+            EXPECT_TRUE(SameSyntaxTree(node, before.get()));
+            EXPECT_EQ(DulSqlObject::FindConditionPredicate(0, tree.get()), node);
+        }
+    }
 }
 
 } // namespace
