@@ -172,6 +172,7 @@ private:
     void PrepareSystemNames();
     int CatalogOwner(DulString& owner, DulSqlError& error) const;
     void QuoteValidatedNames();
+    void QuoteWithSystemName(DulString& name, DulString& systemName) const;
     int FindInCatalog(const CString& name, long& row) const;
     int HasNoRows(const DulCatalogInfo* catalog) const;
     // The table's name as the messages of a failed lookup give it (written
