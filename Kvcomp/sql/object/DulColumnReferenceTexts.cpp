@@ -94,15 +94,15 @@ void DulColumnReferenceCore::QualifierAliases(const DulFromClause& from, CObArra
 int DulColumnReferenceCore::LookUpInOtherTable(const DulTableAlias& other, DulSqlError& error) const
 {
     DulTableReferenceCore* table = other->TableReference().Body();
-    long row = 0;
-    if (table->FindColumn(m_column, row, error) && !error.HasError())
+    const int held = table->HoldsColumn(m_column, error);
+    if (held > 0)
         return 1;
-    if (error.Message() != kColumnNotFound)
+    if (held < 0 && error.Message() != kColumnNotFound)
         return 0;
     error.ClearError();
     if (!DataSourceIsKestrovaSource())
         return 0;
-    if (table->FindColumn(m_systemName, row, error) && !error.HasError())
+    if (table->HoldsColumn(m_systemName, error) > 0)
         return 1;
     if (error.Message() == kColumnNotFound)
         error.ClearError();
