@@ -39,6 +39,13 @@ char* PutPiece(char* at, char piece)
     return at + 1;
 }
 
+// The separator is the same for every name written: made once.
+const CString& NameSeparator()
+{
+    static const CString separator = DulSqlObject::SqlNameSeparator();
+    return separator;
+}
+
 // The pieces written into one buffer of their joint length: names are
 // written for every text form, and appending piece by piece grows the
 // buffer more than once.
@@ -146,7 +153,7 @@ CString DulColumnReferenceCore::Qualified(const CString& name, int qualify) cons
 {
     if (!m_qualifierRequired && !qualify)
         return name;
-    return Joined(m_alias->Alias(), DulSqlObject::SqlNameSeparator(), name);
+    return Joined(m_alias->Alias(), NameSeparator(), name);
 }
 
 void DulColumnReferenceCore::GetQualifiedName(CString& out, int qualify) const
@@ -167,23 +174,22 @@ void DulColumnReferenceCore::GetListBoxFormatText(CString& out, int qualify) con
     }
     CString table;
     m_alias->GetListBoxFormatText(table);
-    out = Joined(table, DulSqlObject::SqlNameSeparator(), m_column);
+    out = Joined(table, NameSeparator(), m_column);
 }
 
 void DulColumnReferenceCore::GetDescriptedText(CString& out, int brackets, int qualify) const
 {
     const CString& description = m_description.IsEmpty() ? static_cast<const CString&>(m_column) : m_description;
-    CString table, separator;
-    if (m_qualifierRequired || qualify) {
-        m_alias->GetListBoxFormatText(table);
-        separator = DulSqlObject::SqlNameSeparator();
+    if (!m_qualifierRequired && !qualify) {
+        out = brackets ? Joined('[', description, ']') : description;
+        return;
     }
+    CString table;
+    m_alias->GetListBoxFormatText(table);
     if (brackets)
-        out = Joined(table, separator, '[', description, ']');
-    else if (table.IsEmpty() && separator.IsEmpty())
-        out = description;
+        out = Joined(table, NameSeparator(), '[', description, ']');
     else
-        out = Joined(table, separator, description);
+        out = Joined(table, NameSeparator(), description);
 }
 
 CString DulColumnReferenceCore::QuoteCharacter() const
