@@ -155,7 +155,9 @@ private:
     void ReadHostValues(const DulCatalogInfo& catalog, long row);
     int LookUpInOtherTable(const DulTableAlias& other, DulSqlError& error) const;
     int NameOfResultColumn() const;
-    void AppendQualifier(CString& out, int qualify) const;
+    // The name behind the alias and the name separator when a qualifier is
+    // required or asked for.
+    CString Qualified(const CString& name, int qualify) const;
     CString QuoteCharacter() const;
     DulDataSource* DataSource() const;
 

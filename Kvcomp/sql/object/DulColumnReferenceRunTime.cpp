@@ -36,11 +36,9 @@ bool IsEnclosed(const CString& text)
 
 void DulColumnReferenceCore::GetRunTimeText(CString& out, DulSqlError& error, int qualify) const
 {
-    out.Empty();
     error = *m_error;
     if (m_joinLiteral.IsEmpty()) {
-        AppendQualifier(out, qualify);
-        out += QuotedForSource(m_systemName, QuoteCharacter(), DataSourceIsKestrovaSource());
+        out = Qualified(QuotedForSource(m_systemName, QuoteCharacter(), DataSourceIsKestrovaSource()), qualify);
         return;
     }
     CString join;

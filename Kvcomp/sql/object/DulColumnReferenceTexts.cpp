@@ -17,6 +17,51 @@ namespace {
 
 const unsigned kColumnNotFound = 22225;
 
+int PieceLength(const CString& piece)
+{
+    return piece.GetLength();
+}
+
+int PieceLength(char)
+{
+    return 1;
+}
+
+char* PutPiece(char* at, const CString& piece)
+{
+    std::memcpy(at, static_cast<const char*>(piece), static_cast<std::size_t>(piece.GetLength()));
+    return at + piece.GetLength();
+}
+
+char* PutPiece(char* at, char piece)
+{
+    *at = piece;
+    return at + 1;
+}
+
+// The separator is the same for every name written: made once.
+const CString& NameSeparator()
+{
+    static const CString separator = DulSqlObject::SqlNameSeparator();
+    return separator;
+}
+
+// The pieces written into one buffer of their joint length: names are
+// written for every text form, and appending piece by piece grows the
+// buffer more than once.
+template <class... Pieces>
+CString Joined(const Pieces&... pieces)
+{
+    const int length = (0 + ... + PieceLength(pieces));
+    CString out;
+    if (length == 0)
+        return out;
+    char* at = out.GetBuffer(length);
+    ((at = PutPiece(at, pieces)), ...);
+    out.ReleaseBuffer(length);
+    return out;
+}
+
 void AddAliasOnce(CObArray& list, const DulTableAlias& alias)
 {
     for (int i = 0; i < list.GetSize(); ++i)
@@ -56,15 +101,15 @@ void DulColumnReferenceCore::QualifierAliases(const DulFromClause& from, CObArra
 int DulColumnReferenceCore::LookUpInOtherTable(const DulTableAlias& other, DulSqlError& error) const
 {
     DulTableReferenceCore* table = other->TableReference().Body();
-    long row = 0;
-    if (table->FindColumn(m_column, row, error) && !error.HasError())
+    const int held = table->HoldsColumn(m_column, error);
+    if (held > 0)
         return 1;
-    if (error.Message() != kColumnNotFound)
+    if (held < 0 && error.Message() != kColumnNotFound)
         return 0;
     error.ClearError();
     if (!DataSourceIsKestrovaSource())
         return 0;
-    if (table->FindColumn(m_systemName, row, error) && !error.HasError())
+    if (table->HoldsColumn(m_systemName, error) > 0)
         return 1;
     if (error.Message() == kColumnNotFound)
         error.ClearError();
@@ -103,50 +148,48 @@ int DulColumnReferenceCore::SetQualifierRequired(const CObArray& aliases, DulSql
     return m_qualifierRequired;
 }
 
-void DulColumnReferenceCore::AppendQualifier(CString& out, int qualify) const
+// An unqualified name is the name itself, shared rather than copied.
+CString DulColumnReferenceCore::Qualified(const CString& name, int qualify) const
 {
-    if (m_qualifierRequired || qualify) {
-        out += m_alias->Alias();
-        out += DulSqlObject::SqlNameSeparator();
-    }
+    if (!m_qualifierRequired && !qualify)
+        return name;
+    return Joined(m_alias->Alias(), NameSeparator(), name);
 }
 
 void DulColumnReferenceCore::GetQualifiedName(CString& out, int qualify) const
 {
-    out.Empty();
-    AppendQualifier(out, qualify);
-    out += CString(m_column);
+    out = Qualified(m_column, qualify);
 }
 
 void DulColumnReferenceCore::GetQualifiedSystemName(CString& out, int qualify) const
 {
-    out.Empty();
-    AppendQualifier(out, qualify);
-    out += CString(m_systemName);
+    out = Qualified(m_systemName, qualify);
 }
 
 void DulColumnReferenceCore::GetListBoxFormatText(CString& out, int qualify) const
 {
-    out.Empty();
-    if (m_qualifierRequired || qualify) {
-        m_alias->GetListBoxFormatText(out);
-        out += DulSqlObject::SqlNameSeparator();
+    if (!m_qualifierRequired && !qualify) {
+        out = m_column;
+        return;
     }
-    out += CString(m_column);
+    CString table;
+    m_alias->GetListBoxFormatText(table);
+    out = Joined(table, NameSeparator(), m_column);
 }
 
 void DulColumnReferenceCore::GetDescriptedText(CString& out, int brackets, int qualify) const
 {
-    CString description;
-    GetDescription(description);
-    if (brackets)
-        description = "[" + description + "]";
-    out.Empty();
-    if (m_qualifierRequired || qualify) {
-        m_alias->GetListBoxFormatText(out);
-        out += DulSqlObject::SqlNameSeparator();
+    const CString& description = m_description.IsEmpty() ? static_cast<const CString&>(m_column) : m_description;
+    if (!m_qualifierRequired && !qualify) {
+        out = brackets ? Joined('[', description, ']') : description;
+        return;
     }
-    out += description;
+    CString table;
+    m_alias->GetListBoxFormatText(table);
+    if (brackets)
+        out = Joined(table, NameSeparator(), '[', description, ']');
+    else
+        out = Joined(table, NameSeparator(), description);
 }
 
 CString DulColumnReferenceCore::QuoteCharacter() const

@@ -118,6 +118,10 @@ public:
     // The catalog row of a column, found by its name or system name (quoted
     // and unquoted forms tried); 1 when found.
     int FindColumn(const DulString& name, long& row, DulSqlError& error);
+    // Whether the catalog holds a column of the name, searched as FindColumn
+    // does: 1 held, 0 not (no error), -1 with `error` set when the list
+    // cannot be read.
+    int HoldsColumn(const DulString& name, DulSqlError& error);
     // True when some column may be used in a join.
     int IsJoinable();
 
@@ -172,7 +176,10 @@ private:
     void PrepareSystemNames();
     int CatalogOwner(DulString& owner, DulSqlError& error) const;
     void QuoteValidatedNames();
+    void QuoteWithSystemName(DulString& name, DulString& systemName) const;
     int FindInCatalog(const CString& name, long& row) const;
+    // Loads the catalog list on first use; 0 with `error` set when it cannot.
+    int CatalogLoaded(DulSqlError& error);
     int HasNoRows(const DulCatalogInfo* catalog) const;
     // The table's name as the messages of a failed lookup give it (written
     // only when one fails; what the writing itself reports is dropped).

@@ -16,6 +16,17 @@ const int kColumnNameId = 11007;
 const int kSystemColumnNameId = 11040;
 const int kAllowInJoinsId = 11041;
 
+// The name unquoted when it is one quoted name, else quoted.
+DulString OtherQuoting(const DulString& name)
+{
+    DulString toggled = name;
+    if (IsOneQuotedName(toggled, '"'))
+        toggled.RemoveQuotes('"');
+    else
+        toggled.AddQuotes('"');
+    return toggled;
+}
+
 void SetColumnNotFound(DulSqlError& error, const CString& name)
 {
     error.SetError(name, kColumnNotFound, kCatalogSource, DulSqlError::kNoCodeAvailable,
@@ -99,29 +110,48 @@ int DulTableReferenceCore::DoCatalogFind(const CString& name, long& row, DulSqlE
     return 0;
 }
 
+int DulTableReferenceCore::CatalogLoaded(DulSqlError& error)
+{
+    if (m_catalog != nullptr)
+        return 1;
+    if (!LoadTable(error)) {
+        SetNotValid();
+        return 0;
+    }
+    SetValid();
+    return 1;
+}
+
 int DulTableReferenceCore::FindColumn(const DulString& name, long& row, DulSqlError& error)
 {
     error.ClearError();
-    if (m_catalog == nullptr) {
-        if (!LoadTable(error)) {
-            SetNotValid();
-            return 0;
-        }
-        SetValid();
-    }
+    if (!CatalogLoaded(error))
+        return 0;
     // The catalog may hold the name only in its quoted or its bare form;
     // only a miss of the second form is reported.
     if (!FindInCatalog(name, row)) {
-        DulString toggled = name;
-        if (IsOneQuotedName(toggled, '"'))
-            toggled.RemoveQuotes('"');
-        else
-            toggled.AddQuotes('"');
         error.ClearError();
-        DoCatalogFind(toggled, row, error);
+        DoCatalogFind(OtherQuoting(name), row, error);
     }
     UnlockCatalogInfo(0);
     return !error.HasError();
+}
+
+// The search of FindColumn without the error of a miss, which callers that
+// only ask would clear at once.
+int DulTableReferenceCore::HoldsColumn(const DulString& name, DulSqlError& error)
+{
+    error.ClearError();
+    if (!CatalogLoaded(error))
+        return -1;
+    long row = 0;
+    int found = FindInCatalog(name, row);
+    if (!found) {
+        error.ClearError();
+        found = FindInCatalog(OtherQuoting(name), row);
+    }
+    UnlockCatalogInfo(0);
+    return found;
 }
 
 int DulTableReferenceCore::IsJoinable()

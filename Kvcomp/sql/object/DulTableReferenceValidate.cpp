@@ -292,12 +292,22 @@ void DulTableReferenceCore::TakeHostSystemNames(const DulString& givenTable, con
 
 void DulTableReferenceCore::QuoteValidatedNames()
 {
-    QuoteIdentifier(m_table, '"', DataSource());
-    QuoteIdentifier(m_tableSystemName, '"', DataSource());
+    QuoteWithSystemName(m_table, m_tableSystemName);
     if (IsVariableReference(m_owner))
         return;
-    QuoteIdentifier(m_owner, '"', DataSource());
-    QuoteIdentifier(m_ownerSystemName, '"', DataSource());
+    QuoteWithSystemName(m_owner, m_ownerSystemName);
+}
+
+// A system name spelled as the name is quoted as the name was: most
+// sources give no system names of their own.
+void DulTableReferenceCore::QuoteWithSystemName(DulString& name, DulString& systemName) const
+{
+    const bool same = !name.IsEmpty() && static_cast<const CString&>(systemName) == static_cast<const CString&>(name);
+    QuoteIdentifier(name, '"', DataSource());
+    if (same)
+        systemName = name;
+    else
+        QuoteIdentifier(systemName, '"', DataSource());
 }
 
 int DulTableReferenceCore::ValidateMember(DulSqlError& error)

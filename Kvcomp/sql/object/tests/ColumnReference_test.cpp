@@ -88,6 +88,42 @@ TEST_F(ColumnReferenceTest, NamesResolveToTheirTablesAndTakeTheQualifierWhereTwo
               "1|10.5|Oslo;");
 }
 
+// Each form asked with and without its qualifier and brackets: the pieces
+// are written together, and an unqualified name is the name alone.
+TEST_F(ColumnReferenceTest, TextFormsTakeTheirQualifierAndBracketsOnlyWhenAsked)
+{
+    AddTable("ORDERS", "O");
+    AddTable("CUSTOMERS", "C_2");
+    const DulColumnReference amount = Column("AMT");
+    const DulColumnReference city = Column("C_2.CITY");
+    struct {
+        const DulColumnReference* column;
+        int brackets;
+        int qualify;
+        const char* described;
+        const char* listBox;
+        const char* systemName;
+    } cases[] = {
+        {&amount, 0, 0, "AMT", "AMT", "AMT"},
+        {&amount, 1, 1, "O.[AMT]", "O.AMT", "O.AMT"},
+        {&amount, 0, 1, "O.AMT", "O.AMT", "O.AMT"},
+        {&city, 0, 0, "CITY", "CITY", "CITY"},
+        {&city, 1, 1, "CUSTOMERS(2).[CITY]", "CUSTOMERS(2).CITY", "C_2.CITY"},
+        {&city, 0, 1, "CUSTOMERS(2).CITY", "CUSTOMERS(2).CITY", "C_2.CITY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.described << " brackets " << c.brackets << " qualify " << c.qualify);
+        const DulColumnReferenceCore& column = *c.column->Body();
+        CString out;
+        column.GetDescriptedText(out, c.brackets, c.qualify);
+        EXPECT_EQ(Str(out), c.described);
+        column.GetListBoxFormatText(out, c.qualify);
+        EXPECT_EQ(Str(out), c.listBox);
+        column.GetQualifiedSystemName(out, c.qualify);
+        EXPECT_EQ(Str(out), c.systemName);
+    }
+}
+
 TEST_F(ColumnReferenceTest, AColumnMissingInASubSelectIsTakenFromTheEnclosingSelect)
 {
     AddTable("ORDERS", "O");
