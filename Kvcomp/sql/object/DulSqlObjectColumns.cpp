@@ -193,6 +193,20 @@ bool IsNamedReference(const Node* node)
     return node->GetType() == ColumnRef && node->GetFirstChild() != nullptr;
 }
 
+// The named reference the tree only wraps: every node above it writes
+// nothing and has no other child. Null for any other tree.
+const Node* LoneReference(const Node* tree)
+{
+    const Node* node = tree;
+    while (node != nullptr && !IsNamedReference(node)) {
+        const Node* child = node->GetFirstChild();
+        if (!node->GetSymbol().IsEmpty() || child == nullptr || child->GetRightPeer() != nullptr)
+            return nullptr;
+        node = child;
+    }
+    return node;
+}
+
 // Texts are gathered in one buffer, on the stack while they are short: most
 // symbols are a few characters, moved as one or two words without a call.
 class Gathered {
@@ -302,6 +316,12 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
 void DulSqlObject::WriteWithColumnNames(const DulAbstractSyntaxTree* tree, const CObArray& columns,
                                         ColumnNameFormat format, int qualify, CString& out) const
 {
+    // A lone column (most select items) writes just its name: no walk, no buffer.
+    if (const Node* reference = LoneReference(tree)) {
+        out = NameInFormat(reference, columns, format, qualify);
+        if (!out.IsEmpty())
+            return;
+    }
     Gathered text;
     WriteTree(tree, columns, format, qualify, text, [](const Node*) { return false; });
     out = text.Text();

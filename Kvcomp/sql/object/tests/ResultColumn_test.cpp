@@ -122,7 +122,7 @@ TEST_F(ResultColumnTest, TreesWriteTheirNamesAsARewrittenCopyReads)
 {
     const char* texts[] = {"O.ID", "NAME", "O.NAME || O.ID", "-O.ID + (O.ID * 2)", "MAX(DISTINCT O.NAME)",
                            "CASE WHEN O.ID = 1 THEN 'one' ELSE O.NAME END", "{fn UCASE(O.NAME)}", "UNKNOWN_NAME",
-                           "1"};
+                           "1", "(O.ID)", "O.\"NAME\"", "\"O\".ID"};
     const DulSqlObject::ColumnNameFormat formats[] = {DulSqlObject::QualifiedSystemName, DulSqlObject::QualifiedName,
                                                       DulSqlObject::DescribedName, DulSqlObject::RunTimeName,
                                                       DulSqlObject::ListBoxName};
