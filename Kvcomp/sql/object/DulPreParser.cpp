@@ -37,7 +37,8 @@ ScanState StateAfterQuote(char c, ScanState otherwise)
 }
 
 // One pass over the text; every replacement keeps the length, so the copy is
-// changed in place.
+// changed in place. A separator the two forms share is left alone: writing it
+// would copy a text that needs no change.
 CString Translate(const CString& text, Separators from, Separators to)
 {
     CString out = text;
@@ -51,7 +52,7 @@ CString Translate(const CString& text, Separators from, Separators to)
                 return out;
             if (c == from.decimal)
                 state = ScanState::AfterDecimal;
-            else if (c == from.list)
+            else if (c == from.list && c != to.list)
                 out.SetAt(i, to.list);
             else
                 state = StateAfterQuote(c, ScanState::Normal);
@@ -65,7 +66,7 @@ CString Translate(const CString& text, Separators from, Separators to)
                 state = ScanState::Normal;
             break;
         case ScanState::AfterDecimal:
-            if (!ContinuesName(static_cast<unsigned char>(c)))
+            if (!ContinuesName(static_cast<unsigned char>(c)) && from.decimal != to.decimal)
                 out.SetAt(i - 1, to.decimal);
             state = StateAfterQuote(c, ScanState::Normal);
             break;

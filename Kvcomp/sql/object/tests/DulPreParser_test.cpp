@@ -82,3 +82,14 @@ TEST(DulPreParser, KeepsTheSeparatorsOfTheProfileItWasBuiltUnder)
     copy = german;
     EXPECT_EQ("1,5; 2", std::string(copy.AddInternationalSeparators("1.5, 2")));
 }
+
+TEST(DulPreParser, ASeparatorBothFormsShareLeavesTheTextUncopied)
+{
+    DulLocaleItems items = UnitedStatesItems();
+    items.listSeparator = ";";
+    TestLocale locale(items);
+    EXPECT_EQ("1.5; T1.A", Add("1.5, T1.A"));
+    const CString text("T1.A + 1.5");
+    EXPECT_EQ(static_cast<const char*>(DulPreParser().AddInternationalSeparators(text)),
+              static_cast<const char*>(text));
+}
