@@ -14,7 +14,10 @@ function(kv_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  # The sanitizer runtimes of GCC 12 and clang 14 can take a dynamic TLS block
+  # for one with an old glibc header and read a bogus range from it, which
+  # kills the leak checker's tracer at exit ("Tracer caught signal 11").
+  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp"
           "UBSAN_OPTIONS=print_stacktrace=1"
           "QT_QPA_PLATFORM=offscreen"
@@ -62,7 +65,7 @@ function(kv_add_fuzzer name)
     list(APPEND folders ${built})
   endif()
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 ${folders})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
 endfunction()
 
 # kv_add_bench(NAME SOURCES a.cpp LIBS lib1)

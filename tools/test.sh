@@ -14,10 +14,11 @@ if [ -d build-fuzz ]; then
   (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
 fi
 cd build
-# LeakSanitizer's own tracer at times crashes at exit after every test of a
-# program has passed ("Tracer caught signal"). When that crash is all that
-# failed, those programs run again, up to three times each; a leak or a
-# failed test still fails every run.
+# LeakSanitizer's own tracer at times crashed at exit after every test of a
+# program had passed ("Tracer caught signal"); the known cause is now turned
+# off in the tests' sanitizer options (cmake/KvHelpers.cmake). Should such a
+# crash still be all that failed, those programs run again, up to three times
+# each; a leak or a failed test still fails every run.
 if ! ctest --output-on-failure -j "$jobs" --timeout 600; then
   failed=$(wc -l < Testing/Temporary/LastTestsFailed.log)
   crashes=$(grep -c '^Tracer caught signal' Testing/Temporary/LastTest.log || true)
