@@ -2,7 +2,7 @@
 #include <mfc/CString.h>
 #include <mfc/KvHooks.h>
 
-#include "CStringPool.h"
+#include "BlockSizes.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 // each keeping at most 16. The rest go back to the heap, as do a thread's
 // blocks when it ends. Under the address sanitizer a kept block is
 // poisoned until it is handed out again.
-#include "CStringPool.h"
+#include "BlockSizes.h"
 
 #include <bit>
 #include <new>
