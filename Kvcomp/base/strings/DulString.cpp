@@ -207,12 +207,12 @@ void DulString::SetNull(BOOL null)
         if (IsNull())
             return;
         CStringData* old = GetData();
-        __atomic_add_fetch(&s_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
+        kvmfc::AddBufferShare(s_null.header.nRefs);
         m_pchData = s_null.text;
         Release(old);
     } else if (IsNull()) {
         // The null buffer's own count keeps it above zero: only drop this hold.
-        __atomic_sub_fetch(&s_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
+        kvmfc::DropBufferShare(s_null.header.nRefs);
         Init();
     }
 }

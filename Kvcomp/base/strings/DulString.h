@@ -24,7 +24,7 @@ public:
 
     KVBASE_KEPT_INLINE DulString()
     {
-        __atomic_add_fetch(&s_null.header.nRefs, 1, __ATOMIC_ACQ_REL);
+        kvmfc::AddBufferShare(s_null.header.nRefs);
         m_pchData = s_null.text; // leaves the shared empty buffer, which needs no release
     }
     DulString(const DulString& other);

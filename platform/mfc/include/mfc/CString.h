@@ -12,6 +12,7 @@
 
 #include <cstdarg>
 #include <new>
+#include <sys/single_threaded.h>
 
 struct CStringData {
     long nRefs;       // reference count; -1 = not shared
@@ -20,6 +21,29 @@ struct CStringData {
 
     TCHAR* data() { return reinterpret_cast<TCHAR*>(this + 1); }
 };
+
+// A buffer's count steps without the bus lock while the process has only one
+// thread, as the C++ library's own shared pointers do; once a second thread
+// has been started every step is locked.
+namespace kvmfc {
+
+inline void AddBufferShare(long& count)
+{
+    if (__libc_single_threaded)
+        ++count;
+    else
+        __atomic_add_fetch(&count, 1, __ATOMIC_ACQ_REL);
+}
+
+// Drops one share; the count left.
+inline long DropBufferShare(long& count)
+{
+    if (__libc_single_threaded)
+        return --count;
+    return __atomic_sub_fetch(&count, 1, __ATOMIC_ACQ_REL);
+}
+
+} // namespace kvmfc
 
 // The shared empty buffer: count -1, so it is never freed and never written.
 struct CStringNilBuffer {
@@ -43,7 +67,7 @@ public:
         CStringData* pData = stringSrc.GetData();
         if (pData->nRefs >= 0) {
             m_pchData = stringSrc.m_pchData;
-            __atomic_add_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL);
+            kvmfc::AddBufferShare(pData->nRefs);
             return;
         }
         Init();
@@ -88,7 +112,7 @@ public:
         } else {
             Release();
             m_pchData = stringSrc.m_pchData;
-            __atomic_add_fetch(&GetData()->nRefs, 1, __ATOMIC_ACQ_REL);
+            kvmfc::AddBufferShare(GetData()->nRefs);
         }
         return *this;
     }
@@ -185,8 +209,7 @@ protected:
             return;
         // A sole holder frees without the locked decrement: no other string
         // holds the buffer, so none can take a share of it meanwhile.
-        if (__atomic_load_n(&pData->nRefs, __ATOMIC_ACQUIRE) == 1 ||
-            __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL) <= 0)
+        if (__atomic_load_n(&pData->nRefs, __ATOMIC_ACQUIRE) == 1 || kvmfc::DropBufferShare(pData->nRefs) <= 0)
             FreeData(pData);
     }
     // Gives the buffer back to the string blocks it came from.
