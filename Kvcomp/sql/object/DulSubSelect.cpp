@@ -8,6 +8,7 @@
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
 #include "KvlSubQuery.h"
+#include "SubSelectWork.h"
 
 #include <DulAbstractSyntaxTree.h>
 
@@ -17,6 +18,11 @@ namespace {
 
 const unsigned kNestedTooDeep = 22114;
 const unsigned kConditionSource = 22112;
+
+// The most resolutions one sub-select of a statement's own SELECT may take
+// (nine SELECTs nested in one another take 9841); one that needs more is
+// refused as nested too deeply rather than keep its caller for hours.
+const long kMostResolutions = 10000;
 
 int Depth(const KvlSubQuery* parent)
 {
@@ -101,7 +107,10 @@ int ResolveSubSelects(DulAbstractSyntaxTree* tree, DulSelectStatement* statement
          node != nullptr && !error.HasError(); node = tree->FindNextReference(DulGrammar::SubQuery, node)) {
         if (node->GetFirstChild() != nullptr)
             continue;
-        if (Depth(parent) >= kMaxSubSelectDepth) {
+        const int depth = Depth(parent);
+        const CString& text = node->GetSymbol();
+        if (depth >= kMaxSubSelectDepth ||
+            (depth <= 1 && SubSelectWork(text, text.GetLength(), kMostResolutions) > kMostResolutions)) {
             error.SetError(kNestedTooDeep, kConditionSource, DulSqlError::kNoCodeAvailable,
                            DulSqlError::SqlModelError);
             error.SetSqlText(node->GetSymbol());

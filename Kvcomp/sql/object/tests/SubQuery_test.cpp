@@ -525,10 +525,26 @@ TEST_F(SubQueryTest, HostileTextsAreRefusedAndChangeNothing)
     std::string deep = "SELECT ENAME FROM EMP WHERE ENO = 1";
     for (int i = 0; i < 40; ++i)
         deep = "SELECT ENAME FROM EMP WHERE ENO IN (" + deep + ")";
-    m_select->SetText(deep.c_str());
-    const DulSqlError* error = m_select->Validate(1);
-    EXPECT_EQ(error->Message(), 22114u) << MessageOf(*error);
-    EXPECT_EQ(RunTime(*m_select), "");
+    // Each level resolves the one inside it again for every text it makes,
+    // so shallower nesting that would take hours, or many sub-selects in
+    // each, is refused as well.
+    std::string chain = "SELECT ENAME FROM EMP WHERE ENO = 1";
+    for (int i = 0; i < 12; ++i)
+        chain = "SELECT ENO FROM EMP WHERE ENO IN (" + chain + ")";
+    std::string wide = "SELECT ENO FROM EMP WHERE ENO = 1";
+    for (int level = 0; level < 3; ++level) {
+        std::string next = "SELECT ENO FROM EMP WHERE ENO = 2";
+        for (int i = 0; i < 8; ++i)
+            next += " OR ENO IN (" + wide + ")";
+        wide = next;
+    }
+    wide = "SELECT ENO FROM EMP WHERE ENO IN (" + wide + ")";
+    for (const std::string& refused : {deep, chain, wide}) {
+        m_select->SetText(refused.c_str());
+        const DulSqlError* error = m_select->Validate(1);
+        EXPECT_EQ(error->Message(), 22114u) << MessageOf(*error);
+        EXPECT_EQ(RunTime(*m_select), "");
+    }
     std::string fine = "SELECT ENO FROM EMP WHERE ENO = 1";
     for (int i = 0; i < 5; ++i)
         fine = "SELECT " + std::string(i == 4 ? "ENAME" : "ENO") + " FROM EMP WHERE ENO IN (" + fine + ")";
