@@ -214,6 +214,9 @@ private:
     // items takes the naming rules of NameRules once.
     void NameItem(KvlSelectItem& item) const;
     void NameItem(KvlSelectItem& item, int hostRules, int quote) const;
+    // The names of the items so far, for a run of items named in turn.
+    struct TakenNames;
+    void NameItem(KvlSelectItem& item, int hostRules, int quote, TakenNames& taken) const;
     // False, with no items left, when the members' lists differ in length.
     int MapSelectItems();
     void Store(CArchive& ar);

@@ -19,6 +19,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -66,7 +71,52 @@ int ExactItemName(const char* name)
            DulSqlObject::IsKeyWord(text, text.GetLength(), kIdentifierToken);
 }
 
+using NameTaken = std::function<bool(const CString&)>;
+
+// The item's name, then its system name (from the name when it has none),
+// each made unique by its own test.
+void NameItemWith(KvlSelectItem& item, int hostRules, int quote, const NameTaken& nameTaken,
+                  const NameTaken& systemNameTaken, ItemNameNumbers* nameNumbers, ItemNameNumbers* systemNumbers)
+{
+    const CString name = MakeUniqueItemName(item->Name(), kNameLength, hostRules, quote, nameTaken, nameNumbers);
+    const CString& system = item->SystemName().IsEmpty() ? name : item->SystemName();
+    const CString systemName = MakeUniqueItemName(system, hostRules ? kHostSystemNameLength : kNameLength, hostRules,
+                                                  quote, systemNameTaken, systemNumbers);
+    item->SetName(name);
+    item->SetSystemName(systemName);
+}
+
 } // namespace
+
+// The items' names and system names by their text with ASCII letters
+// lowered, which CompareNoCase holds equal, and the suffix numbers a run of
+// items found taken.
+struct DulSelectStatement::TakenNames {
+    std::unordered_map<std::string, std::vector<CString>> held[2];
+    ItemNameNumbers numbers[2];
+
+    static std::string Folded(const char* text)
+    {
+        std::string out(text);
+        for (char& c : out)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return out;
+    }
+    void Add(const KvlSelectItem& item)
+    {
+        held[0][Folded(item->Name())].push_back(item->Name());
+        held[1][Folded(item->SystemName())].push_back(item->SystemName());
+    }
+    // Whether FindSelectItem would find an item of the name.
+    bool Holds(const CString& wanted, int bySystemName) const
+    {
+        const auto found = held[bySystemName].find(Folded(wanted));
+        if (found == held[bySystemName].end())
+            return false;
+        return !ExactItemName(wanted) ||
+               std::find(found->second.begin(), found->second.end(), wanted) != found->second.end();
+    }
+};
 
 void DulSelectStatement::NameRules(int& hostRules, int& quote) const
 {
@@ -150,6 +200,58 @@ void DulSelectStatement::DefaultItemName(KvlSelectItem& item, const DulResultCol
     systemName = same ? name : CleanItemName(systemName, hostRules, quote);
     item->SetName(FitItemName(name, CString(), kNameLength, hostRules, quote));
     item->SetSystemName(FitItemName(systemName, CString(), kHostSystemNameLength, hostRules, quote));
+}
+
+// The items become those of the first member's columns, each body shared
+// with the column at its position in every member.
+int DulSelectStatement::MapSelectItems()
+{
+    DeleteSelectItems();
+    const int count = std::max(SelectClause(0).GetNumberOfColumns(), 0);
+    for (int m = 1; m < m_subQueries.GetSize(); ++m) {
+        if (std::max(SelectClause(m).GetNumberOfColumns(), 0) != count)
+            return 0;
+    }
+    // The naming rules come from the data source, the same for every item.
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
+    // A few items are looked up in the list itself, which costs less than
+    // keeping their names aside.
+    const int kFewItems = 32;
+    std::unique_ptr<TakenNames> taken = count > kFewItems ? std::make_unique<TakenNames>() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        DulResultColumn& column = *SelectClause(0).ColumnAt(i);
+        auto* item = new KvlSelectItem(column.SelectItem());
+        if ((*item)->SelectItemHandle() == 0)
+            (*item)->SetSelectItemHandle(NewSelectItemHandle());
+        if ((*item)->Name().IsEmpty())
+            DefaultItemName(*item, column, hostRules, quote);
+        if (taken != nullptr)
+            NameItem(*item, hostRules, quote, *taken);
+        else
+            NameItem(*item, hostRules, quote);
+        m_items.Add(item);
+        if (taken != nullptr)
+            taken->Add(*item);
+        for (int m = 1; m < m_subQueries.GetSize(); ++m)
+            (*item)->Associate(*SelectClause(m).ColumnAt(i), 0);
+    }
+    return 1;
+}
+
+void DulSelectStatement::NameItem(KvlSelectItem& item, int hostRules, int quote) const
+{
+    NameItemWith(
+        item, hostRules, quote, [this](const CString& name) { return FindSelectItem(name, 0) >= 0; },
+        [this](const CString& name) { return FindSelectItem(name, 1) >= 0; }, nullptr, nullptr);
+}
+
+// As above, the names looked up among those a run of items took so far.
+void DulSelectStatement::NameItem(KvlSelectItem& item, int hostRules, int quote, TakenNames& taken) const
+{
+    NameItemWith(
+        item, hostRules, quote, [&taken](const CString& name) { return taken.Holds(name, 0); },
+        [&taken](const CString& name) { return taken.Holds(name, 1); }, &taken.numbers[0], &taken.numbers[1]);
 }
 
 void DulSelectStatement::MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName) const

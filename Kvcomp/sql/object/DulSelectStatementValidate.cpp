@@ -16,8 +16,6 @@ namespace {
 const unsigned kUnequalUnion = 22069;
 const unsigned kUnionNotAllowed = 22070;
 const unsigned kOrderByNotAllowed = 22071;
-const int kNameLength = 30;
-const int kHostSystemNameLength = 10;
 const int kUnionTextLimit = 60;
 
 // The length of the longest start of `text` within `limit` bytes that ends
@@ -101,34 +99,6 @@ int DulSelectStatement::RefuseUnion(DulSqlError& error) const
     return 1;
 }
 
-// The items become those of the first member's columns, each body shared
-// with the column at its position in every member.
-int DulSelectStatement::MapSelectItems()
-{
-    DeleteSelectItems();
-    const int count = std::max(SelectClause(0).GetNumberOfColumns(), 0);
-    for (int m = 1; m < m_subQueries.GetSize(); ++m) {
-        if (std::max(SelectClause(m).GetNumberOfColumns(), 0) != count)
-            return 0;
-    }
-    // The naming rules come from the data source, the same for every item.
-    int hostRules = 0, quote = 0;
-    NameRules(hostRules, quote);
-    for (int i = 0; i < count; ++i) {
-        DulResultColumn& column = *SelectClause(0).ColumnAt(i);
-        auto* item = new KvlSelectItem(column.SelectItem());
-        if ((*item)->SelectItemHandle() == 0)
-            (*item)->SetSelectItemHandle(NewSelectItemHandle());
-        if ((*item)->Name().IsEmpty())
-            DefaultItemName(*item, column, hostRules, quote);
-        NameItem(*item, hostRules, quote);
-        m_items.Add(item);
-        for (int m = 1; m < m_subQueries.GetSize(); ++m)
-            (*item)->Associate(*SelectClause(m).ColumnAt(i), 0);
-    }
-    return 1;
-}
-
 void DulSelectStatement::NameItem(KvlSelectItem& item) const
 {
     int hostRules = 0, quote = 0;
@@ -136,12 +106,3 @@ void DulSelectStatement::NameItem(KvlSelectItem& item) const
     NameItem(item, hostRules, quote);
 }
 
-void DulSelectStatement::NameItem(KvlSelectItem& item, int hostRules, int quote) const
-{
-    CString name, systemName;
-    MakeItemName(item->Name(), name, kNameLength, 0, hostRules, quote);
-    const CString& system = item->SystemName().IsEmpty() ? name : item->SystemName();
-    MakeItemName(system, systemName, hostRules ? kHostSystemNameLength : kNameLength, 1, hostRules, quote);
-    item->SetName(name);
-    item->SetSystemName(systemName);
-}

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -153,7 +155,7 @@ CString FitItemName(const CString& base, const CString& suffix, int maxLength, i
 }
 
 CString MakeUniqueItemName(const CString& source, int maxLength, int hostRules, int quote,
-                           const std::function<bool(const CString&)>& taken)
+                           const std::function<bool(const CString&)>& taken, ItemNameNumbers* numbers)
 {
     CString base = source;
     if (NeedsLetterFirst(base))
@@ -169,14 +171,54 @@ CString MakeUniqueItemName(const CString& source, int maxLength, int hostRules, 
     // Room for a suffix of up to four bytes; a longer one cuts further.
     CString unused;
     stem = CutInner(stem, quoted, CString(), maxLength - 4, hostRules, quote, unused);
-    for (long number = last + 1; number > 0; ++number) {
+    std::string key;
+    if (numbers != nullptr) {
+        key = std::to_string(maxLength) + ' ' + std::to_string(hostRules) + ' ' + std::to_string(quote) + ' ' +
+              (quoted ? "\"" : "") + static_cast<const char*>(stem);
+    }
+    const long first = numbers != nullptr ? numbers->Resume(key, last + 1) : last + 1;
+    long number = first;
+    for (; number > 0; ++number) {
         CString suffix;
         suffix.Format("_%ld", number);
         candidate = Fit(stem, quoted, suffix, maxLength, hostRules, quote);
         if (!taken(candidate))
             break;
     }
+    if (numbers != nullptr && number > 0)
+        numbers->Taken(key, last + 1, number);
     return candidate;
+}
+
+// Per base, one run of numbers known taken: [from, past).
+struct ItemNameNumbers::Runs {
+    struct Run {
+        long from;
+        long past;
+    };
+    std::unordered_map<std::string, Run> byKey;
+};
+
+ItemNameNumbers::ItemNameNumbers() : m_runs(std::make_unique<Runs>()) {}
+
+ItemNameNumbers::~ItemNameNumbers() = default;
+
+long ItemNameNumbers::Resume(const std::string& key, long from) const
+{
+    const auto found = m_runs->byKey.find(key);
+    if (found == m_runs->byKey.end() || from < found->second.from || from >= found->second.past)
+        return from;
+    return found->second.past;
+}
+
+void ItemNameNumbers::Taken(const std::string& key, long from, long last)
+{
+    // The search from `from` went through the run it resumed past, if any,
+    // and every number up to `last` is taken now.
+    Runs::Run& run = m_runs->byKey.try_emplace(key, Runs::Run{from, from}).first->second;
+    if (from < run.from || from > run.past)
+        run.from = from;
+    run.past = last + 1;
 }
 
 CString ItemListName(const CString& name)

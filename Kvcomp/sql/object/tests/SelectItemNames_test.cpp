@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,40 @@ TEST_F(SelectItemNamesTest, LargeNumbersCutTheBaseFurther)
     EXPECT_EQ(Str(MakeUniqueItemName(CString("ABCDEFGHIJ"), 10, 0, 0, taken)), "ABCD_12345");
     EXPECT_EQ(Str(MakeUniqueItemName(CString("\"Total Pay\""), 10, 0, 0, taken)), "\"To_12345\"");
     EXPECT_EQ(Str(MakeUniqueItemName(CString("\"A\"\"BCDEFGH\""), 11, 0, 0, taken)), "\"A\"\"_12345\"");
+}
+
+TEST_F(SelectItemNamesTest, ABatchNamesAsOneByOneWithoutTryingTakenNumbersAgain)
+{
+    // Each name made is taken at once, as when a statement names its items.
+    struct Source {
+        const char* text;
+        int limit;
+    };
+    std::vector<Source> sources;
+    for (int i = 0; i < 300; ++i)
+        sources.push_back({"AMOUNT", 30});
+    for (const Source& s : {Source{"AMOUNT_5", 30}, Source{"AMOUNT", 30}, Source{"AMOUNT_400", 30},
+                            Source{"AMOUNT", 30}, Source{"\"Total Pay\"", 10}, Source{"\"Total Pay\"", 10}})
+        sources.push_back(s);
+    for (int i = 0; i < 120; ++i)
+        sources.push_back({"ABCDEFGHIJ", 10});
+    std::set<std::string> alone, batch;
+    ItemNameNumbers numbers;
+    long tries = 0;
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.text);
+        const CString one = MakeUniqueItemName(CString(s.text), s.limit, 0, 0,
+                                               [&](const CString& n) { return alone.count(Str(n)) > 0; });
+        const CString many = MakeUniqueItemName(
+            CString(s.text), s.limit, 0, 0, [&](const CString& n) { return ++tries, batch.count(Str(n)) > 0; },
+            &numbers);
+        ASSERT_EQ(Str(many), Str(one));
+        alone.insert(Str(one));
+        batch.insert(Str(many));
+    }
+    EXPECT_EQ(batch.size(), sources.size());
+    // Naming one by one tries tens of thousands here; the batch a few per name.
+    EXPECT_LT(tries, 4 * static_cast<long>(sources.size()));
 }
 
 TEST_F(SelectItemNamesTest, AColumnListQuotesWhatIsNotOneName)
@@ -177,6 +212,20 @@ TEST_F(StatementNamesTest, NamesAreFoundAndMadeUniqueAmongTheItems)
         CString made;
         m_statement->MakeItemName(CString(m.source), made, m.limit, m.bySystemName);
         EXPECT_EQ(Str(made), m.made) << m.source;
+    }
+}
+
+TEST_F(StatementNamesTest, ManyColumnsOfOneNameAreNumberedInTurn)
+{
+    std::string text = "SELECT O.ID";
+    for (int i = 1; i < 2000; ++i)
+        text += ", O.ID";
+    Parse((text + " FROM ORDERS O").c_str());
+    ASSERT_EQ(m_statement->NumberOfSelectItems(), 2000);
+    for (int i : {0, 1, 2, 1999}) {
+        const std::string expected = i == 0 ? "ID" : "ID_" + std::to_string(i);
+        EXPECT_EQ(Str(m_statement->SelectItemAt(i)->Name()), expected);
+        EXPECT_EQ(Str(m_statement->SelectItemAt(i)->SystemName()), expected);
     }
 }
 
