@@ -38,7 +38,9 @@ public:
             return;
         }
         if (nNewSize > m_nMaxSize) {
-            int nStep = m_nGrowBy != 0 ? m_nGrowBy : std::min(1024, std::max(4, m_nSize / 8));
+            // An eighth more each time, without a ceiling: a fixed step
+            // would make a long run of Add calls move the elements n * n / step times.
+            int nStep = m_nGrowBy != 0 ? m_nGrowBy : std::max(4, m_nSize / 8);
             Reallocate(m_pData == nullptr ? nNewSize : std::max(nNewSize, m_nMaxSize + nStep));
         }
         for (int i = m_nSize; i < nNewSize; ++i)
