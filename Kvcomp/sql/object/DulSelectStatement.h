@@ -224,7 +224,7 @@ private:
     void LoadCurrentForm(CArchive& ar);
     void LoadOlderForm(CArchive& ar, short version);
     void LoadUnions(CArchive& ar);
-    void RenumberDuplicateItems();
+    void RenumberDuplicateItems(CArchive& ar);
     void CheckMembers(CArchive& ar);
     void TakeLoaded(DulSelectStatement& loaded);
     void RefillJoinList(int member);

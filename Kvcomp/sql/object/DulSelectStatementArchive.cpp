@@ -16,7 +16,10 @@
 #include <mfc/CArchive.h>
 #include <mfc/CArchiveException.h>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,10 @@ const WORD kCurrentForm = 0xFFFB;
 const short kOldestCurrentForm = -4;
 // Older spellings of UNION ALL in stored union kinds.
 const DWORD kOlderUnionAll[] = {177, 145};
+// Every item of a stored statement has a handle of its own, so repeats are
+// rare repairs. An archive whose repeats would note more pairs than this is
+// damaged: n items of one handle note n * (n - 1) / 2 of them.
+const long kMostDuplicatePairs = 100000;
 
 [[noreturn]] void Refuse(CArchive& ar, int cause)
 {
@@ -100,7 +107,7 @@ void DulSelectStatement::LoadCurrentForm(CArchive& ar)
     LoadObjects(ar, m_items, RUNTIME_CLASS(KvlSelectItem));
     DWORD last = 0, next = 0;
     ar >> last;
-    RenumberDuplicateItems();
+    RenumberDuplicateItems(ar);
     ar >> next;
     m_nextColumn = next;
     DeleteSubQueries();
@@ -115,7 +122,7 @@ void DulSelectStatement::LoadCurrentForm(CArchive& ar)
 // The handle counter becomes the highest handle read plus one; an item
 // whose handle as read equals an earlier item's is given a new one, and the
 // pair of names is noted, the renumbered item's first.
-void DulSelectStatement::RenumberDuplicateItems()
+void DulSelectStatement::RenumberDuplicateItems(CArchive& ar)
 {
     std::vector<unsigned long> read;
     unsigned long highest = 0;
@@ -125,14 +132,23 @@ void DulSelectStatement::RenumberDuplicateItems()
     }
     m_lastHandle = highest + 1;
     m_duplicates.RemoveAll();
+    std::unordered_map<unsigned long, long> seen;
+    long pairs = 0;
+    for (unsigned long handle : read)
+        pairs += seen[handle]++;
+    if (pairs > kMostDuplicatePairs)
+        Refuse(ar, CArchiveException::generic);
+    // The earlier items of each handle, in order, so that an item meets only
+    // those that share its handle.
+    std::unordered_map<unsigned long, std::vector<int>> earlier;
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        for (int earlier = 0; earlier < i; ++earlier) {
-            if (read[i] != read[earlier])
-                continue;
+        std::vector<int>& same = earlier[read[i]];
+        for (int j : same) {
             SelectItemAt(i)->SetSelectItemHandle(m_lastHandle++);
             m_duplicates.Add(SelectItemAt(i)->Name());
-            m_duplicates.Add(SelectItemAt(earlier)->Name());
+            m_duplicates.Add(SelectItemAt(j)->Name());
         }
+        same.push_back(i);
     }
 }
 

@@ -245,6 +245,40 @@ TEST_F(SelectStatementTableTest, RepeatedHandlesAreRenumberedAndNamed)
     EXPECT_EQ(kept, statement->SelectItemAt(0)->Name());
 }
 
+TEST_F(SelectStatementTableTest, AnArchiveRepeatingOneHandleForManyItemsIsRefused)
+{
+    // n items of one handle note n * (n - 1) / 2 pairs of names: 447 note
+    // 99,681 and load, 448 would note 100,128 and are refused as damaged.
+    auto sharingOneHandle = [this](int items) {
+        std::string text = "SELECT ID";
+        for (int i = 1; i < items; ++i)
+            text += ", ID";
+        std::unique_ptr<DulSelectStatement> statement = Parsed((text + " FROM ORDERS").c_str());
+        for (int i = 0; i < items; ++i)
+            statement->SelectItemAt(i)->SetSelectItemHandle(4);
+        return StoreObject(*statement);
+    };
+    std::unique_ptr<DulSelectStatement> loaded = Parsed("SELECT NAME FROM ORDERS");
+    CString before;
+    loaded->GetSystemText(before);
+    EXPECT_FALSE(LoadObject(*loaded, sharingOneHandle(448)));
+    CString after;
+    loaded->GetSystemText(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(loaded->NumberOfSelectItems(), 1);
+    EXPECT_EQ(loaded->NumberOfDuplicateColumns(), 0);
+
+    ASSERT_TRUE(LoadObject(*loaded, sharingOneHandle(447)));
+    ASSERT_EQ(loaded->NumberOfDuplicateColumns(), 2 * 99681);
+    EXPECT_EQ(loaded->LastItemHandle(), 5u + 99681u);
+    // The last item met all 446 before it and kept the last new handle.
+    EXPECT_EQ(loaded->SelectItemAt(446)->SelectItemHandle(), 4u + 99681u);
+    CString renumbered, kept;
+    loaded->DuplicateColumnAt(2 * 99680, renumbered, kept);
+    EXPECT_EQ(Str(renumbered), "ID_446");
+    EXPECT_EQ(Str(kept), "ID_445");
+}
+
 std::vector<BYTE> Replaced(std::vector<BYTE> bytes, const std::vector<BYTE>& from, const std::vector<BYTE>& to)
 {
     auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
