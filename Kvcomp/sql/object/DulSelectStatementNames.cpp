@@ -88,19 +88,18 @@ void NameItemWith(KvlSelectItem& item, int hostRules, int quote, const NameTaken
 
 } // namespace
 
-// The items' names and system names by their text with ASCII letters
-// lowered, which CompareNoCase holds equal, and the suffix numbers a run of
+// The items' names and system names by their lowered text (MakeLower lowers
+// the letters CompareNoCase holds equal), and the suffix numbers a run of
 // items found taken.
 struct DulSelectStatement::TakenNames {
     std::unordered_map<std::string, std::vector<CString>> held[2];
     ItemNameNumbers numbers[2];
 
-    static std::string Folded(const char* text)
+    static std::string Folded(const CString& text)
     {
-        std::string out(text);
-        for (char& c : out)
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        return out;
+        CString lower = text;
+        lower.MakeLower();
+        return std::string(static_cast<const char*>(lower));
     }
     void Add(const KvlSelectItem& item)
     {

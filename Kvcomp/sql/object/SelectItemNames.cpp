@@ -176,8 +176,7 @@ CString MakeUniqueItemName(const CString& source, int maxLength, int hostRules, 
         key = std::to_string(maxLength) + ' ' + std::to_string(hostRules) + ' ' + std::to_string(quote) + ' ' +
               (quoted ? "\"" : "") + static_cast<const char*>(stem);
     }
-    const long first = numbers != nullptr ? numbers->Resume(key, last + 1) : last + 1;
-    long number = first;
+    long number = numbers != nullptr ? numbers->Resume(key, last + 1) : last + 1;
     for (; number > 0; ++number) {
         CString suffix;
         suffix.Format("_%ld", number);

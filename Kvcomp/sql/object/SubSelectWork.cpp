@@ -1,3 +1,4 @@
+// Reads how deeply the SELECTs of a text nest, without parsing it.
 #include "SubSelectWork.h"
 
 #include <algorithm>
@@ -71,8 +72,9 @@ long SubSelectWork(const char* text, int length, long limit)
             continue;
         }
         if (c == '/' && at + 1 < end && at[1] == '*') {
-            const char* close = std::search(at + 2, end, "*/", "*/" + 2);
-            at = close == end ? end : close + 2;
+            static const char kCommentEnd[] = "*/";
+            const char* past = std::search(at + 2, end, kCommentEnd, kCommentEnd + 2);
+            at = past == end ? end : past + 2;
             continue;
         }
         ++at;
