@@ -281,8 +281,6 @@ private:
     friend class DulSelectClause;
     void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column) const;
     void DefaultItemName(KvlSelectItem& item, const DulResultColumn& column, int hostRules, int quote) const;
-    void MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName, int hostRules,
-                      int quote) const;
     void NameRules(int& hostRules, int& quote) const;
     void MakeFunctionNames(const DulResultColumn& column, const CString& function, const CString& argument,
                            CString& name, CString& systemName) const;

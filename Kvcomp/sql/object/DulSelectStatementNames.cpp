@@ -73,6 +73,14 @@ int ExactItemName(const char* name)
 
 using NameTaken = std::function<bool(const CString&)>;
 
+// Whether an item of the statement has the name (or system name) already.
+NameTaken HeldByItem(const DulSelectStatement& statement, int bySystemName)
+{
+    return [&statement, bySystemName](const CString& name) {
+        return statement.FindSelectItem(name, bySystemName) >= 0;
+    };
+}
+
 // The item's name, then its system name (from the name when it has none),
 // each made unique by its own test.
 void NameItemWith(KvlSelectItem& item, int hostRules, int quote, const NameTaken& nameTaken,
@@ -240,9 +248,7 @@ int DulSelectStatement::MapSelectItems()
 
 void DulSelectStatement::NameItem(KvlSelectItem& item, int hostRules, int quote) const
 {
-    NameItemWith(
-        item, hostRules, quote, [this](const CString& name) { return FindSelectItem(name, 0) >= 0; },
-        [this](const CString& name) { return FindSelectItem(name, 1) >= 0; }, nullptr, nullptr);
+    NameItemWith(item, hostRules, quote, HeldByItem(*this, 0), HeldByItem(*this, 1), nullptr, nullptr);
 }
 
 // As above, the names looked up among those a run of items took so far.
@@ -257,14 +263,7 @@ void DulSelectStatement::MakeItemName(const CString& source, CString& result, in
 {
     int hostRules = 0, quote = 0;
     NameRules(hostRules, quote);
-    MakeItemName(source, result, maxLength, bySystemName, hostRules, quote);
-}
-
-void DulSelectStatement::MakeItemName(const CString& source, CString& result, int maxLength, int bySystemName,
-                                      int hostRules, int quote) const
-{
-    result = MakeUniqueItemName(source, maxLength, hostRules, quote,
-                                [&](const CString& name) { return FindSelectItem(name, bySystemName) >= 0; });
+    result = MakeUniqueItemName(source, maxLength, hostRules, quote, HeldByItem(*this, bySystemName));
 }
 
 // The item's name, else its system name (a name holding a multi-byte
