@@ -246,6 +246,13 @@ int DulSelectStatement::MapSelectItems()
     return 1;
 }
 
+void DulSelectStatement::NameItem(KvlSelectItem& item) const
+{
+    int hostRules = 0, quote = 0;
+    NameRules(hostRules, quote);
+    NameItem(item, hostRules, quote);
+}
+
 void DulSelectStatement::NameItem(KvlSelectItem& item, int hostRules, int quote) const
 {
     NameItemWith(item, hostRules, quote, HeldByItem(*this, 0), HeldByItem(*this, 1), nullptr, nullptr);

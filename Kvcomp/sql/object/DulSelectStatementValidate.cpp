@@ -1,12 +1,10 @@
 // DulSelectStatement: validation (the statement's checks, every member, the
-// UNION and ORDER BY permissions, equal column counts) and the select items
-// rebuilt from the first member's list.
+// UNION and ORDER BY permissions, equal column counts), after which the
+// select items are rebuilt from the first member's list.
 #include "DulSelectStatement.h"
 
 #include "DulDataSourceReference.h"
-#include "DulResultColumn.h"
 #include "DulSqlError.h"
-#include "KvlSelectItem.h"
 #include "KvlSubQuery.h"
 
 #include <algorithm>
@@ -98,11 +96,3 @@ int DulSelectStatement::RefuseUnion(DulSqlError& error) const
     SetStatementError(error, kUnionNotAllowed, text);
     return 1;
 }
-
-void DulSelectStatement::NameItem(KvlSelectItem& item) const
-{
-    int hostRules = 0, quote = 0;
-    NameRules(hostRules, quote);
-    NameItem(item, hostRules, quote);
-}
-
