@@ -4,16 +4,32 @@ if(NOT TARGET kv_fuzzers)
   add_custom_target(kv_fuzzers)
 endif()
 
-# kv_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV VAR=value ...] [LABELS l ...])
-# One GoogleTest program, registered as one CTest test.
+# kv_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV VAR=value ...] [LABELS l ...]
+#              [SHARES n])
+# One GoogleTest program, registered as one CTest test, or with SHARES as n
+# tests NAME_1 .. NAME_n that run its suites in turn (tools/gtest-shard.sh),
+# so that CTest runs a long program's parts side by side. KV_TESTS_<NAME>
+# names the CTest tests of the program for properties set later.
 function(kv_add_gtest name)
   if(NOT KV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARES" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set(tests ${name})
+  if(T_SHARES)
+    set(tests)
+    foreach(share RANGE 1 ${T_SHARES})
+      add_test(NAME ${name}_${share}
+               COMMAND ${CMAKE_SOURCE_DIR}/tools/gtest-shard.sh $<TARGET_FILE:${name}> ${share} ${T_SHARES}
+                       --gtest_brief=1)
+      list(APPEND tests ${name}_${share})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
+  set(KV_TESTS_${name} ${tests} PARENT_SCOPE)
   # The sanitizer runtimes of GCC 12 and clang 14 can take a dynamic TLS block
   # for one with an old glibc header and read a bogus range from it, which
   # kills the leak checker's tracer at exit ("Tracer caught signal 11").
@@ -22,7 +38,7 @@ function(kv_add_gtest name)
           "UBSAN_OPTIONS=print_stacktrace=1"
           "QT_QPA_PLATFORM=offscreen"
           ${T_ENV})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "unit;${T_LABELS}")
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${env}" LABELS "unit;${T_LABELS}")
 endfunction()
 
 # kv_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 [SECONDS n] [SEEDS folder ...]
@@ -65,7 +81,8 @@ function(kv_add_fuzzer name)
     list(APPEND folders ${built})
   endif()
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 ${folders})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
 # kv_add_bench(NAME SOURCES a.cpp LIBS lib1)

@@ -79,9 +79,16 @@ without_qt_notice() {
 }
 
 if [ "$mode" = "--check" ]; then
-  # The list shows no window, so it needs no display.
+  echo "Data sources set up in $odbc/odbc.ini (name: driver):"
+  for name in "Kestrova Host Demo" "Kestrova Demo"; do
+    odbcinst -q -s -n "$name" >/dev/null 2>&1 || { echo "run: $name is not set up" >&2; exit 1; }
+    printf '  %s: %s\n' "$name" "$(odbcinst -q -s -n "$name" | sed -n 's/^Driver=//p')"
+  done
+  # KVODBCTC lists the suite driver's own data sources with its connection
+  # counters; the list shows no window, so it needs no display.
   listed=$(QT_QPA_PLATFORM=offscreen without_qt_notice "$bin/KVODBCTC" --list)
-  echo "$listed"
+  echo "KVODBCTC's list of the Kestrova driver's data sources (name, parked connections, active connections):"
+  sed 's/^/  /' <<<"$listed"
   grep -q "^Kestrova Host Demo	" <<<"$listed" || { echo "run: Kestrova Host Demo is not listed" >&2; exit 1; }
   # The console starts on the same set-up, shows itself offscreen for a picture and ends.
   picture=$(mktemp --suffix=.png)

@@ -1,28 +1,68 @@
 #!/usr/bin/env bash
 # The test command: installs missing packages, builds everything and runs every
-# test through CTest, then runs each fuzz target briefly.
+# test and, briefly, every fuzz target through CTest. Its last line gives the
+# time each phase took.
+#   CMAKE_BUILD_PARALLEL_LEVEL  build and test jobs (default: the processor count)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash tools/install-deps.sh
-bash tools/make-locales.sh
-bash tools/configure.sh
-jobs=$(nproc)
-cmake --build build -j "$jobs"
-if [ -d build-fuzz ]; then
-  cmake --build build-fuzz -j "$jobs" --target kv_fuzzers
-  (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
+# The compiler cache keys on paths inside the tree, not on the tree's own
+# folder, so a fresh clone elsewhere reuses what an earlier clone compiled.
+export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+timings=()
+report_timings() { [ ${#timings[@]} -eq 0 ] || echo "test.sh phases: ${timings[*]}"; }
+trap report_timings EXIT
+# phase NAME COMMAND...: runs the command and notes its time under NAME.
+phase() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  timings+=("$name $((SECONDS - start))s")
+}
+
+# The package check and locale generation are skipped while neither their
+# lists nor the build folder changed since the last run that did them.
+packages_current() {
+  local stamp=build/.packages.stamp
+  [ -f "$stamp" ] && sha256sum tools/packages.txt tools/install-deps.sh tools/make-locales.sh | cmp -s - "$stamp"
+}
+install_packages() {
+  if packages_current; then
+    echo "test.sh: packages and locales unchanged since the last run"
+    return
+  fi
+  bash tools/install-deps.sh
+  bash tools/make-locales.sh
+  mkdir -p build
+  sha256sum tools/packages.txt tools/install-deps.sh tools/make-locales.sh > build/.packages.stamp
+}
+
+# The tracer of LeakSanitizer at times crashed at exit after every test of a
+# program had passed ("Tracer caught signal"); the known cause is turned off
+# in the tests' sanitizer options (cmake/KvHelpers.cmake). Should such a crash
+# still be all that failed, those programs run again, up to three times each;
+# a leak or a failed test still fails every run.
+run_fuzz() {
+  (cd build && ctest --output-on-failure -j "$jobs" -L fuzz)
+}
+run_tests() {
+  cd build
+  if ! ctest --output-on-failure -j "$jobs" --timeout 600 -LE fuzz; then
+    local failed crashes
+    failed=$(wc -l < Testing/Temporary/LastTestsFailed.log)
+    crashes=$(grep -c '^Tracer caught signal' Testing/Temporary/LastTest.log || true)
+    [ "$crashes" -eq "$failed" ] || return 1
+    echo "Running again the programs whose leak checker crashed at exit"
+    ctest --output-on-failure --rerun-failed --repeat until-pass:3 --timeout 600
+  fi
+}
+
+phase packages install_packages
+phase configure bash tools/configure.sh
+phase build cmake --build build -j "$jobs"
+if grep -q '^KV_FUZZ:BOOL=ON' build/CMakeCache.txt; then
+  phase fuzz run_fuzz
 fi
-cd build
-# LeakSanitizer's own tracer at times crashed at exit after every test of a
-# program had passed ("Tracer caught signal"); the known cause is now turned
-# off in the tests' sanitizer options (cmake/KvHelpers.cmake). Should such a
-# crash still be all that failed, those programs run again, up to three times
-# each; a leak or a failed test still fails every run.
-if ! ctest --output-on-failure -j "$jobs" --timeout 600; then
-  failed=$(wc -l < Testing/Temporary/LastTestsFailed.log)
-  crashes=$(grep -c '^Tracer caught signal' Testing/Temporary/LastTest.log || true)
-  [ "$crashes" -eq "$failed" ] || exit 1
-  echo "Running again the programs whose leak checker crashed at exit"
-  ctest --output-on-failure --rerun-failed --repeat until-pass:3 --timeout 600
-fi
+phase tests run_tests
