@@ -585,8 +585,6 @@ constexpr Text kTexts[] = {
     {2257, "S1000"},
     {2258, "Duplicate cursor name"},
     {2259, "3C000"},
-    {2260, "Dynamic cursors need a newer host server"},
-    {2261, "S1C00"},
     {2262, "The host job was ended: its uncommitted work was rolled back"},
     {2263, "01000"},
     {2264, "Invalid cursor state: the cursor was closed when a cancel ended its host job"},
