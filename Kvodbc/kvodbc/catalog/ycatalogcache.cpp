@@ -22,6 +22,7 @@ bool YCatalogCache::OpenContainer(const std::string& path, uint32_t minimum, uin
     if (containerOpen_)
         Release();
     containerOpen_ = store_.Attach(path, minimum, maximum);
+    containerFailure_ = containerOpen_ ? std::string() : store_.AttachFailure();
     return containerOpen_;
 }
 
@@ -30,6 +31,10 @@ bool YCatalogCache::OpenPrivateContainer(uint32_t minimum, uint32_t maximum)
     if (containerOpen_)
         Release();
     containerOpen_ = store_.AttachPrivate(minimum, maximum);
+    if (containerOpen_)
+        containerFailure_.clear();
+    else
+        containerFailure_ += (containerFailure_.empty() ? "" : "; ") + store_.AttachFailure();
     return containerOpen_;
 }
 

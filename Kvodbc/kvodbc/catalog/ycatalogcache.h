@@ -29,6 +29,10 @@ public:
     // Attaches a container of this call's own, so that a call the shared
     // container cannot take is answered by the server; nothing is kept.
     bool OpenPrivateContainer(uint32_t minimum, uint32_t maximum);
+    // The connection has no container file to open: why, for the message.
+    void NoSharedContainer(const std::string& why) { containerFailure_ = why; }
+    // Why no container could be had, for the call's message; empty once one is open.
+    const std::string& ContainerFailure() const { return containerFailure_; }
     void SetAsync(bool async) { async_ = async; }
     // Runs the fill from its current state: 0 or 1 rows ready, 2 call again, -1 failure.
     int Fill();
@@ -137,6 +141,7 @@ private:
 
     YCatalogStore store_;
     bool containerOpen_ = false;
+    std::string containerFailure_;
     bool opened_ = false;
     bool readMode_ = false;
     bool async_ = false;

@@ -1,7 +1,10 @@
 // Reading and writing the stored form of a catalog result, little-endian.
 #include "ycatalogstore.h"
 
+#include <kvsubfile/DulSubFileError.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,14 +60,28 @@ template <class Call> void YCatalogStore::Guard(Call call)
     }
 }
 
+namespace {
+
+std::string SystemReason(long osError)
+{
+    return osError > 0 ? std::strerror(int(osError)) : "the file is no container of the driver";
+}
+
+} // namespace
+
 bool YCatalogStore::Attach(const std::string& path, uint32_t minimum, uint32_t maximum)
 {
     main_.SetRemoveOnDetach(false); // a shared container outlives every user
+    attachFailure_.clear();
+    DulSubFileError error;
     try {
-        return main_.AttachSource(path.c_str(), minimum, maximum, nullptr);
+        if (main_.AttachSource(path.c_str(), minimum, maximum, &error))
+            return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        error.osError = ENOMEM;
     }
+    attachFailure_ = path + ": " + SystemReason(error.osError);
+    return false;
 }
 
 // Its file has a name nobody else knows, so no other object ever joins it.
@@ -73,8 +90,10 @@ bool YCatalogStore::AttachPrivate(uint32_t minimum, uint32_t maximum)
     std::error_code error;
     std::string path = (std::filesystem::temp_directory_path(error) / "kvcatalog-XXXXXX").string();
     const int fd = error ? -1 : ::mkstemp(path.data());
-    if (fd < 0)
+    if (fd < 0) {
+        attachFailure_ = error ? "the temporary folder: " + error.message() : path + ": " + SystemReason(errno);
         return false;
+    }
     ::close(fd);
     if (!Attach(path, minimum, maximum)) {
         ::unlink(path.c_str());

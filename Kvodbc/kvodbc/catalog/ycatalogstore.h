@@ -39,6 +39,8 @@ public:
     bool Attach(const std::string& path, uint32_t minimum, uint32_t maximum);
     // A container of this object's alone, in the temporary folder, deleted when detached.
     bool AttachPrivate(uint32_t minimum, uint32_t maximum);
+    // Why the last attach failed: the file and the system's reason.
+    const std::string& AttachFailure() const { return attachFailure_; }
     void Detach();
     bool IsAttached() const { return main_.IsAttached(); }
 
@@ -84,6 +86,7 @@ private:
     void WriteBytes(const void* bytes, uint32_t count);
 
     DulSubFileCore main_;
+    std::string attachFailure_;
     DulSubFileCore indexes_[3];
     bool open_ = false;
     bool indexesAttached_ = false;

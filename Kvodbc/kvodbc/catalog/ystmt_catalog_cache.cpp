@@ -4,10 +4,15 @@
 #include "ystmt.h"
 
 #include "driverstate.h"
+#include "languagelibrary.h"
+#include "userfolders.h"
 #include "ycatalogcache.h"
 #include "yconnect.h"
 #include "yenv.h"
 #include "ystmtcatalogserver.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -45,8 +50,17 @@ void AttachContainer(YConnect& connection, YCatalogCache& reader)
         RemakeCatalogFolder();
         hold = std::make_shared<YCatalogContainerHold>(path, limit, limit);
     }
-    if (!reader.OpenContainer(path, limit, limit))
-        reader.OpenPrivateContainer(limit, limit);
+    if (path.empty()) {
+        // The folder could not be made when the connection was: ask again
+        // for the system's reason.
+        errno = 0;
+        const bool made = !UserCacheFolder().empty();
+        reader.NoSharedContainer(std::string("no catalog cache folder") +
+                                 (made || errno == 0 ? "" : ": " + std::string(std::strerror(errno))));
+    } else if (reader.OpenContainer(path, limit, limit)) {
+        return;
+    }
+    reader.OpenPrivateContainer(limit, limit);
 }
 
 } // namespace
@@ -100,7 +114,13 @@ SQLRETURN YStmt::FinishCacheCall(uint8_t function)
     state &= ~kAsyncPending;
     // A host that calls a list still current which was never stored here
     // leaves nothing to answer with: its message number tells the caller why.
-    if (env_->ErrorCount(this) == 0)
+    if (env_->ErrorCount(this) == 0 && catalogReader && !catalogReader->ContainerFailure().empty())
+        env_->PostErrorWithText(kCatalogCacheFailed,
+                                (LoadDriverText(kCatalogCacheFailed) + ": no container could be opened (" +
+                                 catalogReader->ContainerFailure() + ")")
+                                    .c_str(),
+                                Log());
+    else if (env_->ErrorCount(this) == 0)
         Post(*this, kCatalogCacheFailed, function == kFnColumns ? kColumnsDetail : kTablesDetail,
              catalogServer && catalogServer->ReplyConfirmsCache() ? kNothingToConfirm : 0);
     return SQL_ERROR;

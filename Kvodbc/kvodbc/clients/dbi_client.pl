@@ -1,6 +1,7 @@
 #!/usr/bin/perl
 # Perl DBI with DBD::ODBC through a data source of the driver: tables,
-# parameters of every kind, a rollback and a wrong query's error. Run by
+# parameters of every kind, a rollback and a wrong query's error, rows with
+# missing numbers, literals compared as written and the host's refusals. Run by
 # run_client.sh, which provides the data source; a failed check dies.
 use strict;
 use warnings;
@@ -55,6 +56,45 @@ my $ran = eval { $dbh->do('SELECT NOPE FROM KVDEMO.NOWHERE'); 1 };
 check(!$ran, 'a query of a missing table fails');
 check($dbh->state eq '42704', 'SQLSTATE ' . $dbh->state);
 check($dbh->errstr =~ /NOWHERE in KVDEMO type \*FILE not found\./, 'message ' . $dbh->errstr);
+
+# Rows with missing numbers: undef binds as a null whatever the column
+$dbh->do('CREATE TABLE KVDEMO.PLMISS (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(8,3), NAME VARCHAR(20))');
+my @missing = ([1, 10, '12.345', 'Crème brûlée'], [2, undef, '-0.125', 'Smörgåsbord'], [3, 30, undef, undef]);
+my $fill = $dbh->prepare('INSERT INTO KVDEMO.PLMISS VALUES (?, ?, ?, ?)');
+$fill->execute(@$_) for @missing;
+$dbh->commit;
+my $back = $dbh->selectall_arrayref('SELECT ID, QTY, PRICE, NAME FROM KVDEMO.PLMISS ORDER BY ID');
+for my $i (0 .. $#missing) {
+    utf8::decode($back->[$i][3]) if defined $back->[$i][3] && !$dbh->{odbc_has_unicode};
+    for my $c (0 .. 3) {
+        my ($want, $got) = ($missing[$i][$c], $back->[$i][$c]);
+        check(defined $want ? (defined $got && $got eq $want) : !defined $got,
+              "row $i column $c: " . ($got // 'undef') . ' is ' . ($want // 'undef'));
+    }
+}
+
+# Literals compare as written, with AutoParameterize on and off
+for my $dsn ($ENV{KVCLIENT_DSN}, $ENV{KVCLIENT_LITERAL_DSN}) {
+    my $other = DBI->connect("dbi:ODBC:$dsn", $ENV{KVCLIENT_USER}, $ENV{KVCLIENT_PASSWORD}, {RaiseError => 1});
+    for (['ID < 2.5', '1,2'], ['PRICE = 12.3449', ''], ['ID IN (1.5, 2)', '2'], ['ID < 3000000000', '1,2,3'],
+         ["NAME = '" . ('x' x 50) . "'", '']) {
+        my ($where, $ids) = @$_;
+        my $got = join ',', @{$other->selectcol_arrayref("SELECT ID FROM KVDEMO.PLMISS WHERE $where ORDER BY ID")};
+        check($got eq $ids, "$dsn: $where finds '$got', not '$ids'");
+    }
+    $other->disconnect;
+}
+
+# What the host refuses to store comes back with its SQLSTATE
+$dbh->do('CREATE TABLE KVDEMO.PLREFUSE (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER)');
+$dbh->commit;
+for (["INSERT INTO KVDEMO.PLREFUSE VALUES (900, 'not a number')", '22018'],
+     ['INSERT INTO KVDEMO.PLREFUSE (N) VALUES (901)', '23502']) {
+    my ($sql, $state) = @$_;
+    check(!eval { $dbh->do($sql); 1 }, "refused: $sql");
+    check($dbh->state eq $state, "$sql: SQLSTATE " . $dbh->state);
+}
+$dbh->rollback;
 
 $dbh->disconnect;
 print "DBI client: all checks passed\n";

@@ -1,5 +1,6 @@
 // A Qt program through QODBC and a data source of the driver: tables,
-// parameters of every kind, a rollback and a wrong query's error. Run by
+// parameters of every kind, a rollback, a wrong query's error, null integers
+// and literals compared as written. Run by
 // run_client.sh, which provides the data source; a failed check ends the
 // program with its reason and status 1.
 #include <QCoreApplication>
@@ -101,6 +102,47 @@ void CheckError(QSqlDatabase& db)
     Check(text.contains("NOWHERE in KVDEMO type *FILE not found."), "message " + text);
 }
 
+// Null integers bound as QODBC binds them, and literals compared as written
+// with AutoParameterize on (KVCLIENT) and off (KVCLIENT_LITERAL_DSN).
+void CheckNullsAndLiterals(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    Run(query, "CREATE TABLE KVDEMO.QTMISS (ID INTEGER, QTY SMALLINT, PRICE DECIMAL(8,3))");
+    Check(query.prepare("INSERT INTO KVDEMO.QTMISS VALUES (?, ?, ?)"), query.lastError().text());
+    const QVariant nullInt(QMetaType::fromType<int>());
+    const QVariant rows[][3] = {{1, 10, QStringLiteral("12.345")}, {2, nullInt, QStringLiteral("-0.125")},
+                                {3, 30, QVariant(QMetaType::fromType<QString>())}};
+    for (const auto& row : rows) {
+        for (const QVariant& value : row)
+            query.addBindValue(value);
+        Check(query.exec(), "insert: " + query.lastError().text());
+    }
+    Check(db.commit() && db.transaction(), "commit: " + db.lastError().text());
+    query.setForwardOnly(true);
+    Run(query, "SELECT ID FROM KVDEMO.QTMISS WHERE QTY IS NULL");
+    Check(query.next() && query.value(0).toInt() == 2 && !query.next(), "the row of the null QTY");
+
+    const struct {
+        const char* where;
+        const char* ids;
+    } cases[] = {{"ID < 2.5", "1,2"}, {"PRICE = 12.3449", ""}, {"ID IN (1.5, 2)", "2"}, {"ID < 3000000000", "1,2,3"}};
+    QSqlDatabase literal = QSqlDatabase::addDatabase("QODBC", "literals");
+    literal.setDatabaseName(qEnvironmentVariable("KVCLIENT_LITERAL_DSN"));
+    Check(literal.open(qEnvironmentVariable("KVCLIENT_USER"), qEnvironmentVariable("KVCLIENT_PASSWORD")),
+          "connect: " + literal.lastError().text());
+    for (QSqlDatabase* each : {&db, &literal}) {
+        for (const auto& c : cases) {
+            QSqlQuery q(*each);
+            q.setForwardOnly(true);
+            Run(q, QString("SELECT ID FROM KVDEMO.QTMISS WHERE %1 ORDER BY ID").arg(c.where));
+            QStringList ids;
+            while (q.next())
+                ids << q.value(0).toString();
+            Check(ids.join(',') == c.ids, QString("%1 finds %2").arg(c.where, ids.join(',')));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +159,7 @@ int main(int argc, char** argv)
     CheckParameters(db);
     CheckRollback(db);
     CheckError(db);
+    CheckNullsAndLiterals(db);
     std::printf("Qt client: all checks passed\n");
     return 0;
 }

@@ -3,14 +3,16 @@
 # a fresh data folder, the built driver registered with the data source
 # KVCLIENT in private unixODBC files, and the program with KVCLIENT_DSN,
 # KVCLIENT_USER and KVCLIENT_PASSWORD set; the data source keeps journals,
-# so that a rollback takes work back. Everything goes when it ends.
+# so that a rollback takes work back. KVCLIENT_LITERAL_DSN names the same
+# host with literals left in the statement text (AutoParameterize=No).
+# Everything goes when it ends.
 #   run_client.sh BIN_DIR SOURCE_DIR PROGRAM [ARGUMENTS ...]
 set -euo pipefail
 bin=$(cd "$1" && pwd) top=$(cd "$2" && pwd)
 shift 2
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvclient-XXXXXX")
 export ODBCSYSINI=$work ODBCINI=$work/odbc.ini XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache
-export KVCLIENT_DSN=KVCLIENT KVCLIENT_USER=CLIENT KVCLIENT_PASSWORD=CLIENT1
+export KVCLIENT_DSN=KVCLIENT KVCLIENT_LITERAL_DSN=KVCLIENTLIT KVCLIENT_USER=CLIENT KVCLIENT_PASSWORD=CLIENT1
 
 # The stand-in's first line names its port.
 coproc HOST { exec "$bin/kvhost" --data "$work/host" --user-file - <<<"$KVCLIENT_USER:$KVCLIENT_PASSWORD" 2>/dev/null; }
@@ -21,6 +23,8 @@ read -r first <&"$host_out" || { echo "run_client: the host stand-in did not sta
 cat <&"$host_out" >/dev/null &
 bash "$top/tools/kvodbc-register.sh" "$work" "$bin/KVODBC.so" "$KVCLIENT_DSN" ConnectionType=TCP/IP \
   System=127.0.0.1 "Port=${first##*:}" UseJournals=Yes
+bash "$top/tools/kvodbc-register.sh" "$work" "$bin/KVODBC.so" "$KVCLIENT_LITERAL_DSN" ConnectionType=TCP/IP \
+  System=127.0.0.1 "Port=${first##*:}" UseJournals=Yes AutoParameterize=No
 
 # A driver built with the sanitizers loads into a program built without
 # them only with their runtime loaded first; the program's own leaks are

@@ -136,9 +136,11 @@ void timestampDifference(Ast* call, int interval)
                                             "\2", ",1.0)*1000000.0))*1000", nullptr};
     static const char* const kSecondTail[] = {") - TIME(", "\2", "))/10000),100)*3600", nullptr};
     std::vector<Piece> pieces{T("(", 1, OpenParen)};
+    // ODBC's difference is the second timestamp less the first: the
+    // pieces' first operand (\1) is the call's second timestamp.
     auto add = [&pieces](const char* const* list) {
         for (; *list; ++list)
-            pieces.push_back(**list == '\1' ? A(1) : **list == '\2' ? A(2) : T(*list));
+            pieces.push_back(**list == '\1' ? A(2) : **list == '\2' ? A(1) : T(*list));
     };
     int row = interval - 99; // SQL_TSI_FRAC_SECOND .. SQL_TSI_YEAR
     add(kPieces[row]);

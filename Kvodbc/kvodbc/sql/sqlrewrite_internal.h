@@ -51,6 +51,8 @@ struct BoundTable {
     std::string columnList() const;
 };
 
+// Whether the reference names a table the catalog does not hold.
+bool unknownTable(Catalog& catalog, Ast* reference);
 // Looks the reference up and rewrites its name to the system names; false
 // when the catalog does not give the table and its columns.
 bool bindTable(Catalog& catalog, Ast* reference, BoundTable& bound);

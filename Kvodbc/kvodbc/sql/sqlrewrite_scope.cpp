@@ -221,6 +221,12 @@ bool isQuery(int kind) { return kind == sqlnode::StmtQuery || kind == sqlnode::S
 
 int resolveStatement(SqlPsr& front, Catalog& catalog, Ast* statement)
 {
+    // A table the catalog does not hold is the host's to report in its own
+    // words: the statement goes as written, and the host restricts it.
+    AstWalk walk(statement);
+    while (Ast* n = walk.next())
+        if (n->type() == sqlnode::TableReference && unknownTable(catalog, n))
+            return 0;
     Resolver resolver(front, catalog);
     int kind = statement->type();
     if (!isQuery(kind)) {

@@ -79,19 +79,44 @@ void rewriteName(Ast* name, int parts, const CatalogTable& table)
 
 } // namespace
 
-bool bindTable(Catalog& catalog, Ast* reference, BoundTable& bound)
+namespace {
+
+// The qualified name of a reference and its count of name parts; null for
+// a reference that names no table that way.
+Ast* tableName(Ast* reference, int* parts)
 {
     Ast* name = reference->getNode(0);
     if (!name || name->type() != sqlnode::QualifiedName)
-        return false;
-    int parts = namePartCount(name);
-    if (parts != 1 && parts != 3 && parts != 5)
-        return false;
+        return nullptr;
+    *parts = namePartCount(name);
+    return *parts == 1 || *parts == 3 || *parts == 5 ? name : nullptr;
+}
+
+std::optional<CatalogTable> namedTable(Catalog& catalog, Ast* name, int parts)
+{
     std::string collection = "*LIBL", table;
     if (parts > 1)
         name->getChildSym(collection, parts == 5 ? 2 : 0);
     name->getChildSym(table, parts - 1);
-    std::optional<CatalogTable> found = lookUp(catalog, stripBackslashes(collection), stripBackslashes(table));
+    return lookUp(catalog, stripBackslashes(collection), stripBackslashes(table));
+}
+
+} // namespace
+
+bool unknownTable(Catalog& catalog, Ast* reference)
+{
+    int parts = 0;
+    Ast* name = tableName(reference, &parts);
+    return name && !namedTable(catalog, name, parts);
+}
+
+bool bindTable(Catalog& catalog, Ast* reference, BoundTable& bound)
+{
+    int parts = 0;
+    Ast* name = tableName(reference, &parts);
+    if (!name)
+        return false;
+    std::optional<CatalogTable> found = namedTable(catalog, name, parts);
     if (!found)
         return false;
     std::optional<std::vector<CatalogColumn>> columns = catalog.columnsOf(*found);

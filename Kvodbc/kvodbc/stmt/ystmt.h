@@ -265,8 +265,16 @@ public:
     void ClearServerCodes() { serverCodes_.clear(); }
     void QueueServerCode(int32_t code) { serverCodes_.push_back(code); }
     const std::vector<int32_t>& ServerCodes() const { return serverCodes_; }
-    // The record that carries parameter values to the host.
-    YRecord& ParameterRecordInUse() { return describedParameters ? *describedParameters : parameterRecord; }
+    // The record that carries parameter values to the host: the host's
+    // description of the application's markers; literals taken out of the
+    // text keep their own type, length, precision and scale, as the host
+    // types a literal, whatever column they meet.
+    YRecord& ParameterRecordInUse()
+    {
+        return describedParameters && literalTexts.empty() ? *describedParameters : parameterRecord;
+    }
+    // Whether the host's description of the values is the one they go in.
+    bool ValuesInHostLayout() const { return (state & kDescriptorOnServer) && literalTexts.empty(); }
 
     uint32_t state = 0;
     uint32_t flags2 = 0;

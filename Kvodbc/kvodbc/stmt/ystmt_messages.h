@@ -24,7 +24,6 @@ constexpr int NoRowChanged = 2252;        // 01S03
 constexpr int SeveralRowsChanged = 2254;  // 01S04
 constexpr int CannotPrepare = 2256;       // S1000
 constexpr int CursorNameInUse = 2258;     // 3C000
-constexpr int DynamicNeedsNewerHost = 2260;  // S1C00
 constexpr int CancelRolledBack = 2262;    // 01000
 constexpr int CursorEndedWithJob = 2264;  // 24000
 constexpr int PreparedOnEndedJob = 2266;  // S1000

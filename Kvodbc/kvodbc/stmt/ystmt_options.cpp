@@ -63,13 +63,11 @@ SQLRETURN YStmt::SetCursorOption(uint16_t option, SQLULEN value)
         message = 2194;
     else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_FORWARD_ONLY)
         cursorType = 0;
-    else if (option == SQL_CURSOR_TYPE && (value == SQL_CURSOR_STATIC || value == SQL_CURSOR_KEYSET_DRIVEN))
+    // Every cursor reads forward only (there is no scrolling fetch): the
+    // other types are answered with it.
+    else if (option == SQL_CURSOR_TYPE &&
+             (value == SQL_CURSOR_STATIC || value == SQL_CURSOR_KEYSET_DRIVEN || value == SQL_CURSOR_DYNAMIC))
         return (cursorType = 0, ChangedOption());
-    else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_DYNAMIC && connection_->serverLevel == 0 &&
-             AnotherCallWaits())
-        message = stmtmsg::Sequence;  // the unknown level's request would read that call's reply
-    else if (option == SQL_CURSOR_TYPE && value == SQL_CURSOR_DYNAMIC)
-        message = connection_->GetServerLevel() >= 2.02 - 0.0009 ? (cursorType = 2, 0) : stmtmsg::DynamicNeedsNewerHost;
     else if (option == SQL_CURSOR_TYPE)
         message = 2152;
     else if (value == SQL_CONCUR_READ_ONLY || value == SQL_CONCUR_LOCK)

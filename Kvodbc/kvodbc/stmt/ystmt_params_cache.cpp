@@ -81,7 +81,9 @@ void YStmt::RegisterInCache(bool cacheable)
             state |= kDescriptorOnServer;
         FillLiteralParameters();
     } else if (!(options & kInStatementCache)) {
-        DropLiteralTexts();
+        // A full cache keeps nothing, but the text sent still has the
+        // literals as markers: their values go all the same.
+        FillLiteralParameters();
     }
 }
 
@@ -133,14 +135,13 @@ void YStmt::DropLiteralTexts()
 SQLRETURN YStmt::FillLiteralParameters()
 {
     YRecord& record = ParameterRecordInUse();
-    bool described = (state & kDescriptorOnServer) != 0;
     int32_t failure = 0;
     std::string line = "(";
     for (size_t i = 0; i < literalTexts.size(); ++i) {
         YField* field = record.Field(static_cast<int16_t>(i + 1));
         if (!field)
             continue;
-        int32_t message = YAssignLiteral(*field, literalTexts[i]->Text(), described);
+        int32_t message = YAssignLiteral(*field, literalTexts[i]->Text());
         if (message != 0 && failure == 0)
             failure = message;
         line += (i > 0 ? "," : "") + std::string(literalTexts[i]->Text());

@@ -234,7 +234,7 @@ bool YStmt::SendRun()
     YRecord& values = ParameterRecordInUse();
     YRecord* row = values.FieldCount() > 0 ? &values : nullptr;
     if (serverNumber < 1) {
-        if (!(state & kDescriptorOnServer)) {
+        if (!ValuesInHostLayout()) {
             YCmdSetDulDA describe(env_, Conversation());
             describe.statementNumber = static_cast<uint16_t>(serverNumber);
             describe.area = ParameterArea();

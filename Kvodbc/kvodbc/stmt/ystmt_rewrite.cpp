@@ -71,12 +71,11 @@ void YStmt::ConfigureRewriting()
 
 void YStmt::ConvertLiteralsToParameters(bool eligible, Ast* tree)
 {
-    // Without markers of its own the record holds only the literals of the
-    // statement's earlier text, which must not go out with this one.
-    if (NumParams() == 0 && !parameters.HasBindings()) {
-        DropLiteralTexts();
+    // The literals of the statement's earlier text must not go out with
+    // this one; without markers of its own the record holds only those.
+    DropLiteralTexts();
+    if (NumParams() == 0 && !parameters.HasBindings())
         parameterRecord.Clear();
-    }
     if (!eligible || !tree || tree->numRefs(sqlnode::UnionWord) > 0)
         return;
     if (!connection_ || !(connection_->settings.marks2 & kLiteralParameters))

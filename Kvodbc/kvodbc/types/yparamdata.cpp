@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -249,15 +251,120 @@ bool StoreTextAsGiven(YField& host, const YField& value)
     return false;
 }
 
+// A null for a host field that cannot hold one (integrity constraint
+// violation), and a text that is no number for a numeric one.
+constexpr int32_t kNullIntoNotNull = 2044;
+constexpr int32_t kNotANumber = 2290;
+
+// The number a text shows, written without an exponent and cut to `scale`
+// digits after the point (the locale's point, as the text has it); false
+// when the text is no plain number.
+bool CutNumberText(const char* text, int scale, std::string* out)
+{
+    const char point = YDecimalPoint();
+    const char* p = text;
+    while (*p == ' ')
+        ++p;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    std::string digits;
+    int whole = -1;
+    for (; (*p >= '0' && *p <= '9') || (*p == point && whole < 0); ++p) {
+        if (*p == point)
+            whole = int(digits.size());
+        else
+            digits.push_back(*p);
+    }
+    if (digits.empty())
+        return false;
+    if (whole < 0)
+        whole = int(digits.size());
+    if (*p == 'e' || *p == 'E') {
+        char* end = nullptr;
+        long exponent = std::strtol(p + 1, &end, 10);
+        // Past the widest host decimal either way: the range check decides.
+        if (end == p + 1 || exponent < -100 || exponent > 100)
+            return false;
+        whole += int(exponent);
+        p = end;
+    }
+    while (*p == ' ')
+        ++p;
+    if (*p)
+        return false;
+    if (whole < 0) {
+        digits.insert(0, size_t(-whole), '0');
+        whole = 0;
+    }
+    if (whole > int(digits.size()))
+        digits.append(size_t(whole) - digits.size(), '0');
+    std::string kept = digits.substr(0, size_t(whole));
+    std::string fraction = digits.substr(size_t(whole), size_t(std::max(scale, 0)));
+    bool zero = (kept + fraction).find_first_not_of('0') == std::string::npos;
+    *out = std::string(negative && !zero ? "-" : "") + (kept.empty() ? "0" : kept);
+    if (!fraction.empty())
+        *out += point + fraction;
+    return true;
+}
+
+enum class CutOutcome { Stored, NotTaken, NotANumber };
+
+// A text or floating value into a host integer or decimal: the digits past
+// the column's scale are cut, as the host assigns, never rounded. Other
+// pairs are left to the ordinary assignment.
+CutOutcome StoreCutNumber(YField& host, const YField& value)
+{
+    int scale = 0;
+    if (auto* decimal = dynamic_cast<YDecimalField*>(&host))
+        scale = decimal->Scale();
+    else if (auto* integer = dynamic_cast<YIntegerField*>(&host))
+        scale = integer->Scale();
+    else
+        return CutOutcome::NotTaken;
+    std::string text;
+    if (dynamic_cast<const YTextField*>(&value)) {
+        std::vector<char> buffer(size_t(std::max(value.Length(), 0)) * 3 + 8);
+        text.assign(buffer.data(), size_t(std::max<int16_t>(value.GetText(buffer.data(), int32_t(buffer.size())), 0)));
+        // A blank text stays the zero it always was.
+        if (text.find_first_not_of(' ') == std::string::npos)
+            return CutOutcome::NotTaken;
+        if (!ScanFltStr(text.c_str(), nullptr, nullptr))
+            return CutOutcome::NotANumber;
+    } else if (dynamic_cast<const YFloatingField*>(&value)) {
+        char buffer[48];
+        text = dtoa_roundtrip(value.AsDouble(), buffer, sizeof buffer);
+        if (YDecimalPoint() != '.')
+            std::replace(text.begin(), text.end(), '.', YDecimalPoint());
+    } else {
+        return CutOutcome::NotTaken;
+    }
+    std::string cut;
+    if (!CutNumberText(text.c_str(), scale, &cut))
+        return CutOutcome::NotTaken;
+    host.SetString(cut.c_str());
+    return CutOutcome::Stored;
+}
+
 } // namespace
 
 int32_t YConvertParameter(YField& host, const YField& value)
 {
     host.SetStatus(0);
-    if (!StoreTextAsGiven(host, value))
-        host.Assign(value);
-    if (value.IsNull())
+    // The indicator decides before the buffer is read: a null value's
+    // buffer holds nothing to convert.
+    if (value.IsNull()) {
         host.SetNull(true);
+        return host.IsNullCapable() ? 0 : kNullIntoNotNull;
+    }
+    switch (StoreCutNumber(host, value)) {
+    case CutOutcome::NotANumber: return kNotANumber;
+    case CutOutcome::NotTaken:
+        if (!StoreTextAsGiven(host, value))
+            host.Assign(value);
+        break;
+    case CutOutcome::Stored: break;
+    }
     if (host.Status() & (kStatusOutOfRange | kStatusUnsupported))
         return UnassignableMessage(host);
     return (host.Status() & kStatusTruncated) ? 2032 : 0;
@@ -289,13 +396,14 @@ YField* YMakeLiteralField(int16_t kind, const char* text, YXlate* xlate)
     return field;
 }
 
-int32_t YAssignLiteral(YField& field, const char* text, bool describedByHost)
+int32_t YAssignLiteral(YField& field, const char* text)
 {
     field.SetStatus(0);
     auto* packed = dynamic_cast<YPacked*>(&field);
     int digits = 0, decimals = 0;
-    // A number with an exponent keeps the full width.
-    if (packed && !describedByHost && ScanFltStr(text, &digits, &decimals) && !std::strpbrk(text, "eE"))
+    // A number is as wide as its digits, as the host types a literal; one
+    // with an exponent keeps the full width.
+    if (packed && ScanFltStr(text, &digits, &decimals) && !std::strpbrk(text, "eE"))
         packed->SetPrecision(int16_t(std::max(digits, 1)), int16_t(decimals));
     if (!field.SetString(text ? text : ""))
         field.AddStatus(kStatusOutOfRange);

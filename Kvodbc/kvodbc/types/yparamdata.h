@@ -32,9 +32,13 @@ int32_t YPutWideParameterPiece(YField& field, const void* data, int32_t length, 
 // type the host does not take. CHAR is fixed-length only with `fixedChar`.
 YField* YMakeParameterHostField(int16_t sqlType, int32_t precision, int16_t scale, bool nullCapable,
                                 bool fixedChar);
-// The application's value into the host field: 2036 when it is out of
-// range or does not convert, 2196 for a text the host code page cannot
-// hold, 2032 when it was cut.
+// The application's value into the host field: a null indicator makes it
+// null without reading the buffer (2044 for a field that holds no null);
+// numbers going into integers and decimals lose the digits past the
+// field's scale, as the host cuts them. 2290 for a text that is no number
+// going into a number, 2036 when the value is out of range or does not
+// convert, 2196 for a text the host code page cannot hold, 2032 when a
+// text or binary value was cut.
 int32_t YConvertParameter(YField& host, const YField& value);
 
 // Literal kinds of the statement rewriting.
@@ -48,7 +52,7 @@ constexpr int16_t kLiteralMoney = -303;
 // long as its own host text.
 YField* YMakeLiteralField(int16_t kind, const char* text, YXlate* xlate);
 // A literal's text into its field (failures as YConvertParameter's). A
-// text reading "NULL" is that text:
-// a null value only ever comes by indicator. Unless the host described
-// the field, a packed field takes the digits the text shows.
-int32_t YAssignLiteral(YField& field, const char* text, bool describedByHost);
+// text reading "NULL" is that text: a null value only ever comes by
+// indicator. A packed field takes the digits the text shows (12.50 is
+// DECIMAL(4,2)), whatever column the literal meets.
+int32_t YAssignLiteral(YField& field, const char* text);

@@ -74,6 +74,7 @@ struct ServerStatement {
     std::vector<Column> markers;     // as the host described them at prepare
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
+    std::optional<HostSqlError> omittedColumn;         // an INSERT that leaves out a column needing a value
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     bool open = false;

@@ -420,7 +420,8 @@ void replyNoStatement(ReplyMessage& reply, uint32_t request, int number)
 // The names the statement creates, checked now, and the tables it writes
 // with their columns, for the values to be checked as they are written;
 // false after replying with the error.
-bool takeWriteChecks(Job& job, sqlite3* db, ServerStatement& statement, uint32_t request, ReplyMessage& reply)
+bool takeWriteChecks(Job& job, sqlite3* db, const std::string& sqliteText, ServerStatement& statement,
+                     uint32_t request, ReplyMessage& reply)
 {
     if (std::optional<HostSqlError> longName = nameTooLong(job.takeCreatedNames())) {
         replySqlError(reply, request, longName->sqlcode, longName->state, longName->text);
@@ -431,6 +432,7 @@ bool takeWriteChecks(Job& job, sqlite3* db, ServerStatement& statement, uint32_t
         std::vector<Column> columns = tableColumns(db, {schema, name});
         statement.writtenTables.push_back({schema, name, std::move(columns)});
     }
+    statement.omittedColumn = omittedNotNullColumn(db, sqliteText, statement.writtenTables);
     return true;
 }
 
@@ -502,7 +504,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -904, "57011", "Resource limit exceeded.");
         return;
     }
-    if (!takeWriteChecks(job, db, statement, request.number, reply))
+    if (!takeWriteChecks(job, db, sqliteText, statement, request.number, reply))
         return;
     statement.columns = describeResult(db, statement.stmt, sqliteText);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
@@ -779,10 +781,20 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
 
 namespace {
 
+// A value its column cannot hold; one that came as a parameter value is
+// the host's conversion error on a parameter, with the same state.
+void replyWriteFault(ReplyMessage& reply, uint32_t request, const HostSqlError& fault, bool fromParameters)
+{
+    if (fromParameters && (fault.sqlcode == -404 || fault.sqlcode == -406))
+        replySqlError(reply, request, -302, fault.state, "Conversion error on host variable or parameter *N.");
+    else
+        replySqlError(reply, request, fault.sqlcode, fault.state, fault.text);
+}
+
 // Runs the statement once per parameter row (once without rows); false
 // after replying with the error of the first run that fails.
 bool runParameterRows(Job& job, Request& request, ServerStatement& statement, uint16_t rowCount,
-                      const WrittenValueCheck& check, uint32_t& changed, ReplyMessage& reply)
+                      WrittenValueCheck& check, uint32_t& changed, ReplyMessage& reply)
 {
     sqlite3* db = job.database();
     uint16_t runs = rowCount == 0 ? 1 : rowCount;
@@ -809,11 +821,12 @@ bool runParameterRows(Job& job, Request& request, ServerStatement& statement, ui
         if (rc != SQLITE_DONE)
             replySqlite(reply, request.number, db, job);
         else if (check.fault())
-            replySqlError(reply, request.number, check.fault()->sqlcode, check.fault()->state, check.fault()->text);
+            replyWriteFault(reply, request.number, *check.fault(), rowCount > 0);
         sqlite3_reset(statement.stmt);
         if (rc != SQLITE_DONE || check.fault())
             return false;
         changed += static_cast<uint32_t>(sqlite3_changes(db));
+        check.storeCutValues();
     }
     return true;
 }
@@ -836,6 +849,10 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (statement->libraryChange) {
         runLibraryStatement(job, *statement->libraryChange, request.number, reply);
+        return;
+    }
+    if (const std::optional<HostSqlError>& omitted = statement->omittedColumn) {
+        replySqlError(reply, request.number, omitted->sqlcode, omitted->state, omitted->text);
         return;
     }
     sqlite3* db = job.database();

@@ -7,6 +7,9 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace kvhost {
@@ -43,10 +46,72 @@ HostSqlError refusedValue(const Column& c)
     }
 }
 
-void onWrite(void* self, sqlite3*, int op, const char* schema, const char* table, sqlite3_int64, sqlite3_int64)
+void onWrite(void* self, sqlite3*, int op, const char* schema, const char* table, sqlite3_int64,
+             sqlite3_int64 rowid)
 {
     if (op == SQLITE_INSERT || op == SQLITE_UPDATE)
-        static_cast<WrittenValueCheck*>(self)->checkRow(schema, table);
+        static_cast<WrittenValueCheck*>(self)->checkRow(schema, table, rowid);
+}
+
+bool isNumberColumn(const Column& c)
+{
+    switch (c.baseType()) {
+    case kInteger:
+    case kSmallint:
+    case kDecimal:
+    case kNumeric:
+    case kFloat: return true;
+    default: return false;
+    }
+}
+
+// A text SQLite kept as text in a number column (its affinity turns every
+// text that reads as a number into one): the host cannot cast it.
+bool textNotANumber(const Column& c, const Value& v)
+{
+    return isNumberColumn(c) && std::holds_alternative<std::string>(v);
+}
+
+// The number as the host assigns it to column c: the digits past a
+// decimal's scale, and a whole number's fraction, cut; none when nothing
+// is cut. The digits are those of the number's shortest exact text.
+std::optional<Value> cutNumber(const Column& c, const Value& v)
+{
+    const double* d = std::get_if<double>(&v);
+    if (!d || !std::isfinite(*d))
+        return std::nullopt;
+    int scale = 0;
+    switch (c.baseType()) {
+    case kInteger:
+    case kSmallint: break;
+    case kDecimal:
+    case kNumeric: scale = c.scale; break;
+    default: return std::nullopt;
+    }
+    char buffer[400];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, *d, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    std::string text(buffer, written.ptr);
+    size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= static_cast<size_t>(scale))
+        return std::nullopt;
+    text.resize(scale == 0 ? point : point + 1 + static_cast<size_t>(scale));
+    if (scale == 0) {
+        int64_t whole = 0;
+        auto read = std::from_chars(text.data(), text.data() + text.size(), whole);
+        if (read.ec == std::errc())
+            return Value(whole);
+    }
+    return Value(std::strtod(text.c_str(), nullptr));
+}
+
+void bindCut(sqlite3_stmt* stmt, const Value& v)
+{
+    if (auto* i = std::get_if<int64_t>(&v))
+        sqlite3_bind_int64(stmt, 1, *i);
+    else
+        sqlite3_bind_double(stmt, 1, std::get<double>(v));
 }
 
 bool sameName(const std::string& a, const char* b) { return b && upper(a) == upper(b); }
@@ -83,9 +148,9 @@ WrittenValueCheck::~WrittenValueCheck()
         sqlite3_preupdate_hook(db_, nullptr, nullptr);
 }
 
-void WrittenValueCheck::checkRow(const char* schema, const char* table)
+void WrittenValueCheck::checkRow(const char* schema, const char* table, int64_t rowid)
 {
-    if (fault_)
+    if (fault_ || storingCuts_)
         return;
     for (const WrittenTable& t : tables_) {
         if (!sameName(t.schema, schema) || !sameName(t.name, table))
@@ -95,13 +160,40 @@ void WrittenValueCheck::checkRow(const char* schema, const char* table)
             sqlite3_value* v = nullptr;
             if (sqlite3_preupdate_new(db_, i, &v) != SQLITE_OK || !v)
                 continue;
-            if (!valueFits(t.columns[static_cast<size_t>(i)], valueOf(v), text_)) {
-                fault_ = refusedValue(t.columns[static_cast<size_t>(i)]);
+            const Column& c = t.columns[static_cast<size_t>(i)];
+            Value value = valueOf(v);
+            if (textNotANumber(c, value)) {
+                fault_ = HostSqlError{kNotANumber.sqlcode, kNotANumber.state, kNotANumber.text};
                 return;
             }
+            std::optional<Value> cut = cutNumber(c, value);
+            if (!valueFits(c, cut ? *cut : value, text_)) {
+                fault_ = refusedValue(c);
+                return;
+            }
+            if (cut)
+                cuts_.push_back({schema, table, c.name, rowid, *cut});
         }
         return;
     }
+}
+
+void WrittenValueCheck::storeCutValues()
+{
+    storingCuts_ = true;
+    for (const CutValue& cut : cuts_) {
+        std::string sql = "UPDATE " + quotedName(cut.schema) + "." + quotedName(cut.table) + " SET " +
+                          quotedName(cut.column) + " = ?1 WHERE rowid = ?2";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            bindCut(stmt, cut.value);
+            sqlite3_bind_int64(stmt, 2, cut.rowid);
+            sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+    cuts_.clear();
+    storingCuts_ = false;
 }
 
 std::optional<HostSqlError> nameTooLong(const std::vector<std::string>& names)

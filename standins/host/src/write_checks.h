@@ -28,7 +28,10 @@ std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::
 
 // For its scope, sees every row SQLite writes into the tables and keeps the
 // host's error for the first value its column cannot hold; the statement
-// still runs to its end, and the caller takes back what it wrote.
+// still runs to its end, and the caller takes back what it wrote. A number
+// with digits its column has no room for after the point (12.499 into
+// DECIMAL(9,2), 2.7 into INTEGER) is kept to be stored cut, as the host
+// assigns it.
 class WrittenValueCheck {
 public:
     WrittenValueCheck(sqlite3* db, const std::vector<WrittenTable>& tables, const HostText& text);
@@ -36,15 +39,31 @@ public:
     WrittenValueCheck(const WrittenValueCheck&) = delete;
     WrittenValueCheck& operator=(const WrittenValueCheck&) = delete;
     const std::optional<HostSqlError>& fault() const { return fault_; }
-    // Checks the row being written into schema.table (the write hook).
-    void checkRow(const char* schema, const char* table);
+    // Checks the row being written into schema.table as row `rowid` (the write hook).
+    void checkRow(const char* schema, const char* table, int64_t rowid);
+    // Once the statement has run without a fault: the kept numbers are
+    // written cut into their rows.
+    void storeCutValues();
 
 private:
+    struct CutValue {
+        std::string schema, table, column;
+        int64_t rowid;
+        Value value;
+    };
     sqlite3* db_;
     const std::vector<WrittenTable>& tables_;
     const HostText& text_;
     std::optional<HostSqlError> fault_;
+    std::vector<CutValue> cuts_;
+    bool storingCuts_ = false;
 };
+
+// SQL0407 when an INSERT leaves out a column that holds no null and has no
+// default: a NOT NULL column, or an integer key, which SQLite would number
+// by itself. `sqliteText` is the statement as SQLite runs it.
+std::optional<HostSqlError> omittedNotNullColumn(sqlite3* db, const std::string& sqliteText,
+                                                 const std::vector<WrittenTable>& tables);
 
 // The host's longest table, view, index and column name (an SQL name; the
 // system name of ten is the host's to derive).

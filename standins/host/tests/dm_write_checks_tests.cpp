@@ -76,6 +76,33 @@ TEST(HostWrites, ValuesTheirColumnCannotHoldAreRefusedAndNotStored)
     EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name() + " WHERE S = 7 AND C = 'abc'"), 1);
 }
 
+// A text into a number column and an INSERT without its NOT NULL key are
+// refused with the host's SQLCODE and SQLSTATE, whether the literal goes as
+// a parameter or stays in the text; nothing is stored.
+TEST(HostWrites, ATextIntoANumberAndAMissingKeyAreRefusedWithTheHostsState)
+{
+    Session session;
+    ScratchTable table(session, "WCK_KEYS", "ID INTEGER NOT NULL PRIMARY KEY, N INTEGER, NAME VARCHAR(20)");
+    struct Case {
+        const char* sql;
+        SQLINTEGER sqlcode;
+        const char* state;  // as an ODBC 2 application sees it
+    } cases[] = {
+        {"INSERT INTO %T VALUES (900, 'not a number', 'x')", -420, "22005"},
+        {"INSERT INTO %T (N, NAME) VALUES (901, 'x')", -407, "23502"},
+    };
+    for (const Case& c : cases) {
+        std::string sql = c.sql;
+        sql.replace(sql.find("%T"), 2, table.name());
+        SCOPED_TRACE(sql);
+        Refusal r = RunRefused(session, sql);
+        EXPECT_EQ(r.rc, SQL_ERROR);
+        EXPECT_EQ(r.first.state, c.state) << r.first.text;
+        EXPECT_EQ(r.first.native, c.sqlcode) << r.first.text;
+    }
+    EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name()), 0);
+}
+
 TEST(HostWrites, QuotedAndOverlongNamesInTheHostsErrors)
 {
     Session session;

@@ -230,7 +230,8 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsSt
         EXPECT_EQ(s.countRows("SELECT V FROM " + name), 1);
     }
 
-    // Parameter rows of one execute: the refused third stores none of them.
+    // Parameter rows of one execute: the refused third stores none of them,
+    // and the host names it a conversion error on a parameter.
     s.run("CREATE TABLE KVDEMO.P (V VARCHAR(5))");
     s.prepare(-2, "INSERT INTO KVDEMO.P VALUES (?)");
     Body exec;
@@ -238,8 +239,9 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsSt
     for (std::string value : {"a", "bb", "toolong"})
         exec.u16(static_cast<uint16_t>(6 + value.size())).u16(0).text(value);
     SqlEntry e = sqlEntries(s.send(6, exec).back()).at(0);
-    EXPECT_EQ(e.messageId, "SQL0404");
-    EXPECT_NE(e.text.find("Value for column or variable V too long."), std::string::npos) << e.text;
+    EXPECT_EQ(e.messageId, "SQL0302");
+    EXPECT_EQ(e.state, "22001");
+    EXPECT_NE(e.text.find("Conversion error on host variable or parameter"), std::string::npos) << e.text;
     EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P"), 0);
 
     // Under commitment control only the refused statement is taken back,
@@ -249,6 +251,46 @@ TEST(HostStatements, AValueItsColumnCannotHoldIsRefusedWhenWrittenAndNothingIsSt
     EXPECT_EQ(s.run("INSERT INTO KVDEMO.P VALUES ('toolong')").sqlcode, -404);
     EXPECT_EQ(sqlEntries(s.send(7, Body().u16(1)).back()).at(0).sqlcode, 0);
     EXPECT_EQ(s.countRows("SELECT V FROM KVDEMO.P WHERE V = 'held'"), 1);
+}
+
+// The host keeps a column to its declared type and nullability where SQLite
+// would keep anything, and cuts the digits a number's column has no room
+// for instead of rounding them.
+TEST(HostStatements, ColumnsKeepTheirTypeAndNullabilityAndNumbersAreCut)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port());
+    ASSERT_EQ(s.run("CREATE TABLE KVDEMO.TY (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER, D DECIMAL(9,2), "
+                    "M NUMERIC(5,0), C VARCHAR(10) NOT NULL DEFAULT 'x')")
+                  .sqlcode,
+              0);
+    struct Case {
+        const char* sql;
+        int32_t sqlcode;
+        const char* state;
+    } refused[] = {
+        {"INSERT INTO KVDEMO.TY (ID, N) VALUES (900, 'not a number')", -420, "22018"},
+        {"INSERT INTO KVDEMO.TY (ID, D) VALUES (900, 'twelve')", -420, "22018"},
+        {"INSERT INTO KVDEMO.TY (N, D) VALUES (1, 2)", -407, "23502"},
+        {"INSERT INTO KVDEMO.TY DEFAULT VALUES", -407, "23502"},
+        {"INSERT INTO KVDEMO.TY (ID, C) VALUES (900, NULL)", -407, "23502"},
+    };
+    for (const Case& c : refused) {
+        SqlEntry e = s.run(c.sql);
+        EXPECT_EQ(e.sqlcode, c.sqlcode) << c.sql << " " << e.text;
+        EXPECT_EQ(e.state, c.state) << c.sql;
+    }
+    EXPECT_EQ(s.countRows("SELECT ID FROM KVDEMO.TY"), 0);
+
+    ASSERT_EQ(s.run("INSERT INTO KVDEMO.TY (ID, N, D, M) VALUES (1, 2.7, 12.499, 99999.9), (2, -2.7, 12.495, -0.5)")
+                  .sqlcode,
+              0);
+    EXPECT_EQ(s.countRows("SELECT ID FROM KVDEMO.TY WHERE ID = 1 AND N = 2 AND D = 12.49 AND M = 99999"), 1);
+    EXPECT_EQ(s.countRows("SELECT ID FROM KVDEMO.TY WHERE ID = 2 AND N = -2 AND D = 12.49 AND M = 0"), 1);
+    ASSERT_EQ(s.run("UPDATE KVDEMO.TY SET D = 0.999 WHERE ID = 1").sqlcode, 0);
+    EXPECT_EQ(s.countRows("SELECT ID FROM KVDEMO.TY WHERE D = 0.99"), 1);
+    EXPECT_EQ(s.countRows("SELECT ID FROM KVDEMO.TY"), 2);
 }
 
 // A client that sends a text for a marker the host described as a number

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -192,6 +194,32 @@ TEST_F(CacheFolderRemoved, AContainerAnotherProcessHoldsIsNeitherJoinedNorReplac
     Link after("KVCACHEHELD");
     EXPECT_EQ(after.Tables(), kDemoTables);
     EXPECT_EQ(CacheFiles(source.folder()).size(), 1u);
+}
+
+// Neither the user's container nor one of the call's own can be had: the
+// message names the files and the system's reason, not only that it failed.
+TEST_F(CacheFolderRemoved, NoContainerToBeHadIsReportedWithTheSystemsReason)
+{
+    kvtest::HostDataSource source(KV_SOURCE_DIR, "/tmp/kvodbc-cachegone-none", "KVCACHENONE", kHostArgs);
+    ASSERT_TRUE(source.ready());
+    fs::remove_all(source.folder() + "/cache");
+    std::ofstream(source.folder() + "/cache") << "a file where the folder would be\n";
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedTmp = saved ? saved : "";
+    setenv("TMPDIR", (source.folder() + "/no-such-folder").c_str(), 1);
+    std::string answer;
+    {
+        Link link("KVCACHENONE");
+        answer = link.Tables();
+    }
+    if (saved)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(answer.rfind("error S1000: ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("no container could be opened"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("no catalog cache folder: Not a directory"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("the temporary folder: No such file or directory"), std::string::npos) << answer;
 }
 
 } // namespace

@@ -217,8 +217,6 @@ TEST_F(RewriteTest, StatementsTheCatalogForbidsAreRefused)
         {"SELECT REGION FROM BROKEN", true, ""},          // its row condition does not parse
         {"SELECT REGION FROM BREAKOUT", true, ""},        // nor does one that would close its parenthesis
         {"DELETE FROM BROKEN WHERE REGION = 'X'", true, ""},
-        {"SELECT A FROM HIDDEN", true, ""},               // a table the user may not use
-        {"SELECT A FROM NOSUCH", true, ""},
         {"SELECT SECRET FROM PLAIN", true, "2224 SECRET"}, // a column the user may not use
         {"SELECT NOPE FROM PLAIN", true, "2224 NOPE"},
         {"SELECT DISTINCT AMOUNT FROM ORDERS", true, ""},
@@ -232,6 +230,13 @@ TEST_F(RewriteTest, StatementsTheCatalogForbidsAreRefused)
         EXPECT_EQ(r.state, 4) << c.in;
         EXPECT_EQ(r.text, "") << c.in;
         EXPECT_EQ(r.messages, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.in;
+    }
+    // A table the catalog does not give (hidden from the user, or not there)
+    // is the host's to refuse in its own words: the statement goes as written.
+    for (const char* in : {"SELECT A FROM HIDDEN", "SELECT A FROM NOSUCH", "SELECT P . A FROM PLAIN P, NOSUCH N"}) {
+        Rewritten r = Rewrite(in);
+        EXPECT_EQ(r.state, 0) << in;
+        EXPECT_EQ(r.text, std::string(in) + " FOR FETCH ONLY") << in;
     }
     // The same columns where the rules allow them.
     EXPECT_EQ(Rewrite("SELECT DISTINCT NOTE FROM ORDERS").state, 0);

@@ -125,6 +125,24 @@ TEST(Odbc3Calls, WideTextAndWideColumnsKeepEveryCharacter)
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), name);
     ASSERT_EQ(SQLGetData(select, 2, SQL_C_SBIGINT, &back, sizeof back, nullptr), SQL_SUCCESS);
     EXPECT_EQ(back, id);
+
+    // A wide SQLGetData in pieces, as pyodbc reads text: it reaches the
+    // driver as made (the driver exports SQLAllocHandle), every character
+    // comes, and the driver still says it is an ODBC 2.10 driver.
+    SQLHSTMT pieces = session.NewStatement();
+    ASSERT_EQ(SQLExecDirectW(pieces, W(query), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(pieces), SQL_SUCCESS);
+    std::u16string read;
+    SQLWCHAR piece[5] = {};
+    SQLRETURN rc;
+    while ((rc = SQLGetData(pieces, 1, SQL_C_WCHAR, piece, sizeof piece, &textLength)) != SQL_NO_DATA) {
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << Describe(session.StatementDiagnostics(pieces));
+        read += reinterpret_cast<char16_t*>(piece);
+    }
+    EXPECT_EQ(read, name);
+    char version[8] = {};
+    ASSERT_EQ(SQLGetInfo(session.dbc(), SQL_DRIVER_ODBC_VER, version, sizeof version, nullptr), SQL_SUCCESS);
+    EXPECT_STREQ(version, "02.10");
 }
 
 // The text of a double reads back as the same double.

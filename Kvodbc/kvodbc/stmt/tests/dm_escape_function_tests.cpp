@@ -118,14 +118,16 @@ TEST(EscapeFunctions, DateTimeAndSystemFunctionsGiveTheirValues)
         {"{fn SECOND({t '10:20:30'})}", "30"},
         {"{fn TIMESTAMPADD(SQL_TSI_DAY, 5, {ts '2001-01-30 10:20:30'})}", "2001-02-04 10:20:30.000000"},
         {"{fn TIMESTAMPADD(SQL_TSI_MONTH, 1, {ts '2001-01-31 10:20:30'})}", "2001-02-28 10:20:30.000000"},
-        {"{fn TIMESTAMPDIFF(SQL_TSI_DAY, {ts '2001-03-01 00:00:00'}, {ts '2001-02-04 00:00:00'})}", "25"},
-        {"{fn TIMESTAMPDIFF(SQL_TSI_HOUR, {ts '2001-02-05 01:00:00'}, {ts '2001-02-04 22:00:00'})}", "3"},
-        {"{fn TIMESTAMPDIFF(SQL_TSI_SECOND, {ts '2001-02-04 10:00:05'}, {ts '2001-02-04 09:59:58'})}", "7"},
-        {"{fn TIMESTAMPDIFF(SQL_TSI_MONTH, {ts '2001-05-04 00:00:00'}, {ts '2000-02-04 00:00:00'})}", "15"},
-        {"{fn TIMESTAMPDIFF(SQL_TSI_YEAR, {ts '2001-05-04 00:00:00'}, {ts '1997-02-04 00:00:00'})}", "4"},
+        {"{fn TIMESTAMPDIFF(SQL_TSI_DAY, {ts '2001-02-04 00:00:00'}, {ts '2001-03-01 00:00:00'})}", "25"},
+        {"{fn TIMESTAMPDIFF(SQL_TSI_HOUR, {ts '2001-02-04 22:00:00'}, {ts '2001-02-05 01:00:00'})}", "3"},
+        {"{fn TIMESTAMPDIFF(SQL_TSI_SECOND, {ts '2001-02-04 09:59:58'}, {ts '2001-02-04 10:00:05'})}", "7"},
+        {"{fn TIMESTAMPDIFF(SQL_TSI_MONTH, {ts '2000-02-04 00:00:00'}, {ts '2001-05-04 00:00:00'})}", "15"},
+        {"{fn TIMESTAMPDIFF(SQL_TSI_YEAR, {ts '1997-02-04 00:00:00'}, {ts '2001-05-04 00:00:00'})}", "4"},
+        // The second timestamp less the first: an earlier second one is negative.
+        {"{fn TIMESTAMPDIFF(SQL_TSI_DAY, {ts '2001-03-01 00:00:00'}, {ts '2001-02-04 00:00:00'})}", "-25"},
         // Billionths of a second; the host subtracts timestamps, not texts.
-        {"{fn TIMESTAMPDIFF(SQL_TSI_FRAC_SECOND, TIMESTAMP('2001-02-04-10.00.05.250000'), "
-         "TIMESTAMP('2001-02-04-10.00.05.000000'))}",
+        {"{fn TIMESTAMPDIFF(SQL_TSI_FRAC_SECOND, TIMESTAMP('2001-02-04-10.00.05.000000'), "
+         "TIMESTAMP('2001-02-04-10.00.05.250000'))}",
          "250000000"},
         {"{fn DATABASE()}", "KVHOST"},
         {"{fn USER()}", dmtest::DriverEnvironment::kUser},

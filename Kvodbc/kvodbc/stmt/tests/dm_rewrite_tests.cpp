@@ -275,6 +275,24 @@ TEST_F(CatalogNamesTest, ARowConditionThatDoesNotParseRefusesTheStatementBeforeI
     EXPECT_EQ(failure.front().text, "[Kestrova][KVODBC]Access violation") << "refused before it reached the host";
 }
 
+// A table the catalog does not hold is the host's to report, in its own
+// words, in a statement and in the statement of a batch submission alike.
+TEST_F(CatalogNamesTest, AMissingTableIsReportedByTheHostNotRefusedByTheDriver)
+{
+    std::vector<Diagnostic> failure;
+    EXPECT_EQ(Column(session_, "SELECT ID FROM " + T("NOWHERE"), &failure), (std::vector<std::string>{"<failed>"}));
+    ASSERT_FALSE(failure.empty());
+    EXPECT_NE(failure.front().text.find("NOWHERE in " + library_ + " type *FILE not found."), std::string::npos)
+        << Describe(failure);
+    failure.clear();
+    Column(session_,
+           "{CALL SP_BATCH_SPACE('SELECT ID FROM " + T("NOWHERE") + "', 'QBATCH', '1', '*USE', '0', '30', NULL, "
+           "'Job', 'NULL')}",
+           &failure);
+    for (const Diagnostic& d : failure)
+        EXPECT_EQ(d.text.find("Access violation"), std::string::npos) << Describe(failure);
+}
+
 // Parsing a statement reads the catalog from the host: while another
 // statement's asynchronous fetch waits, that read would take the fetch's
 // reply, so the statement is refused before it is parsed.

@@ -52,6 +52,7 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
     const uint8_t bit = 1, u8 = 200;
     const float f32 = 0.5f;
     const double f64 = 1.25, big = 1e10, sum = 0.1 + 0.2, largest = 1.7976931348623157e308;
+    const double cut = 2.7, negativeCut = -2.7, price = 12.499;
     const int64_t i64 = 9007199254740993LL, i64min = INT64_MIN, i64small = -42;
     const uint64_t u64 = UINT64_MAX;
     const YSqlDateStruct date{2024, 2, 29};
@@ -72,7 +73,24 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"accented text past its column", kCChar, 12, 10, 0, "Smörgåsbord", nts, 2032, ""},
         {"accented text in a fixed column", kCChar, 1, 11, 0, "Crème brûlée", nts, 2032, ""},
         {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
-        {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2036, ""},
+        {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2290, ""},
+        {"letters into integer", kCChar, 4, 10, 0, "abc", nts, 2290, ""},
+        // The indicator decides before the empty buffer is read as a number.
+        {"null text into integer", kCChar, 4, 10, 0, "", -1, 0, "(null)"},
+        {"null text into smallint", kCChar, 5, 5, 0, "", -1, 0, "(null)"},
+        {"null double into decimal", kCDouble, 3, 9, 2, &f64, -1, 0, "(null)"},
+        // Digits past the column's scale are cut, never rounded.
+        {"text cut to the decimal's scale", kCChar, 3, 9, 2, "12.499", nts, 0, "12.49"},
+        {"half cut, not rounded up", kCChar, 3, 9, 2, "12.495", nts, 0, "12.49"},
+        {"negative text cut", kCChar, 3, 9, 2, "-12.499", nts, 0, "-12.49"},
+        {"text with an exponent cut", kCChar, 3, 9, 2, "1.23456e2", nts, 0, "123.45"},
+        {"text cut to an integer", kCChar, 4, 10, 0, "2.7", nts, 0, "2"},
+        {"text cut to a smallint", kCChar, 5, 5, 0, "-2.7", nts, 0, "-2"},
+        {"text as big as the decimal once cut", kCChar, 3, 10, 2, "99999999.999", nts, 0, "99999999.99"},
+        {"text past the decimal's digits", kCChar, 3, 9, 2, "10000000.00", nts, 2036, ""},
+        {"double cut to an integer", kCDouble, 4, 10, 0, &cut, 0, 0, "2"},
+        {"negative double cut to an integer", kCDouble, 4, 10, 0, &negativeCut, 0, 0, "-2"},
+        {"double cut to the decimal's scale", kCDouble, 3, 9, 2, &price, 0, 0, "12.49"},
         {"text as date", kCChar, 9, 10, 0, "2024-02-29", nts, 0, "2024-02-29"},
         {"timestamp text longer than its column size", kCChar, 11, 23, 6, "2024-02-29 13:45:30.123456", nts, 0,
          "2024-02-29 13:45:30.123456"},
@@ -192,28 +210,30 @@ TEST(ParameterData, LiteralsKeepTheirWholeTextAndNeverTurnNull)
     struct {
         int16_t kind;
         std::string text;
-        bool describedByHost;
         const char* shown;
     } cases[] = {
-        {-302, longText, false, nullptr},      // a character literal, not cut to 32
-        {-302, "NULL", false, "NULL"},         // a text, not a null value
-        {-302, "null", false, "null"},
-        {kLiteralNumber, "12.50", false, "12.50"},
-        {kLiteralNumber, "-7", false, "-7"},
-        {kLiteralMoney, "3.5", true, "3.5000"},
-        {kLiteralDate, "2024-02-29", false, "2024-02-29"},
-        {kLiteralTime, "13.45.30", false, "13:45:30"},
-        {kLiteralTimestamp, "2024-02-29-13.45.30.000001", false, "2024-02-29 13:45:30.000001"},
+        {-302, longText, nullptr},      // a character literal, not cut to 32
+        {-302, "NULL", "NULL"},         // a text, not a null value
+        {-302, "null", "null"},
+        {kLiteralNumber, "12.50", "12.50"},
+        {kLiteralNumber, "-7", "-7"},
+        {kLiteralNumber, "2.5", "2.5"},                // DECIMAL(2,1), not the column it meets
+        {kLiteralNumber, "3000000000", "3000000000"},  // DECIMAL(10,0), past an INTEGER
+        {kLiteralNumber, "12.499", "12.499"},
+        {kLiteralMoney, "3.5", "3.5"},
+        {kLiteralDate, "2024-02-29", "2024-02-29"},
+        {kLiteralTime, "13.45.30", "13:45:30"},
+        {kLiteralTimestamp, "2024-02-29-13.45.30.000001", "2024-02-29 13:45:30.000001"},
     };
     for (const auto& c : cases) {
         FieldPtr field(YMakeLiteralField(c.kind, c.text.c_str(), nullptr));
         ASSERT_TRUE(field) << c.text;
-        EXPECT_EQ(YAssignLiteral(*field, c.text.c_str(), c.describedByHost), 0) << c.text;
+        EXPECT_EQ(YAssignLiteral(*field, c.text.c_str()), 0) << c.text;
         EXPECT_FALSE(field->IsNull()) << c.text;
         EXPECT_EQ(Text(*field), c.shown ? c.shown : c.text) << c.text;
     }
     FieldPtr number(YMakeLiteralField(kLiteralNumber, "NULL", nullptr));
-    EXPECT_EQ(YAssignLiteral(*number, "NULL", false), 2036);
+    EXPECT_EQ(YAssignLiteral(*number, "NULL"), 2036);
 }
 
 } // namespace
