@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -366,8 +367,10 @@ public:
             const int ready = poll(&readable, 1, kLongestSilenceMs);
             if (ready == 0)
                 return Silent;
+            if (ready < 0 && errno == EINTR)
+                continue;
             if (ready < 0)
-                continue; // interrupted
+                return End;
             char bytes[512];
             const ssize_t n = read(m_fd, bytes, sizeof bytes);
             if (n == 0)
