@@ -119,6 +119,28 @@ void StopChild(pid_t pid)
     }
 }
 
+// unixODBC reads ODBCSYSINI at its first lookup and keeps that folder, and the
+// driver registered in it, for the life of the process, whatever the variable
+// says later. So the driver is registered in one folder per process, kept to
+// its end, while data sources and state go to each private folder.
+const std::string& DriverFolder()
+{
+    // Never destroyed: it is removed by an exit handler that runs after the
+    // destructors of statics made later.
+    static const std::string* folder = [] {
+        char pattern[] = "/tmp/kvodbc-driver-XXXXXX";
+        auto* made = new std::string(mkdtemp(pattern) ? pattern : "");
+        std::atexit([] { std::filesystem::remove_all(DriverFolder()); });
+        return made;
+    }();
+    return *folder;
+}
+
+std::string RegisterCommand(const std::string& sourceDir, const std::string& folder)
+{
+    return sourceDir + "/tools/kvodbc-register.sh '" + folder + "' '" + ProgramFolder() + "KVODBC.so'";
+}
+
 } // namespace
 
 std::string MakePrivateOdbcFolder(const std::string& stem)
@@ -127,7 +149,7 @@ std::string MakePrivateOdbcFolder(const std::string& stem)
     // driver would share the user's own catalog cache with every other run.
     std::string pattern = std::filesystem::absolute(stem + "-XXXXXX").string();
     const std::string folder = mkdtemp(pattern.data());
-    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCSYSINI", DriverFolder().c_str(), 1);
     setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
     setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
@@ -137,10 +159,10 @@ std::string MakePrivateOdbcFolder(const std::string& stem)
 
 bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port)
 {
-    const std::string command = sourceDir + "/tools/kvodbc-register.sh '" + folder + "' '" + ProgramFolder() +
-                                "KVODBC.so' '" + dsn + "' ConnectionType=TCP/IP System=127.0.0.1 Port=" +
-                                std::to_string(port);
-    return port != 0 && std::system(command.c_str()) == 0;
+    static const bool driverRegistered = std::system(RegisterCommand(sourceDir, DriverFolder()).c_str()) == 0;
+    const std::string command = RegisterCommand(sourceDir, folder) + " '" + dsn +
+                                "' ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(port);
+    return port != 0 && driverRegistered && std::system(command.c_str()) == 0;
 }
 
 HostDataSource::HostDataSource(const std::string& sourceDir, const std::string& stem, const std::string& dsn,

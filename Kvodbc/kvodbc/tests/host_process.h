@@ -15,13 +15,14 @@ namespace kvtest {
 // the stand-in and the driver are built into one folder.
 std::string ProgramFolder();
 
-// Points this process's ODBC files (ODBCSYSINI, ODBCINI) and the XDG state,
-// cache and configuration folders into a fresh folder "STEM-XXXXXX" and
-// returns its path, so that no test reads or writes the machine's own files.
+// Points this process's data sources (ODBCINI) and the XDG state, cache and
+// configuration folders into a fresh folder "STEM-XXXXXX" and returns its
+// path, so that no test reads or writes the machine's own files. The driver's
+// registration (ODBCSYSINI) is in one private folder for the whole process.
 std::string MakePrivateOdbcFolder(const std::string& stem);
 
-// Registers dsn for the built KVODBC on folder's ini files, on the local
-// stand-in listening at port; true on success.
+// Registers dsn for the built KVODBC in folder's odbc.ini, on the local
+// stand-in listening at port, and the driver for the process; true on success.
 bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port);
 
 class HostProcess {

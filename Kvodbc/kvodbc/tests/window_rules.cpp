@@ -78,8 +78,10 @@ std::vector<std::string> TabWalk(QWidget* window, int first)
             start = control;
     if (start == nullptr)
         return {"no control " + std::to_string(first)};
-    window->activateWindow();  // keys go to the active window only
-    if (!QTest::qWaitForWindowActive(window))
+    // Keys go to the active window only. A dialog counts as active while its
+    // parent is (QWindow::isActive), so the wait is for the focus to be here.
+    window->activateWindow();
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
         return {"not active"};
     start->setFocus(Qt::TabFocusReason);
     std::vector<std::string> walk;

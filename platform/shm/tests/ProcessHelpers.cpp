@@ -1,8 +1,22 @@
 #include "ProcessHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Far beyond what a child takes on a loaded machine; a child stuck longer
+// fails its test instead of holding up the whole run.
+constexpr long kLongestWaitMs = 180000;
+
+} // namespace
 
 pid_t RunInChild(const std::function<bool()>& body)
 {
@@ -21,6 +35,19 @@ pid_t RunInChild(const std::function<bool()>& body)
 
 int WaitForChild(pid_t pid)
 {
+    // A process's descriptor turns readable when the process ends.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (process >= 0) {
+        pollfd ended {process, POLLIN, 0};
+        int ready;
+        while ((ready = poll(&ended, 1, static_cast<int>(kLongestWaitMs))) < 0 && errno == EINTR) {
+        }
+        close(process);
+        if (ready == 0) {
+            std::fprintf(stderr, "child %d did not end in time: killed\n", static_cast<int>(pid));
+            kill(pid, SIGKILL);
+        }
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
@@ -50,8 +77,16 @@ void ProcessSignal::Post()
 
 bool ProcessSignal::Wait()
 {
-    char byte = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitMs);
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable {m_fds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready == 0)
+            return false;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char byte = 0;
         const ssize_t n = read(m_fds[0], &byte, 1);
         if (n == 1)
             return true;

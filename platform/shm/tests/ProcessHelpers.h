@@ -9,6 +9,7 @@
 pid_t RunInChild(const std::function<bool()>& body);
 
 // Waits for the child and returns its exit code (-1 when it did not exit).
+// A child that has not ended after a few minutes is killed: -1.
 int WaitForChild(pid_t pid);
 
 // A one-way signal between processes: Post in one, Wait in the other.
@@ -18,7 +19,8 @@ public:
     ProcessSignal();
     ~ProcessSignal();
     void Post();
-    // False when every writer has gone without posting.
+    // False when every writer has gone without posting, or none posted
+    // within a few minutes.
     bool Wait();
 
 private:

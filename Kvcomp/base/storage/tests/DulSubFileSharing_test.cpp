@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <poll.h>
 #include <random>
@@ -346,16 +348,65 @@ struct CommittedFile {
     std::uint32_t version;
 };
 
-// Reads report lines as they come; false at the end of the pipe.
-bool ReadReport(FILE* reports, std::map<std::string, CommittedFile>& committed)
+// The workers' report lines as they come. Each is waited for a few minutes
+// at most: workers that stop reporting are stuck, and the test says where
+// they wait instead of hanging.
+class ReportReader
 {
-    char name[64];
-    CommittedFile file {};
-    if (std::fscanf(reports, "%63s %u %u", name, &file.writer, &file.version) != 3)
-        return false;
-    if (std::string(name) != "-")
-        committed[name] = file;
-    return true;
+public:
+    enum Result { Line, End, Silent };
+    explicit ReportReader(int fd) : m_fd(fd) {}
+    ~ReportReader() { close(m_fd); }
+
+    Result Next(std::map<std::string, CommittedFile>& committed)
+    {
+        constexpr int kLongestSilenceMs = 180000;
+        std::size_t end;
+        while ((end = m_pending.find('\n')) == std::string::npos) {
+            pollfd readable {m_fd, POLLIN, 0};
+            const int ready = poll(&readable, 1, kLongestSilenceMs);
+            if (ready == 0)
+                return Silent;
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0)
+                return End;
+            char bytes[512];
+            const ssize_t n = read(m_fd, bytes, sizeof bytes);
+            if (n == 0)
+                return End;
+            if (n > 0)
+                m_pending.append(bytes, static_cast<std::size_t>(n));
+        }
+        char name[64];
+        CommittedFile file {};
+        const bool parsed = std::sscanf(m_pending.c_str(), "%63s %u %u", name, &file.writer, &file.version) == 3;
+        m_pending.erase(0, end + 1);
+        if (!parsed)
+            return End;
+        if (std::string(name) != "-")
+            committed[name] = file;
+        return Line;
+    }
+
+private:
+    int m_fd;
+    std::string m_pending;
+};
+
+// Where each worker waits, from the system's view of its process.
+std::string WhereTheyWait(const std::vector<pid_t>& workers)
+{
+    std::string where;
+    for (pid_t worker : workers) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/wchan", static_cast<int>(worker));
+        std::ifstream wchan(path);
+        std::string in;
+        std::getline(wchan, in);
+        where += " " + std::to_string(worker) + ":" + (in.empty() ? "?" : in);
+    }
+    return where;
 }
 
 TEST(DulSubFileSharingTest, EightUsersKilledAndRestartedLoseNoCommittedSubFile)
@@ -378,28 +429,44 @@ TEST(DulSubFileSharingTest, EightUsersKilledAndRestartedLoseNoCommittedSubFile)
     for (int i = 0; i < 8; ++i)
         workers.push_back(start());
 
-    FILE* reports = fdopen(reportPipe[0], "r");
     std::map<std::string, CommittedFile> committed;
-    std::mt19937 random(5);
-    for (int kills = 0; kills < 24;) {
-        ASSERT_TRUE(ReadReport(reports, committed));
-        if (random() % 3 != 0)
-            continue;
-        // Kill one at whatever it is doing, and start another in its place.
-        pid_t& victim = workers[random() % workers.size()];
-        kill(victim, SIGKILL);
-        EXPECT_EQ(-1, WaitForChild(victim));
-        victim = start();
-        ++kills;
+    bool stuck = false;
+    {
+        ReportReader reports(reportPipe[0]);
+        std::mt19937 random(5);
+        for (int kills = 0; kills < 24;) {
+            const ReportReader::Result result = reports.Next(committed);
+            if (result != ReportReader::Line) {
+                ADD_FAILURE() << (result == ReportReader::Silent ? "no report for minutes; workers wait in"
+                                                                  : "the reports ended; workers")
+                              << WhereTheyWait(workers);
+                for (pid_t worker : workers)
+                    kill(worker, SIGKILL);
+                stuck = true;
+                break;
+            }
+            if (random() % 3 != 0)
+                continue;
+            // Kill one at whatever it is doing, and start another in its place.
+            pid_t& victim = workers[random() % workers.size()];
+            kill(victim, SIGKILL);
+            EXPECT_EQ(-1, WaitForChild(victim));
+            victim = start();
+            ++kills;
+        }
+        close(stopPipe[1]);
+        close(reportPipe[1]);
+        ReportReader::Result result;
+        while ((result = reports.Next(committed)) == ReportReader::Line) {
+        }
+        stuck = stuck || result != ReportReader::End;
+        EXPECT_EQ(result, ReportReader::End) << "workers did not stop; they wait in" << WhereTheyWait(workers);
     }
-    close(stopPipe[1]);
-    close(reportPipe[1]);
-    while (ReadReport(reports, committed)) {
-    }
-    fclose(reports);
     close(stopPipe[0]);
     for (pid_t worker : workers)
         EXPECT_EQ(0, WaitForChild(worker));
+    if (stuck)
+        return; // what they hold may keep the container from opening
 
     const ContainerImage image(path);
     ASSERT_EQ(1, image.ReadHeader().clean);

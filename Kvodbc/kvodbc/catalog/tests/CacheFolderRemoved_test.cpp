@@ -37,6 +37,8 @@ public:
         const std::string in = "DSN=" + dsn + ";UID=TESTER;PWD=SECRET1";
         connected_ = SQL_SUCCEEDED(SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)in.c_str(), SQL_NTS, nullptr, 0,
                                                     nullptr, SQL_DRIVER_NOPROMPT));
+        if (!connected_)
+            refusal_ = FirstDiagnostic(SQL_HANDLE_DBC, dbc_);
     }
     ~Link()
     {
@@ -68,7 +70,7 @@ private:
     std::string List(SQLUSMALLINT column, const std::function<SQLRETURN(SQLHSTMT)>& call)
     {
         if (!connected_)
-            return "not connected";
+            return "not connected: " + refusal_;
         SQLHSTMT s = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &s);
         std::string out;
@@ -79,19 +81,25 @@ private:
                                                                            sizeof text, &length)))
                 out += (out.empty() ? "" : ",") + std::string(text);
         } else {
-            SQLCHAR state[6] = "", text[512] = "";
-            SQLINTEGER native = 0;
-            SQLSMALLINT length = 0;
-            SQLGetDiagRec(SQL_HANDLE_STMT, s, 1, state, &native, text, sizeof text, &length);
-            out = "error " + std::string((char*)state) + ": " + (char*)text;
+            out = "error " + FirstDiagnostic(SQL_HANDLE_STMT, s);
         }
         SQLFreeHandle(SQL_HANDLE_STMT, s);
         return out;
     }
 
+    static std::string FirstDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
+    {
+        SQLCHAR state[6] = "", text[512] = "";
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
+        return std::string((char*)state) + ": " + (char*)text;
+    }
+
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;
+    std::string refusal_;  // the first diagnostic of a failed connect
 };
 
 // The driver's catalog-cache folder under a private ODBC folder.

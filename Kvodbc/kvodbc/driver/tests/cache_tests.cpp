@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 #include <thread>
@@ -67,21 +68,21 @@ protected:
 TEST_F(Parking, DisconnectParksAndReconnectTakesTheSameJobOver)
 {
     uint16_t port = Env::Get().host().port();
-    ASSERT_TRUE(WaitFor([&] { return EstablishedTo(port) == 0; }));
-    int before = 0;
+    ASSERT_TRUE(WaitFor([&] { return OwnLinksTo(port).empty(); }));
     {
         Connection c;
         ASSERT_TRUE(SQL_SUCCEEDED(c.Connect("KVTEST", Env::kUser, Env::kPassword)));
         ASSERT_EQ(c.Disconnect(), SQL_SUCCESS);
     }
     EXPECT_EQ(Status("KVTEST").parked, 1);
-    EXPECT_TRUE(WaitFor([&] { return EstablishedTo(port) == before + 1; }));
+    std::set<unsigned> parked;
+    EXPECT_TRUE(WaitFor([&] { return (parked = OwnLinksTo(port)).size() == 1; })) << parked.size();
 
     Connection again;
     ASSERT_TRUE(SQL_SUCCEEDED(again.Connect("kvtest", "tester", Env::kPassword)));
-    // Taken over on the same host job: no parked connection and no new socket.
+    // Taken over on the same host job: no parked connection, and the link is the parked one.
     EXPECT_EQ(Status("KVTEST").parked, 0);
-    EXPECT_EQ(EstablishedTo(port), before + 1);
+    EXPECT_EQ(OwnLinksTo(port), parked);
     again.Disconnect();
     EXPECT_EQ(Status("KVTEST").parked, 1);
 }

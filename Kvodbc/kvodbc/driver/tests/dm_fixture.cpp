@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -187,21 +188,39 @@ DriverStatus Status(const char* dataSource)
     return s;
 }
 
-int EstablishedTo(uint16_t port)
+namespace {
+
+// The inodes of the sockets this process has open.
+std::set<std::string> OwnSocketInodes()
 {
+    std::set<std::string> inodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.rfind("socket:[", 0) == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    return inodes;
+}
+
+} // namespace
+
+std::set<unsigned> OwnLinksTo(uint16_t port)
+{
+    const std::set<std::string> own = OwnSocketInodes();
     std::ifstream tcp("/proc/net/tcp");
     std::string line;
     std::getline(tcp, line);
-    int n = 0;
+    std::set<unsigned> links;
     while (std::getline(tcp, line)) {
         std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        unsigned localPort = std::stoul(local.substr(local.find(':') + 1), nullptr, 16);
-        if (localPort == port && state == "01")
-            ++n;
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        const unsigned remotePort = std::stoul(remote.substr(remote.find(':') + 1), nullptr, 16);
+        if (remotePort == port && state == "01" && own.count(inode))
+            links.insert(std::stoul(local.substr(local.find(':') + 1), nullptr, 16));
     }
-    return n;
+    return links;
 }
 
 std::string Describe(const std::vector<Diagnostic>& records)

@@ -9,6 +9,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -84,7 +85,9 @@ struct DriverStatus {
 DriverStatus Status(const char* dataSource = nullptr);
 int32_t StatusCall(uint16_t type, const char* dataSource);
 
-// Established TCP connections to a local port (kvhost's jobs).
-int EstablishedTo(uint16_t port);
+// This process's established TCP connections to a local port (its links to
+// kvhost's jobs), by the local port of each. Other programs on the machine
+// may connect to the same port meanwhile; they are not counted.
+std::set<unsigned> OwnLinksTo(uint16_t port);
 
 } // namespace dmtest
