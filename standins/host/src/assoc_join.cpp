@@ -4,6 +4,7 @@
 #include "assoc_join.h"
 
 #include "catalog.h"
+#include "client_statement.h"
 #include "commands.h"
 #include "dialect.h"
 #include "table_members.h"
@@ -45,9 +46,10 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
     const std::string* text = &sql;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (!db || sqlite3_prepare_v2(db, text->c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt) {
-        const HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", "");
-        replySqlError(reply, request, e.sqlcode, e.state, e.text);
+    const std::optional<HostSqlError> refused =
+        db ? prepareClientStatement(job, db, *text, &stmt, &tail) : hostSqlError("", "");
+    if (refused) {
+        replySqlError(reply, request, refused->sqlcode, refused->state, refused->text);
         sqlite3_finalize(stmt);
         return;
     }
@@ -60,7 +62,7 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
     const std::vector<Column> columns = describeResult(db, stmt, *text);
     std::vector<Row> rows;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = job.step(stmt)) == SQLITE_ROW)
         rows.push_back(statementRow(stmt, columns.size()));
     const std::string failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
     sqlite3_finalize(stmt);

@@ -44,6 +44,7 @@ struct HostConfig {
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
+    bool forTests = false;             // the procedures that exist only for tests are served
     // Wrong passwords in a row that disable a profile, as the host's QMAXSIGN; 0: no limit.
     int maxSignOnAttempts = 3;
     // What one client may hold of the server: connections at once, how
@@ -51,6 +52,7 @@ struct HostConfig {
     // may take to arrive once begun (and a reply to be taken, and a new
     // connection to send its first request), and the memory of one job.
     size_t maxConnections = 64;
+    size_t maxUserConnections = 32;  // of them signed on as one user
     int idleTimeoutMs = 3600 * 1000;
     int readTimeoutMs = 30 * 1000;
     size_t jobMemory = size_t{32} << 20;
@@ -231,6 +233,9 @@ public:
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
+    // The job's next list calls answered as still current whatever token
+    // they bring (SP_CATALOG_STILL_CURRENT, on a server started for tests).
+    int64_t forcedStillCurrent = 0;
     // Whether what the job runs should stop: it was ended or its client has gone.
     bool mustStop() const;
     // The client's connection, watched while a statement runs.
