@@ -192,6 +192,16 @@ SessionReport LiarRig::Run(const std::string& fault, uint32_t reply, uint64_t se
     return {Classify(end.lines, expected_), end.lines};
 }
 
+LiarRig::RawEnd LiarRig::RunWork(const std::string& fault, uint32_t reply, uint64_t seed,
+                                 const std::function<std::vector<std::string>(const SessionLogin&)>& work)
+{
+    WritePlan(fault, reply, seed);
+    ChildEnd end = InChild([this, &work] { return work(login_); });
+    std::vector<std::string> replies = ReadLines(planFile_ + ".replies");
+    return {end.inTime && end.exitedCleanly, end.lines,
+            replies.empty() ? 0 : static_cast<uint32_t>(std::atoi(replies[0].c_str()))};
+}
+
 SessionReport LiarRig::RunCancel()
 {
     WritePlan("none", 0, 0);
