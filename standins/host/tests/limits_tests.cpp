@@ -316,3 +316,30 @@ TEST(Limits, AStatementThatRunsOnStopsWhenItsJobEndsOrItsClientLeaves)
     EXPECT_TRUE(servedOnceFree(host.port()));
     EXPECT_EQ(host.stop(), 0);
 }
+
+// Each value is bounded by the job memory; a row of many values, or the
+// rows an associative join holds for its reply, are bounded by it too.
+TEST(Limits, ARowOrAJoinPastTheJobMemoryIsRefused)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--job-memory", "400000"});
+    RawConnection c(host.port());
+    c.exchange(request(15, 1, initializeBody("tester")));
+    std::string wide = "SELECT RANDOMBLOB(100000)";
+    for (int i = 1; i < 8; ++i)
+        wide += ", RANDOMBLOB(100000)";
+    ASSERT_EQ(prepared(c, 1, wide), 0);
+    c.exchange(request(20, 2, Body().u16(1).u16(4).u16(0).bytes));
+    std::vector<Item> fetched = c.exchange(request(21, 3, Body().u16(1).u32(10).u16(0).bytes));
+    ASSERT_NE(find(fetched, 0x0403), nullptr);
+    EXPECT_EQ(find(fetched, 0x0406), nullptr);
+    EXPECT_EQ(sqlEntries(*find(fetched, 0x0403)).at(0).sqlcode, -904);
+
+    Body join;
+    join.text("").text("").text("SP_ASSOC_JOIN_QUERY").u16(1).u16(1).text("").u16(0).text(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000) SELECT I, 'some text' FROM N");
+    std::vector<Item> joined = c.exchange(request(12, 4, join.bytes));
+    ASSERT_NE(find(joined, 0x0403), nullptr);
+    EXPECT_EQ(rowsIn(joined), 0);
+    EXPECT_EQ(sqlEntries(*find(joined, 0x0403)).at(0).sqlcode, -904);
+}
