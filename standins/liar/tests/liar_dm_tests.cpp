@@ -12,6 +12,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,27 @@ TEST_F(LyingHostTest, EveryLieEndsInAnErrorWithItsStateOrInTheRightData)
                 EXPECT_EQ(report.outcome, Outcome::RightData);
             }
         }
+    }
+}
+
+// A count changed in any reply of the INSERTs (their SQL messages carry the
+// row counts) or of the prepared SELECT (its record format, its row blocks)
+// never gives a row count or rows read as good: the reply is refused.
+TEST_F(LyingHostTest, CountLiesInTheInsertsAndTheSelectEndInAnErrorWithItsState)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    for (const char* step : {"inserts", "select"}) {
+        const auto [first, last] = rig_->StepReplies(step);
+        ASSERT_GT(first, 0u) << step;
+        // The select reads thousands of rows in many replies: its first ones.
+        int refused = 0;
+        for (uint32_t reply = first; reply <= std::min(last, first + 5); ++reply) {
+            SessionReport report = rig_->Run("count", reply, 63);
+            SCOPED_TRACE(std::string(step) + ": count at reply " + std::to_string(reply) + ": " + Describe(report));
+            EXPECT_TRUE(report.outcome == Outcome::CleanError || report.outcome == Outcome::RightData);
+            refused += report.outcome == Outcome::CleanError ? 1 : 0;
+        }
+        EXPECT_GT(refused, 0) << step << ": no lie was noticed";
     }
 }
 

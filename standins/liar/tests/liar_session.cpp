@@ -223,7 +223,8 @@ std::string Call(SQLHSTMT s)
 
 } // namespace
 
-std::vector<std::string> RunSessionSteps(const SessionLogin& login)
+std::vector<std::string> RunSessionSteps(const SessionLogin& login,
+                                         const std::function<void(const std::string&)>& afterStep)
 {
     Session session(login);
     using Step = std::pair<const char*, std::function<std::string()>>;
@@ -246,6 +247,8 @@ std::vector<std::string> RunSessionSteps(const SessionLogin& login)
             transcript.push_back(std::string(step.first) + ": error " + failure.states);
             break;
         }
+        if (afterStep)
+            afterStep(step.first);
     }
     if (transcript.back().find(": error ") != std::string::npos) {
         try {

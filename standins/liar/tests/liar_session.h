@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -19,8 +20,10 @@ struct SessionLogin {
     int timeoutSeconds = 2;  // login and query timeouts
 };
 
-// Runs the session; the transcript, one line per step run.
-std::vector<std::string> RunSessionSteps(const SessionLogin& login);
+// Runs the session; the transcript, one line per step run. `afterStep`,
+// when given, is called with each step's name once the step has run.
+std::vector<std::string> RunSessionSteps(const SessionLogin& login,
+                                         const std::function<void(const std::string&)>& afterStep = {});
 
 // Signs on, stops the host with SIGSTOP, and has one thread wait for a
 // SELECT without a query timeout while another calls SQLCancel on it; the
