@@ -126,7 +126,7 @@ bool milliseconds(const std::string& text, int& out)
 }
 
 constexpr const char* kLimitOptions[] = {"--max-sign-on-attempts", "--max-connections", "--max-user-connections",
-                                         "--idle-timeout", "--read-timeout", "--job-memory"};
+                                         "--idle-timeout", "--read-timeout", "--job-memory", "--job-temp-space"};
 
 // The bounds on what one client may hold: sign-on attempts, connections,
 // timeouts, job memory.
@@ -150,6 +150,10 @@ bool limitOption(const std::string& arg, const std::string& value, HostConfig& c
         if (!number(value, 65536, 1L << 40, n))
             return fail(why, "the job memory must be a number of bytes from 65536");
         config.jobMemory = static_cast<size_t>(n);
+    } else if (arg == "--job-temp-space") {
+        if (!number(value, 1L << 20, 1L << 40, n))
+            return fail(why, "the job temporary space must be a number of bytes from 1048576");
+        config.jobTempSpace = static_cast<size_t>(n);
     } else if (!milliseconds(value, arg == "--idle-timeout" ? config.idleTimeoutMs : config.readTimeoutMs)) {
         return fail(why, arg.substr(2) + " must be a number of seconds above 0, at most 86400");
     }
@@ -229,7 +233,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                                              "--record-values", "--special-authority",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
                                              "--max-connections", "--max-user-connections", "--idle-timeout",
-                                             "--read-timeout", "--job-memory"};
+                                             "--read-timeout", "--job-memory", "--job-temp-space"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);

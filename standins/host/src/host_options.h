@@ -31,7 +31,8 @@ constexpr char kUsage[] =
     "              [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
     "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--max-user-connections N]\n"
     "              [--idle-timeout SECONDS]\n"
-    "              [--read-timeout SECONDS] [--job-memory BYTES] [--demo-catalog]\n"
+    "              [--read-timeout SECONDS] [--job-memory BYTES] [--job-temp-space BYTES]\n"
+    "              [--demo-catalog]\n"
     "              [--for-tests]\n";
 
 // Reads the arguments (without the program name); false with a reason.

@@ -12,6 +12,7 @@
 #include "parse_tree.h"
 #include "reply.h"
 #include "sql_errors.h"
+#include "temp_space.h"
 #include "user_profiles.h"
 #include "values.h"
 #include "write_checks.h"
@@ -56,6 +57,8 @@ struct HostConfig {
     int idleTimeoutMs = 3600 * 1000;
     int readTimeoutMs = 30 * 1000;
     size_t jobMemory = size_t{32} << 20;
+    // The bytes of temporary files (sorts, temporary tables) one job may hold.
+    size_t jobTempSpace = size_t{128} << 20;
     // Query resources set for a user: user, then keyword to value.
     std::map<std::string, std::map<std::string, std::string>> queryResources;
     BlockOptions blocks;
@@ -178,6 +181,9 @@ public:
     // The library last refused a place, for the error of a statement that
     // failed for want of it; taking it clears it.
     std::string takeUnattachedLibrary() const { return std::exchange(unattached_, {}); }
+    // Whether a statement was refused temporary space past the job's
+    // bound since the last call; taking it clears it.
+    bool takeTempSpaceExceeded() const { return tempSpace_.takeExceeded(); }
     // The libraries whose unqualified names the job searches, in order.
     std::vector<std::string> libraryList() const;
     // A private in-memory database for lists the host builds itself (catalog
@@ -289,6 +295,7 @@ private:
     // Whether `library` (attached, or the main one) holds a table or view of that name.
     bool holdsTable(const std::string& library, const char* table);
     SettingsFile objectSettings_;
+    mutable TempSpace tempSpace_;
     std::optional<std::vector<std::pair<std::string, std::string>>> rowConditionGuard_;
     mutable std::string refusedChange_;
 };

@@ -35,7 +35,8 @@ HostSqlError sqliteFailure(sqlite3* db, const Job& job)
     // SQLite attaches only so many databases; a statement that needs more
     // libraries at once than the job can hold is the host's resource limit.
     std::string unattached = job.takeUnattachedLibrary();
-    if (!unattached.empty())
+    // So is a statement that wanted more temporary space than the job may hold.
+    if (!unattached.empty() || job.takeTempSpaceExceeded())
         return {-904, "57011", "Resource limit exceeded."};
     return hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
 }
