@@ -112,6 +112,7 @@ public:
     bool remove(const std::string& user, const std::string& handle)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        joinFinished();
         std::shared_ptr<Entry> e = ownEntry(user, handle);
         if (!e)
             return false;
