@@ -60,8 +60,9 @@ DulVariableManager::VariableScope DulVariableManager::GetVariableScope(const CSt
 
 int DulVariableManager::Find(const CString& name) const
 {
-    CString stripped = name;
-    DulVariable::StripVariableNamePrefix(stripped);
+    // Compared as names are stored (no prefix, no blanks), so "Y ear" finds
+    // the "Year" it would be stored over.
+    const CString stripped = DulVariable::StoredForm(name);
     for (int i = 0; i < GetNumberOfVariables(); ++i) {
         CString stored;
         GetVariable(i)->Name(stored, DulVariable::NoPrefix);

@@ -453,30 +453,45 @@ int32_t YCmdObject::ReadHostMessages(int32_t remaining)
     uint8_t countBytes[2];
     if (!ReadBytes(countBytes, 2, remaining))
         return 0;
-    YLog* log = log_ ? log_ : env_->Log();
-    for (uint16_t count = Be16(countBytes); count > 0; --count) {
-        uint8_t idBytes[7], severityBytes[2], lengthBytes[2];
-        if (remaining < 9)
-            return remaining;
-        ReadBytes(idBytes, 7, remaining);
-        ReadBytes(severityBytes, 2, remaining);
+    // Every message is read before any is filed: the count must match the
+    // messages' bytes exactly, each message whole.
+    struct Message {
+        uint8_t idBytes[7];
+        uint8_t severityBytes[2];
         std::string texts[3];
-        for (std::string& t : texts) {
-            if (remaining < 2)
+    };
+    std::vector<Message> messages;
+    uint16_t declared = Be16(countBytes);
+    bool whole = true;
+    for (uint16_t count = declared; count > 0 && whole && remaining >= 15; --count) {
+        Message& m = messages.emplace_back();
+        uint8_t lengthBytes[2];
+        if (!ReadBytes(m.idBytes, 7, remaining) || !ReadBytes(m.severityBytes, 2, remaining))
+            return 0;
+        for (std::string& t : m.texts) {
+            if (!(whole = remaining >= 2))
                 break;
             ReadBytes(lengthBytes, 2, remaining);
             int32_t n = Be16(lengthBytes);
-            if (n > remaining)
-                return remaining;  // a part past the item ends it
+            if (!(whole = n <= remaining))
+                break;
             std::vector<uint8_t> raw(static_cast<size_t>(n));
             if (!ReadBytes(raw.data(), n, remaining))
                 return 0;
             t = HostToPcText(raw.data(), n);
         }
-        if (comm_->GetError())
-            return 0;
-        std::string id = TrimRight(HostToPcText(idBytes, 7));
-        uint16_t severity = Be16(severityBytes);
+    }
+    if (comm_->GetError())
+        return 0;
+    if (!whole || messages.size() != declared || remaining != 0) {
+        comm_->FailLink(FormatCommText(16573, {std::to_string(declared)}));
+        return 0;
+    }
+    YLog* log = log_ ? log_ : env_->Log();
+    for (const Message& m : messages) {
+        const std::string* texts = m.texts;
+        std::string id = TrimRight(HostToPcText(m.idBytes, 7));
+        uint16_t severity = Be16(m.severityBytes);
         int32_t native = HostMessageNumber(id);
         std::string text = texts[1];
         if (comm_->Tag() != 0 && !texts[2].empty())
@@ -504,25 +519,40 @@ int32_t YCmdObject::ReadSqlMessages(int32_t remaining)
     uint8_t countBytes[2];
     if (!ReadBytes(countBytes, 2, remaining))
         return 0;
+    // Every entry is read before any is taken: a count that does not match
+    // the entries' bytes would make a row count or a state of other bytes.
+    struct Entry {
+        uint8_t head[45];
+        std::vector<uint8_t> raw;
+    };
+    std::vector<Entry> entries;
+    uint16_t declared = Be16(countBytes);
+    bool whole = true;
+    for (uint16_t count = declared; count > 0 && whole && remaining >= 45; --count) {
+        Entry& e = entries.emplace_back();
+        if (!ReadBytes(e.head, 45, remaining))
+            return 0;
+        int32_t n = Be16(e.head + 43);
+        whole = n <= remaining;
+        e.raw.resize(static_cast<size_t>(whole ? n : 0));
+        if (!ReadBytes(e.raw.data(), static_cast<int32_t>(e.raw.size()), remaining))
+            return 0;
+    }
+    if (!whole || entries.size() != declared || remaining != 0) {
+        comm_->FailLink(FormatCommText(16573, {std::to_string(declared)}));
+        return 0;
+    }
     YLog* log = log_ ? log_ : env_->Log();
     status_ |= kStatusItem;
     int64_t running = env_->GetVariableInt(127);
     std::string noDataState = DriverText(21).substr(0, 5);
-    for (uint16_t count = Be16(countBytes); count > 0 && remaining >= 45; --count) {
-        uint8_t entry[45];
-        if (!ReadBytes(entry, 45, remaining))
-            break;
+    for (const Entry& e : entries) {
+        const uint8_t* entry = e.head;
         int32_t sqlcode = static_cast<int32_t>(Be32(entry));
         uint32_t rows = Be32(entry + 12);
         std::string state = HostToPcText(entry + 31, 5);
-        int32_t n = Be16(entry + 43);
-        if (n > remaining) {
-            FailItem();
-            break;
-        }
-        std::vector<uint8_t> raw(static_cast<size_t>(n));
-        if (!ReadBytes(raw.data(), n, remaining))
-            break;
+        int32_t n = static_cast<int32_t>(e.raw.size());
+        const std::vector<uint8_t>& raw = e.raw;
         running += rows;
         uint8_t severity = sqlcode < 0 ? 20 : sqlcode > 0 ? 10 : 0;
         if (n > 0) {

@@ -28,6 +28,17 @@ bool HasPrecision(int32_t type)
     return type == 484 || type == 488 || type == 496 || type == 500;
 }
 
+// A decimal holds at most 63 digits, a binary integer as many as its bytes
+// can (0: all of them); the scale never passes the precision.
+bool PrecisionFits(int32_t type, int16_t precision, int16_t scale)
+{
+    type &= ~1;
+    int16_t most = type == 496 ? 10 : type == 500 ? 5 : 63;
+    if (precision == 0 && (type == 496 || type == 500))
+        precision = most;
+    return precision <= most && scale <= precision;
+}
+
 } // namespace
 
 // --- Reply records -----------------------------------------------------------------
@@ -91,6 +102,11 @@ int32_t YCmdObject::ReadRecordFormat(int32_t remaining, bool parameters)
             precision = column[6];
             scale = column[7];
             length = precision;
+            if (!PrecisionFits(type, precision, scale)) {
+                comm_->FailLink(FormatCommText(16572, {std::to_string(i + 1), std::to_string(type),
+                                                       std::to_string(precision), std::to_string(scale)}));
+                break;
+            }
         }
         int32_t ccsid = Be16(column + 8);
         int32_t nameLength = Be16(column + 14);
@@ -204,6 +220,13 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         // Rows whose lengths do not add up: the reply cannot be trusted.
         delete fresh;
         comm_->FailLink(FormatCommText(16565, {}));
+        return 0;
+    }
+    if (!target->ValuesSound()) {
+        // Read, such a value would be some other value or a null.
+        target->StartRows(0);
+        delete fresh;
+        comm_->FailLink(FormatCommText(16574, {}));
         return 0;
     }
     if (fresh) {

@@ -60,6 +60,8 @@ public:
     void FailLink(const std::string& text, int32_t cause = kLinkBroken);
     int32_t LinkFailureCause() const { return cause_; }
     bool IsBroken() const { return !lostReason_.empty(); }
+    // Why the conversation broke; empty while it holds.
+    const std::string& LostReason() const { return lostReason_; }
     void ClearError();
     bool TakeAllocateFailure();
     bool TakeBusyFailure();

@@ -2,6 +2,8 @@
 // options, the statement defaults it keeps and the driver's own options.
 #include "connectoptions.h"
 
+#include "commtext.h"
+#include "kvo_texts.h"
 #include "languagelibrary.h"
 #include "userfolders.h"
 #include "ycomm.h"
@@ -94,6 +96,10 @@ bool SetConnectionOption(YConnect& c, uint16_t option, uintptr_t value, int* res
     switch (option) {
     case SQL_ACCESS_MODE: *result = SetAccessMode(c, value); break;
     case SQL_LOGIN_TIMEOUT: s.loginTimeout = static_cast<uint32_t>(value); break;
+    case SQL_ATTR_CONNECTION_TIMEOUT:
+        s.connectionTimeout = static_cast<uint32_t>(value);
+        c.ApplyReplyTimeout(false);
+        break;
     case SQL_TRANSLATE_DLL: *result = c.LoadTranslationLibrary(TextOf(value)); break;
     case SQL_TRANSLATE_OPTION:
         s.translationOption = static_cast<uint32_t>(value);
@@ -187,6 +193,14 @@ bool SetStatementSwitch(YConnect& c, uint16_t option, uintptr_t value, int* resu
 
 } // namespace
 
+int RefuseOnLostLink(YConnect& c)
+{
+    const std::string& reason = c.Conversation()->LostReason();
+    std::string text = FormatCommText(16566, {reason.empty() ? FormatCommText(16560, {}) : reason});
+    c.Env()->PostErrorWithText(kvotext::MsgLinkFailure, text.c_str(), c.GetLog());
+    return -1;
+}
+
 int RefuseOption(YConnect& c, int32_t message, uint8_t place)
 {
     c.Env()->PostError(message, place, false, 0, c.GetLog(), 0);
@@ -202,7 +216,11 @@ bool AdmitOptionCall(YConnect& c, uint16_t option)
     }
     bool needsServer = option == SQL_AUTOCOMMIT || option == SQL_TXN_ISOLATION || option == 1602 || option == 1606;
     if (needsServer && !c.TransportOpen()) {
-        RefuseOption(c, 2020, 1);
+        // A link made and lost since is a link failure, not a connection never made.
+        if (c.Conversation())
+            RefuseOnLostLink(c);
+        else
+            RefuseOption(c, 2020, 1);
         return false;
     }
     c.SendOwedAutoCommitValue();

@@ -13,6 +13,9 @@ constexpr int32_t kOptionTextSize = 256;
 
 // Queues the message for the connection; -1.
 int RefuseOption(YConnect& connection, int32_t message, uint8_t place);
+// A call that needs the host on a conversation made and lost since: 08S01
+// with the reason it was lost; -1.
+int RefuseOnLostLink(YConnect& connection);
 // What both option calls check first (the connection made current, no
 // statement active, the conversation open for the options that need it);
 // false: the call ends with -1.

@@ -32,6 +32,7 @@ bool OdbcNumber(const YConnect& c, uint16_t option, uint32_t* value)
     case SQL_BIND_TYPE: *value = 0; return true;
     case SQL_ACCESS_MODE: *value = Bit(s.flags, YConnect::kReadOnly); return true;
     case SQL_LOGIN_TIMEOUT: *value = s.loginTimeout; return true;
+    case SQL_ATTR_CONNECTION_TIMEOUT: *value = s.connectionTimeout; return true;
     case SQL_TRANSLATE_OPTION: *value = s.translationOption; return true;
     case SQL_QUIET_MODE: *value = s.quietWindow; return true;
     default: return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "connectoptions.h"
 #include "languagelibrary.h"
 #include "yappc.h"
 #include "ycmdenvironment.h"
@@ -123,7 +124,9 @@ void YConnect::SetConversationTag(uint32_t tag)
 
 void YConnect::ApplyReplyTimeout(bool signingOn)
 {
-    uint32_t seconds = signingOn ? settings.loginTimeout : settings.queryTimeout;
+    uint32_t seconds = signingOn ? settings.loginTimeout : 0;
+    for (uint32_t limit : {settings.connectionTimeout, settings.queryTimeout, kDefaultReplySeconds})
+        seconds = seconds != 0 ? seconds : limit;
     if (comm_)
         comm_->SetDefaultReplyTimeout(static_cast<uint32_t>(std::min<uint64_t>(seconds, 4000000) * 1000));
 }
@@ -281,6 +284,8 @@ int YConnect::Transact(uint16_t type)
 {
     MakeCurrent();
     if (!TransportOpen()) {
+        if (comm_)
+            return RefuseOnLostLink(*this);
         env_->PostError(2020, 1, false, 0, GetLog(), 0);
         return -1;
     }

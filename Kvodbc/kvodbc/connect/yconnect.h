@@ -34,6 +34,7 @@ struct YConnectSettings {
     uint16_t blockFetchKb = 0;
     int16_t commitmentLevel = -1;
     uint32_t loginTimeout = 0;
+    uint32_t connectionTimeout = 0;  // seconds; 0: the default below
     int16_t hostValue231 = 3;
     uint8_t routerKind = 1;
     int16_t parkedLimit = 0;
@@ -146,9 +147,12 @@ public:
     YLog* GetLog() const;
     void SetConversationTag(uint32_t tag);
     // How long the conversation waits for a reply that no statement's query
-    // timeout governs: the login timeout while signing on, else the
-    // connection's query timeout.
+    // timeout governs: while signing on the login timeout, else the
+    // connection timeout, else the connection's query timeout; with none
+    // set, kDefaultReplySeconds, so no call on the connection waits without
+    // end for a host that has stopped answering.
     void ApplyReplyTimeout(bool signingOn);
+    static constexpr uint32_t kDefaultReplySeconds = 15;
     int CopyOptions(YConnect& other);
 
     // Connection options: 0, 1 (success with a warning) or -1 (diagnostics

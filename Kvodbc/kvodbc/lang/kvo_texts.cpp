@@ -686,6 +686,9 @@ constexpr Text kTexts[] = {
     {16569, "The host's reply to a fetch or execute holds neither rows nor a status"},
     {16570, "The host's reply to a statement holds an item of kind %1s whose data no reader takes"},
     {16571, "The host's reply restarted more than %1s times"},
+    {16572, "The host's reply describes column %1s of type %2s with precision %3s and scale %4s, which the type cannot have"},
+    {16573, "The host's reply holds a message item whose count of %1s entries does not match its bytes"},
+    {16574, "The host's reply holds a value its column's type cannot hold (a null indicator, a decimal digit or a date or time text)"},
     // Checks of the setup pages' fields: the dialog framework fills in %1 and %2.
     {0xF110, "Please enter an integer."},
     {0xF111, "Please enter a number."},

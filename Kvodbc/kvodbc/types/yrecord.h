@@ -68,6 +68,11 @@ public:
     // end, each field where the layout puts it; a null-area block must also
     // carry one indicator per null-capable field (`indicatorsPerRow`).
     bool RowsFillBlock(int32_t indicatorsPerRow);
+    // Whether every value of the block (its rows filling it, as checked
+    // above) is one its field's type can hold: null indicators 0 or -1,
+    // packed and zoned decimals of digits and a sign, date and time texts of
+    // digits and separators.
+    bool ValuesSound();
     // Moves to the next row; false at the end of the block or on a row that
     // breaks its bounds. Inline, as a fetch calls it for every row.
     bool NextRow()

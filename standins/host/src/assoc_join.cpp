@@ -4,6 +4,7 @@
 #include "assoc_join.h"
 
 #include "catalog.h"
+#include "client_statement.h"
 #include "commands.h"
 #include "dialect.h"
 #include "table_members.h"
@@ -45,9 +46,10 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
     const std::string* text = &sql;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (!db || sqlite3_prepare_v2(db, text->c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt) {
-        const HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", "");
-        replySqlError(reply, request, e.sqlcode, e.state, e.text);
+    const std::optional<HostSqlError> refused =
+        db ? prepareClientStatement(job, db, *text, &stmt, &tail) : hostSqlError("", "");
+    if (refused) {
+        replySqlError(reply, request, refused->sqlcode, refused->state, refused->text);
         sqlite3_finalize(stmt);
         return;
     }
@@ -58,12 +60,21 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
     }
     // Typed as a prepared statement's result is (an expression by its form).
     const std::vector<Column> columns = describeResult(db, stmt, *text);
+    // The rows are held until the reply is made: no more than a job's memory.
     std::vector<Row> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    size_t held = 0;
+    int rc = SQLITE_DONE;
+    while (held <= job.config().jobMemory && (rc = job.step(stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+            held += static_cast<size_t>(sqlite3_column_bytes(stmt, i)) + sizeof(Value);
         rows.push_back(statementRow(stmt, columns.size()));
-    const std::string failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+    }
+    const std::string failure = rc == SQLITE_DONE || rc == SQLITE_ROW ? std::string() : sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
+    if (held > job.config().jobMemory) {
+        replySqlError(reply, request, -904, "57011", "Resource limit exceeded.");
+        return;
+    }
     if (!failure.empty()) {
         const HostSqlError e = hostSqlError(failure.c_str(), "");
         replySqlError(reply, request, e.sqlcode, e.state, e.text);

@@ -72,8 +72,12 @@ void submit(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage&
     batch.isolation = *isolation;
     batch.maxRows = *rows;
     batch.select = textArgument(call, 0);
-    const std::string handle = submitBatchJob(job, std::move(batch));
-    replyCatalogResult(job, call, request, {textResultColumn("JOB_HANDLE", 20)}, {{handle}}, reply);
+    const std::optional<std::string> handle = submitBatchJob(job, std::move(batch));
+    if (!handle) {
+        replySqlError(reply, request, -904, "57011", "Resource limit exceeded.");
+        return;
+    }
+    replyCatalogResult(job, call, request, {textResultColumn("JOB_HANDLE", 20)}, {{*handle}}, reply);
 }
 
 std::optional<BatchJob> ownJob(Job& job, const ProcedureCall& call)

@@ -5,13 +5,16 @@
 
 #include "batch_select.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 namespace kvhost {
@@ -25,6 +28,7 @@ struct Entry {
     bool held = false;
     int steps = 0;      // states a held job may still pass
     bool end = false;   // asked to end
+    bool done = false;  // its thread has nothing left to do but return
     Job* running = nullptr;
 };
 
@@ -69,22 +73,33 @@ public:
                     entry->running->endRequested = true;
         }
         changed_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
+        for (auto& [entry, thread] : threads_)
+            thread.join();
         threads_.clear();
     }
 
-    std::string submit(Submitter who, BatchJob batch)
+    std::optional<std::string> submit(Submitter who, BatchJob batch)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        joinFinished();
+        const size_t own = static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+            return e.second->job.owner == who.user;
+        }));
+        if (own >= kMaxBatchJobsPerUser || entries_.size() >= kMaxBatchJobs)
+            return std::nullopt;
         char handle[16];
         std::snprintf(handle, sizeof handle, "KVB%06d", ++last_ % 1000000);
         auto entry = std::make_shared<Entry>();
         entry->job = std::move(batch);
         entry->held = holding_.count(who.user) > 0;
+        try {
+            threads_.emplace_back(entry, std::thread(&Runner::run, this, entry, std::move(who), kFirstJobNumber + last_));
+        } catch (const std::system_error&) {
+            // No thread to run it: the job is not taken.
+            return std::nullopt;
+        }
         entries_[handle] = entry;
-        threads_.emplace_back(&Runner::run, this, entry, std::move(who), kFirstJobNumber + last_);
-        return handle;
+        return std::string(handle);
     }
 
     std::optional<BatchJob> find(const std::string& user, const std::string& handle)
@@ -97,6 +112,7 @@ public:
     bool remove(const std::string& user, const std::string& handle)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        joinFinished();
         std::shared_ptr<Entry> e = ownEntry(user, handle);
         if (!e)
             return false;
@@ -134,6 +150,20 @@ public:
     }
 
 private:
+    // Under the lock: the threads of finished jobs are joined (each has
+    // left the lock for the last time), so that none is kept for the run.
+    void joinFinished()
+    {
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (!it->first->done) {
+                ++it;
+                continue;
+            }
+            it->second.join();
+            it = threads_.erase(it);
+        }
+    }
+
     std::shared_ptr<Entry> ownEntry(const std::string& user, const std::string& handle)
     {
         auto found = entries_.find(handle);
@@ -180,6 +210,7 @@ private:
         e.job.rows = std::move(outcome.rows);
         e.job.rowCount = outcome.rowCount;
         e.job.endTime = hostTimestamp();
+        e.done = true;
     }
 
     void run(std::shared_ptr<Entry> e, Submitter who, int number)
@@ -215,7 +246,7 @@ private:
     std::condition_variable changed_;
     std::map<std::string, std::shared_ptr<Entry>> entries_;
     std::set<std::string> holding_;
-    std::vector<std::thread> threads_;
+    std::list<std::pair<std::shared_ptr<Entry>, std::thread>> threads_;
     bool stopping_ = false;
     int last_ = 0;
 };
@@ -228,7 +259,7 @@ Runner& runner()
 
 } // namespace
 
-std::string submitBatchJob(Job& submitter, BatchJob batch)
+std::optional<std::string> submitBatchJob(Job& submitter, BatchJob batch)
 {
     batch.owner = submitter.user;
     return runner().submit({submitter.config(), submitter.store(), submitter.profiles(), submitter.registry(),

@@ -44,9 +44,15 @@ struct BatchJob {
     std::vector<Row> rows;
 };
 
+// The jobs one user, and all users, may have kept at once (running or
+// ended, until removed).
+constexpr size_t kMaxBatchJobsPerUser = 32;
+constexpr size_t kMaxBatchJobs = 256;
+
 // Starts the job as the submitting job's user, with its library list;
-// the job handle (KVB000001 ...).
-std::string submitBatchJob(Job& submitter, BatchJob batch);
+// the job handle (KVB000001 ...). None when the user or the server has as
+// many jobs as it may keep, or no thread can be started for it.
+std::optional<std::string> submitBatchJob(Job& submitter, BatchJob batch);
 // A copy of the user's job of that handle; none when it is not the user's or unknown.
 std::optional<BatchJob> batchJobOf(const std::string& user, const std::string& handle);
 // Forgets the user's job (one still running is ended first); false when unknown.

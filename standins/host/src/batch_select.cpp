@@ -1,6 +1,7 @@
 #include "batch_select.h"
 
 #include "catalog.h"
+#include "client_statement.h"
 #include "commands.h"
 #include "dialect.h"
 #include "library_objects.h"
@@ -57,6 +58,15 @@ void bindValue(sqlite3_stmt* stmt, int i, const Value& v)
         sqlite3_bind_text(stmt, i, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
     else
         sqlite3_bind_null(stmt, i);
+}
+
+// What a kept row takes of memory, near enough.
+size_t heldSize(const Row& row)
+{
+    size_t size = sizeof(Row);
+    for (const Value& v : row)
+        size += sizeof(Value) + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).capacity() : 0);
+    return size;
 }
 
 std::string createText(const std::string& file, const std::vector<Column>& columns)
@@ -116,6 +126,12 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
         return failed(kBatchFailed, "CPF2110", "Library " + batch.libraryName + " not found.");
     if (!mayDeleteLibrary(job, batch.libraryName))
         return failed(kBatchFailed, "CPF2182", "Not authorized to library " + batch.libraryName + ".");
+    // The file is written as a client's INSERT would write it: with the
+    // right to change the table (the library's, above, keeps the product's
+    // library to the profiles that may change the product).
+    if (!mayUseTable(job, CatalogSettings(job.config().dataFolder, job.user), batch.libraryName, batch.fileName, true))
+        return failed(kBatchFailed, "CPF2189",
+                      "Not authorized to object " + batch.fileName + " in " + batch.libraryName + " type *FILE.");
     if (!LibraryStore::validName(batch.fileName) ||
         (batch.fileOption != "*CREATE" && batch.fileOption != "*REPLACE" && batch.fileOption != "*ADD"))
         return failed(kBatchFailed, "CPF7302", "File " + batch.fileName + " not created in library " + batch.libraryName + ".");
@@ -145,8 +161,8 @@ std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, s
         return hostSqlError("out of memory", job.defaultCollection());
     sql = withHostTypes(db, sql);
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, &tail) != SQLITE_OK || !stmt)
-        return job.takeRefusedSql().value_or(hostSqlError(sqlite3_errmsg(db), job.defaultCollection()));
+    if (std::optional<HostSqlError> refused = prepareClientStatement(job, db, sql, &stmt, &tail))
+        return refused;
     if (!sqlite3_stmt_readonly(stmt) || std::string(tail ? tail : "").find_first_not_of(" ;\n\t") != std::string::npos)
         return HostSqlError{-84, "42612", "The statement is not one read-only SELECT."};
     return std::nullopt;
@@ -167,9 +183,16 @@ BatchOutcome runBatchSelect(Job& job, const BatchJob& batch)
     // Typed as a prepared statement's result is, expressions by their form.
     outcome.columns = describeResult(db, stmt, sql);
     int rc = SQLITE_DONE;
-    while ((batch.maxRows <= 0 || outcome.rowCount < batch.maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    // The rows are held until the job is removed: no more than a job's memory.
+    size_t held = 0;
+    while ((batch.maxRows <= 0 || outcome.rowCount < batch.maxRows) && (rc = job.step(stmt)) == SQLITE_ROW) {
         outcome.rows.push_back(statementRow(stmt, outcome.columns.size()));
         ++outcome.rowCount;
+        held += heldSize(outcome.rows.back());
+        if (held > job.config().jobMemory) {
+            sqlite3_finalize(stmt);
+            return sqlFailure({-904, "57011", "Resource limit exceeded."});
+        }
     }
     const std::string error = rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
     sqlite3_finalize(stmt);

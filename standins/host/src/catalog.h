@@ -81,17 +81,17 @@ void replyCatalogResult(Job& job, const ProcedureCall& call, uint32_t request, c
 std::string refreshToken(const std::vector<Row>& rows);
 // Puts the token into column `tokenColumn` (0-based) of every row.
 void stampRefreshToken(std::vector<Row>& rows, size_t tokenColumn, const std::string& token);
-// When the caller's token still names the rows: the host's message 9301,
-// no rows, and true.
-bool replyStillCurrent(const std::optional<std::string>& callerToken, const std::string& token, uint32_t request,
-                       ReplyMessage& reply);
+// When the caller's token still names the rows (or the job was told to
+// call its next lists current): the host's message 9301, no rows, and true.
+bool replyStillCurrent(Job& job, const std::optional<std::string>& callerToken, const std::string& token,
+                       uint32_t request, ReplyMessage& reply);
 
 // SP_CATALOG_LIST_CALLS: how many table and column list calls every job of
 // the server answered, and how many of them with message 9301 (no rows).
 void catalogListCounts(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
-// SP_CATALOG_STILL_CURRENT(n): the next n list calls of the server answer
-// message 9301 whatever token they bring, as a test of a client's kept lists
-// wants it; 0 ends it.
+// SP_CATALOG_STILL_CURRENT(n): the next n list calls of the caller's job
+// answer message 9301 whatever token they bring, as a test of a client's
+// kept lists wants it; 0 ends it. Served only by a server started for tests.
 void forceStillCurrent(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
 // The catalog procedures, by the driver's catalogue texts 831 to 845.

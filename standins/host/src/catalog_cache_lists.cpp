@@ -215,7 +215,7 @@ void replyCachedList(Job& job, const ProcedureCall& call, uint32_t request, Repl
 {
     makeCharacterOnly(columns, rows);
     const std::string token = refreshToken(rows);
-    if (replyStillCurrent(args.at(kHandleArg), token, request, reply))
+    if (replyStillCurrent(job, args.at(kHandleArg), token, request, reply))
         return;
     stampRefreshToken(rows, handleColumn, token);
     replyCatalogResult(job, call, request, columns, rows, reply);

@@ -162,7 +162,7 @@ void listColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
 {
     std::vector<Row> rows = columnRows(job, call);
     std::string token = refreshToken(rows);
-    if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
+    if (replyStillCurrent(job, catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
     if (job.config().catalogNames)

@@ -104,7 +104,7 @@ void listMembers(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
         return;
     }
     const std::string token = refreshToken(rows);
-    if (replyStillCurrent(positionalArgument(call, 4), token, request, reply))
+    if (replyStillCurrent(job, positionalArgument(call, 4), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
     replyCatalogResult(job, call, request, memberColumns(), rows, reply);

@@ -19,16 +19,6 @@ namespace {
 // Table and column list calls of every job, and those answered with 9301.
 std::atomic<int64_t> listCalls{0};
 std::atomic<int64_t> listsConfirmed{0};
-// List calls still to be answered 9301 whatever token they bring.
-std::atomic<int64_t> forcedConfirmations{0};
-
-bool takeForcedConfirmation()
-{
-    int64_t left = forcedConfirmations;
-    while (left > 0 && !forcedConfirmations.compare_exchange_weak(left, left - 1)) {
-    }
-    return left > 0;
-}
 
 void bindValue(sqlite3_stmt* stmt, int i, const Value& v)
 {
@@ -139,11 +129,13 @@ void stampRefreshToken(std::vector<Row>& rows, size_t tokenColumn, const std::st
     }
 }
 
-bool replyStillCurrent(const std::optional<std::string>& callerToken, const std::string& token, uint32_t request,
-                       ReplyMessage& reply)
+bool replyStillCurrent(Job& job, const std::optional<std::string>& callerToken, const std::string& token,
+                       uint32_t request, ReplyMessage& reply)
 {
     ++listCalls;
-    const bool forced = takeForcedConfirmation();
+    const bool forced = job.forcedStillCurrent > 0;
+    if (forced)
+        --job.forcedStillCurrent;
     if (!forced && (!callerToken || callerToken->empty() || *callerToken != token))
         return false;
     ++listsConfirmed;
@@ -174,14 +166,20 @@ void catalogListCounts(Job&, const ProcedureCall& call, uint32_t request, ReplyM
 
 void forceStillCurrent(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
+    // A test's tool: it tells a client that its lists are current when they
+    // are not, so a server not started for tests knows no such procedure.
+    if (!job.config().forTests) {
+        replySqlError(reply, request, -440, "42884", "Procedure " + call.name + " not found.");
+        return;
+    }
     const std::optional<std::string> count = call.parameters.size() == 1 ? positionalArgument(call, 0) : std::nullopt;
     if (!count || count->empty() || count->size() > 4 || count->find_first_not_of("0123456789") != std::string::npos) {
         replyWrongArguments(call, request, reply);
         return;
     }
-    forcedConfirmations = std::stoll(*count);
+    job.forcedStillCurrent = std::stoll(*count);
     replyCatalogResult(job, call, request, {integerResultColumn("STILL_CURRENT")},
-                       {Row{Value(int64_t(forcedConfirmations))}}, reply);
+                       {Row{Value(job.forcedStillCurrent)}}, reply);
 }
 
 } // namespace kvhost

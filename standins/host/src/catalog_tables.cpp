@@ -158,7 +158,7 @@ void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMess
 {
     std::vector<Row> rows = listingRows(job, call);
     std::string token = refreshToken(rows);
-    if (replyStillCurrent(catalogParameter(call, kToken), token, request, reply))
+    if (replyStillCurrent(job, catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);
     if (job.config().catalogNames)

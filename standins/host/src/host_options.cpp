@@ -125,8 +125,8 @@ bool milliseconds(const std::string& text, int& out)
     return true;
 }
 
-constexpr const char* kLimitOptions[] = {"--max-sign-on-attempts", "--max-connections", "--idle-timeout",
-                                         "--read-timeout", "--job-memory"};
+constexpr const char* kLimitOptions[] = {"--max-sign-on-attempts", "--max-connections", "--max-user-connections",
+                                         "--idle-timeout", "--read-timeout", "--job-memory", "--job-temp-space"};
 
 // The bounds on what one client may hold: sign-on attempts, connections,
 // timeouts, job memory.
@@ -142,10 +142,18 @@ bool limitOption(const std::string& arg, const std::string& value, HostConfig& c
         if (!number(value, 1, 10000, n))
             return fail(why, "the connection limit must be a number from 1 to 10000");
         config.maxConnections = static_cast<size_t>(n);
+    } else if (arg == "--max-user-connections") {
+        if (!number(value, 1, 10000, n))
+            return fail(why, "the connection limit of a user must be a number from 1 to 10000");
+        config.maxUserConnections = static_cast<size_t>(n);
     } else if (arg == "--job-memory") {
         if (!number(value, 65536, 1L << 40, n))
             return fail(why, "the job memory must be a number of bytes from 65536");
         config.jobMemory = static_cast<size_t>(n);
+    } else if (arg == "--job-temp-space") {
+        if (!number(value, 1L << 20, 1L << 40, n))
+            return fail(why, "the job temporary space must be a number of bytes from 1048576");
+        config.jobTempSpace = static_cast<size_t>(n);
     } else if (!milliseconds(value, arg == "--idle-timeout" ? config.idleTimeoutMs : config.readTimeoutMs)) {
         return fail(why, arg.substr(2) + " must be a number of seconds above 0, at most 86400");
     }
@@ -224,7 +232,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                                              "--server-level", "--host-version", "--host-library", "--enforce-all-object",
                                              "--record-values", "--special-authority",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
-                                             "--max-connections", "--idle-timeout", "--read-timeout", "--job-memory"};
+                                             "--max-connections", "--max-user-connections", "--idle-timeout",
+                                             "--read-timeout", "--job-memory", "--job-temp-space"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);
@@ -235,6 +244,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--catalog-names"                          ? (options.config.catalogNames = true)
                   : arg == "--whole-catalog-results"                  ? (options.config.wholeCatalogResults = true)
                   : arg == "--demo-catalog"                           ? (options.demoCatalog = true)
+                  : arg == "--for-tests"                              ? (options.config.forTests = true)
                                                                        : fail(why, "unknown argument " + arg);
         if (!ok)
             return false;

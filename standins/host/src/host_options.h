@@ -29,8 +29,11 @@ constexpr char kUsage[] =
     "              [--server-level TEXT] [--host-version TEXT] [--host-library TEXT]\n"
     "              [--enforce-all-object 0|1]\n"
     "              [--record-values FILE] [--catalog-names] [--whole-catalog-results]\n"
-    "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--idle-timeout SECONDS]\n"
-    "              [--read-timeout SECONDS] [--job-memory BYTES] [--demo-catalog]\n";
+    "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--max-user-connections N]\n"
+    "              [--idle-timeout SECONDS]\n"
+    "              [--read-timeout SECONDS] [--job-memory BYTES] [--job-temp-space BYTES]\n"
+    "              [--demo-catalog]\n"
+    "              [--for-tests]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

@@ -20,7 +20,7 @@ namespace kvhost {
 
 Job::Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, JobRegistry& registry, int number)
     : config_(config), store_(store), profiles_(profiles), registry_(registry), text_(config.ccsid),
-      objectSettings_(config.dataFolder)
+      objectSettings_(config.dataFolder), tempSpace_(config.jobTempSpace)
 {
     functions_.text = &text_;
     functions_.server = config.systemName;
@@ -82,7 +82,8 @@ sqlite3* Job::database()
     }
     if (!db_) {
         std::string path = home ? store_.pathOf(collection) : ":memory:";
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tempSpace_.vfsName()) !=
+            SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return nullptr;

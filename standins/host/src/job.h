@@ -12,6 +12,7 @@
 #include "parse_tree.h"
 #include "reply.h"
 #include "sql_errors.h"
+#include "temp_space.h"
 #include "user_profiles.h"
 #include "values.h"
 #include "write_checks.h"
@@ -44,6 +45,7 @@ struct HostConfig {
     std::string valueRecordFile;       // where set-value requests are recorded
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
+    bool forTests = false;             // the procedures that exist only for tests are served
     // Wrong passwords in a row that disable a profile, as the host's QMAXSIGN; 0: no limit.
     int maxSignOnAttempts = 3;
     // What one client may hold of the server: connections at once, how
@@ -51,9 +53,12 @@ struct HostConfig {
     // may take to arrive once begun (and a reply to be taken, and a new
     // connection to send its first request), and the memory of one job.
     size_t maxConnections = 64;
+    size_t maxUserConnections = 32;  // of them signed on as one user
     int idleTimeoutMs = 3600 * 1000;
     int readTimeoutMs = 30 * 1000;
     size_t jobMemory = size_t{32} << 20;
+    // The bytes of temporary files (sorts, temporary tables) one job may hold.
+    size_t jobTempSpace = size_t{128} << 20;
     // Query resources set for a user: user, then keyword to value.
     std::map<std::string, std::map<std::string, std::string>> queryResources;
     BlockOptions blocks;
@@ -177,6 +182,9 @@ public:
     // The library last refused a place, for the error of a statement that
     // failed for want of it; taking it clears it.
     std::string takeUnattachedLibrary() const { return std::exchange(unattached_, {}); }
+    // Whether a statement was refused temporary space past the job's
+    // bound since the last call; taking it clears it.
+    bool takeTempSpaceExceeded() const { return tempSpace_.takeExceeded(); }
     // The libraries whose unqualified names the job searches, in order.
     std::vector<std::string> libraryList() const;
     // A private in-memory database for lists the host builds itself (catalog
@@ -232,6 +240,9 @@ public:
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
+    // The job's next list calls answered as still current whatever token
+    // they bring (SP_CATALOG_STILL_CURRENT, on a server started for tests).
+    int64_t forcedStillCurrent = 0;
     // Whether what the job runs should stop: it was ended or its client has gone.
     bool mustStop() const;
     // The client's connection, watched while a statement runs.
@@ -285,6 +296,7 @@ private:
     // Whether `library` (attached, or the main one) holds a table or view of that name.
     bool holdsTable(const std::string& library, const char* table);
     SettingsFile objectSettings_;
+    mutable TempSpace tempSpace_;
     std::optional<std::vector<std::pair<std::string, std::string>>> rowConditionGuard_;
     mutable std::string refusedChange_;
 };

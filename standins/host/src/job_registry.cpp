@@ -2,6 +2,7 @@
 
 #include "job.h"
 
+#include <strings.h>
 #include <sys/socket.h>
 
 namespace kvhost {
@@ -12,12 +13,18 @@ void JobRegistry::add(const std::string& name, Job* job, int fd)
     jobs_[name] = {job, fd, {}};
 }
 
-void JobRegistry::signedOn(const std::string& name, const std::string& user)
+bool JobRegistry::signedOn(const std::string& name, const std::string& user, size_t limit)
 {
     std::lock_guard lock(mutex_);
+    size_t running = 0;
+    for (const auto& [other, entry] : jobs_)
+        running += other != name && strcasecmp(entry.user.c_str(), user.c_str()) == 0 ? 1 : 0;
+    if (running >= limit)
+        return false;
     auto it = jobs_.find(name);
     if (it != jobs_.end())
         it->second.user = user;
+    return true;
 }
 
 void JobRegistry::remove(const std::string& name)

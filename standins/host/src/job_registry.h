@@ -16,8 +16,9 @@ public:
     enum class EndResult { Ended, NotFound, NotAuthorized };
 
     void add(const std::string& name, Job* job, int fd);
-    // The user the job signed on as, who may end it.
-    void signedOn(const std::string& name, const std::string& user);
+    // The user the job signed on as, who may end it; false (and the job
+    // left as it was) when the user already has `limit` jobs running.
+    bool signedOn(const std::string& name, const std::string& user, size_t limit);
     void remove(const std::string& name);
     // Marks the job ended and shuts its connection down, when `user` is the
     // job's own or holds job-control authority.

@@ -38,7 +38,8 @@ bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::str
                  const std::string& table, bool change);
 // Deleting a library takes the right to change it, as its authority string
 // gives it: all-object authority, or a library neither hidden from the user
-// nor closed to its changes.
+// nor closed to its changes; the product's library only to a profile that
+// may change the product.
 bool mayDeleteLibrary(Job& job, const std::string& library);
 // Whether the profile holds all-object authority.
 bool hasAllObjects(const Job& job);

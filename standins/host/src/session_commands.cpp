@@ -91,7 +91,6 @@ HostMessage signOnRefusal(SignOnResult result, const std::string& user)
 {
     switch (result) {
     case SignOnResult::Expired: return {"CPF22E4", 40, "Password for user profile " + user + " has expired.", ""};
-    case SignOnResult::Disabled: return {"CPF22E3", 40, "User profile " + user + " is disabled.", ""};
     // The client sends at most 10 characters of a password: a longer one could never be used.
     case SignOnResult::NewPasswordNotValid:
         return {"CPF22E9", 40, "Password of user profile " + user + " not changed.",
@@ -112,11 +111,15 @@ void signOn(Job& job, const InitializeRequest& init, uint32_t number, ReplyMessa
         reply.hostMessages(number, {signOnRefusal(result, init.user)});
         return;
     }
+    // One user may not take every connection the server serves.
+    if (!job.registry().signedOn(job.jobName(), init.user, job.config().maxUserConnections)) {
+        reply.hostMessages(number, {{"SQL0904", 40, "Resource limit exceeded.", ""}});
+        return;
+    }
     job.signedOn = true;
     job.parked = false;
     job.user = init.user;
     job.profile = profile;
-    job.registry().signedOn(job.jobName(), job.user);
     job.application = init.application;
     seedServerValues(job);
     setUserValues(job);

@@ -35,7 +35,8 @@ HostSqlError sqliteFailure(sqlite3* db, const Job& job)
     // SQLite attaches only so many databases; a statement that needs more
     // libraries at once than the job can hold is the host's resource limit.
     std::string unattached = job.takeUnattachedLibrary();
-    if (!unattached.empty())
+    // So is a statement that wanted more temporary space than the job may hold.
+    if (!unattached.empty() || job.takeTempSpaceExceeded())
         return {-904, "57011", "Resource limit exceeded."};
     return hostSqlError(db ? sqlite3_errmsg(db) : "", job.defaultCollection());
 }
@@ -572,6 +573,16 @@ size_t rowBytes(const Row& row)
     return bytes;
 }
 
+// Whether the current row's values together take more than a job may hold:
+// each value is bounded by the job memory, a row of many is not.
+bool rowPastJobMemory(Job& job, sqlite3_stmt* stmt, size_t columns)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < columns; ++i)
+        bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, static_cast<int>(i)));
+    return bytes > job.config().jobMemory;
+}
+
 // Reads rows until `out` holds `count` or kMaxFetchBytes of row data, the
 // result ends (exhausted) or SQLite fails (aheadError).
 template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t count, Rows& out)
@@ -581,7 +592,9 @@ template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t
         bytes += rowBytes(row);
     while (out.size() < count && bytes < kMaxFetchBytes && !statement.exhausted && !statement.aheadError) {
         int rc = job.step(statement.stmt);
-        if (rc == SQLITE_ROW) {
+        if (rc == SQLITE_ROW && rowPastJobMemory(job, statement.stmt, statement.columns.size())) {
+            statement.aheadError = HostSqlError{-904, "57011", "Resource limit exceeded."};
+        } else if (rc == SQLITE_ROW) {
             if (statement.spare.empty()) {
                 out.push_back(statementRow(statement.stmt, statement.columns.size()));
             } else {

@@ -2,6 +2,7 @@
 // unnamed arguments, authority strings and the user's all-object authority.
 #include "catalog.h"
 #include "library_objects.h"
+#include "product_library.h"
 
 #include <sstream>
 
@@ -59,6 +60,10 @@ std::string authorityText(bool allObjects, bool hidden, bool mayUpdate)
 
 bool mayDeleteLibrary(Job& job, const std::string& library)
 {
+    // The product's library is changed only by all-object or security
+    // administrator profiles, whatever its settings say.
+    if (refusesProductChange(job, library))
+        return false;
     CatalogSettings settings(job.config().dataFolder, job.user);
     const std::string rights = authorityText(job, settings.find(library, "*LIB"));
     return rights[2] == 'Y' && rights[3] == 'Y';

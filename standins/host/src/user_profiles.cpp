@@ -243,10 +243,10 @@ SignOnResult UserProfiles::signOn(const std::string& user, const std::string& pa
         known = find(user, profile, hash);
     }
     bool right = passwordMatches(upper(password), known ? hash : decoyHash());
-    if (!known || (!right && profile.disabled))
+    // A disabled profile answers as a wrong password does, whatever the
+    // password: an answer of its own would tell a guesser the right one.
+    if (!known || profile.disabled)
         return SignOnResult::Refused;
-    if (profile.disabled)
-        return SignOnResult::Disabled;
     if (!right) {
         countFailure(user, maxFailures);
         return SignOnResult::Refused;

@@ -19,7 +19,7 @@ struct UserProfile {
     std::string libraryList;     // libraries separated by blanks; empty: none of its own
 };
 
-enum class SignOnResult { Accepted, Refused, Expired, Disabled, NewPasswordNotValid, Failed };
+enum class SignOnResult { Accepted, Refused, Expired, NewPasswordNotValid, Failed };
 
 class UserProfiles {
 public:

@@ -530,3 +530,33 @@ TEST_F(CatalogHost, AJobWorksWithMoreLibrariesThanSqliteAttachesAtOnce)
     EXPECT_EQ(column(rows(ProcColumns, {{ProcParamOwner, "LIB07"}, {ProcParamTable, "T"}}), 4),
               (std::vector<std::string>{"N"}));
 }
+
+// SP_CATALOG_STILL_CURRENT tells a client its lists are current when they
+// are not: a server not started for tests has no such procedure, and one
+// that is tells it only to the caller's own job.
+TEST_F(CatalogHost, ListsAreForcedCurrentOnlyOnATestServerAndOnlyForTheCallersJob)
+{
+    using namespace kvotext;
+    auto force = [](RawConnection& on, uint32_t number, const char* count) {
+        Body b;
+        b.text("").text("").text("SP_CATALOG_STILL_CURRENT").u16(1).u16(1).text("").u16(0).text(count);
+        return on.exchange(request(12, number, b.bytes));
+    };
+    Args tables = {{ProcParamOwner, "SALES"}, {ProcParamTablesToken, "KV-NOT-THE-TOKEN"}};
+    std::vector<Item> refused = force(*c, next++, "5");
+    ASSERT_FALSE(sqlEntries(refused.back()).empty());
+    EXPECT_EQ(sqlEntries(refused.back()).at(0).sqlcode, -440);
+    EXPECT_EQ(rows(ProcTables, tables).size(), 3u) << "nothing was forced";
+
+    c.reset();
+    host.emplace(data.path(), std::vector<std::string>{"--for-tests"});
+    c.emplace(host->port());
+    c->exchange(request(15, next++, initializeBody("tester")));
+    RawConnection other(host->port());
+    other.exchange(request(15, 1, initializeBody("tester")));
+    EXPECT_EQ(resultRows(force(other, 2, "5")).at(0).at(0), "5");
+    EXPECT_EQ(rows(ProcTables, tables).size(), 3u) << "another job's lists are its own";
+    force(*c, next++, "1");
+    EXPECT_EQ(firstHostMessageId(call(ProcTables, tables)), "SQL9301");
+    EXPECT_EQ(rows(ProcTables, tables).size(), 3u);
+}

@@ -316,3 +316,53 @@ TEST(Limits, AStatementThatRunsOnStopsWhenItsJobEndsOrItsClientLeaves)
     EXPECT_TRUE(servedOnceFree(host.port()));
     EXPECT_EQ(host.stop(), 0);
 }
+
+// Each value is bounded by the job memory; a row of many values, or the
+// rows an associative join holds for its reply, are bounded by it too.
+TEST(Limits, ARowOrAJoinPastTheJobMemoryIsRefused)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--job-memory", "400000"});
+    RawConnection c(host.port());
+    c.exchange(request(15, 1, initializeBody("tester")));
+    std::string wide = "SELECT RANDOMBLOB(100000)";
+    for (int i = 1; i < 8; ++i)
+        wide += ", RANDOMBLOB(100000)";
+    ASSERT_EQ(prepared(c, 1, wide), 0);
+    c.exchange(request(20, 2, Body().u16(1).u16(4).u16(0).bytes));
+    std::vector<Item> fetched = c.exchange(request(21, 3, Body().u16(1).u32(10).u16(0).bytes));
+    ASSERT_NE(find(fetched, 0x0403), nullptr);
+    EXPECT_EQ(find(fetched, 0x0406), nullptr);
+    EXPECT_EQ(sqlEntries(*find(fetched, 0x0403)).at(0).sqlcode, -904);
+
+    Body join;
+    join.text("").text("").text("SP_ASSOC_JOIN_QUERY").u16(1).u16(1).text("").u16(0).text(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000) SELECT I, 'some text' FROM N");
+    std::vector<Item> joined = c.exchange(request(12, 4, join.bytes));
+    ASSERT_NE(find(joined, 0x0403), nullptr);
+    EXPECT_EQ(rowsIn(joined), 0);
+    EXPECT_EQ(sqlEntries(*find(joined, 0x0403)).at(0).sqlcode, -904);
+}
+
+// A sort past the job's temporary space fails with the host's resource
+// error and leaves no file behind; a smaller one runs as before.
+TEST(Limits, ASortPastTheJobsTemporarySpaceIsRefused)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--job-temp-space", "1048576"});
+    RawConnection c(host.port());
+    c.exchange(request(15, 1, initializeBody("tester")));
+    auto sorted = [&](int16_t number, int rows) {
+        const std::string sql = "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+                                std::to_string(rows) + ") SELECT I, HEX(RANDOMBLOB(100)) AS R FROM N ORDER BY R";
+        EXPECT_EQ(prepared(c, number, sql), 0);
+        c.exchange(request(20, 2, Body().u16(static_cast<uint16_t>(number)).u16(4).u16(0).bytes));
+        std::vector<Item> fetched =
+            c.exchange(request(21, 3, Body().u16(static_cast<uint16_t>(number)).u32(10).u16(0).bytes));
+        // Rows without a status are rows read.
+        const Item* status = find(fetched, 0x0403);
+        return status ? sqlEntries(*status).at(0).sqlcode : find(fetched, 0x0406) ? 0 : 1;
+    };
+    EXPECT_EQ(sorted(1, 200000), -904);
+    EXPECT_EQ(sorted(2, 1000), 0);
+}

@@ -116,8 +116,8 @@ TEST(SignOn, AnExpiredPasswordIsReplacedByTheNewOneGiven)
 }
 
 // Guessing passwords ends at the host's number of failed sign-ons in a row;
-// only the right password learns that the profile is disabled, so that a
-// guesser cannot tell a disabled profile from a missing one.
+// a disabled profile answers every password, the right one too, as a
+// missing profile does, so that a guesser learns nothing past the lockout.
 TEST(SignOn, WrongPasswordsInARowDisableTheProfile)
 {
     TempFolder data;
@@ -133,7 +133,7 @@ TEST(SignOn, WrongPasswordsInARowDisableTheProfile)
         EXPECT_EQ(signOn(host.port(), "other", "secret"), "signed on");
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(signOn(host.port(), "other", "wrong"), "CPF22E2");
-        EXPECT_EQ(signOn(host.port(), "other", "secret"), "CPF22E3");
+        EXPECT_EQ(signOn(host.port(), "other", "secret"), "CPF22E2");
         EXPECT_EQ(signOn(host.port(), "other", "wrong"), "CPF22E2");
         EXPECT_EQ(signOn(host.port(), "tester", "secret"), "signed on");
         for (int i = 0; i < 4; ++i)
@@ -142,7 +142,7 @@ TEST(SignOn, WrongPasswordsInARowDisableTheProfile)
     // The profile stays disabled across a restart, until it is given a password again.
     {
         HostProcess host(data.path(), {});
-        EXPECT_EQ(signOn(host.port(), "other", "secret"), "CPF22E3");
+        EXPECT_EQ(signOn(host.port(), "other", "secret"), "CPF22E2");
     }
     HostProcess host(data.path(), {"--user", "other:secret", "--max-sign-on-attempts", "*NOMAX"});
     EXPECT_EQ(signOn(host.port(), "other", "secret"), "signed on");
@@ -202,7 +202,7 @@ TEST(SignOn, AnOlderProfileTableCanDisableItsProfiles)
     RawConnection right(host.port()), wrong(host.port()), disabled(host.port());
     EXPECT_NE(signedOn(right.exchange(request(15, 1, initializeBody("other", "secret")))), nullptr);
     EXPECT_EQ(firstHostMessageId(wrong.exchange(request(15, 1, initializeBody("other", "wrong")))), "CPF22E2");
-    EXPECT_EQ(firstHostMessageId(disabled.exchange(request(15, 1, initializeBody("other", "secret")))), "CPF22E3");
+    EXPECT_EQ(firstHostMessageId(disabled.exchange(request(15, 1, initializeBody("other", "secret")))), "CPF22E2");
 }
 
 TEST(SignOn, NothingButSignOnIsServedBeforeIt)

@@ -12,6 +12,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -68,6 +69,27 @@ TEST_F(LyingHostTest, EveryLieEndsInAnErrorWithItsStateOrInTheRightData)
     }
 }
 
+// A count changed in any reply of the INSERTs (their SQL messages carry the
+// row counts) or of the prepared SELECT (its record format, its row blocks)
+// never gives a row count or rows read as good: the reply is refused.
+TEST_F(LyingHostTest, CountLiesInTheInsertsAndTheSelectEndInAnErrorWithItsState)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    for (const char* step : {"inserts", "select"}) {
+        const auto [first, last] = rig_->StepReplies(step);
+        ASSERT_GT(first, 0u) << step;
+        // The select reads thousands of rows in many replies: its first ones.
+        int refused = 0;
+        for (uint32_t reply = first; reply <= std::min(last, first + 5); ++reply) {
+            SessionReport report = rig_->Run("count", reply, 63);
+            SCOPED_TRACE(std::string(step) + ": count at reply " + std::to_string(reply) + ": " + Describe(report));
+            EXPECT_TRUE(report.outcome == Outcome::CleanError || report.outcome == Outcome::RightData);
+            refused += report.outcome == Outcome::CleanError ? 1 : 0;
+        }
+        EXPECT_GT(refused, 0) << step << ": no lie was noticed";
+    }
+}
+
 // A stalled reply ends the call that waits for it at its time limit with
 // HYT00: the sign-on's at the login timeout, a statement's at its query
 // timeout.
@@ -95,4 +117,83 @@ TEST_F(LyingHostTest, SQLCancelFromAnotherThreadEndsACallWaitingOnASilentHost)
     ASSERT_EQ(report.transcript.size(), 2u) << Describe(report);
     EXPECT_EQ(report.transcript[0], "connect: signed on");
     EXPECT_EQ(report.transcript[1].substr(0, 21), "select: error HY008 [") << Describe(report);
+}
+
+namespace {
+
+// The states of a transcript line ("" when the call succeeded).
+std::string StatesOfLine(const std::string& line)
+{
+    size_t error = line.find(": error ");
+    if (error == std::string::npos)
+        return "";
+    size_t end = line.find(" [", error);
+    return line.substr(error + 8, end == std::string::npos ? std::string::npos : end - error - 8);
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+} // namespace
+
+// Calls on the connection alone (autocommit, commit, disconnect) wait no
+// longer than the connection timeout for a host that stops answering or
+// closes the link at any of their replies: each ends with HYT00 or 08S01,
+// and once the link is lost every later option call answers 08S01.
+TEST_F(LyingHostTest, ConnectionCallsEndAtTheConnectionTimeoutAndThenAnswer08S01)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    auto session = [](const SessionLogin& login) { return RunConnectionCallsSession(login, 1); };
+    LiarRig::RawEnd clean = rig_->RunWork("none", 0, 0, session);
+    ASSERT_TRUE(clean.inTime) << Joined(clean.lines);
+    for (const std::string& line : clean.lines)
+        ASSERT_EQ(StatesOfLine(line), "") << Joined(clean.lines);
+    // Sign-on's replies are bounded by the login timeout (tested above).
+    LiarRig::RawEnd signOn =
+        rig_->RunWork("none", 0, 0, [](const SessionLogin& login) { return RunConnectionCallsSession(login, 1, 1); });
+    // The disconnect parks the connection and reads no reply of its own.
+    LiarRig::RawEnd calls =
+        rig_->RunWork("none", 0, 0, [](const SessionLogin& login) { return RunConnectionCallsSession(login, 1, 6); });
+    ASSERT_GT(calls.replies, signOn.replies);
+    for (const char* fault : {"stall", "close"}) {
+        for (uint32_t reply = signOn.replies + 1; reply <= calls.replies; ++reply) {
+            LiarRig::RawEnd end = rig_->RunWork(fault, reply, 5, session);
+            SCOPED_TRACE(std::string(fault) + " at reply " + std::to_string(reply) + Joined(end.lines));
+            ASSERT_TRUE(end.inTime);
+            ASSERT_EQ(end.lines.size(), clean.lines.size());
+            bool lost = false;
+            for (const std::string& line : end.lines) {
+                std::string states = StatesOfLine(line);
+                if (line.rfind("autocommit", 0) == 0 && lost) {
+                    EXPECT_EQ(states.substr(0, 5), "08S01");
+                } else if (!states.empty() && line.rfind("disconnect", 0) != 0) {
+                    EXPECT_TRUE(states.substr(0, 5) == "HYT00" || states.substr(0, 5) == "08S01");
+                }
+                lost = lost || !states.empty();
+            }
+            EXPECT_TRUE(lost) << "the lie went unnoticed";
+        }
+    }
+}
+
+// With no time limit set at all, a connection's call still ends: the
+// driver's default bounds it.
+TEST_F(LyingHostTest, ACommitOnAStalledHostEndsAtTheDefaultLimit)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    auto session = [](const SessionLogin& login) { return RunConnectionCallsSession(login, 0); };
+    LiarRig::RawEnd clean = rig_->RunWork("none", 0, 0, session);
+    ASSERT_TRUE(clean.inTime) << Joined(clean.lines);
+    // The commit's reply: the last of the session cut after the commit.
+    LiarRig::RawEnd toCommit =
+        rig_->RunWork("none", 0, 0, [](const SessionLogin& login) { return RunConnectionCallsSession(login, 0, 4); });
+    LiarRig::RawEnd end = rig_->RunWork("stall", toCommit.replies, 1, session);
+    ASSERT_TRUE(end.inTime) << Joined(end.lines);
+    ASSERT_GE(end.lines.size(), 4u) << Joined(end.lines);
+    EXPECT_EQ(StatesOfLine(end.lines[3]).substr(0, 5), "HYT00") << Joined(end.lines);
 }

@@ -192,6 +192,40 @@ SessionReport LiarRig::Run(const std::string& fault, uint32_t reply, uint64_t se
     return {Classify(end.lines, expected_), end.lines};
 }
 
+LiarRig::RawEnd LiarRig::RunWork(const std::string& fault, uint32_t reply, uint64_t seed,
+                                 const std::function<std::vector<std::string>(const SessionLogin&)>& work)
+{
+    WritePlan(fault, reply, seed);
+    ChildEnd end = InChild([this, &work] { return work(login_); });
+    std::vector<std::string> replies = ReadLines(planFile_ + ".replies");
+    return {end.inTime && end.exitedCleanly, end.lines,
+            replies.empty() ? 0 : static_cast<uint32_t>(std::atoi(replies[0].c_str()))};
+}
+
+std::pair<uint32_t, uint32_t> LiarRig::StepReplies(const std::string& step)
+{
+    WritePlan("none", 0, 0);
+    const std::string counts = planFile_ + ".replies";
+    // Each step's name and the replies read by its end.
+    ChildEnd end = InChild([this, &counts] {
+        std::vector<std::string> lines;
+        RunSessionSteps(login_, [&](const std::string& name) {
+            std::vector<std::string> read = ReadLines(counts);
+            lines.push_back(name + "=" + (read.empty() ? "0" : read[0]));
+        });
+        return lines;
+    });
+    uint32_t before = 0;
+    for (const std::string& line : end.lines) {
+        size_t equals = line.rfind('=');
+        uint32_t upTo = static_cast<uint32_t>(std::atoi(line.c_str() + equals + 1));
+        if (line.substr(0, equals) == step)
+            return {before + 1, upTo};
+        before = upTo;
+    }
+    return {0, 0};
+}
+
 SessionReport LiarRig::RunCancel()
 {
     WritePlan("none", 0, 0);

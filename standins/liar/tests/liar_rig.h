@@ -45,6 +45,19 @@ public:
     SessionReport Run(const std::string& fault, uint32_t reply, uint64_t seed);
     // The cancel session (RunCancelSession) with every reply true.
     SessionReport RunCancel();
+    // The replies of one step of the clean session: the first and the last
+    // (counted as Run counts them); {0, 0} for a step it does not have.
+    std::pair<uint32_t, uint32_t> StepReplies(const std::string& step);
+    // Any session (`work` with the rig's login) with the fault told at the
+    // given reply: its transcript, and whether it ended in time (a hang is
+    // no outcome here). `replies` gets how many replies the session read.
+    struct RawEnd {
+        bool inTime = false;
+        std::vector<std::string> lines;
+        uint32_t replies = 0;
+    };
+    RawEnd RunWork(const std::string& fault, uint32_t reply, uint64_t seed,
+                   const std::function<std::vector<std::string>(const SessionLogin&)>& work);
 
 private:
     struct ChildEnd {

@@ -223,7 +223,8 @@ std::string Call(SQLHSTMT s)
 
 } // namespace
 
-std::vector<std::string> RunSessionSteps(const SessionLogin& login)
+std::vector<std::string> RunSessionSteps(const SessionLogin& login,
+                                         const std::function<void(const std::string&)>& afterStep)
 {
     Session session(login);
     using Step = std::pair<const char*, std::function<std::string()>>;
@@ -246,6 +247,8 @@ std::vector<std::string> RunSessionSteps(const SessionLogin& login)
             transcript.push_back(std::string(step.first) + ": error " + failure.states);
             break;
         }
+        if (afterStep)
+            afterStep(step.first);
     }
     if (transcript.back().find(": error ") != std::string::npos) {
         try {
@@ -322,6 +325,64 @@ std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid
             "select: " + session.OnStatement([hostPid](SQLHSTMT s) { return CancelWaitingSelect(s, hostPid); }));
     } catch (const Failure& failure) {
         transcript.push_back(std::string(transcript.empty() ? "connect" : "select") + ": error " + failure.states);
+    }
+    return transcript;
+}
+
+std::vector<std::string> RunConnectionCallsSession(const SessionLogin& login, int connectionTimeout, size_t steps)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    std::vector<std::string> transcript;
+    auto line = [&](const char* name, SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle) {
+        transcript.push_back(std::string(name) + ": " + (SQL_SUCCEEDED(rc) ? "ok" : "error " + StatesOf(type, handle)));
+    };
+    auto autocommit = [&](const char* name, intptr_t on) {
+        line(name, SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(on), 0), SQL_HANDLE_DBC, dbc);
+    };
+    auto connect = [&] {
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(intptr_t(login.timeoutSeconds)), 0);
+        line("connect",
+             SQLConnect(dbc, Text(login.dsn), SQL_NTS, Text(login.user), SQL_NTS, Text(login.password), SQL_NTS),
+             SQL_HANDLE_DBC, dbc);
+        if (connectionTimeout != 0)
+            line("connection timeout",
+                 SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                                   reinterpret_cast<SQLPOINTER>(intptr_t(connectionTimeout)), 0),
+                 SQL_HANDLE_DBC, dbc);
+    };
+    auto insert = [&] {
+        SQLHSTMT s = SQL_NULL_HSTMT;
+        SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, dbc, &s);
+        if (!SQL_SUCCEEDED(rc)) {
+            line("insert", rc, SQL_HANDLE_DBC, dbc);
+            return;
+        }
+        SQLSetStmtAttr(s, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(intptr_t(login.timeoutSeconds)), 0);
+        rc = SQLExecDirect(s, Text("INSERT INTO LIARLIB.NOTES (ID, TXT) VALUES (99, 'connection calls')"), SQL_NTS);
+        line("insert", rc, SQL_HANDLE_STMT, s);
+        SQLFreeHandle(SQL_HANDLE_STMT, s);
+    };
+    const std::function<void()> all[] = {
+        connect,
+        [&] { autocommit("autocommit off", SQL_AUTOCOMMIT_OFF); },
+        insert,
+        [&] { line("commit", SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc); },
+        [&] { autocommit("autocommit on", SQL_AUTOCOMMIT_ON); },
+        [&] { autocommit("autocommit on again", SQL_AUTOCOMMIT_ON); },
+        [&] { line("disconnect", SQLDisconnect(dbc), SQL_HANDLE_DBC, dbc); },
+    };
+    for (size_t i = 0; i < std::size(all) && i < steps; ++i)
+        all[i]();
+    // A session cut short leaves the connection as it is: letting it go
+    // would read replies of its own.
+    if (steps >= std::size(all)) {
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
     }
     return transcript;
 }

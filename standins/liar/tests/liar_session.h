@@ -5,6 +5,8 @@
 // SQLSTATEs of the call that failed (the session stops there).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -18,14 +20,25 @@ struct SessionLogin {
     int timeoutSeconds = 2;  // login and query timeouts
 };
 
-// Runs the session; the transcript, one line per step run.
-std::vector<std::string> RunSessionSteps(const SessionLogin& login);
+// Runs the session; the transcript, one line per step run. `afterStep`,
+// when given, is called with each step's name once the step has run.
+std::vector<std::string> RunSessionSteps(const SessionLogin& login,
+                                         const std::function<void(const std::string&)>& afterStep = {});
 
 // Signs on, stops the host with SIGSTOP, and has one thread wait for a
 // SELECT without a query timeout while another calls SQLCancel on it; the
 // host goes on afterwards. The transcript: the sign-on, then the SELECT's
 // outcome and whether SQLCancel answered.
 std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid);
+
+// Calls on the connection alone, each a transcript line ("NAME: ok" or
+// "NAME: error STATES [texts]") and each run whatever came before: sign-on
+// (login timeout 2), the connection timeout when `connectionTimeout` is not
+// 0, autocommit off, one INSERT (query timeout 2), commit, autocommit on,
+// autocommit on again, disconnect; the first `steps` of them. No connection
+// query timeout is set.
+std::vector<std::string> RunConnectionCallsSession(const SessionLogin& login, int connectionTimeout,
+                                                   size_t steps = SIZE_MAX);
 
 // The rows the session expects to find, made once on a clean connection:
 // "made", or the SQLSTATEs of the call that failed.

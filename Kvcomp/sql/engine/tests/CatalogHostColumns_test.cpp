@@ -19,7 +19,7 @@ namespace {
 // host columns after ODBC's.
 class HostCatalogColumns : public CatalogHostTest<HostCatalogColumns> {
 public:
-    static std::vector<std::string> HostArgs() { return {"--catalog-names"}; }
+    static std::vector<std::string> HostArgs() { return {"--catalog-names", "--for-tests"}; }
 };
 
 std::string Text(const DulCatalogInfo& list, long row,
@@ -166,7 +166,8 @@ TEST_F(HostCatalogColumns, AStoredColumnListIsKeptWhileTheHostCallsItStillCurren
         CMemFile in(stored.data(), UINT(stored.size()));
         CArchive ar(&in, CArchive::load);
         ASSERT_EQ(source->LoadCatalogInfo(&ar, 0), 1);
-        EXPECT_EQ(FirstRow((std::string("SP_CATALOG_STILL_CURRENT ") + c.stillCurrent).c_str()).size(), 1u);
+        // Told to the job that lists next, and to it alone.
+        EXPECT_EQ(FirstRow((std::string("SP_CATALOG_STILL_CURRENT ") + c.stillCurrent).c_str(), source).size(), 1u);
         DulCatalogInfo* loaded = nullptr;
         ASSERT_EQ(list(source, loaded), Success) << c.stillCurrent;
         EXPECT_EQ(loaded->RefreshResultSetFlag(), 0);

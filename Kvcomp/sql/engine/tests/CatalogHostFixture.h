@@ -62,12 +62,14 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-    // The first row of a statement run on its own, as texts ("<null>" for a null).
-    std::vector<std::string> FirstRow(const char* sql)
+    // The first row of a statement run on its own (on the suite's data
+    // source, else on `on`), as texts ("<null>" for a null).
+    std::vector<std::string> FirstRow(const char* sql, DulOdbcDataSource* on = nullptr)
     {
+        DulOdbcDataSource* source = on ? on : m_source;
         DulStatement* statement = nullptr;
         std::vector<std::string> row;
-        if (!DulSucceeded(m_source->AllocateStatement("", statement)))
+        if (!DulSucceeded(source->AllocateStatement("", statement)))
             return row;
         short count = 0;
         if (DulSucceeded(statement->ExecuteDirect(sql, 0)) && DulSucceeded(statement->NumberOfResultColumns(count)) &&
@@ -80,7 +82,7 @@ protected:
             }
         }
         statement->CloseCursor();
-        m_source->FreeStatement(statement);
+        source->FreeStatement(statement);
         return row;
     }
     // A batch job into the stand-in's result space.

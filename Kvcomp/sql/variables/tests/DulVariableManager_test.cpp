@@ -56,6 +56,23 @@ TEST_F(DulVariableManagerTest, NamesAreFoundWhateverTheirPrefixAndCase)
     EXPECT_EQ(manager.GetNumberOfVariables(), 1);
 }
 
+// Names are stored without blanks: a name that differs only in blanks is the
+// same variable, found before anything is stored over it.
+TEST_F(DulVariableManagerTest, ANameDifferingOnlyInBlanksFindsTheStoredVariable)
+{
+    DulVariableManager manager;
+    auto* year = new DulVariable("&&Year", SqlInteger, OneValue);
+    year->SetValue("2020");
+    EXPECT_EQ(manager.AddVariable(year), 1);
+    EXPECT_EQ(manager.VariableExists("Y ear"), 1);
+    EXPECT_EQ(manager.GetVariable("&& Y e a r "), year);
+    DulVariable blanked("Y ear", SqlInteger, OneValue);
+    EXPECT_EQ(manager.AddVariable(&blanked), 1) << "the existing one stays";
+    CString value;
+    manager.GetVariable("Year")->Value(value, 0, XmlValue, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(value)), "2020");
+}
+
 TEST_F(DulVariableManagerTest, UniqueNamesKeepPermittedCharacters)
 {
     DulVariableManager manager;

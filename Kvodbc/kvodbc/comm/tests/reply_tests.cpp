@@ -528,3 +528,106 @@ TEST(ReplyLoop, AStatementReplyRefusesItemsWhoseDataNoReaderTakes)
         EXPECT_TRUE(request.Status() & YCmdObject::kExchangeFailed) << c.kind;
     }
 }
+
+namespace {
+
+// One described column: its type, the two bytes of its length (precision
+// and scale for numbers) and its name.
+std::vector<uint8_t> Column(uint16_t type, uint8_t first, uint8_t second, const std::string& name)
+{
+    return Cat({Bytes({0, 0, 0, 0, type >> 8, type & 0xFF, first, second, 0, 37, 0x40, 0, 0, 0}), Counted(name)});
+}
+
+std::vector<uint8_t> OneColumn(uint16_t type, uint8_t first, uint8_t second)
+{
+    return Cat({Bytes({0, 0, 0, 1}), Column(type, first, second, "C")});
+}
+
+} // namespace
+
+// Values no column of the described type can hold, and message counts that
+// do not match their bytes, refuse the whole reply: the link fails with a
+// text saying what was wrong, nothing of the reply is taken, and the next
+// exchange is refused with that reason.
+TEST(ReplyLoop, ValuesTheirTypeCannotHoldFailTheLink)
+{
+    const uint32_t r = N(0);  // case k's command is r + 2k
+    std::vector<uint8_t> date = Ebcdic("2024-03-04");
+    std::vector<uint8_t> badDate = date;
+    badDate[5] = 0x42;  // a letter where a digit goes
+    const std::string values = FormatCommText(16574, {});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> message;  // r stands for the case's request
+        std::string text;
+    };
+    auto at = [&](size_t k) { return r + 2 * static_cast<uint32_t>(k); };
+    std::vector<Case> cases = {
+        {"INTEGER of precision 255 and scale 248", Item(0x0400, at(0), OneColumn(496, 255, 248)),
+         FormatCommText(16572, {"1", "496", "255", "248"})},
+        {"DECIMAL whose scale passes its precision", Item(0x0400, at(1), OneColumn(485, 5, 6)),
+         FormatCommText(16572, {"1", "485", "5", "6"})},
+        {"SQL messages counting 63 entries, holding one",
+         Item(0x0403, at(2), Cat({Bytes({0, 63}), SqlEntry(0, 1, "00000", "")})), FormatCommText(16573, {"63"})},
+        {"SQL messages counting one entry, holding two",
+         Item(0x0403, at(3), Cat({Bytes({0, 1}), SqlEntry(0, 1, "00000", ""), SqlEntry(0, 1, "00000", "")})),
+         FormatCommText(16573, {"1"})},
+        {"host messages counting two, holding one",
+         Item(0x0402, at(4), Cat({Bytes({0, 2}), HostMessage("CPF22E4", 40, "Bad")})), FormatCommText(16573, {"2"})},
+        {"packed decimal with the digit nibble E",
+         Cat({Item(0x0400, at(5), OneColumn(484, 3, 0)), Item(0x0401, at(5), Bytes({0, 4, 0x1E, 0x3C}))}), values},
+        {"packed decimal without a sign",
+         Cat({Item(0x0400, at(6), OneColumn(484, 3, 0)), Item(0x0401, at(6), Bytes({0, 4, 0x12, 0x35}))}), values},
+        {"date text with a letter in it",
+         Cat({Item(0x0400, at(7), OneColumn(384, 0, 10)), Item(0x0401, at(7), Cat({Bytes({0, 12}), badDate}))}),
+         values},
+        {"inline null indicator 0xE400",
+         Cat({Item(0x0400, at(8), OneColumn(501, 0, 0)), Item(0x0401, at(8), Bytes({0, 6, 0xE4, 0x00, 0, 5}))}),
+         values},
+        {"null-area indicator 0xE400",
+         Cat({Item(0x0400, at(9), OneColumn(501, 0, 0)), Item(0x0406, at(9), Bytes({0, 1, 0, 1, 0xE4, 0x00, 0, 5}))}),
+         values},
+    };
+    for (const Case& c : cases) {
+        Exchange x(Block(c.message));
+        x.env.variables[127] = 10;
+        YCmdGetValue command(&x.env, &x.comm);
+        command.name.Assign("V");
+        command.Execute(nullptr);
+        EXPECT_TRUE(command.Status() & YCmdObject::kExchangeFailed) << c.name;
+        EXPECT_FALSE(command.Status() & YCmdObject::kRowsInRecord) << c.name;
+        ASSERT_EQ(x.env.posted.size(), 1u) << c.name;
+        EXPECT_EQ(x.env.posted[0].state, "08S01") << c.name;
+        EXPECT_EQ(x.env.posted[0].text, c.text) << c.name;
+        EXPECT_TRUE(x.env.serverCodes.empty()) << c.name;
+        EXPECT_EQ(x.env.variables[127], 10) << c.name << ": no row count taken";
+
+        YCmdGetValue next(&x.env, &x.comm);
+        next.name.Assign("V");
+        next.Execute(nullptr);
+        ASSERT_EQ(x.env.posted.size(), 2u) << c.name;
+        EXPECT_EQ(x.env.posted[1].text, FormatCommText(16566, {c.text})) << c.name;
+    }
+}
+
+// The same values told soundly are read: a packed decimal, a date, nulls
+// and a value beside them in both places an indicator can be.
+TEST(ReplyLoop, SoundValuesBesideTheCheckedOnesAreRead)
+{
+    std::vector<uint8_t> format =
+        Cat({Bytes({0, 0, 0, 3}), Column(485, 3, 1, "P"), Column(385, 0, 10, "D"), Column(501, 0, 0, "S")});
+    std::vector<uint8_t> row = Cat({Bytes({0, 22, 0, 0, 0x12, 0x3D, 0, 0}), Ebcdic("2024-03-04"),
+                                    Bytes({0xFF, 0xFF, 0, 0})});
+    Exchange x(Block(Cat({Item(0x0400, N(0), format), Item(0x0401, N(0), row)})));
+    YCmdGetValue command(&x.env, &x.comm);
+    command.name.Assign("V");
+    command.Execute(nullptr);
+    ASSERT_TRUE(command.Status() & YCmdObject::kRowsInRecord);
+    EXPECT_TRUE(x.env.posted.empty());
+    std::unique_ptr<YRecord> record(command.TakeFirstRecord());
+    ASSERT_TRUE(record && record->NextRow());
+    char text[32];
+    record->Field(1)->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "-12.3");
+    EXPECT_TRUE(record->Field(3)->IsNull());
+}
