@@ -292,11 +292,16 @@ int DulConditionClause::GetDescriptedElementAt(int i, CString& out, int formatCa
 
 void DulConditionClause::GetSystemText(CString& out) const
 {
+    GetSystemText(out, RegionalLiterals);
+}
+
+void DulConditionClause::GetSystemText(CString& out, LiteralFormat literals) const
+{
     out.Empty();
     CString text;
     for (Node* node : ConditionPredicates(GetParse())) {
         CString element;
-        ElementText(node, element, 0, 1);
+        ElementText(node, element, literals == OdbcEscapeLiterals, 1);
         Flatten(element);
         text += ' ';
         text += element;

@@ -9,6 +9,7 @@
 #include "DulPromptUserListVariable.h"
 #include "DulVariableManager.h"
 #include "KvlSelectItem.h"
+#include "TestLocale.h"
 
 #include <DulDataSourceReference.h>
 #include <DulEditMaskManager.h>
@@ -170,6 +171,40 @@ TEST_F(QueryDocumentTest, ARestoredMaskLeavesTheSharedListedMaskAsItWas)
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Str(restored->GetNullValueReplacementText()), "n/a");
 }
+// A document reads back to the same statement whatever the regional
+// settings of its writer and of its reader.
+TEST_F(QueryDocumentTest, LiteralsReadBackTheSameUnderEveryRegionalSetting)
+{
+    RefsExec("DROP TABLE IF EXISTS DOCDATES");
+    RefsExec("CREATE TABLE DOCDATES (ID INTEGER, BORN DATE, AMT DECIMAL(7,2))");
+    RefsExec("INSERT INTO DOCDATES VALUES (1, '2024-07-04', 1.5), (2, '2024-04-07', 1.5), (3, '2024-07-04', 2)");
+    const struct {
+        DulLocaleItems writer;
+        DulLocaleItems reader;
+    } pairs[] = {
+        {UnitedStatesItems(), GermanItems()},
+        {UnitedStatesItems(), JapaneseItems()},
+        {GermanItems(), UnitedStatesItems()},
+        {JapaneseItems(), GermanItems()},
+    };
+    for (const auto& pair : pairs) {
+        std::string text;
+        {
+            TestLocale settings(pair.writer);
+            m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
+            Parse("SELECT ID FROM DOCDATES WHERE BORN = { d '2024-07-04' } AND AMT < 1.75");
+            text = TestDocumentOwner().Write(*m_statement);
+        }
+        TestLocale settings(pair.reader);
+        const ReadResult result = Read(text);
+        ASSERT_TRUE(result.read) << text << (Boxes().empty() ? "" : "\n" + Boxes().back());
+        CString runTime;
+        DulSqlError error;
+        m_read->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_EQ(RefsRows(Str(runTime)), "1;") << Str(runTime);
+    }
+}
+
 TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
 {
     const char* const shapes[] = {
