@@ -205,6 +205,24 @@ TEST_F(QueryDocumentTest, LiteralsReadBackTheSameUnderEveryRegionalSetting)
     }
 }
 
+// A document read and written again comes out as it was written, though
+// nothing but the read statement holds its edit masks any more.
+TEST_F(QueryDocumentTest, ADocumentReadAndWrittenAgainComesOutEqual)
+{
+    Parse("SELECT O.ID, O.NAME FROM ORDERS O");
+    {
+        DulFormatInfo format = m_statement->FormatInfoAt(0);
+        ASSERT_TRUE(format.SetEditMask("#,##0", DulEditMask::Numeric));
+        m_statement->SetFormatInfoAt(0, &format);
+    }
+    const std::string written = TestDocumentOwner().Write(*m_statement, "the body");
+    m_statement.reset();
+
+    ASSERT_TRUE(Read(written).read);
+    const std::string again = TestDocumentOwner().Write(*m_read, "the body");
+    EXPECT_EQ(again, written);
+}
+
 TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
 {
     const char* const shapes[] = {
