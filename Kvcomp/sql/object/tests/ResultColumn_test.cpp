@@ -91,6 +91,11 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
         {"{d '2020-01-31'}", SqlDate, 0},
         {"{fn CURDATE()}", SqlDate, 0},
         {"YEAR('1999-12-31')", SqlBigInt, 0},
+        // A function whose result is a number has that type, whatever its argument.
+        {"LENGTH(O.NAME)", SqlInteger, 1},
+        {"{fn LENGTH(O.NAME)}", SqlInteger, 1},
+        {"LOCATE('e', O.NAME)", SqlInteger, 1},
+        {"UCASE(O.NAME)", SqlVarChar, 1},
         {"CONVERT(O.ID, SQL_CHAR)", SqlChar, 1},
         {"CASE WHEN O.ID = 1 THEN 'one' ELSE O.NAME END", SqlChar, 2},
         {"CASE O.ID WHEN 1 THEN O.NAME ELSE 'two' END", SqlChar, 2},
