@@ -35,6 +35,7 @@ static const KvResString strings[] = {
     {22176, "ORDER BY clause"},
     {22177, "Result column referenced in ORDER BY is not found in SELECT clause"},
     {22192, "GROUP BY clause"},
+    {22193, "GROUP BY < %1 > names a position in the select list. Group by the column or expression itself."},
     {22208, "Table Reference"},
     {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
     {22210, "This query contains predefined variables that require Kestrova Server as the data source.  "
