@@ -360,7 +360,9 @@ TEST_F(ConditionClauseTest, JoinsReadOnTheConditionAreThoseOfItsPredicateCopies)
         {"P.ID IN (SELECT C.ID FROM CUSTOMERS C) AND O.ID = P.ID", "1;"},
         {"P.ID = (SELECT MAX(C.ID) FROM CUSTOMERS C) AND P.ID > O.ID", "1;"},
         {"P.ID = O.ID AND NOT ( P.ID = O.ID OR P.ID = 2 ) AND O.NAME = P.CITY", "0;3;"},
-        {"P.ID = O.ID AND P.NAME = O.NAME OR P.ID = 1", "0;"},
+        // AND binds before OR: no comparison here holds for every row.
+        {"P.ID = O.ID AND P.NAME = O.NAME OR P.ID = 1", ""},
+        {"P.ID = O.ID AND ( P.NAME = O.NAME OR P.ID = 1 )", "0;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
