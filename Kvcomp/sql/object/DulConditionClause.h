@@ -105,6 +105,10 @@ public:
     // Columns the last validation resolved.
     int GetNumberOfColumns() const { return m_columns.GetSize(); }
     const DulColumnReference* GetColumnAt(int i) const;
+    // The resolved column of a column-name node of the tree, else null.
+    const DulColumnReference* FindColumn(const DulAbstractSyntaxTree* name) const;
+    // The first column from `start` on equal to `column`, else -1.
+    int FindColumnReference(const DulColumnReference& column, int start) const;
 
     // Text forms.
     int GetSqlText(const KvlSqlFormat& format, CString& out, DulSqlError& error) const override;
