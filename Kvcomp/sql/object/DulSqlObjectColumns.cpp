@@ -250,32 +250,6 @@ private:
     std::unique_ptr<char[]> m_heap;
 };
 
-// A name within a sub-query may be shadowed there by a column of the
-// sub-query's own tables: one written with its qualifier keeps it (one
-// written without stays so, as the columns matched by name alone may be
-// the outer query's). kInSubQuery asks for that rule for every name.
-const int kInSubQuery = 2;
-
-bool HasQualifier(const Node* reference)
-{
-    int parts = 0;
-    for (const Node* child = reference->GetFirstChild(); child != nullptr; child = child->GetRightPeer())
-        parts += child->GetType() == ColumnNamePart;
-    return parts > 1;
-}
-
-int QualifyWithin(const Node* reference, const Node* top, int qualify)
-{
-    if (qualify == kInSubQuery)
-        return HasQualifier(reference) ? 1 : 0;
-    if (qualify || !HasQualifier(reference))
-        return qualify;
-    for (const Node* up = reference->GetParent(); up != nullptr && up != top; up = up->GetParent())
-        if (up->GetType() == SubQuery)
-            return 1;
-    return 0;
-}
-
 // What the nodes below `top` write, each named reference that resolves as
 // the leaf ResolveColumnNames makes of it. `expand` may write a node with
 // all below it itself (answering true) or leave it to the walk.
@@ -286,7 +260,7 @@ void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnN
     const Node* node = top->GetFirstChild();
     while (node != nullptr) {
         if (IsNamedReference(node)) {
-            const CString text = NameInFormat(node, columns, format, QualifyWithin(node, top, qualify));
+            const CString text = NameInFormat(node, columns, format, qualify);
             if (!text.IsEmpty()) {
                 out.Append(text, true);
                 node = node->NextBelow(top, false);
@@ -331,7 +305,7 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
          reference = tree->FindNextReference(ColumnRef, reference)) {
         if (reference->GetFirstChild() == nullptr)
             continue;
-        const CString text = NameInFormat(reference, columns, format, QualifyWithin(reference, tree, qualify));
+        const CString text = NameInFormat(reference, columns, format, qualify);
         if (!text.IsEmpty())
             MakeLeaf(reference, text);
     }
@@ -358,8 +332,7 @@ int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, c
 {
     int parsedAll = 1;
     Gathered text;
-    // A held sub-query writes what its parse in place of the leaf would,
-    // its names qualified as QualifyWithin keeps them.
+    // A held sub-query writes what its parse in place of the leaf would.
     auto expand = [&](const Node* node) {
         if (node->GetType() != SubQuery || node->GetFirstChild() != nullptr || !parsedAll)
             return false;
@@ -370,8 +343,7 @@ int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, c
                     parsed != nullptr && parsed->GetType() == SubQuery;
         if (parsedAll) {
             text.Append(parsed->GetSymbol(), parsed->HasSpaceBefore());
-            AppendBelow(parsed, columns, format, qualify ? qualify : kInSubQuery, text,
-                        [](const Node*) { return false; });
+            AppendBelow(parsed, columns, format, qualify, text, [](const Node*) { return false; });
         }
         delete parsed;
         return true;

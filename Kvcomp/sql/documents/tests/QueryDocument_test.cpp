@@ -17,8 +17,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,20 @@ protected:
     KvlDialogAttributes m_attributes;
     std::unique_ptr<DulSelectStatement> m_read;
 };
+
+// Rows in a fixed order: a UNION's come in any.
+std::string SortedRows(const std::string& rows)
+{
+    std::vector<std::string> each;
+    std::stringstream in(rows);
+    for (std::string row; std::getline(in, row, ';');)
+        each.push_back(row);
+    std::sort(each.begin(), each.end());
+    std::string out;
+    for (const std::string& row : each)
+        out += row + ";";
+    return out;
+}
 
 std::string ItemState(const DulSelectStatement& statement, int i)
 {
@@ -233,6 +250,7 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
         "SELECT NAME, SUM(AMT) FROM ORDERS GROUP BY NAME HAVING SUM(AMT) > 1",
         "SELECT CASE WHEN ID = 1 THEN 'one' ELSE 'more' END FROM ORDERS",
         "SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC",
+        "SELECT O.NAME FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE O.ID = C.ID)",
     };
     for (const char* shape : shapes) {
         m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
@@ -245,6 +263,10 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
         const ReadResult result = Read(text);
         ASSERT_TRUE(result.read) << shape << (Boxes().empty() ? "" : "\n" + Boxes().back());
         EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText())) << shape;
+        CString runTime;
+        DulSqlError error;
+        m_read->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(shape))) << Str(runTime);
         ASSERT_EQ(m_read->NumberOfSelectItems(), m_statement->NumberOfSelectItems()) << shape;
         for (int i = 0; i < m_read->NumberOfSelectItems(); ++i)
             EXPECT_EQ(ItemState(*m_read, i), ItemState(*m_statement, i)) << shape << " " << i;

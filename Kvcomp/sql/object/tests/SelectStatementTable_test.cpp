@@ -63,6 +63,8 @@ const Case kStatements[] = {
      "ON O.ID = C.ID", ""},
     // A correlated name stays the outer table's.
     {"SELECT O.ID FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = O.ID)", ""},
+    {"SELECT O.NAME FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE O.ID = C.ID)", ""},
+    {"SELECT C.CITY FROM CUSTOMERS C WHERE EXISTS (SELECT 1 FROM ORDERS O WHERE O.ID = C.ID AND O.AMT > 15)", ""},
 };
 
 // Statements whose archive form does not hold them whole yet (one join
