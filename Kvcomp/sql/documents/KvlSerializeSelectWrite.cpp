@@ -89,8 +89,10 @@ void KvlSerializeSelect::WriteTexts(IDOMElement* query, DulSelectStatement& stat
 {
     SetProperty(query, kBody, body);
     CatalogLock lock(statement);
+    // Literals in their escape form: a reader under other regional settings
+    // reads the same dates and numbers.
     CString display;
-    statement.GetSystemText(display);
+    statement.GetPortableSystemText(display);
     SetProperty(query, kDisplaySQL, display);
     const CString transformed = SqlText(statement, OrvelRuntimeFormat);
     SetProperty(query, kTransformedSQL, transformed);

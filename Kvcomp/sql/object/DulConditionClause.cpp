@@ -150,6 +150,23 @@ const DulColumnReference* DulConditionClause::GetColumnAt(int i) const
     return static_cast<const DulColumnReference*>(m_columns[i]);
 }
 
+const DulColumnReference* DulConditionClause::FindColumn(const DulAbstractSyntaxTree* name) const
+{
+    if (name == nullptr || m_from == nullptr)
+        return nullptr;
+    const DulColumnReference column(const_cast<DulAbstractSyntaxTree*>(name), m_from);
+    const int i = FindColumnReference(column, 0);
+    return i >= 0 ? GetColumnAt(i) : nullptr;
+}
+
+int DulConditionClause::FindColumnReference(const DulColumnReference& column, int start) const
+{
+    for (int i = start < 0 ? 0 : start; i < m_columns.GetSize(); ++i)
+        if (*GetColumnAt(i) == column)
+            return i;
+    return -1;
+}
+
 void DulConditionClause::CopyColumns(const DulConditionClause& other)
 {
     for (int i = 0; i < other.m_columns.GetSize(); ++i)

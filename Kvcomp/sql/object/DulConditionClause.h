@@ -105,20 +105,31 @@ public:
     // Columns the last validation resolved.
     int GetNumberOfColumns() const { return m_columns.GetSize(); }
     const DulColumnReference* GetColumnAt(int i) const;
+    // The resolved column of a column-name node of the tree, else null.
+    const DulColumnReference* FindColumn(const DulAbstractSyntaxTree* name) const;
+    // The first column from `start` on equal to `column`, else -1.
+    int FindColumnReference(const DulColumnReference& column, int start) const;
 
     // Text forms.
     int GetSqlText(const KvlSqlFormat& format, CString& out, DulSqlError& error) const override;
     using DulSqlObject::GetRunTimeText;
     int GetRunTimeText(CString& out, DulSqlError& error) const;
     int GetRunTimeText(CString& out, const CObArray& joinLists, DulSqlError& error) const;
+    // Literals in the user's regional form, or in their escape form, which
+    // reads the same under any regional settings.
     void GetSystemText(CString& out) const;
+    void GetSystemText(CString& out, LiteralFormat literals) const;
     void GetFormattedText(CString& out) override;
     // The joins of an all-inner FROM clause first, then the condition.
     void GetSystemText(CString& out, const CObArray& joinLists) const;
+    void GetSystemText(CString& out, const CObArray& joinLists, LiteralFormat literals) const;
     void GetFormattedText(CString& out, const CObArray& joinLists);
     int GetPredicateAt(int i, CString& out, LiteralFormat format, int formatCase) const;
     int GetDisplayElementAt(int i, CString& out, int keepLayout, int formatCase) const;
     int GetDescriptedElementAt(int i, CString& out, int formatCase) const;
+    // Predicate i with column descriptions in place of names; 0 when there
+    // is none.
+    int GetDescriptedPredicateAt(int i, CString& out, int formatCase) const;
     // Some operand of a predicate uses `column` outside a set function.
     int RequiresGroupReference(const DulResultColumn& column, int propertyType) const;
 

@@ -17,6 +17,11 @@ CString WithTabs(CString text)
 
 void DulConditionClause::GetSystemText(CString& out, const CObArray& joinLists) const
 {
+    GetSystemText(out, joinLists, RegionalLiterals);
+}
+
+void DulConditionClause::GetSystemText(CString& out, const CObArray& joinLists, LiteralFormat literals) const
+{
     out.Empty();
     for (int l = 1; m_from != nullptr && m_from->AllInnerJoins() && l < joinLists.GetSize(); ++l) {
         const auto* list = static_cast<const DulJoinList*>(joinLists[l]);
@@ -31,7 +36,7 @@ void DulConditionClause::GetSystemText(CString& out, const CObArray& joinLists) 
         }
     }
     CString condition;
-    GetSystemText(condition);
+    GetSystemText(condition, literals);
     const int count = out.IsEmpty() ? 0 : GetNumberOfPredicates();
     if (out.IsEmpty())
         out = condition;

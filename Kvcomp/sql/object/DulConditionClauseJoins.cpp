@@ -13,6 +13,8 @@
 
 namespace {
 
+const int kOrToken = 193;
+
 // Only a comparison can join two tables (no other kind passes
 // DulPredicate::PossibleJoinCondition): the others, an IN list of hundreds
 // of values among them, are not copied into a predicate to be asked.
@@ -33,12 +35,18 @@ int NegatedInCondition(const DulAbstractSyntaxTree* node)
 
 } // namespace
 
+// AND binds before OR: a comparison holds for every row of the SELECT only
+// where no OR stands anywhere in the condition it is a factor of.
 int DulConditionClause::ConjunctionsAllowJoin(int i) const
 {
-    const int count = GetNumberOfPredicates();
-    if (GetConjunctionAt(i) == ConjunctionOr)
+    const DulAbstractSyntaxTree* factor = FactorOf(i);
+    const DulAbstractSyntaxTree* condition = factor != nullptr ? factor->GetParent() : nullptr;
+    if (condition == nullptr)
         return 0;
-    return i >= count - 1 || GetConjunctionAt(i + 1) != ConjunctionOr;
+    for (const DulAbstractSyntaxTree* part = condition->GetFirstChild(); part != nullptr; part = part->GetRightPeer())
+        if (part->GetType() == kOrToken)
+            return 0;
+    return 1;
 }
 
 int DulConditionClause::IsJoin(const DulPredicate& predicate, int i) const

@@ -285,6 +285,24 @@ void DulConditionClause::Flatten(CString& out)
     out = CString(flat.data(), static_cast<int>(flat.size()));
 }
 
+// The predicate's literals in the user's form, its names in their
+// descriptions; sub-selects stay as written.
+int DulConditionClause::GetDescriptedPredicateAt(int i, CString& out, int formatCase) const
+{
+    out.Empty();
+    DulPredicate predicate;
+    if (!GetPredicateAt(i, predicate))
+        return 0;
+    predicate.ValidateFunctions(RegionalLiterals, m_from);
+    predicate.ValidateElements(m_from, GetGlobalVariableManager(), GetLocalVariableManager(), RegionalLiterals);
+    const int nested = m_subQuery != nullptr && m_subQuery->OuterQuery() != nullptr;
+    WriteWithColumnNames(predicate.GetParse(), m_columns, DescribedName, nested, out);
+    out.TrimLeft();
+    if (formatCase != 0 && HoldingsOf(predicate.GetParse()).cases)
+        FormatCaseStatement(out);
+    return 1;
+}
+
 int DulConditionClause::GetDescriptedElementAt(int i, CString& out, int formatCase) const
 {
     return GetElementAt(i, out, 1, formatCase);
@@ -292,11 +310,16 @@ int DulConditionClause::GetDescriptedElementAt(int i, CString& out, int formatCa
 
 void DulConditionClause::GetSystemText(CString& out) const
 {
+    GetSystemText(out, RegionalLiterals);
+}
+
+void DulConditionClause::GetSystemText(CString& out, LiteralFormat literals) const
+{
     out.Empty();
     CString text;
     for (Node* node : ConditionPredicates(GetParse())) {
         CString element;
-        ElementText(node, element, 0, 1);
+        ElementText(node, element, literals == OdbcEscapeLiterals, 1);
         Flatten(element);
         text += ' ';
         text += element;

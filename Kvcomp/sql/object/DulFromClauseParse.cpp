@@ -58,6 +58,66 @@ bool IsJoinedTable(const Node* node)
     return node != nullptr && (node->GetType() == G::LeftNestedJoin || node->GetType() == G::JoinedTable);
 }
 
+const int kOrToken = 193;
+const unsigned kJoinSource = 22320;
+const unsigned kJoinConditionNotKept = 22323;
+const unsigned kNestedJoinNotKept = 22324;
+
+bool IsOuterJoin(const Node* node)
+{
+    const int type = JoinTypeOfNode(node);
+    return type >= 0 && type != DulJoinList::InnerJoin && type != DulJoinList::CrossJoin;
+}
+
+bool HoldsOuterJoin(Node* top)
+{
+    for (Node* node = top; node != nullptr; node = node->NextBelow(top))
+        if (IsOuterJoin(node))
+            return true;
+    return false;
+}
+
+// A join list holds its conditions as comparisons joined by AND: a
+// predicate under an OR or a NOT would change its meaning there.
+bool HeldByJoinList(const Node* predicate, const Node* condition)
+{
+    for (const Node* node = predicate->GetParent(); node != nullptr && node != condition->GetParent();
+         node = node->GetParent()) {
+        if (node->GetType() == G::BooleanFactor && node->GetChildType(0) == G::NotLeaf)
+            return false;
+        if (node->GetType() != G::SearchCondition)
+            continue;
+        for (const Node* part = node->GetFirstChild(); part != nullptr; part = part->GetRightPeer())
+            if (part->GetType() == kOrToken)
+                return false;
+    }
+    return true;
+}
+
+CString TextOf(Node* node)
+{
+    CString text;
+    node->GetString(text, 0, 0);
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+// The join lists follow one another: joins in parentheses on the right of
+// a join flatten into them, which keeps their meaning only when every join
+// concerned is an inner or cross join.
+void RefuseNestedOuterJoins(Node* parse, DulSqlError& error)
+{
+    for (Node* node = parse; node != nullptr; node = node->NextBelow(parse)) {
+        Node* right = IsJoinedTable(node) ? node->GetChildNode(2) : nullptr;
+        if (!IsJoinedTable(right) || (!IsOuterJoin(node->GetChildNode(1)) && !HoldsOuterJoin(right)))
+            continue;
+        error.SetError(kNestedJoinNotKept, kJoinSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
+        error.SetMessage(TextOf(right), kNestedJoinNotKept);
+        return;
+    }
+}
+
 } // namespace
 
 DulSqlError* DulFromClause::SetText(const CString& text)
@@ -151,6 +211,9 @@ DulSqlError* DulFromClause::CreateJoinsFromParse()
         delete m_parsedJoins[i];
     m_parsedJoins.RemoveAll();
     const int count = ParsedTableCount();
+    RefuseNestedOuterJoins(GetParse(), SqlError());
+    if (SqlError().HasError())
+        return GetSqlError();
     const bool explicitJoins = count > 2 && GetParse()->GetNumberOfReferences(G::LeftNestedJoin) > 0;
     Node* previous = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -182,6 +245,14 @@ DulSqlError* DulFromClause::CreateJoin(DulAbstractSyntaxTree* previous, int inde
         return GetSqlError();
     Node* condition = joined->GetChildNode(4);
     const int predicates = condition != nullptr ? GetNumberOfPredicates(condition) : 0;
+    for (int k = 0; k < predicates; ++k) {
+        if (!HeldByJoinList(FindConditionPredicate(k, condition), condition)) {
+            SqlError().SetError(kJoinConditionNotKept, kJoinSource, DulSqlError::kNoCodeAvailable,
+                                DulSqlError::SqlModelError);
+            SqlError().SetMessage(TextOf(condition), kJoinConditionNotKept);
+            return GetSqlError();
+        }
+    }
     for (int k = 0; k < predicates; ++k) {
         const DulJoin join(FindConditionPredicate(k, condition), this);
         if (AddJoinCondition(index, join)->HasError())

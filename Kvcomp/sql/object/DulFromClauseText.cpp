@@ -198,9 +198,9 @@ void DulFromClause::GetFolianServicesText(CString& text, DulSqlError& error) con
 
 int DulFromClause::GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlError& error) const
 {
-    if (format.RunTimeTransforms() == RunTimeTransformed)
+    if (format.RunTimeTransforms() == RunTimeTransformed) {
         GetRunTimeText(text, error);
-    if (format.RunTimeTransforms() == ServicesTransformed) {
+    } else if (format.RunTimeTransforms() == ServicesTransformed) {
         GetFolianServicesText(text, error);
     } else if (format.NeatSpace() == NeatBlank) {
         text.Empty();

@@ -26,6 +26,7 @@ using Node = DulAbstractSyntaxTree;
 
 const unsigned kGroupBySource = 22192;
 const unsigned kAssociativeJoin = 22227;
+const unsigned kGroupByPosition = 22193;
 
 // The column names within one item, in tree order (without recursion).
 std::vector<Node*> ColumnNames(Node* item)
@@ -57,6 +58,22 @@ std::vector<Node*> ListItems(Node* tree)
         if (child->GetType() != G::CommaLeaf && child->GetType() != G::TokenComma)
             items.push_back(child);
     return items;
+}
+
+CString ItemText(Node* item)
+{
+    CString text;
+    item->GetString(text, 0, 0);
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+// A number alone: a position in the select list on some sources, a
+// constant on others.
+bool IsPosition(const CString& item)
+{
+    return !item.IsEmpty() && item.SpanIncluding("0123456789") == item;
 }
 
 } // namespace
@@ -259,6 +276,13 @@ DulSqlError* DulGroupByClause::DoValidate()
     const int expressions = ExpressionsAccepted();
     std::vector<Node*> items;
     for (Node* item : ListItems(GetParse())) {
+        // Dropped, or read as a constant, a position would group other rows.
+        if (const CString text = ItemText(item); IsPosition(text)) {
+            SqlError().SetError(kGroupByPosition, kGroupBySource, DulSqlError::kNoCodeAvailable,
+                                DulSqlError::SqlModelError);
+            SqlError().SetMessage(text, kGroupByPosition);
+            return GetSqlError();
+        }
         if (expressions)
             items.push_back(item);
         else

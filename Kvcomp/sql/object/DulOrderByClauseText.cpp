@@ -138,6 +138,11 @@ void DulOrderByClause::GetFormattedText(CString& text)
 void DulOrderByClause::GetSystemText(CString& text) const
 {
     text.Empty();
+    // Keys not yet validated are written as they were parsed.
+    if (m_columns.GetSize() == 0 && GetParse() != nullptr) {
+        GetParse()->GetString(text, 0, 0);
+        return;
+    }
     for (int i = 0; i < m_columns.GetSize(); ++i) {
         CString key;
         GetColumnAt(i)->GetSystemText(key);

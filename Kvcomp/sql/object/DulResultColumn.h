@@ -93,8 +93,11 @@ public:
     static void AllowColumnNameHeading(int allow) { s_columnNameHeading = allow; }
     // True when the expression is one column reference.
     int IsSimpleColumn() const;
-    // True when the expression is one literal.
+    // True when the expression is one literal; the literal's kind (its
+    // grammar code) or its node.
     int IsLiteral() const;
+    int IsLiteral(int& kind) const;
+    int IsLiteral(DulAbstractSyntaxTree*& node) const;
     void UseAliasesInText(int use) { m_useAliases = use; }
     int UseAliasesInText() const { return m_useAliases; }
     // Written with its AS name: only when aliases are used, for an
@@ -107,6 +110,8 @@ public:
     int GetNumberOfColumnReferences() const { return m_references.GetSize(); }
     // Null for an index outside the references.
     const DulColumnReference* GetColumnReferenceAt(int index) const;
+    // The first reference from `start` on equal to `column`, else -1.
+    int FindColumnReference(const DulColumnReference& column, int start) const;
     // The highest table index of the references, -1 without any.
     int MaxTableReference() const;
     // True when every reference is to the table at `index`.
@@ -128,7 +133,13 @@ public:
     // AVG 1, MAX 3, MIN 4, SUM 5, another 0), `distinct` its DISTINCT.
     int IsSummaryColumn(int& function, int& distinct) const;
     int IsSummaryColumn() const;
+    // A summary column whose set function takes DISTINCT.
+    int IsDistinctColumn() const;
+    // A summary column of at most two terms naming exactly one column.
+    int IsSingleSummaryColumn(int& function, int& distinct) const;
     int IsRefStarColumn() const;
+    // The first reference is an associative-join column.
+    int IsAssociativeJoinColumn() const;
     int IsMultiTermExpression() const;
     // From the first column reference (DulResultColumnAccessors.cpp): its
     // associative-join column when it has one (else `text` stays), whether
@@ -174,6 +185,9 @@ protected:
     // literal. True when no error is set.
     // `errorText` puts the tree's text into a functions' error.
     int ValidateExpression(bool errorText = true);
+    // A `name.*` expression is refused (22241, its text as the SQL text);
+    // true for any other.
+    int ValidateReferenceAll(DulAbstractSyntaxTree* expression);
 
 private:
     CString ColumnName() const;

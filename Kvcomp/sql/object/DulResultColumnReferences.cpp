@@ -12,6 +12,7 @@
 
 #include <DulAbstractSyntaxTree.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace DulGrammar;
@@ -36,6 +37,9 @@ Node* LastNamePart(Node* name)
             last = child;
     return last;
 }
+
+const unsigned kResultColumnSource = 22240;
+const unsigned kReferenceAll = 22241;
 
 } // namespace
 
@@ -74,7 +78,7 @@ void DulResultColumn::Complete(Probe probe)
     if (GetParse() == nullptr || probe == Probe::Parsed)
         return;
     ExtractAlias();
-    if (!SqlError().HasError())
+    if (!SqlError().HasError() && ValidateReferenceAll(GetParse()->GetChildNode(0)))
         ValidateExpression(probe == Probe::Checked);
     if (probe >= Probe::Typed && !SqlError().HasError())
         m_resultType = GetResultType();
@@ -185,6 +189,23 @@ int DulResultColumn::ValidateExpression(bool errorText)
     return !SqlError().HasError();
 }
 
+int DulResultColumn::ValidateReferenceAll(DulAbstractSyntaxTree* expression)
+{
+    if (expression == nullptr || !IsRefStarColumn())
+        return 1;
+    CString text;
+    expression->GetString(text, 0, 0);
+    text.TrimLeft();
+    text.TrimRight();
+    CString name = text.Left(std::max(text.ReverseFind('.'), 0));
+    name.TrimRight();
+    SqlError().SetError(kReferenceAll, kResultColumnSource, DulSqlError::kNoCodeAvailable,
+                        DulSqlError::SqlModelError);
+    SqlError().SetMessage(name, kReferenceAll);
+    SqlError().SetSqlText(text);
+    return 0;
+}
+
 // One column name: kept as a reference when it names a column, made a
 // literal when a one-part name names none; 0 ends the resolution.
 int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
@@ -224,10 +245,33 @@ int DulResultColumn::ResolveName(DulAbstractSyntaxTree* name, bool& changed)
 
 int DulResultColumn::IsLiteral() const
 {
-    const Node* node = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
+    DulAbstractSyntaxTree* node = nullptr;
+    return IsLiteral(node);
+}
+
+int DulResultColumn::IsLiteral(int& kind) const
+{
+    DulAbstractSyntaxTree* node = nullptr;
+    kind = IsLiteral(node) ? node->GetChildType(0) : 0;
+    return node != nullptr;
+}
+
+int DulResultColumn::IsLiteral(DulAbstractSyntaxTree*& node) const
+{
+    node = GetParse() != nullptr ? GetParse()->GetChildNode(0) : nullptr;
     while (node != nullptr && node->GetNumberOfChildNodes() == 1 && node->GetType() != Literal)
         node = node->GetChildNode(0);
-    return node != nullptr && node->GetType() == Literal;
+    if (node != nullptr && node->GetType() != Literal)
+        node = nullptr;
+    return node != nullptr;
+}
+
+int DulResultColumn::FindColumnReference(const DulColumnReference& column, int start) const
+{
+    for (int i = std::max(start, 0); i < m_references.GetSize(); ++i)
+        if (*GetColumnReferenceAt(i) == column)
+            return i;
+    return -1;
 }
 
 const DulColumnReference* DulResultColumn::GetColumnReferenceAt(int index) const

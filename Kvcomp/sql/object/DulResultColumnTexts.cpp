@@ -181,6 +181,27 @@ int DulResultColumn::IsSummaryColumn() const
     return GetParse() != nullptr && GetParse()->GetNumberOfReferences(G::ColumnFunction) > 0;
 }
 
+int DulResultColumn::IsDistinctColumn() const
+{
+    int function = 0;
+    int distinct = 0;
+    return IsSummaryColumn(function, distinct) && distinct;
+}
+
+int DulResultColumn::IsSingleSummaryColumn(int& function, int& distinct) const
+{
+    if (!IsSummaryColumn(function, distinct))
+        return 0;
+    Node* expression = GetParse()->GetChildNode(0);
+    return expression->GetNumberOfReferences(G::Primary) <= 2 && GetNumberOfColumnReferences() == 1;
+}
+
+int DulResultColumn::IsAssociativeJoinColumn() const
+{
+    const DulColumnReference* first = GetColumnReferenceAt(0);
+    return first != nullptr && (*first)->HasAssociativeJoin();
+}
+
 int DulResultColumn::IsRefStarColumn() const
 {
     Node* first = FirstOfExpression(GetParse());

@@ -67,6 +67,48 @@ SqlDataType ConvertTarget(const CString& target)
     return SqlChar;
 }
 
+// A function's name as written, without the "{ fn" an escaped call's name
+// carries.
+CString FunctionWord(const Node* name)
+{
+    CString word = Upper(name);
+    if (word.Left(2) == "{ ") {
+        word = word.Mid(2);
+        word.TrimLeft();
+        if (word.Left(3) == "FN ")
+            word = word.Mid(3);
+        word.TrimLeft();
+    }
+    return word;
+}
+
+// Functions whose result is a number whatever their arguments are: lengths,
+// positions, codes, date and time parts, and conversions to a number.
+SqlDataType NumberResult(const CString& word)
+{
+    static const struct {
+        const char* name;
+        SqlDataType type;
+    } functions[] = {
+        {"LENGTH", SqlInteger},     {"CHAR_LENGTH", SqlInteger}, {"CHARACTER_LENGTH", SqlInteger},
+        {"OCTET_LENGTH", SqlInteger}, {"BIT_LENGTH", SqlInteger}, {"LOCATE", SqlInteger},
+        {"POSITION", SqlInteger},   {"POSSTR", SqlInteger},     {"ASCII", SqlInteger},
+        {"DIFFERENCE", SqlInteger}, {"TIMESTAMPDIFF", SqlInteger}, {"EXTRACT", SqlInteger},
+        {"YEAR", SqlInteger},       {"MONTH", SqlInteger},      {"DAY", SqlInteger},
+        {"DAYOFMONTH", SqlInteger}, {"DAYOFWEEK", SqlInteger},  {"DAYOFYEAR", SqlInteger},
+        {"DAYS", SqlInteger},       {"HOUR", SqlInteger},       {"MINUTE", SqlInteger},
+        {"SECOND", SqlInteger},     {"MICROSECOND", SqlInteger}, {"QUARTER", SqlInteger},
+        {"WEEK", SqlInteger},       {"INTEGER", SqlInteger},    {"INT", SqlInteger},
+        {"SMALLINT", SqlSmallInt},  {"DEC", SqlDecimal},        {"DECIMAL", SqlDecimal},
+        {"ZONED", SqlDecimal},      {"FLOAT", SqlDouble},       {"DOUBLE", SqlDouble},
+        {"PI", SqlDouble},          {"RAND", SqlDouble},
+    };
+    for (const auto& f : functions)
+        if (word == f.name)
+            return f.type;
+    return SqlAllTypes;
+}
+
 // The first child that is a term, else an expression, else the first child.
 Node* FirstOperand(Node* node)
 {
@@ -203,7 +245,8 @@ SqlDataType DulResultColumn::LiteralType(const DulAbstractSyntaxTree* literal) c
 }
 
 // The grammar's date and time functions give their type; CONVERT the type
-// it names; other functions the type of their first argument.
+// it names; a function whose result is a number that number's type; other
+// functions the type of their first argument.
 SqlDataType DulResultColumn::FunctionType(DulAbstractSyntaxTree* call)
 {
     Node* inner = nullptr;
@@ -218,7 +261,7 @@ SqlDataType DulResultColumn::FunctionType(DulAbstractSyntaxTree* call)
         return ConvertTarget(Upper(target != nullptr ? target->GetFirstChild() : nullptr));
     }
     const Node* name = inner->GetFirstChild();
-    const CString word = Upper(name);
+    const CString word = FunctionWord(name);
     if (word == "CURDATE" || (name != nullptr && name->GetType() == G::DateLeaf))
         return SqlDate;
     if (word == "CURTIME" || (name != nullptr && name->GetType() == G::TimeLeaf))
@@ -229,6 +272,8 @@ SqlDataType DulResultColumn::FunctionType(DulAbstractSyntaxTree* call)
         return SqlChar;
     if (name != nullptr && name->GetType() <= G::DayLeaf && name->GetType() >= G::YearLeaf)
         return SqlBigInt;
+    if (const SqlDataType number = NumberResult(word); number != SqlAllTypes)
+        return number;
     Node* argument = FindBelow(inner, G::Expression);
     return argument != nullptr ? GetResultType(argument) : SqlChar;
 }

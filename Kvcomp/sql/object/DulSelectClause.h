@@ -68,7 +68,11 @@ public:
     void RemoveReferencesToTable(const DulTableAlias* alias);
     void UpdateColumnHeadings(int force);
     void SetSelectAllColumns();
+    // An empty list: the select-all form and every column go.
+    void ClearSelectAllColumns();
     int IsSelectAllColumns() const;
+    // New copies of the columns' formats, which the caller deletes; their count.
+    int GetFormatList(CPtrArray& formats) const;
     void ResetAll();
 
     // Text.
@@ -84,6 +88,9 @@ public:
 
     // Checks and ROLAP questions over the whole list.
     DulSqlError* HasAssociativeJoin(int& has) const;
+    // Each item of `tree` (a select list as this clause holds it) whose column
+    // is an associative-join column becomes that column's run-time text.
+    DulSqlError* ResolveAssociativeJoins(DulAbstractSyntaxTree* tree, DulSqlError& error) const;
     int ColumnDisallowsDistinct() const;
     // A summary column, passing over those a ROLAP property hides when
     // propertyType is the ROLAP property.

@@ -4,8 +4,12 @@
 
 #include "DulColumnReference.h"
 #include "DulConditionClause.h"
+#include "DulGrammarCodes.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
+
+#include <DulAbstractSyntaxTree.h>
+#include <DulFormatInfo.h>
 
 namespace {
 
@@ -21,6 +25,34 @@ DulSqlError* DulSelectClause::HasAssociativeJoin(int& has) const
         has = first != nullptr && (*first)->HasAssociativeJoin();
     }
     return GetSqlError();
+}
+
+// The items of the tree's list stand in the order of the columns.
+DulSqlError* DulSelectClause::ResolveAssociativeJoins(DulAbstractSyntaxTree* tree, DulSqlError& error) const
+{
+    int has = 0;
+    if (tree == nullptr || HasAssociativeJoin(has)->HasError() || !has)
+        return &error;
+    for (int i = m_columns.GetSize() - 1; i >= 0; --i) {
+        if (!ColumnAt(i)->IsAssociativeJoinColumn())
+            continue;
+        CString text;
+        if (!ColumnAt(i)->GetRunTimeText(text, error, 0))
+            break;
+        if (DulAbstractSyntaxTree* item = tree->FindReference(DulGrammar::SelectItem, i)) {
+            item->DeleteChildTree();
+            item->SetSymbol(text, DulGrammar::SelectItem, 1);
+        }
+    }
+    return &error;
+}
+
+int DulSelectClause::GetFormatList(CPtrArray& formats) const
+{
+    formats.SetSize(m_columns.GetSize());
+    for (int i = 0; i < m_columns.GetSize(); ++i)
+        formats[i] = new DulFormatInfo(ColumnAt(i)->FormatInfo());
+    return m_columns.GetSize();
 }
 
 int DulSelectClause::ColumnDisallowsDistinct() const

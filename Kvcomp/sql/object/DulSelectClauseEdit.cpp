@@ -18,7 +18,6 @@
 namespace {
 
 const unsigned kSelectSource = 22096;
-const unsigned kRefStar = 22241;
 const unsigned kMemberWithUdc = 22099;
 const unsigned kNotDistinct = 22068;
 const unsigned kNoSetFunction = 22097;
@@ -49,10 +48,6 @@ int DulSelectClause::CheckColumn(DulResultColumn& column, int selectDistinct)
     SqlError() = *column.GetSqlError();
     if (SqlError().HasError())
         return 0;
-    if (column.IsRefStarColumn()) {
-        SetClauseError(SqlError(), kRefStar);
-        return 0;
-    }
     const DulColumnReference* first = column.GetColumnReferenceAt(0);
     if (first != nullptr && (*first)->HasAssociativeJoin() && m_from != nullptr && m_from->ReferencesMember()) {
         CString name;

@@ -69,6 +69,11 @@ void DulSelectClause::SetSelectAllColumns()
     DulSqlObject::SetText("*", kSelectListEntry);
 }
 
+void DulSelectClause::ClearSelectAllColumns()
+{
+    SetText(CString());
+}
+
 DulSqlError* DulSelectClause::SetText(const CString& text)
 {
     CString trimmed = text;

@@ -70,6 +70,9 @@ public:
     // else the kept text is given.
     // With `validated`, each member's text is the one its validation parsed.
     void GetSystemText(CString& text, int validated = 0) const;
+    // The system text with the conditions' literals in their escape form,
+    // which reads the same under any regional settings; not kept.
+    void GetPortableSystemText(CString& text) const;
     void GetFormattedText(CString& text) override;
     using DulSqlObject::GetRunTimeText;
     // Rows above 0 write OPTIMIZE for them on the host, 0 none, below 0 the

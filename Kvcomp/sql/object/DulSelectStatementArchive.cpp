@@ -269,4 +269,11 @@ void DulSelectStatement::TakeLoaded(DulSelectStatement& loaded)
         for (int i = 0; i < GetNumberOfDataSources(); ++i)
             (*GetDataSourceAt(i))->PurgeUnusedTables(&FromClause(0));
     }
+    // A statement stored before it was validated has members without select
+    // lists: its stored text gives them back whole.
+    bool unvalidated = false;
+    for (int m = 0; m < m_subQueries.GetSize(); ++m)
+        unvalidated = unvalidated || SubQueryAt(m).SelectClause().GetNumberOfColumns() == 0;
+    if (unvalidated && !m_systemText.IsEmpty())
+        InitializeParse(m_systemText);
 }

@@ -136,6 +136,28 @@ void DulSelectStatement::GetSystemText(CString& text, int validated) const
         text = m_systemText;
 }
 
+void DulSelectStatement::GetPortableSystemText(CString& text) const
+{
+    text.Empty();
+    for (int i = 0; i < m_subQueries.GetSize(); ++i) {
+        if (m_unionKinds[i] == Union)
+            text += " UNION ";
+        else if (m_unionKinds[i] == UnionAll)
+            text += "UNION ALL ";
+        CString member;
+        SubQueryAt(i).GetSystemText(member, OdbcEscapeLiterals);
+        text += member;
+        text += ' ';
+    }
+    CString orderBy;
+    m_orderBy.GetSystemText(orderBy);
+    if (!orderBy.IsEmpty())
+        text += "ORDER BY " + orderBy + " ";
+    AppendTrailing(text, " ");
+    if (text.GetLength() < 15)
+        text = m_systemText;
+}
+
 void DulSelectStatement::AppendTrailing(CString& text, const char* separator) const
 {
     if (!m_optimize.IsEmpty())

@@ -45,6 +45,8 @@ public:
     using DulSqlObject::GetRunTimeText;
     int GetRunTimeText(CString& text, DulSqlError& error) const;
     void GetSystemText(CString& text) const;
+    // With the conditions' literals in the form given.
+    void GetSystemText(CString& text, LiteralFormat literals) const;
     // The system text the sub-query last parsed as its own; a validation
     // that parses none leaves it empty.
     const CString& ValidatedSystemText() const { return m_validatedText; }

@@ -54,6 +54,7 @@ void KvlSubQuery::ReplaceFromClause(DulFromClause& from)
     PurgeUnusedTables();
     m_from.Initialize(m_statement, this, 0);
     GenerateGroupBy(0);
+    ResetText();
 }
 
 void KvlSubQuery::ReinitializeFromClause()

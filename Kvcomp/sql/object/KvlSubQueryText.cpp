@@ -75,6 +75,11 @@ int KvlSubQuery::GetSqlText(const KvlSqlFormat& format, CString& text, DulSqlErr
 // part of the form.
 void KvlSubQuery::GetSystemText(CString& text) const
 {
+    GetSystemText(text, RegionalLiterals);
+}
+
+void KvlSubQuery::GetSystemText(CString& text, LiteralFormat literals) const
+{
     text.Empty();
     if (m_select.GetNumberOfColumns() <= 0 && m_from.GetNumberOfTables() == 0 && GetParse() != nullptr) {
         GetParse()->GetString(text, 0, 0);
@@ -91,11 +96,11 @@ void KvlSubQuery::GetSystemText(CString& text) const
     DulSqlError scratch;
     m_from.GetSystemText(part, scratch);
     AppendPart(text, "FROM", part, " ");
-    m_where.GetSystemText(part, m_joinLists);
+    m_where.GetSystemText(part, m_joinLists, literals);
     AppendPart(text, "WHERE", part, " ");
     m_groupBy.GetSystemText(part);
     AppendPart(text, "GROUP BY", part, " ");
-    m_having.GetSystemText(part);
+    m_having.GetSystemText(part, literals);
     AppendPart(text, "HAVING", part, " ");
 }
 

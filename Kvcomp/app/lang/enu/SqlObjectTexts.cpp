@@ -35,6 +35,7 @@ static const KvResString strings[] = {
     {22176, "ORDER BY clause"},
     {22177, "Result column referenced in ORDER BY is not found in SELECT clause"},
     {22192, "GROUP BY clause"},
+    {22193, "GROUP BY < %1 > names a position in the select list. Group by the column or expression itself."},
     {22208, "Table Reference"},
     {22209, "The variable < %1 > may only be used when the data source is Kestrova Server"},
     {22210, "This query contains predefined variables that require Kestrova Server as the data source.  "
@@ -43,8 +44,13 @@ static const KvResString strings[] = {
     {22225, "Column < %1 > is not found in the current data source"},
     {22227, "Associative join column < %1 > is not allowed in this context"},
     {22240, "Result Column"},
+    {22241, "%1.* is not supported"},
     {22320, "Join"},
     {22322, "Join comparison operator is required"},
+    {22323, "The join condition < %1 > cannot be kept as written: a join condition joins comparisons with AND, "
+            "without OR or NOT."},
+    {22324, "The join of < %1 > cannot be kept as written: an outer join of joins in parentheses. Write the joins "
+            "one after another."},
     {22329, "There is no join condition for table < %1 >. All joins except cross join must have join conditions."},
     {22256, "Sort Column"},
     {22336, "Catalog"},

@@ -9,6 +9,7 @@
 #include "DulPromptUserListVariable.h"
 #include "DulVariableManager.h"
 #include "KvlSelectItem.h"
+#include "TestLocale.h"
 
 #include <DulDataSourceReference.h>
 #include <DulEditMaskManager.h>
@@ -16,8 +17,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,20 @@ protected:
     KvlDialogAttributes m_attributes;
     std::unique_ptr<DulSelectStatement> m_read;
 };
+
+// Rows in a fixed order: a UNION's come in any.
+std::string SortedRows(const std::string& rows)
+{
+    std::vector<std::string> each;
+    std::stringstream in(rows);
+    for (std::string row; std::getline(in, row, ';');)
+        each.push_back(row);
+    std::sort(each.begin(), each.end());
+    std::string out;
+    for (const std::string& row : each)
+        out += row + ";";
+    return out;
+}
 
 std::string ItemState(const DulSelectStatement& statement, int i)
 {
@@ -170,6 +188,58 @@ TEST_F(QueryDocumentTest, ARestoredMaskLeavesTheSharedListedMaskAsItWas)
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Str(restored->GetNullValueReplacementText()), "n/a");
 }
+// A document reads back to the same statement whatever the regional
+// settings of its writer and of its reader.
+TEST_F(QueryDocumentTest, LiteralsReadBackTheSameUnderEveryRegionalSetting)
+{
+    RefsExec("DROP TABLE IF EXISTS DOCDATES");
+    RefsExec("CREATE TABLE DOCDATES (ID INTEGER, BORN DATE, AMT DECIMAL(7,2))");
+    RefsExec("INSERT INTO DOCDATES VALUES (1, '2024-07-04', 1.5), (2, '2024-04-07', 1.5), (3, '2024-07-04', 2)");
+    const struct {
+        DulLocaleItems writer;
+        DulLocaleItems reader;
+    } pairs[] = {
+        {UnitedStatesItems(), GermanItems()},
+        {UnitedStatesItems(), JapaneseItems()},
+        {GermanItems(), UnitedStatesItems()},
+        {JapaneseItems(), GermanItems()},
+    };
+    for (const auto& pair : pairs) {
+        std::string text;
+        {
+            TestLocale settings(pair.writer);
+            m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
+            Parse("SELECT ID FROM DOCDATES WHERE BORN = { d '2024-07-04' } AND AMT < 1.75");
+            text = TestDocumentOwner().Write(*m_statement);
+        }
+        TestLocale settings(pair.reader);
+        const ReadResult result = Read(text);
+        ASSERT_TRUE(result.read) << text << (Boxes().empty() ? "" : "\n" + Boxes().back());
+        CString runTime;
+        DulSqlError error;
+        m_read->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_EQ(RefsRows(Str(runTime)), "1;") << Str(runTime);
+    }
+}
+
+// A document read and written again comes out as it was written, though
+// nothing but the read statement holds its edit masks any more.
+TEST_F(QueryDocumentTest, ADocumentReadAndWrittenAgainComesOutEqual)
+{
+    Parse("SELECT O.ID, O.NAME FROM ORDERS O");
+    {
+        DulFormatInfo format = m_statement->FormatInfoAt(0);
+        ASSERT_TRUE(format.SetEditMask("#,##0", DulEditMask::Numeric));
+        m_statement->SetFormatInfoAt(0, &format);
+    }
+    const std::string written = TestDocumentOwner().Write(*m_statement, "the body");
+    m_statement.reset();
+
+    ASSERT_TRUE(Read(written).read);
+    const std::string again = TestDocumentOwner().Write(*m_read, "the body");
+    EXPECT_EQ(again, written);
+}
+
 TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
 {
     const char* const shapes[] = {
@@ -180,6 +250,7 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
         "SELECT NAME, SUM(AMT) FROM ORDERS GROUP BY NAME HAVING SUM(AMT) > 1",
         "SELECT CASE WHEN ID = 1 THEN 'one' ELSE 'more' END FROM ORDERS",
         "SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC",
+        "SELECT O.NAME FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE O.ID = C.ID)",
     };
     for (const char* shape : shapes) {
         m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
@@ -192,6 +263,10 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
         const ReadResult result = Read(text);
         ASSERT_TRUE(result.read) << shape << (Boxes().empty() ? "" : "\n" + Boxes().back());
         EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText())) << shape;
+        CString runTime;
+        DulSqlError error;
+        m_read->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(shape))) << Str(runTime);
         ASSERT_EQ(m_read->NumberOfSelectItems(), m_statement->NumberOfSelectItems()) << shape;
         for (int i = 0; i < m_read->NumberOfSelectItems(); ++i)
             EXPECT_EQ(ItemState(*m_read, i), ItemState(*m_statement, i)) << shape << " " << i;

@@ -3,9 +3,12 @@
 // archives and hostile texts.
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
+#include "TestLocale.h"
 
 #include <DulAbstractSyntaxTree.h>
+#include <DulColumnReference.h>
 #include <DulConditionClause.h>
+#include <DulGrammarCodes.h>
 #include <DulJoinList.h>
 #include <DulPredicate.h>
 #include <DulTableAlias.h>
@@ -360,7 +363,9 @@ TEST_F(ConditionClauseTest, JoinsReadOnTheConditionAreThoseOfItsPredicateCopies)
         {"P.ID IN (SELECT C.ID FROM CUSTOMERS C) AND O.ID = P.ID", "1;"},
         {"P.ID = (SELECT MAX(C.ID) FROM CUSTOMERS C) AND P.ID > O.ID", "1;"},
         {"P.ID = O.ID AND NOT ( P.ID = O.ID OR P.ID = 2 ) AND O.NAME = P.CITY", "0;3;"},
-        {"P.ID = O.ID AND P.NAME = O.NAME OR P.ID = 1", "0;"},
+        // AND binds before OR: no comparison here holds for every row.
+        {"P.ID = O.ID AND P.NAME = O.NAME OR P.ID = 1", ""},
+        {"P.ID = O.ID AND ( P.NAME = O.NAME OR P.ID = 1 )", "0;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -686,6 +691,49 @@ TEST_F(ConditionClauseTest, DeepNestingIsHandledWithoutRecursion)
     clause->AddPredicate("ID = 2", ConjunctionOr, 0, 1);
     EXPECT_TRUE(clause->DeletePredicateAt(0));
     EXPECT_EQ(TextOf(*clause), "ID = 2");
+}
+
+} // namespace
+
+namespace {
+
+// A column of the clause is found by the name node that names it, and by an
+// equal reference from a place in the list on.
+TEST_F(ConditionClauseTest, ColumnsAreFoundByTheirNameAndByAnEqualReference)
+{
+    AddEvents();
+    auto clause = Make("P.ID = E.ID AND P.CITY = 'Oslo'");
+    ASSERT_FALSE(clause->Validate()->HasError()) << MessageOf(*clause->GetSqlError());
+    DulAbstractSyntaxTree* tree = clause->GetParse();
+    DulAbstractSyntaxTree* city = tree->FindReference(DulGrammar::ColumnRef, 2);
+    const DulColumnReference* found = clause->FindColumn(city);
+    ASSERT_NE(found, nullptr);
+    CString name;
+    (*found)->GetQualifiedName(name, 1);
+    EXPECT_EQ(Str(name), "P.CITY");
+    const int at = clause->FindColumnReference(*found, 0);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(*clause->GetColumnAt(at) == *found);
+    EXPECT_EQ(clause->FindColumnReference(*found, at + 1), -1);
+
+    auto other = Make("E.NOTE = 'x'");
+    ASSERT_FALSE(other->Validate()->HasError());
+    EXPECT_EQ(clause->FindColumn(other->GetParse()->FindReference(DulGrammar::ColumnRef, 0)), nullptr);
+    EXPECT_EQ(clause->FindColumn(nullptr), nullptr);
+}
+
+// A predicate for people: literals in the user's form, names as described.
+TEST_F(ConditionClauseTest, ADescribedPredicateWritesItsLiteralsInTheUsersForm)
+{
+    TestLocale settings(UnitedStatesItems());
+    AddEvents();
+    auto clause = Make("E.ID = 1 AND E.ON_DAY = { d '2024-07-04' }");
+    ASSERT_FALSE(clause->Validate()->HasError()) << MessageOf(*clause->GetSqlError());
+    CString text;
+    ASSERT_TRUE(clause->GetDescriptedPredicateAt(1, text, 0));
+    EXPECT_EQ(Str(text), "[ON_DAY] = '7/4/2024'");
+    EXPECT_FALSE(clause->GetDescriptedPredicateAt(2, text, 0));
+    EXPECT_EQ(Str(text), "");
 }
 
 } // namespace

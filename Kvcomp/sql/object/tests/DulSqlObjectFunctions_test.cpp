@@ -1,15 +1,10 @@
 #include "LiteralTestSupport.h"
+#include "RefsSqliteFixture.h"
 
 #include "DulAbstractSyntaxTree.h"
 #include "DulGrammarCodes.h"
-#include "EngineOdbcFixture.h"
-
-#include <sql.h>
-#include <sqlext.h>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 
@@ -41,24 +36,6 @@ protected:
     {
         auto object = Parse(condition, DulSqlObject::kSearchConditionEntry);
         DulSqlObject::ApplyOdbcFunctionEscapes(object->GetParse());
-        return TextOf(*object);
-    }
-    // The condition as it goes to the data source: the dates compared with
-    // BORN and the function arguments in the ODBC form, functions escaped.
-    std::string RunTimeText(const char* condition)
-    {
-        auto object = Parse(condition, DulSqlObject::kSearchConditionEntry);
-        DulAbstractSyntaxTree* tree = object->GetParse();
-        for (int i = 0; DulAbstractSyntaxTree* comparison = tree->FindReference(DulGrammar::ComparePredicate, i); ++i) {
-            CString column;
-            comparison->GetFirstChild()->GetString(column, 0, 0);
-            DulSqlError error;
-            if (column == "BORN") {
-                EXPECT_EQ(1, object->ValidateLiteral(kOdbc, comparison->GetChildNode(2), SqlDate, 0, 10, error));
-            }
-        }
-        EXPECT_EQ(1, object->ValidateFunctions(tree, object->SqlError(), kOdbc));
-        DulSqlObject::ApplyOdbcFunctionEscapes(tree);
         return TextOf(*object);
     }
     void ExpectConverted(const Case& c)
@@ -160,66 +137,56 @@ TEST_F(Functions, OdbcFunctionsAreWrappedInEscapesOnce)
 
 namespace {
 
-// People in the engine tests' SQLite data source.
-class PeopleTable {
-public:
-    PeopleTable()
+// Conditions go through a whole statement on SQLite: its validation types
+// each literal by the operand it meets and writes the run-time text.
+class FunctionsInStatements : public RefsSqliteTest {
+protected:
+    void SetUp() override
     {
-        Run("DROP TABLE IF EXISTS ObjPeople");
-        Run("CREATE TABLE ObjPeople (ID INTEGER, NAME VARCHAR(20), BORN DATE)");
-        Run("INSERT INTO ObjPeople VALUES (1, '  smith', '1999-12-31'), (2, 'Jones', '2024-02-29'), "
-            "(3, 'O''Brien', '2023-06-01')");
+        RefsSqliteTest::SetUp();
+        RefsExec("DROP TABLE IF EXISTS OBJPEOPLE");
+        RefsExec("CREATE TABLE OBJPEOPLE (ID INTEGER, NAME VARCHAR(20), BORN DATE)");
+        RefsExec("INSERT INTO OBJPEOPLE VALUES (1, '  smith', '1999-12-31'), (2, 'Jones', '2024-02-29'), "
+                 "(3, 'O''Brien', '2023-06-01')");
+    }
+    // The statement's run-time text.
+    std::string RunTimeText(const std::string& condition)
+    {
+        const std::string text = "SELECT ID FROM OBJPEOPLE WHERE " + condition + " ORDER BY ID";
+        DulSelectStatement statement(nullptr, m_globals.get(), m_manager.get());
+        EXPECT_FALSE(statement.SetText(text.c_str())->HasError()) << MessageOf(*statement.GetSqlError());
+        EXPECT_FALSE(statement.Validate(0)->HasError()) << MessageOf(*statement.GetSqlError());
+        CString runTime;
+        DulSqlError error;
+        statement.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_FALSE(error.HasError()) << MessageOf(error);
+        return Str(runTime);
     }
 
-    void Run(const std::string& sql)
-    {
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.dbc, &statement), SQL_SUCCESS);
-        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))) << sql;
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-    }
-
-    std::vector<long> Ids(const std::string& condition)
-    {
-        const std::string sql = "SELECT ID FROM ObjPeople WHERE " + condition + " ORDER BY ID";
-        std::vector<long> ids;
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, m_connection.dbc, &statement);
-        if (!SQL_SUCCEEDED(SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
-            ADD_FAILURE() << "did not run: " << sql;
-        } else {
-            SQLINTEGER id = 0;
-            SQLLEN indicator = 0;
-            SQLBindCol(statement, 1, SQL_C_LONG, &id, 0, &indicator);
-            while (SQL_SUCCEEDED(SQLFetch(statement)))
-                ids.push_back(id);
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        return ids;
-    }
-
-private:
-    EngineTest::RawConnection m_connection;
+    TestLocale m_locale{UnitedStatesItems()};
 };
 
 } // namespace
 
-// SQLite has no YEAR or UCASE; those run on the host stand-in.
-TEST_F(Functions, EscapedFunctionsAndDateLiteralsFindTheirRowsOnSqlite)
+// SQLite has no YEAR or UCASE; those run on the host stand-in. A function
+// whose result is a number meets a number, not its argument's text.
+TEST_F(FunctionsInStatements, FunctionsAndDateLiteralsFindTheirRowsOnSqlite)
 {
-    PeopleTable people;
     const struct {
         const char* condition;
-        std::vector<long> ids;
+        const char* rows;
     } cases[] = {
-        {"LENGTH(NAME) = 5", {2}},
-        {"LTRIM(NAME) = 'smith'", {1}},
-        {"ABS(ID - 3) = 2", {1}},
-        {"REPLACE(NAME, 'o', '0') = 'J0nes'", {2}},
-        {"BORN = '12/31/1999' OR BORN >= '6/1/2023'", {1, 2, 3}},
+        {"LENGTH(NAME) = 5", "2;"},
+        {"5 = LENGTH(NAME)", "2;"},
+        {"{ fn LENGTH(NAME) } > 5", "1;3;"},
+        {"LENGTH(NAME) IN (5, 7)", "1;2;3;"},
+        {"LTRIM(NAME) = 'smith'", "1;"},
+        {"ABS(ID - 3) = 2", "1;"},
+        {"REPLACE(NAME, 'o', '0') = 'J0nes'", "2;"},
+        {"BORN = '12/31/1999' OR BORN >= '6/1/2023'", "1;2;3;"},
     };
     for (const auto& c : cases) {
         const std::string sql = RunTimeText(c.condition);
-        EXPECT_EQ(c.ids, people.Ids(sql)) << sql;
+        EXPECT_EQ(RefsRows(sql), c.rows) << sql;
     }
 }

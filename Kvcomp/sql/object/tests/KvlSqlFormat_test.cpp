@@ -81,7 +81,13 @@ TEST(KvlSqlFormat, FormatsDifferingOnlyInRolapPropertiesAreUnequal)
     const KvlSqlFormat runTime(OrvelRuntimeFormat);
     const KvlSqlFormat rolap(RolapRunTimeFormat);
     EXPECT_TRUE(runTime != rolap);
-    EXPECT_TRUE(runTime == runTime);
+    // Equal options make equal formats, however each was reached.
+    KvlSqlFormat reached(RolapRunTimeFormat);
+    reached = OrvelRuntimeFormat;
+    EXPECT_TRUE(reached == runTime);
+    EXPECT_FALSE(reached != runTime);
+    reached = RolapRunTimeFormat;
+    EXPECT_TRUE(reached == rolap);
     EXPECT_TRUE(KvlSqlFormat() == runTime);
 }
 

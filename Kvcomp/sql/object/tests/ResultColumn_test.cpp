@@ -3,6 +3,7 @@
 // and select items shared, copied and archived.
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
+#include "AssistantTestSupport.h"
 
 #include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
@@ -11,6 +12,7 @@
 #include <DulGrammarCodes.h>
 #include <DulProfileInfo.h>
 #include <DulResultColumn.h>
+#include <DulSelectClause.h>
 #include <DulTableAlias.h>
 #include <DulVariable.h>
 #include <DulVariableManager.h>
@@ -91,6 +93,11 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
         {"{d '2020-01-31'}", SqlDate, 0},
         {"{fn CURDATE()}", SqlDate, 0},
         {"YEAR('1999-12-31')", SqlBigInt, 0},
+        // A function whose result is a number has that type, whatever its argument.
+        {"LENGTH(O.NAME)", SqlInteger, 1},
+        {"{fn LENGTH(O.NAME)}", SqlInteger, 1},
+        {"LOCATE('e', O.NAME)", SqlInteger, 1},
+        {"UCASE(O.NAME)", SqlVarChar, 1},
         {"CONVERT(O.ID, SQL_CHAR)", SqlChar, 1},
         {"CASE WHEN O.ID = 1 THEN 'one' ELSE O.NAME END", SqlChar, 2},
         {"CASE O.ID WHEN 1 THEN O.NAME ELSE 'two' END", SqlChar, 2},
@@ -113,6 +120,57 @@ TEST_F(ResultColumnTest, ExpressionsResolveTheirNamesAndKnowTheirTypes)
     DulResultColumn mismatch(CString("CASE WHEN O.ID = 1 THEN 'x' ELSE 2 END"), From());
     mismatch.GetResultType(mismatch.GetParse());
     EXPECT_EQ(mismatch.GetSqlError()->Message(), 22370u);
+}
+
+// The tests of an expression's shape, and its references found from a
+// place in their list on.
+TEST_F(ResultColumnTest, ShapesAndReferencesAnswerTheirTests)
+{
+    const struct {
+        const char* text;
+        int literalKind; // 0: not a literal
+        int single;
+        int function;
+        int distinct;
+    } cases[] = {
+        {"1", DulGrammar::Number, 0, 0, 0},
+        {"'a'", DulGrammar::StringLiteral, 0, 0, 0},
+        {"O.ID", 0, 0, 0, 0},
+        {"COUNT(DISTINCT O.ID)", 0, 1, DulSelectClause::Count, 1},
+        {"COUNT(O.NAME)", 0, 1, DulSelectClause::Count, 0},
+        {"SUM(O.AMT + O.ID)", 0, 0, DulSelectClause::Sum, 0},
+        {"MAX(O.NAME)", 0, 1, DulSelectClause::Maximum, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulResultColumn column(CString(c.text), From());
+        ASSERT_FALSE(column.GetSqlError()->HasError()) << MessageOf(*column.GetSqlError());
+        int kind = -1;
+        DulAbstractSyntaxTree* literal = nullptr;
+        EXPECT_EQ(column.IsLiteral(kind), c.literalKind != 0);
+        EXPECT_EQ(kind, c.literalKind);
+        EXPECT_EQ(column.IsLiteral(literal), c.literalKind != 0);
+        EXPECT_EQ(literal != nullptr ? literal->GetType() : 0, c.literalKind != 0 ? DulGrammar::Literal : 0);
+        int function = -1, distinct = -1;
+        EXPECT_EQ(column.IsSingleSummaryColumn(function, distinct), c.single);
+        EXPECT_EQ(function, c.function);
+        EXPECT_EQ(column.IsDistinctColumn(), c.distinct);
+        EXPECT_FALSE(column.IsAssociativeJoinColumn());
+    }
+
+    DulResultColumn sum(CString("O.ID + O.AMT * O.ID"), From());
+    ASSERT_EQ(sum.GetNumberOfColumnReferences(), 3);
+    const DulColumnReference& id = *sum.GetColumnReferenceAt(0);
+    EXPECT_EQ(sum.FindColumnReference(id, 0), 0);
+    EXPECT_EQ(sum.FindColumnReference(id, 1), 2);
+    EXPECT_EQ(sum.FindColumnReference(id, 3), -1);
+    EXPECT_EQ(sum.FindColumnReference(*sum.GetColumnReferenceAt(1), 0), 1);
+    EXPECT_EQ(sum.FindColumnReference(*DulResultColumn(CString("O.NAME"), From()).GetColumnReferenceAt(0), 0), -1);
+
+    ObjectModelTexts texts;
+    DulResultColumn all(CString("O.*"), From());
+    EXPECT_EQ(MessageOf(*all.GetSqlError()), "O.* is not supported");
+    EXPECT_EQ(Str(all.GetSqlError()->GetSqlText()), "O.*");
 }
 
 // The texts are written from the column's own tree without a copy: each

@@ -3,8 +3,11 @@
 // functions, texts that run with the FROM clause, archives and bad input.
 #include "ArchiveTestSupport.h"
 #include "RefsSqliteFixture.h"
+#include "AssistantTestSupport.h"
 
+#include <DulAbstractSyntaxTree.h>
 #include <DulColumnReference.h>
+#include <DulFormatInfo.h>
 #include <DulResultColumn.h>
 #include <DulSelectClause.h>
 #include <DulTableAlias.h>
@@ -15,6 +18,7 @@
 #include <mfc/CException.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -132,6 +136,8 @@ TEST_F(SelectClauseTest, UnknownNamesAndBadTextsLeaveTheListAsItWas)
         EXPECT_EQ(Texts(), before);
     }
     EXPECT_EQ(Select().SetText("*")->Message(), 22098u);
+    ObjectModelTexts texts;
+    EXPECT_EQ(MessageOf(*Select().SetText("O.*")), "O.* is not supported");
     // Added on its own, an unknown name becomes a literal of itself.
     ASSERT_FALSE(Select().AddColumn("UNKNOWN", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0)->HasError());
     EXPECT_EQ(Texts(), before + "'UNKNOWN'#3;");
@@ -264,6 +270,45 @@ TEST_F(SelectClauseTest, ALinkToAColumnOfAnotherTableRefusesTheArchive)
         EXPECT_FALSE(LoadBytes(bytes, [&](CArchive& ar) { c.part(back, ar); }));
         EXPECT_EQ(text(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The select-all form cleared leaves an empty list; the formats come out as
+// copies the caller owns; a list without associative-join columns leaves a
+// tree as it was.
+TEST_F(SelectClauseTest, SelectAllClearsAndFormatsComeOutAsCopies)
+{
+    Select().SetSelectAllColumns();
+    ASSERT_TRUE(Select().IsSelectAllColumns());
+    Select().ClearSelectAllColumns();
+    EXPECT_FALSE(Select().IsSelectAllColumns());
+    EXPECT_EQ(Select().GetNumberOfColumns(), 0);
+
+    ASSERT_FALSE(Select().SetText("O.ID, O.NAME")->HasError()) << MessageOf(*Select().GetSqlError());
+    DulFormatInfo format = Select().ColumnAt(1)->FormatInfo();
+    format.SetHeadingText("Customer");
+    Select().ColumnAt(1)->SetFormatInfo(format);
+    CPtrArray formats;
+    ASSERT_EQ(Select().GetFormatList(formats), 2);
+    ASSERT_EQ(formats.GetSize(), 2);
+    auto* copy = static_cast<DulFormatInfo*>(formats[1]);
+    EXPECT_EQ(Str(copy->HeadingText()), "Customer");
+    copy->SetHeadingText("changed");
+    EXPECT_EQ(Str(Select().ColumnAt(1)->FormatInfo().HeadingText()), "Customer");
+    for (int i = 0; i < formats.GetSize(); ++i)
+        delete static_cast<DulFormatInfo*>(formats[i]);
+
+    std::unique_ptr<DulAbstractSyntaxTree> tree(new DulAbstractSyntaxTree(*Select().GetParse(), 0));
+    DulSqlError error;
+    Select().ResolveAssociativeJoins(tree.get(), error);
+    EXPECT_FALSE(error.HasError());
+    CString before, after;
+    Select().GetParse()->GetString(before, 0, 0);
+    tree->GetString(after, 0, 0);
+    EXPECT_EQ(Str(after), Str(before));
 }
 
 } // namespace

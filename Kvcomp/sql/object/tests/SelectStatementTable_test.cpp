@@ -4,6 +4,8 @@
 // rows of the statement as written by hand.
 #include "RefsSqliteFixture.h"
 
+#include "AssistantTestSupport.h"
+
 #include "ArchiveTestSupport.h"
 
 #include <DulDataSourceReference.h>
@@ -52,6 +54,27 @@ const Case kStatements[] = {
     {"SELECT ID, AMT * 2 FROM ORDERS ORDER BY 2, 1 DESC", ""},
     {"SELECT ID, NAME FROM ORDERS UNION ALL SELECT ID, CITY FROM CUSTOMERS ORDER BY 2 DESC, 1", ""},
     {"SELECT \"FROM\" FROM \"SELECT\"", ""},
+    // A function whose result is a number compares with a number.
+    {"SELECT ID FROM ORDERS WHERE LENGTH(NAME) = 3", ""},
+    // Join conditions keep their meaning.
+    {"SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID AND C.CITY = 'Rome' OR O.ID = 2", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID AND (C.CITY = 'Rome' OR O.ID = 1)", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN (CUSTOMERS C INNER JOIN ORDERS_COPY P ON C.ID <> P.ID) "
+     "ON O.ID = C.ID", ""},
+    // A correlated name stays the outer table's.
+    {"SELECT O.ID FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = O.ID)", ""},
+    {"SELECT O.NAME FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE O.ID = C.ID)", ""},
+    {"SELECT C.CITY FROM CUSTOMERS C WHERE EXISTS (SELECT 1 FROM ORDERS O WHERE O.ID = C.ID AND O.AMT > 15)", ""},
+};
+
+// Statements whose archive form does not hold them whole yet (one join
+// type per member, GROUP BY by column names, a later member's FROM on the
+// first member's table): they keep their meaning through their texts.
+const Case kTextOnlyStatements[] = {
+    {"SELECT LENGTH(NAME), COUNT(*) FROM ORDERS GROUP BY LENGTH(NAME)", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN CUSTOMERS C ON O.ID = C.ID "
+     "LEFT OUTER JOIN ORDERS_COPY P ON P.ID = O.ID", ""},
+    {"SELECT ID FROM ORDERS WHERE ID = 1 UNION SELECT ID FROM ORDERS WHERE ID = 2", ""},
 };
 
 // Rows in a fixed order, so UNION results compare whatever order SQLite
@@ -82,7 +105,9 @@ protected:
 
 TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
 {
-    for (const Case& c : kStatements) {
+    std::vector<Case> cases(std::begin(kStatements), std::end(kStatements));
+    cases.insert(cases.end(), std::begin(kTextOnlyStatements), std::end(kTextOnlyStatements));
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::unique_ptr<DulSelectStatement> statement = Parsed(c.text);
         CString system, formatted, runTime, edit;
@@ -171,6 +196,39 @@ TEST_F(SelectStatementTableTest, HostileTextsAreRefusedOrKeepTheirShape)
     EXPECT_NE(RefsRows("SELECT ID FROM ORDERS"), "<failed>");
 }
 
+// What the statement cannot hold as written is refused with a message
+// naming it, never kept with another meaning.
+TEST_F(SelectStatementTableTest, StatementsThatCannotBeKeptAsWrittenAreRefused)
+{
+    ObjectModelTexts texts;
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"SELECT NAME, COUNT(*) FROM ORDERS GROUP BY 1",
+         "GROUP BY < 1 > names a position in the select list. Group by the column or expression itself."},
+        {"SELECT NAME FROM ORDERS GROUP BY NAME, 2",
+         "GROUP BY < 2 > names a position in the select list. Group by the column or expression itself."},
+        {"SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON O.ID = C.ID OR C.ID = 2",
+         "The join condition < O.ID = C.ID OR C.ID = 2 > cannot be kept as written: a join condition joins "
+         "comparisons with AND, without OR or NOT."},
+        {"SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON NOT (O.ID = C.ID)",
+         "The join condition < NOT( O.ID = C.ID ) > cannot be kept as written: a join condition joins "
+         "comparisons with AND, without OR or NOT."},
+        {"SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN (CUSTOMERS C INNER JOIN ORDERS_COPY P ON C.ID = P.ID) "
+         "ON O.ID = C.ID",
+         "The join of < CUSTOMERS C INNER JOIN ORDERS_COPY P ON C.ID = P.ID > cannot be kept as written: an outer "
+         "join of joins in parentheses. Write the joins one after another."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DulSelectStatement statement(nullptr, m_globals.get(), m_manager.get());
+        ASSERT_FALSE(statement.SetText(c.text)->HasError()) << MessageOf(*statement.GetSqlError());
+        ASSERT_TRUE(statement.Validate(0)->HasError());
+        EXPECT_EQ(MessageOf(*statement.GetSqlError()), c.message);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -224,6 +282,27 @@ TEST_F(SelectStatementTableTest, StatementsComeBackFromTheirArchives)
         loaded.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
         EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(c.text)));
     }
+}
+
+// A statement given its text and stored before any validation writes and
+// loads that whole text.
+TEST_F(SelectStatementTableTest, AStatementNotYetValidatedKeepsItsWholeText)
+{
+    const char* text = "SELECT ID, NAME FROM ORDERS WHERE ID > 0 ORDER BY NAME DESC";
+    DulSelectStatement statement(nullptr, m_globals.get(), m_manager.get());
+    ASSERT_FALSE(statement.SetText(text)->HasError()) << MessageOf(*statement.GetSqlError());
+    CString system;
+    statement.GetSystemText(system);
+    EXPECT_EQ(RefsRows(Str(system)), RefsRows(text)) << Str(system);
+
+    DulSelectStatement loaded;
+    ASSERT_TRUE(LoadObject(loaded, StoreObject(statement)));
+    loaded.Initialize(m_globals.get(), nullptr, m_manager.get());
+    ASSERT_FALSE(loaded.Validate(0)->HasError()) << MessageOf(*loaded.GetSqlError());
+    CString runTime;
+    DulSqlError error;
+    loaded.GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+    EXPECT_EQ(RefsRows(Str(runTime)), RefsRows(text)) << Str(runTime);
 }
 
 TEST_F(SelectStatementTableTest, RepeatedHandlesAreRenumberedAndNamed)

@@ -527,6 +527,23 @@ TEST_F(SelectStatementTest, ATableJoinAndSortKeysEditedThroughTheStatementRun)
     EXPECT_EQ(RefsRows(RunTimeText(Statement())),
               RefsRows("SELECT O.ID, C.CITY FROM ORDERS O, CUSTOMERS C WHERE O.ID = C.ID ORDER BY 1"));
 
+    // A table added to the clause with its join and no column of its own
+    // stays through the next validation.
+    Parse("SELECT O.ID FROM ORDERS O");
+    DulFromClause joined;
+    Statement().GetFromClause(joined, 0);
+    CString alias;
+    ASSERT_FALSE(joined.AddTable("", Null(), Null(), DulString("CUSTOMERS"), Null(), Null(), "C", alias, -1)
+                     ->HasError()) << MessageOf(*joined.GetSqlError());
+    Statement().ReplaceFromClause(joined, 0);
+    DulSearchList join;
+    Statement().GetSearchList(join, 0);
+    ASSERT_FALSE(join.AddPredicate("O.ID = C.ID", ConjunctionAnd, 0, -1)->HasError());
+    Statement().ReplaceSearchList(join, 0);
+    ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+    EXPECT_EQ(Statement().FromClause(0).GetNumberOfTables(), 2);
+    EXPECT_EQ(RefsRows(RunTimeText(Statement())), "1;");
+
     Parse("SELECT ID, NAME, AMT FROM ORDERS ORDER BY 1, 2");
     DulOrderByClause& keys = Statement().OrderByClause();
     ASSERT_FALSE(keys.ReplaceColumnAt(0, CString("AMT"), 0)->HasError()) << MessageOf(*keys.GetSqlError());
