@@ -4,6 +4,7 @@
 #include "VariableTestSupport.h"
 
 #include "DulData.h"
+#include "DulPromptVariable.h"
 #include "DulVariable.h"
 
 #include <mfc/Arrays.h>
@@ -261,14 +262,21 @@ TEST_F(DulVariableTest, ChangingTheTypeConvertsTheValues)
 {
     DulVariable numbers("&V", SqlVarChar, ListOfValues, 10, 0, 0, 0, 1);
     numbers.AppendValue("12");
-    numbers.AppendValue("34");
+    numbers.AppendValue(" 34 ");
     numbers.SetVariableAttributes(SqlInteger, 0, 0, 0, 1);
     EXPECT_EQ(numbers.DataType(), SqlInteger);
     EXPECT_EQ(numbers.AllValues(SqlValue, ',', '\'', nullptr), "12,34");
-    DulVariable dates("&D", SqlDate, OneValue);
-    dates.SetValue("2024-02-29");
-    dates.SetVariableAttributes(SqlSmallInt, 0, 0, 0, 1);
-    EXPECT_EQ(dates.GetNumberOfValues(), 0) << "a value that does not convert takes the column with it";
+    for (const char* text : {"ABC", "12abc"}) {
+        DulVariable letters("&L", SqlVarChar, ListOfValues, 10, 0, 0, 0, 1);
+        letters.AppendValue("7");
+        letters.AppendValue(text);
+        letters.SetVariableAttributes(SqlInteger, 0, 0, 0, 1);
+        EXPECT_EQ(letters.GetNumberOfValues(), 0) << text << ": a value that does not convert takes the column with it";
+    }
+    DulPromptVariable prompted(DulVariable("&P", SqlVarChar, OneValue, 10));
+    prompted.SetDefaultValue("ABC");
+    prompted.SetVariableAttributes(SqlDecimal, 0, 5, 2, 1);
+    EXPECT_EQ(prompted.GetNumberOfDefaultValues(), 0) << "default answers follow the same rule";
 }
 
 TEST_F(DulVariableTest, CopiesAreEqualAndDifferencesAreSeen)
