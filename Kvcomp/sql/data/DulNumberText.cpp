@@ -175,7 +175,7 @@ int atod(const char* text, double* out)
     // the process's locale says.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     *out = strtod_l(copy.c_str(), nullptr, cLocale);
-    return 1;
+    return std::isfinite(*out) ? 1 : 0; // 1e999 is too large, not infinity
 }
 
 short atds(const char* text, short precision, short scale, short* out)
