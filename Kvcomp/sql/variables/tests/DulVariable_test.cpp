@@ -67,7 +67,7 @@ TEST_F(DulVariableTest, ValuesReadInEveryFormat)
         {SqlVarChar, "x' OR '1'='1", "x' OR '1'='1", "'x' OR '1'='1'", "'x'' OR ''1''=''1'"},
         {SqlVarChar, "'quoted'and'", "quoted'and", "'quoted'and'", "'quoted''and'"},
         {SqlDate, "1999-12-31", "1999-12-31", "12/31/1999", "{ d '1999-12-31' }"},
-        {SqlTime, "'10:11:12'", "10:11:12", "10:11:12", "{ t '10:11:12' }"},
+        {SqlTime, "'10:11:12'", "10:11:12", "10:11:12 AM", "{ t '10:11:12' }"},
     };
     for (const Case& c : cases) {
         DulVariable variable("&V", c.type, OneValue, 20, 7, 2, 0, 1);
