@@ -133,6 +133,10 @@ static std::string FixedText(const std::string& mantissa, int e)
 
 char* ftoa(double value, short digits, char* out)
 {
+    if (!std::isfinite(value)) {
+        std::strcpy(out, std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+        return out;
+    }
     int e = 0;
     std::string mantissa = Mantissa(value, digits, e);
     std::string text = (digits < e || e < 0) ? ScientificText(mantissa, e) : FixedText(mantissa, e);
