@@ -148,6 +148,18 @@ TEST_F(BiffFiles, Biff2RecordSequenceOfASmallReport)
     EXPECT_EQ(ReadBytes(fFolder.Path("small.xls")), expected);
 }
 
+// A format without a font face names the sheet programs' default font.
+TEST_F(BiffFiles, FontRecordsNameAFont)
+{
+    DulDataContainer data;
+    FillSmall(data);
+    ColumnFormats formats({"Id", "Name"});
+    for (auto format : {DulDataContainer::BIFF2, DulDataContainer::BIFF3, DulDataContainer::BIFF4}) {
+        ASSERT_EQ(SaveDataFile(fFolder.Path("font.xls"), data, formats, format, 1), 1);
+        EXPECT_NE(ReadBytes(fFolder.Path("font.xls")).find("\x05" "Arial"), std::string::npos) << format;
+    }
+}
+
 TEST_F(BiffFiles, LaterVersionsWriteTheirOwnRecords)
 {
     DulDataContainer data;
