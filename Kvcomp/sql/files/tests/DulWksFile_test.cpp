@@ -267,15 +267,16 @@ TEST_F(WorksheetFiles, LibreOfficeOpensTheGenerations)
     const struct {
         Format format;
         const char* name;
-    } files[] = {{DulDataContainer::WKS, "rows.wks"}, {DulDataContainer::WK1, "rows.wk1"},
-                 {DulDataContainer::WK3, "rows.wk3"}, {DulDataContainer::WK4, "rows.wk4"}};
+    } files[] = {{DulDataContainer::WKS, "wks.wks"}, {DulDataContainer::WK1, "wk1.wk1"},
+                 {DulDataContainer::WK3, "wk3.wk3"}, {DulDataContainer::WK4, "wk4.wk4"}};
+    std::string paths;
     for (const auto& f : files) {
         ASSERT_EQ(SaveDataFile(fFolder.Path(f.name), data, formats, f.format, 1), 1);
-        EXPECT_EQ(RunSheets("lo-check " + fFolder.Path(f.name) + " " + fFolder.Path("lo") + " " +
-                            fFolder.Path("values.hex") + " 1 1e-7 drop"),
-                  0)
-            << f.name;
+        paths += " " + fFolder.Path(f.name);
     }
+    EXPECT_EQ(RunSheets("lo-check-many " + fFolder.Path("lo") + " " + fFolder.Path("values.hex") + " 1 1e-7 drop" +
+                        paths),
+              0);
 }
 
 TEST_F(WorksheetFiles, CellsOfEveryKindRead)
