@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_SERIAL(DulRealData, DulData, 1)
 IMPLEMENT_SERIAL(DulFloatData, DulData, 1)
@@ -45,12 +46,16 @@ DulData::DataErrorStatus DulFloatingColumn<Value>::SetValueAt(const char* text, 
     double value = 0.0;
     if (!atod(text, &value))
         return DataInvalid;
-    return StoreValue(static_cast<Value>(value), row);
+    return SetValueAt(value, row);
 }
 
 template <class Value>
 DulData::DataErrorStatus DulFloatingColumn<Value>::SetValueAt(const double& value, long row)
 {
+    // A finite value the type cannot hold is refused; infinities and NaN
+    // stay what they are.
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<Value>::max())
+        return DataInvalid;
     return StoreValue(static_cast<Value>(value), row);
 }
 

@@ -4,6 +4,7 @@
 #include "DulNumberText.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +177,13 @@ Status DulBigIntData::SetValueAt(const char* text, long row)
     for (const char* c = digits; *c; ++c)
         if (!std::isdigit(static_cast<unsigned char>(*c)))
             return DataInvalid;
+    // A value past the signed 64-bit range is refused, never kept as text
+    // that no reader of the column can take.
+    long long value = 0;
+    const char* start = *text == '+' ? text + 1 : text;
+    const char* end = text + std::strlen(text);
+    if (!*digits || std::from_chars(start, end, value).ec != std::errc())
+        return DataInvalid;
     return SetData(text, std::strlen(text), 0, row);
 }
 

@@ -227,19 +227,6 @@ Pattern Resolve(const char* source, int length)
     return pattern;
 }
 
-// The first length bytes of text, never ending inside a character.
-size_t CutAt(const std::string& text, size_t length)
-{
-    size_t end = 0;
-    while (end < text.size()) {
-        size_t next = end + static_cast<size_t>(DulCharLength(text.data() + end, static_cast<int>(text.size() - end)));
-        if (next > length)
-            break;
-        end = next;
-    }
-    return end;
-}
-
 // Puts length bytes into text, in its own buffer when that is large enough.
 void Assign(CString& text, const char* data, size_t length)
 {
@@ -262,10 +249,9 @@ void DulEditMask::FinalizeFormat(const std::string& source, CString& text, short
         text.Empty();
         return;
     }
-    // A text of plain characters only is cut to the width.
+    // The width only decides the fill: what the mask formats is never cut.
     if (source.find_first_of(kDulLayoutCharacters) == std::string::npos) {
-        size_t end = source.size() <= static_cast<size_t>(width) ? source.size() : CutAt(source, width);
-        Assign(text, source.data(), end);
+        Assign(text, source.data(), source.size());
         return;
     }
     Pattern pattern = Resolve(source.data(), static_cast<int>(source.size()));
@@ -275,10 +261,8 @@ void DulEditMask::FinalizeFormat(const std::string& source, CString& text, short
         for (long k = 0; k < missing; ++k)
             fill += pattern.fill;
         pattern.text.insert(static_cast<size_t>(pattern.fillPlace), fill);
-        Assign(text, pattern.text.data(), pattern.text.size());
-        return;
     }
-    Assign(text, pattern.text.data(), CutAt(pattern.text, static_cast<size_t>(width)));
+    Assign(text, pattern.text.data(), pattern.text.size());
 }
 
 void DulEditMask::CheckLoadedCount(long count, long limit) const

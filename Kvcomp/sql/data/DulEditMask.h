@@ -25,8 +25,9 @@ public:
 
     virtual Status GetStatus() const { return fStatus; }
     virtual Type GetType() { return General; }
-    // The cell of row as text; a negative width is the mask's length plus
-    // the column's display size, width 0 an empty text.
+    // The cell of row as text, filled up to the width where the mask has a
+    // fill and never cut; a negative width is the mask's length plus the
+    // column's display size, width 0 an empty text.
     virtual Status ApplyEditMask(CString& text, const DulData& data, long row, short width);
     // Stores a displayed text into the cell of row.
     virtual Status RemoveEditMask(const CString& text, DulData& data, long row);

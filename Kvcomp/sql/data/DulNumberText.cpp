@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <string>
 
 double* stof(short value, short scale, double* out)
@@ -26,15 +27,22 @@ static double RoundedScaled(double value, short scale)
     return x >= 0 ? x + 0.5 : x - 0.5;
 }
 
+// The rounded value when it lies in the type's range (the lowest value
+// included) and has at most precision digits.
+static bool FitsRange(double x, short precision, double low, double high)
+{
+    double whole = std::trunc(x);
+    return whole >= low && whole <= high && std::fabs(whole) < std::pow(10.0, precision);
+}
+
 short ftds(double value, short precision, short scale, short* out)
 {
     double x = RoundedScaled(value, scale);
-    double digitsLimit = std::pow(10.0, precision);
-    if (std::fabs(x) < digitsLimit + 0.5 && std::fabs(x) < 32768.0) {
+    if (FitsRange(x, precision, -32768.0, 32767.0)) {
         *out = static_cast<short>(std::trunc(x));
         return 0;
     }
-    double limit = std::fmin(digitsLimit, 32768.0);
+    double limit = std::fmin(std::pow(10.0, precision), 32768.0);
     *out = static_cast<short>(x >= 0 ? limit - 1 : 1 - limit);
     return -4;
 }
@@ -42,11 +50,11 @@ short ftds(double value, short precision, short scale, short* out)
 short ftdl(double value, short precision, short scale, long* out)
 {
     double x = RoundedScaled(value, scale);
-    double limit = std::fmin(std::pow(10.0, precision), 2147483648.0);
-    if (std::fabs(x) < limit) {
+    if (FitsRange(x, precision, -2147483648.0, 2147483647.0)) {
         *out = static_cast<long>(std::trunc(x));
         return 0;
     }
+    double limit = std::fmin(std::pow(10.0, precision), 2147483648.0);
     *out = static_cast<long>(x >= 0 ? limit - 1 : 1 - limit);
     return std::labs(*out) == 2147483647L ? -6 : -4;
 }
@@ -125,6 +133,10 @@ static std::string FixedText(const std::string& mantissa, int e)
 
 char* ftoa(double value, short digits, char* out)
 {
+    if (!std::isfinite(value)) {
+        std::strcpy(out, std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+        return out;
+    }
     int e = 0;
     std::string mantissa = Mantissa(value, digits, e);
     std::string text = (digits < e || e < 0) ? ScientificText(mantissa, e) : FixedText(mantissa, e);
@@ -163,8 +175,11 @@ int atod(const char* text, double* out)
     *out = 0.0;
     if (copy.find_first_not_of("0123456789+-.Ee") != std::string::npos)
         return 0;
-    *out = std::atof(copy.c_str());
-    return 1;
+    // Read in the C locale: the text's point is the decimal point whatever
+    // the process's locale says.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    *out = strtod_l(copy.c_str(), nullptr, cLocale);
+    return std::isfinite(*out) ? 1 : 0; // 1e999 is too large, not infinity
 }
 
 short atds(const char* text, short precision, short scale, short* out)

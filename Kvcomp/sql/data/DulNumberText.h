@@ -16,8 +16,9 @@ short ftdl(double value, short precision, short scale, long* out);
 // least 24 bytes.
 char* stda(short value, short scale, char* out);
 char* ltda(long value, short scale, char* out);
-// The text of value from its digits significant digits; out holds at least
-// digits + 10 bytes.
+// The text of value from its digits significant digits ("inf", "-inf" or
+// "nan" for a value that is not finite); out holds at least digits + 10
+// bytes.
 char* ftoa(double value, short digits, char* out);
 bool ScanIntStr(const char* text, short* digits);
 int atod(const char* text, double* out);

@@ -45,10 +45,13 @@ void DulBiff2OutputFile::BuildCodePage()
     Record(0x0042, DulSheetBytes().U16(DulSheetCodePage::BiffCodePage()));
 }
 
+// The first column's data font; a font without a face is the sheet
+// programs' own default.
 std::string DulBiff2OutputFile::FontName() const
 {
-    DulFormatInfo* format = FormatInfo(0);
-    return format ? Encoded(format->DataFont().lfFaceName, kFontNameBytes) : std::string();
+    const LOGFONT font = DataFont(0);
+    std::string name = Encoded(font.lfFaceName, kFontNameBytes);
+    return name.empty() ? std::string("Arial") : name;
 }
 
 unsigned DulBiff2OutputFile::AlignmentCode(int alignment)

@@ -10,7 +10,7 @@ DulDbase3OutputFile::DulDbase3OutputFile(CFile* file, DulReportCells* report, co
                                          int startingColumn, int endingColumn, SaveOptions options,
                                          unsigned char version)
     : DulDbase2OutputFile(file, report, columns, startingColumn, endingColumn, options, 1000000000, 128),
-      fVersion(version)
+      fVersion(version), fCodePage(DulSheetCodePage::BiffCodePageName(DulSheetCodePage::BiffCodePage()))
 {
     DulEditMask* mask = nullptr;
     if (fMasks.AllocateMask(mask, "YYYYMMDD", DulEditMask::Date, "NULL", 0, "", "") == DulEditMaskManager::Done)
@@ -33,6 +33,11 @@ int DulDbase4OutputFile::IsValidChar(int c)
     return c >= 34 && c <= 126 && !strchr("().[]`|", c);
 }
 
+namespace {
+constexpr unsigned char kNumberLength = 19;
+constexpr unsigned char kApproximateDecimals = 6;
+} // namespace
+
 // Numbers of more than 19 characters become text fields; dates are D.
 DulDbaseField DulDbase3OutputFile::FieldOf(int column)
 {
@@ -40,7 +45,12 @@ DulDbaseField DulDbase3OutputFile::FieldOf(int column)
     if (Report()->TotalDataRows() <= 0)
         return field;
     int category = Report()->CellTypeCategory(column, 0);
-    if (category == DulData::CategoryNumeric && field.length > 19) {
+    if (category == DulData::CategoryNumeric && IsApproximate(Report()->ColumnDataType(column))) {
+        // Floating values take the widest number field, with decimals so
+        // that readers take them as fractions, not as integers.
+        field.length = kNumberLength;
+        field.decimals = kApproximateDecimals;
+    } else if (category == DulData::CategoryNumeric && field.length > kNumberLength) {
         field.type = 'C';
         field.decimals = 0;
     } else if (category == DulData::CategoryDate) {
@@ -48,6 +58,12 @@ DulDbaseField DulDbase3OutputFile::FieldOf(int column)
         field.length = 8;
     }
     return field;
+}
+
+// A character the code page lacks is written as "?".
+std::string DulDbase3OutputFile::FieldBytes(const std::string& text, unsigned short width) const
+{
+    return fCodePage.FromUtf8(text.c_str(), width);
 }
 
 void DulDbase3OutputFile::WriteHeaderSpace()
@@ -90,5 +106,6 @@ void DulDbase3OutputFile::WriteHeader()
     PutWord(header + 6, GetOutputRowCount() >> 16);
     PutWord(header + 8, 32 * fFields + 33);
     PutWord(header + 10, RecordLength());
+    header[29] = DulDbaseLanguageByte(DulSheetCodePage::BiffCodePage());
     Write(reinterpret_cast<const char*>(header), sizeof header);
 }

@@ -4,6 +4,8 @@
 
 #include <DulString.h>
 
+#include <charconv>
+
 namespace {
 
 // The zero filler of a null date, time or timestamp.
@@ -16,7 +18,34 @@ void AppendPadded(std::string& record, const std::string& text, unsigned short w
     record.append(width - n, ' ');
 }
 
+// The text of a floating value with as many significant digits as fit the
+// width, in the C locale; empty when none fits.
+std::string FittedText(double value, unsigned short width)
+{
+    char text[40];
+    for (int digits = 15; digits > 0; --digits) {
+        auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        if (error == std::errc() && end - text <= width)
+            return std::string(text, end);
+    }
+    return std::string();
+}
+
 } // namespace
+
+bool DulDbase2OutputFile::IsApproximate(SqlDataType type)
+{
+    return type == SqlDouble || type == SqlFloat || type == SqlReal;
+}
+
+std::string DulDbase2OutputFile::FittedApproximate(int column, long row, unsigned short width)
+{
+    double value = 0.0;
+    int isNull = 0;
+    if (Report()->GetDataAt(column, row, value, isNull) != DulData::DataOk || isNull)
+        return std::string();
+    return FittedText(value, width);
+}
 
 void DulDbase2OutputFile::AppendRecord(std::string& record, long row)
 {
@@ -36,7 +65,9 @@ void DulDbase2OutputFile::AppendField(std::string& record, int column, long row,
         record.append(width > 0 ? width - 1u : 0u, ' ');
         break;
     case DulData::CategoryDate:
-        AppendText(record, column, row, width, fDateMask, true);
+        // A null D field is blanks, as dBASE readers take it; the text dates
+        // of dBASE II and fixed-width files are zeros.
+        AppendText(record, column, row, width, fDateMask, !fDateMask);
         break;
     case DulData::CategoryTime:
     case DulData::CategoryTimeStamp:
@@ -48,12 +79,13 @@ void DulDbase2OutputFile::AppendField(std::string& record, int column, long row,
 }
 
 // Right-aligned, with the column's decimals; a number wider than its field
-// fills it with asterisks, so the record never shifts.
+// fills it with asterisks, so the record never shifts. A null number is
+// blanks, as the readers take it, never 0.
 void DulDbase2OutputFile::AppendNumber(std::string& record, int column, long row, unsigned short width)
 {
     DulString cell(" ");
     cell.SetNull(1);
-    std::string text = "0";
+    std::string text;
     if (Report()->GetDataAt(column, row, cell, nullptr) == DulData::DataOk && !cell.IsNull())
         text = static_cast<const char*>(cell);
     size_t point = text.find('.');
@@ -62,6 +94,8 @@ void DulDbase2OutputFile::AppendNumber(std::string& record, int column, long row
         if (decimals < Report()->ColumnScale(column))
             text.append(Report()->ColumnScale(column) - decimals, '0');
     }
+    if (text.size() > width && IsApproximate(Report()->ColumnDataType(column)))
+        text = FittedApproximate(column, row, width);
     if (text.size() > width)
         text.assign(width, '*');
     record.append(width - text.size(), ' ');
@@ -78,20 +112,20 @@ void DulDbase2OutputFile::AppendLogical(std::string& record, int column, long ro
         record += value ? 'T' : 'F';
 }
 
-// Left-aligned and cut to the width on a character boundary. A null date,
-// time or timestamp is zeros; its text is asked for without the mask first,
-// as a mask would give its own null text.
+// Left-aligned and cut to the width on a character boundary. A null cell
+// is zeros where zeroWhenNull says so, else blanks; its text is asked for
+// without the mask first, as a mask would give its own null text.
 void DulDbase2OutputFile::AppendText(std::string& record, int column, long row, unsigned short width,
                                      DulEditMask* mask, bool zeroWhenNull)
 {
     DulString cell(" ");
     cell.SetNull(1);
     DulData::DataErrorStatus status = Report()->GetDataAt(column, row, cell, nullptr);
-    if (zeroWhenNull && (status != DulData::DataOk || cell.IsNull())) {
-        AppendPadded(record, kZeros, width);
+    if (status != DulData::DataOk || cell.IsNull()) {
+        AppendPadded(record, zeroWhenNull ? kZeros : std::string(), width);
         return;
     }
     if (mask && status == DulData::DataOk)
         status = Report()->GetDataAt(column, row, cell, mask);
-    AppendPadded(record, status == DulData::DataOk ? std::string(cell) : std::string(), width);
+    AppendPadded(record, status == DulData::DataOk ? FieldBytes(std::string(cell), width) : std::string(), width);
 }

@@ -6,7 +6,9 @@
 #include "DulEditMaskManager.h"
 #include "DulInputFile.h"
 #include "DulOutputFile.h"
+#include "DulSheetText.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ protected:
     virtual void ReadHeader(const unsigned char* header, unsigned long& records, unsigned& headerLength,
                             unsigned& recordLength) const;
     virtual DulDbaseField ReadDescriptor(const unsigned char* descriptor) const;
+    // The code page the header declares for the texts; 0 when it declares none.
+    virtual unsigned DeclaredCodePage(const unsigned char*) const { return 0; }
 
 private:
     bool ReadDescriptors(unsigned long limit);
@@ -49,8 +53,11 @@ private:
     void SetColumnInfo(const DulDbaseField& field);
     void SetValueToDataContainer(int column, const char* buffer, unsigned length);
     void ReadRecord(const std::string& record);
+    std::string TextOf(const char* bytes) const;
 
     Layout fLayout;
+    std::unique_ptr<DulSheetCodePage> fCodePage;
+    bool fTextsDeclared = false;
     std::vector<DulDbaseField> fFields;
     unsigned long fRecords = 0;
     unsigned fHeaderLength = 0;
@@ -68,7 +75,14 @@ protected:
     void ReadHeader(const unsigned char* header, unsigned long& records, unsigned& headerLength,
                     unsigned& recordLength) const override;
     DulDbaseField ReadDescriptor(const unsigned char* descriptor) const override;
+    unsigned DeclaredCodePage(const unsigned char* header) const override;
 };
+
+// The code page that a dBASE III or IV header's language byte declares; 0
+// for a byte that declares none.
+unsigned DulDbaseCodePage(unsigned char languageByte);
+// The language byte of a Windows code page; 0 for one without.
+unsigned char DulDbaseLanguageByte(unsigned codePage);
 
 class KVSQL_EXPORT DulDbase4InputFile : public DulDbase3InputFile {
 public:
@@ -114,9 +128,18 @@ protected:
     // The name of the column's field: letters and digits of its heading,
     // at most 10 bytes, unique among the fields already named.
     std::string FieldName(int column);
+    // The bytes a text field holds for the UTF-8 text, cut to the width
+    // where the format cuts: the text itself unless the file declares a
+    // code page.
+    virtual std::string FieldBytes(const std::string& text, unsigned short) const { return text; }
+
+    // DOUBLE, FLOAT and REAL.
+    static bool IsApproximate(SqlDataType type);
 
 private:
     void AppendNumber(std::string& record, int column, long row, unsigned short width);
+    // A floating cell too wide for its field with fewer significant digits.
+    std::string FittedApproximate(int column, long row, unsigned short width);
     void AppendLogical(std::string& record, int column, long row);
     void AppendText(std::string& record, int column, long row, unsigned short width, DulEditMask* mask,
                     bool zeroWhenNull);
@@ -147,11 +170,14 @@ protected:
     void WriteDescriptorsEnd() override;
     void WriteHeader() override;
     unsigned RecordLimit() const override { return 4000; }
+    // Texts are written in the user's code page, which the header declares.
+    std::string FieldBytes(const std::string& text, unsigned short width) const override;
 
 private:
     unsigned char fVersion;
     unsigned fFields = 0;
     DulEditMaskManager fMasks;
+    DulSheetCodePage fCodePage;
 };
 
 class KVSQL_EXPORT DulDbase4OutputFile : public DulDbase3OutputFile {

@@ -1,4 +1,5 @@
 #include "DulDbaseFile.h"
+#include "DulTextChecks.h"
 
 #include <mfc/CFile.h>
 
@@ -87,6 +88,11 @@ void DulDbase3InputFile::ReadHeader(const unsigned char* header, unsigned long& 
     recordLength = Word(header + 10);
 }
 
+unsigned DulDbase3InputFile::DeclaredCodePage(const unsigned char* header) const
+{
+    return DulDbaseCodePage(header[29]);
+}
+
 // The name ends at its first zero byte, within its 11 bytes.
 static std::string FieldName(const unsigned char* descriptor)
 {
@@ -153,6 +159,12 @@ int DulDbase2InputFile::PrepareForInput()
     if (!ReadStart(File(), header, fLayout.headerSize))
         return 0;
     ReadHeader(header, fRecords, fHeaderLength, fRecordLength);
+    // Without a declared code page, a text that is not UTF-8 is read in the
+    // user's code page.
+    const unsigned codePage = DeclaredCodePage(header);
+    fTextsDeclared = codePage != 0;
+    fCodePage = std::make_unique<DulSheetCodePage>(
+        DulSheetCodePage::BiffCodePageName(codePage ? codePage : DulSheetCodePage::BiffCodePage()));
     unsigned long limit = std::min<unsigned long>(fLayout.dataStart ? fLayout.dataStart : fHeaderLength, fileSize);
     if (!ReadDescriptors(limit) || !LayoutIsSound(fileSize))
         return 0;
@@ -175,7 +187,7 @@ void DulDbase2InputFile::SetValueToDataContainer(int column, const char* buffer,
     work[length] = '\0';
     char type = fFields[static_cast<size_t>(column)].type;
     if (type != 'N' && type != 'L') {
-        SetDataValue(work, column);
+        SetDataValue(TextOf(work).c_str(), column);
         return;
     }
     // Writers store a null number or logical as blanks.
@@ -188,6 +200,15 @@ void DulDbase2InputFile::SetValueToDataContainer(int column, const char* buffer,
         SetDataValue(static_cast<short>(strchr("TtYy", text[0]) ? 1 : 0), column);
     else
         SetDataValue(text.c_str(), column);
+}
+
+std::string DulDbase2InputFile::TextOf(const char* bytes) const
+{
+    DulUtf8TextCheck check;
+    size_t length = std::strlen(bytes);
+    if (!fTextsDeclared && check.Take(bytes, length) && check.Complete())
+        return bytes;
+    return fCodePage->ToUtf8(bytes, length);
 }
 
 void DulDbase2InputFile::ReadRecord(const std::string& record)

@@ -7,15 +7,19 @@
 #include "DulOutputFile.h"
 #include "DulPreParser.h"
 
+#include <memory>
 #include <string>
 
 class DulDelimitedFields;
+class DulSheetCodePage;
 
 class KVSQL_EXPORT DulDelimittedTextInputFile : public DulInputFile {
 public:
-    // Well-formed UTF-8 without control bytes (TAB, CR and LF allowed, a
-    // Ctrl-Z only as the very last byte); an empty file is text.
+    // Text without control bytes (TAB, CR and LF allowed, a Ctrl-Z only as
+    // the very last byte): UTF-8, or else the user's code page, which is
+    // read into UTF-8; an empty file is text.
     static int IsFileFormat(CFile* file);
+    ~DulDelimittedTextInputFile() override;
 
     int PrepareForInput() override;
     int ReadInputData() override;
@@ -33,8 +37,11 @@ private:
     void StoreField(DulDelimitedFields& fields, int column);
     void FinishLine(DulDelimitedFields& fields, int column);
     void Rewind();
+    void ChooseEncoding();
+    std::string FieldText(const DulDelimitedFields& fields) const;
 
     char fDelimiter;
+    std::unique_ptr<DulSheetCodePage> fCodePage; // none for UTF-8
     int fHighestIndex = 0;
     std::string fBlock;
     size_t fBlockPosition = 0;

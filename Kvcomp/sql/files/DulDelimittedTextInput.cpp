@@ -1,5 +1,6 @@
 #include "DulDelimitedFields.h"
 #include "DulDelimittedTextFile.h"
+#include "DulSheetText.h"
 #include "DulTextChecks.h"
 
 #include "DulProfileInfo.h"
@@ -25,19 +26,33 @@ DulDelimitedFields::Event NextField(DulDelimitedFields& fields, Reader read)
     }
     return DulDelimitedFields::Continue;
 }
+
+// Whether the file from its current position is well-formed UTF-8 text.
+bool IsUtf8Text(CFile* file)
+{
+    DulUtf8TextCheck check;
+    std::string block(kBlockSize, '\0');
+    for (;;) {
+        UINT n = file->Read(block.data(), kBlockSize);
+        if (!check.Take(block.data(), n))
+            return false;
+        if (n < kBlockSize)
+            return check.Complete();
+    }
+}
 } // namespace
 
 int DulDelimittedTextInputFile::IsFileFormat(CFile* file)
 {
     file->Seek(0, CFile::begin);
-    DulUtf8TextCheck check;
+    DulCodePageTextCheck check;
     std::string block(kBlockSize, '\0');
     for (;;) {
         UINT n = file->Read(block.data(), kBlockSize);
         if (!check.Take(block.data(), n))
             return 0;
         if (n < kBlockSize)
-            return check.Complete();
+            return 1;
     }
 }
 
@@ -46,6 +61,8 @@ DulDelimittedTextInputFile::DulDelimittedTextInputFile(CFile* file, DulDataConta
     : DulInputFile(file, container, options), fDelimiter(delimiter)
 {
 }
+
+DulDelimittedTextInputFile::~DulDelimittedTextInputFile() = default;
 
 DulCsvInputFile::DulCsvInputFile(CFile* file, DulDataContainer* container, ReadOptions options)
     : DulDelimittedTextInputFile(file, container, options, DulProfileInfo::ListSeparator()[0])
@@ -107,8 +124,29 @@ void DulDelimittedTextInputFile::AddColumns()
                                SearchSearchable);
 }
 
+// A file that is not UTF-8 is text in the user's code page; a UTF-8 mark
+// at the start is no part of the first field.
+void DulDelimittedTextInputFile::ChooseEncoding()
+{
+    char mark[kDulUtf8MarkLength] = {};
+    File()->Seek(static_cast<LONG>(StartPosition()), CFile::begin);
+    if (File()->Read(mark, sizeof mark) == sizeof mark && std::equal(mark, mark + sizeof mark, kDulUtf8Mark))
+        SetStartPosition(StartPosition() + kDulUtf8MarkLength);
+    File()->Seek(static_cast<LONG>(StartPosition()), CFile::begin);
+    if (!IsUtf8Text(File()))
+        fCodePage = std::make_unique<DulSheetCodePage>(
+            DulSheetCodePage::BiffCodePageName(DulSheetCodePage::BiffCodePage()));
+    Rewind();
+}
+
+std::string DulDelimittedTextInputFile::FieldText(const DulDelimitedFields& fields) const
+{
+    return fCodePage ? fCodePage->ToUtf8(fields.Text().data(), fields.Text().size()) : fields.Text();
+}
+
 int DulDelimittedTextInputFile::PrepareForInput()
 {
+    ChooseEncoding();
     fHighestIndex = CountColumns();
     Rewind();
     AddColumns();
@@ -130,7 +168,7 @@ int DulDelimittedTextInputFile::ReadHeadings()
         if (event == DulDelimitedFields::Stop)
             return 1;
         if (column <= fHighestIndex)
-            Container()->SetColumnHeading(column++, fields.Text().c_str());
+            Container()->SetColumnHeading(column++, FieldText(fields).c_str());
         fields.Clear();
         if (event == DulDelimitedFields::LineEnd)
             return 1;
@@ -138,7 +176,7 @@ int DulDelimittedTextInputFile::ReadHeadings()
     if (fields.InQuotes())
         return 0;
     if (fields.Started() && column <= fHighestIndex)
-        Container()->SetColumnHeading(column, fields.Text().c_str());
+        Container()->SetColumnHeading(column, FieldText(fields).c_str());
     return 1;
 }
 
@@ -151,7 +189,7 @@ void DulDelimittedTextInputFile::StoreField(DulDelimitedFields& fields, int colu
     if (fields.Text().empty())
         SetDataNull(column);
     else
-        SetDataValue(fields.Text().c_str(), column);
+        SetDataValue(FieldText(fields).c_str(), column);
 }
 
 void DulDelimittedTextInputFile::FinishLine(DulDelimitedFields& fields, int column)

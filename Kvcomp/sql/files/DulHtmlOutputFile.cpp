@@ -53,9 +53,9 @@ void DulHtmlOutputFile::WriteHtmlHeader()
         if (!format)
             continue;
         Write(("  TH.h" + std::to_string(c) + " ").c_str());
-        WriteStyle(format->HeadingFont(), format->HeadingColor(), format->HeadingAlignment());
+        WriteStyle(HeadingFont(c), format->HeadingColor(), format->HeadingAlignment());
         Write(("  TD.c" + std::to_string(c) + " ").c_str());
-        WriteStyle(format->DataFont(), format->DataColor(), format->DataAlignment());
+        WriteStyle(DataFont(c), format->DataColor(), format->DataAlignment());
     }
     Write("</STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
 }
@@ -63,13 +63,6 @@ void DulHtmlOutputFile::WriteHtmlHeader()
 void DulHtmlOutputFile::WriteStyle(const LOGFONT& font, COLORREF colour, int alignment)
 {
     Write((StyleBlock(font, colour, alignment, fPixelsPerInch) + "\r\n").c_str());
-}
-
-const LOGFONT& DulHtmlOutputFile::HeadingFont(int column) const
-{
-    static const LOGFONT none = {};
-    DulFormatInfo* format = FormatInfo(column);
-    return format ? format->HeadingFont() : none;
 }
 
 double DulHtmlOutputFile::ColumnWidth(int column) const

@@ -50,7 +50,6 @@ private:
     CString HeaderLine(int i) const;
     CString Title() const;
     void WriteHeadingRow();
-    const LOGFONT& HeadingFont(int column) const;
     double ColumnWidth(int column) const;
 
     unsigned long fRowsWritten = 0;

@@ -9,6 +9,7 @@
 
 #include <mfc/CFile.h>
 
+#include <cstring>
 #include <memory>
 
 DulOutputFile::DulOutputFile(CFile* file, DulReportCells* report, const CPtrArray& columns, int startingColumn,
@@ -24,6 +25,41 @@ DulFormatInfo* DulOutputFile::FormatInfo(int column) const
     if (column < 0 || column >= fColumns->GetSize())
         return nullptr;
     return static_cast<DulFormatInfo*>(fColumns->GetAt(column));
+}
+
+namespace {
+
+// A font never set (all zero) is the profile's default font, which is read
+// when a file first needs it; a set font without a size or a face takes
+// those of the default.
+LOGFONT Completed(const LOGFONT& font, bool heading)
+{
+    static const bool loaded = (DulFormatInfo::SetDefaultFonts(), true);
+    (void)loaded;
+    const LOGFONT& defaults = heading ? DulFormatInfo::IniRowFont() : DulFormatInfo::IniDataFont();
+    static const LOGFONT unset = {};
+    if (std::memcmp(&font, &unset, sizeof font) == 0)
+        return defaults;
+    LOGFONT completed = font;
+    if (completed.lfHeight == 0)
+        completed.lfHeight = defaults.lfHeight;
+    if (completed.lfFaceName[0] == '\0')
+        std::memcpy(completed.lfFaceName, defaults.lfFaceName, sizeof completed.lfFaceName);
+    return completed;
+}
+
+} // namespace
+
+LOGFONT DulOutputFile::HeadingFont(int column) const
+{
+    DulFormatInfo* format = FormatInfo(column);
+    return Completed(format ? format->HeadingFont() : LOGFONT{}, true);
+}
+
+LOGFONT DulOutputFile::DataFont(int column) const
+{
+    DulFormatInfo* format = FormatInfo(column);
+    return Completed(format ? format->DataFont() : LOGFONT{}, false);
 }
 
 DulEditMask* DulOutputFile::EditMask(int column) const

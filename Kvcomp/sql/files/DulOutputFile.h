@@ -7,6 +7,7 @@
 #include "DulReportCells.h"
 #include "KvsqlExport.h"
 
+#include <KvWinTypes.h>
 #include <mfc/Arrays.h>
 
 class CFile;
@@ -53,6 +54,10 @@ protected:
     BOOL ApplyEditMasks() const { return (fOptions & DulReportCells::ApplyEditMasks) != 0; }
     BOOL IncludeSummaries() const { return (fOptions & DulReportCells::IncludeSummaries) != 0; }
     DulFormatInfo* FormatInfo(int column) const;
+    // The column's heading and data fonts, completed from the profile's
+    // default fonts where the format leaves them unset.
+    LOGFONT HeadingFont(int column) const;
+    LOGFONT DataFont(int column) const;
     // The column's mask when masks are applied, else null.
     DulEditMask* EditMask(int column) const;
     // The column's heading with its line breaks made single blanks.

@@ -35,6 +35,7 @@ public:
     virtual unsigned long ColumnLength(int c) const = 0;
     virtual unsigned long ColumnPrecision(int c) const = 0;
     virtual unsigned short ColumnScale(int c) const = 0;
+    virtual SqlDataType ColumnDataType(int c) const = 0;
     // Characters a column's text takes: 33 for DOUBLE and REAL, else the
     // display size.
     virtual long GetColumnLength(int c) const = 0;

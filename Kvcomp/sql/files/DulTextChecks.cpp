@@ -43,6 +43,17 @@ bool DulUtf8TextCheck::Take(const char* bytes, size_t n)
     return true;
 }
 
+bool DulCodePageTextCheck::Take(const char* bytes, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (fEnded || (b < 32 && b != '\t' && b != '\r' && b != '\n' && b != 26))
+            return false;
+        fEnded = b == 26;
+    }
+    return true;
+}
+
 size_t DulUtf8Cut(const std::string& text, size_t limit)
 {
     if (text.size() <= limit)

@@ -23,6 +23,20 @@ private:
     bool fEnded = false;
 };
 
+// The same check for text in a code page of one or two bytes a character:
+// only a control byte (TAB, CR and LF allowed) or a byte after a Ctrl-Z fails.
+class DulCodePageTextCheck {
+public:
+    bool Take(const char* bytes, size_t n);
+
+private:
+    bool fEnded = false;
+};
+
+// The bytes a UTF-8 text may begin with to say so.
+constexpr char kDulUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr size_t kDulUtf8MarkLength = 3;
+
 // The longest start of text of at most limit bytes that ends on a
 // character boundary.
 size_t DulUtf8Cut(const std::string& text, size_t limit);

@@ -121,13 +121,9 @@ std::string DulWk3OutputFile::RowFormats() const
     return entries.Body();
 }
 
-// Infinities and NaN have no extended value here: they go out as error cells.
-void DulWk3OutputFile::BuildNumber(unsigned column, unsigned row, double value)
+// Dates and times take their formats from the cell-format records.
+void DulWk3OutputFile::BuildNumber(unsigned column, unsigned row, double value, int)
 {
-    if (!std::isfinite(value)) {
-        BuildError(column, row);
-        return;
-    }
     Record(0x0017, DulSheetBytes().Bytes(Address(row, column).Body()).Bytes(ExtendedValue(value)));
 }
 
@@ -143,11 +139,18 @@ void DulWk3OutputFile::BuildError(unsigned column, unsigned row)
 }
 
 // A 64-bit mantissa with its integer bit, then sign and exponent (bias
-// 16383); a denormal double is normalised to its true value.
+// 16383); a denormal double is normalised to its true value, infinities
+// and NaN keep the highest exponent.
 std::string DulWk3OutputFile::ExtendedValue(double value)
 {
     if (value == 0.0)
         return std::string(10, '\0');
+    if (!std::isfinite(value)) {
+        uint64_t mantissa = std::isnan(value) ? uint64_t(3) << 62 : uint64_t(1) << 63;
+        unsigned sign = std::signbit(value) ? 0x8000 : 0;
+        return DulSheetBytes().U32(static_cast<uint32_t>(mantissa)).U32(static_cast<uint32_t>(mantissa >> 32))
+            .U16(sign | 0x7FFF).Body();
+    }
     uint64_t bits;
     memcpy(&bits, &value, sizeof bits);
     unsigned sign = static_cast<unsigned>(bits >> 63) << 15;

@@ -168,6 +168,10 @@ double DulWk3InputFile::ExtendedValue(const DulSheetRecord& record, size_t at)
 {
     uint64_t mantissa = record.U64(at);
     unsigned exponent = record.U16(at + 8);
+    if ((exponent & 0x7FFF) == 0x7FFF) {
+        double special = (mantissa << 1) == 0 ? HUGE_VAL : std::nan("");
+        return (exponent & 0x8000) ? -special : special;
+    }
     if ((mantissa >> 1) == 0)
         return 0.0;
     int highest = 63 - __builtin_clzll(mantissa);

@@ -14,6 +14,9 @@ namespace {
 constexpr size_t kLabelBytes = 240;
 constexpr unsigned kLastRangeRow = 0xFFFE;
 constexpr unsigned kFormatByte = 0x80;
+// Protected cells of the special formats: long international date and time.
+constexpr unsigned kDateFormatByte = 0xF9;
+constexpr unsigned kTimeFormatByte = 0xFB;
 
 } // namespace
 
@@ -86,9 +89,12 @@ void DulWksOutputFile::BuildEOF()
     Record(0x0001, DulSheetBytes());
 }
 
-void DulWksOutputFile::BuildNumber(unsigned column, unsigned row, double value)
+void DulWksOutputFile::BuildNumber(unsigned column, unsigned row, double value, int category)
 {
-    Record(0x000E, DulSheetBytes().U8(kFormatByte).U16(column).U16(row).Double(value));
+    unsigned format = category == DulData::CategoryDate   ? kDateFormatByte
+                      : category == DulData::CategoryTime ? kTimeFormatByte
+                                                          : kFormatByte;
+    Record(0x000E, DulSheetBytes().U8(format).U16(column).U16(row).Double(value));
 }
 
 void DulWksOutputFile::BuildLabel(unsigned column, unsigned row, int alignment, const CString& text)
@@ -131,7 +137,7 @@ void DulWksOutputFile::WriteCell(long row, int column, unsigned sheetColumn)
         if (Report()->GetDataAt(column, row, value, isNull) != DulData::DataOk)
             BuildError(sheetColumn, fRowsWritten);
         else if (!isNull)
-            BuildNumber(sheetColumn, fRowsWritten, value);
+            BuildNumber(sheetColumn, fRowsWritten, value, Report()->CellTypeCategory(column, row));
         return;
     }
     DulString text;

@@ -29,7 +29,8 @@ protected:
     static char LabelPrefix(int alignment);
 
     virtual void BuildBOF();
-    virtual void BuildNumber(unsigned column, unsigned row, double value);
+    // category is the cell's type category: dates and times get their format.
+    virtual void BuildNumber(unsigned column, unsigned row, double value, int category);
     virtual void BuildLabel(unsigned column, unsigned row, int alignment, const CString& text);
     virtual void BuildError(unsigned column, unsigned row);
     void BuildEOF();
@@ -66,7 +67,7 @@ public:
 
 protected:
     void BuildBOF() override;
-    void BuildNumber(unsigned column, unsigned row, double value) override;
+    void BuildNumber(unsigned column, unsigned row, double value, int category) override;
     void BuildLabel(unsigned column, unsigned row, int alignment, const CString& text) override;
     void BuildError(unsigned column, unsigned row) override;
     void WriteBOF(unsigned version, unsigned value18);

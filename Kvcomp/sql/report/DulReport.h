@@ -54,6 +54,7 @@ public:
     unsigned long ColumnLength(int c) const override { return fData->ColumnLength(c); }
     unsigned short ColumnScale(int c) const override { return fData->ColumnScale(c); }
     unsigned long ColumnPrecision(int c) const override { return fData->ColumnPrecision(c); }
+    SqlDataType ColumnDataType(int c) const override { return fData->ColumnDataType(c); }
     // 33 for DOUBLE and REAL columns, else the column's display size.
     long GetColumnLength(int c) const override;
 

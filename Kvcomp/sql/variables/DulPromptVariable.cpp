@@ -3,6 +3,7 @@
 #include "DulPromptVariable.h"
 
 #include "DulData.h"
+#include "VariableConvert.h"
 
 #include <mfc/Arrays.h>
 #include <mfc/CArchive.h>
@@ -19,15 +20,6 @@ std::unique_ptr<DulData> CopyOf(const std::unique_ptr<DulData>& column)
 bool ColumnsEqual(const DulData* a, const DulData* b)
 {
     return (a == nullptr) == (b == nullptr) && (!a || a->IsEqual(*b));
-}
-
-std::unique_ptr<DulData> Converted(DulData* made, const DulData* old)
-{
-    std::unique_ptr<DulData> column(made);
-    if (column && old && old->GetRowCount() > 0 &&
-        column->AppendData(*old, 0, 0, old->GetRowCount()) != DulData::DataOk)
-        column->SetRowCount(0);
-    return column;
 }
 
 } // namespace
@@ -98,9 +90,9 @@ int DulPromptVariable::IsEqual(const DulVariable& other) const
 void DulPromptVariable::SetVariableAttributes(SqlDataType type, unsigned long length, unsigned long precision,
                                               unsigned short scale, int nullable)
 {
-    m_defaultValues = Converted(CreateDulDataObject(type, length, precision, scale, nullable), m_defaultValues.get());
-    m_defaultUpperValue =
-        Converted(CreateDulDataObject(type, length, precision, scale, nullable), m_defaultUpperValue.get());
+    auto make = [&] { return std::unique_ptr<DulData>(CreateDulDataObject(type, length, precision, scale, nullable)); };
+    m_defaultValues = variable_convert::Converted(make(), m_defaultValues.get());
+    m_defaultUpperValue = variable_convert::Converted(make(), m_defaultUpperValue.get());
     DulVariable::SetVariableAttributes(type, length, precision, scale, nullable);
 }
 

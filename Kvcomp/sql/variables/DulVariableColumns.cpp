@@ -9,6 +9,7 @@
 #include "DulDateTimeData.h"
 #include "DulDecimalData.h"
 #include "DulIntegerData.h"
+#include "VariableConvert.h"
 
 namespace {
 
@@ -36,17 +37,9 @@ DulData* NewColumn(SqlDataType type, unsigned long length, unsigned long precisi
     }
 }
 
-// A new column of the attributes holding the old one's rows, or emptied
-// when any row does not convert.
-std::unique_ptr<DulData> Converted(std::unique_ptr<DulData> made, const DulData* old)
-{
-    if (made && old && old->GetRowCount() > 0 &&
-        made->AppendData(*old, 0, 0, old->GetRowCount()) != DulData::DataOk)
-        made->SetRowCount(0);
-    return made;
-}
-
 } // namespace
+
+using variable_convert::Converted;
 
 DulData* DulVariable::CreateDulDataObject(SqlDataType type, unsigned long length, unsigned long precision,
                                           unsigned short scale, int nullable) const

@@ -158,15 +158,19 @@ TEST(DulDecimalData, SummariesAddExactly)
     EXPECT_DOUBLE_EQ(7.75, total);
 }
 
-TEST(DulBigIntData, TextsDigitsOnlyAndSummaries)
+TEST(DulBigIntData, TextsOfTheSigned64BitRangeAndSummaries)
 {
     struct Case {
         const char* text;
         Status status;
     } cases[] = {
-        {"12345678901234567890123", DulData::DataOk},
+        {"12345678901234567890123", DulData::DataInvalid},
+        {"9223372036854775807", DulData::DataOk},
+        {"-9223372036854775808", DulData::DataOk},
+        {"-9223372036854775809", DulData::DataInvalid},
         {"-42", DulData::DataOk},
-        {"+", DulData::DataOk},
+        {"+7", DulData::DataOk},
+        {"+", DulData::DataInvalid},
         {"1.5", DulData::DataInvalid},
         {"12a", DulData::DataInvalid},
     };

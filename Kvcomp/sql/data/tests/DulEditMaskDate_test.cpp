@@ -126,6 +126,20 @@ TEST_F(DateMask, WritesThePictureLetters)
     }
 }
 
+TEST_F(DateMask, TheColumnsOwnWidthNeverCutsWhatIsShown)
+{
+    DulTimeData time(TRUE, TRUE);
+    TIME_STRUCT late{23, 59, 59};
+    ASSERT_EQ(DulData::DataOk, time.SetValueAt(late, 0));
+    DulEditMaskTime locale("", TRUE);
+    CString text;
+    EXPECT_EQ(DulEditMask::Done, locale.ApplyEditMask(text, time, 0, -1));
+    EXPECT_EQ("11:59:59 PM", std::string(text));
+    DulEditMaskTimeStamp stamp("yyyy\\-MM\\-dd hh\\:mm\\:ss.nnnnnn", TRUE);
+    EXPECT_EQ("2002-12-23 13:05:00.123456", Show(stamp, Stamp(2002, 12, 23, 13, 5, 0, 123456000), -1));
+    EXPECT_EQ("2002-12-23 13:05:00.123456", Show(stamp, Stamp(2002, 12, 23, 13, 5, 0, 123456000), 4));
+}
+
 TEST_F(DateMask, TypedMasksFollowTheProfile)
 {
     TestLocale german(GermanItems());

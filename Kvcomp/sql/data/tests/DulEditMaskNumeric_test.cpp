@@ -174,7 +174,7 @@ TEST_F(NumericMask, NonNumericColumnsNullsAndWidth)
     EXPECT_EQ(DulEditMask::Done, mask.ApplyEditMask(out, text, 1, 20));
     EXPECT_EQ("NULL", std::string(out));
     EXPECT_EQ("", Format("0.00", 12.5, 0));
-    EXPECT_EQ("12", Format("0.00", 12.5, 2));
+    EXPECT_EQ("12.50", Format("0.00", 12.5, 2)) << "a width never cuts";
     DulIntegerData integer(TRUE, TRUE);
     integer.SetValueAt(-42L, 0);
     EXPECT_EQ(DulEditMask::Done, mask.ApplyEditMask(out, integer, 0, -1));
@@ -183,6 +183,7 @@ TEST_F(NumericMask, NonNumericColumnsNullsAndWidth)
 
 TEST_F(NumericMask, LargeValuesNeverOverrunABuffer)
 {
+    EXPECT_EQ(Format("0.00", 1e300, 32767), Format("0.00", 1e300, -1)) << "the column's own width cuts nothing";
     std::string shown = Format("#,##0.00", 1e308, 32767);
     char expected[400];
     std::snprintf(expected, sizeof expected, "%.2f", 1e308);

@@ -51,7 +51,7 @@ TEST_F(EditMask, CharacterMasksLayTheCellOut)
         {"_x@\\", "a", 40, " a"},          // a trailing backslash reads nothing past the end
         {"@*", "ab", 5, "ab*"},            // a trailing "*" has no fill character
         {"\"open @", "a", 40, "open @"},   // an unterminated quote ends with the text
-        {"@", "abcdef", 4, "abcd"},
+        {"@", "abcdef", 4, "abcdef"},  // the width fills and never cuts
         {"@", "abc", 0, ""},
         {"*\xc3\xa9@", "ab", 4, "\xc3\xa9\xc3\xa9" "ab"},
     };

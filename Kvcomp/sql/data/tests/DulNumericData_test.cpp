@@ -108,6 +108,8 @@ TEST(DulIntegerData, SmallIntAndIntegerRanges)
                            {"double -32769.0", Set(-32769.0), kInvalid, 0},
                            {"text 1,234", Set("1,234"), kOk, 1234},
                            {"text 40000", Set("40000"), kInvalid, 0},
+                           {"text -32768", Set("-32768"), kOk, -32768},
+                           {"text -32769", Set("-32769"), kInvalid, 0},
                            {"text 1x", Set("1x"), kInvalid, 0},
                        });
     DulIntegerData integer(TRUE, TRUE);
@@ -119,6 +121,8 @@ TEST(DulIntegerData, SmallIntAndIntegerRanges)
                              {"double 3e9 stores 0", Set(3000000000.0), kOk, 0},
                              {"text -2147483647", Set("-2147483647"), kOk, -2147483647L},
                              {"text 3000000000", Set("3000000000"), kInvalid, 0},
+                             {"text -2147483648", Set("-2147483648"), kOk, -2147483647L - 1},
+                             {"text -2147483649", Set("-2147483649"), kInvalid, 0},
                              {"text 12.5", Set("12.5"), kInvalid, 0},
                          });
 }
@@ -260,6 +264,10 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
         real = 0.5;
         EXPECT_EQ(kOk, real.GetCData(value, isNull, 0));
         EXPECT_EQ(0.5, value);
+        DulDoubleData text(TRUE, TRUE);
+        EXPECT_EQ(kOk, text.SetValueAt("2.75", 0));
+        EXPECT_EQ(kOk, text.GetCData(value, isNull, 0));
+        EXPECT_EQ(2.75, value) << "the point is read whatever the locale";
         std::setlocale(LC_NUMERIC, before.c_str());
     }
     DulFloatData floating(TRUE, TRUE);

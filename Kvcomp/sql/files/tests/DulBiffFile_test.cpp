@@ -148,6 +148,18 @@ TEST_F(BiffFiles, Biff2RecordSequenceOfASmallReport)
     EXPECT_EQ(ReadBytes(fFolder.Path("small.xls")), expected);
 }
 
+// A format without a font face names the sheet programs' default font.
+TEST_F(BiffFiles, FontRecordsNameAFont)
+{
+    DulDataContainer data;
+    FillSmall(data);
+    ColumnFormats formats({"Id", "Name"});
+    for (auto format : {DulDataContainer::BIFF2, DulDataContainer::BIFF3, DulDataContainer::BIFF4}) {
+        ASSERT_EQ(SaveDataFile(fFolder.Path("font.xls"), data, formats, format, 1), 1);
+        EXPECT_NE(ReadBytes(fFolder.Path("font.xls")).find("\x05" "Arial"), std::string::npos) << format;
+    }
+}
+
 TEST_F(BiffFiles, LaterVersionsWriteTheirOwnRecords)
 {
     DulDataContainer data;
@@ -270,14 +282,15 @@ TEST_F(BiffFiles, LibreOfficeOpensEveryVersion)
     ColumnFormats formats({"I", "D", "N", "T", "Day", "Stamp", "B", "Big"});
     WriteHexGrid(fFolder.Path("values.hex"), SheetValues(data, "CP1252"));
     const char* names[] = {"v2.xls", "v3.xls", "v4.xls"};
+    std::string paths;
     for (Format format : {DulDataContainer::BIFF2, DulDataContainer::BIFF3, DulDataContainer::BIFF4}) {
         std::string name = names[format];
         ASSERT_EQ(SaveDataFile(fFolder.Path(name), data, formats, format, 1), 1);
-        EXPECT_EQ(RunSheets("lo-check " + fFolder.Path(name) + " " + fFolder.Path("lo") + " " +
-                            fFolder.Path("values.hex") + " 1 1e-15 lf"),
-                  0)
-            << name;
+        paths += " " + fFolder.Path(name);
     }
+    EXPECT_EQ(RunSheets("lo-check-many " + fFolder.Path("lo") + " " + fFolder.Path("values.hex") + " 1 1e-15 lf" +
+                        paths),
+              0);
 }
 
 // LibreOffice writes BIFF8 workbooks only (its BIFF5 export is gone).

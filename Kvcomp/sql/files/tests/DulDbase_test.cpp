@@ -3,6 +3,7 @@
 // LibreOffice.
 #include "DataFileFixture.h"
 #include "DulDbaseFile.h"
+#include "DulSheetText.h"
 
 #include "TestLocale.h"
 
@@ -31,7 +32,8 @@ unsigned Word(const std::string& bytes, size_t at)
 
 // A dBASE III table of the given fields ("NAME", type, length) and records
 // (status byte included).
-std::string Dbase3(const std::vector<DulDbaseField>& fields, const std::vector<std::string>& records)
+std::string Dbase3(const std::vector<DulDbaseField>& fields, const std::vector<std::string>& records,
+                   unsigned char languageByte = 0)
 {
     unsigned recordLength = 1;
     for (const DulDbaseField& field : fields)
@@ -46,6 +48,7 @@ std::string Dbase3(const std::vector<DulDbaseField>& fields, const std::vector<s
     bytes[9] = static_cast<char>(headerLength >> 8);
     bytes[10] = static_cast<char>(recordLength & 0xFF);
     bytes[11] = static_cast<char>(recordLength >> 8);
+    bytes[29] = static_cast<char>(languageByte);
     for (const DulDbaseField& field : fields) {
         std::string descriptor(32, '\0');
         memcpy(descriptor.data(), field.name.data(), field.name.size());
@@ -85,6 +88,70 @@ TEST_F(Dbase, FieldsReadAsTheirTypesWithBlanksAsNull)
     EXPECT_EQ(cells[2][2], "0");
     EXPECT_EQ(cells[3][2], kNull);
     EXPECT_EQ(cells[4][2], "0");
+}
+
+TEST_F(Dbase, TextsReadByTheCodePageTheHeaderDeclares)
+{
+    const std::vector<DulDbaseField> fields = {{"NAME", 'C', 6, 0}};
+    const struct {
+        const char* name;
+        unsigned char languageByte;
+        std::string field;
+        const char* text;
+    } cases[] = {
+        {"Windows-1252", 0x03, "caf\xe9\x80 ", "caf\xc3\xa9\xe2\x82\xac"},
+        {"DOS 437", 0x01, "\x82t\xe9   ", "\xc3\xa9t\xce\x98"},
+        {"Shift-JIS", 0x13, "\x93\xfa\x96\x7b  ", "\xe6\x97\xa5\xe6\x9c\xac"},
+        {"none declared, UTF-8", 0x00, "caf\xc3\xa9 ", "caf\xc3\xa9"},
+        {"none declared, not UTF-8", 0x00, "caf\xe9  ", "caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        DulDataContainer container;
+        ASSERT_EQ(ReadDataBytes(fFolder, "cp.dbf", Dbase3(fields, {" " + c.field}, c.languageByte), container), 1)
+            << c.name;
+        std::string got = Cells(container)[0][0];
+        EXPECT_EQ(got.substr(0, got.find_last_not_of(' ') + 1), c.text) << c.name;
+    }
+}
+
+// Texts go out in the user's code page, which byte 29 declares; floating
+// values keep their fractions and exponents in N fields with decimals.
+TEST_F(Dbase, WrittenTablesDeclareTheirCodePageAndKeepFractions)
+{
+    DulDataContainer data;
+    AddColumn(data, SqlVarChar, 12, 12);
+    AddColumn(data, SqlDouble, 15, 15);
+    AddColumn(data, SqlReal, 7, 7);
+    AppendRows(data, {{"caf\xc3\xa9", "-2.5", "0.5"},
+                      {"\xe6\x97\xa5\xe6\x9c\xac", "3.14159265358979", "-1.25"},
+                      {"x", "1e+300", "3e+38"},
+                      {"y", "-1.23456789012345e-300", "1e-30"}});
+    const Grid expected = {{"caf\xc3\xa9", "-2.5", "0.5"},
+                           {"??", "3.14159265358979", "-1.25"},
+                           {"x", "1e+300", "3e+38"},
+                           {"y", "-1.23456789012345e-300", "1e-30"}};
+    WriteHexGrid(fFolder.Path("expected.hex"), expected);
+    ColumnFormats formats({"Name", "Dbl", "Real"});
+    for (auto format : {DulDataContainer::DBASE3, DulDataContainer::DBASE4}) {
+        std::string path = fFolder.Path("values.dbf");
+        ASSERT_EQ(SaveDataFile(path, data, formats, format, 0), 1);
+        std::string bytes = ReadBytes(path);
+        EXPECT_EQ(bytes[29], '\x03') << format;
+        EXPECT_NE(bytes.find("caf\xe9"), std::string::npos) << format;
+        EXPECT_EQ(RunReaders("dbf-check " + path + " " + fFolder.Path("expected.hex") + " 1e-11"), 0) << format;
+        EXPECT_EQ(RunReaders("dbf-package-check " + path + " " + fFolder.Path("expected.hex") + " 1e-11"), 0)
+            << format;
+        DulDataContainer back;
+        ASSERT_EQ(ReadDataFile(path, back), 1);
+        Grid got = Cells(back);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r][0].substr(0, got[r][0].find_last_not_of(' ') + 1), expected[r][0]) << r;
+            for (int c : {1, 2})
+                EXPECT_TRUE(std::abs(atof(got[r][c].c_str()) / atof(expected[r][c].c_str()) - 1) < 1e-11)
+                    << got[r][c];
+        }
+    }
 }
 
 TEST_F(Dbase, HostileTablesFailAndKeepTheCompleteRecords)
@@ -134,8 +201,9 @@ TEST_F(Dbase, DataStartsWhereTheHeaderSays)
     EXPECT_EQ(Cells(container)[0][0], "abc  ");
 }
 
-// Numbers right-aligned with their decimals (asterisks when too wide), null
-// dates as zeros, texts cut on a character boundary.
+// Numbers right-aligned with their decimals (a floating value with the
+// digits that fit), null numbers as blanks, null dates as zeros, texts in
+// the code page and cut on a character boundary, null dates as blanks.
 TEST_F(Dbase, FieldsKeepTheirWidths)
 {
     DulDataContainer data;
@@ -156,9 +224,10 @@ TEST_F(Dbase, FieldsKeepTheirWidths)
     EXPECT_EQ(bytes.substr(128, 11), std::string("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\0\0", 11));
     EXPECT_EQ(bytes.substr(32 + 11, 1) + std::to_string(bytes[32 + 16]) + std::to_string(bytes[32 + 17]), "N92");
     EXPECT_EQ(bytes[96 + 11], 'D');
-    EXPECT_EQ(Word(bytes, 10), 1u + 9 + 17 + 8 + 5);
-    EXPECT_EQ(bytes.substr(headerLength), " " "     5.00" "             12.5" "20240229" "ab\xe6\x97\xa5"
-                                          " " "        0" "*****************" "00000000" "     " "\x1a");
+    EXPECT_EQ(bytes.substr(64 + 11, 1) + std::to_string(bytes[64 + 16]) + std::to_string(bytes[64 + 17]), "N196");
+    EXPECT_EQ(Word(bytes, 10), 1u + 9 + 19 + 8 + 5);
+    EXPECT_EQ(bytes.substr(headerLength), " " "     5.00" "               12.5" "20240229" "ab?? "
+                                          " " "         " "-1.23456789012e-300" "        " "     " "\x1a");
 }
 
 TEST_F(Dbase, LimitsLeaveColumnsOut)
@@ -208,16 +277,24 @@ TEST_F(Dbase, RowLimitWritesEveryRowUpToItAndWarns)
     silent->ClearMessages();
 }
 
+// A text as it comes back from the code page the tables declare: the
+// characters it lacks as "?".
+std::string InCodePage(const std::string& text)
+{
+    DulSheetCodePage page("CP1252");
+    std::string bytes = page.FromUtf8(text.c_str(), text.size());
+    return page.ToUtf8(bytes.data(), bytes.size());
+}
+
 // What a table written from the mixed rows holds, field by field: numbers
-// (a null one as 0; BIGINT is too wide for N and is text right-aligned),
-// dates as YYYYMMDD (null as zeros), texts.
+// (a null one as blanks; BIGINT is too wide for N and is text right-aligned),
+// dates as YYYYMMDD (null as zeros), texts in the declared code page.
 Grid DbaseFieldTexts(const Grid& cells)
 {
     Grid fields = cells;
     for (auto& row : fields) {
-        for (int c : {0, 1, 2, 6, 7})
-            if (row[c] == kNull)
-                row[c] = "0";
+        if (row[3] != kNull)
+            row[3] = InCodePage(row[3]);
         if (row[4] != kNull)
             row[4] = row[4].substr(0, 4) + row[4].substr(5, 2) + row[4].substr(8, 2);
     }
@@ -239,6 +316,10 @@ void ExpectReadBack(const Grid& back, const Grid& fields, const std::vector<int>
             std::string got = back[r][c];
             std::string want = fields[r][c];
             bool number = std::find(numbers.begin(), numbers.end(), static_cast<int>(c)) != numbers.end();
+            if (number && want == kNull) {
+                ASSERT_TRUE(got == kNull || got.find_first_not_of(' ') == std::string::npos) << r << "," << c;
+                continue;
+            }
             if (number) {
                 ASSERT_TRUE(SameNumber(got, want)) << r << "," << c << ": " << got << " / " << want;
                 continue;
@@ -252,7 +333,7 @@ void ExpectReadBack(const Grid& back, const Grid& fields, const std::vector<int>
 }
 
 // 100,000 rows of every kind of cell in dBASE III and IV, read by dbfread
-// (told the texts are UTF-8) and by our reader.
+// and by our reader.
 TEST_F(Dbase, LargeTablesRoundTripThroughDbfread)
 {
     DulDataContainer data;
@@ -264,11 +345,10 @@ TEST_F(Dbase, LargeTablesRoundTripThroughDbfread)
         std::string path = fFolder.Path("rows.dbf");
         ASSERT_EQ(SaveDataFile(path, data, formats, format, 0), 1);
         EXPECT_EQ(RunReaders("dbf-check " + path + " " + fFolder.Path("expected.hex")), 0) << format;
-        // LibreOffice rounds the DOUBLE column to its field's decimals (0).
-        // Both formats write the same bytes, so it reads one of them.
+        // Both formats write the same records, so LibreOffice reads one of them.
         if (format == DulDataContainer::DBASE3 && HaveLibreOffice()) {
             EXPECT_EQ(RunReaders("lo-dbf-check " + path + " " + fFolder.Path("lo") + " " + fFolder.Path("expected.hex") +
-                                 " 1"),
+                                 " -1"),
                       0);
         }
         DulDataContainer back;

@@ -36,6 +36,9 @@ TEST_F(DelimitedText, FieldsFollowTheQuotingRules)
         {"last line without line end", "a,b\nc", {{"a", "b"}, {"c", kNull}}},
         {"Ctrl-Z at the end stops", "a,b\nc\x1a", {{"a", "b"}}},
         {"UTF-8 texts", "\xe6\x97\xa5\xe6\x9c\xac,caf\xc3\xa9\n", {{"\xe6\x97\xa5\xe6\x9c\xac", "caf\xc3\xa9"}}},
+        {"UTF-8 mark is no part of the first field", "\xef\xbb\xbf" "a,b\n", {{"a", "b"}}},
+        {"not UTF-8: the user's code page", "caf\xe9,\x80 5\n\xc3(\n",
+         {{"caf\xc3\xa9", "\xe2\x82\xac 5"}, {"\xc3\x83(", kNull}}},
         {"empty file", "", {}},
     };
     for (const ReadCase& c : cases) {
@@ -55,7 +58,7 @@ TEST_F(DelimitedText, TextFilesSplitAtTabsOnly)
 TEST_F(DelimitedText, FirstLineGivesTheHeadings)
 {
     DulDataContainer container;
-    ASSERT_EQ(ReadDataBytes(fFolder, "h.csv", "Name,\"Two\r\nLines\"\r\nx,1\r\n", container, 1), 1);
+    ASSERT_EQ(ReadDataBytes(fFolder, "h.csv", "\xef\xbb\xbfName,\"Two\r\nLines\"\r\nx,1\r\n", container, 1), 1);
     EXPECT_STREQ(container.ColumnHeading(0), "Name");
     EXPECT_STREQ(container.ColumnHeading(1), "Two\r\nLines");
     EXPECT_STREQ(container.ColumnName(1), "");
@@ -71,7 +74,6 @@ TEST_F(DelimitedText, HostileFilesFailAndKeepTheCompleteRows)
     } cases[] = {
         {"unclosed quote at the end", "a,b\nc,\"d\n", {{"a", "b"}}},
         {"NUL byte", std::string("a,b\nc\0", 6), {}},
-        {"malformed UTF-8", "a,b\n\xc3(\n", {}},
         {"Ctrl-Z before the end", "a,b\n\x1a" "c\n", {}},
     };
     for (const auto& c : cases) {

@@ -112,6 +112,20 @@ TEST_F(HtmlOutput, StyleBlocksFollowTheFonts)
               " font-style: italic; text-decoration: line-through underline;}");
 }
 
+// Formats that never set a font take the profile's default fonts: no style
+// says 0pt.
+TEST_F(HtmlOutput, UnsetFontsAreTheDefaultFonts)
+{
+    DulDataContainer data;
+    AddColumn(data, SqlInteger, 10, 10);
+    AppendRows(data, {{"1"}});
+    ColumnFormats formats({"Id"});
+    std::string html = Save(data, formats, 1, nullptr, nullptr);
+    EXPECT_EQ(html.find("font-size: 0pt"), std::string::npos) << html;
+    EXPECT_NE(html.find("TH.h0 {text-align: center; color: #000000; font-size: "), std::string::npos);
+    EXPECT_NE(html.find("pt; font-weight: bold;"), std::string::npos) << "headings are bold by default";
+}
+
 TEST_F(HtmlOutput, ColumnsKeepTheirReportNumbersAndWidthsGoOnOneKindOfCell)
 {
     DulDataContainer data;

@@ -267,15 +267,16 @@ TEST_F(WorksheetFiles, LibreOfficeOpensTheGenerations)
     const struct {
         Format format;
         const char* name;
-    } files[] = {{DulDataContainer::WKS, "rows.wks"}, {DulDataContainer::WK1, "rows.wk1"},
-                 {DulDataContainer::WK3, "rows.wk3"}, {DulDataContainer::WK4, "rows.wk4"}};
+    } files[] = {{DulDataContainer::WKS, "wks.wks"}, {DulDataContainer::WK1, "wk1.wk1"},
+                 {DulDataContainer::WK3, "wk3.wk3"}, {DulDataContainer::WK4, "wk4.wk4"}};
+    std::string paths;
     for (const auto& f : files) {
         ASSERT_EQ(SaveDataFile(fFolder.Path(f.name), data, formats, f.format, 1), 1);
-        EXPECT_EQ(RunSheets("lo-check " + fFolder.Path(f.name) + " " + fFolder.Path("lo") + " " +
-                            fFolder.Path("values.hex") + " 1 1e-7 drop"),
-                  0)
-            << f.name;
+        paths += " " + fFolder.Path(f.name);
     }
+    EXPECT_EQ(RunSheets("lo-check-many " + fFolder.Path("lo") + " " + fFolder.Path("values.hex") + " 1 1e-7 drop" +
+                        paths),
+              0);
 }
 
 TEST_F(WorksheetFiles, CellsOfEveryKindRead)
@@ -345,7 +346,7 @@ TEST_F(WorksheetFiles, HostileFilesFailAndKeepTheCompleteRows)
 }
 
 // Infinities and NaN become error cells; a denormal keeps its value.
-TEST_F(WorksheetFiles, Wk3WritesInfinitiesAsErrorsAndDenormalsWhole)
+TEST_F(WorksheetFiles, Wk3KeepsInfinitiesNaNAndDenormalsWhole)
 {
     DulDataContainer data;
     AddColumn(data, SqlDouble, 15, 15);
@@ -354,7 +355,8 @@ TEST_F(WorksheetFiles, Wk3WritesInfinitiesAsErrorsAndDenormalsWhole)
     ColumnFormats formats({"D"});
     ASSERT_EQ(SaveDataFile(fFolder.Path("odd.wk3"), data, formats, DulDataContainer::WK3, 0), 1);
     std::string bytes = ReadBytes(fFolder.Path("odd.wk3"));
-    EXPECT_NE(bytes.find(HexBytes("14 00 04 00 00 00 00 00 14 00 04 00 01 00 00 00")), std::string::npos);
+    EXPECT_NE(bytes.find(HexBytes("17 00 0E 00 00 00 00 00 00 00 00 00 00 00 00 80 FF 7F")), std::string::npos);
+    EXPECT_NE(bytes.find(HexBytes("17 00 0E 00 01 00 00 00 00 00 00 00 00 00 00 C0 FF 7F")), std::string::npos);
     EXPECT_NE(bytes.find(HexBytes("17 00 0E 00 02 00 00 00 00 00 00 00 00 00 00 80 CD 3B")), std::string::npos);
     CFile file(fFolder.Path("odd.wk3").c_str(), CFile::modeRead);
     DulDataContainer back;
@@ -363,8 +365,44 @@ TEST_F(WorksheetFiles, Wk3WritesInfinitiesAsErrorsAndDenormalsWhole)
     int isNull = 0;
     back.GetValueAt(0, 2, value, isNull);
     EXPECT_EQ(value, DBL_TRUE_MIN);
-    EXPECT_EQ(Cells(back)[0][0], kNull);
     EXPECT_EQ(Cells(back)[3][0], "-1.5");
+}
+
+// Infinities and NaN read back as such from every sheet that holds them,
+// never as 0.
+TEST_F(WorksheetFiles, InfinitiesAndNaNReadBackAsSuch)
+{
+    DulDataContainer data;
+    AddColumn(data, SqlDouble, 15, 15);
+    for (double value : {HUGE_VAL, -HUGE_VAL, std::nan(""), 2.5})
+        data.SetValueAt(value, 0);
+    ColumnFormats formats({"D"});
+    for (Format format : {DulDataContainer::WKS, DulDataContainer::WK1, DulDataContainer::WK3,
+                          DulDataContainer::WK4, DulDataContainer::BIFF2, DulDataContainer::BIFF3,
+                          DulDataContainer::BIFF4}) {
+        std::string path = fFolder.Path("odd.sheet");
+        ASSERT_EQ(SaveDataFile(path, data, formats, format, 0), 1) << format;
+        DulDataContainer back;
+        ASSERT_EQ(ReadDataFile(path, back), 1) << format;
+        EXPECT_EQ(Cells(back), (Grid{{"inf"}, {"-inf"}, {"nan"}, {"2.5"}})) << format;
+    }
+}
+
+// Dates and times of WKS and WK1 carry the date and time formats, so a
+// sheet shows 02/29/00, not 36585.
+TEST_F(WorksheetFiles, WksDatesAndTimesCarryTheirFormats)
+{
+    DulDataContainer data;
+    AddColumn(data, SqlDate, 10, 10);
+    AddColumn(data, SqlTime, 8, 8);
+    AddColumn(data, SqlInteger, 10, 10);
+    AppendRows(data, {{"2000-02-29", "12:30:00", "7"}});
+    for (Format format : {DulDataContainer::WKS, DulDataContainer::WK1}) {
+        std::string bytes = Saved(fFolder, data, format, 0);
+        EXPECT_NE(bytes.find(HexBytes("0E 00 0D 00 F9 00 00 00 00")), std::string::npos) << format;
+        EXPECT_NE(bytes.find(HexBytes("0E 00 0D 00 FB 01 00 00 00")), std::string::npos) << format;
+        EXPECT_NE(bytes.find(HexBytes("0E 00 0D 00 80 02 00 00 00")), std::string::npos) << format;
+    }
 }
 
 // A numeric mask of its own for each of 300 columns.

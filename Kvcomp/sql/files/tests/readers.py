@@ -75,13 +75,13 @@ def csv_write(path, expected):
     return 0
 
 
-def dbf_same(fields):
+def dbf_same(kinds, tolerance=1e-9):
     def same(c, got, want):
-        kind = fields[c].type
+        kind = kinds[c]
         if want is None:
-            return got is None or (kind == "C" and got.strip("0") == "")
+            return got is None or (kind == "C" and got.strip("0 ") == "")
         if kind in "NF":
-            return got is not None and math.isclose(got, float(want), rel_tol=1e-9, abs_tol=1e-9)
+            return got is not None and math.isclose(got, float(want), rel_tol=tolerance, abs_tol=tolerance)
         if kind == "D":
             return got is not None and got.strftime("%Y%m%d") == want
         if kind == "L":
@@ -90,11 +90,23 @@ def dbf_same(fields):
     return same
 
 
-def dbf_check(path, expected):
+def dbf_check(path, expected, tolerance="1e-9"):
+    """dbfread reads the table in the code page its header declares."""
     import dbfread
-    table = dbfread.DBF(path, encoding="utf-8", char_decode_errors="strict")
+    table = dbfread.DBF(path, char_decode_errors="strict")
     rows = [list(record.values()) for record in table]
-    return compare_rows(rows, read_grid(expected), dbf_same(table.fields))
+    return compare_rows(rows, read_grid(expected), dbf_same([f.type for f in table.fields], float(tolerance)))
+
+
+def dbf_package_check(path, expected, tolerance="1e-9"):
+    """The dbf package reads the table in the code page its header declares."""
+    import dbf
+    table = dbf.Table(path)
+    table.open(dbf.READ_ONLY)
+    kinds = [chr(table.field_info(name).field_type) for name in table.field_names]
+    rows = [[value for value in record] for record in table]
+    table.close()
+    return compare_rows(rows, read_grid(expected), dbf_same(kinds, float(tolerance)))
 
 
 def dbf_write(path, expected):
@@ -174,9 +186,10 @@ def lo_dbf(path, outdir):
 
 
 def lo_dbf_check(path, outdir, expected, skip):
-    """LibreOffice reads the table (UTF-8) and writes it as CSV; every column
-    but those in skip is compared with the field texts."""
-    subprocess.run(["soffice", "--headless", "--infilter=dBase:76", "--convert-to",
+    """LibreOffice reads the table in the code page it declares (Windows-1252,
+    which LibreOffice is told: it reads no language byte) and writes it as
+    CSV; every column but those in skip is compared with the field texts."""
+    subprocess.run(["soffice", "--headless", "--infilter=dBase:1", "--convert-to",
                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false", "--outdir", outdir, path],
                    env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
     name = os.path.join(outdir, os.path.splitext(os.path.basename(path))[0] + ".csv")
@@ -188,6 +201,8 @@ def lo_dbf_check(path, outdir, expected, skip):
     def same(c, got, want):
         if c in skipped:
             return True
+        if kinds[c] == "N" and want is None:
+            return got == ""
         if kinds[c] == "N":
             return math.isclose(float(got), float(want), rel_tol=1e-9, abs_tol=1e-9)
         if kinds[c] == "D" and want is None:
@@ -219,7 +234,7 @@ def lo_html_check(path, outdir, expected, columns):
 
 
 COMMANDS = {"csv-check": csv_check, "csv-grid": csv_grid, "csv-write": csv_write,
-            "dbf-check": dbf_check, "dbf-write": dbf_write, "html-check": html_check, "html-grid": html_grid, "html-title": html_title,
+            "dbf-check": dbf_check, "dbf-package-check": dbf_package_check, "dbf-write": dbf_write, "html-check": html_check, "html-grid": html_grid, "html-title": html_title,
             "lo-csv": lo_csv, "lo-dbf-check": lo_dbf_check, "lo-dbf": lo_dbf,
             "lo-html-check": lo_html_check}
 

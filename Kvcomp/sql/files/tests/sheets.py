@@ -14,6 +14,8 @@ from readers import compare_rows, read_grid
 def same_value(got, want, tolerance, line_feeds):
     if want is None:
         return got is None or got == ""
+    if got is None:
+        return False
     if isinstance(got, float):
         try:
             return math.isclose(got, float(want), rel_tol=tolerance, abs_tol=0)
@@ -72,6 +74,20 @@ def lo_check(path, outdir, expected, headings, tolerance, line_feeds):
     return xlrd_check(os.path.join(outdir, name), expected, headings, tolerance, line_feeds)
 
 
+def lo_check_many(outdir, expected, headings, tolerance, line_feeds, *paths):
+    """lo-check of several sheets (of different base names) with one start of
+    LibreOffice; every file is checked, and the status is 1 when any differs."""
+    subprocess.run(["soffice", "--headless", "--convert-to", "xls:MS Excel 97", "--outdir", outdir, *paths],
+                   env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
+    status = 0
+    for path in paths:
+        name = os.path.splitext(os.path.basename(path))[0] + ".xls"
+        if xlrd_check(os.path.join(outdir, name), expected, headings, tolerance, line_feeds):
+            print(f"{path}: differs", file=sys.stderr)
+            status = 1
+    return status
+
+
 def lo_workbook(csv_path, outdir, filter_name):
     """LibreOffice turns a CSV into a BIFF5 or BIFF8 workbook."""
     subprocess.run(["soffice", "--headless", "--convert-to", f"xls:{filter_name}", "--outdir", outdir,
@@ -79,7 +95,8 @@ def lo_workbook(csv_path, outdir, filter_name):
     return 0
 
 
-COMMANDS = {"xlrd-check": xlrd_check, "lo-check": lo_check, "lo-workbook": lo_workbook}
+COMMANDS = {"xlrd-check": xlrd_check, "lo-check": lo_check, "lo-check-many": lo_check_many,
+            "lo-workbook": lo_workbook}
 
 if __name__ == "__main__":
     sys.exit(COMMANDS[sys.argv[1]](*sys.argv[2:]))

@@ -4,6 +4,7 @@
 #include "VariableTestSupport.h"
 
 #include "DulData.h"
+#include "DulPromptVariable.h"
 #include "DulVariable.h"
 
 #include <mfc/Arrays.h>
@@ -66,7 +67,7 @@ TEST_F(DulVariableTest, ValuesReadInEveryFormat)
         {SqlVarChar, "x' OR '1'='1", "x' OR '1'='1", "'x' OR '1'='1'", "'x'' OR ''1''=''1'"},
         {SqlVarChar, "'quoted'and'", "quoted'and", "'quoted'and'", "'quoted''and'"},
         {SqlDate, "1999-12-31", "1999-12-31", "12/31/1999", "{ d '1999-12-31' }"},
-        {SqlTime, "'10:11:12'", "10:11:12", "10:11:12", "{ t '10:11:12' }"},
+        {SqlTime, "'10:11:12'", "10:11:12", "10:11:12 AM", "{ t '10:11:12' }"},
     };
     for (const Case& c : cases) {
         DulVariable variable("&V", c.type, OneValue, 20, 7, 2, 0, 1);
@@ -118,6 +119,15 @@ TEST_F(DulVariableTest, TypedAnswersAreCheckedWithTheirMessage)
         {SqlInteger, 0, 0, 0, 1, "1 OR 1=1", 10},
         {SqlInteger, 0, 0, 0, 1, tenThousandDigits.c_str(), 10},
         {SqlBigInt, 0, 0, 0, 1, "12x", 20},
+        {SqlBigInt, 0, 0, 0, 1, "12345678901234567890", 20},
+        {SqlBigInt, 0, 0, 0, 1, "9223372036854775808", 20},
+        {SqlBigInt, 0, 0, 0, 1, "-9223372036854775808", 1},
+        {SqlBigInt, 0, 0, 0, 1, "-", 20},
+        {SqlReal, 0, 0, 0, 1, "1e39", 9},
+        {SqlReal, 0, 0, 0, 1, "-3.4e38", 1},
+        {SqlDouble, 0, 0, 0, 1, "1e999", 8},
+        {SqlFloat, 0, 0, 0, 1, "-1e999", 8},
+        {SqlDouble, 0, 0, 0, 1, "1e-999", 1},
         {SqlBit, 0, 0, 0, 1, "2", 13},
         {SqlReal, 0, 0, 0, 1, "abc", 9},
         {SqlDouble, 0, 0, 0, 1, "abc", 8},
@@ -261,14 +271,21 @@ TEST_F(DulVariableTest, ChangingTheTypeConvertsTheValues)
 {
     DulVariable numbers("&V", SqlVarChar, ListOfValues, 10, 0, 0, 0, 1);
     numbers.AppendValue("12");
-    numbers.AppendValue("34");
+    numbers.AppendValue(" 34 ");
     numbers.SetVariableAttributes(SqlInteger, 0, 0, 0, 1);
     EXPECT_EQ(numbers.DataType(), SqlInteger);
     EXPECT_EQ(numbers.AllValues(SqlValue, ',', '\'', nullptr), "12,34");
-    DulVariable dates("&D", SqlDate, OneValue);
-    dates.SetValue("2024-02-29");
-    dates.SetVariableAttributes(SqlSmallInt, 0, 0, 0, 1);
-    EXPECT_EQ(dates.GetNumberOfValues(), 0) << "a value that does not convert takes the column with it";
+    for (const char* text : {"ABC", "12abc"}) {
+        DulVariable letters("&L", SqlVarChar, ListOfValues, 10, 0, 0, 0, 1);
+        letters.AppendValue("7");
+        letters.AppendValue(text);
+        letters.SetVariableAttributes(SqlInteger, 0, 0, 0, 1);
+        EXPECT_EQ(letters.GetNumberOfValues(), 0) << text << ": a value that does not convert takes the column with it";
+    }
+    DulPromptVariable prompted(DulVariable("&P", SqlVarChar, OneValue, 10));
+    prompted.SetDefaultValue("ABC");
+    prompted.SetVariableAttributes(SqlDecimal, 0, 5, 2, 1);
+    EXPECT_EQ(prompted.GetNumberOfDefaultValues(), 0) << "default answers follow the same rule";
 }
 
 TEST_F(DulVariableTest, CopiesAreEqualAndDifferencesAreSeen)
