@@ -84,7 +84,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void BeforeFetch(const QModelIndex& index);
+  bool BeforeFetch(const QModelIndex& index);
   void OnTreeSelection();
   BOOL ItemPasses(KvlListItem* item, const CRuntimeClass* runtimeClass, const std::vector<UINT>& imageIds,
                   BOOL manageable) const;

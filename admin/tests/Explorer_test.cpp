@@ -9,6 +9,7 @@
 #include <CTrbMainFrame.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlFavoriteListItem.h>
+#include <KvlMessageDialog.h>
 #include <KvlOwnerList.h>
 #include <KvlStringListItem.h>
 #include <PelEntryPoints.h>
@@ -19,11 +20,16 @@
 #include <KvlDatasource.h>
 
 #include <QKeyEvent>
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -46,7 +52,7 @@ class Explorer : public ::testing::Test {
 protected:
   void SetUp() override {
     ConsoleApp();
-    WriteDataSources(true);
+    WriteSources();
     SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
     SetProfile(kPelPreviousValues, "LastDatasource", "Kestrova Demo Test");
     ASSERT_TRUE(StartConsole());
@@ -55,6 +61,7 @@ protected:
     TakeMessageBoxes();
   }
   void TearDown() override { EndConsole(); }
+  virtual void WriteSources() { WriteDataSources(true); }
 
   QModelIndex Child(const QModelIndex& parent, const QString& text) {
     auto* model = m_explorer->TreeView()->Model();
@@ -272,3 +279,80 @@ TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
 }
 
 }  // namespace
+
+// A source whose connection was refused is tried again when it is opened
+// again, and every refusal shows the driver's messages.
+class ExplorerRefusedSource : public Explorer {
+protected:
+  void WriteSources() override {
+    WriteDataSources(true);
+    // A name longer than the 32 characters of the ODBC minimum, on a database
+    // in a folder that is not there yet.
+    std::ofstream(TestFolder() + "/odbc.ini", std::ios::app)
+        << "[" << kName.toStdString() << "]\nDriver=SQLite3\nDatabase=" << Folder() << "/demo.db\n";
+    std::filesystem::remove_all(Folder());
+  }
+  void TearDown() override {
+    Explorer::TearDown();
+    std::filesystem::remove_all(Folder());
+    WriteDataSources(true);
+  }
+  static std::string Folder() { return TestFolder() + "/later"; }
+  // The messages of each message list shown while act runs, each list closed with Escape.
+  std::vector<QStringList> MessagesShownBy(const std::function<void()>& act) {
+    std::vector<QStringList> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* messages = dynamic_cast<KvlMessageDialog*>(window);
+        if (messages == nullptr || !messages->isVisible()) continue;
+        QStringList texts;
+        for (int row = 0; row < messages->List()->count(); ++row) texts << messages->List()->item(row)->text();
+        texts << messages->Detail()->toPlainText();
+        shown.push_back(texts);
+        QTest::keyClick(messages, Qt::Key_Escape);
+      }
+    });
+    poll.start(10);
+    act();
+    return shown;
+  }
+  const QString kName = "Kestrova Demo Source Of Forty Characters";
+};
+
+TEST_F(ExplorerRefusedSource, IsListedWholeShowsTheDriversMessageAndConnectsWhenOpenedAgain) {
+  ASSERT_EQ(40, kName.size());
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex source = Child(tree->RootIndex(), kName);
+  ASSERT_TRUE(source.isValid()) << Children(tree->RootIndex()).join(" | ").toStdString();
+  auto* item = dynamic_cast<KvlDatasourceListItem*>(tree->GetListItem(source));
+  ASSERT_NE(nullptr, item);
+
+  // Selected with a click: refused, with the driver's words.
+  const auto refused = MessagesShownBy([&] {
+    tree->scrollTo(source);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(source).center());
+  });
+  ASSERT_EQ(1u, refused.size());
+  EXPECT_FALSE(refused[0].join("").trimmed().isEmpty());
+  EXPECT_FALSE(item->IsConnected());
+  EXPECT_TRUE(tree->Model()->hasChildren(source)) << "the source keeps its expand arrow";
+  EXPECT_TRUE(tree->Model()->canFetchMore(source));
+
+  // Each later opening asks again: Enter on the selected source, still refused...
+  tree->setFocus();
+  const auto again = MessagesShownBy([&] { QTest::keyClick(tree, Qt::Key_Return); });
+  EXPECT_EQ(1u, again.size());
+  EXPECT_FALSE(item->IsConnected());
+
+  // ...and once the database can be reached, a double click connects and shows the nodes.
+  std::filesystem::create_directories(Folder());
+  std::filesystem::copy_file(TestFolder() + "/demo.db", Folder() + "/demo.db");
+  const auto connected = MessagesShownBy([&] {
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(source).center());
+  });
+  EXPECT_TRUE(connected.empty());
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_TRUE(Children(tree->Model()->index(source.row(), 0, source.parent())).contains("All Libraries"));
+  EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
