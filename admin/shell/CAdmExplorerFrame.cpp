@@ -88,14 +88,22 @@ bool CAdmExplorerFrame::eventFilter(QObject* watched, QEvent* event) {
 bool CAdmExplorerFrame::BeforeFetch(const QModelIndex& index) {
   auto* source = dynamic_cast<KvlDatasourceListItem*>(m_tree->GetListItem(index));
   if (source == nullptr || source->IsConnected()) return true;
+  // The view asks again as it lays itself out; one refusal is one answer.
+  if (m_refused.isValid() && m_refused == index) return false;
   KvlDatasource datasource;
   const bool connected = PelConnectDatasource(source, datasource) == 1;
   m_tree->Model()->Refresh(index);
-  // Not connected: the source stays closed and unread, so that opening it again asks again.
-  if (!connected)
-    QMetaObject::invokeMethod(m_tree, [tree = m_tree, at = QPersistentModelIndex(index)] { tree->collapse(at); },
-                              Qt::QueuedConnection);
-  return connected;
+  if (connected) return true;
+  // Not connected: the source closes again unread, so that opening it again asks again.
+  m_refused = index;
+  QMetaObject::invokeMethod(
+      m_tree,
+      [this] {
+        if (m_refused.isValid()) m_tree->collapse(m_refused);
+        m_refused = QPersistentModelIndex();
+      },
+      Qt::QueuedConnection);
+  return false;
 }
 
 void CAdmExplorerFrame::OnTreeSelection() {

@@ -10,6 +10,8 @@
 #include <KvlStringListItem.h>
 #include <KvlTreeCtrl.h>
 
+#include <QPersistentModelIndex>
+
 #include <memory>
 
 class CAdmExplorerFrame;
@@ -94,4 +96,5 @@ private:
   CAdmExplorerTreeView* m_tree = nullptr;
   CAdmExplorerListView* m_list = nullptr;
   bool m_detailActive = false;
+  QPersistentModelIndex m_refused;  // a source refused just now, until its branch is closed again
 };

@@ -286,10 +286,11 @@ class ExplorerRefusedSource : public Explorer {
 protected:
   void WriteSources() override {
     WriteDataSources(true);
-    // A name longer than the 32 characters of the ODBC minimum, on a database
-    // in a folder that is not there yet.
+    // A source on a database in a folder that is not there yet, and one whose
+    // name is longer than the 32 characters of the ODBC minimum.
     std::ofstream(TestFolder() + "/odbc.ini", std::ios::app)
-        << "[" << kName.toStdString() << "]\nDriver=SQLite3\nDatabase=" << Folder() << "/demo.db\n";
+        << "[" << kLater.toStdString() << "]\nDriver=SQLite3\nDatabase=" << Folder() << "/demo.db\n"
+        << "[" << kLong.toStdString() << "]\nDriver=SQLite3\nDatabase=" << TestFolder() << "/demo.db\n";
     std::filesystem::remove_all(Folder());
   }
   void TearDown() override {
@@ -315,32 +316,34 @@ protected:
     });
     poll.start(10);
     act();
+    QApplication::processEvents();  // what the refusal left queued (closing the branch) is done
     return shown;
   }
-  const QString kName = "Kestrova Demo Source Of Forty Characters";
+  void ClickOn(const QModelIndex& index) {
+    auto* tree = m_explorer->TreeView();
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+  }
+  const QString kLater = "Kestrova Demo Later";
+  const QString kLong = "Kestrova Demo Source Of Forty Characters";
 };
 
-TEST_F(ExplorerRefusedSource, IsListedWholeShowsTheDriversMessageAndConnectsWhenOpenedAgain) {
-  ASSERT_EQ(40, kName.size());
+TEST_F(ExplorerRefusedSource, ARefusedSourceShowsTheDriversMessageAndConnectsWhenOpenedAgain) {
   auto* tree = m_explorer->TreeView();
-  const QModelIndex source = Child(tree->RootIndex(), kName);
-  ASSERT_TRUE(source.isValid()) << Children(tree->RootIndex()).join(" | ").toStdString();
+  const QModelIndex source = Child(tree->RootIndex(), kLater);
+  ASSERT_TRUE(source.isValid());
   auto* item = dynamic_cast<KvlDatasourceListItem*>(tree->GetListItem(source));
   ASSERT_NE(nullptr, item);
 
   // Selected with a click: refused, with the driver's words.
-  const auto refused = MessagesShownBy([&] {
-    tree->scrollTo(source);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(source).center());
-  });
+  const auto refused = MessagesShownBy([&] { ClickOn(source); });
   ASSERT_EQ(1u, refused.size());
-  EXPECT_FALSE(refused[0].join("").trimmed().isEmpty());
+  EXPECT_TRUE(refused[0].join(" ").contains("connect failed")) << refused[0].join(" | ").toStdString();
   EXPECT_FALSE(item->IsConnected());
   EXPECT_TRUE(tree->Model()->hasChildren(source)) << "the source keeps its expand arrow";
   EXPECT_TRUE(tree->Model()->canFetchMore(source));
 
   // Each later opening asks again: Enter on the selected source, still refused...
-  tree->setFocus();
   const auto again = MessagesShownBy([&] { QTest::keyClick(tree, Qt::Key_Return); });
   EXPECT_EQ(1u, again.size());
   EXPECT_FALSE(item->IsConnected());
@@ -351,8 +354,19 @@ TEST_F(ExplorerRefusedSource, IsListedWholeShowsTheDriversMessageAndConnectsWhen
   const auto connected = MessagesShownBy([&] {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(source).center());
   });
-  EXPECT_TRUE(connected.empty());
+  EXPECT_TRUE(connected.empty()) << (connected.empty() ? "" : connected[0].join(" | ").toStdString());
   EXPECT_TRUE(item->IsConnected());
   EXPECT_TRUE(Children(tree->Model()->index(source.row(), 0, source.parent())).contains("All Libraries"));
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+// A name longer than the ODBC minimum is listed whole; the driver manager
+// refuses to open it, and says so.
+TEST_F(ExplorerRefusedSource, ALongNameIsListedWholeAndItsRefusalIsShown) {
+  ASSERT_EQ(40, kLong.size());
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), kLong);
+  ASSERT_TRUE(source.isValid()) << Children(m_explorer->TreeView()->RootIndex()).join(" | ").toStdString();
+  const auto shown = MessagesShownBy([&] { ClickOn(source); });
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_FALSE(shown[0].join("").trimmed().isEmpty());
 }
