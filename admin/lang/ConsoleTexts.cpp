@@ -166,7 +166,7 @@ static const KvResControlText chooserControls[] = {
     {154, "&Security wizard"}, {156, "&Query resource wizard"}, {157, "&Alias wizard"},
     {158, "Server set&up wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
 };
-static const KvResControlText messageListControls[] = {{1501, "Messages"}, {1502, "Details"}};
+static const KvResControlText messageListControls[] = {{1503, "&Messages:"}, {1504, "Message &details:"}};
 static const KvResControlText styleControls[] = {
     {1515, "&Small buttons"}, {1516, "&Medium buttons"}, {1517, "&Large buttons"},
     {1518, "&Edit aliases of the selected objects only"}};
