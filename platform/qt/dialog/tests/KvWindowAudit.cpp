@@ -1,12 +1,14 @@
 // Linked into a test program, this checks every window the program's tests
 // show: a label with an access key must have its control, and no access key
 // may serve two controls of one window. The run fails at its end with each
-// fault once.
+// fault once. With KV_WINDOW_PICTURES naming a folder, a picture of each
+// window is saved there, to be looked at.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ public:
   std::set<std::string> faults;
 
   void Check(QWidget* window) {
+    SavePicture(window);
     std::map<QChar, QStringList> owners;
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(window)) continue;
@@ -53,6 +56,14 @@ public:
     for (const auto& [key, texts] : owners)
       if (texts.size() > 1)
         faults.insert((WindowName(window) + ": Alt+" + key.toUpper() + " for " + texts.join(", ")).toStdString());
+  }
+
+  void SavePicture(QWidget* window) {
+    const QString folder = qEnvironmentVariable("KV_WINDOW_PICTURES");
+    if (folder.isEmpty()) return;
+    QString name = WindowName(window);
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    window->grab().save(folder + "/" + name + ".png");
   }
 
 protected:
