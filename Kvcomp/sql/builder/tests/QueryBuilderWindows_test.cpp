@@ -209,9 +209,12 @@ TEST_F(QueryBuilderWindows, DataSourceSheetMovesTheStatementAndRelinksAMissingTa
         EXPECT_EQ(shown->windowTitle(), "Data Source");
         auto* list = page.findChild<QTreeWidget*>();
         ASSERT_EQ(Str(page.RowName(0)), "") << "the default row comes first";
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)))
+                << "names are shown whole";
             if (Str(page.RowName(row)) == kOtherRefsDsn)
                 list->setCurrentItem(list->topLevelItem(row));
+        }
         shown->PressOK();
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
