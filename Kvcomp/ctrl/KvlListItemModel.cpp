@@ -205,9 +205,12 @@ bool KvlListItemModel::canFetchMore(const QModelIndex& parent) const {
 void KvlListItemModel::fetchMore(const QModelIndex& parent) {
   Node* node = NodeOf(parent);
   if (!canFetchMore(parent)) return;
-  node->loaded = true;
+  node->loaded = true;  // a sign-on the hook shows must not ask a second time
+  if (m_beforeFetch && !m_beforeFetch(parent)) {
+    node->loaded = false;
+    return;
+  }
   if (m_beforeLoad) m_beforeLoad();
-  if (m_beforeFetch) m_beforeFetch(parent);
   KvlWinApp* app = KvlWinApp::App();
   if (app) app->BeginWaitCursor();
   KvlListItemArray* shared = nullptr;

@@ -41,8 +41,9 @@ public:
   // Called around the loading of a branch's children.
   void SetLoadHooks(std::function<void()> before, std::function<void()> after);
   // Called with the branch just before its children are asked for (a
-  // connection the item needs can be made there).
-  void SetBeforeFetch(std::function<void(const QModelIndex&)> before) { m_beforeFetch = std::move(before); }
+  // connection the item needs can be made there); false asks for nothing and
+  // leaves the branch unloaded, so that its next opening tries again.
+  void SetBeforeFetch(std::function<bool(const QModelIndex&)> before) { m_beforeFetch = std::move(before); }
 
   // row -1 appends. Returns the new row's index, invalid when left out.
   // Each row keeps its own choice of showing its image.
@@ -96,7 +97,7 @@ private:
   QWidget* m_control = nullptr;
   std::function<bool(const KvlListItem*)> m_include;
   std::function<void()> m_beforeLoad;
-  std::function<void(const QModelIndex&)> m_beforeFetch;
+  std::function<bool(const QModelIndex&)> m_beforeFetch;
   std::function<void()> m_afterLoad;
 };
 

@@ -20,6 +20,6 @@ SQLRETURN KvlPollOdbc(Call call)
     return result;
 }
 
-// The window that owns a driver's connect dialog: the application's active
-// top-level widget (a QWidget*), or null when there is none.
+// The window that owns a driver's connect dialog (a QWidget*): the modal
+// dialog, else the active window, else a shown main window; null without windows.
 SQLHWND KvlGetDialogOwnerWindow();

@@ -95,10 +95,12 @@ int KvlConnection::IsSecAdmin() const
 }
 
 int KvlConnection::Connect(KvlEnvironment& environment, const char* dsn, const char* app, const char* appVersion,
-                           const char* user, const char* password, int number)
+                           const char* user, const char* password, int number, CStringArray& errors)
 {
     m_pDatabase = new KvlDatabase(environment);
     if (!m_pDatabase->AllocConnect() || !m_pDatabase->Connect(dsn, app, appVersion, user, password, nullptr)) {
+        if (m_pDatabase->m_nRetCode != SQL_NO_DATA)
+            errors.Copy(m_pDatabase->m_strErrors);
         delete m_pDatabase;
         m_pDatabase = nullptr;
         return 0;

@@ -75,8 +75,9 @@ private:
     KvlConnection() = default;
     ~KvlConnection() override;
 
+    // On failure errors holds the driver's messages (none when the user cancelled the sign-on).
     int Connect(KvlEnvironment& environment, const char* dsn, const char* app, const char* appVersion,
-                const char* user, const char* password, int number);
+                const char* user, const char* password, int number, CStringArray& errors);
     void SetDriverOptions();
     int ReadFirstValue(const char* sql, int column, CString& value);
     void Disconnect();

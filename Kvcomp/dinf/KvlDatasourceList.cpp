@@ -69,7 +69,8 @@ void KvlDatasourceManager::LoadDatasources(KvlListItemArray& items)
 {
     const CString demo = LoadText(16948, "Kestrova Demo");
     const CString maker = LoadText(16949, "Kestrova");
-    SQLCHAR dsn[33] = {};
+    // unixODBC keeps names longer than the ODBC minimum of 32: room for any.
+    SQLCHAR dsn[256] = {};
     SQLCHAR driver[128] = {};
     SQLSMALLINT dsnLength = 0;
     SQLSMALLINT driverLength = 0;

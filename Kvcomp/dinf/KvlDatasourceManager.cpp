@@ -56,7 +56,8 @@ int KvlDatasourceManager::Connect(const char* dsn, const char* app, const char* 
         }
     }
     auto* connection = new KvlConnection;
-    if (!connection->Connect(m_Env, dsn, app, appVersion, user, password, number)) {
+    m_connectErrors.RemoveAll();
+    if (!connection->Connect(m_Env, dsn, app, appVersion, user, password, number, m_connectErrors)) {
         delete connection;
         return 0;
     }

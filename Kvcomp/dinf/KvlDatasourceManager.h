@@ -29,6 +29,9 @@ public:
     // Opens (or, unless newConnection, reuses) the connection and names the data source after it.
     int Connect(const char* dsn, const char* app, const char* appVersion, const char* user, const char* password,
                 int number, int newConnection, KvlDatasource& datasource);
+    // The driver's messages of the last connection that failed; empty when the user
+    // cancelled its sign-on.
+    const CStringArray& GetConnectErrors() const { return m_connectErrors; }
     // Closes the first connection of the data source's name (all of them with all),
     // dropping every cached list read on it.
     void Disconnect(KvlDatasource& datasource, int all);
@@ -62,4 +65,5 @@ private:
     std::vector<KvlConnection*> m_connections;
     KvlListItemArray m_items;
     std::vector<CWnd*> m_windows;
+    CStringArray m_connectErrors;
 };

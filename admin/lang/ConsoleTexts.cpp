@@ -24,6 +24,7 @@ static const KvResString strings[] = {
     {1012, "Page %1"},
     {1013, "No file can be created in this cache folder. Choose a folder you may write to."},
     {1014, "The file %1 cannot be opened."},
+    {1015, "The minimum size may not be larger than the maximum size."},
     {15007, "Save the changes?"},
     {15013, "Reading the data..."},
     {15016, "An editor of another data source is open. Close it and open this one?"},
@@ -163,15 +164,15 @@ static const KvResControlText promptControls[] = {
 };
 static const KvResControlText chooserControls[] = {
     {154, "&Security wizard"}, {156, "&Query resource wizard"}, {157, "&Alias wizard"},
-    {158, "Server &setup wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
+    {158, "Server set&up wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
 };
-static const KvResControlText messageListControls[] = {{1501, "Messages"}, {1502, "Details"}};
+static const KvResControlText messageListControls[] = {{1503, "&Messages:"}, {1504, "Message &details:"}};
 static const KvResControlText styleControls[] = {
     {1515, "&Small buttons"}, {1516, "&Medium buttons"}, {1517, "&Large buttons"},
     {1518, "&Edit aliases of the selected objects only"}};
 static const KvResControlText performanceControls[] = {
     {1520, "Read &catalogs from the cache"}, {1532, "&Force asynchronous statements"},
-    {1521, "&Free result data"}, {1519, "Read &profiles from the cache"},
+    {1521, "Free &result data"}, {1519, "Read &profiles from the cache"},
     {1522, "&Validate the conditions of existing rows"}};
 static const KvResControlText cacheControls[] = {
     {1623, "Cache &folder:"}, {1625, "Ma&ximum size (KB):"}, {1624, "Mi&nimum size (KB):"}};

@@ -55,7 +55,7 @@ BOOL CAdmExplorerFrame::OnCreateClient() {
   m_splitter->setStretchFactor(1, 2);
   setCentralWidget(m_splitter);
   m_tree->InsertItem(m_root.get(), 0);
-  m_tree->Model()->SetBeforeFetch([this](const QModelIndex& index) { BeforeFetch(index); });
+  m_tree->Model()->SetBeforeFetch([this](const QModelIndex& index) { return BeforeFetch(index); });
   connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnTreeSelection(); });
   for (QWidget* view : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)}) {
     view->installEventFilter(this);
@@ -73,15 +73,37 @@ bool CAdmExplorerFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && (watched == m_tree || watched == m_list)) m_detailActive = watched == m_list;
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) m_bCtrlDown = event->type() == QEvent::KeyPress;
+  if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    // Enter opens or closes the node as a double click does (a source not yet connected connects).
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const QModelIndex index = m_tree->SelectedIndex();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && index.isValid()) {
+      m_tree->setExpanded(index, !m_tree->isExpanded(index));
+      return true;
+    }
+  }
   return PelChildFrame::eventFilter(watched, event);
 }
 
-void CAdmExplorerFrame::BeforeFetch(const QModelIndex& index) {
+bool CAdmExplorerFrame::BeforeFetch(const QModelIndex& index) {
   auto* source = dynamic_cast<KvlDatasourceListItem*>(m_tree->GetListItem(index));
-  if (source == nullptr || source->IsConnected()) return;
+  if (source == nullptr || source->IsConnected()) return true;
+  // The view asks again as it lays itself out; one refusal is one answer.
+  if (m_refused.isValid() && m_refused == index) return false;
   KvlDatasource datasource;
-  PelConnectDatasource(source, datasource);
+  const bool connected = PelConnectDatasource(source, datasource) == 1;
   m_tree->Model()->Refresh(index);
+  if (connected) return true;
+  // Not connected: the source closes again unread, so that opening it again asks again.
+  m_refused = index;
+  QMetaObject::invokeMethod(
+      m_tree,
+      [this] {
+        if (m_refused.isValid()) m_tree->collapse(m_refused);
+        m_refused = QPersistentModelIndex();
+      },
+      Qt::QueuedConnection);
+  return false;
 }
 
 void CAdmExplorerFrame::OnTreeSelection() {

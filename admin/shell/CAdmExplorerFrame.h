@@ -10,6 +10,8 @@
 #include <KvlStringListItem.h>
 #include <KvlTreeCtrl.h>
 
+#include <QPersistentModelIndex>
+
 #include <memory>
 
 class CAdmExplorerFrame;
@@ -84,7 +86,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void BeforeFetch(const QModelIndex& index);
+  bool BeforeFetch(const QModelIndex& index);
   void OnTreeSelection();
   BOOL ItemPasses(KvlListItem* item, const CRuntimeClass* runtimeClass, const std::vector<UINT>& imageIds,
                   BOOL manageable) const;
@@ -94,4 +96,5 @@ private:
   CAdmExplorerTreeView* m_tree = nullptr;
   CAdmExplorerListView* m_list = nullptr;
   bool m_detailActive = false;
+  QPersistentModelIndex m_refused;  // a source refused just now, until its branch is closed again
 };

@@ -80,6 +80,7 @@ private:
   void AppendPopup(QMenu* menu, QMenu* source, UINT captionId);
   void UpdateMainTitle();
   void StepWindow(int step);
+  void ShowAnimation(bool on);
 
   PelMainFrame* m_pMainFrame;
   QToolBar* m_pToolBar = nullptr;

@@ -1,6 +1,7 @@
 // The child frame's toolbar with its wait animation, its busy state, and
 // the commands every child answers.
 #include "PelChildFrame.h"
+#include "PelEntryPoints.h"
 #include "PelMainFrame.h"
 
 #include <KvResourceModule.h>
@@ -58,10 +59,17 @@ void PelChildFrame::RecreateToolBar() {
   m_wndAnimate->setRange(0, 1);
   m_wndAnimate->setFixedWidth(style == 0 ? 30 : kIconSizes[style] + 12);
   m_wndAnimate->setProperty("clip", style == 0 ? 16945 : 16944);
-  m_pToolBar->addWidget(m_wndAnimate);
+  // Shown only while it plays: idle, it would be an empty box without a label.
+  m_pToolBar->addWidget(m_wndAnimate)->setVisible(m_busy);
   addToolBar(Qt::TopToolBarArea, m_pToolBar);
   if (m_busy) m_wndAnimate->setRange(0, 0);
   UpdateToolBar();
+}
+
+void PelChildFrame::ShowAnimation(bool on) {
+  if (m_pToolBar == nullptr || m_wndAnimate == nullptr) return;
+  for (QAction* action : m_pToolBar->actions())
+    if (m_pToolBar->widgetForAction(action) == m_wndAnimate) action->setVisible(on);
 }
 
 void PelChildFrame::UpdateToolBar() {
@@ -70,6 +78,7 @@ void PelChildFrame::UpdateToolBar() {
 
 void PelChildFrame::BeginBusy() {
   if (m_wndAnimate != nullptr) m_wndAnimate->setRange(0, 0);
+  ShowAnimation(true);
   if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
   m_busy = true;
   setEnabled(false);
@@ -80,6 +89,7 @@ void PelChildFrame::EndBusy() {
     m_wndAnimate->setRange(0, 1);
     m_wndAnimate->setValue(0);
   }
+  ShowAnimation(false);
   if (m_busy) QApplication::restoreOverrideCursor();
   m_busy = false;
   setEnabled(true);
@@ -126,7 +136,7 @@ int PelChildFrame::OnUpdateCommand(UINT id) {
   switch (id) {
     case 15839:
     case 15841: return m_pMainFrame->MdiArea()->subWindowList().size() > 1 ? 1 : 0;
-    case 15819:
+    case 15819: return PelAnyWizardAvailable() ? 1 : 0;
     case 57669: return 1;
     case 57607:
     case 57609: return 0;

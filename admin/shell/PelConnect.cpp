@@ -3,8 +3,10 @@
 #include "PelProfile.h"
 #include "PelTexts.h"
 
+#include <KvlCatalogText.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceListItem.h>
+#include <KvlDatasourceManager.h>
 #include <KvlWinApp.h>
 
 namespace {
@@ -13,11 +15,22 @@ constexpr double kLeastHostVersion = 6.0;
 
 }  // namespace
 
+namespace {
+
+// A refused connection shows the driver's messages; a cancelled sign-on has none.
+int ConnectAs(KvlDatasourceListItem* item, KvlDatasource& datasource, const char* client) {
+  const int connected = item->Connect(datasource, client, "0.1");
+  if (!connected) KvlDisplayErrors(KvlDatasourceManager::GetObjectA()->GetConnectErrors(), item->GetDatasourceName());
+  return connected;
+}
+
+}  // namespace
+
 int PelConnectDatasource(KvlDatasourceListItem* item, KvlDatasource& datasource) {
   const CString connectAs = KvlWinApp::App()->GetProfileString(kPelPreferences, "ConnectAs", "1");
-  if (connectAs == "-1") return item->Connect(datasource, "ORVEL_SECPLS", "0.1");
+  if (connectAs == "-1") return ConnectAs(item, datasource, "ORVEL_SECPLS");
   if (connectAs != "1") return 0;
-  const int connected = item->Connect(datasource, "ORVEL_ADMIN", "0.1");
+  const int connected = ConnectAs(item, datasource, "ORVEL_ADMIN");
   // Only the suite's driver reports a host version; other sources have none to test.
   if (connected == 1 && item->IsKestrovaDatasource() && item->GetHostVersion() < kLeastHostVersion) {
     item->Disconnect();

@@ -9,7 +9,7 @@ class KvlDatasourceListItem;
 
 // Connects as the administration client ("ConnectAs" "1", the default) or
 // as the security client ("-1"); any other setting connects nothing. 1 when
-// connected. A server of the suite's driver older than host version 6.0 is
+// connected; a refused connection shows the driver's messages. A server of the suite's driver older than host version 6.0 is
 // refused with message 1011 under the administration client.
 PEL_EXPORT int PelConnectDatasource(KvlDatasourceListItem* item, KvlDatasource& datasource);
 // 1 for QSECOFR, a security or data administrator, or, where the server does

@@ -32,7 +32,16 @@ PelStartupPromptDlg::PelStartupPromptDlg(QWidget* parent) : PelDialog(IDD, paren
   text->setWordWrap(true);
   layout->addWidget(text);
   layout->addWidget(KvControl<QCheckBox>(this, IDC_SHOW_PROMPT));
-  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
+  layout->addLayout(KvButtonRow(this, {IDYES, IDNO}));
+}
+
+// The prompt asks a question: Yes opens the wizards as OK would, No declines.
+BOOL PelStartupPromptDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (wParam & 0xFFFF) {
+    case IDYES: return PelDialog::OnCommand(IDOK, lParam);
+    case IDNO: return PelDialog::OnCommand(IDCANCEL, lParam);
+    default: return PelDialog::OnCommand(wParam, lParam);
+  }
 }
 
 void PelStartupPromptDlg::DoDataExchange(CDataExchange* pDX) { DDX_Check(pDX, IDC_SHOW_PROMPT, m_bShowPrompt); }

@@ -18,12 +18,14 @@ protected:
   bool event(QEvent* event) override;
 };
 
-// The start-up prompt (template 151): one check box, show it at start-up.
+// The start-up prompt (template 151): a question answered Yes (IDOK) or No
+// (IDCANCEL), and one check box, show it at start-up.
 class PEL_EXPORT PelStartupPromptDlg : public PelDialog {
 public:
   enum : UINT { IDD = 151 };
   enum : int { IDC_SHOW_PROMPT = 152, IDC_PROMPT_TEXT = 155 };
   explicit PelStartupPromptDlg(QWidget* parent = nullptr);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int m_bShowPrompt = 1;
 
 protected:

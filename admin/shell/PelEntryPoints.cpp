@@ -4,3 +4,9 @@ PelEntryPoints& PelEntries() {
   static PelEntryPoints entries;
   return entries;
 }
+
+bool PelAnyWizardAvailable() {
+  for (PelEntryPoints::Wizard wizard : PelEntries().wizards)
+    if (wizard != nullptr) return true;
+  return false;
+}

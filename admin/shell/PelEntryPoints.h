@@ -62,3 +62,5 @@ struct PelEntryPoints {
 
 // The process's one table.
 PEL_EXPORT PelEntryPoints& PelEntries();
+// Whether any wizard is there to run: the console offers none until one is.
+PEL_EXPORT bool PelAnyWizardAvailable();

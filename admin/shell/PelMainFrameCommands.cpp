@@ -1,6 +1,7 @@
 // The main frame's commands: routing to the active child, the hooks, and
 // the enabling of menu and toolbar entries.
 #include "PelChildFrame.h"
+#include "PelEntryPoints.h"
 #include "PelMainFrame.h"
 #include "PelWinApp.h"
 
@@ -85,7 +86,8 @@ int PelMainFrame::OnUpdateCommand(UINT id) {
       IsOneOf(id, std::begin(kHelpCommands), std::end(kHelpCommands)))
     return 1;
   switch (id) {
-    case 15819: case 15821: case 15822: case 15823: case 15824: case 15838: case 15842: case 15893: case 57664:
+    case 15819: return PelAnyWizardAvailable() ? 1 : 0;
+    case 15821: case 15822: case 15823: case 15824: case 15838: case 15842: case 15893: case 57664:
       return 1;
     default: return OnUpdateReportCommand(id);
   }

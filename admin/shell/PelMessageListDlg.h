@@ -21,7 +21,7 @@ PEL_EXPORT QString PelMessageDetail(const QString& message);
 class PEL_EXPORT PelMessageListDlg : public CDialog {
 public:
   enum : UINT { IDD = 1231 };
-  enum : int { IDC_MESSAGES = 1501, IDC_DETAIL = 1502 };
+  enum : int { IDC_MESSAGES = 1501, IDC_DETAIL = 1502, IDC_MESSAGES_LABEL = 1503, IDC_DETAIL_LABEL = 1504 };
   enum : UINT { kErrorImage = 1233, kInformationImage = 1232 };
   PelMessageListDlg(CStringArray* messages, const char* caption, QWidget* parent);
   BOOL OnInitDialog() override;

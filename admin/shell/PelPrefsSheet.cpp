@@ -95,6 +95,7 @@ void PelPrefsCachePage::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxLong(pDX, m_nMaximum, 0, kPelCacheSizeLimit);
   DDX_Text(pDX, IDC_MINIMUM, m_nMinimum);
   DDV_MinMaxLong(pDX, m_nMinimum, 0, kPelCacheSizeLimit);
+  if (pDX->m_bSaveAndValidate && m_nMinimum > m_nMaximum) pDX->Fail(kPelCacheMinimumOverMaximum);
 }
 
 BOOL PelPrefsCachePage::OnKillActive() {

@@ -36,18 +36,41 @@ void ChooseMargins(PelPrintState& state, const QPagedPaintDevice& device) {
   state.linesPerPage = std::max(state.linesPerPage, 2);
 }
 
+// A column's printed width: as shown, but a last column stretched to fill the
+// window prints as wide as its contents and heading need.
+int PrintedWidth(const PelPrintState& state, KvlListCtrl& list, int column, bool last) {
+  QHeaderView* header = list.header();
+  int width = header->sectionSize(column);
+  if (last && header->stretchLastSection()) {
+    int needed = header->sectionSizeHint(column);
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+      needed = std::max(needed, list.fontMetrics().horizontalAdvance(list.model()->index(row, column).data().toString()) +
+                                    kSmallImage);
+    width = std::min(width, needed);
+  }
+  return static_cast<int>(width * state.xScale);
+}
+
+// Columns that do not fit go to further pages across; the first column (when
+// it takes at most half a page) is repeated at the left of each of them, so
+// that every row keeps its name.
 void LayOutColumns(PelPrintState& state, PelPrintSection& section) {
   QHeaderView* header = section.list->header();
-  int x = 0, page = 0;
-  for (int visual = 0; visual < header->count(); ++visual) {
-    const int column = header->logicalIndex(visual);
-    if (header->isSectionHidden(column)) continue;
-    const int width = std::min(static_cast<int>(header->sectionSize(column) * state.xScale), state.printable.width());
-    const bool firstOnPage = x == 0;
-    if (!firstOnPage && x + width > state.printable.width()) {
-      ++page;
-      x = 0;
+  std::vector<int> shown;
+  for (int visual = 0; visual < header->count(); ++visual)
+    if (!header->isSectionHidden(header->logicalIndex(visual))) shown.push_back(header->logicalIndex(visual));
+  int x = 0, page = 0, pageStart = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int column = shown[i];
+    const int natural = PrintedWidth(state, *section.list, column, i + 1 == shown.size());
+    if (i > 0 && x + natural > state.printable.width() && x > pageStart) {
+      PelPrintColumn first = section.columns.front();
+      first.page = ++page;
+      const bool repeat = first.width <= state.printable.width() / 2;
+      if (repeat) section.columns.push_back(first);
+      x = pageStart = repeat ? first.width : 0;
     }
+    const int width = std::max(1, std::min(natural, state.printable.width() - x));
     const int alignment = section.list->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
     const QString heading = section.list->model()->headerData(column, Qt::Horizontal).toString().left(255);
     section.columns.push_back({column, x, width, alignment == 0 ? int(Qt::AlignLeft) : alignment, page, heading});

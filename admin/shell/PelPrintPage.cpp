@@ -12,6 +12,9 @@
 
 namespace {
 
+// Room left between columns, so that neighbouring texts never run together.
+constexpr int kCellPadding = 4;
+
 void DrawBand(QPainter& painter, const QFont& font, const QRect& band, const QString& text) {
   painter.setFont(font);
   painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, text);
@@ -19,7 +22,7 @@ void DrawBand(QPainter& painter, const QFont& font, const QRect& band, const QSt
 
 void DrawCell(QPainter& painter, const PelPrintState& state, const PelPrintColumn& column, const QModelIndex& index,
               int y) {
-  QRect cell(state.printable.left() + column.x, y, column.width, state.lineHeight);
+  QRect cell(state.printable.left() + column.x, y, column.width - kCellPadding, state.lineHeight);
   if (column.column == 0) {
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     if (!icon.isNull()) {
@@ -45,9 +48,11 @@ void DrawChunk(QPainter& painter, const PelPrintState& state, const PelPrintSect
   }
   painter.setFont(state.headingFont);
   for (const PelPrintColumn& column : section.columns)
-    if (column.page == strip)
-      painter.drawText(QRect(state.printable.left() + column.x, y, column.width, state.lineHeight),
-                       column.alignment | Qt::AlignVCenter | Qt::TextSingleLine, column.heading);
+    if (column.page == strip) {
+      const QRect cell(state.printable.left() + column.x, y, column.width - kCellPadding, state.lineHeight);
+      painter.drawText(cell, column.alignment | Qt::AlignVCenter | Qt::TextSingleLine,
+                       painter.fontMetrics().elidedText(column.heading, Qt::ElideRight, cell.width()));
+    }
   y += state.lineHeight;
   painter.setFont(state.bodyFont);
   for (int i = 0; i < chunk.rowCount; ++i, y += state.lineHeight) {

@@ -12,6 +12,7 @@ enum : unsigned {
   kPelPrintFooter = 1012,
   kPelCacheFolderFailed = 1013,
   kPelFileNotOpened = 1014,
+  kPelCacheMinimumOverMaximum = 1015,
   kPelSaveChanges = 15007,
   kPelWaitText = 15013,
   kPelCloseOtherEditors = 15016,

@@ -6,6 +6,7 @@
 #include "PelTexts.h"
 
 #include <KvOemDll.h>
+#include <KvResourceModule.h>
 #include <KvlAboutDialog.h>
 #include <KvlDatasourceManager.h>
 #include <KvlInfoManager.h>
@@ -14,6 +15,9 @@
 #include <KvlSubFileResults.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -31,6 +35,11 @@ BOOL PelWinApp::InitInstance() {
   m_pManagerSet = new KvlInfoManagerSet;
   if (m_bSplashEnabled) KvlSplashWindow::OemEnableSplashWindow(TRUE);
   KvlSplashWindow::OemShowSplashWindow(KvOemDll::OEMType() == 2000 ? "Halvery" : static_cast<const char*>(m_pszAppName), nullptr);
+  // Message boxes and the About box name the program as its window does.
+  if (!m_strAppTitle.IsEmpty()) {
+    m_pszAppName = m_strAppTitle;
+    setApplicationName(QString::fromUtf8(static_cast<const char*>(m_strAppTitle)));
+  }
   KvlWinApp::InitInstance();
   SetProfileName("KVADMIN.INI");
   SetHelpFileName("TRBMGR.HLP>bigwin", 0);
@@ -97,6 +106,8 @@ int PelWinApp::ExitInstance() {
 void PelWinApp::OnAppAbout() { KvlAboutDialog::OemShowAboutDialog(nullptr, nullptr, nullptr); }
 
 void PelWinApp::AddMainFrame() {
+  const QImage icon = KvResources::LoadBitmap(m_nIconId);
+  if (!icon.isNull()) m_pNewMainFrame->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   m_pNewMainFrame->show();
   m_pNewMainFrame->raise();
   // Active at once, not when the window system gets to it: a sign-on the

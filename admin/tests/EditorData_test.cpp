@@ -18,6 +18,7 @@
 #include <PelResultData.h>
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -267,7 +268,7 @@ TEST(MessageList, RowsShowTheSummaryWithTheirKindAndTheDetailFollowsTheSelection
   } cases[] = {{"E - State:S1000,Native:1,Origin:[SQLite]\nno such table: SEC", "no such table: SEC", true,
                 "E - State:S1000,Native:1,Origin:[SQLite]\n\nno such table: SEC"},
                {"I - Saved\n3 rows\nin 2 calls", "3 rows", false, "I - Saved\n\n3 rows\nin 2 calls"},
-               {"E - no line feed", "", true, "E - no line feed"},
+               {"E - no line feed", "E - no line feed", true, "E - no line feed"},
                {"Error-prone\ntext", "text", false, "Error-prone\n\ntext"}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.row, PelMessageRowText(c.message)) << c.message;
@@ -282,6 +283,9 @@ TEST(MessageList, RowsShowTheSummaryWithTheirKindAndTheDetailFollowsTheSelection
     auto* list = modal->findChild<QListWidget*>("1501");
     auto* detail = modal->findChild<QPlainTextEdit*>("1502");
     EXPECT_EQ(4, list->count());
+    for (int row = 0; row < list->count(); ++row) EXPECT_FALSE(list->item(row)->icon().isNull()) << row;
+    EXPECT_EQ(list, modal->findChild<QLabel*>("1503")->buddy());
+    EXPECT_EQ(detail, modal->findChild<QLabel*>("1504")->buddy());
     EXPECT_EQ(0, list->currentRow());
     EXPECT_EQ(QString(cases[0].detail), detail->toPlainText());
     list->setCurrentRow(1);

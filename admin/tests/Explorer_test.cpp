@@ -9,6 +9,7 @@
 #include <CTrbMainFrame.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlFavoriteListItem.h>
+#include <KvlMessageDialog.h>
 #include <KvlOwnerList.h>
 #include <KvlStringListItem.h>
 #include <PelEntryPoints.h>
@@ -19,11 +20,16 @@
 #include <KvlDatasource.h>
 
 #include <QKeyEvent>
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -46,7 +52,7 @@ class Explorer : public ::testing::Test {
 protected:
   void SetUp() override {
     ConsoleApp();
-    WriteDataSources(true);
+    WriteSources();
     SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
     SetProfile(kPelPreviousValues, "LastDatasource", "Kestrova Demo Test");
     ASSERT_TRUE(StartConsole());
@@ -55,6 +61,7 @@ protected:
     TakeMessageBoxes();
   }
   void TearDown() override { EndConsole(); }
+  virtual void WriteSources() { WriteDataSources(true); }
 
   QModelIndex Child(const QModelIndex& parent, const QString& text) {
     auto* model = m_explorer->TreeView()->Model();
@@ -272,3 +279,94 @@ TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
 }
 
 }  // namespace
+
+// A source whose connection was refused is tried again when it is opened
+// again, and every refusal shows the driver's messages.
+class ExplorerRefusedSource : public Explorer {
+protected:
+  void WriteSources() override {
+    WriteDataSources(true);
+    // A source on a database in a folder that is not there yet, and one whose
+    // name is longer than the 32 characters of the ODBC minimum.
+    std::ofstream(TestFolder() + "/odbc.ini", std::ios::app)
+        << "[" << kLater.toStdString() << "]\nDriver=SQLite3\nDatabase=" << Folder() << "/demo.db\n"
+        << "[" << kLong.toStdString() << "]\nDriver=SQLite3\nDatabase=" << TestFolder() << "/demo.db\n";
+    std::filesystem::remove_all(Folder());
+  }
+  void TearDown() override {
+    Explorer::TearDown();
+    std::filesystem::remove_all(Folder());
+    WriteDataSources(true);
+  }
+  static std::string Folder() { return TestFolder() + "/later"; }
+  // The messages of each message list shown while act runs, each list closed with Escape.
+  std::vector<QStringList> MessagesShownBy(const std::function<void()>& act) {
+    std::vector<QStringList> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* messages = dynamic_cast<KvlMessageDialog*>(window);
+        if (messages == nullptr || !messages->isVisible()) continue;
+        QStringList texts;
+        for (int row = 0; row < messages->List()->count(); ++row) texts << messages->List()->item(row)->text();
+        texts << messages->Detail()->toPlainText();
+        shown.push_back(texts);
+        QTest::keyClick(messages, Qt::Key_Escape);
+      }
+    });
+    poll.start(10);
+    act();
+    QApplication::processEvents();  // what the refusal left queued (closing the branch) is done
+    return shown;
+  }
+  void ClickOn(const QModelIndex& index) {
+    auto* tree = m_explorer->TreeView();
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+  }
+  const QString kLater = "Kestrova Demo Later";
+  const QString kLong = "Kestrova Demo Source Of Forty Characters";
+};
+
+TEST_F(ExplorerRefusedSource, ARefusedSourceShowsTheDriversMessageAndConnectsWhenOpenedAgain) {
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex source = Child(tree->RootIndex(), kLater);
+  ASSERT_TRUE(source.isValid());
+  auto* item = dynamic_cast<KvlDatasourceListItem*>(tree->GetListItem(source));
+  ASSERT_NE(nullptr, item);
+
+  // Selected with a click: refused, with the driver's words.
+  const auto refused = MessagesShownBy([&] { ClickOn(source); });
+  ASSERT_EQ(1u, refused.size());
+  EXPECT_TRUE(refused[0].join(" ").contains("connect failed")) << refused[0].join(" | ").toStdString();
+  EXPECT_FALSE(item->IsConnected());
+  EXPECT_TRUE(tree->Model()->hasChildren(source)) << "the source keeps its expand arrow";
+  EXPECT_TRUE(tree->Model()->canFetchMore(source));
+
+  // Each later opening asks again: Enter on the selected source, still refused...
+  const auto again = MessagesShownBy([&] { QTest::keyClick(tree, Qt::Key_Return); });
+  EXPECT_EQ(1u, again.size());
+  EXPECT_FALSE(item->IsConnected());
+
+  // ...and once the database can be reached, a double click connects and shows the nodes.
+  std::filesystem::create_directories(Folder());
+  std::filesystem::copy_file(TestFolder() + "/demo.db", Folder() + "/demo.db");
+  const auto connected = MessagesShownBy([&] {
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(source).center());
+  });
+  EXPECT_TRUE(connected.empty()) << (connected.empty() ? "" : connected[0].join(" | ").toStdString());
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_TRUE(Children(tree->Model()->index(source.row(), 0, source.parent())).contains("All Libraries"));
+  EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+// A name longer than the ODBC minimum is listed whole; the driver manager
+// refuses to open it, and says so.
+TEST_F(ExplorerRefusedSource, ALongNameIsListedWholeAndItsRefusalIsShown) {
+  ASSERT_EQ(40, kLong.size());
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), kLong);
+  ASSERT_TRUE(source.isValid()) << Children(m_explorer->TreeView()->RootIndex()).join(" | ").toStdString();
+  const auto shown = MessagesShownBy([&] { ClickOn(source); });
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_FALSE(shown[0].join("").trimmed().isEmpty());
+}

@@ -12,6 +12,8 @@
 #include <PelProfile.h>
 #include <PelTexts.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,6 +92,13 @@ TEST_F(Frames, MenusToolbarsAndTitleFollowTheChildren) {
   EXPECT_EQ((QStringList{"&File", "&Tools", "&Help"}), MenuTitles());
   EXPECT_TRUE(MainToolBar()->isVisible());
   EXPECT_EQ("Kestrova Administrator", m_main->windowTitle());
+}
+
+// The main window shows the suite's mark, and messages name the program as its window does.
+TEST_F(Frames, TheMainWindowHasTheSuitesIconAndMessagesItsTitle) {
+  EXPECT_FALSE(m_main->windowIcon().isNull());
+  EXPECT_EQ(QImage(KV_SOURCE_ICON).size(), m_main->windowIcon().pixmap(64).size());
+  EXPECT_EQ("Kestrova Administrator", QApplication::applicationName());
 }
 
 TEST_F(Frames, NextAndPreviousWindowNeedASecondChild) {
@@ -278,6 +287,14 @@ TEST_F(Frames, HelpWithoutItsFileSaysSo) {
   EXPECT_EQ(std::vector<QString>{Text(61703)}, TakeMessageBoxes());
 }
 
+// Whether the toolbar shows the wait animation.
+bool AnimationShown(PelChildFrame* frame) {
+  auto* bar = frame->findChild<QToolBar*>("toolbar");
+  for (QAction* action : bar->actions())
+    if (bar->widgetForAction(action) == frame->WaitAnimation()) return action->isVisible();
+  return false;
+}
+
 TEST_F(Frames, TheWaitCallBackDrivesTheBusyState) {
   PelChildFrame* explorer = m_main->ActiveChildFrame();
   KvlWaitCallBackData* wait = explorer->GetWaitCallBackData();
@@ -285,6 +302,7 @@ TEST_F(Frames, TheWaitCallBackDrivesTheBusyState) {
   EXPECT_TRUE(explorer->IsBusy());
   EXPECT_FALSE(explorer->isEnabled());
   EXPECT_EQ(0, explorer->WaitAnimation()->maximum());  // playing
+  EXPECT_TRUE(AnimationShown(explorer));
   wait->SetComment("Reading libraries", 0);
   wait->SetStatus("12 rows", 0);
   EXPECT_EQ("Reading libraries", explorer->StatusPane(0)->text());
@@ -293,6 +311,7 @@ TEST_F(Frames, TheWaitCallBackDrivesTheBusyState) {
   EXPECT_FALSE(explorer->IsBusy());
   EXPECT_TRUE(explorer->isEnabled());
   EXPECT_EQ(1, explorer->WaitAnimation()->maximum());
+  EXPECT_FALSE(AnimationShown(explorer)) << "idle, it is no empty box on the toolbar";
   EXPECT_EQ("", explorer->StatusPane(0)->text());
 }
 

@@ -9,10 +9,12 @@
 #include <PelProfile.h>
 #include <PelTexts.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,7 @@ TEST_F(Preferences, ACacheFolderThatTakesNoFileKeepsTheCachePage) {
     auto* folder = sheet.findChild<QLineEdit*>("1523");
     folder->setText(QString::fromStdString(missing));
     sheet.findChild<QLineEdit*>("1524")->setText("4096");
+    sheet.findChild<QLineEdit*>("1525")->setText("8192");
     sheet.PressOK();
     ++attempts;
     EXPECT_EQ(2, sheet.GetActiveIndex());
@@ -111,6 +114,41 @@ TEST_F(Preferences, SizesOutOfRangeAreRefusedByTheCheck) {
   });
   EXPECT_EQ(std::vector<QString>{"Please enter an integer between 0 and 999999."}, TakeMessageBoxes());
   EXPECT_EQ("", Profile(kPelCacheSettings, "CacheDirectory"));
+}
+
+TEST_F(Preferences, AMinimumAboveTheMaximumIsRefusedWithTheFocusOnIt) {
+  bool focused = false;
+  RunSheet([&](PelPrefsSheet& sheet) {
+    sheet.SetActivePage(2);
+    sheet.findChild<QLineEdit*>("1523")->setText(QString::fromStdString(TestFolder()));
+    auto* minimum = sheet.findChild<QLineEdit*>("1524");
+    minimum->setText("5000");
+    sheet.findChild<QLineEdit*>("1525")->setText("100");
+    QTest::mouseClick(sheet.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(sheet.isVisible());
+    focused = sheet.focusWidget() == minimum;
+    minimum->setText("50");
+    QTest::mouseClick(sheet.GetDlgItem(IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(std::vector<QString>{Text(kPelCacheMinimumOverMaximum)}, TakeMessageBoxes());
+  EXPECT_TRUE(focused);
+  EXPECT_EQ("50", Profile(kPelCacheSettings, "CacheMinimumSize"));
+  EXPECT_EQ("100", Profile(kPelCacheSettings, "CacheMaximumSize"));
+}
+
+// Alt and each label's key reach the label's field on every page.
+TEST_F(Preferences, TheCachePagesLabelsReachTheirFields) {
+  std::vector<std::pair<QString, QString>> reached;
+  RunSheet([&](PelPrefsSheet& sheet) {
+    sheet.SetActivePage(2);
+    QApplication::setActiveWindow(&sheet);
+    for (Qt::Key key : {Qt::Key_F, Qt::Key_X, Qt::Key_N}) {
+      QTest::keyClick(&sheet, key, Qt::AltModifier);
+      reached.emplace_back(QKeySequence(key).toString(), QApplication::focusWidget()->objectName());
+    }
+    sheet.PressCancel();
+  });
+  EXPECT_EQ(reached, (std::vector<std::pair<QString, QString>>{{"F", "1523"}, {"X", "1525"}, {"N", "1524"}}));
 }
 
 TEST(CacheFolderProbe, MakesItsOwnFileAndNeverFollowsOrRemovesAnother) {

@@ -10,7 +10,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QHeaderView>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,7 @@ protected:
   int m_verticalPages = 0;
 };
 
-TEST_F(Printing, AWideColumnTakesAPageOfItsOwnAndStripsPrintInTurn) {
+TEST_F(Printing, AWideColumnTakesAPageOfItsOwnBesideTheNamesAndStripsPrintInTurn) {
   const int pages = PrintToPdf(false);
   ASSERT_GE(m_verticalPages, 2);
   EXPECT_EQ(3 * m_verticalPages, pages);
@@ -85,13 +87,44 @@ TEST_F(Printing, AWideColumnTakesAPageOfItsOwnAndStripsPrintInTurn) {
   // The rest of the first strip, then the wide column's strip from the top.
   EXPECT_TRUE(PageText(m_verticalPages).contains("R099"));
   EXPECT_TRUE(PageText(2).contains("Name"));  // headings on each page of the strip
+  // Every strip repeats the names at its left.
   const QString wide = PageText(m_verticalPages + 1);
   EXPECT_TRUE(wide.contains("Wide"));
-  EXPECT_TRUE(wide.contains("W000"));
-  EXPECT_FALSE(wide.contains("R000"));
+  EXPECT_TRUE(wide.contains(QRegularExpression("Name +Wide")));
+  EXPECT_TRUE(wide.contains(QRegularExpression("R000 +W000")));
   EXPECT_FALSE(wide.contains("Tables of KVDEMO"));  // the section title is on the first strip only
   EXPECT_TRUE(wide.contains(QString("Page %1").arg(m_verticalPages + 1)));
-  EXPECT_TRUE(PageText(2 * m_verticalPages + 1).contains("L000"));
+  EXPECT_TRUE(PageText(2 * m_verticalPages + 1).contains(QRegularExpression("R000 +L000")));
+}
+
+// A last column stretched to the window prints as wide as it needs, and
+// headings wider than their columns are cut short, never run into the next.
+TEST_F(Printing, AStretchedLastColumnAndLongHeadingsStayOnOnePage) {
+  KvlListCtrl list;
+  list.Create(nullptr);
+  const char* headings[] = {"Library Name With A Long Heading", "Description"};
+  for (int column = 0; column < 2; ++column) {
+    list.AddColumnIndex(column);
+    list.InsertColumn(column, headings[column], 90);
+  }
+  list.header()->setStretchLastSection(true);
+  list.resize(4000, 300);
+  list.show();
+  std::vector<std::unique_ptr<KvlStringListItem>> items;
+  for (const char* text : {"KVDEMO\tThe demo library", "SALES\tSales figures"}) {
+    items.push_back(std::make_unique<KvlStringListItem>(text));
+    KvlListInsertItem(list, items.back().get(), static_cast<int>(items.size()) - 1, FALSE);
+  }
+  ASSERT_GT(list.header()->sectionSize(1), 3000);
+  QPdfWriter writer(m_file);
+  writer.setResolution(96);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  const PelPrintState state = PelPrintList({&list}, {"Libraries"}, writer, false, "Explorer");
+  ASSERT_TRUE(PelPrintAll(state, writer));
+  EXPECT_EQ(1, state.TotalPages());
+  const QString page = PageText(1);
+  EXPECT_FALSE(page.contains("HeadingDescription"));
+  EXPECT_TRUE(page.contains(QRegularExpression("KVDEMO +The demo library"))) << page.toStdString();
 }
 
 TEST_F(Printing, TheSelectionOnlyPrintsTheSelectedRowsAndAllWhenNoneIs) {

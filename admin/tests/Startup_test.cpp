@@ -8,6 +8,7 @@
 #include <CTrbMainFrame.h>
 #include <KvlListItemTip.h>
 #include <PelDialog.h>
+#include <PelEntryPoints.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 #include <PelWizardChooserDlg.h>
@@ -66,24 +67,38 @@ TEST_F(Startup, WithADataSourceOpensAMaximizedExplorerOnTheLastDataSource) {
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
 }
 
-TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnOkAndCancel) {
+int NoWizard(QWidget*, KvlDatasourceListItem**, CAdmExplorerFrame*) { return 0; }
+
+// A wizard is there while one lives.
+class WizardGiven {
+public:
+  WizardGiven() { PelEntries().wizards[2] = &NoWizard; }
+  ~WizardGiven() { PelEntries().wizards[2] = nullptr; }
+};
+
+TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnYesAndNo) {
+  WizardGiven wizard;
   const struct {
     const char* stored;
     bool shown;
-    int button;
+    const char* button;  // clicked, or Escape when null
     bool keepBox;
     const char* after;
-  } cases[] = {{"No", false, IDCANCEL, true, "No"},
-               {"Yes", true, IDCANCEL, false, "No"},
-               {"Yes", true, IDCANCEL, true, "Yes"},
-               {"Yes", true, IDOK, false, "No"}};
+  } cases[] = {{"No", false, nullptr, true, "No"},
+               {"Yes", true, "7", false, "No"},
+               {"Yes", true, nullptr, true, "Yes"},
+               {"Yes", true, "6", false, "No"}};
   for (const auto& c : cases) {
     SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", c.stored);
     int chooserShown = 0;
+    QStringList buttons;
     ModalAnswerer answer([&](QWidget* modal) {
       if (auto* prompt = dynamic_cast<PelStartupPromptDlg*>(modal)) {
-        prompt->findChild<QCheckBox*>("152")->setChecked(c.keepBox);
-        prompt->OnCommand(c.button, 0);
+        for (auto* button : prompt->findChildren<QPushButton*>()) buttons << button->text();
+        auto* box = prompt->findChild<QCheckBox*>("152");
+        if (box->isChecked() != c.keepBox) QTest::mouseClick(box, Qt::LeftButton);
+        if (c.button != nullptr) QTest::mouseClick(prompt->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        else QTest::keyClick(prompt, Qt::Key_Escape);
       } else if (auto* chooser = dynamic_cast<PelWizardChooserDlg*>(modal)) {
         ++chooserShown;
         chooser->OnCommand(IDCANCEL, 0);
@@ -91,9 +106,24 @@ TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnOkAndCancel) {
     });
     ASSERT_TRUE(StartConsole());
     EXPECT_EQ(c.shown ? 1 : 0, answer.Count() - chooserShown) << c.stored;
-    EXPECT_EQ(c.button == IDOK ? 1 : 0, chooserShown);
+    if (c.shown) EXPECT_EQ((QStringList{"&Yes", "&No"}), buttons);
+    EXPECT_EQ(c.button != nullptr && QString(c.button) == "6" ? 1 : 0, chooserShown);
     EXPECT_EQ(c.after, Profile(kPelPreferences, "AlwaysShowWizardPrompt"));
     EndConsole();
+  }
+}
+
+// Until a wizard is there, neither the prompt nor the wizards command offers one.
+TEST_F(Startup, WithoutAnyWizardThereIsNoPromptAndNoWizardsCommand) {
+  SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "Yes");
+  ModalAnswerer answer([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+  ASSERT_TRUE(StartConsole());
+  EXPECT_EQ(0, answer.Count());
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(15819));
+  EXPECT_EQ("Yes", Profile(kPelPreferences, "AlwaysShowWizardPrompt"));
+  {
+    WizardGiven wizard;
+    EXPECT_TRUE(MainFrame()->IsCommandEnabled(15819));
   }
 }
 
@@ -141,6 +171,7 @@ TEST_F(Startup, WithoutDataSourcesASetupThatMakesNoneEndsTheStartAfterThePrompt)
     const char* why;
     bool registered;
   } cases[] = {{"the suite's driver is not installed", false}, {"the sheet is cancelled", true}};
+  WizardGiven wizard;
   for (const auto& c : cases) {
     RegisterDrivers(c.registered);
     WriteDataSources(false);

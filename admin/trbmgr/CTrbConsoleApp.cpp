@@ -9,6 +9,7 @@
 #include <KvlDatasourceManager.h>
 #include <KvlListItemArray.h>
 #include <PelDialog.h>
+#include <PelEntryPoints.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -68,7 +69,7 @@ void CTrbConsoleApp::ReloadExplorers() {
 void CTrbConsoleApp::RunStartupPrompt() {
   PelStartupPromptDlg prompt(nullptr);
   prompt.m_bShowPrompt = PelGetAlwaysShowWizardPrompt();
-  if (!prompt.m_bShowPrompt) return;
+  if (!prompt.m_bShowPrompt || !PelAnyWizardAvailable()) return;
   if (prompt.DoModal() == IDOK) m_pNewMainFrame->RunWizards();
   if (!prompt.m_bShowPrompt) PelSetAlwaysShowWizardPrompt(FALSE);
 }

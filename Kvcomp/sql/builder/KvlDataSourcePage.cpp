@@ -99,6 +99,7 @@ void KvlDataSourcePage::AddRows()
         rows.prepend(new QTreeWidgetItem({KvToQString(builder_texts::Text(kDefaultDataSource)),
                                           KvToQString("( " + DefaultName(manager) + " )")}));
     m_list->addTopLevelItems(rows);
+    m_list->resizeColumnToContents(0);  // every name whole, however long
 }
 
 int KvlDataSourcePage::StartRow() const

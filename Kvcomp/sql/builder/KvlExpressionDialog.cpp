@@ -8,8 +8,10 @@
 #include <KvQtString.h>
 #include <KvWnd.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 KvlExpressionDialog::KvlExpressionDialog(KvlDialogAttributes& attributes, DulSelectStatement& statement,
@@ -21,6 +23,30 @@ KvlExpressionDialog::KvlExpressionDialog(KvlDialogAttributes& attributes, DulSel
     layout->addWidget(KvControl<QLabel>(this, IDC_EXPRESSION_LABEL));
     layout->addWidget(m_edit);
     layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL, IDHELP}));
+    m_edit->setTabChangesFocus(true);
+    m_edit->installEventFilter(this);
+}
+
+// The keyboard reaches the buttons as in any dialog: Tab moves on and Enter
+// presses the default button; Ctrl+Tab and Ctrl+Enter put a tab or a line
+// break into the text.
+bool KvlExpressionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit || event->type() != QEvent::KeyPress)
+        return CDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool control = (key->modifiers() & Qt::ControlModifier) != 0;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (control && (enter || key->key() == Qt::Key_Tab)) {
+        m_edit->insertPlainText(enter ? "\n" : "\t");
+        return true;
+    }
+    if (enter) {
+        if (auto* ok = GetDlgItem<QPushButton>(IDOK); ok != nullptr && ok->isEnabled())
+            ok->click();
+        return true;
+    }
+    return CDialog::eventFilter(watched, event);
 }
 
 CString KvlExpressionDialog::CaptionOf(const CString& title)

@@ -6,10 +6,14 @@
 #include "KvsqlExport.h"
 
 #include <CPropertySheet.h>
+#include <DulMessageHandler.h>
 
 class CWnd;
 
 class KVSQL_EXPORT KvlPropertySheet : public CPropertySheet {
 public:
     KvlPropertySheet(unsigned int captionId, CWnd* parent, int selectPage = 0);
+
+private:
+    DulOwnerWindowScope m_ownerWindow;  // a sign-on a page needs is asked over the program's window
 };

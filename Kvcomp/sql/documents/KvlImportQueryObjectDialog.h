@@ -8,6 +8,7 @@
 
 #include <CDialog.h>
 #include <DataEngineReturnStatus.h>
+#include <DulMessageHandler.h>
 #include <DulString.h>
 #include <mfc/CString.h>
 
@@ -86,4 +87,5 @@ private:
     DulString m_chosenType;
     bool m_waiting = false;
     ListKey m_listKey;
+    DulOwnerWindowScope m_ownerWindow;  // a sign-on the lists need is asked over the program's window
 };

@@ -49,8 +49,9 @@ void DulDataSourceManager::AddDataSource(const CString& name, const CString& des
 bool DulDataSourceManager::RetrieveSQLDataSources(CStringArray& names, CStringArray& descriptions)
 {
     for (;;) {
-        SQLCHAR name[33] = {};
-        SQLCHAR description[255] = {};
+        // unixODBC keeps names longer than the ODBC minimum of 32: room for any.
+        SQLCHAR name[256] = {};
+        SQLCHAR description[512] = {};
         SQLSMALLINT nameLength = 0, descriptionLength = 0;
         const SQLRETURN rc = SQLDataSources(static_cast<SQLHENV>(m_henv), SQL_FETCH_NEXT, name, sizeof name,
                                             &nameLength, description, sizeof description, &descriptionLength);

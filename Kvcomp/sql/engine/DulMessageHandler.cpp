@@ -1,6 +1,9 @@
 // DulMessageHandler: the installed pump, or nothing to pump without windows.
 #include "DulMessageHandler.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 int HeadlessPump(int)
@@ -40,4 +43,36 @@ DulMessageHandler::OwnerWindow DulMessageHandler::SetOwnerWindow(OwnerWindow own
     OwnerWindow previous = g_ownerWindow;
     g_ownerWindow = ownerWindow ? ownerWindow : NoWindow;
     return previous;
+}
+
+bool DulMessageHandler::HasOwnerWindow()
+{
+    return g_ownerWindow != NoWindow;
+}
+
+void* DulMessageHandler::ApplicationWindow()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return nullptr;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (owner == nullptr && window->isVisible() && window->windowType() == Qt::Window)
+            owner = window;
+    return owner;
+}
+
+DulOwnerWindowScope::DulOwnerWindowScope()
+{
+    if (DulMessageHandler::HasOwnerWindow())
+        return;
+    DulMessageHandler::SetOwnerWindow(&DulMessageHandler::ApplicationWindow);
+    m_installed = true;
+}
+
+DulOwnerWindowScope::~DulOwnerWindowScope()
+{
+    if (m_installed)
+        DulMessageHandler::SetOwnerWindow(nullptr);
 }

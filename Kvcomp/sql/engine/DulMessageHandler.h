@@ -20,4 +20,21 @@ public:
     static void* ForegroundWindow();
     // Returns the function it replaces; null restores "no window".
     static OwnerWindow SetOwnerWindow(OwnerWindow ownerWindow);
+    static bool HasOwnerWindow();
+    // The window a windowed program shows in front: its modal dialog, else its
+    // active window, else a shown main window; null without windows.
+    static void* ApplicationWindow();
+};
+
+// While it lives (a window of the components is open), a driver's sign-on is
+// parented on the program's window, unless the program gave an owner of its own.
+class KVSQL_EXPORT DulOwnerWindowScope {
+public:
+    DulOwnerWindowScope();
+    ~DulOwnerWindowScope();
+    DulOwnerWindowScope(const DulOwnerWindowScope&) = delete;
+    DulOwnerWindowScope& operator=(const DulOwnerWindowScope&) = delete;
+
+private:
+    bool m_installed = false;
 };

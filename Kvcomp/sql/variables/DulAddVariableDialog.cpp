@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 const unsigned kAddCaption = 24060;
@@ -78,6 +80,9 @@ void DulAddVariableDialog::BuildControls()
     m_scaleLabel = new QLabel(tr("&Scale:"), this);
     m_scaleEdit = new QLineEdit(this);
     form->addRow(m_scaleLabel, m_scaleEdit);
+    for (auto [label, edit] : {std::pair{m_lengthLabel, m_lengthEdit}, std::pair{m_precisionLabel, m_precisionEdit},
+                               std::pair{m_scaleLabel, m_scaleEdit}})
+        label->setBuddy(edit);
     m_uppercase = new QCheckBox(tr("&Uppercase Values"), this);
     m_nullable = new QCheckBox(tr("Null Capa&ble"), this);
     form->addRow(m_uppercase);

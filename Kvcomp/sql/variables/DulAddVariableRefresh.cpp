@@ -23,6 +23,7 @@ const unsigned kBadMinimum = 24102;
 const unsigned kBadMaximum = 24103;
 const unsigned kScaleOverPrecision = 24138;
 const unsigned kMinimumOverMaximum = 24139;
+const unsigned kNameTooLong = 24147;
 
 CString PromptTextFor(const CString& name)
 {
@@ -73,6 +74,14 @@ void DulAddVariableDialog::accept()
 {
     if (!m_ok->isEnabled())
         return;
+    // The stored name holds a number of bytes: a longer one is refused, never cut.
+    CString name = FromQt(m_name->text());
+    DulVariable::StripVariableNamePrefix(name);
+    name.Remove(' ');
+    if (name.GetLength() > DulVariable::kMaximumNameLength) {
+        Refuse(kNameTooLong, m_name);
+        return;
+    }
     if (ExchangeData() && RefreshVariableObject())
         QDialog::accept();
 }

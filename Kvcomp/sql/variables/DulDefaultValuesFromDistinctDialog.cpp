@@ -71,7 +71,9 @@ DulDefaultValuesFromDistinctDialog::~DulDefaultValuesFromDistinctDialog() = defa
 QWidget* DulDefaultValuesFromDistinctDialog::Row(int row, const char* label, QWidget* field)
 {
     auto* grid = static_cast<QGridLayout*>(layout());
-    grid->addWidget(new QLabel(tr(label), this), row, 0);
+    auto* text = new QLabel(tr(label), this);
+    text->setBuddy(field);
+    grid->addWidget(text, row, 0);
     grid->addWidget(field, row, 1);
     return field;
 }
@@ -164,12 +166,19 @@ void DulDefaultValuesFromDistinctDialog::OnSelchangeDatasourceXc()
 void DulDefaultValuesFromDistinctDialog::Place(int row, const CString& term, std::initializer_list<QWidget*> widgets)
 {
     m_rowLabels[row]->setText(ToQt(term));
+    m_rowLabels[row]->setBuddy(*widgets.begin());
     ShowEnableWindow(*m_rowLabels[row], 1);
     for (QWidget* widget : widgets) {
         widget->setParent(m_rows[row]);
         m_rows[row]->layout()->addWidget(widget);
         ShowEnableWindow(*widget, 1);
     }
+}
+
+void DulDefaultValuesFromDistinctDialog::HideRow(int row, std::initializer_list<QWidget*> widgets)
+{
+    Park(widgets);
+    ShowEnableWindow(*m_rowLabels[row], 0);
 }
 
 void DulDefaultValuesFromDistinctDialog::Park(std::initializer_list<QWidget*> widgets)
@@ -215,6 +224,12 @@ int DulDefaultValuesFromDistinctDialog::MoveSourceControls(DulDataSource* dataSo
         Place(0, qualifierTerm, {m_qualifier});
         Place(1, ownerTerm, {m_owner});
         Place(2, tableTerm, {m_table});
+        // A source without a level of names (SQLite: no qualifiers, no owners)
+        // names no term for it: its row would be an empty box without a label.
+        if (qualifierTerm.IsEmpty())
+            HideRow(0, {m_qualifier});
+        if (ownerTerm.IsEmpty())
+            HideRow(1, {m_owner});
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "KvsqlExport.h"
 
 #include <DulCatalogInfoComboBox.h>
+#include <DulMessageHandler.h>
 #include <mfc/CString.h>
 
 #include <QDialog>
@@ -77,6 +78,7 @@ private:
     QWidget* Row(int row, const char* label, QWidget* field);
     void Place(int row, const CString& term, std::initializer_list<QWidget*> widgets);
     void Park(std::initializer_list<QWidget*> widgets);
+    void HideRow(int row, std::initializer_list<QWidget*> widgets);
     int FillList(DulCatalogInfoComboBox& box);
     Filters FiltersFor(DulCatalogInfoComboBox& box, int isPc) const;
     int IsPc(DulDataSource& dataSource) const;
@@ -102,4 +104,5 @@ private:
     DulCatalogInfoComboBox* m_description = nullptr;
     QComboBox* m_sort = nullptr;
     QPushButton* m_ok = nullptr;
+    DulOwnerWindowScope m_ownerWindow;  // a sign-on the lists need is asked over the program's window
 };

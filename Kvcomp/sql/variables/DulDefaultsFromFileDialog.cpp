@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,7 +43,9 @@ DulDefaultsFromFileDialog::DulDefaultsFromFileDialog(DulVariable* variable, cons
     auto* row = new QHBoxLayout;
     row->addWidget(m_fileName);
     row->addWidget(browse);
-    form->addRow(tr("&Name Of File Containing Values:"), row);
+    auto* fileLabel = new QLabel(tr("&Name Of File Containing Values:"), this);
+    fileLabel->setBuddy(m_fileName);
+    form->addRow(fileLabel, row);
     m_valueColumn = new QLineEdit(this);
     form->addRow(tr("&Value Column Number:"), m_valueColumn);
     m_descriptionColumn = new QLineEdit(this);

@@ -30,15 +30,19 @@ DulUserDefaultValueDialog::DulUserDefaultValueDialog(DulVariable* variable, QWid
 {
     setWindowTitle(tr("Prompt Answers From User-Entered List"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("&Value:"), this), 0, 0);
+    auto* valueLabel = new QLabel(tr("&Value:"), this);
+    grid->addWidget(valueLabel, 0, 0);
     m_value = new QLineEdit(this);
+    valueLabel->setBuddy(m_value);
     grid->addWidget(m_value, 1, 0);
     m_add = new QPushButton(">>", this);
     m_remove = new QPushButton("<<", this);
     grid->addWidget(m_add, 1, 1);
     grid->addWidget(m_remove, 2, 1);
-    grid->addWidget(new QLabel(tr("&Answers:"), this), 0, 2);
+    auto* answersLabel = new QLabel(tr("&Answers:"), this);
+    grid->addWidget(answersLabel, 0, 2);
     m_list = new QListWidget(this);
+    answersLabel->setBuddy(m_list);
     m_list->setSortingEnabled(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(m_list, 1, 2, 3, 1);

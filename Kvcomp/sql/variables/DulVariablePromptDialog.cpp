@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <set>
 
 namespace {
 
@@ -92,6 +95,25 @@ bool DulVariablePromptDialog::InitDialog()
 
 // Slots stacked from the top; the dialog is as wide as the widest variable
 // and at most the template's height, scrolling beyond it.
+// Each variable repeats the same labels ("&Enter Value:"): only the first
+// label of an access key keeps it, so that no key serves two fields.
+void DulVariablePromptDialog::KeepFirstAccessKeys(QWidget& area)
+{
+    std::set<QChar> taken;
+    for (QLabel* label : area.findChildren<QLabel*>()) {
+        QString text = label->text();
+        qsizetype at = text.indexOf('&');
+        while (at >= 0 && at + 1 < text.size() && text[at + 1] == '&')
+            at = text.indexOf('&', at + 2);
+        if (at < 0 || at + 1 >= text.size())
+            continue;
+        if (!taken.insert(text[at + 1].toLower()).second) {
+            text.remove(at, 1);
+            label->setText(text);
+        }
+    }
+}
+
 bool DulVariablePromptDialog::BuildVariables()
 {
     const DulTextMetric tm = DulTextMetric::Of(*this);
@@ -109,6 +131,7 @@ bool DulVariablePromptDialog::BuildVariables()
         }
         used += height;
     }
+    KeepFirstAccessKeys(*m_area);
     m_area->resize(width, used);
     m_scroll->setMinimumWidth(width + m_scroll->verticalScrollBar()->sizeHint().width());
     m_scroll->setMinimumHeight(std::min(used, area.height()));

@@ -9,6 +9,8 @@
 
 #include <mfc/CString.h>
 
+#include <DulMessageHandler.h>
+
 #include <QDialog>
 
 class CObArray;
@@ -35,6 +37,7 @@ private:
     DulVariable& VariableAt(int index) const;
     int Count() const;
     bool BuildVariables();
+    static void KeepFirstAccessKeys(QWidget& area);
     bool InitializeVariables();
     void Fail(DulVariable& variable, unsigned textId);
     void FocusErrantControl(DulVariable& variable);
@@ -45,4 +48,5 @@ private:
     int m_setType;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_area = nullptr;
+    DulOwnerWindowScope m_ownerWindow;  // a sign-on an answer list needs is asked over the program's window
 };

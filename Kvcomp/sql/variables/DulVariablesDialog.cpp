@@ -69,8 +69,10 @@ DulVariablesDialog::DulVariablesDialog(DulVariableManager* globalVariables, DulV
 {
     setWindowTitle(tr("Variables"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("&Variables:"), this), 0, 0);
+    auto* label = new QLabel(tr("&Variables:"), this);
+    grid->addWidget(label, 0, 0);
     m_list = new QListWidget(this);
+    label->setBuddy(m_list);
     m_list->setSortingEnabled(true);
     grid->addWidget(m_list, 1, 0, 5, 1);
     auto* add = new QPushButton(tr("&Add..."), this);

@@ -29,6 +29,10 @@ void SelectAll(QWidget* control) {
 
 void KvSetDataExchangeMessageHandler(KvDataExchangeMessageFn handler) { g_messageHandler = handler; }
 
+void KvShowProgramMessage(QWidget* window, const QString& text) {
+  (g_messageHandler != nullptr ? g_messageHandler : ShowWarning)(window, text);
+}
+
 CDataExchange::CDataExchange(KvDialogCore* dialog, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(dialog) {}
 
@@ -53,7 +57,7 @@ void CDataExchange::Fail(unsigned messageId, const QString& arg1, const QString&
   QString text = m_pDlgWnd->LoadString(messageId);
   if (!arg1.isNull()) text.replace(QLatin1String("%1"), arg1);
   if (!arg2.isNull()) text.replace(QLatin1String("%2"), arg2);
-  if (m_bSaveAndValidate) (g_messageHandler != nullptr ? g_messageHandler : ShowWarning)(m_pDlgWnd->Window(), text);
+  if (m_bSaveAndValidate) KvShowProgramMessage(m_pDlgWnd->Window(), text);
   Fail();
 }
 

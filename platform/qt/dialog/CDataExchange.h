@@ -19,6 +19,7 @@ enum : unsigned {
   KV_IDP_PARSE_INT_RANGE = 0xF112,   // %1 and %2: the limits
   KV_IDP_PARSE_REAL_RANGE = 0xF113,  // %1 and %2: the limits
   KV_IDP_PARSE_STRING_SIZE = 0xF114, // %1: the most characters
+  KV_IDS_NO_HELP = 0xF115,           // what a Help button says: there is no help
 };
 
 class KV_DIALOG_EXPORT CDataExchange {
@@ -47,6 +48,8 @@ public:
 using KvDataExchangeMessageFn = void (*)(QWidget* window, const QString& text);
 // null: the default.
 KV_DIALOG_EXPORT void KvSetDataExchangeMessageHandler(KvDataExchangeMessageFn handler);
+// Shows a window's message the way a failed check is shown.
+void KvShowProgramMessage(QWidget* window, const QString& text);
 
 // The suite's byte strings (UTF-8), exchanged through QString.
 template <class S>

@@ -1,5 +1,7 @@
 #include "CDialog.h"
 
+#include "KvLabelBuddies.h"
+
 CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd) : QDialog(pParentWnd), KvDialogCore(this, nIDTemplate) {}
 
 void CDialog::Initialize() {
@@ -9,6 +11,7 @@ void CDialog::Initialize() {
   // A focus set by OnInitDialog is kept for the show; otherwise Qt gives it
   // to the first control in the tab order, so the result needs no action.
   OnInitDialog();
+  KvGiveLabelsBuddies(this);  // labels whose texts OnInitDialog set
 }
 
 INT_PTR CDialog::DoModal() {
@@ -37,10 +40,16 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+void CDialog::OnHelp() {
+  const QString text = LoadString(KV_IDS_NO_HELP);
+  if (!text.isEmpty()) KvShowProgramMessage(this, text);
+}
+
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {
   switch (wParam & 0xFFFF) {
     case IDOK: OnOK(); return TRUE;
     case IDCANCEL: OnCancel(); return TRUE;
+    case IDHELP: OnHelp(); return TRUE;
     default: return FALSE;
   }
 }

@@ -26,9 +26,12 @@ public:
   // Saves and checks the controls' values; ends with IDOK when they pass.
   virtual void OnOK();
   virtual void OnCancel();
+  // The suite has no help file: Help says so (text KV_IDS_NO_HELP of the
+  // window's source, shown as a program message; nothing without the text).
+  virtual void OnHelp();
 
   // IDOK and IDCANCEL (buttons, Enter, Escape, closing the window) reach
-  // OnOK and OnCancel; other commands are the derived dialog's.
+  // OnOK and OnCancel, IDHELP OnHelp; other commands are the derived dialog's.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Qt's accept and reject (default button, Escape, the close box) go

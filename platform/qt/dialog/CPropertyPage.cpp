@@ -2,6 +2,7 @@
 
 #include "CPropertySheet.h"
 #include "KvDialogTexts.h"
+#include "KvLabelBuddies.h"
 
 CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
     : QWidget(nullptr), KvDialogCore(this, nIDTemplate), m_captionId(nIDCaption) {}
@@ -10,6 +11,7 @@ void CPropertyPage::Initialize() {
   m_initialized = true;
   PrepareControls();
   OnInitDialog();
+  KvGiveLabelsBuddies(this);  // labels whose texts OnInitDialog set
 }
 
 BOOL CPropertyPage::OnSetActive() {

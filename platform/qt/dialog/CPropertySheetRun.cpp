@@ -2,6 +2,7 @@
 #include "CPropertySheet.h"
 
 #include "KvDialogTexts.h"
+#include "KvLabelBuddies.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -25,8 +26,10 @@ void CPropertySheet::Initialize() {
 // tab is shown whole, so that the sheet takes one size that fits all pages.
 void CPropertySheet::FitEveryPage() {
   m_tabs->setUsesScrollButtons(false);
-  for (int i = 0; i < GetPageCount(); ++i)
+  for (int i = 0; i < GetPageCount(); ++i) {
     KvDialogTexts::Apply(GetPage(i)->TextSource(), GetPage(i)->GetTemplateId(), GetPage(i));
+    KvGiveLabelsBuddies(GetPage(i));
+  }
 }
 
 // Pages join the focus chain when added, after the buttons: the buttons

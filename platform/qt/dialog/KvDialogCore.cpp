@@ -2,6 +2,7 @@
 
 #include "CDataExchange.h"
 #include "KvDialogTexts.h"
+#include "KvLabelBuddies.h"
 #include "KvWindowMessage.h"
 
 #include <QAbstractButton>
@@ -69,6 +70,7 @@ BOOL KvDialogCore::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 void KvDialogCore::PrepareControls() {
   KvDialogTexts::Apply(TextSource(), m_templateId, m_window);
+  KvGiveLabelsBuddies(m_window);
   for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
     const KvWParam id = KvControlId(button);
     if (id == 0 || OwningCore(button) != this) continue;

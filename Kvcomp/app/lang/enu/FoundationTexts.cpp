@@ -18,6 +18,7 @@ static const KvResString strings[] = {
     {0xF112, "Please enter an integer between %1 and %2."},
     {0xF113, "Please enter a number between %1 and %2."},
     {0xF114, "Please enter no more than %1 characters."},
+    {0xF115, "There is no help for this window."},
 };
 
 static const KvResControlText messageControls[] = {
@@ -35,6 +36,8 @@ static const KvResControlText standardButtons[] = {
     {0x3023, "< &Back"},
     {0x3024, "&Next >"},
     {0x3025, "Finish"},
+    {6, "&Yes"},
+    {7, "&No"},
 };
 
 static const KvResDialog dialogs[] = {

@@ -116,6 +116,8 @@ static const KvResString strings[] = {
     {24144, "Ascending by Description"},
     {24145, "Descending by Description"},
     {24146, "None"},
+    {24147, "The variable name is too long to be kept whole. Shorten it: letters outside plain ASCII take "
+            "more room than others."},
 };
 
 extern const KvResourcePart kvVariableTexts;

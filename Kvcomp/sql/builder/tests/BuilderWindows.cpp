@@ -1,5 +1,6 @@
 #include "BuilderWindows.h"
 
+#include <CDataExchange.h>
 #include <KvDialogTexts.h>
 #include <KvResourceModule.h>
 
@@ -16,7 +17,9 @@ const KvResControlText kStandardButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"},
 const KvResDialog kStandardDialogs[] = {
     {KV_IDD_STANDARD_BUTTONS, nullptr, kStandardButtons, static_cast<int>(std::size(kStandardButtons))},
 };
-const KvResourcePart kStandard = {.dialogs = kStandardDialogs, .dialogCount = 1};
+const KvResString kFrameworkStrings[] = {{0xF115, "There is no help for this window."}};
+const KvResourcePart kStandard = {
+    .strings = kFrameworkStrings, .stringCount = 1, .dialogs = kStandardDialogs, .dialogCount = 1};
 const KvResourcePart* const kParts[] = {&kvQueryBuilderTexts, &kStandard, nullptr};
 const KvResourceTable kTable = {KV_RESOURCE_TABLE_ABI, kParts};
 
@@ -63,12 +66,15 @@ BuilderWindows::BuilderWindows()
     g_previous = KvSetStringLoader(BuilderStrings);
     m_previousStrings = g_previous;
     g_previousBoxes = KvSetMessageBoxHandler(AnswerBox);
+    // A window's own message (a failed check, Help) is a message box like any other.
+    KvSetDataExchangeMessageHandler([](QWidget*, const QString& text) { AnswerBox(text.toUtf8().constData(), 0, 0); });
     Boxes().clear();
     Answers().clear();
 }
 
 BuilderWindows::~BuilderWindows()
 {
+    KvSetDataExchangeMessageHandler(nullptr);
     KvSetMessageBoxHandler(g_previousBoxes);
     KvSetStringLoader(m_previousStrings);
 }

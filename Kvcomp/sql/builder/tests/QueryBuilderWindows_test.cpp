@@ -13,6 +13,7 @@
 #include "KvlPropertySheet.h"
 
 #include <DulDataSourceReference.h>
+#include <DulMessageHandler.h>
 #include <DulTableAlias.h>
 #include <KvWnd.h>
 
@@ -139,6 +140,37 @@ TEST_F(QueryBuilderWindows, ExpressionDialogClosesOnlyWhenTheCallbackAccepts)
     EXPECT_EQ(Str(text), "SELECT NAME FROM ORDERS");
 }
 
+// From the keyboard alone: Ctrl+Enter and Ctrl+Tab write a line break and a
+// tab, Tab leaves the text for the buttons, Help says there is none, and
+// Enter in the text presses OK.
+TEST_F(QueryBuilderWindows, ExpressionDialogIsWorkedFromTheKeyboard)
+{
+    KvlDialogAttributes attributes;
+    attributes.ExpressionTitle(18012).ApplyCallbackFunction(RecordExpression).ApplyParam(41);
+    g_applied.calls = 1;  // the callback accepts at once
+    CString text;
+    KvlExpressionDialog dialog(attributes, *m_statement, text, nullptr);
+    QString focusAfterTab;
+    OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* shown) {
+        auto* edit = shown->findChild<QPlainTextEdit*>();
+        ASSERT_EQ(shown->focusWidget(), edit);
+        QTest::keyClicks(edit, "SELECT A");
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(edit, "FROM");
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClicks(edit, "T");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        focusAfterTab = shown->focusWidget()->objectName();
+        Click(shown, IDHELP);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(focusAfterTab, QString::number(IDOK));
+    EXPECT_EQ(g_applied.text, "SELECT A\nFROM\tT");
+    EXPECT_EQ(BuilderWindows::Boxes(), std::vector<std::string>{"There is no help for this window."});
+}
+
 TEST_F(QueryBuilderWindows, JoinCheckAsksAboutTablesThatAreNotJoined)
 {
     AddTable("ORDERS", "O");
@@ -177,9 +209,12 @@ TEST_F(QueryBuilderWindows, DataSourceSheetMovesTheStatementAndRelinksAMissingTa
         EXPECT_EQ(shown->windowTitle(), "Data Source");
         auto* list = page.findChild<QTreeWidget*>();
         ASSERT_EQ(Str(page.RowName(0)), "") << "the default row comes first";
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)))
+                << "names are shown whole";
             if (Str(page.RowName(row)) == kOtherRefsDsn)
                 list->setCurrentItem(list->topLevelItem(row));
+        }
         shown->PressOK();
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -281,3 +316,34 @@ TEST_F(QueryBuilderWindows, SqlListVariablesFollowTheSourceAndAreCheckedAgainstI
 }
 
 } // namespace
+
+namespace {
+QWidget* g_programOwner = nullptr;
+void* ProgramOwner()
+{
+    return g_programOwner;
+}
+} // namespace
+
+// While a window of the components is open a driver's sign-on has the
+// program's window as its parent; an owner the program gave stays.
+TEST_F(QueryBuilderWindows, OpenWindowsGiveTheDriverAnOwnerForItsSignOn)
+{
+    QWidget main;
+    main.show();
+    ASSERT_EQ(DulMessageHandler::ForegroundWindow(), nullptr);
+    {
+        KvlPropertySheet sheet(18012, nullptr);
+        EXPECT_EQ(DulMessageHandler::ForegroundWindow(), &main) << "no window active: the shown main window";
+    }
+    EXPECT_EQ(DulMessageHandler::ForegroundWindow(), nullptr);
+    QWidget given;
+    g_programOwner = &given;
+    const auto previous = DulMessageHandler::SetOwnerWindow(ProgramOwner);
+    {
+        KvlPropertySheet sheet(18012, nullptr);
+        EXPECT_EQ(DulMessageHandler::ForegroundWindow(), &given);
+    }
+    EXPECT_EQ(DulMessageHandler::ForegroundWindow(), &given);
+    DulMessageHandler::SetOwnerWindow(previous);
+}

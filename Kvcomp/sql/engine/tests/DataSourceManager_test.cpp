@@ -73,17 +73,21 @@ TEST_F(Manager, RefreshMarksVanishedSourcesAndAppendsNewOnes)
     EXPECT_EQ(Source(EngineTest::kDemoDsn)->IsMarkedDeleted(), 0);
 }
 
-TEST_F(Manager, ANameLongerThanTheListsBufferIsNotTaken)
+// unixODBC keeps names longer than the ODBC minimum of 32 characters: such a
+// source is listed whole, never cut to a name that is not there.
+TEST_F(Manager, ANameLongerThanTheOdbcMinimumIsListedWhole)
 {
     const std::string longName(40, 'L');
     EngineTest::AddSqliteDataSource(longName, "long.db");
     EngineTest::AddSqliteDataSource("Engine After Long", "after.db");
     m_manager->Refresh();
     EXPECT_TRUE(m_manager->DataSourceExists("Engine After Long"));
+    EXPECT_TRUE(m_manager->DataSourceExists(longName.c_str()));
     for (int i = 0; i < m_manager->NumberOfDataSources(); ++i) {
         CString name;
         m_manager->NameOfDataSource(i, name);
-        EXPECT_NE(name.Left(32), CString(longName.substr(0, 32).c_str()));
+        if (name.Left(32) == CString(longName.substr(0, 32).c_str()))
+            EXPECT_EQ(name, CString(longName.c_str()));
     }
     EngineTest::RemoveDataSource(longName);
     EngineTest::RemoveDataSource("Engine After Long");

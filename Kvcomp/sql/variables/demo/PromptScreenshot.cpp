@@ -7,6 +7,8 @@
 #include "DulPromptUserListVariable.h"
 #include "DulVariablePromptDialog.h"
 
+#include <DulMessageHandler.h>
+
 #include <KvResourceTable.h>
 #include <mfc/KvHooks.h>
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     QApplication app(argc, argv);
+    // A driver's sign-on is asked over the program's window.
+    DulMessageHandler::SetOwnerWindow(&DulMessageHandler::ApplicationWindow);
     KvSetStringLoader(LoadText);
     char folder[] = "/tmp/kvsql-prompt-shot-XXXXXX";
     const std::string answers = std::string(mkdtemp(folder)) + "/codes.csv";

@@ -140,7 +140,11 @@ TEST_F(DistinctDialogTest, AnSqliteSourceListsItsTablesAndColumnsAndQuotesAPicke
     bool ran = false;
     WhenModal<Dialog>([&](Dialog* d) {
         ran = true;
-        EXPECT_TRUE(Find(d, Dialog::IDC_QUALIFIER)->isVisible());
+        // SQLite names no qualifiers and no owners: no rows for them, and no empty labels.
+        EXPECT_FALSE(Find(d, Dialog::IDC_QUALIFIER)->isVisible());
+        EXPECT_FALSE(Find(d, Dialog::IDC_OWNER)->isVisible());
+        for (const QLabel* label : d->findChildren<QLabel*>())
+            EXPECT_FALSE(label->isVisible() && label->text().isEmpty()) << label->objectName().toStdString();
         EXPECT_TRUE(Find(d, Dialog::IDC_TABLE)->isVisible());
         EXPECT_FALSE(Find(d, Dialog::IDC_MEMBER)->isVisible());
         EXPECT_FALSE(Find<QLineEdit>(d, Dialog::IDC_PC_PATH)->isVisible());

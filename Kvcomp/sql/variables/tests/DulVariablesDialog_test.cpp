@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -327,4 +328,55 @@ TEST_F(VariablesDialogTest, ANameStoredEmptyCannotBeConfirmed)
     CString stored;
     result->Name(stored, DulVariable::NoPrefix);
     EXPECT_EQ("x", std::string(stored));
+}
+
+// A name too long to be stored whole is refused with a word, never cut: 40
+// letters "Ä" need 80 bytes of the 63 a name keeps; 31 of them fit.
+TEST_F(VariablesDialogTest, ANameTooLongToKeepIsRefusedAndOneThatFitsIsKeptWhole)
+{
+    for (int letters : {40, 31}) {
+        g_boxes.clear();
+        DulAddVariableDialog dialog(&m_local, "", nullptr, DulVariableManager::LocalScope, "", nullptr);
+        auto* name = dialog.findChildren<QLineEdit*>().at(0);
+        dialog.show();
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QString(letters, QChar(0xC4)));
+        ASSERT_EQ(letters, name->text().size());
+        QTest::keyClick(name, Qt::Key_Return);
+        if (letters == 40) {
+            ASSERT_EQ(1u, g_boxes.size());
+            EXPECT_NE(std::string::npos, g_boxes[0].find("too long")) << g_boxes[0];
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.focusWidget(), name);
+            continue;
+        }
+        EXPECT_TRUE(g_boxes.empty());
+        EXPECT_FALSE(dialog.isVisible());
+        std::unique_ptr<DulVariable> result(dialog.GetNewDulVariable());
+        CString stored;
+        result->Name(stored, DulVariable::NoPrefix);
+        EXPECT_EQ(QString(31, QChar(0xC4)).toStdString(), std::string(stored));
+    }
+}
+
+// Alt and a label's key reach the field after it, the size fields included.
+TEST_F(VariablesDialogTest, DefinitionDialogLabelsReachTheirFields)
+{
+    DulAddVariableDialog dialog(&m_local, "", nullptr, DulVariableManager::LocalScope, "", nullptr);
+    auto* type = dialog.findChildren<QComboBox*>().at(1);
+    type->setCurrentIndex(13);
+    emit type->activated(13);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const auto edits = dialog.findChildren<QLineEdit*>();
+    const struct {
+        Qt::Key key;
+        QWidget* field;
+    } cases[] = {{Qt::Key_N, edits.at(0)}, {Qt::Key_C, edits.at(2)}, {Qt::Key_S, edits.at(3)}, {Qt::Key_I, edits.at(4)}};
+    for (const auto& c : cases) {
+        QTest::keyClick(&dialog, c.key, Qt::AltModifier);
+        EXPECT_EQ(c.field, QApplication::focusWidget()) << char(c.key);
+    }
+    dialog.reject();
 }
