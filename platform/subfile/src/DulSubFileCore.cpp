@@ -171,13 +171,21 @@ bool DulSubFileCore::AttachSource(const char* path, unsigned long minSize, unsig
         SetSubFileError(e, DulSubFileError::badPath, ENOENT, path);
         return false;
     }
+    return AttachFullPath(full, minSize, maxSize, e);
+}
+
+bool DulSubFileCore::AttachFullPath(const std::string& full, unsigned long minSize, unsigned long maxSize,
+                                    DulSubFileError* e)
+{
+    if (IsAttached())
+        DetachSource();
     m_path = full;
     m_key = DulScramble::SharedKey(KeyFor(full), kKeyLength);
 
     ContainerGuard guard(*this);
     ReclaimEndedProcesses();
     if (!MakeOwnBuffer()) {
-        SetSubFileError(e, DulSubFileError::generic, ENOMEM, path);
+        SetSubFileError(e, DulSubFileError::generic, ENOMEM, full);
         return false;
     }
     DulSharedMemory& heap = *fpSharedMemory;

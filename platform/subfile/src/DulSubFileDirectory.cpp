@@ -318,7 +318,7 @@ bool DulSubFileCore::AttachIndex(DulSubFileCore* parent, unsigned stream, DulSub
         return false;
     }
     DulSubFileError attachError;
-    if (!AttachSource(parent->m_path.c_str(), 0, 0, &attachError)) {
+    if (!AttachFullPath(parent->m_path, 0, 0, &attachError)) {
         SetSubFileError(e, attachError.cause, attachError.osError, parent->m_path);
         return false;
     }

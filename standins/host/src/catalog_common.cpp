@@ -112,11 +112,9 @@ void eachQueryRow(Job& job, const std::string& sql, const std::function<void(sql
 
 namespace {
 
-// The host folds a name written plainly to upper case and keeps a quoted one
-// as written; SQLite keeps both as written, so its CREATE text tells which.
-std::string hostTableName(const std::string& stored, const std::string& createText)
+// Where the created object's name is among the tokens of a CREATE text.
+size_t nameIndex(const std::vector<Token>& t)
 {
-    const std::vector<Token> t = tokenize(createText);
     size_t i = 0;
     while (i < t.size() && t[i].word != "TABLE" && t[i].word != "VIEW")
         ++i;
@@ -125,6 +123,23 @@ std::string hostTableName(const std::string& stored, const std::string& createTe
         i += 3;
     if (i + 2 < t.size() && t[i + 1].text == ".")
         i += 2;
+    return i;
+}
+
+// The host folds a name written plainly to upper case and keeps a quoted one
+// as written; SQLite keeps both as written, so its CREATE text tells which.
+std::string hostTableName(const std::string& stored, const std::string& createText)
+{
+    // Every catalog call asks this for every table: the head of the text
+    // holds the name, and the whole is read only when tokens past the name
+    // are not all in the head.
+    constexpr size_t kHead = 64;
+    std::vector<Token> t = tokenize(createText.substr(0, kHead));
+    size_t i = nameIndex(t);
+    if (createText.size() > kHead && i + 3 >= t.size()) {
+        t = tokenize(createText);
+        i = nameIndex(t);
+    }
     static const std::string quotes = "\"'[`";
     const bool quoted = i < t.size() && !t[i].text.empty() && quotes.find(t[i].text[0]) != std::string::npos;
     return quoted ? stored : upper(stored);

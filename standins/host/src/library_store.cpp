@@ -9,6 +9,10 @@ namespace fs = std::filesystem;
 
 namespace kvhost {
 
+namespace {
+constexpr size_t kMostKnown = 4096;
+}
+
 LibraryStore::LibraryStore(std::string folder) : folder_(std::move(folder)) {}
 
 bool LibraryStore::validName(const std::string& name)
@@ -22,10 +26,40 @@ bool LibraryStore::validName(const std::string& name)
 
 std::string LibraryStore::pathOf(const std::string& library) const { return folder_ + "/" + library + ".db"; }
 
-bool LibraryStore::exists(const std::string& library) const
+bool LibraryStore::fileExists(const std::string& library) const
 {
     std::error_code ec;
     return validName(library) && fs::exists(pathOf(library), ec);
+}
+
+bool LibraryStore::exists(const std::string& library) const
+{
+    if (!validName(library))
+        return false;
+    uint64_t seen = 0;
+    {
+        std::shared_lock lock(knownMutex_);
+        auto it = known_.find(library);
+        if (it != known_.end())
+            return it->second;
+        seen = changes_;
+    }
+    const bool found = fileExists(library);
+    std::unique_lock lock(knownMutex_);
+    if (changes_ == seen) {
+        // Statements may name any number of libraries that do not exist.
+        if (known_.size() >= kMostKnown)
+            known_.clear();
+        known_.emplace(library, found);
+    }
+    return found;
+}
+
+void LibraryStore::forgetKnown()
+{
+    std::unique_lock lock(knownMutex_);
+    ++changes_;
+    known_.clear();
 }
 
 bool LibraryStore::create(const std::string& library, std::string& why)
@@ -35,7 +69,7 @@ bool LibraryStore::create(const std::string& library, std::string& why)
         return false;
     }
     std::lock_guard lock(mutex_);
-    if (exists(library)) {
+    if (fileExists(library)) {
         why = "Library " + library + " already exists.";
         return false;
     }
@@ -47,18 +81,20 @@ bool LibraryStore::create(const std::string& library, std::string& why)
     if (rc != SQLITE_OK)
         why = "Library " + library + " not created: " + sqlite3_errmsg(db);
     sqlite3_close(db);
+    forgetKnown();
     return rc == SQLITE_OK;
 }
 
 bool LibraryStore::remove(const std::string& library, std::string& why)
 {
     std::lock_guard lock(mutex_);
-    if (!exists(library)) {
+    if (!fileExists(library)) {
         why = "Library " + library + " not found.";
         return false;
     }
     std::error_code ec;
     fs::remove(pathOf(library), ec);
+    forgetKnown();
     if (ec) {
         why = "Library " + library + " not deleted: " + ec.message();
         return false;

@@ -2,8 +2,11 @@
 // folder, so that everything a client stores survives a restart.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kvhost {
@@ -18,6 +21,8 @@ public:
     static bool validName(const std::string& upperName);
 
     std::string pathOf(const std::string& library) const;
+    // Every statement asks this for several libraries: the answer is kept
+    // until this store creates or removes a library.
     bool exists(const std::string& library) const;
     // Creates the database file; false with a reason when it exists or fails.
     bool create(const std::string& library, std::string& why);
@@ -25,8 +30,16 @@ public:
     std::vector<std::string> libraries() const;
 
 private:
+    bool fileExists(const std::string& library) const;
+    void forgetKnown();
+
     std::string folder_;
     std::mutex mutex_;
+    // Which libraries exist as last seen, and the count of creations and
+    // removals since, so that a look that raced one is not kept.
+    mutable std::shared_mutex knownMutex_;
+    mutable std::unordered_map<std::string, bool> known_;
+    uint64_t changes_ = 0;
 };
 
 } // namespace kvhost

@@ -259,11 +259,14 @@ TEST_F(CatalogHost, AQuotedTableNameKeepsItsCaseAPlainOneIsListedInUpperCase)
     run("CREATE TABLE SALES.\"Mixed Case\" (A INTEGER)");
     run("CREATE TABLE SALES.plain_low (A INTEGER)");
     run("CREATE VIEW IF NOT EXISTS SALES.\"quoted view\" AS SELECT A FROM SALES.\"Mixed Case\"");
+    // A name that starts well into the text.
+    const std::string longName = "A quoted name far into its text";
+    run("CREATE TABLE IF NOT EXISTS SALES." + std::string(40, ' ') + "\"" + longName + "\" (A INTEGER)");
     Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}});
-    EXPECT_EQ(column(tables, 3), (std::vector<std::string>{"BIGORD", "CUSTMAST", "Mixed Case", "ORDHDR", "PLAIN_LOW",
-                                                           "quoted view"}));
+    EXPECT_EQ(column(tables, 3), (std::vector<std::string>{longName, "BIGORD", "CUSTMAST", "Mixed Case", "ORDHDR",
+                                                           "PLAIN_LOW", "quoted view"}));
     // Named as listed, each table gives its columns.
-    for (const char* table : {"Mixed Case", "PLAIN_LOW", "quoted view"})
+    for (const char* table : {"Mixed Case", "PLAIN_LOW", "quoted view", longName.c_str()})
         EXPECT_EQ(column(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, table}}), 4),
                   std::vector<std::string>{"A"})
             << table;

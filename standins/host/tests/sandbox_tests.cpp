@@ -178,3 +178,22 @@ TEST(ClientSql, TableDefinitionsChangeOnlyWithTheRightAndAreNotReadFromSqlite)
                             "DROP TRIGGER SALES.T2", "DROP INDEX SALES.I2"})
         EXPECT_EQ(s.outcome(sql).sqlcode, 0) << sql;
 }
+
+// Jobs keep what they learnt of the libraries between statements; a library
+// another job makes or deletes is seen at the next one.
+TEST(HostCommands, ALibraryMadeOrDeletedByOneJobIsSeenByTheOthers)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session maker(host.port(), "tester"), reader(host.port(), "tester");
+    EXPECT_EQ(reader.outcome("SELECT A FROM SHARED.T").sqlcode, -204);
+    ASSERT_EQ(maker.command("CRTLIB SHARED"), "CPC2102");
+    ASSERT_EQ(maker.outcome("CREATE TABLE SHARED.T (A INTEGER)").sqlcode, 0);
+    EXPECT_EQ(reader.outcome("SELECT A FROM SHARED.T").sqlcode, 0);
+    EXPECT_EQ(maker.outcome("DROP SCHEMA SHARED").sqlcode, 0);
+    EXPECT_EQ(reader.outcome("SELECT A FROM SHARED.T").sqlcode, -204);
+    ASSERT_EQ(maker.command("CRTLIB SHARED"), "CPC2102");
+    EXPECT_EQ(reader.outcome("SELECT A FROM SHARED.T").sqlcode, -204);
+    EXPECT_EQ(reader.outcome("CREATE TABLE SHARED.T (A INTEGER)").sqlcode, 0);
+    EXPECT_EQ(maker.outcome("SELECT A FROM SHARED.T").sqlcode, 0);
+}

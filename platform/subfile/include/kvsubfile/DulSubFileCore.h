@@ -85,6 +85,9 @@ private:
     class StreamGuard;
 
     void Initialize();
+    // AttachSource with the path already made full, as an index stream has
+    // its parent's.
+    bool AttachFullPath(const std::string& full, unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
     bool AttachExisting(std::uint32_t found, const std::string& fullPath, DulSubFileError* e);
     bool AttachFirst(const std::string& fullPath, unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
     bool MakeOwnBuffer();
