@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
-# Configures the test build in build/: one tree for the tests and the fuzz
-# targets, with AddressSanitizer and UBSan. With clang it also builds the fuzz
-# targets (every object compiled once, with libFuzzer's coverage hooks); with
-# g++ alone it builds the tests only. Extra arguments go to CMake. A tree
-# already configured with the same arguments is left as it is: Ninja runs CMake
-# again by itself when a CMakeLists.txt changes.
+# Configures the main build (g++, sanitizers on) in build/ and, when clang is
+# present, the fuzz build in build-fuzz/. Extra arguments go to the main
+# configure. A tree already configured with the same arguments is left as it
+# is: Ninja runs CMake again by itself when a CMakeLists.txt changes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BENCH=OFF)
-command -v ccache >/dev/null && args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# configure_tree FOLDER CMAKE-ARGUMENTS...: configures FOLDER unless it already
+# is with these arguments; other arguments start its settings afresh.
+configure_tree() {
+  local folder=$1
+  shift
+  local stamp=$folder/.configure.stamp
+  if [ -f "$folder/build.ninja" ] && [ -f "$stamp" ] && printf '%s\n' "$@" | cmp -s - "$stamp"; then
+    echo "configure: $folder/ is configured with these arguments already"
+    return
+  fi
+  rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+  cmake -S . -B "$folder" "$@" >/dev/null
+  printf '%s\n' "$@" > "$stamp"
+}
+
+configure_tree build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON "${launcher[@]}" "$@"
 if command -v clang++ >/dev/null; then
-  export CC=clang CXX=clang++
-  args+=(-DKV_FUZZ=ON)
+  CC=clang CXX=clang++ configure_tree build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}"
 fi
-args+=("$@")
-stamp=build/.configure.stamp
-if [ -f build/build.ninja ] && [ -f "$stamp" ] && printf '%s\n' "${CXX:-c++}" "${args[@]}" | cmp -s - "$stamp"; then
-  echo "configure: build/ is configured with these arguments already"
-  exit 0
-fi
-# Other arguments (another compiler above all) start the tree's settings afresh.
-rm -rf build/CMakeCache.txt build/CMakeFiles
-cmake -S . -B build "${args[@]}" >/dev/null
-printf '%s\n' "${CXX:-c++}" "${args[@]}" > "$stamp"

@@ -39,17 +39,21 @@ install_packages() {
   sha256sum tools/packages.txt tools/install-deps.sh tools/make-locales.sh > build/.packages.stamp
 }
 
+build_fuzz() {
+  cmake --build build-fuzz -j "$jobs" --target kv_fuzzers
+}
+run_fuzz() {
+  (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
+}
+
 # The tracer of LeakSanitizer at times crashed at exit after every test of a
 # program had passed ("Tracer caught signal"); the known cause is turned off
 # in the tests' sanitizer options (cmake/KvHelpers.cmake). Should such a crash
 # still be all that failed, those programs run again, up to three times each;
 # a leak or a failed test still fails every run.
-run_fuzz() {
-  (cd build && ctest --output-on-failure -j "$jobs" -L fuzz)
-}
 run_tests() {
   cd build
-  if ! ctest --output-on-failure -j "$jobs" --timeout 600 -LE fuzz; then
+  if ! ctest --output-on-failure -j "$jobs" --timeout 600; then
     local failed crashes
     failed=$(wc -l < Testing/Temporary/LastTestsFailed.log)
     crashes=$(grep -c '^Tracer caught signal' Testing/Temporary/LastTest.log || true)
@@ -62,7 +66,8 @@ run_tests() {
 phase packages install_packages
 phase configure bash tools/configure.sh
 phase build cmake --build build -j "$jobs"
-if grep -q '^KV_FUZZ:BOOL=ON' build/CMakeCache.txt; then
+if [ -d build-fuzz ]; then
+  phase fuzz-build build_fuzz
   phase fuzz run_fuzz
 fi
 phase tests run_tests
