@@ -1,6 +1,8 @@
 // DulMessageHandler: the installed pump, or nothing to pump without windows.
 #include "DulMessageHandler.h"
 
+#include "KvlOwnerWindow.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -52,15 +54,7 @@ bool DulMessageHandler::HasOwnerWindow()
 
 void* DulMessageHandler::ApplicationWindow()
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return nullptr;
-    QWidget* owner = QApplication::activeModalWidget();
-    if (owner == nullptr)
-        owner = QApplication::activeWindow();
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (owner == nullptr && window->isVisible() && window->windowType() == Qt::Window)
-            owner = window;
-    return owner;
+    return KvlSignOnOwnerWindow();
 }
 
 DulOwnerWindowScope::DulOwnerWindowScope()

@@ -157,11 +157,13 @@ std::string MakePrivateOdbcFolder(const std::string& stem)
     return folder;
 }
 
-bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port)
+bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port,
+                     const std::string& settings)
 {
     static const bool driverRegistered = std::system(RegisterCommand(sourceDir, DriverFolder()).c_str()) == 0;
     const std::string command = RegisterCommand(sourceDir, folder) + " '" + dsn +
-                                "' ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(port);
+                                "' ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(port) + " " +
+                                settings + " >/dev/null";
     return port != 0 && driverRegistered && std::system(command.c_str()) == 0;
 }
 

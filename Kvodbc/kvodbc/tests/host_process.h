@@ -22,8 +22,10 @@ std::string ProgramFolder();
 std::string MakePrivateOdbcFolder(const std::string& stem);
 
 // Registers dsn for the built KVODBC in folder's odbc.ini, on the local
-// stand-in listening at port, and the driver for the process; true on success.
-bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port);
+// stand-in listening at port, with the further "KEY=VALUE ..." settings, and
+// the driver for the process; true on success.
+bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, const std::string& dsn, uint16_t port,
+                     const std::string& settings = "");
 
 class HostProcess {
 public:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The run command (the console TRBMGR) on this build as a new user on a machine without a display
 # meets it (no DISPLAY, no Qt platform chosen): check mode twice on the same
-# folders lists the demo source both times and keeps the stand-in's data
+# folders lists both demo sources both times and keeps the stand-in's data
 # folder; the plain run, not at a terminal, saves a picture and offers no
 # isql line, since the stand-in stops with it. No stand-in is left running.
 set -euo pipefail
@@ -12,7 +12,8 @@ run() { env -u DISPLAY -u QT_QPA_PLATFORM bash "$top/tools/run.sh" "$@" </dev/nu
 left_running() { pgrep -f "$home/state/kestrova/host-demo" >/dev/null; }
 for pass in 1 2; do
   listed=$(run --check)
-  grep -q "^Kestrova Host Demo	0	0$" <<<"$listed" || { echo "run $pass listed: $listed"; exit 1; }
+  grep -q "^  Kestrova Host Demo	0	0$" <<<"$listed" || { echo "run $pass listed: $listed"; exit 1; }
+  grep -q "^  Kestrova Demo: SQLite3$" <<<"$listed" || { echo "run $pass left out the SQLite source: $listed"; exit 1; }
   if left_running; then
     echo "run $pass left the stand-in running"
     exit 1

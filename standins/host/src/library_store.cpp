@@ -45,9 +45,10 @@ bool LibraryStore::exists(const std::string& library) const
         seen = changes_;
     }
     const bool found = fileExists(library);
+    // Only a library found is kept: one missing may still come from outside
+    // the server, as a test's fixture or an administrator's copy brings it.
     std::unique_lock lock(knownMutex_);
-    if (changes_ == seen) {
-        // Statements may name any number of libraries that do not exist.
+    if (found && changes_ == seen) {
         if (known_.size() >= kMostKnown)
             known_.clear();
         known_.emplace(library, found);

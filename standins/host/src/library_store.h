@@ -21,8 +21,8 @@ public:
     static bool validName(const std::string& upperName);
 
     std::string pathOf(const std::string& library) const;
-    // Every statement asks this for several libraries: the answer is kept
-    // until this store creates or removes a library.
+    // Every statement asks this for several libraries: a library found is
+    // kept as found until this store creates or removes a library.
     bool exists(const std::string& library) const;
     // Creates the database file; false with a reason when it exists or fails.
     bool create(const std::string& library, std::string& why);

@@ -118,10 +118,7 @@ LiarRig::LiarRig(const std::string& sourceDir, const std::string& stem)
     login_ = {"LIAR", kUser, kPassword, 2};
     // Connections are parked at disconnect and taken again, as applications
     // get them: a broken one must never be taken.
-    std::string command = sourceDir + "/tools/kvodbc-register.sh '" + folder_ + "' '" + kvtest::ProgramFolder() +
-                          "KVODBC.so' LIAR ConnectionType=TCP/IP System=127.0.0.1 Port=" + std::to_string(port) +
-                          " OptimizedConnectionLimit=2 >/dev/null";
-    if (port == 0 || std::system(command.c_str()) != 0)
+    if (port == 0 || !kvtest::RegisterHostDsn(sourceDir, folder_, "LIAR", port, "OptimizedConnectionLimit=2"))
         return;
     ChildEnd made = InChild([this] { return std::vector<std::string>{CreateSessionTables(login_)}; });
     if (!made.exitedCleanly || made.lines != std::vector<std::string>{"made"}) {

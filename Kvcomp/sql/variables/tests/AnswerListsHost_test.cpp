@@ -37,7 +37,8 @@ public:
         if (!s_source->ready())
             return;
         const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
-        std::ofstream(s_source->folder() + "/odbcinst.ini", std::ios::app)
+        // The process's drivers are registered where ODBCSYSINI points.
+        std::ofstream(std::string(std::getenv("ODBCSYSINI")) + "/odbcinst.ini", std::ios::app)
             << "\n[SQLite3]\nDriver=" << (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so")
             << "\n";
         std::ofstream(s_source->folder() + "/odbc.ini", std::ios::app)
