@@ -593,7 +593,7 @@ constexpr Text kTexts[] = {
     {2267, "S1000"},
     {2280, "Wrong number of parameters: a parameter marker has no bound value"},
     {2281, "07001"},
-    {2290, "Invalid character value for cast specification: the text is not a number"},
+    {2290, "Invalid character value: the text is not a number"},
     {2291, "22018"},
     {16384, "The transport library was not found: %1s"},
     {16385, "The transport library could not be loaded: %1s"},
