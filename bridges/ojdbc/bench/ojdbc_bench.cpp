@@ -129,7 +129,7 @@ long fetchJdbc()
 }
 
 template <class F>
-void measure(benchmark::State& state, const char* name, F fetch)
+void measure(benchmark::State& state, F fetch)
 {
     long rows = 0;
     for (auto _ : state) {
@@ -141,12 +141,11 @@ void measure(benchmark::State& state, const char* name, F fetch)
     }
     state.SetItemsProcessed(state.iterations() * rows);
     state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
-    g_rates[name] = 0;
 }
 
-void BM_Bridge(benchmark::State& s) { measure(s, "bridge", [] { return fetchOdbc("BRIDGE"); }); }
-void BM_SqliteOdbc(benchmark::State& s) { measure(s, "odbc", [] { return fetchOdbc("NATIVE"); }); }
-void BM_SqliteJdbc(benchmark::State& s) { measure(s, "jdbc", fetchJdbc); }
+void BM_Bridge(benchmark::State& s) { measure(s, [] { return fetchOdbc("BRIDGE"); }); }
+void BM_SqliteOdbc(benchmark::State& s) { measure(s, [] { return fetchOdbc("NATIVE"); }); }
+void BM_SqliteJdbc(benchmark::State& s) { measure(s, fetchJdbc); }
 
 // Keeps each benchmark's rate for the ratios printed at the end.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -155,8 +154,8 @@ public:
     {
         for (const Run& r : runs) {
             auto it = r.counters.find("rows_per_s");
-            if (it != r.counters.end())
-                g_rates[r.benchmark_name()] = it->second.value;
+            if (it != r.counters.end() && r.run_type == Run::RT_Iteration)
+                g_rates[r.run_name.function_name] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -164,9 +163,11 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_Bridge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SqliteOdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SqliteJdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Two runs each: the second is the one compared, once the VM's compiler has
+// seen the code of both Java roads.
+BENCHMARK(BM_Bridge)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseRealTime();
+BENCHMARK(BM_SqliteOdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseRealTime();
+BENCHMARK(BM_SqliteJdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -174,9 +175,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double bridge = g_rates["BM_Bridge/iterations:1/real_time"];
-    double odbc = g_rates["BM_SqliteOdbc/iterations:1/real_time"];
-    double jdbc = g_rates["BM_SqliteJdbc/iterations:1/real_time"];
+    double bridge = g_rates["BM_Bridge"];
+    double odbc = g_rates["BM_SqliteOdbc"];
+    double jdbc = g_rates["BM_SqliteJdbc"];
     if (bridge > 0 && odbc > 0 && jdbc > 0)
         std::printf("bridge / SQLite JDBC = %.2f (target 0.5 or more)\nbridge / SQLite ODBC = %.2f (target 0.4 or more)\n",
                     bridge / jdbc, bridge / odbc);

@@ -22,19 +22,31 @@ jint staticInt(Call& c, Target t, Method id, jobject arg, bool* ok)
 }
 
 // Writes column col of the current row into the application's buffer.
-SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* buf, SQLLEN bufLen, SQLLEN* ind)
+// The value object of column col, or null with a record.
+jobject columnValue(Call& c, Target t, jobject values, int col)
+{
+    auto arr = static_cast<jobjectArray>(values);
+    if (!arr || col < 1 || col > c.env->GetArrayLength(arr)) {
+        postDiag(&c, t, "07009", 0, "OJDBC", formatMessage("Column %d is not in the result.", {static_cast<long long>(col)}));
+        return nullptr;
+    }
+    jobject v = c.env->GetObjectArrayElement(arr, col - 1);
+    if (!v)
+        postDiag(&c, t, "HY000", 0, "OJDBC", "The column has no value.");
+    return v;
+}
+
+// Writes one value object into the application's buffer.
+SQLRETURN convert(Call& c, Target t, jobject v, int cType, char* buf, SQLLEN bufLen, SQLLEN* ind)
 {
     JNIEnv* env = c.env;
-    auto arr = static_cast<jobjectArray>(values);
-    if (!arr || col < 1 || col > env->GetArrayLength(arr)) {
-        postDiag(&c, t, "07009", 0, "OJDBC", formatMessage("Column %d is not in the result.", {static_cast<long long>(col)}));
-        return SQL_ERROR;
-    }
-    jobject v = env->GetObjectArrayElement(arr, col - 1);
-    if (!v) {
-        postDiag(&c, t, "HY000", 0, "OJDBC", "The column has no value.");
-        return SQL_ERROR;
-    }
+    // Every reference made here goes before the next value.
+    struct Locals {
+        JNIEnv* env;
+        std::vector<jobject> refs;
+        jobject keep(jobject o) { if (o) refs.push_back(o); return o; }
+        ~Locals() { for (jobject o : refs) env->DeleteLocalRef(o); }
+    } locals {env, {}};
     jint length = env->GetIntField(v, c.f(F_bytesAvailable));
     bool isNull = length < 0;
     SQLRETURN rc;
@@ -57,7 +69,7 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
     };
     switch (cType) {
     case SQL_C_CHAR: {
-        auto s = static_cast<jstring>(env->GetObjectField(v, c.f(F_stringValue)));
+        auto s = static_cast<jstring>(locals.keep(env->GetObjectField(v, c.f(F_stringValue))));
         std::string text = c.text(s);
         rc = textOut(c, t, text, length, buf, bufLen, ind, &kTextTrunc, false, &kNoIndicator);
         break;
@@ -99,9 +111,9 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
     }
     case SQL_C_TYPE_DATE: {
         SQL_DATE_STRUCT d {};
-        jobject o = isNull ? nullptr : env->GetObjectField(v, c.f(F_dateValue));
+        jobject o = isNull ? nullptr : locals.keep(env->GetObjectField(v, c.f(F_dateValue)));
         if (o) {
-            auto parts = static_cast<jintArray>(env->CallStaticObjectMethod(c.cls(C_Util), c.m(M_getDateFromDate), o));
+            auto parts = static_cast<jintArray>(locals.keep(env->CallStaticObjectMethod(c.cls(C_Util), c.m(M_getDateFromDate), o)));
             if (c.failed(t) || !parts)
                 return SQL_ERROR;
             jint p[3] = {};
@@ -115,7 +127,7 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
     }
     case SQL_C_TYPE_TIME: {
         SQL_TIME_STRUCT d {};
-        jobject o = isNull ? nullptr : env->GetObjectField(v, c.f(F_timeValue));
+        jobject o = isNull ? nullptr : locals.keep(env->GetObjectField(v, c.f(F_timeValue)));
         bool ok = true;
         if (o)
             d = {static_cast<SQLUSMALLINT>(staticInt(c, t, M_getHoursFromTime, o, &ok)),
@@ -128,7 +140,7 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
     }
     case SQL_C_TYPE_TIMESTAMP: {
         SQL_TIMESTAMP_STRUCT d {};
-        jobject o = isNull ? nullptr : env->GetObjectField(v, c.f(F_timeStampValue));
+        jobject o = isNull ? nullptr : locals.keep(env->GetObjectField(v, c.f(F_timeStampValue)));
         bool ok = true;
         if (o) {
             d.year = static_cast<SQLSMALLINT>(staticInt(c, t, M_getYearFromTimestamp, o, &ok));
@@ -145,7 +157,7 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
         break;
     }
     case SQL_C_WCHAR: case -9: {
-        auto s = static_cast<jstring>(env->GetObjectField(v, c.f(F_stringValue)));
+        auto s = static_cast<jstring>(locals.keep(env->GetObjectField(v, c.f(F_stringValue))));
         std::u16string u;
         if (s) {
             u.resize(static_cast<std::size_t>(env->GetStringLength(s)));
@@ -156,7 +168,7 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
         break;
     }
     case SQL_C_BINARY: case -3: {
-        auto a = static_cast<jbyteArray>(env->GetObjectField(v, c.f(F_baValue)));
+        auto a = static_cast<jbyteArray>(locals.keep(env->GetObjectField(v, c.f(F_baValue))));
         std::string bytes;
         if (a) {
             bytes.resize(static_cast<std::size_t>(env->GetArrayLength(a)));
@@ -173,7 +185,6 @@ SQLRETURN convert(Call& c, Target t, jobject values, int col, int cType, char* b
         rc = SQL_ERROR;
     }
     }
-    env->DeleteLocalRef(v);
     return rc;
 }
 
@@ -227,6 +238,7 @@ SQLRETURN fetchRows(Call& c, Target t, SQLHSTMT stmt)
     if (!infos)
         return c.failed(t), SQL_ERROR;
     std::vector<BoundColumn> cache;
+    std::vector<jobject> valueObjects;
     jshortArray cols = nullptr, types = nullptr;
     jintArray lens = nullptr;
     SQLRETURN result = SQL_SUCCESS;
@@ -286,15 +298,21 @@ SQLRETURN fetchRows(Call& c, Target t, SQLHSTMT stmt)
         if (count > 0) {
             jshort got = c.callS(t, peer, M_St_SQLGetRowData, cols, types, lens);
             if (got == SQL_SUCCESS || got == SQL_SUCCESS_WITH_INFO || got == SQL_NO_DATA) {
-                jobject values = c.env->GetObjectField(peer, c.f(F_columnValues));
-                for (const BoundColumn& bc : cache) {
+                // The statement keeps one value object per column for its whole result.
+                if (valueObjects.empty()) {
+                    jobject values = c.env->GetObjectField(peer, c.f(F_columnValues));
+                    for (const BoundColumn& bc : cache)
+                        valueObjects.push_back(columnValue(c, t, values, bc.col));
+                    c.env->DeleteLocalRef(values);
+                }
+                for (std::size_t i = 0; i < cache.size(); ++i) {
+                    const BoundColumn& bc = cache[i];
                     SQLLEN step = bindType ? bindType : elementSize(bc.cType, bc.bufLen);
                     SQLLEN indStep = bindType ? bindType : static_cast<SQLLEN>(sizeof(SQLLEN));
                     char* value = bc.value ? bc.value + (r - 1) * step + offset : nullptr;
                     auto* ind = bc.ind ? reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(bc.ind) + (r - 1) * indStep + offset) : nullptr;
-                    row = joinResults(row, convert(c, t, values, bc.col, bc.cType, value, bc.bufLen, ind));
+                    row = joinResults(row, valueObjects[i] ? convert(c, t, valueObjects[i], bc.cType, value, bc.bufLen, ind) : SQL_ERROR);
                 }
-                c.env->DeleteLocalRef(values);
             } else {
                 row = SQL_ERROR;
             }
@@ -427,5 +445,6 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT stmt, SQLUSMALLINT col, SQL
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
         return rc;
     jobject values = c.env->GetObjectField(peer, c.f(F_columnValues));
-    return convert(c, t, values, col, cType, static_cast<char*>(value), bufLen, ind);
+    jobject v = columnValue(c, t, values, col);
+    return v ? convert(c, t, v, cType, static_cast<char*>(value), bufLen, ind) : SQL_ERROR;
 }

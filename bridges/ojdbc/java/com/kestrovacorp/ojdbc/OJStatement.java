@@ -524,10 +524,17 @@ public class OJStatement {
                 String s = held instanceof String h ? h : rs.getString(col);
                 if (s == null) return true;
                 partValue = s;
-                String rest = s.substring(offset);
-                int end = cType == 1 ? utf8Fit(rest, room - 1) : utf16Fit(rest, (room - (cType == -9 ? 4 : 2)) / 2);
-                v.i_stringValue = rest.substring(0, end);
-                v.i_bytesAvailable = cType == 1 ? utf8Length(rest) : 2 * rest.length();
+                String rest = offset == 0 ? s : s.substring(offset);
+                int end;
+                if (cType == 1) {
+                    long fit = utf8Fit(rest, room - 1);
+                    end = (int) (fit >>> 32);
+                    v.i_bytesAvailable = (int) fit;
+                } else {
+                    end = utf16Fit(rest, (room - (cType == -9 ? 4 : 2)) / 2);
+                    v.i_bytesAvailable = 2 * rest.length();
+                }
+                v.i_stringValue = end == rest.length() ? rest : rest.substring(0, end);
                 partOffset = offset + end;
                 return end == rest.length();
             }
@@ -567,30 +574,23 @@ public class OJStatement {
         }
     }
 
-    private static int utf8Length(String s) {
-        int n = 0;
-        for (int i = 0; i < s.length(); i++) {
+    /**
+     * In one pass over s: the number of UTF-16 units whose UTF-8 form fits in
+     * room bytes, whole characters only (high half), and the UTF-8 length of
+     * all of s (low half).
+     */
+    private static long utf8Fit(String s, int room) {
+        int n = 0, i = 0, end = -1;
+        int len = s.length();
+        while (i < len) {
             char c = s.charAt(i);
-            if (c < 0x80) n += 1;
-            else if (c < 0x800) n += 2;
-            else if (Character.isHighSurrogate(c) && i + 1 < s.length() && Character.isLowSurrogate(s.charAt(i + 1))) { n += 4; i++; }
-            else n += 3;
-        }
-        return n;
-    }
-
-    /** The number of UTF-16 units of s whose UTF-8 form fits in room bytes, whole characters only. */
-    private static int utf8Fit(String s, int room) {
-        int n = 0, i = 0;
-        while (i < s.length()) {
-            char c = s.charAt(i);
-            boolean pair = Character.isHighSurrogate(c) && i + 1 < s.length() && Character.isLowSurrogate(s.charAt(i + 1));
+            boolean pair = Character.isHighSurrogate(c) && i + 1 < len && Character.isLowSurrogate(s.charAt(i + 1));
             int w = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
-            if (n + w > room) break;
+            if (end < 0 && n + w > room) end = i;
             n += w;
             i += pair ? 2 : 1;
         }
-        return i;
+        return ((long) (end < 0 ? len : end) << 32) | (n & 0xFFFFFFFFL);
     }
 
     private static int utf16Fit(String s, int units) {
