@@ -172,16 +172,15 @@ int startVm(EnvRecord* rec, bool window)
         args.nOptions = 4;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
+        // A VM already in the process is joined. It is looked for first: a
+        // refused second creation leaves the VM unlisted in this JDK.
         JavaVM* vm = nullptr;
-        jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
-        if (rc != JNI_OK) {
-            jsize count = 0;
-            rc = JNI_GetCreatedJavaVMs(&vm, 1, &count);
-            if (rc == JNI_OK && count == 1)
-                rc = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
-            else if (rc == JNI_OK)
-                rc = JNI_ERR;
-        }
+        jsize count = 0;
+        jint rc = JNI_GetCreatedJavaVMs(&vm, 1, &count);
+        if (rc == JNI_OK && count == 1)
+            rc = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+        else
+            rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
         if (rc != JNI_OK || !env) {
             report(window, rc,
                    window ? std::string("Unable to create Java Virtual Machine.")
