@@ -17,10 +17,13 @@ public:
         g_folder = mkdtemp(tmpl);
         std::string script = std::string(KV_OJDBC_DRIVER);
         std::ofstream(g_folder + "/odbcinst.ini") << "[Kestrova ODBC New]\nDriver=" << script << "\nSetup=" << script
-                                                  << "\ntraceLog=" << g_folder << "/trace.log\n";
+                                                  << "\ntraceLog=" << g_folder << "/trace.log\n"
+                                                  << "[SQLite3]\nDriver=" KV_SQLITE_ODBC "\n";
         std::ofstream(g_folder + "/odbc.ini") << "[H2]\nDriver=Kestrova ODBC New\nURL=jdbc:h2:" << g_folder << "/main\n"
                                               << "[H2U]\nDriver=Kestrova ODBC New\nURL=jdbc:h2:" << g_folder << "/users\n"
-                                              << "[H2N]\nDriver=Kestrova ODBC New\nURL=jdbc:h2:" << g_folder << "/newline\n";
+                                              << "[H2N]\nDriver=Kestrova ODBC New\nURL=jdbc:h2:" << g_folder << "/newline\n"
+                                              << "[LITE_NATIVE]\nDriver=SQLite3\nDatabase=" << g_folder << "/lite.db\n"
+                                              << "[LITE_BRIDGE]\nDriver=Kestrova ODBC New\nURL=jdbc:sqlite:" << g_folder << "/lite.db\n";
         setenv("ODBCSYSINI", g_folder.c_str(), 1);
         setenv("ODBCINI", (g_folder + "/odbc.ini").c_str(), 1);
     }
