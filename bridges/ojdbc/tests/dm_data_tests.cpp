@@ -240,3 +240,65 @@ TEST_F(Data, TransactionsCatalogAndErrorTexts)
     EXPECT_EQ(d.state, "42S02");
     EXPECT_NE(d.text.find("'%s %n'"), std::string::npos) << d.text;
 }
+
+TEST_F(Data, SmallIntegerFloatAndPrefixedForms)
+{
+    exec("DROP TABLE IF EXISTS V");
+    exec("CREATE TABLE V(I INT, U INT, T TINYINT, UT SMALLINT, B BIGINT, R REAL, SH SMALLINT)");
+    ASSERT_EQ(SQLPrepare(stmt, (SQLCHAR*)"INSERT INTO V VALUES(?,?,?,?,?,?,?)", SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER i = -5;
+    SQLUSMALLINT u = 65000;
+    SQLSCHAR t = -3;
+    SQLCHAR ut = 200;
+    SQLBIGINT b = -9000000000000LL;
+    float r = 2.5f;
+    SQLSMALLINT sh = -7;
+    SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &i, 0, nullptr);
+    SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_USHORT, SQL_INTEGER, 0, 0, &u, 0, nullptr);
+    SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_STINYINT, SQL_TINYINT, 0, 0, &t, 0, nullptr);
+    SQLBindParameter(stmt, 4, SQL_PARAM_INPUT, SQL_C_UTINYINT, SQL_SMALLINT, 0, 0, &ut, 0, nullptr);
+    SQLBindParameter(stmt, 5, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b, 0, nullptr);
+    SQLBindParameter(stmt, 6, SQL_PARAM_INPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, &r, 0, nullptr);
+    SQLBindParameter(stmt, 7, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &sh, 0, nullptr);
+    ASSERT_EQ(SQLExecute(stmt), SQL_SUCCESS) << diag(SQL_HANDLE_STMT, stmt).text;
+    // A C type the bridge does not send is refused and nothing runs.
+    SQLBindParameter(stmt, 7, SQL_PARAM_INPUT, SQL_C_TINYINT, SQL_SMALLINT, 0, 0, &sh, 0, nullptr);
+    EXPECT_EQ(SQLExecute(stmt), SQL_ERROR);
+    EXPECT_NE(diag(SQL_HANDLE_STMT, stmt).text.find("Unsupported Bind Type"), std::string::npos);
+    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+
+    run("SELECT I, U, T, UT, B, R, SH, X'0102030405' FROM V");
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    SQLLEN ind = 0;
+    struct Read {
+        SQLUSMALLINT col;
+        SQLSMALLINT cType;
+        long long expected;
+    } reads[] = {{1, SQL_C_SLONG, -5}, {2, SQL_C_ULONG, 65000}, {3, SQL_C_STINYINT, -3}, {4, SQL_C_USHORT, 200},
+                 {3, SQL_C_TINYINT, -3}, {4, SQL_C_UTINYINT, 200}, {7, SQL_C_SSHORT, -7}, {5, SQL_C_SBIGINT, -9000000000000LL},
+                 {7, SQL_C_SHORT, -7}}; // a column read whole gives SQL_NO_DATA until another is read
+    for (const Read& rd : reads) {
+        long long v = 0;
+        ASSERT_EQ(SQLGetData(stmt, rd.col, rd.cType, &v, 0, &ind), SQL_SUCCESS) << rd.col << " " << diag(SQL_HANDLE_STMT, stmt).text;
+        long long got = rd.cType == SQL_C_SLONG ? *reinterpret_cast<SQLINTEGER*>(&v)
+                      : rd.cType == SQL_C_ULONG ? *reinterpret_cast<SQLUINTEGER*>(&v)
+                      : rd.cType == SQL_C_STINYINT || rd.cType == SQL_C_TINYINT ? *reinterpret_cast<SQLSCHAR*>(&v)
+                      : rd.cType == SQL_C_UTINYINT ? *reinterpret_cast<SQLCHAR*>(&v)
+                      : rd.cType == SQL_C_USHORT ? *reinterpret_cast<SQLUSMALLINT*>(&v)
+                      : rd.cType == SQL_C_SSHORT || rd.cType == SQL_C_SHORT ? *reinterpret_cast<SQLSMALLINT*>(&v) : v;
+        EXPECT_EQ(got, rd.expected) << "column " << rd.col << " as " << rd.cType;
+    }
+    float rf = 0;
+    EXPECT_EQ(SQLGetData(stmt, 6, SQL_C_FLOAT, &rf, 0, &ind), SQL_SUCCESS);
+    EXPECT_EQ(rf, 2.5f);
+    unsigned char pre[10] = {};
+    EXPECT_EQ(SQLGetData(stmt, 8, -3, pre, sizeof pre, &ind), SQL_SUCCESS);
+    EXPECT_EQ(pre[0] | pre[1] << 8, 5);
+    EXPECT_EQ(pre[6], 5);
+    SQL_NUMERIC_STRUCT num;
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    run("SELECT 1 FROM DUAL");
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_NUMERIC, &num, sizeof num, &ind), SQL_ERROR);
+    EXPECT_EQ(diag(SQL_HANDLE_STMT, stmt).state, "HY000");
+}
