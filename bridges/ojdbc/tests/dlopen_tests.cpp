@@ -121,12 +121,23 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
         ASSERT_TRUE(SQL_SUCCEEDED(
             d.driverConnect(dbc, nullptr, (SQLCHAR*)"DSN=MEM;UID=sa", SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
         ASSERT_EQ(d.alloc(SQL_HANDLE_STMT, dbc, &stmt), SQL_SUCCESS);
-        ASSERT_EQ(d.execDirect(stmt, (SQLCHAR*)"SELECT 40 + 2", SQL_NTS), SQL_SUCCESS);
+        ASSERT_EQ(d.execDirect(stmt, (SQLCHAR*)"SELECT 40 + 2, X'0102030405', 'ab'", SQL_NTS), SQL_SUCCESS);
         ASSERT_EQ(d.fetch(stmt), SQL_SUCCESS);
         SQLINTEGER v = 0;
         SQLLEN ind = 0;
         EXPECT_EQ(d.getData(stmt, 1, SQL_C_LONG, &v, 0, &ind), SQL_SUCCESS);
         EXPECT_EQ(v, 42);
+        // The length-prefixed forms, which the Driver Manager does not pass on.
+        unsigned char tiny[1] = {0xEE}, pre[10] = {}, wide[10] = {};
+        EXPECT_EQ(d.getData(stmt, 2, -3, tiny, 1, &ind), SQL_SUCCESS_WITH_INFO);
+        EXPECT_EQ(tiny[0], 0xEE) << "a buffer shorter than its prefix gets nothing";
+        EXPECT_EQ(d.getData(stmt, 3, -9, wide, sizeof wide, &ind), SQL_SUCCESS);
+        EXPECT_EQ(d.getData(stmt, 2, -3, pre, sizeof pre, &ind), SQL_SUCCESS);
+        EXPECT_EQ(pre[0] | pre[1] << 8, 5);
+        EXPECT_EQ(pre[6], 5);
+        EXPECT_EQ(wide[0], 4);
+        EXPECT_EQ(wide[2], 'a');
+        EXPECT_EQ(wide[4], 'b');
         auto freeHandle = reinterpret_cast<decltype(&SQLFreeHandle)>(dlsym(d.lib, "SQLFreeHandle"));
         freeHandle(SQL_HANDLE_STMT, stmt);
         freeHandle(SQL_HANDLE_DBC, dbc);

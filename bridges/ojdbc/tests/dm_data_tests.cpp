@@ -241,7 +241,7 @@ TEST_F(Data, TransactionsCatalogAndErrorTexts)
     EXPECT_NE(d.text.find("'%s %n'"), std::string::npos) << d.text;
 }
 
-TEST_F(Data, SmallIntegerFloatAndPrefixedForms)
+TEST_F(Data, SmallIntegerUnsignedAndFloatForms)
 {
     exec("DROP TABLE IF EXISTS V");
     exec("CREATE TABLE V(I INT, U INT, T TINYINT, UT SMALLINT, B BIGINT, R REAL, SH SMALLINT)");
@@ -267,7 +267,7 @@ TEST_F(Data, SmallIntegerFloatAndPrefixedForms)
     EXPECT_NE(diag(SQL_HANDLE_STMT, stmt).text.find("Unsupported Bind Type"), std::string::npos);
     SQLFreeStmt(stmt, SQL_RESET_PARAMS);
 
-    run("SELECT I, U, T, UT, B, R, SH, X'0102030405' FROM V");
+    run("SELECT I, U, T, UT, B, R, SH FROM V");
     ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
     SQLLEN ind = 0;
     struct Read {
@@ -291,10 +291,6 @@ TEST_F(Data, SmallIntegerFloatAndPrefixedForms)
     float rf = 0;
     EXPECT_EQ(SQLGetData(stmt, 6, SQL_C_FLOAT, &rf, 0, &ind), SQL_SUCCESS);
     EXPECT_EQ(rf, 2.5f);
-    unsigned char pre[10] = {};
-    EXPECT_EQ(SQLGetData(stmt, 8, -3, pre, sizeof pre, &ind), SQL_SUCCESS);
-    EXPECT_EQ(pre[0] | pre[1] << 8, 5);
-    EXPECT_EQ(pre[6], 5);
     SQL_NUMERIC_STRUCT num;
     SQLFreeStmt(stmt, SQL_CLOSE);
     run("SELECT 1 FROM DUAL");
