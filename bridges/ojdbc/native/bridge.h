@@ -122,6 +122,9 @@ void postDiag(Call* call, Target t, const char* state, int nativeError, const ch
 void postEnvDiag(const char* state, int nativeError, std::string text);
 void clearEnvDiags();
 
+// A setup message: an installer error, and with a window the setup box.
+void setupMessage(bool window, const std::string& text);
+
 // The VM start; 0 or -1. With a window the failures are shown as setup messages.
 int startVm(EnvRecord* rec, bool window);
 EnvRecord* ensureEnvRecord(bool withPosition);

@@ -13,8 +13,6 @@ using namespace kvojdbc;
 
 namespace {
 
-void setupMessage(const std::string& text) { SQLPostInstallerError(ODBC_ERROR_REQUEST_FAILED, text.c_str()); }
-
 std::string_view attributeList(LPCSTR attrs)
 {
     if (!attrs)
@@ -26,10 +24,10 @@ std::string_view attributeList(LPCSTR attrs)
 }
 
 // Values that would add lines of their own to odbc.ini are refused.
-bool writeDataSource(const std::string& name, const std::string& url, const std::string& description)
+bool writeDataSource(bool window, const std::string& name, const std::string& url, const std::string& description)
 {
     if (!iniSafeSectionName(name) || !iniSafeValue(url) || !iniSafeValue(description)) {
-        setupMessage("The data source is not written: its name or a value holds a character odbc.ini cannot keep.");
+        setupMessage(window, "The data source is not written: its name or a value holds a character odbc.ini cannot keep.");
         return false;
     }
     bool ok = SQLWriteDSNToIni(name.c_str(), kDriverName) &&
@@ -40,7 +38,7 @@ bool writeDataSource(const std::string& name, const std::string& url, const std:
     return ok;
 }
 
-BOOL askAndWrite(Call& c, std::string name, std::string url, std::string description)
+BOOL askAndWrite(Call& c, bool window, std::string name, std::string url, std::string description)
 {
     JNIEnv* env = c.env;
     jobjectArray n = c.strings1(), u = c.strings1(), d = c.strings1();
@@ -59,7 +57,7 @@ BOOL askAndWrite(Call& c, std::string name, std::string url, std::string descrip
     jstring jn = element(n), ju = element(u);
     if (!jn || !ju)
         return 0;
-    return writeDataSource(c.text(jn), c.text(ju), c.text(element(d)));
+    return writeDataSource(window, c.text(jn), c.text(ju), c.text(element(d)));
 }
 
 bool readEntry(const std::string& dsn, const char* entry, std::string& out)
@@ -77,8 +75,9 @@ bool readEntry(const std::string& dsn, const char* entry, std::string& out)
 
 } // namespace
 
-KVOJDBC_EXPORT BOOL INSTAPI ConfigDSN(HWND, WORD request, LPCSTR, LPCSTR attrs)
+KVOJDBC_EXPORT BOOL INSTAPI ConfigDSN(HWND parent, WORD request, LPCSTR, LPCSTR attrs)
 {
+    bool window = parent != nullptr;
     Call c;
     std::string_view list = attributeList(attrs);
     std::vector<std::string_view> texts = attributeTexts(list);
@@ -93,17 +92,17 @@ KVOJDBC_EXPORT BOOL INSTAPI ConfigDSN(HWND, WORD request, LPCSTR, LPCSTR attrs)
         return SQLRemoveDSNFromIni(dsn->c_str());
     }
     if (request != ODBC_ADD_DSN && request != ODBC_CONFIG_DSN) {
-        setupMessage("ConfigDSN received an invalid fRequest value.");
+        setupMessage(window, "ConfigDSN received an invalid fRequest value.");
         return 0;
     }
     EnvRecord* rec = ensureEnvRecord(false);
     c.rec = rec;
-    if (startVm(rec, true) != 0)
+    if (startVm(rec, window) != 0)
         return 0;
     if (!c.ready({SQL_HANDLE_ENV, nullptr}))
         return 0;
     if (request == ODBC_ADD_DSN)
-        return askAndWrite(c, {}, {}, {});
+        return askAndWrite(c, window, {}, {}, {});
     auto dsn = dsnFromAttributes(list);
     if (!dsn) {
         SQLPostInstallerError(0, formatMessage("The attribute-string received by configDSN ('%s') does not contain a DSN attribute. This is an error.",
@@ -113,14 +112,14 @@ KVOJDBC_EXPORT BOOL INSTAPI ConfigDSN(HWND, WORD request, LPCSTR, LPCSTR attrs)
     std::string url, description;
     if (!readEntry(*dsn, "URL", url) || !readEntry(*dsn, "Description", description))
         return 0;
-    return askAndWrite(c, *dsn, url, description);
+    return askAndWrite(c, window, *dsn, url, description);
 }
 
-KVOJDBC_EXPORT BOOL INSTAPI ConfigDriver(HWND, WORD, LPCSTR, LPCSTR, LPSTR, WORD, WORD*)
+KVOJDBC_EXPORT BOOL INSTAPI ConfigDriver(HWND parent, WORD, LPCSTR, LPCSTR, LPSTR, WORD, WORD*)
 {
     Call c;
     char host[HOST_NAME_MAX + 1] = "localhost";
-    return writeDataSource(kDriverName, "jdbc:kestrovacorp://" + std::string(host) + ";isODBC=YES;translate binary=true", "");
+    return writeDataSource(parent != nullptr, kDriverName, "jdbc:kestrovacorp://" + std::string(host) + ";isODBC=YES;translate binary=true", "");
 }
 
 KVOJDBC_EXPORT BOOL INSTAPI ConfigTranslator(HWND, DWORD*) { return 1; }

@@ -70,7 +70,7 @@ jint JNICALL vmMessage(FILE*, const char* format, va_list args)
 void report(bool window, int nativeError, std::string text)
 {
     if (window)
-        SQLPostInstallerError(ODBC_ERROR_REQUEST_FAILED, text.c_str());
+        setupMessage(true, text);
     else
         postEnvDiag("08001", nativeError, std::move(text));
 }
@@ -136,7 +136,29 @@ jobject newPeer(JNIEnv* env, jclass c, Cls which, bool window)
     return g;
 }
 
+std::string ownFolder()
+{
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<void*>(&ownFolder), &info) || !info.dli_fname)
+        return {};
+    return parentOf(info.dli_fname);
+}
+
 } // namespace
+
+void setupMessage(bool window, const std::string& text)
+{
+    SQLPostInstallerError(ODBC_ERROR_REQUEST_FAILED, text.c_str());
+    if (!window)
+        return;
+    // The box's module (and with it Qt) is loaded only when there is a window.
+    void* box = dlopen((ownFolder() + "/KVOJDBCBOX.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!box)
+        return;
+    using Show = int (*)(const char*, const char*);
+    if (auto show = reinterpret_cast<Show>(dlsym(box, "KvOjdbcSetupBox")))
+        show("OJDBC Setup Error", text.c_str());
+}
 
 EnvRecord* ensureEnvRecord(bool withPosition)
 {

@@ -6,6 +6,12 @@
 #include <sqlext.h>
 
 #include <dlfcn.h>
+#include <odbcinst.h>
+
+#include "modal_watch.h"
+
+#include <QApplication>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +83,8 @@ TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
     std::string folder = mkdtemp(tmpl);
     std::string setup = "mkdir -p '" + folder + "/bin' '" + folder + "/lib' && cp -r '" + product() + "/proddata' '" + folder +
                         "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/ColumnValue.class' && ln -s '" +
-                        product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so'";
+                        product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so' && ln -s '" + product() +
+                        "/bin/KVOJDBCBOX.so' '" + folder + "/bin/KVOJDBCBOX.so'";
     ASSERT_EQ(std::system(setup.c_str()), 0);
     std::string ini = registerDriver(folder + "/bin/KVOJDBC.so");
     Driver d(folder + "/bin/KVOJDBC.so");
@@ -92,6 +99,25 @@ TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
     SQLHDBC dbc = nullptr;
     EXPECT_EQ(d.alloc(SQL_HANDLE_DBC, env, &dbc), SQL_ERROR);
     EXPECT_NE(d.lastEnvText(env).find("not running"), std::string::npos);
+
+    // Setup with a window shows its failures in a box, and tries the start again.
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    auto configDsn = reinterpret_cast<BOOL (*)(HWND, WORD, LPCSTR, LPCSTR)>(dlsym(d.lib, "ConfigDSN"));
+    ASSERT_TRUE(configDsn);
+    int window = 0;
+    for (WORD request : {WORD(7), WORD(ODBC_ADD_DSN)}) {
+        QString shown;
+        kvtest::WhenModal(0, [&shown](QWidget* box) {
+            shown = static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->accept();
+        });
+        EXPECT_FALSE(configDsn(&window, request, "Kestrova ODBC New", "\0"));
+        EXPECT_TRUE(shown.contains(request == 7 ? "ConfigDSN received an invalid fRequest value." : "FindClass() failed"))
+            << shown.toStdString();
+    }
     std::system(("rm -rf '" + folder + "' '" + ini + "'").c_str());
 }
 
