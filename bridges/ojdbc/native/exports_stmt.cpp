@@ -419,7 +419,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT stmt, SQLINTEGER attrib
         if (v == SQL_RD_ON)
             return SQL_SUCCESS;
         trace("SQLSetStmtAttr(SQL_ATTR_RETRIEVE_DATA) (NOT IMPLEMENTED)\n");
-        postDiag(&c, t, "HYC00", 0, "OJDBC", "SQLSetStmtAttr(SQL_ATTR_RETRIEVE_DATA) (NOT IMPLEMENTED)");
+        postDiag(&c, t, "S1C00", 0, "OJDBC", "SQLSetStmtAttr(SQL_ATTR_RETRIEVE_DATA) (NOT IMPLEMENTED)");
         return SQL_ERROR;
     case SQL_ATTR_PARAM_BIND_TYPE:
         if (v == SQL_PARAM_BIND_BY_COLUMN)
