@@ -135,7 +135,8 @@ struct Pair {
     const char* message;
 };
 SQLRETURN textOut(Call& c, Target t, std::string_view data, SQLLEN length, void* buf, SQLLEN bufLen, SQLLEN* lenOut,
-                  const Pair* truncation, bool lengthZeroIsNull = false, const Pair* missing = nullptr);
+                  const Pair* truncation, bool lengthZeroIsNull = false, const Pair* missing = nullptr,
+                  bool cutBetweenCharacters = true);
 SQLRETURN binaryOut(Call& c, Target t, std::string_view data, SQLLEN length, void* buf, SQLLEN bufLen, SQLLEN* lenOut,
                     const Pair* truncation, const Pair* missing, bool wide);
 SQLRETURN fixedOut(Call& c, Target t, const void* value, SQLLEN size, void* buf, SQLLEN* lenOut, const Pair* missing);

@@ -63,7 +63,7 @@ SQLRETURN missingIndicator(Call& c, Target t, const Pair* missing)
 } // namespace
 
 SQLRETURN textOut(Call& c, Target t, std::string_view data, SQLLEN length, void* buf, SQLLEN bufLen, SQLLEN* lenOut,
-                  const Pair* truncation, bool lengthZeroIsNull, const Pair* missing)
+                  const Pair* truncation, bool lengthZeroIsNull, const Pair* missing, bool cutBetweenCharacters)
 {
     SQLRETURN rc = SQL_SUCCESS;
     bool isNull = length < 0 || (lengthZeroIsNull && length == 0);
@@ -75,7 +75,8 @@ SQLRETURN textOut(Call& c, Target t, std::string_view data, SQLLEN length, void*
         return rc;
     if (!buf || bufLen <= 0)
         return isNull ? rc : SQL_SUCCESS_WITH_INFO;
-    std::size_t n = utf8Cut(data, static_cast<std::size_t>(bufLen - 1));
+    auto room = static_cast<std::size_t>(bufLen - 1);
+    std::size_t n = cutBetweenCharacters ? utf8Cut(data, room) : std::min(data.size(), room);
     std::memcpy(buf, data.data(), n);
     static_cast<char*>(buf)[n] = '\0';
     if (length >= bufLen) {

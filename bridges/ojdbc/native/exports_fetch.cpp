@@ -37,7 +37,9 @@ jobject columnValue(Call& c, Target t, jobject values, int col)
 }
 
 // Writes one value object into the application's buffer.
-SQLRETURN convert(Call& c, Target t, jobject v, int cType, char* buf, SQLLEN bufLen, SQLLEN* ind)
+// A part for SQLGetData goes byte for byte, so that parts join into the
+// value; a bound column's text, whose rest is lost, is cut between characters.
+SQLRETURN convert(Call& c, Target t, jobject v, int cType, char* buf, SQLLEN bufLen, SQLLEN* ind, bool part)
 {
     JNIEnv* env = c.env;
     // Every reference made here goes before the next value.
@@ -71,7 +73,10 @@ SQLRETURN convert(Call& c, Target t, jobject v, int cType, char* buf, SQLLEN buf
     case SQL_C_CHAR: {
         auto s = static_cast<jstring>(locals.keep(env->GetObjectField(v, c.f(F_stringValue))));
         std::string text = c.text(s);
-        rc = textOut(c, t, text, length, buf, bufLen, ind, &kTextTrunc, false, &kNoIndicator);
+        // Bytes of the first character that an earlier part gave.
+        auto skip = static_cast<std::size_t>(std::clamp<jint>(env->GetIntField(v, c.f(F_iValue)), 0, 3));
+        std::string_view data = std::string_view(text).substr(std::min(skip, text.size()));
+        rc = textOut(c, t, data, length, buf, bufLen, ind, &kTextTrunc, false, &kNoIndicator, !part);
         break;
     }
     case SQL_C_LONG: case SQL_C_SLONG: case SQL_C_ULONG: {
@@ -311,7 +316,7 @@ SQLRETURN fetchRows(Call& c, Target t, SQLHSTMT stmt)
                     SQLLEN indStep = bindType ? bindType : static_cast<SQLLEN>(sizeof(SQLLEN));
                     char* value = bc.value ? bc.value + (r - 1) * step + offset : nullptr;
                     auto* ind = bc.ind ? reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(bc.ind) + (r - 1) * indStep + offset) : nullptr;
-                    row = joinResults(row, valueObjects[i] ? convert(c, t, valueObjects[i], bc.cType, value, bc.bufLen, ind) : SQL_ERROR);
+                    row = joinResults(row, valueObjects[i] ? convert(c, t, valueObjects[i], bc.cType, value, bc.bufLen, ind, false) : SQL_ERROR);
                 }
             } else {
                 row = SQL_ERROR;
@@ -446,5 +451,5 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT stmt, SQLUSMALLINT col, SQL
         return rc;
     jobject values = c.env->GetObjectField(peer, c.f(F_columnValues));
     jobject v = columnValue(c, t, values, col);
-    return v ? convert(c, t, v, cType, static_cast<char*>(value), bufLen, ind) : SQL_ERROR;
+    return v ? convert(c, t, v, cType, static_cast<char*>(value), bufLen, ind, true) : SQL_ERROR;
 }

@@ -120,7 +120,7 @@ TEST_F(Data, EveryParameterTypeIsSentAndReadBack)
     EXPECT_EQ(SQLFetch(stmt), SQL_NO_DATA);
 }
 
-TEST_F(Data, LongTextComesInPartsCutBetweenCharacters)
+TEST_F(Data, LongTextComesInPartsThatJoinByteByByte)
 {
     std::string big;
     for (int i = 0; i < 10 * 1024 * 1024 / 4; ++i)
@@ -141,7 +141,10 @@ TEST_F(Data, LongTextComesInPartsCutBetweenCharacters)
     while ((rc = SQLGetData(stmt, 1, SQL_C_CHAR, part.data(), static_cast<SQLLEN>(part.size()), &ind)) != SQL_NO_DATA) {
         ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diag(SQL_HANDLE_STMT, stmt).text;
         std::size_t got = std::strlen(part.data());
-        EXPECT_EQ(got % 4, 0u) << "a part ends inside a character";
+        // Every part but the last fills the buffer, as ODBC programs count on.
+        if (rc == SQL_SUCCESS_WITH_INFO) {
+            EXPECT_EQ(got, part.size() - 1);
+        }
         back += std::string(part.data(), got);
         if (rc == SQL_SUCCESS)
             break;

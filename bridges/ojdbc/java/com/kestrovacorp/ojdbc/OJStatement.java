@@ -492,7 +492,7 @@ public class OJStatement {
             for (int i = 0; i < cols.length; i++) {
                 int c = cols[i];
                 if (c < 1 || c > columnValues.length) { diags.add("07009", 0, "Invalid descriptor index " + c); return -1; }
-                read(c, types[i], lens[i], null, 0);
+                read(c, types[i], lens[i], null, 0, false);
             }
             return 0;
         } catch (Throwable t) {
@@ -507,7 +507,7 @@ public class OJStatement {
         try {
             if (partColumn != col) { partColumn = col; partValue = null; partOffset = 0; partDone = false; }
             if (partDone) return 100;
-            partDone = read(col, cType, bufLen, partValue, partOffset);
+            partDone = read(col, cType, bufLen, partValue, partOffset, true);
             return 0;
         } catch (Throwable t) {
             partColumn = 0;
@@ -515,28 +515,64 @@ public class OJStatement {
         }
     }
 
+    /**
+     * The next part of a text for SQLGetData, as UTF-8 bytes from the byte
+     * offset on: the characters that hold those bytes, with the number of
+     * leading bytes of the first one that were given before in i_iValue, so
+     * that the parts join byte by byte into the whole value.
+     */
+    private boolean readTextPart(ColumnValue v, int col, int room, Object held, int offset) throws SQLException {
+        byte[] b;
+        if (held instanceof byte[] h) {
+            b = h;
+        } else {
+            String s = rs.getString(col);
+            if (s == null) return true;
+            b = s.getBytes(StandardCharsets.UTF_8);
+        }
+        partValue = b;
+        int left = b.length - offset;
+        int take = Math.max(0, Math.min(room - 1, left));
+        int start = offset;
+        while (start > 0 && start < b.length && (b[start] & 0xC0) == 0x80) start--;
+        int end = offset + take;
+        while (end < b.length && (b[end] & 0xC0) == 0x80) end++;
+        v.i_stringValue = new String(b, start, end - start, StandardCharsets.UTF_8);
+        v.i_iValue = offset - start;
+        v.i_bytesAvailable = left;
+        partOffset = offset + take;
+        return take == left;
+    }
+
     /** Fills the column's value for one read; true when it was given whole. */
-    private boolean read(int col, int cType, int room, Object held, int offset) throws SQLException {
+    private boolean read(int col, int cType, int room, Object held, int offset, boolean parts) throws SQLException {
         ColumnValue v = columnValues[col - 1];
         v.clear();
         switch (cType) {
-            case 1: case -8: case -9: {
+            case 1: {
+                if (parts) return readTextPart(v, col, room, held, offset);
+                String s = rs.getString(col);
+                if (s == null) return true;
+                // A value cut here is lost past the cut: the cut falls between characters.
+                long fit = utf8Fit(s, room - 1);
+                int end = (int) (fit >>> 32);
+                v.i_bytesAvailable = (int) fit;
+                v.i_stringValue = end == s.length() ? s : s.substring(0, end);
+                v.i_iValue = 0;
+                return true;
+            }
+            case -8: case -9: {
                 String s = held instanceof String h ? h : rs.getString(col);
                 if (s == null) return true;
                 partValue = s;
                 String rest = offset == 0 ? s : s.substring(offset);
-                int end;
-                if (cType == 1) {
-                    long fit = utf8Fit(rest, room - 1);
-                    end = (int) (fit >>> 32);
-                    v.i_bytesAvailable = (int) fit;
-                } else {
-                    end = utf16Fit(rest, (room - (cType == -9 ? 4 : 2)) / 2);
-                    v.i_bytesAvailable = 2 * rest.length();
-                }
-                v.i_stringValue = end == rest.length() ? rest : rest.substring(0, end);
-                partOffset = offset + end;
-                return end == rest.length();
+                int units = Math.max(0, Math.min((room - (cType == -9 ? 4 : 2)) / 2, rest.length()));
+                // Parts follow one another unit by unit; a last cut keeps a surrogate pair whole.
+                if (!parts && units > 0 && units < rest.length() && Character.isHighSurrogate(rest.charAt(units - 1))) units--;
+                v.i_stringValue = units == rest.length() ? rest : rest.substring(0, units);
+                v.i_bytesAvailable = 2 * rest.length();
+                partOffset = offset + units;
+                return units == rest.length();
             }
             case -2: case -3: {
                 byte[] b = held instanceof byte[] h ? h : rs.getBytes(col);
@@ -591,11 +627,5 @@ public class OJStatement {
             i += pair ? 2 : 1;
         }
         return ((long) (end < 0 ? len : end) << 32) | (n & 0xFFFFFFFFL);
-    }
-
-    private static int utf16Fit(String s, int units) {
-        int end = Math.max(0, Math.min(units, s.length()));
-        if (end > 0 && end < s.length() && Character.isHighSurrogate(s.charAt(end - 1))) end--;
-        return end;
     }
 }
