@@ -164,6 +164,18 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
         EXPECT_EQ(wide[0], 4);
         EXPECT_EQ(wide[2], 'a');
         EXPECT_EQ(wide[4], 'b');
+        // Every function id is answered; what the driver leaves out is reported so.
+        auto functions = reinterpret_cast<decltype(&SQLGetFunctions)>(dlsym(d.lib, "SQLGetFunctions"));
+        SQLUSMALLINT all[SQL_API_ODBC3_ALL_FUNCTIONS_SIZE] = {};
+        EXPECT_EQ(functions(dbc, SQL_API_ODBC3_ALL_FUNCTIONS, all), SQL_SUCCESS);
+        EXPECT_TRUE(SQL_FUNC_EXISTS(all, SQL_API_SQLFETCH));
+        EXPECT_FALSE(SQL_FUNC_EXISTS(all, SQL_API_SQLNUMPARAMS));
+        EXPECT_FALSE(SQL_FUNC_EXISTS(all, SQL_API_SQLGETCONNECTOPTION));
+        for (int id : {SQL_API_SQLCANCEL, SQL_API_SQLPUTDATA, SQL_API_SQLTABLES, 9999}) {
+            SQLUSMALLINT answer = 77;
+            EXPECT_EQ(functions(dbc, static_cast<SQLUSMALLINT>(id), &answer), SQL_SUCCESS);
+            EXPECT_EQ(answer, id == SQL_API_SQLTABLES ? SQL_TRUE : SQL_FALSE) << id;
+        }
         auto freeHandle = reinterpret_cast<decltype(&SQLFreeHandle)>(dlsym(d.lib, "SQLFreeHandle"));
         freeHandle(SQL_HANDLE_STMT, stmt);
         freeHandle(SQL_HANDLE_DBC, dbc);

@@ -3,6 +3,7 @@
 #include "dm.h"
 
 #include <cstring>
+#include <thread>
 
 using namespace ojdbctest;
 
@@ -98,4 +99,24 @@ TEST_F(Db, ValuePastTheVmsMemoryFailsAndTheProcessGoesOn)
     SQLFreeStmt(stmt, SQL_CLOSE);
     ASSERT_EQ(SQLExecDirect(stmt, (SQLCHAR*)"SELECT 7", SQL_NTS), SQL_SUCCESS) << diag(SQL_HANDLE_STMT, stmt).text;
     ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+}
+
+TEST_F(Db, AnotherThreadIsAttachedAndLetGo)
+{
+    ASSERT_EQ(connect("DSN=H2;UID=sa"), SQL_SUCCESS);
+    SQLINTEGER value = 0;
+    std::thread worker([&] {
+        for (int round = 0; round < 2; ++round) {
+            SQLHSTMT s = nullptr;
+            ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &s), SQL_SUCCESS);
+            ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"SELECT 5", SQL_NTS), SQL_SUCCESS);
+            ASSERT_EQ(SQLFetch(s), SQL_SUCCESS);
+            SQLLEN ind = 0;
+            SQLGetData(s, 1, SQL_C_SLONG, &value, 0, &ind);
+            // Freeing the statement detaches this thread; the next round attaches it again.
+            SQLFreeHandle(SQL_HANDLE_STMT, s);
+        }
+    });
+    worker.join();
+    EXPECT_EQ(value, 5);
 }
