@@ -78,7 +78,7 @@ Call::~Call()
     --proc().nesting;
 }
 
-bool Call::ready(Target t)
+bool Call::ready()
 {
     if (env)
         return true;

@@ -90,8 +90,9 @@ public:
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
-    // True when Java can be called; otherwise a record went on the target.
-    bool ready(Target t);
+    // True when Java can be called; otherwise a record went on the
+    // environment, the one place that needs no Java.
+    bool ready();
 
     JNIEnv* env = nullptr;
     EnvRecord* rec = nullptr;
@@ -152,6 +153,5 @@ bool writeLastUser(const std::string& dsn, const std::string& user);
 // Worst of two results by rank; equal ranks keep the later.
 SQLRETURN joinResults(SQLRETURN a, SQLRETURN b);
 
-inline SQLRETURN narrowResult(jshort rc) { return static_cast<SQLRETURN>(rc); }
 
 } // namespace kvojdbc

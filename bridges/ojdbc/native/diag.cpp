@@ -170,7 +170,7 @@ SQLRETURN readRecord(Call& c, SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT nu
         return SQL_NO_DATA;
     default: return SQL_INVALID_HANDLE;
     }
-    if (!c.rec || !c.rec->started || !c.ready({SQL_HANDLE_ENV, nullptr}))
+    if (!c.rec || !c.rec->started || !c.ready())
         return SQL_NO_DATA;
     jobjectArray state = c.strings1(), text = c.strings1();
     jintArray nat = c.env->NewIntArray(1);
@@ -281,7 +281,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT type, SQLHANDLE han
             answer = "conn" + std::to_string(reinterpret_cast<std::uintptr_t>(handle));
         break;
     case SQL_DIAG_SERVER_NAME:
-        if (type == SQL_HANDLE_DBC && c.ready({type, handle})) {
+        if (type == SQL_HANDLE_DBC && c.ready()) {
             auto s = static_cast<jstring>(c.callO({type, handle}, static_cast<jobject>(handle), M_Con_getDSN));
             answer = c.text(s);
         }

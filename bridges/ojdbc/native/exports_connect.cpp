@@ -60,7 +60,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLConnect(SQLHDBC dbc, SQLCHAR* server, SQLSMA
                                             SQLCHAR* auth, SQLSMALLINT l3)
 {
     Call c;
-    if (!c.ready({SQL_HANDLE_DBC, dbc}))
+    if (!c.ready())
         return SQL_ERROR;
     ConnValues v;
     v.dsn = inText(server, l1);
@@ -79,7 +79,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND, SQLCHAR*
 {
     Call c;
     Target t {SQL_HANDLE_DBC, dbc};
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     std::string input = inText(in, inLen);
     std::string why;
@@ -144,7 +144,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND, SQLCHAR*
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLDisconnect(SQLHDBC dbc)
 {
     Call c;
-    if (!c.ready({SQL_HANDLE_DBC, dbc}))
+    if (!c.ready())
         return SQL_ERROR;
     return c.callS({SQL_HANDLE_DBC, dbc}, static_cast<jobject>(dbc), M_Con_SQLDisconnect);
 }
@@ -157,7 +157,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC dbc, SQLINTEGER attri
     case SQL_ATTR_TRACE: case SQL_ATTR_TRANSLATE_OPTION: case SQL_ATTR_TXN_ISOLATION: case SQL_ATTR_ODBC_CURSORS:
     case SQL_ATTR_QUIET_MODE: case SQL_ATTR_PACKET_SIZE: case SQL_ATTR_CONNECTION_TIMEOUT: case SQL_ATTR_AUTO_IPD:
     case SQL_ATTR_METADATA_ID:
-        if (!c.ready({SQL_HANDLE_DBC, dbc}))
+        if (!c.ready())
             return SQL_ERROR;
         return c.callS({SQL_HANDLE_DBC, dbc}, static_cast<jobject>(dbc), M_Con_SQLSetConnectAttr, static_cast<jint>(attribute),
                        static_cast<jint>(reinterpret_cast<std::intptr_t>(value)));
@@ -179,7 +179,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC dbc, SQLINTEGER attri
 {
     Call c;
     Target t {SQL_HANDLE_DBC, dbc};
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     jobjectArray obj = c.objects1();
     jintArray kind = c.env->NewIntArray(1);
@@ -235,7 +235,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLP
 {
     Call c;
     Target t {SQL_HANDLE_DBC, dbc};
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     auto peer = static_cast<jobject>(dbc);
     int info = type;
@@ -314,7 +314,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLNativeSql(SQLHDBC dbc, SQLCHAR* in, SQLINTEG
 {
     Call c;
     Target t {SQL_HANDLE_DBC, dbc};
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     jobjectArray a = c.strings1();
     if (!a)

@@ -348,7 +348,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT col, SQL
     Target t {SQL_HANDLE_STMT, stmt};
     if (!stmt)
         return SQL_INVALID_HANDLE;
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     StmtPointers* sp = pointersOf(c, stmt);
     if (!sp)
@@ -368,7 +368,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLFetch(SQLHSTMT stmt)
     Target t {SQL_HANDLE_STMT, stmt};
     if (!stmt)
         return SQL_INVALID_HANDLE;
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     return fetchRows(c, t, stmt);
 }
@@ -381,7 +381,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT stmt, SQLSMALLINT orien
     Target t {SQL_HANDLE_STMT, stmt};
     if (!stmt)
         return SQL_INVALID_HANDLE;
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     static const std::map<int, const char*> names = {{SQL_FETCH_FIRST, "SQL_FETCH_FIRST"}, {SQL_FETCH_LAST, "SQL_FETCH_LAST"},
         {SQL_FETCH_PRIOR, "SQL_FETCH_PRIOR"}, {SQL_FETCH_ABSOLUTE, "SQL_FETCH_ABSOLUTE"},
@@ -406,7 +406,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT or
     Target t {SQL_HANDLE_STMT, stmt};
     if (!stmt)
         return SQL_INVALID_HANDLE;
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     StmtPointers* sp = pointersOf(c, stmt);
     if (!sp)
@@ -440,7 +440,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT stmt, SQLUSMALLINT col, SQL
     Target t {SQL_HANDLE_STMT, stmt};
     if (!stmt)
         return SQL_INVALID_HANDLE;
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     jobject peer = peerOf(stmt);
     if (cType == SQL_C_DEFAULT)

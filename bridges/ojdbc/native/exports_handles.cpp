@@ -39,7 +39,7 @@ SQLRETURN allocPeer(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* out)
         if (!envOf(input))
             return SQL_INVALID_HANDLE;
     }
-    if (!c.ready(where))
+    if (!c.ready())
         return SQL_ERROR;
     jobjectArray arr = c.objects1();
     if (!arr) {
@@ -94,7 +94,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handl
         return SQL_SUCCESS;
     {
         Call c;
-        if (!handle || !c.ready({SQL_HANDLE_ENV, nullptr}))
+        if (!handle || !c.ready())
             return SQL_SUCCESS;
         auto peer = static_cast<jobject>(handle);
         Target t {type, handle};
@@ -132,7 +132,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetEnvAttr(SQLHENV envHandle, SQLINTEGER att
     switch (attribute) {
     case SQL_ATTR_ODBC_VERSION:
         rec->odbcVersion = v;
-        if (!c.ready({SQL_HANDLE_ENV, nullptr}))
+        if (!c.ready())
             return SQL_ERROR;
         return c.callS({SQL_HANDLE_ENV, envHandle}, rec->driverPeer, M_Drv_SQLSetEnvAttr, static_cast<jint>(attribute), static_cast<jint>(v));
     case SQL_ATTR_CONNECTION_POOLING: {
@@ -157,12 +157,12 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, 
         EnvRecord* rec = envOf(handle);
         if (!rec)
             return SQL_INVALID_HANDLE;
-        if (!c.ready({SQL_HANDLE_ENV, nullptr}))
+        if (!c.ready())
             return SQL_ERROR;
         return c.callS({SQL_HANDLE_ENV, handle}, rec->driverPeer, M_Drv_SQLEndTran, static_cast<jshort>(completion));
     }
     if (type == SQL_HANDLE_DBC) {
-        if (!c.ready({SQL_HANDLE_ENV, nullptr}))
+        if (!c.ready())
             return SQL_ERROR;
         return c.callS({type, handle}, static_cast<jobject>(handle), M_Con_SQLEndTran, static_cast<jshort>(completion));
     }

@@ -99,7 +99,7 @@ KVOJDBC_EXPORT BOOL INSTAPI ConfigDSN(HWND parent, WORD request, LPCSTR, LPCSTR 
     c.rec = rec;
     if (startVm(rec, window) != 0)
         return 0;
-    if (!c.ready({SQL_HANDLE_ENV, nullptr}))
+    if (!c.ready())
         return 0;
     if (request == ODBC_ADD_DSN)
         return askAndWrite(c, window, {}, {}, {});

@@ -28,7 +28,7 @@ const Pair kColAttrTrunc {"01004",
     Target t {SQL_HANDLE_STMT, stmt};    \
     if (!stmt)                           \
         return SQL_INVALID_HANDLE;       \
-    if (!c.ready(t))                     \
+    if (!c.ready())                     \
         return SQL_ERROR;
 
 template <class T>
@@ -465,7 +465,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetDescField(SQLHDESC desc, SQLSMALLINT rec,
               " (NOT IMPLEMENTED)\n");
         return SQL_ERROR;
     }
-    if (!c.ready(t))
+    if (!c.ready())
         return SQL_ERROR;
     return c.callS(t, static_cast<jobject>(desc), M_Desc_SQLSetDescField, static_cast<jshort>(rec), static_cast<jshort>(field),
                    static_cast<jint>(reinterpret_cast<std::intptr_t>(value)));
