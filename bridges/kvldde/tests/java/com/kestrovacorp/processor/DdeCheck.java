@@ -17,6 +17,7 @@ public class DdeCheck {
         Files.writeString(work.resolve("fixture"), String.join("\n",
             "execute [open] ack",
             "execute [bad] refuse",
+            "execute [busy] busy",
             "request Status a\\tb\\r\\n",
             "request Empty -",
             "request Text caf\u00e9",
@@ -33,6 +34,7 @@ public class DdeCheck {
         check(switched != 0, "the query program with the switch");
         check(dde.DDEExecute(inst, switched, "[open]", 5000), "an execute acknowledged");
         check(!dde.DDEExecute(inst, switched, "[bad]", 5000), "an execute refused");
+        check(!dde.DDEExecute(inst, switched, "[busy]", 5000), "an execute answered busy");
         check("a b  ".equals(dde.DDERequest(inst, switched, "Status", 1, 5000)), "TAB, CR and LF read as spaces");
         check(dde.DDERequest(inst, switched, "Empty", 1, 5000) == null, "an empty answer as null");
         check("caf\u00e9".equals(dde.DDERequest(inst, plain, "Text", 1, 5000)), "UTF-8 text");
