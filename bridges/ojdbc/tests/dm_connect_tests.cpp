@@ -110,6 +110,12 @@ TEST(Setup, DataSourcesAreAddedFromAnswersAndRefusedWhenUnsafe)
     EXPECT_FALSE(SQLConfigDataSource(nullptr, ODBC_ADD_DSN, "Kestrova ODBC New", "\0"));
     EXPECT_EQ(odbcIni().find("[Bad]"), std::string::npos);
 
+    // Configuring hands the current values to the dialog and writes what comes back.
+    std::ofstream(answers) << "description=changed\n";
+    EXPECT_TRUE(SQLConfigDataSource(nullptr, ODBC_CONFIG_DSN, "Kestrova ODBC New", "DSN=Added\0"));
+    EXPECT_NE(odbcIni().find("URL=jdbc:h2:" + folder() + "/added"), std::string::npos) << odbcIni();
+    EXPECT_NE(odbcIni().find("Description=changed"), std::string::npos) << odbcIni();
+
     std::ofstream(answers) << "cancel=true\n";
     EXPECT_FALSE(SQLConfigDataSource(nullptr, ODBC_CONFIG_DSN, "Kestrova ODBC New", "DSN=Added\0"));
     EXPECT_TRUE(SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, "Kestrova ODBC New", "DSN=Added\0"));

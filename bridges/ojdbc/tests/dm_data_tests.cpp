@@ -1,6 +1,7 @@
 #include "dm.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace ojdbctest;
 
@@ -300,4 +301,27 @@ TEST_F(Data, SmallIntegerUnsignedAndFloatForms)
     ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
     EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_NUMERIC, &num, sizeof num, &ind), SQL_ERROR);
     EXPECT_EQ(diag(SQL_HANDLE_STMT, stmt).state, "HY000");
+}
+
+TEST_F(Data, LargeRowsetsMakeNoReferencesThatOutliveARow)
+{
+    exec("INSERT INTO T(ID, S, DT) SELECT X, 'r' || X, DATEADD(DAY, X, DATE '2024-01-01') FROM SYSTEM_RANGE(1, 600)");
+    const SQLULEN rowset = 250;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    std::vector<SQLINTEGER> ids(rowset);
+    std::vector<char> texts(rowset * 8);
+    std::vector<SQL_DATE_STRUCT> dates(rowset);
+    std::vector<SQLLEN> ind(3 * rowset);
+    SQLBindCol(stmt, 1, SQL_C_SLONG, ids.data(), 0, &ind[0]);
+    SQLBindCol(stmt, 2, SQL_C_CHAR, texts.data(), 8, &ind[rowset]);
+    SQLBindCol(stmt, 3, SQL_C_TYPE_DATE, dates.data(), 0, &ind[2 * rowset]);
+    run("SELECT ID, S, DT FROM T ORDER BY ID");
+    SQLULEN total = 0;
+    while (SQLFetch(stmt) == SQL_SUCCESS)
+        total += fetched;
+    EXPECT_EQ(total, 600u);
+    EXPECT_EQ(ids[99], 600);
+    EXPECT_STREQ(&texts[99 * 8], "r600");
 }
