@@ -1,0 +1,115 @@
+// One SQLite file through SQLite's own ODBC driver and through the bridge on
+// SQLite JDBC: the same rows, values, indicators and catalog answers.
+// Differences by design: the type numbers each driver reports (SQLite JDBC
+// names a column by its declaration, SQLite's driver by its own rules), so
+// only names and values are compared; and the catalog and schema columns of
+// catalog answers, which SQLite has not ('' from SQLite's driver, NULL from
+// SQLite JDBC).
+#include "dm.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace ojdbctest;
+
+namespace {
+
+struct Cell {
+    SQLLEN ind;
+    std::string value;
+    bool operator==(const Cell& o) const { return ind == o.ind && value == o.value; }
+};
+
+std::vector<std::vector<Cell>> readAll(SQLHSTMT s, int first, int columns, SQLSMALLINT cType)
+{
+    std::vector<std::vector<Cell>> rows;
+    while (SQLFetch(s) == SQL_SUCCESS) {
+        std::vector<Cell> row;
+        for (int c = first; c < first + columns; ++c) {
+            char buf[256] = {};
+            SQLLEN ind = 0;
+            SQLRETURN rc = SQLGetData(s, static_cast<SQLUSMALLINT>(c), cType, buf, sizeof buf, &ind);
+            EXPECT_TRUE(SQL_SUCCEEDED(rc)) << diag(SQL_HANDLE_STMT, s).text;
+            std::size_t n = ind < 0 ? 0 : cType == SQL_C_CHAR ? std::strlen(buf) : static_cast<std::size_t>(ind);
+            row.push_back({ind, std::string(buf, n)});
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class Differential : public ::testing::Test {
+protected:
+    struct Side {
+        SQLHENV env = nullptr;
+        SQLHDBC dbc = nullptr;
+        SQLHSTMT stmt = nullptr;
+    } native, bridge;
+
+    void open(Side& s, const char* in)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, nullptr, &s.env);
+        SQLSetEnvAttr(s.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, s.env, &s.dbc);
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnect(s.dbc, nullptr, (SQLCHAR*)in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
+            << diag(SQL_HANDLE_DBC, s.dbc).text;
+        SQLAllocHandle(SQL_HANDLE_STMT, s.dbc, &s.stmt);
+    }
+    void close(Side& s)
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, s.stmt);
+        SQLDisconnect(s.dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, s.dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, s.env);
+    }
+    void SetUp() override
+    {
+        open(native, "DSN=LITE_NATIVE");
+        for (const char* sql : {"DROP TABLE IF EXISTS P", "CREATE TABLE P(I INTEGER PRIMARY KEY, D DOUBLE, T VARCHAR(40), N INTEGER)",
+                                "INSERT INTO P VALUES(1, 1.5, 'h\xC3\xA9 \xF0\x9F\x98\x80', NULL)",
+                                "INSERT INTO P VALUES(2, -0.25, '', 7)", "INSERT INTO P VALUES(3, NULL, NULL, -2147483648)"}) {
+            SQLFreeStmt(native.stmt, SQL_CLOSE);
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(native.stmt, (SQLCHAR*)sql, SQL_NTS))) << sql;
+        }
+        SQLFreeStmt(native.stmt, SQL_CLOSE);
+        open(bridge, "DSN=LITE_BRIDGE");
+    }
+    void TearDown() override
+    {
+        close(native);
+        close(bridge);
+    }
+
+    void same(SQLRETURN (*run)(SQLHSTMT), int columns, SQLSMALLINT cType, const char* what, int first = 1)
+    {
+        SQLFreeStmt(native.stmt, SQL_CLOSE);
+        SQLFreeStmt(bridge.stmt, SQL_CLOSE);
+        ASSERT_TRUE(SQL_SUCCEEDED(run(native.stmt))) << what << ": " << diag(SQL_HANDLE_STMT, native.stmt).text;
+        ASSERT_TRUE(SQL_SUCCEEDED(run(bridge.stmt))) << what << ": " << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+        auto a = readAll(native.stmt, first, columns, cType);
+        auto b = readAll(bridge.stmt, first, columns, cType);
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t r = 0; r < a.size(); ++r)
+            for (int c = 0; c < columns; ++c)
+                EXPECT_EQ(a[r][c].ind, b[r][c].ind) << what << " row " << r << " column " << c + 1 << ": '" << a[r][c].value
+                                                    << "' against '" << b[r][c].value << "'";
+        EXPECT_TRUE(a == b) << what;
+    }
+};
+
+} // namespace
+
+TEST_F(Differential, RowsValuesAndIndicatorsAgree)
+{
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT I, D, T, N FROM P ORDER BY I", SQL_NTS); }, 4, SQL_C_CHAR,
+         "as text");
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT I, N FROM P ORDER BY I", SQL_NTS); }, 2, SQL_C_SLONG, "as integers");
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT D FROM P ORDER BY I", SQL_NTS); }, 1, SQL_C_DOUBLE, "as doubles");
+}
+
+TEST_F(Differential, CatalogAnswersAgree)
+{
+    same([](SQLHSTMT s) { return SQLTables(s, nullptr, 0, nullptr, 0, (SQLCHAR*)"P", SQL_NTS, nullptr, 0); }, 2, SQL_C_CHAR, "tables", 3);
+    same([](SQLHSTMT s) { return SQLColumns(s, nullptr, 0, nullptr, 0, (SQLCHAR*)"P", SQL_NTS, nullptr, 0); }, 2, SQL_C_CHAR,
+         "columns", 3);
+}

@@ -1,0 +1,58 @@
+"""pyodbc and pandas through the bridge, by data source and by connection string."""
+import datetime
+import sys
+
+import pyodbc
+
+try:
+    import pandas
+except ImportError:
+    pandas = None
+
+
+def check(cond, what):
+    if not cond:
+        print("FAILED:", what)
+        sys.exit(1)
+
+
+for target in ("DSN=OJH2;UID=sa", "DRIVER={Kestrova ODBC New};URL={jdbc:h2:mem:c};UID=sa"):
+    cn = pyodbc.connect(target, autocommit=True)
+    # The bridge takes standard UTF-8 through its narrow entry points; the
+    # Driver Manager's own wide-to-narrow mapping would lose the text.
+    cn.setencoding(encoding="utf-8")
+    cn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8")
+    cn.setdecoding(pyodbc.SQL_WMETADATA, encoding="utf-8", ctype=pyodbc.SQL_CHAR)
+    cur = cn.cursor()
+    cur.execute("DROP TABLE IF EXISTS T")
+    cur.execute("CREATE TABLE T(I INT, S VARCHAR(50), D DOUBLE, DT DATE, TS TIMESTAMP, B VARBINARY(8), N DECIMAL(10,2),"
+                " BI BIGINT, F BOOLEAN, TM TIME, R REAL, SM SMALLINT, C CLOB)")
+    cur.execute("INSERT INTO T VALUES(1, 'h\u00e9 \U0001F600', 1.5, DATE '2024-02-29', TIMESTAMP '2024-01-02 03:04:05', X'0102',"
+                " 12.34, 9000000000, TRUE, TIME '13:14:15', 0.5, -7, REPEAT('\u00e9', 300000))")
+    cur.execute("INSERT INTO T VALUES(2, '', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '')")
+    rows = cur.execute("SELECT * FROM T ORDER BY I").fetchall()
+    check(rows[0][1] == "h\u00e9 \U0001F600", "non-BMP text read whole: %r" % rows[0][1])
+    check(rows[0][2] == 1.5 and rows[0][3] == datetime.date(2024, 2, 29), "double and date")
+    check(rows[0][4] == datetime.datetime(2024, 1, 2, 3, 4, 5), "timestamp")
+    check(bytes(rows[0][5]) == b"\x01\x02", "binary")
+    check(str(rows[0][6]) == "12.34", "decimal")
+    check(rows[0][7] == 9000000000 and rows[0][8] is True, "bigint and boolean: %r %r" % (rows[0][7], rows[0][8]))
+    check(rows[0][9] == datetime.time(13, 14, 15) and rows[0][10] == 0.5 and rows[0][11] == -7, "time, real, smallint")
+    check(rows[0][12] == "\u00e9" * 300000, "a long text read whole")
+    check(rows[1][1] == "" and rows[1][2] is None, "NULL and '' kept apart")
+    check(rows[1][12] == "" and all(v is None for v in rows[1][2:12]), "every NULL kept")
+    try:
+        cur.execute("SELECT * FROM NOPE")
+        check(False, "an error for a missing table")
+    except pyodbc.Error as e:
+        check(e.args[0] == "42S02", "H2's SQLSTATE raised: %r" % (e.args,))
+    try:
+        cur.execute("SELECT * FROM T WHERE I = ?", 1)
+        check(False, "a parameterised call is refused")
+    except pyodbc.Error as e:
+        check(e.args[0] == "IM001", "IM001 for a parameterised call: %r" % (e.args,))
+    if pandas is not None:
+        frame = pandas.read_sql("SELECT I, S FROM T ORDER BY I", cn)
+        check(list(frame.iloc[:, 1]) == ["h\u00e9 \U0001F600", ""], "pandas reads the same values")
+    cn.close()
+print("pyodbc client: all checks passed")
