@@ -74,7 +74,8 @@ bool CopyToField(char* field, std::size_t size, std::string_view text)
     if (size == 0)
         return text.empty();
     std::size_t length = CutLength(text, size - 1);
-    std::memcpy(field, text.data(), length);
+    if (length)
+        std::memcpy(field, text.data(), length);
     std::memset(field + length, 0, size - length);
     return length == text.size();
 }
