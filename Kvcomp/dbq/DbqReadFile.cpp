@@ -2,6 +2,7 @@
 
 #include "DbqDocument.h"
 #include "DbqRecordReader.h"
+#include "DbqWorksheetReader.h"
 #include "dbq.h"
 
 #include <climits>
@@ -78,7 +79,8 @@ DbqHandle ReadQueryBytes(const char* path, const std::uint8_t* bytes, std::size_
     }
     std::uint16_t first = size >= 2 ? static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8) : bytes[0];
     bool records = first == 0x0001 || first == 0x0201;
-    if (!records) {
+    bool worksheet = first == 0x0009 || first == 0x0209;
+    if (!records && !worksheet) {
         report.result = ReadResult::UnknownLayout;
         return 0;
     }
@@ -91,7 +93,8 @@ DbqHandle ReadQueryBytes(const char* path, const std::uint8_t* bytes, std::size_
     std::size_t slash = full.rfind('/');
     if (slash != std::string::npos && !SetText(document, DocText::Directory, full.substr(0, slash + 1)))
         report.textsCut = true;
-    bool read = RecordReader(bytes, size, document, report).Read();
+    bool read = records ? RecordReader(bytes, size, document, report).Read()
+                        : ReadWorksheet(bytes, size, document, report);
     if (!read) {
         FreeDocument(document);
         return 0;
