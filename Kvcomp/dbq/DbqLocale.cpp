@@ -9,7 +9,12 @@
 namespace dbq {
 namespace {
 
-LocaleSettings g_settings;
+// Read from the library's start-up, which may run before other statics are made.
+LocaleSettings& Settings()
+{
+    static LocaleSettings settings;
+    return settings;
+}
 
 void Take(const CString& item, std::string& setting)
 {
@@ -22,7 +27,7 @@ void Take(const CString& item, std::string& setting)
 
 const LocaleSettings& Locale()
 {
-    return g_settings;
+    return Settings();
 }
 
 void LoadLocale()
@@ -37,7 +42,7 @@ void LoadLocale()
     const char* placement = items.currencyPlacement;
     if (placement && *placement >= '0' && *placement <= '3' && placement[1] == '\0')
         settings.currencyPlacement = *placement - '0';
-    g_settings = settings;
+    Settings() = settings;
 }
 
 } // namespace dbq
