@@ -21,7 +21,7 @@ protected:
 
 TEST_F(DbqWorksheetTest, BothFormsReadAsTheirDescriptionSays)
 {
-    for (const char* name : {"sheet-biff2", "sheet-biff3"}) {
+    for (const char* name : {"sheet-biff2", "sheet-biff3", "sheet-labels-biff2"}) {
         SCOPED_TRACE(name);
         ReadReport report;
         DBQHANDLE document = dbq::ReadQueryFile(FixturePath(std::string(name) + ".dbq").c_str(), report);

@@ -12,8 +12,11 @@ def cp(text):
 
 
 class Sheet:
-    def __init__(self, biff3):
+    def __init__(self, biff3, labels_only=False):
         self.biff3 = biff3
+        # Outside readers take BIFF2 labels as the layout tables give them;
+        # the other cell kinds are written as labels for them.
+        self.labels_only = labels_only
         self.out = bytearray()
         self.record(0x0009, struct.pack('<HH', 2, 0x10) if not biff3 else struct.pack('<HHH', 3, 0x10, 0))
 
@@ -35,12 +38,18 @@ class Sheet:
             self.cell(0x0004, row, col, b'\0' * 3 + struct.pack('<B', len(raw)) + raw)
 
     def integer(self, row, col, value):
+        if self.labels_only:
+            return self.label(row, col, str(value))
         self.cell(0x0002, row, col, b'\0' * 4 + struct.pack('<H', value))
 
     def number(self, row, col, value):
+        if self.labels_only:
+            return self.label(row, col, '%g' % value)
         self.cell(0x0003, row, col, b'\0' * 8 + struct.pack('<d', value))
 
     def rk(self, row, col, value):
+        if self.labels_only:
+            return self.label(row, col, str(value >> 2))
         self.cell(0x007E, row, col, b'\0' * 4 + struct.pack('<I', value))
 
     def boolean(self, row, col, value):
@@ -48,6 +57,8 @@ class Sheet:
         self.cell(0x0005, row, col, pad + struct.pack('<BB', value, 0))
 
     def formula_text(self, row, col, text):
+        if self.labels_only:
+            return self.label(row, col, text)
         self.cell(0x0006, row, col, b'\0' * 8 + struct.pack('<BBBBBBHH', 0, 0, 0, 0, 0, 0, 0xFFFF, 0))
         raw = cp(text)
         if self.biff3:
@@ -100,8 +111,8 @@ def array_values(columns, rows):
 TABLES = [['QGPL/ORDERS', '', 'Orders of the week'], ['QGPL/ITEMS', '', 'Items']]
 
 
-def query_sheet(biff3):
-    s = Sheet(biff3)
+def query_sheet(biff3, labels_only=False):
+    s = Sheet(biff3, labels_only)
     s.name('_VERSION_', struct.pack('<BH', 0x1E, 0)[:1] + b'\0' + struct.pack('<H', 3))
     s.name('_SYSNAME_', text_token('S1048'))
     s.name('grpflg', struct.pack('<BBH', 0x1E, 0, 0))
@@ -221,9 +232,10 @@ def big_range():
 
 def main(folder):
     os.makedirs(folder, exist_ok=True)
-    for name, biff3 in (('sheet-biff2', False), ('sheet-biff3', True)):
+    for name, biff3, labels in (('sheet-biff2', False, False), ('sheet-biff3', True, False),
+                                ('sheet-labels-biff2', False, True)):
         with open(os.path.join(folder, name + '.dbq'), 'wb') as out:
-            out.write(query_sheet(biff3))
+            out.write(query_sheet(biff3, labels))
         with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as out:
             json.dump(DESCRIPTION, out, ensure_ascii=False, indent=1)
     manifest = []
