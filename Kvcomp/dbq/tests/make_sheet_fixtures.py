@@ -49,7 +49,7 @@ class Sheet:
 
     def rk(self, row, col, value):
         if self.labels_only:
-            return self.label(row, col, str(value >> 2))
+            return self.label(row, col, RK_TEXTS.get(value, str(value >> 2)))
         self.cell(0x007E, row, col, b'\0' * 4 + struct.pack('<I', value))
 
     def boolean(self, row, col, value):
@@ -108,6 +108,9 @@ def array_values(columns, rows):
     return out
 
 
+# What the RK values of the fixture stand for, as texts.
+RK_TEXTS = {0x40868001: '7.2', 0x40080000: '3', (200 << 2) | 3: '2', (20 << 2) | 2: '20'}
+
 TABLES = [['QGPL/ORDERS', '', 'Orders of the week'], ['QGPL/ITEMS', '', 'Items']]
 
 
@@ -134,14 +137,17 @@ def query_sheet(biff3, labels_only=False):
     # COLRANGE: reference, text, length, type name, type code
     s.label(20, 0, column('QTY', 'QGPL/ORDERS'))
     s.label(20, 1, 'Quantity')
-    s.label(20, 2, '7.2')
+    s.rk(20, 2, 0x40868000 | 1)  # the double 720 over 100
     s.label(20, 3, 'pack')
-    s.integer(20, 4, 3)
+    s.rk(20, 4, 0x40080000)  # the double 3
+
     s.label(21, 0, column('PART', 'QGPL/ORDERS'))
     s.formula_text(21, 1, 'Part name')
     s.rk(21, 2, (20 << 2) | 2)
     s.label(21, 3, 'BIN')
-    s.number(21, 4, 2.0)
+    s.rk(21, 4, (200 << 2) | 3)  # the integer 200 over 100
+    s.integer(22, 9, 1)
+    s.number(22, 10, 2.0)
     # SELRANGE: column, function
     s.label(30, 0, column('QTY', 'QGPL/ORDERS'))
     s.label(30, 1, 'SUM')
