@@ -41,6 +41,21 @@ TEST_F(DbqWorksheetTest, DamagedWorksheetsAreRefusedNamingTheirCause)
     }
 }
 
+TEST_F(DbqWorksheetTest, FaultsInsideAPartLeaveOnlyThatPartEmpty)
+{
+    for (const char* name : {"sheet-formula-and-continue", "sheet-huge-array"}) {
+        ReadReport report;
+        DBQHANDLE document = dbq::ReadQueryFile(FixturePath(std::string(name) + ".dbq").c_str(), report);
+        ASSERT_NE(document, 0u) << name << ": " << dbq::ReadResultName(report.result);
+        char system[DBQ_SYSTEM_NAME_MAX];
+        DbqGetSystemName(document, system);
+        EXPECT_STREQ(system, "S1") << name;
+        EXPECT_EQ(DbqGetJoinType(document, 0), 0u) << name << ": a token of the wrong size gives no value";
+        EXPECT_EQ(DbqGetTableCount(document), 0) << name << ": an incomplete array gives no table";
+        DbqFreeDocument(&document);
+    }
+}
+
 TEST_F(DbqWorksheetTest, AWorksheetCutAtAnyOffsetIsRefusedOrReadWithinItsBlock)
 {
     std::vector<std::uint8_t> bytes = FixtureBytes("sheet-biff3.dbq");

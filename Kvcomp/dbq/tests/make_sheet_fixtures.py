@@ -226,6 +226,22 @@ def hostile():
             ('sheet-no-eof', bytes(no_eof.out), 'no end record')]
 
 
+def empty_parts():
+    """Faults that leave only their part empty: a formula size that does not
+    match its token, an array without its CONTINUE, 256 x 65,535 declared values."""
+    s = Sheet(True)
+    s.name('_SYSNAME_', text_token('S1'))
+    s.name('JOINTYPE', struct.pack('<BBB', 0x1C, 1, 0))
+    array = array_values(3, TABLES)
+    s.name('QRYTBL', struct.pack('<B', 0x20) + b'\0' * 6, array[:20])
+    s.name('COLRANGE', range_ref(0, 0, 0, 4))
+    s.label(0, 0, column('QTY', 'QGPL/ORDERS'))
+    huge = Sheet(False)
+    huge.name('_SYSNAME_', text_token('S1'))
+    huge.name('QRYTBL', struct.pack('<B', 0x20) + b'\0' * 6, struct.pack('<BBH', 0, 0, 65535) + b'\x02\x01A' * 50)
+    return [('sheet-formula-and-continue', s.eof()), ('sheet-huge-array', huge.eof())]
+
+
 def big_range():
     """SELRANGE over 65,535 rows of a sheet of 100,000 cell records."""
     s = Sheet(False)
@@ -251,6 +267,9 @@ def main(folder):
         manifest.append({'name': name, 'cause': cause})
     with open(os.path.join(folder, 'sheets-hostile.json'), 'w') as out:
         json.dump(manifest, out, indent=1)
+    for name, data in empty_parts():
+        with open(os.path.join(folder, name + '.dbq'), 'wb') as out:
+            out.write(data)
     with open(os.path.join(folder, 'sheet-big-range.dbq'), 'wb') as out:
         out.write(big_range())
 
