@@ -123,7 +123,7 @@ protected:
 
   // The detail view's headings (row -1) or one row's cells, joined.
   QString DetailRow(int row) {
-    auto* model = m_explorer->DetailView()->model();
+    auto* model = m_explorer->DetailList()->model();
     QStringList cells;
     for (int column = 0; column < model->columnCount(); ++column)
       cells << (row < 0 ? model->headerData(column, Qt::Horizontal) : model->index(row, column).data()).toString();
@@ -140,24 +140,28 @@ kvtest::HostDataSource* HostExplorer::s_host = nullptr;
 
 TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTheHostsCatalog) {
   Start("DEMO", "DEMO1");
-  // A connected source is shown with its user.
-  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo (DEMO)");
+  // The last source is selected; opening it signs on, and it is shown with its user.
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo");
   ASSERT_TRUE(source.isValid());
+  EXPECT_EQ(source, m_explorer->TreeView()->SelectedIndex());
   auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
   ASSERT_NE(nullptr, item);
-  EXPECT_TRUE(item->IsConnected());
-  EXPECT_EQ(1, m_signOn->Count());
-  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
+  EXPECT_EQ(0, m_signOn->Count());
   EXPECT_EQ("Favorites, User-specified Library (DEMO), Library List, All Libraries, Profiles, Applications, "
             "Pivora OLAP, Report Servers",
             Children(source).join(", "));
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_EQ("Kestrova Host Demo (DEMO)", source.data().toString());
+  EXPECT_EQ(1, m_signOn->Count());
+  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
   const QModelIndex libraries = Child(source, "All Libraries");
   m_explorer->SetDetailViewActive(false);
+  m_explorer->TreeView()->ExpandNode(libraries);
   m_explorer->TreeView()->selectionModel()->setCurrentIndex(libraries, QItemSelectionModel::ClearAndSelect);
   EXPECT_EQ("Library Name, Description, System Name, Privileges", DetailRow(-1));
-  EXPECT_EQ("KESTROVA, , KESTROVA, MANAGE", DetailRow(0));
-  EXPECT_EQ("KVDEMO, , KVDEMO, MANAGE", DetailRow(1));
+  EXPECT_EQ("KESTROVA, , KESTROVA, MANAGE", DetailRow(1));
+  EXPECT_EQ("KVDEMO, , KVDEMO, MANAGE", DetailRow(2));
   SavePicture(MainFrame(), "console-explorer.png");
 
   PelPrefsSheet sheet(MainFrame(), 0);
@@ -170,18 +174,20 @@ TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTh
 
 TEST_F(HostExplorer, AUserWithoutAdministrationRightsSeesWhatTheHostListsForHim) {
   Start("PLAIN", "PLAIN1");
-  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo (PLAIN)");
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo");
   ASSERT_TRUE(source.isValid());
   auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
   ASSERT_NE(nullptr, item);
+  Children(source);
   EXPECT_TRUE(item->IsConnected());
-  EXPECT_EQ(0, PelCheckAdminRights(item));
+  EXPECT_EQ(0, PelIsServerAdministrator(item));
   const QModelIndex libraries = Child(source, "All Libraries");
   m_explorer->SetDetailViewActive(false);
+  m_explorer->TreeView()->ExpandNode(libraries);
   m_explorer->TreeView()->selectionModel()->setCurrentIndex(libraries, QItemSelectionModel::ClearAndSelect);
   // The host lets him read the libraries, not manage them.
-  EXPECT_EQ("KESTROVA, , KESTROVA, READ", DetailRow(0));
-  EXPECT_EQ("KVDEMO, , KVDEMO, READ", DetailRow(1));
+  EXPECT_EQ("KESTROVA, , KESTROVA, READ", DetailRow(1));
+  EXPECT_EQ("KVDEMO, , KVDEMO, READ", DetailRow(2));
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
 
