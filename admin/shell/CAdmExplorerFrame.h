@@ -99,7 +99,8 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  void CollapseNode(const QModelIndex& node, BOOL force);
+  // With stayRegistered the tree keeps hearing of the node's list.
+  void CollapseNode(const QModelIndex& node, BOOL force, bool stayRegistered = false);
   // The catalog's notices (2026 to 2034); each answers 1.
   void OnNotice(unsigned message, void* object);
   void OnListRequery(void* list);

@@ -96,13 +96,13 @@ bool CAdmExplorerTreeView::ExpandNode(const QModelIndex& node) {
   return true;
 }
 
-void CAdmExplorerTreeView::CollapseNode(const QModelIndex& node, BOOL force) {
+void CAdmExplorerTreeView::CollapseNode(const QModelIndex& node, BOOL force, bool stayRegistered) {
   const bool reset = force || Refreshing();
   if (Model()->rowCount(node) > 0) {
     collapse(node);
     if (reset) {
       Model()->ForgetChildren(node);
-      if (KvlListItem* item = GetListItem(node)) item->FreeChildren(KvWnd(this), 1);
+      if (KvlListItem* item = GetListItem(node)) item->FreeChildren(stayRegistered ? nullptr : KvWnd(this), 1);
     }
   }
   if (reset) {
@@ -221,7 +221,8 @@ void CAdmExplorerTreeView::OnListRequery(void* list) {
         const QPersistentModelIndex owner(parent);
         if (!IsDataItemOf(GetListItem(parent), list)) m_expandAgain.push_back(owner);
         CollapseBranch(owner, FALSE, TRUE);
-        CollapseNode(owner, TRUE);
+        // The tree still hears that the list was read again.
+        CollapseNode(owner, TRUE, true);
         return;
       }
       walk(child);
@@ -233,11 +234,9 @@ void CAdmExplorerTreeView::OnListRequery(void* list) {
 void CAdmExplorerTreeView::ExpandRemembered() {
   const auto nodes = m_expandAgain;
   m_expandAgain.clear();
-  for (const QPersistentModelIndex& node : nodes) {
-    if (!node.isValid() || !ExpandNode(node)) continue;
-    // The expansion took a reference of its own: the list's owner keeps one.
-    if (KvlListItem* item = GetListItem(node)) item->FreeChildren(nullptr, 1);
-  }
+  // Each node takes its list again in place of the one its collapse gave back.
+  for (const QPersistentModelIndex& node : nodes)
+    if (node.isValid()) ExpandNode(node);
 }
 
 void CAdmExplorerTreeView::OnListRebuilt() {

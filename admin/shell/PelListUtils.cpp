@@ -107,8 +107,13 @@ int PelListCompareText(const char* first, const char* second) {
 }
 
 int PelListCompareItems(KvlListItem* first, KvlListItem* second, long parameter) {
-  if (parameter == 0) return PelListCompareText(first->GetString(), second->GetString());
   CString a, b;
+  // Items may hand out their text in one buffer they share: each is copied first.
+  if (parameter == 0) {
+    first->GetString(a);
+    second->GetString(b);
+    return PelListCompareText(a, b);
+  }
   first->GetField(parameter, a);
   second->GetField(parameter, b);
   return PelListCompareText(a, b);
