@@ -14,12 +14,16 @@
 #include <KvlStringListItem.h>
 #include <PelEntryPoints.h>
 #include <PelProfile.h>
+#include <PelTexts.h>
 #include <PelTreeSelect.h>
 
 #include <KvlDataClassManager.h>
 #include <KvlDatasource.h>
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -289,6 +293,82 @@ TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
 }
 
 }  // namespace
+
+// The detail list printed to PDF, read back: the frame's title and the
+// caption head the page; printing the selection prints only those rows.
+TEST_F(Explorer, TheDetailListPrintsUnderTheFrameTitleAndCaption) {
+  const QModelIndex libraries = Child(Source(), "All Libraries");
+  Select(libraries);
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(57607));
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(57609));
+  const auto printed = [&](bool selection) {
+    const QString file = QString::fromStdString(TestFolder() + "/explorer.pdf");
+    {
+      QPdfWriter writer(file);
+      writer.setResolution(96);
+      EXPECT_TRUE(m_explorer->DetailView()->PrintTo(writer, selection));
+    }
+    QProcess text;
+    text.start("pdftotext", {"-layout", file, "-"});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    return QString::fromUtf8(text.readAllStandardOutput());
+  };
+  const QString all = printed(false);
+  const QString title = m_explorer->Title() + " - " + m_explorer->DetailView()->Caption()->text();
+  EXPECT_TRUE(title.contains("Kestrova Demo Test"));
+  EXPECT_TRUE(all.simplified().contains(title.simplified())) << title.toStdString() << "\n" << all.toStdString();
+  EXPECT_TRUE(all.contains("Sales") && all.contains("STOCK")) << all.toStdString();
+  auto* detail = m_explorer->DetailList();
+  detail->selectionModel()->clearSelection();
+  KvlListSelectItem(*detail, 2);
+  const QString selected = printed(true);
+  EXPECT_TRUE(selected.contains(QString(detail->GetListItem(2)->GetString()))) << selected.toStdString();
+  EXPECT_FALSE(selected.contains(QString(detail->GetListItem(1)->GetString()))) << selected.toStdString();
+  // A node not opened shows the placeholder: nothing to print.
+  Select(Source());
+  m_explorer->TreeView()->Select(Child(Source(), "Profiles"));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(57607));
+}
+
+// A data source of a driver without a setup: the installer's own message.
+TEST_F(Explorer, ConfiguringASourceWhoseDriverHasNoSetupShowsTheInstallersMessage) {
+  m_explorer->TreeView()->Select(Source());
+  ASSERT_TRUE(MainFrame()->IsCommandEnabled(15848));
+  TakeMessageBoxes();
+  MainFrame()->RouteCommand(15848);
+  const std::vector<QString> boxes = TakeMessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_FALSE(boxes[0].isEmpty());
+  Select(Child(Source(), "Profiles"));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(15848));
+}
+
+// Profiles changed elsewhere: the folder is read again, the open group stays
+// open and the selected profile is selected again.
+TEST_F(Explorer, RefreshedProfilesKeepTheOpenGroupAndTheSelectedProfile) {
+  const QModelIndex profiles = Child(Source(), "Profiles");
+  Select(profiles);
+  const QModelIndex sales = Child(profiles, "SALES");
+  ASSERT_TRUE(sales.isValid()) << Children(profiles).join(" ").toStdString();
+  Select(sales);
+  const QModelIndex bob = Child(sales, "BOB");
+  ASSERT_TRUE(bob.isValid()) << Children(sales).join(" ").toStdString();
+  m_explorer->TreeView()->Select(bob);
+  KvlListItem* before = m_explorer->TreeView()->GetListItem(bob);
+  auto* source = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(Source()));
+  ConsoleApp()->NotifyMainFrames(reinterpret_cast<LPARAM>(source));
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex selected = tree->SelectedIndex();
+  EXPECT_EQ("BOB", selected.data().toString());
+  EXPECT_EQ("SALES", selected.parent().data().toString());
+  EXPECT_TRUE(tree->isExpanded(Child(Source(), "Profiles")));
+  EXPECT_TRUE(tree->isExpanded(selected.parent()));
+  EXPECT_NE(nullptr, before);
+  // A source not in the tree changes nothing.
+  KvlDatasourceListItem stranger("Elsewhere", "", "", "", KvlDatasourceListItem::kOwn);
+  m_explorer->RefreshProfiles(&stranger);
+  EXPECT_EQ("BOB", tree->SelectedIndex().data().toString());
+}
 
 // A source whose connection was refused is tried again when it is opened
 // again, and every refusal shows the driver's messages.
