@@ -29,7 +29,29 @@ static const KvResString strings[] = {
     {3002, "Name"},
     {3003, "(Not expanded: press Enter to read its contents)"},
     {3005, "Data Sources"},
+    {3019, "Reading the server options..."},
+    {3026, "Starting the data administrator wizard..."},
+    {3031, "You are not a server administrator: the server options are shown, but cannot be changed."},
+    {3032, "Objects of kind %s have no security; they were left out."},
+    {3033, "Only a server administrator may run the data administrator wizard."},
+    {3034, "Only a user with all-object authority may clean up the server catalog."},
     {3035, "The program %s could not be started."},
+    {15027, "Opening the security editor..."},
+    {15028, "Opening the query resource editor..."},
+    {15029, "Opening the alias editor..."},
+    {15044, "Opening the profile..."},
+    {15045, "The members of group %s cannot be read; no profile was deleted."},
+    {15895, "This table has only one member: member aliases need two or more."},
+    {15914, "Mapping JDBC data sources needs a server of host version 6.8 or later."},
+    {15915, "Mapping JDBC data sources needs all-object authority or data administration."},
+    {15916, "Reading the JDBC data sources..."},
+    {15919, "Reading the audit state..."},
+    {15920, "Reading the server catalog..."},
+    {15921, "Reading the member aliases..."},
+    {15930, "Report servers need a server of host version 6.7 or later."},
+    {15931, "You may not change report servers on this server."},
+    {16004, "The SQL statement audit needs all-object authority or data administration."},
+    {16005, "The SQL statement audit needs a server of host version 6.7 or later."},
     {15007, "Save the changes?"},
     {15013, "Reading the data..."},
     {15016, "An editor of another data source is open. Close it and open this one?"},
@@ -311,6 +333,7 @@ static const KvResControlText chooserControls[] = {
     {154, "&Security wizard"}, {156, "&Query resource wizard"}, {157, "&Alias wizard"},
     {158, "Server set&up wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
 };
+static const KvResControlText favoriteChooserControls[] = {{3505, "&Library"}, {3506, "&Table"}};
 static const KvResControlText messageListControls[] = {{1503, "&Messages:"}, {1504, "Message &details:"}};
 static const KvResControlText styleControls[] = {
     {1515, "&Small buttons"}, {1516, "&Medium buttons"}, {1517, "&Large buttons"},
@@ -334,6 +357,7 @@ static const KvResDialog dialogs[] = {
     {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},
     {1241, "Notify", notifyControls, KV_COUNT(notifyControls)},
     {3209, "Data Source"},
+    {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
 };
 
 extern const KvResourcePart kvConsoleTexts;

@@ -362,7 +362,7 @@ BOOL CAdmExplorerFrame::OnCommand(UINT id) {
     case 57609:
       if (m_detail->OnUpdateCommand(id) == 1) m_detail->OnCommand(id);
       return TRUE;
-    default: return PelChildFrame::OnCommand(id);
+    default: return OnObjectCommand(id) || PelChildFrame::OnCommand(id);
   }
 }
 
@@ -387,7 +387,10 @@ int CAdmExplorerFrame::OnUpdateCommand(UINT id) {
     case 15848: return IsSelectionValid(TRUE, nullptr, kConfigurableKinds, FALSE);
     case 57607:
     case 57609: return m_detail->OnUpdateCommand(id);
-    default: return PelChildFrame::OnUpdateCommand(id);
+    default: {
+      const int state = OnUpdateObjectCommand(id);
+      return state >= 0 ? state : PelChildFrame::OnUpdateCommand(id);
+    }
   }
 }
 

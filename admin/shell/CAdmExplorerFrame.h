@@ -217,6 +217,14 @@ public:
   bool ConnectItem(KvlDatasourceListItem* item);
   // Disconnects the selected data source once every editor using it closed.
   void Disconnect();
+  // The commands on the selected objects: -1 (not one of them), 0 or 1; run.
+  int OnUpdateObjectCommand(UINT id);
+  BOOL OnObjectCommand(UINT id);
+  // Report servers may be changed: host version 6.7 and the authority
+  // (messages 15930 and 15931 otherwise).
+  bool CanEditReportServers(KvlDatasourceListItem* item);
+  // Member aliases need DBMSVER 4.3 or later, or without it the security module.
+  bool MemberAliasesAllowed(KvlDatasourceListItem* item);
   // Removes the selected favourite collections and tables from the favourites.
   virtual void RemoveFavorites();
   // Deletes the selected user and group profiles, through the profile
@@ -241,6 +249,11 @@ private:
   void OnOpen();
   void OnSelectAll();
   void OnConfigureDatasource();
+  // In the busy state: connects the item unless it is; ends the busy state when that fails.
+  bool ConnectFirst(KvlDatasourceListItem* item);
+  BOOL RunServerCommand(UINT id, const KvlListItemArray& items);
+  void AddFavorites(const KvlListItemArray& items);
+  void ChooseUserLibraries(KvlListItem* collection);
   BOOL ItemPasses(KvlListItem* item, const CRuntimeClass* runtimeClass, const std::vector<UINT>& kinds,
                   BOOL manageable) const;
 
@@ -252,5 +265,7 @@ private:
   QPersistentModelIndex m_refused;  // a source refused just now, until its branch is closed again
 };
 
+// A DBMSVER text as major.minor; false for any other text ("", "4", "4.", "x.y").
+PEL_EXPORT bool PelParseDbmsVersion(const char* text, int& major, int& minor);
 // Whether an item's kind is a connected data source.
 PEL_EXPORT bool PelIsConnectedKind(UINT kind);

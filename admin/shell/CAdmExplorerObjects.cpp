@@ -6,6 +6,8 @@
 #include <KvlDataClassManager.h>
 #include <KvlDatasource.h>
 #include <KvlFavoriteListItem.h>
+#include <KvlProfileList.h>
+#include <KvResourceModule.h>
 
 #include <map>
 #include <utility>
@@ -40,5 +42,19 @@ void CAdmExplorerFrame::DeleteProfiles() {
   KvlListItemArray items;
   GetSelectedItems(items);
   if (items.GetSize() == 0) return;
-  MainFrame()->DeleteProfiles(GetCurrentDatasourceItem(), items, GetWaitCallBackData());
+  BeginBusy();
+  // A group whose members cannot be read is not deleted, nor is anything else.
+  bool refused = false;
+  for (int i = 0; i < items.GetSize(); ++i) {
+    auto* group = dynamic_cast<KvlGroupProfileListItem*>(items[i]);
+    if (group == nullptr) continue;
+    KvlListItemArray members;
+    if (group->GetChildren(members, nullptr, 0, nullptr)) continue;
+    CString text;
+    text.Format(KvResources::LoadString(15045).toUtf8().constData(), static_cast<const char*>(group->GetString()));
+    AfxMessageBox(text, MB_OK);
+    refused = true;
+  }
+  if (!refused) MainFrame()->DeleteProfiles(GetCurrentDatasourceItem(), items, GetWaitCallBackData());
+  EndBusy();
 }
