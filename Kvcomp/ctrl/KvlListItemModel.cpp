@@ -135,6 +135,12 @@ void KvlListItemModel::ForgetChildren(const QModelIndex& parent) {
 
 bool KvlListItemModel::ChildrenLoaded(const QModelIndex& parent) const { return NodeOf(parent)->loaded; }
 
+void KvlListItemModel::SetHasChildren(const QModelIndex& index, bool on) {
+  if (!index.isValid()) return;
+  NodeOf(index)->mayHaveChildren = on;
+  emit dataChanged(index, index);
+}
+
 void KvlListItemModel::Refresh(const QModelIndex& index) {
   if (!index.isValid()) return;
   emit dataChanged(this->index(index.row(), 0, index.parent()),

@@ -61,6 +61,9 @@ public:
   // Forgets that a branch was loaded, so that its next opening asks again.
   void ForgetChildren(const QModelIndex& parent);
   bool ChildrenLoaded(const QModelIndex& parent) const;
+  // Shows or hides a branch's expand button (an unloaded branch with it is
+  // asked for its children when next opened).
+  void SetHasChildren(const QModelIndex& index, bool on);
   // Repaints a row's texts, asked of its item anew.
   void Refresh(const QModelIndex& index);
   // Sorts the rows under parent by a field index (0: the display text).
@@ -68,6 +71,9 @@ public:
   // Sorts them by the items' own comparison (KvlListItem::CompareFunction)
   // of that field, for items that know what their fields hold.
   void SortByItems(int fieldIndex, Qt::SortOrder order = Qt::AscendingOrder, const QModelIndex& parent = QModelIndex());
+  // Sorts them by a comparison of two items (below 0: the first goes first).
+  using Compare = std::function<int(KvlListItem*, KvlListItem*)>;
+  void SortWith(const Compare& compare, Qt::SortOrder order, const QModelIndex& parent = QModelIndex());
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -82,8 +88,6 @@ public:
 
 private:
   struct Node;
-  using Compare = std::function<int(KvlListItem*, KvlListItem*)>;
-  void SortWith(const Compare& compare, Qt::SortOrder order, const QModelIndex& parent);
   Node* NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(Node* node, int column = 0) const;
 

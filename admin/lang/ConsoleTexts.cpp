@@ -13,7 +13,6 @@ static const KvResString strings[] = {
     {150, "Adding OLAP databases..."},
     {161, "We're sorry, the option you have chosen is not available at this time!"},
     {170, "Database Explorer"},
-    {171, "Data Sources"},
     {174, "Editing the OLAP database..."},
     {175, "Deleting OLAP databases..."},
     {176, "Editing number formats..."},
@@ -25,6 +24,34 @@ static const KvResString strings[] = {
     {1013, "No file can be created in this cache folder. Choose a folder you may write to."},
     {1014, "The file %1 cannot be opened."},
     {1015, "The minimum size may not be larger than the maximum size."},
+    {3000, "Contents of"},
+    {3001, "Name"},
+    {3002, "Name"},
+    {3003, "(Not expanded: press Enter to read its contents)"},
+    {3005, "Data Sources"},
+    {3019, "Reading the server options..."},
+    {3026, "Starting the data administrator wizard..."},
+    {3031, "You are not a server administrator: the server options are shown, but cannot be changed."},
+    {3032, "Objects of kind %s have no security; they were left out."},
+    {3033, "Only a server administrator may run the data administrator wizard."},
+    {3034, "Only a user with all-object authority may clean up the server catalog."},
+    {3035, "The program %s could not be started."},
+    {15027, "Opening the security editor..."},
+    {15028, "Opening the query resource editor..."},
+    {15029, "Opening the alias editor..."},
+    {15044, "Opening the profile..."},
+    {15045, "The members of group %s cannot be read; no profile was deleted."},
+    {15895, "This table has only one member: member aliases need two or more."},
+    {15914, "Mapping JDBC data sources needs a server of host version 6.8 or later."},
+    {15915, "Mapping JDBC data sources needs all-object authority or data administration."},
+    {15916, "Reading the JDBC data sources..."},
+    {15919, "Reading the audit state..."},
+    {15920, "Reading the server catalog..."},
+    {15921, "Reading the member aliases..."},
+    {15930, "Report servers need a server of host version 6.7 or later."},
+    {15931, "You may not change report servers on this server."},
+    {16004, "The SQL statement audit needs all-object authority or data administration."},
+    {16005, "The SQL statement audit needs a server of host version 6.7 or later."},
     {15007, "Save the changes?"},
     {15013, "Reading the data..."},
     {15016, "An editor of another data source is open. Close it and open this one?"},
@@ -36,6 +63,7 @@ static const KvResString strings[] = {
     {15024, "&Tools"},
     {15025, "&Window"},
     {15026, "&Help"},
+    {15032, "Connecting to the data source..."},
     {15033, "&Reports"},
     {15036, "You do not have the rights this task needs on this data source."},
     {15039, "View"},
@@ -125,10 +153,23 @@ static const KvResMenuItem helpMenu[] = {
 
 static const KvResMenuItem explorerMenu[] = {
     {0, 0, "&File"},
+    {1, 3802, "&Open"},
+    {1, 3800, "&Connect"},
+    {1, 3801, "&Disconnect"},
+    {1, 0, nullptr},
     {1, 57607, "&Print..."},
     {1, 57609, "Print Pre&view"},
     {1, 0, nullptr},
-    {1, 15842, "&Close All"},
+    {1, 57602, "&Close"},
+    {1, 15842, "Close &All"},
+    {0, 0, "&View"},
+    {1, 3820, "&List"},
+    {1, 3821, "&Details"},
+    {1, 0, nullptr},
+    {1, 3826, "Select &All"},
+    {1, 0, nullptr},
+    {1, 3803, "&Refresh\tF5"},
+    {1, 3804, "Re&set"},
 };
 
 static const KvResMenuItem serverPopup[] = {{0, 0, "Server"}, {1, 15870, "&Add OLAP Databases..."}};
@@ -138,6 +179,113 @@ static const KvResMenuItem databasePopup[] = {{0, 0, "Database"},
                                                {1, 15871, "&Edit..."},
                                                {1, 15874, "Number &Formats..."},
                                                {1, 15873, "&Delete"}};
+
+
+static const KvResMenuItem datasourcePopup[] = {
+    {0, 0, "Data Source"},     {1, 3802, "&Open"},
+    {1, 3800, "&Connect"},     {1, 3801, "&Disconnect"},
+    {1, 0, nullptr},           {1, 3803, "&Refresh"},
+    {1, 3804, "Re&set"},       {1, 0, nullptr},
+    {1, 15879, "Server &Options..."},
+    {1, 15825, "Data &Administrator Wizard..."},
+    {1, 15867, "Catalog Clea&n-up..."},
+    {1, 15894, "SQL Statement A&udit..."},
+    {1, 18002, "&JDBC Data Sources..."},
+    {1, 0, nullptr},           {1, 15853, "New &User Profile..."},
+    {1, 15854, "New &Group Profile..."},
+    {1, 0, nullptr},           {1, 15848, "Con&figure..."},
+    {1, 15849, "&Properties"},
+};
+static const KvResMenuItem collectionPopup[] = {
+    {0, 0, "Libraries"}, {1, 3802, "&Open"}, {1, 3803, "&Refresh"}, {1, 0, nullptr}, {1, 15849, "&Properties"}};
+static const KvResMenuItem favoritesPopup[] = {{0, 0, "Favorites"},     {1, 3802, "&Open"},
+                                               {1, 15850, "&Add to Favorites..."},
+                                               {1, 3803, "&Refresh"},   {1, 0, nullptr},
+                                               {1, 15849, "&Properties"}};
+static const KvResMenuItem userLibrariesPopup[] = {{0, 0, "User Libraries"},
+                                                   {1, 3802, "&Open"},
+                                                   {1, 15851, "&Choose the Library..."},
+                                                   {1, 0, nullptr},
+                                                   {1, 15849, "&Properties"}};
+static const KvResMenuItem applicationsPopup[] = {
+    {0, 0, "Applications"}, {1, 3802, "&Open"}, {1, 3803, "&Refresh"}, {1, 0, nullptr}, {1, 15849, "&Properties"}};
+static const KvResMenuItem profilesPopup[] = {{0, 0, "Profiles"},          {1, 3802, "&Open"},
+                                              {1, 15853, "New &User Profile..."},
+                                              {1, 15854, "New &Group Profile..."},
+                                              {1, 3803, "&Refresh"},       {1, 0, nullptr},
+                                              {1, 15849, "&Properties"}};
+static const KvResMenuItem reportServersPopup[] = {{0, 0, "Report Servers"},
+                                                   {1, 3802, "&Open"},
+                                                   {1, 18003, "&Add Report Server..."},
+                                                   {1, 3803, "&Refresh"},
+                                                   {1, 0, nullptr},
+                                                   {1, 15849, "&Properties"}};
+static const KvResMenuItem userPopup[] = {{0, 0, "User"},
+                                          {1, 15868, "&Change..."},
+                                          {1, 15881, "New &Like This..."},
+                                          {1, 15883, "C&opy..."},
+                                          {1, 15856, "&Delete"},
+                                          {1, 0, nullptr},
+                                          {1, 15849, "&Properties"}};
+static const KvResMenuItem groupPopup[] = {{0, 0, "Group"},
+                                           {1, 3802, "&Open"},
+                                           {1, 15868, "&Change..."},
+                                           {1, 15881, "New &Like This..."},
+                                           {1, 15855, "&Members..."},
+                                           {1, 15856, "&Delete"},
+                                           {1, 0, nullptr},
+                                           {1, 15849, "&Properties"}};
+static const KvResMenuItem specialProfilePopup[] = {
+    {0, 0, "Profile"}, {1, 15868, "&Change..."}, {1, 0, nullptr}, {1, 15849, "&Properties"}};
+static const KvResMenuItem favoriteLibraryPopup[] = {{0, 0, "Favorite Library"},
+                                                     {1, 3802, "&Open"},
+                                                     {1, 15857, "&Security..."},
+                                                     {1, 15858, "&Aliases..."},
+                                                     {1, 15859, "&Remove from Favorites"},
+                                                     {1, 0, nullptr},
+                                                     {1, 15849, "&Properties"}};
+static const KvResMenuItem favoriteTablePopup[] = {{0, 0, "Favorite Table"},
+                                                   {1, 3802, "&Open"},
+                                                   {1, 15857, "&Security..."},
+                                                   {1, 15860, "Ro&w Security..."},
+                                                   {1, 15858, "&Aliases..."},
+                                                   {1, 15859, "&Remove from Favorites"},
+                                                   {1, 0, nullptr},
+                                                   {1, 15849, "&Properties"}};
+static const KvResMenuItem libraryPopup[] = {{0, 0, "Library"},
+                                             {1, 3802, "&Open"},
+                                             {1, 15857, "&Security..."},
+                                             {1, 15858, "&Aliases..."},
+                                             {1, 15850, "Add to &Favorites"},
+                                             {1, 0, nullptr},
+                                             {1, 15849, "&Properties"}};
+static const KvResMenuItem tablePopup[] = {{0, 0, "Table"},
+                                           {1, 3802, "&Open"},
+                                           {1, 15857, "&Security..."},
+                                           {1, 15860, "Ro&w Security..."},
+                                           {1, 15858, "&Aliases..."},
+                                           {1, 18001, "&Member Aliases..."},
+                                           {1, 15850, "Add to &Favorites"},
+                                           {1, 0, nullptr},
+                                           {1, 15849, "&Properties"}};
+static const KvResMenuItem columnPopup[] = {{0, 0, "Column"},
+                                            {1, 15857, "&Security..."},
+                                            {1, 15858, "&Aliases..."},
+                                            {1, 0, nullptr},
+                                            {1, 15849, "&Properties"}};
+static const KvResMenuItem memberAliasPopup[] = {{0, 0, "Member Alias"}, {1, 15849, "&Properties"}};
+static const KvResMenuItem reportServerPopup[] = {{0, 0, "Report Server"},
+                                                  {1, 18004, "&Edit..."},
+                                                  {1, 18005, "&Remove"},
+                                                  {1, 0, nullptr},
+                                                  {1, 15849, "&Properties"}};
+static const KvResMenuItem applicationPopup[] = {{0, 0, "Application"},
+                                                 {1, 15857, "&Security..."},
+                                                 {1, 15861, "&Query Resources..."},
+                                                 {1, 0, nullptr},
+                                                 {1, 15849, "&Properties"}};
+static const KvResMenuItem groupApplicationPopup[] = {
+    {0, 0, "Application Group"}, {1, 15857, "&Security..."}, {1, 0, nullptr}, {1, 15849, "&Properties"}};
 
 static const KvResMenuItem mainToolbar[] = {
     {0, 15823, "Explorer"}, {0, 15819, "Wizards"}, {0, 0, nullptr}, {0, 15838, "Preferences"}, {0, 57667, "Help"}};
@@ -154,6 +302,25 @@ static const KvResMenu menus[] = {
     {160, nullptr, serverPopup, KV_COUNT(serverPopup)},
     {162, nullptr, classPopup, KV_COUNT(classPopup)},
     {163, nullptr, databasePopup, KV_COUNT(databasePopup)},
+    {3002, nullptr, datasourcePopup, KV_COUNT(datasourcePopup)},
+    {3003, nullptr, collectionPopup, KV_COUNT(collectionPopup)},
+    {3004, nullptr, favoritesPopup, KV_COUNT(favoritesPopup)},
+    {3005, nullptr, userLibrariesPopup, KV_COUNT(userLibrariesPopup)},
+    {3006, nullptr, applicationsPopup, KV_COUNT(applicationsPopup)},
+    {3007, nullptr, profilesPopup, KV_COUNT(profilesPopup)},
+    {3032, nullptr, reportServersPopup, KV_COUNT(reportServersPopup)},
+    {3008, nullptr, userPopup, KV_COUNT(userPopup)},
+    {3009, nullptr, groupPopup, KV_COUNT(groupPopup)},
+    {3017, nullptr, specialProfilePopup, KV_COUNT(specialProfilePopup)},
+    {3010, nullptr, favoriteLibraryPopup, KV_COUNT(favoriteLibraryPopup)},
+    {3011, nullptr, favoriteTablePopup, KV_COUNT(favoriteTablePopup)},
+    {3012, nullptr, libraryPopup, KV_COUNT(libraryPopup)},
+    {3013, nullptr, tablePopup, KV_COUNT(tablePopup)},
+    {3014, nullptr, columnPopup, KV_COUNT(columnPopup)},
+    {3027, nullptr, memberAliasPopup, KV_COUNT(memberAliasPopup)},
+    {3033, nullptr, reportServerPopup, KV_COUNT(reportServerPopup)},
+    {3015, nullptr, applicationPopup, KV_COUNT(applicationPopup)},
+    {3016, nullptr, groupApplicationPopup, KV_COUNT(groupApplicationPopup)},
     {0, "Toolbar128", mainToolbar, KV_COUNT(mainToolbar)},
     {0, "Toolbar3001", explorerToolbar, KV_COUNT(explorerToolbar)},
 };
@@ -166,6 +333,7 @@ static const KvResControlText chooserControls[] = {
     {154, "&Security wizard"}, {156, "&Query resource wizard"}, {157, "&Alias wizard"},
     {158, "Server set&up wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
 };
+static const KvResControlText favoriteChooserControls[] = {{3505, "&Library"}, {3506, "&Table"}};
 static const KvResControlText messageListControls[] = {{1503, "&Messages:"}, {1504, "Message &details:"}};
 static const KvResControlText styleControls[] = {
     {1515, "&Small buttons"}, {1516, "&Medium buttons"}, {1517, "&Large buttons"},
@@ -189,6 +357,7 @@ static const KvResDialog dialogs[] = {
     {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},
     {1241, "Notify", notifyControls, KV_COUNT(notifyControls)},
     {3209, "Data Source"},
+    {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
 };
 
 extern const KvResourcePart kvConsoleTexts;

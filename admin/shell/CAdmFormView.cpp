@@ -109,6 +109,11 @@ void CAdmFormView::OnFilePrint() {
 }
 
 void CAdmFormView::OnFilePrintPreview() {
+  // Without a printer to lay the pages out for there is no preview: the command failed.
+  if (!QPrinter().isValid()) {
+    AfxMessageBox(kPelCommandFailed, MB_OK | MB_ICONSTOP);
+    return;
+  }
   QPrintPreviewDialog preview(this);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [this](QPrinter* printer) { PrintTo(*printer, false); });

@@ -40,7 +40,7 @@ int PelConnectDatasource(KvlDatasourceListItem* item, KvlDatasource& datasource)
   return connected;
 }
 
-int PelCheckAdminRights(KvlDatasourceListItem* item) {
+int PelIsServerAdministrator(KvlDatasourceListItem* item) {
   CString user = item->GetUser();
   user.TrimRight();
   if (user.CompareNoCase("QSECOFR") == 0 || item->IsSecAdmin() || item->IsDataAdmin()) return 1;

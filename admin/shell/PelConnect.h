@@ -14,4 +14,4 @@ class KvlDatasourceListItem;
 PEL_EXPORT int PelConnectDatasource(KvlDatasourceListItem* item, KvlDatasource& datasource);
 // 1 for QSECOFR, a security or data administrator, or, where the server does
 // not enforce its own rule (ENF_SCSEC_ALLOBJ "0"), a user of all-object authority.
-PEL_EXPORT int PelCheckAdminRights(KvlDatasourceListItem* item);
+PEL_EXPORT int PelIsServerAdministrator(KvlDatasourceListItem* item);

@@ -9,6 +9,7 @@
 class CAdmExplorerFrame;
 class KvlDatasourceListItem;
 class KvlListItem;
+class KvlListItemArray;
 class KvlWaitCallBackData;
 class PelMainFrame;
 class QWidget;
@@ -29,9 +30,17 @@ enum : int { kPelWizardCount = 5 };
 struct PelEntryPoints {
   using Wizard = int (*)(QWidget* parent, KvlDatasourceListItem** item, CAdmExplorerFrame* explorer);
   using Import = void (*)(PelMainFrame* main, KvlDatasourceListItem** item);
-  using Editor = int (*)(KvlDatasourceListItem* item, PelMainFrame* main, int kind);
+  // The editors open on the selected catalog items of one data source.
+  using Editor = int (*)(PelMainFrame* main, KvlDatasourceListItem* item, const KvlListItemArray& items);
+  using AliasEditor = int (*)(PelMainFrame* main, KvlDatasourceListItem* item, const KvlListItemArray& show,
+                              const KvlListItemArray& select);
+  using ResourceEditor = int (*)(PelMainFrame* main, KvlDatasourceListItem* item, KvlListItem* application);
   using Profile = void (*)(PelMainFrame* main, KvlDatasourceListItem* item, KvlListItem* object,
                            KvlWaitCallBackData* wait);
+  using Profiles = void (*)(PelMainFrame* main, KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                            KvlWaitCallBackData* wait);
+  // A modal server dialog on a data source; its DoModal result.
+  using ServerDialog = int (*)(QWidget* parent, KvlDatasourceListItem* item);
   using OlapAction = void (*)(PelMainFrame* main, void* selection, KvlWaitCallBackData* wait);
 
   // Security, query resource, alias, server setup, data administrator.
@@ -40,8 +49,8 @@ struct PelEntryPoints {
   Import importSecurity = nullptr;
   Editor securityEditor = nullptr;
   Editor rowSecurityEditor = nullptr;
-  Editor aliasEditor = nullptr;
-  Editor resourceEditor = nullptr;
+  AliasEditor aliasEditor = nullptr;
+  ResourceEditor resourceEditor = nullptr;
   int (*quickSheet)(PelMainFrame* main, const PelQuickSheetRequest& request) = nullptr;
   int (*queryResourceSheet)(PelMainFrame* main, KvlDatasourceListItem** item) = nullptr;
   // Create user, create group, change, delete (quick profile sheets).
@@ -50,14 +59,31 @@ struct PelEntryPoints {
   Profile createGroupProfile = nullptr;
   Profile createUserProfile = nullptr;
   Profile copyProfile = nullptr;
-  Profile deleteProfiles = nullptr;
-  Profile manageGroupMembers = nullptr;
+  Profiles deleteProfiles = nullptr;
+  Profiles manageGroupMembers = nullptr;
   // The OLAP actions of commands 15870, 15871, 15873, 15874 and 15878.
   OlapAction olapAddDatabases = nullptr;
   OlapAction olapEditDatabase = nullptr;
   OlapAction olapDeleteDatabases = nullptr;
   OlapAction olapDatabaseFormats = nullptr;
   OlapAction olapUserAccess = nullptr;
+
+  // The explorer's server dialogs (commands 15879, 15825, 15867, 15894,
+  // 18002, 18001 and 15851). The options sheet only shows the settings when
+  // save is not allowed.
+  int (*serverOptionsSheet)(QWidget* parent, KvlDatasourceListItem* item, BOOL saveAllowed) = nullptr;
+  int (*dataAdminWizard)(QWidget* parent, KvlDatasourceListItem* item, CAdmExplorerFrame* explorer) = nullptr;
+  ServerDialog catalogCleanup = nullptr;
+  ServerDialog statementAudit = nullptr;
+  ServerDialog jdbcMapping = nullptr;
+  int (*memberAliases)(QWidget* parent, const KvlListItemArray& members, const char* tableName,
+                       KvlDatasourceListItem* item) = nullptr;
+  // The user collection dialog: library in, the new one out; IDOK when chosen.
+  int (*userCollection)(QWidget* parent, CString& library) = nullptr;
+  // The one-library (kind 0) or one-table (1) security sheet in selection
+  // mode for the data source: TRUE when it ended with Finish, the chosen
+  // items then in chosen.
+  BOOL (*favoriteSheet)(QWidget* parent, int kind, KvlDatasourceListItem* item, KvlListItemArray& chosen) = nullptr;
 };
 
 // The process's one table.

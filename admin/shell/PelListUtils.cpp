@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -87,6 +88,35 @@ int PelListFindItem(KvlListCtrl& list, const KvlListItem* item) {
   for (int row = 0; row < list.GetItemCount(); ++row)
     if (list.GetListItem(row) == item) return row;
   return -1;
+}
+
+int PelListCompareText(const char* first, const char* second) {
+  // ASCII folds byte by byte; from the first other byte on the rest is folded as text.
+  const auto* a = reinterpret_cast<const unsigned char*>(first);
+  const auto* b = reinterpret_cast<const unsigned char*>(second);
+  for (;; ++a, ++b) {
+    if (*a >= 0x80 || *b >= 0x80) break;
+    const int ca = std::tolower(*a), cb = std::tolower(*b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+  const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(a));
+  const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(b));
+  const int order = restA.compare(restB, Qt::CaseInsensitive);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+int PelListCompareItems(KvlListItem* first, KvlListItem* second, long parameter) {
+  CString a, b;
+  // Items may hand out their text in one buffer they share: each is copied first.
+  if (parameter == 0) {
+    first->GetString(a);
+    second->GetString(b);
+    return PelListCompareText(a, b);
+  }
+  first->GetField(parameter, a);
+  second->GetField(parameter, b);
+  return PelListCompareText(a, b);
 }
 
 void PelListDeselectAll(KvlListCtrl& list) { list.selectionModel()->clearSelection(); }

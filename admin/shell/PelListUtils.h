@@ -19,6 +19,10 @@ PEL_EXPORT int PelGetAverageCharWidth(QWidget* window);
 // The row whose item is item; -1 when absent.
 PEL_EXPORT int PelListFindItem(KvlListCtrl& list, const KvlListItem* item);
 PEL_EXPORT void PelListDeselectAll(KvlListCtrl& list);
+// The lists' sort order: parameter 0 compares the items' texts, any other
+// value that field; case-insensitive (Unicode case folding).
+PEL_EXPORT int PelListCompareItems(KvlListItem* first, KvlListItem* second, long parameter);
+PEL_EXPORT int PelListCompareText(const char* first, const char* second);
 // The row found for a typed prefix (see the explorer's type-ahead); with
 // select it is selected, focused and shown.
 PEL_EXPORT int PelListSelectByPrefix(KvlListCtrl& list, const char* text, BOOL select);

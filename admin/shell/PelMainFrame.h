@@ -14,6 +14,7 @@
 class CAdmExplorerFrame;
 class KvlDatasourceListItem;
 class KvlListItem;
+class KvlListItemArray;
 class KvlWaitCallBackData;
 class PelChildFrame;
 class QLabel;
@@ -41,16 +42,21 @@ public:
   virtual void ImportAliases() {}
   virtual void ImportSecurity() {}
   virtual CAdmExplorerFrame* OpenExplorer() { return nullptr; }
-  virtual void OpenSecurityEditor(KvlDatasourceListItem* item) {}
-  virtual void OpenRowSecurityEditor(KvlDatasourceListItem* item) {}
-  virtual void OpenAliasEditor(KvlDatasourceListItem* item, int kind) {}
-  virtual void OpenResourceEditor(KvlDatasourceListItem* item) {}
+  // The editors on the explorer's selected items (the alias editor on the
+  // items to show, with those to select among them).
+  virtual void OpenSecurityEditor(KvlDatasourceListItem* item, const KvlListItemArray& items) {}
+  virtual void OpenRowSecurityEditor(KvlDatasourceListItem* item, const KvlListItemArray& items) {}
+  virtual void OpenAliasEditor(KvlDatasourceListItem* item, const KvlListItemArray& show,
+                               const KvlListItemArray& select) {}
+  virtual void OpenResourceEditor(KvlDatasourceListItem* item, KvlListItem* application) {}
   virtual void ChangeProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {}
   virtual void CreateGroupProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {}
   virtual void CreateUserProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {}
   virtual void CopyProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {}
-  virtual void DeleteProfiles(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {}
-  virtual void ManageGroupMembers(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {}
+  virtual void DeleteProfiles(KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                              KvlWaitCallBackData* wait) {}
+  virtual void ManageGroupMembers(KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                                  KvlWaitCallBackData* wait) {}
   virtual void RunWizards() {}
   virtual void QuickLibrarySecurity() {}
   virtual void QuickTableSecurity() {}

@@ -62,6 +62,13 @@ BOOL PelSetToolBarButtonStyle(int style) {
 
 int PelGetEditAliasesForSelectionsOnly() { return ReadBool("EditAliasesForSelectionsOnly", "Yes"); }
 BOOL PelSetEditAliasesForSelectionsOnly(int value) { return WriteBool("EditAliasesForSelectionsOnly", value); }
+CString PelGetOdbcAdministrator() {
+  CString command = Read(kPelPreferences, "OdbcAdministrator", "");
+  command.TrimLeft();
+  command.TrimRight();
+  return command;
+}
+
 int PelGetReadProfilesFromCache() { return ReadBool("ReadProfilesFromCache", "Yes"); }
 BOOL PelSetReadProfilesFromCache(int value) { return WriteBool("ReadProfilesFromCache", value); }
 int PelGetReadCatalogsFromCache() { return ReadBool("ReadCatalogsFromCache", "No"); }
@@ -121,7 +128,7 @@ double PelGetPrintMargin(const char* key) {
   return number && inches >= 0 && inches < 100 ? inches : 0.75;
 }
 
-BOOL PelSaveWindowPosition(QWidget* window, const char* key) {
+BOOL PelSaveWindowPlacement(QWidget* window, const char* key) {
   WINDOWPLACEMENT placement{};
   if (!KvGetWindowPlacement(window, &placement)) return FALSE;
   const RECT& r = placement.rcNormalPosition;
@@ -142,7 +149,7 @@ void PelParseWindowPosition(const char* text, long parts[4]) {
   }
 }
 
-int PelReadWindowPosition(const char* key, WINDOWPLACEMENT& placement) {
+int PelLoadWindowPlacement(const char* key, WINDOWPLACEMENT& placement) {
   CString text = Read(kPelPreviousValues, key, "");
   text.TrimLeft();
   text.TrimRight();

@@ -39,6 +39,9 @@ PEL_EXPORT BOOL PelSetAlwaysShowWizardPrompt(int value);
 PEL_EXPORT int PelGetAlwaysShowAddPrompt();
 PEL_EXPORT BOOL PelSetAlwaysShowAddPrompt(int value);
 PEL_EXPORT int PelGetDisplayEndUpdateMessage();
+// The program the explorer starts to administer ODBC data sources
+// ("OdbcAdministrator": a program and its arguments); empty when none is named.
+PEL_EXPORT CString PelGetOdbcAdministrator();
 PEL_EXPORT BOOL PelSetDisplayEndUpdateMessage(int value);
 
 // Cache settings. Sizes are kilobytes from 0 to 999999; a stored size outside
@@ -61,8 +64,8 @@ PEL_EXPORT long PelParseCacheSize(const char* text);
 PEL_EXPORT double PelGetPrintMargin(const char* key);
 
 // Window positions in "PreviousValues": "top, bottom, left, right".
-PEL_EXPORT BOOL PelSaveWindowPosition(QWidget* window, const char* key);
+PEL_EXPORT BOOL PelSaveWindowPlacement(QWidget* window, const char* key);
 // 0 and nothing changed when the key is empty; a missing part reads as 0.
-PEL_EXPORT int PelReadWindowPosition(const char* key, WINDOWPLACEMENT& placement);
+PEL_EXPORT int PelLoadWindowPlacement(const char* key, WINDOWPLACEMENT& placement);
 // The parsing behind it: the four numbers of a stored position.
 PEL_EXPORT void PelParseWindowPosition(const char* text, long parts[4]);

@@ -74,7 +74,7 @@ void PelTreeSelectChildOfClass(KvlItemView& tree, const CRuntimeClass* runtimeCl
   SelectChildOf(tree, [runtimeClass](KvlListItem* i) { return i->IsKindOf(runtimeClass) != FALSE; }, item);
 }
 
-void PelTreeSelectChildOfImage(KvlItemView& tree, UINT imageId, KvlListItem* item) {
+void PelTreeSelectChildOfKind(KvlItemView& tree, UINT imageId, KvlListItem* item) {
   SelectChildOf(tree, [imageId](KvlListItem* i) { return i->GetResource() == imageId; }, item);
 }
 

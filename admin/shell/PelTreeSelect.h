@@ -19,7 +19,7 @@ PEL_EXPORT void PelTreeExpandSelectedOfClass(KvlItemView& tree, const CRuntimeCl
 // From the selection up to the nearest node of the class (or image), then its
 // child that carries exactly the item.
 PEL_EXPORT void PelTreeSelectChildOfClass(KvlItemView& tree, const CRuntimeClass* runtimeClass, KvlListItem* item);
-PEL_EXPORT void PelTreeSelectChildOfImage(KvlItemView& tree, UINT imageId, KvlListItem* item);
+PEL_EXPORT void PelTreeSelectChildOfKind(KvlItemView& tree, UINT imageId, KvlListItem* item);
 PEL_EXPORT void PelTreeExpandSelection(KvlItemView& tree, int, int);
 // Selects the rows of the items (given in the list's row order).
 PEL_EXPORT void PelListSelectItems(KvlListCtrl& list, const CObArray& items);

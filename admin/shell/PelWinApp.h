@@ -49,6 +49,9 @@ public:
   std::vector<PelMainFrame*> m_mainFrames;
   PelMainFrame* m_pNewMainFrame = nullptr;
   BOOL m_bFreeResultData = FALSE;
+  // 1 while the explorer collapses or disconnects with reset: child lists
+  // are then discarded, not kept for the next opening.
+  int m_nRefresh = 0;
   KvlListItemTipManager* m_pTipManager = nullptr;
   BOOL m_bSplashEnabled = TRUE;
   CString m_strAppTitle;

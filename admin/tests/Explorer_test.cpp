@@ -14,12 +14,16 @@
 #include <KvlStringListItem.h>
 #include <PelEntryPoints.h>
 #include <PelProfile.h>
+#include <PelTexts.h>
 #include <PelTreeSelect.h>
 
 #include <KvlDataClassManager.h>
 #include <KvlDatasource.h>
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -77,13 +81,15 @@ protected:
     for (int row = 0; row < model->rowCount(parent); ++row) texts << model->index(row, 0, parent).data().toString();
     return texts;
   }
+  // Selects a node, opened first (a node not opened shows the placeholder).
   void Select(const QModelIndex& index) {
     m_explorer->SetDetailViewActive(false);
+    m_explorer->TreeView()->ExpandNode(index);
     m_explorer->TreeView()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   }
   QStringList Headings() {
     QStringList headings;
-    auto* model = m_explorer->DetailView()->model();
+    auto* model = m_explorer->DetailList()->model();
     for (int column = 0; column < model->columnCount(); ++column) headings << model->headerData(column, Qt::Horizontal).toString();
     return headings;
   }
@@ -98,12 +104,13 @@ TEST_F(Explorer, TheDataSourceConnectsAsTheAdministrationClientAndShowsItsNodes)
   EXPECT_EQ(source, m_explorer->TreeView()->SelectedIndex());
   auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
   ASSERT_NE(nullptr, item);
-  EXPECT_TRUE(item->IsConnected());
-  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
+  EXPECT_FALSE(item->IsConnected()) << "selecting a source does not open it";
   EXPECT_EQ(item, MainFrame()->m_pDatasourceItem);
   EXPECT_EQ((QStringList{"Favorites", "User-specified Library", "All Libraries", "Profiles", "Applications",
                          "Pivora OLAP", "Report Servers"}),
             Children(source));
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
 }
 
@@ -111,10 +118,11 @@ TEST_F(Explorer, TheDetailViewShowsTheSelectedNodesChildrenUnderTheirHeadings) {
   const QModelIndex libraries = Child(Source(), "All Libraries");
   Select(libraries);
   EXPECT_EQ((QStringList{"Library Name", "Description", "System Name", "Privileges"}), Headings());
-  auto* detail = m_explorer->DetailView();
-  ASSERT_EQ(2, detail->GetItemCount());
-  EXPECT_EQ("Sales", detail->model()->index(0, 0).data().toString());
-  EXPECT_EQ("SALESLIB", detail->model()->index(0, 2).data().toString());
+  auto* detail = m_explorer->DetailList();
+  ASSERT_EQ(3, detail->GetItemCount());  // the row one level up, then the libraries
+  EXPECT_EQ(m_explorer->DetailView()->BackupLevelItem(), detail->GetListItem(0));
+  EXPECT_EQ("Sales", detail->model()->index(1, 0).data().toString());
+  EXPECT_EQ("SALESLIB", detail->model()->index(1, 2).data().toString());
   Select(Child(Source(), "Pivora OLAP"));
   EXPECT_EQ((QStringList{"Name"}), Headings());  // a node without headings shows one column
   EXPECT_EQ((QStringList{"Sales", "STOCK"}), Children(libraries));
@@ -122,12 +130,13 @@ TEST_F(Explorer, TheDetailViewShowsTheSelectedNodesChildrenUnderTheirHeadings) {
 
 TEST_F(Explorer, SelectionTestsGoByViewCountImageAndClass) {
   Select(Child(Source(), "All Libraries"));
-  auto* detail = m_explorer->DetailView();
+  auto* detail = m_explorer->DetailList();
   m_explorer->SetDetailViewActive(true);
-  EXPECT_FALSE(m_explorer->IsSelectionOf(FALSE, nullptr, {}, FALSE));  // nothing selected
-  KvlListSelectItem(*detail, 0);
+  detail->selectionModel()->clearSelection();
+  EXPECT_FALSE(m_explorer->IsSelectionValid(FALSE, nullptr, {}, FALSE));  // nothing selected
   KvlListSelectItem(*detail, 1);
-  const UINT libraryImage = detail->GetListItem(0)->GetResource();
+  KvlListSelectItem(*detail, 2);
+  const UINT libraryImage = detail->GetListItem(1)->GetResource();
   const struct {
     BOOL single;
     const CRuntimeClass* runtimeClass;
@@ -137,14 +146,14 @@ TEST_F(Explorer, SelectionTestsGoByViewCountImageAndClass) {
                {TRUE, nullptr, {}, FALSE},
                {FALSE, RUNTIME_CLASS(KvlOwnerListItem), {}, TRUE},
                {FALSE, RUNTIME_CLASS(KvlDatasourceListItem), {}, FALSE},
-               {FALSE, nullptr, {libraryImage, detail->GetListItem(1)->GetResource()}, TRUE},
+               {FALSE, nullptr, {libraryImage, detail->GetListItem(2)->GetResource()}, TRUE},
                {FALSE, nullptr, {16950}, FALSE}};
   for (const auto& c : cases)
-    EXPECT_EQ(c.expected, m_explorer->IsSelectionOf(c.single, c.runtimeClass, c.images, FALSE))
+    EXPECT_EQ(c.expected, m_explorer->IsSelectionValid(c.single, c.runtimeClass, c.images, FALSE))
         << c.single << " " << c.images.size();
   m_explorer->SetDetailViewActive(false);
-  EXPECT_TRUE(m_explorer->IsSelectionOf(TRUE, nullptr, {}, FALSE));  // the tree's one node
-  EXPECT_FALSE(m_explorer->IsSelectionOf(TRUE, RUNTIME_CLASS(KvlOwnerListItem), {}, FALSE));
+  EXPECT_TRUE(m_explorer->IsSelectionValid(TRUE, nullptr, {}, FALSE));  // the tree's one node
+  EXPECT_FALSE(m_explorer->IsSelectionValid(TRUE, RUNTIME_CLASS(KvlOwnerListItem), {}, FALSE));
 }
 
 TEST_F(Explorer, TreeSelectionsMoveToADataSourcesNodeOrANamedChild) {
@@ -156,7 +165,7 @@ TEST_F(Explorer, TreeSelectionsMoveToADataSourcesNodeOrANamedChild) {
   PelTreeSelectDatasource(*tree, tree->GetListItem(Child(Source(), "Profiles"))->GetResource());
   EXPECT_EQ("Profiles", tree->SelectedIndex().data().toString());
   Select(sales);
-  PelTreeSelectChildOfImage(*tree, tree->GetListItem(libraries)->GetResource(), tree->GetListItem(stock));
+  PelTreeSelectChildOfKind(*tree, tree->GetListItem(libraries)->GetResource(), tree->GetListItem(stock));
   EXPECT_EQ(stock, tree->SelectedIndex());
   Select(tree->RootIndex());  // no data source above: the first root's children
   PelTreeSelectDatasource(*tree, tree->GetListItem(Source())->GetResource());
@@ -165,7 +174,7 @@ TEST_F(Explorer, TreeSelectionsMoveToADataSourcesNodeOrANamedChild) {
 
 TEST_F(Explorer, ListSelectionsTakeItemsInRowOrderAndStopAtOneNotListed) {
   Select(Child(Source(), "All Libraries"));
-  auto* detail = m_explorer->DetailView();
+  auto* detail = m_explorer->DetailList();
   CObArray both, missingFirst;
   both.Add(detail->GetListItem(0));
   both.Add(detail->GetListItem(1));
@@ -178,10 +187,15 @@ TEST_F(Explorer, ListSelectionsTakeItemsInRowOrderAndStopAtOneNotListed) {
   EXPECT_EQ(0, detail->selectionModel()->selectedRows().size());
 }
 
-TEST_F(Explorer, PopupMenusGoByTheImageOfTheAnalysisServerObjects) {
-  const std::map<UINT, UINT> expected{{16946, 160}, {16948, 162}, {16950, 163}, {16951, 163}};
-  EXPECT_EQ(expected, m_explorer->TreeView()->PopupMenus());
-  EXPECT_EQ(expected, m_explorer->DetailView()->PopupMenus());
+TEST_F(Explorer, PopupMenusGoByTheKindOfItem) {
+  const std::map<UINT, UINT> expected{{16946, 160}, {16948, 162}, {16950, 163}, {16951, 163}, {16902, 3002},
+                                      {16905, 3002}, {16908, 3012}, {16956, 3013}, {16935, 3011}, {16911, 3009},
+                                      {16939, 3009}, {16941, 3017}, {76, 3032},    {74, 3033},    {72, 3027},
+                                      {75, 3015},    {16988, 3015}, {16960, 3016}, {16909, 3014}, {16932, 3005}};
+  for (const auto& [kind, menu] : expected) {
+    EXPECT_EQ(menu, m_explorer->TreeView()->PopupMenus().at(kind)) << kind;
+    EXPECT_EQ(menu, m_explorer->DetailList()->PopupMenus().at(kind)) << kind;
+  }
 }
 
 TEST_F(Explorer, DeleteOnALibraryDoesNothingAndIsConsumed) {
@@ -207,17 +221,17 @@ TEST_F(Explorer, DeleteOnFavouritesRemovesThemFromTheFavouritesFile) {
   ASSERT_FALSE(file.empty());
   ASSERT_NE(std::string::npos, ReadFile(file).find(tables[0].toStdString()));
   Select(Child(Source(), "Favorites"));
-  auto* detail = m_explorer->DetailView();
-  ASSERT_EQ(2, detail->GetItemCount());
-  KvlListSelectItem(*detail, 0);
+  auto* detail = m_explorer->DetailList();
+  ASSERT_EQ(3, detail->GetItemCount());
   KvlListSelectItem(*detail, 1);
+  KvlListSelectItem(*detail, 2);
   m_explorer->SetDetailViewActive(true);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   EXPECT_TRUE(m_explorer->eventFilter(detail, &press));
   const std::string after = ReadFile(file);
   EXPECT_EQ(std::string::npos, after.find(tables[0].toStdString()));
   EXPECT_EQ(std::string::npos, after.find(tables[1].toStdString()));
-  EXPECT_EQ(0, detail->GetItemCount());
+  EXPECT_EQ(1, detail->GetItemCount()) << "only the row one level up stays";
 }
 
 // The OLAP deletion records how many items it was given and whether the
@@ -243,7 +257,7 @@ TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
     items.push_back(std::make_unique<KvlStringListItem>("DB"));
     items.back()->SetResource(image);
   }
-  auto* detail = m_explorer->DetailView();
+  auto* detail = m_explorer->DetailList();
   detail->Model()->Clear();
   for (auto& item : items) KvlListInsertItem(*detail, item.get(), -1, FALSE);
   m_explorer->SetDetailViewActive(true);
@@ -279,6 +293,82 @@ TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
 }
 
 }  // namespace
+
+// The detail list printed to PDF, read back: the frame's title and the
+// caption head the page; printing the selection prints only those rows.
+TEST_F(Explorer, TheDetailListPrintsUnderTheFrameTitleAndCaption) {
+  const QModelIndex libraries = Child(Source(), "All Libraries");
+  Select(libraries);
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(57607));
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(57609));
+  const auto printed = [&](bool selection) {
+    const QString file = QString::fromStdString(TestFolder() + "/explorer.pdf");
+    {
+      QPdfWriter writer(file);
+      writer.setResolution(96);
+      EXPECT_TRUE(m_explorer->DetailView()->PrintTo(writer, selection));
+    }
+    QProcess text;
+    text.start("pdftotext", {"-layout", file, "-"});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    return QString::fromUtf8(text.readAllStandardOutput());
+  };
+  const QString all = printed(false);
+  const QString title = m_explorer->Title() + " - " + m_explorer->DetailView()->Caption()->text();
+  EXPECT_TRUE(title.contains("Kestrova Demo Test"));
+  EXPECT_TRUE(all.simplified().contains(title.simplified())) << title.toStdString() << "\n" << all.toStdString();
+  EXPECT_TRUE(all.contains("Sales") && all.contains("STOCK")) << all.toStdString();
+  auto* detail = m_explorer->DetailList();
+  detail->selectionModel()->clearSelection();
+  KvlListSelectItem(*detail, 2);
+  const QString selected = printed(true);
+  EXPECT_TRUE(selected.contains(QString(detail->GetListItem(2)->GetString()))) << selected.toStdString();
+  EXPECT_FALSE(selected.contains(QString(detail->GetListItem(1)->GetString()))) << selected.toStdString();
+  // A node not opened shows the placeholder: nothing to print.
+  Select(Source());
+  m_explorer->TreeView()->Select(Child(Source(), "Profiles"));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(57607));
+}
+
+// A data source of a driver without a setup: the installer's own message.
+TEST_F(Explorer, ConfiguringASourceWhoseDriverHasNoSetupShowsTheInstallersMessage) {
+  m_explorer->TreeView()->Select(Source());
+  ASSERT_TRUE(MainFrame()->IsCommandEnabled(15848));
+  TakeMessageBoxes();
+  MainFrame()->RouteCommand(15848);
+  const std::vector<QString> boxes = TakeMessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_FALSE(boxes[0].isEmpty());
+  Select(Child(Source(), "Profiles"));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(15848));
+}
+
+// Profiles changed elsewhere: the folder is read again, the open group stays
+// open and the selected profile is selected again.
+TEST_F(Explorer, RefreshedProfilesKeepTheOpenGroupAndTheSelectedProfile) {
+  const QModelIndex profiles = Child(Source(), "Profiles");
+  Select(profiles);
+  const QModelIndex sales = Child(profiles, "SALES");
+  ASSERT_TRUE(sales.isValid()) << Children(profiles).join(" ").toStdString();
+  Select(sales);
+  const QModelIndex bob = Child(sales, "BOB");
+  ASSERT_TRUE(bob.isValid()) << Children(sales).join(" ").toStdString();
+  m_explorer->TreeView()->Select(bob);
+  KvlListItem* before = m_explorer->TreeView()->GetListItem(bob);
+  auto* source = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(Source()));
+  ConsoleApp()->NotifyMainFrames(reinterpret_cast<LPARAM>(source));
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex selected = tree->SelectedIndex();
+  EXPECT_EQ("BOB", selected.data().toString());
+  EXPECT_EQ("SALES", selected.parent().data().toString());
+  EXPECT_TRUE(tree->isExpanded(Child(Source(), "Profiles")));
+  EXPECT_TRUE(tree->isExpanded(selected.parent()));
+  EXPECT_NE(nullptr, before);
+  // A source not in the tree changes nothing.
+  KvlDatasourceListItem stranger("Elsewhere", "", "", "", KvlDatasourceListItem::kOwn);
+  m_explorer->RefreshProfiles(&stranger);
+  EXPECT_EQ("BOB", tree->SelectedIndex().data().toString());
+}
 
 // A source whose connection was refused is tried again when it is opened
 // again, and every refusal shows the driver's messages.
@@ -335,8 +425,12 @@ TEST_F(ExplorerRefusedSource, ARefusedSourceShowsTheDriversMessageAndConnectsWhe
   auto* item = dynamic_cast<KvlDatasourceListItem*>(tree->GetListItem(source));
   ASSERT_NE(nullptr, item);
 
-  // Selected with a click: refused, with the driver's words.
-  const auto refused = MessagesShownBy([&] { ClickOn(source); });
+  // Selected with a click and opened with Enter: refused, with the driver's words.
+  const auto refused = MessagesShownBy([&] {
+    ClickOn(source);
+    EXPECT_FALSE(item->IsConnected()) << "selecting a source does not open it";
+    QTest::keyClick(tree, Qt::Key_Return);
+  });
   ASSERT_EQ(1u, refused.size());
   EXPECT_TRUE(refused[0].join(" ").contains("connect failed")) << refused[0].join(" | ").toStdString();
   EXPECT_FALSE(item->IsConnected());
@@ -366,7 +460,10 @@ TEST_F(ExplorerRefusedSource, ALongNameIsListedWholeAndItsRefusalIsShown) {
   ASSERT_EQ(40, kLong.size());
   const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), kLong);
   ASSERT_TRUE(source.isValid()) << Children(m_explorer->TreeView()->RootIndex()).join(" | ").toStdString();
-  const auto shown = MessagesShownBy([&] { ClickOn(source); });
+  const auto shown = MessagesShownBy([&] {
+    ClickOn(source);
+    QTest::keyClick(m_explorer->TreeView(), Qt::Key_Return);
+  });
   ASSERT_EQ(1u, shown.size());
   EXPECT_FALSE(shown[0].join("").trimmed().isEmpty());
 }

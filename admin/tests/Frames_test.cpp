@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(Frames, MenusToolbarsAndTitleFollowTheChildren) {
-  EXPECT_EQ((QStringList{"&File", "&Tools", "&Reports", "&Window", "&Help"}), MenuTitles());
+  EXPECT_EQ((QStringList{"&File", "&View", "&Tools", "&Reports", "&Window", "&Help"}), MenuTitles());
   EXPECT_FALSE(MainToolBar()->isVisible());
   // A maximized child shows its title in the frame caption by itself.
   EXPECT_EQ("Kestrova Administrator - [Database Explorer]", m_main->windowTitle());
@@ -110,7 +110,10 @@ TEST_F(Frames, NextAndPreviousWindowNeedASecondChild) {
   EXPECT_TRUE(m_main->IsCommandEnabled(15839));
   m_main->RouteCommand(15839);
   EXPECT_NE(second, m_main->ActiveChildFrame());
-  EXPECT_FALSE(m_main->IsCommandEnabled(57607));  // print stays off in every child
+  // An explorer prints the list it shows, when it shows one.
+  auto* explorer = dynamic_cast<CAdmExplorerFrame*>(m_main->ActiveChildFrame());
+  ASSERT_NE(nullptr, explorer);
+  EXPECT_EQ(explorer->DetailView()->HasRealRows(), m_main->IsCommandEnabled(57607) != 0);
 }
 
 TEST_F(Frames, NewWindowOpensASecondMainFrameWithItsExplorer) {
@@ -228,19 +231,28 @@ std::vector<ProfileCall> g_profileCalls;
 void RecordProfile(PelMainFrame* main, KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) {
   g_profileCalls.push_back({main, item, object, wait});
 }
+// The hooks on several profiles record the first.
+void RecordProfiles(PelMainFrame* main, KvlDatasourceListItem* item, const KvlListItemArray& objects,
+                    KvlWaitCallBackData* wait) {
+  g_profileCalls.push_back({main, item, objects.GetSize() > 0 ? objects[0] : nullptr, wait});
+}
 
 TEST_F(Frames, ProfileHooksPassTheirArgumentsOn) {
   PelEntryPoints& entries = PelEntries();
   entries.changeProfile = entries.createGroupProfile = entries.createUserProfile = &RecordProfile;
-  entries.copyProfile = entries.deleteProfiles = entries.manageGroupMembers = &RecordProfile;
+  entries.copyProfile = &RecordProfile;
+  entries.deleteProfiles = entries.manageGroupMembers = &RecordProfiles;
   KvlWaitCallBackData wait;
   g_profileCalls.clear();
   m_main->ChangeProfile(&m_sourceA, &m_sourceB, &wait);
   m_main->CreateGroupProfile(&m_sourceA, nullptr, nullptr);
   m_main->CreateUserProfile(&m_sourceB, &m_sourceA, &wait);
   m_main->CopyProfile(&m_sourceA, &m_sourceB, nullptr);
-  m_main->DeleteProfiles(&m_sourceA, &m_sourceA, &wait);
-  m_main->ManageGroupMembers(&m_sourceB, &m_sourceB, &wait);
+  KvlListItemArray profilesA, profilesB;
+  profilesA.Add(&m_sourceA);
+  profilesB.Add(&m_sourceB);
+  m_main->DeleteProfiles(&m_sourceA, profilesA, &wait);
+  m_main->ManageGroupMembers(&m_sourceB, profilesB, &wait);
   ASSERT_EQ(6u, g_profileCalls.size());
   EXPECT_EQ(m_main, g_profileCalls[0].main);
   EXPECT_EQ(&m_sourceB, g_profileCalls[0].object);

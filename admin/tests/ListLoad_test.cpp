@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <PelConnect.h>
+
 #include <memory>
 
 namespace {
@@ -36,6 +38,8 @@ protected:
     SetProfile(kPelPreviousValues, "LastDatasource", "Kestrova Demo Test");
     ASSERT_TRUE(StartConsole());
     ASSERT_NE(nullptr, MainFrame()->m_pDatasourceItem);
+    KvlDatasource connection;
+    ASSERT_EQ(1, PelConnectDatasource(MainFrame()->m_pDatasourceItem, connection));
     m_source = std::make_unique<KvlDatasource>("");
     MainFrame()->m_pDatasourceItem->GetDatasource(*m_source);
     m_owner = std::make_unique<KvlListCtrl>();

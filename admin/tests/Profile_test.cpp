@@ -122,14 +122,14 @@ TEST_F(ProfileTest, WindowPositionsReadTopBottomLeftRight) {
   }
   SetProfile(kPelPreviousValues, "LastWinPosAuditing", "10, 200, 20, 300");
   WINDOWPLACEMENT placement{};
-  ASSERT_EQ(1, PelReadWindowPosition("LastWinPosAuditing", placement));
+  ASSERT_EQ(1, PelLoadWindowPlacement("LastWinPosAuditing", placement));
   EXPECT_EQ(10, placement.rcNormalPosition.top);
   EXPECT_EQ(200, placement.rcNormalPosition.bottom);
   EXPECT_EQ(20, placement.rcNormalPosition.left);
   EXPECT_EQ(300, placement.rcNormalPosition.right);
   SetProfile(kPelPreviousValues, "LastWinPosAuditing", "  ");
   placement.rcNormalPosition.top = 77;
-  EXPECT_EQ(0, PelReadWindowPosition("LastWinPosAuditing", placement));
+  EXPECT_EQ(0, PelLoadWindowPlacement("LastWinPosAuditing", placement));
   EXPECT_EQ(77, placement.rcNormalPosition.top);
 }
 

@@ -50,20 +50,17 @@ BOOL CTrbConsoleApp::InitInstance() {
 BOOL CTrbConsoleApp::OfferNewDatasource() {
   AfxMessageBox(kPelNoDatasource, MB_OK);
   const BOOL made = SQLConfigDataSource(reinterpret_cast<HWND>(m_pNewMainFrame), ODBC_ADD_DSN, "Kestrova ODBC", "");
-  // The list is read again before the trees ask it for their data sources.
-  if (!made || DatasourceCount(1) == 0) return FALSE;
-  ReloadExplorers();
-  return TRUE;
-}
-
-void CTrbConsoleApp::ReloadExplorers() {
+  if (!made) return FALSE;
   auto* main = static_cast<CTrbMainFrame*>(m_pNewMainFrame);
   for (PelChildFrame* child : main->ChildFrames())
-    if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(child)) explorer->ReloadDatasourceTree();
+    if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(child)) explorer->MarkRootHasChildren();
+  // The list is read again before the trees ask it for their data sources.
+  if (DatasourceCount(1) == 0) return FALSE;
   if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(main->ActiveChildFrame())) {
-    explorer->RefreshViews();
-    explorer->TreeView()->SelectRoot();
+    explorer->ResetBranch();
+    explorer->TreeView()->SelectRootAndExpand();
   }
+  return TRUE;
 }
 
 void CTrbConsoleApp::RunStartupPrompt() {

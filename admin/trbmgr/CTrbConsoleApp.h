@@ -16,6 +16,5 @@ private:
   // No data source yet: message 135 and the driver's setup dialog; TRUE
   // when a data source exists afterwards.
   BOOL OfferNewDatasource();
-  void ReloadExplorers();
   void RunStartupPrompt();
 };

@@ -47,15 +47,15 @@ BOOL CTrbExplorerFrame::OnCreateClient() {
                             {kSecondDatabaseImage, 163}};
   for (const auto& [image, menu] : popups) {
     TreeView()->AddPopupMenu(image, menu);
-    DetailView()->AddPopupMenu(image, menu);
+    DetailList()->AddPopupMenu(image, menu);
   }
   TreeView()->SetMenuOwner(MainFrame());
-  DetailView()->SetMenuOwner(MainFrame());
+  DetailList()->SetMenuOwner(MainFrame());
   return created;
 }
 
 BOOL CTrbExplorerFrame::OlapSelection(const OlapCommand& command) {
-  return IsSelectionOf(command.single, nullptr, kKindImages[command.kind], FALSE);
+  return IsSelectionValid(command.single, nullptr, kKindImages[command.kind], FALSE);
 }
 
 int CTrbExplorerFrame::OnUpdateCommand(UINT id) {
@@ -82,15 +82,15 @@ void CTrbExplorerFrame::RunOlapCommand(const OlapCommand& command) {
     // Deleting takes the whole selection; the others its first item.
     void* selection = command.id == 15873 ? static_cast<void*>(&items) : static_cast<void*>(items[0]);
     action(MainFrame(), selection, GetWaitCallBackData());
-    if (command.id == 15874 && IsDetailViewActive()) KvlListRedrawItemText(*DetailView(), DetailView()->currentIndex().row());
+    if (command.id == 15874 && IsDetailViewActive()) KvlListRedrawItemText(*DetailList(), DetailList()->currentIndex().row());
   }
   EndBusy();
 }
 
 bool CTrbExplorerFrame::eventFilter(QObject* watched, QEvent* event) {
-  const bool view = watched == TreeView() || watched == DetailView();
+  const bool view = watched == TreeView() || watched == DetailList();
   if (view && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    SetDetailViewActive(watched == DetailView());
+    SetDetailViewActive(watched == DetailList());
     return OnDeleteKey();
   }
   return CAdmExplorerFrame::eventFilter(watched, event);

@@ -60,7 +60,8 @@ CAdmExplorerFrame* CTrbMainFrame::FirstExplorer() const {
 
 void CTrbMainFrame::NotifyExplorers(LPARAM arg) {
   for (PelChildFrame* child : ChildFrames())
-    if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(child)) explorer->OnMainFrameNotify(arg);
+    if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(child))
+      explorer->RefreshProfiles(reinterpret_cast<KvlDatasourceListItem*>(arg));
 }
 
 CAdmExplorerFrame* CTrbMainFrame::OpenExplorer() {
@@ -70,8 +71,8 @@ CAdmExplorerFrame* CTrbMainFrame::OpenExplorer() {
     delete explorer;
     return nullptr;
   }
-  explorer->TreeView()->SelectRoot();
-  explorer->TreeView()->SelectLastDatasource();
+  explorer->TreeView()->SelectRootAndExpand();
+  explorer->TreeView()->SelectCurrentDatasource();
   return explorer;
 }
 
@@ -94,20 +95,21 @@ void CTrbMainFrame::ImportSecurity() {
   if (PelEntries().importSecurity) PelEntries().importSecurity(this, &m_pDatasourceItem);
 }
 
-void CTrbMainFrame::OpenSecurityEditor(KvlDatasourceListItem* item) {
-  if (PelEntries().securityEditor) PelEntries().securityEditor(item, this, 0);
+void CTrbMainFrame::OpenSecurityEditor(KvlDatasourceListItem* item, const KvlListItemArray& items) {
+  if (PelEntries().securityEditor) PelEntries().securityEditor(this, item, items);
 }
 
-void CTrbMainFrame::OpenRowSecurityEditor(KvlDatasourceListItem* item) {
-  if (PelEntries().rowSecurityEditor) PelEntries().rowSecurityEditor(item, this, 0);
+void CTrbMainFrame::OpenRowSecurityEditor(KvlDatasourceListItem* item, const KvlListItemArray& items) {
+  if (PelEntries().rowSecurityEditor) PelEntries().rowSecurityEditor(this, item, items);
 }
 
-void CTrbMainFrame::OpenAliasEditor(KvlDatasourceListItem* item, int kind) {
-  if (PelEntries().aliasEditor) PelEntries().aliasEditor(item, this, kind);
+void CTrbMainFrame::OpenAliasEditor(KvlDatasourceListItem* item, const KvlListItemArray& show,
+                                    const KvlListItemArray& select) {
+  if (PelEntries().aliasEditor) PelEntries().aliasEditor(this, item, show, select);
 }
 
-void CTrbMainFrame::OpenResourceEditor(KvlDatasourceListItem* item) {
-  if (PelEntries().resourceEditor) PelEntries().resourceEditor(item, this, 0);
+void CTrbMainFrame::OpenResourceEditor(KvlDatasourceListItem* item, KvlListItem* application) {
+  if (PelEntries().resourceEditor) PelEntries().resourceEditor(this, item, application);
 }
 
 #define KV_PROFILE_HOOK(name, entry)                                                                       \
@@ -118,9 +120,15 @@ KV_PROFILE_HOOK(ChangeProfile, changeProfile)
 KV_PROFILE_HOOK(CreateGroupProfile, createGroupProfile)
 KV_PROFILE_HOOK(CreateUserProfile, createUserProfile)
 KV_PROFILE_HOOK(CopyProfile, copyProfile)
-KV_PROFILE_HOOK(DeleteProfiles, deleteProfiles)
-KV_PROFILE_HOOK(ManageGroupMembers, manageGroupMembers)
 #undef KV_PROFILE_HOOK
+#define KV_PROFILES_HOOK(name, entry)                                                                      \
+  void CTrbMainFrame::name(KvlDatasourceListItem* item, const KvlListItemArray& profiles,                  \
+                           KvlWaitCallBackData* wait) {                                                    \
+    if (PelEntries().entry) PelEntries().entry(this, item, profiles, wait);                                \
+  }
+KV_PROFILES_HOOK(DeleteProfiles, deleteProfiles)
+KV_PROFILES_HOOK(ManageGroupMembers, manageGroupMembers)
+#undef KV_PROFILES_HOOK
 
 BOOL CTrbMainFrame::OnCommand(UINT id) {
   if (id == 15831) {

@@ -15,16 +15,19 @@ public:
   void ImportAliases() override;
   void ImportSecurity() override;
   CAdmExplorerFrame* OpenExplorer() override;
-  void OpenSecurityEditor(KvlDatasourceListItem* item) override;
-  void OpenRowSecurityEditor(KvlDatasourceListItem* item) override;
-  void OpenAliasEditor(KvlDatasourceListItem* item, int kind) override;
-  void OpenResourceEditor(KvlDatasourceListItem* item) override;
+  void OpenSecurityEditor(KvlDatasourceListItem* item, const KvlListItemArray& items) override;
+  void OpenRowSecurityEditor(KvlDatasourceListItem* item, const KvlListItemArray& items) override;
+  void OpenAliasEditor(KvlDatasourceListItem* item, const KvlListItemArray& show,
+                       const KvlListItemArray& select) override;
+  void OpenResourceEditor(KvlDatasourceListItem* item, KvlListItem* application) override;
   void ChangeProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) override;
   void CreateGroupProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) override;
   void CreateUserProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) override;
   void CopyProfile(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) override;
-  void DeleteProfiles(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) override;
-  void ManageGroupMembers(KvlDatasourceListItem* item, KvlListItem* object, KvlWaitCallBackData* wait) override;
+  void DeleteProfiles(KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                      KvlWaitCallBackData* wait) override;
+  void ManageGroupMembers(KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                          KvlWaitCallBackData* wait) override;
   void RunWizards() override;
   void QuickLibrarySecurity() override { RunQuickSheet(0); }
   void QuickTableSecurity() override { RunQuickSheet(1); }

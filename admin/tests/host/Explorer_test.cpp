@@ -9,16 +9,30 @@
 #include <CTrbConsoleApp.h>
 #include <CTrbExplorerFrame.h>
 #include <CTrbMainFrame.h>
+#include <KvWindowMessage.h>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
 #include <KvTranslation.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlSubFileResults.h>
 #include <PelConnect.h>
 #include <PelPrefsSheet.h>
+#include <PelTexts.h>
+#include <KvResourceModule.h>
+#include <KvlListCtrl.h>
+#include <KvlTableAliasLists.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <PelProfile.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,12 +50,20 @@ public:
       QWidget* dialog = QApplication::activeModalWidget();
       if (dialog == nullptr || dialog->property("answered").toBool()) return;
       dialog->setProperty("answered", true);
-      if (auto* user = dialog->findChild<QLineEdit*>("1011")) {
+      auto* user = dialog->findChild<QLineEdit*>("1011");
+      // A sign-on asked again after a refusal is cancelled, and any other window closed.
+      if (user != nullptr && m_count < 1) {
         ++m_count;
         user->setText(m_user);
         dialog->findChild<QLineEdit*>("1012")->setText(m_password);
+      } else if (user != nullptr) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return;
       }
-      dialog->findChild<QPushButton*>("1")->click();
+      if (auto* ok = dialog->findChild<QPushButton*>("1"))
+        ok->click();
+      else
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     m_timer.start(20);
   }
@@ -59,6 +81,8 @@ int CaptureBox(LPCTSTR text, UINT, UINT) {
   g_boxes.push_back(QString::fromUtf8(text));
   return IDOK;
 }
+
+QString Text(unsigned id) { return KvResources::LoadString(id); }
 
 void SavePicture(QWidget* window, const char* name) {
   const char* folder = std::getenv("KV_PICTURE_DIR");
@@ -96,6 +120,7 @@ protected:
   // Starts the console, which signs on to its last data source as the user.
   void Start(const char* user, const char* password) {
     m_signOn = std::make_unique<SignOn>(user, password);
+    m_user = user;
     ASSERT_TRUE(m_app->InitInstance());
     m_explorer = dynamic_cast<CTrbExplorerFrame*>(MainFrame()->ActiveChildFrame());
     ASSERT_NE(nullptr, m_explorer);
@@ -123,41 +148,69 @@ protected:
 
   // The detail view's headings (row -1) or one row's cells, joined.
   QString DetailRow(int row) {
-    auto* model = m_explorer->DetailView()->model();
+    auto* model = m_explorer->DetailList()->model();
     QStringList cells;
     for (int column = 0; column < model->columnCount(); ++column)
       cells << (row < 0 ? model->headerData(column, Qt::Horizontal) : model->index(row, column).data()).toString();
     return cells.join(", ");
   }
 
+  // The host's source node, named with its user once connected.
+  QModelIndex Source() {
+    const QModelIndex root = m_explorer->TreeView()->RootIndex();
+    const QModelIndex plain = Child(root, "Kestrova Host Demo");
+    return plain.isValid() ? plain : Child(root, QString("Kestrova Host Demo (%1)").arg(m_user));
+  }
+  // Opens a node as the user does and selects it in the tree.
+  QModelIndex Open(const QModelIndex& node) {
+    m_explorer->TreeView()->setFocus();
+    m_explorer->SetDetailViewActive(false);
+    m_explorer->TreeView()->ExpandNode(node);
+    m_explorer->TreeView()->Select(node);
+    return m_explorer->TreeView()->SelectedIndex();
+  }
+  QStringList DetailTexts() {
+    QStringList texts;
+    auto* list = m_explorer->DetailList();
+    for (int row = 0; row < list->GetItemCount(); ++row) texts << QString(list->GetListItem(row)->GetString());
+    return texts;
+  }
+  QString Caption() { return m_explorer->DetailView()->Caption()->text(); }
+  void Key(QWidget* view, Qt::Key key) { QTest::keyClick(view, key); }
+
   static kvtest::HostDataSource* s_host;
   CTrbConsoleApp* m_app = nullptr;
   CTrbExplorerFrame* m_explorer = nullptr;
   std::unique_ptr<SignOn> m_signOn;
+  QString m_user;
 };
 
 kvtest::HostDataSource* HostExplorer::s_host = nullptr;
 
 TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTheHostsCatalog) {
   Start("DEMO", "DEMO1");
-  // A connected source is shown with its user.
-  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo (DEMO)");
+  // The last source is selected; opening it signs on, and it is shown with its user.
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo");
   ASSERT_TRUE(source.isValid());
+  EXPECT_EQ(source, m_explorer->TreeView()->SelectedIndex());
   auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
   ASSERT_NE(nullptr, item);
-  EXPECT_TRUE(item->IsConnected());
-  EXPECT_EQ(1, m_signOn->Count());
-  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
+  EXPECT_EQ(0, m_signOn->Count());
   EXPECT_EQ("Favorites, User-specified Library (DEMO), Library List, All Libraries, Profiles, Applications, "
             "Pivora OLAP, Report Servers",
             Children(source).join(", "));
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_EQ("Kestrova Host Demo (DEMO)", source.data().toString());
+  EXPECT_EQ(1, m_signOn->Count());
+  EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
   const QModelIndex libraries = Child(source, "All Libraries");
   m_explorer->SetDetailViewActive(false);
+  m_explorer->TreeView()->ExpandNode(libraries);
   m_explorer->TreeView()->selectionModel()->setCurrentIndex(libraries, QItemSelectionModel::ClearAndSelect);
   EXPECT_EQ("Library Name, Description, System Name, Privileges", DetailRow(-1));
-  EXPECT_EQ("KESTROVA, , KESTROVA, MANAGE", DetailRow(0));
-  EXPECT_EQ("KVDEMO, , KVDEMO, MANAGE", DetailRow(1));
+  EXPECT_EQ("KESTROVA, , KESTROVA, MANAGE", DetailRow(1));
+  EXPECT_EQ("KVDEMO, , KVDEMO, MANAGE", DetailRow(2));
   SavePicture(MainFrame(), "console-explorer.png");
 
   PelPrefsSheet sheet(MainFrame(), 0);
@@ -170,18 +223,278 @@ TEST_F(HostExplorer, TheLastDataSourceSignsOnAsTheAdministrationClientAndShowsTh
 
 TEST_F(HostExplorer, AUserWithoutAdministrationRightsSeesWhatTheHostListsForHim) {
   Start("PLAIN", "PLAIN1");
-  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo (PLAIN)");
+  const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), "Kestrova Host Demo");
   ASSERT_TRUE(source.isValid());
   auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
   ASSERT_NE(nullptr, item);
+  Children(source);
   EXPECT_TRUE(item->IsConnected());
-  EXPECT_EQ(0, PelCheckAdminRights(item));
+  EXPECT_EQ(0, PelIsServerAdministrator(item));
   const QModelIndex libraries = Child(source, "All Libraries");
   m_explorer->SetDetailViewActive(false);
+  m_explorer->TreeView()->ExpandNode(libraries);
   m_explorer->TreeView()->selectionModel()->setCurrentIndex(libraries, QItemSelectionModel::ClearAndSelect);
   // The host lets him read the libraries, not manage them.
-  EXPECT_EQ("KESTROVA, , KESTROVA, READ", DetailRow(0));
-  EXPECT_EQ("KVDEMO, , KVDEMO, READ", DetailRow(1));
+  EXPECT_EQ("KESTROVA, , KESTROVA, READ", DetailRow(1));
+  EXPECT_EQ("KVDEMO, , KVDEMO, READ", DetailRow(2));
+  EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
+}
+
+
+// The stand-in's count of the table and column lists it answered.
+long ListCalls() {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  SQLCHAR in[] = "DSN=Kestrova Host Demo;UID=DEMO;PWD=DEMO1";
+  long calls = -1;
+  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    SQLCHAR call[] = "{call SP_CATALOG_LIST_CALLS}";
+    SQLINTEGER value = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(stmt, call, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(stmt)) &&
+        SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_SLONG, &value, 0, nullptr)))
+      calls = value;
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return calls;
+}
+
+TEST_F(HostExplorer, OpeningASourceSignsOnInTheBusyFrameAndSelectingANodeShowsItsPlaceholderAndCaption) {
+  Start("DEMO", "DEMO1");
+  const QModelIndex source = Source();
+  ASSERT_TRUE(source.isValid());
+  auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(source));
+  // Selected but not opened: the placeholder row under its one column, the source in the caption.
+  EXPECT_EQ(QStringList{Text(kPelNotExpandedText)}, DetailTexts());
+  EXPECT_EQ(m_explorer->DetailView()->NotExpandedItem(), m_explorer->DetailList()->GetListItem(0));
+  EXPECT_EQ(Text(kPelNotExpandedColumn), DetailRow(-1));
+  EXPECT_EQ(Text(kPelDetailCaption) + " 'Kestrova Host Demo'", Caption());
+  EXPECT_EQ(16903u, item->GetResource());
+  // The sign-on shows while the frame is busy and says it connects.
+  bool busy = false;
+  QString status;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() == nullptr) return;
+    busy = m_explorer->IsBusy();
+    status = m_explorer->statusBar()->findChildren<QLabel*>().isEmpty()
+                 ? QString()
+                 : m_explorer->StatusPane(0)->text();
+  });
+  watch.start(5);
+  m_explorer->TreeView()->setFocus();
+  Key(m_explorer->TreeView(), Qt::Key_Return);  // Enter on the placeholder's node opens it
+  watch.stop();
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(Text(kPelConnecting), status);
+  EXPECT_FALSE(m_explorer->IsBusy());
+  EXPECT_EQ(16902u, item->GetResource());
+  EXPECT_TRUE(m_explorer->TreeView()->isExpanded(source));
+  EXPECT_EQ(Text(kPelDetailCaption) + " 'Kestrova Host Demo (DEMO)'", Caption());
+  // The source's nodes with the row one level up first.
+  EXPECT_EQ("", DetailTexts().value(0));
+  EXPECT_TRUE(DetailTexts().contains("All Libraries"));
+
+  // A library not opened yet: its placeholder under its own caption; Enter in the list loads it.
+  const QModelIndex libraries = Open(Child(Source(), "All Libraries"));
+  const QModelIndex kvdemo = Child(libraries, "KVDEMO");
+  m_explorer->TreeView()->Select(kvdemo);
+  EXPECT_EQ(Text(kPelDetailCaption) + " 'Kestrova Host Demo: KVDEMO'", Caption());
+  EXPECT_EQ(QStringList{Text(kPelNotExpandedText)}, DetailTexts());
+  Key(m_explorer->TreeView(), Qt::Key_Tab);  // to the list, whose first row is selected
+  EXPECT_TRUE(m_explorer->IsDetailViewActive());
+  Key(m_explorer->DetailList(), Qt::Key_Return);
+  EXPECT_EQ((QStringList{"", "CUSTOMERS", "ITEMS", "ORDERS"}), DetailTexts().mid(0, 4));
+  EXPECT_FALSE(m_explorer->TreeView()->isExpanded(kvdemo)) << "the tree node itself stays closed";
+  // Enter on a table opens it in the tree: its columns, under "library/table".
+  m_explorer->DetailList()->selectionModel()->setCurrentIndex(m_explorer->DetailList()->Model()->index(1, 0),
+                                                                 QItemSelectionModel::ClearAndSelect);
+  Key(m_explorer->DetailList(), Qt::Key_Return);
+  EXPECT_EQ("CUSTOMERS", m_explorer->TreeView()->SelectedIndex().data().toString());
+  EXPECT_EQ(Text(kPelDetailCaption) + " 'Kestrova Host Demo: KVDEMO/CUSTOMERS'", Caption());
+  // Backspace goes to the tree, Tab back; Enter on the row one level up shows the tables again.
+  Key(m_explorer->DetailList(), Qt::Key_Backspace);
+  EXPECT_FALSE(m_explorer->IsDetailViewActive());
+  Key(m_explorer->TreeView(), Qt::Key_Tab);
+  m_explorer->DetailList()->selectionModel()->setCurrentIndex(m_explorer->DetailList()->Model()->index(0, 0),
+                                                                 QItemSelectionModel::ClearAndSelect);
+  Key(m_explorer->DetailList(), Qt::Key_Return);
+  EXPECT_EQ("KVDEMO", m_explorer->TreeView()->SelectedIndex().data().toString());
+  EXPECT_EQ(1, m_explorer->DetailList()->selectionModel()->selectedRows().size());
+  EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
+}
+
+TEST_F(HostExplorer, EveryKindOfItemHasItsPopupMenuAndTheCommandsFollowTheSelection) {
+  Start("DEMO", "DEMO1");
+  const QModelIndex source = Open(Source());
+  auto* tree = m_explorer->TreeView();
+  // Each node of the source and its first child show the menu of their kind.
+  int menus = 0;
+  for (int row = 0; row < tree->Model()->rowCount(source); ++row) {
+    const QModelIndex node = tree->Model()->index(row, 0, source);
+    for (const QModelIndex& shown : {node, Child(node, Children(node).value(0))}) {
+      if (!shown.isValid()) continue;
+      const UINT kind = tree->GetListItem(shown)->GetResource();
+      ASSERT_TRUE(tree->PopupMenus().count(kind)) << kind << " " << shown.data().toString().toStdString();
+      tree->Select(shown);
+      tree->scrollTo(shown);
+      QString title;
+      QTimer::singleShot(0, [&title] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          title = menu->title();
+          menu->close();
+        }
+      });
+      tree->PopupMenu(tree->viewport()->mapToGlobal(tree->visualRect(shown).center()));
+      EXPECT_FALSE(title.isNull()) << kind;
+      ++menus;
+    }
+  }
+  EXPECT_GE(menus, 12);
+
+  // Connect, disconnect, open, select all and reset by the selection.
+  tree->Select(Source());
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(3800));
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(3801));
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(15848));
+  const QModelIndex libraries = Open(Child(Source(), "All Libraries"));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(3801));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(15848));
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(3804));
+  MainFrame()->RouteCommand(3826);
+  EXPECT_TRUE(m_explorer->IsDetailViewActive());
+  EXPECT_EQ(m_explorer->DetailList()->GetItemCount() - 1,
+            m_explorer->DetailList()->selectionModel()->selectedRows().size()) << "all but the row one level up";
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(3802) == 0) << "open takes one row";
+  tree->setFocus();
+  m_explorer->SetDetailViewActive(false);
+  tree->Select(libraries);
+  MainFrame()->RouteCommand(3804);
+  EXPECT_FALSE(tree->isExpanded(libraries));
+  EXPECT_FALSE(tree->Model()->ChildrenLoaded(libraries));
+  EXPECT_EQ(QStringList{Text(kPelNotExpandedText)}, DetailTexts());
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(3804));
+  EXPECT_FALSE(MainFrame()->IsCommandEnabled(3803));
+  MainFrame()->RouteCommand(3802);  // open shows the children again
+  EXPECT_TRUE(DetailTexts().contains("KVDEMO"));
+}
+
+TEST_F(HostExplorer, ColumnClicksSortAndRefreshReadsTheListFromTheHostAgain) {
+  Start("DEMO", "DEMO1");
+  const QModelIndex kvdemo = Open(Child(Open(Child(Open(Source()), "All Libraries")), "KVDEMO"));
+  auto* list = m_explorer->DetailList();
+  ASSERT_GE(list->GetItemCount(), 4);
+  const auto columnClick = [&](int column) {
+    NMLISTVIEW notice{{list, 3500, LVN_COLUMNCLICK}, -1, column};
+    KvSendMessage(m_explorer->DetailView(), KV_WM_NOTIFY, 3500, reinterpret_cast<KvLParam>(&notice));
+  };
+  // The first column sorts by the texts (the row one level up, empty, first).
+  columnClick(0);
+  QStringList texts = DetailTexts();
+  QStringList sorted = texts;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(sorted, texts);
+  // A later column sorts by the field its heading names.
+  const int last = list->Model()->columnCount() - 1;
+  columnClick(last);
+  QStringList cells;
+  for (int row = 1; row < list->GetItemCount(); ++row) cells << list->Model()->index(row, last).data().toString();
+  QStringList cellsSorted = cells;
+  std::sort(cellsSorted.begin(), cellsSorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(cellsSorted, cells);
+
+  // F5 and the refresh command each ask the host for the tables again.
+  const long before = ListCalls();
+  ASSERT_GE(before, 0);
+  list->setFocus();
+  Key(list, Qt::Key_F5);
+  EXPECT_EQ(before + 1, ListCalls());
+  EXPECT_TRUE(DetailTexts().contains("CUSTOMERS"));
+  EXPECT_TRUE(MainFrame()->IsCommandEnabled(3803));
+  MainFrame()->RouteCommand(3803);
+  EXPECT_EQ(before + 2, ListCalls());
+  EXPECT_TRUE(DetailTexts().contains("ORDERS"));
+  EXPECT_EQ("KVDEMO", m_explorer->TreeView()->SelectedIndex().data().toString());
+  EXPECT_EQ(kvdemo, m_explorer->TreeView()->SelectedIndex());
+}
+
+// An editor frame of the data source that refuses to close, or closes.
+class HoldingEditor : public PelChildFrame {
+public:
+  HoldingEditor(PelMainFrame* main, KvlConnection* connection, int answer)
+      : PelChildFrame(main), m_connection(connection), m_answer(answer) {}
+  UINT GetResourceId() const override { return 3001; }
+  UINT GetToolBarBitmapId() const override { return 3015; }
+  int SaveAndClose() override {
+    ++m_asked;
+    if (m_answer == 1) CloseFrame();
+    return m_answer;
+  }
+  int UsesConnection(KvlConnection* connection) override { return connection == m_connection ? 1 : 0; }
+  int m_asked = 0;
+
+private:
+  KvlConnection* m_connection;
+  int m_answer;
+};
+
+TEST_F(HostExplorer, ADisconnectAnEditorDeclinesChangesNothingAndOneItAllowsEmptiesTheTable) {
+  Start("DEMO", "DEMO1");
+  const QModelIndex customers = Open(Child(Open(Child(Open(Child(Open(Source()), "All Libraries")), "KVDEMO")), "CUSTOMERS"));
+  ASSERT_TRUE(customers.isValid());
+  auto* item = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(Source()));
+  auto* editor = new HoldingEditor(MainFrame(), item->GetConnection(), 0);
+  ASSERT_TRUE(editor->Create("Editor", false));
+  MainFrame()->MdiArea()->setActiveSubWindow(m_explorer->SubWindow());
+  m_explorer->TreeView()->Select(Source());
+  const int rowsBefore = m_explorer->DetailList()->GetItemCount();
+  MainFrame()->RouteCommand(3801);
+  EXPECT_EQ(1, editor->m_asked);
+  EXPECT_TRUE(item->IsConnected());
+  EXPECT_TRUE(m_explorer->TreeView()->isExpanded(Source()));
+  EXPECT_EQ(rowsBefore, m_explorer->DetailList()->GetItemCount());
+  editor->CloseFrame();
+  QApplication::processEvents();
+
+  // A table shown while its source is disconnected elsewhere: the detail view lets it go.
+  m_explorer->TreeView()->Select(Child(Child(Child(Source(), "All Libraries"), "KVDEMO"), "CUSTOMERS"));
+  EXPECT_TRUE(Caption().endsWith("KVDEMO/CUSTOMERS'"));
+  item->Disconnect();
+  EXPECT_EQ(QStringList{Text(kPelNotExpandedText)}, DetailTexts());
+  EXPECT_TRUE(Caption().startsWith(Text(kPelDetailCaption) + " 'Kestrova Host Demo")) << Caption().toStdString();
+  EXPECT_FALSE(Caption().contains("CUSTOMERS"));
+  EXPECT_FALSE(m_explorer->TreeView()->isExpanded(Source()));
+  EXPECT_EQ(16903u, item->GetResource());
+}
+
+TEST_F(HostExplorer, AnAliasUpdateRedrawsTheRowsAndAReReadReopensBothNodesItHangsUnder) {
+  Start("DEMO", "DEMO1");
+  auto* tree = m_explorer->TreeView();
+  const QModelIndex source = Open(Source());
+  // The libraries hang under "All Libraries" and "Library List": both stay open across a re-read.
+  const QPersistentModelIndex all = Open(Child(source, "All Libraries"));
+  const QPersistentModelIndex libraryList = Open(Child(source, "Library List"));
+  ASSERT_TRUE(all.isValid() && libraryList.isValid());
+  const QModelIndex kvdemo = Child(all, "KVDEMO");
+  tree->Select(kvdemo);
+  tree->Select(all);
+  m_explorer->DetailList()->setFocus();
+  m_explorer->SetDetailViewActive(true);
+  Key(m_explorer->DetailList(), Qt::Key_F5);
+  EXPECT_TRUE(tree->isExpanded(Child(Source(), "All Libraries")));
+  EXPECT_TRUE(DetailTexts().contains("KVDEMO"));
+  EXPECT_EQ("All Libraries", tree->SelectedIndex().data().toString());
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
 

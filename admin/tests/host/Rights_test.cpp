@@ -150,7 +150,7 @@ TEST_F(Rights, TheCheckFollowsTheUserAndTheServersAllObjectRule) {
     ASSERT_EQ(1, Connect(item, c.user)) << c.dsn << " " << c.user;
     EXPECT_EQ(1, m_dialogs);
     EXPECT_NE(-1, item->GetConnectionName().Find(";ORVEL_ADMIN;0.1;"));
-    EXPECT_EQ(c.rights, PelCheckAdminRights(item)) << c.dsn << " " << c.user;
+    EXPECT_EQ(c.rights, PelIsServerAdministrator(item)) << c.dsn << " " << c.user;
     item->Disconnect();
   }
   EXPECT_EQ(std::vector<QString>{}, g_boxes);
