@@ -37,6 +37,8 @@ static const KvResString strings[] = {
     {18098, "The application uses the default data source and the current default data source does not match the "
             "application's data source.  Choose a valid data source for this application."},
     {18099, "The query document is damaged: %1"},
+    {18995, "Close"},
+    {19000, "Print"},
     {19020, "The following tables, or groups of tables, are not joined explicitly. This query may perform poorly and "
             "produce a large result set.\nDo you want to continue?\n\n\t%1."},
     {19024, "Would you like to continue using this SQL string?"},
