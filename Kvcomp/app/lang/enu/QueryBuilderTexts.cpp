@@ -58,10 +58,13 @@ static const KvResControlText chooseTexts[] = {
     {18592, "Two matching query objects were found.  Choose the query object that you would like to import."},
     {18591, "&Query objects:"}, {9, "&Help"}};
 
+static const KvResControlText messageTexts[] = {{1, "OK"}};
+
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
     {60, "Change Link", changeLinkTexts, static_cast<int>(std::size(changeLinkTexts))},
     {61, "Expression", expressionTexts, static_cast<int>(std::size(expressionTexts))},
+    {62, "", messageTexts, static_cast<int>(std::size(messageTexts))},
     {67, "Import Query Object", importTexts, static_cast<int>(std::size(importTexts))},
     {68, "Choose Query Object", chooseTexts, static_cast<int>(std::size(chooseTexts))},
 };
