@@ -60,6 +60,8 @@ static const KvResControlText chooseTexts[] = {
 
 static const KvResControlText messageTexts[] = {{1, "OK"}};
 
+static const KvResControlText statusTexts[] = {{2, "Cancel"}};
+
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
     {60, "Change Link", changeLinkTexts, static_cast<int>(std::size(changeLinkTexts))},
@@ -67,6 +69,7 @@ static const KvResDialog dialogs[] = {
     {62, "", messageTexts, static_cast<int>(std::size(messageTexts))},
     {67, "Import Query Object", importTexts, static_cast<int>(std::size(importTexts))},
     {68, "Choose Query Object", chooseTexts, static_cast<int>(std::size(chooseTexts))},
+    {29000, "", statusTexts, static_cast<int>(std::size(statusTexts))},
 };
 
 extern const KvResourcePart kvQueryBuilderTexts;
