@@ -2,10 +2,13 @@
 // query the host stand-in holds (through the suite's own driver): the dialog
 // shows only after its delay and disables its parent, stray input is dropped
 // (a beep for presses), paint and timers go on, a second connection releases
-// the query; and Cancel during a long fetch ends the read with the rows read.
+// the query; Cancel during a long fetch ends the read with the rows read; and
+// a new column on a host without CASE starts without the assistants chooser.
 #include "BuilderWindows.h"
 #include "CatalogHostFixture.h"
 
+#include <DulAssistant.h>
+#include <DulGeneralExpression.h>
 #include <DulMessageHandler.h>
 #include <DulResultSet.h>
 #include <DulStatusDialog.h>
@@ -76,7 +79,8 @@ void EveryTurn(std::function<bool()> step)
 
 class StatusPumpHost : public CatalogHostTest<StatusPumpHost> {
 public:
-    static std::vector<std::string> HostArgs() { return {}; }
+    // A host of a release before CASE expressions.
+    static std::vector<std::string> HostArgs() { return {"--server-level", "03.01.0000"}; }
 
 protected:
     void SetUp() override
@@ -246,6 +250,23 @@ TEST_F(StatusPumpHost, CancelDuringALongFetchEndsTheReadWithTheRowsRead)
     int isNull = 1;
     rows->GetValueAt(1, 0, first, isNull, nullptr, -1);
     EXPECT_STREQ(first, "row 1") << "the rows read are kept";
+}
+
+TEST_F(StatusPumpHost, WithoutCaseANewColumnStartsAsAGeneralExpressionWithoutAsking)
+{
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    std::unique_ptr<DulAssistant> assistant = DulAssistant::NewAssistant(0, m_source, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(m_source->SupportsCase(), 0) << Message();
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_NE(dynamic_cast<DulGeneralExpression*>(assistant.get()), nullptr);
 }
 
 TEST(DulWaitCursor, ShowsTheHourglassForItsLifeAndForACopysOwn)
