@@ -1,5 +1,7 @@
 #include "KvlMessageBox.h"
 
+#include <KvlMessageText.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <utility>
@@ -28,6 +30,8 @@ int KvlMessageBox(QWidget* owner, const char* text, const char* caption, UINT ty
   }
   QMessageBox box(icon, QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
                   QMessageBox::NoButton, owner);
+  // Host errors and catalog names are shown as written, never as markup.
+  box.setTextFormat(Qt::PlainText);
   QMessageBox::StandardButtons standard;
   for (const Button& b : buttons) standard |= b.first;
   box.setStandardButtons(standard);
@@ -41,5 +45,10 @@ int KvlMessageBox(QWidget* owner, const char* text, const char* caption, UINT ty
 }
 
 int KvlShowMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/) {
-  return KvlMessageBox(QApplication::activeWindow(), text, QApplication::applicationName().toUtf8().constData(), type);
+  auto* owner = static_cast<QWidget*>(KvlMessageBoxPlace::Owner());
+  const char* caption = KvlMessageBoxPlace::Caption();
+  return KvlMessageBox(owner != nullptr ? owner : QApplication::activeWindow(), text,
+                       caption != nullptr ? caption
+                                          : QApplication::applicationName().toUtf8().constData(),
+                       type);
 }

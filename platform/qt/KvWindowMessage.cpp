@@ -43,7 +43,9 @@ KvLResult KvSendMessage(QObject* target, unsigned message, KvWParam wParam, KvLP
 
 bool KvPostMessage(QObject* target, unsigned message, KvWParam wParam, KvLParam lParam) {
   if (target == nullptr) return false;
-  QCoreApplication::postEvent(target, new KvWindowMessage(message, wParam, lParam));
+  auto* event = new KvWindowMessage(message, wParam, lParam);
+  event->SetPosted();
+  QCoreApplication::postEvent(target, event);
   return true;
 }
 

@@ -38,12 +38,17 @@ public:
   // Whether a receiver took the message (accept() or SetResult()); a
   // message starts out not taken.
   bool Handled() const { return isAccepted(); }
+  // Whether the message was queued (KvPostMessage) rather than sent: a
+  // message pump judges only what waits in the queue.
+  bool Posted() const { return m_posted; }
+  void SetPosted() { m_posted = true; }
 
 private:
   unsigned m_message;
   KvWParam m_wParam;
   KvLParam m_lParam;
   KvLResult m_result = 0;
+  bool m_posted = false;
 };
 
 // What a control tells its parent with KV_WM_NOTIFY; a notification with

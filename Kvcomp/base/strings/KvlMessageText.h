@@ -12,3 +12,21 @@ CString KvlLoadResourceString(UINT id);
 // Shows text with the message-box type flags and help context id; returns
 // the id of the button pressed.
 int KvlMessageBox(const char* text, UINT type, UINT helpId);
+
+// While it lives, the message boxes shown go over this owner window (an
+// opaque window handle; null: the active window) with this caption (null:
+// the application's name), for a caller that names its own.
+class KvlMessageBoxPlace {
+public:
+    KvlMessageBoxPlace(void* owner, const char* caption);
+    ~KvlMessageBoxPlace();
+    KvlMessageBoxPlace(const KvlMessageBoxPlace&) = delete;
+    KvlMessageBoxPlace& operator=(const KvlMessageBoxPlace&) = delete;
+
+    static void* Owner();
+    static const char* Caption();
+
+private:
+    void* m_previousOwner;
+    const char* m_previousCaption;
+};

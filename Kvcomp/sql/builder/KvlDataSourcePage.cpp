@@ -53,7 +53,7 @@ CString DefaultName(DulDataSourceManager* manager)
 
 KvlDataSourcePage::KvlDataSourcePage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                                      const CWnd* messageOwner)
-    : CPropertyPage(IDD), m_attributes(attributes), m_statement(statement), m_messageOwner(messageOwner),
+    : KvlPropertyPage(IDD), m_attributes(attributes), m_statement(statement), m_messageOwner(messageOwner),
       m_list(KvControl<QTreeWidget>(this, IDC_DATA_SOURCES))
 {
     m_list->setColumnCount(2);
@@ -67,7 +67,7 @@ KvlDataSourcePage::KvlDataSourcePage(KvlDialogAttributes& attributes, DulSelectS
 
 BOOL KvlDataSourcePage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    KvlPropertyPage::OnInitDialog();
     m_list->setHeaderLabels({LoadString(kNameHeading), LoadString(kDescriptionHeading)});
     DulDataSourceManager* manager = m_statement.GetDataSourceManager();
     if (manager == nullptr || manager->NumberOfDataSources() == 0) {
@@ -157,7 +157,7 @@ BOOL KvlDataSourcePage::OnKillActive()
         return FALSE;
     }
     if (row == m_currentRow)
-        return CPropertyPage::OnKillActive();
+        return KvlPropertyPage::OnKillActive();
     CString previous = UsesDefault(m_statement) ? CString() : ReferenceName(m_statement);
     CString chosen = RowName(row);
     if (!SetDataSource(m_attributes, m_statement, chosen, KvWnd(this)))
@@ -167,7 +167,7 @@ BOOL KvlDataSourcePage::OnKillActive()
         return FALSE;
     }
     m_currentRow = row;
-    return CPropertyPage::OnKillActive();
+    return KvlPropertyPage::OnKillActive();
 }
 
 BOOL KvlDataSourcePage::OnApply()

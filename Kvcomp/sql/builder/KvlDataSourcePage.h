@@ -6,7 +6,7 @@
 
 #include "KvsqlExport.h"
 
-#include <CPropertyPage.h>
+#include "KvlPropertyPage.h"
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
 
@@ -16,7 +16,7 @@ class DulSelectStatement;
 class KvlDialogAttributes;
 class QTreeWidget;
 
-class KVSQL_EXPORT KvlDataSourcePage : public CPropertyPage {
+class KVSQL_EXPORT KvlDataSourcePage : public KvlPropertyPage {
 public:
     enum : UINT { IDD = 50 };
     enum : int { IDC_DATA_SOURCES_LABEL = 18520, IDC_DATA_SOURCES = 18521 };

@@ -1,7 +1,23 @@
-// KvlDialogAttributes: the builder's options.
+// KvlDialogAttributes: the builder's options and the hosts' presets.
 #include "KvlDialogAttributes.h"
 
 #include <mfc/KvHooks.h>
+
+namespace {
+
+CString StringText(unsigned id)
+{
+    CString text;
+    if (!KvLoadStringResource(id, text))
+        text.Empty();
+    return text;
+}
+
+} // namespace
+
+KvlDialogAttributes::KvlDialogAttributes() : m_defaultFormat("TEXT")
+{
+}
 
 KvlDialogAttributes& KvlDialogAttributes::Set(Flag flag, int on)
 {
@@ -12,6 +28,23 @@ KvlDialogAttributes& KvlDialogAttributes::Set(Flag flag, int on)
     return *this;
 }
 
+KvlDialogAttributes& KvlDialogAttributes::Mode(int mode)
+{
+    m_mode = mode;
+    return *this;
+}
+
+KvlDialogAttributes& KvlDialogAttributes::DefaultFormat(const CString& format)
+{
+    m_defaultFormat = format;
+    return *this;
+}
+
+KvlDialogAttributes& KvlDialogAttributes::DefaultFormat(unsigned id)
+{
+    return DefaultFormat(StringText(id));
+}
+
 KvlDialogAttributes& KvlDialogAttributes::ExpressionTitle(const CString& title)
 {
     m_expressionTitle = title;
@@ -20,9 +53,7 @@ KvlDialogAttributes& KvlDialogAttributes::ExpressionTitle(const CString& title)
 
 KvlDialogAttributes& KvlDialogAttributes::ExpressionTitle(unsigned id)
 {
-    CString text;
-    KvLoadStringResource(id, text);
-    return ExpressionTitle(text);
+    return ExpressionTitle(StringText(id));
 }
 
 KvlDialogAttributes& KvlDialogAttributes::InitialTable(unsigned table)
@@ -52,4 +83,31 @@ KvlDialogAttributes& KvlDialogAttributes::ApplyParam(unsigned long param)
 int KvlDialogAttributes::Apply(DulSelectStatement& statement, unsigned long param, CWnd* window) const
 {
     return m_applyCallback == nullptr ? 1 : m_applyCallback(statement, param, window);
+}
+
+void KvlDialogAttributes::SetForFerrant()
+{
+    UsePrompts(0).UsesVariables(0).AS400only(1).UseMembers(0).AllowChangeLink(0).ShowColumnPropNamesPage(0);
+    m_rowLimit = 0;
+}
+
+void KvlDialogAttributes::SetForDataView()
+{
+    UsePrompts(0).UsesVariables(0).AS400only(1).ShowDefaultDataSource(0).UseMembers(0).IgnoreSourceRunTimeOnly(1);
+    ShowColumnPropNamesPage(0).ShowColumnSystemInformation(1).UseRolapAlias(0);
+    m_mode = 1;
+}
+
+void KvlDialogAttributes::SetForModel()
+{
+    UsePrompts(0).UsesVariables(0).AS400only(0).ShowDefaultDataSource(1).UseMembers(1).IgnoreSourceRunTimeOnly(1);
+    ShowColumnPropNamesPage(0).ShowColumnSystemInformation(0).UseRolapAlias(1);
+    m_mode = 0;
+}
+
+void KvlDialogAttributes::SetForQuery()
+{
+    UsePrompts(1).UsesVariables(1).AS400only(0).ShowDefaultDataSource(1).UseMembers(1).IgnoreSourceRunTimeOnly(0);
+    ShowColumnPropNamesPage(0).ShowColumnSystemInformation(0).UseRolapAlias(0);
+    m_mode = 0;
 }

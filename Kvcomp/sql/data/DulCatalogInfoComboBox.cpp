@@ -9,6 +9,9 @@
 
 namespace {
 
+// The status window shows only when the catalog read takes this long.
+const long kStatusDelaySeconds = 10;
+
 enum Field { Name, SystemName, Description };
 
 QString ToQt(const CString& text)
@@ -95,7 +98,7 @@ DataEngineReturnStatus DulCatalogInfoComboBox::RefreshCatalogInfo(const DulStrin
     DulCatalogInfo* info = nullptr;
     DataEngineReturnStatus status;
     if (column.IsNull()) {
-        DulStatusDialog progress(window(), nullptr, nullptr, nullptr, 0, 0);
+        DulStatusDialog progress(window(), nullptr, nullptr, nullptr, kStatusDelaySeconds, 0);
         status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(),
                                                   info, 0, -1, 50, 0, &progress);
     } else {

@@ -4,7 +4,11 @@
 
 #include "DulTabStopDelegate.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QListWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +22,43 @@ DulTabStopDelegate& PainterOf(QListWidget& list)
 }
 
 } // namespace
+
+int InsertIndex(const QListWidget& list)
+{
+    const auto mode = list.selectionMode();
+    if (mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection) {
+        int last = -1;
+        for (const QListWidgetItem* item : list.selectedItems())
+            last = std::max(last, list.row(item));
+        return last >= 0 ? last + 1 : list.count();
+    }
+    const QListWidgetItem* current = list.currentItem();
+    return current != nullptr && current->isSelected() ? list.row(current) + 1 : list.count();
+}
+
+int InsertIndex(const QAbstractItemView& list)
+{
+    const QAbstractItemModel* model = list.model();
+    const int rows = model != nullptr ? model->rowCount(list.rootIndex()) : 0;
+    const QItemSelectionModel* selection = list.selectionModel();
+    if (selection == nullptr)
+        return rows;
+    QModelIndexList selected = selection->selectedRows();
+    if (selected.isEmpty())
+        return rows;
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const bool single = list.selectionMode() == QAbstractItemView::SingleSelection;
+    return (single ? selected.front() : selected.back()).row() + 1;
+}
+
+void SetListBoxScrollWidth(QListWidget& list)
+{
+    int widest = 0;
+    for (int row = 0; row < list.count(); ++row)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.item(row)->text()));
+    PainterOf(list).SetMinimumWidth(widest);
+    list.doItemsLayout();
+}
 
 void SetListBoxScrollWidth(int characters, QListWidget& list)
 {

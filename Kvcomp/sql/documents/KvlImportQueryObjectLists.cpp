@@ -18,6 +18,8 @@ namespace {
 const unsigned kRetrievingQueryObjects = 18011;
 const unsigned kCannotAddAll = 18045;
 const unsigned kNullText = 23003;
+// The status window shows only when the list takes this long.
+const long kStatusDelaySeconds = 10;
 
 // The text as the pattern when it holds "%", else every name.
 CString PatternOf(const CString& text)
@@ -81,7 +83,7 @@ int KvlImportQueryObjectDialog::FillQueryObjects()
         return 1;
     SetWaitCursor(true);
     const CString retrieving = KvlLoadResourceString(kRetrievingQueryObjects);
-    DulStatusDialog progress(this, nullptr, &retrieving, nullptr, 0, 0);
+    DulStatusDialog progress(this, &retrieving, nullptr, nullptr, kStatusDelaySeconds, 0);
     DulHostObjects* objects = nullptr;
     const DataEngineReturnStatus status =
         source->GetObjectList(DulString(), filter, DulString(pattern), DulString("*QMQRY *QRYDFN"), DulString(),

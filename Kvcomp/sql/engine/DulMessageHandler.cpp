@@ -1,38 +1,79 @@
-// DulMessageHandler: the installed pump, or nothing to pump without windows.
+// DulMessageHandler: the pump in force, the status dialogs' list and the
+// owner of a driver's sign-on.
 #include "DulMessageHandler.h"
 
 #include "KvlOwnerWindow.h"
 
 #include <QApplication>
-#include <QWidget>
+
+#include <algorithm>
 
 namespace {
-
-int HeadlessPump(int)
-{
-    return 0;
-}
 
 void* NoWindow()
 {
     return nullptr;
 }
 
-DulMessageHandler::Pump g_pump = HeadlessPump;
+DulMessageHandler::Pump g_pump = nullptr;
+DulMessageHandler::Beep g_beep = nullptr;
 DulMessageHandler::OwnerWindow g_ownerWindow = NoWindow;
+
+std::vector<DulStatusDialog*>& Dialogs()
+{
+    static std::vector<DulStatusDialog*> dialogs;
+    return dialogs;
+}
 
 } // namespace
 
 int DulMessageHandler::CheckMessages(int returnOnInput)
 {
-    return g_pump(returnOnInput);
+    if (g_pump != nullptr)
+        return g_pump(returnOnInput);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return 0;
+    return PumpWidgetEvents(returnOnInput);
 }
 
 DulMessageHandler::Pump DulMessageHandler::SetPump(Pump pump)
 {
     Pump previous = g_pump;
-    g_pump = pump ? pump : HeadlessPump;
+    g_pump = pump;
     return previous;
+}
+
+DulMessageHandler::Beep DulMessageHandler::SetBeep(Beep beep)
+{
+    Beep previous = g_beep;
+    g_beep = beep;
+    return previous;
+}
+
+void DulMessageHandler::SoundBeep()
+{
+    if (g_beep != nullptr)
+        g_beep();
+    else
+        QApplication::beep();
+}
+
+void DulMessageHandler::AddStatusDialog(DulStatusDialog* dialog)
+{
+    Dialogs().push_back(dialog);
+}
+
+void DulMessageHandler::RemoveStatusDialog(DulStatusDialog* dialog)
+{
+    auto& dialogs = Dialogs();
+    auto entry = std::find(dialogs.begin(), dialogs.end(), dialog);
+    if (entry != dialogs.end())
+        dialogs.erase(entry);
+}
+
+const std::vector<DulStatusDialog*>& DulMessageHandler::StatusDialogs()
+{
+    return Dialogs();
 }
 
 void* DulMessageHandler::ForegroundWindow()

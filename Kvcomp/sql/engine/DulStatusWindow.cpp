@@ -1,70 +1,66 @@
-// DulStatusWindow and the windowed DulStatusDialog constructor.
+// DulStatusWindow: the status dialog's window.
 #include "DulStatusWindow.h"
 
 #include "DulStatusDialog.h"
 
-#include <KvWinTypes.h>
+#include <KvQtString.h>
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
+#include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-QString ToQt(const CString& text)
-{
-    return QString::fromUtf8(static_cast<const char*>(text));
-}
-
-int HandleEvents(int)
-{
-    QCoreApplication::processEvents();
-    return 0;
-}
-
-} // namespace
-
-DulStatusDialog::DulStatusDialog(QWidget* parent, const CString* title, const CString* statusText, int* cancelFlag,
-                                 long taskId, unsigned long)
-    : m_taskId(static_cast<unsigned long>(taskId))
-{
-    if (DulStatusWindow::Available())
-        m_window = std::make_unique<DulStatusWindow>(parent, title ? *title : CString(), *this);
-    if (statusText)
-        SetStatusText(*statusText, m_taskId);
-    SetCancel(cancelFlag);
-}
-
-DulStatusWindow::DulStatusWindow(QWidget* parent, const CString& title, DulStatusDialog& owner)
-    : QDialog(parent), m_status(new QLabel(this)), m_previousPump(DulMessageHandler::SetPump(HandleEvents))
+DulStatusWindow::DulStatusWindow(QWidget* parent, DulStatusDialog& owner)
+    : CDialog(IDD, parent), m_owner(owner), m_comment(KvControl<QLabel>(this, IDC_COMMENT)),
+      m_status(KvControl<QLabel>(this, IDC_STATUS)), m_placeholder(KvControl<QLabel>(this, IDC_PLACEHOLDER)),
+      m_bar(KvControl<QProgressBar>(this, IDC_BAR))
 {
     setObjectName(QStringLiteral("DulStatusDialog"));
-    setWindowTitle(ToQt(title));
-    m_status->setMinimumWidth(m_status->fontMetrics().averageCharWidth() * 40);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    // Cancel, Escape and the close box all cancel the retrieval.
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, [&owner] { owner.Cancel(); });
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    for (QLabel* line : {m_comment, m_status}) {
+        line->setAlignment(Qt::AlignCenter);
+        line->setTextFormat(Qt::PlainText);
+        line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 40);
+    }
+    m_placeholder->hide();
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_comment);
     layout->addWidget(m_status);
-    layout->addWidget(buttons);
-    show();
+    layout->addWidget(m_placeholder);
+    layout->addWidget(m_bar);
+    layout->addLayout(KvButtonRow(this, {IDCANCEL}));
 }
 
-DulStatusWindow::~DulStatusWindow()
+BOOL DulStatusWindow::OnInitDialog()
 {
-    DulMessageHandler::SetPump(m_previousPump);
+    CDialog::OnInitDialog();
+    setWindowTitle(KvToQString(m_owner.Title()));
+    ShowComment(m_owner.CommentText());
+    ShowStatus(m_owner.StatusText());
+    adjustSize();
+    if (const QScreen* shown = screen())
+        move(shown->geometry().center() - rect().center());
+    return TRUE;
+}
+
+void DulStatusWindow::OnCancel()
+{
+    m_owner.Cancel();
 }
 
 void DulStatusWindow::ShowStatus(const CString& text)
 {
-    m_status->setText(ToQt(text));
+    m_status->setText(KvToQString(text));
 }
 
-bool DulStatusWindow::Available()
+void DulStatusWindow::ShowComment(const CString& text)
 {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    m_comment->setText(KvToQString(text));
+}
+
+void DulStatusWindow::SetBar(int position)
+{
+    m_bar->setValue(position);
 }

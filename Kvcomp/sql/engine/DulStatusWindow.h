@@ -1,28 +1,32 @@
-// DulStatusWindow: the window of a DulStatusDialog made over a parent: its
-// title, status line and Cancel button. It installs a message pump that
-// handles the program's events while the engine waits for a statement, and
-// puts the previous pump back when it goes.
+// DulStatusWindow: the window of a shown DulStatusDialog (template 29000):
+// the comment line, the status line, the activity bar in the placeholder's
+// place and Cancel, which cancels the dialog.
 #pragma once
 
-#include "DulMessageHandler.h"
-
+#include <CDialog.h>
 #include <mfc/CString.h>
-
-#include <QDialog>
 
 class DulStatusDialog;
 class QLabel;
+class QProgressBar;
 
-class DulStatusWindow : public QDialog {
+class DulStatusWindow : public CDialog {
 public:
-    DulStatusWindow(QWidget* parent, const CString& title, DulStatusDialog& owner);
-    ~DulStatusWindow() override;
+    enum : UINT { IDD = 29000 };
+    enum : int { IDC_STATUS = 122, IDC_PLACEHOLDER = 123, IDC_BAR = 124, IDC_COMMENT = 1009 };
 
+    DulStatusWindow(QWidget* parent, DulStatusDialog& owner);
+
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
     void ShowStatus(const CString& text);
-    // A window can be had only in a program with a widget application.
-    static bool Available();
+    void ShowComment(const CString& text);
+    void SetBar(int position);
 
 private:
+    DulStatusDialog& m_owner;
+    QLabel* m_comment;
     QLabel* m_status;
-    DulMessageHandler::Pump m_previousPump;
+    QLabel* m_placeholder;
+    QProgressBar* m_bar;
 };

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class CWnd;
+
 class KVSQL_EXPORT DulAssistant : public DulSqlObject {
     DECLARE_DYNAMIC(DulAssistant)
 
@@ -16,6 +18,11 @@ public:
     // if-then-else, a general expression), made from it; null when none does.
     static std::unique_ptr<DulAssistant> AssistantFactory(const CString& text);
     static std::unique_ptr<DulAssistant> AssistantFactory(const DulAbstractSyntaxTree* tree);
+    // The empty expression a new result column starts from: when the data
+    // source supports CASE, the kind the user chooses in the assistants
+    // chooser of that category (null when cancelled); otherwise a general
+    // expression, without asking.
+    static std::unique_ptr<DulAssistant> NewAssistant(int category, DulDataSource* source, CWnd* parent);
 
     // Parses the text as one select item; a text that does not parse is the
     // error and leaves the expression as it was.

@@ -18,6 +18,8 @@ namespace {
 
 const unsigned kRetrievingText = 24062;
 const long kTaskId = 10;
+// The status window shows only when the retrieval takes this long.
+const long kStatusDelaySeconds = 10;
 const unsigned short kProgressInterval = 50;
 
 CString MessageOf(const DulError& error)
@@ -95,7 +97,7 @@ int DulPromptSqlListVariable::FillAnswerItems(DulAnswerItems& items)
     Name(name, NoPrefix);
     CString title = variable_texts::HostText(kRetrievingText, "%1");
     title.Replace("%1", name);
-    DulStatusDialog status(QApplication::activeWindow(), &title, nullptr, nullptr, kTaskId, 0);
+    DulStatusDialog status(QApplication::activeWindow(), &title, nullptr, nullptr, kStatusDelaySeconds, 0);
     DulAllowedValues* values = nullptr;
     if (!GetAllowedValues(&status, values))
         return Fail(DulVariableError::NotPossible);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -166,29 +167,23 @@ TEST_F(OwnerDrawn, ShowEnableWindowShowsAndEnablesTogether)
     EXPECT_TRUE(child.isEnabled());
 }
 
-TEST_F(OwnerDrawn, TheStatusWindowCancelsThroughItsButtonAndHandlesEventsWhileItLives)
+TEST_F(OwnerDrawn, TheStatusWindowShowsAtThePumpAndCancelsThroughItsButton)
 {
     int cancelled = 0;
-    const CString title("Retrieving values for 'REGION'.");
-    {
-        DulStatusDialog status(nullptr, &title, nullptr, &cancelled, 10, 0);
-        QWidget* window = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "DulStatusDialog" && top->isVisible())
-                window = top;
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle(), "Retrieving values for 'REGION'.");
-        bool handled = false;
-        QMetaObject::invokeMethod(window, [&handled] { handled = true; }, Qt::QueuedConnection);
-        DulMessageHandler::CheckMessages(0); // what the engine calls between two fetches
-        EXPECT_TRUE(handled);
-        window->findChild<QPushButton*>("2")->click();
-        EXPECT_EQ(cancelled, 1);
-        EXPECT_TRUE(status.IsCancelled());
-    }
-    bool handled = false;
-    QMetaObject::invokeMethod(qApp, [&handled] { handled = true; }, Qt::QueuedConnection);
-    DulMessageHandler::CheckMessages(0); // the headless pump again
-    EXPECT_FALSE(handled);
-    QCoreApplication::processEvents();
+    const CString comment("Retrieving values for 'REGION'.");
+    const CString title("Values");
+    DulStatusDialog status(nullptr, &comment, &title, &cancelled, 0, 0);
+    EXPECT_FALSE(status.IsShown()) << "no window before the pump runs";
+    DulMessageHandler::CheckMessages(0); // what the engine calls between two fetches
+    QWidget* window = status.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Values");
+    EXPECT_EQ(window->findChild<QLabel*>("1009")->text(), "Retrieving values for 'REGION'.");
+    window->findChild<QPushButton*>("2")->click();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(status.IsCancelled());
+    EXPECT_FALSE(status.IsShown());
+    DulMessageHandler::CheckMessages(0);
+    EXPECT_FALSE(status.IsShown()) << "a cancelled dialog never shows again";
 }

@@ -8,6 +8,7 @@
 #include "DulDefaultValuesFromDistinctDialog.h"
 #include "DulPromptSqlListVariable.h"
 #include "DulSqlError.h"
+#include "DulStatusDialog.h"
 #include "DulVariableControl.h"
 #include "DulVariableManager.h"
 #include "DulVariablePromptDialog.h"
@@ -128,8 +129,15 @@ TEST_F(SqlAnswerListsTest, ACancelledRetrievalStillFillsTheListWithTheRowsReadSo
     auto* list = Add(std::make_unique<SqlList>("al_many", ""));
     list->SetSortType(DulDataSource::SortNone);
     bool cancelled = false;
+    // The retrieval's status window waits ten seconds before it shows: this
+    // clock moves a minute each time it is read.
+    DulStatusDialog::Clock clock = DulStatusDialog::SetClock([] {
+        static long long now = 0;
+        return now += 60;
+    });
     CancelAfter(100, cancelled);
     const size_t read = list->Items().size();
+    DulStatusDialog::SetClock(clock);
     ASSERT_TRUE(cancelled);
     EXPECT_GE(read, 50u);
     EXPECT_LT(read, 300u);
