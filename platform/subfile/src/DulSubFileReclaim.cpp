@@ -80,8 +80,10 @@ bool Exited(int descriptor)
 
 std::uint64_t OtherStartTime(int processId)
 {
-    static std::mutex lock;
-    static std::vector<Known> known;
+    // Never destroyed: containers are still detached by destructors that
+    // run at exit after this file's would have.
+    static std::mutex& lock = *new std::mutex;
+    static std::vector<Known>& known = *new std::vector<Known>;
     std::lock_guard guard(lock);
     for (auto it = known.begin(); it != known.end(); ++it) {
         if (it->processId != processId)
