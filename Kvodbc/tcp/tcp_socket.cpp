@@ -26,6 +26,7 @@ KvTcpSocket::~KvTcpSocket()
 void KvTcpSocket::interrupt()
 {
     if (wake_ >= 0) {
+        wakes_.fetch_add(1);
         uint64_t one = 1;
         (void)!::write(wake_, &one, sizeof one);
     }
@@ -35,8 +36,9 @@ void KvTcpSocket::setReceiveTimeout(int milliseconds)
 {
     hasDeadline_ = milliseconds > 0;
     deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // Only an interrupt given since the last drop is read away.
     uint64_t count;
-    if (wake_ >= 0)
+    if (wake_ >= 0 && wakes_.exchange(0) > 0)
         (void)!::read(wake_, &count, sizeof count);
 }
 
@@ -159,6 +161,7 @@ long KvTcpSocket::send(const void* buffer, size_t length)
     }
     const char* p = static_cast<const char*>(buffer);
     size_t sent = 0;
+    midReply_ = false;
     while (sent < length) {
         ssize_t r = ::send(fd_, p + sent, length - sent, MSG_NOSIGNAL);
         if (r < 0) {
@@ -178,12 +181,21 @@ long KvTcpSocket::receive(void* buffer, size_t length)
         setLastError(10038);
         return -1;
     }
+    // Within a reply its further bytes are most often there already: they
+    // are taken without a wait, which a request's first bytes always need.
+    if (midReply_) {
+        ssize_t r = ::recv(fd_, buffer, length, MSG_DONTWAIT);
+        if (r > 0)
+            return r;
+    }
     while (true) {
         if (!waitReadable())
             return -1;
         ssize_t r = ::recv(fd_, buffer, length, 0);
-        if (r > 0)
+        if (r > 0) {
+            midReply_ = true;
             return r;
+        }
         if (r == 0) {
             // A closed peer is not a socket error: the code stays 0.
             peerClosed_ = true;

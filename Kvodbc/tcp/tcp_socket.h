@@ -3,6 +3,7 @@
 // and another thread can end the wait.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 
@@ -28,7 +29,8 @@ public:
     void close();
     // Sends every byte; the count sent, or -1.
     long send(const void* buffer, size_t length);
-    // One receive: the count, 0 when the peer closed, -1 on error.
+    // One receive: the count, 0 when the peer closed, -1 on error. Bytes
+    // already there after earlier ones are taken before an interrupt is seen.
     long receive(void* buffer, size_t length);
     // Bytes waiting, or -1 when the query fails.
     long pending();
@@ -43,6 +45,8 @@ private:
 
     int fd_ = -1;
     int wake_ = -1;  // eventfd written by interrupt()
+    std::atomic<int> wakes_{0};  // interrupts given since the last drop
+    bool midReply_ = false;      // bytes came since the last send
     std::chrono::steady_clock::time_point deadline_{};
     bool hasDeadline_ = false;
     bool peerClosed_ = false;

@@ -64,8 +64,8 @@ std::string KeyFor(const std::string& fullPath)
 // later process that is given the same id.
 DulSubFileProcess NewProcessRecord(std::uint32_t next, int fd)
 {
-    const std::uint64_t started = DulSubFileProcessStartTime(getpid());
-    return DulSubFileProcess {next, getpid(), fd, 0,
+    const std::uint64_t started = DulSubFileProcessStartTime(DulSubFileOwnProcessId());
+    return DulSubFileProcess {next, DulSubFileOwnProcessId(), fd, 0,
                               {static_cast<std::uint32_t>(started), static_cast<std::uint32_t>(started >> 32)}};
 }
 

@@ -1,6 +1,7 @@
 #include "DulSubFileLockPool.h"
 
 #include "DulSharedLock.h"
+#include "DulSubFileShared.h"
 
 #include <cstdlib>
 #include <deque>
@@ -15,7 +16,7 @@ constexpr std::size_t kMostKept = 64;
 struct Pool {
     std::mutex lock;
     bool closing = false; // the process is ending: locks given back are closed
-    pid_t pid = getpid();
+    pid_t pid = DulSubFileOwnProcessId();
     std::deque<std::pair<std::string, DulGlobalConditionalLock*>> kept;
     std::deque<std::pair<DulGlobalConditionalLock*, std::string>> names; // of the locks handed out
 };
@@ -23,11 +24,11 @@ struct Pool {
 // A child made by fork must not use its parent's locks: they are the parent's to close.
 void ForgetAfterFork(Pool& pool)
 {
-    if (pool.pid == getpid())
+    if (pool.pid == DulSubFileOwnProcessId())
         return;
     pool.kept.clear();
     pool.names.clear();
-    pool.pid = getpid();
+    pool.pid = DulSubFileOwnProcessId();
 }
 
 Pool& ThePool();

@@ -7,10 +7,16 @@
 #include "DulFileDirectory.h"
 #include "DulSharedMemory.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,12 +44,77 @@ std::uint64_t ReadStartTime(int processId)
 
 } // namespace
 
+namespace {
+
+// This process's id, asked of the system once and again in a forked child.
+std::atomic<pid_t> g_ownId {0};
+
+void ForgetOwnId() { g_ownId.store(0, std::memory_order_relaxed); }
+
+pid_t OwnProcessId()
+{
+    pid_t id = g_ownId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        [[maybe_unused]] static const int registered = pthread_atfork(nullptr, nullptr, ForgetOwnId);
+        id = getpid();
+        g_ownId.store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
+
+// Other processes found alive, each with a descriptor of that very process
+// (which a later process given its id is not): while the descriptor does
+// not report an exit, the start time read once still holds.
+struct Known {
+    int processId;
+    std::uint64_t started;
+    int descriptor;
+};
+constexpr std::size_t kMostKnown = 64;
+
+bool Exited(int descriptor)
+{
+    pollfd p {descriptor, POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+}
+
+std::uint64_t OtherStartTime(int processId)
+{
+    // Never destroyed: containers are still detached by destructors that
+    // run at exit after this file's would have.
+    static std::mutex& lock = *new std::mutex;
+    static std::vector<Known>& known = *new std::vector<Known>;
+    std::lock_guard guard(lock);
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        if (it->processId != processId)
+            continue;
+        if (!Exited(it->descriptor))
+            return it->started;
+        close(it->descriptor);
+        known.erase(it);
+        return 0;
+    }
+    // The descriptor is taken first: if that process is still running once
+    // the start time is read, the time is its own.
+    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, processId, 0));
+    const std::uint64_t started = ReadStartTime(processId);
+    if (descriptor >= 0 && started != 0 && known.size() < kMostKnown && !Exited(descriptor))
+        known.push_back({processId, started, descriptor});
+    else if (descriptor >= 0)
+        close(descriptor);
+    return started;
+}
+
+} // namespace
+
+int DulSubFileOwnProcessId() { return OwnProcessId(); }
+
 std::uint64_t DulSubFileProcessStartTime(int processId)
 {
     // This process's own start time never changes: it is read once per
     // process id (the child of a fork reads its own), not at every attach.
-    if (processId != getpid())
-        return ReadStartTime(processId);
+    if (processId != OwnProcessId())
+        return OtherStartTime(processId);
     static std::mutex lock;
     static int cachedId = 0;
     static std::uint64_t cached = 0;
@@ -58,29 +129,38 @@ std::uint64_t DulSubFileProcessStartTime(int processId)
 namespace {
 
 // A process id and start time name one process, whatever became of its id.
-bool HasEnded(const DulSubFileProcess& process)
+// One pass reads each process's start time once, however many containers
+// it has attached.
+bool HasEnded(const DulSubFileProcess& process, std::vector<std::pair<int, std::uint64_t>>& seen)
 {
     const std::uint64_t recorded = process.startTime[0] | static_cast<std::uint64_t>(process.startTime[1]) << 32;
-    return recorded != 0 && DulSubFileProcessStartTime(process.processId) != recorded;
+    if (recorded == 0)
+        return false;
+    for (const auto& [id, started] : seen)
+        if (id == process.processId)
+            return started != recorded;
+    seen.emplace_back(process.processId, DulSubFileProcessStartTime(process.processId));
+    return seen.back().second != recorded;
 }
 
 } // namespace
 
 void DulSubFileCore::ReclaimEndedProcesses()
 {
-    if (DulSubFileProcessStartTime(getpid()) == 0)
+    if (DulSubFileProcessStartTime(OwnProcessId()) == 0)
         return; // the system does not tell which processes live: reclaim nothing
     const std::uint32_t own = m_source;
+    std::vector<std::pair<int, std::uint64_t>> seen;
     for (std::uint32_t source = *fpSharedHeader; source != 0;) {
         m_source = source;
         // Only this object's own container can take pages: it has the file open and its key.
-        ReclaimEndedInSource(source == own && m_hFile != hFileNull);
+        ReclaimEndedInSource(source == own && m_hFile != hFileNull, seen);
         source = Source()->next;
     }
     m_source = own;
 }
 
-void DulSubFileCore::ReclaimEndedInSource(bool canWrite)
+void DulSubFileCore::ReclaimEndedInSource(bool canWrite, std::vector<std::pair<int, std::uint64_t>>& seen)
 {
     DulSharedMemory& heap = *fpSharedMemory;
     bool reclaimed = false;
@@ -88,7 +168,7 @@ void DulSubFileCore::ReclaimEndedInSource(bool canWrite)
         const std::uint32_t process = *link;
         DulSubFileProcess* record = heap.At<DulSubFileProcess>(process);
         // A buffer still differing from the file waits for a user of its container to write it.
-        if (!HasEnded(*record) || (!canWrite && HoldsUnwrittenPages(process))) {
+        if (!HasEnded(*record, seen) || (!canWrite && HoldsUnwrittenPages(process))) {
             link = &record->next;
             continue;
         }

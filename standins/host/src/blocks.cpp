@@ -45,12 +45,17 @@ bool waitFor(int fd, short events, std::optional<Clock::time_point> deadline)
     }
 }
 
+// The bytes are taken as they are there; the socket is waited on only when
+// it has none, so a request that has arrived costs no poll.
 ReadResult recvAll(int fd, uint8_t* p, size_t n, std::optional<Clock::time_point> deadline)
 {
     while (n > 0) {
-        if (!waitFor(fd, POLLIN, deadline))
-            return ReadResult::TimedOut;
-        ssize_t r = ::recv(fd, p, n, 0);
+        ssize_t r = ::recv(fd, p, n, MSG_DONTWAIT);
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(fd, POLLIN, deadline))
+                return ReadResult::TimedOut;
+            continue;
+        }
         if (r == 0 || (r < 0 && errno != EINTR))
             return ReadResult::Closed;
         if (r < 0)
@@ -187,12 +192,16 @@ bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs)
     std::optional<Clock::time_point> deadline = deadlineIn(timeoutMs);
     const uint8_t* p = bytes.data();
     size_t n = bytes.size();
+    // The socket is waited on only once it takes no more.
     while (n > 0) {
-        if (!waitFor(fd, POLLOUT, deadline))
-            return false;
         ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(fd, POLLOUT, deadline))
+                return false;
+            continue;
+        }
         if (r < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+            if (errno == EINTR)
                 continue;
             return false;
         }

@@ -70,12 +70,13 @@ bool writes(int action)
 
 sqlite3* Job::database()
 {
-    std::string collection = defaultCollection();
+    // The connection follows the default collection while no statement or
+    // uncommitted work holds it; a held one is not looked at again.
+    const bool movable = !db_ || (statements.empty() && sqlite3_get_autocommit(db_));
+    std::string collection = movable ? defaultCollection() : std::string();
     bool home = !collection.empty() && store_.exists(collection);
     std::string wanted = home ? collection : std::string();
-    // The connection follows the default collection while no statement or
-    // uncommitted work holds it.
-    if (db_ && wanted != mainLibrary_ && statements.empty() && sqlite3_get_autocommit(db_)) {
+    if (db_ && movable && wanted != mainLibrary_) {
         sqlite3_close(db_);
         db_ = nullptr;
         attached_.clear();

@@ -41,6 +41,9 @@ int main(int argc, char** argv)
     // Every SQLite connection here stays on the thread that opened it, so
     // SQLite's own per-call locking is not needed.
     sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    // Nothing reads SQLite's memory count, and keeping it takes one lock for
+    // the whole process around every allocation of every job.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     kvhost::HostOptions options;
     std::string why;
     if (!kvhost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, why))

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DulGlobalConditionalLock;
@@ -171,7 +172,8 @@ private:
 
     // Processes that ended without detaching (all under the container lock).
     void ReclaimEndedProcesses();
-    void ReclaimEndedInSource(bool canWrite);
+    // `seen`: the start times read so far in this pass, by process id.
+    void ReclaimEndedInSource(bool canWrite, std::vector<std::pair<int, std::uint64_t>>& seen);
     bool HoldsUnwrittenPages(std::uint32_t process) const;
     void ReleaseBuffersOf(std::uint32_t process);
     void ReleaseHold(std::uint32_t entry, std::uint32_t hold);

@@ -59,3 +59,5 @@ struct DulSubFilePage {
 // Start time of a live process, in clock ticks after boot; 0 when it has
 // ended (a zombie included) or the system does not tell.
 std::uint64_t DulSubFileProcessStartTime(int processId);
+// This process's id, without asking the system each time.
+int DulSubFileOwnProcessId();
