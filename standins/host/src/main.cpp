@@ -5,6 +5,7 @@
 
 #include "batch_runner.h"
 #include "host_options.h"
+#include "job_heap.h"
 #include "server.h"
 
 #include <csignal>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     // Every SQLite connection here stays on the thread that opened it, so
     // SQLite's own per-call locking is not needed.
     sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    kvhost::installJobHeap();
     kvhost::HostOptions options;
     std::string why;
     if (!kvhost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, why))
