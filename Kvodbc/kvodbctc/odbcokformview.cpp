@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -263,14 +264,24 @@ void COdbcOkFormView::OnTest()
 }
 
 // A test starts the driver's log afresh; only a log the driver wrote may go,
-// and only when the user agrees.
+// and only when the user agrees. The answer holds for the session, and a log
+// that a test of this session started is the tests' own.
 void COdbcOkFormView::OfferToDeleteLogFile(const QString& source)
 {
     const QString path = DataSourceLogFile(source);
-    if (!tc::IsDriverLogFile(path))
+    if (path.isEmpty())
         return;
-    if (QMessageBox::question(this, Text(tctext::ApplicationTitle), TcFormat(tctext::AskDeleteLog, path),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (!tc::IsDriverLogFile(path)) {
+        const QFileInfo file(path);
+        if (!file.exists() && !file.isSymLink())
+            m_logRestarts.insert(path, true);
+        return;
+    }
+    if (!m_logRestarts.contains(path))
+        m_logRestarts.insert(path, QMessageBox::question(this, Text(tctext::ApplicationTitle),
+                                                         TcFormat(tctext::AskDeleteLog, path),
+                                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes);
+    if (m_logRestarts.value(path))
         QFile::remove(path);
 }
 

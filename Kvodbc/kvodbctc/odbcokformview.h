@@ -9,6 +9,7 @@
 
 #include "connectiontest.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <sql.h>
@@ -81,4 +82,7 @@ private:
     TabStopDelegate* m_columns;
     SQLHENV m_env = SQL_NULL_HENV;
     int32_t m_dispatchCheck = 0;
+    // By log file: whether a test may start it afresh, as the user answered
+    // once, or because a test of this session started it.
+    QHash<QString, bool> m_logRestarts;
 };

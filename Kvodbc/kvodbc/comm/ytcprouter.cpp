@@ -1,6 +1,7 @@
 #include "ytcprouter.h"
 
 #include "commtext.h"
+#include "socketreason.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -63,7 +64,7 @@ YTcpRouter::YTcpRouter()
         return;
     }
     if (!isInterfaceOk_()) {
-        SetError(FormatCommText(16557, {std::to_string(getLastError_())}).c_str(), kLoadFailure);
+        SetError(FormatCommText(16557, {SocketReason(getLastError_())}).c_str(), kLoadFailure);
         return;
     }
     usable_ = true;
@@ -80,8 +81,8 @@ void YTcpRouter::RecordSocketError()
     int32_t code = getLastError_ ? getLastError_() : 0;
     lastCode_ = code;
     SocketMessage m = SocketMessageFor(code, connected_);
-    std::string text = m.withHost ? FormatCommText(m.messageId, {host_, std::to_string(code)})
-                                  : FormatCommText(m.messageId, {std::to_string(code)});
+    const std::string reason = SocketReason(code);
+    std::string text = m.withHost ? FormatCommText(m.messageId, {host_, reason}) : FormatCommText(m.messageId, {reason});
     if (text.size() > 256)
         text.resize(256);
     SetError(text.c_str(), m.errorClass);

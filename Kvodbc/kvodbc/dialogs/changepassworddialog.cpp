@@ -63,7 +63,8 @@ bool ChangePasswordDialog::Confirm()
     CopyDialogField(m_newPassword, newPassword, kFieldChars);
     CopyDialogField(m_confirmation, confirmation, kFieldChars);
     if (std::strcmp(newPassword, confirmation) != 0) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), LoadString(IDS_PASSWORDS_DIFFER), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, LoadString(IDS_DRIVER_TITLE), LoadString(IDS_PASSWORDS_DIFFER),
+                        QMessageBox::Ok, this);
         box.exec();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -88,11 +89,15 @@ void ConnectDialog::ShowDiagnostics(bool watchExpiry)
         return;
     bool expired = false;
     long native = 0;
+    QStringList texts;
     while (const char* text = m_nextDiagnostic(m_context, &native)) {
         expired = expired || native == kExpiredPassword;
-        if (watchExpiry && expired)
-            continue;
-        QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromUtf8(text), QMessageBox::Ok, this);
+        if (!(watchExpiry && expired))
+            texts << QString::fromUtf8(text);
+    }
+    // One refusal is one box: the host's message with what followed from it.
+    if (!texts.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, LoadString(IDS_DRIVER_TITLE), texts.join('\n'), QMessageBox::Ok, this);
         box.exec();
     }
     if (watchExpiry && expired)

@@ -9,6 +9,7 @@
 class ConnectDialog : public CDialog {
 public:
     // The dialogs' private messages.
+    enum : unsigned { IDS_DRIVER_TITLE = 47 };  // the title of the driver's message boxes
     enum : unsigned {
         WM_SHOW_DIAGNOSTICS = 1025,  // wParam: nonzero watches for an expired password
         WM_FILL_LIST = 1026,
@@ -28,8 +29,8 @@ protected:
     virtual bool Confirm() = 0;
     // The dialog's own private messages (fill list, change password).
     virtual void OnPrivateMessage(unsigned message);
-    // Each queued diagnostic in a message box; with watchExpiry, an expired
-    // password is not shown but asks for a new one (WM_CHANGE_PASSWORD).
+    // The queued diagnostics in one message box; with watchExpiry, an
+    // expired password is not shown but asks for a new one (WM_CHANGE_PASSWORD).
     void ShowDiagnostics(bool watchExpiry);
     void PostPrivate(unsigned message, bool flag = false);
     // Ends with IDOK from outside an OK (after a nested dialog connected).

@@ -314,10 +314,11 @@ void LoggingSetupPage::OfferToDeleteLogFile()
     if (Fields().logFile.isEmpty() || !file.exists())
         return;
     const QString question = LoadString(IDS_DELETE_LOG_FILE) + " " + file.absoluteFilePath() + " ?";
-    if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    const QString title = LoadString(IDS_DRIVER_TITLE);
+    if (QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!QFile::remove(file.absoluteFilePath()))
-        QMessageBox::warning(this, QString(), LoadString(IDS_LOG_FILE_NOT_DELETED));
+        QMessageBox::warning(this, title, LoadString(IDS_LOG_FILE_NOT_DELETED));
 }
 
 void LoggingSetupPage::DoDataExchange(CDataExchange* pDX)

@@ -80,7 +80,7 @@ class LoggingSetupPage : public SetupPage {
 public:
     enum : UINT { IDD = 106, IDS_CAPTION = 760 };
     enum : int { IDC_NO_LOGGING = 1011, IDC_ERRORS = 1012, IDC_ALL = 1013, IDC_LOG_FILE = 1014, IDC_LOG_FILE_LABEL = 1015 };
-    enum : unsigned { IDS_DELETE_LOG_FILE = 104, IDS_LOG_FILE_NOT_DELETED = 2204 };
+    enum : unsigned { IDS_DELETE_LOG_FILE = 104, IDS_LOG_FILE_NOT_DELETED = 2204, IDS_DRIVER_TITLE = 47 };
     LoggingSetupPage();
     void DoDataExchange(CDataExchange* pDX) override;
     // Leaving the page after a logging control changed offers to delete the old log file.

@@ -13,6 +13,7 @@ constexpr int DiagPrefixVendor = 25;    // "[Kestrova]"
 constexpr int DiagPrefixDriver = 26;    // "[KVODBC]"
 constexpr int DiagPrefixHost = 27;      // "[Host]"
 constexpr int OdbcInstIniFile = 38;     // "ODBCINST.INI"
+constexpr int DriverTitle = 47;         // "Kestrova ODBC", the title of the driver's message boxes
 constexpr int LogFileKey = 512;         // "LogFile", a data source's log file
 // Trace headings.
 constexpr int LogHeadingHandle = 100;

@@ -127,7 +127,8 @@ void PropInP3::PrintListing(KVOdbcPrintIView& view, const char* file, const QStr
     const QString listing = WriteIniListing(file, listSection);
     if (listing.isEmpty())
         return;
-    view.PrintFile(listing, QString::fromLatin1(file));
+    // Headed by the file it lists: the temporary file's name means nothing to the user.
+    view.PrintFile(listing, QString::fromLatin1(file), QString::fromLatin1(file));
     if (!QFile::remove(listing))
         TellNotDeleted(listing);
 }

@@ -53,7 +53,8 @@ bool PrintLineReader::Next(QString& line)
     return true;
 }
 
-PrintPager::PrintPager(const QString& path) : m_path(path), m_reader(path)
+PrintPager::PrintPager(const QString& path, const QString& heading)
+    : m_heading(heading.isEmpty() ? path : heading), m_reader(path)
 {
     m_hasNext = m_reader.Next(m_next);
 }
@@ -66,7 +67,7 @@ bool PrintPager::NextPage(PrintPage& page)
     page.lines.clear();
     if (page.number == 1)
         page.lines << kIndent;
-    page.lines << kIndent + m_path;
+    page.lines << kIndent + m_heading;
     while (m_hasNext && page.lines.size() < kLinesPerPage) {
         page.lines << m_next;
         m_hasNext = m_reader.Next(m_next);

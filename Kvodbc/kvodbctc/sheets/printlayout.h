@@ -1,6 +1,6 @@
 // How a file is laid out for printing, without a printer: its lines read
 // a block at a time, passwords masked, cut after 96 characters, and put on
-// pages of at most 68 lines that each start with the file's path.
+// pages of at most 68 lines that each start with the file's path or heading.
 #pragma once
 
 #include <QFile>
@@ -33,14 +33,15 @@ struct PrintPage {
 class PrintPager {
 public:
     enum : int { kLinesPerPage = 68 };
-    explicit PrintPager(const QString& path);
+    // heading heads each page; the path when none is given.
+    explicit PrintPager(const QString& path, const QString& heading = {});
     bool IsOpen() const { return m_reader.IsOpen(); }
     // The next page; false when the file is done. A page is only made
     // while lines remain, so no page is left empty.
     bool NextPage(PrintPage& page);
 
 private:
-    QString m_path;
+    QString m_heading;
     PrintLineReader m_reader;
     QString m_next;
     bool m_hasNext = false;

@@ -64,25 +64,26 @@ void KVOdbcPrintIView::PrintSetup(QWidget* parent)
     dialog.exec();
 }
 
-bool KVOdbcPrintIView::PrintFile(const QString& path, const QString& title)
+bool KVOdbcPrintIView::PrintFile(const QString& path, const QString& title, const QString& heading)
 {
     QPrinter& printer = ApplicationPrinter();
     PrepareOutput(printer, title);
     QPrintDialog dialog(&printer, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    printer.setDocName(path);
+    const QString name = heading.isEmpty() ? path : heading;
+    printer.setDocName(name);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = RunJob(printer, path);
+    const bool printed = RunJob(printer, path, name);
     QApplication::restoreOverrideCursor();
     if (!printed)
         QMessageBox::warning(m_window, QApplication::applicationName(), SheetString(IDS_NO_PRINT_JOB));
     return printed;
 }
 
-bool KVOdbcPrintIView::RunJob(QPrinter& printer, const QString& path)
+bool KVOdbcPrintIView::RunJob(QPrinter& printer, const QString& path, const QString& heading)
 {
-    PrintPager pager(path);
+    PrintPager pager(path, heading);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

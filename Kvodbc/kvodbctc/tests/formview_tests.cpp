@@ -303,6 +303,7 @@ TEST_F(FormTest, TestDeletesOnlyTheDriversOwnLogAndOnlyAfterAsking)
         file.write(text.c_str());
     };
     write(folder / "DRIVER.LOG", heading + "0x1\t\t08001\tYConnect\t\tfailed\t\n");
+    write(folder / "OTHER.LOG", heading);
     write(folder / "notes.txt", "my notes\n");
     fs::create_symlink(folder / "DRIVER.LOG", folder / "LINKED.LOG");
     struct Case {
@@ -313,7 +314,7 @@ TEST_F(FormTest, TestDeletesOnlyTheDriversOwnLogAndOnlyAfterAsking)
         {"DRIVER.LOG", QMessageBox::No, true},
         {"LINKED.LOG", 0, true},
         {"notes.txt", 0, true},
-        {"DRIVER.LOG", QMessageBox::Yes, false},
+        {"OTHER.LOG", QMessageBox::Yes, false},
     };
     CMainFrame frame;
     Select(frame, "KVNOPARK");
@@ -331,6 +332,59 @@ TEST_F(FormTest, TestDeletesOnlyTheDriversOwnLogAndOnlyAfterAsking)
         EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.logFile)), c.remains) << c.logFile;
     }
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    SQLWritePrivateProfileString("KVNOPARK", "LogFile", nullptr, "ODBC.INI");
+}
+
+// A log is asked about once in a session: a later test keeps the answer,
+// and the log a test of this session started is started afresh unasked.
+TEST_F(FormTest, TheLogIsAskedAboutOncePerSession)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(TcEnvironment::Get().folder()) / "state" / "kestrova";
+    fs::create_directories(folder);
+    {
+        QFile kept(QString::fromStdString((folder / "KEPT.LOG").string()));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("Handle\t\tSQLSTATE\tClass\t\tMessage\t\n0x1\t\t08001\tYConnect\t\tfailed\t\n");
+    }
+    struct Case {
+        const char* logFile;  // null: the driver's own default
+        int answer;           // 0: no question expected
+        int refusals;         // the sign-ons refused that the log then holds
+    } cases[] = {
+        {nullptr, 0, 1},  // the first test starts the log
+        {nullptr, 0, 1},  // which is its own: started afresh unasked
+        {"KEPT.LOG", QMessageBox::No, 1},
+        {"KEPT.LOG", 0, 2},
+        {nullptr, 0, 1},
+    };
+    CMainFrame frame;
+    Select(frame, "KVNOPARK");
+    for (const Case& c : cases) {
+        SQLWritePrivateProfileString("KVNOPARK", "LogFile", c.logFile, "ODBC.INI");
+        QString asked;
+        QPointer<QObject> question = WhenModal(0, [&asked, &c](QWidget* box) {
+            asked = static_cast<QMessageBox*>(box)->text();
+            Answer(box, c.answer != 0 ? c.answer : QMessageBox::No);
+        });
+        // A refused sign-on, which the driver logs, then Cancel.
+        WhenModal(kLoginUser, [&question](QWidget* login) {
+            delete question.data();  // asked, if at all, before the sign-on
+            WhenModal(0, [](QWidget* refusal) {
+                WhenModal(kLoginUser, [](QWidget* again) { Press(again, IDCANCEL); });
+                Answer(refusal, QMessageBox::Ok);
+            });
+            Type(login, kLoginUser, TcEnvironment::kUser);
+            Type(login, kLoginPassword, "WRONG");
+            Press(login, IDOK);
+        });
+        Click(frame, Form::IDC_TEST);
+        const std::string name = c.logFile ? c.logFile : "KVODBC.LOG";
+        EXPECT_EQ(!asked.isEmpty(), c.answer != 0) << name << ": " << asked.toStdString();
+        QFile log(QString::fromStdString((folder / name).string()));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(log.readAll().count("Password not correct"), c.refusals) << name;
+    }
     SQLWritePrivateProfileString("KVNOPARK", "LogFile", nullptr, "ODBC.INI");
 }
 

@@ -1,6 +1,7 @@
 #include "job.h"
 
 #include "host_functions.h"
+#include "job_heap.h"
 #include "job_registry.h"
 #include "library_objects.h"
 #include "named_schemas.h"
@@ -402,6 +403,9 @@ bool Job::detachOneUnused(const std::vector<std::string>& keep)
 int Job::step(sqlite3_stmt* stmt)
 {
     stepping_ = true;
+    // What one step builds (a row's values, a sort, a join) may not take the
+    // heap past the job's memory, however its values are made.
+    const HeapAllowance allowance(config_.jobMemory);
     int rc = sqlite3_step(stmt);
     stepping_ = false;
     return rc;

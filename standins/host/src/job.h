@@ -80,6 +80,7 @@ struct ServerStatement {
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     std::optional<HostSqlError> omittedColumn;         // an INSERT that leaves out a column needing a value
+    IntegerKeyValues keyValues;                        // where its INSERT gives the integer key
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     bool open = false;

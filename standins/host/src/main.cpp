@@ -5,6 +5,7 @@
 
 #include "batch_runner.h"
 #include "host_options.h"
+#include "job_heap.h"
 #include "server.h"
 
 #include <csignal>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     // Nothing reads SQLite's memory count, and keeping it takes one lock for
     // the whole process around every allocation of every job.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    kvhost::installJobHeap();
     kvhost::HostOptions options;
     std::string why;
     if (!kvhost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, why))

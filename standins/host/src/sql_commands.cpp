@@ -372,7 +372,7 @@ bool refusedValue(const ServerStatement& statement, size_t i, const Value& v)
 // Reads one layout-1 row of the statement's parameters and binds it; false
 // on a row that does not fit its request. A value the host cannot convert
 // to its marker's type sets `refused` and is not bound.
-bool bindRow(Job& job, WireReader& r, const ServerStatement& statement, bool& refused)
+bool bindRow(Job& job, WireReader& r, const ServerStatement& statement, bool& refused, bool& nullKey)
 {
     const std::vector<Column>& columns = statement.parameters;
     uint16_t rowLength = r.u16();
@@ -385,6 +385,9 @@ bool bindRow(Job& job, WireReader& r, const ServerStatement& statement, bool& re
     int wanted = sqlite3_bind_parameter_count(statement.stmt);
     for (size_t i = 0; i < columns.size(); ++i) {
         bool null = columns[i].nullable() && row.i16() < 0;
+        const std::vector<int>& keyMarkers = statement.keyValues.markers;
+        nullKey = nullKey || (null && std::find(keyMarkers.begin(), keyMarkers.end(), static_cast<int>(i) + 1) !=
+                                          keyMarkers.end());
         Value v;
         if (!readValue(row, columns[i], null, job.text(), v))
             return false;
@@ -434,6 +437,9 @@ bool takeWriteChecks(Job& job, sqlite3* db, const std::string& sqliteText, Serve
         statement.writtenTables.push_back({schema, name, std::move(columns)});
     }
     statement.omittedColumn = omittedNotNullColumn(db, sqliteText, statement.writtenTables);
+    statement.keyValues = integerKeyValues(db, sqliteText, statement.writtenTables);
+    if (!statement.omittedColumn)
+        statement.omittedColumn = statement.keyValues.nullWritten;
     return true;
 }
 
@@ -666,8 +672,8 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     job.beginHeldWork();
     sqlite3_reset(statement->stmt);
     sqlite3_clear_bindings(statement->stmt);
-    bool refused = false;
-    if (r.remaining() > 0 && !bindRow(job, r, *statement, refused)) {
+    bool refused = false, nullKey = false;  // a cursor writes no key
+    if (r.remaining() > 0 && !bindRow(job, r, *statement, refused, nullKey)) {
         replyMalformed(reply, request.number, "a parameter row that does not fit its request");
         return;
     }
@@ -812,13 +818,19 @@ bool runParameterRows(Job& job, Request& request, ServerStatement& statement, ui
     sqlite3* db = job.database();
     uint16_t runs = rowCount == 0 ? 1 : rowCount;
     for (uint16_t i = 0; i < runs; ++i) {
-        bool refused = false;
-        if (rowCount > 0 && !bindRow(job, request.body, statement, refused)) {
+        bool refused = false, nullKey = false;
+        if (rowCount > 0 && !bindRow(job, request.body, statement, refused, nullKey)) {
             replyMalformed(reply, request.number, "a parameter row that does not fit its request");
             return false;
         }
         if (refused) {
             replyNotConvertible(reply, request.number);
+            return false;
+        }
+        // SQLite would number the row; the host holds no null in its key.
+        if (nullKey && statement.keyValues.nullBound) {
+            const HostSqlError& e = *statement.keyValues.nullBound;
+            replySqlError(reply, request.number, e.sqlcode, e.state, e.text);
             return false;
         }
         if (rowCount == 0)

@@ -120,7 +120,8 @@ HostSqlError hostSqlError(const std::string& m, const std::string& collection)
         return {-913, "57033", "Row or object in use."};
     if (has("values for") && has("columns"))
         return {-117, "42802", "Statement contains wrong number of values."};
-    if (has("string or blob too big"))
+    // A value past the bound, or a statement out of the job's memory.
+    if (has("string or blob too big") || has("out of memory"))
         return {-904, "57011", "Resource limit exceeded."};
     if (has("datatype mismatch"))
         return {-408, "42821", "Value for column or variable not compatible."};

@@ -65,6 +65,16 @@ private:
 std::optional<HostSqlError> omittedNotNullColumn(sqlite3* db, const std::string& sqliteText,
                                                  const std::vector<WrittenTable>& tables);
 
+// What an INSERT ... VALUES gives the integer key SQLite would number when
+// it is null: a NULL written there (refused at once), or parameter markers
+// (numbered from 1) whose null is refused when bound.
+struct IntegerKeyValues {
+    std::optional<HostSqlError> nullWritten;
+    std::vector<int> markers;
+    std::optional<HostSqlError> nullBound;  // the error for a null bound to one of them
+};
+IntegerKeyValues integerKeyValues(sqlite3* db, const std::string& sqliteText, const std::vector<WrittenTable>& tables);
+
 // The host's longest table, view, index and column name (an SQL name; the
 // system name of ten is the host's to derive).
 constexpr size_t kMaxSqlNameLength = 128;

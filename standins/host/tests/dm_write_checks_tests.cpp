@@ -90,6 +90,9 @@ TEST(HostWrites, ATextIntoANumberAndAMissingKeyAreRefusedWithTheHostsState)
     } cases[] = {
         {"INSERT INTO %T VALUES (900, 'not a number', 'x')", -420, "22005"},
         {"INSERT INTO %T (N, NAME) VALUES (901, 'x')", -407, "23502"},
+        {"INSERT INTO %T (ID, N, NAME) VALUES (NULL, 902, 'x')", -407, "23502"},
+        {"INSERT INTO %T VALUES (NULL, 903, 'x')", -407, "23502"},
+        {"INSERT INTO %T (NAME, ID) VALUES ('y', NULL)", -407, "23502"},
     };
     for (const Case& c : cases) {
         std::string sql = c.sql;
@@ -100,7 +103,19 @@ TEST(HostWrites, ATextIntoANumberAndAMissingKeyAreRefusedWithTheHostsState)
         EXPECT_EQ(r.first.state, c.state) << r.first.text;
         EXPECT_EQ(r.first.native, c.sqlcode) << r.first.text;
     }
+    // A null bound to the key is refused too, and a number bound to it is stored.
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table.name() + " (ID, NAME) VALUES (?, 'z')"), SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER id = 0;
+    SQLLEN indicator = SQL_NULL_DATA;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &id, 0, &indicator);
+    EXPECT_EQ(SQLExecute(s), SQL_ERROR);
+    EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "23502")) << Describe(session.StatementDiagnostics(s));
     EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name()), 0);
+    id = 905;
+    indicator = 0;
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(CountRows(session, "SELECT ID FROM " + table.name() + " WHERE ID = 905"), 1);
 }
 
 TEST(HostWrites, QuotedAndOverlongNamesInTheHostsErrors)

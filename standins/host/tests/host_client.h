@@ -16,6 +16,7 @@ public:
     HostProcess(const std::string& dataFolder, const std::vector<std::string>& extraArgs = {});
     ~HostProcess();
     uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // Sends SIGTERM and returns the exit status (or -1).
     int stop();
 

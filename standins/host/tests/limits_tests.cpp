@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -342,6 +343,45 @@ TEST(Limits, ARowOrAJoinPastTheJobMemoryIsRefused)
     ASSERT_NE(find(joined, 0x0403), nullptr);
     EXPECT_EQ(rowsIn(joined), 0);
     EXPECT_EQ(sqlEntries(*find(joined, 0x0403)).at(0).sqlcode, -904);
+}
+
+// The most the process has held in memory (VmHWM), in KiB.
+long peakResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// A row whose values together pass the job memory is refused while SQLite
+// builds it, before the server holds the whole row; the job goes on.
+TEST(Limits, ARowIsRefusedBeforeTheServerHoldsItWhole)
+{
+    TempFolder data;
+    HostProcess host(data.path());  // 32 MiB a job
+    RawConnection c(host.port());
+    c.exchange(request(15, 1, initializeBody("tester")));
+    std::string wide = "SELECT RANDOMBLOB(8000000)";
+    for (int i = 1; i < 32; ++i)
+        wide += ", RANDOMBLOB(8000000)";
+    ASSERT_EQ(prepared(c, 1, wide), 0);
+    const long before = peakResidentKiB(host.pid());
+    ASSERT_GT(before, 0);
+    c.exchange(request(20, 2, Body().u16(1).u16(4).u16(0).bytes));
+    std::vector<Item> fetched = c.exchange(request(21, 3, Body().u16(1).u32(10).u16(0).bytes));
+    ASSERT_NE(find(fetched, 0x0403), nullptr);
+    EXPECT_EQ(find(fetched, 0x0406), nullptr);
+    EXPECT_EQ(sqlEntries(*find(fetched, 0x0403)).at(0).sqlcode, -904);
+    // Built whole, the row alone is 256 MB, and its copy as much again; a
+    // refused step may leave a job's memory behind (the sanitizer holds
+    // freed memory a while, and the open and the fetch each try the row).
+    EXPECT_LT(peakResidentKiB(host.pid()) - before, 128 * 1024);
+
+    // A row of one comes with its open.
+    ASSERT_EQ(prepared(c, 2, "SELECT LENGTH(RANDOMBLOB(8000000))"), 0);
+    EXPECT_EQ(rowsIn(c.exchange(request(20, 4, Body().u16(2).u16(4).u16(0).bytes))), 1);
 }
 
 // A sort past the job's temporary space fails with the host's resource

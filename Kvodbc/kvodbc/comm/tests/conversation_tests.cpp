@@ -4,6 +4,7 @@
 #include "commtext.h"
 #include "hostrle.h"
 #include "languagelibrary.h"
+#include "socketreason.h"
 #include "yrouterlist.h"
 #include "ytcpip.h"
 #include "ytcprouter.h"
@@ -325,15 +326,15 @@ TEST(TcpConversation, BadLengthsEndTheReadWithALinkError)
     }
 }
 
-TEST(TcpConversation, RefusedPortNamesHostAndCode)
+// The reason is the system's own, as a user of this system reads it, not
+// the Windows socket number the transport reports it by.
+TEST(TcpConversation, RefusedPortNamesHostAndReason)
 {
     auto comm = OpenConversation(ClosedPort());
     EXPECT_EQ(comm->GetError(), YComm::kLinkError);
     EXPECT_FALSE(comm->IsOpen());
     std::string text = ErrorText(*comm);
-    EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
-    EXPECT_NE(text.find("10061"), std::string::npos) << text;
-    EXPECT_EQ(text, FormatCommText(16546, {"127.0.0.1", "10061"}));
+    EXPECT_EQ(text, "Host 127.0.0.1 refused the connection (Connection refused)");
     // Calls out of sequence on the closed conversation.
     comm->ClearError();
     comm->BeginSend(2068);
@@ -357,6 +358,17 @@ TEST(TcpConversation, SocketCodesMapToTheirMessages)
         EXPECT_EQ(m.messageId, c.message) << c.code;
         EXPECT_EQ(m.errorClass, c.errorClass) << c.code;
     }
+}
+
+TEST(TcpConversation, SocketCodesAreToldByTheSystemsReason)
+{
+    const std::pair<int32_t, const char*> cases[] = {
+        {10061, "Connection refused"}, {10060, "Connection timed out"},  {10054, "Connection reset by peer"},
+        {10065, "No route to host"},   {0, "the host closed the connection"}, {11001, "Name or service not known"},
+        {12345, "unknown socket error 12345"},
+    };
+    for (const auto& [code, reason] : cases)
+        EXPECT_EQ(SocketReason(code), reason) << code;
 }
 
 TEST(TcpConversation, StandInRepliesReadTheSamePlainAndSplit)

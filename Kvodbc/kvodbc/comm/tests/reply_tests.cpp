@@ -281,7 +281,7 @@ TEST(ReplyLoop, BrokenRepliesFailTheLinkWithTheirReason)
         std::string text;
     } cases[] = {
         {"peer closes mid-reply", Bytes({0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x04, 0x03}), true,
-         FormatCommText(16552, {"127.0.0.1", "0"})},
+         FormatCommText(16552, {"127.0.0.1", "the host closed the connection"})},
         {"item under its head", Block(Bytes({0x00, 0x04, 0x04, 0x03, 0, 0, 0, 0})), false,
          FormatCommText(16564, {"0x0403"})},
         // The item claims more than the message holds: the next block on the

@@ -225,7 +225,7 @@ protected:
 
 TEST_F(ExpiredPasswordTest, ExpiryAsksForANewPasswordTwiceAndSignsOnWithIt)
 {
-    QStringList shown;
+    QStringList shown, titles;
     QString caption, user;
     bool masked = false, focused = false;
     auto typeNew = [](const char* first, const char* second) {
@@ -245,11 +245,15 @@ TEST_F(ExpiredPasswordTest, ExpiryAsksForANewPasswordTwiceAndSignsOnWithIt)
                                focused = Edit(dialog, 1012)->hasFocus();
                                typeNew("NEW1", "NEW2")(dialog);
                            }},
-                          {true, [&](QWidget* box) { shown << Acknowledge(box); }},
+                          {true, [&](QWidget* box) {
+                               titles << box->windowTitle();
+                               shown << Acknowledge(box);
+                           }},
                           {false, typeNew("NEW1", "NEW1")}});
     EXPECT_EQ(end, KVODLG_OK);
     // The expiry and what follows it are not shown: the new password is asked instead.
     EXPECT_EQ(shown, QStringList({"[KVODBC][Host] Sign-on refused.", "The password and its confirmation differ."}));
+    EXPECT_EQ(titles, QStringList{"Kestrova ODBC"});
     EXPECT_EQ(caption, "Change Password");
     EXPECT_EQ(user, "QUSER");
     EXPECT_TRUE(masked);

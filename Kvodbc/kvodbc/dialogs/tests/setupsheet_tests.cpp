@@ -315,7 +315,7 @@ TEST_F(SetupSheetTest, ChangedLoggingOffersToDeleteTheOldLogFile)
         QFile(path).open(QIODevice::WriteOnly);
         SetupSheetInput input = Warehouse();
         input.keys[512] = path;
-        QString asked;
+        QString asked, title;
         Edit(input, {{false, [](QWidget* sheet) {
                           Tabs(sheet)->setCurrentIndex(3);
                           Shown<QRadioButton>(sheet, 1011)->click();
@@ -324,10 +324,12 @@ TEST_F(SetupSheetTest, ChangedLoggingOffersToDeleteTheOldLogFile)
                      {true, [&](QWidget* box) {
                           auto* question = static_cast<QMessageBox*>(box);
                           asked = question->text();
+                          title = question->windowTitle();
                           question->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
                       }},
                      {false, [](QWidget* sheet) { Press(sheet, 2); }}});
         EXPECT_EQ(asked, "Delete the log file " + path + " ?");
+        EXPECT_EQ(title, "Kestrova ODBC");
         EXPECT_EQ(QFile::exists(path), !yes) << yes;
         QFile::remove(path);
     }

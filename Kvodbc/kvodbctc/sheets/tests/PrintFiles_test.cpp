@@ -235,6 +235,9 @@ TEST_F(PrintFiles, TraceFileAndOdbcIniListingPrintToPdfWithPasswordsMasked)
 
     const std::string listing = PdfText(Folder() + "/pdf/ODBC.INI.pdf");
     EXPECT_NE(listing.find("[ODBC.INI 32 bit ODBC Data Sources from Registry]"), std::string::npos) << listing;
+    // Headed by the file it lists, not by the temporary file it was written to.
+    EXPECT_EQ(QString::fromStdString(listing).split('\n').first().trimmed().toStdString(), "ODBC.INI") << listing;
+    EXPECT_EQ(listing.find(QDir::tempPath().toStdString()), std::string::npos) << listing;
     EXPECT_NE(listing.find("PWD = *********"), std::string::npos);
     EXPECT_NE(listing.find("Password = *******"), std::string::npos);
     EXPECT_EQ(listing.find("topsecret"), std::string::npos);
