@@ -256,10 +256,15 @@ int DulGroupByClause::FindColumn(const DulGroupColumn* column) const
     return -1;
 }
 
+// Before a source is bound (a statement just loaded) nothing says that the
+// items must be narrowed to their columns: they stay whole until it is.
 int DulGroupByClause::ExpressionsAccepted() const
 {
     DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
-    auto* source = reference != nullptr ? dynamic_cast<DulOdbcDataSource*>((*reference)->DataSource()) : nullptr;
+    DulDataSource* bound = reference != nullptr ? (*reference)->DataSource() : nullptr;
+    if (bound == nullptr)
+        return 1;
+    auto* source = dynamic_cast<DulOdbcDataSource*>(bound);
     return source != nullptr ? source->ExpressionsInGroupBy() : 0;
 }
 
@@ -311,8 +316,13 @@ void DulGroupByClause::Serialize(CArchive& ar)
     DulSqlObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(0);
+        // The items as they were validated; the kept text is the edit form.
         CString text;
-        GetText(text);
+        if (m_columns.GetSize() > 0)
+            GetSystemText(text);
+        else
+            GetText(text);
+        text.TrimLeft();
         ar << text;
         return;
     }
