@@ -5,6 +5,7 @@
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulOdbcDataSource.h"
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
@@ -58,15 +59,6 @@ std::vector<Node*> ListItems(Node* tree)
         if (child->GetType() != G::CommaLeaf && child->GetType() != G::TokenComma)
             items.push_back(child);
     return items;
-}
-
-CString ItemText(Node* item)
-{
-    CString text;
-    item->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
 }
 
 // A number alone: a position in the select list on some sources, a
@@ -282,7 +274,7 @@ DulSqlError* DulGroupByClause::DoValidate()
     std::vector<Node*> items;
     for (Node* item : ListItems(GetParse())) {
         // Dropped, or read as a constant, a position would group other rows.
-        if (const CString text = ItemText(item); IsPosition(text)) {
+        if (const CString text = DulLiteralNodes::TrimmedText(item); IsPosition(text)) {
             SqlError().SetError(kGroupByPosition, kGroupBySource, DulSqlError::kNoCodeAvailable,
                                 DulSqlError::SqlModelError);
             SqlError().SetMessage(text, kGroupByPosition);
