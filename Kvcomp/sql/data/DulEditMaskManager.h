@@ -53,6 +53,8 @@ public:
     // The list as it stands (tests and dialogs read it).
     static int MaskCount();
     static DulEditMask* MaskAt(int index);
+    // The mask's place in the list; -1 for a mask the list does not own.
+    static int IndexOf(const DulEditMask* mask);
 
     // The masks of the host's column edit codes and edit words, in the
     // user's form; empty when there is none.
@@ -72,7 +74,6 @@ private:
     static DulEditMask* NewMask(int type, const CString& text, int internal);
     static DulEditMask* FindInternal(const CString& internalText, DulEditMask::Type type, const CString& nullText,
                                      int literalFlag, const CString& literal, const CString& literalReplacement);
-    static int IndexOf(const DulEditMask* mask);
     void LoadList();
     void LoadUserMasks();
     static void SaveList();

@@ -98,6 +98,14 @@ BOOL DulFormatInfo::SetEditMask(const CString& text, int type)
     return done;
 }
 
+BOOL DulFormatInfo::SetEditMask(DulEditMask* mask)
+{
+    const bool listed = mask != nullptr && DulEditMaskManager::IndexOf(mask) >= 0;
+    fEditMask = listed ? mask : nullptr;
+    HoldMaskList();
+    return listed || mask == nullptr;
+}
+
 void DulFormatInfo::ClearEditMask()
 {
     fEditMask = nullptr;

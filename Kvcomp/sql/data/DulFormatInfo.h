@@ -38,8 +38,10 @@ public:
     // A shared mask of the type (its default mask for an empty text).
     BOOL SetEditMask(const CString& text, int type);
     void ClearEditMask();
-    // A mask of the mask list (or none).
-    void SetEditMask(DulEditMask* mask) { fEditMask = mask; }
+    // A mask of the mask list, or none for null: the format holds the list
+    // while it points into it and never frees the mask itself. A mask the
+    // list does not own is not taken (false; the format then has none).
+    BOOL SetEditMask(DulEditMask* mask);
     DulEditMask* EditMask() const { return fEditMask; }
     void GetMaskString(CString& text, int plain) const;
     const CString& HeadingText() const { return fHeadingText; }

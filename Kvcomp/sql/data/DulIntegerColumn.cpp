@@ -29,10 +29,14 @@ Status DulIntegerData::SetValueAt(const char* text, long row)
     return StoreValue(static_cast<int32_t>(value), row);
 }
 
+// The whole part is stored; one outside the 32-bit range (or NaN) is refused
+// as a long past 32 bits is, never stored as something else.
 Status DulIntegerData::SetValueAt(const double& value, long row)
 {
-    bool fits = value >= -2147483648.0 && value <= 2147483647.0;
-    return StoreValue(fits ? static_cast<int32_t>(std::trunc(value)) : int32_t(0), row);
+    const double whole = std::trunc(value);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        return DataInvalid;
+    return StoreValue(static_cast<int32_t>(whole), row);
 }
 
 // A long wider than 32 bits does not fit and is refused, never cut.

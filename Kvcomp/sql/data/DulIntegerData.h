@@ -126,7 +126,8 @@ public:
     DulData* CopyObject() const override { return new DulIntegerData(*this); }
     SqlDataType GetSqlDataType() const override { return SqlInteger; }
     DataErrorStatus SetValueAt(const char* text, long row) override;
-    // A double outside the 32-bit range stores 0.
+    // A double whose whole part is outside the 32-bit range is refused
+    // (status 6), as a long or a text is.
     DataErrorStatus SetValueAt(const double& value, long row) override;
     DataErrorStatus SetValueAt(const long& value, long row) override;
     DataErrorStatus SetValueAt(const short& value, long row) override;

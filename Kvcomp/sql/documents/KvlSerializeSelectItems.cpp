@@ -145,11 +145,8 @@ void KvlSerializeSelect::RestoreFormats(IDOMElement* column, DulFormatInfo& form
             DulEditMaskManager masks;
             if (IDOMElement* maskObject = ResolvedFirst(target, kEditMasks))
                 RestoreEditMask(maskObject, mask, masks);
-            // The list frees its masks with its last holder, and a format
-            // holds it only for a mask of its own lookup: the type's default
-            // takes the hold, then the restored mask of the same list.
-            if (mask != nullptr)
-                format.SetEditMask(CString(), mask->GetType());
+            // The format holds the mask list from here, so the mask outlives
+            // `masks`.
             format.SetEditMask(mask);
             IDOMElement* second = nullptr;
             if (GetObjectAt(target, second, kPoints, 1)) {

@@ -10,6 +10,7 @@
 #include "DulVariableManager.h"
 #include "KvlSelectItem.h"
 #include "KvlSqlFormat.h"
+#include "QueryDocumentDamage.h"
 
 #include <mfc/CArchiveException.h>
 #include <mfc/CException.h>
@@ -75,6 +76,7 @@ void KvlSerializeSelect::RestoreXml(CArchive& ar, DulSelectStatement& statement,
         AfxThrowArchiveException(olap && application.CompareNoCase("FERRANT") == 0 ? CArchiveException::generic
                                                                                     : CArchiveException::badIndex);
     }
+    query_document::RefuseRepeatedIds(root);
     CString body;
     CDWordArray positions;
     RestoreQuery(first, statement, body, dataSourceChanged, attributes, positions, dataSources, globals, locals,

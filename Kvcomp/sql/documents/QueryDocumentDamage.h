@@ -15,4 +15,9 @@ const unsigned kDamagedDocument = 18099;
 // exception (bad index).
 [[noreturn]] void RefuseDamaged(IDOMElement* element, const CString& cause);
 
+// Refuses, naming the later element, a document in which two elements below
+// `root` (itself included) carry one id: a reference to it would be read as
+// either object.
+void RefuseRepeatedIds(IDOMElement* root);
+
 } // namespace query_document

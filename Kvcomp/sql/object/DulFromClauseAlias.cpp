@@ -95,7 +95,7 @@ void DulFromClause::MakeAlias(const CString& table, const CString& member, CStri
     if (generate) {
         if (CleanString(table, alias, kAliasLength, '_') == 0)
             alias = "T1";
-        else if (StartsWithOneOf(alias, "0123456789@_") || IsKeyWordText(alias) || ScanLeadByte(alias))
+        else if (StartsWithOneOf(alias, "0123456789@_") || ScanLeadByte(alias))
             alias = CutUtf8("T" + alias, kAliasLength);
         CString m;
         if (CleanString(member, m, kAliasLength, '_') > 0) {
@@ -107,6 +107,10 @@ void DulFromClause::MakeAlias(const CString& table, const CString& member, CStri
         }
         alias.TrimLeft('_');
         alias.TrimRight('_');
+        // A keyword (L, D and T among them) would not read as a name: the next
+        // free one after it is proposed, as for a name already taken.
+        if (IsKeyWordText(alias))
+            alias = NextSuffix(alias);
     }
     if (!(HasLowerCase(alias) && host))
         QuoteSqlToken(alias, host, oracle || host);

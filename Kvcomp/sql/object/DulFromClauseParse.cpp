@@ -5,6 +5,7 @@
 
 #include "DulDataSourceReference.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulJoinList.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
@@ -94,15 +95,6 @@ bool HeldByJoinList(const Node* predicate, const Node* condition)
     return true;
 }
 
-CString TextOf(Node* node)
-{
-    CString text;
-    node->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
-
 // The join lists follow one another: joins in parentheses on the right of
 // a join flatten into them, which keeps their meaning only when every join
 // concerned is an inner or cross join.
@@ -113,7 +105,7 @@ void RefuseNestedOuterJoins(Node* parse, DulSqlError& error)
         if (!IsJoinedTable(right) || (!IsOuterJoin(node->GetChildNode(1)) && !HoldsOuterJoin(right)))
             continue;
         error.SetError(kNestedJoinNotKept, kJoinSource, DulSqlError::kNoCodeAvailable, DulSqlError::SqlModelError);
-        error.SetMessage(TextOf(right), kNestedJoinNotKept);
+        error.SetMessage(DulLiteralNodes::TrimmedText(right), kNestedJoinNotKept);
         return;
     }
 }
@@ -249,7 +241,7 @@ DulSqlError* DulFromClause::CreateJoin(DulAbstractSyntaxTree* previous, int inde
         if (!HeldByJoinList(FindConditionPredicate(k, condition), condition)) {
             SqlError().SetError(kJoinConditionNotKept, kJoinSource, DulSqlError::kNoCodeAvailable,
                                 DulSqlError::SqlModelError);
-            SqlError().SetMessage(TextOf(condition), kJoinConditionNotKept);
+            SqlError().SetMessage(DulLiteralNodes::TrimmedText(condition), kJoinConditionNotKept);
             return GetSqlError();
         }
     }

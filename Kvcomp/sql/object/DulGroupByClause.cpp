@@ -5,6 +5,7 @@
 #include "DulDataSourceReference.h"
 #include "DulFromClause.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulOdbcDataSource.h"
 #include "DulSqlError.h"
 #include "KvlSqlFormat.h"
@@ -58,15 +59,6 @@ std::vector<Node*> ListItems(Node* tree)
         if (child->GetType() != G::CommaLeaf && child->GetType() != G::TokenComma)
             items.push_back(child);
     return items;
-}
-
-CString ItemText(Node* item)
-{
-    CString text;
-    item->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
 }
 
 // A number alone: a position in the select list on some sources, a
@@ -256,10 +248,15 @@ int DulGroupByClause::FindColumn(const DulGroupColumn* column) const
     return -1;
 }
 
+// Before a source is bound (a statement just loaded) nothing says that the
+// items must be narrowed to their columns: they stay whole until it is.
 int DulGroupByClause::ExpressionsAccepted() const
 {
     DulDataSourceReference* reference = m_from != nullptr ? m_from->DataSourceReference() : nullptr;
-    auto* source = reference != nullptr ? dynamic_cast<DulOdbcDataSource*>((*reference)->DataSource()) : nullptr;
+    DulDataSource* bound = reference != nullptr ? (*reference)->DataSource() : nullptr;
+    if (bound == nullptr)
+        return 1;
+    auto* source = dynamic_cast<DulOdbcDataSource*>(bound);
     return source != nullptr ? source->ExpressionsInGroupBy() : 0;
 }
 
@@ -277,7 +274,7 @@ DulSqlError* DulGroupByClause::DoValidate()
     std::vector<Node*> items;
     for (Node* item : ListItems(GetParse())) {
         // Dropped, or read as a constant, a position would group other rows.
-        if (const CString text = ItemText(item); IsPosition(text)) {
+        if (const CString text = DulLiteralNodes::TrimmedText(item); IsPosition(text)) {
             SqlError().SetError(kGroupByPosition, kGroupBySource, DulSqlError::kNoCodeAvailable,
                                 DulSqlError::SqlModelError);
             SqlError().SetMessage(text, kGroupByPosition);
@@ -311,8 +308,13 @@ void DulGroupByClause::Serialize(CArchive& ar)
     DulSqlObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(0);
+        // The items as they were validated; the kept text is the edit form.
         CString text;
-        GetText(text);
+        if (m_columns.GetSize() > 0)
+            GetSystemText(text);
+        else
+            GetText(text);
+        text.TrimLeft();
         ar << text;
         return;
     }

@@ -61,7 +61,8 @@ public:
     DulSqlError* Validate() override;
     void ResetAll();
     // The column array is always stored empty (group columns have no archive
-    // class); loading keeps the text and rebuilds the items on validation.
+    // class), then the items' system text (the kept text before validation);
+    // loading keeps the text and rebuilds the items on validation.
     void Serialize(CArchive& ar) override;
 
     int GetNumberOfColumns() const { return m_columns.GetSize(); }

@@ -85,6 +85,15 @@ int ChildIndex(const DulAbstractSyntaxTree* child)
     return -1;
 }
 
+CString TrimmedText(DulAbstractSyntaxTree* node)
+{
+    CString text;
+    node->GetString(text, 0, 0);
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
 LiteralSnapshot::LiteralSnapshot(DulAbstractSyntaxTree* leaf)
 {
     fLiteral = leaf;

@@ -1,5 +1,5 @@
-// Small tests and moves on the literal nodes of a syntax tree, shared by the
-// literal and function checks of the SQL object.
+// Small tests and moves on the nodes of a syntax tree, literal nodes above
+// all, shared by the checks and texts of the SQL object.
 #pragma once
 
 #include "DulAbstractSyntaxTree.h"
@@ -32,6 +32,8 @@ DulAbstractSyntaxTree* NextOutsideLiterals(DulAbstractSyntaxTree* tree, int type
                                            const DulAbstractSyntaxTree* after);
 // The position of `child` among its parent's children, or -1.
 int ChildIndex(const DulAbstractSyntaxTree* child);
+// The node's text without blanks at either end.
+CString TrimmedText(DulAbstractSyntaxTree* node);
 
 // A copy of the literal node (-300) above a leaf, put back by Restore, so
 // that a check that fails leaves the literal as it was.

@@ -5,6 +5,7 @@
 
 #include "DulColumnReference.h"
 #include "DulGrammarCodes.h"
+#include "DulLiteralNodes.h"
 #include "DulResultColumn.h"
 #include "DulSqlError.h"
 
@@ -39,15 +40,6 @@ void RewriteLiteral(Node* literal, const CString& text)
     token->SetSymbol(text, G::StringLiteral, 1);
 }
 
-CString TextOf(Node* node)
-{
-    CString text;
-    node->GetString(text, 0, 0);
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
-
 } // namespace
 
 int DulPredicate::ApplyColumnEditRoutines(const DulFromClause* from, DulSqlError& error)
@@ -66,7 +58,7 @@ int DulPredicate::ApplyColumnEditRoutines(const DulFromClause* from, DulSqlError
             ApplyEditRoutineToLORpredicate(left, right2, from, error);
         break;
     case LikePredicate: {
-        const CString pattern = TextOf(right);
+        const CString pattern = DulLiteralNodes::TrimmedText(right);
         if (!(pattern.GetLength() > 1 && pattern[0] == '\'' && pattern[1] == '%'))
             ApplyEditRoutineToLORpredicate(left, right, from, error);
         break;
@@ -99,7 +91,7 @@ int DulPredicate::ApplyEditRoutineToLORpredicate(DulAbstractSyntaxTree* left, Du
     }
     if (column == nullptr || literal == nullptr)
         return 1;
-    CString text = TextOf(literal);
+    CString text = DulLiteralNodes::TrimmedText(literal);
     if (ApplyEditRoutineToString(column, text, error))
         RewriteLiteral(literal, text);
     return !error.HasError();
@@ -113,7 +105,7 @@ int DulPredicate::ApplyEditRoutineToInPredicate(DulAbstractSyntaxTree* left, Dul
     if (!l.IsSimpleColumn() || list == nullptr || l.GetColumnReferenceAt(0) == nullptr)
         return 1;
     for (int k = 0; Node* literal = FindBelow(list, G::Literal, k); ++k) {
-        CString text = TextOf(literal);
+        CString text = DulLiteralNodes::TrimmedText(literal);
         if (!ApplyEditRoutineToString(l.GetColumnReferenceAt(0), text, error))
             return 0;
         RewriteLiteral(literal, text);

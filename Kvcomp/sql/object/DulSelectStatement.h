@@ -224,7 +224,9 @@ private:
     int MapSelectItems();
     void Store(CArchive& ar);
     void Load(CArchive& ar);
-    void LoadCurrentForm(CArchive& ar);
+    void LoadCurrentForm(CArchive& ar, short form);
+    void StoreJoinTypes(CArchive& ar);
+    void LoadJoinTypes(CArchive& ar);
     void LoadOlderForm(CArchive& ar, short version);
     void LoadUnions(CArchive& ar);
     void RenumberDuplicateItems(CArchive& ar);

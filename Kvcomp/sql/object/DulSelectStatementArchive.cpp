@@ -1,5 +1,6 @@
-// DulSelectStatement: the archive form (word 0xFFFB), the older forms of
-// words 0 to -3 and of archives registered with KvlOrvel30Mgr. A statement
+// DulSelectStatement: the archive form (word 0xFFFA: that of 0xFFFB and -4
+// followed by the join type of each member's table positions), the older
+// forms of words 0 to -3 and of archives registered with KvlOrvel30Mgr. A statement
 // is read into a scratch statement and taken over only when whole, so a
 // damaged or foreign archive leaves it as it was and leaks nothing.
 #include "DulSelectStatement.h"
@@ -7,6 +8,7 @@
 #include "DulAbstractSyntaxTree.h"
 #include "DulDataSourceReference.h"
 #include "DulGrammarCodes.h"
+#include "DulJoinList.h"
 #include "DulSqlError.h"
 #include "KvlSelectItem.h"
 #include "KvlSubQuery.h"
@@ -23,8 +25,11 @@
 
 namespace {
 
-const WORD kCurrentForm = 0xFFFB;
+const WORD kCurrentForm = 0xFFFA;
 const short kOldestCurrentForm = -4;
+// The first form that stores each table position's join type; the forms
+// before it store one type per member, in its join list.
+const short kFirstFormWithJoinTypes = -6;
 // Older spellings of UNION ALL in stored union kinds.
 const DWORD kOlderUnionAll[] = {177, 145};
 // Every item of a stored statement has a handle of its own, so repeats are
@@ -83,6 +88,49 @@ void DulSelectStatement::Store(CArchive& ar)
     m_unionKinds.Serialize(ar);
     m_orderBy.Serialize(ar);
     ar << m_fetchOnly << m_optimize;
+    StoreJoinTypes(ar);
+}
+
+// Per member, the join type of each table position, or none when its lists
+// do not cover its tables (the member's join list type then serves).
+void DulSelectStatement::StoreJoinTypes(CArchive& ar)
+{
+    for (int m = 0; m < m_subQueries.GetSize(); ++m) {
+        KvlSubQuery& member = SubQueryAt(m);
+        const int positions = member.JoinLists().GetSize();
+        if (positions != member.FromClause().GetNumberOfTables()) {
+            ar.WriteCount(0);
+            continue;
+        }
+        ar.WriteCount(positions);
+        for (int i = 0; i < positions; ++i)
+            ar << static_cast<WORD>(member.JoinListAt(i)->GetJoinType());
+    }
+}
+
+// The stored types become the members' join lists, which RefillJoinList
+// fills; a count other than the member's tables, or an unknown type, is a
+// damaged archive.
+void DulSelectStatement::LoadJoinTypes(CArchive& ar)
+{
+    for (int m = 0; m < m_subQueries.GetSize(); ++m) {
+        KvlSubQuery& member = SubQueryAt(m);
+        const DWORD positions = ar.ReadCount();
+        if (positions == 0)
+            continue;
+        if (positions != static_cast<DWORD>(member.FromClause().GetNumberOfTables()))
+            Refuse(ar, CArchiveException::generic);
+        member.ClearJoinLists();
+        for (DWORD i = 0; i < positions; ++i) {
+            WORD type = 0;
+            ar >> type;
+            if (type > DulJoinList::FullOuterJoin)
+                Refuse(ar, CArchiveException::generic);
+            auto* list = new DulJoinList(&member);
+            list->SetJoinType(static_cast<DulJoinList::JoinType>(type));
+            member.JoinConditionList().Add(list);
+        }
+    }
 }
 
 void DulSelectStatement::Load(CArchive& ar)
@@ -96,10 +144,10 @@ void DulSelectStatement::Load(CArchive& ar)
     if (static_cast<short>(word) > kOldestCurrentForm)
         LoadOlderForm(ar, static_cast<short>(word));
     else
-        LoadCurrentForm(ar);
+        LoadCurrentForm(ar, static_cast<short>(word));
 }
 
-void DulSelectStatement::LoadCurrentForm(CArchive& ar)
+void DulSelectStatement::LoadCurrentForm(CArchive& ar, short form)
 {
     DulSqlStatement::Serialize(ar);
     ar >> m_systemText;
@@ -117,6 +165,8 @@ void DulSelectStatement::LoadCurrentForm(CArchive& ar)
     InitializeClauses();
     m_orderBy.Serialize(ar);
     ar >> m_fetchOnly >> m_optimize;
+    if (form <= kFirstFormWithJoinTypes)
+        LoadJoinTypes(ar);
 }
 
 // The handle counter becomes the highest handle read plus one; an item

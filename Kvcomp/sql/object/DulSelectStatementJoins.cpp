@@ -11,6 +11,8 @@
 #include "DulSqlError.h"
 #include "KvlSubQuery.h"
 
+#include <vector>
+
 DulSqlError* DulSelectStatement::ValidateJoinConditions(int& list, int& join, int member)
 {
     if (member >= 0)
@@ -72,16 +74,22 @@ void DulSelectStatement::RefillJoinList()
         RefillJoinList(m);
 }
 
-// A join no list takes goes into the member's WHERE clause as a predicate.
+// Each table position takes the join type its list was loaded with, else
+// the one type of the member's join list. A join no list takes goes into
+// the member's WHERE clause as a predicate.
 void DulSelectStatement::RefillJoinList(int index)
 {
     KvlSubQuery& member = SubQueryAt(index);
     CObArray& lists = member.JoinConditionList();
-    member.ClearJoinLists();
+    const int tables = member.FromClause().GetNumberOfTables();
     DulJoinList& joins = member.JoinList();
-    for (int i = 0; i < member.FromClause().GetNumberOfTables(); ++i) {
+    std::vector<DulJoinList::JoinType> types(tables, joins.GetJoinType());
+    for (int i = 0; lists.GetSize() == tables && i < tables; ++i)
+        types[i] = member.JoinListAt(i)->GetJoinType();
+    member.ClearJoinLists();
+    for (int i = 0; i < tables; ++i) {
         auto* list = new DulJoinList(&member);
-        list->SetJoinType(i == 0 ? DulJoinList::NoJoin : joins.GetJoinType());
+        list->SetJoinType(i == 0 ? DulJoinList::NoJoin : types[i]);
         lists.Add(list);
     }
     joins.FillResultColumn();

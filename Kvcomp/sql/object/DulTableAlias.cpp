@@ -77,6 +77,7 @@ void DulTableAliasCore::Serialize(CArchive& ar)
     // body for its holders to free.
     m_copies = 0;
     m_loading = true;
+    m_unplaced = true;
     try {
         WORD marker;
         DWORD storedCopies;
@@ -160,7 +161,7 @@ int DulTableAlias::operator==(const DulTableAlias& other) const
 void DulTableAlias::Initialize(const DulTableReference& table, DulFromClause* from)
 {
     m_body->m_table = table;
-    m_body->m_from = from;
+    m_body->Initialize(from);
     m_body->m_table->InitializeColumnReferences(this);
 }
 

@@ -22,7 +22,11 @@ public:
 
     const DulTableReference& TableReference() const { return m_table; }
     DulFromClause* FromClause() const { return m_from; }
-    void Initialize(DulFromClause* from) { m_from = from; }
+    void Initialize(DulFromClause* from)
+    {
+        m_from = from;
+        m_unplaced = m_unplaced && from == nullptr;
+    }
     int HasFromClause() const { return m_from != nullptr; }
     int ReferencesMember() const { return m_table->ReferencesMember(); }
     // The table's description, or the alias name when it has none.
@@ -35,6 +39,9 @@ public:
     // True when reading the body failed (its handles refuse the archive).
     bool LoadFailed() const { return m_loadFailed; }
     bool Loading() const { return m_loading; }
+    // True for a body read from an archive that no FROM clause holds yet: its
+    // columns stay on it, since the archive may still refer back to it.
+    bool Unplaced() const { return m_unplaced; }
 
 private:
     friend class DulTableAlias;
@@ -51,6 +58,7 @@ private:
     bool m_loadFailed = false;
     bool m_loading = false;
     bool m_purging = false;
+    bool m_unplaced = false;
 };
 
 class KVSQL_EXPORT DulTableAlias : public CObject {

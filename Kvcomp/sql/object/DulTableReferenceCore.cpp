@@ -213,7 +213,7 @@ void DulTableReferenceCore::InitializeColumnReferences(const DulTableAlias* alia
 {
     for (int i = 0; i < Links().GetSize(); ++i) {
         DulColumnReferenceCore* column = LinkAt(Links(), i)->Body();
-        if (column->TableAlias() == *alias)
+        if (column->TableAlias() == *alias && !column->TableAlias()->Unplaced())
             column->Initialize(*alias);
     }
 }

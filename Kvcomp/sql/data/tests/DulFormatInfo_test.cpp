@@ -2,6 +2,7 @@
 
 #include "DulEditMask.h"
 #include "DulEditMaskManager.h"
+#include "DulEditMaskNumeric.h"
 #include "MaskTexts.h"
 #include "SpillFolder.h"
 #include "TestLocale.h"
@@ -226,6 +227,40 @@ TEST_F(ColumnFormat, CopiesShareTheirMaskUntilOneTakesAnother)
     EXPECT_FALSE(copy == format);
     EXPECT_FALSE(copy.SetEditMask("abc"));
     EXPECT_EQ(nullptr, copy.EditMask());
+}
+
+// No manager of the test's own: the formats alone keep the list alive.
+class ColumnFormatAlone : public ::testing::Test {
+protected:
+    SpillFolder fFolder;
+    MaskTextLoader fTexts;
+    TestLocale fLocale{UnitedStatesItems()};
+};
+
+// A mask set directly outlives the manager that found it, and one the list
+// does not own is not taken, so the caller keeps freeing it.
+TEST_F(ColumnFormatAlone, AMaskSetDirectlyIsHeldThroughItsList)
+{
+    DulFormatInfo format;
+    {
+        DulEditMaskManager masks;
+        ASSERT_TRUE(format.SetEditMask(masks.AllocateInternalMask("#,##0", DulEditMask::Numeric, "n/a")));
+    }
+    ASSERT_NE(nullptr, format.EditMask());
+    CString shown;
+    format.GetMaskString(shown, 1);
+    EXPECT_EQ("#,##0", std::string(shown));
+    DulFormatInfo copy(format);
+    format.ClearEditMask();
+    copy.GetMaskString(shown, 1);
+    EXPECT_EQ("#,##0", std::string(shown)) << "the copy holds the list too";
+
+    auto* foreign = new DulEditMaskNumeric("0.00", 1);
+    EXPECT_FALSE(copy.SetEditMask(foreign));
+    EXPECT_EQ(nullptr, copy.EditMask());
+    delete foreign;
+    EXPECT_TRUE(copy.SetEditMask(nullptr));
+    EXPECT_EQ(0, DulEditMaskManager::MaskCount()) << "the last format let the list go";
 }
 
 TEST_F(ColumnFormat, DefaultFontsComeFromTheProfile)

@@ -272,6 +272,48 @@ TEST_F(QueryDocumentFixtures, VariablesKeepWhatTheProcessHolds)
     EXPECT_TRUE(month->IsNullable()) << "documents of version 12 make every variable nullable";
 }
 
+// Two objects of one id: a reference to it could mean either, so the whole
+// document is refused before any variable or the statement changes.
+TEST_F(QueryDocumentFixtures, TwoObjectsOfOneIdAreRefusedAndNothingChanges)
+{
+    const std::string month = "<Variable id=\"_72\"><Name>Month</Name><Type>1</Type><Members><Value id=\"_121\">"
+                              "<Name>Value</Name><Type><DataContainer id=\"_122\"><Type><LongInt id=\"_123\" "
+                              "href=\"#_60\"/></Type><Members><DataElement id=\"_124\"><InitialValue>1999"
+                              "</InitialValue></DataElement></Members></DataContainer></Type></Value></Members>"
+                              "</Variable>";
+    const std::string longInt = "<LongInt id=\"_60\"><OctetLength>4</OctetLength><NumericPrecision>10"
+                                "</NumericPrecision><NumericScale>0</NumericScale><IsNullable>0</IsNullable>"
+                                "<IsSigned>1</IsSigned></LongInt>";
+    const struct {
+        const char* name;
+        std::string columns;
+        std::string objects;
+        const char* box;
+    } cases[] = {
+        {"two columns", "<Column id=\"_10\"><Ordinal>1</Ordinal></Column><Column id=\"_10\"><Ordinal>2</Ordinal></Column>",
+         longInt + month, "\"Column\" _10: its id is also that of an earlier \"Column\""},
+        {"a variable and a column", "<Column id=\"_72\"><Ordinal>1</Ordinal></Column><Column id=\"_11\"><Ordinal>2"
+         "</Ordinal></Column>", longInt + month, "\"Variable\" _72: its id is also that of an earlier \"Column\""},
+    };
+    for (const auto& c : cases) {
+        Boxes().clear();
+        Parts parts;
+        parts.columns = c.columns;
+        parts.objects = c.objects;
+        parts.query = "<LocalVariables><Variable id=\"_6\" href=\"#_72\"/></LocalVariables>";
+        EXPECT_EQ(Read(parts, "12").archiveCause, 5) << c.name;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("The query document is damaged: ") + c.box}) << c.name;
+        EXPECT_EQ(m_locals.GetVariable("Month"), nullptr) << c.name;
+        EXPECT_EQ(Str(m_read->SystemText()), "") << c.name;
+    }
+    // The same document with its ids apart reads.
+    Parts parts;
+    parts.objects = longInt + month;
+    parts.query = "<LocalVariables><Variable id=\"_6\" href=\"#_72\"/></LocalVariables>";
+    ASSERT_TRUE(Read(parts, "12").read) << Joined(Boxes());
+    EXPECT_NE(m_locals.GetVariable("Month"), nullptr);
+}
+
 // The stored counters are the statement's next ones, but never hand out a
 // handle an item already holds, and a negative number counts as none.
 TEST_F(QueryDocumentFixtures, StoredCountersOnlyRaiseTheStatements)

@@ -251,6 +251,10 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
         "SELECT CASE WHEN ID = 1 THEN 'one' ELSE 'more' END FROM ORDERS",
         "SELECT ID, NAME FROM ORDERS ORDER BY NAME DESC",
         "SELECT O.NAME FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE O.ID = C.ID)",
+        "SELECT LENGTH(NAME), COUNT(*) FROM ORDERS GROUP BY LENGTH(NAME)",
+        "SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN CUSTOMERS C ON O.ID = C.ID "
+        "LEFT OUTER JOIN ORDERS_COPY P ON P.ID = O.ID",
+        "SELECT ID FROM ORDERS WHERE ID = 1 UNION SELECT ID FROM ORDERS WHERE ID = 2",
     };
     for (const char* shape : shapes) {
         m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());

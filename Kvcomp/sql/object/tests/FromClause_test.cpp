@@ -108,7 +108,7 @@ TEST_F(FromClauseTest, TextsBecomeTablesAliasesAndJoinListsAndRunAsWritten)
              "WHERE D.ID = O.ID"},
         {"ORDERS O CROSS JOIN CUSTOMERS C", "O;C;", "0/0 4/0 ", "ORDERS O,  CUSTOMERS C", "",
          "SELECT O.NAME FROM ORDERS O, CUSTOMERS C"},
-        {"\"SELECT\", \"Mixed Case\"", "TSELECT;MIXED_CASE;", "0/0 1/0 ", "\"SELECT\" TSELECT,  \"Mixed Case\" MIXED_CASE",
+        {"\"SELECT\", \"Mixed Case\"", "SELECT_1;MIXED_CASE;", "0/0 1/0 ", "\"SELECT\" SELECT_1,  \"Mixed Case\" MIXED_CASE",
          "", "SELECT T.\"FROM\" FROM \"SELECT\" T, \"Mixed Case\" M"},
     };
     for (const auto& c : cases) {
@@ -119,8 +119,8 @@ TEST_F(FromClauseTest, TextsBecomeTablesAliasesAndJoinListsAndRunAsWritten)
         EXPECT_EQ(Lists(), c.lists);
         EXPECT_EQ(Text(2), c.system);
         const std::string runTime = Text(1);
-        const std::string select = std::string(c.aliases).find("TSELECT") != std::string::npos
-                                       ? "SELECT TSELECT.\"FROM\" FROM "
+        const std::string select = std::string(c.aliases).find("SELECT_1") != std::string::npos
+                                       ? "SELECT SELECT_1.\"FROM\" FROM "
                                    : std::string(c.aliases).rfind("ORDERS", 0) == 0 ? "SELECT ORDERS.NAME FROM "
                                                                                     : "SELECT O.NAME FROM ";
         const std::string expected = RefsRows(c.written);
@@ -165,7 +165,11 @@ TEST_F(FromClauseTest, AliasesAreMadeFromNamesAndKeptUnique)
         {"ORDERS", "M1", "ORDE_M1"},
         {"ORDERS", "1", "ORDE_M1"},
         {".;x y", "", "X_Y"},
-        {"SELECT", "", "TSELECT"},
+        {"SELECT", "", "SELECT_1"},
+        // One-letter keywords of the lexer: the next free name after them.
+        {"L", "", "L_1"},
+        {"D", "", "D_1"},
+        {"T", "", "T_1"},
         {"\xC3\x86" "BLEGR\xC3\x98" "DSKAGE", "", "T\xC3\x86" "BLEGR\xC3\x98"},
         {"ABCDEFGH\xC3\x98X", "", "TABCDEFGH"},
     };
@@ -221,6 +225,23 @@ TEST_F(FromClauseTest, TablesMoveWithTheirJoinListsAndComeBackFromThePendingDele
     From().InsertJoinType(2, -1);
     From().InsertJoinType(2, -1);
     EXPECT_EQ(Lists(), "0/0 2/0 ");
+}
+
+// An alias that would be a keyword becomes the next free name, which the
+// texts write as they show it and SQLite reads.
+TEST_F(FromClauseTest, ProposedAliasesAreNeverKeywords)
+{
+    CString out;
+    AddTable("ORDERS", "L", out);
+    EXPECT_EQ(Str(out), "L_1");
+    AddTable("CUSTOMERS", "T", out);
+    EXPECT_EQ(Str(out), "T_1");
+    AddTable("ORDERS_COPY", "L", out);
+    EXPECT_EQ(Str(out), "L_2");
+    EXPECT_EQ(Aliases(), "L_1;T_1;L_2;");
+    EXPECT_EQ(Text(2), "ORDERS L_1,  CUSTOMERS T_1,  ORDERS_COPY L_2");
+    EXPECT_EQ(RefsRows("SELECT L_1.NAME FROM " + Text(1) + " WHERE L_1.ID = T_1.ID AND L_2.ID = L_1.ID"),
+              RefsRows("SELECT O.NAME FROM ORDERS O, CUSTOMERS C, ORDERS_COPY P WHERE O.ID = C.ID AND P.ID = O.ID"));
 }
 
 TEST_F(FromClauseTest, AddingARemovedTableUnderItsAliasBringsItBack)

@@ -89,7 +89,8 @@ TEST_F(SelectListAudit, AliasesOfAnyTextBecomeNamesThatRun)
     } cases[] = {
         {"A\"B", "A__B"},         {"\"A\"\"B\"", "A__B"}, {"A B", "A_B"},         {"X;DROP", "X_DROP"},
         {"--c", "C"},             {"\x01x", "\"\x01X\""}, {"\xC3\x28", "T1"},     {std::string(200, 'A'), "AAAAAAAAAA"},
-        {"SELECT", "TSELECT"},    {"\"Q\"", "Q"},         {"'O'", "O_1"},         {"x", "X"},
+        {"SELECT", "SELECT_1"},   {"\"Q\"", "Q"},         {"'O'", "O_1"},         {"x", "X"},
+        {"L", "L_1"},             {"D", "D_1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alias);

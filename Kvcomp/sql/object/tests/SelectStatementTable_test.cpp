@@ -65,16 +65,17 @@ const Case kStatements[] = {
     {"SELECT O.ID FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE C.ID = O.ID)", ""},
     {"SELECT O.NAME FROM ORDERS O WHERE NOT EXISTS (SELECT 1 FROM CUSTOMERS C WHERE O.ID = C.ID)", ""},
     {"SELECT C.CITY FROM CUSTOMERS C WHERE EXISTS (SELECT 1 FROM ORDERS O WHERE O.ID = C.ID AND O.AMT > 15)", ""},
-};
-
-// Statements whose archive form does not hold them whole yet (one join
-// type per member, GROUP BY by column names, a later member's FROM on the
-// first member's table): they keep their meaning through their texts.
-const Case kTextOnlyStatements[] = {
+    // Grouping by an expression, inner and outer joins in one member, and
+    // later members on the first member's table.
     {"SELECT LENGTH(NAME), COUNT(*) FROM ORDERS GROUP BY LENGTH(NAME)", ""},
+    {"SELECT LENGTH(NAME), ID + 1, COUNT(*) FROM ORDERS GROUP BY LENGTH(NAME), ID + 1", ""},
     {"SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN CUSTOMERS C ON O.ID = C.ID "
      "LEFT OUTER JOIN ORDERS_COPY P ON P.ID = O.ID", ""},
+    {"SELECT O.ID, C.CITY FROM ORDERS O LEFT OUTER JOIN CUSTOMERS C ON O.ID = C.ID "
+     "INNER JOIN ORDERS_COPY P ON P.ID = O.ID", ""},
     {"SELECT ID FROM ORDERS WHERE ID = 1 UNION SELECT ID FROM ORDERS WHERE ID = 2", ""},
+    {"SELECT ID, NAME FROM ORDERS WHERE ID = 1 UNION ALL SELECT ID, CITY FROM CUSTOMERS "
+     "UNION SELECT ID, NAME FROM ORDERS WHERE ID > 2", ""},
 };
 
 // Rows in a fixed order, so UNION results compare whatever order SQLite
@@ -105,9 +106,7 @@ protected:
 
 TEST_F(SelectStatementTableTest, StatementsWriteTheirFormsAndRunAsWritten)
 {
-    std::vector<Case> cases(std::begin(kStatements), std::end(kStatements));
-    cases.insert(cases.end(), std::begin(kTextOnlyStatements), std::end(kTextOnlyStatements));
-    for (const Case& c : cases) {
+    for (const Case& c : kStatements) {
         SCOPED_TRACE(c.text);
         std::unique_ptr<DulSelectStatement> statement = Parsed(c.text);
         CString system, formatted, runTime, edit;
@@ -505,7 +504,7 @@ TEST_F(SelectStatementTableTest, ARegisteredArchiveIsReadInTheOlderLayout)
     std::unique_ptr<DulSelectStatement> statement = Parsed("SELECT ID FROM ORDERS UNION SELECT ID FROM CUSTOMERS");
     const Snapshot before = Take(*statement);
     std::vector<BYTE> bytes = StoreObject(*statement);
-    ASSERT_EQ(bytes[0], 0xFB);
+    ASSERT_EQ(bytes[0], 0xFA);
     const bool loaded = LoadBytes(bytes, [&](CArchive& ar) {
         KvlOrvel30Mgr::Instance().AddOldDocument(&ar, 1);
         try {
@@ -672,6 +671,41 @@ TEST_F(SelectStatementTableTest, AReferenceBackIntoAnEarlierMemberIsRefused)
     const Snapshot before = Take(*statement);
     EXPECT_FALSE(LoadObject(*statement, BackReferenceToAnEarlierMember(*source)));
     EXPECT_EQ(Take(*statement), before);
+}
+
+} // namespace
+
+namespace {
+
+// The current form ends with each member's join types by table position (a
+// count, then one word each); the form before it holds one type per member.
+TEST_F(SelectStatementTableTest, EachTablePositionKeepsItsJoinTypeAndTheEarlierFormStillReads)
+{
+    const char* text = "SELECT O.ID, C.CITY FROM ORDERS O INNER JOIN CUSTOMERS C ON O.ID = C.ID "
+                       "LEFT OUTER JOIN ORDERS_COPY P ON P.ID = O.ID";
+    std::unique_ptr<DulSelectStatement> statement = Parsed(text);
+    const Snapshot before = Take(*statement);
+    const std::vector<BYTE> bytes = StoreObject(*statement);
+    const std::vector<BYTE> types = {3, 0, 0, 0, 1, 0, 2, 0};
+    ASSERT_GT(bytes.size(), types.size());
+    ASSERT_EQ(std::vector<BYTE>(bytes.end() - types.size(), bytes.end()), types);
+
+    std::vector<BYTE> earlier(bytes.begin(), bytes.end() - types.size());
+    earlier[0] = 0xFB;
+    DulSelectStatement loaded;
+    ASSERT_TRUE(LoadObject(loaded, earlier));
+    CString system;
+    loaded.GetSystemText(system);
+    EXPECT_NE(Str(system).find("ORDERS O LEFT OUTER JOIN CUSTOMERS C"), std::string::npos) << Str(system);
+    EXPECT_NE(Str(system).find("LEFT OUTER JOIN ORDERS_COPY P"), std::string::npos) << Str(system);
+
+    const std::vector<std::vector<BYTE>> damaged = {{3, 0, 0, 0, 1, 0, 9, 0}, {2, 0, 0, 0, 1, 0, 2, 0}};
+    for (const std::vector<BYTE>& tail : damaged) {
+        std::vector<BYTE> broken(bytes.begin(), bytes.end() - types.size());
+        broken.insert(broken.end(), tail.begin(), tail.end());
+        EXPECT_FALSE(LoadObject(*statement, broken));
+        EXPECT_EQ(Take(*statement), before);
+    }
 }
 
 } // namespace
