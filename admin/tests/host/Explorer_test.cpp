@@ -18,6 +18,7 @@
 #include <KvlSubFileResults.h>
 #include <PelConnect.h>
 #include <PelPrefsSheet.h>
+#include <PelPropsSheets.h>
 #include <PelTexts.h>
 #include <KvResourceModule.h>
 #include <KvlListCtrl.h>
@@ -38,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -495,6 +498,106 @@ TEST_F(HostExplorer, AnAliasUpdateRedrawsTheRowsAndAReReadReopensBothNodesItHang
   EXPECT_TRUE(tree->isExpanded(Child(Source(), "All Libraries")));
   EXPECT_TRUE(DetailTexts().contains("KVDEMO"));
   EXPECT_EQ("All Libraries", tree->SelectedIndex().data().toString());
+  EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
+}
+
+// What a property sheet showed: its title, its one button, and its texts by control id.
+struct SheetSeen {
+  int count = 0;
+  QString title;
+  QString button;
+  bool cancelShown = true;
+  std::map<int, QString> texts;
+};
+
+// Opens a sheet by open(), reads it and closes it with its button.
+SheetSeen SeeSheet(const std::function<void()>& open) {
+  SheetSeen seen;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&seen] {
+    auto* sheet = dynamic_cast<PelPropsBaseSheet*>(QApplication::activeModalWidget());
+    if (sheet == nullptr || !sheet->isVisible() || sheet->property("read").toBool()) return;
+    sheet->setProperty("read", true);
+    ++seen.count;
+    seen.title = sheet->windowTitle();
+    seen.cancelShown = sheet->findChild<QPushButton*>("2")->isVisible();
+    for (auto* label : sheet->findChildren<QLabel*>()) {
+      const int id = label->objectName().toInt();
+      if ((id >= 2500 && id < 2600) || id == 3500) seen.texts[id] = label->text();
+    }
+    auto* close = sheet->findChild<QPushButton*>("1");
+    seen.button = close->text();
+    close->click();
+  });
+  timer.start(20);
+  open();
+  return seen;
+}
+
+TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand) {
+  Start("DEMO", "DEMO1");
+  m_signOn.reset();
+  const QModelIndex source = Source();
+  const QModelIndex libraries = Child(source, "All Libraries");
+  Open(libraries);
+  auto* list = m_explorer->DetailList();
+  const auto selectRow = [&](const char* name) {
+    list->selectionModel()->clearSelection();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      if (QString(list->GetListItem(row)->GetString()) == name) {
+        KvlListSelectItem(*list, row);
+        list->selectionModel()->setCurrentIndex(list->Model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        return list->GetListItem(row);
+      }
+    return static_cast<KvlListItem*>(nullptr);
+  };
+  KvlListItem* library = selectRow("KVDEMO");
+  ASSERT_NE(nullptr, library);
+  m_explorer->SetDetailViewActive(true);
+  EXPECT_TRUE(PelHasObjectProperties(library));
+  SheetSeen seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+  EXPECT_EQ(1, seen.count);
+  EXPECT_EQ(Text(2012) + " (Kestrova Host Demo)", seen.title);
+  EXPECT_EQ(Text(15050), seen.button);
+  EXPECT_FALSE(seen.cancelShown);
+  EXPECT_EQ("KVDEMO", seen.texts[2533]);
+  EXPECT_EQ("KVDEMO", seen.texts[2526]);
+  EXPECT_EQ("MANAGE", seen.texts[2505]);
+  EXPECT_EQ(QString::number(list->GetItemCount() - 1), seen.texts[2516]);  // less the row leading up
+
+  // A table by double click in the list: it has columns, so it opens instead.
+  Open(Child(libraries, "KVDEMO"));
+  KvlListItem* table = selectRow("CUSTOMERS");
+  ASSERT_NE(nullptr, table);
+  seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+  EXPECT_EQ(Text(2014) + " (Kestrova Host Demo)", seen.title);
+  EXPECT_EQ("CUSTOMERS", seen.texts[2504]);
+  EXPECT_EQ("KVDEMO", seen.texts[2526]);
+  EXPECT_EQ("CUSTOMERS", seen.texts[2527]);
+
+  // A column, a leaf, by double click in the list and in the tree.
+  const QModelIndex customers = Open(Child(Child(libraries, "KVDEMO"), "CUSTOMERS"));
+  ASSERT_GT(list->GetItemCount(), 1);
+  const QModelIndex firstColumn = list->Model()->index(1, 0);
+  const QString columnName = QString(list->GetListItem(1)->GetString());
+  seen = SeeSheet([&] {
+    list->selectionModel()->clearSelection();
+    KvlListSelectItem(*list, 1);
+    emit list->doubleClicked(firstColumn);
+  });
+  EXPECT_EQ(1, seen.count);
+  EXPECT_EQ(Text(2010) + " (Kestrova Host Demo)", seen.title);
+  EXPECT_EQ(columnName, seen.texts[2523]);
+  EXPECT_EQ("CUSTOMERS", seen.texts[2527]);
+  EXPECT_FALSE(seen.texts[2514].isEmpty());
+  const QModelIndex columnNode = Child(customers, columnName);
+  ASSERT_TRUE(columnNode.isValid());
+  seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(columnNode); });
+  EXPECT_EQ(1, seen.count);
+  EXPECT_EQ(columnName, seen.texts[2523]);
+  // A library node opens nothing on a double click in the tree.
+  seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(Child(libraries, "KVDEMO")); });
+  EXPECT_EQ(0, seen.count);
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
 

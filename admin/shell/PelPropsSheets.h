@@ -1,0 +1,58 @@
+#pragma once
+// The read-only property sheets of catalog objects: a library or favourite
+// collection, a table or favourite table, a column, a group or user profile,
+// an application and a report server. Each shows the object's names,
+// description and the user's privileges on it, and how many objects its
+// catalog list holds; its one button closes it.
+#include "PelDataSheets.h"
+
+#include <KvlDatasource.h>
+
+#include <CPropertyPage.h>
+
+#include <vector>
+
+class KvlListItem;
+
+// A General page: the object's name in bold, then one labelled text per control.
+class PEL_EXPORT PelPropsGeneralPage : public CPropertyPage {
+public:
+  PelPropsGeneralPage(UINT templateId, int nameControl, std::vector<int> controls);
+  void SetText(int control, const CString& text);
+  CString Text(int control) const;
+  BOOL OnInitDialog() override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  int m_nameControl;
+  std::vector<int> m_controls;
+};
+
+class PEL_EXPORT PelPropsBaseSheet : public PelDataPropertySheet {
+public:
+  PelPropsBaseSheet(UINT captionId, QWidget* parent);
+  // The title gains " (data source)".
+  BOOL OnInitDialog() override;
+  // The image of the object shown, also the sheet's picture.
+  virtual UINT GetBitmapId() const = 0;
+  KvlDatasource m_datasource;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  int m_bFirstShow = 1;
+};
+
+// A sheet of one General page; the launchers fill it from the item.
+class PEL_EXPORT PelPropsSheet : public PelPropsBaseSheet {
+public:
+  PelPropsSheet(UINT captionId, UINT pageTemplate, int nameControl, std::vector<int> controls, QWidget* parent);
+  UINT GetBitmapId() const override { return m_imageId; }
+  PelPropsGeneralPage m_general;
+  UINT m_imageId = 0;
+};
+
+// Opens the sheet of the item's exact class; other classes open nothing.
+PEL_EXPORT void PelShowObjectProperties(KvlListItem* item, QWidget* parent);
+PEL_EXPORT BOOL PelHasObjectProperties(KvlListItem* item);
