@@ -2,7 +2,7 @@
 // widgets offscreen: texts cut at a character boundary, headings that sort
 // only with a sort function, the prompt's box stored whichever button ends
 // it, clicks that never reach the indeterminate state, and a list that never
-// keeps the focus.
+// keeps the focus. With KV_PICTURE_DIR set, a picture of the prompt is saved there.
 #include "ConsoleTestApp.h"
 
 #include <KvlStringListItem.h>
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -117,6 +118,7 @@ TEST(ListControls, TheAddPromptStoresItsBoxWhicheverButtonEndsIt) {
     ModalAnswerer answer([&](QWidget* modal) {
       auto* box = modal->findChild<QCheckBox*>(QString::number(PelAddPromptDlg::IDC_ALWAYS_SHOW));
       startedChecked = box->isChecked();
+      if (const char* folder = std::getenv("KV_PICTURE_DIR")) modal->grab().save(QString(folder) + "/add-prompt.png");
       if (c.uncheck) box->setChecked(false);
       modal->findChild<QPushButton*>(QString::number(c.button))->click();
     });

@@ -527,6 +527,7 @@ SheetSeen SeeSheet(const std::function<void()>& open) {
     }
     auto* close = sheet->findChild<QPushButton*>("1");
     seen.button = close->text();
+    SavePicture(sheet, ("sheet-" + seen.title.section(' ', 0, 0).toLower() + ".png").toUtf8().constData());
     close->click();
   });
   timer.start(20);
@@ -536,7 +537,8 @@ SheetSeen SeeSheet(const std::function<void()>& open) {
 
 TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand) {
   Start("DEMO", "DEMO1");
-  m_signOn.reset();
+  Children(Source());  // signs on
+  m_signOn.reset();    // it would close the sheets before they are read
   const QModelIndex source = Source();
   const QModelIndex libraries = Child(source, "All Libraries");
   Open(libraries);
@@ -565,10 +567,11 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   EXPECT_EQ("MANAGE", seen.texts[2505]);
   EXPECT_EQ(QString::number(list->GetItemCount() - 1), seen.texts[2516]);  // less the row leading up
 
-  // A table by double click in the list: it has columns, so it opens instead.
+  // A table: a double click would open it, Properties shows its sheet.
   Open(Child(libraries, "KVDEMO"));
   KvlListItem* table = selectRow("CUSTOMERS");
   ASSERT_NE(nullptr, table);
+  m_explorer->SetDetailViewActive(true);
   seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
   EXPECT_EQ(Text(2014) + " (Kestrova Host Demo)", seen.title);
   EXPECT_EQ("CUSTOMERS", seen.texts[2504]);
