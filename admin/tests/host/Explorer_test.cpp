@@ -598,6 +598,27 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(columnNode); });
   EXPECT_EQ(1, seen.count);
   EXPECT_EQ(columnName, seen.texts[2523]);
+  // Every object with a sheet in the profiles (the groups; users are under them), applications and
+  // report servers shows its name.
+  QStringList titles;
+  for (const char* folder : {"Profiles", "Applications", "Report Servers"}) {
+    Open(Child(source, folder));
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      KvlListItem* item = list->GetListItem(row);
+      if (!PelHasObjectProperties(item)) continue;
+      list->selectionModel()->clearSelection();
+      KvlListSelectItem(*list, row);
+      m_explorer->SetDetailViewActive(true);
+      seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+      EXPECT_EQ(1, seen.count) << item->GetString();
+      const auto name = std::find_if(seen.texts.begin(), seen.texts.end(),
+                                     [&](const auto& text) { return text.second == QString(item->GetString()); });
+      EXPECT_NE(seen.texts.end(), name) << item->GetString();
+      if (!titles.contains(seen.title)) titles << seen.title;
+    }
+  }
+  EXPECT_EQ(QStringList({Text(2011) + " (Kestrova Host Demo)", Text(2009) + " (Kestrova Host Demo)", Text(2017) + " (Kestrova Host Demo)"}),
+            titles);
   // A library node opens nothing on a double click in the tree.
   seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(Child(libraries, "KVDEMO")); });
   EXPECT_EQ(0, seen.count);
