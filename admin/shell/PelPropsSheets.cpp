@@ -1,10 +1,15 @@
 #include "PelPropsSheets.h"
 
+#include "PelListLoad.h"
+#include "PelListUtils.h"
+
 #include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <KvlApplicationList.h>
 #include <KvlApplicationManager.h>
 #include <KvlColumnListItem.h>
+#include <KvlColumnManager.h>
+#include <KvlListCtrl.h>
 #include <KvlFavoriteListItem.h>
 #include <KvlFolianServerList.h>
 #include <KvlListItemArray.h>
@@ -13,8 +18,11 @@
 #include <KvlResultData.h>
 #include <KvlSharedImageList.h>
 #include <KvlTableListItem.h>
+#include <KvlTableManager.h>
 
+#include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -114,6 +122,13 @@ void ShowLibrary(KvlListItem* item, QWidget* parent, bool favourite) {
   Run(sheet, item);
 }
 
+// The Tables or Columns page after the General page.
+void AddListPage(PelPropsSheet& sheet, int nameControl, const CString& name, const CString& library,
+                 const CString& table) {
+  sheet.m_objects = std::make_unique<PelPropsListPage>(nameControl, name, library, table);
+  sheet.AddPage(sheet.m_objects.get());
+}
+
 void ShowTable(KvlListItem* item, QWidget* parent, bool favourite) {
   PelPropsSheet sheet(2014, 2214, 2504, {kLibrarySystem, kTableSystem, kDescription, kPrivileges, kListCount}, parent);
   PelPropsGeneralPage& page = sheet.m_general;
@@ -136,6 +151,7 @@ void ShowTable(KvlListItem* item, QWidget* parent, bool favourite) {
   }
   page.SetText(kLibrarySystem, library);
   page.SetText(kTableSystem, table);
+  AddListPage(sheet, 2504, item->GetString(), library, table);
   Run(sheet, item);
 }
 
@@ -254,6 +270,76 @@ void PelPropsGeneralPage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = rect().adjusted(6, 6, -6, -6);
   painter.drawPixmap(area.right() - picture.width() + 1, area.top(), picture);
+}
+
+PelPropsListPage::PelPropsListPage(int nameControl, const CString& name, const CString& library, const CString& table)
+    : CPropertyPage(table.IsEmpty() ? 2211 : 2215), m_nameControl(nameControl), m_name(name), m_library(library),
+      m_table(table) {
+  auto* layout = new QVBoxLayout(this);
+  auto* title = KvControl<QLabel>(this, m_nameControl);
+  title->setTextFormat(Qt::PlainText);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  layout->addWidget(title);
+  auto* row = new QHBoxLayout;
+  auto* pattern = KvControl<QComboBox>(this, IDC_PATTERN);
+  pattern->setEditable(true);
+  row->addWidget(pattern, 1);
+  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
+  row->addWidget(list);
+  layout->addLayout(row);
+  m_list = KvControl<KvlListCtrl>(this, IDC_LIST);
+  m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  layout->addWidget(m_list, 1);
+  auto* properties = KvControl<QPushButton>(this, IDC_PROPERTIES);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(properties);
+  layout->addLayout(buttons);
+  QObject::connect(list, &QPushButton::clicked, this, [this] { ListObjects(); });
+  QObject::connect(properties, &QPushButton::clicked, this, [this] { OpenSelected(); });
+  QObject::connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+    const int selected = static_cast<int>(m_list->selectionModel()->selectedRows().size());
+    if (Columns() ? selected == 1 : selected > 0) OpenSelected();
+  });
+}
+
+BOOL PelPropsListPage::OnInitDialog() {
+  const BOOL result = CPropertyPage::OnInitDialog();
+  KvlListShowSelectionAlways(*m_list, TRUE);
+  if (Columns())
+    PelListSetManagerColumns(*KvlColumnManager::GetObjectA(), *m_list, TRUE);
+  else
+    PelListSetManagerColumns(*KvlTableManager::GetObjectA(), *m_list, TRUE);
+  findChild<QLabel*>(QString::number(m_nameControl))->setText(KvToQString(m_name));
+  findChild<QPushButton*>(QString::number(IDC_PROPERTIES))->setEnabled(false);
+  QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    findChild<QPushButton*>(QString::number(IDC_PROPERTIES))->setEnabled(m_list->selectionModel()->hasSelection());
+  });
+  return result;
+}
+
+void PelPropsListPage::ListObjects() {
+  auto* sheet = dynamic_cast<PelPropsBaseSheet*>(window());
+  if (sheet != nullptr) sheet->BeginBusy();
+  CString pattern = KvToCString(findChild<QComboBox*>(QString::number(IDC_PATTERN))->currentText());
+  pattern.TrimLeft();
+  pattern.TrimRight();
+  if (pattern.IsEmpty()) pattern = "%";
+  KvlDatasource datasource = sheet != nullptr ? sheet->m_datasource : KvlDatasource();
+  if (Columns())
+    PelListLoadColumns(*m_list, datasource, m_library, m_table, pattern, 0, 0, 0);
+  else
+    PelListLoadTables(*m_list, datasource, m_library, pattern, 0, 0, 0);
+  if (m_list->GetItemCount() > 0) KvlListSelectItem(*m_list, 0);
+  findChild<QPushButton*>(QString::number(IDC_PROPERTIES))->setEnabled(m_list->GetItemCount() > 0);
+  if (sheet != nullptr) sheet->EndBusy();
+}
+
+void PelPropsListPage::OpenSelected() {
+  KvlListItemArray selected;
+  if (m_list->GetSelections(selected) > 0) PelShowObjectProperties(selected[0], this);
 }
 
 PelPropsBaseSheet::PelPropsBaseSheet(UINT captionId, QWidget* parent) : PelDataPropertySheet(captionId, parent, 0) {}

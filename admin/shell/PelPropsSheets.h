@@ -10,6 +10,7 @@
 
 #include <CPropertyPage.h>
 
+#include <memory>
 #include <vector>
 
 class KvlListItem;
@@ -28,6 +29,30 @@ protected:
 private:
   int m_nameControl;
   std::vector<int> m_controls;
+};
+
+class KvlListCtrl;
+
+// The library's Tables page and the table's Columns page: nothing is listed
+// until List is pressed (the pattern empty: "%"); Properties opens the
+// sheet of the first selected row.
+class PEL_EXPORT PelPropsListPage : public CPropertyPage {
+public:
+  enum : int { IDC_PATTERN = 2506, IDC_LIST_BUTTON = 2509, IDC_LIST = 2508, IDC_PROPERTIES = 2535 };
+  // With an empty table the page lists the library's tables, else the table's columns.
+  PelPropsListPage(int nameControl, const CString& name, const CString& library, const CString& table);
+  BOOL OnInitDialog() override;
+  KvlListCtrl* List() const { return m_list; }
+  void ListObjects();
+
+private:
+  void OpenSelected();
+  bool Columns() const { return !m_table.IsEmpty(); }
+  KvlListCtrl* m_list;
+  int m_nameControl;
+  CString m_name;
+  CString m_library;
+  CString m_table;
 };
 
 class PEL_EXPORT PelPropsBaseSheet : public PelDataPropertySheet {
@@ -50,6 +75,7 @@ public:
   PelPropsSheet(UINT captionId, UINT pageTemplate, int nameControl, std::vector<int> controls, QWidget* parent);
   UINT GetBitmapId() const override { return m_imageId; }
   PelPropsGeneralPage m_general;
+  std::unique_ptr<PelPropsListPage> m_objects;  // libraries and tables only
   UINT m_imageId = 0;
 };
 

@@ -510,11 +510,12 @@ struct SheetSeen {
   std::map<int, QString> texts;
 };
 
-// Opens a sheet by open(), reads it and closes it with its button.
-SheetSeen SeeSheet(const std::function<void()>& open) {
+// Opens a sheet by open(), reads it, hands it to inside and closes it with its button.
+SheetSeen SeeSheet(const std::function<void()>& open,
+                   const std::function<void(PelPropsBaseSheet*)>& inside = nullptr) {
   SheetSeen seen;
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&seen] {
+  QObject::connect(&timer, &QTimer::timeout, [&seen, &inside] {
     auto* sheet = dynamic_cast<PelPropsBaseSheet*>(QApplication::activeModalWidget());
     if (sheet == nullptr || !sheet->isVisible() || sheet->property("read").toBool()) return;
     sheet->setProperty("read", true);
@@ -528,6 +529,7 @@ SheetSeen SeeSheet(const std::function<void()>& open) {
     auto* close = sheet->findChild<QPushButton*>("1");
     seen.button = close->text();
     SavePicture(sheet, ("sheet-" + seen.title.section(' ', 0, 0).toLower() + ".png").toUtf8().constData());
+    if (inside) inside(sheet);
     close->click();
   });
   timer.start(20);
@@ -572,7 +574,26 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   KvlListItem* table = selectRow("CUSTOMERS");
   ASSERT_NE(nullptr, table);
   m_explorer->SetDetailViewActive(true);
-  seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+  // Its Columns page lists nothing until List; a double click on a column opens the column's sheet over it.
+  SheetSeen nested;
+  QStringList columns;
+  seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); },
+                  [&](PelPropsBaseSheet* sheet) {
+                    sheet->SetActivePage(1);
+                    auto* page = static_cast<PelPropsSheet*>(sheet)->m_objects.get();
+                    EXPECT_EQ(0, page->List()->GetItemCount());
+                    EXPECT_FALSE(page->findChild<QPushButton*>("2535")->isEnabled());
+                    page->findChild<QPushButton*>("2509")->click();
+                    for (int row = 0; row < page->List()->GetItemCount(); ++row)
+                      columns << QString(page->List()->GetListItem(row)->GetString());
+                    EXPECT_TRUE(page->findChild<QPushButton*>("2535")->isEnabled());
+                    SavePicture(sheet, "sheet-table-columns.png");
+                    nested = SeeSheet([&] { emit page->List()->doubleClicked(page->List()->Model()->index(0, 0)); });
+                  });
+  EXPECT_EQ(1, nested.count);
+  EXPECT_EQ(Text(2010) + " (Kestrova Host Demo)", nested.title);
+  ASSERT_FALSE(columns.isEmpty());
+  EXPECT_EQ(columns[0], nested.texts[2523]);
   EXPECT_EQ(Text(2014) + " (Kestrova Host Demo)", seen.title);
   EXPECT_EQ("CUSTOMERS", seen.texts[2504]);
   EXPECT_EQ("KVDEMO", seen.texts[2526]);
