@@ -390,6 +390,7 @@ static const KvResControlText props2220Controls[] = {
     {3516, "Objects in the list:"},
 };
 static const KvResControlText propsListControls[] = {{2509, "&List"}, {2535, "&Properties..."}};
+static const KvResControlText propsUsersControls[] = {{3529, "Number of users:"}, {2535, "&Properties..."}};
 static const KvResControlText addPromptControls[] = {
     {1503, "&Always show this prompt when an editor opens on an empty list"},
     {1504, "The list is empty. Add entries now?"},
@@ -421,6 +422,7 @@ static const KvResDialog dialogs[] = {
     {2206, "General", props2206Controls, KV_COUNT(props2206Controls)},
     {2220, "General", props2220Controls, KV_COUNT(props2220Controls)},
     {2211, "Tables", propsListControls, KV_COUNT(propsListControls)},
+    {2209, "Users", propsUsersControls, KV_COUNT(propsUsersControls)},
     {2215, "Columns", propsListControls, KV_COUNT(propsListControls)},
     {1238, "Style", styleControls, KV_COUNT(styleControls)},
     {1239, "Performance", performanceControls, KV_COUNT(performanceControls)},

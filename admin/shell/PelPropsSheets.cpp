@@ -15,6 +15,7 @@
 #include <KvlListItemArray.h>
 #include <KvlOwnerList.h>
 #include <KvlProfileList.h>
+#include <KvlProfileManager.h>
 #include <KvlResultData.h>
 #include <KvlSharedImageList.h>
 #include <KvlTableListItem.h>
@@ -189,6 +190,10 @@ void ShowProfile(KvlListItem* item, QWidget* parent, bool group) {
   page.SetText(group ? kUserCount : kGroupName, Field(item, group ? 5 : 4));
   page.SetText(kPrivileges, Field(item, 7));
   page.SetText(kListCount, ListCount(item));
+  if (group) {
+    sheet.m_users = std::make_unique<PelPropsUsersPage>(item->GetString(), Field(item, 5));
+    sheet.AddPage(sheet.m_users.get());
+  }
   Run(sheet, item);
 }
 
@@ -338,6 +343,61 @@ void PelPropsListPage::ListObjects() {
 }
 
 void PelPropsListPage::OpenSelected() {
+  KvlListItemArray selected;
+  if (m_list->GetSelections(selected) > 0) PelShowObjectProperties(selected[0], this);
+}
+
+PelPropsUsersPage::PelPropsUsersPage(const CString& group, const CString& users)
+    : CPropertyPage(2209), m_group(group) {
+  auto* layout = new QVBoxLayout(this);
+  auto* title = KvControl<QLabel>(this, IDC_GROUP);
+  title->setTextFormat(Qt::PlainText);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setText(KvToQString(group));
+  auto* form = new QFormLayout;
+  auto* count = KvControl<QLabel>(this, IDC_USER_COUNT);
+  count->setTextFormat(Qt::PlainText);
+  count->setText(KvToQString(users));
+  layout->addWidget(title);
+  form->addRow(KvControl<QLabel>(this, IDC_USER_COUNT + kLabelOffset), count);
+  layout->addLayout(form);
+  m_list = KvControl<KvlListCtrl>(this, IDC_MEMBERS);
+  layout->addWidget(m_list, 1);
+  auto* properties = KvControl<QPushButton>(this, IDC_PROPERTIES);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(properties);
+  layout->addLayout(buttons);
+  QObject::connect(properties, &QPushButton::clicked, this, [this] { OpenSelected(); });
+  QObject::connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+    if (m_list->selectionModel()->selectedRows().size() == 1) OpenSelected();
+  });
+}
+
+BOOL PelPropsUsersPage::OnInitDialog() {
+  const QString group = findChild<QLabel*>(QString::number(IDC_GROUP))->text();
+  const QString users = findChild<QLabel*>(QString::number(IDC_USER_COUNT))->text();
+  const BOOL result = CPropertyPage::OnInitDialog();
+  findChild<QLabel*>(QString::number(IDC_GROUP))->setText(group);
+  findChild<QLabel*>(QString::number(IDC_USER_COUNT))->setText(users);
+  auto* sheet = dynamic_cast<PelPropsBaseSheet*>(window());
+  if (sheet != nullptr) sheet->BeginBusy();
+  KvlListShowSelectionAlways(*m_list, TRUE);
+  PelListSetManagerColumns(*KvlProfileManager::GetObjectA(), *m_list, TRUE);
+  KvlDatasource datasource = sheet != nullptr ? sheet->m_datasource : KvlDatasource();
+  PelListLoadProfiles(*m_list, datasource, m_group, 2, 0, FALSE);
+  if (m_list->GetItemCount() > 0) KvlListSelectItem(*m_list, 0);
+  auto* properties = findChild<QPushButton*>(QString::number(IDC_PROPERTIES));
+  properties->setEnabled(m_list->GetItemCount() > 0);
+  QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   [this, properties] { properties->setEnabled(m_list->selectionModel()->hasSelection()); });
+  if (sheet != nullptr) sheet->EndBusy();
+  return result;
+}
+
+void PelPropsUsersPage::OpenSelected() {
   KvlListItemArray selected;
   if (m_list->GetSelections(selected) > 0) PelShowObjectProperties(selected[0], this);
 }

@@ -55,6 +55,21 @@ private:
   CString m_table;
 };
 
+// The group's Users page: its members, listed when the page first shows;
+// Properties (or a double click on one member) opens a member's sheet.
+class PEL_EXPORT PelPropsUsersPage : public CPropertyPage {
+public:
+  enum : int { IDC_MEMBERS = 2532, IDC_PROPERTIES = 2535, IDC_GROUP = 2528, IDC_USER_COUNT = 2529 };
+  PelPropsUsersPage(const CString& group, const CString& users);
+  BOOL OnInitDialog() override;
+  KvlListCtrl* List() const { return m_list; }
+
+private:
+  void OpenSelected();
+  KvlListCtrl* m_list;
+  CString m_group;
+};
+
 class PEL_EXPORT PelPropsBaseSheet : public PelDataPropertySheet {
 public:
   PelPropsBaseSheet(UINT captionId, QWidget* parent);
@@ -76,6 +91,7 @@ public:
   UINT GetBitmapId() const override { return m_imageId; }
   PelPropsGeneralPage m_general;
   std::unique_ptr<PelPropsListPage> m_objects;  // libraries and tables only
+  std::unique_ptr<PelPropsUsersPage> m_users;   // groups only
   UINT m_imageId = 0;
 };
 

@@ -622,6 +622,7 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   // Every object with a sheet in the profiles (the groups; users are under them), applications and
   // report servers shows its name.
   QStringList titles;
+  int groups = 0, memberSheets = 0;
   for (const char* folder : {"Profiles", "Applications", "Report Servers"}) {
     Open(Child(source, folder));
     for (int row = 0; row < list->GetItemCount(); ++row) {
@@ -630,7 +631,23 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
       list->selectionModel()->clearSelection();
       KvlListSelectItem(*list, row);
       m_explorer->SetDetailViewActive(true);
-      seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+      // A group's Users page lists its members at once and opens a member's sheet over it.
+      seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); },
+                      [&](PelPropsBaseSheet* sheet) {
+                        auto* users = static_cast<PelPropsSheet*>(sheet)->m_users.get();
+                        if (users == nullptr) return;
+                        sheet->SetActivePage(1);
+                        KvlListCtrl* members = users->List();
+                        ++groups;
+                        if (members->GetItemCount() == 0) return;
+                        SheetSeen member =
+                            SeeSheet([&] { emit members->doubleClicked(members->Model()->index(0, 0)); });
+                        // Members may be users or (in the special groups) groups themselves.
+                        EXPECT_EQ(1, member.count);
+                        const QString name(members->GetListItem(0)->GetString());
+                        EXPECT_TRUE(member.texts[2547] == name || member.texts[2528] == name) << name.toStdString();
+                        ++memberSheets;
+                      });
       EXPECT_EQ(1, seen.count) << item->GetString();
       const auto name = std::find_if(seen.texts.begin(), seen.texts.end(),
                                      [&](const auto& text) { return text.second == QString(item->GetString()); });
@@ -640,6 +657,8 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   }
   EXPECT_EQ(QStringList({Text(2011) + " (Kestrova Host Demo)", Text(2009) + " (Kestrova Host Demo)", Text(2017) + " (Kestrova Host Demo)"}),
             titles);
+  EXPECT_GT(groups, 0);
+  EXPECT_GT(memberSheets, 0);
   // A library node opens nothing on a double click in the tree.
   seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(Child(libraries, "KVDEMO")); });
   EXPECT_EQ(0, seen.count);
