@@ -102,6 +102,13 @@ void Run(PelPropsSheet& sheet, KvlListItem* item) {
   sheet.DoModal();
 }
 
+// The Tables or Columns page after the General page.
+void AddListPage(PelPropsSheet& sheet, int nameControl, const CString& name, const CString& library,
+                 const CString& table) {
+  sheet.m_objects = std::make_unique<PelPropsListPage>(nameControl, name, library, table);
+  sheet.AddPage(sheet.m_objects.get());
+}
+
 void ShowLibrary(KvlListItem* item, QWidget* parent, bool favourite) {
   PelPropsSheet sheet(2012, 2210, 2533, {kLibrarySystem, kDescription, kPrivileges, kListCount}, parent);
   PelPropsGeneralPage& page = sheet.m_general;
@@ -120,14 +127,8 @@ void ShowLibrary(KvlListItem* item, QWidget* parent, bool favourite) {
     page.SetText(kPrivileges, Field(item, 11));
     page.SetText(kListCount, ListCount(item));
   }
+  AddListPage(sheet, 2533, item->GetString(), page.Text(kLibrarySystem), CString());
   Run(sheet, item);
-}
-
-// The Tables or Columns page after the General page.
-void AddListPage(PelPropsSheet& sheet, int nameControl, const CString& name, const CString& library,
-                 const CString& table) {
-  sheet.m_objects = std::make_unique<PelPropsListPage>(nameControl, name, library, table);
-  sheet.AddPage(sheet.m_objects.get());
 }
 
 void ShowTable(KvlListItem* item, QWidget* parent, bool favourite) {

@@ -559,7 +559,17 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   ASSERT_NE(nullptr, library);
   m_explorer->SetDetailViewActive(true);
   EXPECT_TRUE(PelHasObjectProperties(library));
-  SheetSeen seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+  // Its Tables page lists every table of the library for an empty pattern.
+  QStringList tables;
+  SheetSeen seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); },
+                            [&](PelPropsBaseSheet* sheet) {
+                              sheet->SetActivePage(1);
+                              auto* page = static_cast<PelPropsSheet*>(sheet)->m_objects.get();
+                              page->findChild<QPushButton*>("2509")->click();
+                              for (int row = 0; row < page->List()->GetItemCount(); ++row)
+                                tables << QString(page->List()->GetListItem(row)->GetString());
+                            });
+  EXPECT_TRUE(tables.contains("CUSTOMERS") && tables.contains("ORDERS")) << tables.join(", ").toStdString();
   EXPECT_EQ(1, seen.count);
   EXPECT_EQ(Text(2012) + " (Kestrova Host Demo)", seen.title);
   EXPECT_EQ(Text(15050), seen.button);
