@@ -4,7 +4,6 @@
 #include <KvlDataListItem.h>
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPalette>
 
 PelDataListCtrl::PelDataListCtrl(QWidget* parent) : KvlListCtrl(parent) {

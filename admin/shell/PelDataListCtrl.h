@@ -7,8 +7,6 @@
 #include <KvlDisplayColumns.h>
 #include <KvlListCtrl.h>
 
-#include <QPointer>
-
 class PEL_EXPORT PelDataListCtrl : public KvlListCtrl {
 public:
   // The comparison of a heading click; the parameter is the column's field index.
