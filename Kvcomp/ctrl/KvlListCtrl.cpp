@@ -40,10 +40,10 @@ KvlListCtrl::KvlListCtrl(QWidget* parent) : KvlItemView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   Model()->SetExpandOnDemand(false);
   header()->setSectionsClickable(true);
-  connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { NotifyColumnClick(column); });
+  connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
 }
 
-void KvlListCtrl::NotifyColumnClick(int column) {
+void KvlListCtrl::OnColumnClick(int column) {
   NMLISTVIEW notice{{this, KvControlId(this), LVN_COLUMNCLICK}, -1, column};
   KvNotifyOwner(this, notice.hdr);
 }

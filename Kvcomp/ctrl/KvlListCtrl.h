@@ -59,13 +59,15 @@ public:
   QListView* IconView() const { return m_iconView; }
 
 protected:
+  // A heading was clicked: tells the owner (LVN_COLUMNCLICK); a control that
+  // sorts itself handles the click here instead.
+  virtual void OnColumnClick(int column);
   QModelIndex IndexAtGlobal(const QPoint& globalPoint) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
   QListView* MakeIconView();
-  void NotifyColumnClick(int column);
 
   DWORD m_viewType = LVS_REPORT;
   QListView* m_iconView = nullptr;

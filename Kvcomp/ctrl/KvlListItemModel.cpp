@@ -247,6 +247,7 @@ QVariant KvlListItemModel::data(const QModelIndex& index, int role) const {
   if (item == nullptr) return QVariant();
   switch (role) {
     case Qt::DisplayRole: {
+      if (m_textSource) return m_textSource(item, index.column());
       if (index.column() == 0) return KvToQString(item->GetString());
       if (index.column() >= static_cast<int>(m_columnIndexes.size())) return QVariant();
       CString text;

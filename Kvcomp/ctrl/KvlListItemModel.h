@@ -38,6 +38,10 @@ public:
   // Whether a branch whose item hands out no shared children is asked again
   // for new ones (on at construction); without it the branch stays unloaded.
   void SetReferenceFallback(bool on) { m_referenceFallback = on; }
+  // Where the rows' texts come from when set (an owner that marks or cuts
+  // texts); without it column 0 is GetString() and column k its field.
+  using TextSource = std::function<QString(KvlListItem*, int column)>;
+  void SetTextSource(TextSource source) { m_textSource = std::move(source); }
   // Called around the loading of a branch's children.
   void SetLoadHooks(std::function<void()> before, std::function<void()> after);
   // Called with the branch just before its children are asked for (a
@@ -100,6 +104,7 @@ private:
   bool m_referenceFallback = true;
   QWidget* m_control = nullptr;
   std::function<bool(const KvlListItem*)> m_include;
+  TextSource m_textSource;
   std::function<void()> m_beforeLoad;
   std::function<bool(const QModelIndex&)> m_beforeFetch;
   std::function<void()> m_afterLoad;

@@ -72,8 +72,17 @@ static const KvResString strings[] = {
     {15047, "Yes"},
     {15048, "Yes, with grant"},
     {15049, "No"},
-    {15050, "The changes were not saved."},
-    {15051, "This data source does not use the Kestrova ODBC driver, so the administrator cannot send changes to it. "
+    {15050, "Close"},
+    {2009, "Application Properties"},
+    {2010, "Column Properties"},
+    {2011, "Group Profile Properties"},
+    {2012, "Library Properties"},
+    {2014, "Table Properties"},
+    {2015, "User Profile Properties"},
+    {2016, "(not in a catalog list)"},
+    {2017, "Report Server Properties"},
+    {15060, "The changes were not saved."},
+    {15061, "This data source does not use the Kestrova ODBC driver, so the administrator cannot send changes to it. "
             "The changes are still pending."},
     {61705, "The command failed."},
 };
@@ -334,6 +343,58 @@ static const KvResControlText chooserControls[] = {
     {158, "Server set&up wizard"}, {160, "&Data administrator wizard"}, {159, "&Keep this window open"},
 };
 static const KvResControlText favoriteChooserControls[] = {{3505, "&Library"}, {3506, "&Table"}};
+static const KvResControlText props2210Controls[] = {
+    {3526, "Library system name:"},
+    {3534, "Description:"},
+    {3505, "Your privileges:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText props2214Controls[] = {
+    {3526, "Library system name:"},
+    {3527, "Table system name:"},
+    {3534, "Description:"},
+    {3505, "Your privileges:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText props2207Controls[] = {
+    {3526, "Library system name:"},
+    {3527, "Table system name:"},
+    {3524, "Column system name:"},
+    {3514, "Data type:"},
+    {3534, "Description:"},
+    {3505, "Your privileges:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText props2208Controls[] = {
+    {3529, "Number of users:"},
+    {3530, "Profile type:"},
+    {3534, "Description:"},
+    {3505, "Your privileges:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText props2216Controls[] = {
+    {3530, "Profile type:"},
+    {3548, "Group:"},
+    {3534, "Description:"},
+    {3505, "Your privileges:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText props2206Controls[] = {
+    {3505, "Your privileges:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText props2220Controls[] = {
+    {3519, "Server type:"},
+    {3520, "Host domain name:"},
+    {3521, "Port:"},
+    {3516, "Objects in the list:"},
+};
+static const KvResControlText propsListControls[] = {{2509, "&List"}, {2535, "&Properties..."}};
+static const KvResControlText propsUsersControls[] = {{3529, "Number of users:"}, {2535, "&Properties..."}};
+static const KvResControlText addPromptControls[] = {
+    {1503, "&Always show this prompt when an editor opens on an empty list"},
+    {1504, "The list is empty. Add entries now?"},
+};
 static const KvResControlText messageListControls[] = {{1503, "&Messages:"}, {1504, "Message &details:"}};
 static const KvResControlText styleControls[] = {
     {1515, "&Small buttons"}, {1516, "&Medium buttons"}, {1517, "&Large buttons"},
@@ -352,6 +413,17 @@ static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
     {1231, "Messages", messageListControls, KV_COUNT(messageListControls)},
+    {1233, "Add", addPromptControls, KV_COUNT(addPromptControls)},
+    {2210, "General", props2210Controls, KV_COUNT(props2210Controls)},
+    {2214, "General", props2214Controls, KV_COUNT(props2214Controls)},
+    {2207, "General", props2207Controls, KV_COUNT(props2207Controls)},
+    {2208, "General", props2208Controls, KV_COUNT(props2208Controls)},
+    {2216, "General", props2216Controls, KV_COUNT(props2216Controls)},
+    {2206, "General", props2206Controls, KV_COUNT(props2206Controls)},
+    {2220, "General", props2220Controls, KV_COUNT(props2220Controls)},
+    {2211, "Tables", propsListControls, KV_COUNT(propsListControls)},
+    {2209, "Users", propsUsersControls, KV_COUNT(propsUsersControls)},
+    {2215, "Columns", propsListControls, KV_COUNT(propsListControls)},
     {1238, "Style", styleControls, KV_COUNT(styleControls)},
     {1239, "Performance", performanceControls, KV_COUNT(performanceControls)},
     {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},

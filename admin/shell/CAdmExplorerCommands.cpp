@@ -8,6 +8,7 @@
 #include "PelFavoriteChooserDlg.h"
 #include "PelMainFrame.h"
 #include "PelProfile.h"
+#include "PelPropsSheets.h"
 #include "PelTexts.h"
 
 #include <KvResourceModule.h>
@@ -166,6 +167,11 @@ int CAdmExplorerFrame::OnUpdateObjectCommand(UINT id) {
       return entries.memberAliases != nullptr && source != nullptr &&
              IsSelectionValid(TRUE, nullptr, kPhysicalTableKinds, TRUE) && MemberAliasesAllowed(source);
     case 18005: return one(RUNTIME_CLASS(KvlFolianServerListItem));
+    case 15849: {
+      KvlListItemArray items;
+      GetSelectedItems(items);
+      return items.GetSize() == 1 && PelHasObjectProperties(items[0]);
+    }
     default: return -1;
   }
 }
@@ -229,6 +235,7 @@ BOOL CAdmExplorerFrame::OnObjectCommand(UINT id) {
       main->OpenResourceEditor(source, items[0]);
       EndBusy();
       return TRUE;
+    case 15849: PelShowObjectProperties(items[0], this); return TRUE;
     case 15850: AddFavorites(items); return TRUE;
     case 15859: RemoveFavorites(); return TRUE;
     case 15851: ChooseUserLibraries(items[0]); return TRUE;

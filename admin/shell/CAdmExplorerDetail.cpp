@@ -5,6 +5,7 @@
 
 #include "PelListUtils.h"
 #include "PelMainFrame.h"
+#include "PelPropsSheets.h"
 #include "PelTexts.h"
 #include "PelWinApp.h"
 
@@ -321,6 +322,8 @@ void CAdmExplorerDetailView::ActivateRow(int row, bool enter) {
     }
   } else if (item == &m_notExpanded) {
     LoadSelectedNode();
+  } else if (!enter) {
+    PelShowObjectProperties(item, m_frame);
   }
 }
 

@@ -3,16 +3,21 @@
 #include "CAdmExplorerFrame.h"
 
 #include "PelMainFrame.h"
+#include "PelPropsSheets.h"
 #include "PelWinApp.h"
 
 #include <KvWindowMessage.h>
 #include <KvWnd.h>
+#include <KvlApplicationList.h>
+#include <KvlColumnListItem.h>
 #include <KvlDataClassListItem.h>
 #include <KvlDataListItem.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlDisplayColumns.h>
+#include <KvlFolianServerList.h>
 #include <KvlInfoManager.h>
+#include <KvlProfileList.h>
 #include <KvlWinApp.h>
 
 #include <QApplication>
@@ -38,7 +43,26 @@ struct WaitCursor {
 
 }  // namespace
 
-CAdmExplorerTreeView::CAdmExplorerTreeView(CAdmExplorerFrame* frame) : m_frame(frame) {}
+// Leaves that have a sheet open it on a double click; the control still
+// expands or collapses the node as usual.
+static bool OpensSheetOnDoubleClick(KvlListItem* item) {
+  if (item == nullptr) return false;
+  if (item->IsKindOf(RUNTIME_CLASS(KvlApplicationListItem))) {
+    CString name;
+    item->GetField(0L, name);
+    name.TrimRight();
+    return name.CompareNoCase("ORVEL_ADMIN") != 0;
+  }
+  return item->IsKindOf(RUNTIME_CLASS(KvlColumnListItem)) || item->IsKindOf(RUNTIME_CLASS(KvlUserProfileListItem)) ||
+         item->IsKindOf(RUNTIME_CLASS(KvlFolianServerListItem));
+}
+
+CAdmExplorerTreeView::CAdmExplorerTreeView(CAdmExplorerFrame* frame) : m_frame(frame) {
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    KvlListItem* item = GetListItem(index);
+    if (OpensSheetOnDoubleClick(item)) PelShowObjectProperties(item, m_frame);
+  });
+}
 
 QModelIndex CAdmExplorerTreeView::RootIndex() const { return Model()->index(0, 0); }
 

@@ -10,8 +10,8 @@
 namespace {
 
 // What a save says when the source's driver is not the suite's.
-constexpr unsigned kNoSendText = 15050;
-constexpr unsigned kNoSendDetail = 15051;
+constexpr unsigned kNoSendText = 15060;
+constexpr unsigned kNoSendDetail = 15061;
 
 }  // namespace
 

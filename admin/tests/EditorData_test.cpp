@@ -1,7 +1,8 @@
 // The editor data contract over SQLite sources: items by key with their rows
 // in sort order, the state tests, undo and delete of added rows, a save on
-// the demo source, a save that cannot be sent on another driver's source, and
-// the rows' images from the catalog's profiles.
+// the demo source, a save that cannot be sent on another driver's source, the
+// change marker of the editors' data list, and the rows' images from the
+// catalog's profiles.
 #include "ConsoleTestApp.h"
 
 #include <KvlConnection.h>
@@ -12,6 +13,7 @@
 #include <KvlSubFileResults.h>
 #include <KvlListCtrl.h>
 #include <KvlProfileManager.h>
+#include <PelDataListCtrl.h>
 #include <PelFilters.h>
 #include <PelListImages.h>
 #include <PelMessageListDlg.h>
@@ -170,6 +172,24 @@ TEST_F(EditorData, AnEditedRowMarksItsItemAndUndoDropsTheChange) {
   EXPECT_EQ((QStringList{"alice", "Bob", "ZED"}), Profiles("LIB1"));
 }
 
+TEST_F(EditorData, TheDataListMarksTheRowsOfChangedItems) {
+  Open("Kestrova Demo Test", "demo.db");
+  PelDataListCtrl list;
+  list.Create(nullptr);
+  for (KvlListItem* item : m_data->GetItems()) KvlListInsertItem(list, item, -1, FALSE);
+  const auto shown = [&list] {
+    QStringList texts;
+    for (int row = 0; row < list.GetItemCount(); ++row) texts << list.Model()->index(row, 0).data().toString();
+    return texts;
+  };
+  EXPECT_EQ((QStringList{"LIB1", "LIB2"}), shown());
+  EditFirstRow("LIB1", "X");
+  EXPECT_EQ((QStringList{"LIB1 * ", "LIB2"}), shown());
+  m_data->UndoItemChanges("LIB1");
+  EXPECT_EQ((QStringList{"LIB1", "LIB2"}), shown());
+  list.Model()->Clear();
+}
+
 TEST_F(EditorData, AddedRowsAreUndoneAndAnItemOfAddedRowsOnlyGoesWhole) {
   Open("Kestrova Demo Test", "demo.db");
   AddRow("LIB1", "carol");
@@ -214,7 +234,7 @@ TEST_F(EditorData, AnotherDriversSourceFailsTheSaveWithAMessageAndKeepsTheChange
   EditFirstRow("LIB1", "X");
   EXPECT_FALSE(m_data->SaveChanges());
   ASSERT_EQ(1, m_data->GetErrorMessages()->GetSize());
-  EXPECT_EQ(("E - " + Text(15050) + "\n" + Text(15051)).toStdString(),
+  EXPECT_EQ(("E - " + Text(15060) + "\n" + Text(15061)).toStdString(),
             static_cast<const char*>(m_data->GetErrorMessages()->GetAt(0)));
   EXPECT_TRUE(m_data->IsItemModified("LIB1"));
 }

@@ -18,6 +18,7 @@
 #include <KvlSubFileResults.h>
 #include <PelConnect.h>
 #include <PelPrefsSheet.h>
+#include <PelPropsSheets.h>
 #include <PelTexts.h>
 #include <KvResourceModule.h>
 #include <KvlListCtrl.h>
@@ -38,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -495,6 +498,180 @@ TEST_F(HostExplorer, AnAliasUpdateRedrawsTheRowsAndAReReadReopensBothNodesItHang
   EXPECT_TRUE(tree->isExpanded(Child(Source(), "All Libraries")));
   EXPECT_TRUE(DetailTexts().contains("KVDEMO"));
   EXPECT_EQ("All Libraries", tree->SelectedIndex().data().toString());
+  EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
+}
+
+// What a property sheet showed: its title, its one button, and its texts by control id.
+struct SheetSeen {
+  int count = 0;
+  QString title;
+  QString button;
+  bool cancelShown = true;
+  std::map<int, QString> texts;
+};
+
+// Opens a sheet by open(), reads it, hands it to inside and closes it with its button.
+SheetSeen SeeSheet(const std::function<void()>& open,
+                   const std::function<void(PelPropsBaseSheet*)>& inside = nullptr) {
+  SheetSeen seen;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&seen, &inside] {
+    auto* sheet = dynamic_cast<PelPropsBaseSheet*>(QApplication::activeModalWidget());
+    if (sheet == nullptr || !sheet->isVisible() || sheet->property("read").toBool()) return;
+    sheet->setProperty("read", true);
+    ++seen.count;
+    seen.title = sheet->windowTitle();
+    seen.cancelShown = sheet->findChild<QPushButton*>("2")->isVisible();
+    for (auto* label : sheet->findChildren<QLabel*>()) {
+      const int id = label->objectName().toInt();
+      if ((id >= 2500 && id < 2600) || id == 3500) seen.texts[id] = label->text();
+    }
+    auto* close = sheet->findChild<QPushButton*>("1");
+    seen.button = close->text();
+    SavePicture(sheet, ("sheet-" + seen.title.section(' ', 0, 0).toLower() + ".png").toUtf8().constData());
+    if (inside) inside(sheet);
+    close->click();
+  });
+  timer.start(20);
+  open();
+  return seen;
+}
+
+TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand) {
+  Start("DEMO", "DEMO1");
+  Children(Source());  // signs on
+  m_signOn.reset();    // it would close the sheets before they are read
+  const QModelIndex source = Source();
+  const QModelIndex libraries = Child(source, "All Libraries");
+  Open(libraries);
+  auto* list = m_explorer->DetailList();
+  const auto selectRow = [&](const char* name) {
+    list->selectionModel()->clearSelection();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      if (QString(list->GetListItem(row)->GetString()) == name) {
+        KvlListSelectItem(*list, row);
+        list->selectionModel()->setCurrentIndex(list->Model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        return list->GetListItem(row);
+      }
+    return static_cast<KvlListItem*>(nullptr);
+  };
+  KvlListItem* library = selectRow("KVDEMO");
+  ASSERT_NE(nullptr, library);
+  m_explorer->SetDetailViewActive(true);
+  EXPECT_TRUE(PelHasObjectProperties(library));
+  // Its Tables page lists every table of the library for an empty pattern.
+  QStringList tables;
+  SheetSeen seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); },
+                            [&](PelPropsBaseSheet* sheet) {
+                              sheet->SetActivePage(1);
+                              auto* page = static_cast<PelPropsSheet*>(sheet)->m_objects.get();
+                              page->findChild<QPushButton*>("2509")->click();
+                              for (int row = 0; row < page->List()->GetItemCount(); ++row)
+                                tables << QString(page->List()->GetListItem(row)->GetString());
+                            });
+  EXPECT_TRUE(tables.contains("CUSTOMERS") && tables.contains("ORDERS")) << tables.join(", ").toStdString();
+  EXPECT_EQ(1, seen.count);
+  EXPECT_EQ(Text(2012) + " (Kestrova Host Demo)", seen.title);
+  EXPECT_EQ(Text(15050), seen.button);
+  EXPECT_FALSE(seen.cancelShown);
+  EXPECT_EQ("KVDEMO", seen.texts[2533]);
+  EXPECT_EQ("KVDEMO", seen.texts[2526]);
+  EXPECT_EQ("MANAGE", seen.texts[2505]);
+  EXPECT_EQ(QString::number(list->GetItemCount() - 1), seen.texts[2516]);  // less the row leading up
+
+  // A table: a double click would open it, Properties shows its sheet.
+  Open(Child(libraries, "KVDEMO"));
+  KvlListItem* table = selectRow("CUSTOMERS");
+  ASSERT_NE(nullptr, table);
+  m_explorer->SetDetailViewActive(true);
+  // Its Columns page lists nothing until List; a double click on a column opens the column's sheet over it.
+  SheetSeen nested;
+  QStringList columns;
+  seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); },
+                  [&](PelPropsBaseSheet* sheet) {
+                    sheet->SetActivePage(1);
+                    auto* page = static_cast<PelPropsSheet*>(sheet)->m_objects.get();
+                    EXPECT_EQ(0, page->List()->GetItemCount());
+                    EXPECT_FALSE(page->findChild<QPushButton*>("2535")->isEnabled());
+                    page->findChild<QPushButton*>("2509")->click();
+                    for (int row = 0; row < page->List()->GetItemCount(); ++row)
+                      columns << QString(page->List()->GetListItem(row)->GetString());
+                    EXPECT_TRUE(page->findChild<QPushButton*>("2535")->isEnabled());
+                    SavePicture(sheet, "sheet-table-columns.png");
+                    nested = SeeSheet([&] { emit page->List()->doubleClicked(page->List()->Model()->index(0, 0)); });
+                  });
+  EXPECT_EQ(1, nested.count);
+  EXPECT_EQ(Text(2010) + " (Kestrova Host Demo)", nested.title);
+  ASSERT_FALSE(columns.isEmpty());
+  EXPECT_EQ(columns[0], nested.texts[2523]);
+  EXPECT_EQ(Text(2014) + " (Kestrova Host Demo)", seen.title);
+  EXPECT_EQ("CUSTOMERS", seen.texts[2504]);
+  EXPECT_EQ("KVDEMO", seen.texts[2526]);
+  EXPECT_EQ("CUSTOMERS", seen.texts[2527]);
+
+  // A column, a leaf, by double click in the list and in the tree.
+  const QModelIndex customers = Open(Child(Child(libraries, "KVDEMO"), "CUSTOMERS"));
+  ASSERT_GT(list->GetItemCount(), 1);
+  const QModelIndex firstColumn = list->Model()->index(1, 0);
+  const QString columnName = QString(list->GetListItem(1)->GetString());
+  seen = SeeSheet([&] {
+    list->selectionModel()->clearSelection();
+    KvlListSelectItem(*list, 1);
+    emit list->doubleClicked(firstColumn);
+  });
+  EXPECT_EQ(1, seen.count);
+  EXPECT_EQ(Text(2010) + " (Kestrova Host Demo)", seen.title);
+  EXPECT_EQ(columnName, seen.texts[2523]);
+  EXPECT_EQ("CUSTOMERS", seen.texts[2527]);
+  EXPECT_FALSE(seen.texts[2514].isEmpty());
+  const QModelIndex columnNode = Child(customers, columnName);
+  ASSERT_TRUE(columnNode.isValid());
+  seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(columnNode); });
+  EXPECT_EQ(1, seen.count);
+  EXPECT_EQ(columnName, seen.texts[2523]);
+  // Every object with a sheet in the profiles (the groups; users are under them), applications and
+  // report servers shows its name.
+  QStringList titles;
+  int groups = 0, memberSheets = 0;
+  for (const char* folder : {"Profiles", "Applications", "Report Servers"}) {
+    Open(Child(source, folder));
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      KvlListItem* item = list->GetListItem(row);
+      if (!PelHasObjectProperties(item)) continue;
+      list->selectionModel()->clearSelection();
+      KvlListSelectItem(*list, row);
+      m_explorer->SetDetailViewActive(true);
+      // A group's Users page lists its members at once and opens a member's sheet over it.
+      seen = SeeSheet([&] { m_explorer->OnObjectCommand(15849); },
+                      [&](PelPropsBaseSheet* sheet) {
+                        auto* users = static_cast<PelPropsSheet*>(sheet)->m_users.get();
+                        if (users == nullptr) return;
+                        sheet->SetActivePage(1);
+                        KvlListCtrl* members = users->List();
+                        ++groups;
+                        if (members->GetItemCount() == 0) return;
+                        SheetSeen member =
+                            SeeSheet([&] { emit members->doubleClicked(members->Model()->index(0, 0)); });
+                        // Members may be users or (in the special groups) groups themselves.
+                        EXPECT_EQ(1, member.count);
+                        const QString name(members->GetListItem(0)->GetString());
+                        EXPECT_TRUE(member.texts[2547] == name || member.texts[2528] == name) << name.toStdString();
+                        ++memberSheets;
+                      });
+      EXPECT_EQ(1, seen.count) << item->GetString();
+      const auto name = std::find_if(seen.texts.begin(), seen.texts.end(),
+                                     [&](const auto& text) { return text.second == QString(item->GetString()); });
+      EXPECT_NE(seen.texts.end(), name) << item->GetString();
+      if (!titles.contains(seen.title)) titles << seen.title;
+    }
+  }
+  EXPECT_EQ(QStringList({Text(2011) + " (Kestrova Host Demo)", Text(2009) + " (Kestrova Host Demo)", Text(2017) + " (Kestrova Host Demo)"}),
+            titles);
+  EXPECT_GT(groups, 0);
+  EXPECT_GT(memberSheets, 0);
+  // A library node opens nothing on a double click in the tree.
+  seen = SeeSheet([&] { emit m_explorer->TreeView()->doubleClicked(Child(libraries, "KVDEMO")); });
+  EXPECT_EQ(0, seen.count);
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
 
