@@ -4,18 +4,13 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 
 namespace kvhost {
 
 namespace {
-
-std::string columnText(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
 
 // The user's rows for one application, or every application ("*ALL").
 std::vector<Row> readApplicationRows(const std::string& folder, const std::string& user,

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "dialect_tokens.h"
 #include "kvo_texts.h"
+#include "sqlite_values.h"
 
 #include <algorithm>
 #include <functional>
@@ -89,16 +90,6 @@ std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern)
     return found;
 }
 
-namespace {
-
-std::string textAt(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-} // namespace
-
 void eachQueryRow(Job& job, const std::string& sql, const std::function<void(sqlite3_stmt*)>& each)
 {
     sqlite3* db = job.databaseFor(sql);
@@ -154,7 +145,7 @@ std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
                       "\".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                       "ORDER BY upper(name)";
     eachQueryRow(job, sql, [&](sqlite3_stmt* stmt) {
-        tables.push_back({library, hostTableName(textAt(stmt, 0), textAt(stmt, 2)), textAt(stmt, 1)});
+        tables.push_back({library, hostTableName(columnText(stmt, 0), columnText(stmt, 2)), columnText(stmt, 1)});
     });
     return tables;
 }
@@ -181,12 +172,12 @@ std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const
     std::vector<CatalogColumn> columns;
     eachPragmaRow(job, "table_info", library, table, [&](sqlite3_stmt* stmt) {
         CatalogColumn c;
-        c.name = upper(textAt(stmt, 1));
-        c.column = declaredColumn(c.name, upper(textAt(stmt, 2)));
+        c.name = upper(columnText(stmt, 1));
+        c.column = declaredColumn(c.name, upper(columnText(stmt, 2)));
         c.notNull = sqlite3_column_int(stmt, 3) != 0;
         c.keySequence = sqlite3_column_int(stmt, 5);
         if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
-            c.defaultText = textAt(stmt, 4);
+            c.defaultText = columnText(stmt, 4);
         columns.push_back(std::move(c));
     });
     return columns;

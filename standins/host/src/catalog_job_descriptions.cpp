@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "query_objects.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 #include <sstream>
@@ -16,12 +17,6 @@ namespace {
 struct JobDescription {
     std::string library, name, user, queue, text, authority;
 };
-
-std::string columnText(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
 
 std::vector<JobDescription> readJobDescriptions(const std::string& folder)
 {

@@ -1,6 +1,7 @@
 #include "catalog_settings.h"
 
 #include "codepage.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -14,12 +15,6 @@ constexpr const char* kSettingsQuery =
     "coalesce(row_condition, ''), coalesce(may_update, 'Y'), coalesce(visible, 'Y'), coalesce(may_join, 'Y'), "
     "coalesce(may_distinct, 'Y'), upper(user_name) = '*PUBLIC' "
     "FROM object_settings WHERE upper(user_name) IN (upper(?1), '*PUBLIC') ORDER BY upper(user_name) = '*PUBLIC'";
-
-std::string columnText(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
 
 bool yes(const std::string& flag)
 {

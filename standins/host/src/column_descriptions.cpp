@@ -1,6 +1,7 @@
 #include "column_descriptions.h"
 
 #include "codepage.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 
@@ -13,12 +14,6 @@ constexpr const char* kDescriptionsQuery =
     "edit_word, lower_limit, upper_limit, upper(justify), display_decimals, edit_routine, list_available, "
     "join_literal FROM column_descriptions";
 
-Value textOrNull(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? Value{std::string(reinterpret_cast<const char*>(text))} : Value{};
-}
-
 Value numberOrNull(sqlite3_stmt* stmt, int i)
 {
     return sqlite3_column_type(stmt, i) == SQLITE_NULL ? Value{} : Value{int64_t{sqlite3_column_int(stmt, i)}};
@@ -27,18 +22,18 @@ Value numberOrNull(sqlite3_stmt* stmt, int i)
 ColumnDescription descriptionOf(sqlite3_stmt* stmt)
 {
     ColumnDescription d;
-    d.heading1 = textOrNull(stmt, 3);
-    d.heading2 = textOrNull(stmt, 4);
-    d.heading3 = textOrNull(stmt, 5);
-    d.editCode = textOrNull(stmt, 6);
-    d.editWord = textOrNull(stmt, 7);
-    d.lowerLimit = textOrNull(stmt, 8);
-    d.upperLimit = textOrNull(stmt, 9);
-    d.justify = textOrNull(stmt, 10);
+    d.heading1 = columnTextOrNull(stmt, 3);
+    d.heading2 = columnTextOrNull(stmt, 4);
+    d.heading3 = columnTextOrNull(stmt, 5);
+    d.editCode = columnTextOrNull(stmt, 6);
+    d.editWord = columnTextOrNull(stmt, 7);
+    d.lowerLimit = columnTextOrNull(stmt, 8);
+    d.upperLimit = columnTextOrNull(stmt, 9);
+    d.justify = columnTextOrNull(stmt, 10);
     d.displayDecimals = numberOrNull(stmt, 11);
-    d.editRoutine = textOrNull(stmt, 12);
+    d.editRoutine = columnTextOrNull(stmt, 12);
     d.listAvailable = numberOrNull(stmt, 13);
-    d.joinLiteral = textOrNull(stmt, 14);
+    d.joinLiteral = columnTextOrNull(stmt, 14);
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 
@@ -12,12 +13,6 @@ namespace {
 constexpr const char* kValuesQuery =
     "SELECT value, remarks1, remarks2 FROM column_values WHERE upper(library) = ?1 AND upper(table_name) = ?2 "
     "AND upper(column_name) = ?3 ORDER BY rowid";
-
-Value textOrNull(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? Value{std::string(reinterpret_cast<const char*>(text))} : Value{};
-}
 
 // The value, remarks1 and remarks2 of each row kept for the column; none
 // when the file or its table is missing.
@@ -34,7 +29,7 @@ std::vector<Row> keptValues(const std::string& folder, const CatalogTable& table
             sqlite3_bind_text(stmt, 2, upper(table.name).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 3, upper(column).c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows.push_back({textOrNull(stmt, 0), textOrNull(stmt, 1), textOrNull(stmt, 2)});
+                rows.push_back({columnTextOrNull(stmt, 0), columnTextOrNull(stmt, 1), columnTextOrNull(stmt, 2)});
         }
         sqlite3_finalize(stmt);
     }

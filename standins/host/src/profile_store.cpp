@@ -3,6 +3,7 @@
 #include "profile_store.h"
 
 #include "job.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 
@@ -11,12 +12,6 @@
 namespace kvhost {
 
 namespace {
-
-std::string columnText(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
 
 // Runs the query on the file, read-only, calling `row` for each row.
 template <class Row>

@@ -5,6 +5,7 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "sqlite_values.h"
 
 #include <cstdio>
 #include <sqlite3.h>
@@ -18,12 +19,6 @@ struct QueryObject {
     std::string library, name, type, subtype, text, sql, messages, changed, authority;
 };
 
-std::string textAt(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
 std::vector<QueryObject> readQueryObjects(const std::string& folder)
 {
     std::vector<QueryObject> found;
@@ -36,9 +31,9 @@ std::vector<QueryObject> readQueryObjects(const std::string& folder)
                           "FROM query_objects ORDER BY upper(library), upper(name), upper(type)";
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
             while (sqlite3_step(stmt) == SQLITE_ROW)
-                found.push_back({upper(textAt(stmt, 0)), upper(textAt(stmt, 1)), upper(textAt(stmt, 2)),
-                                 textAt(stmt, 3), textAt(stmt, 4), textAt(stmt, 5), textAt(stmt, 6),
-                                 textAt(stmt, 7), textAt(stmt, 8)});
+                found.push_back({upper(columnText(stmt, 0)), upper(columnText(stmt, 1)), upper(columnText(stmt, 2)),
+                                 columnText(stmt, 3), columnText(stmt, 4), columnText(stmt, 5), columnText(stmt, 6),
+                                 columnText(stmt, 7), columnText(stmt, 8)});
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);

@@ -32,4 +32,16 @@ void resultDecimalText(sqlite3_context* ctx, const std::string& s)
         sqlite3_result_double(ctx, std::strtod(s.c_str(), nullptr));
 }
 
+std::string columnText(sqlite3_stmt* stmt, int column)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+Value columnTextOrNull(sqlite3_stmt* stmt, int column)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? Value{std::string(reinterpret_cast<const char*>(text))} : Value{};
+}
+
 } // namespace kvhost

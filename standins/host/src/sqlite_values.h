@@ -2,9 +2,12 @@
 // results.
 #pragma once
 
+#include "values.h"
+
 #include <string>
 
 struct sqlite3_context;
+struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace kvhost {
@@ -15,5 +18,9 @@ void resultText(sqlite3_context* ctx, const std::string& s);
 // A decimal number given as text ("-12.50"): a whole number that fits is
 // an integer, any other a real number.
 void resultDecimalText(sqlite3_context* ctx, const std::string& s);
+
+// A result column as text, "" for null; or as a text value, null for null.
+std::string columnText(sqlite3_stmt* stmt, int column);
+Value columnTextOrNull(sqlite3_stmt* stmt, int column);
 
 } // namespace kvhost

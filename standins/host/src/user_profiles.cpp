@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "library_store.h"
 #include "password_hash.h"
+#include "sqlite_values.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -72,12 +73,6 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
-
-std::string column(sqlite3_stmt* stmt, int i)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
 
 bool hasColumn(sqlite3* db, const char* name)
 {
@@ -196,11 +191,11 @@ bool UserProfiles::find(const std::string& user, UserProfile& profile, std::stri
     bool found = sqlite3_step(stmt) == SQLITE_ROW;
     if (found) {
         profile.user = user;
-        hash = column(stmt, 0);
+        hash = columnText(stmt, 0);
         profile.passwordExpired = sqlite3_column_int(stmt, 1) != 0;
-        profile.specialAuthorities = column(stmt, 2);
-        profile.currentLibrary = column(stmt, 3);
-        profile.libraryList = column(stmt, 4);
+        profile.specialAuthorities = columnText(stmt, 2);
+        profile.currentLibrary = columnText(stmt, 3);
+        profile.libraryList = columnText(stmt, 4);
         profile.disabled = sqlite3_column_int(stmt, 5) != 0;
     }
     sqlite3_finalize(stmt);
