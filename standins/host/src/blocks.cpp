@@ -9,6 +9,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace kvhost {
@@ -159,10 +160,43 @@ ReadResult RequestReader::fill(size_t n, std::optional<Clock::time_point> deadli
     return ReadResult::Ok;
 }
 
+ReadResult RequestReader::awaitRequest(int firstByteMs)
+{
+    if (firstByteMs == 0)
+        return waitFor(fd_, POLLIN, deadlineIn(0)) ? ReadResult::Ok : ReadResult::TimedOut;
+    // One blocking read both waits for the request and takes it; the
+    // socket's receive timeout is the wait's limit (0: none).
+    if (firstByteMs != waitMs_) {
+        timeval limit{};
+        if (firstByteMs > 0) {
+            limit.tv_sec = firstByteMs / 1000;
+            limit.tv_usec = (firstByteMs % 1000) * 1000;
+        }
+        if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+            return waitFor(fd_, POLLIN, deadlineIn(firstByteMs)) ? ReadResult::Ok : ReadResult::TimedOut;
+        waitMs_ = firstByteMs;
+    }
+    while (true) {
+        ssize_t r = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
+        if (r > 0) {
+            begin_ = 0;
+            end_ = static_cast<size_t>(r);
+            return ReadResult::Ok;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return ReadResult::TimedOut;
+        return ReadResult::Closed;
+    }
+}
+
 ReadResult RequestReader::next(std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts)
 {
-    if (begin_ == end_ && !waitFor(fd_, POLLIN, deadlineIn(timeouts.firstByteMs)))
-        return ReadResult::TimedOut;
+    if (begin_ == end_) {
+        if (ReadResult r = awaitRequest(timeouts.firstByteMs); r != ReadResult::Ok)
+            return r;
+    }
     // Once a request has begun, all of it must come within the read timeout.
     std::optional<Clock::time_point> deadline = deadlineIn(timeouts.restMs);
     if (ReadResult r = fill(kBlockHead, deadline); r != ReadResult::Ok)

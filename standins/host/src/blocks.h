@@ -53,11 +53,15 @@ private:
     // At least `n` bytes buffered, reading what has arrived and waiting
     // until `deadline` when nothing has.
     ReadResult fill(size_t n, std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Waits up to `firstByteMs` (-1: no limit) for the next request and reads
+    // what has come of it.
+    ReadResult awaitRequest(int firstByteMs);
 
     int fd_;
     std::vector<uint8_t> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
+    int waitMs_ = -1;  // the socket's receive timeout as last set (-1: none)
 };
 
 // Sends all bytes within `timeoutMs` (-1: no limit); false when the peer is
