@@ -151,6 +151,7 @@ void KvTcpSocket::close()
         ::close(fd_);
         fd_ = -1;
     }
+    aheadAt_ = aheadEnd_ = 0;
 }
 
 long KvTcpSocket::send(const void* buffer, size_t length)
@@ -175,7 +176,33 @@ long KvTcpSocket::send(const void* buffer, size_t length)
     return static_cast<long>(sent);
 }
 
+namespace {
+
+// Receives shorter than this read what has arrived into the read-ahead buffer.
+constexpr size_t kReadAhead = 16384;
+
+} // namespace
+
 long KvTcpSocket::receive(void* buffer, size_t length)
+{
+    if (aheadAt_ == aheadEnd_ && length < kReadAhead) {
+        if (ahead_.empty())
+            ahead_.resize(kReadAhead);
+        long got = receiveFromSocket(ahead_.data(), ahead_.size());
+        if (got <= 0)
+            return got;
+        aheadAt_ = 0;
+        aheadEnd_ = static_cast<size_t>(got);
+    }
+    if (aheadAt_ == aheadEnd_)
+        return receiveFromSocket(buffer, length);
+    size_t n = std::min(length, aheadEnd_ - aheadAt_);
+    std::memcpy(buffer, ahead_.data() + aheadAt_, n);
+    aheadAt_ += n;
+    return static_cast<long>(n);
+}
+
+long KvTcpSocket::receiveFromSocket(void* buffer, size_t length)
 {
     if (fd_ < 0) {
         setLastError(10038);
@@ -214,7 +241,7 @@ long KvTcpSocket::pending()
     int n = 0;
     if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &n) < 0)
         return -1;
-    return n;
+    return n + static_cast<long>(aheadEnd_ - aheadAt_);
 }
 
 bool KvTcpSocket::isPeerClosed()

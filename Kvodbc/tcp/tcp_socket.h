@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <vector>
 
 namespace kvtcp {
 
@@ -31,8 +32,10 @@ public:
     long send(const void* buffer, size_t length);
     // One receive: the count, 0 when the peer closed, -1 on error. Bytes
     // already there after earlier ones are taken before an interrupt is seen.
+    // A short receive takes what has arrived into a buffer of its own, so a
+    // block's head and its data cost one system call.
     long receive(void* buffer, size_t length);
-    // Bytes waiting, or -1 when the query fails.
+    // Bytes waiting (those read ahead too), or -1 when the query fails.
     long pending();
     bool isPeerClosed();
 
@@ -40,6 +43,8 @@ private:
     // Waits until the socket is readable: false with the last error set when
     // the timeout passes (10060) or an interrupt came (10004).
     bool waitReadable();
+    // receive() itself: into `buffer`, or into the read-ahead buffer.
+    long receiveFromSocket(void* buffer, size_t length);
     // Milliseconds to the deadline, -1 without one.
     int msLeft() const;
 
@@ -50,6 +55,9 @@ private:
     std::chrono::steady_clock::time_point deadline_{};
     bool hasDeadline_ = false;
     bool peerClosed_ = false;
+    std::vector<char> ahead_;  // bytes read ahead of a short receive
+    size_t aheadAt_ = 0;       // the first of them not yet taken
+    size_t aheadEnd_ = 0;
 };
 
 } // namespace kvtcp

@@ -17,11 +17,12 @@ YCatalogCache::~YCatalogCache()
     Release();
 }
 
-bool YCatalogCache::OpenContainer(const std::string& path, uint32_t minimum, uint32_t maximum)
+bool YCatalogCache::OpenContainer(const std::string& path, uint32_t minimum, uint32_t maximum,
+                                  const YCatalogContainerHold* hold)
 {
     if (containerOpen_)
         Release();
-    containerOpen_ = store_.Attach(path, minimum, maximum);
+    containerOpen_ = store_.Attach(path, minimum, maximum, hold);
     containerFailure_ = containerOpen_ ? std::string() : store_.AttachFailure();
     return containerOpen_;
 }

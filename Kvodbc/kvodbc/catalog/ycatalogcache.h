@@ -24,8 +24,9 @@ public:
     YCatalogCache(const YCatalogCache&) = delete;
     YCatalogCache& operator=(const YCatalogCache&) = delete;
 
-    // Attaches the container file; false when it cannot be opened.
-    bool OpenContainer(const std::string& path, uint32_t minimum, uint32_t maximum);
+    // Attaches the container file (through hold when it holds it); false when it cannot be opened.
+    bool OpenContainer(const std::string& path, uint32_t minimum, uint32_t maximum,
+                       const YCatalogContainerHold* hold = nullptr);
     // Attaches a container of this call's own, so that a call the shared
     // container cannot take is answered by the server; nothing is kept.
     bool OpenPrivateContainer(uint32_t minimum, uint32_t maximum);

@@ -69,13 +69,15 @@ std::string SystemReason(long osError)
 
 } // namespace
 
-bool YCatalogStore::Attach(const std::string& path, uint32_t minimum, uint32_t maximum)
+bool YCatalogStore::Attach(const std::string& path, uint32_t minimum, uint32_t maximum,
+                           const YCatalogContainerHold* hold)
 {
     main_.SetRemoveOnDetach(false); // a shared container outlives every user
     attachFailure_.clear();
     DulSubFileError error;
     try {
-        if (main_.AttachSource(path.c_str(), minimum, maximum, &error))
+        if (hold && hold->Holds(path) ? main_.AttachSourceOf(hold->Container(), minimum, maximum, &error)
+                                      : main_.AttachSource(path.c_str(), minimum, maximum, &error))
             return true;
     } catch (const std::bad_alloc&) {
         error.osError = ENOMEM;

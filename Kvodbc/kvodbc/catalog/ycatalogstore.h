@@ -29,6 +29,8 @@ struct YCatalogHeader {
     uint32_t format = 0;
 };
 
+class YCatalogContainerHold;
+
 class YCatalogStore {
 public:
     YCatalogStore();
@@ -36,7 +38,10 @@ public:
     YCatalogStore(const YCatalogStore&) = delete;
     YCatalogStore& operator=(const YCatalogStore&) = delete;
 
-    bool Attach(const std::string& path, uint32_t minimum, uint32_t maximum);
+    // With hold holding path, the container is attached by the full path the
+    // hold found, not resolved again.
+    bool Attach(const std::string& path, uint32_t minimum, uint32_t maximum,
+                const YCatalogContainerHold* hold = nullptr);
     // A container of this object's alone, in the temporary folder, deleted when detached.
     bool AttachPrivate(uint32_t minimum, uint32_t maximum);
     // Why the last attach failed: the file and the system's reason.
@@ -106,6 +111,7 @@ public:
     YCatalogContainerHold(const YCatalogContainerHold&) = delete;
     YCatalogContainerHold& operator=(const YCatalogContainerHold&) = delete;
     bool Holds(const std::string& path) const { return container_.IsAttached() && path == path_; }
+    const DulSubFileCore& Container() const { return container_; }
 
 private:
     DulSubFileCore container_;

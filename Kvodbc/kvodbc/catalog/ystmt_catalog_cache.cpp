@@ -57,7 +57,7 @@ void AttachContainer(YConnect& connection, YCatalogCache& reader)
         const bool made = !UserCacheFolder().empty();
         reader.NoSharedContainer(std::string("no catalog cache folder") +
                                  (made || errno == 0 ? "" : ": " + std::string(std::strerror(errno))));
-    } else if (reader.OpenContainer(path, limit, limit)) {
+    } else if (reader.OpenContainer(path, limit, limit, hold.get())) {
         return;
     }
     reader.OpenPrivateContainer(limit, limit);

@@ -7,6 +7,7 @@
 #include "ynumeric.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -25,25 +26,53 @@ Shape ShapeOf(const YField* field)
     return Shape::Any;
 }
 
-bool Digit(uint8_t nibble) { return nibble <= 9; }
-bool Sign(uint8_t nibble) { return nibble >= 0xA; }
+constexpr bool Digit(uint8_t nibble) { return nibble <= 9; }
+constexpr bool Sign(uint8_t nibble) { return nibble >= 0xA; }
 
-bool SoundPacked(const uint8_t* p, int32_t n)
+// What a byte can be: kInner one before the last of its value, kLast the last.
+constexpr uint8_t kInner = 1, kLast = 2;
+
+template <bool (*Inner)(uint8_t), bool (*Last)(uint8_t)>
+constexpr std::array<uint8_t, 256> ByteKinds()
 {
-    for (int32_t i = 0; i < n; ++i) {
-        if (!Digit(p[i] >> 4) || !(i + 1 < n ? Digit(p[i] & 0x0F) : Sign(p[i] & 0x0F)))
-            return false;
-    }
-    return true;
+    std::array<uint8_t, 256> kinds{};
+    for (int b = 0; b < 256; ++b)
+        kinds[size_t(b)] = uint8_t((Inner(uint8_t(b)) ? kInner : 0) | (Last(uint8_t(b)) ? kLast : 0));
+    return kinds;
 }
 
-bool SoundZoned(const uint8_t* p, int32_t n)
+constexpr bool PackedInner(uint8_t b) { return Digit(b >> 4) && Digit(b & 0x0F); }
+constexpr bool PackedLast(uint8_t b) { return Digit(b >> 4) && Sign(b & 0x0F); }
+constexpr bool ZonedInner(uint8_t b) { return Digit(b & 0x0F) && (b >> 4) == 0xF; }
+constexpr bool ZonedLast(uint8_t b) { return Digit(b & 0x0F) && Sign(b >> 4); }
+
+constexpr auto kPackedBytes = ByteKinds<PackedInner, PackedLast>();
+constexpr auto kZonedBytes = ByteKinds<ZonedInner, ZonedLast>();
+
+// Packed digits of up to eight bytes at once, read as one word that ends
+// inside the block: each nibble but the last a digit (adding 6 to a nibble
+// of 10 or more carries into bit 4 of its byte), the last nibble a sign.
+bool SoundPackedWord(const uint8_t* p, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i) {
-        if (!Digit(p[i] & 0x0F) || !(i + 1 < n ? (p[i] >> 4) == 0xF : Sign(p[i] >> 4)))
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    const uint64_t bytes = n == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    const uint64_t six = 0x0606060606060606ULL & bytes;
+    const uint64_t carries = 0x1010101010101010ULL & bytes;
+    const uint64_t lastLow = uint64_t(0x10) << (8 * (n - 1));
+    const uint64_t high = (x >> 4) & 0x0F0F0F0F0F0F0F0FULL & bytes;
+    const uint64_t low = x & 0x0F0F0F0F0F0F0F0FULL & bytes;
+    return ((high + six) & carries) == 0 && ((low + six) & carries) == lastLow;
+}
+
+bool SoundDigits(const std::array<uint8_t, 256>& kinds, const uint8_t* p, int32_t n)
+{
+    if (n <= 0)
+        return true;
+    for (int32_t i = 0; i + 1 < n; ++i)
+        if (!(kinds[p[i]] & kInner))
             return false;
-    }
-    return true;
+    return (kinds[p[n - 1]] & kLast) != 0;
 }
 
 // Digits, the separators of every date and time format and the letters of
@@ -66,24 +95,67 @@ bool SoundDateText(const uint8_t* p, int32_t n)
     return true;
 }
 
-bool SoundValue(Shape shape, const uint8_t* p, int32_t n)
+bool AllZero(const uint8_t* p, int32_t n)
 {
-    // Zero bytes are what is sent for a value that has none.
-    bool zero = true;
-    for (int32_t i = 0; i < n && zero; ++i)
-        zero = p[i] == 0;
-    if (zero)
-        return true;
+    for (int32_t i = 0; i < n; ++i)
+        if (p[i] != 0)
+            return false;
+    return true;
+}
+
+// Zero bytes are what is sent for a value that has none; they are looked
+// for only when the bytes are no value of the shape.
+// end: the end of the block that holds the value.
+inline bool SoundValue(Shape shape, const uint8_t* p, int32_t n, const uint8_t* end)
+{
     switch (shape) {
-    case Shape::Packed: return SoundPacked(p, n);
-    case Shape::Zoned: return SoundZoned(p, n);
-    case Shape::DateText: return SoundDateText(p, n);
+    case Shape::Packed:
+        return (n > 0 && n <= 8 && end - p >= 8 ? SoundPackedWord(p, n) : SoundDigits(kPackedBytes, p, n)) ||
+               AllZero(p, n);
+    case Shape::Zoned: return SoundDigits(kZonedBytes, p, n) || AllZero(p, n);
+    case Shape::DateText: return SoundDateText(p, n) || AllZero(p, n);
     case Shape::Any: return true;
     }
     return true;
 }
 
 bool SoundIndicator(const uint8_t* p) { return (p[0] == 0 && p[1] == 0) || (p[0] == 0xFF && p[1] == 0xFF); }
+
+// A value to check in a row of fixed layout: its offset in the row, and its
+// indicator's (in the row, or in the row's share of the null area), or -1.
+struct FixedCheck {
+    int32_t offset;
+    int32_t length;
+    int32_t indicator;
+    Shape shape;
+};
+
+// Rows of one layout: the bounds checked once for the block, then only the
+// values that can be unsound looked at.
+bool FixedRowsSound(const std::vector<FixedCheck>& checks, int32_t stride, int32_t nullStride, const uint8_t* block,
+                    int32_t bytesUsed, int32_t rowCount, bool inlineNulls, const uint8_t* nullArea, int32_t nullLength)
+{
+    if (int64_t(rowCount) * stride > bytesUsed)
+        return false;
+    if (nullStride > 0 && rowCount > 0 && (!nullArea || int64_t(rowCount) * nullStride > nullLength))
+        return false;
+    const uint8_t* row = block;
+    const uint8_t* nulls = nullArea;
+    for (int32_t r = 0; r < rowCount; ++r, row += stride, nulls += nullStride) {
+        for (const FixedCheck& c : checks) {
+            if (c.indicator >= 0) {
+                const uint8_t* indicator = (inlineNulls ? row : nulls) + c.indicator;
+                if (!SoundIndicator(indicator))
+                    return false;
+                if (indicator[0] != 0)
+                    continue;
+            }
+            if (!SoundValue(c.shape, row + c.offset, c.length, block + bytesUsed))
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -100,6 +172,27 @@ bool YRecord::ValuesSound()
     if (!any)
         return true;
     bool inlineNulls = rowMode_ == kInlineNulls;
+    bool fixed = true;
+    for (size_t i = 0; i < planSlots_ && fixed; ++i)
+        fixed = !rowPlan_[i].variable;
+    if (fixed) {
+        // Rows without varying fields all have one layout.
+        std::vector<FixedCheck> checks;
+        int32_t stride = inlineNulls ? 2 : 0, nullStride = 0;
+        for (size_t i = 0; i < planSlots_; ++i) {
+            const RowSlot& s = rowPlan_[i];
+            int32_t indicator = -1;
+            if (s.nullable) {
+                indicator = inlineNulls ? stride : nullStride;
+                (inlineNulls ? stride : nullStride) += 2;
+            }
+            if (indicator >= 0 || shapes[i] != Shape::Any)
+                checks.push_back({stride, s.size, indicator, shapes[i]});
+            stride += s.size;
+        }
+        return FixedRowsSound(checks, stride, nullStride, block_, bytesUsed_, rowCount_, inlineNulls, nullArea_,
+                              nullLength_);
+    }
     int32_t at = 0, nulls = 0;
     for (int32_t row = 0; row < rowCount_; ++row) {
         if (inlineNulls)
@@ -124,7 +217,7 @@ bool YRecord::ValuesSound()
             }
             if (at + length > bytesUsed_)
                 return false;
-            if (!isNull && !SoundValue(shapes[i], block_ + at, length))
+            if (!isNull && !SoundValue(shapes[i], block_ + at, length, block_ + bytesUsed_))
                 return false;
             at += length;
         }

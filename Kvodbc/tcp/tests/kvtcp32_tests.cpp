@@ -180,6 +180,32 @@ TEST_F(KvTcp32, RoundTripWithPeer)
     t.free(nullptr);
 }
 
+// A head and its data sent at once come out of two short receives in
+// order; bytes the first one read ahead count as data available.
+TEST_F(KvTcp32, BytesReadAheadAreReceivedInOrderAndCountAsAvailable)
+{
+    Peer peer([](int fd) {
+        char buf[1];
+        readExactly(fd, buf, 1);
+        ::send(fd, "HEADbody12", 10, 0);
+        readExactly(fd, buf, 1);
+    });
+    void* env = nullptr;
+    ASSERT_TRUE(t.alloc(&env, 32768));
+    ASSERT_TRUE(t.connect(env, "localhost", peer.port()));
+    EXPECT_TRUE(t.send(env, "?", 1));
+    char head[5] = {}, body[7] = {};
+    EXPECT_TRUE(t.receive(env, head, 4));
+    EXPECT_STREQ(head, "HEAD");
+    EXPECT_EQ(t.available(env), 1);
+    EXPECT_TRUE(t.receive(env, body, 6));
+    EXPECT_STREQ(body, "body12");
+    EXPECT_EQ(t.available(env), 0);
+    EXPECT_TRUE(t.send(env, "!", 1));
+    t.disconnect(env);
+    t.free(env);
+}
+
 TEST_F(KvTcp32, RefusedConnectionReportsItsCode)
 {
     void* env = nullptr;

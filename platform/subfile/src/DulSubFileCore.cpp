@@ -156,7 +156,31 @@ bool DulSubFileCore::AttachSource(const char* path, unsigned long minSize, unsig
 {
     if (IsAttached())
         DetachSource();
+    ClampSizes(minSize, maxSize);
+    std::string full;
+    if (!FullPath(path, full)) {
+        SetSubFileError(e, DulSubFileError::badPath, ENOENT, path);
+        return false;
+    }
+    return AttachFullPath(full, minSize, maxSize, e);
+}
 
+bool DulSubFileCore::AttachSourceOf(const DulSubFileCore& attached, unsigned long minSize, unsigned long maxSize,
+                                    DulSubFileError* e)
+{
+    if (&attached == this)
+        return IsAttached();
+    if (!attached.IsAttached()) {
+        SetSubFileError(e, DulSubFileError::badPath, ENOENT, "");
+        return false;
+    }
+    const std::string full = attached.m_path;
+    ClampSizes(minSize, maxSize);
+    return AttachFullPath(full, minSize, maxSize, e);
+}
+
+void DulSubFileCore::ClampSizes(unsigned long& minSize, unsigned long& maxSize)
+{
     minSize = std::min<unsigned long>(minSize, kLargestFileSize);
     maxSize = std::min<unsigned long>(maxSize, kLargestFileSize);
     if (minSize != 0 && maxSize == 0)
@@ -165,13 +189,6 @@ bool DulSubFileCore::AttachSource(const char* path, unsigned long minSize, unsig
         maxSize = minSize;
     else if (minSize == 0 && maxSize != 0)
         minSize = std::min<unsigned long>(maxSize, kMinFileDefaultSize);
-
-    std::string full;
-    if (!FullPath(path, full)) {
-        SetSubFileError(e, DulSubFileError::badPath, ENOENT, path);
-        return false;
-    }
-    return AttachFullPath(full, minSize, maxSize, e);
 }
 
 bool DulSubFileCore::AttachFullPath(const std::string& full, unsigned long minSize, unsigned long maxSize,

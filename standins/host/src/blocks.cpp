@@ -9,6 +9,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace kvhost {
@@ -43,27 +44,6 @@ bool waitFor(int fd, short events, std::optional<Clock::time_point> deadline)
         if (r > 0 || (r < 0 && errno != EINTR))
             return true;
     }
-}
-
-// The bytes are taken as they are there; the socket is waited on only when
-// it has none, so a request that has arrived costs no poll.
-ReadResult recvAll(int fd, uint8_t* p, size_t n, std::optional<Clock::time_point> deadline)
-{
-    while (n > 0) {
-        ssize_t r = ::recv(fd, p, n, MSG_DONTWAIT);
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLIN, deadline))
-                return ReadResult::TimedOut;
-            continue;
-        }
-        if (r == 0 || (r < 0 && errno != EINTR))
-            return ReadResult::Closed;
-        if (r < 0)
-            continue;
-        p += r;
-        n -= static_cast<size_t>(r);
-    }
-    return ReadResult::Ok;
 }
 
 void appendBlock(std::vector<uint8_t>& out, const uint8_t* data, size_t n, uint16_t word, bool zeroHead)
@@ -155,15 +135,73 @@ std::vector<uint8_t> frameReply(const std::vector<uint8_t>& message, const Block
     return out;
 }
 
-ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts)
+ReadResult RequestReader::fill(size_t n, std::optional<Clock::time_point> deadline)
 {
-    uint8_t head[kBlockHead];
-    if (!waitFor(fd, POLLIN, deadlineIn(timeouts.firstByteMs)))
-        return ReadResult::TimedOut;
+    if (end_ - begin_ >= n)
+        return ReadResult::Ok;
+    if (begin_ > 0) {
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+                  buffer_.begin());
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    while (end_ < n) {
+        ssize_t r = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, MSG_DONTWAIT);
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(fd_, POLLIN, deadline))
+                return ReadResult::TimedOut;
+            continue;
+        }
+        if (r == 0 || (r < 0 && errno != EINTR))
+            return ReadResult::Closed;
+        if (r > 0)
+            end_ += static_cast<size_t>(r);
+    }
+    return ReadResult::Ok;
+}
+
+ReadResult RequestReader::awaitRequest(int firstByteMs)
+{
+    if (firstByteMs == 0)
+        return waitFor(fd_, POLLIN, deadlineIn(0)) ? ReadResult::Ok : ReadResult::TimedOut;
+    // One blocking read both waits for the request and takes it; the
+    // socket's receive timeout is the wait's limit (0: none).
+    if (firstByteMs != waitMs_) {
+        timeval limit{};
+        if (firstByteMs > 0) {
+            limit.tv_sec = firstByteMs / 1000;
+            limit.tv_usec = (firstByteMs % 1000) * 1000;
+        }
+        if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+            return waitFor(fd_, POLLIN, deadlineIn(firstByteMs)) ? ReadResult::Ok : ReadResult::TimedOut;
+        waitMs_ = firstByteMs;
+    }
+    while (true) {
+        ssize_t r = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
+        if (r > 0) {
+            begin_ = 0;
+            end_ = static_cast<size_t>(r);
+            return ReadResult::Ok;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return ReadResult::TimedOut;
+        return ReadResult::Closed;
+    }
+}
+
+ReadResult RequestReader::next(std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts)
+{
+    if (begin_ == end_) {
+        if (ReadResult r = awaitRequest(timeouts.firstByteMs); r != ReadResult::Ok)
+            return r;
+    }
     // Once a request has begun, all of it must come within the read timeout.
     std::optional<Clock::time_point> deadline = deadlineIn(timeouts.restMs);
-    if (ReadResult r = recvAll(fd, head, sizeof head, deadline); r != ReadResult::Ok)
+    if (ReadResult r = fill(kBlockHead, deadline); r != ReadResult::Ok)
         return r;
+    const uint8_t* head = buffer_.data() + begin_;
     uint16_t length = getU16(head);
     uint16_t word = getU16(head + 2);
     size_t n;
@@ -183,8 +221,14 @@ ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why
         why = "request block longer than 32,768 bytes";
         return ReadResult::Malformed;
     }
-    data.resize(n);
-    return n > 0 ? recvAll(fd, data.data(), n, deadline) : ReadResult::Ok;
+    if (ReadResult r = fill(kBlockHead + n, deadline); r != ReadResult::Ok)
+        return r;
+    const uint8_t* body = buffer_.data() + begin_ + kBlockHead;
+    data.assign(body, body + n);
+    begin_ += kBlockHead + n;
+    if (begin_ == end_)
+        begin_ = end_ = 0;
+    return ReadResult::Ok;
 }
 
 bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs)

@@ -2,7 +2,9 @@
 // out, plain, run-length coded and continued.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,30 @@ struct PeerTimeouts {
     int restMs = -1;
 };
 
-// Reads one request block from the socket. Requests are single plain blocks;
-// a head with a length of 1 to 3, flag bits, or more than 32,764 data bytes
-// is malformed.
-ReadResult readRequestBlock(int fd, std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts = {});
+// Reads a connection's request blocks. Requests are single plain blocks; a
+// head with a length of 1 to 3, flag bits, or more than 32,764 data bytes is
+// malformed. What the socket holds is taken in one read where it fits, so a
+// request costs one read for its head and data together; bytes of the next
+// request read with it wait here for the next call.
+class RequestReader {
+public:
+    explicit RequestReader(int fd) : fd_(fd), buffer_(2 * (kBlockHead + kMaxBlockData)) {}
+    ReadResult next(std::vector<uint8_t>& data, std::string& why, PeerTimeouts timeouts = {});
+
+private:
+    // At least `n` bytes buffered, reading what has arrived and waiting
+    // until `deadline` when nothing has.
+    ReadResult fill(size_t n, std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Waits up to `firstByteMs` (-1: no limit) for the next request and reads
+    // what has come of it.
+    ReadResult awaitRequest(int firstByteMs);
+
+    int fd_;
+    std::vector<uint8_t> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    int waitMs_ = -1;  // the socket's receive timeout as last set (-1: none)
+};
 
 // Sends all bytes within `timeoutMs` (-1: no limit); false when the peer is
 // gone or does not take them in time.

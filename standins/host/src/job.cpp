@@ -101,6 +101,10 @@ sqlite3* Job::database()
         sqlite3_progress_handler(db_, 100000, progress, this);
         // No single value may take more than the whole job may hold.
         sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<size_t>(config_.jobMemory, INT_MAX)));
+        // Library files are read through a mapping (this one and those
+        // attached later), so a statement's check of the file's change
+        // counter reads memory instead of calling the system.
+        sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     }
     functions_.user = user;
     refreshLibraries();

@@ -146,13 +146,14 @@ void Server::serve(Connection& connection, int jobNumber)
         registry_.add(job.jobName(), &job, connection.fd);
         job.watchPeer(connection.fd);
         std::vector<uint8_t> block;
+        RequestReader requests(connection.fd);
         const int replyMs = config_.readTimeoutMs;
         while (!job.endRequested) {
             // A job that has not signed on gets no longer to send its next
             // request than a signed-on one gets to finish one.
             PeerTimeouts timeouts{job.signedOn ? config_.idleTimeoutMs : config_.readTimeoutMs, config_.readTimeoutMs};
             std::string why;
-            ReadResult result = readRequestBlock(connection.fd, block, why, timeouts);
+            ReadResult result = requests.next(block, why, timeouts);
             if (result == ReadResult::Closed || result == ReadResult::TimedOut)
                 break;
             if (result == ReadResult::Malformed) {

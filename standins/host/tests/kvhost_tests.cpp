@@ -257,6 +257,20 @@ TEST(HostStandIn, MalformedRequestsGetAnErrorAndOthersKeepBeingServed)
     EXPECT_EQ(firstHostMessageId(c.exchange(request(17, 11, Body().u16(850).bytes))), "CPF9898");
     // The same connection still answers.
     EXPECT_NE(find(c.exchange(request(15, 12, initializeBody("tester"))), 0x0404), nullptr);
+    // Two blocks that arrive together are both answered, in order.
+    std::vector<uint8_t> together;
+    for (const std::vector<uint8_t>& r : {request(999, 13, {}), request(15, 14, initializeBody("tester"))}) {
+        Body head;
+        head.u16(static_cast<uint16_t>(r.size() + 4)).u16(0);
+        together.insert(together.end(), head.bytes.begin(), head.bytes.end());
+        together.insert(together.end(), r.begin(), r.end());
+    }
+    ASSERT_TRUE(c.sendRaw(together));
+    std::vector<uint8_t> first, second;
+    ASSERT_TRUE(c.readMessage(first));
+    ASSERT_TRUE(c.readMessage(second));
+    EXPECT_EQ(firstHostMessageId(parseItems(first)), "CPF9898");
+    EXPECT_NE(find(parseItems(second), 0x0404), nullptr);
 
     // A block head shorter than itself ends that connection after the error.
     RawConnection broken(host.port());

@@ -2,10 +2,12 @@
 #include "DulSubFile.h"
 #include "SubFileContent.h"
 #include "TempFolder.h"
+#include <kvsubfile/DulSubFileCore.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -264,6 +266,31 @@ TEST(DulSubFileTest, StatusGivesLengthTimesAndTheContainerPath)
     EXPECT_EQ(1234, open.m_size);
     file.Close();
     EXPECT_FALSE(file.GetStatus(open));
+}
+
+// A second object takes the container another one has attached by the full
+// path that one found: a symbolic link pointed elsewhere since changes nothing.
+TEST(DulSubFileTest, AttachSourceOfTakesTheContainerAnotherObjectHas)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("a"));
+    std::filesystem::create_directory(folder.File("b"));
+    std::filesystem::create_directory_symlink(folder.File("a"), folder.File("link"));
+    DulSubFileCore first;
+    ASSERT_TRUE(first.AttachSource(folder.File("link/c.kvl").c_str(), 0, 0, nullptr));
+    EXPECT_EQ(first.ContainerPath(), folder.File("a/c.kvl"));
+
+    std::filesystem::remove(folder.File("link"));
+    std::filesystem::create_directory_symlink(folder.File("b"), folder.File("link"));
+    DulSubFileCore second;
+    ASSERT_TRUE(second.AttachSourceOf(first, 0, 0, nullptr));
+    EXPECT_EQ(second.ContainerPath(), folder.File("a/c.kvl"));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("b/c.kvl")));
+
+    DulSubFileCore unattached, third;
+    DulSubFileError error;
+    EXPECT_FALSE(third.AttachSourceOf(unattached, 0, 0, &error));
+    EXPECT_FALSE(third.IsAttached());
 }
 
 TEST(DulSubFileTest, MisuseRaisesTheCausesOfTheFileClass)

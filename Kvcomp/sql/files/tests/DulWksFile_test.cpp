@@ -279,6 +279,39 @@ TEST_F(WorksheetFiles, LibreOfficeOpensTheGenerations)
               0);
 }
 
+// LibreOffice shows WK3 and WK4 dates as dates and times as times.
+// Timestamps stay serial numbers, their time kept: the cell formats give a
+// date or a time, never both, and LibreOffice keeps only the day of a
+// date-formatted cell and drops a time-formatted value past one day.
+TEST_F(WorksheetFiles, LibreOfficeShowsDatesAndTimes)
+{
+    if (!HasLibreOffice())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    DulDataContainer data;
+    AddColumn(data, SqlDate, 10, 10);
+    AddColumn(data, SqlTime, 8, 8);
+    AddColumn(data, SqlTimeStamp, 19, 19);
+    AppendRows(data, {{"2000-02-29", "12:30:15", "2000-02-29 12:30:15"}, {kNull, kNull, kNull},
+                      {"1999-12-31", "23:59:59", "1999-12-31 23:59:59"},
+                      {"2024-07-01", "00:00:01", "2024-07-01 00:00:00"}});
+    Grid expected = Cells(data);
+    Grid serials = SheetValues(data, "CP437");
+    for (size_t r = 0; r < expected.size(); ++r)
+        expected[r][2] = serials[r][2];
+    WriteHexGrid(fFolder.Path("shown.hex"), expected);
+    ColumnFormats formats({"Day", "Time", "Stamp"});
+    const struct {
+        Format format;
+        const char* name;
+    } files[] = {{DulDataContainer::WK3, "wk3.wk3"}, {DulDataContainer::WK4, "wk4.wk4"}};
+    std::string paths;
+    for (const auto& f : files) {
+        ASSERT_EQ(SaveDataFile(fFolder.Path(f.name), data, formats, f.format, 1), 1);
+        paths += " " + fFolder.Path(f.name);
+    }
+    EXPECT_EQ(RunSheets("lo-shown-many " + fFolder.Path("lo") + " " + fFolder.Path("shown.hex") + " dtn" + paths), 0);
+}
+
 TEST_F(WorksheetFiles, CellsOfEveryKindRead)
 {
     const std::string formula = Record(0x0010, DulSheetBytes().U8(0x80).U16(1).U16(0).Double(3).U16(1).U8(3));

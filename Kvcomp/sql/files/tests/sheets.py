@@ -3,6 +3,7 @@
 Expected cells come as the hex grids of readers.py; a number cell of the
 file agrees when its value equals the expected text read as a number.
 """
+import csv
 import math
 import os
 import subprocess
@@ -88,6 +89,44 @@ def lo_check_many(outdir, expected, headings, tolerance, line_feeds, *paths):
     return status
 
 
+def shown_same(kind, got, want):
+    """A cell as LibreOffice shows it: "d" a date, "t" a time of day, "n" a
+    number to LibreOffice's 8 digits of worksheet numbers."""
+    import datetime
+    if want is None:
+        return got == ""
+    if kind == "n":
+        try:
+            return math.isclose(float(got), float(want), rel_tol=1e-7, abs_tol=0)
+        except ValueError:
+            return False
+    shapes = ("%m/%d/%Y", "%m/%d/%y") if kind == "d" else ("%I:%M:%S %p", "%H:%M:%S")
+    wanted = "%Y-%m-%d" if kind == "d" else "%H:%M:%S"
+    for shape in shapes:
+        try:
+            return datetime.datetime.strptime(got, shape).strftime(wanted) == want
+        except ValueError:
+            continue
+    return False
+
+
+def lo_shown_many(outdir, expected, kinds, *paths):
+    """LibreOffice opens the sheets (of different base names) with one start
+    and writes each as CSV with its cells as shown; the column kinds are
+    those of shown_same. The first row of each sheet holds the headings."""
+    subprocess.run(["soffice", "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1",
+                    "--outdir", outdir, *paths], env=dict(os.environ, HOME=outdir), check=True, capture_output=True)
+    status = 0
+    for path in paths:
+        name = os.path.join(outdir, os.path.splitext(os.path.basename(path))[0] + ".csv")
+        with open(name, newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f))[1:]
+        if compare_rows(rows, read_grid(expected), lambda c, g, w: shown_same(kinds[c], g, w)):
+            print(f"{path}: differs", file=sys.stderr)
+            status = 1
+    return status
+
+
 def lo_workbook(csv_path, outdir, filter_name):
     """LibreOffice turns a CSV into a BIFF5 or BIFF8 workbook."""
     subprocess.run(["soffice", "--headless", "--convert-to", f"xls:{filter_name}", "--outdir", outdir,
@@ -96,6 +135,7 @@ def lo_workbook(csv_path, outdir, filter_name):
 
 
 COMMANDS = {"xlrd-check": xlrd_check, "lo-check": lo_check, "lo-check-many": lo_check_many,
+            "lo-shown-many": lo_shown_many,
             "lo-workbook": lo_workbook}
 
 if __name__ == "__main__":

@@ -587,6 +587,10 @@ TEST(ReplyLoop, ValuesTheirTypeCannotHoldFailTheLink)
         {"null-area indicator 0xE400",
          Cat({Item(0x0400, at(9), OneColumn(501, 0, 0)), Item(0x0406, at(9), Bytes({0, 1, 0, 1, 0xE4, 0x00, 0, 5}))}),
          values},
+        {"packed decimal with the digit nibble E, sound rows after it",
+         Cat({Item(0x0400, at(10), OneColumn(484, 3, 0)),
+              Item(0x0401, at(10), Bytes({0, 4, 0x12, 0x3C, 0, 4, 0x1E, 0x3C, 0, 4, 0x12, 0x3C, 0, 4, 0x12, 0x3C}))}),
+         values},
     };
     for (const Case& c : cases) {
         Exchange x(Block(c.message));

@@ -40,6 +40,10 @@ public:
 
     // Sizes in bytes, 0 for the defaults.
     bool AttachSource(const char* path, unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
+    // Attaches to the container that attached, an attached object of this
+    // process, has: by the full path it found, so the path is not resolved again.
+    bool AttachSourceOf(const DulSubFileCore& attached, unsigned long minSize, unsigned long maxSize,
+                        DulSubFileError* e);
     void DetachSource();
     bool IsAttached() const { return m_source != 0; }
     void SetRemoveOnDetach(bool remove) { m_removeOnDetach = remove; }
@@ -86,6 +90,7 @@ private:
     class StreamGuard;
 
     void Initialize();
+    static void ClampSizes(unsigned long& minSize, unsigned long& maxSize);
     // AttachSource with the path already made full, as an index stream has
     // its parent's.
     bool AttachFullPath(const std::string& full, unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
