@@ -85,6 +85,16 @@ static const KvResString strings[] = {
     {15061, "This data source does not use the Kestrova ODBC driver, so the administrator cannot send changes to it. "
             "The changes are still pending."},
     {61705, "The command failed."},
+    // OLAP database definitions.
+    {5000, "A view uses this database. Changing its alias table changes what the view shows. Change it anyway?"},
+    {5002, "Databases of the OLAP server %s:"},
+    {5003, "Delete the selected OLAP database definitions?"},
+    {5004, "%s is not an alias table of %s."},
+    {5005, "The OLAP database %s cannot be reached. Keep this connect information anyway?"},
+    {5010, "This is a relational database (%s); it is changed with the tools that made it."},
+    {5016, "You may need to restart the server to see the changes!"},
+    {5017, "The user space %s was not deleted: its name is not a system name."},
+    {5018, "No user space was deleted: the host library %s is not a system name."},
 };
 
 static const KvResMenuItem mainMenu[] = {
@@ -409,6 +419,10 @@ static const KvResControlText notifyControls[] = {
     {1528, "Show the &wizard prompt at start-up"}, {1529, "Ask before &adding items"},
     {1530, "Tell when an &update ends"}};
 
+static const KvResControlText olapAddControls[] = {{5501, "Databases:"}};
+static const KvResControlText olapEditControls[] = {
+    {5503, "&Database name:"}, {5504, "&Connect information:"}, {5505, "&Alias table:"}};
+
 static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
@@ -429,6 +443,8 @@ static const KvResDialog dialogs[] = {
     {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},
     {1241, "Notify", notifyControls, KV_COUNT(notifyControls)},
     {3209, "Data Source"},
+    {5000, "Add OLAP Databases", olapAddControls, KV_COUNT(olapAddControls)},
+    {5201, "Edit OLAP Database", olapEditControls, KV_COUNT(olapEditControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
 };
 

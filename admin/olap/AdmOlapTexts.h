@@ -1,0 +1,20 @@
+#pragma once
+// The ids of the OLAP definitions' texts in the console's language module,
+// and reading them as the local code page.
+#include <mfc/CString.h>
+
+enum : unsigned {
+  kAdmViewUsesDatabase = 5000,  // question: a view uses the database
+  kAdmServerDatabases = 5002,   // caption label of the add dialog (server)
+  kAdmDeleteDatabases = 5003,   // question before deleting
+  kAdmAliasNotOnServer = 5004,  // alias table, connect text
+  kAdmServerNotReached = 5005,  // question: keep a connect text that cannot be reached (connect text)
+  kAdmRelationalDatabase = 5010,  // information: a relational database (connect text)
+  kAdmRestartServer = 5016,
+  kAdmUserSpaceNotSystemName = 5017,  // a user space left in place (name)
+  kAdmLibraryNotSystemName = 5018,    // the host library (name)
+};
+
+CString AdmOlapText(unsigned id);
+// The text with its "%s" filled by each argument in turn.
+CString AdmOlapFormat(unsigned id, const char* first, const char* second = nullptr);
