@@ -2,6 +2,7 @@
 
 #include "CAdmOlapAddDatabaseDlg.h"
 #include "CAdmOlapEditDatabaseDlg.h"
+#include "CAdmOlapFormatsDlg.h"
 #include "AdmOlapTexts.h"
 #include "KvlEssConnection.h"
 #include "KvlEssDatasourceManager.h"
@@ -59,9 +60,28 @@ void AdmOlapEditDatabase(PelMainFrame* main, void* item, KvlWaitCallBackData* wa
   if (dialog.DoModal() == IDOK) AdmOlapRefreshViews(main);
 }
 
+void AdmOlapDatabaseFormats(PelMainFrame* main, void* item, KvlWaitCallBackData* wait) {
+  auto* database = dynamic_cast<KvlPivoraDatabaseListItem*>(static_cast<KvlListItem*>(item));
+  if (database == nullptr) return;
+  CString kind = database->GetField(KvlPivoraDatabaseList::kKind);
+  kind.TrimRight();
+  KvlEssConnection* connection = nullptr;
+  if (kind != "1") {
+    const CString connect = database->GetField(KvlPivoraDatabaseList::kConnectInfo);
+    KvlEssDatasourceManager* manager = KvlEssDatasourceManager::GetObject();
+    connection = manager != nullptr ? manager->GetConnection(connect) : nullptr;
+    if (connection == nullptr) return;
+  }
+  CAdmOlapFormatsDlg dialog(database, connection, main);
+  if (!dialog.LoadFormats()) return;
+  EndWait(wait);
+  dialog.DoModal();
+}
+
 void AdmOlapInstallEntries() {
   PelEntryPoints& entries = PelEntries();
   entries.olapAddDatabases = &AdmOlapAddDatabases;
   entries.olapEditDatabase = &AdmOlapEditDatabase;
   entries.olapDeleteDatabases = &AdmOlapDeleteDatabases;
+  entries.olapDatabaseFormats = &AdmOlapDatabaseFormats;
 }

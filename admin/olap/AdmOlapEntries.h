@@ -9,6 +9,8 @@ void AdmOlapEditDatabase(PelMainFrame* main, void* item, KvlWaitCallBackData* wa
 // selection: the KvlListItemArray of the selected definitions.
 void AdmOlapDeleteDatabases(PelMainFrame* main, void* selection, KvlWaitCallBackData* wait);
 
+void AdmOlapDatabaseFormats(PelMainFrame* main, void* item, KvlWaitCallBackData* wait);
+
 // Posts F5 to the main frame: the views refresh.
 void AdmOlapRefreshViews(PelMainFrame* main);
 // Fills the OLAP entries of the console's entry table.

@@ -9,7 +9,15 @@ enum : unsigned {
   kAdmDeleteDatabases = 5003,   // question before deleting
   kAdmAliasNotOnServer = 5004,  // alias table, connect text
   kAdmServerNotReached = 5005,  // question: keep a connect text that cannot be reached (connect text)
+  kAdmDefaultFormat = 5006,       // the default-format entry of the member list
+  kAdmDiscardChanges = 5007,      // question: cancel with changes
+  kAdmBadDivisor = 5008,
+  kAdmBadDecimals = 5009,
   kAdmRelationalDatabase = 5010,  // information: a relational database (connect text)
+  kAdmNoRelationalFormats = 5011,
+  kAdmRelationalMembers = 5012,   // the member list's label for a relational database
+  kAdmChangeDimension = 5015,     // question: another dimension drops the changes
+  kAdmFormatNotANumber = 5019,    // a format row (member) holding a value that is not a number
   kAdmRestartServer = 5016,
   kAdmUserSpaceNotSystemName = 5017,  // a user space left in place (name)
   kAdmLibraryNotSystemName = 5018,    // the host library (name)

@@ -46,6 +46,26 @@ bool AdmOlapTransaction::ReadTexts(const CString& sql, long size, CStringArray& 
   }
 }
 
+bool AdmOlapTransaction::ReadRows(const CString& sql, long size, std::vector<AdmSqlRow>& rows) {
+  if (!m_ok) return false;
+  KvlStatement statement(*m_datasource.GetConnection()->GetConnectionObject());
+  if (!statement.AllocateStatement() || !statement.ExecuteDirect(sql) || !statement.NumResultCols())
+    return Failed(statement.m_strErrors);
+  for (;;) {
+    if (!statement.Fetch()) return Failed(statement.m_strErrors);
+    if (statement.m_nRetCode == SQL_NO_DATA) return true;
+    AdmSqlRow row;
+    for (long column = 1; column <= statement.m_nColumns; ++column) {
+      CString value;
+      int null = 0;
+      if (!statement.GetData(column, value, size, null)) return Failed(statement.m_strErrors);
+      row.values.push_back(value);
+      row.nulls.push_back(null != 0);
+    }
+    rows.push_back(row);
+  }
+}
+
 bool AdmOlapTransaction::Commit() {
   if (!m_ok) return false;
   m_ended = true;

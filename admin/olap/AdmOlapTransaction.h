@@ -4,6 +4,14 @@
 // diagnostics are kept; the end rolls back unless committed.
 #include <KvlDatasource.h>
 
+#include <vector>
+
+// One row as read: each column's text, and whether it was NULL.
+struct AdmSqlRow {
+  std::vector<CString> values;
+  std::vector<bool> nulls;
+};
+
 class AdmOlapTransaction {
 public:
   explicit AdmOlapTransaction(const KvlDatasource& datasource);
@@ -16,6 +24,8 @@ public:
   bool Run(const CString& sql);
   // The first column of every row, read into a buffer of size bytes.
   bool ReadTexts(const CString& sql, long size, CStringArray& texts);
+  // Every column of every row, each read into a buffer of size bytes.
+  bool ReadRows(const CString& sql, long size, std::vector<AdmSqlRow>& rows);
   void BypassSecurity(bool on) { m_datasource.ByPassODBCSecurity(on ? 1 : 0); }
   bool Commit();
   // Rolls back and shows the diagnostics in the message-list dialog, when
