@@ -97,6 +97,9 @@ static const KvResString strings[] = {
     {5009, "The decimal places must be a whole number from 0 to 9."},
     {5011, "No number formats are defined for this relational database."},
     {5012, "Members with formats:"},
+    {5013, "The analysis server checks users against the host's user profiles:"},
+    {5014, "The analysis server checks users against the OLAP server's users:"},
+    {5020, "Nothing was written: the user access row of %s holds a number that is not one."},
     {5015, "Choosing another dimension drops the changes made so far. Choose it?"},
     {5019, "Nothing was written: the number format of %s holds a value that is not a number."},
     {5010, "This is a relational database (%s); it is changed with the tools that made it."},
@@ -435,6 +438,9 @@ static const KvResControlText olapFormatControls[] = {
     {5543, "&Dimension:"}, {5542, "&Members:"}, {5507, "&Currency symbol"}, {5506, "&Thousands separator"},
     {5511, "&Percent sign"}, {5544, "D&ecimal places:"}, {5545, "Di&visor:"}, {5512, "De&faults"}};
 
+static const KvResControlText olapUserControls[] = {
+    {5537, "&Add >>"}, {5536, "<< &Remove"}, {5531, "&Properties..."}, {5530, "Re&fresh"}};
+
 static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
@@ -458,6 +464,7 @@ static const KvResDialog dialogs[] = {
     {5000, "Add OLAP Databases", olapAddControls, KV_COUNT(olapAddControls)},
     {5201, "Edit OLAP Database", olapEditControls, KV_COUNT(olapEditControls)},
     {5202, "Number Formats of", olapFormatControls, KV_COUNT(olapFormatControls)},
+    {5003, "User Access", olapUserControls, KV_COUNT(olapUserControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
 };
 

@@ -3,6 +3,7 @@
 #include "CAdmOlapAddDatabaseDlg.h"
 #include "CAdmOlapEditDatabaseDlg.h"
 #include "CAdmOlapFormatsDlg.h"
+#include "CAdmOlapUserAccessDlg.h"
 #include "AdmOlapTexts.h"
 #include "KvlEssConnection.h"
 #include "KvlEssDatasourceManager.h"
@@ -78,10 +79,26 @@ void AdmOlapDatabaseFormats(PelMainFrame* main, void* item, KvlWaitCallBackData*
   dialog.DoModal();
 }
 
+void AdmOlapUserAccess(PelMainFrame* main, void* item, KvlWaitCallBackData* wait) {
+  // The OLAP databases node or one of its definitions: the data source is what counts.
+  KvlDatasource datasource;
+  if (auto* node = dynamic_cast<KvlDataClassListItem*>(static_cast<KvlListItem*>(item)))
+    node->GetDatasource(datasource);
+  else if (auto* database = dynamic_cast<KvlDataListItem*>(static_cast<KvlListItem*>(item)))
+    database->GetDatasource(datasource);
+  else
+    return;
+  CAdmOlapUserAccessDlg dialog(datasource, main);
+  if (!dialog.LoadPermissions()) return;
+  EndWait(wait);
+  dialog.DoModal();
+}
+
 void AdmOlapInstallEntries() {
   PelEntryPoints& entries = PelEntries();
   entries.olapAddDatabases = &AdmOlapAddDatabases;
   entries.olapEditDatabase = &AdmOlapEditDatabase;
   entries.olapDeleteDatabases = &AdmOlapDeleteDatabases;
   entries.olapDatabaseFormats = &AdmOlapDatabaseFormats;
+  entries.olapUserAccess = &AdmOlapUserAccess;
 }

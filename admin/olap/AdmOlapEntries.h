@@ -11,6 +11,8 @@ void AdmOlapDeleteDatabases(PelMainFrame* main, void* selection, KvlWaitCallBack
 
 void AdmOlapDatabaseFormats(PelMainFrame* main, void* item, KvlWaitCallBackData* wait);
 
+void AdmOlapUserAccess(PelMainFrame* main, void* item, KvlWaitCallBackData* wait);
+
 // Posts F5 to the main frame: the views refresh.
 void AdmOlapRefreshViews(PelMainFrame* main);
 // Fills the OLAP entries of the console's entry table.

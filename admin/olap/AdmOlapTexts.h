@@ -17,7 +17,10 @@ enum : unsigned {
   kAdmNoRelationalFormats = 5011,
   kAdmRelationalMembers = 5012,   // the member list's label for a relational database
   kAdmChangeDimension = 5015,     // question: another dimension drops the changes
-  kAdmFormatNotANumber = 5019,    // a format row (member) holding a value that is not a number
+  kAdmFormatNotANumber = 5019,
+  kAdmProfilesMode = 5013,        // the user-access label: users are OS/400 profiles
+  kAdmOlapUsersMode = 5014,       // the user-access label: users of the OLAP server
+  kAdmUserNotANumber = 5020,      // a UsrPerm row (name) holding a number that is not one    // a format row (member) holding a value that is not a number
   kAdmRestartServer = 5016,
   kAdmUserSpaceNotSystemName = 5017,  // a user space left in place (name)
   kAdmLibraryNotSystemName = 5018,    // the host library (name)
