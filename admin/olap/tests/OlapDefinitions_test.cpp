@@ -315,6 +315,20 @@ TEST_F(OlapDelete, DeletesEveryNameFromEachTableAndTheRelationalDatabasesUserSpa
   EXPECT_EQ(TakeMessageLists(), Strings{});
 }
 
+TEST_F(OlapDefinitions, AHostLibraryThatIsNotASystemNameDeletesNoUserSpace) {
+  HostSetUp setUp;
+  setUp.args = {"--host-library", "KV'X/Y"};
+  ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1", setUp));
+  ASSERT_TRUE(SelectDatabases({"SalesRel"}));
+  KvlListItemArray items;
+  SelectedItems(items);
+  PelEntries().olapDeleteDatabases(static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame), &items, nullptr);
+  EXPECT_EQ(TakeMessageLists(), Strings{Format(5018, "KV'X/Y")});
+  EXPECT_EQ(Calls("SP_EXECUTE_COMMAND"), Strings{});
+  EXPECT_TRUE(UserSpaceExists("KESTROVA.SALESRL"));
+  EXPECT_EQ(Rows("SELECT DATABASENAME FROM DBDEF"), Strings{"Sample"});
+}
+
 TEST_F(OlapDelete, UserSpacesWithoutSystemNamesAreListedNotDeleted) {
   Delete({"Rel2"});
   EXPECT_EQ(TakeMessageLists(), Strings{Format(5017, "X'Y") + "\n" + Format(5017, "A/B") + "\n" +

@@ -6,6 +6,7 @@
 #include <KvResourceModule.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -141,6 +142,26 @@ TEST_F(OlapFormats, ADivisorOrDecimalPlacesThatDoNotReadKeepTheDialogOpen) {
     Type(dialog, 5509, "1,5");
   }));
   EXPECT_EQ(Rows(kFormats + std::string()).at(2), "Inventory|NULL|0|0|0|0|1.5");
+}
+
+TEST_F(OlapFormats, AnotherDimensionOrCancelAsksFirst) {
+  AnswerQuestions(IDNO);
+  QString dimension;
+  int stillOpen = 0;
+  Run(15874, [&](QWidget* dialog) {
+    auto* combo = dialog->findChild<QComboBox*>("5504");
+    combo->setCurrentIndex(combo->findText("Year"));
+    dimension = combo->currentText();
+    Select(dialog, {"Inventory"});
+    Type(dialog, 5509, "7");
+    dialog->findChild<QPushButton*>("2")->click();
+    stillOpen = dialog->isVisible();
+    AnswerQuestions(IDYES);
+  });
+  EXPECT_EQ(dimension, "Measures");
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(TakeBoxes(), (Strings{Text(5015), Text(5007), Text(5007)}));
+  EXPECT_EQ(Rows(kFormats).size(), 3u);
 }
 
 TEST_F(OlapFormats, ARelationalDatabaseWithoutFormatsSaysSo) {

@@ -109,16 +109,22 @@ void OlapHost::OnModal() {
 }
 
 bool OlapHost::Start(const std::string& version, const char* user, const char* password, const std::string& sql) {
+  return Start(version, user, password, HostSetUp{sql, "", {}});
+}
+
+bool OlapHost::Start(const std::string& version, const char* user, const char* password, const HostSetUp& setUp) {
   m_user = user;
   m_password = password;
   g_boxes.clear();
   g_messageLists.clear();
-  m_host = std::make_unique<kvtest::HostDataSource>(
-      KV_SOURCE_DIR, "/tmp/kvolap-host", "Kestrova Host Demo",
-      std::vector<std::string>{"--demo-catalog", "--user", "DEMO:DEMO1", "--special-authority", "DEMO:*ALLOBJ *SECADM",
-                               "--user", "PLAIN:PLAIN1", "--host-version", version});
+  std::vector<std::string> args{"--demo-catalog", "--user", "DEMO:DEMO1", "--special-authority", "DEMO:*ALLOBJ *SECADM",
+                                "--user", "PLAIN:PLAIN1", "--host-version", version};
+  args.insert(args.end(), setUp.args.begin(), setUp.args.end());
+  m_host = std::make_unique<kvtest::HostDataSource>(KV_SOURCE_DIR, "/tmp/kvolap-host", "Kestrova Host Demo", args);
   if (!m_host->ready()) return false;
-  if (!sql.empty() && !RunSqlite(m_host->host().folder() + "/KESTROVA.db", sql)) return false;
+  const std::string folder = m_host->host().folder();
+  if (!setUp.sql.empty() && !RunSqlite(folder + "/KESTROVA.db", setUp.sql)) return false;
+  if (!setUp.profileSql.empty() && !RunSqlite(folder + "/profile_groups.sqlite", setUp.profileSql)) return false;
   unsetenv("XDG_RUNTIME_DIR");
   static int argc = 1;
   static char name[] = "OLAP_host_tests";

@@ -27,9 +27,16 @@ class OlapHost : public ::testing::Test {
 protected:
   void TearDown() override;
 
-  // Starts the stand-in (host version, user) and the console; extra SQL runs
-  // on the product library first.
+  // What else a start takes: SQL on the product library and on the profiles
+  // file, and further arguments of the stand-in.
+  struct HostSetUp {
+    std::string sql;
+    std::string profileSql;
+    std::vector<std::string> args;
+  };
+  // Starts the stand-in (host version, user) and the console.
   bool Start(const std::string& version, const char* user, const char* password, const std::string& sql = "");
+  bool Start(const std::string& version, const char* user, const char* password, const HostSetUp& setUp);
   void Stop();
   // Selects the OLAP databases node, and the named rows of its list.
   bool SelectDatabases(const QStringList& rows = {});

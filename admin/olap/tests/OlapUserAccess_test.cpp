@@ -130,4 +130,30 @@ TEST_F(OlapUserAccess, APlainUsersChangesAreRefusedAndNothingIsStored) {
   EXPECT_EQ(Rows(kPermissions), Strings{});
 }
 
+TEST_F(OlapUserAccess, TextsFromTheHostGoInAsLiterals) {
+  HostSetUp setUp;
+  setUp.profileSql = "UPDATE profile_groups SET text = 'O''Brien''s' WHERE name = 'ANNA';";
+  ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1", setUp));
+  ASSERT_TRUE(SelectDatabases());
+  Access([](QWidget* dialog) {
+    SelectCandidates(dialog, {"ANNA"});
+    Button(dialog, 5537)->click();
+  });
+  EXPECT_EQ(Rows(kPermissions), Strings{"ANNA|100|O'Brien's|100|0|NULL"});
+}
+
+TEST_F(OlapUserAccess, AHostLibraryThatIsNotASystemNameIsNamedAndProfilesApply) {
+  HostSetUp setUp;
+  setUp.sql = "UPDATE CFG SET SRCDTA = 'ValidateUser=0';";
+  setUp.args = {"--host-library", "KV'X/Y"};
+  ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1", setUp));
+  ASSERT_TRUE(SelectDatabases());
+  std::string label;
+  Access([&](QWidget* dialog) { label = dialog->findChild<QLabel*>("5546")->text().toStdString(); });
+  EXPECT_EQ(label, Text(5013));
+  std::string named = Text(5018);
+  named.replace(named.find("%s"), 2, "KV'X/Y");
+  EXPECT_EQ(TakeMessageLists(), Strings{named});
+}
+
 }  // namespace
