@@ -94,6 +94,22 @@ TEST_F(OlapDefinitions, AddOffersThePairsNotYetDefinedAndInsertsTheChosenOnes) {
   EXPECT_EQ(TakeMessageLists(), Strings{});
 }
 
+TEST_F(OlapDefinitions, AServerWithoutDatabasesOffersNothing) {
+  m_ess.AddServer("olap1", "server\t-\tdefault\n");
+  ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1"));
+  ASSERT_TRUE(SelectDatabases());
+  const Strings before = Rows(kDefinitions);
+  QStringList offered{"x"};
+  bool okEnabled = true;
+  Run(15870, [&](QWidget* dialog) {
+    offered = Offered(dialog);
+    okEnabled = dialog->findChild<QPushButton*>("1")->isEnabled();
+  });
+  EXPECT_EQ(offered, QStringList());
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(Rows(kDefinitions), before);
+}
+
 TEST_F(OlapDefinitions, AHostOfVersionSixThreeKeepsTheColons) {
   ASSERT_TRUE(Start("6.3", "DEMO", "DEMO1"));
   ASSERT_TRUE(SelectDatabases());

@@ -164,6 +164,21 @@ TEST_F(OlapFormats, AnotherDimensionOrCancelAsksFirst) {
   EXPECT_EQ(Rows(kFormats).size(), 3u);
 }
 
+TEST_F(OlapFormats, ADimensionWhoseNameHoldsAQuoteListsNoMembers) {
+  m_ess.AddServer("olap1", std::string(kServer) + "member\tSample\tBasic\t-\tQu\"oted\n"
+                                                  "member\tSample\tBasic\tQu\"oted\tInside\n");
+  QStringList members;
+  Run(15874, [&](QWidget* dialog) {
+    auto* combo = dialog->findChild<QComboBox*>("5504");
+    combo->setCurrentIndex(combo->findText("Qu\"oted"));
+    auto* list = dialog->findChild<QListWidget*>("5505");
+    for (int i = 0; i < list->count(); ++i) members << list->item(i)->text();
+  });
+  EXPECT_EQ(members, QStringList({Text(5006).c_str()}));
+  // Only the question before another dimension: nothing was asked of the server.
+  EXPECT_EQ(TakeBoxes(), Strings{Text(5015)});
+}
+
 TEST_F(OlapFormats, ARelationalDatabaseWithoutFormatsSaysSo) {
   ASSERT_TRUE(SelectDatabases({"SalesRel"}));
   Run(15874);

@@ -128,9 +128,10 @@ void setProductValues(Job& job)
 bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std::vector<std::string>& users,
                        std::string& why)
 {
-    // Names given to --user are checked already; the demo content is made once.
+    // Names given to --user are checked already; the demo content is made
+    // once, and a folder made before a table existed gains the table.
     if (store.exists(kProductLibraryName))
-        return true;
+        return runScript(store.pathOf(kProductLibraryName), kProductTables, why);
     return store.create(kProductLibraryName, why) &&
            runScript(store.pathOf(kProductLibraryName), std::string(kProductTables) + kProductDemoRows, why) &&
            createUserSpace(folder, kProductLibraryName, "SALESRL", why) &&
