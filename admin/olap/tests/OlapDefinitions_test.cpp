@@ -8,6 +8,7 @@
 #include <CTrbMainFrame.h>
 #include <KvResourceModule.h>
 #include <KvWindowMessage.h>
+#include <KvlDatasource.h>
 #include <KvlListItemArray.h>
 #include <PelEntryPoints.h>
 #include <PelProfile.h>
@@ -370,16 +371,19 @@ protected:
 TEST_F(OlapDefinitions, TheAnalysisServerIsToldByBroadcastOrAskedToRestart) {
   ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1"));
   Listener listener;
+  // A source that is neither the suite's driver nor the demo.
+  KvlDatasource other("Other Source;TRBMGR;1;USER");
   m_app->WriteProfileString(kPelPreferences, "NotifyPVX", "0");
-  AdmNotifyAnalysisServer();
+  AdmOlapNotifyChange(other, kAdmOlapChanged);
   EXPECT_EQ(TakeBoxes(), Strings{Text(5016)});
   QCoreApplication::processEvents();
   EXPECT_EQ(listener.heard, 0);
   m_app->WriteProfileString(kPelPreferences, "NotifyPVX", "1");
-  AdmNotifyAnalysisServer();
+  AdmOlapNotifyChange(other, kAdmOlapChanged);
   for (int i = 0; i < 200 && listener.heard == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(listener.heard, 1);
   EXPECT_EQ(TakeBoxes(), Strings{});
+  EXPECT_EQ(Calls("SP_REFRESH_PVX_INFO"), Strings{});
 }
 
 }  // namespace
