@@ -179,6 +179,40 @@ TEST_F(OlapFormats, ADimensionWhoseNameHoldsAQuoteListsNoMembers) {
   EXPECT_EQ(TakeBoxes(), Strings{Text(5015)});
 }
 
+// A relational database's formats: the members that have rows, no dimension.
+class OlapRelationalFormats : public OlapHost {
+protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale("en_US"));
+    ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1",
+                      "INSERT INTO DBFORMAT VALUES ('SalesRel', 'Default_Formatting', NULL, 0, 0, 0, 0, NULL, NULL, 1),"
+                      " ('SalesRel', 'Amount', NULL, 0, 1, 2, 0, NULL, NULL, 1);"));
+    ASSERT_TRUE(SelectDatabases({"SalesRel"}));
+  }
+  void TearDown() override {
+    OlapHost::TearDown();
+    QLocale::setDefault(QLocale::c());
+  }
+};
+
+TEST_F(OlapRelationalFormats, ListTheMembersWithFormatsAndKeepTheMeasuresName) {
+  QStringList members;
+  bool dimensionShown = true;
+  Run(15874, [&](QWidget* dialog) {
+    auto* list = dialog->findChild<QListWidget*>("5505");
+    for (int i = 0; i < list->count(); ++i) members << list->item(i)->text();
+    dimensionShown = dialog->findChild<QComboBox*>("5504")->isVisibleTo(dialog);
+    Select(dialog, {"Amount"});
+    Type(dialog, 5508, "3");
+    dialog->findChild<QPushButton*>("1")->click();
+  });
+  EXPECT_EQ(members, QStringList({Text(5006).c_str(), "Amount"}));
+  EXPECT_FALSE(dimensionShown);
+  EXPECT_EQ(Rows("SELECT MEMBERNAME, DECIMALS FROM DBFORMAT WHERE DATABASENAME = 'SalesRel' ORDER BY 1"),
+            (Strings{"Amount|3", "Default_Formatting|0"}));
+  EXPECT_EQ(Rows("SELECT MEASURESDIMENSION FROM DBDEF WHERE DATABASENAME = 'SalesRel'"), Strings{"Amount"});
+}
+
 TEST_F(OlapFormats, ARelationalDatabaseWithoutFormatsSaysSo) {
   ASSERT_TRUE(SelectDatabases({"SalesRel"}));
   Run(15874);
