@@ -5,7 +5,8 @@
 # driver with the data source "Kestrova Host Demo" and the SQLite data source
 # "Kestrova Demo" (which holds the demo catalog) in the user's own unixODBC
 # files (never the machine's), and opens the administration console TRBMGR on
-# them. The stand-in stops when this script ends.
+# them, with the OLAP client stand-in (standins/olap) serving the OLAP server
+# "localhost". The stand-in stops when this script ends.
 #   bash tools/run.sh            as above; with no display, TRBMGR is shown under Xvfb for a
 #                                picture and, at a terminal, the stand-in runs until Enter
 #   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources (offscreen) and ends
@@ -24,7 +25,7 @@ build_optimised() {
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost \
-    TRBMGR KVA32ENU KVOEMENU
+    TRBMGR KVA32ENU KVOEMENU kvolapstand kvolapfixture
 }
 
 if [ -n "${KV_RUN_BUILD:-}" ]; then
@@ -71,6 +72,14 @@ fi
 cat Kvcomp/dinf/demo/tables_columns.sql Kvcomp/dinf/demo/catalog_kinds.sql admin/demo/console_demo.sql | sqlite3 "$demo_db"
 printf '[Kestrova Demo]\nDriver=SQLite3\nDatabase=%s\n' "$demo_db" > "$odbc/demo.tmpl"
 odbcinst -i -s -l -f "$odbc/demo.tmpl" >/dev/null
+
+# The OLAP client stand-in, linked where the console looks for the client
+# library, and the server the demo's OLAP database names (localhost).
+olap=$state/olap
+mkdir -p "$olap/client/bin" "$olap/servers"
+ln -sf "$bin/kvolapstand.so" "$olap/client/bin/essapin.so"
+"$bin/kvolapfixture" "$olap/servers" localhost standins/olap/demo.outline
+export ARBORPATH=$olap/client KV_OLAP_ROOT=$olap/servers
 
 # Qt says this at every start in a session with no runtime folder (root, a
 # container) and then uses a private one of its own: not news to a user.

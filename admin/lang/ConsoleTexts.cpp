@@ -85,6 +85,27 @@ static const KvResString strings[] = {
     {15061, "This data source does not use the Kestrova ODBC driver, so the administrator cannot send changes to it. "
             "The changes are still pending."},
     {61705, "The command failed."},
+    // OLAP database definitions.
+    {5000, "A view uses this database. Changing its alias table changes what the view shows. Change it anyway?"},
+    {5002, "Databases of the OLAP server %s:"},
+    {5003, "Delete the selected OLAP database definitions?"},
+    {5004, "%s is not an alias table of %s."},
+    {5005, "The OLAP database %s cannot be reached. Keep this connect information anyway?"},
+    {5006, "(Default format)"},
+    {5007, "Discard the changes?"},
+    {5008, "The divisor must be one number, 0 or greater."},
+    {5009, "The decimal places must be a whole number from 0 to 9."},
+    {5011, "No number formats are defined for this relational database."},
+    {5012, "Members with formats:"},
+    {5013, "The analysis server checks users against the host's user profiles:"},
+    {5014, "The analysis server checks users against the OLAP server's users:"},
+    {5020, "Nothing was written: the user access row of %s holds a number that is not one."},
+    {5015, "Choosing another dimension drops the changes made so far. Choose it?"},
+    {5019, "Nothing was written: the number format of %s holds a value that is not a number."},
+    {5010, "This is a relational database (%s); it is changed with the tools that made it."},
+    {5016, "You may need to restart the server to see the changes!"},
+    {5017, "The user space %s was not deleted: its name is not a system name."},
+    {5018, "No user space was deleted: the host library %s is not a system name."},
 };
 
 static const KvResMenuItem mainMenu[] = {
@@ -409,6 +430,17 @@ static const KvResControlText notifyControls[] = {
     {1528, "Show the &wizard prompt at start-up"}, {1529, "Ask before &adding items"},
     {1530, "Tell when an &update ends"}};
 
+static const KvResControlText olapAddControls[] = {{5501, "Databases:"}};
+static const KvResControlText olapEditControls[] = {
+    {5503, "&Database name:"}, {5504, "&Connect information:"}, {5505, "&Alias table:"}};
+
+static const KvResControlText olapFormatControls[] = {
+    {5543, "&Dimension:"}, {5542, "&Members:"}, {5507, "&Currency symbol"}, {5506, "&Thousands separator"},
+    {5511, "&Percent sign"}, {5544, "D&ecimal places:"}, {5545, "Di&visor:"}, {5512, "De&faults"}};
+
+static const KvResControlText olapUserControls[] = {
+    {5537, "&Add >>"}, {5536, "<< &Remove"}, {5531, "&Properties..."}, {5530, "Re&fresh"}};
+
 static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
@@ -429,6 +461,10 @@ static const KvResDialog dialogs[] = {
     {1240, "Cache", cacheControls, KV_COUNT(cacheControls)},
     {1241, "Notify", notifyControls, KV_COUNT(notifyControls)},
     {3209, "Data Source"},
+    {5000, "Add OLAP Databases", olapAddControls, KV_COUNT(olapAddControls)},
+    {5201, "Edit OLAP Database", olapEditControls, KV_COUNT(olapEditControls)},
+    {5202, "Number Formats of", olapFormatControls, KV_COUNT(olapFormatControls)},
+    {5003, "User Access", olapUserControls, KV_COUNT(olapUserControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
 };
 

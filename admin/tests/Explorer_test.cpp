@@ -268,7 +268,8 @@ TEST_F(Explorer, OlapCommandsFollowTheSelectedImagesAndRunInTheBusyFrame) {
     for (UINT id : kCommands) states += MainFrame()->IsCommandEnabled(id) ? '1' : '0';
     return states;
   };
-  EXPECT_EQ("00000", enabled({2}));  // no OLAP client yet
+  PelEntries() = PelEntryPoints{};
+  EXPECT_EQ("00000", enabled({2}));  // no OLAP actions
   for (auto action : {&PelEntryPoints::olapAddDatabases, &PelEntryPoints::olapEditDatabase,
                       &PelEntryPoints::olapDatabaseFormats, &PelEntryPoints::olapUserAccess})
     PelEntries().*action = &IgnoreOlapAction;

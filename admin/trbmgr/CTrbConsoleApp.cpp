@@ -3,6 +3,8 @@
 #include "CTrbExplorerFrame.h"
 #include "CTrbMainFrame.h"
 
+#include <AdmOlapEntries.h>
+
 #include <KvOemDll.h>
 #include <KvTranslation.h>
 #include <KvlAboutDialog.h>
@@ -38,6 +40,7 @@ BOOL CTrbConsoleApp::InitInstance() {
     m_bStartFailed = TRUE;
     return FALSE;
   }
+  AdmOlapInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();

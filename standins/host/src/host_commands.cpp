@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "library_objects.h"
 #include "profile_catalog.h"
+#include "user_spaces.h"
 
 #include <cctype>
 #include <map>
@@ -94,6 +95,8 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
         return done("CPC1237", "Job " + trimRight(job.jobName().substr(0, 10)) + " changed.");
     if (line.verb == "CHGUSRPRF")
         return changeUserProfile(job, text);
+    if (line.verb == "DLTUSRSPC")
+        return deleteUserSpace(job, line.parameter("USRSPC", 0));
     return refused("CPD0030", "Command " + line.verb + " in library *LIBL not found.");
 }
 

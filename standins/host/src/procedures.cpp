@@ -17,6 +17,21 @@
 
 namespace kvhost {
 
+namespace {
+
+// The analysis server reloads its definitions of one kind; the call itself
+// is what the stand-in keeps (SP_PROCEDURE_CALLS).
+void refreshAnalysisInfo(Job&, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    if (call.parameters.size() != 1 || !call.parameters[0].second) {
+        replyWrongArguments(call, request, reply);
+        return;
+    }
+    replySqlOk(reply, request);
+}
+
+} // namespace
+
 ProcedureHandler findProcedure(const std::string& upperName)
 {
     // Procedures are named by the driver's text catalogue.
@@ -102,6 +117,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return userProfileInfo;
     if (upperName == "SP_EXECUTE_COMMAND")
         return executeCommand;
+    if (upperName == "SP_REFRESH_PVX_INFO")
+        return refreshAnalysisInfo;
     return findDemoProcedure(upperName);
 }
 

@@ -4,6 +4,7 @@
 #include "library_store.h"
 #include "profile_store.h"
 #include "user_profiles.h"
+#include "user_spaces.h"
 
 #include <sqlite3.h>
 
@@ -54,15 +55,29 @@ constexpr char kProductTables[] =
     "CREATE TABLE IF NOT EXISTS OBATR (OBJECTID INTEGER NOT NULL, SEQUENCE INTEGER, KEYWORD VARCHAR(30),"
     " VALUE VARCHAR(256));"
     "CREATE TABLE IF NOT EXISTS OBORG (CONTAINER_ID INTEGER NOT NULL, OBJECTID INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS DBDEF (DATABASENAME VARCHAR(30) NOT NULL, DATABASEKIND VARCHAR(2),"
-    " CONNECTINFO VARCHAR(254), MEASURESDIMENSION VARCHAR(30), ALIASTABLE VARCHAR(30));";
+    "CREATE TABLE IF NOT EXISTS DBDEF (DATABASENAME VARCHAR(35) NOT NULL, DATABASEKIND VARCHAR(2),"
+    " CONNECTINFO VARCHAR(200), MEASURESDIMENSION VARCHAR(80), ALIASTABLE VARCHAR(100));"
+    "CREATE TABLE IF NOT EXISTS DBFORMAT (DATABASENAME VARCHAR(35) NOT NULL, MEMBERNAME VARCHAR(80) NOT NULL,"
+    " REALNAME VARCHAR(80), CURRENCY INTEGER, FLAGS INTEGER, DECIMALS INTEGER, CURRENCYSHOWN INTEGER,"
+    " RESERVED1 VARCHAR(10), RESERVED2 VARCHAR(10), DIVISOR DOUBLE);"
+    "CREATE TABLE IF NOT EXISTS VIEWTAB (VIEWNAME VARCHAR(35) NOT NULL, VIEWDATABASE VARCHAR(35), VIEWDATA VARCHAR(254));"
+    "CREATE TABLE IF NOT EXISTS RELATAB (OBJECTTYPE INTEGER NOT NULL, OBJECTNAME VARCHAR(35) NOT NULL,"
+    " OBJECTDATA VARCHAR(254));"
+    "CREATE TABLE IF NOT EXISTS USRPERM (WIREDNAME VARCHAR(10) NOT NULL, WIREDID INTEGER, LONGNAME VARCHAR(50),"
+    " ACCESS INTEGER, FLAGS INTEGER, NOTE VARCHAR(50));"
+    "CREATE TABLE IF NOT EXISTS CFG (SRCDTA VARCHAR(80));";
 
 constexpr char kProductDemoRows[] =
     "INSERT INTO OBINST VALUES (99, 1200, 'Reports', NULL, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, NULL, NULL, 0, 4.0);"
     "INSERT INTO OBATR VALUES (99, NULL, 'HOST_DOMAIN_NAME', 'localhost'), (99, NULL, 'HOST_PORT', '8471'),"
     " (99, NULL, 'SERVERSERVICE', '0');"
     "INSERT INTO DBDEF VALUES ('Sample', '0', 'localhost' || char(30) || 'Sample' || char(30) || 'Basic',"
-    " 'Measures', 'Default');";
+    " 'Measures', 'Default'), ('SalesRel', '1', 'KVDEMO:SALES', 'Amount', NULL);"
+    "INSERT INTO RELATAB VALUES (1, 'SalesRel', 'SALESRL');"
+    "INSERT INTO DBFORMAT VALUES ('Sample', 'Default_Formatting', NULL, 0, 1, 2, 0, NULL, NULL, 1),"
+    " ('Sample', 'Gross profit', 'Profit', 1, 1, 0, 1, NULL, NULL, 1000);"
+    "INSERT INTO VIEWTAB VALUES ('Sales view', 'Sample', NULL);"
+    "INSERT INTO CFG VALUES ('ValidateUser=1');";
 
 std::string demoGroups(const std::vector<std::string>& users)
 {
@@ -89,6 +104,11 @@ std::string demoApplications(const std::vector<std::string>& users)
 
 } // namespace
 
+bool changesProductObjects(const Job& job)
+{
+    return changesProduct(job);
+}
+
 bool refusesProductChange(const Job& job, const std::string& library)
 {
     return upper(library) == kProductLibraryName && !changesProduct(job);
@@ -108,11 +128,13 @@ void setProductValues(Job& job)
 bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std::vector<std::string>& users,
                        std::string& why)
 {
-    // Names given to --user are checked already; the demo content is made once.
+    // Names given to --user are checked already; the demo content is made
+    // once, and a folder made before a table existed gains the table.
     if (store.exists(kProductLibraryName))
-        return true;
+        return runScript(store.pathOf(kProductLibraryName), kProductTables, why);
     return store.create(kProductLibraryName, why) &&
            runScript(store.pathOf(kProductLibraryName), std::string(kProductTables) + kProductDemoRows, why) &&
+           createUserSpace(folder, kProductLibraryName, "SALESRL", why) &&
            runScript(folder + "/" + kProfileGroupsFile, demoGroups(users), why) &&
            runScript(folder + "/applications.sqlite", demoApplications(users), why);
 }

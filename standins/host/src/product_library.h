@@ -1,5 +1,6 @@
 // The server product's library KESTROVA: its object tables (OBINST, OBATR,
-// OBORG) and OLAP definitions (DBDEF), which every user reads and only an
+// OBORG), OLAP definitions (DBDEF, DBFORMAT, VIEWTAB, RELATAB, USRPERM) and
+// settings (CFG), which every user reads and only an
 // all-object or security-administrator profile changes; the connection
 // variables that tell a client about it; and the demo content of a run.
 #pragma once
@@ -14,6 +15,8 @@ class LibraryStore;
 
 constexpr char kProductLibraryName[] = "KESTROVA";
 
+// Whether the job's user may change the product's objects (*ALLOBJ or *SECADM).
+bool changesProductObjects(const Job& job);
 // Whether a change of a table of `library` is refused to the job's user.
 bool refusesProductChange(const Job& job, const std::string& library);
 // APPLICATION ("ADMIN" for the administration clients) and PVX_INSTALLED.

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace kvhost_test;
@@ -186,6 +187,24 @@ TEST(SideDoors, FilesAndTheProductLibraryChangeOnlyWithTheirRights)
     EXPECT_TRUE(std::filesystem::exists(data.path() + "/KESTROVA.db"));
     EXPECT_EQ(admin.command("DLTLIB KESTROVA"), "CPC2194");
     EXPECT_FALSE(std::filesystem::exists(data.path() + "/KESTROVA.db"));
+}
+
+// A user space of the data folder is deleted only by a profile that may
+// change the product's objects, and only by its system names.
+TEST(SideDoors, UserSpacesAreDeletedOnlyWithTheRightAndByTheirSystemNames)
+{
+    TempFolder data;
+    std::filesystem::create_directories(data.path() + "/userspaces");
+    std::ofstream(data.path() + "/userspaces/KESTROVA.SPACE1").put('x');
+    HostProcess host(data.path(), {"--user", "admin:secret", "--special-authority", "admin:*SECADM"});
+    Client tester(host.port(), "tester"), admin(host.port(), "admin");
+    EXPECT_EQ(tester.command("DLTUSRSPC USRSPC(KESTROVA/SPACE1)"), "CPF2189");
+    EXPECT_EQ(admin.command("DLTUSRSPC USRSPC(KESTROVA/X'Y)"), "CPD0078");
+    EXPECT_EQ(admin.command("DLTUSRSPC USRSPC(KESTROVA/../KESTROVA.SPACE1)"), "CPD0078");
+    EXPECT_EQ(admin.command("DLTUSRSPC USRSPC(KESTROVA/NOSUCH)"), "CPF2105");
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/userspaces/KESTROVA.SPACE1"));
+    EXPECT_EQ(admin.command("DLTUSRSPC USRSPC(KESTROVA/SPACE1)"), "CPC2191");
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/userspaces/KESTROVA.SPACE1"));
 }
 
 // One user may keep only so many batch jobs (the rest are refused, nothing
