@@ -165,13 +165,15 @@ TEST_F(FetchTest, BlockFetchDeliversTenThousandRowsInOrder)
     EXPECT_EQ(rows, 10000);
     EXPECT_STREQ(name, "ROW");
 
-    // With a row limit the cursor ends at the limit.
+    // With a row limit the cursor ends at the limit; a column number sorts
+    // downwards too.
     ASSERT_EQ(SQLFreeStmt(stmt, SQL_CLOSE), SQL_SUCCESS);
     ASSERT_EQ(SQLSetStmtOption(stmt, SQL_MAX_ROWS, 10), SQL_SUCCESS);
-    ASSERT_EQ(session.Run(stmt, "SELECT ID, NAME FROM " + t + " ORDER BY ID"), SQL_SUCCESS);
+    ASSERT_EQ(session.Run(stmt, "SELECT ID, NAME FROM " + t + " ORDER BY 1 DESC"), SQL_SUCCESS) << States(stmt);
     rows = 0;
     while (SQLFetch(stmt) == SQL_SUCCESS)
-        ++rows;
+        if (rows++ == 0)
+            EXPECT_EQ(id, 10000);
     EXPECT_EQ(rows, 10);
 }
 
