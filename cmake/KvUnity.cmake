@@ -1,4 +1,4 @@
-# Under KV_UNITY the files of a library compile in batches. A file whose
+# Under KV_UNITY the files of a library or program compile in batches. A file whose
 # file-local names (helpers, constants in an anonymous namespace) clash with a
 # neighbour's in its batch is listed here and compiles alone. Paths are from
 # the top of the source tree, or of the build tree for generated files.
@@ -14,9 +14,13 @@ set(KV_COMPILE_ALONE
   Kvcomp/app/lang/enu/VariableTexts.cpp
   Kvcomp/base/strings/KvlStringFunctions.cpp
   Kvcomp/data/KvlCatalogHelpers.cpp
+  Kvcomp/data/tests/SecondProcessTest.cpp
+  Kvcomp/data/tests/SubFileResultsEditTest.cpp
   Kvcomp/dinf/KvlDatasourceListItem.cpp
   Kvcomp/dinf/KvlFolianServerList.cpp
+  Kvcomp/oem/KvOemMenus.cpp
   Kvcomp/sql/builder/KvlDataSourcePage.cpp
+  Kvcomp/sql/builder/tests/BuilderWindows.cpp
   Kvcomp/sql/data/DulDataArchiveOld.cpp
   Kvcomp/sql/data/DulDateMaskParse.cpp
   Kvcomp/sql/data/DulDecimalScan.cpp
@@ -27,14 +31,24 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/data/DulIntegerColumn.cpp
   Kvcomp/sql/data/DulIntegerData.cpp
   Kvcomp/sql/data/DulMemoryBufferArchive.cpp
+  Kvcomp/sql/data/tests/DulDataArchiveOld_test.cpp
+  Kvcomp/sql/data/tests/DulDataArchive_test.cpp
+  Kvcomp/sql/data/tests/DulDataSpill_test.cpp
+  Kvcomp/sql/data/tests/DulDateTimeData_test.cpp
+  Kvcomp/sql/data/tests/DulDecimalData_test.cpp
+  Kvcomp/sql/data/tests/FormatMaskSharing_test.cpp
   Kvcomp/sql/documents/KvlImportQueryObjectLists.cpp
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
   Kvcomp/sql/documents/KvlSerializeSelectRecovery.cpp
+  Kvcomp/sql/documents/tests/QueryDocumentFixtures_test.cpp
   Kvcomp/sql/engine/DulCatalogInfoSearch.cpp
   Kvcomp/sql/engine/DulOdbcDataSourceOperatorLists.cpp
+  Kvcomp/sql/engine/tests/CatalogInfo_test.cpp
+  Kvcomp/sql/engine/tests/DulError_test.cpp
   Kvcomp/sql/files/DulBiffOutput.cpp
   Kvcomp/sql/files/DulFileDataDialog.cpp
   Kvcomp/sql/files/DulWksOutput.cpp
+  Kvcomp/sql/files/tests/DulWksFile_test.cpp
   Kvcomp/sql/object/DulAssistant.cpp
   Kvcomp/sql/object/DulCaseAssistant.cpp
   Kvcomp/sql/object/DulCaseText.cpp
@@ -73,7 +87,18 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/object/KvlSubQueryValidate.cpp
   Kvcomp/sql/object/SelectItemNames.cpp
   Kvcomp/sql/object/SqlCatalogNames.cpp
+  Kvcomp/sql/object/tests/DulPreParser_test.cpp
+  Kvcomp/sql/object/tests/DulSqlObjectFunctions_test.cpp
+  Kvcomp/sql/object/tests/DulSqlObjectLiterals_test.cpp
+  Kvcomp/sql/object/tests/OrderByClause_test.cpp
+  Kvcomp/sql/object/tests/PredicateGroups_test.cpp
+  Kvcomp/sql/object/tests/ResultColumn_test.cpp
+  Kvcomp/sql/object/tests/SearchList_test.cpp
+  Kvcomp/sql/object/tests/SelectClause_test.cpp
+  Kvcomp/sql/object/tests/SelectStatementTable_test.cpp
+  Kvcomp/sql/object/tests/SubQuery_test.cpp
   Kvcomp/sql/report/DulBreakReportArchive.cpp
+  Kvcomp/sql/report/tests/BreakReportFiles_test.cpp
   Kvcomp/sql/variables/DulDefaultsFromFileDialog.cpp
   Kvcomp/sql/variables/DulDistinctDialogLists.cpp
   Kvcomp/sql/variables/DulDistinctDialogValues.cpp
@@ -81,24 +106,44 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/variables/DulPromptSqlListLink.cpp
   Kvcomp/sql/variables/DulPromptVariable.cpp
   Kvcomp/sql/variables/DulVariable.cpp
+  Kvcomp/sql/variables/tests/DulPromptPropertiesDialog_test.cpp
+  Kvcomp/sql/variables/tests/DulVariablesDialog_test.cpp
   Kvodbc/kvodbc/catalog/ystmt_catalog_procs.cpp
   Kvodbc/kvodbc/catalog/ystmt_colattributes.cpp
   Kvodbc/kvodbc/catalog/ytablescache.cpp
+  Kvodbc/kvodbc/comm/tests/HostRlePeriod_test.cpp
+  Kvodbc/kvodbc/comm/tests/appc_tests.cpp
+  Kvodbc/kvodbc/comm/tests/command_request_tests.cpp
+  Kvodbc/kvodbc/comm/tests/conversation_tests.cpp
+  Kvodbc/kvodbc/comm/tests/reply_tests.cpp
   Kvodbc/kvodbc/comm/ycmdrecords.cpp
   Kvodbc/kvodbc/comm/ycommands.cpp
   Kvodbc/kvodbc/connect/connectoptions_server.cpp
   Kvodbc/kvodbc/dialogs/changepassworddialog.cpp
+  Kvodbc/kvodbc/dialogs/tests/dm_library_dialog_tests.cpp
   Kvodbc/kvodbc/driver/connectioncache.cpp
+  Kvodbc/kvodbc/driver/tests/translation_tests.cpp
   Kvodbc/kvodbc/driver/widetext.cpp
   Kvodbc/kvodbc/lang/kvo_dialogs.cpp
   Kvodbc/kvodbc/setup/applicationprofiles.cpp
   Kvodbc/kvodbc/setup/datasourcesetup_ini.cpp
+  Kvodbc/kvodbc/sql/tests/sqlthreads_test.cpp
+  Kvodbc/kvodbc/stmt/tests/dm_commit_tests.cpp
+  Kvodbc/kvodbc/stmt/tests/dm_literal_types_tests.cpp
+  Kvodbc/kvodbc/stmt/tests/dm_rewrite_tests.cpp
   Kvodbc/kvodbc/stmt/ystmt_fetch_columns.cpp
   Kvodbc/kvodbc/stmt/ystmt_prepare_call.cpp
+  Kvodbc/kvodbc/types/tests/ParameterData_test.cpp
+  Kvodbc/kvodbc/types/tests/numeric_tests.cpp
   Kvodbc/kvodbc/types/ynumeric.cpp
   admin/lang/ConsoleTexts.cpp
   admin/lang/KVA32ENU_kvConsoleBitmaps.cpp
+  admin/shell/CAdmExplorerCommands.cpp
+  admin/shell/PelDataSheets.cpp
+  admin/tests/Explorer_test.cpp
+  admin/tests/host/Explorer_test.cpp
   platform/mfc/src/CFileException.cpp
+  platform/shm/tests/RobustMutex_test.cpp
   standins/host/src/application_authorities.cpp
   standins/host/src/catalog_columns.cpp
   standins/host/src/catalog_keys.cpp
@@ -116,6 +161,9 @@ set(KV_COMPILE_ALONE
   standins/host/src/profile_store.cpp
   standins/host/src/table_members.cpp
   standins/host/src/write_checks.cpp
+  standins/host/tests/catalog_tests.cpp
+  standins/host/tests/sandbox_tests.cpp
+  standins/host/tests/statement_tests.cpp
 )
 
 function(kv_collect_targets dir out)
