@@ -24,8 +24,10 @@ configure_tree() {
   printf '%s\n' "$@" > "$stamp"
 }
 
-configure_tree build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON "${launcher[@]}" "$@"
+# Both trees compile their programs in batches of files (KV_UNITY): a clean
+# build reads each header once per batch rather than once per file.
+configure_tree build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_UNITY=ON "${launcher[@]}" "$@"
 if command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ configure_tree build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}"
+    -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_UNITY=ON "${launcher[@]}"
 fi

@@ -1,0 +1,212 @@
+# Under KV_UNITY the files of a library or program compile in batches. A file whose
+# file-local names (helpers, constants in an anonymous namespace) clash with a
+# neighbour's in its batch is listed here and compiles alone. Paths are from
+# the top of the source tree, or of the build tree for generated files.
+set(KV_COMPILE_ALONE
+  Kvcomp/app/KvOemDll.cpp
+  Kvcomp/app/lang/enu/DataEngineTexts.cpp
+  Kvcomp/app/lang/enu/DataFileTexts.cpp
+  Kvcomp/app/lang/enu/FunctionListTexts.cpp
+  Kvcomp/app/lang/enu/LiteralTexts.cpp
+  Kvcomp/app/lang/enu/QueryBuilderTexts.cpp
+  Kvcomp/app/lang/enu/SqlObjectTexts.cpp
+  Kvcomp/app/lang/enu/SqlTexts.cpp
+  Kvcomp/app/lang/enu/VariableTexts.cpp
+  Kvcomp/base/strings/KvlStringFunctions.cpp
+  Kvcomp/data/KvlCatalogHelpers.cpp
+  Kvcomp/data/tests/SecondProcessTest.cpp
+  Kvcomp/data/tests/SubFileResultsEditTest.cpp
+  Kvcomp/dinf/KvlDatasourceListItem.cpp
+  Kvcomp/dinf/KvlFolianServerList.cpp
+  Kvcomp/oem/KvOemMenus.cpp
+  Kvcomp/sql/builder/KvlDataSourcePage.cpp
+  Kvcomp/sql/builder/tests/BuilderWindows.cpp
+  Kvcomp/sql/data/DulDataArchiveOld.cpp
+  Kvcomp/sql/data/DulDateMaskParse.cpp
+  Kvcomp/sql/data/DulDecimalScan.cpp
+  Kvcomp/sql/data/DulEditMask.cpp
+  Kvcomp/sql/data/DulEditMaskDateTime.cpp
+  Kvcomp/sql/data/DulEditMaskManager.cpp
+  Kvcomp/sql/data/DulEditMaskNumericFormat.cpp
+  Kvcomp/sql/data/DulIntegerColumn.cpp
+  Kvcomp/sql/data/DulIntegerData.cpp
+  Kvcomp/sql/data/DulMemoryBufferArchive.cpp
+  Kvcomp/sql/data/tests/DulDataArchiveOld_test.cpp
+  Kvcomp/sql/data/tests/DulDataArchive_test.cpp
+  Kvcomp/sql/data/tests/DulDataSpill_test.cpp
+  Kvcomp/sql/data/tests/DulDateTimeData_test.cpp
+  Kvcomp/sql/data/tests/DulDecimalData_test.cpp
+  Kvcomp/sql/data/tests/FormatMaskSharing_test.cpp
+  Kvcomp/sql/documents/KvlImportQueryObjectLists.cpp
+  Kvcomp/sql/documents/KvlSelectQueryObject.cpp
+  Kvcomp/sql/documents/KvlSerializeSelectRecovery.cpp
+  Kvcomp/sql/documents/tests/QueryDocumentFixtures_test.cpp
+  Kvcomp/sql/engine/DulCatalogInfoSearch.cpp
+  Kvcomp/sql/engine/DulOdbcDataSourceOperatorLists.cpp
+  Kvcomp/sql/engine/tests/CatalogInfo_test.cpp
+  Kvcomp/sql/engine/tests/DulError_test.cpp
+  Kvcomp/sql/files/DulBiffOutput.cpp
+  Kvcomp/sql/files/DulFileDataDialog.cpp
+  Kvcomp/sql/files/DulWksOutput.cpp
+  Kvcomp/sql/files/tests/DulWksFile_test.cpp
+  Kvcomp/sql/object/DulAssistant.cpp
+  Kvcomp/sql/object/DulCaseAssistant.cpp
+  Kvcomp/sql/object/DulCaseText.cpp
+  Kvcomp/sql/object/DulColumnReferenceParts.cpp
+  Kvcomp/sql/object/DulColumnReferenceResolve.cpp
+  Kvcomp/sql/object/DulColumnReferenceTexts.cpp
+  Kvcomp/sql/object/DulConditionClauseJoins.cpp
+  Kvcomp/sql/object/DulConditionClauseSubqueries.cpp
+  Kvcomp/sql/object/DulConditionClauseText.cpp
+  Kvcomp/sql/object/DulConditionClauseValidate.cpp
+  Kvcomp/sql/object/DulDataSourceInfo.cpp
+  Kvcomp/sql/object/DulDataSourceReference.cpp
+  Kvcomp/sql/object/DulFromClauseAlias.cpp
+  Kvcomp/sql/object/DulFromClauseText.cpp
+  Kvcomp/sql/object/DulJoin.cpp
+  Kvcomp/sql/object/DulJoinList.cpp
+  Kvcomp/sql/object/DulJoinListQueue.cpp
+  Kvcomp/sql/object/DulPredicate.cpp
+  Kvcomp/sql/object/DulPredicateEditRoutines.cpp
+  Kvcomp/sql/object/DulPredicateElements.cpp
+  Kvcomp/sql/object/DulPredicateLentTree.cpp
+  Kvcomp/sql/object/DulPredicateValidate.cpp
+  Kvcomp/sql/object/DulResultColumnReferences.cpp
+  Kvcomp/sql/object/DulSelectClauseArchive.cpp
+  Kvcomp/sql/object/DulSelectClauseText.cpp
+  Kvcomp/sql/object/DulSelectStatementText.cpp
+  Kvcomp/sql/object/DulSelectStatementValidate.cpp
+  Kvcomp/sql/object/DulSortColumn.cpp
+  Kvcomp/sql/object/DulSortColumnText.cpp
+  Kvcomp/sql/object/DulSqlObjectFunctions.cpp
+  Kvcomp/sql/object/DulSqlObjectLiteralValidate.cpp
+  Kvcomp/sql/object/DulSqlObjectResolve.cpp
+  Kvcomp/sql/object/DulSqlObjectTree.cpp
+  Kvcomp/sql/object/DulSqlObjectVariables.cpp
+  Kvcomp/sql/object/DulTableReferenceValidate.cpp
+  Kvcomp/sql/object/KvlSubQueryValidate.cpp
+  Kvcomp/sql/object/SelectItemNames.cpp
+  Kvcomp/sql/object/SqlCatalogNames.cpp
+  Kvcomp/sql/object/tests/DulPreParser_test.cpp
+  Kvcomp/sql/object/tests/DulSqlObjectFunctions_test.cpp
+  Kvcomp/sql/object/tests/DulSqlObjectLiterals_test.cpp
+  Kvcomp/sql/object/tests/OrderByClause_test.cpp
+  Kvcomp/sql/object/tests/PredicateGroups_test.cpp
+  Kvcomp/sql/object/tests/ResultColumn_test.cpp
+  Kvcomp/sql/object/tests/SearchList_test.cpp
+  Kvcomp/sql/object/tests/SelectClause_test.cpp
+  Kvcomp/sql/object/tests/SelectStatementTable_test.cpp
+  Kvcomp/sql/object/tests/SubQuery_test.cpp
+  Kvcomp/sql/report/DulBreakReportArchive.cpp
+  Kvcomp/sql/report/tests/BreakReportFiles_test.cpp
+  Kvcomp/sql/variables/DulDefaultsFromFileDialog.cpp
+  Kvcomp/sql/variables/DulDistinctDialogLists.cpp
+  Kvcomp/sql/variables/DulDistinctDialogValues.cpp
+  Kvcomp/sql/variables/DulPromptPropertiesDialog.cpp
+  Kvcomp/sql/variables/DulPromptSqlListLink.cpp
+  Kvcomp/sql/variables/DulPromptVariable.cpp
+  Kvcomp/sql/variables/DulVariable.cpp
+  Kvcomp/sql/variables/tests/DulPromptPropertiesDialog_test.cpp
+  Kvcomp/sql/variables/tests/DulVariablesDialog_test.cpp
+  Kvodbc/kvodbc/catalog/ystmt_catalog_procs.cpp
+  Kvodbc/kvodbc/catalog/ystmt_colattributes.cpp
+  Kvodbc/kvodbc/catalog/ytablescache.cpp
+  Kvodbc/kvodbc/comm/tests/HostRlePeriod_test.cpp
+  Kvodbc/kvodbc/comm/tests/appc_tests.cpp
+  Kvodbc/kvodbc/comm/tests/command_request_tests.cpp
+  Kvodbc/kvodbc/comm/tests/conversation_tests.cpp
+  Kvodbc/kvodbc/comm/tests/reply_tests.cpp
+  Kvodbc/kvodbc/comm/ycmdrecords.cpp
+  Kvodbc/kvodbc/comm/ycommands.cpp
+  Kvodbc/kvodbc/connect/connectoptions_server.cpp
+  Kvodbc/kvodbc/dialogs/changepassworddialog.cpp
+  Kvodbc/kvodbc/dialogs/tests/dm_library_dialog_tests.cpp
+  Kvodbc/kvodbc/driver/connectioncache.cpp
+  Kvodbc/kvodbc/driver/tests/translation_tests.cpp
+  Kvodbc/kvodbc/driver/widetext.cpp
+  Kvodbc/kvodbc/lang/kvo_dialogs.cpp
+  Kvodbc/kvodbc/setup/applicationprofiles.cpp
+  Kvodbc/kvodbc/setup/datasourcesetup_ini.cpp
+  Kvodbc/kvodbc/sql/tests/sqlthreads_test.cpp
+  Kvodbc/kvodbc/stmt/tests/dm_commit_tests.cpp
+  Kvodbc/kvodbc/stmt/tests/dm_literal_types_tests.cpp
+  Kvodbc/kvodbc/stmt/tests/dm_rewrite_tests.cpp
+  Kvodbc/kvodbc/stmt/ystmt_fetch_columns.cpp
+  Kvodbc/kvodbc/stmt/ystmt_prepare_call.cpp
+  Kvodbc/kvodbc/types/tests/ParameterData_test.cpp
+  Kvodbc/kvodbc/types/tests/numeric_tests.cpp
+  Kvodbc/kvodbc/types/ynumeric.cpp
+  admin/lang/ConsoleTexts.cpp
+  admin/lang/KVA32ENU_kvConsoleBitmaps.cpp
+  admin/shell/CAdmExplorerCommands.cpp
+  admin/shell/PelDataSheets.cpp
+  admin/tests/Explorer_test.cpp
+  admin/tests/host/Explorer_test.cpp
+  platform/mfc/src/CFileException.cpp
+  platform/shm/tests/RobustMutex_test.cpp
+  standins/host/src/application_authorities.cpp
+  standins/host/src/catalog_columns.cpp
+  standins/host/src/catalog_keys.cpp
+  standins/host/src/catalog_reply.cpp
+  standins/host/src/catalog_routines.cpp
+  standins/host/src/catalog_tables.cpp
+  standins/host/src/column_values.cpp
+  standins/host/src/host_dates.cpp
+  standins/host/src/host_functions.cpp
+  standins/host/src/host_options.cpp
+  standins/host/src/job.cpp
+  standins/host/src/job_status.cpp
+  standins/host/src/library_procedures.cpp
+  standins/host/src/library_statements.cpp
+  standins/host/src/profile_store.cpp
+  standins/host/src/table_members.cpp
+  standins/host/src/write_checks.cpp
+  standins/host/tests/catalog_tests.cpp
+  standins/host/tests/sandbox_tests.cpp
+  standins/host/tests/statement_tests.cpp
+)
+
+function(kv_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kv_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(kv_apply_compile_alone)
+  set(alone)
+  foreach(f IN LISTS KV_COMPILE_ALONE)
+    list(APPEND alone ${CMAKE_SOURCE_DIR}/${f} ${CMAKE_BINARY_DIR}/${f})
+  endforeach()
+  kv_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    foreach(source IN LISTS sources)
+      if(IS_ABSOLUTE ${source})
+        set(path ${source})
+      elseif(EXISTS ${source_dir}/${source})
+        set(path ${source_dir}/${source})
+      else()
+        set(path ${binary_dir}/${source})
+      endif()
+      cmake_path(NORMAL_PATH path)
+      if(path IN_LIST alone)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+if(KV_UNITY)
+  kv_apply_compile_alone()
+endif()
