@@ -138,6 +138,9 @@ set(KV_COMPILE_ALONE
   Kvodbc/kvodbc/types/ynumeric.cpp
   admin/lang/ConsoleTexts.cpp
   admin/lang/KVA32ENU_kvConsoleBitmaps.cpp
+  admin/olap/tests/EssFixture.cpp
+  admin/olap/tests/OlapFormats_test.cpp
+  admin/olap/tests/OlapUserAccess_test.cpp
   admin/shell/CAdmExplorerCommands.cpp
   admin/shell/PelDataSheets.cpp
   admin/tests/Explorer_test.cpp

@@ -39,3 +39,8 @@ bool AdmReadsAsNumber(const char* text) {
   const auto [stop, error] = std::from_chars(text, end, value);
   return text != end && error == std::errc() && stop == end && std::isfinite(value);
 }
+
+CString AdmTrimmed(CString text) {
+  text.TrimRight();
+  return text;
+}

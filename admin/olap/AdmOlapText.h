@@ -17,3 +17,5 @@ CString AdmStoredConnectText(const CString& text, bool kestrovaDriver, double ho
 bool AdmIsSystemName(const char* name);
 // A text that reads as one number, with nothing else around it.
 bool AdmReadsAsNumber(const char* text);
+// A host text without the blanks its fixed-width column pads it with.
+CString AdmTrimmed(CString text);

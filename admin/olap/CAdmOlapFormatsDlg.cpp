@@ -6,6 +6,7 @@
 #include "AdmOlapTexts.h"
 #include "KvlEssConnection.h"
 
+#include <KvQtString.h>
 #include <KvlCatalogText.h>
 #include <KvlPivoraDatabase.h>
 
@@ -40,17 +41,9 @@ protected:
   }
 };
 
-QString Q(const CString& text) { return QString::fromUtf8(static_cast<const char*>(text)); }
-CString C(const QString& text) { return text.toUtf8().constData(); }
-
-CString Trimmed(CString text) {
-  text.TrimRight();
-  return text;
-}
-
 // The host's number with the user's decimal separator.
 QString ForUser(const CString& number) {
-  QString text = Q(Trimmed(number));
+  QString text = KvToQString(AdmTrimmed(number));
   return text.replace('.', QLocale().decimalPoint());
 }
 
@@ -110,14 +103,14 @@ QWidget* CAdmOlapFormatsDlg::Labeled(int labelId, QWidget* control) {
   return row;
 }
 
-QString CAdmOlapFormatsDlg::DefaultEntry() const { return Q(AdmOlapText(kAdmDefaultFormat)); }
+QString CAdmOlapFormatsDlg::DefaultEntry() const { return KvToQString(AdmOlapText(kAdmDefaultFormat)); }
 
 CString CAdmOlapFormatsDlg::MemberOf(const QString& listed) const {
-  return listed == DefaultEntry() ? CString(kDefaultFormatting) : C(listed);
+  return listed == DefaultEntry() ? CString(kDefaultFormatting) : KvToCString(listed);
 }
 
 bool CAdmOlapFormatsDlg::LoadFormats() {
-  m_strDatabase = Trimmed(m_pItem->GetField(KvlPivoraDatabaseList::kName));
+  m_strDatabase = AdmTrimmed(m_pItem->GetField(KvlPivoraDatabaseList::kName));
   KvlDatasource datasource;
   m_pItem->GetDatasource(datasource);
   std::vector<AdmSqlRow> rows;
@@ -130,7 +123,7 @@ bool CAdmOlapFormatsDlg::LoadFormats() {
   for (AdmSqlRow& row : rows) {
     row.values.resize(kColumns);
     row.nulls.resize(kColumns, true);
-    m_rowOf[Trimmed(row.values[kMember])] = m_rows.size();
+    m_rowOf[AdmTrimmed(row.values[kMember])] = m_rows.size();
     m_rows.push_back({row, false});
   }
   return true;
@@ -138,11 +131,11 @@ bool CAdmOlapFormatsDlg::LoadFormats() {
 
 BOOL CAdmOlapFormatsDlg::OnInitDialog() {
   const BOOL result = PelDialog::OnInitDialog();
-  setWindowTitle(windowTitle() + ' ' + Q(m_strDatabase));
-  m_strDimension = Trimmed(m_pItem->GetField(KvlPivoraDatabaseList::kMeasures));
+  setWindowTitle(windowTitle() + ' ' + KvToQString(m_strDatabase));
+  m_strDimension = AdmTrimmed(m_pItem->GetField(KvlPivoraDatabaseList::kMeasures));
   EnableFormatControls(false);
   if (m_bRelational) {
-    SetDlgItemText(IDC_MEMBERS_LABEL, Q(AdmOlapText(kAdmRelationalMembers)));
+    SetDlgItemText(IDC_MEMBERS_LABEL, KvToQString(AdmOlapText(kAdmRelationalMembers)));
     if (m_rows.empty()) {
       AfxMessageBox(AdmOlapText(kAdmNoRelationalFormats), MB_OK | MB_ICONEXCLAMATION);
       EndDialog(IDCANCEL);
@@ -154,8 +147,8 @@ BOOL CAdmOlapFormatsDlg::OnInitDialog() {
     }
     m_pMembers->addItem(DefaultEntry());
     for (const Row& row : m_rows)
-      if (Trimmed(row.values.values[kMember]) != kDefaultFormatting)
-        m_pMembers->addItem(Q(Trimmed(row.values.values[kMember])));
+      if (AdmTrimmed(row.values.values[kMember]) != kDefaultFormatting)
+        m_pMembers->addItem(KvToQString(AdmTrimmed(row.values.values[kMember])));
     return result;
   }
   CStringArray dimensions;
@@ -165,8 +158,8 @@ BOOL CAdmOlapFormatsDlg::OnInitDialog() {
   }
   {
     const QSignalBlocker blocker(m_pDimensions);
-    for (int i = 0; i < dimensions.GetSize(); ++i) m_pDimensions->addItem(Q(dimensions[i]));
-    m_pDimensions->setCurrentIndex(std::max(0, m_pDimensions->findText(Q(m_strDimension), Qt::MatchFixedString)));
+    for (int i = 0; i < dimensions.GetSize(); ++i) m_pDimensions->addItem(KvToQString(dimensions[i]));
+    m_pDimensions->setCurrentIndex(std::max(0, m_pDimensions->findText(KvToQString(m_strDimension), Qt::MatchFixedString)));
   }
   QObject::connect(m_pDimensions, &QComboBox::currentIndexChanged, this, [this](int index) { OnDimensionChanged(index); });
   OnDimensionChanged(m_pDimensions->currentIndex());
@@ -181,7 +174,7 @@ void CAdmOlapFormatsDlg::OnDimensionChanged(int index) {
     return;
   }
   m_nCombo = index;
-  m_strDimension = C(m_pDimensions->itemText(index));
+  m_strDimension = KvToCString(m_pDimensions->itemText(index));
   ListMembers();
 }
 
@@ -195,7 +188,7 @@ void CAdmOlapFormatsDlg::ListMembers() {
   EnableFormatControls(false);
   m_pMembers->addItem(DefaultEntry());
   if (!m_pConnection->ListMembers(m_strDimension, m_names, m_aliases)) return;
-  for (int i = 0; i < m_aliases.GetSize(); ++i) m_pMembers->addItem(Q(m_aliases[i]));
+  for (int i = 0; i < m_aliases.GetSize(); ++i) m_pMembers->addItem(KvToQString(m_aliases[i]));
 }
 
 void CAdmOlapFormatsDlg::EnableFormatControls(bool on) {
@@ -239,7 +232,7 @@ void CAdmOlapFormatsDlg::ShowSelection() {
     if (found == m_rowOf.end()) return shown;
     const std::vector<CString>& v = m_rows[found->second].values.values;
     const int flags = std::atoi(v[kFlags]);
-    shown = {Trimmed(v[kCurrencyShown]) == "1", (flags & 1) != 0, (flags & 2) != 0, Q(Trimmed(v[kDecimals])),
+    shown = {AdmTrimmed(v[kCurrencyShown]) == "1", (flags & 1) != 0, (flags & 2) != 0, KvToQString(AdmTrimmed(v[kDecimals])),
              ForUser(v[kDivisor])};
     return shown;
   };
@@ -332,22 +325,22 @@ bool CAdmOlapFormatsDlg::WriteControls() {
   for (int index : m_selection) {
     Row& row = RowFor(m_pMembers->item(index)->text());
     auto set = [&row](int column, const CString& value) {
-      row.changed |= row.values.nulls[column] || Trimmed(row.values.values[column]) != value;
+      row.changed |= row.values.nulls[column] || AdmTrimmed(row.values.values[column]) != value;
       row.values.values[column] = value;
       row.values.nulls[column] = false;
     };
     const int flags = std::atoi(row.values.values[kFlags]);
     const bool thousands = m_bMixed[kMixedThousands] ? (flags & 1) != 0 : m_pThousands->checkState() == Qt::Checked;
     const bool percent = m_bMixed[kMixedPercent] ? (flags & 2) != 0 : m_pPercent->checkState() == Qt::Checked;
-    const bool currency = m_bMixed[kMixedCurrency] ? Trimmed(row.values.values[kCurrencyShown]) == "1"
+    const bool currency = m_bMixed[kMixedCurrency] ? AdmTrimmed(row.values.values[kCurrencyShown]) == "1"
                                                    : m_pCurrency->checkState() == Qt::Checked;
     CString number;
     number.Format("%d", (thousands ? 1 : 0) | (percent ? 2 : 0));
     set(kCurrency, currency ? "1" : "0");
     set(kFlags, number);
     set(kCurrencyShown, currency ? "1" : "0");
-    if (!m_bMixed[kMixedDecimals]) set(kDecimals, C(decimals.trimmed()));
-    if (!m_bMixed[kMixedDivisor]) set(kDivisor, C(AdmDivisorForHost(divisor, QLocale())));
+    if (!m_bMixed[kMixedDecimals]) set(kDecimals, KvToCString(decimals.trimmed()));
+    if (!m_bMixed[kMixedDivisor]) set(kDivisor, KvToCString(AdmDivisorForHost(divisor, QLocale())));
     if (row.values.nulls[kDecimals]) set(kDecimals, "0");
     if (row.values.nulls[kDivisor]) set(kDivisor, "1");
   }
@@ -361,8 +354,8 @@ bool CAdmOlapFormatsDlg::AnyChanged() const {
 void CAdmOlapFormatsDlg::RowsWithoutNumbers(CStringArray& named) const {
   for (const Row& row : m_rows)
     for (int column : {kCurrency, kFlags, kDecimals, kCurrencyShown, kDivisor})
-      if (!row.values.nulls[column] && !AdmReadsAsNumber(Trimmed(row.values.values[column]))) {
-        named.Add("DBFormat\n" + AdmOlapFormat(kAdmFormatNotANumber, Trimmed(row.values.values[kMember])));
+      if (!row.values.nulls[column] && !AdmReadsAsNumber(AdmTrimmed(row.values.values[column]))) {
+        named.Add("DBFormat\n" + AdmOlapFormat(kAdmFormatNotANumber, AdmTrimmed(row.values.values[kMember])));
         break;
       }
 }
@@ -381,17 +374,17 @@ bool CAdmOlapFormatsDlg::Store() {
   AdmOlapTransaction change(datasource);
   change.Run("DELETE FROM DBFormat WHERE DatabaseName=" + database);
   for (const Row& row : m_rows) {
-    const CString listed = Trimmed(row.values.values[kMember]);
-    const QString shown = listed == kDefaultFormatting ? DefaultEntry() : Q(listed);
+    const CString listed = AdmTrimmed(row.values.values[kMember]);
+    const QString shown = listed == kDefaultFormatting ? DefaultEntry() : KvToQString(listed);
     if (listed != kDefaultFormatting && m_pMembers->findItems(shown, Qt::MatchFixedString).isEmpty()) continue;
     CString realName;
     for (int i = 0; i < m_aliases.GetSize() && realName.IsEmpty(); ++i)
       if (m_aliases[i].CompareNoCase(listed) == 0 && m_aliases[i] != m_names[i]) realName = m_names[i];
     const std::vector<CString>& v = row.values.values;
     change.Run("INSERT INTO DBFormat VALUES (" + database + "," + AdmSqlLiteral(listed) + "," +
-               (realName.IsEmpty() ? CString("NULL") : AdmSqlLiteral(realName)) + "," + Trimmed(v[kCurrency]) + "," +
-               Trimmed(v[kFlags]) + "," + Trimmed(v[kDecimals]) + "," + Trimmed(v[kCurrencyShown]) + ",NULL,NULL," +
-               Trimmed(v[kDivisor]) + ")");
+               (realName.IsEmpty() ? CString("NULL") : AdmSqlLiteral(realName)) + "," + AdmTrimmed(v[kCurrency]) + "," +
+               AdmTrimmed(v[kFlags]) + "," + AdmTrimmed(v[kDecimals]) + "," + AdmTrimmed(v[kCurrencyShown]) + ",NULL,NULL," +
+               AdmTrimmed(v[kDivisor]) + ")");
   }
   CString dimension = m_bRelational && m_strDimension.IsEmpty() ? CString(kRelationalDimension) : m_strDimension;
   for (int i = 0; i < m_names.GetSize(); ++i)

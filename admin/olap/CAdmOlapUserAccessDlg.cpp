@@ -5,6 +5,7 @@
 #include "KvlEssConnection.h"
 #include "KvlEssDatasourceManager.h"
 
+#include <KvQtString.h>
 #include <KvlCatalogText.h>
 #include <KvlDisplayColumns.h>
 #include <KvlListCtrl.h>
@@ -29,14 +30,6 @@ constexpr char kRemoved[] = "0";
 constexpr char kNotStored[] = "-1";
 constexpr long kFirstNumber = 100;
 constexpr UINT kProfileNameHeading = 16830;
-
-QString Q(const CString& text) { return QString::fromUtf8(static_cast<const char*>(text)); }
-CString C(const QString& text) { return text.toUtf8().constData(); }
-
-CString Trimmed(CString text) {
-  text.TrimRight();
-  return text;
-}
 
 }  // namespace
 
@@ -81,7 +74,7 @@ bool CAdmOlapUserAccessDlg::LoadPermissions() {
   }
   for (AdmSqlRow& values : rows) {
     Row row;
-    for (int i = 0; i < 4 && i < static_cast<int>(values.values.size()); ++i) row.values[i] = Trimmed(values.values[i]);
+    for (int i = 0; i < 4 && i < static_cast<int>(values.values.size()); ++i) row.values[i] = AdmTrimmed(values.values[i]);
     m_rows.push_back(row);
   }
   return true;
@@ -137,7 +130,7 @@ BOOL CAdmOlapUserAccessDlg::OnInitDialog() {
   const BOOL result = PelDialog::OnInitDialog();
   m_bProfiles = ReadMode();
   if (m_notes.GetSize() > 0) KvlDisplayErrors(m_notes, nullptr);
-  SetDlgItemText(IDC_MODE, Q(AdmOlapText(m_bProfiles ? kAdmProfilesMode : kAdmOlapUsersMode)));
+  SetDlgItemText(IDC_MODE, KvToQString(AdmOlapText(m_bProfiles ? kAdmProfilesMode : kAdmOlapUsersMode)));
   if (m_bProfiles) {
     PelListSetManagerColumns(*KvlProfileManager::GetObjectA(), *m_pCandidates, TRUE);
   } else {
@@ -147,7 +140,7 @@ BOOL CAdmOlapUserAccessDlg::OnInitDialog() {
   }
   LoadCandidates(0);
   for (const Row& row : m_rows)
-    if (row.values[kAccess] == kAllowed) m_pAllowed->addItem(Q(row.values[kName]));
+    if (row.values[kAccess] == kAllowed) m_pAllowed->addItem(KvToQString(row.values[kName]));
   UpdateButtons();
   return result;
 }
@@ -164,7 +157,7 @@ void CAdmOlapUserAccessDlg::UpdateButtons() {
 
 void CAdmOlapUserAccessDlg::OnFilter(const QString& text) {
   PelListDeselectAll(*m_pCandidates);
-  PelListSelectByPrefix(*m_pCandidates, C(text), TRUE);
+  PelListSelectByPrefix(*m_pCandidates, KvToCString(text), TRUE);
 }
 
 void CAdmOlapUserAccessDlg::OnAdd() {
@@ -173,7 +166,7 @@ void CAdmOlapUserAccessDlg::OnAdd() {
   for (int i = 0; i < selected.GetSize(); ++i) {
     CString name = selected[i]->GetString();
     name.MakeUpper();
-    if (!m_pAllowed->findItems(Q(name), Qt::MatchExactly).isEmpty()) continue;
+    if (!m_pAllowed->findItems(KvToQString(name), Qt::MatchExactly).isEmpty()) continue;
     auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return row.values[kName] == name; });
     if (found != m_rows.end()) {
       found->values[kAccess] = kAllowed;
@@ -184,12 +177,12 @@ void CAdmOlapUserAccessDlg::OnAdd() {
       Row row;
       row.values[kName] = name;
       row.values[kId] = kNotStored;
-      row.values[kLongName] = Trimmed(description);
+      row.values[kLongName] = AdmTrimmed(description);
       row.values[kAccess] = kAllowed;
       row.changed = row.added = true;
       m_rows.push_back(row);
     }
-    m_pAllowed->addItem(Q(name));
+    m_pAllowed->addItem(KvToQString(name));
   }
   UpdateButtons();
 }
@@ -197,7 +190,7 @@ void CAdmOlapUserAccessDlg::OnAdd() {
 void CAdmOlapUserAccessDlg::OnRemove() {
   for (int i = m_pAllowed->count() - 1; i >= 0; --i) {
     if (!m_pAllowed->item(i)->isSelected()) continue;
-    const CString name = C(m_pAllowed->item(i)->text());
+    const CString name = KvToCString(m_pAllowed->item(i)->text());
     for (Row& row : m_rows)
       if (row.values[kName] == name) {
         row.values[kAccess] = kRemoved;
@@ -231,8 +224,8 @@ bool CAdmOlapUserAccessDlg::Store() {
   // Numbers from the host go into statements only when they read as numbers.
   CStringArray bad;
   for (const AdmSqlRow& row : numbers)
-    if (!row.nulls[0] && !AdmReadsAsNumber(Trimmed(row.values[0])))
-      bad.Add("UsrPerm\n" + AdmOlapFormat(kAdmUserNotANumber, Trimmed(row.values[1])));
+    if (!row.nulls[0] && !AdmReadsAsNumber(AdmTrimmed(row.values[0])))
+      bad.Add("UsrPerm\n" + AdmOlapFormat(kAdmUserNotANumber, AdmTrimmed(row.values[1])));
   for (const Row& row : m_rows)
     if (row.changed && (!AdmReadsAsNumber(row.values[kAccess]) || (!row.added && !AdmReadsAsNumber(row.values[kId]))))
       bad.Add("UsrPerm\n" + AdmOlapFormat(kAdmUserNotANumber, row.values[kName]));
@@ -240,7 +233,7 @@ bool CAdmOlapUserAccessDlg::Store() {
     KvlDisplayErrors(bad, nullptr);
     return false;
   }
-  long next = numbers.empty() || numbers[0].nulls[0] ? kFirstNumber - 1 : std::atol(Trimmed(numbers[0].values[0]));
+  long next = numbers.empty() || numbers[0].nulls[0] ? kFirstNumber - 1 : std::atol(AdmTrimmed(numbers[0].values[0]));
   std::vector<Row> kept = m_rows;
   for (Row& row : m_rows) {
     if (!row.changed) continue;

@@ -13,8 +13,6 @@ namespace {
 
 const KvlEssEntries& Ess() { return KvlEssDatasourceManager::Entries(); }
 
-CString FieldText(const char* field, std::size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); }
-
 }  // namespace
 
 KvlEssConnection::~KvlEssConnection() {

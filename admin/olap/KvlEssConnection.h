@@ -37,6 +37,8 @@ public:
   void ListUsersAndGroups(KvlListItemArray& items);
 
   static void SplitAtTabs(const char* text, CStringArray& pieces);
+  // The text of a fixed field of size bytes, which may lack a terminator.
+  static CString FieldText(const char* field, std::size_t size);
   // "application:database" of each 18-byte record; a null list is empty.
   static void ReadDatabaseRecords(const void* list, std::uint16_t count, CStringArray& pairs);
   // The name each record of size bytes begins with, read inside the record.

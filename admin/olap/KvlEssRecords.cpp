@@ -6,11 +6,9 @@
 
 #include <cstring>
 
-namespace {
-
-CString FieldText(const char* field, std::size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); }
-
-}  // namespace
+CString KvlEssConnection::FieldText(const char* field, std::size_t size) {
+  return CString(field, static_cast<int>(strnlen(field, size)));
+}
 
 void KvlEssConnection::ReadDatabaseRecords(const void* list, std::uint16_t count, CStringArray& pairs) {
   const char* record = static_cast<const char*>(list);
