@@ -14,6 +14,7 @@
 #include <DulDataSource.h>
 #include <DulDataSourceReference.h>
 #include <KvProfile.h>
+#include <KvlListCtrl.h>
 #include <KvResourceTable.h>
 #include <KvlOrvel30Mgr.h>
 #include <KvlSilentModeMgr.h>
@@ -131,6 +132,14 @@ TEST(BuilderHelpers, WidthsRoundTripThroughTheProfileFile)
     SetListHeading(names, Array{16847, 16818}, "Columns", defaults, 1, 16818, 0);
     EXPECT_EQ(names.columnWidth(0), 100) << "stored with descriptions first, shown with names first";
     EXPECT_EQ(names.columnWidth(1), 200);
+    KvlListCtrl control;
+    SetListHeading(control, Array{16847, 16818}, "Columns", defaults, 1, 16818, 0);
+    EXPECT_EQ(control.model()->headerData(1, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(control.columnWidth(0), 100) << "the list control reads the same stored order";
+    EXPECT_EQ(control.columnWidth(1), 200);
+    control.setColumnWidth(0, 150);
+    StoreColumnWidths(control, "Columns", 2, 1, 16818, 0);
+    EXPECT_EQ(profile.Stored("Columns"), "0,150,200");
 
     profile.Store("Few", "120");
     EXPECT_EQ(GetColumnWidths("Few", 3, widths, defaults, 0), -1);
