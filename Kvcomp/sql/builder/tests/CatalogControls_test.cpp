@@ -1,0 +1,123 @@
+// The catalog controls over the SQLite reference source: every kind fills
+// with names and descriptions, columns with their type and size fields; an
+// identical refresh keeps the list, a null name turned empty reads again;
+// rows whose fields are all null leave the combo box; names are found by
+// name and system name, quoted as the catalog gives them.
+#include "BuilderTestSupport.h"
+
+#include <DulCatalogInfoComboBox.h>
+#include <DulCatalogInfoListBox.h>
+#include <DulDataSource.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CatalogControls : public BuilderTest {
+protected:
+    DulDataSource* Source()
+    {
+        DulDataSource* source = nullptr;
+        EXPECT_EQ(m_manager->DataSource(kRefsDsn, source), Success);
+        return source;
+    }
+};
+
+std::vector<std::string> Entries(const QComboBox& box)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts.push_back(box.itemText(i).toStdString());
+    return texts;
+}
+
+std::string Shown(const DulOwnerDrawListBox& list, int index)
+{
+    CString text;
+    list.ItemText(index, text);
+    return Str(text);
+}
+
+} // namespace
+
+TEST_F(CatalogControls, TheTableComboListsReadsOnceAndFindsNames)
+{
+    DulCatalogInfoComboBox box;
+    box.Initialize(Source(), DulCatalogInfoComboBox::Tables, "NULL", 1, 0);
+    ASSERT_EQ(box.RefreshCatalogInfo(Null(), Null(), Null(), Null(), Null(), DulCatalogInfoComboBox::Tables,
+                                     TableTypeAll),
+              Success);
+    const std::vector<std::string> entries = Entries(box);
+    for (const char* wanted : {"ORDERS\tORDERS", "Mixed Case\tMixed Case", "Q\"T\tQ\"T", "SELECT\tSELECT"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), wanted), entries.end()) << wanted;
+    const int orders = box.FindItem("ORDERS", -1, 1);
+    ASSERT_GE(orders, 0);
+    EXPECT_EQ(box.FindItem("orders", -1, 1), -1) << "case counts when asked";
+    EXPECT_EQ(box.FindItem("orders", -1, 0), orders);
+    EXPECT_EQ(box.FindItem("ORDERS", orders, 1), -1) << "searching starts after the row given";
+
+    // The same request keeps the list as it is; a null name turned empty reads again.
+    box.setItemText(0, "kept");
+    EXPECT_EQ(box.RefreshCatalogInfo(Null(), Null(), Null(), Null(), Null(), DulCatalogInfoComboBox::Tables,
+                                     TableTypeAll),
+              Success);
+    EXPECT_EQ(box.itemText(0), "kept");
+    EXPECT_EQ(box.RefreshCatalogInfo(Null(), Null(), Null(), Null(), DulString(""), DulCatalogInfoComboBox::Tables,
+                                     TableTypeAll),
+              Success);
+    EXPECT_EQ(Entries(box), entries);
+}
+
+TEST_F(CatalogControls, RowsWithOnlyNullFieldsLeaveTheComboBox)
+{
+    // SQLite has no owners: every row's owner is null.
+    DulCatalogInfoComboBox box;
+    box.Initialize(Source(), DulCatalogInfoComboBox::Owners, "NULL", 1, 0);
+    EXPECT_EQ(box.RefreshCatalogInfo(Null(), Null(), Null(), Null(), Null(), DulCatalogInfoComboBox::Owners,
+                                     TableTypeAll),
+              Success);
+    EXPECT_EQ(box.count(), 0);
+    DulCatalogInfoComboBox named;
+    named.Initialize(Source(), DulCatalogInfoComboBox::Owners, "(none)", 0, 0);
+    named.RefreshCatalogInfo(Null(), Null(), Null(), Null(), Null(), DulCatalogInfoComboBox::Owners, TableTypeAll);
+    EXPECT_EQ(Entries(named), std::vector<std::string>{"(none)"}) << "listed once";
+}
+
+TEST_F(CatalogControls, TheColumnListBoxShowsNamesDescriptionsTypesAndSizes)
+{
+    DulCatalogInfoListBox list;
+    list.Initialize(Source(), DulCatalogRowText::Columns, "NULL", 1);
+    ASSERT_EQ(list.RefreshCatalogInfo(Null(), Null(), DulString("ORDERS"), Null(), DulString("%"), DulCatalogRowText::Columns,
+                                      TableTypeAll),
+              Success);
+    ASSERT_EQ(list.count(), 3);
+    // Without remarks a column is described by its name; the sizes are the driver's.
+    EXPECT_EQ(Shown(list, 1), "AMT\tAMT\tDECIMAL(7,2)\t7\t10");
+    EXPECT_EQ(Shown(list, 2), "NAME\tNAME\tVARCHAR(20)\t20\t10") << "a character column's length";
+    const CString name("NAME");
+    EXPECT_EQ(list.FindItem(&name, -1), 2);
+    EXPECT_EQ(list.FindItem(&name, 2), -1);
+    CString text;
+    list.GetNameAt(0, text);
+    EXPECT_EQ(Str(text), "ID");
+
+    // A source without join flags lists every column as joinable.
+    DulCatalogInfoListBox joins;
+    joins.Initialize(Source(), DulCatalogRowText::JoinColumns, "NULL", 0);
+    joins.RefreshCatalogInfo(Null(), Null(), DulString("ORDERS"), Null(), DulString("%"),
+                             DulCatalogRowText::JoinColumns, TableTypeAll);
+    EXPECT_EQ(joins.count(), 3);
+
+    DulCatalogInfoListBox tables;
+    tables.Initialize(Source(), DulCatalogRowText::Tables, "NULL", 1);
+    tables.RefreshCatalogInfo(Null(), Null(), DulString("ORDERS%"), Null(), Null(), DulCatalogRowText::Tables,
+                              TableTypeAll);
+    ASSERT_GE(tables.count(), 1);
+    EXPECT_EQ(Shown(tables, 0), "ORDERS\tORDERS") << "a table list shows its name first";
+    EXPECT_EQ(tables.ResultType(0), SqlChar);
+    tables.item(0)->setText("kept");
+    tables.RefreshCatalogInfo(Null(), Null(), DulString("ORDERS%"), Null(), Null(), DulCatalogRowText::Tables,
+                              TableTypeAll);
+    EXPECT_EQ(tables.item(0)->text(), "kept") << "the same request reads nothing";
+}
