@@ -8,8 +8,8 @@ class QWidget;
 // An entry was moved within a list: wParam the list, lParam the source in
 // the low and the target in the high 16 bits.
 const unsigned UM_MOVEITEM = 0x0400 + 5555;
-// Entries of the list in wParam were dropped on another list: sent to the
-// source list's parent, both parameters 0.
+// Entries of a list were dropped on another list: sent to the source
+// list's parent (which takes the source list's selection), both parameters 0.
 const unsigned UM_ADDITEM = 0x0400 + 5556;
 // A list without stored texts asks its parent for an entry's text: wParam
 // the entry, lParam a KvlItemTextRequest. The parent answers the text's
