@@ -7,8 +7,9 @@
 
 #include <cstdlib>
 
-KvlCatalogListItem::KvlCatalogListItem(DulCatalogInfo* catalog, int row, int showDescriptions, UINT imageId)
-    : KvlListItem(imageId), m_catalog(catalog), m_row(row), m_showDescriptions(showDescriptions)
+KvlCatalogListItem::KvlCatalogListItem(DulCatalogInfo* catalog, int row, int showDescriptions, UINT imageId,
+                                       int kind)
+    : KvlListItem(imageId), m_catalog(catalog), m_row(row), m_showDescriptions(showDescriptions), m_kind(kind)
 {
     GetFieldFromCatalog(showDescriptions ? 1 : 0, m_display);
 }
@@ -17,8 +18,8 @@ int KvlCatalogListItem::GetFieldFromCatalog(long field, CString& text) const
 {
     const CString null("NULL");
     switch (field) {
-    case 0: text = DulCatalogRowText::Name(*m_catalog, m_row, DulCatalogRowText::Columns, null); break;
-    case 1: text = DulCatalogRowText::Description(*m_catalog, m_row, DulCatalogRowText::Columns, null); break;
+    case 0: text = DulCatalogRowText::Name(*m_catalog, m_row, m_kind, null); break;
+    case 1: text = DulCatalogRowText::Description(*m_catalog, m_row, m_kind, null); break;
     case 2: text = DulCatalogRowText::TypeName(*m_catalog, m_row); break;
     case 3: {
         int isNull = 1;

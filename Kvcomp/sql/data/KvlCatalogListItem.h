@@ -12,7 +12,8 @@ class DulCatalogInfo;
 
 class KVSQL_EXPORT KvlCatalogListItem : public KvlListItem {
 public:
-    KvlCatalogListItem(DulCatalogInfo* catalog, int row, int showDescriptions, UINT imageId);
+    // kind: which catalog column names the row (DulCatalogRowText::Kind).
+    KvlCatalogListItem(DulCatalogInfo* catalog, int row, int showDescriptions, UINT imageId, int kind = 4);
 
     const CString& GetString() const override { return m_display; }
     void GetString(CString& text) const override { text = m_display; }
@@ -35,4 +36,5 @@ private:
     CString m_field;
     int m_row;
     int m_showDescriptions;
+    int m_kind;
 };

@@ -7,6 +7,9 @@
 
 #include <DulCatalogInfoComboBox.h>
 #include <DulCatalogInfoListBox.h>
+#include <DulCatalogInfoListCtrl.h>
+
+#include <QHeaderView>
 #include <DulDataSource.h>
 
 #include <string>
@@ -120,4 +123,60 @@ TEST_F(CatalogControls, TheColumnListBoxShowsNamesDescriptionsTypesAndSizes)
     tables.RefreshCatalogInfo(Null(), Null(), DulString("ORDERS%"), Null(), Null(), DulCatalogRowText::Tables,
                               TableTypeAll);
     EXPECT_EQ(tables.item(0)->text(), "kept") << "the same request reads nothing";
+}
+
+namespace {
+
+std::vector<std::string> Names(const DulCatalogInfoListCtrl& list)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        CString name;
+        list.GetNameAt(row, name);
+        names.push_back(Str(name));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(CatalogControls, TheCatalogListControlListsItemsThatSortByTheirFields)
+{
+    QWidget page;
+    auto* tables = new DulCatalogInfoListCtrl(&page);
+    tables->Initialize(Source(), DulCatalogRowText::Tables, "NULL", 0);
+    EXPECT_EQ(tables->GetDragType(), KvlQueryListCtrl::ToOtherLists);
+    EXPECT_TRUE(tables->acceptDrops());
+    ASSERT_EQ(tables->RefreshCatalogInfo(Null(), Null(), DulString("ORDERS%"), Null(), Null(),
+                                         DulCatalogRowText::Tables, TableTypeAll),
+              Success);
+    const std::vector<std::string> names = Names(*tables);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], "ORDERS");
+    const CString orders("ORDERS");
+    EXPECT_EQ(tables->FindItem(&orders, -1), 0);
+
+    auto* columns = new DulCatalogInfoListCtrl(&page);
+    columns->Initialize(Source(), DulCatalogRowText::Columns, "NULL", 1);
+    for (int field = 0; field < 5; ++field)
+        columns->AddColumnIndex(field);
+    EXPECT_EQ(columns->Model()->ColumnIndexes(), (std::vector<int>{1, 0, 2, 3, 4})) << "descriptions first";
+    ASSERT_EQ(columns->RefreshCatalogInfo(Null(), Null(), DulString("ORDERS"), Null(), DulString("%"),
+                                          DulCatalogRowText::Columns, TableTypeAll),
+              Success);
+    EXPECT_EQ(Names(*columns), (std::vector<std::string>{"ID", "AMT", "NAME"}));
+    CString description;
+    columns->GetDescriptionAt(1, description);
+    EXPECT_EQ(Str(description), "AMT") << "a column without remarks is described by its name";
+    // Precisions 9, 7 and 20 sort as numbers; type names as texts.
+    columns->SetSort(6);
+    emit columns->header()->sectionClicked(3);
+    EXPECT_EQ(Names(*columns), (std::vector<std::string>{"AMT", "ID", "NAME"}));
+    emit columns->header()->sectionClicked(3);
+    EXPECT_EQ(Names(*columns), (std::vector<std::string>{"NAME", "ID", "AMT"}));
+    columns->SetCurrentOrder(KvlQueryListCtrl::Ascending);
+    emit columns->header()->sectionClicked(2);
+    EXPECT_EQ(Names(*columns), (std::vector<std::string>{"AMT", "ID", "NAME"})) << "DECIMAL, INTEGER, VARCHAR";
+    columns->SetDataSource(Source());
+    EXPECT_EQ(columns->GetItemCount(), 0);
 }
