@@ -8,6 +8,7 @@
 #include <DulCatalogInfoComboBox.h>
 #include <DulCatalogInfoListBox.h>
 #include <DulCatalogInfoListCtrl.h>
+#include <KvlAllColumnsListCtrl.h>
 
 #include <QHeaderView>
 #include <DulDataSource.h>
@@ -179,4 +180,67 @@ TEST_F(CatalogControls, TheCatalogListControlListsItemsThatSortByTheirFields)
     EXPECT_EQ(Names(*columns), (std::vector<std::string>{"AMT", "ID", "NAME"})) << "DECIMAL, INTEGER, VARCHAR";
     columns->SetDataSource(Source());
     EXPECT_EQ(columns->GetItemCount(), 0);
+}
+
+namespace {
+
+std::vector<std::string> Rows(const KvlQueryListCtrl& list)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        KvlListItem* item = list.GetListItem(row);
+        rows.push_back(std::string(item->GetField(0L)) + "|" + std::string(item->GetField(1L)));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(CatalogControls, TheAllColumnsListShowsATablesOrTheQuerysColumns)
+{
+    RefsExec("CREATE TABLE IF NOT EXISTS LEADS (\" lead\" INTEGER, \"a\"\"b\" INTEGER, ID INTEGER)");
+    ASSERT_FALSE(m_statement->SetText("SELECT T1.ID, T1.ID * 2, T1.\"a\"\"b\" FROM LEADS T1")->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    QWidget page;
+    auto* list = new KvlAllColumnsListCtrl(&page);
+    list->Initialize(m_statement.get(), Source(), DulCatalogRowText::Columns, "NULL", 0, 0);
+    list->AddColumnIndex(0);
+    list->AddColumnIndex(1);
+    ASSERT_EQ(list->RefreshCatalogInfo(Null(), Null(), DulString("LEADS"), Null(), DulString("%"),
+                                       DulCatalogRowText::Columns),
+              Success);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    const struct {
+        int row;
+        const char* aliased;
+    } columns[] = {
+        {0, "T1.\" lead\""},  // a leading blank is kept in quotes
+        {1, "T1.\"a\"\"b\""}, // its own quotes doubled
+        {2, "T1.ID"},
+    };
+    for (const auto& c : columns) {
+        CString text;
+        list->GetAliasedColumn(c.row, text, 0);
+        EXPECT_EQ(Str(text), c.aliased);
+    }
+
+    list->RefreshSelectInfo(m_statement.get());
+    EXPECT_TRUE(list->SelectMode());
+    // Names as the select items give them (a generated one for an
+    // expression), described texts as descriptions.
+    EXPECT_EQ(Rows(*list), (std::vector<std::string>{"ID|[ID]", "COLUMN0000|[ID] * 2", "ab|[\"a\"\"b\"]"}));
+    CString text;
+    list->GetAliasedColumn(1, text, 0);
+    EXPECT_EQ(Str(text), "T1.ID * 2") << "the column's own text in select mode";
+    auto* described = new KvlAllColumnsListCtrl(&page);
+    described->Initialize(m_statement.get(), Source(), DulCatalogRowText::Columns, "NULL", 1, 0);
+    described->RefreshSelectInfo(m_statement.get());
+    EXPECT_EQ(Rows(*described)[0], "[ID]|ID") << "descriptions first";
+
+    list->RedrawColumns(5);
+    EXPECT_EQ(list->Model()->ColumnIndexes(), (std::vector<int>{0, 1, 2, 3, 4}));
+    list->RedrawColumns(5);
+    EXPECT_EQ(list->Model()->ColumnIndexes(), (std::vector<int>{0, 1, 2, 3, 4})) << "twice changes nothing";
+    list->RedrawColumns(2);
+    EXPECT_EQ(list->Model()->ColumnIndexes(), (std::vector<int>{0, 1}));
 }
