@@ -145,7 +145,8 @@ quintptr KvlOwnerDrawListBox::GetItemData(int index) const
 
 int KvlOwnerDrawListBox::AskParent(int index, char* buffer, int size) const
 {
-    KvlItemTextRequest request{buffer, size, const_cast<KvlOwnerDrawListBox*>(this), static_cast<unsigned>(KvControlId(this))};
+    KvlItemTextRequest request{buffer, size, const_cast<KvlOwnerDrawListBox*>(this),
+                               static_cast<unsigned>(KvControlId(this))};
     QWidget* parent = parentWidget();
     if (parent == nullptr)
         return 0;

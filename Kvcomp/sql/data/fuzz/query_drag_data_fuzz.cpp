@@ -21,6 +21,12 @@ KvlQueryListCtrl* g_list = nullptr;
 
 } // namespace
 
+// The font library keeps its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
