@@ -9,6 +9,9 @@
 #include <DulCatalogInfoListBox.h>
 #include <DulCatalogInfoListCtrl.h>
 #include <KvlAllColumnsListCtrl.h>
+#include <DulPredicate.h>
+#include <DulResultColumn.h>
+#include <DulSelectComboBox.h>
 
 #include <QHeaderView>
 #include <DulDataSource.h>
@@ -243,4 +246,60 @@ TEST_F(CatalogControls, TheAllColumnsListShowsATablesOrTheQuerysColumns)
     EXPECT_EQ(list->Model()->ColumnIndexes(), (std::vector<int>{0, 1, 2, 3, 4})) << "twice changes nothing";
     list->RedrawColumns(2);
     EXPECT_EQ(list->Model()->ColumnIndexes(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(CatalogControls, TheSelectComboShowsEachClausesItems)
+{
+    ASSERT_FALSE(m_statement
+                     ->SetText("SELECT T1.ID, T1.NAME FROM ORDERS T1, CUSTOMERS T2 WHERE T1.ID = T2.ID AND T1.AMT > 5 "
+                               "GROUP BY T1.ID, T1.NAME HAVING COUNT(*) > 1 ORDER BY T1.NAME")
+                     ->HasError());
+    ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
+    using Entries_ = std::vector<std::string>;
+    const struct {
+        DulSelectComboBox::DrawClause clause;
+        int described;
+        Entries_ entries;
+    } cases[] = {
+        {DulSelectComboBox::ResultColumns, 0, {"T1.ID", "T1.NAME"}},
+        {DulSelectComboBox::ResultColumns, 1, {"T1.[ID]", "[NAME]"}},
+        {DulSelectComboBox::Tables, 1, {"ORDERS\tT1", "CUSTOMERS\tT2"}}, // no description: the table's name
+        {DulSelectComboBox::Where, 0, {"AMT > '5'"}},                     // the join left the WHERE clause
+        {DulSelectComboBox::Having, 0, {"COUNT( * ) > 1"}},
+        {DulSelectComboBox::SortColumns, 0, {"T1.NAME"}},
+        {DulSelectComboBox::SortColumns, 1, {"ASC [NAME]"}},
+        {DulSelectComboBox::Conditions, 0, {"AMT > '5'", "COUNT( * ) > 1"}},
+        {static_cast<DulSelectComboBox::DrawClause>(6), 0, {}},
+    };
+    CString beforeText;
+    m_statement->GetText(beforeText);
+    const std::string before = Str(beforeText);
+    for (const auto& c : cases) {
+        DulSelectComboBox box;
+        box.Initialize(m_statement.get(), c.clause, c.described);
+        EXPECT_EQ(Entries(box), c.entries) << c.clause << "/" << c.described;
+        EXPECT_EQ(box.FindItem(0, nullptr), -1);
+    }
+    CString afterText;
+    m_statement->GetText(afterText);
+    EXPECT_EQ(Str(afterText), before) << "the combo boxes leave the statement as it was";
+
+    DulSelectComboBox conditions;
+    conditions.Initialize(m_statement.get(), DulSelectComboBox::Conditions, 0);
+    std::unique_ptr<DulPredicate> having(static_cast<DulPredicate*>(conditions.GetClauseItemAt(1)));
+    ASSERT_NE(having, nullptr);
+    CString text;
+    having->GetText(text);
+    EXPECT_EQ(Str(text), " COUNT( * ) > 1");
+    DulSelectComboBox columns;
+    columns.Initialize(m_statement.get(), DulSelectComboBox::ResultColumns, 0);
+    std::unique_ptr<DulResultColumn> name(static_cast<DulResultColumn*>(columns.GetClauseItemAt(1)));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(Str(name->SelectItemName()), "NAME");
+    EXPECT_EQ(columns.GetClauseItemAt(2), nullptr);
+
+    ASSERT_FALSE(m_statement->SetText("SELECT ID FROM ORDERS")->HasError());
+    DulSelectComboBox none;
+    none.Initialize(m_statement.get(), DulSelectComboBox::Where, 1);
+    EXPECT_EQ(none.count(), 0);
 }
