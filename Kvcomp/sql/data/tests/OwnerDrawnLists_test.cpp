@@ -1,9 +1,12 @@
 // The owner-drawn combo box and list boxes offscreen: tab stops grown per
 // entry, the all-null entry, type-ahead, the drop-down hook's answer, the
 // widened list and Page Down; moves by dragging, text on demand.
+#include "DulContainerComboBox.h"
+#include "DulDataContainer.h"
 #include "DulOwnerDrawComboBox.h"
 #include "DulOwnerDrawListBox.h"
 #include "DulTabStopDelegate.h"
+#include "KvlMultiStringListItem.h"
 #include "KvlOwnerDrawListBox.h"
 
 #include <KvWindowMessage.h>
@@ -389,4 +392,65 @@ TEST_F(OwnerDrawnLists, AKvlListBoxMoveReportsToItsParent)
         EXPECT_EQ(parent.moves[0], c.reported);
         EXPECT_EQ(Texts(*list), c.order);
     }
+}
+
+TEST_F(OwnerDrawnLists, TheContainerComboShowsChosenColumnsOfEachRow)
+{
+    DulDataContainer container;
+    for (const char* name : {"ID", "NAME", "CITY"})
+        container.AddColumn(name[0] == 'I' ? SqlInteger : SqlVarChar, OdbcCDataType(1), name, "", name, 0, 20, 0, 0,
+                            1, 0, 0, "", UpdateAttribute(2), 0, 0, SearchCapability(3));
+    DulContainerComboBox box;
+    box.RefreshList(&container);
+    EXPECT_EQ(box.count(), 0) << "an empty container";
+    const struct {
+        long id;
+        const char* name;
+        const char* city;
+    } rows[] = {{1, "Ann", "Oslo"}, {2, nullptr, "Rome"}, {3, "Cy", nullptr}};
+    for (const auto& row : rows) {
+        container.SetValueAt(row.id, 0);
+        row.name ? container.SetValueAt(row.name, 1) : container.SetColumnValueNull(1);
+        row.city ? container.SetValueAt(row.city, 2) : container.SetColumnValueNull(2);
+    }
+    const int columns[] = {2, 0, 1};
+    box.SetListColumns(3, columns);
+    box.SetValueColumn(1);
+    box.RefreshList(&container);
+    std::vector<std::string> entries;
+    for (int i = 0; i < box.count(); ++i)
+        entries.push_back(box.itemText(i).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Oslo\t1\tAnn", "Rome\t2\t", "\t3\tCy"})) << "a null cell is empty";
+    CString name;
+    box.GetNameAt(0, name);
+    EXPECT_STREQ(name, "Ann");
+    box.GetNameAt(1, name);
+    EXPECT_STREQ(name, "");
+}
+
+TEST_F(OwnerDrawnLists, MultiStringItemsReadTheirFieldsAndCompareByTheSortParameter)
+{
+    CStringArray texts;
+    texts.Add("b");
+    texts.Add("2");
+    KvlMultiStringListItem first(texts, 0, 0);
+    KvlMultiStringListItem same(texts, 1, 0);
+    EXPECT_STREQ(first.GetField(5L), "") << "a field past the texts reads as empty";
+    CString text;
+    EXPECT_FALSE(first.GetField(7L, text));
+    const struct {
+        int order;
+        int field;
+        int result;
+    } cases[] = {
+        {KvlListSort::Physical, 0, -1}, {KvlListSort::Ascending, 0, 0}, {KvlListSort::Descending, 1, 0},
+        {3, 0, 0}, // no order known: equal
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(first.CompareFunction(&same, KvlListSort::Parameter(c.order, c.field)), c.result) << c.order;
+    EXPECT_EQ(same.CompareFunction(&first, KvlListSort::Parameter(KvlListSort::Physical, 0)), 1);
+    same.ReplaceField("a", 0);
+    EXPECT_STREQ(same.GetString(), "a");
+    EXPECT_GT(first.CompareFunction(&same, KvlListSort::Parameter(KvlListSort::Ascending, 0)), 0);
+    EXPECT_LT(first.CompareFunction(&same, KvlListSort::Parameter(KvlListSort::Descending, 0)), 0);
 }
