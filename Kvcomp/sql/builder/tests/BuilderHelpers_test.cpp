@@ -53,24 +53,6 @@ struct Array : CUIntArray {
     }
 };
 
-// The program's profile in a folder of the test's own.
-class ProfileFolder {
-public:
-    ProfileFolder()
-    {
-        m_previous = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        KvProfile::SetProfileName("Builder");
-    }
-    ~ProfileFolder() { qputenv("XDG_CONFIG_HOME", m_previous); }
-    void Store(const char* key, const char* value) { KvProfile::WriteString("PreviousValues", key, value); }
-    QString Stored(const char* key) { return KvProfile::GetString("PreviousValues", key, "NULL"); }
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_previous;
-};
 
 TEST(BuilderHelpers, InsertIndexFollowsTheSelection)
 {
