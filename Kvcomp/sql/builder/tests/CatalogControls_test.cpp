@@ -56,6 +56,11 @@ TEST_F(CatalogControls, TheTableComboListsReadsOnceAndFindsNames)
                                      TableTypeAll),
               Success);
     const std::vector<std::string> entries = Entries(box);
+    box.resize(160, 26);
+    box.show();
+    box.showPopup();
+    Picture(box.view()->window(), "open-catalog-combo");
+    box.hidePopup();
     for (const char* wanted : {"ORDERS\tORDERS", "Mixed Case\tMixed Case", "Q\"T\tQ\"T", "SELECT\tSELECT"})
         EXPECT_NE(std::find(entries.begin(), entries.end(), wanted), entries.end()) << wanted;
     const int orders = box.FindItem("ORDERS", -1, 1);
@@ -162,8 +167,11 @@ TEST_F(CatalogControls, TheCatalogListControlListsItemsThatSortByTheirFields)
 
     auto* columns = new DulCatalogInfoListCtrl(&page);
     columns->Initialize(Source(), DulCatalogRowText::Columns, "NULL", 1);
-    for (int field = 0; field < 5; ++field)
+    const char* headings[] = {"Description", "Name", "Type", "Precision", "Scale"};
+    for (int field = 0; field < 5; ++field) {
         columns->AddColumnIndex(field);
+        columns->InsertColumn(field, headings[field], 80);
+    }
     EXPECT_EQ(columns->Model()->ColumnIndexes(), (std::vector<int>{1, 0, 2, 3, 4})) << "descriptions first";
     ASSERT_EQ(columns->RefreshCatalogInfo(Null(), Null(), DulString("ORDERS"), Null(), DulString("%"),
                                           DulCatalogRowText::Columns, TableTypeAll),
@@ -176,6 +184,10 @@ TEST_F(CatalogControls, TheCatalogListControlListsItemsThatSortByTheirFields)
     columns->SetSort(6);
     emit columns->header()->sectionClicked(3);
     EXPECT_EQ(Names(*columns), (std::vector<std::string>{"AMT", "ID", "NAME"}));
+    columns->resize(420, 140);
+    page.resize(440, 160);
+    page.show();
+    Picture(columns, "sorted-query-list");
     emit columns->header()->sectionClicked(3);
     EXPECT_EQ(Names(*columns), (std::vector<std::string>{"NAME", "ID", "AMT"}));
     columns->SetCurrentOrder(KvlQueryListCtrl::Ascending);

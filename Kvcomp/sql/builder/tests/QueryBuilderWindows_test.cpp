@@ -396,6 +396,7 @@ TEST_F(QueryBuilderWindows, DataSourcePageListsTheSourcesWithTheDefaultRowFirst)
         EXPECT_EQ(rows[0], "<Default data source>");
         EXPECT_TRUE(std::is_sorted(rows.begin() + 1, rows.end())) << testing::PrintToString(rows);
         EXPECT_EQ(page.List()->GetCurSel(), 0) << "the statement is on the default source";
+        Picture(page.window(), "data-source-page");
         emit page.List()->header()->sectionClicked(0);
         const std::vector<std::string> down = PageRows(page);
         EXPECT_EQ(down[0], "<Default data source>") << "first in descending order too";
