@@ -5,6 +5,7 @@
 #include "BuilderTestSupport.h"
 
 #include "DulPromptSqlListVariable.h"
+#include "DulCatalogInfoComboBox.h"
 #include "KvlChangeLinkDialog.h"
 #include "KvlDataSourcePage.h"
 #include "KvlQueryListCtrl.h"
@@ -209,7 +210,16 @@ TEST_F(QueryBuilderWindows, DataSourceSheetMovesTheStatementAndRelinksAMissingTa
     Answers() = {IDYES};
     OnModal<KvlChangeLinkDialog>([](KvlChangeLinkDialog* relink) {
         EXPECT_EQ(relink->windowTitle(), "Change Link");
-        relink->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE))->setEditText("ORDERS_MOVED");
+        // The table is picked from the catalog's list, filled as it drops down.
+        auto* table = dynamic_cast<DulCatalogInfoComboBox*>(
+            relink->findChild<QWidget*>(QString::number(KvlChangeLinkDialog::IDC_TABLE)));
+        ASSERT_NE(table, nullptr);
+        table->showPopup();
+        const int moved = table->findText("ORDERS_MOVED");
+        ASSERT_GE(moved, 0);
+        table->setCurrentIndex(moved);
+        table->hidePopup();
+        Picture(relink, "change-link");
         Click(relink, KvlChangeLinkDialog::IDC_UPDATE);
     });
     OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
