@@ -461,3 +461,39 @@ TEST_F(QueryBuilderWindows, SetDataSourceRefusesAnUnknownName)
     EXPECT_EQ(silent->NumberOfMessages(), 1) << "said so, in the message dialog";
     silent->ClearMessages();
 }
+
+// Typed names become one name each: a name that is not a table of the
+// source is refused with the model's message and the table stays.
+TEST_F(QueryBuilderWindows, ChangeLinkTakesATypedNameAsOneName)
+{
+    AddTable("ORDERS", "O");
+    const struct {
+        const char* typed;
+        const char* table;   // the table's name afterwards
+        const char* refused; // the name the refusal quotes, or null
+    } cases[] = {
+        {"T; DROP TABLE X", "ORDERS", "< \"T; DROP TABLE X\" >"},
+        {"a\"b", "ORDERS", "< \"a\"\"b\" >"},
+        {"Mixed Case", "\"Mixed Case\"", nullptr},
+    };
+    for (const auto& c : cases) {
+        Boxes().clear();
+        KvlDialogAttributes attributes;
+        KvlChangeLinkDialog dialog(attributes, *m_statement, "", "", 0, nullptr);
+        const char* typed = c.typed;
+        OnModal<KvlChangeLinkDialog>([typed](KvlChangeLinkDialog* shown) {
+            shown->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE))->setEditText(typed);
+            Click(shown, KvlChangeLinkDialog::IDC_UPDATE);
+            if (shown->isVisible())
+                Click(shown, KvlChangeLinkDialog::IDC_CLOSE);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(Str(*TableAt(0)->GetTableName()), c.table) << c.typed;
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(Boxes().empty()) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(Boxes().size(), 1u) << c.typed;
+        EXPECT_NE(Boxes()[0].find(c.refused), std::string::npos) << Boxes()[0];
+    }
+}
