@@ -191,6 +191,14 @@ void DulCatalogInfoComboBox::FillFromList()
     }
 }
 
+bool DulCatalogInfoComboBox::IsNullEntry(int index, const CString& text) const
+{
+    const long row = RowAt(index);
+    if (!m_info || row < 0)
+        return DulOwnerDrawComboBox::IsNullEntry(index, text);
+    return DulOwnerDrawComboBox::IsNullEntry(index, text) && Read(row, Name).IsEmpty();
+}
+
 void DulCatalogInfoComboBox::GetNameAt(int index, CString& name) const
 {
     name.Empty();

@@ -48,12 +48,17 @@ public:
     int FindSystemName(const void* text, int after, int caseSensitive) const;
     // An entry shows its own catalog row.
     void ItemText(int index, CString& text) const override;
+
     // Fill the list when it is empty, find the item whose name (or system
     // name) is the text, again without its quotes when that finds none, and
     // give the text its catalog name or its host system name. The text
     // stays as it is when no item matches.
     void GetName(CString& name);
     void GetSystemName(CString& name);
+
+protected:
+    // Only a row whose name is null: a table named "NULL" is listed.
+    bool IsNullEntry(int index, const CString& text) const override;
 
 private:
     struct Filters {

@@ -83,10 +83,15 @@ int DulOwnerDrawComboBox::AddEntry(const QString& text, const QVariant& data)
     setItemText(index, ToQt(shown));
     ResetTabStopsDynamic(shown);
     SetListBoxWidth(shown);
-    // A row whose every field is null says nothing: it is not listed.
-    if (shown.CompareNoCase("NULL\tNULL") == 0)
+    if (IsNullEntry(index, shown))
         removeItem(index);
     return index;
+}
+
+// A row whose every field is null says nothing: it is not listed.
+bool DulOwnerDrawComboBox::IsNullEntry(int, const CString& text) const
+{
+    return text.CompareNoCase("NULL\tNULL") == 0;
 }
 
 int DulOwnerDrawComboBox::InsertItem(int index, void* item)

@@ -77,6 +77,9 @@ protected:
     // Adds an entry showing text and holding data; ItemText may then make
     // its display text from the data. Grows tab stops and widths.
     int AddEntry(const QString& text, const QVariant& data);
+    // Whether the entry stands for nothing and is taken out again: its text
+    // reads "NULL", a tab, "NULL".
+    virtual bool IsNullEntry(int index, const CString& text) const;
     // Selects the next entry after the current one whose text starts with
     // typed (any case); the current entry is never a candidate.
     void OnPosition(const QString& typed);

@@ -39,6 +39,28 @@ std::vector<std::string> Entries(const QComboBox& box)
     return texts;
 }
 
+// Tables of the test's own in the shared reference database, dropped again
+// when the test ends.
+class OwnTables {
+public:
+    void Create(const std::string& name, const char* columns = "(X INTEGER)")
+    {
+        std::string quoted = name;
+        for (size_t at = quoted.find('"'); at != std::string::npos; at = quoted.find('"', at + 2))
+            quoted.insert(at, "\"");
+        RefsExec("CREATE TABLE \"" + quoted + "\" " + columns);
+        m_quoted.push_back(quoted);
+    }
+    ~OwnTables()
+    {
+        for (const std::string& quoted : m_quoted)
+            RefsExec("DROP TABLE \"" + quoted + "\"");
+    }
+
+private:
+    std::vector<std::string> m_quoted;
+};
+
 std::string Shown(const DulOwnerDrawListBox& list, int index)
 {
     CString text;
@@ -213,7 +235,8 @@ std::vector<std::string> Rows(const KvlQueryListCtrl& list)
 
 TEST_F(CatalogControls, TheAllColumnsListShowsATablesOrTheQuerysColumns)
 {
-    RefsExec("CREATE TABLE IF NOT EXISTS LEADS (\" lead\" INTEGER, \"a\"\"b\" INTEGER, ID INTEGER)");
+    OwnTables own;
+    own.Create("LEADS", "(\" lead\" INTEGER, \"a\"\"b\" INTEGER, ID INTEGER)");
     ASSERT_FALSE(m_statement->SetText("SELECT T1.ID, T1.ID * 2, T1.\"a\"\"b\" FROM LEADS T1")->HasError());
     ASSERT_FALSE(m_statement->Validate(0)->HasError()) << MessageOf(*m_statement->GetSqlError());
     QWidget page;
@@ -314,4 +337,38 @@ TEST_F(CatalogControls, TheSelectComboShowsEachClausesItems)
     DulSelectComboBox none;
     none.Initialize(m_statement.get(), DulSelectComboBox::Where, 1);
     EXPECT_EQ(none.count(), 0);
+}
+
+// Names as the catalog has them, shown as written and found again; a table
+// named NULL is a table like any other.
+TEST_F(CatalogControls, HostileTableNamesShowAsWritten)
+{
+    const std::vector<std::string> names{"it's",        " lead",         "Quote\"d",
+                                         "T" + std::string(127, 'x'),  "U" + std::string(199, 'y'),
+                                         "ORDER",       "<b>bold</b>",   "NULL",
+                                         "mIxEd"};
+    OwnTables own;
+    for (const std::string& name : names)
+        own.Create(name);
+    DulCatalogInfoComboBox box;
+    box.Initialize(Source(), DulCatalogInfoComboBox::Tables, "NULL", 1, 0);
+    ASSERT_EQ(box.RefreshCatalogInfo(Null(), Null(), Null(), Null(), Null(), DulCatalogInfoComboBox::Tables,
+                                     TableTypeAll),
+              Success);
+    const std::vector<std::string> entries = Entries(box);
+    QWidget page;
+    auto* list = new DulCatalogInfoListCtrl(&page);
+    list->Initialize(Source(), DulCatalogRowText::Tables, "NULL", 0);
+    ASSERT_EQ(list->RefreshCatalogInfo(Null(), Null(), Null(), Null(), Null(), DulCatalogRowText::Tables,
+                                       TableTypeAll),
+              Success);
+    const std::vector<std::string> listed = Names(*list);
+    for (const std::string& name : names) {
+        EXPECT_NE(std::find(entries.begin(), entries.end(), name + "\t" + name), entries.end()) << name;
+        EXPECT_GE(box.FindItem(name.c_str(), -1, 1), 0) << name;
+        const auto at = std::find(listed.begin(), listed.end(), name);
+        ASSERT_NE(at, listed.end()) << name;
+        const QModelIndex shown = list->Model()->index(static_cast<int>(at - listed.begin()), 0);
+        EXPECT_EQ(list->Model()->data(shown).toString().toStdString(), name) << "plain text, as written";
+    }
 }
