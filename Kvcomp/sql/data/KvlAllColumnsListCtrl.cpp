@@ -5,17 +5,13 @@
 #include "DulColumnWidths.h"
 #include "DulDataSource.h"
 #include "DulFromClause.h"
-#include "DulPreParser.h"
 #include "DulResultColumn.h"
 #include "DulSelectClause.h"
 #include "DulSelectStatement.h"
-#include "DulSqlError.h"
 #include "DulTableAlias.h"
 #include "DulWaitCursor.h"
 #include "KvlMultiStringListItem.h"
-#include "KvlRolapProperty.h"
-#include "KvlSelectItem.h"
-#include "KvlSqlFormat.h"
+#include "KvlResultColumnTexts.h"
 #include "KvlSubQuery.h"
 
 #include <KvlMessageText.h>
@@ -25,21 +21,6 @@ namespace {
 const UINT kColumnImage = 16909;
 const unsigned kNameHeading = 16847, kDescriptionHeading = 16818;
 const unsigned kTypeHeading = 16845, kSizeHeading = 16859, kScaleHeading = 16828;
-
-CString DialogListText(const DulResultColumn& column)
-{
-    CString text;
-    DulSqlError error;
-    column.GetSqlText(KvlSqlFormat(OrvelDialogListFormat), text, error);
-    return text;
-}
-
-CString WithoutDoubleQuotes(const CString& text)
-{
-    if (text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"')
-        return text.Mid(1, text.GetLength() - 2);
-    return text;
-}
 
 } // namespace
 
@@ -103,24 +84,8 @@ int KvlAllColumnsListCtrl::AddItem(int i)
     const DulResultColumn* column = m_select != nullptr ? m_select->GetColumnAt(i) : nullptr;
     if (column == nullptr)
         return -1;
-    const SelectItemRep& item = *column->SelectItem().operator->();
-    CString name;
-    if (m_useRolapNames) {
-        if (const auto* rolap = dynamic_cast<const KvlRolapProperty*>(item.GetProperty(2, 0)))
-            name = rolap->Alias();
-    }
-    if (name.IsEmpty())
-        name = item.Name();
-    if (name.IsEmpty())
-        name = DialogListText(*column);
-    CString description = item.Description();
-    if (description.IsEmpty()) {
-        column->GetDescriptedText(description, 1, 0);
-        description = DulPreParser().AddInternationalSeparators(description);
-    }
-    if (description.IsEmpty())
-        description = name;
-    description = WithoutDoubleQuotes(description);
+    const CString name = KvlResultColumnTexts::Name(*column, m_useRolapNames);
+    const CString description = KvlResultColumnTexts::Description(*column, name, 1);
     CStringArray texts;
     texts.Add(DescriptionFirst() ? description : name);
     texts.Add(DescriptionFirst() ? name : description);
@@ -133,7 +98,7 @@ void KvlAllColumnsListCtrl::GetColumnAt(int i, CString& text) const
     text.Empty();
     if (m_selectMode) {
         if (const DulResultColumn* column = m_select != nullptr ? m_select->GetColumnAt(i) : nullptr)
-            text = DialogListText(*column);
+            text = KvlResultColumnTexts::DialogListText(*column);
         return;
     }
     int isNull = 1;

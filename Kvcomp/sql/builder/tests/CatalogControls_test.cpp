@@ -8,6 +8,7 @@
 #include <DulCatalogInfoComboBox.h>
 #include <DulCatalogInfoListBox.h>
 #include <DulCatalogInfoListCtrl.h>
+#include <KvlAllColumnsListBox.h>
 #include <KvlAllColumnsListCtrl.h>
 #include <DulPredicate.h>
 #include <DulResultColumn.h>
@@ -274,6 +275,20 @@ TEST_F(CatalogControls, TheAllColumnsListShowsATablesOrTheQuerysColumns)
     described->Initialize(m_statement.get(), Source(), DulCatalogRowText::Columns, "NULL", 1, 0);
     described->RefreshSelectInfo(m_statement.get());
     EXPECT_EQ(Rows(*described)[0], "[ID]|ID") << "descriptions first";
+
+    // The list box form: the same texts, between a tab.
+    KvlAllColumnsListBox box;
+    box.Initialize(m_statement.get(), Source(), DulCatalogRowText::Columns, "NULL", 0);
+    box.RefreshSelectInfo(m_statement.get());
+    ASSERT_EQ(box.count(), 3);
+    EXPECT_EQ(Shown(box, 1), "COLUMN0000\t[ID] * 2");
+    box.RefreshCatalogInfo(Null(), Null(), DulString("LEADS"), Null(), DulString("%"), DulCatalogRowText::Columns);
+    EXPECT_FALSE(box.SelectMode());
+    for (const auto& c : columns) {
+        CString aliased;
+        box.GetAliasedColumn(c.row, aliased, 0);
+        EXPECT_EQ(Str(aliased), c.aliased);
+    }
 
     list->RedrawColumns(5);
     EXPECT_EQ(list->Model()->ColumnIndexes(), (std::vector<int>{0, 1, 2, 3, 4}));
