@@ -25,6 +25,8 @@ public:
     explicit DulCatalogInfoListCtrl(QWidget* parent = nullptr);
     ~DulCatalogInfoListCtrl() override;
 
+    // The list control's own, which Create calls.
+    using KvlQueryListCtrl::Initialize;
     // Also takes drops, and carries its entries to other lists.
     void Initialize(DulDataSource* dataSource, DrawInfo kind, const CString& nullText, int descriptionFirst);
     DulDataSource* DataSource() const { return m_dataSource; }

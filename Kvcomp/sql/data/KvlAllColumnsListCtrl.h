@@ -15,6 +15,7 @@ public:
     explicit KvlAllColumnsListCtrl(QWidget* parent = nullptr);
     ~KvlAllColumnsListCtrl() override;
 
+    using DulCatalogInfoListCtrl::Initialize;
     void Initialize(const DulSelectClause* select, const DulFromClause* from, DulDataSource* dataSource,
                     DrawInfo kind, const CString& nullText, int descriptionFirst, int useRolapNames);
     // The statement's main SELECT's select and FROM clauses.
