@@ -3,6 +3,7 @@
 #include "KvlChangeLinkDialog.h"
 
 #include "BuilderTexts.h"
+#include "DulCatalogInfoComboBox.h"
 #include "DulMessageBox.h"
 #include "DulSelectStatement.h"
 #include "DulTableAlias.h"
@@ -10,6 +11,7 @@
 #include "KvlSubQuery.h"
 
 #include <KvQtString.h>
+#include <KvWindowMessage.h>
 #include <KvWnd.h>
 
 #include <QComboBox>
@@ -52,10 +54,16 @@ DulString Typed(const QComboBox* box)
     return text;
 }
 
-QComboBox* NameBox(QWidget* parent, int id)
+// An editable catalog box of one kind of name, which asks the dialog to
+// fill it before its list drops down.
+DulCatalogInfoComboBox* NameBox(QWidget* parent, int id, DulDataSource* source, DulCatalogInfoComboBox::DrawInfo kind,
+                                UINT fill)
 {
-    auto* box = KvControl<QComboBox>(parent, id);
+    auto* box = new DulCatalogInfoComboBox(parent);
+    box->setObjectName(QString::number(id));
     box->setEditable(true);
+    box->Initialize(source, kind, CString(), 0, 0);
+    box->SetMessageHandlers(parent, fill);
     return box;
 }
 
@@ -67,8 +75,11 @@ KvlChangeLinkDialog::KvlChangeLinkDialog(KvlDialogAttributes& /*attributes*/, Du
     : CDialog(IDD, KvWidget(parent)), m_statement(statement),
       m_lastQualifier(lastQualifier), m_lastOwner(lastOwner), m_mode(table),
       m_list(KvControl<QComboBox>(this, IDC_TABLES)), m_oneTable(KvControl<QLabel>(this, IDC_ONE_TABLE)),
-      m_qualifier(NameBox(this, IDC_QUALIFIER)), m_owner(NameBox(this, IDC_OWNER)),
-      m_table(NameBox(this, IDC_TABLE)), m_member(NameBox(this, IDC_MEMBER))
+      m_qualifier(NameBox(this, IDC_QUALIFIER, statement.DataSource(), DulCatalogInfoComboBox::Qualifiers,
+                          kFillQualifiers)),
+      m_owner(NameBox(this, IDC_OWNER, statement.DataSource(), DulCatalogInfoComboBox::Owners, kFillOwners)),
+      m_table(NameBox(this, IDC_TABLE, statement.DataSource(), DulCatalogInfoComboBox::Tables, kFillTables)),
+      m_member(NameBox(this, IDC_MEMBER, statement.DataSource(), DulCatalogInfoComboBox::Members, kFillMembers))
 {
     auto* layout = new QVBoxLayout(this);
     auto* replace = KvControl<QGroupBox>(this, IDC_REPLACE_GROUP);
@@ -86,6 +97,44 @@ KvlChangeLinkDialog::KvlChangeLinkDialog(KvlDialogAttributes& /*attributes*/, Du
     layout->addLayout(KvButtonRow(this, {IDC_UPDATE, IDC_CLOSE, IDCANCEL, IDHELP}));
     connect(m_list, &QComboBox::currentIndexChanged, this, [this] { ShowLocation(); });
     CollectTables(table);
+}
+
+bool KvlChangeLinkDialog::event(QEvent* event)
+{
+    if (auto* message = KvWindowMessage::From(event)) {
+        if (message->Message() >= kFillQualifiers && message->Message() <= kFillMembers) {
+            message->SetResult(FillNames(message->Message()));
+            return true;
+        }
+    }
+    return CDialog::event(event);
+}
+
+int KvlChangeLinkDialog::FillNames(UINT message)
+{
+    const DulString all(CString("%"));
+    DulString none;
+    none.SetNull(TRUE);
+    DataEngineReturnStatus status = Error;
+    switch (message) {
+    case kFillQualifiers:
+        status = m_qualifier->RefreshCatalogInfo(all, none, none, none, none,
+                                                 DulCatalogInfoComboBox::Qualifiers, TableTypeAll);
+        break;
+    case kFillOwners:
+        status = m_owner->RefreshCatalogInfo(Typed(m_qualifier), all, none, none, none,
+                                             DulCatalogInfoComboBox::Owners, TableTypeAll);
+        break;
+    case kFillTables:
+        status = m_table->RefreshCatalogInfo(Typed(m_qualifier), Typed(m_owner), all, none, none,
+                                             DulCatalogInfoComboBox::Tables, TableTypeTableView);
+        break;
+    case kFillMembers:
+        status = m_member->RefreshCatalogInfo(Typed(m_qualifier), Typed(m_owner), Typed(m_table), all, none,
+                                              DulCatalogInfoComboBox::Members, TableTypeAll);
+        break;
+    }
+    return DulSucceeded(status) ? 1 : 0;
 }
 
 // Each table body once, in the order of the SELECTs and their FROM clauses.

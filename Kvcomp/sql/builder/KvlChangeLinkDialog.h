@@ -14,6 +14,7 @@ class CWnd;
 class DulSelectStatement;
 class DulTableReferenceCore;
 class KvlDialogAttributes;
+class DulCatalogInfoComboBox;
 class QComboBox;
 class QLabel;
 
@@ -26,6 +27,8 @@ public:
         IDC_UPDATE = 18556, IDC_CLOSE = 18557, IDC_ONE_TABLE = 18558, IDC_REPLACE_GROUP = 18559,
         IDC_WITH_GROUP = 18560,
     };
+    // What the name boxes ask the dialog for before their lists drop down.
+    enum : UINT { kFillQualifiers = 0x054B, kFillOwners = 0x054C, kFillTables = 0x054D, kFillMembers = 0x054E };
     // Modes: a position among the first SELECT's tables, or these.
     enum : int { kInvalidTables = -1, kAllTables = -2 };
 
@@ -44,6 +47,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override;
+    bool event(QEvent* event) override;
 
 private:
     // Where a changed table was before, to roll it back.
@@ -60,6 +64,9 @@ private:
     bool ConfirmInvalidLeft();
     void RollBack();
     DulTableReferenceCore* Selected() const;
+    // Fills a name box from the catalog, filtered by the boxes above it:
+    // 1 when it may open.
+    int FillNames(UINT message);
 
     DulSelectStatement& m_statement;
     CString m_lastQualifier;
@@ -69,8 +76,8 @@ private:
     std::vector<Undo> m_undo;
     QComboBox* m_list;
     QLabel* m_oneTable;
-    QComboBox* m_qualifier;
-    QComboBox* m_owner;
-    QComboBox* m_table;
-    QComboBox* m_member;
+    DulCatalogInfoComboBox* m_qualifier;
+    DulCatalogInfoComboBox* m_owner;
+    DulCatalogInfoComboBox* m_table;
+    DulCatalogInfoComboBox* m_member;
 };

@@ -3,27 +3,33 @@
 #include "KvlDataSourcePage.h"
 
 #include "BuilderTexts.h"
+#include "DulColumnWidths.h"
 #include "DulDataSource.h"
 #include "DulDataSourceManager.h"
 #include "DulDataSourceReference.h"
 #include "DulMessageBox.h"
 #include "DulSelectStatement.h"
 #include "KvlDialogAttributes.h"
+#include "KvlMultiStringListItem.h"
+#include "KvlPropertySheet.h"
+#include "KvlQueryListCtrl.h"
 #include "KvlSubQuery.h"
 
 #include <KvQtString.h>
 #include <KvWnd.h>
 
+#include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const unsigned kDefaultDataSource = 18002;
 const unsigned kDataSourceMissing = 18035;
+const unsigned kConfirmChange = 18036;
 const unsigned kNoDataSources = 22081;
+const char kWidthsKey[] = "DataSource";
 
 CString ReferenceName(const DulSelectStatement& statement)
 {
@@ -49,102 +55,201 @@ CString DefaultName(DulDataSourceManager* manager)
     return name;
 }
 
+// The host system of a data source of the suite's own driver; empty for others.
+CString OwnSystem(const DulDataSource& source)
+{
+    CString system;
+    if (source.IsKestrovaOdbcDataSource() && source.GetKestrovaOdbcSystem(system) == 0)
+        system.Empty();
+    return system;
+}
+
+void Fill(CUIntArray& array, std::initializer_list<UINT> values)
+{
+    for (UINT value : values)
+        array.Add(value);
+}
+
 } // namespace
 
 KvlDataSourcePage::KvlDataSourcePage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                                      const CWnd* messageOwner)
     : KvlPropertyPage(IDD), m_attributes(attributes), m_statement(statement), m_messageOwner(messageOwner),
-      m_list(KvControl<QTreeWidget>(this, IDC_DATA_SOURCES))
+      m_list(new KvlQueryListCtrl(this))
 {
-    m_list->setColumnCount(2);
-    m_list->setRootIsDecorated(false);
+    m_list->setObjectName(QString::number(IDC_DATA_SOURCES));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->AddColumnIndex(0);
+    m_list->AddColumnIndex(1);
+    m_list->SetSort(KvlQueryListCtrl::Ascending | KvlQueryListCtrl::Descending);
+    m_list->SetCurrentOrder(KvlQueryListCtrl::Ascending);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(KvControl<QLabel>(this, IDC_DATA_SOURCES_LABEL));
     layout->addWidget(m_list);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { SetModified(TRUE); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        SetModified(TRUE);
+        if (KvlPropertySheet* sheet = BuilderSheet())
+            sheet->ValidatePages();
+    });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { OnDoubleClick(); });
+}
+
+KvlDataSourcePage::~KvlDataSourcePage()
+{
+    if (IsInitialized())
+        StoreColumnWidths(*m_list, kWidthsKey, 2, 0, 0, 0);
+    m_list->Model()->Clear();
 }
 
 BOOL KvlDataSourcePage::OnInitDialog()
 {
     KvlPropertyPage::OnInitDialog();
-    m_list->setHeaderLabels({LoadString(kNameHeading), LoadString(kDescriptionHeading)});
+    CUIntArray headings, widths;
+    Fill(headings, {kNameHeading, kDescriptionHeading});
+    Fill(widths, {203, 239});
+    SetListHeading(*m_list, headings, kWidthsKey, widths, 0, 0, 0);
+    m_list->RegisterDropTarget(true);
+    m_list->SetDragType(KvlQueryListCtrl::ToOtherLists);
     DulDataSourceManager* manager = m_statement.GetDataSourceManager();
     if (manager == nullptr || manager->NumberOfDataSources() == 0) {
-        DulMessageBox(builder_texts::Text(kNoDataSources), MB_OK);
+        DulMessageBox(builder_texts::Text(kNoDataSources), MB_OK, KvWnd(this));
         return FALSE;
     }
     AddRows();
     SelectRow(StartRow());
-    if (!HasTables(m_statement))
+    m_committedRow = RowName(SelectedRow());
+    m_noTables = HasTables(m_statement) ? 0 : 1;
+    if (m_attributes.ForceValidate() || m_noTables)
         m_currentRow = -1;
     SetModified(FALSE);
     return TRUE;
 }
 
-// The default row first, then the data sources by name.
+BOOL KvlDataSourcePage::OnSetActive()
+{
+    const BOOL shown = KvlPropertyPage::OnSetActive();
+    if (m_noTables && HasTables(m_statement))
+        m_noTables = 0;
+    return shown;
+}
+
+void KvlDataSourcePage::AddRow(DulDataSource& source, int order)
+{
+    const CString system = OwnSystem(source);
+    CStringArray texts;
+    texts.Add(source.DataSourceName());
+    CString description = source.DataSourceDescription();
+    if (!system.IsEmpty())
+        description += " (" + system + ")";
+    texts.Add(description);
+    m_rows.push_back(std::make_unique<KvlDataSourceListItem>(
+        texts, order, source.IsKestrovaOdbcDataSource() ? kOwnDriverImage : kOtherDriverImage));
+    m_list->InsertItem(m_rows.back().get(), -1);
+}
+
+// The default row first, then the data sources by name; with AS400only,
+// only host systems of the suite's own driver.
 void KvlDataSourcePage::AddRows()
 {
     DulDataSourceManager* manager = m_statement.GetDataSourceManager();
-    QList<QTreeWidgetItem*> rows;
+    DulDataSource* defaultSource = nullptr;
+    manager->DataSource(manager->DefaultDataSourceIndex(), defaultSource);
+    m_defaultRow = 0;
+    if (m_attributes.ShowDefaultDataSource() && defaultSource != nullptr &&
+        (!m_attributes.AS400only() || !OwnSystem(*defaultSource).IsEmpty())) {
+        CStringArray texts;
+        texts.Add(builder_texts::Text(kDefaultDataSource));
+        texts.Add("( " + DefaultName(manager) + " )");
+        m_rows.push_back(std::make_unique<KvlDataSourceListItem>(
+            texts, 0, defaultSource->IsKestrovaOdbcDataSource() ? kOwnDriverImage : kOtherDriverImage));
+        m_list->InsertItem(m_rows.back().get(), -1);
+        m_defaultRow = 1;
+    }
     for (int i = 0; i < manager->NumberOfDataSources(); ++i) {
         DulDataSource* source = nullptr;
-        if (DulSucceeded(manager->DataSource(i, source)) && source != nullptr)
-            rows.append(new QTreeWidgetItem({KvToQString(source->DataSourceName()),
-                                             KvToQString(source->DataSourceDescription())}));
+        if (!DulSucceeded(manager->DataSource(i, source)) || source == nullptr)
+            continue;
+        if (m_attributes.AS400only() && OwnSystem(*source).IsEmpty())
+            continue;
+        AddRow(*source, i + m_defaultRow);
     }
-    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->text(0) < b->text(0); });
-    m_defaultRow = m_attributes.ShowDefaultDataSource() ? 1 : 0;
-    if (m_defaultRow != 0)
-        rows.prepend(new QTreeWidgetItem({KvToQString(builder_texts::Text(kDefaultDataSource)),
-                                          KvToQString("( " + DefaultName(manager) + " )")}));
-    m_list->addTopLevelItems(rows);
-    m_list->resizeColumnToContents(0);  // every name whole, however long
+    // Sorted by name as a heading click would, the next click the other way.
+    emit m_list->header()->sectionClicked(0);
+    // Every name whole, however long, and never narrower than kept.
+    const int kept = m_list->columnWidth(0);
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(kept, m_list->columnWidth(0)));
 }
 
-int KvlDataSourcePage::StartRow() const
+int KvlDataSourcePage::StartRow()
 {
     const CString reference = ReferenceName(m_statement);
     const CString defaultName = DefaultName(m_statement.GetDataSourceManager());
-    auto* self = const_cast<KvlDataSourcePage*>(this);
+    if (m_defaultRow != 0 && UsesDefault(m_statement)) {
+        m_currentRow = reference.CompareNoCase(defaultName) == 0 ? 0 : -1;
+        return 0;
+    }
     if (UsesDefault(m_statement) || reference.IsEmpty()) {
-        const int row = m_defaultRow != 0 ? 0 : FindRow(defaultName);
-        self->m_currentRow = reference.CompareNoCase(defaultName) == 0 ? row : -1;
+        const int row = FindRow(defaultName);
+        m_currentRow = reference.CompareNoCase(defaultName) == 0 ? row : -1;
         return row < 0 ? 0 : row;
     }
-    self->m_currentRow = FindRow(reference);
+    m_currentRow = FindRow(reference);
     if (m_currentRow >= 0)
         return m_currentRow;
-    if (m_attributes.ConfirmDataSourceChanges())
-        DulMessageBox(builder_texts::Text(kDataSourceMissing, reference), MB_OK);
+    if (m_attributes.ConfirmDataSourceChanges()) {
+        DulMessageBox(builder_texts::Text(kDataSourceMissing, reference), MB_OK, const_cast<CWnd*>(m_messageOwner));
+        activateWindow();
+    }
     return 0;
 }
 
 int KvlDataSourcePage::FindRow(const CString& name) const
 {
-    for (int row = m_defaultRow; row < m_list->topLevelItemCount(); ++row)
-        if (KvToCString(m_list->topLevelItem(row)->text(0)).CompareNoCase(name) == 0)
+    for (int row = m_defaultRow; row < m_list->GetItemCount(); ++row)
+        if (CString(m_list->GetListItem(row)->GetString()).CompareNoCase(name) == 0)
             return row;
     return -1;
 }
 
 int KvlDataSourcePage::SelectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first());
+    return m_list->GetCurSel();
 }
 
 void KvlDataSourcePage::SelectRow(int row)
 {
-    if (QTreeWidgetItem* item = m_list->topLevelItem(row))
-        m_list->setCurrentItem(item);
+    m_list->SetCurSel(row);
 }
 
 CString KvlDataSourcePage::RowName(int row) const
 {
-    if (row < m_defaultRow || row >= m_list->topLevelItemCount())
+    if (row < 0 || row >= m_list->GetItemCount())
         return CString();
-    return KvToCString(m_list->topLevelItem(row)->text(0));
+    const CString name = m_list->GetListItem(row)->GetString();
+    return m_defaultRow != 0 && name == builder_texts::Text(kDefaultDataSource) ? CString() : name;
+}
+
+void KvlDataSourcePage::OnDoubleClick()
+{
+    m_list->SelectItemWithCursor();
+    KvlPropertySheet* sheet = BuilderSheet();
+    if (SelectedRow() < 0 || sheet == nullptr)
+        return;
+    if (sheet->GetActiveIndex() == sheet->GetPageCount() - 1)
+        sheet->PressOK();
+    else
+        sheet->SetActivePage(sheet->GetActiveIndex() + 1);
+}
+
+BOOL KvlDataSourcePage::Refuse()
+{
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        if (CString(m_list->GetListItem(row)->GetString()) == m_committedRow ||
+            (m_committedRow.IsEmpty() && RowName(row).IsEmpty()))
+            SelectRow(row);
+    m_list->setFocus();
+    return FALSE;
 }
 
 // A new row moves the statement; the page's apply then has its say, and a
@@ -153,20 +258,37 @@ BOOL KvlDataSourcePage::OnKillActive()
 {
     const int row = SelectedRow();
     if (row < 0) {
-        DulMessageBox(builder_texts::Text(kNoDataSources), MB_OK);
+        DulMessageBox(builder_texts::Text(kNoDataSources), MB_OK, KvWnd(this));
         return FALSE;
     }
     if (row == m_currentRow)
         return KvlPropertyPage::OnKillActive();
-    CString previous = UsesDefault(m_statement) ? CString() : ReferenceName(m_statement);
+    BeginWaiting();
+    DulDataSourceManager* manager = m_statement.GetDataSourceManager();
+    CString previous = ReferenceName(m_statement);
+    if (UsesDefault(m_statement) || manager == nullptr || !manager->DataSourceExists(previous))
+        previous.Empty();
     CString chosen = RowName(row);
-    if (!SetDataSource(m_attributes, m_statement, chosen, KvWnd(this)))
-        return FALSE;
+    if (!m_noTables && m_attributes.ConfirmDataSourceChanges() &&
+        DulMessageBox(builder_texts::Text(kConfirmChange), MB_YESNO, KvWnd(this)) != IDYES) {
+        EndWaiting();
+        return Refuse();
+    }
+    if (!SetDataSource(m_attributes, m_statement, chosen, KvWnd(this))) {
+        EndWaiting();
+        return Refuse();
+    }
     if (!OnApply()) {
         SetDataSource(m_attributes, m_statement, previous, KvWnd(this));
-        return FALSE;
+        EndWaiting();
+        return Refuse();
     }
+    if (KvlPropertySheet* sheet = BuilderSheet())
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            sheet->GetPage(i)->SetModified(FALSE);
+    EndWaiting();
     m_currentRow = row;
+    m_committedRow = m_list->GetListItem(row)->GetString();
     return KvlPropertyPage::OnKillActive();
 }
 

@@ -66,7 +66,6 @@ void DulCatalogInfoComboBox::HoldList(DulCatalogInfo* info)
 void DulCatalogInfoComboBox::ResetContent()
 {
     clear();
-    m_rows.clear();
     m_filled = false;
 }
 
@@ -94,10 +93,12 @@ DataEngineReturnStatus DulCatalogInfoComboBox::RefreshCatalogInfo(const DulStrin
         return Error;
     const QString kept = currentText();
     ResetContent();
+    ClearTabStops();
     m_kind = kind;
+    HoldList(nullptr);
     DulCatalogInfo* info = nullptr;
     DataEngineReturnStatus status;
-    if (column.IsNull()) {
+    if (column.IsNull() || column.IsEmpty()) {
         DulStatusDialog progress(window(), nullptr, nullptr, nullptr, kStatusDelaySeconds, 0);
         status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(),
                                                   info, 0, -1, 50, 0, &progress);
@@ -105,11 +106,17 @@ DataEngineReturnStatus DulCatalogInfoComboBox::RefreshCatalogInfo(const DulStrin
         status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(),
                                                   info, 0, -1, 50, 0, nullptr);
     }
-    HoldList(DulSucceeded(status) ? info : nullptr);
+    const bool usable = DulSucceeded(status) || status == Cancelled;
+    HoldList(usable ? info : nullptr);
     if (m_info) {
-        m_filters = wanted;
-        m_filled = true;
         FillFromList();
+        // A cancelled read shows what it read, and is read again next time.
+        if (status == Cancelled) {
+            status = Success;
+        } else {
+            m_filters = wanted;
+            m_filled = true;
+        }
     }
     if (isEditable())
         setEditText(kept);
@@ -137,7 +144,7 @@ CString DulCatalogInfoComboBox::Read(long row, int which) const
     return isNull ? CString() : text;
 }
 
-CString DulCatalogInfoComboBox::ItemText(long row) const
+CString DulCatalogInfoComboBox::RowText(long row) const
 {
     CString name = Read(row, Name);
     if (name.IsEmpty())
@@ -146,31 +153,87 @@ CString DulCatalogInfoComboBox::ItemText(long row) const
     if (m_showSystemNames)
         text = Read(row, SystemName) + "\t";
     text += name;
-    if (m_showDescriptions)
-        text += "\t" + Read(row, Description);
+    if (m_showDescriptions) {
+        // A row without remarks is described by its name.
+        const CString description = Read(row, Description);
+        text += "\t" + (description.IsEmpty() ? name : description);
+    }
     return text;
 }
 
+long DulCatalogInfoComboBox::RowAt(int index) const
+{
+    const QVariant row = itemData(index);
+    return row.isValid() ? static_cast<long>(row.toLongLong()) : -1;
+}
+
+void DulCatalogInfoComboBox::ItemText(int index, CString& text) const
+{
+    const long row = RowAt(index);
+    if (m_info && row >= 0)
+        text = RowText(row);
+    else
+        DulOwnerDrawComboBox::ItemText(index, text);
+}
+
 // Owners and qualifiers come once per table from some drivers: each name is
-// listed once.
+// listed once. Each entry keeps its own row, so an entry taken out again
+// (every field null) takes out only that row.
 void DulCatalogInfoComboBox::FillFromList()
 {
     QStringList seen;
     for (long row = 0; m_info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
-        const QString text = ToQt(ItemText(row));
+        const QString text = ToQt(RowText(row));
         if (seen.contains(text))
             continue;
         seen << text;
-        addItem(text);
-        m_rows.push_back(row);
+        AddEntry(text, QVariant::fromValue<qlonglong>(row));
     }
+}
+
+bool DulCatalogInfoComboBox::IsNullEntry(int index, const CString& text) const
+{
+    const long row = RowAt(index);
+    if (!m_info || row < 0)
+        return DulOwnerDrawComboBox::IsNullEntry(index, text);
+    return DulOwnerDrawComboBox::IsNullEntry(index, text) && Read(row, Name).IsEmpty();
 }
 
 void DulCatalogInfoComboBox::GetNameAt(int index, CString& name) const
 {
     name.Empty();
-    if (m_info && index >= 0 && index < static_cast<int>(m_rows.size()))
-        name = Read(m_rows[static_cast<size_t>(index)], Name);
+    const long row = RowAt(index);
+    if (m_info && row >= 0)
+        name = Read(row, Name);
+}
+
+void DulCatalogInfoComboBox::GetSystemNameAt(long row, CString& name) const
+{
+    name.Empty();
+    if (m_info && row >= 0)
+        name = Read(row, SystemName);
+}
+
+int DulCatalogInfoComboBox::FindRow(const CString& text, int after, int caseSensitive, int which) const
+{
+    if (!m_info)
+        return -1;
+    for (long row = std::max(after + 1, 0); m_info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
+        const CString value = Read(row, which);
+        if (caseSensitive ? value == text : value.CompareNoCase(text) == 0)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int DulCatalogInfoComboBox::FindItem(const void* text, int after, int caseSensitive) const
+{
+    return FindRow(CString(static_cast<const char*>(text)), after, caseSensitive, Name);
+}
+
+int DulCatalogInfoComboBox::FindSystemName(const void* text, int after, int caseSensitive) const
+{
+    return FindRow(CString(static_cast<const char*>(text)), after, caseSensitive, SystemName);
 }
 
 int DulCatalogInfoComboBox::FindByName(const CString& name)
@@ -178,8 +241,8 @@ int DulCatalogInfoComboBox::FindByName(const CString& name)
     if (count() == 0)
         RequestList();
     for (const CString& wanted : {name, Unquoted(name)})
-        for (int i = 0; m_info && i < static_cast<int>(m_rows.size()); ++i) {
-            const long row = m_rows[static_cast<size_t>(i)];
+        for (int i = 0; m_info && i < count(); ++i) {
+            const long row = RowAt(i);
             if (Read(row, Name) == wanted || (!wanted.IsEmpty() && Read(row, SystemName) == wanted))
                 return i;
         }
@@ -188,16 +251,20 @@ int DulCatalogInfoComboBox::FindByName(const CString& name)
 
 void DulCatalogInfoComboBox::GetName(CString& name)
 {
+    if (name.IsEmpty())
+        return;
     const int index = FindByName(name);
     if (index >= 0)
-        name = Read(m_rows[static_cast<size_t>(index)], Name);
+        name = Read(RowAt(index), Name);
 }
 
 void DulCatalogInfoComboBox::GetSystemName(CString& name)
 {
+    if (name.IsEmpty())
+        return;
     const int index = FindByName(name);
     if (index < 0)
         return;
-    const CString system = Read(m_rows[static_cast<size_t>(index)], SystemName);
-    name = system.IsEmpty() ? Read(m_rows[static_cast<size_t>(index)], Name) : system;
+    const CString system = Read(RowAt(index), SystemName);
+    name = system.IsEmpty() ? Read(RowAt(index), Name) : system;
 }

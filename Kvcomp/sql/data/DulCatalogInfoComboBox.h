@@ -9,8 +9,6 @@
 #include <DulStatementTypes.h>
 #include <DulString.h>
 
-#include <vector>
-
 class DulCatalogInfo;
 class DulDataSource;
 
@@ -30,7 +28,9 @@ public:
                     int showSystemNames);
     // Reads the matching catalog rows (with a status window unless a column
     // pattern is given) and fills the list; 4 at once for the filters of
-    // the list shown. 4 or 7 on success, else the data source's error.
+    // the list shown. 4 or 7 on success, else the data source's error. A
+    // read cancelled from the status window (18) shows what it read and
+    // gives 4, but the next call reads again.
     DataEngineReturnStatus RefreshCatalogInfo(const DulString& qualifier, const DulString& owner,
                                               const DulString& table, const DulString& member,
                                               const DulString& column, DrawInfo kind, TableType tableType);
@@ -40,12 +40,25 @@ public:
     DulCatalogInfo* CatalogInfo() const { return m_info; }
     // The catalog name of the item at index (empty for the null entry).
     void GetNameAt(int index, CString& name) const;
+    // The host system name of a catalog row.
+    void GetSystemNameAt(long row, CString& name) const;
+    // The first catalog row after `after` whose name (system name) is the
+    // text, a const char*; -1 when none.
+    int FindItem(const void* text, int after, int caseSensitive) const;
+    int FindSystemName(const void* text, int after, int caseSensitive) const;
+    // An entry shows its own catalog row.
+    void ItemText(int index, CString& text) const override;
+
     // Fill the list when it is empty, find the item whose name (or system
     // name) is the text, again without its quotes when that finds none, and
     // give the text its catalog name or its host system name. The text
     // stays as it is when no item matches.
     void GetName(CString& name);
     void GetSystemName(CString& name);
+
+protected:
+    // Only a row whose name is null: a table named "NULL" is listed.
+    bool IsNullEntry(int index, const CString& text) const override;
 
 private:
     struct Filters {
@@ -57,7 +70,9 @@ private:
 
     void HoldList(DulCatalogInfo* info);
     void FillFromList();
-    CString ItemText(long row) const;
+    CString RowText(long row) const;
+    long RowAt(int index) const;
+    int FindRow(const CString& text, int after, int caseSensitive, int which) const;
     CString Read(long row, int which) const;
     int FindByName(const CString& name);
 
@@ -69,5 +84,4 @@ private:
     DulCatalogInfo* m_info = nullptr;
     bool m_filled = false;
     Filters m_filters{};
-    std::vector<long> m_rows; // the catalog row of each item
 };

@@ -2,6 +2,7 @@
 
 #include <KvProfile.h>
 #include <KvQtString.h>
+#include <KvlListCtrl.h>
 #include <KvlMessageText.h>
 
 #include <QHeaderView>
@@ -87,25 +88,56 @@ void StoreColumnWidths(const QTreeView& list, const CString& key, int count, int
     KvProfile::WriteString(kSection, KvToQString(key), parts.join(','));
 }
 
+namespace {
+
+// The stored widths of the headings, their first two changed over when the
+// stored order differs from today's.
+std::vector<int> HeadingWidths(const CUIntArray& headingIds, const CString& key, const CUIntArray& defaults,
+                               int mayReorder, unsigned reorderHeadingId, int reorderColumn)
+{
+    const int count = static_cast<int>(headingIds.GetSize());
+    CUIntArray stored;
+    const int order = GetColumnWidths(key, count, stored, defaults, mayReorder);
+    std::vector<int> widths;
+    for (int c = 0; c < count; ++c)
+        widths.push_back(static_cast<int>(stored[c]));
+    if (mayReorder && reorderColumn >= 0 && reorderColumn + 1 < count) {
+        const bool headingThere = headingIds[reorderColumn] == reorderHeadingId;
+        if (headingThere != (order == 1))
+            std::swap(widths[reorderColumn], widths[reorderColumn + 1]);
+    }
+    return widths;
+}
+
+QString Heading(unsigned id)
+{
+    return KvToQString(KvlLoadResourceString(id));
+}
+
+} // namespace
+
 void SetListHeading(QTreeWidget& list, const CUIntArray& headingIds, const CString& key, const CUIntArray& defaults,
                     int mayReorder, unsigned reorderHeadingId, int reorderColumn)
 {
-    const int count = static_cast<int>(headingIds.GetSize());
-    CUIntArray widths;
-    const int order = GetColumnWidths(key, count, widths, defaults, mayReorder);
-    if (mayReorder && reorderColumn >= 0 && reorderColumn + 1 < count) {
-        const bool headingThere = headingIds[reorderColumn] == reorderHeadingId;
-        if (headingThere != (order == 1)) {
-            const UINT kept = widths[reorderColumn];
-            widths[reorderColumn] = widths[reorderColumn + 1];
-            widths[reorderColumn + 1] = kept;
-        }
-    }
+    const std::vector<int> widths = HeadingWidths(headingIds, key, defaults, mayReorder, reorderHeadingId, reorderColumn);
+    const int count = static_cast<int>(widths.size());
     QStringList headings;
     for (int c = 0; c < count; ++c)
-        headings << KvToQString(KvlLoadResourceString(headingIds[c]));
+        headings << Heading(headingIds[c]);
     list.setColumnCount(count);
     list.setHeaderLabels(headings);
     for (int c = 0; c < count; ++c)
-        list.setColumnWidth(c, static_cast<int>(widths[c]));
+        list.setColumnWidth(c, widths[c]);
+}
+
+void SetListHeading(KvlListCtrl& list, const CUIntArray& headingIds, const CString& key, const CUIntArray& defaults,
+                    int mayReorder, unsigned reorderHeadingId, int reorderColumn)
+{
+    const std::vector<int> widths = HeadingWidths(headingIds, key, defaults, mayReorder, reorderHeadingId, reorderColumn);
+    const int count = static_cast<int>(widths.size());
+    list.Model()->SetColumnCount(count);
+    for (int c = 0; c < count; ++c)
+        list.Model()->SetHeader(c, Heading(headingIds[c]));
+    for (int c = 0; c < count; ++c)
+        list.setColumnWidth(c, widths[c]);
 }

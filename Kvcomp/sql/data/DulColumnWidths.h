@@ -10,6 +10,7 @@
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
 
+class KvlListCtrl;
 class QTreeView;
 class QTreeWidget;
 
@@ -29,5 +30,9 @@ KVSQL_EXPORT void StoreColumnWidths(const QTreeView& list, const CString& key, i
 // change places when the stored order differs from today's (the heading
 // reorderHeadingId at reorderColumn).
 KVSQL_EXPORT void SetListHeading(QTreeWidget& list, const CUIntArray& headingIds, const CString& key,
+                                 const CUIntArray& defaults, int mayReorder, unsigned reorderHeadingId,
+                                 int reorderColumn);
+// The same for a list control over list items: display column k gets heading k.
+KVSQL_EXPORT void SetListHeading(KvlListCtrl& list, const CUIntArray& headingIds, const CString& key,
                                  const CUIntArray& defaults, int mayReorder, unsigned reorderHeadingId,
                                  int reorderColumn);

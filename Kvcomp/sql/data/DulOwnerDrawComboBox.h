@@ -1,6 +1,8 @@
 // DulOwnerDrawComboBox: the combo box of the SQL components' dialogs. Items
-// are texts whose tab-separated fields line up at tab stops; the box can ask
-// its owner to fill its list just before the list drops down.
+// are texts whose tab-separated fields line up at tab stops that grow with
+// each added entry; the box can ask its owner to fill its list just before
+// the list drops down, finds entries by their first letters as they are
+// typed, and widens its dropped list to its widest entry.
 #pragma once
 
 #include "KvsqlExport.h"
@@ -9,6 +11,8 @@
 #include <mfc/CString.h>
 
 #include <QComboBox>
+#include <QVariant>
+#include <QVector>
 #include <QPointer>
 
 class DulTabStopDelegate;
@@ -25,8 +29,16 @@ public:
     // the style is DropDownList.
     BOOL Create(DWORD style, const RECT& rect, QWidget* parent, UINT id);
     // item is a new CString the box then owns: the index, or -1 (the string
-    // stays the caller's) when the box holds as many items as it may.
+    // stays the caller's) when the box holds as many items as it may. The
+    // entry's text widens the tab stops and the list; an entry that reads
+    // "NULL", a tab, "NULL" (in any case) is taken out again at once.
     int AddItem(void* item);
+    // Inserts at index without touching tab stops or widths.
+    int InsertItem(int index, void* item);
+    // Deletes the entry; returns the entries left.
+    int DeleteItem(int index);
+    // The entry's display text, tab-separated.
+    virtual void ItemText(int index, CString& text) const;
     // The index of the first item after `after` (-1: from the start) whose
     // tab-separated field `field` (from 0) equals the text (a const char*)
     // exactly; an item without tabs is compared whole. -1 when none.
@@ -36,24 +48,56 @@ public:
     void SetTabStops(int count, const int* stops);
     // One stop, count average characters of the box's font from the left.
     void SetCharacterTabStops(int count);
+    void ClearTabStops();
+    // The tab stops in pixels from the entry's left edge.
+    const QVector<int>& TabStops() const;
+    // Widens the tab stops for one entry's text.
+    void ResetTabStopsDynamic(const char* text);
+    // Widens the widest entry (what the dropped list shows whole) for one entry.
+    void SetListBoxWidth(const CString& text);
+    int WidestEntry() const { return m_widest; }
     // The size of the dropped-down list in pixels (0: as the box decides).
     void SetListBoxSize(int width, int height);
     // The box sends message (wParam its id, lParam the box) to target when
     // it needs its list filled: before the list drops down and before a
     // name lookup.
     void SetMessageHandlers(QObject* target, UINT message);
+    // The drop-down hook: the target's answer (0: filling failed, the list
+    // stays closed on Alt+Down), or 1 without a target or while dropped.
+    int OnDropDown();
+    // Whether a character typed into the edit field goes in.
+    virtual BOOL OnEditChar(UINT character, UINT repeat, UINT flags) { return TRUE; }
 
     void showPopup() override;
 
 protected:
     // Asks the target registered by SetMessageHandlers to fill the list.
-    void RequestList();
+    void RequestList() { OnDropDown(); }
     int DialogUnitsToPixels(int units) const;
+    // Adds an entry showing text and holding data; ItemText may then make
+    // its display text from the data. Grows tab stops and widths.
+    int AddEntry(const QString& text, const QVariant& data);
+    // Whether the entry stands for nothing and is taken out again: its text
+    // reads "NULL", a tab, "NULL".
+    virtual bool IsNullEntry(int index, const CString& text) const;
+    // Selects the next entry after the current one whose text starts with
+    // typed (any case); the current entry is never a candidate.
+    void OnPosition(const QString& typed);
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WatchEditField();
+    bool PageDown();
+
     DulTabStopDelegate* m_delegate;
     QPointer<QObject> m_target;
     UINT m_message = 0;
     int m_listWidth = 0;
     int m_listHeight = 0;
+    int m_widest = 0;
+    int m_minimumListWidth = 0;
+    bool m_hookAnswered = false;
+    QObject* m_watchedEdit = nullptr;
 };

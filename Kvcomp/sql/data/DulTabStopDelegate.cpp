@@ -25,6 +25,32 @@ QVector<int> DulTabStopDelegate::FieldStarts(const QStringList& fields, const QF
     return starts;
 }
 
+int DulTabStopDelegate::TabbedWidth(const QString& text, const QFontMetrics& metrics, const QVector<int>& stops)
+{
+    const QStringList fields = text.split(QLatin1Char('\t'));
+    return FieldStarts(fields, metrics, stops).last() + metrics.horizontalAdvance(fields.last());
+}
+
+void DulTabStopDelegate::GrowStops(QVector<int>& stops, const QStringList& fields, const QFontMetrics& metrics,
+                                   bool toFieldsOnly)
+{
+    const int needed = static_cast<int>(fields.size()) - 1;
+    if (needed < 1)
+        return;
+    while (stops.size() < needed)
+        stops << 0;
+    for (int i = 0; i < needed; ++i) {
+        const int want = (i == 0 ? 0 : stops[i - 1]) + metrics.horizontalAdvance(fields[i]) + 10;
+        if (want <= stops[i])
+            continue;
+        const int shift = want - stops[i];
+        stops[i] = want;
+        const int last = toFieldsOnly ? needed - 1 : static_cast<int>(stops.size()) - 1;
+        for (int next = i + 1; next <= last && stops[next] != 0; ++next)
+            stops[next] += shift;
+    }
+}
+
 void DulTabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;

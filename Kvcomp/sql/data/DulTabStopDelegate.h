@@ -21,6 +21,14 @@ public:
     // (or one blank past that end when the stops are used up).
     static QVector<int> FieldStarts(const QStringList& fields, const QFontMetrics& metrics,
                                     const QVector<int>& stops);
+    // The width of the text drawn with its fields at the stops.
+    static int TabbedWidth(const QString& text, const QFontMetrics& metrics, const QVector<int>& stops);
+    // Widens the stops for one entry so that each of its fields ends 10
+    // pixels before the next stop: a stop that moves takes the stops after
+    // it along (those of the entry's fields only, with toFieldsOnly), up to
+    // the first unset (0) one. Missing stops are added as 0.
+    static void GrowStops(QVector<int>& stops, const QStringList& fields, const QFontMetrics& metrics,
+                          bool toFieldsOnly);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -200,6 +200,10 @@ public:
     void SetLastItemHandle(unsigned long handle) { m_lastHandle = handle; }
     void SetNextDefaultColumnNumber(unsigned long number) { m_nextColumn = number; }
 
+    // 1 with the error set (22210 naming the first one) when the statement
+    // uses the server's predefined variables on a source of another driver.
+    int RefuseServerVariables(DulSqlError& error) const;
+
 protected:
     void InitializeParse(const CString& text);
     // The ORDER BY clause over the first member's FROM and select clauses.
@@ -209,7 +213,6 @@ private:
     static void SetStatementError(DulSqlError& error, unsigned message, const char* text);
     static CString OptimizeText(long rows);
     int IsHostSource() const;
-    int RefuseServerVariables(DulSqlError& error) const;
     int AskForVariables(CObArray& variables, DulSqlError& error, int prompt, QWidget* parent) const;
     int RefuseUnion(DulSqlError& error) const;
     int RefuseOrderBy(DulSqlError& error) const;

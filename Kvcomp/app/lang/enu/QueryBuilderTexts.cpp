@@ -28,6 +28,8 @@ static const KvResString strings[] = {
     {18034, "Your administrator has set this data source to only allow runtime access.  You can not create a new "
             "query against a runtime-only data source.  Please choose a different source."},
     {18035, "The data source, '%1', cannot be found.  Please select a new data source for this query."},
+    {18036, "Changing the data source will apply any changes you have made to this SELECT statement.  Do you want "
+            "to continue?"},
     {18044, "Do you want to correct the error by editing the select statement?"},
     {18045, "Cannot add all of the items to the list."},
     {18046, "Query object '%1' was not found."},

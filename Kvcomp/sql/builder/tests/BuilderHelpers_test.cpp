@@ -14,6 +14,7 @@
 #include <DulDataSource.h>
 #include <DulDataSourceReference.h>
 #include <KvProfile.h>
+#include <KvlListCtrl.h>
 #include <KvResourceTable.h>
 #include <KvlOrvel30Mgr.h>
 #include <KvlSilentModeMgr.h>
@@ -52,24 +53,6 @@ struct Array : CUIntArray {
     }
 };
 
-// The program's profile in a folder of the test's own.
-class ProfileFolder {
-public:
-    ProfileFolder()
-    {
-        m_previous = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        KvProfile::SetProfileName("Builder");
-    }
-    ~ProfileFolder() { qputenv("XDG_CONFIG_HOME", m_previous); }
-    void Store(const char* key, const char* value) { KvProfile::WriteString("PreviousValues", key, value); }
-    QString Stored(const char* key) { return KvProfile::GetString("PreviousValues", key, "NULL"); }
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_previous;
-};
 
 TEST(BuilderHelpers, InsertIndexFollowsTheSelection)
 {
@@ -131,6 +114,14 @@ TEST(BuilderHelpers, WidthsRoundTripThroughTheProfileFile)
     SetListHeading(names, Array{16847, 16818}, "Columns", defaults, 1, 16818, 0);
     EXPECT_EQ(names.columnWidth(0), 100) << "stored with descriptions first, shown with names first";
     EXPECT_EQ(names.columnWidth(1), 200);
+    KvlListCtrl control;
+    SetListHeading(control, Array{16847, 16818}, "Columns", defaults, 1, 16818, 0);
+    EXPECT_EQ(control.model()->headerData(1, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(control.columnWidth(0), 100) << "the list control reads the same stored order";
+    EXPECT_EQ(control.columnWidth(1), 200);
+    control.setColumnWidth(0, 150);
+    StoreColumnWidths(control, "Columns", 2, 1, 16818, 0);
+    EXPECT_EQ(profile.Stored("Columns"), "0,150,200");
 
     profile.Store("Few", "120");
     EXPECT_EQ(GetColumnWidths("Few", 3, widths, defaults, 0), -1);

@@ -6,6 +6,13 @@
 #include "BuilderWindows.h"
 #include "RefsSqliteFixture.h"
 
+#include <KvProfile.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QTemporaryDir>
+
 #include <optional>
 
 class BuilderTest : public RefsSqliteTest {
@@ -23,3 +30,34 @@ protected:
 private:
     std::optional<BuilderWindows> m_windows;
 };
+
+// The program's profile in a folder of the test's own.
+class ProfileFolder {
+public:
+    ProfileFolder()
+    {
+        m_previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        KvProfile::SetProfileName("Builder");
+    }
+    ~ProfileFolder() { qputenv("XDG_CONFIG_HOME", m_previous); }
+    void Store(const char* key, const char* value) { KvProfile::WriteString("PreviousValues", key, value); }
+    QString Stored(const char* key) { return KvProfile::GetString("PreviousValues", key, "NULL"); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previous;
+};
+
+// Saves a picture of the window as NAME.png into the folder that
+// KVSQL_PICTURES names, when it names one.
+inline void Picture(QWidget* window, const char* name)
+{
+    const QString folder = QString::fromUtf8(qgetenv("KVSQL_PICTURES"));
+    if (folder.isEmpty())
+        return;
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    window->grab().save(folder + "/" + name + ".png");
+}

@@ -5,8 +5,10 @@
 #include "BuilderTestSupport.h"
 
 #include "DulPromptSqlListVariable.h"
+#include "DulCatalogInfoComboBox.h"
 #include "KvlChangeLinkDialog.h"
 #include "KvlDataSourcePage.h"
+#include "KvlQueryListCtrl.h"
 #include "KvlDialogAttributes.h"
 #include "KvlExpressionBuilder.h"
 #include "KvlExpressionDialog.h"
@@ -16,6 +18,11 @@
 #include <DulMessageHandler.h>
 #include <DulTableAlias.h>
 #include <KvWnd.h>
+#include <KvlSilentModeMgr.h>
+
+#include <QHeaderView>
+#include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -200,20 +207,31 @@ TEST_F(QueryBuilderWindows, DataSourceSheetMovesTheStatementAndRelinksAMissingTa
     KvlPropertySheet sheet(18005, nullptr);
     sheet.AddPage(&page);
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    Answers() = {IDYES};
     OnModal<KvlChangeLinkDialog>([](KvlChangeLinkDialog* relink) {
         EXPECT_EQ(relink->windowTitle(), "Change Link");
-        relink->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE))->setEditText("ORDERS_MOVED");
+        // The table is picked from the catalog's list, filled as it drops down.
+        auto* table = dynamic_cast<DulCatalogInfoComboBox*>(
+            relink->findChild<QWidget*>(QString::number(KvlChangeLinkDialog::IDC_TABLE)));
+        ASSERT_NE(table, nullptr);
+        table->showPopup();
+        const int moved = table->findText("ORDERS_MOVED");
+        ASSERT_GE(moved, 0);
+        table->setCurrentIndex(moved);
+        table->hidePopup();
+        Picture(relink, "change-link");
         Click(relink, KvlChangeLinkDialog::IDC_UPDATE);
     });
     OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
         EXPECT_EQ(shown->windowTitle(), "Data Source");
-        auto* list = page.findChild<QTreeWidget*>();
+        KvlQueryListCtrl* list = page.List();
         ASSERT_EQ(Str(page.RowName(0)), "") << "the default row comes first";
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)))
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            EXPECT_GE(list->columnWidth(0),
+                      list->fontMetrics().horizontalAdvance(QString(list->GetListItem(row)->GetString())))
                 << "names are shown whole";
             if (Str(page.RowName(row)) == kOtherRefsDsn)
-                list->setCurrentItem(list->topLevelItem(row));
+                list->SetCurSel(row);
         }
         shown->PressOK();
     });
@@ -225,8 +243,9 @@ TEST_F(QueryBuilderWindows, DataSourceSheetMovesTheStatementAndRelinksAMissingTa
     EXPECT_GE(g_applied.calls, 1);
     EXPECT_EQ(g_applied.param, 9u);
     EXPECT_EQ(g_applied.window, KvWnd(&page));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], "1 table(s) must be Change Linked to make the query executable.");
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].rfind("Changing the data source will apply any changes", 0), 0u) << Boxes()[0];
+    EXPECT_EQ(Boxes()[1], "1 table(s) must be Change Linked to make the query executable.");
 }
 
 TEST_F(QueryBuilderWindows, ARefusingCallbackKeepsTheSheetOpenAndTheOldSource)
@@ -235,14 +254,14 @@ TEST_F(QueryBuilderWindows, ARefusingCallbackKeepsTheSheetOpenAndTheOldSource)
     KvlDialogAttributes attributes;
     attributes.ApplyCallbackFunction(RecordApply);
     g_applied.answers = {0};
+    Answers() = {IDYES};
     KvlDataSourcePage page(attributes, *m_statement, nullptr);
     KvlPropertySheet sheet(18005, nullptr);
     sheet.AddPage(&page);
     OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
-        auto* list = page.findChild<QTreeWidget*>();
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
             if (Str(page.RowName(row)) == kOtherRefsDsn)
-                list->setCurrentItem(list->topLevelItem(row));
+                page.List()->SetCurSel(row);
         shown->PressOK();
         EXPECT_TRUE(shown->isVisible());
         shown->PressCancel();
@@ -346,4 +365,135 @@ TEST_F(QueryBuilderWindows, OpenWindowsGiveTheDriverAnOwnerForItsSignOn)
     }
     EXPECT_EQ(DulMessageHandler::ForegroundWindow(), &given);
     DulMessageHandler::SetOwnerWindow(previous);
+}
+
+namespace {
+
+// The Data Source page on its own sheet; `check` runs while it shows.
+void ShowDataSourcePage(KvlDataSourcePage& page, std::function<void(KvlPropertySheet*)> check)
+{
+    KvlPropertySheet sheet(18005, nullptr);
+    sheet.AddPage(&page);
+    OnModal<KvlPropertySheet>([check](KvlPropertySheet* shown) {
+        check(shown);
+        if (shown->isVisible())
+            shown->PressCancel();
+    });
+    sheet.DoModal();
+}
+
+std::vector<std::string> PageRows(KvlDataSourcePage& page)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < page.List()->GetItemCount(); ++row)
+        rows.push_back(std::string(page.List()->GetListItem(row)->GetString()));
+    return rows;
+}
+
+} // namespace
+
+// The default row first in both orders, the SQLite rows by name; no rows of
+// other drivers with AS400only; widths kept across two sheets.
+TEST_F(QueryBuilderWindows, DataSourcePageListsTheSourcesWithTheDefaultRowFirst)
+{
+    ProfileFolder profile;
+    KvlDialogAttributes attributes;
+    {
+    KvlDataSourcePage page(attributes, *m_statement, nullptr);
+    ShowDataSourcePage(page, [&](KvlPropertySheet*) {
+        const std::vector<std::string> rows = PageRows(page);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[0], "<Default data source>");
+        EXPECT_TRUE(std::is_sorted(rows.begin() + 1, rows.end())) << testing::PrintToString(rows);
+        EXPECT_EQ(page.List()->GetCurSel(), 0) << "the statement is on the default source";
+        Picture(page.window(), "data-source-page");
+        emit page.List()->header()->sectionClicked(0);
+        const std::vector<std::string> down = PageRows(page);
+        EXPECT_EQ(down[0], "<Default data source>") << "first in descending order too";
+        EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend() - 1)) << testing::PrintToString(down);
+        page.List()->setColumnWidth(0, 150);
+        page.List()->setColumnWidth(1, 90);
+    });
+    }
+    KvlDataSourcePage again(attributes, *m_statement, nullptr);
+    ShowDataSourcePage(again, [&](KvlPropertySheet*) {
+        EXPECT_EQ(again.List()->columnWidth(0), 150) << "the widths the last page left";
+    });
+
+    KvlDialogAttributes hostOnly;
+    hostOnly.AS400only(1);
+    Answers() = {IDOK};
+    KvlDataSourcePage host(hostOnly, *m_statement, nullptr);
+    ShowDataSourcePage(host, [&](KvlPropertySheet*) { EXPECT_TRUE(PageRows(host).empty()); });
+}
+
+// No to 18036 keeps the statement and goes back to the row it is on.
+TEST_F(QueryBuilderWindows, DataSourcePageKeepsTheRowWhenTheChangeIsNotConfirmed)
+{
+    AddTable("ORDERS", "O");
+    KvlDialogAttributes attributes;
+    KvlDataSourcePage page(attributes, *m_statement, nullptr);
+    Answers() = {IDNO};
+    ShowDataSourcePage(page, [&](KvlPropertySheet* shown) {
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            if (Str(page.RowName(row)) == kOtherRefsDsn)
+                page.List()->SetCurSel(row);
+        shown->PressOK();
+        EXPECT_TRUE(shown->isVisible()) << "refused";
+        EXPECT_EQ(page.List()->GetCurSel(), 0) << "back on the default row";
+    });
+    EXPECT_TRUE(Source()->IsDefaultReference());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Changing the data source", 0), 0u);
+}
+
+// A name the manager does not know is refused and changes nothing.
+TEST_F(QueryBuilderWindows, SetDataSourceRefusesAnUnknownName)
+{
+    AddTable("ORDERS", "O");
+    KvlSilentModeMgr* silent = KvlSilentModeMgr::Instance();
+    silent->ClearMessages();
+    silent->SetSilentMode(TRUE);
+    CString name("No Such Source");
+    EXPECT_EQ(KvlDataSourcePage::SetDataSource(*m_statement, name, 0, nullptr), 0);
+    silent->SetSilentMode(FALSE);
+    EXPECT_EQ(Str(Source()->Name()), kRefsDsn);
+    EXPECT_EQ(silent->NumberOfMessages(), 1) << "said so, in the message dialog";
+    silent->ClearMessages();
+}
+
+// Typed names become one name each: a name that is not a table of the
+// source is refused with the model's message and the table stays.
+TEST_F(QueryBuilderWindows, ChangeLinkTakesATypedNameAsOneName)
+{
+    AddTable("ORDERS", "O");
+    const struct {
+        const char* typed;
+        const char* table;   // the table's name afterwards
+        const char* refused; // the name the refusal quotes, or null
+    } cases[] = {
+        {"T; DROP TABLE X", "ORDERS", "< \"T; DROP TABLE X\" >"},
+        {"a\"b", "ORDERS", "< \"a\"\"b\" >"},
+        {"Mixed Case", "\"Mixed Case\"", nullptr},
+    };
+    for (const auto& c : cases) {
+        Boxes().clear();
+        KvlDialogAttributes attributes;
+        KvlChangeLinkDialog dialog(attributes, *m_statement, "", "", 0, nullptr);
+        const char* typed = c.typed;
+        OnModal<KvlChangeLinkDialog>([typed](KvlChangeLinkDialog* shown) {
+            shown->findChild<QComboBox*>(QString::number(KvlChangeLinkDialog::IDC_TABLE))->setEditText(typed);
+            Click(shown, KvlChangeLinkDialog::IDC_UPDATE);
+            if (shown->isVisible())
+                Click(shown, KvlChangeLinkDialog::IDC_CLOSE);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(Str(*TableAt(0)->GetTableName()), c.table) << c.typed;
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(Boxes().empty()) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(Boxes().size(), 1u) << c.typed;
+        EXPECT_NE(Boxes()[0].find(c.refused), std::string::npos) << Boxes()[0];
+    }
 }

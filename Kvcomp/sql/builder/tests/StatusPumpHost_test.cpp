@@ -8,13 +8,18 @@
 #include "CatalogHostFixture.h"
 
 #include <DulAssistant.h>
+#include <DulDataSourceReference.h>
 #include <DulGeneralExpression.h>
 #include <DulMessageHandler.h>
 #include <DulResultSet.h>
+#include <DulSelectDataSource.h>
+#include <DulSelectStatement.h>
 #include <DulStatusDialog.h>
+#include <DulVariableManager.h>
 #include <DulWaitCursor.h>
 #include <KvWindowMessage.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QtTest/QTest>
 #include <QLineEdit>
@@ -267,6 +272,51 @@ TEST_F(StatusPumpHost, WithoutCaseANewColumnStartsAsAGeneralExpressionWithoutAsk
     EXPECT_EQ(m_source->SupportsCase(), 0) << Message();
     ASSERT_NE(assistant, nullptr);
     EXPECT_NE(dynamic_cast<DulGeneralExpression*>(assistant.get()), nullptr);
+}
+
+// A window for the driver's sign-on to be parented on.
+QWidget* g_owner = nullptr;
+void* Owner()
+{
+    return g_owner;
+}
+
+// A sign-on the user cancels gives no source and shows nothing more: the
+// user knows why there is none.
+TEST_F(StatusPumpHost, ACancelledSignOnGivesNoSourceAndNoMessage)
+{
+    QWidget owner;
+    g_owner = &owner;
+    const DulMessageHandler::OwnerWindow previous = DulMessageHandler::SetOwnerWindow(Owner);
+    DulDataSourceManager manager("Report", "4.5", 0, "", 6000L, 0, "", 1);
+    DulVariableManager globals(nullptr);
+    DulSelectStatement statement(nullptr, &globals, &manager);
+    statement.GetDataSourceAt(0)->Initialize(kCatalogDsn, &manager);
+
+    int signOns = 0;
+    std::vector<std::string> others;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible())
+            return;
+        if (window->findChild<QWidget*>(QString::number(1011)) != nullptr)
+            ++signOns;
+        else
+            others.push_back(window->windowTitle().toStdString());
+        window->reject();
+    });
+    answer.start(10);
+    BuilderWindows::Boxes().clear();
+    DulDataSource* source = m_source;
+    EXPECT_EQ(GetSelectDataSource(&statement, source), 0);
+    answer.stop();
+    DulMessageHandler::SetOwnerWindow(previous);
+    g_owner = nullptr;
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(signOns, 1);
+    EXPECT_TRUE(others.empty()) << others.front();
+    EXPECT_TRUE(BuilderWindows::Boxes().empty()) << BuilderWindows::Boxes().front();
 }
 
 TEST(DulWaitCursor, ShowsTheHourglassForItsLifeAndForACopysOwn)

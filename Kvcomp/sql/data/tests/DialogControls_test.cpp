@@ -70,7 +70,7 @@ TEST_F(OwnerDrawn, ItemsAreFoundByTheirTabSeparatedField)
         {3, "R", 1, -1},
         {-1, "Blue", 0, 1},
         {-1, "Blu", 0, -1}, // exactly, not as a prefix
-        {-1, "B", 2, -1},   // a field the items do not have
+        {-1, "B", 2, 1},    // an item with fewer fields is compared by its last
     };
     for (const auto& c : cases)
         EXPECT_EQ(box.FindItem(c.after, c.text, c.field), c.found) << c.text << " after " << c.after;

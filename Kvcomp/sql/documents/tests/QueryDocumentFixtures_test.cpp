@@ -10,6 +10,7 @@
 #include "KvlChangeLinkDialog.h"
 #include "KvlExpressionDialog.h"
 #include "KvlPropertySheet.h"
+#include "KvlQueryListCtrl.h"
 #include "KvlSelectItem.h"
 
 #include <DulDataSourceManager.h>
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QtTest/QTest>
 
 namespace {
@@ -430,10 +430,11 @@ TEST_F(QueryDocumentFixtures, AMissingDataSourceIsReplacedThroughTheDataSourceSh
     Parts parts;
     parts.source = "No Such Source";
     OnModal<KvlPropertySheet>([](KvlPropertySheet* sheet) {
-        auto* list = sheet->findChild<QTreeWidget*>();
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (list->topLevelItem(row)->text(0) == kRefsDsn)
-                list->setCurrentItem(list->topLevelItem(row));
+        auto* list = dynamic_cast<KvlQueryListCtrl*>(sheet->findChild<QWidget*>("18521"));
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (Str(list->GetListItem(row)->GetString()) == kRefsDsn)
+                list->SetCurSel(row);
         sheet->PressOK();
     });
     const ReadResult result = Read(parts);
