@@ -66,8 +66,8 @@ struct Seen {
 
 // A wizard of the data-source page and one page, as a chooser entry starts one.
 int RunTestWizard(QWidget* parent, KvlDatasourceListItem** item, CAdmExplorerFrame* explorer) {
-  PelWizardSheet sheet(parent, 170, 1);
   CPropertyPage next(3209);
+  PelWizardSheet sheet(parent, 170, 1);
   sheet.AddPage(&next);
   sheet.m_datasourcePage.m_pDatasourceItem = *item;
   sheet.SetExplorerFrame(explorer);
@@ -156,10 +156,10 @@ TEST_F(WizardSheet, TheImportPageOnlyPicksASource) {
   } cases[] = {{nullptr, true, second}, {Item("Kestrova Demo Test"), true, Item("Kestrova Demo Test")},
                {&stranger, false, &stranger}};
   for (const auto& c : cases) {
-    CPropertySheet sheet("Import");
-    sheet.m_psh.dwFlags |= PSH_WIZARD;
     PelSelectDatasourcePage page;
     CPropertyPage next(3209);
+    CPropertySheet sheet("Import");
+    sheet.m_psh.dwFlags |= PSH_WIZARD;
     page.m_pDatasourceItem = c.preselected;
     page.m_nBitmapId = 128;
     sheet.AddPage(&page);

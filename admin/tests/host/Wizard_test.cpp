@@ -14,9 +14,14 @@
 #include <KvlListItemArray.h>
 #include <KvlSubFileResults.h>
 #include <PelProfile.h>
+#include <PelListUtils.h>
+#include <PelWizChoicePages.h>
+#include <PelWizPickPages.h>
 #include <PelWizardSheet.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -162,9 +168,9 @@ bool WizardDatasourcePage::s_ready = false;
 
 // A wizard of the data-source page and one page after it.
 struct TestWizard {
-  explicit TestWizard(QWidget* owner) : sheet(owner, 170, 1), next(3209) { sheet.AddPage(&next); }
+  explicit TestWizard(QWidget* owner) : next(3209), sheet(owner, 170, 1) { sheet.AddPage(&next); }
+  CPropertyPage next;  // goes after the sheet, as a wizard's member pages do
   PelWizardSheet sheet;
-  CPropertyPage next;
 };
 
 TEST_F(WizardDatasourcePage, NextGoesOnOnlyForAUserWhoPassesTheCheck) {
@@ -243,6 +249,192 @@ TEST_F(WizardDatasourcePage, ARefusedSignOnKeepsThePageAndTheRowsPicture) {
   EXPECT_EQ(0, page);
   EXPECT_FALSE(item->IsConnected());
   EXPECT_EQ(before.cacheKey(), after.cacheKey());
+}
+
+// The selection pages, each counting its loads.
+template <class Page>
+struct Counted : Page {
+  using Page::Page;
+  void LoadAvailable(int refresh) override {
+    ++loads;
+    Page::LoadAvailable(refresh);
+  }
+  int loads = 0;
+};
+
+bool RunSql(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
+}
+
+QStringList Texts(KvlListCtrl* list) {
+  CStringArray texts;
+  PelListGetAllTexts(*list, texts);
+  QStringList out;
+  for (int i = 0; i < texts.GetSize(); ++i) out << QString::fromUtf8(static_cast<const char*>(texts[i])).trimmed();
+  return out;
+}
+
+void SelectTexts(KvlListCtrl* list, const QStringList& names) {
+  PelListDeselectAll(*list);
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    if (names.contains(QString::fromUtf8(static_cast<const char*>(list->GetListItem(row)->GetString())).trimmed()))
+      list->selectionModel()->select(list->Model()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// With KV_PICTURE_DIR set, the window is saved there for a look.
+void SavePicture(QWidget* window, const char* name) {
+  const char* folder = std::getenv("KV_PICTURE_DIR");
+  if (folder != nullptr) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
+}
+
+int FocusedRow(KvlListCtrl* list) { return list->selectionModel()->currentIndex().row(); }
+
+TEST_F(WizardDatasourcePage, TheSelectionPagesReloadOnlyForAChangeAndKeepTheChoice) {
+  const std::string sales = s_enforced->host().folder() + "/SALES.db";
+  ASSERT_TRUE(RunSql(sales,
+                     "CREATE TABLE T1 (AARDVARK INTEGER, BETA INTEGER, ALPHA INTEGER, ZED INTEGER, APPLE INTEGER);"
+                     "CREATE TABLE T2 (A INTEGER); CREATE TABLE T3 (A INTEGER);"));
+  QWidget owner;
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  KvlDatasourceListItem* item = Item("Wizard Enforced");
+  ASSERT_NE(nullptr, item);
+  Counted<PelWizLibSelectPage> libraries;
+  Counted<PelWizTblSelectLibPage> library;
+  Counted<PelWizTableSelectPage> tables;
+  Counted<PelWizColSelectParentsPage> table;
+  Counted<PelWizColSelectPage> columns;
+  Counted<PelWizAddProfilesPage> addProfiles;
+  Counted<PelWizSelectProfilePage> profiles;
+  PelWizardSheet sheet(&owner, 170, 1);
+  for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&libraries, &library, &tables, &table, &columns,
+                                                                   &addProfiles, &profiles})
+    sheet.AddPage(page);
+  sheet.m_datasourcePage.m_pDatasourceItem = item;
+  tables.m_strLibrary = "SALES";
+  table.m_strLibrary = "SALES";
+  columns.m_strLibrary = "SALES";
+  columns.m_strTable = "T1";
+  SheetDriver driver(&sheet, "DEMO");
+  driver.Then([&] { sheet.PressNext(); });
+  driver.Then([&] {
+    ASSERT_EQ(&libraries, sheet.GetActivePage());
+    EXPECT_EQ(1, libraries.loads);
+    EXPECT_TRUE(Texts(libraries.Available()).contains("SALES"));
+    SelectTexts(libraries.Available(), {"SALES", "KVDEMO"});
+    libraries.Add();
+    libraries.Add();  // again: nothing changes
+    EXPECT_EQ((QStringList{"KVDEMO", "SALES"}), Texts(libraries.Chosen()));
+    SavePicture(&sheet, "wizard-libraries.png");
+
+    sheet.SetActivePage(&library);
+    EXPECT_EQ(1, library.loads);
+    SelectTexts(library.List(), {"SALES"});
+    CString name;
+    SavePicture(&sheet, "wizard-library.png");
+    library.GetSelectedLibrary(name);
+    EXPECT_EQ(CString("SALES"), name);
+
+    sheet.SetActivePage(&table);
+    SelectTexts(table.List(), {"T1"});
+    CString qualified, owner, file;
+    SavePicture(&sheet, "wizard-table.png");
+    table.GetSelectedTable(qualified, owner, file);
+    EXPECT_EQ(CString("SALES/T1"), qualified);
+    EXPECT_EQ(CString("SALES"), owner);
+    EXPECT_EQ(CString("T1"), file);
+
+    sheet.SetActivePage(&tables);
+    EXPECT_EQ((QStringList{"T1", "T2", "T3"}), Texts(tables.Available()));
+    SelectTexts(tables.Available(), {"T2", "T1"});
+    tables.Add();
+    SelectTexts(tables.Chosen(), {"T2"});
+    SavePicture(&sheet, "wizard-tables.png");
+    // A table dropped meanwhile leaves the chosen list on Refresh.
+    ASSERT_TRUE(RunSql(sales, "DROP TABLE T2;"));
+    tables.Reload(1);
+    EXPECT_EQ((QStringList{"T1", "T3"}), Texts(tables.Available()));
+    EXPECT_EQ((QStringList{"T1"}), Texts(tables.Chosen()));
+    EXPECT_EQ(2, tables.loads);
+    // The other page of the same tables dropped its rows with the old list and
+    // reads the new one when shown, its selection kept.
+    EXPECT_EQ(QStringList{}, Texts(table.List()));
+    sheet.SetActivePage(&table);
+    EXPECT_EQ((QStringList{"T1", "T3"}), Texts(table.List()));
+    table.GetSelectedTable(qualified, owner, file);
+    EXPECT_EQ(CString("SALES/T1"), qualified);
+    EXPECT_EQ(2, table.loads);
+    // Back and forth without a change reads nothing again; a new library does.
+    sheet.SetActivePage(&tables);
+    sheet.SetActivePage(&libraries);
+    sheet.SetActivePage(&tables);
+    EXPECT_EQ(2, tables.loads);
+    EXPECT_EQ(1, libraries.loads);
+    tables.m_strLibrary = "KVDEMO";
+    sheet.SetActivePage(&libraries);
+    sheet.SetActivePage(&tables);
+    EXPECT_EQ(3, tables.loads);
+    EXPECT_EQ((QStringList{"CUSTOMERS", "ITEMS", "ORDERS"}), Texts(tables.Available()));
+    EXPECT_EQ(QStringList{}, Texts(tables.Chosen()));
+
+    sheet.SetActivePage(&columns);
+    EXPECT_EQ((QStringList{"AARDVARK", "BETA", "ALPHA", "ZED", "APPLE"}), Texts(columns.Available()));
+    // Columns keep the order they were added in.
+    SelectTexts(columns.Available(), {"ZED"});
+    columns.Add();
+    SelectTexts(columns.Available(), {"BETA"});
+    columns.Add();
+    EXPECT_EQ((QStringList{"ZED", "BETA"}), Texts(columns.Chosen()));
+    SavePicture(&sheet, "wizard-columns.png");
+    // The search goes on from the focused row and wraps round.
+    auto* edit = columns.findChild<QLineEdit*>("15537");
+    columns.Available()->selectionModel()->setCurrentIndex(columns.Available()->Model()->index(3, 0),
+                                                           QItemSelectionModel::NoUpdate);
+    edit->setFocus();
+    QTest::keyClicks(edit, "a");
+    EXPECT_EQ(4, FocusedRow(columns.Available()));
+    edit->clear();
+    QTest::keyClicks(edit, "b");
+    EXPECT_EQ(1, FocusedRow(columns.Available()));
+    edit->clear();
+    QTest::keyClicks(edit, "q");
+    EXPECT_EQ(1, FocusedRow(columns.Available()));
+    EXPECT_TRUE(columns.Available()->selectionModel()->isRowSelected(1, QModelIndex()));
+    columns.m_strTable = "T3";
+    sheet.SetActivePage(&table);
+    sheet.SetActivePage(&columns);
+    EXPECT_EQ(2, columns.loads);
+    EXPECT_EQ(QStringList{"A"}, Texts(columns.Available()));
+
+    item->GetDatasource(addProfiles.m_datasource);
+    sheet.SetActivePage(&addProfiles);
+    EXPECT_EQ(1, addProfiles.loads);
+    EXPECT_TRUE(Texts(addProfiles.Available()).contains("PLAIN"));
+    EXPECT_FALSE(sheet.GetDlgItem(ID_WIZNEXT)->isEnabled());
+    SelectTexts(addProfiles.Available(), {"PLAIN", "ALLOBJ"});
+    addProfiles.Add();
+    SavePicture(&sheet, "wizard-add-profiles.png");
+    EXPECT_TRUE(sheet.GetDlgItem(ID_WIZNEXT)->isEnabled());
+    sheet.PressNext();
+    ASSERT_EQ(&profiles, sheet.GetActivePage());
+    EXPECT_EQ(2, addProfiles.m_profiles.GetSize());
+    EXPECT_EQ(0, profiles.loads);  // no data source named yet
+    item->GetDatasource(profiles.m_datasource);
+    sheet.SetActivePage(&addProfiles);
+    sheet.SetActivePage(&profiles);
+    EXPECT_EQ(1, profiles.loads);
+    SelectTexts(profiles.List(), {"DEMO", "PLAIN"});
+    SavePicture(&sheet, "wizard-profiles.png");
+    sheet.PressCancel();
+  });
+  sheet.DoModal();
+  EXPECT_EQ(std::vector<QString>{}, g_boxes);
+  item->Disconnect();
 }
 
 }  // namespace
