@@ -1,5 +1,5 @@
-// The texts of the wizard framework: the data-source pages, the selection
-// pages and the selection dialogs.
+// The texts of the wizard framework (the data-source pages, the selection
+// pages and the selection dialogs) and of the server settings.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -19,6 +19,9 @@ static const KvResString strings[] = {
     {15070, "No column matches %1."},
     {15071, "No library matches %1."},
     {15072, "No table matches %1."},
+    {3029, "The server refused the change"},
+    {15005, "The changes were saved."},
+    {15073, "The server's product library %1 is not a system name: nothing was sent."},
 };
 
 static const KvResControlText pickControls[] = {
