@@ -21,6 +21,11 @@ static const KvResString strings[] = {
     {15072, "No table matches %1."},
     {3029, "The server refused the change"},
     {15005, "The changes were saved."},
+    {3018, "Server Options"},
+    {15011, "&Save"},
+    {3085, "You are not a server administrator: the changes cannot be saved and are dropped."},
+    {3024, "Have the server drop the caches of its product library %1?"},
+    {3025, "The server dropped its caches."},
     {15073, "The server's product library %1 is not a system name: nothing was sent."},
 };
 
@@ -41,7 +46,32 @@ static const KvResControlText selectColumnControls[] = {
 static const KvResControlText selectJobDescriptionControls[] = {
     {3505, "Data source:"}, {3507, "&Library:"}, {2510, "&Browse..."}, {3506, "&Job description:"}, {2509, "&List"}};
 
+static const KvResControlText serverGeneralControls[] = {
+    {4513, "Data source:"}, {4548, "DBMS version:"},  {4544, "Product library:"}, {4546, "Serial number:"},
+    {4545, "Database:"},    {4547, "Host version:"},  {4549, "Language:"},        {4550, "User:"}};
+static const KvResControlText serverSecurityControls[] = {
+    {4526, "New libraries"}, {3526, "&Public authority *ALL"},  {3563, "Public authority *&EXCLUDE"},
+    {4527, "New files"},     {3527, "Public authority *A&LL"}, {3565, "Public authority *E&XCLUDE"}};
+static const KvResControlText serverAllObjectControls[] = {
+    {4556, "Users of all-object authority"},
+    {3556, "&Are held to the product's security"},
+    {3506, "&Bypass the product's security"}};
+static const KvResControlText serverLibraryAccessControls[] = {
+    {4528, "Libraries users may reach"}, {3528, "&All libraries"}, {3506, "Only their &library list"}};
+static const KvResControlText serverClearBatchControls[] = {
+    {4529, "Clearing batch results"}, {3529, "&Anyone may clear them"}, {3506, "Only their &owner"},
+    {4602, "Group members"},          {3602, "&May not clear"},          {3575, "May &clear their group's"}};
+static const KvResControlText serverCacheControls[] = {
+    {4543, "Cache usage"}, {3543, "&Do not use the caches"}, {3563, "&Use the caches"},
+    {3542, "&Invalidate Caches"}};
+
 static const KvResDialog dialogs[] = {
+    {3214, "General", serverGeneralControls, KV_COUNT(serverGeneralControls)},
+    {3210, "Default Security", serverSecurityControls, KV_COUNT(serverSecurityControls)},
+    {3223, "All-Object Users", serverAllObjectControls, KV_COUNT(serverAllObjectControls)},
+    {3211, "Library Access", serverLibraryAccessControls, KV_COUNT(serverLibraryAccessControls)},
+    {3212, "Clear Batch", serverClearBatchControls, KV_COUNT(serverClearBatchControls)},
+    {3216, "Cache", serverCacheControls, KV_COUNT(serverCacheControls)},
     {2201, "Select a Column", selectColumnControls, KV_COUNT(selectColumnControls)},
     {2202, "Select a Library", selectLibraryControls, KV_COUNT(selectLibraryControls)},
     {2203, "Select a Table", selectTableControls, KV_COUNT(selectTableControls)},

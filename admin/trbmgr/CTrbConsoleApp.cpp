@@ -10,6 +10,7 @@
 #include <KvlListItemArray.h>
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
+#include <PelServerOptionsSheet.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -39,6 +40,7 @@ BOOL CTrbConsoleApp::InitInstance() {
     return FALSE;
   }
   if (!PelWinApp::InitInstance()) return FALSE;
+  PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();

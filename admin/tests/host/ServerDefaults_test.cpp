@@ -18,22 +18,28 @@
 #include <PelMessageListDlg.h>
 #include <PelProfile.h>
 #include <PelServerDefaults.h>
+#include <PelServerOptionsSheet.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
 std::vector<QString> g_boxes;
-int Capture(LPCTSTR text, UINT, UINT) {
+int g_answer = IDOK;  // to boxes that ask
+int Capture(LPCTSTR text, UINT type, UINT) {
   g_boxes.push_back(QString::fromUtf8(text));
-  return IDOK;
+  return (type & 0xF) == MB_OK ? IDOK : g_answer;
 }
 
 const std::vector<std::string> kUsers = {"--user", "ADMIN:SECRET1", "--user", "PLAIN:SECRET1",
@@ -47,10 +53,15 @@ protected:
     std::vector<std::string> odd = kUsers;
     odd.insert(odd.end(), {"--host-library", "A'B"});
     s_odd = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", odd);
+    std::vector<std::string> refusing = kUsers;
+    refusing.push_back("--refuse-setlibacc");
+    s_refusing = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", refusing);
     s_ready = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Plain", s_host->host().port()) &&
-              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Odd Library", s_odd->port());
+              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Odd Library", s_odd->port()) &&
+              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Refusing", s_refusing->port());
   }
   static void TearDownTestSuite() {
+    delete s_refusing;
     delete s_odd;
     delete s_host;
   }
@@ -72,6 +83,7 @@ protected:
     m_owner->show();
     QApplication::setActiveWindow(m_owner.get());
     g_boxes.clear();
+    g_answer = IDOK;
     QObject::connect(&m_answer, &QTimer::timeout, [this] { Answer(); });
     m_answer.start(20);
   }
@@ -84,6 +96,11 @@ protected:
   void Answer() {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog->property("answered").toBool()) return;
+    if (auto* sheet = dynamic_cast<PelServerOptionsSheet*>(dialog)) {
+      if (!m_sheetStep) return;
+      QTimer::singleShot(0, sheet, [sheet, step = std::exchange(m_sheetStep, nullptr)] { step(sheet); });
+      return;
+    }
     dialog->setProperty("answered", true);
     if (auto* user = dialog->findChild<QLineEdit*>("1011")) {
       user->setText(m_user);
@@ -95,6 +112,11 @@ protected:
     } else {
       dialog->findChild<QPushButton*>("1")->click();
     }
+  }
+  KvlDatasourceListItem* Item(const char* dsn) {
+    for (KvlDatasourceListItem* item : m_connected)
+      if (item->GetString().Find(dsn) == 0) return item;
+    return nullptr;
   }
   KvlDatasource Connect(const char* dsn, const char* user) {
     m_user = user;
@@ -122,6 +144,7 @@ protected:
 
   static kvtest::HostDataSource* s_host;
   static kvtest::HostProcess* s_odd;
+  static kvtest::HostProcess* s_refusing;
   static bool s_ready;
   CTrbConsoleApp* m_app = nullptr;
   std::unique_ptr<KvlInfoManagerSet> m_set;
@@ -130,10 +153,12 @@ protected:
   const char* m_user = "ADMIN";
   QTimer m_answer;
   int m_messageLists = 0;
+  std::function<void(PelServerOptionsSheet*)> m_sheetStep;
 };
 
 kvtest::HostDataSource* ServerDefaults::s_host = nullptr;
 kvtest::HostProcess* ServerDefaults::s_odd = nullptr;
+kvtest::HostProcess* ServerDefaults::s_refusing = nullptr;
 bool ServerDefaults::s_ready = false;
 
 TEST_F(ServerDefaults, AnAdministratorsChangesAreWhatAnotherUserReads) {
@@ -186,6 +211,116 @@ TEST_F(ServerDefaults, AProductLibraryThatIsNoSystemNameSendsNothing) {
   EXPECT_EQ(0, PelServerDefaultsApplier(odd, start).Apply(m_owner.get(), changed));
   EXPECT_EQ(std::vector<QString>{KvResources::LoadString(15073).arg("A'B")}, g_boxes);
   EXPECT_EQ(start, Read(odd));
+}
+
+void SavePicture(QWidget* window, const char* name) {
+  const char* folder = std::getenv("KV_PICTURE_DIR");
+  if (folder != nullptr) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
+}
+
+QRadioButton* Radio(QWidget* sheet, int id) { return sheet->findChild<QRadioButton*>(QString::number(id)); }
+bool SaveEnabled(QWidget* sheet) { return sheet->findChild<QPushButton*>("1")->isEnabled(); }
+
+TEST_F(ServerDefaults, TheSheetSavesWhatChangedAndAnotherUsersSheetShowsIt) {
+  Connect("Defaults Admin", "ADMIN");
+  bool before = true, changed = false, after = true, exclude = false;
+  m_sheetStep = [&](PelServerOptionsSheet* sheet) {
+    before = SaveEnabled(sheet);
+    sheet->SetActivePage(1);
+    // New libraries the other way round.
+    exclude = !Radio(sheet->GetActivePage(), 3563)->isChecked();
+    Radio(sheet->GetActivePage(), exclude ? 3563 : 3526)->click();
+    changed = SaveEnabled(sheet);
+    sheet->OnCommand(IDOK, 0);
+    after = SaveEnabled(sheet);
+    SavePicture(sheet, "server-options.png");
+    sheet->OnCommand(IDCANCEL, 0);
+  };
+  PelRunServerOptionsSheet(m_owner.get(), Item("Defaults Admin"), TRUE);
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(std::vector<QString>{KvResources::LoadString(15005)}, g_boxes);
+
+  // A user who may not save sees the server's values; changes are dropped on close.
+  g_boxes.clear();
+  Connect("Defaults Plain", "PLAIN");
+  bool shown = false, saveOffered = true, jde = true;
+  m_sheetStep = [&](PelServerOptionsSheet* sheet) {
+    sheet->SetActivePage(1);
+    shown = Radio(sheet->GetActivePage(), exclude ? 3563 : 3526)->isChecked();
+    Radio(sheet->GetActivePage(), 3565)->click();
+    Radio(sheet->GetActivePage(), 3527)->click();
+    Radio(sheet->GetActivePage(), exclude ? 3526 : 3563)->click();
+    saveOffered = SaveEnabled(sheet);
+    jde = sheet->HasJdePage();
+    sheet->OnCommand(IDCANCEL, 0);
+  };
+  EXPECT_EQ(IDCANCEL, PelRunServerOptionsSheet(m_owner.get(), Item("Defaults Plain"), FALSE));
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(saveOffered);
+  EXPECT_FALSE(jde);
+  EXPECT_EQ(std::vector<QString>{KvResources::LoadString(3085)}, g_boxes);
+}
+
+TEST_F(ServerDefaults, TheCachePageShowsWhereTheServerHasALibraryListEnvironment) {
+  KvlDatasource admin = Connect("Defaults Admin", "ADMIN");
+  admin.Attach();
+  ASSERT_EQ(1, admin.ExecuteSQL("SET LIB_LIST_ENV = 1"));
+  admin.Release();
+  g_answer = IDYES;
+  bool jde = false;
+  m_sheetStep = [&](PelServerOptionsSheet* sheet) {
+    jde = sheet->HasJdePage();
+    if (jde) {
+      sheet->SetActivePage(5);
+      Radio(sheet->GetActivePage(), 3543)->click();
+      SavePicture(sheet, "server-options-cache.png");
+      sheet->findChild<QPushButton*>("3542")->click();
+    }
+    // Closing with a change asks; Yes saves it.
+    sheet->OnCommand(IDCANCEL, 0);
+  };
+  EXPECT_EQ(IDCANCEL, PelRunServerOptionsSheet(m_owner.get(), Item("Defaults Admin"), TRUE));
+  EXPECT_TRUE(jde);
+  const QString question = KvResources::LoadString(3024).arg("KESTROVA");
+  EXPECT_EQ((std::vector<QString>{question, KvResources::LoadString(3025), KvResources::LoadString(15007),
+                                  KvResources::LoadString(15005)}),
+            g_boxes);
+  CString usage;
+  admin.Attach();
+  admin.GetVariable("JDE_CACHE_USAGE", usage);
+  admin.ExecuteSQL("SET LIB_LIST_ENV = 0");
+  admin.ExecuteSQL("SET JDE_CACHE_USAGE = 1");
+  admin.Release();
+  usage.TrimRight();
+  EXPECT_EQ(CString("0"), usage);
+}
+
+TEST_F(ServerDefaults, AfterARefusalOnlyWhatTheServerLacksStaysToSave) {
+  KvlDatasource refusing = Connect("Defaults Refusing", "ADMIN");
+  bool saveAfter = false;
+  PelServerSettings server, pages;
+  m_sheetStep = [&](PelServerOptionsSheet* sheet) {
+    sheet->SetActivePage(1);
+    Radio(sheet->GetActivePage(), 3565)->click();  // new files *EXCLUDE: CHGSRVRDFT goes
+    sheet->SetActivePage(3);
+    Radio(sheet->GetActivePage(), 3506)->click();  // only the library list: SETLIBACC is refused
+    sheet->OnCommand(IDOK, 0);
+    saveAfter = SaveEnabled(sheet);
+    server = sheet->m_server;
+    pages = sheet->PageValues();
+    g_answer = IDNO;
+    sheet->OnCommand(IDCANCEL, 0);
+  };
+  PelRunServerOptionsSheet(m_owner.get(), Item("Defaults Refusing"), TRUE);
+  EXPECT_EQ(1, m_messageLists);
+  EXPECT_TRUE(saveAfter);
+  EXPECT_EQ(1, server.fileAuthority);
+  EXPECT_EQ(0, server.libraryAccess);
+  EXPECT_EQ(1, pages.libraryAccess);
+  EXPECT_EQ(server, Read(refusing));
+  EXPECT_EQ(std::vector<QString>{KvResources::LoadString(15007)}, g_boxes);
 }
 
 }  // namespace

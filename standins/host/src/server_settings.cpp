@@ -62,8 +62,9 @@ bool isServerSetting(const std::string& name)
 std::optional<std::string> readServerSetting(const Job& job, const std::string& name)
 {
     const std::string key = canonical(name);
+    // Setting it drops the caches at once: it holds nothing and reads as 0.
     if (key == "INVALIDATE_CACHES")
-        return std::nullopt;
+        return std::string("0");
     std::string value = initialValue(job, key);
     Store store(job, SQLITE_OPEN_READONLY);
     sqlite3_stmt* stmt = nullptr;

@@ -15,7 +15,7 @@ struct HostMessage;
 // Whether name is a server-wide setting (ENF_SCSEC_ALLOBJ and
 // ENF_KVSEC_ALLOBJ are one setting), or INVALIDATE_CACHES.
 bool isServerSetting(const std::string& name);
-// The setting's value; nullopt for INVALIDATE_CACHES, which holds none.
+// The setting's value (INVALIDATE_CACHES holds none and reads as "0").
 std::optional<std::string> readServerSetting(const Job& job, const std::string& name);
 // Sets all the values or none; false (and why) when the job may not or the
 // store fails.
