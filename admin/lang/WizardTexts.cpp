@@ -22,6 +22,7 @@ static const KvResString strings[] = {
     {3029, "The server refused the change"},
     {15005, "The changes were saved."},
     {3018, "Server Options"},
+    {3087, "The server lists no tables of library %1. Use it as your collection anyway?"},
     {15011, "&Save"},
     {3085, "You are not a server administrator: the changes cannot be saved and are dropped."},
     {3024, "Have the server drop the caches of its product library %1?"},
@@ -65,7 +66,10 @@ static const KvResControlText serverCacheControls[] = {
     {4543, "Cache usage"}, {3543, "&Do not use the caches"}, {3563, "&Use the caches"},
     {3542, "&Invalidate Caches"}};
 
+static const KvResControlText userCollectionControls[] = {{3506, "&Library:"}, {3507, "&Browse..."}};
+
 static const KvResDialog dialogs[] = {
+    {3203, "User Collection", userCollectionControls, KV_COUNT(userCollectionControls)},
     {3214, "General", serverGeneralControls, KV_COUNT(serverGeneralControls)},
     {3210, "Default Security", serverSecurityControls, KV_COUNT(serverSecurityControls)},
     {3223, "All-Object Users", serverAllObjectControls, KV_COUNT(serverAllObjectControls)},

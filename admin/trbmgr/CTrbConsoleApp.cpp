@@ -11,6 +11,7 @@
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
 #include <PelServerOptionsSheet.h>
+#include <PelUserCollectionDlg.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -41,6 +42,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   }
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
+  PelEntries().userCollection = &PelRunUserCollectionDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();

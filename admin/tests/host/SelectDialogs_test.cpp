@@ -17,6 +17,7 @@
 #include <PelListUtils.h>
 #include <PelProfile.h>
 #include <PelSelectDialogs.h>
+#include <PelUserCollectionDlg.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,9 +36,10 @@
 namespace {
 
 std::vector<QString> g_boxes;
-int Capture(LPCTSTR text, UINT, UINT) {
+int g_answer = IDOK;  // to boxes that ask
+int Capture(LPCTSTR text, UINT type, UINT) {
   g_boxes.push_back(QString::fromUtf8(text));
-  return IDOK;
+  return (type & 0xF) == MB_OK ? IDOK : g_answer;
 }
 
 void SavePicture(QWidget* window, const char* name) {
@@ -72,7 +74,7 @@ private:
       modal->findChild<QPushButton*>("1")->click();
       return;
     }
-    if (dynamic_cast<PelSelectObjectDlg*>(modal) == nullptr) {  // the collection offered after the sign-on
+    if (dynamic_cast<PelSelectObjectDlg*>(modal) == nullptr && dynamic_cast<PelUserCollectionDlg*>(modal) == nullptr) {  // the collection offered after the sign-on
       if (modal->property("answered").toBool()) return;
       modal->setProperty("answered", true);
       modal->findChild<QPushButton*>("1")->click();
@@ -297,6 +299,59 @@ TEST_F(SelectDialogs, TheJobDescriptionDialogKeepsTheLibraryAsTyped) {
   EXPECT_EQ(std::vector<QString>{Message(2007, "qgpl/NOSUCH")}, g_boxes);
   EXPECT_EQ(1, jobs.m_result.GetSize());
   EXPECT_EQ(CString("qgpl"), jobs.m_strLibrary);
+}
+
+TEST_F(SelectDialogs, TheUserCollectionIsAcceptedWhenTheServerListsItsTablesOrTheUserInsists) {
+  ASSERT_NE(nullptr, m_item);
+  KvlDatasource datasource;
+  ModalScript script;
+  script.Then<PelSelectLibraryDlg>([&](QWidget* dialog) {
+    Press(dialog, 2509);
+    static_cast<PelSelectObjectDlg*>(dialog)->reject();
+  });
+  PelSelectLibraryDlg connect(m_item, m_owner.get());
+  connect.DoModal();
+  m_item->GetDatasource(datasource);
+  const struct {
+    const char* typed;
+    int answer;
+    bool asked;
+    int result;
+  } cases[] = {{"KVDEMO", IDYES, false, IDOK},
+               {"NOSUCH", IDYES, true, IDOK},
+               {"NOSUCH", IDNO, true, IDCANCEL},
+               {"A'B", IDNO, true, IDCANCEL},
+               {"X'); DROP TABLE T --", IDNO, true, IDCANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    g_boxes.clear();
+    g_answer = c.answer;
+    bool open = false;
+    script.Then<PelUserCollectionDlg>([&](QWidget* dialog) {
+      Type(dialog, 3508, c.typed);
+      SavePicture(dialog, "user-collection.png");
+      Press(dialog, 1);
+      open = dialog->isVisible();
+      if (open) static_cast<PelUserCollectionDlg*>(dialog)->reject();
+    });
+    CString library = "OLD";
+    EXPECT_EQ(c.result, PelRunUserCollectionDlg(m_owner.get(), datasource, library));
+    EXPECT_EQ(c.result == IDCANCEL, open);
+    EXPECT_EQ(c.result == IDOK ? CString(c.typed) : CString("OLD"), library);
+    const QString question = KvResources::LoadString(3087).arg(c.typed);
+    EXPECT_EQ(c.asked ? std::vector<QString>{question} : std::vector<QString>{}, g_boxes);
+  }
+  // The typed texts went as one literal: the library is still there.
+  PelSelectTableDlg tables(m_item, m_owner.get());
+  tables.m_strLibrary = "KVDEMO";
+  QStringList listed;
+  script.Then<PelSelectTableDlg>([&](QWidget* dialog) {
+    Press(dialog, 2509);
+    listed = Texts(ResultList(dialog));
+    static_cast<PelSelectObjectDlg*>(dialog)->reject();
+  });
+  tables.DoModal();
+  EXPECT_EQ((QStringList{"CUSTOMERS", "ITEMS", "ORDERS"}), listed);
 }
 
 }  // namespace
