@@ -56,11 +56,16 @@ protected:
     std::vector<std::string> refusing = kUsers;
     refusing.push_back("--refuse-setlibacc");
     s_refusing = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", refusing);
+    std::vector<std::string> old = kUsers;
+    old.insert(old.end(), {"--host-version", "5.4", "--enforce-all-object", "1"});
+    s_old = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", old);
     s_ready = kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Plain", s_host->host().port()) &&
               kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Odd Library", s_odd->port()) &&
-              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Refusing", s_refusing->port());
+              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Refusing", s_refusing->port()) &&
+              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Defaults Old", s_old->port());
   }
   static void TearDownTestSuite() {
+    delete s_old;
     delete s_refusing;
     delete s_odd;
     delete s_host;
@@ -145,6 +150,7 @@ protected:
   static kvtest::HostDataSource* s_host;
   static kvtest::HostProcess* s_odd;
   static kvtest::HostProcess* s_refusing;
+  static kvtest::HostProcess* s_old;
   static bool s_ready;
   CTrbConsoleApp* m_app = nullptr;
   std::unique_ptr<KvlInfoManagerSet> m_set;
@@ -159,6 +165,7 @@ protected:
 kvtest::HostDataSource* ServerDefaults::s_host = nullptr;
 kvtest::HostProcess* ServerDefaults::s_odd = nullptr;
 kvtest::HostProcess* ServerDefaults::s_refusing = nullptr;
+kvtest::HostProcess* ServerDefaults::s_old = nullptr;
 bool ServerDefaults::s_ready = false;
 
 TEST_F(ServerDefaults, AnAdministratorsChangesAreWhatAnotherUserReads) {
@@ -321,6 +328,27 @@ TEST_F(ServerDefaults, AfterARefusalOnlyWhatTheServerLacksStaysToSave) {
   EXPECT_EQ(1, pages.libraryAccess);
   EXPECT_EQ(server, Read(refusing));
   EXPECT_EQ(std::vector<QString>{KvResources::LoadString(15007)}, g_boxes);
+}
+
+TEST_F(ServerDefaults, AServerBeforeSixKeepsTheAllObjectRuleOutOfReach) {
+  // The administration client refuses such a server: the security client reads it.
+  m_app->WriteProfileString(kPelPreferences, "ConnectAs", "-1");
+  KvlDatasource old = Connect("Defaults Old", "ADMIN");
+  PelServerInfo info;
+  EXPECT_EQ(0, Read(old, &info).enforceAllObject);
+  EXPECT_DOUBLE_EQ(5.4, info.hostVersionNumber);
+  bool first = true, firstEnabled = true, second = true;
+  m_sheetStep = [&](PelServerOptionsSheet* sheet) {
+    sheet->SetActivePage(2);
+    first = Radio(sheet->GetActivePage(), 3556)->isChecked();
+    firstEnabled = Radio(sheet->GetActivePage(), 3556)->isEnabled();
+    second = Radio(sheet->GetActivePage(), 3506)->isEnabled();
+    sheet->OnCommand(IDCANCEL, 0);
+  };
+  PelRunServerOptionsSheet(m_owner.get(), Item("Defaults Old"), TRUE);
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(firstEnabled);
+  EXPECT_TRUE(second);
 }
 
 }  // namespace
