@@ -370,7 +370,7 @@ void CAdmExplorerFrame::ChooseUserLibraries(KvlListItem* collection) {
   item->GetDatasource(datasource);
   CString library;
   KvlDataClassManager::GetObjectA()->GetUserCollection(datasource, library);
-  if (PelEntries().userCollection(this, library) != IDOK) return;
+  if (PelEntries().userCollection(this, datasource, library) != IDOK) return;
   // The source's nodes are read again with the new collection in them.
   const QModelIndex sourceNode = m_detailActive ? m_tree->SelectedIndex() : m_tree->SelectedIndex().parent();
   if (!sourceNode.isValid()) return;

@@ -7,6 +7,7 @@
 #include <mfc/afx.h>
 
 class CAdmExplorerFrame;
+class KvlDatasource;
 class KvlDatasourceListItem;
 class KvlListItem;
 class KvlListItemArray;
@@ -78,8 +79,9 @@ struct PelEntryPoints {
   ServerDialog jdbcMapping = nullptr;
   int (*memberAliases)(QWidget* parent, const KvlListItemArray& members, const char* tableName,
                        KvlDatasourceListItem* item) = nullptr;
-  // The user collection dialog: library in, the new one out; IDOK when chosen.
-  int (*userCollection)(QWidget* parent, CString& library) = nullptr;
+  // The user collection dialog on the data source: library in, the new one
+  // out; IDOK when chosen.
+  int (*userCollection)(QWidget* parent, KvlDatasource& datasource, CString& library) = nullptr;
   // The one-library (kind 0) or one-table (1) security sheet in selection
   // mode for the data source: TRUE when it ended with Finish, the chosen
   // items then in chosen.

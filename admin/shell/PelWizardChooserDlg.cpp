@@ -73,5 +73,9 @@ void PelWizardChooserDlg::OnOK() {
     return;
   }
   wizard(this, &m_pDatasourceItem, m_pExplorerFrame);
-  if (m_bKeepOpen == 0) EndDialog(IDOK);
+  // A wizard with a data-source page hid the chooser while it ran.
+  if (m_bKeepOpen == 0)
+    EndDialog(IDOK);
+  else
+    show();
 }

@@ -12,6 +12,8 @@
 #include <KvlListItemArray.h>
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
+#include <PelServerOptionsSheet.h>
+#include <PelUserCollectionDlg.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -42,6 +44,8 @@ BOOL CTrbConsoleApp::InitInstance() {
   }
   AdmOlapInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
+  PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
+  PelEntries().userCollection = &PelRunUserCollectionDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();

@@ -20,7 +20,9 @@ CPropertySheet::CPropertySheet(const char* pszCaption, QWidget* pParentWnd, UINT
 }
 
 CPropertySheet::~CPropertySheet() {
-  // The pages are the caller's: take them out before the sheet's children go.
+  // The pages are the caller's: take them out before the sheet's children go,
+  // showing none of the others on the way.
+  m_switching = true;
   for (const QPointer<CPropertyPage>& page : m_pages) {
     if (page.isNull()) continue;
     page->m_sheet = nullptr;

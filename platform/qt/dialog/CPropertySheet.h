@@ -85,6 +85,7 @@ private:
   void FitEveryPage();
   void TabToButtonsAfterPages();
   void OnTabChanged(int index);
+  void ForgetDestroyedPages();
   bool ApplyPages(bool changedOnly);
   void ShowPage(int index);
   void Step(LRESULT answer, int towards);

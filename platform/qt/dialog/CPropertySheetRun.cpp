@@ -109,7 +109,13 @@ void CPropertySheet::ShowPage(int index) {
 }
 
 void CPropertySheet::OnTabChanged(int index) {
+  ForgetDestroyedPages();
   if (m_switching || !m_initialized || index == m_active) return;
+  // A page that goes after the run (a sheet's member page) shows no other.
+  if (!isVisible()) {
+    m_active = index;
+    return;
+  }
   CPropertyPage* leaving = GetPage(m_active);
   if (leaving != nullptr && !leaving->OnKillActive()) {
     // The page refused to be left: its tab comes back.
@@ -119,6 +125,18 @@ void CPropertySheet::OnTabChanged(int index) {
     return;
   }
   if (index >= 0) ShowPage(index);
+}
+
+// A page destroyed while in the sheet has left its tab: its place goes too.
+void CPropertySheet::ForgetDestroyedPages() {
+  for (int i = GetPageCount() - 1; i >= 0; --i) {
+    if (!m_pages[i].isNull()) continue;
+    m_pages.erase(m_pages.begin() + i);
+    if (m_active == i)
+      m_active = -1;
+    else if (m_active > i)
+      --m_active;
+  }
 }
 
 bool CPropertySheet::ApplyPages(bool changedOnly) {

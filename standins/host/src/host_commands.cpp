@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "library_objects.h"
 #include "profile_catalog.h"
+#include "server_settings.h"
 #include "user_spaces.h"
 
 #include <cctype>
@@ -84,11 +85,75 @@ HostCommandOutcome libraryCommand(Job& job, const CommandLine& line)
     return done(create ? "CPC2102" : "CPC2194", "Library " + library + (create ? " created." : " deleted."));
 }
 
+// How often KEY( stands in the command text, any case.
+int keywordCount(const std::string& text, const std::string& key)
+{
+    const std::string upperText = upper(text);
+    int count = 0;
+    for (size_t at = upperText.find(key + "("); at != std::string::npos; at = upperText.find(key + "(", at + 1))
+        if (at == 0 || std::isspace(static_cast<unsigned char>(upperText[at - 1])))
+            ++count;
+    return count;
+}
+
+// CHGSRVRDFT DFTLIBAUT(*ALL|*EXCLUDE) DFTFILAUT(*ALL|*EXCLUDE) ENFKVALL(*YES|*NO):
+// each keyword at most once, all of them taken or none.
+HostCommandOutcome changeServerDefaults(Job& job, const CommandLine& line, const std::string& text)
+{
+    static const std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> keywords = {
+        {"DFTLIBAUT", {"DEFAULT_LIB_AUTHORITY", {{"*ALL", "0"}, {"*EXCLUDE", "1"}}}},
+        {"DFTFILAUT", {"DEFAULT_FILE_AUTHORITY", {{"*ALL", "1"}, {"*EXCLUDE", "0"}}}},
+        {"ENFKVALL", {"ENF_SCSEC_ALLOBJ", {{"*YES", "1"}, {"*NO", "0"}}}}};
+    const HostCommandOutcome error = refused("CPF0001", "Error found on CHGSRVRDFT command.");
+    if (!line.positional.empty() || line.keywords.empty())
+        return error;
+    std::map<std::string, std::string> values;
+    for (const auto& [key, given] : line.keywords) {
+        auto known = keywords.find(key);
+        if (known == keywords.end() || keywordCount(text, key) != 1)
+            return error;
+        auto value = known->second.second.find(upper(trimRight(given)));
+        if (value == known->second.second.end())
+            return error;
+        values[known->second.first] = value->second;
+    }
+    if (!administersServer(job))
+        return refused("CPF2189", "Not authorized to change the server defaults.");
+    std::string why;
+    if (!writeServerSettings(job, values, why))
+        return refused("CPF9898", "The server defaults were not changed: " + why);
+    return done("CPC9801", "Server defaults changed.");
+}
+
+// SETLIBACC LIBACC(*ALL|*LIBL); a run may refuse it (--refuse-setlibacc).
+HostCommandOutcome setLibraryAccess(Job& job, const CommandLine& line, const std::string& text)
+{
+    std::string value = upper(trimRight(line.parameter("LIBACC", 0)));
+    value.erase(0, value.find_first_not_of(' '));
+    if (line.keywords.size() != 1 || keywordCount(text, "LIBACC") != 1 || (value != "*ALL" && value != "*LIBL"))
+        return refused("CPF0001", "Error found on SETLIBACC command.");
+    if (job.config().refuseSetLibraryAccess)
+        return refused("CPF9899", "SETLIBACC is not allowed on this server.");
+    if (!administersServer(job))
+        return refused("CPF2189", "Not authorized to change the library access.");
+    std::string why;
+    if (!writeServerSettings(job, {{"LIBRARY_ACCESS", value}}, why))
+        return refused("CPF9898", "The library access was not changed: " + why);
+    return done("CPC9802", "Library access changed.");
+}
+
 } // namespace
 
 HostCommandOutcome runCommandText(Job& job, const std::string& text)
 {
     CommandLine line = parseCommand(text);
+    // A command may be named with its library: LIB/CHGSRVRDFT.
+    if (const size_t slash = line.verb.find('/'); slash != std::string::npos)
+        line.verb.erase(0, slash + 1);
+    if (line.verb == "CHGSRVRDFT")
+        return changeServerDefaults(job, line, text);
+    if (line.verb == "SETLIBACC")
+        return setLibraryAccess(job, line, text);
     if (line.verb == "CRTLIB" || line.verb == "DLTLIB")
         return libraryCommand(job, line);
     if (line.verb == "CHGJOB")

@@ -244,6 +244,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--catalog-names"                          ? (options.config.catalogNames = true)
                   : arg == "--whole-catalog-results"                  ? (options.config.wholeCatalogResults = true)
                   : arg == "--demo-catalog"                           ? (options.demoCatalog = true)
+                  : arg == "--refuse-setlibacc"                       ? (options.config.refuseSetLibraryAccess = true)
                   : arg == "--for-tests"                              ? (options.config.forTests = true)
                                                                        : fail(why, "unknown argument " + arg);
         if (!ok)

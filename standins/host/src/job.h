@@ -43,6 +43,7 @@ struct HostConfig {
     std::string hostLibrary = "KESTROVA";  // the product's library a job announces (HostLibrary)
     std::string enforceAllObject = "1";  // ENF_SCSEC_ALLOBJ: "0" lets all-object users administer
     std::string valueRecordFile;       // where set-value requests are recorded
+    bool refuseSetLibraryAccess = false;  // SETLIBACC refused whoever runs it
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
     bool forTests = false;             // the procedures that exist only for tests are served

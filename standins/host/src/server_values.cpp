@@ -1,5 +1,7 @@
 #include "server_values.h"
 
+#include "server_settings.h"
+
 #include "job.h"
 #include "kvo_texts.h"
 #include "product_library.h"
@@ -81,7 +83,6 @@ void seedServerDescription(Job& job)
     put(job, upper("AllowDML"), {ServerValue::Short, 1, {}, 2}, false);
     // The server product's version (its library comes with the attribute list).
     put(job, "HOSTVERSION", {ServerValue::Text, 0, job.config().hostVersion, 10}, false);
-    put(job, "ENF_SCSEC_ALLOBJ", {ServerValue::Text, 0, job.config().enforceAllObject, 1}, false);
     // The host extension the data engine asks for (SELECT @@HOST_EXT_VERSION).
     put(job, "HOST_EXT_VERSION", {ServerValue::Text, 0, "6.1", 10}, false);
 }
@@ -94,6 +95,14 @@ bool readServerValue(const Job& job, const std::string& name, ServerValue& value
     const std::string key = name == "CURLIB"     ? nameOf(kvotext::ValueDefaultCollection)
                             : name == "USERNAME" ? nameOf(kvotext::ValueUserName)
                                                  : name;
+    // The server-wide settings are read where every job reads them.
+    if (isServerSetting(key)) {
+        const std::optional<std::string> setting = readServerSetting(job, key);
+        if (!setting)
+            return false;
+        value = {ServerValue::Text, 0, *setting, 10};
+        return true;
+    }
     auto it = job.values.find(key);
     if (it == job.values.end())
         return false;

@@ -1,6 +1,7 @@
 #include "attribute_list.h"
 #include "commands.h"
 #include "job_registry.h"
+#include "server_settings.h"
 #include "server_values.h"
 #include "value_record.h"
 
@@ -199,6 +200,20 @@ void setValue(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     recordSetValue(job.config().valueRecordFile, name, v);
+    if (isServerSetting(name)) {
+        std::string why;
+        const std::string text = v.kind == ServerValue::Text ? v.text : std::to_string(v.number);
+        if (!administersServer(job)) {
+            replySqlError(reply, request.number, -551, "42501", "Not authorized to change server setting " + name + ".");
+            return;
+        }
+        if (!writeServerSettings(job, {{name, text}}, why)) {
+            replySqlError(reply, request.number, -904, "57011", "The server setting was not changed: " + why);
+            return;
+        }
+        replySqlOk(reply, request.number);
+        return;
+    }
     auto old = job.values.find(name);
     std::optional<ServerValue> before;
     if (old != job.values.end())

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A page with one number field, marked changed when the user types.
@@ -18,10 +20,15 @@ struct NumberPage : CPropertyPage {
   int applied = 0;
   int resets = 0;
   int inits = 0;
+  int* activations = nullptr;  // counts every OnSetActive when set
   NumberPage(UINT templateId, int start) : CPropertyPage(templateId), value(start) {
     auto* edit = KvControl<QLineEdit>(this, 1020);
     (new QVBoxLayout(this))->addWidget(edit);
     QObject::connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
+  }
+  BOOL OnSetActive() override {
+    if (activations != nullptr) ++*activations;
+    return CPropertyPage::OnSetActive();
   }
   BOOL OnInitDialog() override {
     ++inits;
@@ -167,6 +174,40 @@ TEST_F(PropertySheet, PagesOutliveTheSheetAndCanBeRemovedWhileShown) {
   EXPECT_EQ(nullptr, general.Sheet());
   EXPECT_EQ("40", general.Edit()->text());
   EXPECT_EQ(1, advanced.inits);
+}
+
+// A sheet whose pages are its members: they go before the sheet does.
+struct SheetWithPages : CPropertySheet {
+  explicit SheetWithPages(int* activations) : CPropertySheet("Members", nullptr, 2) {
+    for (NumberPage* page : {&first, &second, &third}) {
+      page->activations = activations;
+      AddPage(page);
+    }
+  }
+  NumberPage first{kPageA, 1};
+  NumberPage second{kPageB, 2};
+  NumberPage third{kPageA, 3};
+};
+
+TEST_F(PropertySheet, NoPageIsShownWhileTheSheetOrItsPagesGoAfterTheRun) {
+  int activations = 0;
+  {
+    auto sheet = std::make_unique<SheetWithPages>(&activations);
+    KvWhenModal([](QWidget* shown) { shown->close(); });
+    sheet->DoModal();
+    EXPECT_EQ(1, activations);
+  }
+  EXPECT_EQ(1, activations);
+  {
+    general.activations = &activations;
+    advanced.activations = &activations;
+    CPropertySheet sheet("Options", nullptr, 1);
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    KvWhenModal([](QWidget* shown) { shown->close(); });
+    sheet.DoModal();
+  }
+  EXPECT_EQ(2, activations);
 }
 
 }  // namespace

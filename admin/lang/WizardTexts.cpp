@@ -1,0 +1,99 @@
+// The texts of the wizard framework (the data-source pages, the selection
+// pages and the selection dialogs) and of the server settings.
+#include "KvResourceTable.h"
+
+#include <iterator>
+
+#define KV_COUNT(array) static_cast<int>(std::size(array))
+
+static const KvResString strings[] = {
+    {15042, "The changes made in this wizard are not saved yet. Cancel the wizard and lose them?"},
+    {2001, "&Add"},
+    {2002, "Select Columns"},
+    {2003, "Select Libraries"},
+    {2005, "Select Tables"},
+    {2007, "No job description matches %1."},
+    {2008, "Select the Library of the Job Description"},
+    // The selection dialogs' empty results; the ids below 15003 are the SQL
+    // variables' texts, which this module holds too.
+    {15070, "No column matches %1."},
+    {15071, "No library matches %1."},
+    {15072, "No table matches %1."},
+    {3029, "The server refused the change"},
+    {15005, "The changes were saved."},
+    {3018, "Server Options"},
+    {3087, "The server lists no tables of library %1. Use it as your collection anyway?"},
+    {15011, "&Save"},
+    {3085, "You are not a server administrator: the changes cannot be saved and are dropped."},
+    {3024, "Have the server drop the caches of its product library %1?"},
+    {3025, "The server dropped its caches."},
+    {15073, "The server's product library %1 is not a system name: nothing was sent."},
+};
+
+static const KvResControlText pickControls[] = {
+    {15529, "&Add >>"}, {15518, "<< &Remove"}, {15521, "&Properties..."}, {15522, "Re&fresh"}};
+static const KvResControlText addProfilesControls[] = {
+    {15519, "&Add >>"}, {15518, "<< &Remove"}, {15521, "&Properties..."}, {15522, "Re&fresh"}};
+static const KvResControlText choiceControls[] = {{15521, "&Properties..."}, {15522, "Re&fresh"}};
+static const KvResControlText tableChoiceControls[] = {{15540, "&Properties..."}, {15536, "Re&fresh"}};
+
+static const KvResControlText selectLibraryControls[] = {
+    {3505, "Data source:"}, {3506, "&Name:"}, {2509, "&List"}};
+static const KvResControlText selectTableControls[] = {{3505, "Data source:"}, {3507, "&Library:"},
+                                                       {2510, "&Browse..."}, {3506, "&Table:"}, {2509, "&List"}};
+static const KvResControlText selectColumnControls[] = {
+    {3505, "Data source:"}, {3507, "&Library:"}, {2510, "&Browse..."}, {3504, "&Table:"},
+    {2511, "B&rowse..."},   {3506, "&Column:"},  {2509, "&List"}};
+static const KvResControlText selectJobDescriptionControls[] = {
+    {3505, "Data source:"}, {3507, "&Library:"}, {2510, "&Browse..."}, {3506, "&Job description:"}, {2509, "&List"}};
+
+static const KvResControlText serverGeneralControls[] = {
+    {4513, "Data source:"}, {4548, "DBMS version:"},  {4544, "Product library:"}, {4546, "Serial number:"},
+    {4545, "Database:"},    {4547, "Host version:"},  {4549, "Language:"},        {4550, "User:"}};
+static const KvResControlText serverSecurityControls[] = {
+    {4526, "New libraries"}, {3526, "&Public authority *ALL"},  {3563, "Public authority *&EXCLUDE"},
+    {4527, "New files"},     {3527, "Public authority *A&LL"}, {3565, "Public authority *E&XCLUDE"}};
+static const KvResControlText serverAllObjectControls[] = {
+    {4556, "Users of all-object authority"},
+    {3556, "&Are held to the product's security"},
+    {3506, "&Bypass the product's security"}};
+static const KvResControlText serverLibraryAccessControls[] = {
+    {4528, "Libraries users may reach"}, {3528, "&All libraries"}, {3506, "Only their &library list"}};
+static const KvResControlText serverClearBatchControls[] = {
+    {4529, "Clearing batch results"}, {3529, "&Anyone may clear them"}, {3506, "Only their &owner"},
+    {4602, "Group members"},          {3602, "&May not clear"},          {3575, "May &clear their group's"}};
+static const KvResControlText serverCacheControls[] = {
+    {4543, "Cache usage"}, {3543, "&Do not use the caches"}, {3563, "&Use the caches"},
+    {3542, "&Invalidate Caches"}};
+
+static const KvResControlText userCollectionControls[] = {{3506, "&Library:"}, {3507, "&Browse..."}};
+
+static const KvResDialog dialogs[] = {
+    {3203, "User Collection", userCollectionControls, KV_COUNT(userCollectionControls)},
+    {3214, "General", serverGeneralControls, KV_COUNT(serverGeneralControls)},
+    {3210, "Default Security", serverSecurityControls, KV_COUNT(serverSecurityControls)},
+    {3223, "All-Object Users", serverAllObjectControls, KV_COUNT(serverAllObjectControls)},
+    {3211, "Library Access", serverLibraryAccessControls, KV_COUNT(serverLibraryAccessControls)},
+    {3212, "Clear Batch", serverClearBatchControls, KV_COUNT(serverClearBatchControls)},
+    {3216, "Cache", serverCacheControls, KV_COUNT(serverCacheControls)},
+    {2201, "Select a Column", selectColumnControls, KV_COUNT(selectColumnControls)},
+    {2202, "Select a Library", selectLibraryControls, KV_COUNT(selectLibraryControls)},
+    {2203, "Select a Table", selectTableControls, KV_COUNT(selectTableControls)},
+    {2205, "Select a Job Description", selectJobDescriptionControls, KV_COUNT(selectJobDescriptionControls)},
+    {2204, "Data Source"},
+    {3218, "Libraries", pickControls, KV_COUNT(pickControls)},
+    {3219, "Library", choiceControls, KV_COUNT(choiceControls)},
+    {3220, "Tables", pickControls, KV_COUNT(pickControls)},
+    {3221, "Table", tableChoiceControls, KV_COUNT(tableChoiceControls)},
+    {3222, "Columns", pickControls, KV_COUNT(pickControls)},
+    {3224, "Profiles", addProfilesControls, KV_COUNT(addProfilesControls)},
+    {3208, "Profiles", choiceControls, KV_COUNT(choiceControls)},
+};
+
+extern const KvResourcePart kvWizardTexts;
+const KvResourcePart kvWizardTexts = {
+    .strings = strings,
+    .stringCount = KV_COUNT(strings),
+    .dialogs = dialogs,
+    .dialogCount = KV_COUNT(dialogs),
+};

@@ -1,0 +1,137 @@
+#include "PelConnect.h"
+#include "PelListImages.h"
+#include "PelListUtils.h"
+#include "PelSelectDialogs.h"
+
+#include <KvQtString.h>
+#include <KvResourceModule.h>
+#include <KvlDatasource.h>
+#include <KvlDatasourceListItem.h>
+#include <KvlListCtrl.h>
+#include <KvlWinApp.h>
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace {
+// Labels of the fields carry the field's id plus this.
+constexpr int kLabelOffset = 1000;
+}  // namespace
+
+PelSelectObjectDlg::PelSelectObjectDlg(UINT templateId, int listId, QWidget* parent)
+    : PelDataDialog(templateId, parent), m_list(KvControl<KvlListCtrl>(this, listId)) {
+  QObject::connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+    if (m_list->selectionModel()->hasSelection()) OnOK();
+  });
+}
+
+void PelSelectObjectDlg::AddRow(QFormLayout* form, int id, QWidget* field) {
+  form->addRow(KvControl<QLabel>(this, id + kLabelOffset), field);
+}
+
+void PelSelectObjectDlg::AddRow(QFormLayout* form, int id, QWidget* field, std::initializer_list<QWidget*> buttons) {
+  auto* label = KvControl<QLabel>(this, id + kLabelOffset);
+  label->setBuddy(field);
+  auto* row = new QHBoxLayout;
+  row->addWidget(field, 1);
+  for (QWidget* button : buttons) row->addWidget(button);
+  form->addRow(label, row);
+}
+
+QLineEdit* PelSelectObjectDlg::Edit(int id) const { return GetDlgItem<QLineEdit>(id); }
+
+void PelSelectObjectDlg::SetDefault(int id) {
+  if (auto* button = GetDlgItem<QPushButton>(id)) button->setDefault(true);
+}
+
+void PelSelectObjectDlg::Enable(int id, bool on) { GetDlgItem(id)->setEnabled(on); }
+
+CString PelSelectObjectDlg::Criterion(int id, bool keepCase) const {
+  QString text = GetDlgItemText(id);
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return KvToCString(keepCase ? text : text.toUpper());
+}
+
+BOOL PelSelectObjectDlg::OnInitDialog() {
+  const BOOL result = PelDataDialog::OnInitDialog();
+  PelListSetManagerColumns(Manager(), *m_list, TRUE);
+  PelListSetDisabledColors(*m_list);
+  Enable(IDOK, false);
+  if (m_nSelectionMode == 1) {
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    GetDlgItem<QPushButton>(IDOK)->setText(KvResources::LoadString(2001));
+    if (MultipleTitle() != 0) setWindowTitle(KvResources::LoadString(MultipleTitle()));
+  } else {
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  }
+  CString name;
+  if (m_pDatasourceItem != nullptr) {
+    name = m_pDatasourceItem->GetString();
+  } else if (m_pDatasource != nullptr) {
+    name = m_pDatasource->GetConnectionName();
+    if (const int end = name.Find(';'); end >= 0) name = name.Left(end);
+  }
+  GetDlgItem<QLabel>(IDC_DATASOURCE)->setText(KvToQString(name));
+  QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    Enable(IDOK, m_list->selectionModel()->hasSelection());
+    if (m_list->selectionModel()->hasSelection()) SetDefault(IDOK);
+  });
+  return result;
+}
+
+void PelSelectObjectDlg::MarkStale() { PelListSetDisabledColors(*m_list); }
+
+void PelSelectObjectDlg::OnList() {
+  KvlWinApp::App()->BeginWaitCursor();
+  BeginBusy();
+  KvlDatasource datasource;
+  bool ready = true;
+  if (m_pDatasourceItem != nullptr) {
+    if (!m_pDatasourceItem->IsConnected())
+      ready = PelConnectDatasource(m_pDatasourceItem, datasource) == 1 && m_pDatasourceItem->IsConnected();
+    else
+      m_pDatasourceItem->GetDatasource(datasource);
+  } else if (m_pDatasource != nullptr) {
+    datasource = *m_pDatasource;
+  } else {
+    ready = false;
+  }
+  const CString searched = ready ? ListObjects(datasource) : CString();
+  Enable(IDOK, false);
+  EndBusy();
+  KvlWinApp::App()->EndWaitCursor();
+  if (!ready) return;
+  if (m_list->GetItemCount() == 0) {
+    AfxMessageBox(KvToCString(KvResources::LoadString(EmptyMessage()).arg(KvToQString(searched))), MB_OK);
+    return;
+  }
+  m_list->setFocus();
+  QPalette colours = m_list->palette();
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase})
+    colours.setColor(role, QApplication::palette().color(role));
+  m_list->setPalette(colours);
+  m_list->viewport()->update();
+}
+
+void PelSelectObjectDlg::OnOK() {
+  m_list->GetSelections(m_result);
+  PelDataDialog::OnOK();
+}
+
+bool PelSelectObjectDlg::BrowseLibrary(bool systemName, UINT caption) {
+  PelSelectLibraryDlg libraries(m_pDatasourceItem, nullptr);
+  if (m_pDatasourceItem == nullptr) libraries.m_pDatasource = m_pDatasource;
+  if (caption != 0) libraries.m_strCaption = KvToCString(KvResources::LoadString(caption));
+  if (libraries.DoModal() != IDOK || libraries.m_result.GetSize() == 0) return false;
+  KvlListItem* library = libraries.m_result[0];
+  CString text = systemName ? library->GetField(7L) : library->GetString();
+  text.TrimRight();
+  Edit(IDC_LIBRARY)->setText(KvToQString(text));
+  MarkStale();
+  return true;
+}

@@ -1,0 +1,76 @@
+#include "PelListLoad.h"
+#include "PelSelectDialogs.h"
+
+#include <KvQtString.h>
+#include <KvlDatasource.h>
+#include <KvlListCtrl.h>
+#include <KvlTableManager.h>
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PelSelectTableDlg::PelSelectTableDlg(KvlDatasourceListItem* item, QWidget* parent)
+    : PelSelectObjectDlg(IDD, IDC_RESULT, parent) {
+  m_pDatasourceItem = item;
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  AddRow(form, IDC_DATASOURCE, KvControl<QLabel>(this, IDC_DATASOURCE));
+  auto* library = KvControl<QLineEdit>(this, IDC_LIBRARY);
+  auto* browse = KvControl<QPushButton>(this, IDC_BROWSE_LIBRARIES);
+  AddRow(form, IDC_LIBRARY, library, {browse});
+  auto* pattern = KvControl<QLineEdit>(this, IDC_PATTERN);
+  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
+  AddRow(form, IDC_PATTERN, pattern, {list});
+  layout->addLayout(form);
+  layout->addWidget(m_list, 1);
+  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
+  QObject::connect(list, &QPushButton::clicked, this, [this] { OnList(); });
+  QObject::connect(browse, &QPushButton::clicked, this, [this] { BrowseLibrary(false, 0); });
+  QObject::connect(library, &QLineEdit::textChanged, this, [this] { OnLibraryChanged(); });
+  QObject::connect(pattern, &QLineEdit::textChanged, this, [this] {
+    Enable(IDC_LIST_BUTTON, true);
+    SetDefault(IDC_LIST_BUTTON);
+    MarkStale();
+  });
+}
+
+BOOL PelSelectTableDlg::OnInitDialog() {
+  PelSelectObjectDlg::OnInitDialog();
+  Edit(IDC_LIBRARY)->setText(KvToQString(m_strLibrary));
+  const bool library = !m_strLibrary.IsEmpty();
+  Enable(IDC_PATTERN, library);
+  Enable(IDC_LIST_BUTTON, library);
+  if (library) {
+    SetDefault(IDC_LIST_BUTTON);
+    GetDlgItem(IDC_PATTERN)->setFocus();
+  } else {
+    GetDlgItem(IDC_LIBRARY)->setFocus();
+  }
+  return FALSE;  // the focus is set
+}
+
+void PelSelectTableDlg::OnLibraryChanged() {
+  const bool library = !Edit(IDC_LIBRARY)->text().trimmed().isEmpty();
+  Enable(IDC_PATTERN, library);
+  Enable(IDC_LIST_BUTTON, library);
+  SetDefault(library ? IDC_LIST_BUTTON : IDC_BROWSE_LIBRARIES);
+  MarkStale();
+}
+
+KvlInfoManager& PelSelectTableDlg::Manager() const { return *KvlTableManager::GetObjectA(); }
+
+CString PelSelectTableDlg::ListObjects(KvlDatasource& datasource) {
+  const CString library = Criterion(IDC_LIBRARY);
+  CString pattern = Criterion(IDC_PATTERN);
+  if (pattern.IsEmpty() || pattern == "*ALL") pattern = "%";
+  PelListLoadTables(*m_list, datasource, library, pattern, 0, m_nManageFilter, FALSE);
+  return library + "/" + pattern;
+}
+
+void PelSelectTableDlg::OnOK() {
+  m_strLibrary = KvToCString(Edit(IDC_LIBRARY)->text());
+  PelSelectObjectDlg::OnOK();
+}

@@ -1,0 +1,33 @@
+#include "PelWizardSheet.h"
+
+#include <KvResourceModule.h>
+#include <KvlDatasource.h>
+#include <KvlDatasourceListItem.h>
+
+PelWizardSheet::PelWizardSheet(QWidget* parent, UINT captionId, int withDatasourcePage)
+    : PelDataPropertySheet("", parent, 0), m_bWithDatasourcePage(withDatasourcePage), m_nCaptionId(captionId) {
+  if (withDatasourcePage != 0) {
+    AddPage(&m_datasourcePage);
+    m_psh.dwFlags |= PSH_WIZARD;
+  }
+}
+
+void PelWizardSheet::SetExplorerFrame(CAdmExplorerFrame* frame) {
+  m_pExplorerFrame = frame;
+  m_datasourcePage.m_pExplorerFrame = frame;
+}
+
+void PelWizardSheet::SetTitleId(UINT id) { SetTitle(KvResources::LoadString(id == 0 ? m_nCaptionId : id)); }
+
+void PelWizardSheet::GetDatasource(KvlDatasource& datasource) const {
+  if (KvlDatasourceListItem* item = GetDatasourceItem()) item->GetDatasource(datasource);
+}
+
+BOOL PelWizardSheet::OnInitDialog() {
+  const BOOL result = PelDataPropertySheet::OnInitDialog();
+  SetTitleId(0);
+  // The chooser that started the wizard steps aside and shows itself again
+  // afterwards. QWidget's own hide: a dialog's would end the chooser's modal run.
+  if (m_bWithDatasourcePage != 0 && parentWidget() != nullptr) parentWidget()->QWidget::setVisible(false);
+  return result;
+}
