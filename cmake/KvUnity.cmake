@@ -20,7 +20,10 @@ set(KV_COMPILE_ALONE
   Kvcomp/dinf/KvlFolianServerList.cpp
   Kvcomp/oem/KvOemMenus.cpp
   Kvcomp/sql/builder/KvlDataSourcePage.cpp
+  Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
+  Kvcomp/sql/data/DulCatalogInfoListBox.cpp
+  Kvcomp/sql/data/DulCatalogInfoListCtrl.cpp
   Kvcomp/sql/data/DulDataArchiveOld.cpp
   Kvcomp/sql/data/DulDateMaskParse.cpp
   Kvcomp/sql/data/DulDecimalScan.cpp
@@ -31,6 +34,7 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/data/DulIntegerColumn.cpp
   Kvcomp/sql/data/DulIntegerData.cpp
   Kvcomp/sql/data/DulMemoryBufferArchive.cpp
+  Kvcomp/sql/data/DulOwnerDrawListBox.cpp
   Kvcomp/sql/data/tests/DulDataArchiveOld_test.cpp
   Kvcomp/sql/data/tests/DulDataArchive_test.cpp
   Kvcomp/sql/data/tests/DulDataSpill_test.cpp
@@ -138,13 +142,21 @@ set(KV_COMPILE_ALONE
   Kvodbc/kvodbc/types/ynumeric.cpp
   admin/lang/ConsoleTexts.cpp
   admin/lang/KVA32ENU_kvConsoleBitmaps.cpp
+  admin/lang/WizardTexts.cpp
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp
   admin/shell/CAdmExplorerCommands.cpp
+  admin/shell/CAdmExplorerDetail.cpp
   admin/shell/PelDataSheets.cpp
+  admin/shell/PelSelectObjectDlg.cpp
+  admin/shell/PelServerPages.cpp
+  admin/shell/PelWizChoicePages.cpp
   admin/tests/Explorer_test.cpp
   admin/tests/host/Explorer_test.cpp
+  admin/tests/host/SelectDialogs_test.cpp
+  admin/tests/host/ServerDefaults_test.cpp
+  admin/tests/host/Wizard_test.cpp
   platform/mfc/src/CFileException.cpp
   platform/shm/tests/RobustMutex_test.cpp
   standins/host/src/application_authorities.cpp
