@@ -353,6 +353,7 @@ static const KvResControlText props2210Controls[] = {
     {3526, "Library system name:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2214Controls[] = {
@@ -360,6 +361,7 @@ static const KvResControlText props2214Controls[] = {
     {3527, "Table system name:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2207Controls[] = {
@@ -369,6 +371,7 @@ static const KvResControlText props2207Controls[] = {
     {3514, "Data type:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2208Controls[] = {
@@ -376,6 +379,7 @@ static const KvResControlText props2208Controls[] = {
     {3530, "Profile type:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2216Controls[] = {
@@ -383,16 +387,19 @@ static const KvResControlText props2216Controls[] = {
     {3548, "Group:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2206Controls[] = {
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2220Controls[] = {
     {3519, "Server type:"},
     {3520, "Host domain name:"},
     {3521, "Port:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText reportServerControls[] = {
