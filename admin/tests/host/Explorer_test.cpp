@@ -30,6 +30,7 @@
 #include <PelProfile.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -582,6 +583,8 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   EXPECT_EQ("KVDEMO", seen.texts[2526]);
   EXPECT_EQ("MANAGE", seen.texts[2505]);
   EXPECT_EQ(QString::number(list->GetItemCount() - 1), seen.texts[2516]);  // less the row leading up
+  // When the list was read, in the locale's long form.
+  EXPECT_TRUE(seen.texts[2515].contains(QString::number(QDate::currentDate().year()))) << seen.texts[2515].toStdString();
 
   // A table: a double click would open it, Properties shows its sheet.
   Open(Child(libraries, "KVDEMO"));
@@ -742,6 +745,33 @@ QAbstractButton* Button(PelFolianServerDlg* dialog, int id) {
   return dialog->findChild<QAbstractButton*>(QString::number(id));
 }
 
+// Answers every sign-on the driver asks for, and its collection choice, with
+// OK; the report-server dialog and the server's message lists are left alone.
+class EverySignOn {
+public:
+  EverySignOn(const char* name, const char* password) {
+    QObject::connect(&m_timer, &QTimer::timeout, [name, password] {
+      for (QWidget* dialog : QApplication::topLevelWidgets()) {
+        auto* ok = dialog->findChild<QPushButton*>("1");
+        if (!dialog->isVisible() || ok == nullptr || dialog->property("answered").toBool() ||
+            dynamic_cast<PelFolianServerDlg*>(dialog) != nullptr || dialog->findChild<QListWidget*>("16900") != nullptr)
+          continue;
+        dialog->setProperty("answered", true);
+        if (auto* user = dialog->findChild<QLineEdit*>("1011")) {
+          user->setText(name);
+          dialog->findChild<QLineEdit*>("1012")->setText(password);
+        }
+        ok->click();
+        return;
+      }
+    });
+    m_timer.start(20);
+  }
+
+private:
+  QTimer m_timer;
+};
+
 // Report servers need host version 6.7: a stand-in of its own.
 class HostReportServers : public HostExplorer {
 protected:
@@ -754,9 +784,10 @@ protected:
 };
 
 TEST_F(HostReportServers, AreAddedChangedAndRemovedThroughTheDialog) {
+  EverySignOn signOns("DEMO", "DEMO1");
   Start("DEMO", "DEMO1");
-  Children(Source());  // signs on
-  m_signOn.reset();
+  m_signOn.reset();  // it would close the report-server dialog
+  Children(Source());
   KvSetMessageBoxHandler(&AnswerYes);
   auto* source = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(Source()));
   ASSERT_NE(nullptr, source);
@@ -857,9 +888,10 @@ TEST_F(HostReportServers, AreAddedChangedAndRemovedThroughTheDialog) {
 }
 
 TEST_F(HostReportServers, OfAPlainUserAreRefusedByTheHostAndNothingIsWritten) {
+  EverySignOn signOns("PLAIN", "PLAIN1");
   Start("PLAIN", "PLAIN1");
-  Children(Source());
   m_signOn.reset();
+  Children(Source());
   auto* source = dynamic_cast<KvlDatasourceListItem*>(m_explorer->TreeView()->GetListItem(Source()));
   ASSERT_NE(nullptr, source);
   const QStringList before = ReportServers(source);
