@@ -72,6 +72,11 @@ BOOL KvlSubFileResults::OpenSubFiles(UINT mode)
     return TRUE;
 }
 
+BOOL KvlSubFileResults::GetStatus(CFileStatus& status) const
+{
+    return m_bOpen && m_pResults->GetStatus(status);
+}
+
 void KvlSubFileResults::CloseSubFiles(BOOL discard)
 {
     if (!m_bOpen)

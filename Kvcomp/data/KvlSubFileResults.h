@@ -43,6 +43,9 @@ public:
     const CString& GetCacheHandle() const { return m_strCacheHandle; }
     const CString& GetQuery() const { return m_strQuery; }
     const CString& GetValidationQuery() const { return m_strValidationQuery; }
+    // The loaded rows' sub-file status (its creation time is when the rows were
+    // read); FALSE while none is open.
+    BOOL GetStatus(CFileStatus& status) const;
     // Growth step of the row array.
     void SetGrowSize(int step) { m_rows.SetGrowSize(step); }
 

@@ -28,8 +28,9 @@ KvlDatasource& KvlDatasource::operator=(const KvlDatasource& other)
 
 void KvlDatasource::GetDatasourceName(CString& name) const
 {
+    // A name without ";" is a plain data-source name.
     const int end = m_strName.Find(';');
-    name = end < 0 ? CString() : m_strName.Left(end);
+    name = end < 0 ? m_strName : m_strName.Left(end);
 }
 
 int KvlDatasource::Attach()

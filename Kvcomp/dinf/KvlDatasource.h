@@ -26,7 +26,7 @@ public:
     const CString& GetConnectionName() const { return m_strName; }
     void GetConnectionName(CString& name) const { name = m_strName; }
     void SetConnectionName(const char* name) { m_strName = name; }
-    // The text before the first ";".
+    // The text before the first ";", or the whole name when it has none.
     void GetDatasourceName(CString& name) const;
     KvlConnection* GetConnection() const { return m_pConnection; }
     int IsAttached() const { return m_pConnection != nullptr; }

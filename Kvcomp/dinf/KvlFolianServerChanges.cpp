@@ -25,8 +25,9 @@ public:
 
     bool Ok() const { return m_ok; }
     bool Maker() const { return m_pConnection != nullptr && m_pConnection->IsKestrovaDatasource(); }
-    // Runs the statement while nothing has failed; a failure's messages become the errors.
-    bool Run(const CString& sql);
+    // Runs the statement while nothing has failed; a failure's messages become
+    // the errors. With noRowsOk a searched statement that touched no row passes.
+    bool Run(const CString& sql, bool noRowsOk = false);
     // The first column of the first row; isNull when there is no row or no value.
     bool ReadNumber(const CString& sql, long& value, bool& isNull);
     // The time of a change: the host's clock on the maker's driver, else the client's.
@@ -91,12 +92,13 @@ bool KvlFolianServerList::Change::Fail(const CStringArray& messages, const char*
     return false;
 }
 
-bool KvlFolianServerList::Change::Run(const CString& sql)
+bool KvlFolianServerList::Change::Run(const CString& sql, bool noRowsOk)
 {
     if (!m_ok)
         return false;
     KvlStatement statement(*m_pConnection->GetConnectionObject());
-    if (statement.AllocateStatement() && statement.ExecuteDirect(sql))
+    if (statement.AllocateStatement() &&
+        (statement.ExecuteDirect(sql) || (noRowsOk && statement.m_nRetCode == SQL_NO_DATA)))
         return true;
     return Fail(statement.m_strErrors, sql);
 }
@@ -262,7 +264,12 @@ int KvlFolianServerList::UpdateServer(Change& change, long id, const char* name,
     change.Run(AttributeUpdate(GetObAtr(), id, "HOST_DOMAIN_NAME", host));
     if (version >= 4.0) {
         change.Run(AttributeUpdate(GetObAtr(), id, "SERVERSERVICE", Digit(type)));
-        change.Run(AttributeUpdate(GetObAtr(), id, "HOST_PORT", port));
+        // A server on the default port has no port row to update: the row is
+        // written anew, and none stays for the default port, as when adding.
+        sql.Format("DELETE FROM %s WHERE OBJECTID=%ld AND KEYWORD='HOST_PORT'", GetObAtr(), id);
+        change.Run(sql, true);
+        if (port != nullptr && *port != '\0')
+            change.Run(Attribute(GetObAtr(), id, "HOST_PORT", port));
     } else {
         change.Run(Attribute(GetObAtr(), id, "SERVERSERVICE", Digit(type)));
         change.Run(Attribute(GetObAtr(), id, "HOST_PORT", port));

@@ -9,6 +9,7 @@
 #include <KvlRowInfo.h>
 
 #include <mfc/Arrays.h>
+#include <mfc/CFile.h>
 #include <mfc/CObject.h>
 #include <mfc/CString.h>
 
@@ -57,6 +58,9 @@ public:
     KvlRowInfo* GetCurrentRowInfo() const { return m_pCurrent; }
     int GetCurrentRecord() const;
     int GetRecordCount() const;
+    // The status of the cached rows, whose creation time is when the list was
+    // read; 0 without rows.
+    int GetStatus(CFileStatus& status) const;
     void AddNew();
     void Edit();
     void Delete();

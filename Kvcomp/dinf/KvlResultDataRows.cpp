@@ -95,6 +95,11 @@ int KvlResultData::GetRecordCount() const
     return m_pResults != nullptr ? m_pResults->GetRowCount() : 0;
 }
 
+int KvlResultData::GetStatus(CFileStatus& status) const
+{
+    return m_pResults != nullptr && m_pResults->GetStatus(status) ? 1 : 0;
+}
+
 void KvlResultData::AddNew()
 {
     if (m_pResults == nullptr)

@@ -48,8 +48,14 @@ static const KvResString strings[] = {
     {15919, "Reading the audit state..."},
     {15920, "Reading the server catalog..."},
     {15921, "Reading the member aliases..."},
+    {15928, "Add Report Server"},
+    {15929, "Change Report Server"},
     {15930, "Report servers need a server of host version 6.7 or later."},
     {15931, "You may not change report servers on this server."},
+    {15932, "The port must be a whole number, or *DEFAULT for the server's default port."},
+    {15933, "The report server could not be added."},
+    {15934, "The report server %s could not be changed."},
+    {15005, "The changes were saved."},
     {16004, "The SQL statement audit needs all-object authority or data administration."},
     {16005, "The SQL statement audit needs a server of host version 6.7 or later."},
     {15007, "Save the changes?"},
@@ -368,6 +374,7 @@ static const KvResControlText props2210Controls[] = {
     {3526, "Library system name:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2214Controls[] = {
@@ -375,6 +382,7 @@ static const KvResControlText props2214Controls[] = {
     {3527, "Table system name:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2207Controls[] = {
@@ -384,6 +392,7 @@ static const KvResControlText props2207Controls[] = {
     {3514, "Data type:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2208Controls[] = {
@@ -391,6 +400,7 @@ static const KvResControlText props2208Controls[] = {
     {3530, "Profile type:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2216Controls[] = {
@@ -398,17 +408,32 @@ static const KvResControlText props2216Controls[] = {
     {3548, "Group:"},
     {3534, "Description:"},
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2206Controls[] = {
     {3505, "Your privileges:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
 };
 static const KvResControlText props2220Controls[] = {
     {3519, "Server type:"},
     {3520, "Host domain name:"},
     {3521, "Port:"},
+    {3515, "List read:"},
     {3516, "Objects in the list:"},
+};
+static const KvResControlText reportServerControls[] = {
+    {3656, "Server &name:"},
+    {3657, "&Host name:"},
+    {3658, "&Port:"},
+    {3659, "Server kind"},
+    {3648, "Scheduled and &dynamic"},
+    {3649, "&Scheduled"},
+    {3651, "D&edicated"},
+    {3650, "P&ooled"},
+    {3652, "D&ynamic"},
+    {3522, "&Save"},
 };
 static const KvResControlText propsListControls[] = {{2509, "&List"}, {2535, "&Properties..."}};
 static const KvResControlText propsUsersControls[] = {{3529, "Number of users:"}, {2535, "&Properties..."}};
@@ -465,6 +490,7 @@ static const KvResDialog dialogs[] = {
     {5201, "Edit OLAP Database", olapEditControls, KV_COUNT(olapEditControls)},
     {5202, "Number Formats of", olapFormatControls, KV_COUNT(olapFormatControls)},
     {5003, "User Access", olapUserControls, KV_COUNT(olapUserControls)},
+    {3034, "Report Server", reportServerControls, KV_COUNT(reportServerControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
 };
 

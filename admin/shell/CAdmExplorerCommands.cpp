@@ -6,6 +6,7 @@
 #include "PelConnect.h"
 #include "PelEntryPoints.h"
 #include "PelFavoriteChooserDlg.h"
+#include "PelFolianServerDlg.h"
 #include "PelMainFrame.h"
 #include "PelProfile.h"
 #include "PelPropsSheets.h"
@@ -48,6 +49,7 @@ const Kinds kAddFavoriteKinds = {16919, 16908, 16913};
 const Kinds kRemoveFavoriteKinds = {16934, 16935};
 const Kinds kUserLibrariesKinds = {16932};
 const Kinds kPhysicalTableKinds = {16913, 16914, 16915, 16956};
+const Kinds kReportServersKinds = {76};
 const Kinds kAnyKind;
 
 bool InKinds(const Kinds& kinds, UINT kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
@@ -166,6 +168,8 @@ int CAdmExplorerFrame::OnUpdateObjectCommand(UINT id) {
     case 18001:
       return entries.memberAliases != nullptr && source != nullptr &&
              IsSelectionValid(TRUE, nullptr, kPhysicalTableKinds, TRUE) && MemberAliasesAllowed(source);
+    case 18003: return IsSelectionValid(TRUE, nullptr, kReportServersKinds, FALSE);
+    case 18004:
     case 18005: return one(RUNTIME_CLASS(KvlFolianServerListItem));
     case 15849: {
       KvlListItemArray items;
@@ -266,21 +270,34 @@ BOOL CAdmExplorerFrame::OnObjectCommand(UINT id) {
   }
 }
 
-BOOL CAdmExplorerFrame::RunServerCommand(UINT id, const KvlListItemArray& items) {
-  const PelEntryPoints& entries = PelEntries();
-  if (id == 18005) {
-    auto* server = dynamic_cast<KvlFolianServerListItem*>(items[0]);
-    KvlDatasourceListItem* source = GetCurrentDatasourceItem();
-    if (source == nullptr || !CanEditReportServers(source)) return TRUE;
-    BeginBusy();
-    KvlDatasource datasource;
-    source->GetDatasource(datasource);
-    KvlFolianServerList list;
-    const bool removed = list.Query(&datasource) && list.RemoveServer(server);
+BOOL CAdmExplorerFrame::RunReportServerCommand(UINT id, KvlListItem* item) {
+  auto* server = dynamic_cast<KvlFolianServerListItem*>(item);
+  KvlDatasourceListItem* source = GetCurrentDatasourceItem();
+  if (source == nullptr || !CanEditReportServers(source)) return TRUE;
+  BeginBusy();
+  // The list owns the data source it reads.
+  KvlFolianServerList list;
+  if (!list.Query(source->GetDatasource())) {
     EndBusy();
-    if (removed && m_detail->HasRealRows()) m_detail->Refresh();
     return TRUE;
   }
+  bool changed = false;
+  if (id == 18005) {
+    changed = list.RemoveServer(server) != 0;
+    EndBusy();
+  } else {
+    PelFolianServerDlg dialog(list, this);
+    if (server != nullptr) dialog.SetItem(server);
+    EndBusy();
+    changed = dialog.DoModal() == IDOK;
+  }
+  if (changed && m_detail->HasRealRows()) m_detail->Refresh();
+  return TRUE;
+}
+
+BOOL CAdmExplorerFrame::RunServerCommand(UINT id, const KvlListItemArray& items) {
+  const PelEntryPoints& entries = PelEntries();
+  if (id == 18003 || id == 18004 || id == 18005) return RunReportServerCommand(id, items[0]);
   if (id == 18001) {
     auto* table = dynamic_cast<KvlTableListItem*>(items[0]);
     KvlDatasourceListItem* source = GetCurrentDatasourceItem();

@@ -223,6 +223,8 @@ public:
   // Report servers may be changed: host version 6.7 and the authority
   // (messages 15930 and 15931 otherwise).
   bool CanEditReportServers(KvlDatasourceListItem* item);
+  // Adds (18003), changes (18004) or removes (18005) a report server.
+  BOOL RunReportServerCommand(UINT id, KvlListItem* item);
   // Member aliases need DBMSVER 4.3 or later, or without it the security module.
   bool MemberAliasesAllowed(KvlDatasourceListItem* item);
   // Removes the selected favourite collections and tables from the favourites.

@@ -4,6 +4,7 @@
 // following the button-style preference with the wait animation at its
 // right end, a two-pane status bar, the modified mark in the title, a busy
 // state, and the operations through which the main frame finds and closes it.
+#include "PelAnimateCtrl.h"
 #include "PelExport.h"
 
 #include <KvWinTypes.h>
@@ -66,7 +67,7 @@ public:
   QMdiSubWindow* SubWindow() const;
   PelMainFrame* MainFrame() const { return m_pMainFrame; }
   QString Title() const;
-  QProgressBar* WaitAnimation() const { return m_wndAnimate; }
+  QProgressBar* WaitAnimation() const { return m_animate.Control(); }
   QLabel* StatusPane(int pane) const { return m_panes[pane]; }
 
   BOOL m_bInitializing = TRUE;
@@ -80,11 +81,10 @@ private:
   void AppendPopup(QMenu* menu, QMenu* source, UINT captionId);
   void UpdateMainTitle();
   void StepWindow(int step);
-  void ShowAnimation(bool on);
 
   PelMainFrame* m_pMainFrame;
   QToolBar* m_pToolBar = nullptr;
-  QProgressBar* m_wndAnimate = nullptr;
+  PelAnimateCtrl m_animate;
   QLabel* m_panes[2] = {};
   bool m_busy = false;
 };

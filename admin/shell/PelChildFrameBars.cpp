@@ -18,7 +18,6 @@ namespace {
 
 KvlWaitCallBackData g_wait;
 
-constexpr UINT kAnimationId = 666;
 constexpr int kIconSizes[] = {16, 24, 32};
 
 }  // namespace
@@ -42,7 +41,7 @@ void PelChildFrame::CreateToolBar(QToolBar* bar) {
 
 void PelChildFrame::RecreateToolBar() {
   delete m_pToolBar;
-  m_wndAnimate = nullptr;
+  m_animate.Reset();
   m_pToolBar = new QToolBar(this);
   m_pToolBar->setObjectName("toolbar");
   CreateToolBar(m_pToolBar);
@@ -53,23 +52,10 @@ void PelChildFrame::RecreateToolBar() {
   auto* spacer = new QWidget(m_pToolBar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   m_pToolBar->addWidget(spacer);
-  m_wndAnimate = new QProgressBar(m_pToolBar);
-  m_wndAnimate->setObjectName(QString::number(kAnimationId));
-  m_wndAnimate->setTextVisible(false);
-  m_wndAnimate->setRange(0, 1);
-  m_wndAnimate->setFixedWidth(style == 0 ? 30 : kIconSizes[style] + 12);
-  m_wndAnimate->setProperty("clip", style == 0 ? 16945 : 16944);
-  // Shown only while it plays: idle, it would be an empty box without a label.
-  m_pToolBar->addWidget(m_wndAnimate)->setVisible(m_busy);
+  QProgressBar* animation = m_animate.Create(m_pToolBar, style == 0 ? 16945 : 16944, m_pToolBar);
+  animation->setFixedWidth(style == 0 ? 30 : kIconSizes[style] + 12);
   addToolBar(Qt::TopToolBarArea, m_pToolBar);
-  if (m_busy) m_wndAnimate->setRange(0, 0);
   UpdateToolBar();
-}
-
-void PelChildFrame::ShowAnimation(bool on) {
-  if (m_pToolBar == nullptr || m_wndAnimate == nullptr) return;
-  for (QAction* action : m_pToolBar->actions())
-    if (m_pToolBar->widgetForAction(action) == m_wndAnimate) action->setVisible(on);
 }
 
 void PelChildFrame::UpdateToolBar() {
@@ -77,19 +63,14 @@ void PelChildFrame::UpdateToolBar() {
 }
 
 void PelChildFrame::BeginBusy() {
-  if (m_wndAnimate != nullptr) m_wndAnimate->setRange(0, 0);
-  ShowAnimation(true);
+  m_animate.Play(true);
   if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
   m_busy = true;
   setEnabled(false);
 }
 
 void PelChildFrame::EndBusy() {
-  if (m_wndAnimate != nullptr) {
-    m_wndAnimate->setRange(0, 1);
-    m_wndAnimate->setValue(0);
-  }
-  ShowAnimation(false);
+  m_animate.Play(false);
   if (m_busy) QApplication::restoreOverrideCursor();
   m_busy = false;
   setEnabled(true);

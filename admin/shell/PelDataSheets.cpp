@@ -5,35 +5,29 @@
 
 namespace {
 
-constexpr int kAnimationId = 666;
 constexpr int kSide = 37;
 
 }  // namespace
 
 void PelWaitAnimation::Create(QWidget* owner) {
   m_owner = owner;
-  m_control = new QProgressBar(owner);
-  m_control->setObjectName(QString::number(kAnimationId));
-  m_control->setTextVisible(false);
-  m_control->setRange(0, 1);
-  m_control->setProperty("clip", 16944);
+  m_animate.Create(owner, 16944);
   Place();
-  m_control->show();
 }
 
 void PelWaitAnimation::Place() {
-  if (m_control != nullptr) m_control->setGeometry(4, m_owner->height() - 40, kSide, kSide);
+  if (Control() != nullptr) Control()->setGeometry(4, m_owner->height() - 40, kSide, kSide);
 }
 
 void PelWaitAnimation::Begin() {
-  if (m_control != nullptr) m_control->setRange(0, 0);
+  m_animate.Play(true);
   if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
   m_busy = true;
   m_owner->setEnabled(false);
 }
 
 void PelWaitAnimation::End() {
-  if (m_control != nullptr) m_control->setRange(0, 1);
+  m_animate.Play(false);
   if (m_busy) QApplication::restoreOverrideCursor();
   m_busy = false;
   m_owner->setEnabled(true);

@@ -2,11 +2,10 @@
 // The bases of the console's sheets, wizards and dialogs that work on a data
 // source: a wait animation in the lower left corner and a busy state (wait
 // cursor, window disabled).
+#include "PelAnimateCtrl.h"
 #include "PelDialog.h"
 
 #include <CPropertySheet.h>
-
-class QProgressBar;
 
 // The animation both bases share: 37 by 37 at x 4, 40 above the client's bottom.
 class PEL_EXPORT PelWaitAnimation {
@@ -16,11 +15,11 @@ public:
   void Begin();
   void End();
   bool IsBusy() const { return m_busy; }
-  QProgressBar* Control() const { return m_control; }
+  QProgressBar* Control() const { return m_animate.Control(); }
 
 private:
   QWidget* m_owner = nullptr;
-  QProgressBar* m_control = nullptr;
+  PelAnimateCtrl m_animate;
   bool m_busy = false;
 };
 

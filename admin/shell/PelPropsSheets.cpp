@@ -39,7 +39,7 @@ constexpr UINT kCloseText = 15050;
 enum Control : int {
   kLibrarySystem = 2526, kTableSystem = 2527, kColumnSystem = 2524, kDescription = 2534, kPrivileges = 2505,
   kDataType = 2514, kUserCount = 2529, kProfileType = 2530, kGroupName = 2548, kServerType = 2519,
-  kServerHost = 2520, kServerPort = 2521, kListCount = 2516
+  kServerHost = 2520, kServerPort = 2521, kListTime = 2515, kListCount = 2516
 };
 
 CString Field(KvlListItem* item, long n) {
@@ -54,6 +54,18 @@ CString ListCount(KvlListItem* item) {
   KvlResultData* list = row != nullptr ? row->GetResultData() : nullptr;
   if (list == nullptr) return CString();
   return CString(std::to_string(list->GetRecordCount()).c_str());
+}
+
+// When the item's catalog list was read, in the locale's long form.
+CString ListTime(KvlResultData* list) {
+  CFileStatus status{};
+  if (list == nullptr || !list->GetStatus(status)) return CString();
+  return status.m_ctime.Format("%#c");
+}
+
+CString ListTime(KvlListItem* item) {
+  auto* row = dynamic_cast<KvlDataListItem*>(item);
+  return ListTime(row != nullptr ? row->GetResultData() : nullptr);
 }
 
 // The server list holds one row per attribute, grouped by server: a server
@@ -87,6 +99,7 @@ CString ApplicationCount(KvlDatasource& datasource) {
 void NoCatalogList(PelPropsGeneralPage& page) {
   const CString text = KvToCString(KvResources::LoadString(kNoListText));
   page.SetText(kPrivileges, text);
+  page.SetText(kListTime, text);
   page.SetText(kListCount, text);
 }
 
@@ -110,7 +123,7 @@ void AddListPage(PelPropsSheet& sheet, int nameControl, const CString& name, con
 }
 
 void ShowLibrary(KvlListItem* item, QWidget* parent, bool favourite) {
-  PelPropsSheet sheet(2012, 2210, 2533, {kLibrarySystem, kDescription, kPrivileges, kListCount}, parent);
+  PelPropsSheet sheet(2012, 2210, 2533, {kLibrarySystem, kDescription, kPrivileges, kListTime, kListCount}, parent);
   PelPropsGeneralPage& page = sheet.m_general;
   if (favourite) {
     auto* collection = static_cast<KvlFavoriteCollectionListItem*>(item);
@@ -125,14 +138,15 @@ void ShowLibrary(KvlListItem* item, QWidget* parent, bool favourite) {
     page.SetText(kLibrarySystem, Field(item, 7));
     page.SetText(kDescription, Field(item, 4));
     page.SetText(kPrivileges, Field(item, 11));
-    page.SetText(kListCount, ListCount(item));
+    page.SetText(kListTime, ListTime(item));
+  page.SetText(kListCount, ListCount(item));
   }
   AddListPage(sheet, 2533, item->GetString(), page.Text(kLibrarySystem), CString());
   Run(sheet, item);
 }
 
 void ShowTable(KvlListItem* item, QWidget* parent, bool favourite) {
-  PelPropsSheet sheet(2014, 2214, 2504, {kLibrarySystem, kTableSystem, kDescription, kPrivileges, kListCount}, parent);
+  PelPropsSheet sheet(2014, 2214, 2504, {kLibrarySystem, kTableSystem, kDescription, kPrivileges, kListTime, kListCount}, parent);
   PelPropsGeneralPage& page = sheet.m_general;
   CString library, table;
   if (favourite) {
@@ -149,7 +163,8 @@ void ShowTable(KvlListItem* item, QWidget* parent, bool favourite) {
     row->GetTableSystemName(table);
     page.SetText(kDescription, Field(item, 4));
     page.SetText(kPrivileges, Field(item, 9));
-    page.SetText(kListCount, ListCount(item));
+    page.SetText(kListTime, ListTime(item));
+  page.SetText(kListCount, ListCount(item));
   }
   page.SetText(kLibrarySystem, library);
   page.SetText(kTableSystem, table);
@@ -159,7 +174,7 @@ void ShowTable(KvlListItem* item, QWidget* parent, bool favourite) {
 
 void ShowColumn(KvlListItem* item, QWidget* parent) {
   PelPropsSheet sheet(2010, 2207, 2523,
-                      {kLibrarySystem, kTableSystem, kColumnSystem, kDataType, kDescription, kPrivileges, kListCount},
+                      {kLibrarySystem, kTableSystem, kColumnSystem, kDataType, kDescription, kPrivileges, kListTime, kListCount},
                       parent);
   auto* column = static_cast<KvlColumnListItem*>(item);
   column->GetDatasource(sheet.m_datasource);
@@ -175,14 +190,15 @@ void ShowColumn(KvlListItem* item, QWidget* parent) {
   page.SetText(kDataType, type);
   page.SetText(kDescription, Field(item, 11));
   page.SetText(kPrivileges, Field(item, 34));
+  page.SetText(kListTime, ListTime(item));
   page.SetText(kListCount, ListCount(item));
   Run(sheet, item);
 }
 
 void ShowProfile(KvlListItem* item, QWidget* parent, bool group) {
   PelPropsSheet sheet(group ? 2011 : 2015, group ? 2208 : 2216, group ? 2528 : 2547,
-                      group ? std::vector<int>{kUserCount, kProfileType, kDescription, kPrivileges, kListCount}
-                            : std::vector<int>{kProfileType, kGroupName, kDescription, kPrivileges, kListCount},
+                      group ? std::vector<int>{kUserCount, kProfileType, kDescription, kPrivileges, kListTime, kListCount}
+                            : std::vector<int>{kProfileType, kGroupName, kDescription, kPrivileges, kListTime, kListCount},
                       parent);
   static_cast<KvlDataListItem*>(item)->GetDatasource(sheet.m_datasource);
   PelPropsGeneralPage& page = sheet.m_general;
@@ -190,6 +206,7 @@ void ShowProfile(KvlListItem* item, QWidget* parent, bool group) {
   page.SetText(kDescription, Field(item, 3));
   page.SetText(group ? kUserCount : kGroupName, Field(item, group ? 5 : 4));
   page.SetText(kPrivileges, Field(item, 7));
+  page.SetText(kListTime, ListTime(item));
   page.SetText(kListCount, ListCount(item));
   if (group) {
     sheet.m_users = std::make_unique<PelPropsUsersPage>(item->GetString(), Field(item, 5));
@@ -199,15 +216,16 @@ void ShowProfile(KvlListItem* item, QWidget* parent, bool group) {
 }
 
 void ShowApplication(KvlListItem* item, QWidget* parent) {
-  PelPropsSheet sheet(2009, 2206, 2517, {kPrivileges, kListCount}, parent);
+  PelPropsSheet sheet(2009, 2206, 2517, {kPrivileges, kListTime, kListCount}, parent);
   static_cast<KvlDataListItem*>(item)->GetDatasource(sheet.m_datasource);
   sheet.m_general.SetText(kPrivileges, Field(item, 12));
+  sheet.m_general.SetText(kListTime, ListTime(item));
   sheet.m_general.SetText(kListCount, ApplicationCount(sheet.m_datasource));
   Run(sheet, item);
 }
 
 void ShowServer(KvlListItem* item, QWidget* parent) {
-  PelPropsSheet sheet(2017, 2220, 3500, {kServerType, kServerHost, kServerPort, kListCount}, parent);
+  PelPropsSheet sheet(2017, 2220, 3500, {kServerType, kServerHost, kServerPort, kListTime, kListCount}, parent);
   auto* server = static_cast<KvlDataListItem*>(item);
   server->GetDatasource(sheet.m_datasource);
   PelPropsGeneralPage& page = sheet.m_general;
@@ -215,6 +233,7 @@ void ShowServer(KvlListItem* item, QWidget* parent) {
   page.SetText(kServerHost, Field(item, 2));
   page.SetText(kServerPort, Field(item, 3));
   if (KvlResultData* list = server->GetResultData()) {
+    page.SetText(kListTime, ListTime(list));
     page.SetText(kListCount, CString(std::to_string(CountServers(*list)).c_str()));
   }
   Run(sheet, item);

@@ -122,13 +122,16 @@ TEST(DataBases, TheSheetAndTheDialogAreBusyBetweenBeginAndEnd) {
       QProgressBar* animation = window->findChild<QProgressBar*>("666");
       ASSERT_NE(nullptr, animation);
       EXPECT_EQ(QRect(4, window->height() - 40, 37, 37), animation->geometry());
+      EXPECT_FALSE(animation->isVisible()) << "idle, it is no empty box";
       begin();
       EXPECT_TRUE(wait.IsBusy());
       EXPECT_FALSE(window->isEnabled());
       EXPECT_EQ(0, animation->maximum());
+      EXPECT_TRUE(animation->isVisible());
       end();
       EXPECT_TRUE(window->isEnabled());
       EXPECT_EQ(1, animation->maximum());
+      EXPECT_FALSE(animation->isVisible());
     };
     if (modal == &dialog)
       check(&dialog, dialog.Wait(), [&] { dialog.BeginBusy(); }, [&] { dialog.EndBusy(); });

@@ -21,7 +21,7 @@ TEST(ConnectionNames, FieldsJoinAndTheDatasourceNameComesFirst)
     KvlConnection::GenerateConnectionName("DSN", nullptr, nullptr, nullptr, 0, name);
     EXPECT_STREQ(name, "DSN;;;;0");
 
-    const std::pair<const char*, const char*> cases[] = {{"DSN;app;1;U;0", "DSN"}, {";x", ""}, {"NoSeparator", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"DSN;app;1;U;0", "DSN"}, {";x", ""}, {"NoSeparator", "NoSeparator"}, {"", ""}};
     for (const auto& [connection, dsn] : cases) {
         CString out = "stale";
         KvlDatasource(connection).GetDatasourceName(out);

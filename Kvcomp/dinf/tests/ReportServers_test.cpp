@@ -144,7 +144,12 @@ TEST_F(ReportServers, AssignedReportsRefuseDynamicModeAndRemoval)
     ASSERT_TRUE(list->EditServer("Busy's", "busy2", "90", "7", kReportServerDedicated, busy, confirmed));
     EXPECT_EQ(m_dialogs->Boxes(), std::vector<std::string>{"Do you want to save the changes to the report server Busy?"});
     EXPECT_EQ(Shown(busy), "Busy's|Scheduled - Dedicated|busy2|90|7|4");
-    EXPECT_EQ(Attributes(), "7|HOST_DOMAIN_NAME|busy2\n7|SERVERSERVICE|1\n");  // no HOST_PORT row to update
+    // The server had no port row: the new port is written, not lost.
+    EXPECT_EQ(Attributes(), "7|HOST_DOMAIN_NAME|busy2\n7|HOST_PORT|90\n7|SERVERSERVICE|1\n");
+    // Back to the default port, the row goes, as for a server added without one.
+    ASSERT_TRUE(list->EditServer("Busy's", "busy2", "", "7", kReportServerDedicated, busy, confirmed));
+    EXPECT_EQ(Attributes(), "7|HOST_DOMAIN_NAME|busy2\n7|SERVERSERVICE|1\n");
+    EXPECT_EQ(Shown(busy), "Busy's|Scheduled - Dedicated|busy2|*DEFAULT|7|4");
 }
 
 TEST_F(ReportServers, AnOldServerGainsItsModeAndPortRows)

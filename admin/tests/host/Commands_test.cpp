@@ -9,6 +9,7 @@
 #include <CTrbMainFrame.h>
 #include <KvResourceModule.h>
 #include <KvTranslation.h>
+#include <KvlDataClassManager.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlListCtrl.h>
 #include <PelEntryPoints.h>
@@ -17,9 +18,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -78,6 +81,9 @@ void InstallDoubles() {
     g_calls.push_back("jdbc");
     return IDCANCEL;
   };
+  e.deleteProfiles = [](PelMainFrame*, KvlDatasourceListItem*, const KvlListItemArray& profiles, KvlWaitCallBackData*) {
+    g_calls.push_back("delete " + Names(profiles));
+  };
   e.memberAliases = [](QWidget*, const KvlListItemArray& members, const char* table, KvlDatasourceListItem*) {
     g_calls.push_back("members " + std::string(table) + " " + std::to_string(members.GetSize()));
     return IDCANCEL;
@@ -96,7 +102,11 @@ public:
         user->setText(m_user);
         dialog->findChild<QLineEdit*>("1012")->setText(m_password);
       }
-      if (auto* ok = dialog->findChild<QPushButton*>("1")) ok->click();
+      // Any other window closes: a command that should not open one fails instead of waiting.
+      if (auto* ok = dialog->findChild<QPushButton*>("1"))
+        ok->click();
+      else
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     m_timer.start(20);
   }
@@ -108,7 +118,9 @@ private:
 };
 
 struct Row {
-  const char* user;     // DEMO (security and all-object authority) or PLAIN
+  // DEMO (security and all-object authority), PLAIN, ALLOBJ (all-object
+  // authority alone) or DADMIN (a data administrator by its KVAPLINI row)
+  const char* user;
   const char* version;  // --host-version
   const char* level;    // --server-level, the DBMSVER
   UINT command;
@@ -117,7 +129,8 @@ struct Row {
   const char* onlySelected;  // EditAliasesForSelectionsOnly
   bool enabled;
   UINT message;            // 0: none
-  const char* call;        // "": none
+  const char* call;        // "": none; several calls in order are joined by "; "
+  const char* enforce = "1";  // --enforce-all-object
 };
 
 class HostCommands : public ::testing::Test {
@@ -127,14 +140,27 @@ protected:
     KvTranslation::SetResourceHandle("A");
     PelEntries() = PelEntryPoints{};
   }
-  bool StartOn(const std::string& version, const std::string& level, const char* user, const char* password) {
+  bool StartOn(const Row& row) {
     m_host.reset();
+    m_favorites = false;
     m_host = std::make_unique<kvtest::HostDataSource>(
         KV_SOURCE_DIR, "/tmp/kvadmin-commands", "Kestrova Host Demo",
         std::vector<std::string>{"--demo-catalog", "--user", "DEMO:DEMO1", "--special-authority",
-                                 "DEMO:*ALLOBJ *SECADM", "--user", "PLAIN:PLAIN1", "--host-version", version,
-                                 "--server-level", level});
+                                 "DEMO:*ALLOBJ *SECADM", "--user", "PLAIN:PLAIN1", "--user", "ALLOBJ:ALLOBJ1",
+                                 "--special-authority", "ALLOBJ:*ALLOBJ", "--user", "DADMIN:DADMIN1",
+                                 "--host-version", row.version, "--server-level", row.level,
+                                 "--enforce-all-object", row.enforce});
     if (!m_host->ready()) return false;
+    // The product's settings name the data administrator.
+    if (!RunOnHost("KESTROVA.db", "CREATE TABLE KVAPLINI (AIAPP VARCHAR(10), AIGRP VARCHAR(10), AIKEYWD VARCHAR(10));"
+                   "INSERT INTO KVAPLINI VALUES ('*KESTROVA', 'DADMIN', 'KVSECOFR')"))
+      return false;
+    // The plain user runs the query and report designer, but manages neither.
+    if (!RunOnHost("applications.sqlite", "UPDATE application_authorities SET authority = 'YNNNN' WHERE "
+                   "user_name = 'PLAIN' AND application IN ('ORVEL', 'REPORTING', 'ORVELPRO')"))
+      return false;
+    const char* user = row.user;
+    m_password = std::string(user) + "1";
     unsetenv("XDG_RUNTIME_DIR");
     static int argc = 1;
     static char name[] = "KVADMIN_host_tests";
@@ -149,7 +175,7 @@ protected:
     m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
     KvSetMessageBoxHandler(&CaptureBox);
-    m_signOn = std::make_unique<SignOn>(user, password);
+    m_signOn = std::make_unique<SignOn>(user, m_password.c_str());
     if (!m_app->InitInstance()) return false;
     m_explorer = dynamic_cast<CTrbExplorerFrame*>(static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame)->ActiveChildFrame());
     return m_explorer != nullptr;
@@ -158,6 +184,31 @@ protected:
     m_app->ExitInstance();
     m_app = nullptr;
     m_signOn.reset();
+  }
+  // Runs SQL on one of the stand-in's files.
+  bool RunOnHost(const char* name, const char* sql) {
+    sqlite3* db = nullptr;
+    const std::string file = m_host->host().folder() + "/" + name;
+    char* error = nullptr;
+    const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
+    if (!done) ADD_FAILURE() << file << ": " << (error != nullptr ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return done;
+  }
+  // A library and one of its tables become favourites.
+  bool AddFavorites() {
+    if (m_favorites) return true;
+    auto* tree = m_explorer->TreeView();
+    KvlListItemArray items;
+    const QModelIndex library = Node("All Libraries/KVDEMO");
+    const QModelIndex table = Node("All Libraries/KVDEMO/CUSTOMERS");
+    if (!library.isValid() || !table.isValid()) return false;
+    items.Add(tree->GetListItem(library));
+    items.Add(tree->GetListItem(table));
+    m_favorites = KvlDataClassManager::GetObjectA()->AddFavorite(items, 1) != 0;
+    return m_favorites;
   }
   QModelIndex Node(const QString& path) {
     auto* tree = m_explorer->TreeView();
@@ -172,6 +223,12 @@ protected:
       tree->ExpandNode(node);
     }
     return node;
+  }
+  std::string ListedNames() {
+    auto* list = m_explorer->DetailList();
+    std::string names;
+    for (int r = 0; r < list->GetItemCount(); ++r) names += std::string(list->GetListItem(r)->GetString()) + ",";
+    return names;
   }
   // Selects the path's node, and with rows those rows of its list.
   bool SelectRow(const Row& row) {
@@ -197,6 +254,8 @@ protected:
   CTrbExplorerFrame* m_explorer = nullptr;
   std::unique_ptr<kvtest::HostDataSource> m_host;
   std::unique_ptr<SignOn> m_signOn;
+  std::string m_password;
+  bool m_favorites = false;
 };
 
 TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserAndVersion) {
@@ -227,24 +286,44 @@ TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserA
       {"DEMO", "6.8", "4.2", 18001, "All Libraries/KVDEMO", "CUSTOMERS", "Yes", false, 0, ""},
       {"DEMO", "6.8", "4.", 18001, "All Libraries/KVDEMO", "CUSTOMERS", "Yes", false, 0, ""},
       {"DEMO", "6.8", "x.y", 18001, "All Libraries/KVDEMO", "CUSTOMERS", "Yes", false, 0, ""},
+      // A mixed selection opens the security editor once per kind, libraries first; the
+      // row leading up, of no kind with security, is left out and said so.
+      {"DEMO", "6.8", "4.30", 15857, "Favorites", "KVDEMO.CUSTOMERS,KVDEMO", "Yes", true, 0,
+       "security KVDEMO; security KVDEMO.CUSTOMERS"},
+      // A group whose members are read is deleted through the profile entry.
+      {"DEMO", "6.8", "4.30", 15856, "Profiles", "SALES", "Yes", true, 0, "delete SALES"},
+      // Report servers need host version 6.7 and, there, the authority.
+      {"DEMO", "6.6", "4.30", 18003, "Report Servers", "", "Yes", true, 15930, ""},
+      {"PLAIN", "6.8", "4.30", 18003, "Report Servers", "", "Yes", true, 15931, ""},
+      // All-object authority alone administers the server only where the server does not enforce it.
+      {"ALLOBJ", "6.8", "4.30", 15879, "", "", "Yes", true, 3031, "options show"},
+      {"ALLOBJ", "6.8", "4.30", 15825, "", "", "Yes", false, 0, ""},
+      {"ALLOBJ", "6.8", "4.30", 15867, "", "", "Yes", true, 0, "clean-up"},
+      {"ALLOBJ", "6.8", "4.30", 15879, "", "", "Yes", true, 0, "options save", "0"},
+      {"ALLOBJ", "6.8", "4.30", 15825, "", "", "Yes", true, 0, "data administrator", "0"},
+      // The data administrator: server dialogs, but no catalog clean-up.
+      {"DADMIN", "6.8", "4.30", 15879, "", "", "Yes", true, 0, "options save"},
+      {"DADMIN", "6.8", "4.30", 15825, "", "", "Yes", true, 0, "data administrator"},
+      {"DADMIN", "6.8", "4.30", 18002, "", "", "Yes", true, 0, "jdbc"},
+      {"DADMIN", "6.8", "4.30", 15867, "", "", "Yes", false, 0, ""},
       // New profiles: a security administrator, not on the root alone.
       {"DEMO", "6.8", "4.30", 15853, "Profiles", "", "Yes", true, 0, ""},
       {"PLAIN", "6.8", "4.30", 15853, "Profiles", "", "Yes", false, 0, ""},
   };
   std::string running;
   for (const Row& row : rows) {
-    const std::string start = std::string(row.user) + row.version + row.level;
+    const std::string start = std::string(row.user) + row.version + row.level + row.enforce;
     if (start != running) {
       if (m_app != nullptr) Stop();
-      ASSERT_TRUE(StartOn(row.version, row.level, row.user, std::string(row.user) == "DEMO" ? "DEMO1" : "PLAIN1"))
-          << "the stand-in or the console did not start";
+      ASSERT_TRUE(StartOn(row)) << "the stand-in or the console did not start";
       InstallDoubles();
       running = start;
     }
     m_app->WriteProfileString(kPelPreferences, "EditAliasesForSelectionsOnly", row.onlySelected);
     const std::string what = std::to_string(row.command) + " " + row.user + " " + row.version + "/" + row.level +
-                             " " + row.path + " [" + row.rows + "]";
-    ASSERT_TRUE(SelectRow(row)) << what;
+                             " enforce " + row.enforce + " " + row.path + " [" + row.rows + "]";
+    if (std::string(row.path) == "Favorites") ASSERT_TRUE(AddFavorites()) << what;
+    ASSERT_TRUE(SelectRow(row)) << what << " among: " << ListedNames();
     auto* main = static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame);
     EXPECT_EQ(row.enabled, main->IsCommandEnabled(row.command) != 0) << what;
     if (!row.enabled) continue;
@@ -254,7 +333,9 @@ TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserA
     EXPECT_EQ(row.message == 0 ? std::vector<QString>{} : std::vector<QString>{KvResources::LoadString(row.message)},
               g_boxes)
         << what;
-    EXPECT_EQ(*row.call == '\0' ? std::vector<std::string>{} : std::vector<std::string>{row.call}, g_calls) << what;
+    std::vector<std::string> calls;
+    for (const QString& call : QString(row.call).split("; ", Qt::SkipEmptyParts)) calls.push_back(call.toStdString());
+    EXPECT_EQ(calls, g_calls) << what;
     EXPECT_FALSE(m_explorer->IsBusy()) << what;
   }
 }

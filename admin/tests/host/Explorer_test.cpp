@@ -28,9 +28,12 @@
 #include <PelProfile.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -578,6 +581,8 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   EXPECT_EQ("KVDEMO", seen.texts[2526]);
   EXPECT_EQ("MANAGE", seen.texts[2505]);
   EXPECT_EQ(QString::number(list->GetItemCount() - 1), seen.texts[2516]);  // less the row leading up
+  // When the list was read, in the locale's long form.
+  EXPECT_TRUE(seen.texts[2515].contains(QString::number(QDate::currentDate().year()))) << seen.texts[2515].toStdString();
 
   // A table: a double click would open it, Properties shows its sheet.
   Open(Child(libraries, "KVDEMO"));
@@ -674,5 +679,6 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   EXPECT_EQ(0, seen.count);
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
+
 
 }  // namespace
