@@ -158,11 +158,5 @@ void DulCatalogInfoListBox::GetDescriptionAt(int index, CString& description) co
 SqlDataType DulCatalogInfoListBox::ResultType(int index) const
 {
     const long row = RowAt(index);
-    if (row < 0 || (m_kind != DulCatalogRowText::Columns && m_kind != DulCatalogRowText::JoinColumns))
-        return SqlChar;
-    SqlDataType type = SqlChar;
-    int isNull = 1;
-    if (m_info->ColumnDataType(row, isNull, type) != 0 || isNull)
-        return SqlChar;
-    return type;
+    return row < 0 ? SqlChar : DulCatalogRowText::ResultType(*m_info, row, m_kind);
 }

@@ -105,4 +105,15 @@ bool JoinAllowed(const DulCatalogInfo& info, long row)
     return info.ColumnAllowInJoinCondition(row, isNull, allowed) != 0 || isNull || allowed == 1;
 }
 
+SqlDataType ResultType(const DulCatalogInfo& info, long row, int kind)
+{
+    if (row < 0 || (kind != Columns && kind != JoinColumns))
+        return SqlChar;
+    SqlDataType type = SqlChar;
+    int isNull = 1;
+    if (info.ColumnDataType(row, isNull, type) != 0 || isNull)
+        return SqlChar;
+    return type;
+}
+
 } // namespace DulCatalogRowText

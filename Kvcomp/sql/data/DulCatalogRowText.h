@@ -2,6 +2,8 @@
 // list, its description, and a column's type and size fields.
 #pragma once
 
+#include "SqlDataType.h"
+
 #include <mfc/CString.h>
 
 class DulCatalogInfo;
@@ -24,6 +26,9 @@ CString TypeAndSize(const DulCatalogInfo& info, long row);
 CString TypeName(const DulCatalogInfo& info, long row);
 CString Size(const DulCatalogInfo& info, long row);
 CString Scale(const DulCatalogInfo& info, long row);
+// The type of a column row's values; character for other kinds, for a
+// missing row (below 0) and for a type that cannot be read.
+SqlDataType ResultType(const DulCatalogInfo& info, long row, int kind);
 // Whether a join-column list shows the row: its join flag is null or "Y".
 bool JoinAllowed(const DulCatalogInfo& info, long row);
 

@@ -95,34 +95,14 @@ int KvlAllColumnsListCtrl::AddItem(int i)
 
 void KvlAllColumnsListCtrl::GetColumnAt(int i, CString& text) const
 {
-    text.Empty();
-    if (m_selectMode) {
-        if (const DulResultColumn* column = m_select != nullptr ? m_select->GetColumnAt(i) : nullptr)
-            text = KvlResultColumnTexts::DialogListText(*column);
-        return;
-    }
-    int isNull = 1;
-    if (CatalogInfo() != nullptr)
-        CatalogInfo()->ActualColumnNameString(i, isNull, text);
-    if (isNull)
-        text.Empty();
+    text = KvlResultColumnTexts::ListColumnText(m_selectMode, m_select, CatalogInfo(), i);
 }
 
 void KvlAllColumnsListCtrl::GetAliasedColumn(int i, CString& text, int table) const
 {
     GetColumnAt(i, text);
-    if (m_selectMode || m_from == nullptr)
-        return;
-    CString name = text;
-    if (!name.IsEmpty() && name[0] == ' ') {
-        // A leading blank survives only inside quotes.
-        name.Replace("\"", "\"\"");
-        name = "\"" + name + "\"";
-    } else {
-        QuoteAS400Name(name, DataSource());
-    }
-    const DulTableAlias* alias = m_from->GetTableAt(table);
-    text = (alias != nullptr ? (*alias)->Alias() : CString()) + "." + name;
+    if (!m_selectMode && m_from != nullptr)
+        text = KvlResultColumnTexts::AliasedColumn(text, *m_from, table, DataSource());
 }
 
 SqlDataType KvlAllColumnsListCtrl::ResultType(int i) const

@@ -3,7 +3,11 @@
 
 #include <mfc/CString.h>
 
+class DulCatalogInfo;
+class DulDataSource;
+class DulFromClause;
 class DulResultColumn;
+class DulSelectClause;
 
 namespace KvlResultColumnTexts {
 
@@ -16,5 +20,13 @@ CString Name(const DulResultColumn& column, int useRolapNames);
 // the user's separators when withSeparators), else the name; without
 // surrounding double quotes.
 CString Description(const DulResultColumn& column, const CString& name, int withSeparators);
+
+// Entry i of an all-columns list: the select clause's column in select
+// mode, else the catalog's column name; empty when there is none.
+CString ListColumnText(bool selectMode, const DulSelectClause* select, DulCatalogInfo* info, int i);
+// The column name behind the alias of the FROM clause's table, quoted as the
+// source quotes names; a name beginning with a blank keeps it only inside
+// double quotes, its own doubled.
+CString AliasedColumn(CString name, const DulFromClause& from, int table, DulDataSource* source);
 
 } // namespace KvlResultColumnTexts
