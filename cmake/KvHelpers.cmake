@@ -33,12 +33,19 @@ function(kv_add_gtest name)
   # The sanitizer runtimes of GCC 12 and clang 14 can take a dynamic TLS block
   # for one with an old glibc header and read a bogus range from it, which
   # kills the leak checker's tracer at exit ("Tracer caught signal 11").
-  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp"
-          "UBSAN_OPTIONS=print_stacktrace=1"
-          "QT_QPA_PLATFORM=offscreen"
-          ${T_ENV})
-  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${env}" LABELS "unit;${T_LABELS}")
+  # Each test keeps its settings in a folder of its own: shares of one program
+  # run side by side, and none may write the user's own settings.
+  foreach(test IN LISTS tests)
+    set(config ${CMAKE_BINARY_DIR}/test-config/${test})
+    file(MAKE_DIRECTORY ${config})
+    set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
+            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp"
+            "UBSAN_OPTIONS=print_stacktrace=1"
+            "QT_QPA_PLATFORM=offscreen"
+            "XDG_CONFIG_HOME=${config}"
+            ${T_ENV})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" LABELS "unit;${T_LABELS}")
+  endforeach()
 endfunction()
 
 # kv_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 [SECONDS n] [SEEDS folder ...]
