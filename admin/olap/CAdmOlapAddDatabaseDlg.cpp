@@ -7,6 +7,7 @@
 
 #include <KvlPivoraDatabase.h>
 #include <KvlResultData.h>
+#include <KvlSqlNames.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -71,7 +72,7 @@ bool CAdmOlapAddDatabaseDlg::InsertSelected(AdmOlapTransaction& change) {
     if (!m_pPairs->item(row)->isSelected()) continue;
     const CString name = m_strServer + ":" + m_pPairs->item(row)->text().toUtf8().constData();
     const CString connect = AdmStoredConnectText(name, m_bKestrovaDriver, m_dHostVersion);
-    if (!change.Run("INSERT INTO DBDEF VALUES(" + AdmSqlLiteral(name) + ", 0," + AdmSqlLiteral(connect) +
+    if (!change.Run("INSERT INTO DBDEF VALUES(" + KvlSqlLiteralOrNull(name) + ", 0," + KvlSqlLiteralOrNull(connect) +
                     ", NULL, NULL)"))
       return false;
     if (m_pDatabases == nullptr) continue;

@@ -8,6 +8,7 @@
 #include "KvlEssDatasourceManager.h"
 
 #include <KvlPivoraDatabase.h>
+#include <KvlSqlNames.h>
 
 #include <mfc/KvHooks.h>
 
@@ -117,7 +118,7 @@ bool CAdmOlapEditDatabaseDlg::ConfirmViews(const CString& name) {
   {
     AdmOlapTransaction read(datasource);
     read.BypassSecurity(true);
-    read.ReadTexts("SELECT 1 FROM ViewTab WHERE ViewDatabase = " + AdmSqlLiteral(name), 8, views);
+    read.ReadTexts("SELECT 1 FROM ViewTab WHERE ViewDatabase = " + KvlSqlLiteralOrNull(name), 8, views);
   }
   return views.GetSize() == 0 || AfxMessageBox(AdmOlapText(kAdmViewUsesDatabase), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -125,8 +126,8 @@ bool CAdmOlapEditDatabaseDlg::ConfirmViews(const CString& name) {
 bool CAdmOlapEditDatabaseDlg::Store(bool nameChanged, bool infoChanged, const CString& connect, const CString& alias) {
   KvlDatasource datasource;
   m_pItem->GetDatasource(datasource);
-  const CString oldName = AdmSqlLiteral(ItemField(KvlPivoraDatabaseList::kName));
-  const CString newName = AdmSqlLiteral(m_strName);
+  const CString oldName = KvlSqlLiteralOrNull(ItemField(KvlPivoraDatabaseList::kName));
+  const CString newName = KvlSqlLiteralOrNull(m_strName);
   const CString stored = AdmStoredConnectText(connect, datasource.IsKestrovaDatasource() != 0, m_pItem->GetHostVersion());
   AdmOlapTransaction change(datasource);
   if (nameChanged) {
@@ -135,8 +136,8 @@ bool CAdmOlapEditDatabaseDlg::Store(bool nameChanged, bool infoChanged, const CS
     change.Run("UPDATE ViewTab SET ViewDatabase = " + newName + " WHERE ViewDatabase = " + oldName);
   }
   if (infoChanged)
-    change.Run("UPDATE DBDef SET ConnectInfo = " + AdmSqlLiteral(stored) +
-               ", AliasTable = " + (alias.IsEmpty() ? CString("NULL") : AdmSqlLiteral(alias)) +
+    change.Run("UPDATE DBDef SET ConnectInfo = " + KvlSqlLiteralOrNull(stored) +
+               ", AliasTable = " + (alias.IsEmpty() ? CString("NULL") : KvlSqlLiteralOrNull(alias)) +
                " WHERE DatabaseName = " + newName);
   if (!change.Commit()) {
     change.Fail();
