@@ -60,12 +60,9 @@ CAdmOlapFormatsDlg::CAdmOlapFormatsDlg(KvlPivoraDatabaseListItem* item, KvlEssCo
   layout->addWidget(KvControl<QLabel>(this, IDC_MEMBERS_LABEL));
   layout->addWidget(m_pMembers);
   auto* grid = new QGridLayout;
-  m_pCurrency = new FormatCheckBox(this);
-  m_pThousands = new FormatCheckBox(this);
-  m_pPercent = new FormatCheckBox(this);
-  m_pCurrency->setObjectName(QString::number(IDC_CURRENCY));
-  m_pThousands->setObjectName(QString::number(IDC_THOUSANDS));
-  m_pPercent->setObjectName(QString::number(IDC_PERCENT));
+  m_pCurrency = KvControl<FormatCheckBox>(this, IDC_CURRENCY);
+  m_pThousands = KvControl<FormatCheckBox>(this, IDC_THOUSANDS);
+  m_pPercent = KvControl<FormatCheckBox>(this, IDC_PERCENT);
   m_pDecimals = KvControl<QLineEdit>(this, IDC_DECIMALS);
   m_pDivisor = KvControl<QLineEdit>(this, IDC_DIVISOR);
   m_pDecimals->setMaxLength(4);
