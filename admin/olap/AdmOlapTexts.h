@@ -1,6 +1,6 @@
 #pragma once
 // The ids of the OLAP definitions' texts in the console's language module,
-// and reading them as the local code page.
+// and reading them as the suite's byte strings.
 #include <mfc/CString.h>
 
 enum : unsigned {

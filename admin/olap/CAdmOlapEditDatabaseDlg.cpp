@@ -7,6 +7,7 @@
 #include "KvlEssConnection.h"
 #include "KvlEssDatasourceManager.h"
 
+#include <KvQtString.h>
 #include <KvlPivoraDatabase.h>
 #include <KvlSqlNames.h>
 
@@ -70,10 +71,10 @@ BOOL CAdmOlapEditDatabaseDlg::OnInitDialog() {
   m_strAlias = ItemField(KvlPivoraDatabaseList::kAliasTable);
   CStringArray aliases;
   if (m_pConnection != nullptr && m_pConnection->ListAliases(aliases))
-    for (int i = 0; i < aliases.GetSize(); ++i) m_pAliases->addItem(QString::fromUtf8(static_cast<const char*>(aliases[i])));
-  const int current = m_pAliases->findText(QString::fromUtf8(static_cast<const char*>(m_strAlias)), Qt::MatchFixedString);
+    for (int i = 0; i < aliases.GetSize(); ++i) m_pAliases->addItem(KvToQString(aliases[i]));
+  const int current = m_pAliases->findText(KvToQString(m_strAlias), Qt::MatchFixedString);
   m_pAliases->setCurrentIndex(current >= 0 ? current : (m_pAliases->count() > 0 ? 0 : -1));
-  if (m_pAliases->count() > 0) m_strAlias = m_pAliases->currentText().toUtf8().constData();
+  if (m_pAliases->count() > 0) m_strAlias = KvToCString(m_pAliases->currentText());
   const BOOL result = PelDialog::OnInitDialog();
   m_pOk = GetDlgItem<QPushButton>(IDOK);
   UpdateOk();
