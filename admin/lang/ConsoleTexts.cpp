@@ -101,17 +101,17 @@ static const KvResString strings[] = {
     {5007, "Discard the changes?"},
     {5008, "The divisor must be one number, 0 or greater."},
     {5009, "The decimal places must be a whole number from 0 to 9."},
+    {5010, "This is a relational database (%s); it is changed with the tools that made it."},
     {5011, "No number formats are defined for this relational database."},
     {5012, "Members with formats:"},
     {5013, "The analysis server checks users against the host's user profiles:"},
     {5014, "The analysis server checks users against the OLAP server's users:"},
-    {5020, "Nothing was written: the user access row of %s holds a number that is not one."},
     {5015, "Choosing another dimension drops the changes made so far. Choose it?"},
-    {5019, "Nothing was written: the number format of %s holds a value that is not a number."},
-    {5010, "This is a relational database (%s); it is changed with the tools that made it."},
     {5016, "You may need to restart the server to see the changes!"},
     {5017, "The user space %s was not deleted: its name is not a system name."},
     {5018, "No user space was deleted: the host library %s is not a system name."},
+    {5019, "Nothing was written: the number format of %s holds a value that is not a number."},
+    {5020, "Nothing was written: the user access row of %s holds a number that is not one."},
 };
 
 static const KvResMenuItem mainMenu[] = {

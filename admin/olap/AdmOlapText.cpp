@@ -1,18 +1,14 @@
 #include "AdmOlapText.h"
 
+#include <KvlSqlNames.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-CString AdmSqlLiteral(const char* text) {
-  CString literal(text != nullptr ? text : "");
-  literal.Replace("'", "''");
-  return "'" + literal + "'";
-}
-
 CString AdmSqlLiteralList(const CStringArray& texts) {
   CString list;
-  for (int i = 0; i < texts.GetSize(); ++i) list += (i > 0 ? ", " : "") + AdmSqlLiteral(texts[i]);
+  for (int i = 0; i < texts.GetSize(); ++i) list += (i > 0 ? ", " : "") + KvlSqlLiteralOrNull(texts[i]);
   return list;
 }
 

@@ -5,9 +5,7 @@
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
 
-// 'text', every apostrophe doubled.
-CString AdmSqlLiteral(const char* text);
-// The literals of the texts separated by ", ".
+// The literals of the texts, each apostrophe doubled, separated by ", ".
 CString AdmSqlLiteralList(const CStringArray& texts);
 // Colons stay only for the suite's own driver on a host of version 6.3 or
 // lower; otherwise each becomes the character of code 30.

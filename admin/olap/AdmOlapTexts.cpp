@@ -1,10 +1,11 @@
 #include "AdmOlapTexts.h"
 
+#include <KvQtString.h>
 #include <KvResourceModule.h>
 
 #include <cstring>
 
-CString AdmOlapText(unsigned id) { return KvResources::LoadString(id).toUtf8().constData(); }
+CString AdmOlapText(unsigned id) { return KvToCString(KvResources::LoadString(id)); }
 
 CString AdmOlapFormat(unsigned id, const char* first, const char* second) {
   // The arguments go in by position, never as part of the format.

@@ -33,17 +33,11 @@ bool AdmOlapTransaction::Run(const CString& sql) {
 }
 
 bool AdmOlapTransaction::ReadTexts(const CString& sql, long size, CStringArray& texts) {
-  if (!m_ok) return false;
-  KvlStatement statement(*m_datasource.GetConnection()->GetConnectionObject());
-  if (!statement.AllocateStatement() || !statement.ExecuteDirect(sql)) return Failed(statement.m_strErrors);
-  for (;;) {
-    if (!statement.Fetch()) return Failed(statement.m_strErrors);
-    if (statement.m_nRetCode == SQL_NO_DATA) return true;
-    CString value;
-    int null = 0;
-    if (!statement.GetData(1, value, size, null)) return Failed(statement.m_strErrors);
-    if (!null) texts.Add(value);
-  }
+  std::vector<AdmSqlRow> rows;
+  if (!ReadRows(sql, size, rows)) return false;
+  for (const AdmSqlRow& row : rows)
+    if (!row.nulls.empty() && !row.nulls[0]) texts.Add(row.values[0]);
+  return true;
 }
 
 bool AdmOlapTransaction::ReadRows(const CString& sql, long size, std::vector<AdmSqlRow>& rows) {

@@ -5,8 +5,10 @@
 #include "AdmOlapTexts.h"
 #include "AdmOlapTransaction.h"
 
+#include <KvQtString.h>
 #include <KvlPivoraDatabase.h>
 #include <KvlResultData.h>
+#include <KvlSqlNames.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -50,13 +52,13 @@ BOOL CAdmOlapAddDatabaseDlg::OnInitDialog() {
   }
   m_dHostVersion = std::atof(version);
   m_bKestrovaDriver = m_datasource.IsKestrovaDatasource() != 0;
-  SetDlgItemText(IDC_CAPTION, QString::fromUtf8(static_cast<const char*>(AdmOlapFormat(kAdmServerDatabases, m_strServer))));
+  SetDlgItemText(IDC_CAPTION, KvToQString(AdmOlapFormat(kAdmServerDatabases, m_strServer)));
   KvlPivoraDatabaseManager* manager = KvlPivoraDatabaseManager::GetObjectA();
   KvlPivoraDatabaseManager::GenerateListName(m_datasource.GetConnectionName(), m_strListName);
   m_bNotCached = manager->FindResults(m_strListName) == nullptr;
   m_pDatabases = manager->GetResultData(m_datasource, m_strListName, 0, nullptr);
   for (int i = 0; i < m_strPairs.GetSize(); ++i)
-    if (!IsDefined(m_strServer + ":" + m_strPairs[i])) m_pPairs->addItem(QString::fromUtf8(static_cast<const char*>(m_strPairs[i])));
+    if (!IsDefined(m_strServer + ":" + m_strPairs[i])) m_pPairs->addItem(KvToQString(m_strPairs[i]));
   m_pOk = GetDlgItem<QPushButton>(IDOK);
   UpdateOk();
   return result;
@@ -69,9 +71,9 @@ void CAdmOlapAddDatabaseDlg::UpdateOk() {
 bool CAdmOlapAddDatabaseDlg::InsertSelected(AdmOlapTransaction& change) {
   for (int row = 0; row < m_pPairs->count(); ++row) {
     if (!m_pPairs->item(row)->isSelected()) continue;
-    const CString name = m_strServer + ":" + m_pPairs->item(row)->text().toUtf8().constData();
+    const CString name = m_strServer + ":" + KvToCString(m_pPairs->item(row)->text());
     const CString connect = AdmStoredConnectText(name, m_bKestrovaDriver, m_dHostVersion);
-    if (!change.Run("INSERT INTO DBDEF VALUES(" + AdmSqlLiteral(name) + ", 0," + AdmSqlLiteral(connect) +
+    if (!change.Run("INSERT INTO DBDEF VALUES(" + KvlSqlLiteralOrNull(name) + ", 0," + KvlSqlLiteralOrNull(connect) +
                     ", NULL, NULL)"))
       return false;
     if (m_pDatabases == nullptr) continue;

@@ -7,7 +7,9 @@
 #include "KvlEssConnection.h"
 #include "KvlEssDatasourceManager.h"
 
+#include <KvQtString.h>
 #include <KvlPivoraDatabase.h>
+#include <KvlSqlNames.h>
 
 #include <mfc/KvHooks.h>
 
@@ -69,10 +71,10 @@ BOOL CAdmOlapEditDatabaseDlg::OnInitDialog() {
   m_strAlias = ItemField(KvlPivoraDatabaseList::kAliasTable);
   CStringArray aliases;
   if (m_pConnection != nullptr && m_pConnection->ListAliases(aliases))
-    for (int i = 0; i < aliases.GetSize(); ++i) m_pAliases->addItem(QString::fromUtf8(static_cast<const char*>(aliases[i])));
-  const int current = m_pAliases->findText(QString::fromUtf8(static_cast<const char*>(m_strAlias)), Qt::MatchFixedString);
+    for (int i = 0; i < aliases.GetSize(); ++i) m_pAliases->addItem(KvToQString(aliases[i]));
+  const int current = m_pAliases->findText(KvToQString(m_strAlias), Qt::MatchFixedString);
   m_pAliases->setCurrentIndex(current >= 0 ? current : (m_pAliases->count() > 0 ? 0 : -1));
-  if (m_pAliases->count() > 0) m_strAlias = m_pAliases->currentText().toUtf8().constData();
+  if (m_pAliases->count() > 0) m_strAlias = KvToCString(m_pAliases->currentText());
   const BOOL result = PelDialog::OnInitDialog();
   m_pOk = GetDlgItem<QPushButton>(IDOK);
   UpdateOk();
@@ -117,7 +119,7 @@ bool CAdmOlapEditDatabaseDlg::ConfirmViews(const CString& name) {
   {
     AdmOlapTransaction read(datasource);
     read.BypassSecurity(true);
-    read.ReadTexts("SELECT 1 FROM ViewTab WHERE ViewDatabase = " + AdmSqlLiteral(name), 8, views);
+    read.ReadTexts("SELECT 1 FROM ViewTab WHERE ViewDatabase = " + KvlSqlLiteralOrNull(name), 8, views);
   }
   return views.GetSize() == 0 || AfxMessageBox(AdmOlapText(kAdmViewUsesDatabase), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -125,8 +127,8 @@ bool CAdmOlapEditDatabaseDlg::ConfirmViews(const CString& name) {
 bool CAdmOlapEditDatabaseDlg::Store(bool nameChanged, bool infoChanged, const CString& connect, const CString& alias) {
   KvlDatasource datasource;
   m_pItem->GetDatasource(datasource);
-  const CString oldName = AdmSqlLiteral(ItemField(KvlPivoraDatabaseList::kName));
-  const CString newName = AdmSqlLiteral(m_strName);
+  const CString oldName = KvlSqlLiteralOrNull(ItemField(KvlPivoraDatabaseList::kName));
+  const CString newName = KvlSqlLiteralOrNull(m_strName);
   const CString stored = AdmStoredConnectText(connect, datasource.IsKestrovaDatasource() != 0, m_pItem->GetHostVersion());
   AdmOlapTransaction change(datasource);
   if (nameChanged) {
@@ -135,8 +137,8 @@ bool CAdmOlapEditDatabaseDlg::Store(bool nameChanged, bool infoChanged, const CS
     change.Run("UPDATE ViewTab SET ViewDatabase = " + newName + " WHERE ViewDatabase = " + oldName);
   }
   if (infoChanged)
-    change.Run("UPDATE DBDef SET ConnectInfo = " + AdmSqlLiteral(stored) +
-               ", AliasTable = " + (alias.IsEmpty() ? CString("NULL") : AdmSqlLiteral(alias)) +
+    change.Run("UPDATE DBDef SET ConnectInfo = " + KvlSqlLiteralOrNull(stored) +
+               ", AliasTable = " + (alias.IsEmpty() ? CString("NULL") : KvlSqlLiteralOrNull(alias)) +
                " WHERE DatabaseName = " + newName);
   if (!change.Commit()) {
     change.Fail();

@@ -9,6 +9,7 @@
 #include <KvQtString.h>
 #include <KvlCatalogText.h>
 #include <KvlPivoraDatabase.h>
+#include <KvlSqlNames.h>
 
 #include <mfc/KvHooks.h>
 
@@ -59,12 +60,9 @@ CAdmOlapFormatsDlg::CAdmOlapFormatsDlg(KvlPivoraDatabaseListItem* item, KvlEssCo
   layout->addWidget(KvControl<QLabel>(this, IDC_MEMBERS_LABEL));
   layout->addWidget(m_pMembers);
   auto* grid = new QGridLayout;
-  m_pCurrency = new FormatCheckBox(this);
-  m_pThousands = new FormatCheckBox(this);
-  m_pPercent = new FormatCheckBox(this);
-  m_pCurrency->setObjectName(QString::number(IDC_CURRENCY));
-  m_pThousands->setObjectName(QString::number(IDC_THOUSANDS));
-  m_pPercent->setObjectName(QString::number(IDC_PERCENT));
+  m_pCurrency = KvControl<FormatCheckBox>(this, IDC_CURRENCY);
+  m_pThousands = KvControl<FormatCheckBox>(this, IDC_THOUSANDS);
+  m_pPercent = KvControl<FormatCheckBox>(this, IDC_PERCENT);
   m_pDecimals = KvControl<QLineEdit>(this, IDC_DECIMALS);
   m_pDivisor = KvControl<QLineEdit>(this, IDC_DIVISOR);
   m_pDecimals->setMaxLength(4);
@@ -116,7 +114,7 @@ bool CAdmOlapFormatsDlg::LoadFormats() {
   std::vector<AdmSqlRow> rows;
   AdmOlapTransaction read(datasource);
   read.BypassSecurity(true);
-  if (!read.ReadRows("SELECT * FROM DBFormat WHERE DatabaseName=" + AdmSqlLiteral(m_strDatabase), 256, rows)) {
+  if (!read.ReadRows("SELECT * FROM DBFormat WHERE DatabaseName=" + KvlSqlLiteralOrNull(m_strDatabase), 256, rows)) {
     read.Fail();
     return false;
   }
@@ -370,7 +368,7 @@ bool CAdmOlapFormatsDlg::Store() {
   }
   KvlDatasource datasource;
   m_pItem->GetDatasource(datasource);
-  const CString database = AdmSqlLiteral(m_strDatabase);
+  const CString database = KvlSqlLiteralOrNull(m_strDatabase);
   AdmOlapTransaction change(datasource);
   change.Run("DELETE FROM DBFormat WHERE DatabaseName=" + database);
   for (const Row& row : m_rows) {
@@ -381,15 +379,15 @@ bool CAdmOlapFormatsDlg::Store() {
     for (int i = 0; i < m_aliases.GetSize() && realName.IsEmpty(); ++i)
       if (m_aliases[i].CompareNoCase(listed) == 0 && m_aliases[i] != m_names[i]) realName = m_names[i];
     const std::vector<CString>& v = row.values.values;
-    change.Run("INSERT INTO DBFormat VALUES (" + database + "," + AdmSqlLiteral(listed) + "," +
-               (realName.IsEmpty() ? CString("NULL") : AdmSqlLiteral(realName)) + "," + AdmTrimmed(v[kCurrency]) + "," +
+    change.Run("INSERT INTO DBFormat VALUES (" + database + "," + KvlSqlLiteralOrNull(listed) + "," +
+               (realName.IsEmpty() ? CString("NULL") : KvlSqlLiteralOrNull(realName)) + "," + AdmTrimmed(v[kCurrency]) + "," +
                AdmTrimmed(v[kFlags]) + "," + AdmTrimmed(v[kDecimals]) + "," + AdmTrimmed(v[kCurrencyShown]) + ",NULL,NULL," +
                AdmTrimmed(v[kDivisor]) + ")");
   }
   CString dimension = m_bRelational && m_strDimension.IsEmpty() ? CString(kRelationalDimension) : m_strDimension;
   for (int i = 0; i < m_names.GetSize(); ++i)
     if (m_names[i].CompareNoCase(dimension) == 0) dimension = m_aliases[i];
-  change.Run("UPDATE DBDEF SET MeasuresDimension = " + AdmSqlLiteral(dimension) + " WHERE DatabaseName = " + database);
+  change.Run("UPDATE DBDEF SET MeasuresDimension = " + KvlSqlLiteralOrNull(dimension) + " WHERE DatabaseName = " + database);
   if (!change.Commit()) {
     change.Fail();
     return false;

@@ -11,6 +11,7 @@
 #include <KvlListCtrl.h>
 #include <KvlProfileList.h>
 #include <KvlProfileManager.h>
+#include <KvlSqlNames.h>
 #include <PelListUtils.h>
 #include <PelPropsSheets.h>
 
@@ -239,8 +240,8 @@ bool CAdmOlapUserAccessDlg::Store() {
     if (!row.changed) continue;
     if (row.added) {
       if (row.values[kId] == kNotStored) row.values[kId].Format("%ld", ++next);
-      change.Run("INSERT INTO UsrPerm VALUES (" + AdmSqlLiteral(row.values[kName]) + "," + row.values[kId] + "," +
-                 AdmSqlLiteral(row.values[kLongName]) + "," + row.values[kAccess] + ",0,NULL)");
+      change.Run("INSERT INTO UsrPerm VALUES (" + KvlSqlLiteralOrNull(row.values[kName]) + "," + row.values[kId] + "," +
+                 KvlSqlLiteralOrNull(row.values[kLongName]) + "," + row.values[kAccess] + ",0,NULL)");
     } else {
       change.Run("UPDATE UsrPerm SET Access=" + row.values[kAccess] + " WHERE WiredID=" + row.values[kId]);
     }

@@ -112,7 +112,8 @@ bool KvlEssConnection::QueryMembers(const char* query, CStringArray& out) {
   CString joined;
   if (Ess().queryDatabaseMembers(m_hContext, query) != 0 || !ReadStrings(&joined, nullptr)) return false;
   out.RemoveAll();
-  SplitAtTabs(joined, out);
+  // An empty answer holds no member, not one empty one.
+  if (!joined.IsEmpty()) SplitAtTabs(joined, out);
   return true;
 }
 

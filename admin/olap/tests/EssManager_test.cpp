@@ -162,6 +162,10 @@ TEST_F(EssManager, MembersSplitOverBlocksComeBackWholeWithTheirAliases) {
   EXPECT_EQ(Texts(names), (std::vector<std::string>{"Profit", "Sales", "COGS", "Inventory"}));
   // The server leaves out the last, empty alias: it is the name.
   EXPECT_EQ(Texts(aliases), (std::vector<std::string>{"Gross profit", "Sales", "Cost of goods", "Inventory"}));
+  // A member without descendants has none, not one empty one.
+  ASSERT_TRUE(connection->ListMembers("Year", names, aliases));
+  EXPECT_TRUE(Texts(names).empty());
+  EXPECT_TRUE(Texts(aliases).empty());
   EXPECT_FALSE(connection->ListMembers("Nothing", names, aliases));
   EXPECT_EQ(m_boxes.Take(), std::vector<std::string>{"OLAP stand-in\nUnknown member Nothing"});
 }

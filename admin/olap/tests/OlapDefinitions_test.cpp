@@ -356,7 +356,7 @@ TEST_F(OlapDelete, UserSpacesWithoutSystemNamesAreListedNotDeleted) {
 }
 
 // A top-level window of the console that counts the refresh broadcasts.
-class Listener : public QWidget {
+class BroadcastListener : public QWidget {
 public:
   unsigned message = KvRegisterWindowMessage("KestrovaRefreshPVXInfo");
   int heard = 0;
@@ -370,7 +370,7 @@ protected:
 
 TEST_F(OlapDefinitions, TheAnalysisServerIsToldByBroadcastOrAskedToRestart) {
   ASSERT_TRUE(Start("6.4", "DEMO", "DEMO1"));
-  Listener listener;
+  BroadcastListener listener;
   // A source that is neither the suite's driver nor the demo.
   KvlDatasource other("Other Source;TRBMGR;1;USER");
   m_app->WriteProfileString(kPelPreferences, "NotifyPVX", "0");
