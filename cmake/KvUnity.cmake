@@ -35,11 +35,6 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/data/DulIntegerData.cpp
   Kvcomp/sql/data/DulMemoryBufferArchive.cpp
   Kvcomp/sql/data/DulOwnerDrawListBox.cpp
-  Kvcomp/sql/data/tests/DulDataArchiveOld_test.cpp
-  Kvcomp/sql/data/tests/DulDataArchive_test.cpp
-  Kvcomp/sql/data/tests/DulDataSpill_test.cpp
-  Kvcomp/sql/data/tests/DulDateTimeData_test.cpp
-  Kvcomp/sql/data/tests/DulDecimalData_test.cpp
   Kvcomp/sql/data/tests/FormatMaskSharing_test.cpp
   Kvcomp/sql/documents/KvlImportQueryObjectLists.cpp
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
@@ -133,8 +128,6 @@ set(KV_COMPILE_ALONE
   Kvodbc/kvodbc/setup/datasourcesetup_ini.cpp
   Kvodbc/kvodbc/sql/tests/sqlthreads_test.cpp
   Kvodbc/kvodbc/stmt/tests/dm_commit_tests.cpp
-  Kvodbc/kvodbc/stmt/tests/dm_literal_types_tests.cpp
-  Kvodbc/kvodbc/stmt/tests/dm_rewrite_tests.cpp
   Kvodbc/kvodbc/stmt/ystmt_fetch_columns.cpp
   Kvodbc/kvodbc/stmt/ystmt_prepare_call.cpp
   Kvodbc/kvodbc/types/tests/ParameterData_test.cpp
@@ -158,7 +151,6 @@ set(KV_COMPILE_ALONE
   admin/tests/host/ServerDefaults_test.cpp
   admin/tests/host/Wizard_test.cpp
   platform/mfc/src/CFileException.cpp
-  platform/shm/tests/RobustMutex_test.cpp
   standins/host/src/application_authorities.cpp
   standins/host/src/catalog_columns.cpp
   standins/host/src/catalog_keys.cpp

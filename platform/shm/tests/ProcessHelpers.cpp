@@ -18,6 +18,11 @@ constexpr long kLongestWaitMs = 180000;
 
 } // namespace
 
+std::string UniqueName(const char* what)
+{
+    return std::string("kvshmtest") + std::to_string(getpid()) + what;
+}
+
 pid_t RunInChild(const std::function<bool()>& body)
 {
     const pid_t pid = fork();

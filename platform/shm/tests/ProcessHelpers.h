@@ -1,7 +1,12 @@
 #pragma once
 // Small helpers for tests that run work in child processes made by fork.
 #include <functional>
+#include <string>
 #include <sys/types.h>
+
+// A shared object's name unique to this test run, so that parallel runs do
+// not meet.
+std::string UniqueName(const char* what);
 
 // Runs body in a child process and returns its id; the child ends with
 // exit code 0 when body returns true, 1 otherwise, without running the

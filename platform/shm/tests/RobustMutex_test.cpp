@@ -18,11 +18,6 @@ namespace {
 
 using kvshm::RobustMutex;
 
-std::string UniqueName(const char* what)
-{
-    return std::string("kvshmtest") + std::to_string(getpid()) + what;
-}
-
 // The addresses at which this process maps the shared object called name.
 std::set<std::uintptr_t> MappingsOf(const std::string& name)
 {

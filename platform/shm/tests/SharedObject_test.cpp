@@ -16,12 +16,6 @@ namespace {
 
 using kvshm::SharedObject;
 
-// Names unique to this test run, so that parallel runs do not meet.
-std::string UniqueName(const char* what)
-{
-    return std::string("kvshmtest") + std::to_string(getpid()) + what;
-}
-
 bool SystemObjectExists(const std::string& name)
 {
     struct stat st {};

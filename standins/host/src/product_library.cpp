@@ -12,12 +12,6 @@ namespace kvhost {
 
 namespace {
 
-bool changesProduct(const Job& job)
-{
-    const std::string flags = UserProfiles::authorityFlags(job.profile.specialAuthorities);
-    return flags.size() >= 2 && (flags[0] == 'Y' || flags[1] == 'Y');
-}
-
 bool holdsTable(const std::string& path, const char* table)
 {
     sqlite3* db = nullptr;
@@ -106,12 +100,13 @@ std::string demoApplications(const std::vector<std::string>& users)
 
 bool changesProductObjects(const Job& job)
 {
-    return changesProduct(job);
+    const std::string flags = UserProfiles::authorityFlags(job.profile.specialAuthorities);
+    return flags.size() >= 2 && (flags[0] == 'Y' || flags[1] == 'Y');
 }
 
 bool refusesProductChange(const Job& job, const std::string& library)
 {
-    return upper(library) == kProductLibraryName && !changesProduct(job);
+    return upper(library) == kProductLibraryName && !changesProductObjects(job);
 }
 
 void setProductValues(Job& job)

@@ -19,6 +19,7 @@
 #include <DulWaitCursor.h>
 #include <KvWindowMessage.h>
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QtTest/QTest>
@@ -151,6 +152,7 @@ TEST_F(StatusPumpHost, AHeldQueryShowsItsDialogAfterItsDelayAndTakesOnlyItsInput
     int turnsBeforeDue = 0;
     int paintsBefore = 0;
     int ticksBefore = 0;
+    const QDeadlineTimer releaseBound(30000);
     EveryTurn([&] {
         switch (phase) {
         case Waiting:
@@ -193,10 +195,16 @@ TEST_F(StatusPumpHost, AHeldQueryShowsItsDialogAfterItsDelayAndTakesOnlyItsInput
             EXPECT_EQ(QApplication::activeWindow(), &main) << "a click on the parent makes it active";
             phase = Probed;
             return false;
-        case Probed:
-            EXPECT_EQ(FirstRow("SP_RELEASE_STATEMENT 'P1'", releaser), (std::vector<std::string>{"1"}));
+        case Probed: {
+            // The held call may still be on its way to the host: the release
+            // is asked again until it finds the hold.
+            const std::vector<std::string> released = FirstRow("SP_RELEASE_STATEMENT 'P1'", releaser);
+            if (released == std::vector<std::string>{"0"} && !releaseBound.hasExpired())
+                return false;
+            EXPECT_EQ(released, (std::vector<std::string>{"1"}));
             phase = Released;
             return true;
+        }
         default:
             return true;
         }

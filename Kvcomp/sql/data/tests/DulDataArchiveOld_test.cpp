@@ -4,6 +4,7 @@
 #include "KvlOrvel30Mgr.h"
 
 #include "SpillFolder.h"
+#include "ValueText.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
@@ -71,14 +72,6 @@ bool LoadOld(DulData& column, Bytes bytes)
     return loaded;
 }
 
-std::string Text(const DulData& column, long row)
-{
-    CString text;
-    int isNull = 0;
-    column.GetCData(text, isNull, row, nullptr, -1);
-    return isNull ? "(null)" : std::string(text);
-}
-
 class DulDataArchiveOldTest : public ::testing::Test {
 protected:
     SpillFolder fFolder;
@@ -89,18 +82,18 @@ TEST_F(DulDataArchiveOldTest, ARegisteredArchiveLoadsTheOlderForm)
     DulVarCharData text(20, TRUE, TRUE);
     ASSERT_TRUE(LoadOld(text, OldColumn{12, 20, 20, 20, {"first", "\x01", "", "last one"}, true}.Archive()));
     ASSERT_EQ(4, text.GetRowCount());
-    EXPECT_EQ("first", Text(text, 0));
-    EXPECT_EQ("(null)", Text(text, 1));
-    EXPECT_EQ("", Text(text, 2));
-    EXPECT_EQ("last one", Text(text, 3));
+    EXPECT_EQ("first", ValueText(text, 0));
+    EXPECT_EQ("(null)", ValueText(text, 1));
+    EXPECT_EQ("", ValueText(text, 2));
+    EXPECT_EQ("last one", ValueText(text, 3));
 
     std::string seven(4, '\0'), minus(4, '\xFF');
     seven[0] = 7;
     DulIntegerData number(TRUE, TRUE);
     ASSERT_TRUE(LoadOld(number, OldColumn{4, 10, 4, 11, {seven, "\x01", minus}, false}.Archive()));
-    EXPECT_EQ("7", Text(number, 0));
-    EXPECT_EQ("(null)", Text(number, 1));
-    EXPECT_EQ("-1", Text(number, 2));
+    EXPECT_EQ("7", ValueText(number, 0));
+    EXPECT_EQ("(null)", ValueText(number, 1));
+    EXPECT_EQ("-1", ValueText(number, 2));
 }
 
 TEST_F(DulDataArchiveOldTest, LengthsAndCountsBeyondTheFilesAreRefused)

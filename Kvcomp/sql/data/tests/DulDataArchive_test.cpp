@@ -8,6 +8,7 @@
 #include "DulMemoryBuffer.h"
 
 #include "SpillFolder.h"
+#include "ValueText.h"
 
 #include <mfc/CArchive.h>
 #include <mfc/CMemFile.h>
@@ -55,14 +56,6 @@ std::unique_ptr<DulData> LoadColumn(Bytes bytes)
         error->Delete();
         return nullptr;
     }
-}
-
-std::string Text(const DulData& column, long row)
-{
-    CString text;
-    int isNull = 0;
-    column.GetCData(text, isNull, row, nullptr, -1);
-    return isNull ? "(null)" : std::string(text);
 }
 
 struct Filled {
@@ -118,7 +111,7 @@ TEST_F(DulDataArchiveTest, EveryTypeRoundTripsWithItsNulls)
         EXPECT_STREQ(column->GetRuntimeClass()->m_lpszClassName, loaded->GetRuntimeClass()->m_lpszClassName);
         EXPECT_TRUE(column->IsEqual(*loaded)) << kind.name;
         for (long row = 0; row < column->GetRowCount(); ++row)
-            EXPECT_EQ(Text(*column, row), Text(*loaded, row)) << kind.name << " row " << row;
+            EXPECT_EQ(ValueText(*column, row), ValueText(*loaded, row)) << kind.name << " row " << row;
         // The loaded column owns cells of its own and takes more rows.
         EXPECT_EQ(DulData::DataOk, loaded->SetNullValueAt(1, -1));
     }
@@ -144,7 +137,7 @@ TEST_F(DulDataArchiveTest, StoredFormIsTheAttributesAroundTheTwoBuffers)
     older.insert(older.end(), at + 2, archive.end());
     std::unique_ptr<DulData> loaded = LoadColumn(older);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ("7", Text(*loaded, 0));
+    EXPECT_EQ("7", ValueText(*loaded, 0));
 }
 
 TEST_F(DulDataArchiveTest, ADamagedArchiveIsRefused)
@@ -200,7 +193,7 @@ TEST_F(DulDataArchiveTest, ASharedColumnStoresNoCells)
     EXPECT_EQ(1, loaded->GetRowCount());
     EXPECT_TRUE(loaded->IsNull(0)) << "no cells until its container attaches them";
     loaded->SetBufferInfo(-1, &rowWidth, &data, &variable);
-    EXPECT_EQ("cell", Text(*loaded, 0));
+    EXPECT_EQ("cell", ValueText(*loaded, 0));
 }
 
 TEST_F(DulDataArchiveTest, ColumnInformationKeepsAllElevenFields)

@@ -4,6 +4,7 @@
 #include "DulMemoryBuffer.h"
 
 #include "SpillFolder.h"
+#include "ValueText.h"
 
 #include <mfc/KvHooks.h>
 
@@ -16,14 +17,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-std::string Text(const DulData& column, long row)
-{
-    CString text;
-    int isNull = 0;
-    column.GetCData(text, isNull, row, nullptr, -1);
-    return isNull ? "(null)" : std::string(text);
-}
 
 std::string Expected(long row)
 {
@@ -75,8 +68,8 @@ TEST_F(DulDataSpillTest, ManyRowsThroughATinyBlockSizeReadBackEqual)
         EXPECT_EQ(2u, SpillFolder::FilesIn(fFolder.Path()).size());
         // Backwards, so every read moves a window.
         for (long row = kRows - 1; row >= 0; --row) {
-            ASSERT_EQ(Expected(row), Text(*rows.text, row));
-            ASSERT_EQ(row % 5 == 0 ? "(null)" : std::to_string(row * 3), Text(*rows.number, row));
+            ASSERT_EQ(Expected(row), ValueText(*rows.text, row));
+            ASSERT_EQ(row % 5 == 0 ? "(null)" : std::to_string(row * 3), ValueText(*rows.number, row));
             ASSERT_EQ(0, rows.date->DataCellsEqual(row, row));
         }
         EXPECT_EQ(1, rows.date->DataCellsEqual(1, 0)) << "year 2 after year 1";
@@ -94,8 +87,8 @@ TEST_F(DulDataSpillTest, RowsSkippedOverReadAsNullNeverAsOldCells)
     EXPECT_EQ(6, column.GetRowCount());
     const char* expected[] = {"100", "101", "(null)", "(null)", "(null)", "7"};
     for (long row = 0; row < 6; ++row)
-        EXPECT_EQ(expected[row], Text(column, row)) << "row " << row;
-    EXPECT_EQ("(null)", Text(column, 6)) << "past the count";
+        EXPECT_EQ(expected[row], ValueText(column, row)) << "row " << row;
+    EXPECT_EQ("(null)", ValueText(column, 6)) << "past the count";
 }
 
 int g_boxes = 0;
@@ -139,7 +132,7 @@ TEST_F(DulDataSpillTest, AFullTemporaryDiskIsTargetFullAndLosesNothing)
     // With room again, the refused row goes in and every row reads back.
     EXPECT_EQ(DulData::DataOk, rows.number->SetValueAt(accepted, -1));
     for (long row = 0; row <= accepted; ++row)
-        ASSERT_EQ(std::to_string(row), Text(*rows.number, row));
+        ASSERT_EQ(std::to_string(row), ValueText(*rows.number, row));
 }
 
 TEST_F(DulDataSpillTest, NoUsableTemporaryFolderIsInvalidWithTheSystemError)

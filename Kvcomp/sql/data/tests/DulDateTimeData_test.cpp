@@ -1,5 +1,6 @@
 #include "DulCharacterData.h"
 #include "DulDateTimeData.h"
+#include "ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@ namespace {
 using Status = DulData::DataErrorStatus;
 constexpr Status kOk = DulData::DataOk;
 constexpr Status kInvalid = DulData::DataInvalid;
-
-std::string Text(const DulData& column, long row)
-{
-    CString text;
-    int isNull = 0;
-    column.GetCData(text, isNull, row, nullptr, -1);
-    return std::string(text);
-}
 
 TIMESTAMP_STRUCT Stamp(short y, unsigned short mo, unsigned short d, unsigned short h = 0,
                        unsigned short mi = 0, unsigned short s = 0)
@@ -120,7 +113,7 @@ TEST(DulDateData, TextsAtFixedPositions)
         DulDateData date(TRUE, TRUE);
         EXPECT_EQ(c.status, date.SetValueAt(c.text, 0)) << c.text;
         if (c.stored) {
-            EXPECT_EQ(c.stored, Text(date, 0)) << c.text;
+            EXPECT_EQ(c.stored, ValueText(date, 0)) << c.text;
         }
     }
 }
@@ -141,12 +134,12 @@ TEST(DulTimeData, TextsAtFixedPositions)
         DulTimeData time(TRUE, TRUE);
         EXPECT_EQ(c.status, time.SetValueAt(c.text, 0)) << c.text;
         if (c.stored) {
-            EXPECT_EQ(c.stored, Text(time, 0)) << c.text;
+            EXPECT_EQ(c.stored, ValueText(time, 0)) << c.text;
         }
     }
     DulTimeData time(TRUE, TRUE);
     EXPECT_EQ(kOk, time.SetValueAt(36526.75, 0));
-    EXPECT_EQ("18:00:00", Text(time, 0));
+    EXPECT_EQ("18:00:00", ValueText(time, 0));
 }
 
 TEST(DulTimeStampData, FractionsFollowTheScale)
@@ -168,19 +161,19 @@ TEST(DulTimeStampData, FractionsFollowTheScale)
         int isNull = 0;
         stamp.GetCData(value, isNull, 0);
         EXPECT_EQ(c.nanoseconds, value.fraction) << c.text;
-        EXPECT_EQ(c.stored, Text(stamp, 0)) << c.text;
+        EXPECT_EQ(c.stored, ValueText(stamp, 0)) << c.text;
     }
     DulTimeStampData stamp(0, 19, TRUE, TRUE);
     EXPECT_EQ(kInvalid, stamp.SetValueAt("2001-02-03 25:00:00", 0));
     EXPECT_EQ(kInvalid, stamp.SetValueAt(-1.0, 0));
     EXPECT_EQ(kInvalid, stamp.SetValueAt(1e9, 0));
     EXPECT_EQ(kOk, stamp.SetValueAt(36526.5, 0));
-    EXPECT_EQ("2000-01-01 12:00:00", Text(stamp, 0));
+    EXPECT_EQ("2000-01-01 12:00:00", ValueText(stamp, 0));
     long t = 0;
     int isNull = 0;
     stamp.GetCData(t, isNull, 0);
     EXPECT_EQ(kOk, stamp.SetValueAt(t, 1));
-    EXPECT_EQ("2000-01-01 12:00:00", Text(stamp, 1));
+    EXPECT_EQ("2000-01-01 12:00:00", ValueText(stamp, 1));
 }
 
 TEST(DulDateTimeData, ConversionsTakeTheirPart)
@@ -194,14 +187,14 @@ TEST(DulDateTimeData, ConversionsTakeTheirPart)
     EXPECT_EQ(kOk, dates.AppendData(stamps, 0, 0, 2));
     EXPECT_EQ(kOk, times.AppendData(stamps, 0, 0, 2));
     EXPECT_EQ(kOk, texts.AppendData(dates, 0, 0, 2));
-    EXPECT_EQ("2004-02-29", Text(dates, 0));
-    EXPECT_EQ("13:14:15", Text(times, 0));
-    EXPECT_EQ("2004-02-29", Text(texts, 0));
+    EXPECT_EQ("2004-02-29", ValueText(dates, 0));
+    EXPECT_EQ("13:14:15", ValueText(times, 0));
+    EXPECT_EQ("2004-02-29", ValueText(texts, 0));
     EXPECT_TRUE(dates.IsNull(1));
     EXPECT_TRUE(texts.IsNull(1));
     DulTimeData fromDate(TRUE, TRUE);
     fromDate.AppendData(dates, 0, 0, 1);
-    EXPECT_EQ("00:00:00", Text(fromDate, 0));
+    EXPECT_EQ("00:00:00", ValueText(fromDate, 0));
     EXPECT_EQ(kInvalid, dates.AppendData(times, 0, 0, 1));
     double serial = 0;
     int isNull = 0;
@@ -222,8 +215,8 @@ TEST(DulDateTimeData, SummariesByDate)
     dates.CalculateColumnSummaries(0, 4, minimum, maximum, nullCount, sum);
     std::unique_ptr<DulData> low(minimum), high(maximum);
     EXPECT_EQ(1, nullCount);
-    EXPECT_EQ("1999-12-31", Text(*low, 0));
-    EXPECT_EQ("2010-01-01", Text(*high, 0));
+    EXPECT_EQ("1999-12-31", ValueText(*low, 0));
+    EXPECT_EQ("2010-01-01", ValueText(*high, 0));
     EXPECT_EQ(0, dates.DataCellsEqual(0, 0));
     EXPECT_NE(0, dates.DataCellsEqual(0, 1));
     EXPECT_EQ(1, dates.DataCellsEqual(0, 3));

@@ -1,6 +1,7 @@
 #include "DulApproximateData.h"
 #include "DulDecimalData.h"
 #include "DulIntegerData.h"
+#include "ValueText.h"
 
 #include <DulString.h>
 
@@ -12,14 +13,6 @@
 namespace {
 
 using Status = DulData::DataErrorStatus;
-
-std::string Text(const DulData& column, long row)
-{
-    CString text;
-    int isNull = 0;
-    column.GetCData(text, isNull, row, nullptr, -1);
-    return std::string(text);
-}
 
 TEST(DulDecimalData, TextsAreCheckedAgainstPrecisionAndScale)
 {
@@ -45,7 +38,7 @@ TEST(DulDecimalData, TextsAreCheckedAgainstPrecisionAndScale)
         DulDecimalData column(2, 5, TRUE, TRUE);
         EXPECT_EQ(c.status, column.SetValueAt(c.text, 0)) << c.text;
         if (c.status == DulData::DataOk) {
-            EXPECT_EQ(c.text, Text(column, 0)); // stored exactly as given
+            EXPECT_EQ(c.text, ValueText(column, 0)); // stored exactly as given
         } else {
             EXPECT_EQ(0, column.GetRowCount()) << c.text;
         }
@@ -69,13 +62,13 @@ TEST(DulDecimalData, NumbersAreWrittenInFixedFormAndChecked)
         DulDecimalData column(2, 5, TRUE, TRUE);
         EXPECT_EQ(c.status, column.SetValueAt(c.value, 0)) << c.value;
         if (c.text) {
-            EXPECT_EQ(c.text, Text(column, 0)) << c.value;
+            EXPECT_EQ(c.text, ValueText(column, 0)) << c.value;
         }
     }
     DulDecimalData column(2, 5, TRUE, TRUE);
     EXPECT_EQ(DulData::DataTooManyDigits, column.SetValueAt(123456L, 0));
     EXPECT_EQ(DulData::DataOk, column.SetValueAt(short(-7), 0));
-    EXPECT_EQ("-7.00", Text(column, 0));
+    EXPECT_EQ("-7.00", ValueText(column, 0));
 }
 
 TEST(DulDecimalData, AttributesFollowPrecisionAndScale)
@@ -149,8 +142,8 @@ TEST(DulDecimalData, SummariesAddExactly)
     column.CalculateColumnSummaries(0, 5, minimum, maximum, nullCount, sum);
     std::unique_ptr<DulData> low(minimum), high(maximum);
     EXPECT_EQ(1, nullCount);
-    EXPECT_EQ("-5.25", Text(*low, 0));
-    EXPECT_EQ("12.00", Text(*high, 0));
+    EXPECT_EQ("-5.25", ValueText(*low, 0));
+    EXPECT_EQ("12.00", ValueText(*high, 0));
     EXPECT_EQ(SqlDecimal, low->GetSqlDataType());
     double total = 0;
     int isNull = 0;
@@ -180,7 +173,7 @@ TEST(DulBigIntData, TextsOfTheSigned64BitRangeAndSummaries)
     }
     DulBigIntData column(TRUE, TRUE);
     EXPECT_EQ(DulData::DataOk, column.SetValueAt(5000000000.7, -1));
-    EXPECT_EQ("5000000000", Text(column, 0));
+    EXPECT_EQ("5000000000", ValueText(column, 0));
     EXPECT_EQ(DulData::DataInvalid, column.SetValueAt(1e19, -1));
     column.SetValueAt(-3L, -1);
     column.SetValueAt("-3", -1);
@@ -191,8 +184,8 @@ TEST(DulBigIntData, TextsOfTheSigned64BitRangeAndSummaries)
     DulDoubleData* sum = &sumColumn;
     column.CalculateColumnSummaries(0, 3, minimum, maximum, nullCount, sum);
     std::unique_ptr<DulData> low(minimum), high(maximum);
-    EXPECT_EQ("-3", Text(*low, 0));
-    EXPECT_EQ("5000000000", Text(*high, 0));
+    EXPECT_EQ("-3", ValueText(*low, 0));
+    EXPECT_EQ("5000000000", ValueText(*high, 0));
     double total = 0;
     int isNull = 0;
     sumColumn.GetCData(total, isNull, 0);
@@ -200,7 +193,7 @@ TEST(DulBigIntData, TextsOfTheSigned64BitRangeAndSummaries)
 
     DulIntegerData integer(TRUE, TRUE);
     EXPECT_EQ(DulData::DataOk, integer.AppendData(column, 1, 0, 1));
-    EXPECT_EQ("-3", Text(integer, 0));
+    EXPECT_EQ("-3", ValueText(integer, 0));
     DulBigIntData fromTiny(TRUE, TRUE);
     DulTinyIntData tiny(TRUE, TRUE);
     tiny = short(1);

@@ -1,6 +1,7 @@
 #include "DulApproximateData.h"
 #include "DulCharacterData.h"
 #include "DulIntegerData.h"
+#include "ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace {
 using Status = DulData::DataErrorStatus;
 constexpr Status kOk = DulData::DataOk;
 constexpr Status kInvalid = DulData::DataInvalid;
-
-std::string Text(const DulData& column, long row)
-{
-    CString text;
-    int isNull = 0;
-    column.GetCData(text, isNull, row, nullptr, -1);
-    return std::string(text);
-}
 
 long AsLong(const DulData& column, long row)
 {
@@ -169,13 +162,13 @@ TEST(DulIntegerData, ReadsAsShortLongDoubleAndText)
     integer = -1234L;
     EXPECT_EQ(kOk, integer.GetCData(asShort, isNull, 0));
     EXPECT_EQ(-1234, asShort);
-    EXPECT_EQ("-1234", Text(integer, 0));
+    EXPECT_EQ("-1234", ValueText(integer, 0));
     DulTinyIntData tiny(TRUE, TRUE);
     tiny = short(-100);
     double asDouble = 0;
     tiny.GetCData(asDouble, isNull, 0);
     EXPECT_EQ(-100.0, asDouble);
-    EXPECT_EQ("-100", Text(tiny, 0));
+    EXPECT_EQ("-100", ValueText(tiny, 0));
     DulBitData bit(TRUE, TRUE);
     bit = 1L;
     int asInt = 0;
@@ -241,7 +234,7 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
     EXPECT_EQ(kOk, real.GetCData(value, isNull, 0));
     EXPECT_EQ(0.1, value);
     EXPECT_NE(static_cast<double>(0.1f), value);
-    EXPECT_EQ("0.1", Text(real, 0));
+    EXPECT_EQ("0.1", ValueText(real, 0));
     // Whatever the value: the double of its seven-digit text, ties of the
     // eighth digit rounded to even as printf rounds them.
     std::vector<float> values = {1.0f / 3, -2.5e-7f, 3.4e38f, 1.17549435e-38f, 1e-45f, 123456789.0f,
@@ -278,9 +271,9 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
     }
     DulFloatData floating(TRUE, TRUE);
     EXPECT_EQ(kOk, floating.SetValueAt("-1,234.5", 0));
-    EXPECT_EQ("-1234.5", Text(floating, 0));
+    EXPECT_EQ("-1234.5", ValueText(floating, 0));
     EXPECT_EQ(kInvalid, floating.SetValueAt("12x", 0));
-    EXPECT_EQ("-1234.5", Text(floating, 0));
+    EXPECT_EQ("-1234.5", ValueText(floating, 0));
 }
 
 TEST(DulNumericData, SummariesOfEachType)
@@ -312,8 +305,8 @@ TEST(DulNumericData, SummariesOfEachType)
         c.column->CalculateColumnSummaries(0, 5, minimum, maximum, nullCount, sum);
         std::unique_ptr<DulData> low(minimum), high(maximum);
         EXPECT_EQ(1, nullCount) << c.name;
-        EXPECT_EQ(c.minimum, Text(*low, 0)) << c.name;
-        EXPECT_EQ(c.maximum, Text(*high, 0)) << c.name;
+        EXPECT_EQ(c.minimum, ValueText(*low, 0)) << c.name;
+        EXPECT_EQ(c.maximum, ValueText(*high, 0)) << c.name;
         double total = 0;
         int isNull = 0;
         sumColumn.GetCData(total, isNull, 0);

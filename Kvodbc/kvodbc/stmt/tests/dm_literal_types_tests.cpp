@@ -19,8 +19,6 @@ namespace {
 
 using Env = dmtest::DriverEnvironment;
 
-SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
-
 // A table in the demo library for the test, dropped at its end.
 class ScratchTable {
 public:
@@ -56,7 +54,7 @@ const char* LiteralTextDataSource()
 std::vector<std::string> FirstColumn(Session& session, const std::string& sql)
 {
     SQLHSTMT s = session.NewStatement();
-    if (!SQL_SUCCEEDED(SQLExecDirect(s, Sql(sql), SQL_NTS))) {
+    if (!SQL_SUCCEEDED(SQLExecDirect(s, Text(sql), SQL_NTS))) {
         auto diagnostics = session.StatementDiagnostics(s);
         return {"<failed> " + Describe(diagnostics)};
     }
@@ -147,7 +145,7 @@ TEST(LiteralTypes, NumbersAreCutNotRoundedAsParametersAndAsLiterals)
     ASSERT_EQ(literals.RunOnce(insert + "(2, 2.7, -2.7, 12.495)"), SQL_SUCCESS);
 
     SQLHSTMT s = parameters.NewStatement();
-    ASSERT_EQ(SQLPrepare(s, Sql(insert + "(?, ?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Text(insert + "(?, ?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER key = 0;
     SQLDOUBLE n = 2.7;
     char smallText[16] = "-2.7", decimalText[16] = "12.499";
@@ -181,9 +179,9 @@ TEST(LiteralTypes, ANullIndicatorWinsOverTheBufferAndLettersAreNoNumber)
     SQLHSTMT s = session.NewStatement();
     // The handle's earlier text had literals as parameters: none of them go
     // with the markers of the next.
-    ASSERT_EQ(SQLExecDirect(s, Sql("SELECT K FROM " + table.name() + " WHERE K = 5 AND N < 2.5"), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLExecDirect(s, Text("SELECT K FROM " + table.name() + " WHERE K = 5 AND N < 2.5"), SQL_NTS), SQL_SUCCESS);
     SQLFreeStmt(s, SQL_CLOSE);
-    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table.name() + " VALUES (?, ?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Text("INSERT INTO " + table.name() + " VALUES (?, ?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER key = 1;
     char text[16] = "";
     SQLLEN null = SQL_NULL_DATA;

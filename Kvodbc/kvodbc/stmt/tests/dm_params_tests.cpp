@@ -16,8 +16,6 @@ using namespace stmttest;
 
 namespace {
 
-SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
-
 // Every row of a query, each column read as text ("<null>" for null). The
 // statement is dropped after, which gives its cached server statement back.
 std::vector<std::vector<std::string>> Rows(Session& session, const std::string& query)
@@ -25,7 +23,7 @@ std::vector<std::vector<std::string>> Rows(Session& session, const std::string& 
     SQLHSTMT s = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &s);
     std::vector<std::vector<std::string>> rows;
-    SQLRETURN rc = SQLExecDirect(s, Sql(query), SQL_NTS);
+    SQLRETURN rc = SQLExecDirect(s, Text(query), SQL_NTS);
     EXPECT_TRUE(SQL_SUCCEEDED(rc)) << query << Describe(session.StatementDiagnostics(s));
     SQLSMALLINT columns = 0;
     SQLNumResultCols(s, &columns);
@@ -85,7 +83,7 @@ TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
     ScratchTables tables(session);
     const std::string table = tables.Create("INS", "N INTEGER, NAME VARCHAR(300), PRICE DECIMAL(9,2)");
     SQLHSTMT s = session.NewStatement();
-    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
+    ASSERT_EQ(SQLPrepare(s, Text("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
         << Describe(session.StatementDiagnostics(s));
     SQLINTEGER n = 0;
     char name[301] = {};
@@ -175,7 +173,7 @@ TEST_P(EveryCType, RoundTripsThroughTheHostAndNullOnlyByIndicator)
     ScratchTables tables(session);
     const std::string table = tables.Create(c.name, std::string("K INTEGER, V ") + c.column);
     SQLHSTMT s = session.NewStatement();
-    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Text("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER key = 0;
     std::vector<uint8_t> value = c.value;
     value.resize(std::max<size_t>(value.size(), 64));
@@ -250,7 +248,7 @@ TEST(Parameters, AMarkerWithoutABoundValueIsAnError)
     SQLHSTMT s = session.NewStatement();
     SQLINTEGER a = 1;
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &a, 0, nullptr);
-    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_ERROR);
+    EXPECT_EQ(SQLExecDirect(s, Text("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "07001")) << Describe(session.StatementDiagnostics(s));
     EXPECT_EQ(Single(session, "SELECT COUNT(*) FROM " + table), "0");
 }
@@ -261,7 +259,7 @@ TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
     ScratchTables tables(session);
     const std::string table = tables.Create("DAE", "A INTEGER, B VARCHAR(2000), C INTEGER");
     SQLHSTMT s = session.NewStatement();
-    ASSERT_EQ(SQLPrepare(s, Sql("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Text("INSERT INTO " + table + " VALUES (?, ?, ?)"), SQL_NTS), SQL_SUCCESS);
     SQLINTEGER a = 7, c = 9;
     char marker[] = "second";
     SQLLEN atExec = SQL_DATA_AT_EXEC;
@@ -269,14 +267,14 @@ TEST(Parameters, DataAtExecutionArrivesInPiecesBetweenBoundValues)
     SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 2000, 0, marker, 0, &atExec);
     SQLBindParameter(s, 3, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &c, 0, nullptr);
 
-    EXPECT_EQ(SQLPutData(s, Sql("early"), SQL_NTS), SQL_ERROR) << "no data is asked for yet";
+    EXPECT_EQ(SQLPutData(s, Text("early"), SQL_NTS), SQL_ERROR) << "no data is asked for yet";
     ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA) << Describe(session.StatementDiagnostics(s));
     SQLPOINTER token = nullptr;
     ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
     EXPECT_EQ(token, static_cast<SQLPOINTER>(marker));
     const std::string piece(900, 'p');
-    EXPECT_EQ(SQLPutData(s, Sql(piece), SQL_NTS), SQL_SUCCESS);
-    EXPECT_EQ(SQLPutData(s, Sql("-tail"), 5), SQL_SUCCESS);
+    EXPECT_EQ(SQLPutData(s, Text(piece), SQL_NTS), SQL_SUCCESS);
+    EXPECT_EQ(SQLPutData(s, Text("-tail"), 5), SQL_SUCCESS);
     EXPECT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
 
     auto rows = Rows(session, "SELECT A, B, C FROM " + table);
@@ -295,11 +293,11 @@ TEST(Parameters, BinaryIntoACharacterColumnIsTheHostsBytes)
     unsigned char host[] = {0xC1, 0xC2, 0xF1};  // "AB1" in the host's code page
     SQLLEN length = sizeof host;
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARCHAR, 10, 0, host, sizeof host, &length);
-    ASSERT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (?)"), SQL_NTS), SQL_SUCCESS)
+    ASSERT_EQ(SQLExecDirect(s, Text("INSERT INTO " + table + " VALUES (?)"), SQL_NTS), SQL_SUCCESS)
         << Describe(session.StatementDiagnostics(s));
     EXPECT_EQ(Single(session, "SELECT T FROM " + table), "AB1");
     SQLFreeStmt(s, SQL_CLOSE);
-    ASSERT_EQ(SQLExecDirect(s, Sql("SELECT T FROM " + table), SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLExecDirect(s, Text("SELECT T FROM " + table), SQL_NTS), SQL_SUCCESS);
     ASSERT_EQ(SQLFetch(s), SQL_SUCCESS);
     unsigned char back[8] = {};
     ASSERT_EQ(SQLGetData(s, 1, SQL_C_BINARY, back, sizeof back, &length), SQL_SUCCESS);
@@ -319,16 +317,16 @@ TEST(Parameters, TextTheHostCodePageCannotHoldIsRefusedAndNothingStored)
     const char* unheld = "\xE2\x82\xAC \xE6\xBC\xA2";
     SQLLEN length = SQL_NTS;
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, const_cast<char*>(unheld), 0, &length);
-    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (1, ?)"), SQL_NTS), SQL_ERROR);
+    EXPECT_EQ(SQLExecDirect(s, Text("INSERT INTO " + table + " VALUES (1, ?)"), SQL_NTS), SQL_ERROR);
     EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "22005")) << Describe(session.StatementDiagnostics(s));
     SQLFreeStmt(s, SQL_RESET_PARAMS);
     // Twice: the second run finds the statement in the connection's cache.
     for (int run = 0; run < 2; ++run) {
-        EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (2, '" + unheld + "')"), SQL_NTS), SQL_ERROR)
+        EXPECT_EQ(SQLExecDirect(s, Text("INSERT INTO " + table + " VALUES (2, '" + unheld + "')"), SQL_NTS), SQL_ERROR)
             << run;
         EXPECT_TRUE(HasState(session.StatementDiagnostics(s), "22005")) << Describe(session.StatementDiagnostics(s));
     }
-    EXPECT_EQ(SQLExecDirect(s, Sql("INSERT INTO " + table + " VALUES (3, 'caf\xC3\xA9')"), SQL_NTS), SQL_SUCCESS)
+    EXPECT_EQ(SQLExecDirect(s, Text("INSERT INTO " + table + " VALUES (3, 'caf\xC3\xA9')"), SQL_NTS), SQL_SUCCESS)
         << Describe(session.StatementDiagnostics(s));
     EXPECT_EQ(Rows(session, "SELECT N, T FROM " + table), (std::vector<std::vector<std::string>>{{"3", "caf\xC3\xA9"}}));
 }
@@ -342,7 +340,7 @@ TEST(StoredProcedures, OutputValueComesBackAsTheResultRow)
     SQLLEN unusedLength = SQL_NULL_DATA;
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &customer, 0, nullptr);
     SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 11, 2, unused, sizeof unused, &unusedLength);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL KVDEMO.ORDER_TOTAL(?, ?)}"), SQL_NTS)))
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Text("{CALL KVDEMO.ORDER_TOTAL(?, ?)}"), SQL_NTS)))
         << Describe(session.StatementDiagnostics(s));
     ASSERT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     char total[32] = {};
@@ -375,7 +373,7 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, value, sizeof value, &length);
     auto callEcho = [&] {
         std::vector<std::string> row;
-        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql("{CALL SP_ECHO_VALUE(?)}"), SQL_NTS)))
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Text("{CALL SP_ECHO_VALUE(?)}"), SQL_NTS)))
             << Describe(session.StatementDiagnostics(s));
         if (SQLFetch(s) == SQL_SUCCESS)
             for (SQLUSMALLINT c = 1; c <= 2; ++c) {
@@ -400,7 +398,7 @@ TEST(StoredProcedures, AnAsynchronousCallGivesItsResultSet)
     Session session;
     SQLHSTMT s = session.NewStatement();
     ASSERT_EQ(SQLSetStmtOption(s, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
-    SQLRETURN rc = Polled([&] { return SQLExecDirect(s, Sql("{CALL SP_ECHO_VALUE('O''NEIL')}"), SQL_NTS); });
+    SQLRETURN rc = Polled([&] { return SQLExecDirect(s, Text("{CALL SP_ECHO_VALUE('O''NEIL')}"), SQL_NTS); });
     ASSERT_EQ(rc, SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
     SQLSMALLINT columns = 0;
     rc = Polled([&] { return SQLNumResultCols(s, &columns); });
@@ -428,14 +426,14 @@ TEST(StoredProcedures, DataAtExecutionReachesTheCall)
     for (bool prepared : {false, true}) {
         SCOPED_TRACE(prepared ? "prepared" : "direct");
         if (prepared)
-            { ASSERT_EQ(SQLPrepare(s, Sql(call), SQL_NTS), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s)); }
-        SQLRETURN rc = prepared ? SQLExecute(s) : SQLExecDirect(s, Sql(call), SQL_NTS);
+            { ASSERT_EQ(SQLPrepare(s, Text(call), SQL_NTS), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s)); }
+        SQLRETURN rc = prepared ? SQLExecute(s) : SQLExecDirect(s, Text(call), SQL_NTS);
         ASSERT_EQ(rc, SQL_NEED_DATA) << Describe(session.StatementDiagnostics(s));
         SQLPOINTER token = nullptr;
         ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
         EXPECT_EQ(token, static_cast<SQLPOINTER>(marker));
-        EXPECT_EQ(SQLPutData(s, Sql("10"), SQL_NTS), SQL_SUCCESS);
-        EXPECT_EQ(SQLPutData(s, Sql("01"), 2), SQL_SUCCESS);
+        EXPECT_EQ(SQLPutData(s, Text("10"), SQL_NTS), SQL_SUCCESS);
+        EXPECT_EQ(SQLPutData(s, Text("01"), 2), SQL_SUCCESS);
         ASSERT_TRUE(SQL_SUCCEEDED(SQLParamData(s, &token))) << Describe(session.StatementDiagnostics(s));
         ASSERT_EQ(SQLFetch(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
         char total[32] = {};

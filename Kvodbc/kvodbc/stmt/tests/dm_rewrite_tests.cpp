@@ -19,8 +19,6 @@ using namespace stmttest;
 
 namespace {
 
-SQLCHAR* Sql(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
-
 // The first column of every row of a query, as text; "<failed>" and the
 // diagnostics when the query fails.
 std::vector<std::string> Column(Session& session, const std::string& query, std::vector<Diagnostic>* failure = nullptr)
@@ -28,7 +26,7 @@ std::vector<std::string> Column(Session& session, const std::string& query, std:
     SQLHSTMT s = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &s);
     std::vector<std::string> values;
-    if (!SQL_SUCCEEDED(SQLExecDirect(s, Sql(query), SQL_NTS))) {
+    if (!SQL_SUCCEEDED(SQLExecDirect(s, Text(query), SQL_NTS))) {
         if (failure)
             *failure = session.StatementDiagnostics(s);
         SQLFreeHandle(SQL_HANDLE_STMT, s);
@@ -49,7 +47,7 @@ SQLLEN RowsChanged(Session& session, const std::string& statement)
     SQLHSTMT s = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, session.dbc(), &s);
     SQLLEN count = -2;
-    if (SQL_SUCCEEDED(SQLExecDirect(s, Sql(statement), SQL_NTS)))
+    if (SQL_SUCCEEDED(SQLExecDirect(s, Text(statement), SQL_NTS)))
         SQLRowCount(s, &count);
     else
         ADD_FAILURE() << statement << Describe(session.StatementDiagnostics(s));
@@ -300,7 +298,7 @@ TEST_F(CatalogNamesTest, AStatementWhileAnotherCallWaitsIsRefusedBeforeItsParseA
 {
     SQLHSTMT fetcher = SQL_NULL_HSTMT;
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, session_.dbc(), &fetcher), SQL_SUCCESS);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(fetcher, Sql("SELECT ID FROM " + T("ORDERS") + " ORDER BY ID"), SQL_NTS)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(fetcher, Text("SELECT ID FROM " + T("ORDERS") + " ORDER BY ID"), SQL_NTS)));
     ASSERT_EQ(SQLSetStmtOption(fetcher, SQL_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON), SQL_SUCCESS);
     {
         kvtest::StoppedHost stopped(host_->pid());

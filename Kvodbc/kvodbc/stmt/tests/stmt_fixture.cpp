@@ -124,6 +124,7 @@ std::string Isql(const std::string& dsnAndLogin, const std::string& script, int*
 }
 
 SQLCHAR* Text(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+SQLCHAR* Text(const std::string& s) { return Text(s.c_str()); }
 
 std::vector<std::string> ColumnTexts(SQLHSTMT s, SQLUSMALLINT column)
 {

@@ -55,6 +55,7 @@ SQLRETURN Polled(Call call)
 
 // A text argument as the ODBC calls take it.
 SQLCHAR* Text(const char* s);
+SQLCHAR* Text(const std::string& s);
 
 // Column `column` of every row as text ("<null>" for NULL); the cursor is closed after.
 std::vector<std::string> ColumnTexts(SQLHSTMT s, SQLUSMALLINT column);
