@@ -4,6 +4,7 @@
 // catalog's nodes and children; a user without administration rights sees
 // what the host lets him. With KV_PICTURE_DIR set, pictures of the
 // explorer and of the preferences sheet are saved there for a look.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -25,7 +26,6 @@
 #include <KvlTableAliasLists.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <PelProfile.h>
 
 #include <QApplication>
 #include <QDate>
@@ -106,20 +106,7 @@ protected:
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
-    // The console's instance socket stays in this run's own folders.
-    unsetenv("XDG_RUNTIME_DIR");
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->m_bSplashEnabled = FALSE;
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    m_app->WriteProfileString("CacheSettings", "CacheDirectory", s_host->folder().c_str());
-    m_app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
-    m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
+    m_app = HostConsoleApp("KVADMIN_host_tests", s_host->folder());
     KvSetMessageBoxHandler(&CaptureBox);
     g_boxes.clear();
   }
@@ -137,13 +124,7 @@ protected:
   }
 
   CTrbMainFrame* MainFrame() { return static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame); }
-  QModelIndex Child(const QModelIndex& parent, const QString& text) {
-    auto* model = m_explorer->TreeView()->Model();
-    if (model->canFetchMore(parent)) model->fetchMore(parent);
-    for (int row = 0; row < model->rowCount(parent); ++row)
-      if (model->index(row, 0, parent).data().toString() == text) return model->index(row, 0, parent);
-    return {};
-  }
+  QModelIndex Child(const QModelIndex& parent, const QString& text) { return HostChild(m_explorer, parent, text); }
   QStringList Children(const QModelIndex& parent) {
     auto* model = m_explorer->TreeView()->Model();
     if (model->canFetchMore(parent)) model->fetchMore(parent);
