@@ -142,26 +142,9 @@ protected:
     return cells.join(", ");
   }
 
-  // The host's source node, named with its user once connected.
-  QModelIndex Source() {
-    const QModelIndex root = m_explorer->TreeView()->RootIndex();
-    const QModelIndex plain = Child(root, "Kestrova Host Demo");
-    return plain.isValid() ? plain : Child(root, QString("Kestrova Host Demo (%1)").arg(m_user));
-  }
-  // Opens a node as the user does and selects it in the tree.
-  QModelIndex Open(const QModelIndex& node) {
-    m_explorer->TreeView()->setFocus();
-    m_explorer->SetDetailViewActive(false);
-    m_explorer->TreeView()->ExpandNode(node);
-    m_explorer->TreeView()->Select(node);
-    return m_explorer->TreeView()->SelectedIndex();
-  }
-  QStringList DetailTexts() {
-    QStringList texts;
-    auto* list = m_explorer->DetailList();
-    for (int row = 0; row < list->GetItemCount(); ++row) texts << QString(list->GetListItem(row)->GetString());
-    return texts;
-  }
+  QModelIndex Source() { return HostSource(m_explorer, m_user); }
+  QModelIndex Open(const QModelIndex& node) { return HostOpen(m_explorer, node); }
+  QStringList DetailTexts() { return HostDetailTexts(m_explorer); }
   QString Caption() { return m_explorer->DetailView()->Caption()->text(); }
   void Key(QWidget* view, Qt::Key key) { QTest::keyClick(view, key); }
 

@@ -1,5 +1,6 @@
 #include "HostConsole.h"
 
+#include <KvlListCtrl.h>
 #include <PelProfile.h>
 
 #include <QApplication>
@@ -45,4 +46,25 @@ QModelIndex HostNode(CTrbExplorerFrame* explorer, const QString& path) {
     tree->ExpandNode(node);
   }
   return node;
+}
+
+QModelIndex HostSource(CTrbExplorerFrame* explorer, const QString& user) {
+  const QModelIndex root = explorer->TreeView()->RootIndex();
+  const QModelIndex plain = HostChild(explorer, root, "Kestrova Host Demo");
+  return plain.isValid() ? plain : HostChild(explorer, root, QString("Kestrova Host Demo (%1)").arg(user));
+}
+
+QModelIndex HostOpen(CTrbExplorerFrame* explorer, const QModelIndex& node) {
+  explorer->TreeView()->setFocus();
+  explorer->SetDetailViewActive(false);
+  explorer->TreeView()->ExpandNode(node);
+  explorer->TreeView()->Select(node);
+  return explorer->TreeView()->SelectedIndex();
+}
+
+QStringList HostDetailTexts(CTrbExplorerFrame* explorer) {
+  QStringList texts;
+  auto* list = explorer->DetailList();
+  for (int row = 0; row < list->GetItemCount(); ++row) texts << QString(list->GetListItem(row)->GetString());
+  return texts;
 }

@@ -8,6 +8,7 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -18,5 +19,11 @@ CTrbConsoleApp* HostConsoleApp(const char* program, const std::string& cacheFold
 
 // The child of parent shown as text, the children read first; invalid when none.
 QModelIndex HostChild(CTrbExplorerFrame* explorer, const QModelIndex& parent, const QString& text);
+// The stand-in's source node, named with its user once connected.
+QModelIndex HostSource(CTrbExplorerFrame* explorer, const QString& user);
+// Opens a node as the user does and selects it in the tree; the node selected.
+QModelIndex HostOpen(CTrbExplorerFrame* explorer, const QModelIndex& node);
+// The texts of the detail list's rows.
+QStringList HostDetailTexts(CTrbExplorerFrame* explorer);
 // The node a "/"-separated path names under the first source, each node on the way opened.
 QModelIndex HostNode(CTrbExplorerFrame* explorer, const QString& path);

@@ -164,25 +164,9 @@ protected:
     auto* model = m_explorer->TreeView()->Model();
     if (model->canFetchMore(parent)) model->fetchMore(parent);
   }
-  // The host's source node, named with its user once connected.
-  QModelIndex Source() {
-    const QModelIndex root = m_explorer->TreeView()->RootIndex();
-    const QModelIndex plain = Child(root, "Kestrova Host Demo");
-    return plain.isValid() ? plain : Child(root, QString("Kestrova Host Demo (%1)").arg(m_user));
-  }
-  QModelIndex Open(const QModelIndex& node) {
-    m_explorer->TreeView()->setFocus();
-    m_explorer->SetDetailViewActive(false);
-    m_explorer->TreeView()->ExpandNode(node);
-    m_explorer->TreeView()->Select(node);
-    return m_explorer->TreeView()->SelectedIndex();
-  }
-  QStringList DetailTexts() {
-    QStringList texts;
-    auto* list = m_explorer->DetailList();
-    for (int row = 0; row < list->GetItemCount(); ++row) texts << QString(list->GetListItem(row)->GetString());
-    return texts;
-  }
+  QModelIndex Source() { return HostSource(m_explorer, m_user); }
+  QModelIndex Open(const QModelIndex& node) { return HostOpen(m_explorer, node); }
+  QStringList DetailTexts() { return HostDetailTexts(m_explorer); }
 
   static kvtest::HostDataSource* s_host;
   CTrbConsoleApp* m_app = nullptr;
