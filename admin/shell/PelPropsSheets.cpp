@@ -426,10 +426,8 @@ PelPropsBaseSheet::PelPropsBaseSheet(UINT captionId, QWidget* parent) : PelDataP
 
 BOOL PelPropsBaseSheet::OnInitDialog() {
   const BOOL result = PelDataPropertySheet::OnInitDialog();
-  // The data source is the connection name up to its first ";" (all of it without one).
-  const CString& connection = m_datasource.GetConnectionName();
-  const int end = connection.Find(';');
-  const CString name = end < 0 ? connection : connection.Left(end);
+  CString name;
+  m_datasource.GetDatasourceName(name);
   SetTitle(windowTitle() + " (" + KvToQString(name) + ")");
   return result;
 }

@@ -7,6 +7,7 @@
 #include <CAdmExplorerFrame.h>
 #include <CPropertySheet.h>
 #include <CTrbMainFrame.h>
+#include <KvlInfoManager.h>
 #include <PelEntryPoints.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
@@ -116,6 +117,9 @@ TEST_F(WizardChooser, AWizardRunsWithTheFramesSourceAndExplorerAndKeepOpenDecide
 
 TEST(WizardDatasourcePage, ShowsThePromptAndThePictureItsOwnerSet) {
   ConsoleApp();
+  // The page reads the data-source list with no console started: its manager
+  // goes with this set, or it outlives every later console with their connections.
+  KvlInfoManagerSet managers;
   for (UINT bitmap : {16901u, 0u}) {
     CPropertySheet sheet("Wizard");
     PelWizSelectDatasourcePage page;

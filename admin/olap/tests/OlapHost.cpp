@@ -1,5 +1,7 @@
 #include "OlapHost.h"
 
+#include "HostConsole.h"
+
 #include <CTrbMainFrame.h>
 #include <KvTranslation.h>
 #include <KvlMessageBox.h>
@@ -13,7 +15,6 @@
 #include <KvlMessageDialog.h>
 #include <KvlStatement.h>
 #include <PelEntryPoints.h>
-#include <PelProfile.h>
 
 #include <mfc/KvHooks.h>
 
@@ -125,19 +126,7 @@ bool OlapHost::Start(const std::string& version, const char* user, const char* p
   const std::string folder = m_host->host().folder();
   if (!setUp.sql.empty() && !RunSqlite(folder + "/KESTROVA.db", setUp.sql)) return false;
   if (!setUp.profileSql.empty() && !RunSqlite(folder + "/profile_groups.sqlite", setUp.profileSql)) return false;
-  unsetenv("XDG_RUNTIME_DIR");
-  static int argc = 1;
-  static char name[] = "OLAP_host_tests";
-  static char* argv[] = {name, nullptr};
-  if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-  m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-  m_app->m_bSplashEnabled = FALSE;
-  m_app->SetRegistryKey("Kestrova");
-  m_app->SetProfileName("KVADMIN.INI");
-  m_app->WriteProfileString("CacheSettings", "CacheDirectory", m_host->folder().c_str());
-  m_app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-  m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
-  m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
+  m_app = HostConsoleApp("OLAP_host_tests", m_host->folder());
   KvSetMessageBoxHandler(&CaptureBox);
   QObject::connect(&m_timer, &QTimer::timeout, [this] { OnModal(); });
   m_timer.start(20);
@@ -156,23 +145,8 @@ void OlapHost::Stop() {
   KvSetMessageBoxHandler(nullptr);
 }
 
-QModelIndex OlapHost::Node(const QString& path) {
-  auto* tree = m_explorer->TreeView();
-  QModelIndex node = tree->Model()->index(0, 0, tree->RootIndex());
-  tree->ExpandNode(node);
-  for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
-    const QModelIndex parent = node;
-    node = QModelIndex();
-    for (int row = 0; row < tree->Model()->rowCount(parent); ++row)
-      if (tree->Model()->index(row, 0, parent).data().toString() == part) node = tree->Model()->index(row, 0, parent);
-    if (!node.isValid()) return node;
-    tree->ExpandNode(node);
-  }
-  return node;
-}
-
 bool OlapHost::SelectDatabases(const QStringList& rows) {
-  const QModelIndex node = Node("Pivora OLAP/Databases");
+  const QModelIndex node = HostNode(m_explorer, "Pivora OLAP/Databases");
   if (!node.isValid()) return false;
   m_explorer->SetDetailViewActive(false);
   m_explorer->TreeView()->Select(node);
@@ -200,7 +174,7 @@ void OlapHost::Run(unsigned command, std::function<void(QWidget*)> handler) {
 
 std::vector<std::string> OlapHost::Rows(const std::string& sql) {
   std::vector<std::string> rows;
-  const QModelIndex node = Node("Pivora OLAP/Databases");
+  const QModelIndex node = HostNode(m_explorer, "Pivora OLAP/Databases");
   auto* item = dynamic_cast<KvlDataClassListItem*>(KvlTreeGetListItem(*m_explorer->TreeView(), node));
   if (item == nullptr) {
     ADD_FAILURE() << "no OLAP databases node";

@@ -10,7 +10,6 @@
 #include <CTrbConsoleApp.h>
 #include <CTrbExplorerFrame.h>
 
-#include <QModelIndex>
 #include <QStringList>
 #include <QTimer>
 
@@ -62,7 +61,6 @@ protected:
   std::unique_ptr<kvtest::HostDataSource> m_host;
 
 private:
-  QModelIndex Node(const QString& path);
   void OnModal();
 
   std::string m_user, m_password;

@@ -2,6 +2,7 @@
 // driver, one table of command x selection x user x host version: whether
 // the command is enabled, the message it shows, and the editor hook or
 // dialog entry it reaches with its arguments (recording doubles).
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -161,19 +162,7 @@ protected:
       return false;
     const char* user = row.user;
     m_password = std::string(user) + "1";
-    unsetenv("XDG_RUNTIME_DIR");
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->m_bSplashEnabled = FALSE;
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    m_app->WriteProfileString("CacheSettings", "CacheDirectory", m_host->folder().c_str());
-    m_app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
-    m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
+    m_app = HostConsoleApp("KVADMIN_host_commands_tests", m_host->folder());
     KvSetMessageBoxHandler(&CaptureBox);
     m_signOn = std::make_unique<SignOn>(user, m_password.c_str());
     if (!m_app->InitInstance()) return false;
@@ -210,20 +199,7 @@ protected:
     m_favorites = KvlDataClassManager::GetObjectA()->AddFavorite(items, 1) != 0;
     return m_favorites;
   }
-  QModelIndex Node(const QString& path) {
-    auto* tree = m_explorer->TreeView();
-    QModelIndex node = tree->Model()->index(0, 0, tree->RootIndex());  // the one source
-    tree->ExpandNode(node);
-    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
-      const QModelIndex parent = node;
-      node = QModelIndex();
-      for (int row = 0; row < tree->Model()->rowCount(parent); ++row)
-        if (tree->Model()->index(row, 0, parent).data().toString() == part) node = tree->Model()->index(row, 0, parent);
-      if (!node.isValid()) return node;
-      tree->ExpandNode(node);
-    }
-    return node;
-  }
+  QModelIndex Node(const QString& path) { return HostNode(m_explorer, path); }
   std::string ListedNames() {
     auto* list = m_explorer->DetailList();
     std::string names;

@@ -4,6 +4,7 @@
 // catalog's nodes and children; a user without administration rights sees
 // what the host lets him. With KV_PICTURE_DIR set, pictures of the
 // explorer and of the preferences sheet are saved there for a look.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -25,7 +26,6 @@
 #include <KvlTableAliasLists.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <PelProfile.h>
 
 #include <QApplication>
 #include <QDate>
@@ -106,20 +106,7 @@ protected:
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
-    // The console's instance socket stays in this run's own folders.
-    unsetenv("XDG_RUNTIME_DIR");
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->m_bSplashEnabled = FALSE;
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    m_app->WriteProfileString("CacheSettings", "CacheDirectory", s_host->folder().c_str());
-    m_app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
-    m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
+    m_app = HostConsoleApp("KVADMIN_host_tests", s_host->folder());
     KvSetMessageBoxHandler(&CaptureBox);
     g_boxes.clear();
   }
@@ -137,13 +124,7 @@ protected:
   }
 
   CTrbMainFrame* MainFrame() { return static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame); }
-  QModelIndex Child(const QModelIndex& parent, const QString& text) {
-    auto* model = m_explorer->TreeView()->Model();
-    if (model->canFetchMore(parent)) model->fetchMore(parent);
-    for (int row = 0; row < model->rowCount(parent); ++row)
-      if (model->index(row, 0, parent).data().toString() == text) return model->index(row, 0, parent);
-    return {};
-  }
+  QModelIndex Child(const QModelIndex& parent, const QString& text) { return HostChild(m_explorer, parent, text); }
   QStringList Children(const QModelIndex& parent) {
     auto* model = m_explorer->TreeView()->Model();
     if (model->canFetchMore(parent)) model->fetchMore(parent);
@@ -161,26 +142,9 @@ protected:
     return cells.join(", ");
   }
 
-  // The host's source node, named with its user once connected.
-  QModelIndex Source() {
-    const QModelIndex root = m_explorer->TreeView()->RootIndex();
-    const QModelIndex plain = Child(root, "Kestrova Host Demo");
-    return plain.isValid() ? plain : Child(root, QString("Kestrova Host Demo (%1)").arg(m_user));
-  }
-  // Opens a node as the user does and selects it in the tree.
-  QModelIndex Open(const QModelIndex& node) {
-    m_explorer->TreeView()->setFocus();
-    m_explorer->SetDetailViewActive(false);
-    m_explorer->TreeView()->ExpandNode(node);
-    m_explorer->TreeView()->Select(node);
-    return m_explorer->TreeView()->SelectedIndex();
-  }
-  QStringList DetailTexts() {
-    QStringList texts;
-    auto* list = m_explorer->DetailList();
-    for (int row = 0; row < list->GetItemCount(); ++row) texts << QString(list->GetListItem(row)->GetString());
-    return texts;
-  }
+  QModelIndex Source() { return HostSource(m_explorer, m_user); }
+  QModelIndex Open(const QModelIndex& node) { return HostOpen(m_explorer, node); }
+  QStringList DetailTexts() { return HostDetailTexts(m_explorer); }
   QString Caption() { return m_explorer->DetailView()->Caption()->text(); }
   void Key(QWidget* view, Qt::Key key) { QTest::keyClick(view, key); }
 

@@ -2,6 +2,7 @@
 // suite's driver, in a program of its own: servers added, changed and removed
 // from the explorer and read back, and a plain user's server refused by the
 // host. With KV_PICTURE_DIR set, pictures of the dialog are saved there.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -13,7 +14,6 @@
 #include <KvlFolianServerList.h>
 #include <KvlListCtrl.h>
 #include <PelFolianServerDlg.h>
-#include <PelProfile.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -142,19 +142,7 @@ protected:
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
-    unsetenv("XDG_RUNTIME_DIR");
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_servers_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->m_bSplashEnabled = FALSE;
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    m_app->WriteProfileString("CacheSettings", "CacheDirectory", s_host->folder().c_str());
-    m_app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
-    m_app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
+    m_app = HostConsoleApp("KVADMIN_host_servers_tests", s_host->folder());
     KvSetMessageBoxHandler(&AnswerYes);
     g_boxes.clear();
   }
@@ -171,36 +159,14 @@ protected:
     Children(Source());
   }
   CTrbMainFrame* MainFrame() { return static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame); }
-  QModelIndex Child(const QModelIndex& parent, const QString& text) {
-    auto* model = m_explorer->TreeView()->Model();
-    if (model->canFetchMore(parent)) model->fetchMore(parent);
-    for (int row = 0; row < model->rowCount(parent); ++row)
-      if (model->index(row, 0, parent).data().toString() == text) return model->index(row, 0, parent);
-    return {};
-  }
+  QModelIndex Child(const QModelIndex& parent, const QString& text) { return HostChild(m_explorer, parent, text); }
   void Children(const QModelIndex& parent) {
     auto* model = m_explorer->TreeView()->Model();
     if (model->canFetchMore(parent)) model->fetchMore(parent);
   }
-  // The host's source node, named with its user once connected.
-  QModelIndex Source() {
-    const QModelIndex root = m_explorer->TreeView()->RootIndex();
-    const QModelIndex plain = Child(root, "Kestrova Host Demo");
-    return plain.isValid() ? plain : Child(root, QString("Kestrova Host Demo (%1)").arg(m_user));
-  }
-  QModelIndex Open(const QModelIndex& node) {
-    m_explorer->TreeView()->setFocus();
-    m_explorer->SetDetailViewActive(false);
-    m_explorer->TreeView()->ExpandNode(node);
-    m_explorer->TreeView()->Select(node);
-    return m_explorer->TreeView()->SelectedIndex();
-  }
-  QStringList DetailTexts() {
-    QStringList texts;
-    auto* list = m_explorer->DetailList();
-    for (int row = 0; row < list->GetItemCount(); ++row) texts << QString(list->GetListItem(row)->GetString());
-    return texts;
-  }
+  QModelIndex Source() { return HostSource(m_explorer, m_user); }
+  QModelIndex Open(const QModelIndex& node) { return HostOpen(m_explorer, node); }
+  QStringList DetailTexts() { return HostDetailTexts(m_explorer); }
 
   static kvtest::HostDataSource* s_host;
   CTrbConsoleApp* m_app = nullptr;
