@@ -40,12 +40,12 @@ static const KvResControlText tableChoiceControls[] = {{15540, "&Properties..."}
 static const KvResControlText selectLibraryControls[] = {
     {3505, "Data source:"}, {3506, "&Name:"}, {2509, "&List"}};
 static const KvResControlText selectTableControls[] = {{3505, "Data source:"}, {3507, "&Library:"},
-                                                       {2510, "&Browse..."}, {3506, "&Table:"}, {2509, "&List"}};
+                                                       {2510, "&Browse..."}, {3506, "&Table:"}, {2509, "L&ist"}};
 static const KvResControlText selectColumnControls[] = {
     {3505, "Data source:"}, {3507, "&Library:"}, {2510, "&Browse..."}, {3504, "&Table:"},
-    {2511, "B&rowse..."},   {3506, "&Column:"},  {2509, "&List"}};
+    {2511, "B&rowse..."},   {3506, "&Column:"},  {2509, "L&ist"}};
 static const KvResControlText selectJobDescriptionControls[] = {
-    {3505, "Data source:"}, {3507, "&Library:"}, {2510, "&Browse..."}, {3506, "&Job description:"}, {2509, "&List"}};
+    {3505, "Data source:"}, {3507, "&Library:"}, {2510, "&Browse..."}, {3506, "&Job description:"}, {2509, "L&ist"}};
 
 static const KvResControlText serverGeneralControls[] = {
     {4513, "Data source:"}, {4548, "DBMS version:"},  {4544, "Product library:"}, {4546, "Serial number:"},

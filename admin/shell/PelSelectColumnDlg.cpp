@@ -1,37 +1,23 @@
+#include "PelListLoad.h"
 #include "PelSelectDialogs.h"
 
 #include <KvQtString.h>
 #include <KvlColumnManager.h>
-#include <KvlDatasource.h>
 #include <KvlListCtrl.h>
-#include <KvlListItemArray.h>
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 PelSelectColumnDlg::PelSelectColumnDlg(KvlDatasourceListItem* item, QWidget* parent)
     : PelSelectObjectDlg(IDD, IDC_RESULT, parent) {
   m_pDatasourceItem = item;
-  auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  AddRow(form, IDC_DATASOURCE, KvControl<QLabel>(this, IDC_DATASOURCE));
-  auto* library = KvControl<QLineEdit>(this, IDC_LIBRARY);
-  auto* browseLibraries = KvControl<QPushButton>(this, IDC_BROWSE_LIBRARIES);
-  AddRow(form, IDC_LIBRARY, library, {browseLibraries});
+  QFormLayout* form = BeginForm();
+  QLineEdit* library = AddLibraryRow(form, false, 0);
   auto* table = KvControl<QLineEdit>(this, IDC_TABLE);
   auto* browseTables = KvControl<QPushButton>(this, IDC_BROWSE_TABLES);
   AddRow(form, IDC_TABLE, table, {browseTables});
-  auto* pattern = KvControl<QLineEdit>(this, IDC_PATTERN);
-  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
-  AddRow(form, IDC_PATTERN, pattern, {list});
-  layout->addLayout(form);
-  layout->addWidget(m_list, 1);
-  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
-  QObject::connect(list, &QPushButton::clicked, this, [this] { OnList(); });
-  QObject::connect(browseLibraries, &QPushButton::clicked, this, [this] { BrowseLibrary(false, 0); });
+  EndForm(form);
   QObject::connect(browseTables, &QPushButton::clicked, this, [this] {
     PelSelectTableDlg tables(m_pDatasourceItem, nullptr);
     tables.m_strLibrary = KvToCString(Edit(IDC_LIBRARY)->text());
@@ -44,11 +30,6 @@ PelSelectColumnDlg::PelSelectColumnDlg(KvlDatasourceListItem* item, QWidget* par
   });
   QObject::connect(library, &QLineEdit::textChanged, this, [this] { OnScopeChanged(); });
   QObject::connect(table, &QLineEdit::textChanged, this, [this] { OnScopeChanged(); });
-  QObject::connect(pattern, &QLineEdit::textChanged, this, [this] {
-    Enable(IDC_LIST_BUTTON, true);
-    SetDefault(IDC_LIST_BUTTON);
-    MarkStale();
-  });
 }
 
 BOOL PelSelectColumnDlg::OnInitDialog() {
@@ -77,13 +58,8 @@ CString PelSelectColumnDlg::ListObjects(KvlDatasource& datasource) {
   const CString table = Criterion(IDC_TABLE);
   CString pattern = Criterion(IDC_PATTERN);
   if (pattern.IsEmpty()) pattern = "%";
-  CString listName;
-  KvlColumnManager::GenerateListName(datasource.GetConnectionName(), library, table, pattern, listName);
-  KvlListItemArray items;
-  m_list->Model()->Clear();
-  if (KvlColumnManager::GetObjectA()->GetListItems(datasource, listName, 0, items, 2, nullptr, nullptr) &&
-      items.GetSize() > 0)
-    m_list->InsertItems(items, 0);
+  m_list->Model()->Clear();  // a list that cannot be read shows no columns
+  PelListLoadColumns(*m_list, datasource, library, table, pattern, 0, FALSE, FALSE);
   return library + "/" + table + "." + pattern;
 }
 

@@ -14,6 +14,7 @@ class KvlDatasource;
 class KvlDatasourceListItem;
 class KvlInfoManager;
 class KvlListCtrl;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -45,10 +46,17 @@ protected:
   void SetDefault(int id);
   void Enable(int id, bool on);
   QLineEdit* Edit(int id) const;
-  // Adds "label, field" as a row of the form.
-  void AddRow(class QFormLayout* form, int id, QWidget* field);
+  // The dialog's form, its first row the data source's name.
+  QFormLayout* BeginForm();
+  // The library edit with a Browse button that picks from the library dialog.
+  QLineEdit* AddLibraryRow(QFormLayout* form, bool systemName, UINT caption);
+  // The name pattern's edit with the List button as the form's last row, then
+  // the list and OK/Cancel. Typing a pattern asks for a new List.
+  void EndForm(QFormLayout* form);
+  // The same with a name field of the dialog's own.
+  void EndForm(QFormLayout* form, QWidget* name);
   // Adds the field with its buttons beside it.
-  void AddRow(class QFormLayout* form, int id, QWidget* field, std::initializer_list<QWidget*> buttons);
+  void AddRow(QFormLayout* form, int id, QWidget* field, std::initializer_list<QWidget*> buttons);
   // Puts the library dialog's pick into the library edit (field: its system name, else its text).
   bool BrowseLibrary(bool systemName, UINT caption);
 
@@ -70,9 +78,6 @@ protected:
   CString ListObjects(KvlDatasource& datasource) override;
   UINT EmptyMessage() const override { return 15071; }
   UINT MultipleTitle() const override { return 2003; }
-
-private:
-  void Build();
 };
 
 class PEL_EXPORT PelSelectTableDlg : public PelSelectObjectDlg {

@@ -8,29 +8,16 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 PelSelectJobDescriptionDlg::PelSelectJobDescriptionDlg(KvlDatasource* datasource, QWidget* parent)
     : PelSelectObjectDlg(IDD, IDC_RESULT, parent) {
   m_pDatasource = datasource;
-  auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  AddRow(form, IDC_DATASOURCE, KvControl<QLabel>(this, IDC_DATASOURCE));
-  auto* library = KvControl<QLineEdit>(this, IDC_LIBRARY);
-  auto* browse = KvControl<QPushButton>(this, IDC_BROWSE_LIBRARIES);
-  AddRow(form, IDC_LIBRARY, library, {browse});
+  QFormLayout* form = BeginForm();
+  QLineEdit* library = AddLibraryRow(form, true, 2008);
   auto* name = KvControl<QComboBox>(this, IDC_PATTERN);
   name->setEditable(true);
-  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
-  AddRow(form, IDC_PATTERN, name, {list});
-  layout->addLayout(form);
-  layout->addWidget(m_list, 1);
-  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
-  QObject::connect(list, &QPushButton::clicked, this, [this] { OnList(); });
-  QObject::connect(browse, &QPushButton::clicked, this, [this] { BrowseLibrary(true, 2008); });
+  EndForm(form, name);
   QObject::connect(library, &QLineEdit::textChanged, this, [this] {
     Enable(IDC_LIST_BUTTON, !Criterion(IDC_LIBRARY, true).IsEmpty());
     MarkStale();

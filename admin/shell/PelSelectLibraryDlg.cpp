@@ -6,40 +6,16 @@
 #include <KvlListCtrl.h>
 #include <KvlOwnerManager.h>
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 PelSelectLibraryDlg::PelSelectLibraryDlg(KvlDatasourceListItem* item, QWidget* parent)
     : PelSelectObjectDlg(IDD, IDC_RESULT, parent) {
   m_pDatasourceItem = item;
-  Build();
+  EndForm(BeginForm());
 }
 
 PelSelectLibraryDlg::PelSelectLibraryDlg(KvlDatasource* datasource, QWidget* parent)
     : PelSelectObjectDlg(IDD, IDC_RESULT, parent) {
   m_pDatasource = datasource;
-  Build();
-}
-
-void PelSelectLibraryDlg::Build() {
-  auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  AddRow(form, IDC_DATASOURCE, KvControl<QLabel>(this, IDC_DATASOURCE));
-  auto* pattern = KvControl<QLineEdit>(this, IDC_PATTERN);
-  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
-  AddRow(form, IDC_PATTERN, pattern, {list});
-  layout->addLayout(form);
-  layout->addWidget(m_list, 1);
-  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
-  QObject::connect(list, &QPushButton::clicked, this, [this] { OnList(); });
-  QObject::connect(pattern, &QLineEdit::textChanged, this, [this] {
-    SetDefault(IDC_LIST_BUTTON);
-    Enable(IDC_LIST_BUTTON, true);
-    MarkStale();
-  });
+  EndForm(BeginForm());
 }
 
 BOOL PelSelectLibraryDlg::OnInitDialog() {

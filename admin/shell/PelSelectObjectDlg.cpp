@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 // Labels of the fields carry the field's id plus this.
@@ -30,8 +31,41 @@ PelSelectObjectDlg::PelSelectObjectDlg(UINT templateId, int listId, QWidget* par
   });
 }
 
-void PelSelectObjectDlg::AddRow(QFormLayout* form, int id, QWidget* field) {
-  form->addRow(KvControl<QLabel>(this, id + kLabelOffset), field);
+QFormLayout* PelSelectObjectDlg::BeginForm() {
+  new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto* datasource = KvControl<QLabel>(this, IDC_DATASOURCE);
+  form->addRow(KvControl<QLabel>(this, IDC_DATASOURCE + kLabelOffset), datasource);
+  return form;
+}
+
+QLineEdit* PelSelectObjectDlg::AddLibraryRow(QFormLayout* form, bool systemName, UINT caption) {
+  auto* library = KvControl<QLineEdit>(this, IDC_LIBRARY);
+  auto* browse = KvControl<QPushButton>(this, IDC_BROWSE_LIBRARIES);
+  AddRow(form, IDC_LIBRARY, library, {browse});
+  QObject::connect(browse, &QPushButton::clicked, this,
+                   [this, systemName, caption] { BrowseLibrary(systemName, caption); });
+  return library;
+}
+
+void PelSelectObjectDlg::EndForm(QFormLayout* form) {
+  auto* pattern = KvControl<QLineEdit>(this, IDC_PATTERN);
+  EndForm(form, pattern);
+  QObject::connect(pattern, &QLineEdit::textChanged, this, [this] {
+    Enable(IDC_LIST_BUTTON, true);
+    SetDefault(IDC_LIST_BUTTON);
+    MarkStale();
+  });
+}
+
+void PelSelectObjectDlg::EndForm(QFormLayout* form, QWidget* name) {
+  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
+  AddRow(form, IDC_PATTERN, name, {list});
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->addLayout(form);
+  layout->addWidget(m_list, 1);
+  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
+  QObject::connect(list, &QPushButton::clicked, this, [this] { OnList(); });
 }
 
 void PelSelectObjectDlg::AddRow(QFormLayout* form, int id, QWidget* field, std::initializer_list<QWidget*> buttons) {

@@ -6,35 +6,15 @@
 #include <KvlListCtrl.h>
 #include <KvlTableManager.h>
 
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 PelSelectTableDlg::PelSelectTableDlg(KvlDatasourceListItem* item, QWidget* parent)
     : PelSelectObjectDlg(IDD, IDC_RESULT, parent) {
   m_pDatasourceItem = item;
-  auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  AddRow(form, IDC_DATASOURCE, KvControl<QLabel>(this, IDC_DATASOURCE));
-  auto* library = KvControl<QLineEdit>(this, IDC_LIBRARY);
-  auto* browse = KvControl<QPushButton>(this, IDC_BROWSE_LIBRARIES);
-  AddRow(form, IDC_LIBRARY, library, {browse});
-  auto* pattern = KvControl<QLineEdit>(this, IDC_PATTERN);
-  auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
-  AddRow(form, IDC_PATTERN, pattern, {list});
-  layout->addLayout(form);
-  layout->addWidget(m_list, 1);
-  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
-  QObject::connect(list, &QPushButton::clicked, this, [this] { OnList(); });
-  QObject::connect(browse, &QPushButton::clicked, this, [this] { BrowseLibrary(false, 0); });
+  QFormLayout* form = BeginForm();
+  QLineEdit* library = AddLibraryRow(form, false, 0);
+  EndForm(form);
   QObject::connect(library, &QLineEdit::textChanged, this, [this] { OnLibraryChanged(); });
-  QObject::connect(pattern, &QLineEdit::textChanged, this, [this] {
-    Enable(IDC_LIST_BUTTON, true);
-    SetDefault(IDC_LIST_BUTTON);
-    MarkStale();
-  });
 }
 
 BOOL PelSelectTableDlg::OnInitDialog() {

@@ -22,9 +22,11 @@ constexpr int kLabel = 3506;
 PelUserCollectionDlg::PelUserCollectionDlg(const KvlDatasource& datasource, QWidget* parent)
     : PelDataDialog(IDD, parent), m_datasource(datasource) {
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(KvControl<QLabel>(this, kLabel));
+  auto* label = KvControl<QLabel>(this, kLabel);
+  layout->addWidget(label);
   auto* row = new QHBoxLayout;
   auto* edit = KvControl<QLineEdit>(this, IDC_LIBRARY);
+  label->setBuddy(edit);
   edit->setMinimumWidth(240);
   row->addWidget(edit, 1);
   auto* browse = KvControl<QPushButton>(this, IDC_BROWSE);

@@ -33,19 +33,10 @@ namespace {
 
 constexpr UINT kAllLibrariesNode = 16917;
 
-CAdmExplorerTreeView* ExplorerTree(PelWizardSheet* sheet) {
-  return sheet != nullptr && sheet->GetExplorerFrame() != nullptr ? sheet->GetExplorerFrame()->TreeView() : nullptr;
-}
-
-int LastVisibleRow(KvlListCtrl* list) {
-  const QModelIndex bottom = list->indexAt(QPoint(1, list->viewport()->height() - 1));
-  return bottom.isValid() ? bottom.row() : list->GetItemCount() - 1;
-}
-
 }  // namespace
 
 PelWizChoicePage::PelWizChoicePage(UINT templateId, const Ids& ids, bool multiple)
-    : CPropertyPage(templateId), m_ids(ids), m_list(KvControl<KvlListCtrl>(this, ids.list)) {
+    : PelWizListPage(templateId, ids.prompt), m_ids(ids), m_list(KvControl<KvlListCtrl>(this, ids.list)) {
   auto* layout = new QHBoxLayout(this);
   if (ids.picture != 0) layout->addWidget(KvControl<QLabel>(this, ids.picture), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
@@ -84,19 +75,6 @@ BOOL PelWizChoicePage::OnInitDialog() {
     OnChoice();
   });
   return result;
-}
-
-BOOL PelWizChoicePage::OnSetActive() {
-  const BOOL result = CPropertyPage::OnSetActive();
-  if (LoadKey() != m_lastKey) Reload(0);
-  UpdateButtons();
-  return result;
-}
-
-PelWizardSheet* PelWizChoicePage::WizardSheet() const { return dynamic_cast<PelWizardSheet*>(Sheet()); }
-
-void PelWizChoicePage::GetSheetDatasource(KvlDatasource& datasource) const {
-  if (PelWizardSheet* sheet = WizardSheet()) sheet->GetDatasource(datasource);
 }
 
 void PelWizChoicePage::ShowBitmap(UINT id) {
@@ -164,15 +142,14 @@ void PelWizTblSelectLibPage::GetSelectedLibrary(CString& name) const {
 }
 
 BOOL PelWizTblSelectLibPage::OnSetActive() {
-  GetDlgItem<QLabel>(m_ids.prompt)->setText(KvToQString(m_strPrompt));
   ShowBitmap(m_nBitmapId);
-  if (CAdmExplorerTreeView* tree = ExplorerTree(WizardSheet())) PelTreeExpandSelected(*tree, kAllLibrariesNode);
+  if (CAdmExplorerTreeView* tree = ExplorerTree()) PelTreeExpandSelected(*tree, kAllLibrariesNode);
   return PelWizChoicePage::OnSetActive();
 }
 
 void PelWizTblSelectLibPage::OnChoice() {
   KvlListItem* item = PelListGetFirstSelectedData(*m_list);
-  CAdmExplorerTreeView* tree = ExplorerTree(WizardSheet());
+  CAdmExplorerTreeView* tree = ExplorerTree();
   if (item != nullptr && tree != nullptr) PelTreeSelectChildOfKind(*tree, kAllLibrariesNode, item);
 }
 
@@ -217,17 +194,16 @@ void PelWizColSelectParentsPage::GetSelectedTable(CString& qualified, CString& l
 }
 
 BOOL PelWizColSelectParentsPage::OnSetActive() {
-  GetDlgItem<QLabel>(m_ids.prompt)->setText(KvToQString(m_strPrompt));
   GetDlgItem<QLabel>(15527)->setText(KvToQString(m_strLibrary));
   ShowBitmap(m_nBitmapId);
-  if (CAdmExplorerTreeView* tree = ExplorerTree(WizardSheet()))
+  if (CAdmExplorerTreeView* tree = ExplorerTree())
     PelTreeExpandSelectedOfClass(*tree, RUNTIME_CLASS(KvlOwnerListItem));
   return PelWizChoicePage::OnSetActive();
 }
 
 void PelWizColSelectParentsPage::OnChoice() {
   KvlListItem* item = PelListGetFirstSelectedData(*m_list);
-  CAdmExplorerTreeView* tree = ExplorerTree(WizardSheet());
+  CAdmExplorerTreeView* tree = ExplorerTree();
   if (item != nullptr && tree != nullptr) PelTreeSelectChildOfClass(*tree, RUNTIME_CLASS(KvlOwnerListItem), item);
 }
 

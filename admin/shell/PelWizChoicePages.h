@@ -2,46 +2,36 @@
 // The wizards' selection pages of one list: the library whose tables to use,
 // the table whose columns to use, and profiles. Like the two-list pages they
 // reload only when what they list for has changed, keeping the selection.
-#include "PelExport.h"
+#include "PelWizListPage.h"
 
-#include <CPropertyPage.h>
 #include <KvlDatasource.h>
 #include <KvlListItemArray.h>
 #include <mfc/afx.h>
 
-class KvlInfoManager;
 class KvlListCtrl;
 class KvlListItem;
-class PelWizardSheet;
 
-class PEL_EXPORT PelWizChoicePage : public CPropertyPage {
+class PEL_EXPORT PelWizChoicePage : public PelWizListPage {
 public:
   struct Ids {
     int edit, list, properties, refresh, prompt, picture;
   };
   KvlListCtrl* List() const { return m_list; }
-  void Reload(int refresh);
+  void Reload(int refresh) override;
 
 protected:
   PelWizChoicePage(UINT templateId, const Ids& ids, bool multiple);
   BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
-  virtual CString LoadKey() const = 0;
-  virtual KvlInfoManager& Manager() const = 0;
-  virtual void LoadAvailable(int refresh) = 0;
   virtual void OnSearch(const CString& text);
   // The selection changed (the library and table pages move the explorer).
   virtual void OnChoice() {}
   // The catalog re-reads the listed rows: the selection is kept by name and
   // the rows dropped before their items go.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void UpdateButtons();
-  PelWizardSheet* WizardSheet() const;
-  void GetSheetDatasource(KvlDatasource& datasource) const;
+  void UpdateButtons() override;
   void ShowBitmap(UINT id);
 
   Ids m_ids;
-  CString m_lastKey;
   UINT m_nLoadedBitmap = 0;
   KvlListCtrl* m_list;
 
@@ -58,7 +48,6 @@ public:
   PelWizTblSelectLibPage();
   // The first selected library's system name.
   void GetSelectedLibrary(CString& name) const;
-  CString m_strPrompt;
   UINT m_nBitmapId = 0;
   UINT m_nBackPage = 0;  // template ids; 0: the neighbouring page
   UINT m_nNextPage = 0;
@@ -81,7 +70,6 @@ public:
   explicit PelWizColSelectParentsPage(UINT templateId = IDD);
   // "LIBRARY/TABLE" and the two system names of the first selected table.
   void GetSelectedTable(CString& qualified, CString& library, CString& table) const;
-  CString m_strPrompt;
   CString m_strLibrary;
   UINT m_nBitmapId = 0;
   UINT m_nNextPage = 0;

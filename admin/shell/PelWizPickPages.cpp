@@ -38,12 +38,6 @@ bool HasSelection(KvlListCtrl* list) { return list->selectionModel()->hasSelecti
 
 void SelectedTexts(KvlListCtrl* list, CStringArray& names) { PelListGetSelectedTexts(*list, names); }
 
-// The last row wholly or partly shown; -1 for an empty list.
-int LastVisibleRow(KvlListCtrl* list) {
-  const QModelIndex bottom = list->indexAt(QPoint(1, list->viewport()->height() - 1));
-  return bottom.isValid() ? bottom.row() : list->GetItemCount() - 1;
-}
-
 void ShowRow(KvlListCtrl* list, int row) {
   row = std::min(row, list->GetItemCount() - 1);
   if (row >= 0) list->scrollTo(list->Model()->index(row, 0));
@@ -52,7 +46,7 @@ void ShowRow(KvlListCtrl* list, int row) {
 }  // namespace
 
 PelWizPickPage::PelWizPickPage(UINT templateId, const Ids& ids, bool sortChosen)
-    : CPropertyPage(templateId),
+    : PelWizListPage(templateId, ids.prompt),
       m_ids(ids),
       m_sortChosen(sortChosen),
       m_available(KvControl<KvlListCtrl>(this, ids.available)),
@@ -105,19 +99,6 @@ BOOL PelWizPickPage::OnInitDialog() {
   QObject::connect(m_chosen->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    [this] { UpdateButtons(); });
   return result;
-}
-
-BOOL PelWizPickPage::OnSetActive() {
-  const BOOL result = CPropertyPage::OnSetActive();
-  if (LoadKey() != m_lastKey) Reload(0);
-  UpdateButtons();
-  return result;
-}
-
-PelWizardSheet* PelWizPickPage::WizardSheet() const { return dynamic_cast<PelWizardSheet*>(Sheet()); }
-
-void PelWizPickPage::GetSheetDatasource(KvlDatasource& datasource) const {
-  if (PelWizardSheet* sheet = WizardSheet()) sheet->GetDatasource(datasource);
 }
 
 void PelWizPickPage::OnSearch(const CString& text) { PelListSelectByPrefix(*m_available, text, TRUE); }
@@ -230,10 +211,7 @@ PelWizLibSelectPage::PelWizLibSelectPage()
 KvlInfoManager& PelWizLibSelectPage::Manager() const { return *KvlOwnerManager::GetObjectA(); }
 
 BOOL PelWizLibSelectPage::OnSetActive() {
-  GetDlgItem<QLabel>(m_ids.prompt)->setText(KvToQString(m_strPrompt));
-  PelWizardSheet* sheet = WizardSheet();
-  if (sheet != nullptr && sheet->GetExplorerFrame() != nullptr && sheet->GetExplorerFrame()->TreeView() != nullptr)
-    PelTreeExpandSelected(*sheet->GetExplorerFrame()->TreeView(), kAllLibrariesNode);
+  if (CAdmExplorerTreeView* tree = ExplorerTree()) PelTreeExpandSelected(*tree, kAllLibrariesNode);
   return PelWizPickPage::OnSetActive();
 }
 
@@ -263,13 +241,8 @@ PelWizTableSelectPage::PelWizTableSelectPage()
 }
 
 BOOL PelWizTableSelectPage::OnSetActive() {
-  GetDlgItem<QLabel>(m_ids.prompt)->setText(KvToQString(m_strPrompt));
   GetDlgItem<QLabel>(15527)->setText(KvToQString(m_strLibrary));
-  PelWizardSheet* sheet = WizardSheet();
-  if (sheet != nullptr && sheet->GetExplorerFrame() != nullptr && sheet->GetExplorerFrame()->TreeView() != nullptr) {
-    CAdmExplorerTreeView& tree = *sheet->GetExplorerFrame()->TreeView();
-    tree.ExpandNode(tree.SelectedIndex());
-  }
+  if (CAdmExplorerTreeView* tree = ExplorerTree()) tree->ExpandNode(tree->SelectedIndex());
   return PelWizPickPage::OnSetActive();
 }
 
@@ -295,11 +268,9 @@ PelWizColSelectPage::PelWizColSelectPage()
 }
 
 BOOL PelWizColSelectPage::OnSetActive() {
-  GetDlgItem<QLabel>(m_ids.prompt)->setText(KvToQString(m_strPrompt));
   GetDlgItem<QLabel>(15538)->setText(KvToQString(m_strTableText));
-  PelWizardSheet* sheet = WizardSheet();
-  if (sheet != nullptr && sheet->GetExplorerFrame() != nullptr && sheet->GetExplorerFrame()->TreeView() != nullptr)
-    PelTreeExpandSelectedOfClass(*sheet->GetExplorerFrame()->TreeView(), RUNTIME_CLASS(KvlTableListItem));
+  if (CAdmExplorerTreeView* tree = ExplorerTree())
+    PelTreeExpandSelectedOfClass(*tree, RUNTIME_CLASS(KvlTableListItem));
   return PelWizPickPage::OnSetActive();
 }
 

@@ -4,40 +4,30 @@
 // the objects of the data source chosen on the wizard's data-source page,
 // reloads only when what it lists for has changed, and keeps the user's
 // choice and selections by name across a reload.
-#include "PelExport.h"
+#include "PelWizListPage.h"
 
-#include <CPropertyPage.h>
 #include <KvlDatasource.h>
 #include <KvlListItemArray.h>
 #include <mfc/afx.h>
 
-class KvlInfoManager;
 class KvlListCtrl;
-class PelWizardSheet;
 
-class PEL_EXPORT PelWizPickPage : public CPropertyPage {
+class PEL_EXPORT PelWizPickPage : public PelWizListPage {
 public:
   struct Ids {
     int edit, available, chosen, add, remove, properties, refresh, prompt;
   };
   KvlListCtrl* Available() const { return m_available; }
   KvlListCtrl* Chosen() const { return m_chosen; }
-  // Reads the available list again (refresh 1: from the server), keeping the
-  // chosen names that are still there and both lists' selections.
-  void Reload(int refresh);
+  // Keeps the chosen names that are still there and both lists' selections.
+  void Reload(int refresh) override;
   void Add();
   void Remove();
-  virtual void UpdateButtons();
+  void UpdateButtons() override;
 
 protected:
   PelWizPickPage(UINT templateId, const Ids& ids, bool sortChosen);
   BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
-  // What the list is loaded for; the page reloads on activation when it changed.
-  virtual CString LoadKey() const = 0;
-  // The catalog manager whose headings both lists show.
-  virtual KvlInfoManager& Manager() const = 0;
-  virtual void LoadAvailable(int refresh) = 0;
   // Called with the items an Add or a Remove moved.
   virtual void OnAdded(KvlListItemArray& added) {}
   virtual void OnRemoved(KvlListItemArray& removed) {}
@@ -47,14 +37,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The chosen items selected in the explorer's detail list.
   void ShowChosenInExplorer();
-  PelWizardSheet* WizardSheet() const;
-  void GetSheetDatasource(KvlDatasource& datasource) const;
 
   Ids m_ids;
   bool m_sortChosen;
   bool m_showOnAdd = true;
   bool m_showOnRemove = true;
-  CString m_lastKey;
   KvlListCtrl* m_available;
   KvlListCtrl* m_chosen;
 
@@ -70,7 +57,6 @@ class PEL_EXPORT PelWizLibSelectPage : public PelWizPickPage {
 public:
   enum : UINT { IDD = 3218 };
   PelWizLibSelectPage();
-  CString m_strPrompt;
   int m_nScope = 0;
 
 protected:
@@ -86,7 +72,6 @@ class PEL_EXPORT PelWizTableSelectPage : public PelWizPickPage {
 public:
   enum : UINT { IDD = 3220 };
   PelWizTableSelectPage();
-  CString m_strPrompt;
   CString m_strLibrary;
 
 protected:
@@ -101,7 +86,6 @@ class PEL_EXPORT PelWizColSelectPage : public PelWizPickPage {
 public:
   enum : UINT { IDD = 3222 };
   PelWizColSelectPage();
-  CString m_strPrompt;
   CString m_strTableText;  // shown: normally "LIBRARY/TABLE"
   CString m_strLibrary;
   CString m_strTable;

@@ -5,6 +5,7 @@
 #include "PelDataSheets.h"
 #include "PelDatasourceList.h"
 
+#include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceListItem.h>
@@ -51,7 +52,7 @@ PelWizSelectDatasourcePage::PelWizSelectDatasourcePage()
 
 BOOL PelWizSelectDatasourcePage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();
-  GetDlgItem<QLabel>(IDC_PROMPT)->setText(QString::fromUtf8(static_cast<const char*>(m_strPrompt)));
+  GetDlgItem<QLabel>(IDC_PROMPT)->setText(KvToQString(m_strPrompt));
   PelFillDatasourceList(*m_list, m_pDatasourceItem);
   KvlListShowSelectionAlways(*m_list, TRUE);
   auto* picture = GetDlgItem<QLabel>(IDC_PICTURE);

@@ -36,5 +36,8 @@ int main(int argc, char** argv)
            {kCmdStoredProc, Body().text("").text("KVDEMO").text("SP_PARSE_SQL").u16(1).u16(1).text("P1").u16(0)
                                 .text("select a from lib.t x")},
            {kCmdHostCommand, Body().text("CRTLIB LIB(FUZZLIB)")}});
+    Write(folder + "/server_commands",
+          {{kCmdHostCommand, Body().text("KVLIB/CHGSRVRDFT  DFTLIBAUT(*EXCLUDE) DFTFILAUT(*ALL) ENFKVALL(*YES) ")},
+           {kCmdHostCommand, Body().text("KVLIB/SETLIBACC LIBACC( *LIBL)")}});
     return 0;
 }

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string verb;
     std::map<std::string, std::string> keywords;
     std::vector<std::string> positional;
+    bool keywordRepeated = false;  // a keyword given twice
 
     std::string parameter(const std::string& key, size_t position) const
     {
@@ -48,7 +49,8 @@ CommandLine parseCommand(const std::string& text)
             size_t close = text.find(')', i);
             if (close == std::string::npos)
                 close = text.size();
-            line.keywords[upper(word)] = text.substr(i + 1, close - i - 1);
+            const bool fresh = line.keywords.insert_or_assign(upper(word), text.substr(i + 1, close - i - 1)).second;
+            line.keywordRepeated = line.keywordRepeated || !fresh;
             i = close + 1;
         } else {
             line.positional.push_back(word);
@@ -85,32 +87,21 @@ HostCommandOutcome libraryCommand(Job& job, const CommandLine& line)
     return done(create ? "CPC2102" : "CPC2194", "Library " + library + (create ? " created." : " deleted."));
 }
 
-// How often KEY( stands in the command text, any case.
-int keywordCount(const std::string& text, const std::string& key)
-{
-    const std::string upperText = upper(text);
-    int count = 0;
-    for (size_t at = upperText.find(key + "("); at != std::string::npos; at = upperText.find(key + "(", at + 1))
-        if (at == 0 || std::isspace(static_cast<unsigned char>(upperText[at - 1])))
-            ++count;
-    return count;
-}
-
 // CHGSRVRDFT DFTLIBAUT(*ALL|*EXCLUDE) DFTFILAUT(*ALL|*EXCLUDE) ENFKVALL(*YES|*NO):
 // each keyword at most once, all of them taken or none.
-HostCommandOutcome changeServerDefaults(Job& job, const CommandLine& line, const std::string& text)
+HostCommandOutcome changeServerDefaults(Job& job, const CommandLine& line)
 {
     static const std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> keywords = {
         {"DFTLIBAUT", {"DEFAULT_LIB_AUTHORITY", {{"*ALL", "0"}, {"*EXCLUDE", "1"}}}},
         {"DFTFILAUT", {"DEFAULT_FILE_AUTHORITY", {{"*ALL", "1"}, {"*EXCLUDE", "0"}}}},
         {"ENFKVALL", {"ENF_SCSEC_ALLOBJ", {{"*YES", "1"}, {"*NO", "0"}}}}};
     const HostCommandOutcome error = refused("CPF0001", "Error found on CHGSRVRDFT command.");
-    if (!line.positional.empty() || line.keywords.empty())
+    if (!line.positional.empty() || line.keywords.empty() || line.keywordRepeated)
         return error;
     std::map<std::string, std::string> values;
     for (const auto& [key, given] : line.keywords) {
         auto known = keywords.find(key);
-        if (known == keywords.end() || keywordCount(text, key) != 1)
+        if (known == keywords.end())
             return error;
         auto value = known->second.second.find(upper(trimRight(given)));
         if (value == known->second.second.end())
@@ -126,11 +117,12 @@ HostCommandOutcome changeServerDefaults(Job& job, const CommandLine& line, const
 }
 
 // SETLIBACC LIBACC(*ALL|*LIBL); a run may refuse it (--refuse-setlibacc).
-HostCommandOutcome setLibraryAccess(Job& job, const CommandLine& line, const std::string& text)
+HostCommandOutcome setLibraryAccess(Job& job, const CommandLine& line)
 {
     std::string value = upper(trimRight(line.parameter("LIBACC", 0)));
     value.erase(0, value.find_first_not_of(' '));
-    if (line.keywords.size() != 1 || keywordCount(text, "LIBACC") != 1 || (value != "*ALL" && value != "*LIBL"))
+    if (line.keywords.size() != 1 || line.keywords.count("LIBACC") != 1 || line.keywordRepeated ||
+        (value != "*ALL" && value != "*LIBL"))
         return refused("CPF0001", "Error found on SETLIBACC command.");
     if (job.config().refuseSetLibraryAccess)
         return refused("CPF9899", "SETLIBACC is not allowed on this server.");
@@ -151,9 +143,9 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
     if (const size_t slash = line.verb.find('/'); slash != std::string::npos)
         line.verb.erase(0, slash + 1);
     if (line.verb == "CHGSRVRDFT")
-        return changeServerDefaults(job, line, text);
+        return changeServerDefaults(job, line);
     if (line.verb == "SETLIBACC")
-        return setLibraryAccess(job, line, text);
+        return setLibraryAccess(job, line);
     if (line.verb == "CRTLIB" || line.verb == "DLTLIB")
         return libraryCommand(job, line);
     if (line.verb == "CHGJOB")

@@ -207,6 +207,36 @@ TEST(SideDoors, UserSpacesAreDeletedOnlyWithTheRightAndByTheirSystemNames)
     EXPECT_FALSE(std::filesystem::exists(data.path() + "/userspaces/KESTROVA.SPACE1"));
 }
 
+// The server-default commands take each keyword they know once, with a value
+// they know; anything else is refused and changes nothing.
+TEST(SideDoors, TheServerDefaultCommandsTakeOnlyTheirKeywordsOnce)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--user", "admin:secret", "--special-authority", "admin:*SECADM"});
+    Client tester(host.port(), "tester"), admin(host.port(), "admin");
+    EXPECT_EQ(tester.command("CHGSRVRDFT DFTLIBAUT(*EXCLUDE)"), "CPF2189");
+    EXPECT_EQ(tester.command("SETLIBACC LIBACC(*LIBL)"), "CPF2189");
+    const struct {
+        const char* text;
+        const char* id;
+    } cases[] = {
+        {"CHGSRVRDFT", "CPF0001"},
+        {"CHGSRVRDFT *EXCLUDE", "CPF0001"},
+        {"CHGSRVRDFT DFTLIBAUT(*SOME)", "CPF0001"},
+        {"CHGSRVRDFT NOSUCH(*ALL)", "CPF0001"},
+        {"CHGSRVRDFT DFTLIBAUT(*ALL) DFTLIBAUT(*EXCLUDE)", "CPF0001"},
+        {"CHGSRVRDFT DFTLIBAUT(*ALL)DFTLIBAUT(*EXCLUDE)", "CPF0001"},
+        {"SETLIBACC", "CPF0001"},
+        {"SETLIBACC X(*ALL) *LIBL", "CPF0001"},
+        {"SETLIBACC LIBACC(*ALL) LIBACC(*LIBL)", "CPF0001"},
+        {"SETLIBACC LIBACC(*SOME)", "CPF0001"},
+        {"kvlib/chgsrvrdft  dftlibaut(*exclude ) enfkvall(*YES)", "CPC9801"},
+        {"KVLIB/SETLIBACC LIBACC( *LIBL)", "CPC9802"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(admin.command(c.text), c.id) << c.text;
+}
+
 // One user may keep only so many batch jobs (the rest are refused, nothing
 // started), and a job keeps no more rows than a job's memory holds.
 TEST(BatchLimits, AUsersJobsAndTheirRowsAreBounded)
