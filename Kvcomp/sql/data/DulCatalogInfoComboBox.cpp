@@ -2,26 +2,16 @@
 #include "DulCatalogInfoComboBox.h"
 
 #include "DulCatalogInfo.h"
-#include "DulDataSource.h"
-#include "DulStatusDialog.h"
 
 #include <SqlNames.h>
 
 namespace {
-
-// The status window shows only when the catalog read takes this long.
-const long kStatusDelaySeconds = 10;
 
 enum Field { Name, SystemName, Description };
 
 QString ToQt(const CString& text)
 {
     return QString::fromUtf8(static_cast<const char*>(text));
-}
-
-bool SameName(const DulString& a, const DulString& b)
-{
-    return a.CompareWithNull(b) == 0;
 }
 
 // A name without its quotes, when it is one quoted name; else as it is.
@@ -36,44 +26,25 @@ CString Unquoted(const CString& name)
 
 } // namespace
 
-bool DulCatalogInfoComboBox::Filters::operator==(const Filters& other) const
-{
-    return SameName(qualifier, other.qualifier) && SameName(owner, other.owner) && SameName(table, other.table) &&
-           SameName(member, other.member) && SameName(column, other.column) && kind == other.kind &&
-           tableType == other.tableType;
-}
-
 DulCatalogInfoComboBox::DulCatalogInfoComboBox(QWidget* parent) : DulOwnerDrawComboBox(parent)
 {
     // A typed name stays a text: the items are the catalog's rows only.
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-DulCatalogInfoComboBox::~DulCatalogInfoComboBox()
-{
-    HoldList(nullptr);
-}
-
-void DulCatalogInfoComboBox::HoldList(DulCatalogInfo* info)
-{
-    if (info)
-        info->LockResultSet();
-    if (m_info)
-        m_info->UnlockResultSet();
-    m_info = info;
-}
+DulCatalogInfoComboBox::~DulCatalogInfoComboBox() = default;
 
 void DulCatalogInfoComboBox::ResetContent()
 {
     clear();
-    m_filled = false;
+    m_rows.Forget();
 }
 
 void DulCatalogInfoComboBox::Initialize(DulDataSource* dataSource, DrawInfo kind, const CString& nullText,
                                         int showDescriptions, int showSystemNames)
 {
     ResetContent();
-    HoldList(nullptr);
+    m_rows.Release();
     m_dataSource = dataSource;
     m_kind = kind;
     m_nullText = nullText;
@@ -86,8 +57,8 @@ DataEngineReturnStatus DulCatalogInfoComboBox::RefreshCatalogInfo(const DulStrin
                                                                   const DulString& column, DrawInfo kind,
                                                                   TableType tableType)
 {
-    const Filters wanted{qualifier, owner, table, member, column, kind, tableType};
-    if (m_filled && wanted == m_filters)
+    const DulCatalogRows::Filters wanted{qualifier, owner, table, member, column, kind, tableType};
+    if (m_rows.Holds(wanted))
         return Success;
     if (!m_dataSource)
         return Error;
@@ -95,29 +66,9 @@ DataEngineReturnStatus DulCatalogInfoComboBox::RefreshCatalogInfo(const DulStrin
     ResetContent();
     ClearTabStops();
     m_kind = kind;
-    HoldList(nullptr);
-    DulCatalogInfo* info = nullptr;
-    DataEngineReturnStatus status;
-    if (column.IsNull() || column.IsEmpty()) {
-        DulStatusDialog progress(window(), nullptr, nullptr, nullptr, kStatusDelaySeconds, 0);
-        status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(),
-                                                  info, 0, -1, 50, 0, &progress);
-    } else {
-        status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(),
-                                                  info, 0, -1, 50, 0, nullptr);
-    }
-    const bool usable = DulSucceeded(status) || status == Cancelled;
-    HoldList(usable ? info : nullptr);
-    if (m_info) {
+    const DataEngineReturnStatus status = m_rows.Read(*m_dataSource, wanted, window());
+    if (m_rows.Info())
         FillFromList();
-        // A cancelled read shows what it read, and is read again next time.
-        if (status == Cancelled) {
-            status = Success;
-        } else {
-            m_filters = wanted;
-            m_filled = true;
-        }
-    }
     if (isEditable())
         setEditText(kept);
     return status;
@@ -125,20 +76,21 @@ DataEngineReturnStatus DulCatalogInfoComboBox::RefreshCatalogInfo(const DulStrin
 
 CString DulCatalogInfoComboBox::Read(long row, int which) const
 {
+    const DulCatalogInfo& info = *m_rows.Info();
     CString text;
     int isNull = 1;
     if (which == Description) {
-        m_info->Remarks(row, isNull, text);
+        info.Remarks(row, isNull, text);
         return isNull ? CString() : text;
     }
     const bool system = which == SystemName;
     switch (m_kind) {
-    case Qualifiers: m_info->TableQualifier(row, isNull, text); break;
-    case Owners: system ? m_info->OwnerSystemName(row, isNull, text) : m_info->TableOwner(row, isNull, text); break;
-    case Tables: system ? m_info->TableSystemName(row, isNull, text) : m_info->TableName(row, isNull, text); break;
-    case Members: m_info->MemberName(row, isNull, text); break;
+    case Qualifiers: info.TableQualifier(row, isNull, text); break;
+    case Owners: system ? info.OwnerSystemName(row, isNull, text) : info.TableOwner(row, isNull, text); break;
+    case Tables: system ? info.TableSystemName(row, isNull, text) : info.TableName(row, isNull, text); break;
+    case Members: info.MemberName(row, isNull, text); break;
     case Columns:
-        system ? m_info->ColumnSystemName(row, isNull, text) : m_info->ActualColumnNameString(row, isNull, text);
+        system ? info.ColumnSystemName(row, isNull, text) : info.ActualColumnNameString(row, isNull, text);
         break;
     }
     return isNull ? CString() : text;
@@ -170,7 +122,7 @@ long DulCatalogInfoComboBox::RowAt(int index) const
 void DulCatalogInfoComboBox::ItemText(int index, CString& text) const
 {
     const long row = RowAt(index);
-    if (m_info && row >= 0)
+    if (m_rows.Info() && row >= 0)
         text = RowText(row);
     else
         DulOwnerDrawComboBox::ItemText(index, text);
@@ -182,7 +134,7 @@ void DulCatalogInfoComboBox::ItemText(int index, CString& text) const
 void DulCatalogInfoComboBox::FillFromList()
 {
     QStringList seen;
-    for (long row = 0; m_info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
+    for (long row = 0; m_rows.Info()->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
         const QString text = ToQt(RowText(row));
         if (seen.contains(text))
             continue;
@@ -194,7 +146,7 @@ void DulCatalogInfoComboBox::FillFromList()
 bool DulCatalogInfoComboBox::IsNullEntry(int index, const CString& text) const
 {
     const long row = RowAt(index);
-    if (!m_info || row < 0)
+    if (!m_rows.Info() || row < 0)
         return DulOwnerDrawComboBox::IsNullEntry(index, text);
     return DulOwnerDrawComboBox::IsNullEntry(index, text) && Read(row, Name).IsEmpty();
 }
@@ -203,22 +155,22 @@ void DulCatalogInfoComboBox::GetNameAt(int index, CString& name) const
 {
     name.Empty();
     const long row = RowAt(index);
-    if (m_info && row >= 0)
+    if (m_rows.Info() && row >= 0)
         name = Read(row, Name);
 }
 
 void DulCatalogInfoComboBox::GetSystemNameAt(long row, CString& name) const
 {
     name.Empty();
-    if (m_info && row >= 0)
+    if (m_rows.Info() && row >= 0)
         name = Read(row, SystemName);
 }
 
 int DulCatalogInfoComboBox::FindRow(const CString& text, int after, int caseSensitive, int which) const
 {
-    if (!m_info)
+    if (!m_rows.Info())
         return -1;
-    for (long row = std::max(after + 1, 0); m_info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
+    for (long row = std::max(after + 1, 0); m_rows.Info()->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
         const CString value = Read(row, which);
         if (caseSensitive ? value == text : value.CompareNoCase(text) == 0)
             return static_cast<int>(row);
@@ -241,7 +193,7 @@ int DulCatalogInfoComboBox::FindByName(const CString& name)
     if (count() == 0)
         RequestList();
     for (const CString& wanted : {name, Unquoted(name)})
-        for (int i = 0; m_info && i < count(); ++i) {
+        for (int i = 0; m_rows.Info() && i < count(); ++i) {
             const long row = RowAt(i);
             if (Read(row, Name) == wanted || (!wanted.IsEmpty() && Read(row, SystemName) == wanted))
                 return i;

@@ -3,6 +3,7 @@
 // the data engine when the box asks its owner to fill it.
 #pragma once
 
+#include "DulCatalogRows.h"
 #include "DulOwnerDrawComboBox.h"
 
 #include <DataEngineReturnStatus.h>
@@ -37,7 +38,7 @@ public:
 
     DulDataSource* DataSource() const { return m_dataSource; }
     // The catalog rows of the list (null before the first fill).
-    DulCatalogInfo* CatalogInfo() const { return m_info; }
+    DulCatalogInfo* CatalogInfo() const { return m_rows.Info(); }
     // The catalog name of the item at index (empty for the null entry).
     void GetNameAt(int index, CString& name) const;
     // The host system name of a catalog row.
@@ -61,14 +62,6 @@ protected:
     bool IsNullEntry(int index, const CString& text) const override;
 
 private:
-    struct Filters {
-        DulString qualifier, owner, table, member, column;
-        DrawInfo kind;
-        TableType tableType;
-        bool operator==(const Filters& other) const;
-    };
-
-    void HoldList(DulCatalogInfo* info);
     void FillFromList();
     CString RowText(long row) const;
     long RowAt(int index) const;
@@ -81,7 +74,5 @@ private:
     CString m_nullText;
     int m_showDescriptions = 0;
     int m_showSystemNames = 0;
-    DulCatalogInfo* m_info = nullptr;
-    bool m_filled = false;
-    Filters m_filters{};
+    DulCatalogRows m_rows;
 };

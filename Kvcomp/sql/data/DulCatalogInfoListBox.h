@@ -4,14 +4,11 @@
 #pragma once
 
 #include "DulCatalogRowText.h"
+#include "DulCatalogRows.h"
 #include "DulOwnerDrawListBox.h"
 
-#include <DataEngineReturnStatus.h>
-#include <DulStatementTypes.h>
-#include <DulString.h>
 #include <SqlDataType.h>
 
-class DulCatalogInfo;
 class DulDataSource;
 
 class KVSQL_EXPORT DulCatalogInfoListBox : public DulOwnerDrawListBox {
@@ -25,7 +22,7 @@ public:
     DulDataSource* DataSource() const { return m_dataSource; }
     // Empties the list; the catalog list stays held.
     void SetDataSource(DulDataSource* dataSource);
-    DulCatalogInfo* CatalogInfo(int = 0) const { return m_info; }
+    DulCatalogInfo* CatalogInfo(int = 0) const { return m_rows.Info(); }
     // Reads the matching catalog rows and lists them; 4 at once for the
     // filters of the list shown. A join-column list leaves out the columns
     // marked not joinable. A read cancelled from the status window (18)
@@ -44,15 +41,10 @@ public:
 
 private:
     long RowAt(int index) const;
-    void Hold(DulCatalogInfo* info);
 
     DrawInfo m_kind = DulCatalogRowText::Tables;
     CString m_nullText;
     DulDataSource* m_dataSource = nullptr;
-    DulCatalogInfo* m_info = nullptr;
-    DulString m_qualifier, m_owner, m_table, m_member, m_column;
-    TableType m_tableType = TableTypeAll;
-    DrawInfo m_filledKind = DulCatalogRowText::Tables;
-    bool m_filled = false;
+    DulCatalogRows m_rows;
     int m_descriptionFirst = 1;
 };

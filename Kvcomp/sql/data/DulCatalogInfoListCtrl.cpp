@@ -2,21 +2,12 @@
 #include "DulCatalogInfoListCtrl.h"
 
 #include "DulCatalogInfo.h"
-#include "DulDataSource.h"
-#include "DulStatusDialog.h"
 #include "KvlCatalogListItem.h"
 
 namespace {
 
-// The status window shows only when the catalog read takes this long.
-const long kStatusDelaySeconds = 10;
 // The picture of a catalog entry.
 const UINT kCatalogImage = 16909;
-
-bool Same(const DulString& a, const DulString& b)
-{
-    return a.CompareWithNull(b) == 0;
-}
 
 } // namespace
 
@@ -25,16 +16,6 @@ DulCatalogInfoListCtrl::DulCatalogInfoListCtrl(QWidget* parent) : KvlQueryListCt
 DulCatalogInfoListCtrl::~DulCatalogInfoListCtrl()
 {
     Model()->Clear();
-    Hold(nullptr);
-}
-
-void DulCatalogInfoListCtrl::Hold(DulCatalogInfo* info)
-{
-    if (info)
-        info->LockResultSet();
-    if (m_info)
-        m_info->UnlockResultSet();
-    m_info = info;
 }
 
 void DulCatalogInfoListCtrl::Initialize(DulDataSource* dataSource, DrawInfo kind, const CString& nullText,
@@ -44,7 +25,7 @@ void DulCatalogInfoListCtrl::Initialize(DulDataSource* dataSource, DrawInfo kind
     m_kind = kind;
     m_nullText = nullText;
     m_descriptionFirst = descriptionFirst;
-    m_filled = false;
+    m_rows.Forget();
     RegisterDropTarget(true);
     SetDragType(ToOtherLists);
     if (selectionMode() == QAbstractItemView::SingleSelection)
@@ -72,16 +53,16 @@ void DulCatalogInfoListCtrl::SetDataSource(DulDataSource* dataSource)
 
 void DulCatalogInfoListCtrl::ClearCatalogInfo()
 {
-    m_filled = false;
+    m_rows.Forget();
     RemoveEntries();
 }
 
 int DulCatalogInfoListCtrl::AddItem(int rowPlusOne)
 {
-    if (!m_info || rowPlusOne < 1)
+    if (!m_rows.Info() || rowPlusOne < 1)
         return -1;
     m_items.push_back(
-        std::make_unique<KvlCatalogListItem>(m_info, rowPlusOne - 1, m_descriptionFirst, kCatalogImage, m_kind));
+        std::make_unique<KvlCatalogListItem>(m_rows.Info(), rowPlusOne - 1, m_descriptionFirst, kCatalogImage, m_kind));
     const int at = rowPlusOne - 1 <= GetItemCount() ? rowPlusOne - 1 : -1;
     return KvlListInsertItem(*this, m_items.back().get(), at, UseImages());
 }
@@ -91,44 +72,20 @@ DataEngineReturnStatus DulCatalogInfoListCtrl::RefreshCatalogInfo(const DulStrin
                                                                   const DulString& column, DrawInfo kind,
                                                                   TableType tableType)
 {
-    if (m_filled && kind == m_filledKind && Same(qualifier, m_qualifier) && Same(owner, m_owner) &&
-        Same(table, m_table) && Same(member, m_member) && Same(column, m_column) && tableType == m_tableType)
+    const DulCatalogRows::Filters filters{qualifier, owner, table, member, column, kind, tableType};
+    if (m_rows.Holds(filters))
         return Success;
     if (!m_dataSource)
         return Error;
     setUpdatesEnabled(false);
     ClearCatalogInfo();
-    Hold(nullptr);
-    DulCatalogInfo* info = nullptr;
-    DataEngineReturnStatus status;
-    if (column.IsNull() || column.IsEmpty()) {
-        DulStatusDialog progress(window(), nullptr, nullptr, nullptr, kStatusDelaySeconds, 0);
-        status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(), info,
-                                                  0, -1, 50, 0, &progress);
-    } else {
-        status = m_dataSource->CatalogInformation(qualifier, owner, table, tableType, member, column, CString(), info,
-                                                  0, -1, 50, 0, nullptr);
-    }
-    if ((DulSucceeded(status) || status == Cancelled) && info != nullptr) {
-        Hold(info);
-        for (long row = 0; m_info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
-            if (m_kind == DulCatalogRowText::JoinColumns && !DulCatalogRowText::JoinAllowed(*m_info, row))
+    const DataEngineReturnStatus status = m_rows.Read(*m_dataSource, filters, window());
+    if (const DulCatalogInfo* info = m_rows.Info()) {
+        for (long row = 0; info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
+            if (m_kind == DulCatalogRowText::JoinColumns && !DulCatalogRowText::JoinAllowed(*info, row))
                 continue;
             if (AddItem(static_cast<int>(row) + 1) < 0)
                 break;
-        }
-        // A cancelled read lists what it read, and is read again next time.
-        if (status == Cancelled) {
-            status = Success;
-        } else {
-            m_qualifier = qualifier;
-            m_owner = owner;
-            m_table = table;
-            m_member = member;
-            m_column = column;
-            m_tableType = tableType;
-            m_filledKind = kind;
-            m_filled = true;
         }
     }
     setUpdatesEnabled(true);
@@ -139,16 +96,17 @@ DataEngineReturnStatus DulCatalogInfoListCtrl::RefreshCatalogInfo(const DulStrin
 long DulCatalogInfoListCtrl::RowAt(int index) const
 {
     const auto* item = dynamic_cast<const KvlCatalogListItem*>(GetListItem(index));
-    return item != nullptr && m_info != nullptr ? item->Row() : -1;
+    return item != nullptr && m_rows.Info() != nullptr ? item->Row() : -1;
 }
 
 int DulCatalogInfoListCtrl::FindItem(const void* key, int after) const
 {
-    if (!m_info)
+    const DulCatalogInfo* info = m_rows.Info();
+    if (!info)
         return -1;
     const CString& wanted = *static_cast<const CString*>(key);
-    for (long row = std::max(after + 1, 0); m_info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row)
-        if (DulCatalogRowText::Name(*m_info, row, m_kind, m_nullText) == wanted)
+    for (long row = std::max(after + 1, 0); info->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row)
+        if (DulCatalogRowText::Name(*info, row, m_kind, m_nullText) == wanted)
             return static_cast<int>(row);
     return -1;
 }
@@ -156,17 +114,17 @@ int DulCatalogInfoListCtrl::FindItem(const void* key, int after) const
 void DulCatalogInfoListCtrl::GetNameAt(int index, CString& name) const
 {
     const long row = RowAt(index);
-    name = row >= 0 ? DulCatalogRowText::Name(*m_info, row, m_kind, m_nullText) : CString();
+    name = row >= 0 ? DulCatalogRowText::Name(*m_rows.Info(), row, m_kind, m_nullText) : CString();
 }
 
 void DulCatalogInfoListCtrl::GetDescriptionAt(int index, CString& description) const
 {
     const long row = RowAt(index);
-    description = row >= 0 ? DulCatalogRowText::Description(*m_info, row, m_kind, m_nullText) : CString();
+    description = row >= 0 ? DulCatalogRowText::Description(*m_rows.Info(), row, m_kind, m_nullText) : CString();
 }
 
 SqlDataType DulCatalogInfoListCtrl::ResultType(int index) const
 {
     const long row = RowAt(index);
-    return row < 0 ? SqlChar : DulCatalogRowText::ResultType(*m_info, row, m_kind);
+    return row < 0 ? SqlChar : DulCatalogRowText::ResultType(*m_rows.Info(), row, m_kind);
 }

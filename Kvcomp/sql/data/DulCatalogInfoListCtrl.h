@@ -4,17 +4,14 @@
 #pragma once
 
 #include "DulCatalogRowText.h"
+#include "DulCatalogRows.h"
 #include "KvlQueryListCtrl.h"
 
-#include <DataEngineReturnStatus.h>
-#include <DulStatementTypes.h>
-#include <DulString.h>
 #include <SqlDataType.h>
 
 #include <memory>
 #include <vector>
 
-class DulCatalogInfo;
 class DulDataSource;
 class KvlCatalogListItem;
 
@@ -32,7 +29,7 @@ public:
     DulDataSource* DataSource() const { return m_dataSource; }
     // Empties the list; the catalog list stays held.
     void SetDataSource(DulDataSource* dataSource);
-    DulCatalogInfo* CatalogInfo(int = 0) const { return m_info; }
+    DulCatalogInfo* CatalogInfo(int = 0) const { return m_rows.Info(); }
     // As the catalog list box's: 4 at once for the list shown, joinable
     // columns only in a join-column list, a cancelled read (18) read again.
     DataEngineReturnStatus RefreshCatalogInfo(const DulString& qualifier, const DulString& owner,
@@ -59,16 +56,10 @@ protected:
     std::vector<std::unique_ptr<KvlListItem>>& OwnedItems() { return m_items; }
 
 private:
-    void Hold(DulCatalogInfo* info);
-
     DrawInfo m_kind = DulCatalogRowText::Tables;
     CString m_nullText;
     DulDataSource* m_dataSource = nullptr;
-    DulCatalogInfo* m_info = nullptr;
-    DulString m_qualifier, m_owner, m_table, m_member, m_column;
-    TableType m_tableType = TableTypeAll;
-    DrawInfo m_filledKind = DulCatalogRowText::Tables;
-    bool m_filled = false;
+    DulCatalogRows m_rows;
     int m_descriptionFirst = 1;
     std::vector<std::unique_ptr<KvlListItem>> m_items;
 };
