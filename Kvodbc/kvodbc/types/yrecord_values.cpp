@@ -10,12 +10,13 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 
 namespace {
 
 enum class Shape { Any, Packed, Zoned, DateText };
 
-Shape ShapeOf(const YField* field)
+Shape CastShape(const YField* field)
 {
     if (dynamic_cast<const YPacked*>(field))
         return Shape::Packed;
@@ -25,6 +26,27 @@ Shape ShapeOf(const YField* field)
         dynamic_cast<const YTimeStamp*>(field))
         return Shape::DateText;
     return Shape::Any;
+}
+
+// The shape of each field class met, by its type: every block of a reply
+// asks again for fields of the same few classes, and a failed cast compares
+// class names.
+Shape ShapeOf(const YField* field)
+{
+    struct Known {
+        const std::type_info* type;
+        Shape shape;
+    };
+    static thread_local std::array<Known, 16> known{};
+    static thread_local size_t next = 0;
+    const std::type_info* type = &typeid(*field);
+    for (const Known& k : known)
+        if (k.type == type)
+            return k.shape;
+    const Shape shape = CastShape(field);
+    known[next] = {type, shape};
+    next = (next + 1) % known.size();
+    return shape;
 }
 
 constexpr bool Digit(uint8_t nibble) { return nibble <= 9; }
