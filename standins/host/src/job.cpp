@@ -60,17 +60,6 @@ std::string Job::defaultCollection() const
 
 namespace {
 
-// A library file keeps a write-ahead log: a statement that only reads then
-// takes no lock on the file and looks for no journal, so the jobs reading one
-// library run side by side. The mode stays with the file; one held busy by
-// another job is left as it is rather than waited for, and changed by a later open.
-void keepWriteAheadLog(sqlite3* db, const std::string& schema)
-{
-    sqlite3_busy_timeout(db, 0);
-    sqlite3_exec(db, ("PRAGMA \"" + schema + "\".journal_mode = WAL").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-}
-
 bool writes(int action)
 {
     return action != SQLITE_SELECT && action != SQLITE_READ && action != SQLITE_FUNCTION &&
@@ -116,8 +105,6 @@ sqlite3* Job::database()
         // attached later), so a statement's check of the file's change
         // counter reads memory instead of calling the system.
         sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-        if (home)
-            keepWriteAheadLog(db_, "main");
     }
     functions_.user = user;
     refreshLibraries();
@@ -392,10 +379,8 @@ bool Job::attach(const std::string& library, const std::vector<std::string>& kee
     }
     attaching_ = false;
     sqlite3_finalize(stmt);
-    if (done) {
+    if (done)
         attached_.push_back(library);
-        keepWriteAheadLog(db_, library);
-    }
     return done;
 }
 

@@ -95,13 +95,6 @@ bool LibraryStore::remove(const std::string& library, std::string& why)
     }
     std::error_code ec;
     fs::remove(pathOf(library), ec);
-    // Its log and the log's index go with it: a library made again under the
-    // name must not take up the old one's pages.
-    if (!ec) {
-        std::error_code ignored;
-        fs::remove(pathOf(library) + "-wal", ignored);
-        fs::remove(pathOf(library) + "-shm", ignored);
-    }
     forgetKnown();
     if (ec) {
         why = "Library " + library + " not deleted: " + ec.message();
