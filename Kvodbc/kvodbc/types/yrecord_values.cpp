@@ -6,15 +6,17 @@
 #include "ydatetime.h"
 #include "ynumeric.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 
 namespace {
 
 enum class Shape { Any, Packed, Zoned, DateText };
 
-Shape ShapeOf(const YField* field)
+Shape CastShape(const YField* field)
 {
     if (dynamic_cast<const YPacked*>(field))
         return Shape::Packed;
@@ -24,6 +26,27 @@ Shape ShapeOf(const YField* field)
         dynamic_cast<const YTimeStamp*>(field))
         return Shape::DateText;
     return Shape::Any;
+}
+
+// The shape of each field class met, by its type: every block of a reply
+// asks again for fields of the same few classes, and a failed cast compares
+// class names.
+Shape ShapeOf(const YField* field)
+{
+    struct Known {
+        const std::type_info* type;
+        Shape shape;
+    };
+    static thread_local std::array<Known, 16> known{};
+    static thread_local size_t next = 0;
+    const std::type_info* type = &typeid(*field);
+    for (const Known& k : known)
+        if (k.type == type)
+            return k.shape;
+    const Shape shape = CastShape(field);
+    known[next] = {type, shape};
+    next = (next + 1) % known.size();
+    return shape;
 }
 
 constexpr bool Digit(uint8_t nibble) { return nibble <= 9; }
@@ -123,15 +146,73 @@ bool SoundIndicator(const uint8_t* p) { return (p[0] == 0 && p[1] == 0) || (p[0]
 
 // A value to check in a row of fixed layout: its offset in the row, and its
 // indicator's (in the row, or in the row's share of the null area), or -1.
+// A packed value of up to eight bytes is read as one word, its masks worked
+// out once for the block.
 struct FixedCheck {
     int32_t offset;
     int32_t length;
     int32_t indicator;
     Shape shape;
+    bool word = false;
+    uint64_t bytes = 0, six = 0, carries = 0, lastLow = 0;
+
+    FixedCheck(int32_t offset, int32_t length, int32_t indicator, Shape shape)
+        : offset(offset), length(length), indicator(indicator), shape(shape)
+    {
+        if (shape != Shape::Packed || length <= 0 || length > 8)
+            return;
+        word = true;
+        bytes = length == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+        six = 0x0606060606060606ULL & bytes;
+        carries = 0x1010101010101010ULL & bytes;
+        lastLow = uint64_t(0x10) << (8 * (length - 1));
+    }
+
+    // The word check above without the per-value setup; zero bytes (no
+    // value) pass as well.
+    bool SoundWord(const uint8_t* p) const
+    {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const uint64_t high = (x >> 4) & 0x0F0F0F0F0F0F0F0FULL & bytes;
+        const uint64_t low = x & 0x0F0F0F0F0F0F0F0FULL & bytes;
+        return (((high + six) & carries) == 0 && ((low + six) & carries) == lastLow) || (x & bytes) == 0;
+    }
 };
 
+// How a column's values are looked at: its indicator alone, its indicator
+// (if any) and a packed word, or value by value.
+enum class Pass { Indicator, Word, Value };
+
+// One value of each row, in rows [first, last): the unsound ones are
+// gathered rather than branched on, as the block is refused whole. Taken a
+// column at a time, so the check's masks stay in registers.
+template <Pass pass>
+bool ColumnSound(const FixedCheck& c, int32_t first, int32_t last, int32_t stride, const uint8_t* block,
+                 const uint8_t* indicators, int32_t indicatorStride, const uint8_t* end)
+{
+    bool sound = true;
+    const bool nullable = c.indicator >= 0;
+    int64_t value = int64_t(first) * stride + c.offset;
+    int64_t indicator = int64_t(first) * indicatorStride + c.indicator;
+    for (int32_t r = first; r < last; ++r, value += stride, indicator += indicatorStride) {
+        uint16_t w = 0;
+        if (pass == Pass::Indicator || nullable) {
+            std::memcpy(&w, indicators + indicator, 2);
+            sound &= uint16_t(w + 1) <= 1;  // 0 or -1
+        }
+        if constexpr (pass == Pass::Word)
+            sound &= w != 0 || c.SoundWord(block + value);
+        else if constexpr (pass == Pass::Value)
+            if (w == 0 && !SoundValue(c.shape, block + value, c.length, end))
+                return false;
+    }
+    return sound;
+}
+
 // Rows of one layout: the bounds checked once for the block, then only the
-// values that can be unsound looked at.
+// values that can be unsound looked at. Rows whose packed words all end
+// inside the block take the word check without asking, the rest value by value.
 bool FixedRowsSound(const std::vector<FixedCheck>& checks, int32_t stride, int32_t nullStride, const uint8_t* block,
                     int32_t bytesUsed, int32_t rowCount, bool inlineNulls, const uint8_t* nullArea, int32_t nullLength)
 {
@@ -139,22 +220,23 @@ bool FixedRowsSound(const std::vector<FixedCheck>& checks, int32_t stride, int32
         return false;
     if (nullStride > 0 && rowCount > 0 && (!nullArea || int64_t(rowCount) * nullStride > nullLength))
         return false;
-    const uint8_t* row = block;
-    const uint8_t* nulls = nullArea;
-    for (int32_t r = 0; r < rowCount; ++r, row += stride, nulls += nullStride) {
-        for (const FixedCheck& c : checks) {
-            if (c.indicator >= 0) {
-                const uint8_t* indicator = (inlineNulls ? row : nulls) + c.indicator;
-                if (!SoundIndicator(indicator))
-                    return false;
-                if (indicator[0] != 0)
-                    continue;
-            }
-            if (!SoundValue(c.shape, row + c.offset, c.length, block + bytesUsed))
-                return false;
+    const uint8_t* end = block + bytesUsed;
+    const uint8_t* indicators = inlineNulls ? block : nullArea;
+    const int32_t indicatorStride = inlineNulls ? stride : nullStride;
+    bool sound = true;
+    for (const FixedCheck& c : checks) {
+        // Rows 0 .. wordRows - 1 hold this value's whole word inside the block.
+        int32_t wordRows = 0;
+        if (c.word && stride > 0 && bytesUsed >= c.offset + 8)
+            wordRows = std::min(rowCount, (bytesUsed - c.offset - 8) / stride + 1);
+        if (c.shape == Shape::Any) {
+            sound &= ColumnSound<Pass::Indicator>(c, 0, rowCount, stride, block, indicators, indicatorStride, end);
+            continue;
         }
+        sound &= ColumnSound<Pass::Word>(c, 0, wordRows, stride, block, indicators, indicatorStride, end) &&
+                 ColumnSound<Pass::Value>(c, wordRows, rowCount, stride, block, indicators, indicatorStride, end);
     }
-    return true;
+    return sound;
 }
 
 } // namespace
@@ -187,7 +269,7 @@ bool YRecord::ValuesSound()
                 (inlineNulls ? stride : nullStride) += 2;
             }
             if (indicator >= 0 || shapes[i] != Shape::Any)
-                checks.push_back({stride, s.size, indicator, shapes[i]});
+                checks.emplace_back(stride, s.size, indicator, shapes[i]);
             stride += s.size;
         }
         return FixedRowsSound(checks, stride, nullStride, block_, bytesUsed_, rowCount_, inlineNulls, nullArea_,
