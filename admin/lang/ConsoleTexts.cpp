@@ -112,6 +112,29 @@ static const KvResString strings[] = {
     {5018, "No user space was deleted: the host library %s is not a system name."},
     {5019, "Nothing was written: the number format of %s holds a value that is not a number."},
     {5020, "Nothing was written: the user access row of %s holds a number that is not one."},
+    // Object security: the editors, their save and their export.
+    {9005, "Security Editor - "},
+    {9019, "Messages"},
+    {9024, "The authority of %s for %s could not be changed. Go on with the next change?"},
+    {9025, "Reading the column privileges..."},
+    {9026, "Reading the table privileges..."},
+    {9027, "Reading the library privileges..."},
+    {9043, "Export Security"},
+    {9044, "The first line of %s does not have the six fields of a security file. Append to it anyway?"},
+    {9046, "%s exists. Replace it?"},
+    {9047, "%1 could not be written: %2"},
+    {9048, "%d lines were written; the file has %d lines."},
+    {9080, "*"},
+    {9081, "Nothing was saved: a profile or object name is not a host system name (1 to 10 characters without "
+           "blanks, quotes, commas, parentheses, slashes or semicolons)."},
+    {9082, "The authorities of an application were not read: its key cannot be sent to the host."},
+    {9083, "Unhandled data type for security"},
+    {9084, "Unsupported data to secure!"},
+    {9085, "A tab or line break in a value was written as a blank:"},
+    {15006, "The changes were not saved."},
+    {15010, "Text Files"},
+    {15012, "Reading the application authorities..."},
+    {15014, "Profile"},
 };
 
 static const KvResMenuItem mainMenu[] = {
