@@ -120,10 +120,10 @@ static const KvResString strings[] = {
     {9026, "Reading the table privileges..."},
     {9027, "Reading the library privileges..."},
     {9043, "Export Security"},
-    {9044, "The first line of %s does not have the six fields of a security file. Append to it anyway?"},
-    {9046, "%s exists. Replace it?"},
+    {9044, "The first line of %1 does not have the six fields of a security file. Append to it anyway?"},
+    {9046, "%1 exists. Replace it?"},
     {9047, "%1 could not be written: %2"},
-    {9048, "%d lines were written; the file has %d lines."},
+    {9048, "%1 lines were written; the file has %2 lines."},
     {9080, "*"},
     {9081, "Nothing was saved: a profile or object name is not a host system name (1 to 10 characters without "
            "blanks, quotes, commas, parentheses, slashes or semicolons)."},
@@ -489,6 +489,10 @@ static const KvResControlText olapFormatControls[] = {
 static const KvResControlText olapUserControls[] = {
     {5537, "&Add >>"}, {5536, "<< &Remove"}, {5531, "&Properties..."}, {5530, "Re&fresh"}};
 
+// Object security: the export dialog.
+static const KvResControlText securityExportControls[] = {
+    {9548, "&File name:"}, {9547, "&Browse..."}, {9545, "&Append to the file"}, {9544, "&Write headings"}};
+
 static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
@@ -515,6 +519,7 @@ static const KvResDialog dialogs[] = {
     {5003, "User Access", olapUserControls, KV_COUNT(olapUserControls)},
     {3034, "Report Server", reportServerControls, KV_COUNT(reportServerControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
+    {9235, "Export Security", securityExportControls, KV_COUNT(securityExportControls)},
 };
 
 extern const KvResourcePart kvConsoleTexts;

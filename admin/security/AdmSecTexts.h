@@ -12,6 +12,14 @@ enum : unsigned {
   kAdmSecBadName = 9081,
   kAdmSecBadApplication = 9082,
   kAdmSecUnhandledItem = 9083,
+  kAdmSecUnsupportedItem = 9084,
+  kAdmSecValueSplit = 9085,
+  kAdmSecExportTitle = 9043,
+  kAdmSecAppendOtherForm = 9044,
+  kAdmSecReplaceFile = 9046,
+  kAdmSecWriteFailed = 9047,
+  kAdmSecLinesWritten = 9048,
+  kAdmSecTextFiles = 15010,
 };
 
 // The text of a string of the console's language module, as UTF-8.

@@ -372,13 +372,27 @@ BOOL CAdmSecResultData::GetExportLine(CString& line) {
   if (m_kind == AdmSecKind::kApplication) return FALSE;
   // Library, table and column of the row as it holds them; the missing ones stay empty.
   const std::vector<int>& object = Columns(m_kind).object;
-  CString fields[3];
+  CString fields[4];
   for (size_t i = 0; i < object.size(); ++i) fields[object.size() - 1 - i] = GetField(static_cast<long>(object[i]));
+  fields[3] = GetField(static_cast<long>(GetProfileColumn()));
+  // A tab or line break inside a value would split the record: it becomes a blank.
+  bool split = false;
+  for (CString& field : fields)
+    for (int at = 0; at < field.GetLength(); ++at)
+      if (field[at] == '\t' || field[at] == '\r' || field[at] == '\n') {
+        field.SetAt(at, ' ');
+        split = true;
+      }
+  if (split) m_exportWarnings.Add("I - " + AdmSecText(kAdmSecValueSplit) + "\n" + fields[3] + " - " + GetRowObjectKey());
   CString word = GetField(static_cast<long>(GetAuthorityColumn()));
   KveTransformAuthorityString(word);
-  line = fields[0] + "\t" + fields[1] + "\t" + fields[2] + "\t" + GetField(static_cast<long>(GetProfileColumn())) +
-         "\t" + word + "\t\n";
+  line = fields[0] + "\t" + fields[1] + "\t" + fields[2] + "\t" + fields[3] + "\t" + word + "\t\n";
   return TRUE;
+}
+
+void CAdmSecResultData::TakeExportWarnings(CStringArray& out) {
+  for (int i = 0; i < m_exportWarnings.GetSize(); ++i) out.Add(m_exportWarnings[i]);
+  m_exportWarnings.RemoveAll();
 }
 
 CAdmSecListItem::CAdmSecListItem(const char* name, UINT imageId, KvlRowInfo* row, CAdmSecResultData* data)

@@ -57,6 +57,8 @@ public:
   // The selected objects' keys in map order.
   std::vector<CString> GetObjectKeys();
   void SetOwnsObjects(bool owns) { m_ownsObjects = owns; }
+  // Moves the warnings of export lines whose values held a tab or line break to out.
+  void TakeExportWarnings(CStringArray& out);
 
   // The profile's image, or its changed variant while it has pending changes.
   UINT GetItemImage(const char* profile);
@@ -91,6 +93,7 @@ private:
 
   AdmSecKind m_kind;
   bool m_ownsObjects = false;
+  CStringArray m_exportWarnings;
 };
 
 // One profile in a security editor list.

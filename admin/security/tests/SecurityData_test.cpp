@@ -3,6 +3,7 @@
 // and undoing, the statements of the server, the save's refusals, export lines.
 #include "ConsoleTestApp.h"
 
+#include <AdmSecExportFile.h>
 #include <CAdmSecKinds.h>
 #include <CAdmSecManagers.h>
 
@@ -19,8 +20,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <memory>
 
 namespace {
@@ -40,7 +44,9 @@ protected:
   void SetUp() override {
     ConsoleApp();
     KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames("SECURITY.KVL", "SECURITY.TMP");
+    // Each test's own cache: the demo's saves stay in it.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
     KvlInfoManagerSet::m_Self = m_set.get();
   }
@@ -263,6 +269,104 @@ TEST_F(SecurityData, APlainSqliteSourceFailsItsSaveWithTheMessage) {
             std::string(static_cast<const char*>(m_data->GetErrorMessages()->GetAt(0))));
   EXPECT_EQ("CHG", Field("SALES", 1));
   WriteDataSources(true);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Exports the library rows of SALESLIB.
+class SecurityExport : public SecurityData {
+protected:
+  void SetUp() override {
+    SecurityData::SetUp();
+    Library("SALESLIB");
+    Open(AdmSecKind::kLibrary);
+    m_path = TestFolder() + "/security.txt";
+    std::filesystem::remove(m_path);
+    TakeMessageBoxes();
+  }
+  BOOL Export(bool append, bool headings, const std::string& path = "") {
+    AdmSecExportRequest request;
+    request.file = (path.empty() ? m_path : path).c_str();
+    request.append = append;
+    request.headings = headings;
+    request.results = {m_data};
+    m_warnings.RemoveAll();
+    return AdmSecExportFile(request, m_warnings);
+  }
+  std::string m_path;
+  CStringArray m_warnings;
+};
+
+constexpr char kRows[] =
+    "SALESLIB\t\t\tSALES\tREAD\t\r\n"
+    "SALESLIB\t\t\tQSECOFR\tMANAGE\t\r\n"
+    "SALESLIB\t\t\tDORA\tEXCLUDE\t\r\n";
+
+TEST_F(SecurityExport, WritesTheHeaderAndOneLineOfSixFieldsPerRow) {
+  ASSERT_TRUE(Export(false, true));
+  EXPECT_EQ(std::string("LIBRARY\tTABLE\tCOLUMN\tPROFILE\tAUTHORITY\tROW_AUTH\r\n") + kRows, ReadFile(m_path));
+  const auto boxes = TakeMessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(Text(9048).arg(3).arg(3), boxes[0]);
+}
+
+TEST_F(SecurityExport, AppendingAddsLinesWithoutHeaderAndAsksAboutAFileOfAnotherForm) {
+  std::ofstream(m_path, std::ios::binary) << "A\tB\tC\tD\tE\tF\r\n";
+  ASSERT_TRUE(Export(true, true));
+  EXPECT_EQ(std::string("A\tB\tC\tD\tE\tF\r\n") + kRows, ReadFile(m_path));
+  EXPECT_EQ(Text(9048).arg(3).arg(4), TakeMessageBoxes().at(0));
+  // Four fields: asked first, and No leaves the file alone.
+  std::ofstream(m_path, std::ios::binary) << "A\tB\tC\tD\r\nold\r\n";
+  SetMessageBoxAnswer(IDNO);
+  EXPECT_FALSE(Export(true, false));
+  EXPECT_EQ(std::vector<QString>{Text(9044).arg(QString::fromStdString(m_path))}, TakeMessageBoxes());
+  EXPECT_EQ("A\tB\tC\tD\r\nold\r\n", ReadFile(m_path));
+  SetMessageBoxAnswer(IDYES);
+}
+
+TEST_F(SecurityExport, OverwritingAskedAndAgreedLeavesNoOldTail) {
+  std::ofstream(m_path, std::ios::binary) << std::string(5000, 'x') << "\r\n";
+  SetMessageBoxAnswer(IDNO);
+  EXPECT_FALSE(Export(false, false));
+  EXPECT_EQ(5002u, ReadFile(m_path).size());
+  SetMessageBoxAnswer(IDYES);
+  ASSERT_TRUE(Export(false, false));
+  EXPECT_EQ(kRows, ReadFile(m_path));
+}
+
+TEST_F(SecurityExport, ATabOrLineBreakInAValueBecomesABlankWithAWarning) {
+  m_data->AddProfile("TAB\tX", kAdmSecRead);
+  ASSERT_TRUE(Export(false, false));
+  EXPECT_NE(std::string::npos, ReadFile(m_path).find("SALESLIB\t\t\tTAB X\tREAD\t\r\n"));
+  ASSERT_EQ(1, m_warnings.GetSize());
+  EXPECT_EQ("I - " + Text(9085).toStdString() + "\nTAB X - SALESLIB",
+            std::string(static_cast<const char*>(m_warnings[0])));
+  m_data->RemoveChanges();
+}
+
+TEST_F(SecurityExport, AFolderOrAnUnwritableFileFailsWithItsMessageAndNothingWritten) {
+  EXPECT_FALSE(Export(false, false, TestFolder()));
+  auto boxes = TakeMessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_TRUE(boxes[0].startsWith(QString::fromStdString(TestFolder()) + " could not be written")) << boxes[0].toStdString();
+  const std::string locked = TestFolder() + "/locked";
+  std::filesystem::create_directories(locked);
+  std::ofstream(locked + "/old.txt") << "old\n";
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool root = ::geteuid() == 0;
+  SetMessageBoxAnswer(IDYES);
+  const BOOL written = Export(false, false, locked + "/old.txt");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  // Root may write anywhere; for anyone else the folder refuses the new file.
+  if (!root) {
+    EXPECT_FALSE(written);
+    EXPECT_EQ("old\n", ReadFile(locked + "/old.txt"));
+  }
 }
 
 }  // namespace
