@@ -135,6 +135,21 @@ static const KvResString strings[] = {
     {15010, "Text Files"},
     {15012, "Reading the application authorities..."},
     {15014, "Profile"},
+    {9003, "Authority"},
+    {9004, "Add Profiles to the %1 Security"},
+    {9007, "Library"},
+    {9008, "Table"},
+    {9009, "Column"},
+    {9010, "Application"},
+    {9012, "Saving the library privileges..."},
+    {9013, "Saving the table privileges..."},
+    {9014, "Saving the column privileges..."},
+    {9015, "Saving the application authorities..."},
+    {9018, "Add Profiles"},
+    {9512, "Selected objects:"},
+    {9514, "Profiles with privileges on them:"},
+    {15003, "Undo the changes of the selected profiles?"},
+    {15004, "Delete the privileges of the selected profiles?"},
 };
 
 static const KvResMenuItem mainMenu[] = {
@@ -351,6 +366,19 @@ static const KvResMenuItem mainToolbar[] = {
 static const KvResMenuItem explorerToolbar[] = {
     {0, 15823, "Explorer"}, {0, 15819, "Wizards"}, {0, 0, nullptr}, {0, 15839, "Next"}, {0, 15841, "Previous"}};
 
+// Object security: the security editor's menu and toolbar.
+static const KvResMenuItem securityEditorMenu[] = {
+    {0, 0, "&File"},           {1, 15845, "&Save"},         {1, 9813, "&Export..."},
+    {1, 0, nullptr},           {1, 57602, "&Close"},        {0, 0, "&Edit"},
+    {1, 9805, "&Add Profiles..."}, {1, 9806, "&Delete"},    {1, 0, nullptr},
+    {1, 15843, "&Undo"},       {1, 15844, "Undo A&ll"},     {0, 0, "&Authority"},
+    {1, 9801, "&Read"},        {1, 9802, "&Manage"},        {1, 9803, "E&xclude"},
+    {1, 0, nullptr},           {1, 9804, "De&tails..."},    {1, 15846, "&Properties..."},
+    {1, 9800, "&Toggle Button"}};
+static const KvResMenuItem securityEditorToolbar[] = {
+    {0, 15845, "Save"}, {0, 9805, "Add Profiles"}, {0, 9806, "Delete"}, {0, 9801, "Read"},
+    {0, 9802, "Manage"}, {0, 9803, "Exclude"},     {0, 9804, "Details"}};
+
 static const KvResMenu menus[] = {
     {128, nullptr, mainMenu, KV_COUNT(mainMenu)},
     {172, nullptr, commonMenu, KV_COUNT(commonMenu)},
@@ -382,6 +410,8 @@ static const KvResMenu menus[] = {
     {3016, nullptr, groupApplicationPopup, KV_COUNT(groupApplicationPopup)},
     {0, "Toolbar128", mainToolbar, KV_COUNT(mainToolbar)},
     {0, "Toolbar3001", explorerToolbar, KV_COUNT(explorerToolbar)},
+    {9209, nullptr, securityEditorMenu, KV_COUNT(securityEditorMenu)},
+    {0, "Toolbar9209", securityEditorToolbar, KV_COUNT(securityEditorToolbar)},
 };
 
 static const KvResControlText promptControls[] = {
@@ -493,6 +523,11 @@ static const KvResControlText olapUserControls[] = {
 static const KvResControlText securityExportControls[] = {
     {9548, "&File name:"}, {9547, "&Browse..."}, {9545, "&Append to the file"}, {9544, "&Write headings"}};
 
+static const KvResControlText securityDetailsControls[] = {{9504, "&Read"},          {9503, "&Manage"},
+                                                          {9502, "E&xclude"},       {9505, "&Profile..."},
+                                                          {9506, "&Object..."}};
+static const KvResControlText securityDefaultsControls[] = {{9509, "&Levels"}, {9510, "&Profiles"}};
+
 static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
@@ -520,6 +555,8 @@ static const KvResDialog dialogs[] = {
     {3034, "Report Server", reportServerControls, KV_COUNT(reportServerControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
     {9235, "Export Security", securityExportControls, KV_COUNT(securityExportControls)},
+    {9200, "Security Details", securityDetailsControls, KV_COUNT(securityDetailsControls)},
+    {9201, "Authority", securityDefaultsControls, KV_COUNT(securityDefaultsControls)},
 };
 
 extern const KvResourcePart kvConsoleTexts;
