@@ -3,7 +3,10 @@
 #include <KvlAuthority.h>
 #include <KvlProfileList.h>
 
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -47,33 +50,75 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 std::string FirstObject(const std::string& objects) { return objects.substr(0, objects.find(' ')); }
 
-// Libraries always merge; tables when of one library; columns when of one table.
-bool Mergeable(const std::string& first, const std::string& second) {
-  const auto a = SplitAt(FirstObject(first), '/');
-  const auto b = SplitAt(FirstObject(second), '/');
-  if (a.size() == 1) return true;
-  if (a.size() != b.size()) return false;
-  if (a.size() == 2) return a[1] == b[1];
-  return a.size() == 3 && a[1] == b[1] && a[2] == b[2];
+// The objects a line's objects merge with: libraries all, tables of one
+// library, columns of one table (the parts after the first "/").
+std::string MergeGroup(const std::string& objects) {
+  const std::string first = FirstObject(objects);
+  const size_t slash = first.find('/');
+  return slash == std::string::npos ? std::string() : first.substr(slash + 1);
 }
 
+// One pass over the lines: each line in turn takes every later line with
+// its head (more profiles) or, failing that, every later line of its group
+// with its words and profiles (more objects), in list order, while its
+// lists are shorter than 8000 characters. The later lines are looked up by
+// those keys instead of compared one by one.
 void MergePass(std::vector<std::string>& lines) {
+  struct Line {
+    LineParts parts;
+    std::string group;
+    bool alive = true;
+  };
+  std::vector<Line> all;
+  all.reserve(lines.size());
+  std::map<std::string, std::set<size_t>> byHead, byGrant;
+  const auto grantKey = [](const std::string& group, const LineParts& parts) {
+    return group + '\x1f' + parts.words + '\x1f' + parts.profiles;
+  };
   for (size_t i = 0; i < lines.size(); ++i) {
-    for (size_t j = i + 1; j < lines.size();) {
-      const LineParts a = Split(lines[i]);
-      const LineParts b = Split(lines[j]);
-      if (a.head == b.head && a.profiles.size() < kListLimit) {
-        lines[i] += " " + b.profiles;
-      } else if (!Mergeable(a.objects, b.objects) || a.profiles != b.profiles || a.words != b.words ||
-                 a.objects.size() >= kListLimit) {
-        ++j;
-        continue;
+    Line line{Split(lines[i]), std::string()};
+    line.group = MergeGroup(line.parts.objects);
+    byHead[line.parts.head].insert(i);
+    byGrant[grantKey(line.group, line.parts)].insert(i);
+    all.push_back(std::move(line));
+  }
+  const auto forget = [&](size_t i) {
+    byHead[all[i].parts.head].erase(i);
+    byGrant[grantKey(all[i].group, all[i].parts)].erase(i);
+  };
+  const auto nextAfter = [](const std::map<std::string, std::set<size_t>>& index, const std::string& key,
+                            size_t position) {
+    const auto found = index.find(key);
+    if (found == index.end()) return SIZE_MAX;
+    const auto next = found->second.upper_bound(position);
+    return next == found->second.end() ? SIZE_MAX : *next;
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].alive) continue;
+    forget(i);
+    LineParts& a = all[i].parts;
+    for (size_t position = i;;) {
+      const size_t sameHead = a.profiles.size() < kListLimit ? nextAfter(byHead, a.head, position) : SIZE_MAX;
+      const size_t sameGrant =
+          a.objects.size() < kListLimit ? nextAfter(byGrant, grantKey(all[i].group, a), position) : SIZE_MAX;
+      const size_t j = std::min(sameHead, sameGrant);
+      if (j == SIZE_MAX) break;
+      const LineParts& b = all[j].parts;
+      if (j == sameHead) {
+        a.profiles += " " + b.profiles;
       } else {
-        lines[i] = a.objects + b.objects + "(" + a.words + "," + a.profiles;
+        a.objects += b.objects;
+        a.head = a.objects + "(" + a.words;
       }
-      lines.erase(lines.begin() + static_cast<long>(j));
+      forget(j);
+      all[j].alive = false;
+      position = j;
     }
   }
+  std::vector<std::string> merged;
+  for (const Line& line : all)
+    if (line.alive) merged.push_back(line.parts.head + "," + line.parts.profiles);
+  lines = std::move(merged);
 }
 
 CString Trimmed(const char* text) {

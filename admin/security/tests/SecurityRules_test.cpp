@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,56 @@ TEST(SecurityRules, AMergedLineTakesNoMoreOnceItsListReaches8000Characters) {
   AdmSecMergeChangeLines(lines);
   ASSERT_EQ(2u, lines.size());
   EXPECT_GE(lines[0].find('('), 8000u);
+}
+
+// The merge as first stated: each line compared with every later one, twice.
+std::vector<std::string> PairwiseMerge(std::vector<std::string> lines) {
+  const auto parts = [](const std::string& line) {
+    const size_t comma = line.find(',');
+    const std::string head = line.substr(0, comma);
+    const size_t paren = head.find('(');
+    return std::array<std::string, 4>{head, line.substr(comma + 1), line.substr(0, std::min(paren, comma)),
+                                      paren == std::string::npos ? std::string() : head.substr(paren + 1)};
+  };
+  const auto after = [](const std::string& objects) {
+    const std::string first = objects.substr(0, objects.find(' '));
+    const size_t slash = first.find('/');
+    return slash == std::string::npos ? std::string() : first.substr(slash + 1);
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < lines.size(); ++i)
+      for (size_t j = i + 1; j < lines.size();) {
+        const auto a = parts(lines[i]), b = parts(lines[j]);
+        if (a[0] == b[0] && a[1].size() < 8000)
+          lines[i] += " " + b[1];
+        else if (after(a[2]) != after(b[2]) || a[1] != b[1] || a[3] != b[3] || a[2].size() >= 8000) {
+          ++j;
+          continue;
+        } else
+          lines[i] = a[2] + b[2] + "(" + a[3] + "," + a[1];
+        lines.erase(lines.begin() + static_cast<long>(j));
+      }
+  return lines;
+}
+
+TEST(SecurityRules, TheIndexedMergeGivesThePairwiseMergesLines) {
+  std::mt19937 random(74);
+  const char* const words[] = {"SELECT ", "SELECT GRANT ", "", "EXCLUDE"};
+  for (int round = 0; round < 150; ++round) {
+    std::vector<std::string> lines;
+    const int count = 1 + static_cast<int>(random() % 40);
+    // Long names now and then so that the 8000-character limits are reached.
+    const int width = round % 5 == 0 ? 1500 : 2;
+    for (int i = 0; i < count; ++i) {
+      const std::string table = "T" + std::string(static_cast<size_t>(width), static_cast<char>('A' + random() % 4));
+      const std::string library = "L" + std::to_string(random() % 3);
+      const std::string profile = "P" + std::string(static_cast<size_t>(width), static_cast<char>('A' + random() % 5));
+      lines.push_back(table + "/" + library + " (" + words[random() % 4] + ")," + profile);
+    }
+    std::vector<std::string> merged = lines;
+    AdmSecMergeChangeLines(merged);
+    ASSERT_EQ(PairwiseMerge(lines), merged) << "round " << round;
+  }
 }
 
 TEST(SecurityRules, ApplicationRowsGiveGrantOrRevokeByTheirState) {
