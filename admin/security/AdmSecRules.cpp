@@ -3,10 +3,10 @@
 #include <KvlAuthority.h>
 #include <KvlProfileList.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -67,57 +67,55 @@ void MergePass(std::vector<std::string>& lines) {
   struct Line {
     LineParts parts;
     std::string group;
-    bool alive = true;
+    bool taken = false;
   };
-  std::vector<Line> all;
-  all.reserve(lines.size());
-  std::map<std::string, std::set<size_t>> byHead, byGrant;
+  using Index = std::unordered_map<std::string, std::vector<size_t>>;
   const auto grantKey = [](const std::string& group, const LineParts& parts) {
     return group + '\x1f' + parts.words + '\x1f' + parts.profiles;
   };
+  std::vector<Line> all;
+  all.reserve(lines.size());
+  Index byHead, byGrant;
   for (size_t i = 0; i < lines.size(); ++i) {
     Line line{Split(lines[i]), std::string()};
     line.group = MergeGroup(line.parts.objects);
-    byHead[line.parts.head].insert(i);
-    byGrant[grantKey(line.group, line.parts)].insert(i);
+    byHead[line.parts.head].push_back(i);
+    byGrant[grantKey(line.group, line.parts)].push_back(i);
     all.push_back(std::move(line));
   }
-  const auto forget = [&](size_t i) {
-    byHead[all[i].parts.head].erase(i);
-    byGrant[grantKey(all[i].group, all[i].parts)].erase(i);
-  };
-  const auto nextAfter = [](const std::map<std::string, std::set<size_t>>& index, const std::string& key,
-                            size_t position) {
+  // The first line of the key after position not taken yet; the lists are in list order.
+  const auto nextAfter = [&all](Index& index, const std::string& key, size_t position) {
     const auto found = index.find(key);
     if (found == index.end()) return SIZE_MAX;
-    const auto next = found->second.upper_bound(position);
-    return next == found->second.end() ? SIZE_MAX : *next;
+    std::vector<size_t>& list = found->second;
+    for (auto at = std::upper_bound(list.begin(), list.end(), position); at != list.end(); ++at)
+      if (!all[*at].taken) return *at;
+    return SIZE_MAX;
   };
   for (size_t i = 0; i < all.size(); ++i) {
-    if (!all[i].alive) continue;
-    forget(i);
+    if (all[i].taken) continue;
     LineParts& a = all[i].parts;
+    std::string grant = grantKey(all[i].group, a);
     for (size_t position = i;;) {
       const size_t sameHead = a.profiles.size() < kListLimit ? nextAfter(byHead, a.head, position) : SIZE_MAX;
-      const size_t sameGrant =
-          a.objects.size() < kListLimit ? nextAfter(byGrant, grantKey(all[i].group, a), position) : SIZE_MAX;
+      const size_t sameGrant = a.objects.size() < kListLimit ? nextAfter(byGrant, grant, position) : SIZE_MAX;
       const size_t j = std::min(sameHead, sameGrant);
       if (j == SIZE_MAX) break;
       const LineParts& b = all[j].parts;
       if (j == sameHead) {
         a.profiles += " " + b.profiles;
+        grant = grantKey(all[i].group, a);
       } else {
         a.objects += b.objects;
         a.head = a.objects + "(" + a.words;
       }
-      forget(j);
-      all[j].alive = false;
+      all[j].taken = true;
       position = j;
     }
   }
   std::vector<std::string> merged;
   for (const Line& line : all)
-    if (line.alive) merged.push_back(line.parts.head + "," + line.parts.profiles);
+    if (!line.taken) merged.push_back(line.parts.head + "," + line.parts.profiles);
   lines = std::move(merged);
 }
 
