@@ -119,13 +119,13 @@ void MergePass(std::vector<std::string>& lines) {
   lines = std::move(merged);
 }
 
-CString Trimmed(const char* text) {
+}  // namespace
+
+CString AdmSecTrimmed(const char* text) {
   CString value(text);
   value.TrimRight();
   return value;
 }
-
-}  // namespace
 
 CString AdmSecNewAuthority(int level) {
   CString authority(kNoAuthority);
@@ -217,8 +217,8 @@ CString AdmSecApplicationCommand(const AdmSecApplicationChange& change, const ch
     grant = !hadManage;
     rights = hadManage ? "*OBJMGT " : "*USE ";
   }
-  const CString object = CString("OBJTYPE(*USRSPC) OBJ(") + Trimmed(hostLibrary) + "/" +
-                         Trimmed(change.object.Left(10)) + ") USER(" + Trimmed(change.profile) + ") ";
+  const CString object = CString("OBJTYPE(*USRSPC) OBJ(") + AdmSecTrimmed(hostLibrary) + "/" +
+                         AdmSecTrimmed(change.object.Left(10)) + ") USER(" + AdmSecTrimmed(change.profile) + ") ";
   return CString("{CALL SP_EXECUTE_COMMAND('") +
          (grant ? "GRTOBJAUT AUTL() REFOBJ() REFOBJTYPE() " : "RVKOBJAUT AUTL() ") + object + "AUT(" + rights +
          ")')}";

@@ -44,6 +44,9 @@ struct AdmSecApplicationChange {
 };
 CString AdmSecApplicationCommand(const AdmSecApplicationChange& change, const char* hostLibrary);
 
+// The text without trailing blanks.
+CString AdmSecTrimmed(const char* text);
+
 // A host system name: 1 to 10 characters, none of them a blank, quote,
 // comma, parenthesis, slash, semicolon or control character.
 bool AdmSecIsSystemName(const char* name);

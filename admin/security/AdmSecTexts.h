@@ -20,6 +20,7 @@ enum : unsigned {
   kAdmSecWriteFailed = 9047,
   kAdmSecLinesWritten = 9048,
   kAdmSecTextFiles = 15010,
+  kAdmSecDeletedImage = 15000,  // a profile with a deleted row
 };
 
 // The text of a string of the console's language module, as UTF-8.

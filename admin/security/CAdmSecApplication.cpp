@@ -28,12 +28,6 @@ bool IsApplicationKey(const char* key) {
   return true;
 }
 
-CString Trimmed(const CString& text) {
-  CString value = text;
-  value.TrimRight();
-  return value;
-}
-
 }  // namespace
 
 CAdmSecApplicationResultData::CAdmSecApplicationResultData() : CAdmSecResultData(AdmSecKind::kApplication) {}
@@ -42,7 +36,7 @@ CString CAdmSecApplicationResultData::ObjectKeyOf(KvlListItem* item) {
   if (dynamic_cast<KvlApplicationListItem*>(item) == nullptr) return CString();
   CString key;
   item->GetField(0L, key);
-  return Trimmed(key);
+  return AdmSecTrimmed(key);
 }
 
 void CAdmSecApplicationResultData::BuildServerSQL(CStringArray& statements) {
@@ -63,7 +57,7 @@ void CAdmSecApplicationResultData::FillNewRow(const char* objectKey) {
   CString name = objectKey, object = CString(objectKey).Left(10);
   for (int i = 0; i < GetRecordCount(); ++i) {
     MoveTo(i, 1);
-    if (Trimmed(GetField(0L)) != objectKey) continue;
+    if (AdmSecTrimmed(GetField(0L)) != objectKey) continue;
     name = GetField(kName);
     object = GetField(kObject);
     break;
@@ -88,9 +82,9 @@ BOOL CAdmSecApplicationResultData::SaveApplicationChanges() {
     change.added = row->IsAdd();
     change.authority = GetField(static_cast<long>(GetAuthorityColumn()));
     if (row->IsEdit()) GetOriginalField(GetAuthorityColumn(), change.originalAuthority);
-    change.object = Trimmed(GetField(kObject).Left(10));
+    change.object = AdmSecTrimmed(GetField(kObject).Left(10));
     change.profile = GetRowKey();
-    const CString application = Trimmed(GetField(kName));
+    const CString application = AdmSecTrimmed(GetField(kName));
     BOOL done = FALSE;
     // A name that could change the command fails its row as the host's refusal would.
     if (AdmSecIsSystemName(hostLibrary) && AdmSecIsSystemName(change.object) && AdmSecIsProfileName(change.profile)) {

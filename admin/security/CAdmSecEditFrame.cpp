@@ -40,7 +40,6 @@ constexpr UINT kKindNames[] = {9007, 9008, 9009, 9010};
 constexpr UINT kSaveTexts[] = {9012, 9013, 9014, 9015};
 constexpr UINT kTitle = 9005, kOpenFailed = 15012, kSaveMessages = 9019;
 constexpr UINT kSaved = 15005, kNotSaved = 15006, kAskDelete = 15004, kAskUndo = 15003, kAskSave = 15007;
-constexpr UINT kDeletedImage = 15000;
 
 int KindIndex(AdmSecKind kind) { return static_cast<int>(kind); }
 
@@ -273,7 +272,7 @@ void CAdmSecEditFrame::DeleteSelection() {
       continue;
     }
     item->DeleteItem();
-    item->SetResource(kDeletedImage);
+    item->SetResource(kAdmSecDeletedImage);
   }
   m_pProfiles->m_list->viewport()->update();
   EndBusy();

@@ -28,12 +28,6 @@ const KindColumns& Columns(AdmSecKind kind) {
   return kinds[static_cast<int>(kind)];
 }
 
-CString Trimmed(const CString& text) {
-  CString value = text;
-  value.TrimRight();
-  return value;
-}
-
 // The changed variant of a profile image.
 UINT ChangedImage(UINT image) {
   switch (image) {
@@ -43,8 +37,6 @@ UINT ChangedImage(UINT image) {
     default: return 15002;
   }
 }
-
-constexpr UINT kDeletedImage = 15000;
 
 }  // namespace
 
@@ -76,13 +68,13 @@ int CAdmSecResultData::GetProfileColumn() const { return Columns(m_kind).profile
 int CAdmSecResultData::GetObjectColumn() const { return Columns(m_kind).object.front(); }
 int CAdmSecResultData::GetAuthorityColumn() const { return Columns(m_kind).authority; }
 
-CString CAdmSecResultData::GetRowKey() { return Trimmed(GetField(static_cast<long>(GetProfileColumn()))); }
+CString CAdmSecResultData::GetRowKey() { return AdmSecTrimmed(GetField(static_cast<long>(GetProfileColumn()))); }
 
 CString CAdmSecResultData::GetRowObjectKey() {
   CString key;
   for (int column : Columns(m_kind).object) {
     if (!key.IsEmpty()) key += "/";
-    key += Trimmed(GetField(static_cast<long>(column)));
+    key += AdmSecTrimmed(GetField(static_cast<long>(column)));
   }
   return key;
 }
@@ -100,7 +92,7 @@ int CAdmSecResultData::SetKeyFields(const char* profile, const char* objectKey) 
 }
 
 CString CAdmSecResultData::GetItemKey(KvlListItem* item) {
-  const CString key = Trimmed(ObjectKeyOf(item));
+  const CString key = AdmSecTrimmed(ObjectKeyOf(item));
   if (key.IsEmpty()) m_messages.Add("E - " + AdmSecText(kAdmSecUnhandledItem));
   return key;
 }
@@ -141,7 +133,7 @@ void CAdmSecResultData::UpdateItem(const char* key, PelData* item, int) {
   auto* listItem = static_cast<PelListItem*>(item->m_pListItem);
   listItem->ClearValues();
   if (summary.deleted) {
-    listItem->SetResource(kDeletedImage);
+    listItem->SetResource(kAdmSecDeletedImage);
     return;
   }
   listItem->AddValue(SummaryText(summary.reads, kAdmSecReadText));
@@ -158,7 +150,7 @@ void CAdmSecResultData::UpdateAllItems() {
 }
 
 UINT CAdmSecResultData::GetItemImage(const char* profile) {
-  if (IsItemPartlyDeleted(profile)) return kDeletedImage;
+  if (IsItemPartlyDeleted(profile)) return kAdmSecDeletedImage;
   const UINT image = GetProfileImage(profile);
   return IsItemModified(profile) ? ChangedImage(image) : image;
 }
