@@ -112,6 +112,44 @@ static const KvResString strings[] = {
     {5018, "No user space was deleted: the host library %s is not a system name."},
     {5019, "Nothing was written: the number format of %s holds a value that is not a number."},
     {5020, "Nothing was written: the user access row of %s holds a number that is not one."},
+    // Object security: the editors, their save and their export.
+    {9005, "Security Editor - "},
+    {9019, "Messages"},
+    {9024, "The authority of %s for %s could not be changed. Go on with the next change?"},
+    {9025, "Reading the column privileges..."},
+    {9026, "Reading the table privileges..."},
+    {9027, "Reading the library privileges..."},
+    {9043, "Export Security"},
+    {9044, "The first line of %1 does not have the six fields of a security file. Append to it anyway?"},
+    {9046, "%1 exists. Replace it?"},
+    {9047, "%1 could not be written: %2"},
+    {9048, "%1 lines were written; the file has %2 lines."},
+    {9080, "*"},
+    {9081, "Nothing was saved: a profile or object name is not a host system name (1 to 10 characters without "
+           "blanks, quotes, commas, parentheses, slashes or semicolons)."},
+    {9082, "The authorities of an application were not read: its key cannot be sent to the host."},
+    {9083, "Unhandled data type for security"},
+    {9084, "Unsupported data to secure!"},
+    {9085, "A tab or line break in a value was written as a blank:"},
+    {15006, "The changes were not saved."},
+    {15010, "Text Files"},
+    {15012, "Reading the application authorities..."},
+    {15014, "Profile"},
+    {9003, "Authority"},
+    {9004, "Add Profiles to the %1 Security"},
+    {9007, "Library"},
+    {9008, "Table"},
+    {9009, "Column"},
+    {9010, "Application"},
+    {9012, "Saving the library privileges..."},
+    {9013, "Saving the table privileges..."},
+    {9014, "Saving the column privileges..."},
+    {9015, "Saving the application authorities..."},
+    {9018, "Add Profiles"},
+    {9512, "Selected objects:"},
+    {9514, "Profiles with privileges on them:"},
+    {15003, "Undo the changes of the selected profiles?"},
+    {15004, "Delete the privileges of the selected profiles?"},
 };
 
 static const KvResMenuItem mainMenu[] = {
@@ -328,6 +366,19 @@ static const KvResMenuItem mainToolbar[] = {
 static const KvResMenuItem explorerToolbar[] = {
     {0, 15823, "Explorer"}, {0, 15819, "Wizards"}, {0, 0, nullptr}, {0, 15839, "Next"}, {0, 15841, "Previous"}};
 
+// Object security: the security editor's menu and toolbar.
+static const KvResMenuItem securityEditorMenu[] = {
+    {0, 0, "&File"},           {1, 15845, "&Save"},         {1, 9813, "&Export..."},
+    {1, 0, nullptr},           {1, 57602, "&Close"},        {0, 0, "&Edit"},
+    {1, 9805, "&Add Profiles..."}, {1, 9806, "&Delete"},    {1, 0, nullptr},
+    {1, 15843, "&Undo"},       {1, 15844, "Undo A&ll"},     {0, 0, "&Authority"},
+    {1, 9801, "&Read"},        {1, 9802, "&Manage"},        {1, 9803, "E&xclude"},
+    {1, 0, nullptr},           {1, 9804, "De&tails..."},    {1, 15846, "&Properties..."},
+    {1, 9800, "&Toggle Button"}};
+static const KvResMenuItem securityEditorToolbar[] = {
+    {0, 15845, "Save"}, {0, 9805, "Add Profiles"}, {0, 9806, "Delete"}, {0, 9801, "Read"},
+    {0, 9802, "Manage"}, {0, 9803, "Exclude"},     {0, 9804, "Details"}};
+
 static const KvResMenu menus[] = {
     {128, nullptr, mainMenu, KV_COUNT(mainMenu)},
     {172, nullptr, commonMenu, KV_COUNT(commonMenu)},
@@ -359,6 +410,8 @@ static const KvResMenu menus[] = {
     {3016, nullptr, groupApplicationPopup, KV_COUNT(groupApplicationPopup)},
     {0, "Toolbar128", mainToolbar, KV_COUNT(mainToolbar)},
     {0, "Toolbar3001", explorerToolbar, KV_COUNT(explorerToolbar)},
+    {9209, nullptr, securityEditorMenu, KV_COUNT(securityEditorMenu)},
+    {0, "Toolbar9209", securityEditorToolbar, KV_COUNT(securityEditorToolbar)},
 };
 
 static const KvResControlText promptControls[] = {
@@ -466,6 +519,15 @@ static const KvResControlText olapFormatControls[] = {
 static const KvResControlText olapUserControls[] = {
     {5537, "&Add >>"}, {5536, "<< &Remove"}, {5531, "&Properties..."}, {5530, "Re&fresh"}};
 
+// Object security: the export dialog.
+static const KvResControlText securityExportControls[] = {
+    {9548, "&File name:"}, {9547, "&Browse..."}, {9545, "&Append to the file"}, {9544, "&Write headings"}};
+
+static const KvResControlText securityDetailsControls[] = {{9504, "&Read"},          {9503, "&Manage"},
+                                                          {9502, "E&xclude"},       {9505, "&Profile..."},
+                                                          {9506, "&Object..."}};
+static const KvResControlText securityDefaultsControls[] = {{9509, "&Levels"}, {9510, "&Profiles"}};
+
 static const KvResDialog dialogs[] = {
     {151, "Kestrova Administrator", promptControls, KV_COUNT(promptControls)},
     {153, "Wizards", chooserControls, KV_COUNT(chooserControls)},
@@ -492,6 +554,9 @@ static const KvResDialog dialogs[] = {
     {5003, "User Access", olapUserControls, KV_COUNT(olapUserControls)},
     {3034, "Report Server", reportServerControls, KV_COUNT(reportServerControls)},
     {3202, "Add to Favorites", favoriteChooserControls, KV_COUNT(favoriteChooserControls)},
+    {9235, "Export Security", securityExportControls, KV_COUNT(securityExportControls)},
+    {9200, "Security Details", securityDetailsControls, KV_COUNT(securityDetailsControls)},
+    {9201, "Authority", securityDefaultsControls, KV_COUNT(securityDefaultsControls)},
 };
 
 extern const KvResourcePart kvConsoleTexts;

@@ -39,6 +39,9 @@ public:
   // 1 when the frame closed; anything else when it stays.
   virtual int SaveAndClose() = 0;
   virtual int EditsDatasource(KvlDatasourceListItem* item) { return 0; }
+  // Whether the frame edits these catalog items: 1 exactly them, -1 part
+  // of them, 0 or -2 (another data source) not.
+  virtual int EditsObjects(const CObArray& objects) { return 0; }
   virtual int UsesConnection(KvlConnection* connection) { return 0; }
   virtual QToolBar* GetToolBar() { return m_pToolBar; }
   virtual UINT GetHelpId() const { return 131072; }

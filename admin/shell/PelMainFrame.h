@@ -114,6 +114,9 @@ public:
   }
   static int FindEditorFrame(KvlDatasourceListItem* item, PelMainFrame* main, bool (*isKind)(PelChildFrame*),
                              PelChildFrame*& frame);
+  // The same over the catalog items an editor of the kind would open on.
+  static int FindEditorFrame(const CObArray& objects, PelMainFrame* main, bool (*isKind)(PelChildFrame*),
+                             PelChildFrame*& frame);
 
   KvlDatasourceListItem* m_pDatasourceItem = nullptr;
   CString m_strLastDatasource;

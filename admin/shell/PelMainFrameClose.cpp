@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 #include <vector>
 
 int PelMainFrame::CloseAllChildFrames() {
@@ -50,13 +51,17 @@ void PelMainFrame::SaveFrameState() {
   if (!isMinimized()) KvlSaveWindowRestoreState(this, "Kestrova Administrator", "Frame");
 }
 
-int PelMainFrame::FindEditorFrame(KvlDatasourceListItem* item, PelMainFrame* main, bool (*isKind)(PelChildFrame*),
-                                  PelChildFrame*& frame) {
+namespace {
+
+// Asks each frame of the kind its covering test: a frame answering 1 is
+// reused; those answering -1 overlap and must close before a new one opens.
+int FindCoveringFrame(PelMainFrame* main, bool (*isKind)(PelChildFrame*), const std::function<int(PelChildFrame*)>& covers,
+                      PelChildFrame*& frame) {
   int result = 1;
   std::vector<PelChildFrame*> others;
   for (PelChildFrame* child : main->ChildFrames()) {
     if (!isKind(child)) continue;
-    const int edits = child->EditsDatasource(item);
+    const int edits = covers(child);
     if (edits == 1) {
       frame = child;
       result = 0;
@@ -74,4 +79,18 @@ int PelMainFrame::FindEditorFrame(KvlDatasourceListItem* item, PelMainFrame* mai
     }
   }
   return result;
+}
+
+}  // namespace
+
+int PelMainFrame::FindEditorFrame(KvlDatasourceListItem* item, PelMainFrame* main, bool (*isKind)(PelChildFrame*),
+                                  PelChildFrame*& frame) {
+  return FindCoveringFrame(main, isKind, [item](PelChildFrame* child) { return child->EditsDatasource(item); },
+                           frame);
+}
+
+int PelMainFrame::FindEditorFrame(const CObArray& objects, PelMainFrame* main, bool (*isKind)(PelChildFrame*),
+                                  PelChildFrame*& frame) {
+  return FindCoveringFrame(main, isKind, [&objects](PelChildFrame* child) { return child->EditsObjects(objects); },
+                           frame);
 }

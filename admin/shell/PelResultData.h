@@ -93,10 +93,11 @@ public:
   BOOL IsDemoSource() const;
 
 protected:
+  // Puts the current row into its item, making the item when it is the key's first row.
+  void AddCurrentRow();
   CStringArray m_messages;
 
 private:
-  void AddCurrentRow();
   void AddRowToItem(const CString& sortKey, PelData* item);
   template <typename Test>
   BOOL AnyRow(const char* key, Test test) const;

@@ -24,13 +24,13 @@ DROP TABLE IF EXISTS SP_DSP_KV_AUT;
 CREATE TABLE SP_DSP_KV_AUT (APPLICATION_NAME VARCHAR(20), APPLICATION_TEXT VARCHAR(50), APPLICATION_KIND VARCHAR(2),
   PARENT_APPLICATION VARCHAR(20), USER_NAME VARCHAR(10), C5, C6, C7, C8, C9, C10, C11, AUTHORITY VARCHAR(20));
 INSERT INTO SP_DSP_KV_AUT VALUES
-  ('ORVEL_ADMIN', 'Administration', '1', '', 'QSECOFR', '', '', '', '', '', '', '', 'YYNYY'),
-  ('ORVEL', 'Query', '1', '', 'QSECOFR', '', '', '', '', '', '', '', 'YYNYY'),
-  ('REPORTING ', 'Reporting', '2', '', 'QSECOFR', '', '', '', '', '', '', '', 'YYNYY'),
-  ('ORVELPRO', 'Report designer', '3', 'REPORTING', 'QSECOFR', '', '', '', '', '', '', '', 'YYNYY'),
-  ('PIVORA_WEB', 'OLAP on the web', '3', 'REPORTING', 'QSECOFR', '', '', '', '', '', '', '', 'YNNYY'),
-  ('ORVEL_SECPLS', 'Security', '1', '', 'QSECOFR', '', '', '', '', '', '', '', 'YYNYY'),
-  ('ORVEL', 'Query', '1', '', 'ANN', '', '', '', '', '', '', '', 'YNNYY');
+  ('ORVEL_ADMIN', 'Administration', '1', '', 'QSECOFR', '', '', '', '', 'ORVEL_ADMI', 'QSECOFR', '', 'YYNYY'),
+  ('ORVEL', 'Query', '1', '', 'QSECOFR', '', '', '', '', 'ORVEL', 'QSECOFR', '', 'YYNYY'),
+  ('REPORTING ', 'Reporting', '2', '', 'QSECOFR', '', '', '', '', 'REPORTING', 'QSECOFR', '', 'YYNYY'),
+  ('ORVELPRO', 'Report designer', '3', 'REPORTING', 'QSECOFR', '', '', '', '', 'ORVELPRO', 'QSECOFR', '', 'YYNYY'),
+  ('PIVORA_WEB', 'OLAP on the web', '3', 'REPORTING', 'QSECOFR', '', '', '', '', 'PIVORA_WEB', 'QSECOFR', '', 'YNNYY'),
+  ('ORVEL_SECPLS', 'Security', '1', '', 'QSECOFR', '', '', '', '', 'ORVEL_SECP', 'QSECOFR', '', 'YYNYY'),
+  ('ORVEL', 'Query', '1', '', 'ANN', '', '', '', '', 'ORVEL', 'ANN', '', 'YNNYY');
 DROP TABLE IF EXISTS PIVORA_DBDEF;
 CREATE TABLE PIVORA_DBDEF (DatabaseName VARCHAR(30), DatabaseKind VARCHAR(2), ConnectInfo VARCHAR(254),
   MeasuresDimension VARCHAR(30), AliasTable VARCHAR(30));

@@ -1,0 +1,17 @@
+#include "AdmSecEntries.h"
+
+#include "CAdmSecEditFrame.h"
+
+#include <KvlListItemArray.h>
+#include <PelEntryPoints.h>
+
+namespace {
+
+int OpenSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlListItemArray& items) {
+  CAdmSecEditFrame* frame = nullptr;
+  return CAdmSecEditFrame::OpenEditor(items, main, frame, false, true);
+}
+
+}  // namespace
+
+void AdmSecInstallEntries() { PelEntries().securityEditor = &OpenSecurityEditor; }

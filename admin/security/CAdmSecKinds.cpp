@@ -1,0 +1,94 @@
+// The four kinds of secured objects: which catalog items each accepts, its
+// object key, and the statements that read its privileges.
+#include "CAdmSecKinds.h"
+
+#include "AdmSecTexts.h"
+
+#include <KvlApplicationList.h>
+#include <KvlColumnListItem.h>
+#include <KvlFavoriteListItem.h>
+#include <KvlOwnerList.h>
+#include <KvlTableListItem.h>
+#include <PelFilters.h>
+
+namespace {
+
+template <typename Item>
+CString Name(KvlListItem* item, void (Item::*get)(CString&) const) {
+  CString name;
+  (static_cast<Item*>(item)->*get)(name);
+  name.TrimRight();
+  return name;
+}
+
+}  // namespace
+
+CAdmSecLibResultData::CAdmSecLibResultData() : CAdmSecResultData(AdmSecKind::kLibrary) {}
+
+CString CAdmSecLibResultData::ObjectKeyOf(KvlListItem* item) {
+  if (dynamic_cast<KvlOwnerListItem*>(item) != nullptr) return Name(item, &KvlOwnerListItem::GetOwnerSystemName);
+  if (dynamic_cast<KvlFavoriteCollectionListItem*>(item) != nullptr)
+    return Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
+  return CString();
+}
+
+void CAdmSecLibResultData::BuildServerSQL(CStringArray& statements) {
+  PelBuildInFilter(GetKeyMap(), "SELECT LBGRP, LBLIB, LBAUT, LBCHGID FROM KVLIBSEC WHERE", "LBLIB", statements);
+}
+
+void CAdmSecLibResultData::BuildDemoSQL(CStringArray& statements) {
+  // A library's own rows are those without a table.
+  PelBuildInFilter(GetKeyMap(),
+                   "SELECT PROFILE_NAME, OWNER, OWNER_KV_PRIVS, '' FROM SP_CACHE_TABLES_AUTHORITY WHERE \"TABLE\" IS "
+                   "NULL AND",
+                   "OWNER", statements);
+}
+
+CAdmSecTableResultData::CAdmSecTableResultData() : CAdmSecResultData(AdmSecKind::kTable) {}
+
+CString CAdmSecTableResultData::ObjectKeyOf(KvlListItem* item) {
+  if (dynamic_cast<KvlTableListItem*>(item) != nullptr)
+    return Name(item, &KvlTableListItem::GetTableSystemName) + "/" +
+           Name(item, &KvlTableListItem::GetOwnerSystemName);
+  if (dynamic_cast<KvlFavoriteTableListItem*>(item) != nullptr)
+    return Name(item, &KvlFavoriteTableListItem::GetTableSystemName) + "/" +
+           Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
+  return CString();
+}
+
+void CAdmSecTableResultData::BuildServerSQL(CStringArray& statements) {
+  PelBuildOrFilter(GetKeyMap(), "SELECT FLGRP, FLLIB, FLFILE, FLAUT, FLCHGID FROM KVFILSEC WHERE ", "FLLIB", "FLFILE",
+                   statements);
+}
+
+void CAdmSecTableResultData::BuildDemoSQL(CStringArray& statements) {
+  PelBuildOrFilter(GetKeyMap(),
+                   "SELECT PROFILE_NAME, OWNER, \"TABLE\", TABLE_KV_PRIVS, '' FROM SP_CACHE_TABLES_AUTHORITY WHERE ",
+                   "OWNER", "\"TABLE\"", statements);
+}
+
+CAdmSecColumnResultData::CAdmSecColumnResultData() : CAdmSecResultData(AdmSecKind::kColumn) {}
+
+CString CAdmSecColumnResultData::ObjectKeyOf(KvlListItem* item) {
+  if (dynamic_cast<KvlColumnListItem*>(item) != nullptr)
+    return Name(item, &KvlColumnListItem::GetColumnSystemName) + "/" +
+           Name(item, &KvlColumnListItem::GetTableSystemName) + "/" +
+           Name(item, &KvlColumnListItem::GetOwnerSystemName);
+  if (dynamic_cast<KvlFavoriteColumnListItem*>(item) != nullptr)
+    return Name(item, &KvlFavoriteColumnListItem::GetColumnSystemName) + "/" +
+           Name(item, &KvlFavoriteColumnListItem::GetTableSystemName) + "/" +
+           Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
+  return CString();
+}
+
+void CAdmSecColumnResultData::BuildServerSQL(CStringArray& statements) {
+  PelBuildOrFilter3(GetKeyMap(), "SELECT COGRP, COLIB, COFILE, COCOL, COAUT, COCHGID FROM KVCOLSEC WHERE ", "COLIB",
+                    "COFILE", "COCOL", statements);
+}
+
+void CAdmSecColumnResultData::BuildDemoSQL(CStringArray& statements) {
+  PelBuildOrFilter3(GetKeyMap(),
+                    "SELECT PROFILE_NAME, OWNER, \"TABLE\", \"COLUMN\", COLUMN_KV_PRIVS, '' FROM "
+                    "SP_CACHE_COLUMNS_AUTHORITY WHERE ",
+                    "OWNER", "\"TABLE\"", "\"COLUMN\"", statements);
+}
