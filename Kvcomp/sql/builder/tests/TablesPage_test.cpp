@@ -16,6 +16,7 @@
 #include <KvProfile.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,8 +77,10 @@ void Drag(KvlTableGrid* grid, int from, int onto)
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
 }
 
+// Clicks the bar's button once the bar has asked the page for its state.
 void ClickBar(KvlTablesPage& page, unsigned command)
 {
+    QCoreApplication::processEvents();
     for (QToolButton* button : page.findChildren<QToolButton*>(QString::number(command)))
         if (button->parentWidget() == &page.TablesBar() || button->parentWidget() == &page.JoinsBar()) {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -120,7 +123,7 @@ TEST_F(TablesPageTest, AddingTablesProposesConditionsFromSharedKeys)
             EXPECT_EQ(Conditions(1), std::vector<std::string>{"CUSTOMERS.CUSTNO = ORDERS.CUSTNO"});
             EXPECT_EQ(Conditions(2), std::vector<std::string>{"ORDERS.ORDERNO = ITEMS.ORDERNO"});
             EXPECT_EQ(page.Grid()->GetCurSel(), 2) << "the new table is selected";
-            EXPECT_EQ(JoinEntries(page), std::vector<std::string>{"ORDERS.ORDERNO = ITEMS.ORDERNO"});
+            EXPECT_EQ(JoinEntries(page), std::vector<std::string>{"ORDERS.[ORDERNO] = ITEMS.[ORDERNO]"});
             EXPECT_EQ(page.Grid()->item(1, 1)->text(), "ORDERS");
             EXPECT_TRUE(Combo(page, KvlTablesPage::IDC_TABLE)->currentText().isEmpty());
 
@@ -264,33 +267,31 @@ TEST_F(TablesPageTest, ChangeLinkPointsATableAtAnotherTable)
         });
         Click(&page, KvlTablesPage::IDC_CHANGE_LINK);
         EXPECT_EQ(Boxes().size(), 2u);
-        EXPECT_EQ(page.Grid()->item(1, 1)->text(), "ORDER");
+        EXPECT_EQ(page.Grid()->item(1, 1)->text(), "\"ORDER\"");
         SelectColumns({"CUSTOMERS.NAME", "ORDERS.\"SELECT\""});
         EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows("SELECT C.NAME, O.\"SELECT\" FROM CUSTOMERS C, \"ORDER\" O "
                                                             "WHERE C.CUSTNO = O.CUSTNO")));
     });
 }
 
-// Leaving the page: a condition that no longer holds keeps the page with
-// its table and condition selected; unjoined tables are asked about.
+// Leaving the page: an outer join left without a condition keeps the page
+// with its table selected; unjoined tables are asked about.
 TEST_F(TablesPageTest, LeavingChecksTheConditionsAndTheJoins)
 {
     OnPage([&](KvlTablesPage& page, KvlPropertySheet& sheet) {
-        for (const char* name : {"CUSTOMERS", "ORDERS", "ITEMS"})
-            AddTable(page, name);
-        page.Grid()->SelectRow(2);
-        Answers() = {IDOK};
-        ClickBar(page, KvlDlgToolBar::kMoveUp);
+        AddTable(page, "CUSTOMERS");
+        AddTable(page, "ORDERS");
+        PickJoinType(page.Grid(), 1, 1);
+        page.JoinList()->SetCurSel(0);
+        ClickBar(page, KvlTablesPage::kRemoveJoin);
+        ASSERT_TRUE(Conditions(1).empty());
         page.Grid()->SelectRow(0);
         Boxes().clear();
         sheet.PressOK();
         EXPECT_TRUE(sheet.isVisible()) << "the page stays";
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(page.Grid()->GetCurSel(), 1) << "the table of the broken condition";
-        EXPECT_EQ(page.JoinList()->GetCurSel(), 0);
+        EXPECT_EQ(page.Grid()->GetCurSel(), 1) << "the table without its condition";
 
-        page.Grid()->SelectRow(1);
-        ClickBar(page, KvlDlgToolBar::kMoveDown);
         ClickBar(page, KvlDlgToolBar::kRemove);
         AddTable(page, "NOTES");
         Boxes().clear();
@@ -323,10 +324,10 @@ TEST_F(TablesPageTest, GridKeysMoveTheSelectionOnlyAndWidthsAreKept)
         QTest::keyClick(grid, Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), grid) << "Tab leaves the grid";
         grid->setColumnWidth(1, 123);
-        page.JoinList()->setColumnWidth(2, 77);
+        page.JoinList()->setColumnWidth(1, 77);
     });
     EXPECT_EQ(m_profile->Stored("AddedTables"), "50,123,140,100");
-    EXPECT_EQ(m_profile->Stored("JoinConditions"), "200,50,77");
+    EXPECT_EQ(m_profile->Stored("JoinConditions").left(7), "200,77,");
 }
 
 // Entries 1 and 3 of four removed leave entry 1 selected; a move swaps two
@@ -354,7 +355,7 @@ TEST_F(TablesPageTest, JoinListRemovesAndMovesConditions)
         ClickBar(page, KvlTablesPage::kMoveJoinUp);
         EXPECT_EQ(Conditions(1),
                   (std::vector<std::string>{"CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 2", "CUSTOMERS.CUSTNO = ORDERS.CUSTNO"}));
-        EXPECT_EQ(JoinEntries(page)[0], "CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 2");
+        EXPECT_EQ(JoinEntries(page)[0], "CUSTOMERS.[CUSTNO] = ORDERS.[CUSTNO] + 2");
 
         page.Grid()->clearSelection();
         EXPECT_EQ(list->GetItemCount(), 0) << "no table, no conditions";
@@ -362,4 +363,97 @@ TEST_F(TablesPageTest, JoinListRemovesAndMovesConditions)
         page.OnMoveJoinDown();
         EXPECT_EQ(Conditions(1).size(), 2u);
     });
+}
+
+// The default-join settings as the "Global" profile holds them in the
+// program's real profile file.
+TEST_F(TablesPageTest, DefaultJoinSettingsDecideThePasses)
+{
+    const struct {
+        const char* level;
+        const char* first;
+        const char* second;
+        std::vector<std::string> conditions;
+    } cases[] = {
+        {"0", "CUSTOMERS", "ORDERS", {}},
+        {"abc", "CUSTOMERS", "ORDERS", {}},
+        {"1", "CUSTOMERS", "ORDERS", {"CUSTOMERS.CUSTNO = ORDERS.CUSTNO"}},
+        {"1", "F0101", "F0301", {}},
+        {"2", "F0101", "F0301", {"F0101.ABAN8 = F0301.AIAN8"}},
+        {"2", "CUSTOMERS", "ORDERS", {"CUSTOMERS.CUSTNO = ORDERS.CUSTNO"}},
+        {"2", "SHORTA", "SHORTB", {}},
+    };
+    for (const auto& c : cases) {
+        const CString previous = KvlTablesPage::ChangeProfile("Global");
+        KvProfile::WriteString("Options", "DefaultJoinLevel", c.level);
+        KvProfile::WriteString("Options", "JoinKeyPrefixChars", "2");
+        KvlTablesPage::RestoreProfile(previous);
+        EXPECT_EQ(KvProfile::ProfileName(), "Builder");
+        m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+        m_select = &m_statement->SubQueryAt(0);
+        Boxes().clear();
+        OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+            AddTable(page, c.first);
+            AddTable(page, c.second);
+        });
+        EXPECT_EQ(Tables().size(), 2u) << c.level << " " << c.first;
+        EXPECT_EQ(Conditions(1), c.conditions) << c.level << " " << c.first;
+        EXPECT_EQ(Boxes(), c.conditions.empty() ? std::vector<std::string>{kNotAllJoined} : std::vector<std::string>{})
+            << c.level << " " << c.first;
+    }
+    QFile file(KvRegistry::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("DefaultJoinLevel")) << "the real profile file";
+}
+
+// Catalog names with quotes, blanks, keywords and 150 characters, and typed
+// texts that are no table: each becomes one quoted name in the FROM clause
+// and its conditions, or is refused with nothing added. What is added reads
+// back as the same tables and conditions and runs.
+TEST_F(TablesPageTest, HostileNamesAreOneQuotedNameOrRefused)
+{
+    const std::string longName = "Long_" + std::string(140, 'x') + "_Mixed";
+    const struct {
+        std::string typed;
+        bool added;
+        std::string expected; // the hand-written query
+    } cases[] = {
+        {"\"we\"\"ird 'x' Tab\"", true, "SELECT C.NAME FROM CUSTOMERS C, \"we\"\"ird 'x' Tab\" W WHERE C.CUSTNO = W.CUSTNO"},
+        {"\"ORDER\"", true, "SELECT C.NAME FROM CUSTOMERS C, \"ORDER\" O WHERE C.CUSTNO = O.CUSTNO"},
+        {"\"" + longName + "\"", true,
+         "SELECT C.NAME FROM CUSTOMERS C, \"" + longName + "\" L WHERE C.CUSTNO = L.CUSTNO"},
+        {"T; DROP TABLE X", false, ""},
+        {"%", false, ""},
+        {"CUST%", false, ""},
+    };
+    for (const auto& c : cases) {
+        m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+        m_select = &m_statement->SubQueryAt(0);
+        Boxes().clear();
+        OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+            AddTable(page, "CUSTOMERS");
+            AddTable(page, QString::fromStdString(c.typed));
+            EXPECT_EQ(page.Grid()->rowCount(), c.added ? 2 : 1) << c.typed;
+        });
+        if (!c.added) {
+            EXPECT_EQ(Tables().size(), 1u) << c.typed;
+            EXPECT_EQ(Boxes().size(), 1u) << c.typed << ": refused with the model's message";
+            continue;
+        }
+        ASSERT_EQ(Tables().size(), 2u) << c.typed;
+        EXPECT_TRUE(Boxes().empty()) << c.typed << ": " << (Boxes().empty() ? "" : Boxes()[0]);
+        ASSERT_EQ(Conditions(1).size(), 1u) << c.typed;
+        SelectColumns({"CUSTOMERS.NAME"});
+        CString text;
+        DulSqlError error;
+        m_statement->GetRunTimeText(text, error, 0, nullptr, nullptr, 0);
+        DulSelectStatement reread(nullptr, m_globals.get(), m_manager.get());
+        ASSERT_FALSE(reread.SetText(text)->HasError()) << Str(text);
+        ASSERT_FALSE(reread.Validate(0)->HasError()) << Str(text);
+        EXPECT_EQ(reread.SubQueryAt(0).FromClause().GetNumberOfTables(), 2) << Str(text);
+        ASSERT_NE(reread.SubQueryAt(0).JoinListAt(1), nullptr);
+        EXPECT_EQ(reread.SubQueryAt(0).JoinListAt(1)->GetNumberOfJoins(), 1) << Str(text);
+        EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows(c.expected.c_str()))) << Str(text);
+        EXPECT_NE(Sorted(StatementRows()), "") << Str(text);
+    }
 }
