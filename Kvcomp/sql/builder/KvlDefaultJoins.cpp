@@ -83,6 +83,21 @@ CString ColumnText(const DulTableAlias& alias, CString column, DulDataSource* so
     return alias->Alias() + "." + column;
 }
 
+// The plain name a quoted one stands for: its enclosing quotes gone and the
+// quotes inside no longer doubled. False when there was nothing to undo.
+bool Unquote(DulString& name)
+{
+    CString text = name;
+    const CString before = text;
+    if (text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"')
+        text = text.Mid(1, text.GetLength() - 2);
+    text.Replace("\"\"", "\"");
+    if (text == before)
+        return false;
+    name = DulString(text);
+    return true;
+}
+
 } // namespace
 
 CString KvlTablesPage::ChangeProfile(CString profile)
@@ -105,10 +120,19 @@ DulCatalogInfo* KvlTablesPage::GetTableAliasColumnList(DulDataSource* source, co
     table.UserSuppliedFormOfTableName(name, DulTableReferenceCore::UserSpelling);
     DulString all(CString("%"));
     DulCatalogInfo* catalog = nullptr;
-    const DataEngineReturnStatus status =
-        source->CatalogInformation(table.Qualifier(), owner, name, DulTableReference::ValidateTableType(),
-                                   table.Member(), all, CString(), catalog, 0, -1, 50, 0, nullptr);
-    if (DulSucceeded(status) && catalog != nullptr)
+    // As the table's own check does: a quoted name the catalog does not
+    // know as given is asked for once more as the plain name it stands for.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        catalog = nullptr;
+        const DataEngineReturnStatus status =
+            source->CatalogInformation(table.Qualifier(), owner, name, DulTableReference::ValidateTableType(),
+                                       table.Member(), all, CString(), catalog, 0, -1, 50, 0, nullptr);
+        if (!DulSucceeded(status) || catalog == nullptr)
+            break;
+        if (attempt == 1 || catalog->RowExists(0, 0) == DataEngineReturnStatus::RowExists || !Unquote(name))
+            return catalog;
+    }
+    if (catalog != nullptr)
         return catalog;
     CString text;
     source->DataSourceError().Message(text);

@@ -40,7 +40,9 @@ DulString NullString()
 }
 
 // A name typed or picked: blanks at both ends go, an empty one is null
-// (unless it is the table's), and it is quoted for the data source.
+// (unless it is the table's), and it is quoted for the data source. A name
+// with a percent sign is a pattern, which the catalog would resolve to some
+// table: it goes to the model as typed, which refuses it.
 DulString EnteredName(const CString& text, DulDataSource* source, bool mayBeNull = true)
 {
     CString name = text;
@@ -48,7 +50,7 @@ DulString EnteredName(const CString& text, DulDataSource* source, bool mayBeNull
     name.TrimRight();
     if (name.IsEmpty() && mayBeNull)
         return NullString();
-    if (!name.IsEmpty())
+    if (!name.IsEmpty() && name.Find('%') < 0)
         QuoteAS400Name(name, source);
     return DulString(name);
 }
