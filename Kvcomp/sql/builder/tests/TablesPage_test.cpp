@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -456,4 +457,40 @@ TEST_F(TablesPageTest, HostileNamesAreOneQuotedNameOrRefused)
         EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows(c.expected.c_str()))) << Str(text);
         EXPECT_NE(Sorted(StatementRows()), "") << Str(text);
     }
+}
+
+// A PC file source: the path field takes the last path whole, however long,
+// and a browsed file keeps its case and splits at its last "/"; a database
+// file (any case of its extension) is the path itself.
+TEST_F(TablesPageTest, PcFilePathsAreTakenWhole)
+{
+    ASSERT_TRUE(DulSucceeded(m_manager->SetDefaultDataSource(kPcRefsDsn, 0)));
+    m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+    m_select = &m_statement->SubQueryAt(0);
+    const QString longPath = "/data/" + QString(4994, 'p');
+    KvProfile::WriteString(kPcRefsDsn, "LastQualifier", longPath);
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+        ASSERT_EQ(page.GetSourceKind(), KvlTablesPage::PcFileSource);
+        auto* path = page.findChild<QLineEdit*>(QString::number(KvlTablesPage::IDC_PATH));
+        EXPECT_EQ(path->text(), longPath) << "shown whole";
+        EXPECT_TRUE(page.GetDlgItem(KvlTablesPage::IDC_BROWSE)->isVisible());
+        EXPECT_FALSE(page.GetDlgItem(KvlTablesPage::IDC_QUALIFIER)->isVisible());
+        const struct {
+            const char* chosen;
+            const char* path;
+            const char* table;
+        } cases[] = {
+            {"/Data/Sales/Orders.dbf", "/Data/Sales", "Orders.dbf"},
+            {"/Data/Books.mdb", "/Data/Books.mdb", ""},
+            {"/x/Sheet.XlS", "/x/Sheet.XlS", ""},
+        };
+        for (const auto& c : cases) {
+            page.TakeBrowsedPath(c.chosen);
+            EXPECT_EQ(path->text(), c.path) << c.chosen;
+            EXPECT_EQ(Combo(page, KvlTablesPage::IDC_TABLE)->currentText(), c.table) << c.chosen;
+        }
+        path->setText(longPath + "/more");
+        EXPECT_TRUE(page.OnKillActive());
+    });
+    EXPECT_EQ(KvProfile::GetString(kPcRefsDsn, "LastQualifier"), longPath + "/more") << "kept whole";
 }
