@@ -56,10 +56,9 @@ public:
         box->setObjectName(QStringLiteral("choice"));
         for (const QString& line : m_grid->m_choices.value(index.column()))
             box->addItem(QIcon(Picture(TokenOf(line))), NameOf(line));
-        connect(box, &QComboBox::activated, this, [this, box] {
-            auto* self = const_cast<ChoiceDelegate*>(this);
-            emit self->commitData(box);
-            emit self->closeEditor(box);
+        const QPersistentModelIndex cell(index);
+        connect(box, &QComboBox::activated, m_grid, [grid = m_grid, box, cell](int position) {
+            grid->PickChoice(cell.row(), cell.column(), position, box);
         });
         return box;
     }
@@ -69,18 +68,8 @@ public:
         static_cast<QComboBox*>(editor)->setCurrentIndex(m_grid->ChoicePosition(index.row(), index.column()));
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        const int position = static_cast<QComboBox*>(editor)->currentIndex();
-        if (position < 0 || position == m_grid->ChoicePosition(index.row(), index.column()))
-            return;
-        const QString token = m_grid->ChoiceToken(index.column(), position);
-        if (m_grid->OnChoicePicked(index.row(), index.column(), position) &&
-            m_grid->ChoicePosition(index.row(), index.column()) != position) {
-            if (QTableWidgetItem* item = m_grid->item(index.row(), index.column()))
-                m_grid->ShowToken(item, index.column(), token, QString());
-        }
-    }
+    // A pick takes effect as it is made (PickChoice), not when the editor goes.
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
@@ -206,6 +195,21 @@ void KvlGrid::LockUpdates(bool lock)
         viewport()->update();
     } else {
         setUpdatesEnabled(false);
+    }
+}
+
+// The editor goes first, so that a question the pick asks finds no editor
+// open; a refused pick leaves the old token.
+void KvlGrid::PickChoice(int row, int column, int position, QWidget* editor)
+{
+    if (editor != nullptr && state() == QAbstractItemView::EditingState)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (position < 0 || position == ChoicePosition(row, column))
+        return;
+    const QString token = ChoiceToken(column, position);
+    if (OnChoicePicked(row, column, position) && ChoicePosition(row, column) != position) {
+        if (QTableWidgetItem* cell = item(row, column))
+            ShowToken(cell, column, token, QString());
     }
 }
 

@@ -36,6 +36,10 @@ public:
     // The cell's line in its column's choice list; -1 when it holds none.
     int ChoicePosition(int row, int column) const;
 
+    // Picks line `position` of the choice cell as its drop-down does (the
+    // open editor, if given, is closed first).
+    void PickChoice(int row, int column, int position, QWidget* editor = nullptr);
+
     // The selected row (0-based), or -1.
     int GetCurSel() const;
     // Selects the row alone and shows it (-1 clears the selection).
