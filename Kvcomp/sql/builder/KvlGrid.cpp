@@ -93,6 +93,7 @@ KvlGrid::KvlGrid(QWidget* parent) : QTableWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionsClickable(false);
     setWordWrap(false);
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });

@@ -6,6 +6,9 @@
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <QTimer>
 
@@ -53,5 +56,13 @@ inline void Picture(QWidget* window, const char* name)
         return;
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
-    window->grab().save(folder + "/" + name + ".png");
+    // The screen where there is one (so that open drop-downs show), else
+    // the window alone.
+    QPixmap picture;
+    if (QScreen* screen = window->screen(); screen != nullptr && window->isWindow())
+        picture = screen->grabWindow(0, window->frameGeometry().x(), window->frameGeometry().y(),
+                                     window->frameGeometry().width(), window->frameGeometry().height());
+    if (picture.isNull() || QGuiApplication::platformName() == "offscreen")
+        picture = window->grab();
+    picture.save(folder + "/" + name + ".png");
 }

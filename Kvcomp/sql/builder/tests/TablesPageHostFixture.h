@@ -150,6 +150,7 @@ protected:
     }
     static void PickJoinType(KvlTableGrid* grid, int row, int position)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         grid->edit(grid->model()->index(row, 0));
         auto* box = grid->findChild<QComboBox*>("choice");
         ASSERT_NE(box, nullptr);

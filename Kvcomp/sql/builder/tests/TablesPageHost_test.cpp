@@ -48,6 +48,7 @@ TEST_F(TablesPageHost, ListsTheHostsNamesAndJoinTypes)
         EXPECT_EQ(names, (QStringList{"Inner Join", "Left Outer Join", "Exception Join", "Cross Join"}));
 
         page.Grid()->SelectRow(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         page.Grid()->edit(page.Grid()->model()->index(1, 0));
         if (auto* box = page.Grid()->findChild<QComboBox*>("choice"))
             box->showPopup();

@@ -51,6 +51,7 @@ std::string Sorted(const std::string& rows)
 // Picks line `position` of the join-type drop-down of a grid row.
 void PickJoinType(KvlTableGrid* grid, int row, int position)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grid->edit(grid->model()->index(row, 0));
     auto* box = grid->findChild<QComboBox*>("choice");
     ASSERT_NE(box, nullptr) << "row " << row << " offers no drop-down";
@@ -162,6 +163,7 @@ TEST_F(TablesPageTest, JoinTypesAreThoseTheDriverOffers)
 
         // The picture: the drop-down open over the grid, the join list filled.
         grid->SelectRow(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         grid->edit(grid->model()->index(1, 0));
         if (auto* box = grid->findChild<QComboBox*>("choice"))
             box->showPopup();
