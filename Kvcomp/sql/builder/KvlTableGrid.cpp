@@ -34,6 +34,11 @@ KvlTableGrid::KvlTableGrid(KvlTablesPage* page) : KvlGrid(page), m_page(page)
         m_joinTypeMap[type] = kNoPosition;
 }
 
+CString KvlTableGrid::JoinTypeName(int type)
+{
+    return builder_texts::Text(kFirstJoinName + static_cast<unsigned>(type) - 1);
+}
+
 DulJoinList::JoinType KvlTableGrid::GetJoinType(int choice) const
 {
     for (int type = 1; type < m_joinTypeMap.GetSize(); ++type)
@@ -56,7 +61,7 @@ void KvlTableGrid::ShowJoinType(int row, int type)
         SetChoiceCell(row, 0, token);
         return;
     }
-    const QString name = KvToQString(builder_texts::Text(kFirstJoinName + static_cast<unsigned>(type) - 1));
+    const QString name = KvToQString(JoinTypeName(type));
     SetChoiceCell(row, 0, QStringLiteral("#JOIN%1").arg(type), name);
 }
 

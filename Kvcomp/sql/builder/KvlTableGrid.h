@@ -21,6 +21,8 @@ public:
     // Index = join type, value = its line in the choice list (kNoPosition
     // when not offered).
     CUIntArray& JoinTypeMap() { return m_joinTypeMap; }
+    // The name of a join type (1 inner ... 6 full outer) in the host's texts.
+    static CString JoinTypeName(int type);
     // The join type offered at that line; inner join when none is.
     DulJoinList::JoinType GetJoinType(int choice) const;
     // The join-type cell of a row from the FROM clause.

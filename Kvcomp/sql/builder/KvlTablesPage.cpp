@@ -40,7 +40,6 @@ const char kLastQualifier[] = "LastQualifier";
 const char kLastOwner[] = "LastOwner";
 const unsigned kNullText = 23003;
 const unsigned kDoubleByte = 18040;
-const unsigned kFirstJoinName = 19002;
 
 // Headings of the grid and the join list.
 const unsigned kJoinTypeHeading = 16862, kNameHeading = 16847, kDescriptionHeading = 16818,
@@ -59,8 +58,7 @@ void Fill(CUIntArray& array, std::initializer_list<UINT> values)
 // The line of a join type in the grid's choice list.
 CString JoinLine(int type)
 {
-    return CString("#BMP(\"") + kJoinPictures[type] + "\")\t" +
-           builder_texts::Text(kFirstJoinName + static_cast<unsigned>(type) - 1);
+    return CString("#BMP(\"") + kJoinPictures[type] + "\")\t" + KvlTableGrid::JoinTypeName(type);
 }
 
 QLabel* Label(QWidget* page, int id, QWidget* buddy)

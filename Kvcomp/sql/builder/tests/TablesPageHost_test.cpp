@@ -105,6 +105,10 @@ TEST_F(TablesPageHost, AColumnTheHostKeepsOutOfJoinsIsNeverProposed)
 TEST_F(TablesPageHost, AMemberTheFileLacksIsRefused)
 {
     OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+        Add(page, "KVDEMO", "CUSTOMERS", "M\xc3\x84");
+        EXPECT_EQ(BuilderWindows::Boxes(), std::vector<std::string>{"Double byte data is not allowed."});
+        EXPECT_TRUE(Combo(page, KvlTablesPage::IDC_MEMBER)->currentText().isEmpty());
+        BuilderWindows::Boxes().clear();
         Add(page, "KVDEMO", "CUSTOMERS", "NOPE");
         EXPECT_EQ(page.Grid()->rowCount(), 0);
         Add(page, "KVDEMO", "CUSTOMERS", "CUSTOMERS");
@@ -112,6 +116,63 @@ TEST_F(TablesPageHost, AMemberTheFileLacksIsRefused)
     });
     ASSERT_EQ(BuilderWindows::Boxes().size(), 1u) << "refused with its message";
     EXPECT_EQ(m_statement->SubQueryAt(0).FromClause().GetNumberOfTables(), 1);
+}
+
+// Host names with blanks, mixed case and keywords become one quoted name in the
+// FROM clause and its condition; a typed text that is no table is refused.
+TEST_F(TablesPageHost, HostileNamesAreOneQuotedNameOrRefused)
+{
+    static bool made = false;
+    if (!made) {
+        DulStatement* statement = nullptr;
+        ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement))) << Message();
+        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
+        for (const char* sql : {"CREATE TABLE TESTER.\"Mixed Case Tab\" (CUSTNO INTEGER, \"Note Q\" VARCHAR(5))",
+                                "CREATE TABLE TESTER.\"SELECT\" (CUSTNO INTEGER, \"FROM\" INTEGER)",
+                                "INSERT INTO TESTER.\"SELECT\" VALUES (3, 9)"}) {
+            EXPECT_EQ(statement->ExecuteDirect(sql, 0), Success) << sql << ": " << Message();
+            statement->CloseCursor();
+        }
+        m_source->FreeStatement(statement);
+        WriteHostFile("TESTER.db", "INSERT INTO \"Mixed Case Tab\" VALUES (2, 'w')");
+        made = true;
+    }
+    const struct {
+        const char* typed;
+        const char* expected; // the rows of a hand-written query, empty when refused
+    } cases[] = {
+        {"\"Mixed Case Tab\"", "SELECT C.NAME FROM TESTER.CUST C, TESTER.\"Mixed Case Tab\" W WHERE C.CUSTNO = W.CUSTNO"},
+        {"\"SELECT\"", "SELECT C.NAME FROM TESTER.CUST C, TESTER.\"SELECT\" S WHERE C.CUSTNO = S.CUSTNO"},
+        {"T; DROP TABLE X", ""},
+        {"CU%", ""},
+    };
+    for (const auto& c : cases) {
+        m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
+        BuilderWindows::Boxes().clear();
+        OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+            Add(page, "TESTER", "CUST");
+            Add(page, "TESTER", c.typed);
+        });
+        const int tables = m_statement->SubQueryAt(0).FromClause().GetNumberOfTables();
+        if (*c.expected == 0) {
+            EXPECT_EQ(tables, 1) << c.typed;
+            EXPECT_EQ(BuilderWindows::Boxes().size(), 1u) << c.typed << ": refused with the model's message";
+            continue;
+        }
+        ASSERT_EQ(tables, 2) << c.typed;
+        EXPECT_TRUE(BuilderWindows::Boxes().empty()) << c.typed << ": " << BuilderWindows::Boxes().front();
+        EXPECT_EQ(Conditions(1).size(), 1u) << c.typed;
+        ASSERT_FALSE(
+            m_statement->AddSelectItem("CUST.NAME", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+        CString text;
+        m_statement->GetFormattedText(text);
+        DulSelectStatement reread(nullptr, m_globals.get(), m_manager.get());
+        ASSERT_FALSE(reread.SetText(text)->HasError()) << Str(text);
+        ASSERT_FALSE(reread.Validate(0)->HasError()) << Str(text);
+        EXPECT_EQ(reread.SubQueryAt(0).FromClause().GetNumberOfTables(), 2) << Str(text);
+        EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows(c.expected))) << Str(text);
+        EXPECT_FALSE(StatementRows().empty()) << Str(text);
+    }
 }
 
 } // namespace
