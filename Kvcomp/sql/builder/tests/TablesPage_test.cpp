@@ -199,7 +199,29 @@ TEST_F(TablesPageTest, AConditionIsEditedAsText)
         SelectColumns({"CUSTOMERS.NAME", "ORDERS.ORDERNO"});
         EXPECT_EQ(Sorted(StatementRows()),
                   Sorted(QueryRows("SELECT C.NAME, O.ORDERNO FROM CUSTOMERS C, ORDERS O WHERE C.CUSTNO = O.CUSTNO")));
+
+        // New writes a condition as text too; it comes last and selected.
+        OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* dialog) {
+            dialog->findChild<QPlainTextEdit*>()->setPlainText("CUSTOMERS.CUSTNO < ORDERS.ORDERNO");
+            Click(dialog, IDOK);
+        });
+        Click(&page, KvlTablesPage::IDC_NEW_JOIN);
+        EXPECT_EQ(Conditions(1), (std::vector<std::string>{"CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 0",
+                                                            "CUSTOMERS.CUSTNO < ORDERS.ORDERNO"}));
+        EXPECT_EQ(page.JoinList()->GetCurSel(), 1);
     });
+}
+
+// The page leaves the sheet while only the data source is shown.
+TEST_F(TablesPageTest, OnlyTheDataSourceLeavesThePageOut)
+{
+    m_attributes.OnlyDisplayDataSource(1);
+    OnPage(
+        [&](KvlTablesPage& page, KvlPropertySheet& sheet) {
+            EXPECT_FALSE(page.IsValid());
+            EXPECT_EQ(sheet.GetPageCount(), 1);
+        },
+        true);
 }
 
 // Moves by the bar and by dragging rows: a move that would strand a
@@ -268,7 +290,9 @@ TEST_F(TablesPageTest, ChangeLinkPointsATableAtAnotherTable)
             if (dialog->isVisible())
                 Click(dialog, KvlChangeLinkDialog::IDC_CLOSE);
         });
-        Click(&page, KvlTablesPage::IDC_CHANGE_LINK);
+        // Without a properties callback a double click on the row relinks too.
+        const QPoint row = page.Grid()->visualRect(page.Grid()->model()->index(1, 2)).center();
+        QTest::mouseDClick(page.Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, row);
         EXPECT_EQ(Boxes().size(), 2u);
         EXPECT_EQ(page.Grid()->item(1, 1)->text(), "\"ORDER\"");
         SelectColumns({"CUSTOMERS.NAME", "ORDERS.\"SELECT\""});
