@@ -140,6 +140,11 @@ KvlTablesPage::~KvlTablesPage()
         StoreColumnWidths(*m_grid, kTablesWidths, 4);
         ::StoreColumnWidths(*m_joins, kJoinWidths, 3, 0, 0, 0);
     }
+    // The controls go after this object: none may reach it on its way out.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->blockSignals(true);
+    m_grid->selectionModel()->blockSignals(true);
+    m_joins->selectionModel()->blockSignals(true);
     KvlListDeleteAllItems(*m_joins);
 }
 
@@ -497,7 +502,7 @@ BOOL KvlTablesPage::OnCommand(WPARAM wParam, LPARAM lParam)
 }
 
 // The states of both bars' buttons: 1 enables, 2 disables.
-int KvlTablesPage::JoinTypeCommandState(UINT id) const
+int KvlTablesPage::CommandState(UINT id) const
 {
     const int table = SelectedTable();
     const int rows = m_grid->rowCount();
@@ -533,7 +538,7 @@ bool KvlTablesPage::event(QEvent* event)
             return true;
         }
         if (id == KVL_WM_COMMAND_STATE) {
-            const int state = JoinTypeCommandState(static_cast<UINT>(message->WParam()));
+            const int state = CommandState(static_cast<UINT>(message->WParam()));
             if (state != 0) {
                 message->SetResult(state);
                 return true;

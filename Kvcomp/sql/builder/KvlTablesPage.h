@@ -25,9 +25,7 @@ class DulTableAlias;
 class KvlDialogAttributes;
 class KvlQueryListCtrl;
 class KvlTableGrid;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // What the page hands the Joins and Expression dialogs, by address, as the
 // apply parameter of a copy of its attributes.
@@ -148,7 +146,7 @@ private:
     DulJoinList* SelectedJoinList() const;
     CString PathText() const;
     CString SectionName() const;
-    int JoinTypeCommandState(UINT id) const;
+    int CommandState(UINT id) const;
 
     CString m_member;
     CString m_owner;
