@@ -86,7 +86,6 @@ static const KvResString strings[] = {
     {19022, "On performing this operation your join conditions will become invalid .Do you want to continue?"},
     {19023, "Changing your join to a Cross Join will remove your join conditions. Are you sure you want to convert "
             "to a cross join?  "},
-    {23003, "NULL"},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
