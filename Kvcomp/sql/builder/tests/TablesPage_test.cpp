@@ -171,6 +171,28 @@ TEST_F(TablesPageTest, JoinTypesAreThoseTheDriverOffers)
     });
 }
 
+// A join type the source does not offer, read from the statement, shows its
+// name and stays until another is picked.
+TEST_F(TablesPageTest, AJoinTypeTheSourceLacksShowsItsNameAndStays)
+{
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+        AddTable(page, "CUSTOMERS");
+        AddTable(page, "ORDERS");
+    });
+    m_select->FromClause().SetJoinType(DulJoinList::RightOuterJoin, 1);
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
+        KvlTableGrid* grid = page.Grid();
+        EXPECT_EQ(grid->item(1, 0)->text(), "Right Outer Join");
+        EXPECT_EQ(grid->ChoicePosition(1, 0), -1);
+        grid->SelectRow(0);
+        grid->SelectRow(1);
+        EXPECT_EQ(m_select->FromClause().GetJoinTypeAt(1), DulJoinList::RightOuterJoin);
+        PickJoinType(grid, 1, 1);
+        EXPECT_EQ(m_select->FromClause().GetJoinTypeAt(1), DulJoinList::LeftOuterJoin);
+        EXPECT_EQ(grid->ChoicePosition(1, 0), 1);
+    });
+}
+
 // A condition is edited as text; a text that is no join keeps the dialog
 // open with the model's message.
 TEST_F(TablesPageTest, AConditionIsEditedAsText)
