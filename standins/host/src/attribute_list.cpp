@@ -46,6 +46,8 @@ std::vector<NamedValue> attributeListValues(const Job& job)
         {"HostLibrary", false, job.config().hostLibrary},
         {"SPECIALAUTHORITY", false, UserProfiles::authorityFlags(authorities)},
     };
+    if (job.config().erpEnvironment)
+        values.push_back({"ERP_ENVIRONMENT", false, "1"});
     auto own = job.config().queryResources.find(job.user);
     for (const auto& [keyword, value] : queryResourceDefaults()) {
         std::string text = value;

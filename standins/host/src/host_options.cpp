@@ -246,6 +246,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--demo-catalog"                           ? (options.demoCatalog = true)
                   : arg == "--refuse-setlibacc"                       ? (options.config.refuseSetLibraryAccess = true)
                   : arg == "--for-tests"                              ? (options.config.forTests = true)
+                  : arg == "--erp-environment"                        ? (options.config.erpEnvironment = true)
                                                                        : fail(why, "unknown argument " + arg);
         if (!ok)
             return false;

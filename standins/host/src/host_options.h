@@ -33,7 +33,8 @@ constexpr char kUsage[] =
     "              [--idle-timeout SECONDS]\n"
     "              [--read-timeout SECONDS] [--job-memory BYTES] [--job-temp-space BYTES]\n"
     "              [--demo-catalog]\n"
-    "              [--for-tests]\n";
+    "              [--for-tests]\n"
+    "              [--erp-environment]\n";
 
 // Reads the arguments (without the program name); false with a reason.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& why);

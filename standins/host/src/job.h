@@ -47,6 +47,7 @@ struct HostConfig {
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
     bool forTests = false;             // the procedures that exist only for tests are served
+    bool erpEnvironment = false;       // the sign-on announces an ERP environment (ERP_ENVIRONMENT)
     // Wrong passwords in a row that disable a profile, as the host's QMAXSIGN; 0: no limit.
     int maxSignOnAttempts = 3;
     // What one client may hold of the server: connections at once, how

@@ -6,6 +6,10 @@
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 #include <QTimer>
 
 #include <functional>
@@ -42,3 +46,23 @@ public:
 private:
     KvStringLoader m_previousStrings = nullptr;
 };
+
+// Saves a picture of the window as NAME.png into the folder that
+// KVSQL_PICTURES names, when it names one.
+inline void Picture(QWidget* window, const char* name)
+{
+    const QString folder = QString::fromUtf8(qgetenv("KVSQL_PICTURES"));
+    if (folder.isEmpty())
+        return;
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    // The screen where there is one (so that open drop-downs show), else
+    // the window alone.
+    QPixmap picture;
+    if (QScreen* screen = window->screen(); screen != nullptr && window->isWindow())
+        picture = screen->grabWindow(0, window->frameGeometry().x(), window->frameGeometry().y(),
+                                     window->frameGeometry().width(), window->frameGeometry().height());
+    if (picture.isNull() || QGuiApplication::platformName() == "offscreen")
+        picture = window->grab();
+    picture.save(folder + "/" + name + ".png");
+}
