@@ -12,6 +12,7 @@
 #include <KvlListItemArray.h>
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
+#include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
 #include <PelProfile.h>
@@ -46,6 +47,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
+  PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();
