@@ -50,6 +50,13 @@ static const KvResString strings[] = {
     {3066, "Page %1"},
     {3067, "Catalog entries"},
     {3805, "The report could not be printed."},
+    // The SQL statement audit.
+    {3829, "&Start"}, {16002, "&Stop"},
+    {3831, "SQL statements are being audited."}, {3832, "SQL statements are not audited."},
+    {15900, "Auditing result data makes the audit grow fast. Audit the result data anyway?"},
+    {15904, "Type a whole number from 1 to 1000000000."},
+    {15905, "KVA0105"},
+    {15906, "The server does not audit result data. Start the audit without it?"},
 };
 
 static const KvResControlText pickControls[] = {
@@ -92,6 +99,12 @@ static const KvResControlText userCollectionControls[] = {{3506, "&Library:"}, {
 static const KvResControlText cleanupControls[] = {
     {3539, "&Check the catalog"}, {3540, "Check and &delete orphans"}, {3541, "&View the report..."}};
 static const KvResControlText cleanupReportControls[] = {{3558, "&Print..."}};
+static const KvResControlText auditControls[] = {
+    {4596, "Status:"}, {4599, "Started:"}, {4605, "Ends:"}, {4598, "Running for:"}, {4597, "Audit data:"},
+    {3589, "End time"}, {3581, "&No end time"}, {3584, "Run for &minutes"}, {3582, "Run for &hours"},
+    {3583, "Run for &days"}, {3590, "Size"}, {3585, "No size &limit"}, {3586, "Limit in &KB"},
+    {3624, "Result data"}, {3622, "Do not audit &result data"}, {3623, "Audit result d&ata"},
+    {3580, "R&efresh"}};
 
 static const KvResDialog dialogs[] = {
     {3203, "User Collection", userCollectionControls, KV_COUNT(userCollectionControls)},
@@ -115,6 +128,7 @@ static const KvResDialog dialogs[] = {
     {3208, "Profiles", choiceControls, KV_COUNT(choiceControls)},
     {3215, "Server Catalog Clean-up", cleanupControls, KV_COUNT(cleanupControls)},
     {3020, "Server Catalog Report", cleanupReportControls, KV_COUNT(cleanupReportControls)},
+    {3021, "SQL Statement Audit", auditControls, KV_COUNT(auditControls)},
 };
 
 extern const KvResourcePart kvWizardTexts;

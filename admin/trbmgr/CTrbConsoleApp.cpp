@@ -12,6 +12,7 @@
 #include <KvlListItemArray.h>
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
+#include <PelAuditDlg.h>
 #include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
@@ -48,6 +49,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
   PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
+  PelEntries().statementAudit = &PelRunAuditDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();
