@@ -97,7 +97,7 @@ static const KvResControlText serverCacheControls[] = {
 
 static const KvResControlText userCollectionControls[] = {{3506, "&Library:"}, {3507, "&Browse..."}};
 static const KvResControlText cleanupControls[] = {
-    {3539, "&Check the catalog"}, {3540, "Check and &delete orphans"}, {3541, "&View the report..."}};
+    {3539, "&Check the catalog"}, {3540, "Check and delete &orphans"}, {3541, "&View the report..."}};
 static const KvResControlText cleanupReportControls[] = {{3558, "&Print..."}};
 static const KvResControlText auditControls[] = {
     {4596, "Status:"}, {4599, "Started:"}, {4605, "Ends:"}, {4598, "Running for:"}, {4597, "Audit data:"},

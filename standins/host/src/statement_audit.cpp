@@ -161,7 +161,9 @@ void auditStart(Job& job, const ProcedureCall& call, uint32_t request, ReplyMess
         return;
     }
     if (option == "1" && job.config().refuseAuditResultData) {
-        reply.hostMessages(request, {{kRefusedResultDataId, 40, "Result data of statements is not audited on this server.", ""}});
+        // The text names its id, as the host's messages reach a client.
+        reply.hostMessages(request, {{kRefusedResultDataId, 40,
+                                      std::string(kRefusedResultDataId) + " - Result data of statements is not audited on this server.", ""}});
         return;
     }
     AuditState state = readState(job);
