@@ -27,10 +27,10 @@ constexpr UINT kActive = 3831, kInactive = 3832, kStartText = 3829, kStopText = 
 constexpr UINT kBadNumber = 15904, kRefusedResultsId = 15905, kRetryWithout = 15906;
 constexpr int kOptionControls[] = {3589, 3581, 3582, 3583, 3584, 3587, 3590, 3600, 3585, 3586, 3588, 3624, 3622, 3623};
 
-QString Remembered(const char* key) { return KvToQString(KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, "0")); }
+QString AuditRemembered(const char* key) { return KvToQString(KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, "0")); }
 
 // The first row's fields of a call's result; none when it gave none.
-std::vector<std::vector<CString>> Rows(KvlDatasource& datasource, const CString& sql, int fields) {
+std::vector<std::vector<CString>> AuditRows(KvlDatasource& datasource, const CString& sql, int fields) {
   std::vector<std::vector<CString>> rows;
   KvlDatabase* database = datasource.GetConnection()->GetConnectionObject();
   if (database == nullptr) return rows;
@@ -102,15 +102,15 @@ bool PelAuditDlg::Checked(int id) { return GetDlgItem<QRadioButton>(id)->isCheck
 
 BOOL PelAuditDlg::OnInitDialog() {
   PelDataDialog::OnInitDialog();
-  const QString unit = Remembered("LastAuditTimeType");
+  const QString unit = AuditRemembered("LastAuditTimeType");
   GetDlgItem<QRadioButton>(unit == "1" ? IDC_MINUTES : unit == "2" ? IDC_HOURS : unit == "3" ? IDC_DAYS : IDC_NO_END)
       ->setChecked(true);
-  GetDlgItem<QRadioButton>(Remembered("LastAuditFileSizeType").toLong() != 0 ? IDC_LIMIT : IDC_NO_LIMIT)->setChecked(true);
-  GetDlgItem<QRadioButton>(Remembered("LastAuditResultData").toLong() != 0 ? IDC_RESULTS_YES : IDC_RESULTS_NO)
+  GetDlgItem<QRadioButton>(AuditRemembered("LastAuditFileSizeType").toLong() != 0 ? IDC_LIMIT : IDC_NO_LIMIT)->setChecked(true);
+  GetDlgItem<QRadioButton>(AuditRemembered("LastAuditResultData").toLong() != 0 ? IDC_RESULTS_YES : IDC_RESULTS_NO)
       ->setChecked(true);
   // A remembered number below 1 (or none) leaves its field empty.
   for (const auto& [key, id] : {std::pair{"LastAuditTimeValue", IDC_DURATION}, std::pair{"LastAuditFileSizeValue", IDC_LIMIT_SIZE}}) {
-    const std::optional<qint64> number = PelAuditNumber(Remembered(key));
+    const std::optional<qint64> number = PelAuditNumber(AuditRemembered(key));
     GetDlgItem<QLineEdit>(id)->setText(number ? QString::number(*number) : QString());
   }
   RefreshStatus();
@@ -125,7 +125,7 @@ BOOL PelAuditDlg::OnInitDialog() {
 
 void PelAuditDlg::RefreshStatus() {
   if (m_datasource.IsAttached() || !m_datasource.Attach()) return;
-  const auto rows = Rows(m_datasource, "{CALL SP_AUDIT_STATUS}", 4);
+  const auto rows = AuditRows(m_datasource, "{CALL SP_AUDIT_STATUS}", 4);
   m_datasource.Release();
   const std::vector<CString> fields = rows.empty() ? std::vector<CString>(4) : rows[0];
   m_active = KvToQString(fields[0]).toUpper().contains("*SQLSTMT");
@@ -142,7 +142,7 @@ void PelAuditDlg::RefreshStatus() {
 
 std::optional<QDateTime> PelAuditDlg::ServerClock() {
   if (m_datasource.IsAttached() || !m_datasource.Attach()) return std::nullopt;
-  const auto rows = Rows(m_datasource, "{CALL SP_SYSTEM_VALUES('QDATE QTIME')}", 2);
+  const auto rows = AuditRows(m_datasource, "{CALL SP_SYSTEM_VALUES('QDATE QTIME')}", 2);
   m_datasource.Release();
   if (rows.size() < 2) return std::nullopt;
   CString date = rows[0][1], time = rows[1][1];

@@ -6,7 +6,7 @@ namespace {
 
 // The number the digits at [at, at + count) of text stand for; none when the
 // text is shorter or any of them is no digit.
-std::optional<int> Digits(const QString& text, int at, int count) {
+std::optional<int> AuditDigits(const QString& text, int at, int count) {
   if (text.size() < at + count) return std::nullopt;
   int value = 0;
   for (int i = at; i < at + count; ++i) {
@@ -17,7 +17,7 @@ std::optional<int> Digits(const QString& text, int at, int count) {
   return value;
 }
 
-std::optional<QDateTime> Local(int year, int month, int day, int hour, int minute) {
+std::optional<QDateTime> AuditLocal(int year, int month, int day, int hour, int minute) {
   const QDate date(year, month, day);
   const QTime time(hour, minute);
   if (!date.isValid() || !time.isValid() || year < 1970) return std::nullopt;
@@ -27,10 +27,10 @@ std::optional<QDateTime> Local(int year, int month, int day, int hour, int minut
 }  // namespace
 
 std::optional<QDateTime> PelAuditTimestamp(const QString& text) {
-  const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
-  const auto hour = Digits(text, 11, 2), minute = Digits(text, 14, 2);
+  const auto year = AuditDigits(text, 0, 4), month = AuditDigits(text, 5, 2), day = AuditDigits(text, 8, 2);
+  const auto hour = AuditDigits(text, 11, 2), minute = AuditDigits(text, 14, 2);
   if (!year || !month || !day || !hour || !minute) return std::nullopt;
-  return Local(*year == 1900 ? 1971 : *year, *month, *day, *hour, *minute);
+  return AuditLocal(*year == 1900 ? 1971 : *year, *month, *day, *hour, *minute);
 }
 
 QString PelAuditTimeText(const std::optional<QDateTime>& time) {
@@ -39,10 +39,10 @@ QString PelAuditTimeText(const std::optional<QDateTime>& time) {
 }
 
 std::optional<QDateTime> PelAuditServerClock(const QString& date, const QString& time) {
-  const auto century = Digits(date, 0, 1), year = Digits(date, 1, 2), month = Digits(date, 3, 2),
-             day = Digits(date, 5, 2), hour = Digits(time, 0, 2), minute = Digits(time, 2, 2);
+  const auto century = AuditDigits(date, 0, 1), year = AuditDigits(date, 1, 2), month = AuditDigits(date, 3, 2),
+             day = AuditDigits(date, 5, 2), hour = AuditDigits(time, 0, 2), minute = AuditDigits(time, 2, 2);
   if (!century || *century > 1 || !year || !month || !day || !hour || !minute) return std::nullopt;
-  return Local((*century == 0 ? 1900 : 2000) + *year, *month, *day, *hour, *minute);
+  return AuditLocal((*century == 0 ? 1900 : 2000) + *year, *month, *day, *hour, *minute);
 }
 
 QString PelAuditElapsedText(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {

@@ -14,9 +14,9 @@
 
 namespace {
 
-QString Text(UINT id) { return id == 0 ? QString() : KvResources::LoadString(id); }
+QString ReportText(UINT id) { return id == 0 ? QString() : KvResources::LoadString(id); }
 
-UINT CatalogText(const QString& file) {
+UINT ReportCatalogText(const QString& file) {
   static const std::map<QString, UINT> texts = {
       {"KVLIBSEC", 3036}, {"KVFILSEC", 3037}, {"KVCOLSEC", 3038}, {"KVROWSEC", 3039},
       {"KVPFLALS", 3040}, {"KVPFFALS", 3041}, {"KVPFCALS", 3042}, {"KVLIBATR", 3043},
@@ -25,7 +25,7 @@ UINT CatalogText(const QString& file) {
   return found == texts.end() ? 0 : found->second;
 }
 
-UINT ObjectText(const QString& type, bool views, bool second) {
+UINT ReportObjectText(const QString& type, bool views, bool second) {
   // Kinds compare exactly: "*Language" and "*LevelID" are written in mixed case.
   if (type == "*LIB") return second ? 3058 : 3047;
   if (type == "*FILE") return second ? (views ? 3084 : 3059) : (views ? 3083 : 3048);
@@ -56,8 +56,8 @@ QString PelCleanupReportLine(const PelCleanupRow& given) {
     deletion = settings ? 3055 : 3053;
   else
     deletion = settings ? 3056 : 3054;
-  return Text(CatalogText(row.catalogFile)) + Text(ObjectText(row.objectType, views, false)) + row.objectName +
-         Text(deletion) + Text(ObjectText(row.objectType, views, true));
+  return ReportText(ReportCatalogText(row.catalogFile)) + ReportText(ReportObjectText(row.objectType, views, false)) + row.objectName +
+         ReportText(deletion) + ReportText(ReportObjectText(row.objectType, views, true));
 }
 
 bool PelPrintCleanupReport(QPagedPaintDevice& device, const QFont& font, const QString& header,

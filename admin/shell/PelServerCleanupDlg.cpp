@@ -24,9 +24,9 @@ namespace {
 
 constexpr UINT kAskCheck = 3020, kChecked = 3021, kAskDelete = 3022, kDeleted = 3023;
 constexpr UINT kEmptyReport = 3035, kDocumentName = 3064, kHeader = 3065, kHeading = 3067;
-constexpr UINT kDeletedImage = 3019, kKeptImage = 3020, kPrintFailed = 3805, kNotSystemName = 15073;
+constexpr UINT kDeletedImage = 3019, kKeptImage = 3020, kPrintFailed = 3805;
 
-CString Trimmed(CString text) {
+CString BothTrimmed(CString text) {
   text.TrimLeft();
   text.TrimRight();
   return text;
@@ -46,7 +46,7 @@ PelServerCleanupDlg::PelServerCleanupDlg(QWidget* parent) : PelDataDialog(IDD, p
 void PelServerCleanupDlg::SetItem(KvlDatasourceListItem* item) {
   m_datasourceName = item->GetDatasourceName();
   item->GetHostLibrary(m_hostLibrary);
-  m_hostLibrary = Trimmed(m_hostLibrary);
+  m_hostLibrary = BothTrimmed(m_hostLibrary);
   item->GetDatasource(m_datasource);
 }
 
@@ -62,7 +62,7 @@ int PelServerCleanupDlg::RunCheck(bool deleteOrphans) {
   if (AfxMessageBox(KvToCString(question), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
   // The library is written into the command text: only a system name goes.
   if (!PelIsSystemName(m_hostLibrary)) {
-    AfxMessageBox(KvToCString(KvResources::LoadString(kNotSystemName).arg(KvToQString(m_hostLibrary))), MB_OK);
+    AfxMessageBox(KvToCString(KvResources::LoadString(kPelNotSystemName).arg(KvToQString(m_hostLibrary))), MB_OK);
     return 0;
   }
   BeginBusy();
@@ -167,7 +167,7 @@ QString PelCleanupResultsDlg::PrintHeader() {
     m_datasource.GetVariable("DATABASE", database);
     m_datasource.Release();
   }
-  return KvResources::LoadString(kHeader).arg(KvToQString(Trimmed(database)), KvToQString(m_hostLibrary));
+  return KvResources::LoadString(kHeader).arg(KvToQString(BothTrimmed(database)), KvToQString(m_hostLibrary));
 }
 
 void PelCleanupResultsDlg::Print() {
