@@ -101,8 +101,8 @@ static const KvResControlText cleanupControls[] = {
 static const KvResControlText cleanupReportControls[] = {{3558, "&Print..."}};
 static const KvResControlText auditControls[] = {
     {4596, "Status:"}, {4599, "Started:"}, {4605, "Ends:"}, {4598, "Running for:"}, {4597, "Audit data:"},
-    {3589, "End time"}, {3581, "&No end time"}, {3584, "Run for &minutes"}, {3582, "Run for &hours"},
-    {3583, "Run for &days"}, {3590, "Size"}, {3585, "No size &limit"}, {3586, "Limit in &KB"},
+    {3589, "End time"}, {3581, "&No end time"}, {3584, "Run for m&inutes"}, {3582, "Run for &hours"},
+    {3583, "Run for da&ys"}, {3590, "Size"}, {3585, "No size &limit"}, {3586, "Limit in &KB"},
     {3624, "Result data"}, {3622, "Do not audit &result data"}, {3623, "Audit result d&ata"},
     {3580, "R&efresh"}};
 
