@@ -149,6 +149,7 @@ set(KV_COMPILE_ALONE
   admin/tests/host/Explorer_test.cpp
   admin/tests/host/SelectDialogs_test.cpp
   admin/tests/host/ServerDefaults_test.cpp
+  admin/tests/host/ServerDialogs_test.cpp
   admin/tests/host/Wizard_test.cpp
   platform/mfc/src/CFileException.cpp
   standins/host/src/application_authorities.cpp

@@ -35,7 +35,7 @@ static const KvResString strings[] = {
     {3032, "Objects of kind %s have no security; they were left out."},
     {3033, "Only a server administrator may run the data administrator wizard."},
     {3034, "Only a user with all-object authority may clean up the server catalog."},
-    {3035, "The program %s could not be started."},
+    {3088, "The program %s could not be started."},
     {15027, "Opening the security editor..."},
     {15028, "Opening the query resource editor..."},
     {15029, "Opening the alias editor..."},

@@ -28,6 +28,35 @@ static const KvResString strings[] = {
     {3024, "Have the server drop the caches of its product library %1?"},
     {3025, "The server dropped its caches."},
     {15073, "The server's product library %1 is not a system name: nothing was sent."},
+    // The server catalog clean-up and its report.
+    {3020, "Check the server catalog of data source %1 for entries naming objects that no longer exist? The product's library is %2; nothing is deleted."},
+    {3021, "The server catalog was checked. View the report to see the entries found."},
+    {3022, "Check the server catalog of data source %1 and delete the entries naming objects that no longer exist? The product's library is %2."},
+    {3023, "The server catalog was checked and its orphaned entries deleted. View the report to see them."},
+    {3035, "The server catalog holds no entries naming missing objects."},
+    {3036, "Library security: "}, {3037, "File security: "}, {3038, "Column security: "},
+    {3039, "Row security: "}, {3040, "Library alias: "}, {3041, "File alias: "}, {3042, "Column alias: "},
+    {3043, "Library attributes: "}, {3044, "File attributes: "}, {3045, "Column attributes: "},
+    {3046, "Application settings: "}, {3082, "SQL views: "},
+    {3047, "library "}, {3048, "file "}, {3049, "column "}, {3050, "language "}, {3051, "user profile "},
+    {3052, "level ID "}, {3083, "view "},
+    {3053, " was deleted"}, {3054, " was not deleted"}, {3055, " was removed from the settings"},
+    {3056, " was kept in the settings"}, {3057, " does not match the product's level"},
+    {3058, " (the library no longer exists)"}, {3059, " (the file no longer exists)"},
+    {3060, " (the column no longer exists)"}, {3061, " (the user profile no longer exists)"},
+    {3062, " (the language is not installed)"}, {3063, "."}, {3084, " (the view no longer exists)"},
+    {3064, "Server Catalog Report"},
+    {3065, "Server catalog of database %1, product library %2"},
+    {3066, "Page %1"},
+    {3067, "Catalog entries"},
+    {3805, "The report could not be printed."},
+    // The SQL statement audit.
+    {3829, "&Start"}, {16002, "&Stop"},
+    {3831, "SQL statements are being audited."}, {3832, "SQL statements are not audited."},
+    {15900, "Auditing result data makes the audit grow fast. Audit the result data anyway?"},
+    {15904, "Type a whole number from 1 to 1000000000."},
+    {15905, "KVA0105"},
+    {15906, "The server does not audit result data. Start the audit without it?"},
 };
 
 static const KvResControlText pickControls[] = {
@@ -67,6 +96,15 @@ static const KvResControlText serverCacheControls[] = {
     {3542, "&Invalidate Caches"}};
 
 static const KvResControlText userCollectionControls[] = {{3506, "&Library:"}, {3507, "&Browse..."}};
+static const KvResControlText cleanupControls[] = {
+    {3539, "&Check the catalog"}, {3540, "Check and delete &orphans"}, {3541, "&View the report..."}};
+static const KvResControlText cleanupReportControls[] = {{3558, "&Print..."}};
+static const KvResControlText auditControls[] = {
+    {4596, "Status:"}, {4599, "Started:"}, {4605, "Ends:"}, {4598, "Running for:"}, {4597, "Audit data:"},
+    {3589, "End time"}, {3581, "&No end time"}, {3584, "Run for m&inutes"}, {3582, "Run for &hours"},
+    {3583, "Run for da&ys"}, {3590, "Size"}, {3585, "No size &limit"}, {3586, "Limit in &KB"},
+    {3624, "Result data"}, {3622, "Do not audit &result data"}, {3623, "Audit result d&ata"},
+    {3580, "R&efresh"}};
 
 static const KvResDialog dialogs[] = {
     {3203, "User Collection", userCollectionControls, KV_COUNT(userCollectionControls)},
@@ -88,6 +126,9 @@ static const KvResDialog dialogs[] = {
     {3222, "Columns", pickControls, KV_COUNT(pickControls)},
     {3224, "Profiles", addProfilesControls, KV_COUNT(addProfilesControls)},
     {3208, "Profiles", choiceControls, KV_COUNT(choiceControls)},
+    {3215, "Server Catalog Clean-up", cleanupControls, KV_COUNT(cleanupControls)},
+    {3020, "Server Catalog Report", cleanupReportControls, KV_COUNT(cleanupReportControls)},
+    {3021, "SQL Statement Audit", auditControls, KV_COUNT(auditControls)},
 };
 
 extern const KvResourcePart kvWizardTexts;

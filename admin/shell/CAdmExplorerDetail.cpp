@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <unordered_map>
+
 namespace {
 
 int RefreshFlag() { return PelGetApp() != nullptr ? PelGetApp()->m_nRefresh : 0; }
@@ -296,8 +298,20 @@ void CAdmExplorerDetailView::SortByColumn(int column) {
       }
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_list->Model()->SortWith([field](KvlListItem* a, KvlListItem* b) { return PelListCompareItems(a, b, field); },
-                            Qt::AscendingOrder);
+  // Each row's text is read once: a catalog row read from the cache costs a
+  // walk of its pages, too much to repeat in every comparison.
+  std::unordered_map<KvlListItem*, CString> keys;
+  keys.reserve(static_cast<size_t>(m_list->GetItemCount()));
+  for (int row = 0; row < m_list->GetItemCount(); ++row) {
+    KvlListItem* item = m_list->GetListItem(row);
+    CString& key = keys[item];
+    if (field == 0)
+      item->GetString(key);
+    else
+      item->GetField(field, key);
+  }
+  m_list->Model()->SortWith(
+      [&keys](KvlListItem* a, KvlListItem* b) { return PelListCompareText(keys[a], keys[b]); }, Qt::AscendingOrder);
   m_list->SetSortIndicator(column, true);
   QApplication::restoreOverrideCursor();
 }

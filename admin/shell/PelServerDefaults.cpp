@@ -14,7 +14,6 @@ namespace {
 
 constexpr UINT kMessagesCaption = 3029;
 constexpr UINT kSaved = 15005;
-constexpr UINT kNotSystemName = 15073;
 
 CString Variable(KvlDatasource& datasource, const char* name, bool& present) {
   CString value;
@@ -80,7 +79,7 @@ int PelServerDefaultsApplier::Apply(QWidget* parent, const PelServerSettings& va
   // The library is written into the command text: only a system name goes.
   if (command && !PelIsSystemName(library)) {
     m_datasource.Release();
-    AfxMessageBox(KvToCString(KvResources::LoadString(kNotSystemName).arg(KvToQString(library))), MB_OK);
+    AfxMessageBox(KvToCString(KvResources::LoadString(kPelNotSystemName).arg(KvToQString(library))), MB_OK);
     return 0;
   }
   if (values.libraryAuthority != m_server.libraryAuthority || values.fileAuthority != m_server.fileAuthority ||

@@ -46,3 +46,5 @@ private:
 
 // A host library that may stand in a command: a system name.
 PEL_EXPORT bool PelIsSystemName(const CString& name);
+// The message that a product library is no system name, so nothing was sent.
+inline constexpr UINT kPelNotSystemName = 15073;

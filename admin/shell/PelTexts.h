@@ -32,7 +32,7 @@ enum : unsigned {
   kPelNotExpandedText = 3003,
   kPelRootText = 3005,
   kPelConnecting = 15032,
-  kPelProgramNotStarted = 3035,
+  kPelProgramNotStarted = 3088,
   kPelCommandFailed = 61705,
   kPelWaitClip = 16944,
   kPelWaitClipSmall = 16945,

@@ -13,6 +13,8 @@
 #include <KvlListItemArray.h>
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
+#include <PelAuditDlg.h>
+#include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
 #include <PelProfile.h>
@@ -48,6 +50,8 @@ BOOL CTrbConsoleApp::InitInstance() {
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
+  PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
+  PelEntries().statementAudit = &PelRunAuditDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();

@@ -186,16 +186,18 @@ protected:
     sqlite3_close(db);
     return done;
   }
-  // A library and one of its tables become favourites.
+  // A library and two of its tables become favourites.
   bool AddFavorites() {
     if (m_favorites) return true;
     auto* tree = m_explorer->TreeView();
     KvlListItemArray items;
     const QModelIndex library = Node("All Libraries/KVDEMO");
     const QModelIndex table = Node("All Libraries/KVDEMO/CUSTOMERS");
-    if (!library.isValid() || !table.isValid()) return false;
+    const QModelIndex other = Node("All Libraries/KVDEMO/ORDERS");
+    if (!library.isValid() || !table.isValid() || !other.isValid()) return false;
     items.Add(tree->GetListItem(library));
     items.Add(tree->GetListItem(table));
+    items.Add(tree->GetListItem(other));
     m_favorites = KvlDataClassManager::GetObjectA()->AddFavorite(items, 1) != 0;
     return m_favorites;
   }
@@ -266,6 +268,10 @@ TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserA
       // row leading up, of no kind with security, is left out and said so.
       {"DEMO", "6.8", "4.30", 15857, "Favorites", "KVDEMO.CUSTOMERS,KVDEMO", "Yes", true, 0,
        "security KVDEMO; security KVDEMO.CUSTOMERS"},
+      // The widest mix a list holds (favourites keep libraries and tables, never columns): a
+      // library between two tables, the editor once per kind with the tables together.
+      {"DEMO", "6.8", "4.30", 15857, "Favorites", "KVDEMO.ORDERS,KVDEMO,KVDEMO.CUSTOMERS", "Yes", true, 0,
+       "security KVDEMO; security KVDEMO.CUSTOMERS,KVDEMO.ORDERS"},
       // A group whose members are read is deleted through the profile entry.
       {"DEMO", "6.8", "4.30", 15856, "Profiles", "SALES", "Yes", true, 0, "delete SALES"},
       // Report servers need host version 6.7 and, there, the authority.

@@ -40,6 +40,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -644,5 +645,61 @@ TEST_F(HostExplorer, PropertySheetsShowTheObjectFromTheTreeTheListAndTheCommand)
   EXPECT_TRUE(g_boxes.empty()) << QStringList(g_boxes.begin(), g_boxes.end()).join("\n").toStdString();
 }
 
+
+// Runs SQL on the stand-in's product library file.
+void RunOnProductLibrary(const std::string& folder, const char* sql) {
+  sqlite3* db = nullptr;
+  char* error = nullptr;
+  const std::string file = folder + "/KESTROVA.db";
+  const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
+  EXPECT_TRUE(done) << file << ": " << (error != nullptr ? error : sqlite3_errmsg(db));
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// A server list whose rows come back ordered by name as A, A, A, B, B, A: the
+// sheet counts a server wherever the id changes from the row before, three here.
+TEST_F(HostExplorer, AReportServerSheetCountsAServerWhereverTheListsServerIdChanges) {
+  Start("DEMO", "DEMO1");
+  Children(Source());
+  m_signOn.reset();
+  auto* list = m_explorer->DetailList();
+  const auto sheetOfFirst = [&](const QString& name) {
+    list->selectionModel()->clearSelection();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      if (QString(list->GetListItem(row)->GetString()) == name) {
+        KvlListSelectItem(*list, row);
+        break;
+      }
+    m_explorer->SetDetailViewActive(true);
+    return SeeSheet([&] { m_explorer->OnObjectCommand(15849); });
+  };
+  Open(Child(Source(), "Report Servers"));
+  const SheetSeen alone = sheetOfFirst("Reports");
+  ASSERT_EQ(1, alone.count);
+  bool isNumber = false;
+  const int before = alone.texts.at(2516).toInt(&isNumber);
+  ASSERT_TRUE(isNumber) << alone.texts.at(2516).toStdString();
+
+  // Server 501 stands in three rows of OBINST whose names sort around server 502's.
+  const auto server = [](int id, const char* name) {
+    return "INSERT INTO OBINST SELECT " + std::to_string(id) + ", TYPE, '" + name +
+           "', NULL, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, NULL, NULL, 0, 4.0 FROM OBINST WHERE OBJECTID = 99;";
+  };
+  RunOnProductLibrary(s_host->host().folder(),
+                      (server(501, "M1") + server(501, "M2") + server(501, "M3") + server(502, "N1") +
+                       server(501, "P1") +
+                       "INSERT INTO OBATR VALUES (501, NULL, 'HOST_DOMAIN_NAME', 'a.example'),"
+                       " (502, NULL, 'HOST_DOMAIN_NAME', 'b.example'), (502, NULL, 'HOST_PORT', '82');")
+                          .c_str());
+  list->setFocus();
+  Key(list, Qt::Key_F5);
+  const SheetSeen twins = sheetOfFirst("Reports");
+  RunOnProductLibrary(s_host->host().folder(),
+                      "DELETE FROM OBATR WHERE OBJECTID IN (501, 502); DELETE FROM OBINST WHERE OBJECTID IN (501, 502);");
+  ASSERT_EQ(1, twins.count) << HostDetailTexts(m_explorer).join(", ").toStdString();
+  EXPECT_EQ(QString::number(before + 3), twins.texts.at(2516));
+}
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "catalog_check.h"
 #include "commands.h"
 #include "library_objects.h"
 #include "profile_catalog.h"
@@ -146,6 +147,10 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
         return changeServerDefaults(job, line);
     if (line.verb == "SETLIBACC")
         return setLibraryAccess(job, line);
+    if (line.verb == "CHKSRVRCAT")
+        return line.keywords.size() == 1 && line.keywords.count("DLTORPHAN") == 1
+                   ? checkServerCatalog(job, line.keywords.at("DLTORPHAN"))
+                   : refused("CPF0001", "Error found on CHKSRVRCAT command.");
     if (line.verb == "CRTLIB" || line.verb == "DLTLIB")
         return libraryCommand(job, line);
     if (line.verb == "CHGJOB")

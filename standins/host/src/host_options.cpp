@@ -198,6 +198,10 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         if (value != "0" && value != "1")
             return fail(why, "--enforce-all-object takes 0 or 1");
         config.enforceAllObject = value;
+    } else if (arg == "--fixed-clock") {
+        if (value.size() != 16)
+            return fail(why, "--fixed-clock takes YYYY-MM-DD-HH.MM");
+        config.fixedClock = value;
     } else if (arg == "--record-values") {
         config.valueRecordFile = value;
     } else if (arg == "--special-authority") {
@@ -230,7 +234,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 {
     static const char* const withValue[] = {"--data", "--port", "--ccsid", "--user", "--expire", "--library-list",
                                              "--server-level", "--host-version", "--host-library", "--enforce-all-object",
-                                             "--record-values", "--special-authority",
+                                             "--record-values", "--special-authority", "--fixed-clock",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
                                              "--max-connections", "--max-user-connections", "--idle-timeout",
                                              "--read-timeout", "--job-memory", "--job-temp-space"};
@@ -245,6 +249,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--whole-catalog-results"                  ? (options.config.wholeCatalogResults = true)
                   : arg == "--demo-catalog"                           ? (options.demoCatalog = true)
                   : arg == "--refuse-setlibacc"                       ? (options.config.refuseSetLibraryAccess = true)
+                  : arg == "--refuse-audit-result-data"               ? (options.config.refuseAuditResultData = true)
                   : arg == "--for-tests"                              ? (options.config.forTests = true)
                   : arg == "--erp-environment"                        ? (options.config.erpEnvironment = true)
                                                                        : fail(why, "unknown argument " + arg);

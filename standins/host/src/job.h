@@ -44,6 +44,8 @@ struct HostConfig {
     std::string enforceAllObject = "1";  // ENF_SCSEC_ALLOBJ: "0" lets all-object users administer
     std::string valueRecordFile;       // where set-value requests are recorded
     bool refuseSetLibraryAccess = false;  // SETLIBACC refused whoever runs it
+    bool refuseAuditResultData = false;  // SP_AUDIT_START refuses result-data option "1"
+    std::string fixedClock;              // "YYYY-MM-DD-HH.MM": the host clock stands still there
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
     bool forTests = false;             // the procedures that exist only for tests are served

@@ -9,6 +9,7 @@
 #include "job_status.h"
 #include "procedure_record.h"
 #include "query_objects.h"
+#include "statement_audit.h"
 #include "profile_catalog.h"
 #include "query_analysis.h"
 
@@ -109,6 +110,12 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listProcedureCalls;
     if (upperName == "SP_SYSTEM_VALUES")
         return systemValues;
+    if (upperName == "SP_AUDIT_STATUS")
+        return auditStatus;
+    if (upperName == "SP_AUDIT_START")
+        return auditStart;
+    if (upperName == "SP_AUDIT_END")
+        return auditEnd;
     if (upperName == "SP_DSP_KV_AUT")
         return listApplicationAuthorities;
     if (upperName == "SP_LIST_PROFILES")

@@ -3,6 +3,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "product_library.h"
+#include "statement_audit.h"
 
 #include <sstream>
 
@@ -21,7 +22,7 @@ std::optional<std::string> systemValue(const Job& job, const std::string& name)
         return std::string("ENU");
     if (name == "QCCSID")
         return std::to_string(job.config().ccsid);
-    return std::nullopt;
+    return clockValue(job, name);
 }
 
 } // namespace
