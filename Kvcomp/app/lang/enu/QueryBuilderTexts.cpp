@@ -60,12 +60,19 @@ static const KvResString strings[] = {
             "produce a large result set.\nDo you want to continue?\n\n\t%1."},
     {19024, "Would you like to continue using this SQL string?"},
     {22354, "The query contains an invalid variable"},
+    // Change Link's file browser, member check and pending changes.
+    {18003, "All Files (*.*)|*.*||"},
+    {18004, "Browse"},
+    {18040, "Double byte data is not allowed."},
+    {18056, "Changes have not been applied.\n Apply changes now?"},
+    {18060, "view"},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
 static const KvResControlText changeLinkTexts[] = {
     {18500, "&Qualifier:"}, {18501, "&Table/View:"}, {18502, "&Owner:"}, {18519, "&Member:"},
     {18556, "Update"}, {18557, "Close"}, {18559, "Table(s)/View(s) to be &replaced"}, {18560, "Replace with "},
+    {18546, "&Browse..."},
 };
 static const KvResControlText expressionTexts[] = {{18578, "&Expression:"}};
 
