@@ -105,6 +105,9 @@ KvlChangeLinkDialog::KvlChangeLinkDialog(KvlDialogAttributes& attributes, DulSel
     auto* with = KvControl<QGroupBox>(this, IDC_WITH_GROUP);
     m_form = new QFormLayout(with);
     m_host->setReadOnly(true);
+    // Room for a path or a long name without scrolling at once.
+    m_pcFile->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    m_table->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     auto* place = new QHBoxLayout;
     place->addWidget(m_qualifier, 1);
     place->addWidget(m_host, 1);

@@ -49,15 +49,3 @@ private:
     QTemporaryDir m_folder;
     QByteArray m_previous;
 };
-
-// Saves a picture of the window as NAME.png into the folder that
-// KVSQL_PICTURES names, when it names one.
-inline void Picture(QWidget* window, const char* name)
-{
-    const QString folder = QString::fromUtf8(qgetenv("KVSQL_PICTURES"));
-    if (folder.isEmpty())
-        return;
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
-    window->grab().save(folder + "/" + name + ".png");
-}

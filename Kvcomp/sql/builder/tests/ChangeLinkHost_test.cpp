@@ -96,6 +96,7 @@ TEST_F(ChangeLinkHost, LibraryFileAndMemberListsAndAMultiByteMemberRefused)
         files = Entries(box(KvlChangeLinkDialog::IDC_TABLE));
         box(KvlChangeLinkDialog::IDC_TABLE)->setEditText("ORDERS");
         members = Entries(box(KvlChangeLinkDialog::IDC_MEMBER));
+        Picture(shown, "change-link-host-system");
 
         box(KvlChangeLinkDialog::IDC_MEMBER)->setEditText("M\xC3\x89MBER");
         QTest::mouseClick(shown->findChild<QPushButton*>(QString::number(KvlChangeLinkDialog::IDC_UPDATE)),

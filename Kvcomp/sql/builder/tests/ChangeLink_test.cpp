@@ -74,7 +74,8 @@ TEST_F(ChangeLink, AnOrdinarySourceShowsQualifierOwnerAndTableAndOneTableClosesO
             EXPECT_FALSE(Shown(shown, id)) << id;
         EXPECT_EQ(ShownText(shown, KvlChangeLinkDialog::IDC_UPDATE), "OK");
         EXPECT_EQ(ShownText(shown, KvlChangeLinkDialog::IDC_ONE_TABLE), "ORDERS");
-        EXPECT_EQ(shown->focusWidget(), Box(shown, KvlChangeLinkDialog::IDC_QUALIFIER)->lineEdit());
+        EXPECT_EQ(shown->focusWidget(), Box(shown, KvlChangeLinkDialog::IDC_QUALIFIER));
+        Picture(shown, "change-link-ordinary-source");
         Type(Box(shown, KvlChangeLinkDialog::IDC_TABLE), "ORDERS_COPY");
         Click(shown, KvlChangeLinkDialog::IDC_UPDATE);
     });
@@ -197,6 +198,7 @@ TEST_F(ChangeLink, AFileSourceBrowsesForTheFile)
             QMetaObject::invokeMethod(browse, "accept");
         });
         Click(shown, KvlChangeLinkDialog::IDC_BROWSE);
+        Picture(shown, "change-link-file-source");
         pcFile = ShownText(shown, KvlChangeLinkDialog::IDC_PC_FILE);
         table = Box(shown, KvlChangeLinkDialog::IDC_TABLE)->currentText();
         Click(shown, IDCANCEL);
