@@ -2,8 +2,8 @@
 // list control beside a QComboBox and a QListWidget fed the same names, in
 // one run. Cold: each list connects and reads the names (the data engine's
 // catalog list for ours, SQLTables for the reference).
-// Warm: the rows are held (the engine's cached list; a vector of names) and
-// only the control is filled. The last lines give, from the median lists per
+// Warm: the rows are held (the engine's list, which another control holds;
+// a vector of names) and only the control is filled. The last lines give, from the median lists per
 // second, the time ours takes for each time of the reference.
 #include "SqlitePrepareBench.h"
 
@@ -174,7 +174,10 @@ int Fill(DulCatalogInfoListCtrl& list, DulDataSource* source)
 template <class Control>
 void Ours(benchmark::State& state, Run* run, bool cold)
 {
-    Fill(*std::make_unique<Control>(), run->source.DataSource());  // the engine's list, for a warm start
+    // Warm: a control of the page holds the list, so the engine keeps it.
+    Control holder;
+    if (!cold)
+        Fill(holder, run->source.DataSource());
     for (auto _ : state) {
         DulDataSource* source = run->source.DataSource();
         std::unique_ptr<DulDataSourceManager> fresh;
