@@ -2,6 +2,7 @@
 // field's texts, kept with the host's object settings, describe their
 // entries; an object without a text is described by its name.
 #include "BuilderWindows.h"
+#include "BuilderHostNames.h"
 #include "CatalogHostFixture.h"
 
 #include <DulCatalogInfoComboBox.h>
@@ -10,13 +11,6 @@
 #include <QWidget>
 
 namespace {
-
-DulString NoText()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 class CatalogTextsHost : public CatalogHostTest<CatalogTextsHost> {
 public:
@@ -48,8 +42,8 @@ TEST_F(CatalogTextsHost, TablesAndColumnsAreDescribedByTheirTexts)
     QWidget page;
     auto* tables = new DulCatalogInfoListCtrl(&page);
     tables->Initialize(m_source, DulCatalogRowText::Tables, "NULL", 1);
-    ASSERT_TRUE(DulSucceeded(tables->RefreshCatalogInfo(NoText(), DulString("KVDEMO"), DulString("%"), NoText(),
-                                                        NoText(), DulCatalogRowText::Tables, TableTypeAll)))
+    ASSERT_TRUE(DulSucceeded(tables->RefreshCatalogInfo(NullName(), DulString("KVDEMO"), DulString("%"), NullName(),
+                                                        NullName(), DulCatalogRowText::Tables, TableTypeAll)))
         << Message();
     std::map<std::string, std::string> described;
     for (int row = 0; row < tables->GetItemCount(); ++row) {
@@ -62,8 +56,8 @@ TEST_F(CatalogTextsHost, TablesAndColumnsAreDescribedByTheirTexts)
 
     auto* columns = new DulCatalogInfoListCtrl(&page);
     columns->Initialize(m_source, DulCatalogRowText::Columns, "NULL", 1);
-    ASSERT_TRUE(DulSucceeded(columns->RefreshCatalogInfo(NoText(), DulString("KVDEMO"), DulString("ORDERS"),
-                                                         NoText(), DulString("%"), DulCatalogRowText::Columns,
+    ASSERT_TRUE(DulSucceeded(columns->RefreshCatalogInfo(NullName(), DulString("KVDEMO"), DulString("ORDERS"),
+                                                         NullName(), DulString("%"), DulCatalogRowText::Columns,
                                                          TableTypeAll)))
         << Message();
     ASSERT_GE(columns->GetItemCount(), 2);
@@ -72,8 +66,8 @@ TEST_F(CatalogTextsHost, TablesAndColumnsAreDescribedByTheirTexts)
 
     DulCatalogInfoComboBox box(&page);
     box.Initialize(m_source, DulCatalogInfoComboBox::Tables, "NULL", 1, 0);
-    ASSERT_TRUE(DulSucceeded(box.RefreshCatalogInfo(NoText(), DulString("KVDEMO"), DulString("ORDERS"), NoText(),
-                                                    NoText(), DulCatalogInfoComboBox::Tables, TableTypeAll)));
+    ASSERT_TRUE(DulSucceeded(box.RefreshCatalogInfo(NullName(), DulString("KVDEMO"), DulString("ORDERS"), NullName(),
+                                                    NullName(), DulCatalogInfoComboBox::Tables, TableTypeAll)));
     ASSERT_EQ(box.count(), 1);
     EXPECT_EQ(box.itemText(0).toStdString(), "ORDERS\tOrders of the day");
 }

@@ -3,6 +3,7 @@
 // lists filled as they drop down, a member with a multi-byte character
 // refused, and a table moved to another file and member.
 #include "BuilderWindows.h"
+#include "BuilderHostNames.h"
 #include "CatalogHostFixture.h"
 
 #include <DulCatalogInfoComboBox.h>
@@ -20,13 +21,6 @@
 #include <QtTest/QTest>
 
 namespace {
-
-DulString NoName()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 std::string Str(const CString& text)
 {
@@ -56,8 +50,8 @@ protected:
         m_globals = std::make_unique<DulVariableManager>(nullptr);
         m_statement = std::make_unique<DulSelectStatement>(nullptr, m_globals.get(), m_manager.get());
         m_statement->GetDataSourceAt(0)->Initialize(kCatalogDsn, m_manager.get());
-        DulTableReference table(*m_statement->GetDataSourceAt(0), NoName(), DulString("KVDEMO"),
-                                DulString("CUSTOMERS"), NoName(), NoName());
+        DulTableReference table(*m_statement->GetDataSourceAt(0), NullName(), DulString("KVDEMO"),
+                                DulString("CUSTOMERS"), NullName(), NullName());
         DulSqlError error;
         ASSERT_EQ(table->Validate(error, 0), DulSqlReference::Valid);
         KvlSubQuery& select = m_statement->SubQueryAt(0);

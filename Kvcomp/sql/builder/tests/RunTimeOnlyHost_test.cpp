@@ -2,6 +2,7 @@
 // allows run-time access only: a new statement is refused (18034); one whose
 // tables all exist is accepted and leaves only the Data Source page.
 #include "BuilderWindows.h"
+#include "BuilderHostNames.h"
 #include "CatalogHostFixture.h"
 
 #include <DulDataSourceReference.h>
@@ -16,13 +17,6 @@
 
 
 namespace {
-
-DulString NoName()
-{
-    DulString none;
-    none.SetNull(TRUE);
-    return none;
-}
 
 // A page of the builder's sheet that applies while the statement may be
 // changed, as the pages after the Data Source page do.
@@ -60,8 +54,8 @@ protected:
     // Puts the table, checked against the catalog, into the FROM clause.
     void AddTable(const char* table)
     {
-        DulTableReference reference(*m_statement->GetDataSourceAt(0), NoName(), DulString("KVDEMO"),
-                                    DulString(table), NoName(), NoName());
+        DulTableReference reference(*m_statement->GetDataSourceAt(0), NullName(), DulString("KVDEMO"),
+                                    DulString(table), NullName(), NullName());
         DulSqlError error;
         ASSERT_EQ(reference->Validate(error, 0), DulSqlReference::Valid);
         KvlSubQuery& select = m_statement->SubQueryAt(0);
