@@ -5,6 +5,8 @@
 
 #include <SqlNames.h>
 
+#include <QSet>
+
 namespace {
 
 enum Field { Name, SystemName, Description };
@@ -133,12 +135,13 @@ void DulCatalogInfoComboBox::ItemText(int index, CString& text) const
 // (every field null) takes out only that row.
 void DulCatalogInfoComboBox::FillFromList()
 {
-    QStringList seen;
+    // A set, not a list: ten thousand tables are looked up once each.
+    QSet<QString> seen;
     for (long row = 0; m_rows.Info()->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
         const QString text = ToQt(RowText(row));
         if (seen.contains(text))
             continue;
-        seen << text;
+        seen.insert(text);
         AddEntry(text, QVariant::fromValue<qlonglong>(row));
     }
 }

@@ -80,7 +80,10 @@ int DulOwnerDrawComboBox::AddEntry(const QString& text, const QVariant& data)
     addItem(text, data);
     CString shown;
     ItemText(index, shown);
-    setItemText(index, ToQt(shown));
+    // Most entries show the text they were added with: no second change of the model.
+    const QString display = ToQt(shown);
+    if (display != text)
+        setItemText(index, display);
     ResetTabStopsDynamic(shown);
     SetListBoxWidth(shown);
     if (IsNullEntry(index, shown))

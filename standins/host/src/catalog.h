@@ -59,6 +59,9 @@ std::vector<CatalogTable> namedTables(Job& job, const std::optional<std::string>
 std::string listedName(const CatalogSettings& settings, const std::string& library, const std::string& table,
                        const std::string& column = {});
 
+// An object's or field's text as a catalog value: null when it has none.
+Value textOrNull(const std::string& text);
+
 // The ODBC data type and its name for a host column.
 int16_t odbcType(const Column& c);
 std::string odbcTypeName(const Column& c);

@@ -95,7 +95,7 @@ std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
                 !(catalogLike(tablePattern, t.name) || catalogLike(tablePattern, listed)))
                 continue;
             rows.push_back({job.config().systemName, listedLibrary(settings, library), listed, typeText(t.type),
-                            Value{}, "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
+                            textOrNull(s.text), "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
                             rights.text(hidden, s.mayUpdate), library,
                             s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}, Value{}});
         }
@@ -154,7 +154,8 @@ Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int positio
     const bool mayUpdate = tableSetting.mayUpdate && s.mayUpdate;
     return {t.job.config().systemName, t.listedLibrary, t.listedTable, listed, int64_t{type}, odbcTypeName(col),
             int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)}, scaleOf(col), Value{},
-            int64_t{c.notNull ? 0 : 1}, Value{}, c.defaultText ? Value{*c.defaultText} : Value{}, int64_t{type},
+            int64_t{c.notNull ? 0 : 1}, textOrNull(s.text), c.defaultText ? Value{*c.defaultText} : Value{},
+            int64_t{type},
             Value{}, character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, listed, Value{},
             Value{}, int64_t{character ? t.job.config().ccsid : 0}, odbcTypeName(col),
             int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())}, int64_t{0},

@@ -118,11 +118,11 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
     bool character = type == 1 || type == 12 || type == -1 || type < -1;
     Row row{t.job.config().systemName, t.table.library, t.listedTable, listed,
             int64_t{type}, odbcTypeName(col), int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)},
-            scaleOf(col), radixOf(col), int64_t{c.notNull ? 0 : 1}, Value{},
+            scaleOf(col), radixOf(col), int64_t{c.notNull ? 0 : 1}, textOrNull(s.text),
             c.defaultText ? Value{*c.defaultText} : Value{}, int64_t{type >= 9 && type <= 11 ? 9 : type},
             type >= 9 && type <= 11 ? Value{int64_t{type - 8}} : Value{},
             character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, c.notNull ? "NO" : "YES",
-            listed, Value{}, int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
+            listed, textOrNull(s.text), int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
             odbcTypeName(col), int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())},
             int64_t{c.keySequence}, "NO", yesNo(tableSetting.mayUpdate && s.mayUpdate), t.table.type,
             t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,

@@ -246,6 +246,11 @@ int32_t odbcLength(const Column& c)
     }
 }
 
+Value textOrNull(const std::string& text)
+{
+    return text.empty() ? Value{} : Value{text};
+}
+
 Column textResultColumn(const std::string& name, uint16_t length)
 {
     Column c;

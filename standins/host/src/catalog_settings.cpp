@@ -10,11 +10,19 @@ namespace kvhost {
 
 namespace {
 
+// %TEXT% is the text column, or '' for a file written before texts were kept.
 constexpr const char* kSettingsQuery =
     "SELECT upper(library), upper(object), upper(coalesce(column_name, '')), coalesce(long_name, ''), "
     "coalesce(row_condition, ''), coalesce(may_update, 'Y'), coalesce(visible, 'Y'), coalesce(may_join, 'Y'), "
-    "coalesce(may_distinct, 'Y'), upper(user_name) = '*PUBLIC' "
+    "coalesce(may_distinct, 'Y'), upper(user_name) = '*PUBLIC', %TEXT% "
     "FROM object_settings WHERE upper(user_name) IN (upper(?1), '*PUBLIC') ORDER BY upper(user_name) = '*PUBLIC'";
+
+std::string settingsQuery(const char* text)
+{
+    std::string query = kSettingsQuery;
+    query.replace(query.find("%TEXT%"), 6, text);
+    return query;
+}
 
 bool yes(const std::string& flag)
 {
@@ -30,6 +38,7 @@ ObjectSetting settingOf(sqlite3_stmt* stmt)
     s.hidden = !yes(columnText(stmt, 6));
     s.mayJoin = yes(columnText(stmt, 7));
     s.mayDistinct = yes(columnText(stmt, 8));
+    s.text = trimRight(columnText(stmt, 10));
     return s;
 }
 
@@ -50,7 +59,9 @@ CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::strin
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kSettingsQuery, -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, settingsQuery("coalesce(text, '')").c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(db, settingsQuery("''").c_str(), -1, &stmt, nullptr);
+    if (stmt != nullptr) {
         sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
         // The user's own rows come first; a *PUBLIC row only fills gaps.
         while (sqlite3_step(stmt) == SQLITE_ROW)

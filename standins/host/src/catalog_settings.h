@@ -19,6 +19,7 @@ struct ObjectSetting {
     bool hidden = false;  // the user may not see or use the object
     bool mayJoin = true;
     bool mayDistinct = true;
+    std::string text;  // the object's or field's text; empty: none
 };
 
 class CatalogSettings {

@@ -87,7 +87,7 @@ Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
     const ObjectSetting& s = settings.find(t.library, t.name);
     const ObjectSetting& library = settings.find(t.library, "*LIB");
     std::string listed = s.longName.empty() ? t.name : s.longName;
-    Row row{job.config().systemName, t.library, listed, t.type, Value{}, "*FILE", t.name, t.library,
+    Row row{job.config().systemName, t.library, listed, t.type, textOrNull(s.text), "*FILE", t.name, t.library,
             t.type == "VIEW" ? "LF" : "PF", flagText(s), t.library, flagText(library),
             s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}};
     if (job.config().catalogNames)

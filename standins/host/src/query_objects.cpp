@@ -106,8 +106,6 @@ std::string messageText(const std::string& messages)
     return text;
 }
 
-Value textOrNull(const std::string& text) { return text.empty() ? Value{} : Value{text}; }
-
 } // namespace
 
 void listHostObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)

@@ -177,6 +177,32 @@ TEST_F(CatalogHost, ObjectSettingsGiveLongNamesFlagsAndRowConditions)
     EXPECT_EQ(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "ORDHDR"}}).at(0).at(34), "YNNYNYY");
 }
 
+// The texts kept with the object settings are the tables' and columns'
+// REMARKS and the column text; an object without one lists null.
+TEST_F(CatalogHost, ObjectAndFieldTextsAreListedAsRemarks)
+{
+    using namespace kvotext;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
+                           "row_condition, may_update, visible, may_join, may_distinct, text);"
+                           "INSERT INTO object_settings (user_name, library, object, column_name, text) VALUES "
+                           "('*PUBLIC', 'SALES', 'CUSTMAST', NULL, 'Customer master  '),"
+                           "('*PUBLIC', 'SALES', 'CUSTMAST', 'REGION', 'Sales region <EU>')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}});
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(column(tables, 5), (std::vector<std::string>{"<null>", "Customer master", "<null>"}));
+    Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"}, {ProcParamColumn, "%"}});
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(column(columns, 12), (std::vector<std::string>{"<null>", "<null>", "Sales region <EU>"}));
+    EXPECT_EQ(column(columns, 20), (std::vector<std::string>{"<null>", "<null>", "Sales region <EU>"}));
+}
+
 // With the product's catalog the data engine reads the field descriptions by
 // name after the columns the driver reads by position; the table list names
 // its system names so too. Without it the lists end where ODBC's and the

@@ -86,12 +86,15 @@ static const KvResString strings[] = {
     {19022, "On performing this operation your join conditions will become invalid .Do you want to continue?"},
     {19023, "Changing your join to a Cross Join will remove your join conditions. Are you sure you want to convert "
             "to a cross join?  "},
+    {18056, "Changes have not been applied.\n Apply changes now?"},
+    {18060, "view"},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
 static const KvResControlText changeLinkTexts[] = {
     {18500, "&Qualifier:"}, {18501, "&Table/View:"}, {18502, "&Owner:"}, {18519, "&Member:"},
     {18556, "Update"}, {18557, "Close"}, {18559, "Table(s)/View(s) to be &replaced"}, {18560, "Replace with "},
+    {18546, "&Browse..."},
 };
 static const KvResControlText expressionTexts[] = {{18578, "&Expression:"}};
 
