@@ -38,10 +38,9 @@ void Create(UINT caption, BOOL group, PelMainFrame* parent, KvlDatasourceListIte
 CString CurrentGroup(KvlDatasourceListItem* item, const CString& user) {
   KvlDatasource datasource;
   item->GetDatasource(datasource);
-  CString connection, listName;
-  datasource.GetDatasourceName(connection);
+  CString listName;
   KvlProfileInfoManager* info = KvlProfileInfoManager::GetObjectA();
-  KvlProfileInfoManager::GenerateListName(connection, user, listName);
+  KvlProfileInfoManager::GenerateListName(datasource.GetConnectionName(), user, listName);
   info->GetResultData(datasource, listName, 1, nullptr);
   KvlProfileInfoList* list = info->FindProfile(datasource, user);
   CString group;

@@ -103,10 +103,9 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
       if (KvlListItem* group = manager->FindProfile(m_datasource, groups[i])) m_profile.supplementalRead.Add(group);
     m_profile.supplementalEdited.Copy(m_profile.supplementalRead);
   }
-  CString connection, listName;
-  m_datasource.GetDatasourceName(connection);
+  CString listName;
   KvlProfileInfoManager* info = KvlProfileInfoManager::GetObjectA();
-  KvlProfileInfoManager::GenerateListName(connection, m_profile.name, listName);
+  KvlProfileInfoManager::GenerateListName(m_datasource.GetConnectionName(), m_profile.name, listName);
   info->GetResultData(m_datasource, listName, 1, nullptr);
   m_pInfoList = info->FindProfile(m_datasource, m_profile.name);
   if (m_pInfoList == nullptr || !m_pInfoList->FindProfile(m_profile.name)) return FALSE;
