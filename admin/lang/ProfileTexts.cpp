@@ -14,6 +14,9 @@ static const KvResString strings[] = {
     {7003, "Messages of the profile change"},
     {7004, "Messages of the new profile"},
     {7006, "The profile %1 cannot be read from the server."},
+    {7008, "*NODLT"},
+    {7009, "*DLT"},
+    {7010, "*CHGOWN"},
     {7011, "The password interval must be *SYSVAL, *NOMAX or a whole number from 1 to 366."},
     {7012, "The maximum storage must be *NOMAX or a whole number from 1 to 2147483647."},
     {7013, "The message severity must be a whole number from 0 to 99."},
@@ -23,6 +26,7 @@ static const KvResString strings[] = {
     {7017, "The profile has changes that are not saved. Save them before opening another profile?"},
     {7021, "Profile (read only)"},
     {7022, "You are not a security administrator: your changes are not saved."},
+    {7025, "Delete the profiles listed? Their objects are kept, deleted or given to the new owner as each row says."},
     {7028, "Type a name for the profile."},
     {7029, "The profile was saved, but its group members could not all be changed."},
     {7034, "The user is a member of group %1, and a group profile cannot have a group. Make it a group profile all the same?"},
@@ -147,6 +151,10 @@ static const KvResString strings[] = {
     {7632, "QSYS"},
     {7643, "You are not a security administrator: the profile is shown, but cannot be changed."},
     {7644, "Without a group profile the user cannot keep its supplemental groups. Remove them?"},
+    {7646, "Profile"},
+    {7647, "Description"},
+    {7648, "Owned objects"},
+    {7649, "New owner"},
     {15006, "The changes could not be saved."},
     {15400, "*SYSVAL"},
     {15401, "ENU"},
@@ -547,7 +555,13 @@ static const KvResControlText workstationControls[] = {
     {8551, "Special &environment:"},
 };
 
+static const KvResControlText deleteControls[] = {
+    {8587, "&Objects owned:"},
+    {8589, "&New owner:"},
+};
+
 static const KvResDialog dialogs[] = {
+    {7010, "Delete Profiles", deleteControls, KV_COUNT(deleteControls)},
     {7001, "General", generalControls, KV_COUNT(generalControls)},
     {7002, "Privileges", privilegesControls, KV_COUNT(privilegesControls)},
     {7003, "Job", jobControls, KV_COUNT(jobControls)},

@@ -1,6 +1,7 @@
 #include "AdmPrfEntries.h"
 
 #include "AdmPrfTexts.h"
+#include "CAdmPrfDeleteDlg.h"
 #include "CAdmPrfEditSheet.h"
 
 #include <KvQtString.h>
@@ -90,10 +91,19 @@ void AdmPromoteUserToGroup(PelMainFrame* parent, KvlDatasourceListItem* item, Kv
   sheet.DoModal();
 }
 
+void AdmDeleteProfiles(PelMainFrame* parent, KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                       KvlWaitCallBackData* wait) {
+  CAdmPrfDeleteDlg dialog(parent);
+  dialog.Init(item, profiles);
+  EndWait(wait);
+  dialog.DoModal();
+}
+
 void AdmPrfInstallEntries() {
   PelEntryPoints& entries = PelEntries();
   entries.createUserProfile = &AdmCreateUserProfile;
   entries.createGroupProfile = &AdmCreateGroupProfile;
   entries.changeProfile = &AdmChangeProfile;
   entries.copyProfile = &AdmPromoteUserToGroup;
+  entries.deleteProfiles = &AdmDeleteProfiles;
 }

@@ -1,11 +1,13 @@
-// The profile editor on the host stand-in through the suite's driver: the
-// security administrator's saves become one command each, the host's call
-// record shows it word for word with the password masked, and a second user
-// signing on through the driver finds the profile as saved. A plain user's
-// editor offers no save.
+// The profile editor and the delete dialog on the host stand-in through the
+// suite's driver: the security administrator's saves become one command
+// each, the host's call record shows it word for word with the password
+// masked, and a second user signing on through the driver finds the profile
+// as saved. A plain user's editor offers no save. Deleting stops at the
+// first profile the host refuses.
 #include "host_process.h"
 
 #include <AdmPrfTexts.h>
+#include <CAdmPrfDeleteDlg.h>
 #include <CAdmPrfEditSheet.h>
 #include <CTrbConsoleApp.h>
 #include <KvResourceModule.h>
@@ -18,6 +20,7 @@
 #include <KvlProfileManager.h>
 #include <KvlSubFileResults.h>
 #include <PelConnect.h>
+#include <PelMessageListDlg.h>
 #include <PelProfile.h>
 
 #include <QApplication>
@@ -114,6 +117,8 @@ protected:
     KvlSetSubFileCacheDirectory(s_host->folder().c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
     m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
+    // Profiles made behind the console's back are read from the host, not from the disk cache.
+    m_app->WriteProfileString(kPelPreferences, "ReadProfilesFromCache", "No");
     m_owner = std::make_unique<QWidget>();
     m_owner->show();
     QApplication::setActiveWindow(m_owner.get());
@@ -135,6 +140,7 @@ protected:
       user->setText(m_user);
       dialog->findChild<QLineEdit*>("1012")->setText("SECRET1");
     }
+    if (dynamic_cast<PelMessageListDlg*>(dialog) != nullptr) ++m_lists;
     if (auto* ok = dialog->findChild<QPushButton*>("1")) ok->click();
   }
   KvlDatasourceListItem* Connect(const char* dsn, const char* user) {
@@ -187,6 +193,7 @@ protected:
   std::vector<KvlDatasourceListItem*> m_connected;
   const char* m_user = "DEMO";
   QTimer m_answer;
+  int m_lists = 0;
 };
 
 kvtest::HostDataSource* ProfileEditor::s_host = nullptr;
@@ -274,6 +281,45 @@ TEST_F(ProfileEditor, APlainUsersEditorOffersNoSave) {
   user.LoadProfile(plain, nullptr, nullptr);
   EXPECT_EQ(std::vector<QString>{KvResources::LoadString(kAdmPrfNotSecurityAdmin)}, g_boxes);
   EXPECT_FALSE(user.IsSecAdmin());
+}
+
+TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
+  KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
+  ASSERT_NE(admin, nullptr);
+  for (const char* command : {"CRTUSRPRF USRPRF(GONE1) PASSWORD(Gone1) ", "CRTUSRPRF USRPRF(TEAM) PASSWORD(*NONE) GID(*GEN) ",
+                              "CRTUSRPRF USRPRF(STAYS) PASSWORD(Stay1) GRPPRF(TEAM) "})
+    EXPECT_EQ(Query("Profiles Admin", "DEMO", "SECRET1", std::string("{CALL SP_EXECUTE_COMMAND('") + command + "')}"),
+              std::vector<std::string>{});
+  KvlDatasource datasource;
+  admin->GetDatasource(datasource);
+  KvlProfileManager* manager = KvlProfileManager::GetObjectA();
+  KvlListItemArray all;
+  manager->GetAllProfiles(datasource, 1, all, 2);
+  KvlListItemArray chosen;
+  for (const char* name : {"GONE1", "TEAM", "STAYS"}) {
+    KvlListItem* item = manager->FindProfile(datasource, name);
+    ASSERT_NE(item, nullptr) << name;
+    chosen.Add(item);
+  }
+  const int profiles = manager->GetGroupMemberCount(datasource, "*ALLPROFILES");
+
+  CAdmPrfDeleteDlg dialog(m_owner.get());
+  dialog.Init(admin, chosen);
+  g_boxes.clear();
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.OnOK();
+    EXPECT_EQ(dialog.RowCount(), 2);  // the refused group and the user after it
+    dialog.done(IDCANCEL);
+  });
+  dialog.DoModal();
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes[1], KvResources::LoadString(kAdmPrfNotSaved));
+  EXPECT_EQ(m_lists, 1);  // the host's message
+  EXPECT_NE(Query("Profiles Plain", "GONE1", "Gone1", "SELECT 1 FROM SYSIBM.SYSDUMMY1").at(0).find("Password not correct"),
+            std::string::npos);
+  EXPECT_EQ(manager->FindProfile(datasource, "GONE1"), nullptr);
+  EXPECT_NE(manager->FindProfile(datasource, "STAYS"), nullptr);
+  if (profiles >= 0) EXPECT_EQ(manager->GetGroupMemberCount(datasource, "*ALLPROFILES"), profiles - 1);
 }
 
 }  // namespace
