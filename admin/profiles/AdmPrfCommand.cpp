@@ -28,8 +28,6 @@ private:
   CString m_name;
 };
 
-bool Differs(const CString& a, const CString& b) { return a.CompareNoCase(b) != 0; }
-
 // TEXT in the CL string inside the SQL string: quoted twice, the outer
 // apostrophes dropped, so ab goes as ''ab''.
 CString QuotedText(const CString& text) {
@@ -73,9 +71,9 @@ public:
       if (Changed(value) && !AddPlain(value)) return FALSE;
     if (Changed(kPrfSpecialAuthority))
       m_text.Add("SPCAUT", AdmPrfSpecialAuthorities(m_p.pages[kPrfSpecialAuthority]));
-    if (Differs(m_p.pages[kPrfPassword], m_p.record[kPrfPassword]) || (create && m_p.modes.group))
+    if (AdmPrfDiffers(m_p.pages[kPrfPassword], m_p.record[kPrfPassword]) || (create && m_p.modes.group))
       if (!AddPlain(kPrfPassword)) return FALSE;
-    if (Differs(m_p.pages[kPrfDocumentPassword], m_p.record[kPrfDocumentPassword]) &&
+    if (AdmPrfDiffers(m_p.pages[kPrfDocumentPassword], m_p.record[kPrfDocumentPassword]) &&
         !AddPlain(kPrfDocumentPassword))
       return FALSE;
     if (create && !m_p.authority.IsEmpty()) {
@@ -93,8 +91,8 @@ public:
 private:
   bool Changed(int value) const {
     if (!m_p.modes.existing) return true;
-    return Differs(m_p.pages[value], m_p.record[value]) ||
-           (AdmPrfPairOfName(value) >= 0 && Differs(m_p.pages[value + 1], m_p.record[value + 1]));
+    return AdmPrfDiffers(m_p.pages[value], m_p.record[value]) ||
+           (AdmPrfPairOfName(value) >= 0 && AdmPrfDiffers(m_p.pages[value + 1], m_p.record[value + 1]));
   }
 
   BOOL Refuse(const char* keyword) {

@@ -13,13 +13,11 @@ const Section kJob = {kPrfJobdName, kPrfOutqLibrary};
 const Section kLocal = {kPrfSortName, kPrfCcsid};
 const Section kWorkstation = {kPrfInitialProgramName, kPrfSpecialEnvironment};
 
-bool Differs(const CString& a, const CString& b) { return a.CompareNoCase(b) != 0; }
-
 // The pairs' library halves follow their names.
 bool IsPairName(int value) { return AdmPrfPairOfName(value) >= 0; }
 
 bool PairDiffers(const AdmPrfValues& a, const AdmPrfValues& b, int value) {
-  return Differs(a[value], b[value]) || (IsPairName(value) && Differs(a[value + 1], b[value + 1]));
+  return AdmPrfDiffers(a[value], b[value]) || (IsPairName(value) && AdmPrfDiffers(a[value + 1], b[value + 1]));
 }
 
 void WriteDefaults(AdmPrfInfoRow& row) {
@@ -79,10 +77,10 @@ BOOL AdmPrfProfile::LoadRecord(AdmPrfInfoRow& row) {
 }
 
 BOOL AdmPrfProfile::IsModified() const {
-  if (Differs(pageName, name)) return TRUE;
+  if (AdmPrfDiffers(pageName, name)) return TRUE;
   for (int value = 0; value < kPrfValueCount; ++value) {
     if (value == kPrfGroup ? AdmPrfGroupChanged(record[value], pages[value]) != 0
-                           : Differs(record[value], pages[value]))
+                           : AdmPrfDiffers(record[value], pages[value]))
       return TRUE;
   }
   if (modes.group) return membershipPending;
@@ -100,7 +98,7 @@ void AdmPrfProfile::AcceptPageValues() {
         record[value + 1] = pages[value + 1];
       }
       ++value;
-    } else if (Differs(record[value], pages[value])) {
+    } else if (AdmPrfDiffers(record[value], pages[value])) {
       record[value] = pages[value];
     }
   }

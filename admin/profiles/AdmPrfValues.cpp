@@ -160,6 +160,8 @@ BOOL AdmPrfIsValidValue(int value, const CString& text) {
   return FALSE;
 }
 
+BOOL AdmPrfDiffers(const CString& a, const CString& b) { return a.CompareNoCase(b) != 0; }
+
 BOOL AdmPrfIsNoGroup(const CString& group) {
   return group.IsEmpty() || group.CompareNoCase("*NONE") == 0 || group.CompareNoCase("*PUBLIC") == 0;
 }

@@ -41,6 +41,8 @@ BOOL AdmPrfIsProfileValue(const CString& text);
 // *NONE, or 1 to maxLength letters, digits and $#@_.
 BOOL AdmPrfIsValidPassword(const CString& text, int maxLength);
 
+// Whether two values differ, ignoring case, as the editor compares them.
+BOOL AdmPrfDiffers(const CString& a, const CString& b);
 // 0 when a and b name the same group, no group being empty, *NONE or *PUBLIC.
 int AdmPrfGroupChanged(const CString& a, const CString& b);
 // 1 when the two lists of catalog items differ as sets (by identity).

@@ -2,6 +2,7 @@
 
 #include "AdmPrfPageChecks.h"
 #include "AdmPrfTexts.h"
+#include "CAdmPrfPages.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kLabelOffset = 1000;
 constexpr UINT kOptions[] = {7008, 7009, 7010};
 constexpr UINT kHeadings[] = {7646, 7647, 7648, 7649};
 constexpr UINT kDeleteQuestion = 7025;
@@ -70,8 +70,8 @@ CAdmPrfDeleteDlg::CAdmPrfDeleteDlg(QWidget* parent) : PelDataDialog(IDD, parent)
   for (UINT id : kOptions) option->addItem(KvResources::LoadString(id));
   auto* owner = KvControl<QLineEdit>(this, IDC_OWNER);
   owner->setMaxLength(10);
-  form->addRow(KvControl<QLabel>(this, IDC_OPTION + kLabelOffset), option);
-  form->addRow(KvControl<QLabel>(this, IDC_OWNER + kLabelOffset), owner);
+  form->addRow(KvControl<QLabel>(this, IDC_OPTION + kAdmPrfLabelOffset), option);
+  form->addRow(KvControl<QLabel>(this, IDC_OWNER + kAdmPrfLabelOffset), owner);
   layout->addLayout(form);
   layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
   QObject::connect(option, &QComboBox::activated, this, [this, option] {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kLabelOffset = 1000;
 
 std::vector<unsigned> Range(unsigned first, unsigned last) {
   std::vector<unsigned> ids;
@@ -38,7 +37,7 @@ CAdmPrfBasePage::CAdmPrfBasePage(UINT templateId, CAdmPrfEditSheet& sheet)
   auto* nameRow = new QHBoxLayout;
   auto* name = KvControl<QLineEdit>(this, IDC_NAME);
   name->setMaxLength(10);
-  nameRow->addWidget(KvControl<QLabel>(this, IDC_NAME + kLabelOffset));
+  nameRow->addWidget(KvControl<QLabel>(this, IDC_NAME + kAdmPrfLabelOffset));
   nameRow->addWidget(name);
   nameRow->addWidget(KvControl<QLabel>(this, IDC_NEW_NAME_NOTE));
   nameRow->addStretch();
@@ -104,7 +103,7 @@ void CAdmPrfValuesPage::Build(const AdmPrfField& field) {
     QObject::connect(combo, &QComboBox::currentTextChanged, this, [this, field] { Take(field); });
     control = combo;
   }
-  Form()->addRow(KvControl<QLabel>(this, field.id + kLabelOffset), control);
+  Form()->addRow(KvControl<QLabel>(this, field.id + kAdmPrfLabelOffset), control);
 }
 
 CString& CAdmPrfValuesPage::ValueOf(const AdmPrfField& field) {
@@ -152,12 +151,12 @@ BOOL CAdmPrfValuesPage::OnInitDialog() {
   const AdmPrfModes& modes = m_sheet.Profile().modes;
   if (m_page == kPrfGeneralPage && modes.group) {
     GetDlgItem(7504)->hide();
-    GetDlgItem(7504 + kLabelOffset)->hide();
+    GetDlgItem(7504 + kAdmPrfLabelOffset)->hide();
   }
   if (m_page == kPrfPrivilegesPage && modes.existing) {
-    for (int id : {7523, 7523 + kLabelOffset}) GetDlgItem(id)->hide();
+    for (int id : {7523, 7523 + kAdmPrfLabelOffset}) GetDlgItem(id)->hide();
     if (!m_sheet.ShowPasswordFields())
-      for (int id : {7515, 7519, 7515 + kLabelOffset, 7519 + kLabelOffset}) GetDlgItem(id)->hide();
+      for (int id : {7515, 7519, 7515 + kAdmPrfLabelOffset, 7519 + kAdmPrfLabelOffset}) GetDlgItem(id)->hide();
   }
   EnableLibraries();
   return result;

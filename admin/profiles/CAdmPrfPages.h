@@ -10,6 +10,9 @@
 #include <vector>
 
 class CAdmPrfEditSheet;
+
+// A control's label has the control's id plus this.
+inline constexpr int kAdmPrfLabelOffset = 1000;
 class QFormLayout;
 
 class CAdmPrfBasePage : public CPropertyPage {

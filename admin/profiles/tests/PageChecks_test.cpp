@@ -8,8 +8,6 @@
 
 namespace {
 
-const AdmPrfModes kChange = {TRUE, FALSE, FALSE, FALSE, FALSE};
-const AdmPrfModes kCreateUser = {};
 
 struct PageCase {
   AdmPrfModes modes;

@@ -7,8 +7,6 @@
 
 namespace {
 
-const AdmPrfModes kChange = {TRUE, FALSE, FALSE, FALSE, FALSE};
-const AdmPrfModes kCreateUser = {};
 const AdmPrfModes kCreateGroup = {FALSE, TRUE, FALSE, FALSE, FALSE};
 const AdmPrfModes kPromote = {TRUE, TRUE, FALSE, FALSE, TRUE};
 

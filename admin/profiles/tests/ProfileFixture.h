@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+inline const AdmPrfModes kChange = {TRUE, FALSE, FALSE, FALSE, FALSE};
+inline const AdmPrfModes kCreateUser = {};
+
 class FakeInfoRow : public AdmPrfInfoRow {
 public:
   explicit FakeInfoRow(std::map<int, CString> columns) : m_columns(std::move(columns)) {}

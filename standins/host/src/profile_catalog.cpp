@@ -125,14 +125,14 @@ const InfoPair kInfoPairs[] = {
 
 const char* const kUserOptions[] = {"*CLKWD", "*EXPERT", "*HLPFULL", "*STSMSG", "*NOSTSMSG", "*ROLLKEY", "*PRTMSG"};
 
-std::string setting(const HostProfile& p, const char* keyword, const std::string& fallback)
+std::string profileSetting(const HostProfile& p, const char* keyword, const std::string& fallback)
 {
     const auto found = p.settings.find(keyword);
     return found == p.settings.end() || found->second.empty() ? fallback : found->second;
 }
 
 // The host's codes of the numbers' keywords.
-std::string coded(const std::string& value, const char* sysval, const char* nomax)
+std::string hostCode(const std::string& value, const char* sysval, const char* nomax)
 {
     if (value == "*SYSVAL" && sysval)
         return sysval;
@@ -156,25 +156,25 @@ Row informationRow(const HostProfile& p)
     Row row(51, std::string());
     row[0] = p.name;
     for (const InfoColumn& c : kInfoColumns)
-        row[c.column] = setting(p, c.keyword, c.fallback);
+        row[c.column] = profileSetting(p, c.keyword, c.fallback);
     for (const InfoPair& pair : kInfoPairs) {
-        const std::string value = setting(p, pair.keyword, "");
+        const std::string value = profileSetting(p, pair.keyword, "");
         const size_t slash = value.find('/');
         row[pair.nameColumn] = value.empty() ? pair.name : slash == std::string::npos ? value : value.substr(slash + 1);
         row[pair.nameColumn + 1] = value.empty() ? pair.library : slash == std::string::npos ? "" : value.substr(0, slash);
     }
     if (p.disabled)
         row[3] = "*DISABLED";
-    row[6] = coded(setting(p, "PWDEXPITV", "0"), "0", "-1");
+    row[6] = hostCode(profileSetting(p, "PWDEXPITV", "0"), "0", "-1");
     row[9] = p.expired ? "Y" : "N";
-    const std::string authorities = p.signOn ? p.specialAuthorities : setting(p, "SPCAUT", "*NONE");
+    const std::string authorities = p.signOn ? p.specialAuthorities : profileSetting(p, "SPCAUT", "*NONE");
     row[11] = UserProfiles::authorityFlags(authorities);
     row[12] = p.group.empty() ? "*NONE" : p.group;
-    row[16] = p.signOn ? (p.currentLibrary.empty() ? "*CRTDFT" : p.currentLibrary) : setting(p, "CURLIB", "*CRTDFT");
+    row[16] = p.signOn ? (p.currentLibrary.empty() ? "*CRTDFT" : p.currentLibrary) : profileSetting(p, "CURLIB", "*CRTDFT");
     row[22] = p.text.empty() ? "*BLANK" : p.text;
-    row[26] = coded(setting(p, "MAXSTG", "*NOMAX"), nullptr, "-1");
-    row[44] = coded(setting(p, "CCSID", "*SYSVAL"), "-2", nullptr);
-    row[45] = optionFlags(setting(p, "USROPT", ""));
+    row[26] = hostCode(profileSetting(p, "MAXSTG", "*NOMAX"), nullptr, "-1");
+    row[44] = hostCode(profileSetting(p, "CCSID", "*SYSVAL"), "-2", nullptr);
+    row[45] = optionFlags(profileSetting(p, "USROPT", ""));
     return row;
 }
 

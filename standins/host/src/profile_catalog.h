@@ -40,6 +40,8 @@ void userProfileInfo(Job& job, const ProcedureCall& call, uint32_t request, Repl
 void executeCommand(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 // CRTUSRPRF, CHGUSRPRF and DLTUSRPRF: a refusal changes nothing.
 HostCommandOutcome runProfileCommand(Job& job, const std::string& text);
+// A refusal of a profile command: its message, severity 40.
+HostCommandOutcome refuseProfileCommand(const std::string& id, const std::string& text);
 struct ProfileCommand;
 // DLTUSRPRF, read and allowed.
 HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command);

@@ -35,7 +35,7 @@ const Keyword kKeywords[] = {
     {"SPCENV", Form::Name},      {"GID", Form::Number},         {"SUPGRPPRF", Form::Groups},
 };
 
-const char* const kAuthorities[] = {"*ALLOBJ", "*SECADM", "*JOBCTL", "*SPLCTL", "*SAVSYS", "*SERVICE", "*AUDIT",
+const char* const kSpecialAuthorities[] = {"*ALLOBJ", "*SECADM", "*JOBCTL", "*SPLCTL", "*SAVSYS", "*SERVICE", "*AUDIT",
                                     "*IOSYSCFG"};
 const char* const kOptions[] = {"*CLKWD", "*EXPERT", "*HLPFULL", "*STSMSG", "*NOSTSMSG", "*ROLLKEY", "*PRTMSG"};
 
@@ -47,13 +47,13 @@ bool nameCharacters(const std::string& word, size_t first, size_t longest)
     });
 }
 
-bool isKeyword(const std::string& word) { return !word.empty() && word[0] == '*' && nameCharacters(word, 1, 10); }
-bool isName(const std::string& word, size_t longest) { return nameCharacters(word, 0, longest) || isKeyword(word); }
-bool isProfile(const std::string& word)
+bool isCommandKeyword(const std::string& word) { return !word.empty() && word[0] == '*' && nameCharacters(word, 1, 10); }
+bool isCommandName(const std::string& word, size_t longest) { return nameCharacters(word, 0, longest) || isCommandKeyword(word); }
+bool isProfileName(const std::string& word)
 {
     return nameCharacters(word, 0, 10) && !std::isdigit(static_cast<unsigned char>(word[0]));
 }
-bool isNumber(const std::string& word)
+bool isCommandNumber(const std::string& word)
 {
     return !word.empty() && word.size() <= 10 && std::all_of(word.begin(), word.end(), ::isdigit);
 }
@@ -77,7 +77,7 @@ bool groupsFit(const std::vector<std::string>& words)
 {
     if (words.size() == 1 && words[0] == "*NONE")
         return true;
-    return !words.empty() && words.size() <= 15 && std::all_of(words.begin(), words.end(), isProfile);
+    return !words.empty() && words.size() <= 15 && std::all_of(words.begin(), words.end(), isProfileName);
 }
 
 // LIB/NAME, NAME, a keyword, or *SAME.
@@ -85,8 +85,8 @@ bool qualifiedFits(const std::string& word)
 {
     const size_t slash = word.find('/');
     if (slash == std::string::npos)
-        return isName(word, 10);
-    return isName(word.substr(0, slash), 10) && nameCharacters(word.substr(slash + 1), 0, 10);
+        return isCommandName(word, 10);
+    return isCommandName(word.substr(0, slash), 10) && nameCharacters(word.substr(slash + 1), 0, 10);
 }
 
 // An empty value stands for the parameter's default.
@@ -98,32 +98,32 @@ bool fits(Form form, const std::string& value)
     if (words.empty())
         return form != Form::Profile && form != Form::ObjectOption;
     if (form == Form::Authorities)
-        return wordsFit(words, kAuthorities, std::size(kAuthorities), 8);
+        return wordsFit(words, kSpecialAuthorities, std::size(kSpecialAuthorities), 8);
     if (form == Form::Options)
         return wordsFit(words, kOptions, std::size(kOptions), 7);
     if (form == Form::Groups)
         return groupsFit(words);
     if (form == Form::ObjectOption)
         return (words.size() == 1 && (words[0] == "*NODLT" || words[0] == "*DLT")) ||
-               (words.size() == 2 && words[0] == "*CHGOWN" && isProfile(words[1]));
+               (words.size() == 2 && words[0] == "*CHGOWN" && isProfileName(words[1]));
     if (words.size() != 1)
         return false;
     const std::string& w = words[0];
     switch (form) {
-    case Form::Profile: return isProfile(w);
-    case Form::Name: return isName(w, 10);
-    case Form::Code: return isName(w, 15);
-    case Form::Number: return isNumber(w) || isKeyword(w);
+    case Form::Profile: return isProfileName(w);
+    case Form::Name: return isCommandName(w, 10);
+    case Form::Code: return isCommandName(w, 15);
+    case Form::Number: return isCommandNumber(w) || isCommandKeyword(w);
     case Form::Password: return w == "*NONE" || nameCharacters(w, 0, 10);
     case Form::DocumentPassword: return w == "*NONE" || nameCharacters(w, 0, 8);
     case Form::Qualified: return qualifiedFits(w);
-    case Form::Owner: return isProfile(w);
+    case Form::Owner: return isProfileName(w);
     default: return false;
     }
 }
 
 // At most 50 characters, none of them a control character.
-bool textFits(const std::string& text)
+bool commandTextFits(const std::string& text)
 {
     size_t characters = 0;
     for (char c : text) {
@@ -135,7 +135,7 @@ bool textFits(const std::string& text)
     return characters <= 50;
 }
 
-std::string trimmed(const std::string& value)
+std::string singleWord(const std::string& value)
 {
     const std::vector<std::string> words = profileWords(value);
     return words.size() == 1 ? words[0] : std::string();
@@ -233,7 +233,7 @@ bool readProfileCommand(const std::string& text, ProfileCommand& command)
         const Keyword* keyword = find(command.verb, key);
         if (keyword == nullptr || command.values.count(key) || (quoted && keyword->form != Form::Text))
             return false;
-        if (keyword->form == Form::Text && !(quoted ? textFits(value) : isKeyword(trimmed(value))))
+        if (keyword->form == Form::Text && !(quoted ? commandTextFits(value) : isCommandKeyword(singleWord(value))))
             return false;
         if (!fits(keyword->form, value))
             return false;

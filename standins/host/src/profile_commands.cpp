@@ -18,8 +18,7 @@ namespace {
 // Parameters that take effect at sign-on or in the lists; the rest are kept.
 const std::set<std::string> kApplied = {"USRPRF", "PASSWORD", "DOCPWD", "TEXT", "GRPPRF", "SUPGRPPRF"};
 
-HostCommandOutcome refuse(const std::string& id, const std::string& text) { return {false, {id, 40, text, ""}}; }
-HostCommandOutcome done(const std::string& id, const std::string& text) { return {true, {id, 0, text, ""}}; }
+HostCommandOutcome profileDone(const std::string& id, const std::string& text) { return {true, {id, 0, text, ""}}; }
 
 std::string callerAuthorities(const Job& job) { return job.profile.specialAuthorities; }
 
@@ -90,14 +89,14 @@ HostCommandOutcome createOrChange(Job& job, const ProfileCommand& command)
     const std::string folder = job.config().dataFolder;
     std::map<std::string, HostProfile> all = readProfiles(folder);
     if (create && all.count(user))
-        return refuse("CPF2214", "User profile " + user + " already exists.");
+        return refuseProfileCommand("CPF2214", "User profile " + user + " already exists.");
     if (!create && !all.count(user))
-        return refuse("CPF2204", "User profile " + user + " not found.");
+        return refuseProfileCommand("CPF2204", "User profile " + user + " not found.");
     for (const std::string& name : namedProfiles(command))
         if (!all.count(name) || name == user)
-            return refuse("CPF2204", "User profile " + name + " not found.");
+            return refuseProfileCommand("CPF2204", "User profile " + name + " not found.");
     if (const std::string missing = authorityNotHeld(job, value(command, "SPCAUT")); !missing.empty())
-        return refuse("CPF2217", "Not authorized to grant special authority " + missing + ".");
+        return refuseProfileCommand("CPF2217", "Not authorized to grant special authority " + missing + ".");
     HostProfile profile = create ? HostProfile{} : all.at(user);
     profile.name = user;
     if (command.values.count("GID"))
@@ -119,7 +118,7 @@ HostCommandOutcome createOrChange(Job& job, const ProfileCommand& command)
             kept[keyword] = text;
     std::string why;
     if (!saveProfileGroups(folder, profile, why) || !saveProfileSettings(folder, user, kept, why))
-        return refuse("CPF9898", "User profile " + user + " was not saved: " + why);
+        return refuseProfileCommand("CPF9898", "User profile " + user + " was not saved: " + why);
     // A user named as a group becomes one.
     if (!profile.group.empty() && all.at(profile.group).kind == "*USRPRF") {
         HostProfile group = all.at(profile.group);
@@ -127,12 +126,17 @@ HostCommandOutcome createOrChange(Job& job, const ProfileCommand& command)
         saveProfileGroups(folder, group, why);
     }
     if (!applySignOn(job, user, command, why))
-        return refuse("CPF9898", "User profile " + user + " was not saved: " + why);
-    return create ? done("CPC2201", "User profile " + user + " created.")
-                  : done("CPC2205", "User profile " + user + " changed.");
+        return refuseProfileCommand("CPF9898", "User profile " + user + " was not saved: " + why);
+    return create ? profileDone("CPC2201", "User profile " + user + " created.")
+                  : profileDone("CPC2205", "User profile " + user + " changed.");
 }
 
 } // namespace
+
+HostCommandOutcome refuseProfileCommand(const std::string& id, const std::string& text)
+{
+    return {false, {id, 40, text, ""}};
+}
 
 HostCommandOutcome runProfileCommand(Job& job, const std::string& text)
 {
@@ -141,11 +145,11 @@ HostCommandOutcome runProfileCommand(Job& job, const std::string& text)
         const std::vector<std::string> words = profileWords(upper(text));
         const bool known = !words.empty() && (words[0] == "CRTUSRPRF" || words[0] == "CHGUSRPRF" ||
                                               words[0] == "DLTUSRPRF");
-        return refuse("CPF0001", "Error found on " + (known ? words[0] : std::string("the")) + " command.");
+        return refuseProfileCommand("CPF0001", "Error found on " + (known ? words[0] : std::string("the")) + " command.");
     }
     const std::string user = value(command, "USRPRF");
     if (!hasSecurityAdministrator(job))
-        return refuse("CPF2217", "Not authorized to user profile " + user + ".");
+        return refuseProfileCommand("CPF2217", "Not authorized to user profile " + user + ".");
     if (command.verb == "DLTUSRPRF")
         return deleteUserProfile(job, command);
     return createOrChange(job, command);

@@ -11,12 +11,6 @@
 
 namespace kvhost {
 
-namespace {
-
-HostCommandOutcome refuse(const std::string& id, const std::string& text) { return {false, {id, 40, text, ""}}; }
-
-} // namespace
-
 HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
 {
     const std::string user = command.values.at("USRPRF");
@@ -26,22 +20,22 @@ HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
     const std::string folder = job.config().dataFolder;
     const std::map<std::string, HostProfile> all = readProfiles(folder);
     if (!all.count(user))
-        return refuse("CPF2204", "User profile " + user + " not found.");
+        return refuseProfileCommand("CPF2204", "User profile " + user + " not found.");
     if (user == upper(trimRight(job.user)))
-        return refuse("CPF2213", "User profile " + user + " is in use by this job and cannot be deleted.");
+        return refuseProfileCommand("CPF2213", "User profile " + user + " is in use by this job and cannot be deleted.");
     const bool members = std::any_of(all.begin(), all.end(), [&](const auto& entry) {
         const HostProfile& p = entry.second;
         return p.group == user ||
                std::find(p.supplemental.begin(), p.supplemental.end(), user) != p.supplemental.end();
     });
     if (members)
-        return refuse("CPF2254", "Group profile " + user + " has members and cannot be deleted.");
+        return refuseProfileCommand("CPF2254", "Group profile " + user + " has members and cannot be deleted.");
     if (words[0] == "*CHGOWN" && (words.size() < 2 || !all.count(words[1]) || words[1] == user))
-        return refuse("CPF2204", "User profile " + (words.size() < 2 ? std::string() : words[1]) + " not found.");
+        return refuseProfileCommand("CPF2204", "User profile " + (words.size() < 2 ? std::string() : words[1]) + " not found.");
     std::string why;
     job.profiles().remove(user, why);
     if (!removeProfileRows(folder, user, why))
-        return refuse("CPF9898", "User profile " + user + " was not deleted: " + why);
+        return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
     return {true, {"CPC2191", 0, "User profile " + user + " deleted.", ""}};
 }
 
