@@ -14,6 +14,7 @@ static const KvResString strings[] = {
     {7003, "Messages of the profile change"},
     {7004, "Messages of the new profile"},
     {7006, "The profile %1 cannot be read from the server."},
+    {7007, "Select a Profile"},
     {7008, "*NODLT"},
     {7009, "*DLT"},
     {7010, "*CHGOWN"},
@@ -149,6 +150,8 @@ static const KvResString strings[] = {
     {7630, "*LIBL"},
     {7631, "*CURLIB"},
     {7632, "QSYS"},
+    {7633, "Select a User Profile"},
+    {7634, "Select a Group Profile"},
     {7643, "You are not a security administrator: the profile is shown, but cannot be changed."},
     {7644, "Without a group profile the user cannot keep its supplemental groups. Remove them?"},
     {7646, "Profile"},
@@ -558,9 +561,11 @@ static const KvResControlText workstationControls[] = {
 static const KvResControlText deleteControls[] = {
     {8587, "&Objects owned:"},
     {8589, "&New owner:"},
+    {7588, "&Browse..."},
 };
 
 static const KvResDialog dialogs[] = {
+    {7008, "Select a Profile"},
     {7010, "Delete Profiles", deleteControls, KV_COUNT(deleteControls)},
     {7001, "General", generalControls, KV_COUNT(generalControls)},
     {7002, "Privileges", privilegesControls, KV_COUNT(privilegesControls)},

@@ -3,6 +3,7 @@
 #include "AdmPrfPageChecks.h"
 #include "AdmPrfTexts.h"
 #include "CAdmPrfPages.h"
+#include "CAdmPrfSelectProfileDlg.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
@@ -20,6 +21,8 @@
 #include <mfc/KvHooks.h>
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QItemSelectionModel>
@@ -71,7 +74,12 @@ CAdmPrfDeleteDlg::CAdmPrfDeleteDlg(QWidget* parent) : PelDataDialog(IDD, parent)
   auto* owner = KvControl<QLineEdit>(this, IDC_OWNER);
   owner->setMaxLength(10);
   form->addRow(KvControl<QLabel>(this, IDC_OPTION + kAdmPrfLabelOffset), option);
-  form->addRow(KvControl<QLabel>(this, IDC_OWNER + kAdmPrfLabelOffset), owner);
+  auto* ownerRow = new QHBoxLayout;
+  auto* pick = KvControl<QPushButton>(this, IDC_PICK_OWNER);
+  ownerRow->addWidget(owner);
+  ownerRow->addWidget(pick);
+  form->addRow(KvControl<QLabel>(this, IDC_OWNER + kAdmPrfLabelOffset), ownerRow);
+  QObject::connect(pick, &QPushButton::clicked, this, [this] { PickOwner(); });
   layout->addLayout(form);
   layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
   QObject::connect(option, &QComboBox::activated, this, [this, option] {
@@ -136,8 +144,21 @@ void CAdmPrfDeleteDlg::ShowSelected() {
   const bool changeOwner = chosen.CompareNoCase("*CHGOWN") == 0;
   owner->setText(changeOwner ? KvToQString(row->GetField(3)) : QString());
   owner->setEnabled(changeOwner);
+  GetDlgItem(IDC_PICK_OWNER)->setEnabled(changeOwner);
   if (changeOwner && row->GetField(3).IsEmpty()) owner->setFocus();
   m_list->viewport()->update();
+}
+
+void CAdmPrfDeleteDlg::PickOwner() {
+  BeginBusy();
+  CAdmPrfSelectProfileDlg select(this);
+  select.OfferProfiles(m_datasource);
+  for (int i = 0; i < m_rows.GetSize(); ++i) PelRemoveItemByName(select.m_offered, AdmPrfItemName(m_rows[i]));
+  PelRemoveItemByName(select.m_offered, "*PUBLIC");
+  EndBusy();
+  if (select.DoModal() != IDOK) return;
+  GetDlgItem<QLineEdit>(IDC_OWNER)->setText(KvToQString(select.m_strChosenName));
+  if (CAdmDeleteProfileListItem* row = Selected()) row->SetField(3, select.m_strChosenName);
 }
 
 // Name, option and a typed owner go into the command unquoted: each must be

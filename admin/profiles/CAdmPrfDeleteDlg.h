@@ -26,7 +26,7 @@ private:
 class CAdmPrfDeleteDlg : public PelDataDialog {
 public:
   enum : UINT { IDD = 7010 };
-  enum : int { IDC_OPTION = 7587, IDC_OWNER = 7589, IDC_LIST = 7586 };
+  enum : int { IDC_OPTION = 7587, IDC_OWNER = 7589, IDC_LIST = 7586, IDC_PICK_OWNER = 7588 };
   explicit CAdmPrfDeleteDlg(QWidget* parent);
   ~CAdmPrfDeleteDlg() override;
 
@@ -40,6 +40,8 @@ public:
 private:
   CAdmDeleteProfileListItem* Selected() const;
   void ShowSelected();
+  // Any profile but those listed and *PUBLIC, from the selection dialog.
+  void PickOwner();
   // Sends the rows' commands in turn; the names of those deleted.
   int DeleteRows(CStringArray& users, CStringArray& groups, CStringArray& messages);
   void UpdateCache(const CStringArray& users, const CStringArray& groups);

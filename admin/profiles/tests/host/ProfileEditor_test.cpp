@@ -9,8 +9,10 @@
 #include <AdmPrfTexts.h>
 #include <CAdmPrfDeleteDlg.h>
 #include <CAdmPrfEditSheet.h>
+#include <CAdmPrfSelectProfileDlg.h>
 #include <CTrbConsoleApp.h>
 #include <KvResourceModule.h>
+#include <KvProfile.h>
 #include <KvTranslation.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlDatasourceManager.h>
@@ -118,7 +120,7 @@ protected:
     m_set = std::make_unique<KvlInfoManagerSet>();
     m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     // Profiles made behind the console's back are read from the host, not from the disk cache.
-    m_app->WriteProfileString(kPelPreferences, "ReadProfilesFromCache", "No");
+    KvProfile::WriteString("Preferences", "ReadProfilesFromCache", "No");
     m_owner = std::make_unique<QWidget>();
     m_owner->show();
     QApplication::setActiveWindow(m_owner.get());
@@ -174,6 +176,18 @@ protected:
       sheet.done(IDCANCEL);
     });
     sheet.DoModal();
+  }
+  // A profile made in the editor, as the administrator makes one.
+  static void Create(KvlDatasourceListItem* admin, BOOL group, const char* name, const char* password,
+                     const char* inGroup = "") {
+    CAdmPrfEditSheet sheet(group ? kAdmPrfNewGroupCaption : kAdmPrfNewUserCaption, nullptr, group, FALSE, FALSE);
+    ASSERT_TRUE(sheet.LoadProfile(admin, nullptr, nullptr));
+    Run(sheet, [&] {
+      sheet.SetProfileName(name);
+      sheet.Profile().pages[kPrfPassword] = password;
+      if (!group) sheet.Profile().pages[kPrfGroup] = inGroup;
+      EXPECT_TRUE(sheet.Save()) << name;
+    });
   }
   static std::string LastCommand() {
     const char* sql = "{CALL SP_PROCEDURE_CALLS}";
@@ -286,15 +300,12 @@ TEST_F(ProfileEditor, APlainUsersEditorOffersNoSave) {
 TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
   KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
   ASSERT_NE(admin, nullptr);
-  for (const char* command : {"CRTUSRPRF USRPRF(GONE1) PASSWORD(Gone1) ", "CRTUSRPRF USRPRF(TEAM) PASSWORD(*NONE) GID(*GEN) ",
-                              "CRTUSRPRF USRPRF(STAYS) PASSWORD(Stay1) GRPPRF(TEAM) "})
-    EXPECT_EQ(Query("Profiles Admin", "DEMO", "SECRET1", std::string("{CALL SP_EXECUTE_COMMAND('") + command + "')}"),
-              std::vector<std::string>{});
+  Create(admin, FALSE, "GONE1", "Gone1");
+  Create(admin, TRUE, "TEAM", "*NONE");
+  Create(admin, FALSE, "STAYS", "Stay1", "TEAM");
   KvlDatasource datasource;
   admin->GetDatasource(datasource);
   KvlProfileManager* manager = KvlProfileManager::GetObjectA();
-  KvlListItemArray all;
-  manager->GetAllProfiles(datasource, 1, all, 2);
   KvlListItemArray chosen;
   for (const char* name : {"GONE1", "TEAM", "STAYS"}) {
     KvlListItem* item = manager->FindProfile(datasource, name);
@@ -320,6 +331,29 @@ TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
   EXPECT_EQ(manager->FindProfile(datasource, "GONE1"), nullptr);
   EXPECT_NE(manager->FindProfile(datasource, "STAYS"), nullptr);
   if (profiles >= 0) EXPECT_EQ(manager->GetGroupMemberCount(datasource, "*ALLPROFILES"), profiles - 1);
+}
+
+TEST_F(ProfileEditor, TheSelectionDialogPicksTheFirstNameTheSearchBegins) {
+  KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
+  ASSERT_NE(admin, nullptr);
+  Create(admin, FALSE, "PICKB", "Pick1");
+  Create(admin, FALSE, "PICKA", "Pick1");
+  KvlDatasource datasource;
+  admin->GetDatasource(datasource);
+  CAdmPrfSelectProfileDlg dialog(m_owner.get());
+  dialog.OfferUsers(datasource);
+  QTimer::singleShot(0, &dialog, [&] {
+    auto* ok = dialog.findChild<QPushButton*>("1");
+    EXPECT_FALSE(ok->isEnabled());
+    auto* search = dialog.findChild<QLineEdit*>("15516");
+    search->setText("PICK");
+    emit search->textEdited("PICK");
+    EXPECT_TRUE(ok->isEnabled());
+    dialog.OnOK();
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(std::string(dialog.m_strChosenName), "PICKA");
+  EXPECT_EQ(dialog.m_chosen.GetSize(), 1);
 }
 
 }  // namespace
