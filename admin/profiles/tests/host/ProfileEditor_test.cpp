@@ -330,7 +330,8 @@ TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
             std::string::npos);
   EXPECT_EQ(manager->FindProfile(datasource, "GONE1"), nullptr);
   EXPECT_NE(manager->FindProfile(datasource, "STAYS"), nullptr);
-  if (profiles >= 0) EXPECT_EQ(manager->GetGroupMemberCount(datasource, "*ALLPROFILES"), profiles - 1);
+  EXPECT_GE(profiles, 1);
+  EXPECT_EQ(manager->GetGroupMemberCount(datasource, "*ALLPROFILES"), profiles - 1);
 }
 
 TEST_F(ProfileEditor, TheSelectionDialogPicksTheFirstNameTheSearchBegins) {
