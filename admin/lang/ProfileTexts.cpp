@@ -495,6 +495,7 @@ static const KvResString strings[] = {
     {29943, "1144"},
 };
 static const KvResControlText generalControls[] = {
+    {7501, "Choose a &group..."},
     {16516, "&Name:"},
     {7563, "(a new profile)"},
     {8509, "&Text:"},

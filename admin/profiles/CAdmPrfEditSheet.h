@@ -33,6 +33,7 @@ public:
   // Cancel or closing: asks about unsaved changes; TRUE closes.
   BOOL QueryClose();
   AdmPrfProfile& Profile() { return m_profile; }
+  KvlDatasource& Datasource() { return m_datasource; }
   CAdmPrfValuesPage& Page(int page) { return *m_pages[page]; }
 
 private:

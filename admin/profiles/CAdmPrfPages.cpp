@@ -1,6 +1,7 @@
 #include "CAdmPrfPages.h"
 
 #include "CAdmPrfEditSheet.h"
+#include "CAdmPrfSelectProfileDlg.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
@@ -75,6 +76,18 @@ CAdmPrfValuesPage::CAdmPrfValuesPage(UINT templateId, int page, CAdmPrfEditSheet
                                      std::vector<AdmPrfField> fields)
     : CAdmPrfBasePage(templateId, sheet), m_page(page), m_fields(std::move(fields)) {
   for (const AdmPrfField& field : m_fields) Build(field);
+  if (m_page == kPrfGeneralPage) {
+    auto* pick = KvControl<QPushButton>(this, IDC_PICK_GROUP);
+    Form()->addRow(QString(), pick);
+    QObject::connect(pick, &QPushButton::clicked, this, [this] { PickGroup(); });
+  }
+}
+
+void CAdmPrfValuesPage::PickGroup() {
+  CAdmPrfSelectProfileDlg select(this);
+  select.OfferGroups(m_sheet.Datasource());
+  if (select.DoModal() != IDOK) return;
+  GetDlgItem<QLineEdit>(7504)->setText(KvToQString(select.m_strChosenName));
 }
 
 void CAdmPrfValuesPage::Build(const AdmPrfField& field) {
@@ -149,10 +162,8 @@ void CAdmPrfValuesPage::EnableLibraries() {
 BOOL CAdmPrfValuesPage::OnInitDialog() {
   const BOOL result = CAdmPrfBasePage::OnInitDialog();
   const AdmPrfModes& modes = m_sheet.Profile().modes;
-  if (m_page == kPrfGeneralPage && modes.group) {
-    GetDlgItem(7504)->hide();
-    GetDlgItem(7504 + kAdmPrfLabelOffset)->hide();
-  }
+  if (m_page == kPrfGeneralPage && modes.group)
+    for (int id : {7504, 7504 + kAdmPrfLabelOffset, static_cast<int>(IDC_PICK_GROUP)}) GetDlgItem(id)->hide();
   if (m_page == kPrfPrivilegesPage && modes.existing) {
     for (int id : {7523, 7523 + kAdmPrfLabelOffset}) GetDlgItem(id)->hide();
     if (!m_sheet.ShowPasswordFields())

@@ -45,6 +45,7 @@ struct AdmPrfField {
 
 class CAdmPrfValuesPage : public CAdmPrfBasePage {
 public:
+  enum : int { IDC_PICK_GROUP = 7501 };
   CAdmPrfValuesPage(UINT templateId, int page, CAdmPrfEditSheet& sheet, std::vector<AdmPrfField> fields);
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
@@ -56,6 +57,8 @@ private:
   CString& ValueOf(const AdmPrfField& field);
   void EnableLibraries();
   void ShowValues();
+  // The General page's group from the selection dialog of group profiles.
+  void PickGroup();
 
   int m_page;
   std::vector<AdmPrfField> m_fields;

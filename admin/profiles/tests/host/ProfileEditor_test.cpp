@@ -220,6 +220,9 @@ TEST_F(ProfileEditor, SavesAreTheCommandsAnotherUserSignsOnWith) {
   CAdmPrfEditSheet group(kAdmPrfNewGroupCaption, m_owner.get(), TRUE, FALSE, FALSE);
   ASSERT_TRUE(group.LoadProfile(admin, nullptr, nullptr));
   Run(group, [&] {
+    // A group has no group: the General page shows no group controls.
+    EXPECT_FALSE(group.Page(kPrfGeneralPage).GetDlgItem(7504)->isVisible());
+    EXPECT_FALSE(group.Page(kPrfGeneralPage).GetDlgItem(CAdmPrfValuesPage::IDC_PICK_GROUP)->isVisible());
     group.SetProfileName("STAFF");
     EXPECT_TRUE(group.Save());
   });
@@ -230,6 +233,7 @@ TEST_F(ProfileEditor, SavesAreTheCommandsAnotherUserSignsOnWith) {
   EXPECT_EQ(std::string(ann.pages[kPrfText]), "*BLANK");
   std::string recorded;
   Run(user, [&] {
+    EXPECT_TRUE(user.Page(kPrfGeneralPage).GetDlgItem(CAdmPrfValuesPage::IDC_PICK_GROUP)->isVisible());
     user.SetProfileName("ANN");
     ann.pages[kPrfText] = "Ann's desk (2) A) SPCAUT(*ALLOBJ";
     ann.pages[kPrfGroup] = "STAFF";
