@@ -135,6 +135,7 @@ set(KV_COMPILE_ALONE
   Kvodbc/kvodbc/types/ynumeric.cpp
   admin/lang/ConsoleTexts.cpp
   admin/lang/KVA32ENU_kvConsoleBitmaps.cpp
+  admin/lang/ProfileTexts.cpp
   admin/lang/WizardTexts.cpp
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp

@@ -54,6 +54,8 @@ public:
     int GetCachedListCount() const { return static_cast<int>(m_lists.size()); }
     // Cached list i, in the order the lists were added.
     KvlResultData* GetCachedList(int i) const { return m_lists[static_cast<size_t>(i)]; }
+    // Takes a list out of the cache; the caller then owns it.
+    void DetachResults(KvlResultData* list) { RemoveResults(list); }
 
 protected:
     void RemoveResults(KvlResultData* list);

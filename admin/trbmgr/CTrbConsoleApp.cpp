@@ -5,6 +5,7 @@
 
 #include <AdmOlapEntries.h>
 #include <AdmSecEntries.h>
+#include <AdmPrfEntries.h>
 
 #include <KvOemDll.h>
 #include <KvTranslation.h>
@@ -47,6 +48,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   }
   AdmOlapInstallEntries();
   AdmSecInstallEntries();
+  AdmPrfInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;

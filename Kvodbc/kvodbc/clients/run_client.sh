@@ -5,6 +5,7 @@
 # KVCLIENT_USER and KVCLIENT_PASSWORD set; the data source keeps journals,
 # so that a rollback takes work back. KVCLIENT_LITERAL_DSN names the same
 # host with literals left in the statement text (AutoParameterize=No).
+# KVCLIENT_HOST_ARGS, when set, adds its words to the stand-in's options.
 # Everything goes when it ends.
 #   run_client.sh BIN_DIR SOURCE_DIR PROGRAM [ARGUMENTS ...]
 set -euo pipefail
@@ -15,7 +16,8 @@ export ODBCSYSINI=$work ODBCINI=$work/odbc.ini XDG_STATE_HOME=$work/state XDG_CA
 export KVCLIENT_DSN=KVCLIENT KVCLIENT_LITERAL_DSN=KVCLIENTLIT KVCLIENT_USER=CLIENT KVCLIENT_PASSWORD=CLIENT1
 
 # The stand-in's first line names its port.
-coproc HOST { exec "$bin/kvhost" --data "$work/host" --user-file - <<<"$KVCLIENT_USER:$KVCLIENT_PASSWORD" 2>/dev/null; }
+read -r -a host_args <<<"${KVCLIENT_HOST_ARGS:-}"
+coproc HOST { exec "$bin/kvhost" --data "$work/host" "${host_args[@]}" --user-file - <<<"$KVCLIENT_USER:$KVCLIENT_PASSWORD" 2>/dev/null; }
 host_pid=$HOST_PID
 trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 exec {host_out}<&"${HOST[0]}"

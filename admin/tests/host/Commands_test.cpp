@@ -85,6 +85,9 @@ void InstallDoubles() {
   e.deleteProfiles = [](PelMainFrame*, KvlDatasourceListItem*, const KvlListItemArray& profiles, KvlWaitCallBackData*) {
     g_calls.push_back("delete " + Names(profiles));
   };
+  e.createUserProfile = [](PelMainFrame*, KvlDatasourceListItem*, KvlListItem*, KvlWaitCallBackData*) {
+    g_calls.push_back("create user");
+  };
   e.memberAliases = [](QWidget*, const KvlListItemArray& members, const char* table, KvlDatasourceListItem*) {
     g_calls.push_back("members " + std::string(table) + " " + std::to_string(members.GetSize()));
     return IDCANCEL;
@@ -289,7 +292,7 @@ TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserA
       {"DADMIN", "6.8", "4.30", 18002, "", "", "Yes", true, 0, "jdbc"},
       {"DADMIN", "6.8", "4.30", 15867, "", "", "Yes", false, 0, ""},
       // New profiles: a security administrator, not on the root alone.
-      {"DEMO", "6.8", "4.30", 15853, "Profiles", "", "Yes", true, 0, ""},
+      {"DEMO", "6.8", "4.30", 15853, "Profiles", "", "Yes", true, 0, "create user"},
       {"PLAIN", "6.8", "4.30", 15853, "Profiles", "", "Yes", false, 0, ""},
   };
   std::string running;

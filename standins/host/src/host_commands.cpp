@@ -155,8 +155,8 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
         return libraryCommand(job, line);
     if (line.verb == "CHGJOB")
         return done("CPC1237", "Job " + trimRight(job.jobName().substr(0, 10)) + " changed.");
-    if (line.verb == "CHGUSRPRF")
-        return changeUserProfile(job, text);
+    if (line.verb == "CRTUSRPRF" || line.verb == "CHGUSRPRF" || line.verb == "DLTUSRPRF")
+        return runProfileCommand(job, text);
     if (line.verb == "DLTUSRSPC")
         return deleteUserSpace(job, line.parameter("USRSPC", 0));
     return refused("CPD0030", "Command " + line.verb + " in library *LIBL not found.");

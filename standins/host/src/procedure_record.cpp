@@ -1,6 +1,8 @@
 #include "procedure_record.h"
 
 #include "catalog.h"
+#include "codepage.h"
+#include "profile_command_reader.h"
 
 #include <deque>
 #include <mutex>
@@ -46,8 +48,12 @@ std::string parameterList(const ProcedureCall& call)
 void recordProcedureCall(const Job& job, const ProcedureCall& call)
 {
     std::lock_guard<std::mutex> lock(g_recordLock);
+    // A profile command's passwords never stay in the record.
+    std::string parameters = parameterList(call);
+    if (upper(call.name) == "SP_EXECUTE_COMMAND")
+        parameters = maskProfilePasswords(parameters);
     g_calls.push_back({++g_lastCall, job.jobName(), job.user, call.name,
-                       static_cast<int64_t>(call.parameters.size()), parameterList(call)});
+                       static_cast<int64_t>(call.parameters.size()), parameters});
     if (g_calls.size() > kKeptCalls)
         g_calls.pop_front();
 }

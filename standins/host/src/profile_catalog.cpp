@@ -5,6 +5,7 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "profile_command_reader.h"
 #include "user_profiles.h"
 
 #include <algorithm>
@@ -92,21 +93,88 @@ void listProfiles(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 
 namespace {
 
+// Where a parameter's value goes in the information row, and its default.
+struct InfoColumn {
+    const char* keyword;
+    int column;
+    const char* fallback;
+};
+
+const InfoColumn kInfoColumns[] = {
+    {"STATUS", 3, "*ENABLED"},  {"USRCLS", 10, "*USER"},     {"OWNER", 13, "*USRPRF"},
+    {"GRPAUT", 14, "*NONE"},     {"ASTLVL", 15, "*SYSVAL"},   {"LMTCPB", 21, "*NO"},
+    {"DSPSGNINF", 23, "*SYSVAL"}, {"LMTDEVSSN", 24, "*SYSVAL"}, {"KBDBUF", 25, "*SYSVAL"},
+    {"PTYLMT", 28, "3"},         {"ACGCDE", 31, ""},          {"DLVRY", 34, "*NOTIFY"},
+    {"SEV", 35, "0"},            {"PRTDEV", 38, "*WRKSTN"},   {"SPCENV", 39, "*SYSVAL"},
+    {"LANGID", 42, "*SYSVAL"},   {"CNTRYID", 43, "*SYSVAL"},
+};
+
+// Name and library of a qualified parameter: columns, default name and library.
+struct InfoPair {
+    const char* keyword;
+    int nameColumn;
+    const char* name;
+    const char* library;
+};
+
+const InfoPair kInfoPairs[] = {
+    {"INLMNU", 17, "MAIN", "*LIBL"}, {"INLPGM", 19, "*NONE", ""},     {"JOBD", 29, "QDFTJOBD", "QGPL"},
+    {"MSGQ", 32, "*USRPRF", ""},     {"OUTQ", 36, "*WRKSTN", ""},    {"ATNPGM", 40, "*SYSVAL", ""},
+    {"SRTSEQ", 46, "*HEX", ""},
+};
+
+const char* const kUserOptions[] = {"*CLKWD", "*EXPERT", "*HLPFULL", "*STSMSG", "*NOSTSMSG", "*ROLLKEY", "*PRTMSG"};
+
+std::string profileSetting(const HostProfile& p, const char* keyword, const std::string& fallback)
+{
+    const auto found = p.settings.find(keyword);
+    return found == p.settings.end() || found->second.empty() ? fallback : found->second;
+}
+
+// The host's codes of the numbers' keywords.
+std::string hostCode(const std::string& value, const char* sysval, const char* nomax)
+{
+    if (value == "*SYSVAL" && sysval)
+        return sysval;
+    if (value == "*NOMAX" && nomax)
+        return nomax;
+    return value;
+}
+
+std::string optionFlags(const std::string& list)
+{
+    const std::vector<std::string> words = profileWords(list);
+    std::string flags;
+    for (const char* option : kUserOptions)
+        flags += std::find(words.begin(), words.end(), option) != words.end() ? 'Y' : 'N';
+    return flags;
+}
+
 // The information row: column 0 the name, the others where the profile editor reads them.
 Row informationRow(const HostProfile& p)
 {
     Row row(51, std::string());
     row[0] = p.name;
-    row[3] = p.disabled ? "*DISABLED" : "*ENABLED";
-    row[6] = "0";
+    for (const InfoColumn& c : kInfoColumns)
+        row[c.column] = profileSetting(p, c.keyword, c.fallback);
+    for (const InfoPair& pair : kInfoPairs) {
+        const std::string value = profileSetting(p, pair.keyword, "");
+        const size_t slash = value.find('/');
+        row[pair.nameColumn] = value.empty() ? pair.name : slash == std::string::npos ? value : value.substr(slash + 1);
+        row[pair.nameColumn + 1] = value.empty() ? pair.library : slash == std::string::npos ? "" : value.substr(0, slash);
+    }
+    if (p.disabled)
+        row[3] = "*DISABLED";
+    row[6] = hostCode(profileSetting(p, "PWDEXPITV", "0"), "0", "-1");
     row[9] = p.expired ? "Y" : "N";
-    row[10] = "*USER";
-    row[11] = UserProfiles::authorityFlags(p.specialAuthorities);
+    const std::string authorities = p.signOn ? p.specialAuthorities : profileSetting(p, "SPCAUT", "*NONE");
+    row[11] = UserProfiles::authorityFlags(authorities);
     row[12] = p.group.empty() ? "*NONE" : p.group;
-    row[13] = "*USRPRF";
-    row[16] = p.currentLibrary.empty() ? "*CRTDFT" : p.currentLibrary;
+    row[16] = p.signOn ? (p.currentLibrary.empty() ? "*CRTDFT" : p.currentLibrary) : profileSetting(p, "CURLIB", "*CRTDFT");
     row[22] = p.text.empty() ? "*BLANK" : p.text;
-    row[44] = "-2";
+    row[26] = hostCode(profileSetting(p, "MAXSTG", "*NOMAX"), nullptr, "-1");
+    row[44] = hostCode(profileSetting(p, "CCSID", "*SYSVAL"), "-2", nullptr);
+    row[45] = optionFlags(profileSetting(p, "USROPT", ""));
     return row;
 }
 

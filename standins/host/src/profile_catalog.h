@@ -25,6 +25,7 @@ struct HostProfile {
     bool signOn = false;
     bool disabled = false;
     bool expired = false;
+    std::map<std::string, std::string> settings;  // as the last profile command gave them
 };
 
 // Every profile by name.
@@ -37,7 +38,12 @@ void listProfiles(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 void userProfileInfo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 // SP_EXECUTE_COMMAND(text): one host command, as the command request runs it.
 void executeCommand(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
-// CHGUSRPRF USRPRF() GRPPRF() SUPGRPPRF(): a refusal changes nothing.
-HostCommandOutcome changeUserProfile(Job& job, const std::string& text);
+// CRTUSRPRF, CHGUSRPRF and DLTUSRPRF: a refusal changes nothing.
+HostCommandOutcome runProfileCommand(Job& job, const std::string& text);
+// A refusal of a profile command: its message, severity 40.
+HostCommandOutcome refuseProfileCommand(const std::string& id, const std::string& text);
+struct ProfileCommand;
+// DLTUSRPRF, read and allowed.
+HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command);
 
 } // namespace kvhost

@@ -65,6 +65,12 @@ std::map<std::string, HostProfile> readProfiles(const std::string& folder)
                 p.group = upper(columnText(stmt, 3));
                 p.supplemental = words(columnText(stmt, 4));
             });
+    eachRow(folder + "/" + kProfileGroupsFile, "SELECT name, keyword, value FROM profile_settings",
+            [&](sqlite3_stmt* stmt) {
+                const auto found = profiles.find(upper(columnText(stmt, 0)));
+                if (found != profiles.end())
+                    found->second.settings[columnText(stmt, 1)] = columnText(stmt, 2);
+            });
     return profiles;
 }
 
@@ -93,6 +99,53 @@ bool saveProfileGroups(const std::string& folder, const HostProfile& profile, st
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return saved;
+}
+
+namespace {
+
+// Runs the statements on the groups file, each with the name and the pair.
+bool changeRows(const std::string& folder, const std::vector<std::pair<const char*, std::vector<std::string>>>& steps,
+                std::string& why)
+{
+    sqlite3* db = nullptr;
+    const std::string path = folder + "/" + kProfileGroupsFile;
+    bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    sqlite3_busy_timeout(db, 5000);
+    done = done && sqlite3_exec(db, kCreateProfileGroups, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, kCreateProfileSettings, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [sql, values] : steps) {
+        sqlite3_stmt* stmt = nullptr;
+        done = done && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+        for (size_t i = 0; done && i < values.size(); ++i)
+            sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+        done = done && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!done)
+        why = db ? sqlite3_errmsg(db) : "the profile groups cannot be opened";
+    sqlite3_close(db);
+    return done;
+}
+
+} // namespace
+
+bool saveProfileSettings(const std::string& folder, const std::string& name,
+                         const std::map<std::string, std::string>& values, std::string& why)
+{
+    std::vector<std::pair<const char*, std::vector<std::string>>> steps;
+    for (const auto& [keyword, value] : values)
+        steps.push_back({"INSERT OR REPLACE INTO profile_settings VALUES (?1, ?2, ?3)", {name, keyword, value}});
+    return changeRows(folder, steps, why);
+}
+
+bool removeProfileRows(const std::string& folder, const std::string& name, std::string& why)
+{
+    return changeRows(folder,
+                      {{"DELETE FROM profile_groups WHERE name = ?1", {name}},
+                       {"DELETE FROM profile_settings WHERE name = ?1", {name}}},
+                      why);
 }
 
 } // namespace kvhost

@@ -11,6 +11,17 @@ constexpr char kCreateProfileGroups[] =
     " text TEXT NOT NULL DEFAULT '', group_profile TEXT NOT NULL DEFAULT '', supplemental_groups TEXT NOT NULL"
     " DEFAULT '')";
 
+// The parameters a profile command set, by profile and keyword.
+constexpr char kCreateProfileSettings[] =
+    "CREATE TABLE IF NOT EXISTS profile_settings (name TEXT NOT NULL, keyword TEXT NOT NULL, value TEXT NOT NULL,"
+    " PRIMARY KEY (name, keyword))";
+
+// Writes the parameters' values (none of them a password); false with a reason.
+bool saveProfileSettings(const std::string& folder, const std::string& name,
+                         const std::map<std::string, std::string>& values, std::string& why);
+// Forgets a deleted profile's groups and settings.
+bool removeProfileRows(const std::string& folder, const std::string& name, std::string& why);
+
 // Writes the profile's kind, text and groups; false with a reason.
 bool saveProfileGroups(const std::string& folder, const HostProfile& profile, std::string& why);
 

@@ -178,6 +178,26 @@ bool UserProfiles::setSpecialAuthorities(const std::string& user, const std::str
     return update("UPDATE profiles SET special_authorities = ?2 WHERE user = ?1", {user, list}, why);
 }
 
+bool UserProfiles::setExpired(const std::string& user, bool expired, std::string& why)
+{
+    return update("UPDATE profiles SET password_expired = ?2 WHERE user = ?1", {user, expired ? "1" : "0"}, why);
+}
+
+bool UserProfiles::setDisabled(const std::string& user, bool disabled, std::string& why)
+{
+    return update("UPDATE profiles SET disabled = ?2 WHERE user = ?1", {user, disabled ? "1" : "0"}, why);
+}
+
+bool UserProfiles::setCurrentLibrary(const std::string& user, const std::string& library, std::string& why)
+{
+    return update("UPDATE profiles SET current_library = ?2 WHERE user = ?1", {user, library}, why);
+}
+
+bool UserProfiles::remove(const std::string& user, std::string& why)
+{
+    return update("DELETE FROM profiles WHERE user = ?1", {user}, why);
+}
+
 bool UserProfiles::find(const std::string& user, UserProfile& profile, std::string& hash)
 {
     ProfileDatabase db(path_);

@@ -34,6 +34,12 @@ public:
     bool expire(const std::string& user, std::string& why);
     bool setLibraryList(const std::string& user, const std::string& list, std::string& why);
     bool setSpecialAuthorities(const std::string& user, const std::string& list, std::string& why);
+    // The settings a profile command changes; false when the user does not sign on.
+    bool setExpired(const std::string& user, bool expired, std::string& why);
+    bool setDisabled(const std::string& user, bool disabled, std::string& why);
+    bool setCurrentLibrary(const std::string& user, const std::string& library, std::string& why);
+    // The profile no longer signs on (PASSWORD(*NONE), a deleted profile).
+    bool remove(const std::string& user, std::string& why);
 
     // Checks the password; a new password, when given with the right one,
     // replaces it (and so mends an expired one). Passwords are compared in

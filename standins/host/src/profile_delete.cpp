@@ -1,0 +1,42 @@
+// DLTUSRPRF USRPRF(name) OWNOBJOPT(*NODLT | *DLT | *CHGOWN owner): a group
+// with members, the caller's own profile and an unknown owner are refused.
+#include "profile_catalog.h"
+
+#include "job.h"
+#include "profile_command_reader.h"
+#include "profile_store.h"
+#include "user_profiles.h"
+
+#include <algorithm>
+
+namespace kvhost {
+
+HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
+{
+    const std::string user = command.values.at("USRPRF");
+    const auto option = command.values.find("OWNOBJOPT");
+    const std::vector<std::string> words = option == command.values.end() ? std::vector<std::string>{"*NODLT"}
+                                                                           : profileWords(option->second);
+    const std::string folder = job.config().dataFolder;
+    const std::map<std::string, HostProfile> all = readProfiles(folder);
+    if (!all.count(user))
+        return refuseProfileCommand("CPF2204", "User profile " + user + " not found.");
+    if (user == upper(trimRight(job.user)))
+        return refuseProfileCommand("CPF2213", "User profile " + user + " is in use by this job and cannot be deleted.");
+    const bool members = std::any_of(all.begin(), all.end(), [&](const auto& entry) {
+        const HostProfile& p = entry.second;
+        return p.group == user ||
+               std::find(p.supplemental.begin(), p.supplemental.end(), user) != p.supplemental.end();
+    });
+    if (members)
+        return refuseProfileCommand("CPF2254", "Group profile " + user + " has members and cannot be deleted.");
+    if (words[0] == "*CHGOWN" && (words.size() < 2 || !all.count(words[1]) || words[1] == user))
+        return refuseProfileCommand("CPF2204", "User profile " + (words.size() < 2 ? std::string() : words[1]) + " not found.");
+    std::string why;
+    job.profiles().remove(user, why);
+    if (!removeProfileRows(folder, user, why))
+        return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
+    return {true, {"CPC2191", 0, "User profile " + user + " deleted.", ""}};
+}
+
+} // namespace kvhost
