@@ -41,7 +41,6 @@ const unsigned kTablesToChange = 18055;
 const unsigned kOneTableButton = 18058;
 const unsigned kViewWord = 18060;
 const unsigned kQueryWord = 18061;
-const unsigned kNullText = 23003;
 const int kDataViewMode = 1;
 const int kNameTabStop = 110;
 
@@ -71,7 +70,7 @@ DulCatalogInfoComboBox* NameBox(QWidget* parent, int id, DulDataSource* source, 
     auto* box = new DulCatalogInfoComboBox(parent);
     box->setObjectName(QString::number(id));
     box->setEditable(true);
-    box->Initialize(source, kind, builder_texts::Text(kNullText), 0, 0);
+    box->Initialize(source, kind, builder_texts::Text(builder_texts::kNullText), 0, 0);
     box->SetMessageHandlers(parent, fill);
     return box;
 }

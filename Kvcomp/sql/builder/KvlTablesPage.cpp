@@ -38,7 +38,6 @@ const char kTablesWidths[] = "AddedTables";
 const char kJoinWidths[] = "JoinConditions";
 const char kLastQualifier[] = "LastQualifier";
 const char kLastOwner[] = "LastOwner";
-const unsigned kNullText = 23003;
 const unsigned kDoubleByte = 18040;
 
 // Headings of the grid and the join list.
@@ -189,7 +188,7 @@ BOOL KvlTablesPage::OnInitDialog()
     for (int i = 0; i < 4; ++i) {
         boxes[i]->SetMessageHandlers(this, kinds[i]);
         boxes[i]->SetTabStops(110);
-        boxes[i]->Initialize(nullptr, draw[i], builder_texts::Text(kNullText), 1, 0);
+        boxes[i]->Initialize(nullptr, draw[i], builder_texts::Text(builder_texts::kNullText), 1, 0);
     }
     CUIntArray headings, widths;
     Fill(headings, {kJoinTypeHeading, kNameHeading, kDescriptionHeading, kQualifiedNameHeading});
@@ -228,7 +227,7 @@ BOOL KvlTablesPage::OnSetActive()
             box->ResetContent();
             box->Initialize(source, static_cast<DulCatalogInfoComboBox::DrawInfo>(
                                         box == m_qualifierBox ? 0 : box == m_ownerBox ? 1 : box == m_tableBox ? 2 : 3),
-                            builder_texts::Text(kNullText), 1, 0);
+                            builder_texts::Text(builder_texts::kNullText), 1, 0);
         }
         CString filter, directory;
         m_sourceKind = source->IsKestrovaOdbcDataSource() ? OwnDriverSource
