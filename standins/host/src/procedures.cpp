@@ -11,6 +11,7 @@
 #include "query_objects.h"
 #include "profile_catalog.h"
 #include "query_analysis.h"
+#include "query_resources.h"
 
 #include "commands.h"
 #include "kvo_texts.h"
@@ -119,6 +120,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return executeCommand;
     if (upperName == "SP_REFRESH_PVX_INFO")
         return refreshAnalysisInfo;
+    if (upperName == "SP_UPDATE_APPLICATION_INI")
+        return updateApplicationIni;
     return findDemoProcedure(upperName);
 }
 

@@ -1,0 +1,41 @@
+// Query resources of the product's settings table KVAPLINI: the procedure
+// sp_update_application_ini that the console's resource editor calls, the
+// reader of its profile and assignment lists, and the resources a user
+// signs on with (own row, else its group's, else the default).
+#pragma once
+
+#include "procedures.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+class Job;
+
+// One assignment: a keyword and its value; no value removes the keyword's row.
+struct ResourceAssignment {
+    std::string keyword;
+    std::optional<std::string> value;
+};
+
+// Profiles separated by blanks, each a host name; false (with why) otherwise.
+bool readResourceProfiles(const std::string& text, std::vector<std::string>& profiles, std::string& why);
+// `KEYWORD "value"` or `KEYWORD ` (removal) joined by commas; false (with
+// why) for a malformed list. Values hold no double quote.
+bool readResourceAssignments(const std::string& text, std::vector<ResourceAssignment>& assignments,
+                             std::string& why);
+// Whether the query program's keyword takes the value (empty is its default).
+bool queryResourceTakes(const std::string& keyword, const std::string& value);
+
+// sp_update_application_ini(NULL, application, profiles, type, change allowed,
+// assignments): every assignment for every profile in one change, or nothing.
+void updateApplicationIni(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+
+// The ORVEL rows of KVAPLINI that apply to the user: its own keyword rows,
+// else its group profile's.
+std::map<std::string, std::string> storedQueryResources(const std::string& folder, const std::string& user);
+
+} // namespace kvhost
