@@ -93,10 +93,12 @@ public:
   BOOL IsDemoSource() const;
 
 protected:
+  // Files the current row in its key's item, making the item when it is the first.
+  void AddCurrentRow();
+
   CStringArray m_messages;
 
 private:
-  void AddCurrentRow();
   void AddRowToItem(const CString& sortKey, PelData* item);
   template <typename Test>
   BOOL AnyRow(const char* key, Test test) const;
