@@ -93,8 +93,74 @@ static const KvResString strings[] = {
     {15043, "Going back discards the settings made so far. Go back?"},
 };
 
+// The editor's menu and its accelerators, its popup menu and its toolbar.
+static const KvResMenuItem editorMenu[] = {
+    {0, 0, "&File"},
+    {1, 15845, "&Save\tCtrl+S"},
+    {1, 0, nullptr},
+    {1, 57607, "&Print..."},
+    {1, 57609, "Print Pre&view"},
+    {1, 0, nullptr},
+    {1, 57602, "&Close"},
+    {0, 0, "&Edit"},
+    {1, 8800, "&Add Profiles...\tIns"},
+    {1, 8807, "&Edit Settings...\tCtrl+E"},
+    {1, 8801, "&Delete\tDel"},
+    {1, 0, nullptr},
+    {1, 8808, "&Verify\tCtrl+K"},
+    {1, 0, nullptr},
+    {1, 15843, "&Undo Changes\tCtrl+Z"},
+    {1, 15844, "Undo &All Changes"},
+    {1, 0, nullptr},
+    {1, 15846, "&Properties\tAlt+Enter"},
+};
+static const KvResMenuItem editorPopup[] = {
+    {0, 0, "Query Resources"},      {1, 8807, "&Edit Settings..."}, {1, 8800, "&Add Profiles..."},
+    {1, 8801, "&Delete"},           {1, 8808, "&Verify"},           {1, 15843, "&Undo Changes"},
+    {1, 0, nullptr},                {1, 15846, "&Properties"},
+};
+static const KvResMenuItem editorToolbar[] = {
+    {0, 15845, "Save"}, {0, 0, nullptr}, {0, 8800, "Add"},  {0, 8807, "Edit"},
+    {0, 8801, "Delete"}, {0, 8808, "Verify"}, {0, 0, nullptr}, {0, 15843, "Undo"},
+};
+static const KvResMenu menus[] = {
+    {8214, nullptr, editorMenu, KV_COUNT(editorMenu)},
+    {8211, nullptr, editorPopup, KV_COUNT(editorPopup)},
+    {0, "Toolbar8214", editorToolbar, KV_COUNT(editorToolbar)},
+};
+
+// The edit sheet's pages; a label's id is its control's plus 1000.
+static const KvResControlText generalControls[] = {
+    {15512, "&Verify"}, {8502, "&Run-time access only"}, {8535, "Save &query files"},
+    {8536, "Save &data views"}, {8537, "Save &analysis databases"}};
+static const KvResControlText limitsControls[] = {
+    {15512, "&Verify"}, {9504, "Query types allowed"}, {8504, "Query type &1"}, {8505, "Query type &2"},
+    {8506, "Query types 1 &and 2"}, {9507, "&Interactive time limit (minutes):"},
+    {9508, "Interactive &priority:"}, {9509, "&Batch time limit (minutes):"}, {9510, "Batch p&riority:"}};
+static const KvResControlText batchControls[] = {
+    {15512, "&Verify"}, {8511, "Batch results &filed"}, {9512, "Results &library:"},
+    {9513, "Results &authority:"}, {9514, "&Job description:"}, {9516, "Job description li&brary:"},
+    {15523, "Browse results l&ibraries..."}, {8517, "Browse job description lib&raries..."},
+    {8515, "Browse job &descriptions..."}};
+static const KvResControlText optionsControls[] = {
+    {15512, "&Verify"}, {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the &viewer"},
+    {8521, "&Link"}, {8538, "View database &names"}};
+static const KvResControlText addFinishControls[] = {
+    {15524, "Start with the &default settings"}, {15525, "&Copy the settings of the selected profiles"}};
+static const KvResDialog dialogs[] = {
+    {8202, "General", generalControls, KV_COUNT(generalControls)},
+    {8219, "Query Limits", limitsControls, KV_COUNT(limitsControls)},
+    {8203, "Batch", batchControls, KV_COUNT(batchControls)},
+    {8204, "Options", optionsControls, KV_COUNT(optionsControls)},
+    {8205, "Settings", addFinishControls, KV_COUNT(addFinishControls)},
+};
+
 extern const KvResourcePart kvResourceTexts;
 const KvResourcePart kvResourceTexts = {
     .strings = strings,
     .stringCount = KV_COUNT(strings),
+    .menus = menus,
+    .menuCount = KV_COUNT(menus),
+    .dialogs = dialogs,
+    .dialogCount = KV_COUNT(dialogs),
 };

@@ -4,6 +4,7 @@
 #include "CTrbMainFrame.h"
 
 #include <AdmOlapEntries.h>
+#include <AdmResEntries.h>
 
 #include <KvOemDll.h>
 #include <KvTranslation.h>
@@ -43,6 +44,7 @@ BOOL CTrbConsoleApp::InitInstance() {
     return FALSE;
   }
   AdmOlapInstallEntries();
+  AdmResInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
