@@ -5,6 +5,7 @@
 #include <KvlDataListItem.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceListItem.h>
+#include <PelConnect.h>
 #include <PelEntryPoints.h>
 
 namespace {
@@ -15,9 +16,7 @@ int OpenResourceEditor(PelMainFrame* main, KvlDatasourceListItem* item, KvlListI
   KvlDatasource datasource;
   if (auto* data = dynamic_cast<KvlDataListItem*>(application))
     data->GetDatasource(datasource);
-  else if (item != nullptr)
-    item->GetDatasource(datasource);
-  else
+  else if (item == nullptr || !PelConnectDatasource(item, datasource))
     return 0;
   CAdmResEditFrame* editor = nullptr;
   CAdmResEditFrame::OpenEditor(datasource, main, editor, FALSE, TRUE);

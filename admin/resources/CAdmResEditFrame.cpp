@@ -22,7 +22,9 @@
 
 #include <mfc/KvHooks.h>
 
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QShortcut>
 #include <QMdiSubWindow>
 
 #include <algorithm>
@@ -71,8 +73,8 @@ CAdmResEditFrame* CAdmResEditFrame::FindEditor(PelMainFrame* main, const CString
 
 int CAdmResEditFrame::OpenEditor(KvlDatasource& datasource, PelMainFrame* main, CAdmResEditFrame*& out,
                                  BOOL noAddPrompt, BOOL show) {
-  CString name;
-  datasource.GetDatasourceName(name);
+  CString name = datasource.GetConnectionName();
+  if (const int semicolon = name.Find(';'); semicolon >= 0) name = name.Left(semicolon);
   out = FindEditor(main, name);
   int made = 0;
   if (out == nullptr) {
@@ -108,6 +110,16 @@ BOOL CAdmResEditFrame::OnCreateClient() {
   m_pView->m_onEnter = [this] {
     if (!SelectedItems().empty()) OnEditSettings();
   };
+  // The accelerators the menu names, each routed as its command (and so only when enabled).
+  const std::pair<QKeySequence, UINT> accelerators[] = {
+      {QKeySequence("Ctrl+S"), ID_SAVE},  {QKeySequence(Qt::Key_Insert), ID_ADD}, {QKeySequence(Qt::Key_Delete), ID_DELETE},
+      {QKeySequence("Ctrl+E"), ID_EDIT},  {QKeySequence("Ctrl+K"), ID_VERIFY},    {QKeySequence("Ctrl+Z"), ID_UNDO},
+      {QKeySequence("Alt+Return"), ID_PROPERTIES}};
+  for (const auto& [keys, command] : accelerators) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id = command] { MainFrame()->RouteCommand(id); });
+  }
   return TRUE;
 }
 
@@ -141,8 +153,8 @@ int CAdmResEditFrame::EditsDatasource(KvlDatasourceListItem* item) {
   if (item == nullptr || m_pResultData == nullptr) return 0;
   KvlDatasource datasource;
   item->GetDatasource(datasource);
-  CString name;
-  datasource.GetDatasourceName(name);
+  CString name = datasource.GetConnectionName();
+  if (const int semicolon = name.Find(';'); semicolon >= 0) name = name.Left(semicolon);
   return m_pResultData->GetDatasourceName() == name ? 1 : 0;
 }
 
@@ -250,21 +262,16 @@ void CAdmResEditFrame::OnAddProfiles() {
 }
 
 void CAdmResEditFrame::OnDelete() {
-  CUIntArray rows;
-  List()->GetSelections(rows);
-  if (rows.GetSize() == 0 || !Ask(15004)) return;
-  std::vector<int> removed;
-  for (int i = 0; i < rows.GetSize(); ++i) {
-    auto* item = static_cast<PelListItem*>(List()->GetListItem(static_cast<int>(rows[i])));
-    const bool added = item->IsNew();
-    if (added) removed.push_back(static_cast<int>(rows[i]));
-    else item->SetResource(15000);
-    item->DeleteItem();
-  }
-  // An added profile's item is gone with its rows: its list row goes first.
-  std::sort(removed.rbegin(), removed.rend());
-  for (int row : removed) List()->Model()->removeRow(row);
-  List()->viewport()->update();
+  const std::vector<KvlListItem*> items = SelectedItems();
+  if (items.empty() || !Ask(15004)) return;
+  CStringArray names;
+  List()->SelectedNames(names);
+  // The rows go first: an added profile's item goes with its rows.
+  RedrawOff redraw(List());
+  List()->Model()->Clear();
+  for (int i = 0; i < names.GetSize(); ++i) m_pResultData->DeleteItem(names[i]);
+  FillList(*List());
+  List()->SelectNames(names);
 }
 
 void CAdmResEditFrame::OnVerify() {
@@ -286,26 +293,17 @@ void CAdmResEditFrame::OnUndo() {
   RedrawOff redraw(&list);
   CStringArray names;
   list.SelectedNames(names);
-  CUIntArray rows;
-  list.GetSelections(rows);
-  std::vector<int> removed;
-  for (int i = 0; i < rows.GetSize(); ++i) {
-    auto* item = static_cast<PelListItem*>(list.GetListItem(static_cast<int>(rows[i])));
-    if (!item->IsModified()) continue;
-    const bool added = item->IsNew();
-    if (added) removed.push_back(static_cast<int>(rows[i]));
-    // Undoing an added profile's rows deletes its item: its row goes first.
-    if (added) continue;
-    item->UndoChanges();
-    SetItemImage(item);
-  }
-  std::sort(removed.rbegin(), removed.rend());
-  for (int row : removed) {
-    const CString name = list.GetListItem(row)->GetString();
-    list.Model()->removeRow(row);
+  // The rows go first: undoing an added profile removes its item.
+  list.Model()->Clear();
+  for (int i = 0; i < names.GetSize(); ++i) {
+    const CString& name = names[i];
+    PelData* item = m_pResultData->FindItem(name);
+    if (item == nullptr || !static_cast<PelListItem*>(item->m_pListItem)->IsModified()) continue;
+    const bool added = static_cast<PelListItem*>(item->m_pListItem)->IsNew();
     m_pResultData->UndoItemChanges(name);
+    if (!added) SetItemImage(m_pResultData->FindItem(name)->m_pListItem);
   }
-  list.clearSelection();
+  FillList(list);
   list.SelectNames(names);
 }
 
