@@ -153,6 +153,7 @@ static const KvResDialog dialogs[] = {
     {8203, "Batch", batchControls, KV_COUNT(batchControls)},
     {8204, "Options", optionsControls, KV_COUNT(optionsControls)},
     {8205, "Settings", addFinishControls, KV_COUNT(addFinishControls)},
+    {8200, "Application"},
 };
 
 extern const KvResourcePart kvResourceTexts;

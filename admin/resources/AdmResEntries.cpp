@@ -1,6 +1,7 @@
 #include "AdmResEntries.h"
 
 #include "CAdmResEditFrame.h"
+#include "PelQueryResourceSheet.h"
 
 #include <KvlDataListItem.h>
 #include <KvlDatasource.h>
@@ -25,4 +26,7 @@ int OpenResourceEditor(PelMainFrame* main, KvlDatasourceListItem* item, KvlListI
 
 }  // namespace
 
-void AdmResInstallEntries() { PelEntries().resourceEditor = &OpenResourceEditor; }
+void AdmResInstallEntries() {
+  PelEntries().resourceEditor = &OpenResourceEditor;
+  PelEntries().queryResourceSheet = &PelQueryResourceSheet::Run;
+}

@@ -2,6 +2,8 @@
 // Ids of the resource editor's texts in the console's language library.
 enum : unsigned {
   kAdmResErrorCaption = 8000,
+  // The picture of the data-source pages.
+  kAdmResWizardPicture = 8001,
   kAdmResCheckCaption = 8001,
   kAdmResResultsLibMissing = 8003,
   kAdmResStoredResultsLibMissing = 8004,

@@ -19,6 +19,7 @@
 #include <PelComboBox.h>
 #include <PelEntryPoints.h>
 #include <PelMessageListDlg.h>
+#include <PelQueryResourceSheet.h>
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
@@ -301,6 +302,56 @@ TEST_F(ResourceEditor, ProfilesAddedEditedDeletedAndSavedReachTheHost) {
   editor->OnVerify();
   EXPECT_EQ((std::vector<QString>{KvToQString(AdmResText(kAdmResAllValid))}), g_boxes);
   EXPECT_EQ(1, editor->CloseWithPrompt());
+}
+
+}  // namespace
+
+namespace {
+
+// The applications page of the manage sheet, its rows, then Finish.
+std::function<void(QWidget*)> ManageSheet(QStringList* shown) {
+  return [shown](QWidget* modal) {
+    auto* sheet = dynamic_cast<PelQueryResourceSheet*>(modal);
+    ASSERT_NE(nullptr, sheet);
+    SavePicture(sheet, "resources-manage-datasource.png");
+    // Next may sign on: it runs outside this step, so that the sign-on is answered.
+    QTimer::singleShot(0, sheet, [sheet, shown] {
+      sheet->PressNext();
+      if (sheet->GetActiveIndex() != 1) {
+        ADD_FAILURE() << "the data-source page kept the sheet";
+        sheet->PressCancel();
+        return;
+      }
+      *shown = Rows(*sheet->m_applicationPage.List());
+      SavePicture(sheet, "resources-manage-applications.png");
+      sheet->PressFinish();
+    });
+  };
+}
+
+TEST_F(ResourceEditor, TheManageSheetOpensTheEditorOfItsSourceAndThenReusesIt) {
+  ModalSteps steps("DEMO", "DEMO1");
+  ASSERT_TRUE(m_app->InitInstance());
+  QStringList shown;
+  steps.Then(ManageSheet(&shown));
+  // The source has no settings yet: the add prompt, declined.
+  steps.Then([](QWidget* modal) {
+    ASSERT_NE(nullptr, dynamic_cast<PelAddPromptDlg*>(modal));
+    static_cast<QDialog*>(modal)->reject();
+  });
+  MainFrame()->RouteCommand(15831);
+  ASSERT_TRUE(steps.Done());
+  EXPECT_EQ((QStringList{"Query", "Report designer"}), shown);
+  auto* editor = dynamic_cast<CAdmResEditFrame*>(MainFrame()->ActiveChildFrame());
+  ASSERT_NE(nullptr, editor);
+
+  steps.Then(ManageSheet(&shown));
+  MainFrame()->RouteCommand(15831);
+  ASSERT_TRUE(steps.Done());
+  EXPECT_EQ(editor, MainFrame()->ActiveChildFrame());
+  int editors = 0;
+  for (PelChildFrame* child : MainFrame()->ChildFrames()) editors += dynamic_cast<CAdmResEditFrame*>(child) != nullptr;
+  EXPECT_EQ(1, editors);
 }
 
 }  // namespace
