@@ -198,6 +198,8 @@ CAdmResEditPage::CAdmResEditPage(UINT templateId, std::vector<AdmResControl> con
         CUIntArray ids;
         for (UINT id : control.entries) ids.Add(id);
         combo->AddStringIds(ids);
+        // The drop-down entries are offers: none shows until the settings are loaded.
+        combo->setCurrentIndex(-1);
         form->addRow(KvControl<QLabel>(this, control.id + kLabelOffset), combo);
       }
     }
@@ -232,10 +234,15 @@ void CAdmResEditPage::Load() {
         for (int i = 0; i < 3; ++i) GetDlgItem<QRadioButton>(kRadioIds[i])->setChecked(value == CString('1' + i));
         break;
       case AdmResControl::Edit: GetDlgItem<QLineEdit>(control.id)->setText(KvToQString(value)); break;
-      case AdmResControl::Authority:
-        if (Ctl<PelComboBox>(control.id)->SelectString(-1, value) < 0)
-          Ctl<PelComboBox>(control.id)->setEditText(KvToQString(value));
+      case AdmResControl::Authority: {
+        // An empty value selects no entry (every entry begins with it).
+        auto* combo = Ctl<PelComboBox>(control.id);
+        if (value.IsEmpty() || combo->SelectString(-1, value) < 0) {
+          combo->setCurrentIndex(-1);
+          combo->setEditText(KvToQString(value));
+        }
         break;
+      }
       case AdmResControl::Combo: Ctl<PelComboBox>(control.id)->setEditText(KvToQString(value)); break;
     }
   }

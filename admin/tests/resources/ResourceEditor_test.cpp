@@ -263,6 +263,7 @@ TEST_F(ResourceEditor, ProfilesAddedEditedDeletedAndSavedReachTheHost) {
   EXPECT_EQ("1", Value(editor, "BERT", "ALLOW_PRINT"));
   EXPECT_EQ("300", Value(editor, "ANNA", "BATCH_QUERY_LIMIT"));
   EXPECT_EQ("300", Value(editor, "BERT", "BATCH_QUERY_LIMIT"));
+  EXPECT_EQ("", Value(editor, "ANNA", "BATCH_RESULTS_AUTH"));  // the batch page was visited, its authority not set
 
   // BERT was added since the last save: deleting it removes its row.
   Select(list, {"BERT"});
