@@ -5,6 +5,7 @@
 #pragma once
 
 #include "procedures.h"
+#include "query_resource_lists.h"
 
 #include <map>
 #include <optional>
@@ -14,21 +15,6 @@
 namespace kvhost {
 
 class Job;
-
-// One assignment: a keyword and its value; no value removes the keyword's row.
-struct ResourceAssignment {
-    std::string keyword;
-    std::optional<std::string> value;
-};
-
-// Profiles separated by blanks, each a host name; false (with why) otherwise.
-bool readResourceProfiles(const std::string& text, std::vector<std::string>& profiles, std::string& why);
-// `KEYWORD "value"` or `KEYWORD ` (removal) joined by commas; false (with
-// why) for a malformed list. Values hold no double quote.
-bool readResourceAssignments(const std::string& text, std::vector<ResourceAssignment>& assignments,
-                             std::string& why);
-// Whether the query program's keyword takes the value (empty is its default).
-bool queryResourceTakes(const std::string& keyword, const std::string& value);
 
 // sp_update_application_ini(NULL, application, profiles, type, change allowed,
 // assignments): every assignment for every profile in one change, or nothing.
