@@ -4,6 +4,7 @@
 #include <KvlDatasource.h>
 #include <KvlJobDManager.h>
 #include <KvlOwnerManager.h>
+#include <KvlProfileList.h>
 #include <KvlResultData.h>
 
 namespace {
@@ -17,12 +18,6 @@ bool FindRecord(KvlResultData* list, Match match) {
     if (match(*list)) return true;
   }
   return false;
-}
-
-CString Trimmed(const CString& text) {
-  CString trimmed = text;
-  trimmed.TrimRight();
-  return trimmed;
 }
 
 // Reads the catalog list (cached or from the server), asks it, and gives the
@@ -41,6 +36,21 @@ bool AskList(Manager* manager, KvlDatasource& datasource, const CString& listNam
 
 CString AdmResText(unsigned id) { return KvResources::LoadString(id).toUtf8().constData(); }
 
+CString AdmResTrimmed(const CString& text) {
+  CString trimmed = text;
+  trimmed.TrimRight();
+  return trimmed;
+}
+
+unsigned AdmResChangedImage(unsigned image) {
+  switch (image) {
+    case KvlProfileListItem::kGroup: return 15004;
+    case KvlProfileListItem::kPublic: return 15005;
+    case KvlProfileListItem::kBoth: return 15003;
+    default: return 15002;
+  }
+}
+
 bool AdmResLibraryExists(KvlDatasource& datasource, const CString& library, CString& name) {
   name = library;
   if (library.IsEmpty()) return true;
@@ -48,8 +58,8 @@ bool AdmResLibraryExists(KvlDatasource& datasource, const CString& library, CStr
   CString allName;
   KvlOwnerManager::GenerateListName(datasource.GetConnectionName(), "%", allName);
   const auto named = [&](KvlResultData& list, long field) {
-    if (Trimmed(list.GetField(field)).CompareNoCase(library) != 0) return false;
-    name = Trimmed(list.GetField(7L));
+    if (AdmResTrimmed(list.GetField(field)).CompareNoCase(library) != 0) return false;
+    name = AdmResTrimmed(list.GetField(7L));
     return true;
   };
   if (FindRecord(manager->FindResults(allName), [&](KvlResultData& list) { return named(list, 1L) || named(list, 7L); }))
@@ -64,7 +74,7 @@ bool AdmResJobDescriptionExists(KvlDatasource& datasource, const CString& jobDes
   CString listName;
   KvlJobDManager::GenerateListName(datasource.GetConnectionName(), library, jobDescription, listName);
   return AskList(KvlJobDManager::GetObjectA(), datasource, listName, [&](KvlResultData& list) {
-    return Trimmed(list.GetField(2L)).CompareNoCase(jobDescription) == 0;
+    return AdmResTrimmed(list.GetField(2L)).CompareNoCase(jobDescription) == 0;
   });
 }
 

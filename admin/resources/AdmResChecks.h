@@ -7,6 +7,10 @@ class KvlDatasource;
 
 // A text of the console's language library.
 CString AdmResText(unsigned id);
+// The text without its trailing blanks (host names come padded).
+CString AdmResTrimmed(const CString& text);
+// The image of a profile row with pending changes, by the profile's own image.
+unsigned AdmResChangedImage(unsigned image);
 // True for an empty library; else when the catalog lists it, name then the
 // catalog's form of it.
 bool AdmResLibraryExists(KvlDatasource& datasource, const CString& library, CString& name);

@@ -31,15 +31,6 @@
 
 namespace {
 
-UINT ChangedImage(UINT image) {
-  switch (image) {
-    case KvlProfileListItem::kGroup: return 15004;
-    case KvlProfileListItem::kPublic: return 15005;
-    case KvlProfileListItem::kBoth: return 15003;
-    default: return 15002;
-  }
-}
-
 bool Ask(unsigned id) { return AfxMessageBox(AdmResText(id), MB_YESNO | MB_ICONQUESTION) == IDYES; }
 
 // Rows redraw once at the end of a change of many.
@@ -227,7 +218,7 @@ void CAdmResEditFrame::SetItemImage(KvlListItem* item) {
   auto* listItem = static_cast<PelListItem*>(item);
   KvlListItem* profile = listItem->GetProfileItem();
   const UINT image = profile != nullptr ? profile->GetResource() : static_cast<UINT>(KvlProfileListItem::kUser);
-  listItem->SetResource(listItem->IsModified() ? ChangedImage(image) : image);
+  listItem->SetResource(listItem->IsModified() ? AdmResChangedImage(image) : image);
 }
 
 void CAdmResEditFrame::OnEditSettings() {

@@ -19,22 +19,6 @@ namespace {
 
 enum : long { kApplication = 0, kProfile = 1, kKeyword = 2, kValue = 3, kType = 4, kChangeAllowed = 5 };
 
-// The image of a profile row with pending changes, by the profile's kind.
-UINT ChangedImage(UINT image) {
-  switch (image) {
-    case KvlProfileListItem::kGroup: return 15004;
-    case KvlProfileListItem::kPublic: return 15005;
-    case KvlProfileListItem::kBoth: return 15003;
-    default: return 15002;
-  }
-}
-
-CString Trimmed(const CString& text) {
-  CString trimmed = text;
-  trimmed.TrimRight();
-  return trimmed;
-}
-
 // What a profile without a row for the keyword shows: the three save flags
 // show their default, the others nothing.
 const char* MissingRowDefault(const CString& keyword) {
@@ -75,11 +59,11 @@ void CAdmResourceResultData::BuildSQL(KvlDatasource* datasource, CStringArray& s
                    m_application + "'");
 }
 
-CString CAdmResourceResultData::GetItemKey(KvlListItem* item) { return Trimmed(item->GetString()); }
+CString CAdmResourceResultData::GetItemKey(KvlListItem* item) { return AdmResTrimmed(item->GetString()); }
 
-CString CAdmResourceResultData::GetRowKey() { return Trimmed(GetField(kProfile)); }
+CString CAdmResourceResultData::GetRowKey() { return AdmResTrimmed(GetField(kProfile)); }
 
-void CAdmResourceResultData::GetRowSortKey(CString& text) { text = Trimmed(GetField(kKeyword)); }
+void CAdmResourceResultData::GetRowSortKey(CString& text) { text = AdmResTrimmed(GetField(kKeyword)); }
 
 int CAdmResourceResultData::SetKeyFields(const char* profile, const char* keyword) {
   SetField(kApplication, m_application);
@@ -236,7 +220,7 @@ void CAdmResourceResultData::AddProfiles(const std::vector<KvlListItem*>& profil
     if (item == nullptr) continue;
     auto* listItem = static_cast<PelListItem*>(item->m_pListItem);
     const UINT image = profileItem->GetResource();
-    listItem->SetResource(listItem->IsModified() ? ChangedImage(image) : image);
+    listItem->SetResource(listItem->IsModified() ? AdmResChangedImage(image) : image);
     UpdateItem(profile, item, 0);
   }
 }
@@ -300,7 +284,7 @@ void CAdmResourceResultData::BuildCalls(CStringArray& calls) {
     MoveToModifiedRow(i);
     const bool deleted = GetCurrentRowInfo()->IsDelete();
     const CString value = GetField(kValue);
-    lines.Add(AdmResBuildUpdateLine(m_application, Trimmed(GetField(kProfile)), Trimmed(GetField(kKeyword)),
+    lines.Add(AdmResBuildUpdateLine(m_application, AdmResTrimmed(GetField(kProfile)), AdmResTrimmed(GetField(kKeyword)),
                                     deleted ? nullptr : static_cast<const char*>(value)));
   }
   AdmResMergeUpdateLines(lines);
@@ -312,7 +296,7 @@ BOOL CAdmResourceResultData::SaveChanges() {
   std::set<CString> profiles;
   for (int i = 0; i < GetModifiedRowCount(); ++i) {
     MoveToModifiedRow(i);
-    profiles.insert(Trimmed(GetField(kProfile)));
+    profiles.insert(AdmResTrimmed(GetField(kProfile)));
   }
   BOOL valid = TRUE;
   for (const CString& profile : profiles)
