@@ -1,7 +1,8 @@
 // The resource editor in the console on the host stand-in through the suite's
 // driver, offscreen: opened by the main frame's hook on an empty source (the
 // add prompt), profiles added with the defaults and with copied settings, the
-// edit sheet on two profiles, delete, undo, verify and save.
+// edit sheet on two profiles (a bad limit or a missing library keeps it
+// open), delete, undo, verify and save; the manage sheet.
 #include "HostConsole.h"
 #include "host_process.h"
 
@@ -245,6 +246,10 @@ TEST_F(ResourceEditor, ProfilesAddedEditedDeletedAndSavedReachTheHost) {
     QTimer::singleShot(0, sheet, [sheet, limit] {
       EXPECT_FALSE(sheet->OnOK());
       limit->setEditText("5");
+      auto* library = sheet->Page(2)->findChild<QLineEdit*>("8512");
+      library->setText("NOLIB");
+      EXPECT_FALSE(sheet->OnOK());
+      library->clear();
       EXPECT_TRUE(sheet->OnOK());
     });
   });
@@ -254,6 +259,15 @@ TEST_F(ResourceEditor, ProfilesAddedEditedDeletedAndSavedReachTheHost) {
     ASSERT_EQ(1, lines->count());
     EXPECT_EQ(PelMessageRowText(KvToQString(AdmResFormatMessage(true, kAdmResBatchLimitBad, kAdmResLimitDetail, "1000",
                                                                 nullptr))),
+              lines->item(0)->text());
+    static_cast<QDialog*>(modal)->reject();
+  });
+  steps.Then([](QWidget* modal) {
+    auto* lines = modal->findChild<QListWidget*>("1501");
+    ASSERT_NE(nullptr, lines);
+    ASSERT_EQ(1, lines->count());
+    EXPECT_EQ(PelMessageRowText(KvToQString(AdmResFormatMessage(false, kAdmResResultsLibMissing, kAdmResNotFoundDetail,
+                                                                "NOLIB", nullptr))),
               lines->item(0)->text());
     static_cast<QDialog*>(modal)->reject();
   });
