@@ -147,6 +147,24 @@ static const KvResControlText optionsControls[] = {
     {8521, "&Link"}, {8538, "View database &names"}};
 static const KvResControlText addFinishControls[] = {
     {15524, "Start with the &default settings"}, {15525, "&Copy the settings of the selected profiles"}};
+// The wizard's pages.
+static const KvResControlText wizModeControls[] = {
+    {8502, "&Run-time access only"}, {8503, "&Full access"}, {8535, "Save &query files"},
+    {8536, "Save &data views"}, {8537, "Save &analysis databases"}};
+static const KvResControlText wizTypeControls[] = {
+    {8504, "Query type &1"}, {8505, "Query type &2"}, {8506, "Query types 1 &and 2"}};
+static const KvResControlText wizInterControls[] = {
+    {9507, "&Interactive time limit (minutes):"}, {9508, "Interactive &priority:"}};
+static const KvResControlText wizBatchLimitControls[] = {
+    {9509, "&Batch time limit (minutes):"}, {9510, "Batch p&riority:"}};
+static const KvResControlText wizResultsControls[] = {
+    {8511, "Batch results &filed"}, {9512, "Results &library:"}, {9513, "Results &authority:"}};
+static const KvResControlText wizJobControls[] = {{9514, "&Job description:"}, {9516, "Job description li&brary:"}};
+static const KvResControlText wizOptionsControls[] = {
+    {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the &viewer"}, {8521, "&Link"},
+    {8538, "View database &names"}};
+static const KvResControlText wizFinishControls[] = {{15532, "&Keep the editor open to review the settings"}};
+
 static const KvResDialog dialogs[] = {
     {8202, "General", generalControls, KV_COUNT(generalControls)},
     {8219, "Query Limits", limitsControls, KV_COUNT(limitsControls)},
@@ -154,6 +172,15 @@ static const KvResDialog dialogs[] = {
     {8204, "Options", optionsControls, KV_COUNT(optionsControls)},
     {8205, "Settings", addFinishControls, KV_COUNT(addFinishControls)},
     {8200, "Application"},
+    {8213, "Application"},
+    {8206, "Access", wizModeControls, KV_COUNT(wizModeControls)},
+    {8218, "Query Types", wizTypeControls, KV_COUNT(wizTypeControls)},
+    {8207, "Interactive Queries", wizInterControls, KV_COUNT(wizInterControls)},
+    {8208, "Batch Queries", wizBatchLimitControls, KV_COUNT(wizBatchLimitControls)},
+    {8209, "Batch Results", wizResultsControls, KV_COUNT(wizResultsControls)},
+    {8210, "Batch Job", wizJobControls, KV_COUNT(wizJobControls)},
+    {8211, "Output Options", wizOptionsControls, KV_COUNT(wizOptionsControls)},
+    {8212, "Finish", wizFinishControls, KV_COUNT(wizFinishControls)},
 };
 
 extern const KvResourcePart kvResourceTexts;

@@ -21,6 +21,8 @@
 #include <PelEntryPoints.h>
 #include <PelMessageListDlg.h>
 #include <PelQueryResourceSheet.h>
+#include <CAdmResWizSheet.h>
+#include <CAdmExplorerFrame.h>
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
@@ -367,6 +369,76 @@ TEST_F(ResourceEditor, TheManageSheetOpensTheEditorOfItsSourceAndThenReusesIt) {
   int editors = 0;
   for (PelChildFrame* child : MainFrame()->ChildFrames()) editors += dynamic_cast<CAdmResEditFrame*>(child) != nullptr;
   EXPECT_EQ(1, editors);
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard run page by page: ANNA and BERT chosen, a 10-minute interactive
+// limit and no printing, Finish with the editor kept open or not.
+std::function<void(QWidget*)> RunWizard(bool keepOpen, std::vector<int>* pages) {
+  return [keepOpen, pages](QWidget* modal) {
+    auto* sheet = dynamic_cast<CAdmResWizSheet*>(modal);
+    ASSERT_NE(nullptr, sheet);
+    QTimer::singleShot(0, sheet, [sheet, keepOpen, pages] {
+      const auto next = [&] {
+        SavePicture(sheet, ("resources-wizard-" + std::to_string(sheet->GetActiveIndex()) + ".png").c_str());
+        sheet->PressNext();
+        pages->push_back(sheet->GetActiveIndex());
+      };
+      next();  // data source
+      next();  // application: the editor opens
+      KvlListCtrl& profiles = *sheet->m_profilesPage.List();
+      for (int row = 0; row < profiles.GetItemCount(); ++row)
+        if (QString(profiles.GetListItem(row)->GetString()) == "ANNA" ||
+            QString(profiles.GetListItem(row)->GetString()) == "BERT")
+          profiles.selectionModel()->select(profiles.Model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      next();  // profiles
+      EXPECT_TRUE(sheet->m_settingPages[0]->findChild<QCheckBox*>("8535")->isChecked());
+      EXPECT_TRUE(sheet->m_settingPages[0]->findChild<QRadioButton*>("8503")->isChecked());
+      next();  // mode
+      next();  // query types
+      dynamic_cast<PelComboBox*>(sheet->m_settingPages[2]->GetDlgItem(8507))->setEditText("10");
+      dynamic_cast<PelComboBox*>(sheet->m_settingPages[2]->GetDlgItem(8508))->setEditText("");
+      next();  // interactive limits
+      next();  // batch limits
+      next();  // batch results
+      next();  // batch job
+      sheet->m_settingPages[6]->findChild<QCheckBox*>("8519")->setChecked(false);
+      next();  // options
+      sheet->m_finishPage.findChild<QCheckBox*>("15532")->setChecked(keepOpen);
+      SavePicture(sheet, "resources-wizard-finish.png");
+      sheet->PressFinish();
+    });
+  };
+}
+
+TEST_F(ResourceEditor, TheWizardWritesEachPageIntoTheEditorAndSavesOnFinish) {
+  ModalSteps steps("DEMO", "DEMO1");
+  ASSERT_TRUE(m_app->InitInstance());
+  auto* explorer = dynamic_cast<CAdmExplorerFrame*>(MainFrame()->ActiveChildFrame());
+  for (bool keepOpen : {false, true}) {
+    SCOPED_TRACE(keepOpen ? "kept open" : "closed");
+    Store("DELETE FROM KVAPLINI;");
+    std::vector<int> pages;
+    steps.Then(RunWizard(keepOpen, &pages));
+    PelEntries().wizards[1](MainFrame(), &MainFrame()->m_pDatasourceItem, explorer);
+    ASSERT_TRUE(steps.Done());
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), pages);
+    const std::vector<std::string> stored = StoredRows();
+    EXPECT_EQ(38u, stored.size());
+    for (const char* row : {"ANNA INTER_QUERY_LIMIT=600", "BERT INTER_QUERY_LIMIT=600", "ANNA INTER_JOB_PRIORITY=*SAME",
+                            "BERT ALLOW_PRINT=0", "ANNA RUNTIME_ACCESS_ONLY=0", "ANNA QUERY_TYPES_ALLOWED=3"})
+      EXPECT_NE(stored.end(), std::find(stored.begin(), stored.end(), row)) << row;
+    auto* editor = dynamic_cast<CAdmResEditFrame*>(MainFrame()->ActiveChildFrame());
+    EXPECT_EQ(keepOpen, editor != nullptr);
+    if (editor != nullptr) {
+      EXPECT_FALSE(editor->IsModified());
+      editor->CloseWithPrompt();
+    }
+  }
 }
 
 }  // namespace
