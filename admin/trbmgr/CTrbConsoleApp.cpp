@@ -34,7 +34,8 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {}
+// The resource editor's entries are the console's from its construction on.
+CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) { AdmResInstallEntries(); }
 
 BOOL CTrbConsoleApp::InitInstance() {
   m_strClassName = "KestrovaHalveryClientWindow";
@@ -44,7 +45,6 @@ BOOL CTrbConsoleApp::InitInstance() {
     return FALSE;
   }
   AdmOlapInstallEntries();
-  AdmResInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
