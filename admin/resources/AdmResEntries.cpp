@@ -1,7 +1,6 @@
 #include "AdmResEntries.h"
 
 #include "CAdmResEditFrame.h"
-#include "CAdmResWizSheet.h"
 #include "PelQueryResourceSheet.h"
 
 #include <KvlDataListItem.h>
@@ -30,6 +29,4 @@ int OpenResourceEditor(PelMainFrame* main, KvlDatasourceListItem* item, KvlListI
 void AdmResInstallEntries() {
   PelEntries().resourceEditor = &OpenResourceEditor;
   PelEntries().queryResourceSheet = &PelQueryResourceSheet::Run;
-  // The chooser's second wizard.
-  PelEntries().wizards[1] = &CAdmResWizSheet::DoWizard;
 }

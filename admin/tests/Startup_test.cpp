@@ -22,10 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -115,22 +113,8 @@ TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnYesAndNo) {
   }
 }
 
-// Takes the console's wizards away for the scope.
-class NoWizards {
-public:
-  NoWizards() {
-    std::copy(std::begin(PelEntries().wizards), std::end(PelEntries().wizards), m_kept);
-    std::fill(std::begin(PelEntries().wizards), std::end(PelEntries().wizards), nullptr);
-  }
-  ~NoWizards() { std::copy(std::begin(m_kept), std::end(m_kept), PelEntries().wizards); }
-
-private:
-  PelEntryPoints::Wizard m_kept[kPelWizardCount] = {};
-};
-
 // Until a wizard is there, neither the prompt nor the wizards command offers one.
 TEST_F(Startup, WithoutAnyWizardThereIsNoPromptAndNoWizardsCommand) {
-  NoWizards none;
   SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "Yes");
   ModalAnswerer answer([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   ASSERT_TRUE(StartConsole());

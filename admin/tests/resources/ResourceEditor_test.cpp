@@ -424,7 +424,7 @@ TEST_F(ResourceEditor, TheWizardWritesEachPageIntoTheEditorAndSavesOnFinish) {
     Store("DELETE FROM KVAPLINI;");
     std::vector<int> pages;
     steps.Then(RunWizard(keepOpen, &pages));
-    PelEntries().wizards[1](MainFrame(), &MainFrame()->m_pDatasourceItem, explorer);
+    CAdmResWizSheet::DoWizard(MainFrame(), &MainFrame()->m_pDatasourceItem, explorer);
     ASSERT_TRUE(steps.Done());
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), pages);
     const std::vector<std::string> stored = StoredRows();
