@@ -137,6 +137,7 @@ set(KV_COMPILE_ALONE
   admin/lang/KVA32ENU_kvConsoleBitmaps.cpp
   admin/lang/ProfileTexts.cpp
   admin/lang/WizardTexts.cpp
+  admin/lang/ResourceTexts.cpp
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp

@@ -95,6 +95,7 @@ public:
 protected:
   // Puts the current row into its item, making the item when it is the key's first row.
   void AddCurrentRow();
+
   CStringArray m_messages;
 
 private:

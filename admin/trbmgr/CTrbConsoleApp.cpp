@@ -6,6 +6,7 @@
 #include <AdmOlapEntries.h>
 #include <AdmSecEntries.h>
 #include <AdmPrfEntries.h>
+#include <AdmResEntries.h>
 
 #include <KvOemDll.h>
 #include <KvTranslation.h>
@@ -37,7 +38,8 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {}
+// The resource editor's entries are the console's from its construction on.
+CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) { AdmResInstallEntries(); }
 
 BOOL CTrbConsoleApp::InitInstance() {
   m_strClassName = "KestrovaHalveryClientWindow";

@@ -1,6 +1,7 @@
 #include "attribute_list.h"
 
 #include "job.h"
+#include "query_resources.h"
 #include "user_profiles.h"
 
 namespace kvhost {
@@ -48,11 +49,16 @@ std::vector<NamedValue> attributeListValues(const Job& job)
     };
     if (job.config().erpEnvironment)
         values.push_back({"ERP_ENVIRONMENT", false, "1"});
+    // --query-resource overrides the rows of KVAPLINI, which override the defaults.
     auto own = job.config().queryResources.find(job.user);
+    const std::map<std::string, std::string> stored =
+        storedQueryResources(job.config().dataFolder, upper(trimRight(job.user)));
     for (const auto& [keyword, value] : queryResourceDefaults()) {
         std::string text = value;
         if (own != job.config().queryResources.end() && own->second.count(keyword))
             text = own->second.at(keyword);
+        else if (stored.count(keyword))
+            text = stored.at(keyword);
         values.push_back({keyword, false, text});
     }
     return values;

@@ -12,6 +12,7 @@
 #include "statement_audit.h"
 #include "profile_catalog.h"
 #include "query_analysis.h"
+#include "query_resources.h"
 
 #include "commands.h"
 #include "kvo_texts.h"
@@ -126,6 +127,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return executeCommand;
     if (upperName == "SP_REFRESH_PVX_INFO")
         return refreshAnalysisInfo;
+    if (upperName == "SP_UPDATE_APPLICATION_INI")
+        return updateApplicationIni;
     return findDemoProcedure(upperName);
 }
 

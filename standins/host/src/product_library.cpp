@@ -98,7 +98,8 @@ std::string demoApplications(const std::vector<std::string>& users)
                " 'YYNYY'), ('" + user + "', 'ORVEL', 'Query', '1', '', 'YYNYY'), ('" + user +
                "', 'REPORTING', 'Reporting', '2', '', 'YYNYY'), ('" + user +
                "', 'ORVELPRO', 'Report designer', '3', 'REPORTING', 'YYNYY'), ('" + user +
-               "', 'ORVEL_SECPLS', 'Security', '1', '', 'YNNYY');";
+               "', 'ORVEL_SECPLS', 'Security', '1', '', 'YNNYY'), ('" + user +
+               "', 'ORVEL_RESMGR', 'Query resources', '1', '', 'YYNYY');";
     return sql;
 }
 
