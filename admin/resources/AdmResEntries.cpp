@@ -1,6 +1,7 @@
 #include "AdmResEntries.h"
 
 #include "CAdmResEditFrame.h"
+#include "CAdmResWizSheet.h"
 #include "PelQueryResourceSheet.h"
 
 #include <KvlDataListItem.h>
@@ -29,4 +30,5 @@ int OpenResourceEditor(PelMainFrame* main, KvlDatasourceListItem* item, KvlListI
 void AdmResInstallEntries() {
   PelEntries().resourceEditor = &OpenResourceEditor;
   PelEntries().queryResourceSheet = &PelQueryResourceSheet::Run;
+  PelEntries().wizards[1] = &CAdmResWizSheet::DoWizard;  // the chooser's query-resource wizard
 }

@@ -13,6 +13,9 @@
 #include <PelTexts.h>
 #include <PelWizardChooserDlg.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -76,6 +79,19 @@ public:
   ~WizardGiven() { PelEntries().wizards[2] = nullptr; }
 };
 
+// The console as it is before any wizard is entered.
+class NoWizards {
+public:
+  NoWizards() {
+    std::copy(std::begin(PelEntries().wizards), std::end(PelEntries().wizards), std::begin(m_kept));
+    std::fill(std::begin(PelEntries().wizards), std::end(PelEntries().wizards), nullptr);
+  }
+  ~NoWizards() { std::copy(std::begin(m_kept), std::end(m_kept), std::begin(PelEntries().wizards)); }
+
+private:
+  PelEntryPoints::Wizard m_kept[kPelWizardCount] = {};
+};
+
 TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnYesAndNo) {
   WizardGiven wizard;
   const struct {
@@ -115,6 +131,7 @@ TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnYesAndNo) {
 
 // Until a wizard is there, neither the prompt nor the wizards command offers one.
 TEST_F(Startup, WithoutAnyWizardThereIsNoPromptAndNoWizardsCommand) {
+  NoWizards none;
   SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "Yes");
   ModalAnswerer answer([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   ASSERT_TRUE(StartConsole());

@@ -49,6 +49,22 @@
 
 namespace {
 
+// Calls back as each modal window shows, while the code that opened it still waits on it.
+class ShowWatch : public QObject {
+public:
+  explicit ShowWatch(std::function<void()> onShow) : m_onShow(std::move(onShow)) { qApp->installEventFilter(this); }
+  ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && object->isWidgetType() && static_cast<QWidget*>(object)->isModal())
+      m_onShow();
+    return false;
+  }
+
+private:
+  std::function<void()> m_onShow;
+};
+
 // Signs on as the user whenever the driver asks; takes the collection offered.
 class SignOn {
 public:
@@ -251,18 +267,15 @@ TEST_F(HostExplorer, OpeningASourceSignsOnInTheBusyFrameAndSelectingANodeShowsIt
   // The sign-on shows while the frame is busy and says it connects.
   bool busy = false;
   QString status;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (QApplication::activeModalWidget() == nullptr) return;
+  // Looked at when a modal window shows, not on a timer: a quick sign-on may end between two ticks.
+  ShowWatch watch([&] {
     busy = m_explorer->IsBusy();
     status = m_explorer->statusBar()->findChildren<QLabel*>().isEmpty()
                  ? QString()
                  : m_explorer->StatusPane(0)->text();
   });
-  watch.start(5);
   m_explorer->TreeView()->setFocus();
   Key(m_explorer->TreeView(), Qt::Key_Return);  // Enter on the placeholder's node opens it
-  watch.stop();
   EXPECT_TRUE(busy);
   EXPECT_EQ(Text(kPelConnecting), status);
   EXPECT_FALSE(m_explorer->IsBusy());
