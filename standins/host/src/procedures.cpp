@@ -14,6 +14,7 @@
 
 #include "commands.h"
 #include "kvo_texts.h"
+#include "privilege_procedures.h"
 
 namespace kvhost {
 
@@ -119,6 +120,12 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return executeCommand;
     if (upperName == "SP_REFRESH_PVX_INFO")
         return refreshAnalysisInfo;
+    if (upperName == "SP_UPDATE_OWNERPRIV")
+        return updateLibraryPrivileges;
+    if (upperName == "SP_UPDATE_TABPRIV")
+        return updateTablePrivileges;
+    if (upperName == "SP_UPDATE_COLPRIV")
+        return updateColumnPrivileges;
     return findDemoProcedure(upperName);
 }
 

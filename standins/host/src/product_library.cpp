@@ -2,6 +2,7 @@
 
 #include "job.h"
 #include "library_store.h"
+#include "privilege_tables.h"
 #include "profile_store.h"
 #include "user_profiles.h"
 #include "user_spaces.h"
@@ -125,10 +126,11 @@ bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std
 {
     // Names given to --user are checked already; the demo content is made
     // once, and a folder made before a table existed gains the table.
+    const std::string tables = std::string(kProductTables) + kPrivilegeTables;
     if (store.exists(kProductLibraryName))
-        return runScript(store.pathOf(kProductLibraryName), kProductTables, why);
+        return runScript(store.pathOf(kProductLibraryName), tables, why);
     return store.create(kProductLibraryName, why) &&
-           runScript(store.pathOf(kProductLibraryName), std::string(kProductTables) + kProductDemoRows, why) &&
+           runScript(store.pathOf(kProductLibraryName), tables + kProductDemoRows, why) &&
            createUserSpace(folder, kProductLibraryName, "SALESRL", why) &&
            runScript(folder + "/" + kProfileGroupsFile, demoGroups(users), why) &&
            runScript(folder + "/applications.sqlite", demoApplications(users), why);
