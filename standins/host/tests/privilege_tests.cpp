@@ -53,6 +53,10 @@ public:
     // The SQL code of a call with unnamed arguments.
     int32_t call(const std::string& name, const std::vector<std::optional<std::string>>& args)
     {
+        return sqlEntries(reply(name, args).back()).at(0).sqlcode;
+    }
+    std::vector<Item> reply(const std::string& name, const std::vector<std::optional<std::string>>& args)
+    {
         Body b;
         b.text("").text("").text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
         for (const auto& value : args) {
@@ -62,7 +66,7 @@ public:
             else
                 b.u16(0);
         }
-        return sqlEntries(send(12, b).back()).at(0).sqlcode;
+        return send(12, b);
     }
     // The SQL code of preparing and running a statement.
     int32_t run(const std::string& sql)
@@ -205,6 +209,20 @@ TEST_F(Privileges, TheMostSpecificRowDecidesWhatAUserMayDo)
     ASSERT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET ()", "TESTER"}), 0);
     EXPECT_EQ(tester->run("SELECT X FROM ARCHIVE.OLD"), 0);
     EXPECT_EQ(tester->run("SELECT SECRET FROM SALES.ORDERS"), 0);
+}
+
+// A security administrator sees every profile's authority on an
+// application, with the user space that holds it; others only their own.
+TEST_F(Privileges, ApplicationAuthoritiesOfEveryProfileForASecurityAdministrator)
+{
+    Rows all = resultRows(admin->reply("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}));
+    std::vector<std::string> seen;
+    for (const auto& row : all)
+        seen.push_back(row.at(0) + " " + row.at(9) + " " + row.at(10) + " " + row.at(12));
+    EXPECT_EQ(seen, (std::vector<std::string>{"ORVEL_ADMIN ORVEL_ADMI TESTER YYNYY",
+                                              "ORVEL_ADMIN ORVEL_ADMI ADMIN YYNYY"}));
+    EXPECT_EQ(resultRows(tester->reply("SP_DSP_KV_AUT", {"*ALL", "*USER"})).size(), 5u);
+    EXPECT_EQ(tester->call("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}), -551);
 }
 
 } // namespace
