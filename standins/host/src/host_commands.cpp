@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "library_objects.h"
+#include "object_authorities.h"
 #include "profile_catalog.h"
 #include "server_settings.h"
 #include "user_spaces.h"
@@ -154,6 +155,8 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
         return changeUserProfile(job, text);
     if (line.verb == "DLTUSRSPC")
         return deleteUserSpace(job, line.parameter("USRSPC", 0));
+    if (line.verb == "GRTOBJAUT" || line.verb == "RVKOBJAUT")
+        return changeObjectAuthority(job, line.verb, line.keywords, line.keywordRepeated || !line.positional.empty());
     return refused("CPD0030", "Command " + line.verb + " in library *LIBL not found.");
 }
 

@@ -68,6 +68,8 @@ public:
         }
         return send(12, b);
     }
+    // The message id of a host command.
+    std::string command(const std::string& text) { return firstHostMessageId(send(18, Body().text(text))); }
     // The SQL code of preparing and running a statement.
     int32_t run(const std::string& sql)
     {
@@ -223,6 +225,46 @@ TEST_F(Privileges, ApplicationAuthoritiesOfEveryProfileForASecurityAdministrator
                                               "ORVEL_ADMIN ORVEL_ADMI ADMIN YYNYY"}));
     EXPECT_EQ(resultRows(tester->reply("SP_DSP_KV_AUT", {"*ALL", "*USER"})).size(), 5u);
     EXPECT_EQ(tester->call("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}), -551);
+}
+
+// GRTOBJAUT and RVKOBJAUT change a profile's authority on an application's
+// user space at once; a rollback does not take it back.
+TEST_F(Privileges, ObjectAuthorityCommandsChangeApplicationAuthoritiesAtOnce)
+{
+    const std::string object = " OBJTYPE(*USRSPC) OBJ(KESTROVA/ORVEL) USER(TESTER) AUT(";
+    auto authority = [&] {
+        for (const auto& row : resultRows(admin->reply("SP_DSP_KV_AUT", {"ORVEL", "*ALL"})))
+            if (row.at(10) == "TESTER")
+                return row.at(12);
+        return std::string("none");
+    };
+    admin->send(10, Body().text("AUTOCOMMIT").u16(0));
+    EXPECT_EQ(admin->command("RVKOBJAUT AUTL()" + object + "*OBJMGT )"), "CPC2202");
+    admin->send(8, Body().u16(1));
+    EXPECT_EQ(authority(), "YNNYY");
+    EXPECT_EQ(admin->command("GRTOBJAUT AUTL() REFOBJ() REFOBJTYPE()" + object + "*EXCLUDE )"), "CPC2201");
+    EXPECT_EQ(authority(), "NNNNN");
+    EXPECT_EQ(admin->command("RVKOBJAUT AUTL()" + object + "*ALL )"), "CPC2202");
+    EXPECT_EQ(authority(), "none");
+    EXPECT_EQ(admin->command("GRTOBJAUT AUTL() REFOBJ() REFOBJTYPE()" + object + "*ALL )"), "CPC2201");
+    EXPECT_EQ(authority(), "YYNYY");
+
+    struct Case {
+        const char* what;
+        std::string text, id;
+    } cases[] = {
+        {"revoke *USE", "RVKOBJAUT AUTL()" + object + "*USE)", "CPF0001"},
+        {"another type", "GRTOBJAUT OBJTYPE(*FILE) OBJ(KESTROVA/ORVEL) USER(TESTER) AUT(*USE)", "CPF0001"},
+        {"a quote in the name", "GRTOBJAUT OBJTYPE(*USRSPC) OBJ(KESTROVA/OR'VEL) USER(TESTER) AUT(*USE)", "CPF0001"},
+        {"keyword twice", "GRTOBJAUT" + object + "*USE) AUT(*ALL)", "CPF0001"},
+        {"another library", "GRTOBJAUT OBJTYPE(*USRSPC) OBJ(QGPL/ORVEL) USER(TESTER) AUT(*USE)", "CPF2105"},
+        {"no such space", "GRTOBJAUT OBJTYPE(*USRSPC) OBJ(KESTROVA/NOAPP) USER(TESTER) AUT(*USE)", "CPF2105"},
+        {"no such profile", "GRTOBJAUT OBJTYPE(*USRSPC) OBJ(KESTROVA/ORVEL) USER(NOBODY) AUT(*USE)", "CPF2204"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(admin->command(c.text), c.id) << c.what;
+    EXPECT_EQ(tester->command("GRTOBJAUT" + object + "*ALL)"), "CPF2189");
+    EXPECT_EQ(authority(), "YYNYY");
 }
 
 } // namespace
