@@ -7,10 +7,12 @@
 #include <CAdmSecManagers.h>
 #include <CTrbConsoleApp.h>
 #include <KvTranslation.h>
+#include <KvlConnection.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceManager.h>
 #include <KvlFavoriteListItem.h>
 #include <KvlInfoManager.h>
+#include <KvlStatement.h>
 #include <KvlSubFileResults.h>
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -96,6 +99,29 @@ protected:
     if (m_data != nullptr) CAdmSecTableManager::GetObject()->FreeResultData(m_data);
     m_set.reset();
   }
+  // The first column of the first row of `sql`, run as the administrator.
+  CString First(const char* sql) {
+    KvlStatement statement(*m_data->GetConnection()->GetConnectionObject());
+    CString value;
+    int isNull = 0;
+    if (statement.AllocateStatement() && statement.ExecuteDirect(sql) && statement.Fetch())
+      statement.GetData(1, value, 4000, isNull);
+    return value;
+  }
+  // The profiles argument of each SP_UPDATE_TABPRIV call the host received.
+  std::vector<std::string> TablePrivilegeCalls() {
+    std::vector<std::string> calls;
+    KvlStatement statement(*m_data->GetConnection()->GetConnectionObject());
+    if (!statement.AllocateStatement() || !statement.ExecuteDirect("{CALL SP_PROCEDURE_CALLS}")) return calls;
+    while (statement.Fetch() && statement.m_nRetCode != SQL_NO_DATA) {
+      CString procedure, parameters;
+      int isNull = 0;
+      statement.GetData(3, procedure, 64, isNull);
+      statement.GetData(5, parameters, 16000, isNull);
+      if (std::string(procedure) == "SP_UPDATE_TABPRIV") calls.push_back(std::string(parameters));
+    }
+    return calls;
+  }
   void Save() {
     ASSERT_TRUE(m_data->SaveChanges());
     m_data->ApplyChanges();
@@ -128,6 +154,34 @@ TEST_F(SecurityHost, WhatTheEditorSavesDecidesWhatAnotherUserMayRead) {
   m_data->SetLevel("CUSTOMERS/KVDEMO", "TESTER", kAdmSecNone);
   Save();
   EXPECT_EQ("42501", TesterState(select));
+}
+
+// The save runs in one transaction as the editor frame runs it: when the
+// host refuses the third call, the first two leave nothing behind and every
+// change stays pending.
+TEST_F(SecurityHost, ARefusedThirdCallLeavesNothingOfTheFirstTwo) {
+  m_data->AddProfile("TESTER", kAdmSecRead);
+  m_data->AddProfile("ADMIN", kAdmSecManage);
+  m_data->AddProfile("GHOST", kAdmSecExclude);  // no such profile on the host
+  KvlDatasource datasource(m_data->GetConnection());
+  ASSERT_TRUE(datasource.Attach());
+  datasource.EnableTransactions(1);
+  datasource.StartTransaction();
+  EXPECT_FALSE(m_data->SaveChanges());
+  datasource.Rollback();
+  datasource.EnableTransactions(0);
+  datasource.Release();
+
+  EXPECT_FALSE(m_data->GetErrorMessages()->IsEmpty());
+  const std::vector<std::string> calls = TablePrivilegeCalls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ((std::vector<std::string>{"'NULL','NULL','KVDEMO','NULL','CUSTOMERS (SELECT )','TESTER'",
+                                      "'NULL','NULL','KVDEMO','NULL','CUSTOMERS (SELECT GRANT )','ADMIN'",
+                                      "'NULL','NULL','KVDEMO','NULL','CUSTOMERS (EXCLUDE)','GHOST'"}),
+            std::vector<std::string>(calls.end() - 3, calls.end()));
+  EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVFILSEC WHERE FLGRP IN ('TESTER', 'ADMIN', 'GHOST')"));
+  for (const char* profile : {"TESTER", "ADMIN", "GHOST"})
+    EXPECT_TRUE(m_data->IsRowModified("CUSTOMERS/KVDEMO", profile)) << profile;
 }
 
 }  // namespace
