@@ -116,6 +116,8 @@ bool writeRows(Job& job, const PrivilegeCall& call, std::string& why)
                                call.where.changedByColumn + ") VALUES (" + markers + "?" +
                                std::to_string(call.where.keyColumns.size() + 1) + ", ?" +
                                std::to_string(call.where.keyColumns.size() + 2) + ")";
+    // Outside held work the savepoint is the transaction: its release commits.
+    const bool outermost = sqlite3_get_autocommit(db) != 0;
     bool done = sqlite3_exec(db, "SAVEPOINT privileges", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const std::string& profile : call.profiles)
         for (const std::string& object : call.change.objects) {
@@ -134,11 +136,16 @@ bool writeRows(Job& job, const PrivilegeCall& call, std::string& why)
                 done = step(db, insert, key);
             }
         }
+    done = done && sqlite3_exec(db, "RELEASE privileges", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!done) {
         why = sqlite3_errmsg(db);
-        sqlite3_exec(db, "ROLLBACK TO privileges", nullptr, nullptr, nullptr);
+        if (outermost) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(db, "ROLLBACK TO privileges", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE privileges", nullptr, nullptr, nullptr);
+        }
     }
-    sqlite3_exec(db, "RELEASE privileges", nullptr, nullptr, nullptr);
     return done;
 }
 
