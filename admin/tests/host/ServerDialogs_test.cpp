@@ -92,9 +92,9 @@ protected:
     m_answer.start(20);
     // Two entries name objects that exist, two name objects that are gone.
     RunOnProduct("DELETE FROM KVLIBSEC; DELETE FROM KVFILSEC; DELETE FROM CHKCATPF;"
-                 "INSERT INTO KVLIBSEC VALUES ('KVDEMO', 'PLAIN', '*USE'), ('GONELIB   ', 'PLAIN', '*USE');"
-                 "INSERT INTO KVFILSEC VALUES ('KVDEMO', 'CUSTOMERS', 'PLAIN', '*USE'),"
-                 " ('KVDEMO', 'NOSUCH', 'PLAIN', '*USE');");
+                 "INSERT INTO KVLIBSEC VALUES ('PLAIN', 'KVDEMO', 'YNNYNNNNNNNNNNNNNNNN', NULL), ('PLAIN', 'GONELIB   ', 'YNNYNNNNNNNNNNNNNNNN', NULL);"
+                 "INSERT INTO KVFILSEC VALUES ('PLAIN', 'KVDEMO', 'CUSTOMERS', 'YNNYNNNNNNNNNNNNNNNN', NULL),"
+                 " ('PLAIN', 'KVDEMO', 'NOSUCH', 'YNNYNNNNNNNNNNNNNNNN', NULL);");
   }
   void TearDown() override {
     for (KvlDatasourceListItem* item : m_connected) item->Disconnect();
@@ -234,8 +234,8 @@ TEST_F(ServerDialogs, TheCleanUpReportsTheOrphansThenDeletesThemAndTheReportShow
     g_boxes.clear();
     EXPECT_EQ(1, dialog->RunCheck(true));
     EXPECT_EQ(std::vector<QString>({Text(3022).arg("Cleanup Admin", "KESTROVA"), Text(3023)}), g_boxes);
-    EXPECT_EQ(std::vector<std::string>{"KVDEMO"}, ProductRows("SELECT trim(LIBNAME) FROM KVLIBSEC"));
-    EXPECT_EQ(std::vector<std::string>{"KVDEMO|CUSTOMERS"}, ProductRows("SELECT LIBNAME, FILENAME FROM KVFILSEC"));
+    EXPECT_EQ(std::vector<std::string>{"KVDEMO"}, ProductRows("SELECT trim(LBLIB) FROM KVLIBSEC"));
+    EXPECT_EQ(std::vector<std::string>{"KVDEMO|CUSTOMERS"}, ProductRows("SELECT FLLIB, FLFILE FROM KVFILSEC"));
     dialog->ViewReport();
     EXPECT_EQ(QStringList({Text(3037) + Text(3048) + "KVDEMO/NOSUCH" + Text(3053) + Text(3059),
                            Text(3036) + Text(3047) + "GONELIB" + Text(3053) + Text(3058)}),

@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "product_library.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -12,7 +13,9 @@ namespace kvhost {
 
 namespace {
 
-// The user's rows for one application, or every application ("*ALL").
+// The user's rows for one application, or every application ("*ALL");
+// with user "*ALL" every profile's rows, each naming the application's user
+// space (place 9) and the profile (place 10).
 std::vector<Row> readApplicationRows(const std::string& folder, const std::string& user,
                                      const std::string& application)
 {
@@ -23,14 +26,19 @@ std::vector<Row> readApplicationRows(const std::string& folder, const std::strin
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* stmt = nullptr;
         const char* sql = "SELECT application, text, kind, parent, user_name, authority FROM application_authorities"
-                          " WHERE upper(user_name) = ?1 AND (?2 = '*ALL' OR upper(trim(application)) = ?2)"
-                          " ORDER BY rowid";
+                          " WHERE (?1 = '*ALL' OR upper(user_name) = ?1)"
+                          " AND (?2 = '*ALL' OR upper(trim(application)) = ?2) ORDER BY rowid";
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, application.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const bool everyProfile = user == "*ALL";
+                const std::string profile = upper(trimRight(columnText(stmt, 4)));
                 rows.push_back({columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3),
-                                columnText(stmt, 4), "", "", "", "", "", "", "", columnText(stmt, 5)});
+                                columnText(stmt, 4), "", "", "", "",
+                                everyProfile ? applicationSpace(columnText(stmt, 0)) : "",
+                                everyProfile ? profile : "", "", columnText(stmt, 5)});
+            }
         }
         sqlite3_finalize(stmt);
     }
@@ -52,6 +60,11 @@ std::vector<Column> applicationColumns()
 
 } // namespace
 
+std::string applicationSpace(const std::string& application)
+{
+    return upper(trimRight(application)).substr(0, 10);
+}
+
 void listApplicationAuthorities(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (call.parameters.size() != 2) {
@@ -60,7 +73,8 @@ void listApplicationAuthorities(Job& job, const ProcedureCall& call, uint32_t re
     }
     const std::string self = upper(trimRight(job.user));
     const std::string user = upper(positionalArgument(call, 1).value_or("*USER"));
-    if (user != "*USER" && user != self) {
+    const bool everyProfile = user == "*ALL" && changesProductObjects(job);
+    if (user != "*USER" && user != self && !everyProfile) {
         replySqlError(reply, request, -551, "42501", "Not authorized to the authorities of user " + user + ".");
         return;
     }
@@ -68,7 +82,7 @@ void listApplicationAuthorities(Job& job, const ProcedureCall& call, uint32_t re
     if (application.empty())
         application = "*ALL";
     replyCatalogResult(job, call, request, applicationColumns(),
-                       readApplicationRows(job.config().dataFolder, self, application), reply);
+                       readApplicationRows(job.config().dataFolder, everyProfile ? "*ALL" : self, application), reply);
 }
 
 } // namespace kvhost

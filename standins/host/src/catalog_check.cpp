@@ -33,8 +33,8 @@ std::vector<Entry> readEntries(sqlite3* db)
 {
     std::vector<Entry> entries;
     sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT 'KVLIBSEC', LIBNAME, '' FROM KVLIBSEC UNION ALL "
-                      "SELECT 'KVFILSEC', LIBNAME, FILENAME FROM KVFILSEC";
+    const char* sql = "SELECT 'KVLIBSEC', LBLIB, '' FROM KVLIBSEC UNION ALL "
+                      "SELECT 'KVFILSEC', FLLIB, FLFILE FROM KVFILSEC";
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW)
             entries.push_back({text(statement, 0), text(statement, 1), text(statement, 2)});
@@ -107,9 +107,9 @@ HostCommandOutcome checkServerCatalog(Job& job, const std::string& deleteOrphans
                        {entry.catalogFile, library ? "*LIB" : "*FILE",
                         library ? entry.library : entry.library + "/" + entry.file, remove ? "Y" : "N"});
         if (remove && library)
-            ok = ok && run(db.get(), "DELETE FROM KVLIBSEC WHERE trim(upper(LIBNAME)) = ?1", {entry.library});
+            ok = ok && run(db.get(), "DELETE FROM KVLIBSEC WHERE trim(upper(LBLIB)) = ?1", {entry.library});
         if (remove && !library)
-            ok = ok && run(db.get(), "DELETE FROM KVFILSEC WHERE trim(upper(LIBNAME)) = ?1 AND trim(upper(FILENAME)) = ?2",
+            ok = ok && run(db.get(), "DELETE FROM KVFILSEC WHERE trim(upper(FLLIB)) = ?1 AND trim(upper(FLFILE)) = ?2",
                            {entry.library, entry.file});
     }
     if (!ok || !run(db.get(), "COMMIT", {})) {

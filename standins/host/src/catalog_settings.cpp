@@ -1,6 +1,9 @@
 #include "catalog_settings.h"
 
 #include "codepage.h"
+#include "library_store.h"
+#include "product_library.h"
+#include "profile_store.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -42,6 +45,14 @@ ObjectSetting settingOf(sqlite3_stmt* stmt)
     return s;
 }
 
+std::string stampOf(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? std::to_string(st.st_mtim.tv_sec) + "." +
+                                              std::to_string(st.st_mtim.tv_nsec) + "." + std::to_string(st.st_size)
+                                        : std::string("none");
+}
+
 } // namespace
 
 std::string CatalogSettings::fileOf(const std::string& dataFolder)
@@ -50,6 +61,7 @@ std::string CatalogSettings::fileOf(const std::string& dataFolder)
 }
 
 CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::string& user)
+    : privileges_(readPrivileges(dataFolder, user))
 {
     sqlite3* db = nullptr;
     std::string path = fileOf(dataFolder);
@@ -71,20 +83,34 @@ CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::strin
     sqlite3_close(db);
 }
 
-const ObjectSetting& CatalogSettings::find(const std::string& library, const std::string& object,
-                                           const std::string& column) const
+ObjectSetting CatalogSettings::find(const std::string& library, const std::string& object,
+                                   const std::string& column) const
 {
-    auto it = settings_.find(Key{upper(library), upper(object), upper(column)});
-    return it == settings_.end() ? defaults_ : it->second;
+    const std::string lib = upper(library), obj = upper(object), col = upper(column);
+    auto it = settings_.find(Key{lib, obj, col});
+    ObjectSetting setting = it == settings_.end() ? defaults_ : it->second;
+    auto privilege = [&](const PrivilegeKey& key) -> std::optional<Privilege> {
+        auto found = privileges_.find(key);
+        return found == privileges_.end() ? std::nullopt : std::optional<Privilege>(found->second);
+    };
+    if (obj == "*LIB")
+        setting.privilege = privilege({lib, "", ""});
+    else if (!col.empty())
+        setting.privilege = privilege({lib, obj, col});
+    else
+        setting.privilege = privilege({lib, obj, ""}).has_value() ? privilege({lib, obj, ""}) : privilege({lib, "", ""});
+    if (setting.privilege) {
+        setting.hidden = *setting.privilege == Privilege::Exclude;
+        setting.mayUpdate = *setting.privilege == Privilege::Manage;
+    }
+    return setting;
 }
 
 const CatalogSettings& SettingsFile::forUser(const std::string& user)
 {
-    struct stat st {};
-    std::string stamp = stat(CatalogSettings::fileOf(folder_).c_str(), &st) == 0
-                            ? std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "." +
-                                  std::to_string(st.st_size)
-                            : std::string("none");
+    const std::string stamp = stampOf(CatalogSettings::fileOf(folder_)) + "/" +
+                              stampOf(LibraryStore(folder_).pathOf(kProductLibraryName)) + "/" +
+                              stampOf(folder_ + "/" + kProfileGroupsFile);
     if (!settings_ || stamp != stamp_ || user != user_) {
         settings_ = std::make_unique<CatalogSettings>(folder_, user);
         stamp_ = stamp;

@@ -3,8 +3,11 @@
 // rules for joins and DISTINCT, kept in DIR/object_settings.sqlite.
 #pragma once
 
+#include "privilege_tables.h"
+
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -20,6 +23,8 @@ struct ObjectSetting {
     bool mayJoin = true;
     bool mayDistinct = true;
     std::string text;  // the object's or field's text; empty: none
+    // Set when a row of the privilege tables decides hidden and mayUpdate.
+    std::optional<Privilege> privilege;
 };
 
 class CatalogSettings {
@@ -27,19 +32,22 @@ public:
     // Reads the settings that apply to `user`; none when the file is missing.
     CatalogSettings(const std::string& dataFolder, const std::string& user);
 
-    // The setting of a table (column "") or column; defaults when none.
-    const ObjectSetting& find(const std::string& library, const std::string& object,
+    // The setting of a table (column "") or column; defaults when none. The
+    // most specific privilege row (column, table, library) overrides what
+    // the settings say of reading and changing it.
+    ObjectSetting find(const std::string& library, const std::string& object,
                               const std::string& column = {}) const;
     static std::string fileOf(const std::string& dataFolder);
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::map<Key, ObjectSetting> settings_;
+    std::map<PrivilegeKey, Privilege> privileges_;
     ObjectSetting defaults_;
 };
 
-// The settings file as a job reads it: read again only when the file has
-// changed, so that an administrator's edit applies from the next statement.
+// The settings file as a job reads it: read again only when the file, the
+// product library's privileges or the profiles' groups have changed, so that an administrator's edit applies from the next statement.
 class SettingsFile {
 public:
     explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}

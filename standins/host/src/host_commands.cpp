@@ -1,6 +1,7 @@
 #include "catalog_check.h"
 #include "commands.h"
 #include "library_objects.h"
+#include "object_authorities.h"
 #include "profile_catalog.h"
 #include "server_settings.h"
 #include "user_spaces.h"
@@ -159,6 +160,8 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
         return runProfileCommand(job, text);
     if (line.verb == "DLTUSRSPC")
         return deleteUserSpace(job, line.parameter("USRSPC", 0));
+    if (line.verb == "GRTOBJAUT" || line.verb == "RVKOBJAUT")
+        return changeObjectAuthority(job, line.verb, line.keywords, line.keywordRepeated || !line.positional.empty());
     return refused("CPD0030", "Command " + line.verb + " in library *LIBL not found.");
 }
 

@@ -160,7 +160,8 @@ int Job::authorize(void* self, int action, const char* first, const char* second
     bool unqualified = database && (std::strcmp(database, "main") == 0 || std::strcmp(database, "temp") == 0);
     if (job.mainLibrary_.empty() && writes(action) && unqualified)
         return SQLITE_DENY;
-    return job.refusesChange(action, first, database) || job.refusesSchemaChange(action, first, second, database)
+    const char* column = action == SQLITE_READ || action == SQLITE_UPDATE ? second : nullptr;
+    return job.refusesChange(action, first, database, column) || job.refusesSchemaChange(action, first, second, database)
                ? SQLITE_DENY
                : SQLITE_OK;
 }
@@ -218,7 +219,7 @@ std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char*
     return std::nullopt;
 }
 
-bool Job::refusesChange(int action, const char* table, const char* database)
+bool Job::refusesChange(int action, const char* table, const char* database, const char* column)
 {
     if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE && action != SQLITE_READ) ||
         !table)
@@ -231,14 +232,14 @@ bool Job::refusesChange(int action, const char* table, const char* database)
         return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
             return LibraryStore::validName(library) &&
                    (refusesUnrestricted(action, table, library) ||
-                    (holdsTable(library, table) && refusesUnauthorized(action, table, library)));
+                    (holdsTable(library, table) && refusesUnauthorized(action, table, library, column)));
         });
     }
     std::string library = std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
     // Only library tables have settings; the job's own scratch schemas do not.
     if (library.empty() || !LibraryStore::validName(library))
         return false;
-    return refusesUnrestricted(action, table, library) || refusesUnauthorized(action, table, library);
+    return refusesUnrestricted(action, table, library) || refusesUnauthorized(action, table, library, column);
 }
 
 bool Job::holdsTable(const std::string& library, const char* table)
@@ -248,7 +249,7 @@ bool Job::holdsTable(const std::string& library, const char* table)
                                          nullptr) == SQLITE_OK;
 }
 
-bool Job::refusesUnauthorized(int action, const char* table, const std::string& library)
+bool Job::refusesUnauthorized(int action, const char* table, const std::string& library, const char* column)
 {
     // The host's own catalog reads need no right; a client's statement reads
     // only what the user may see, and changes only what the user may update.
@@ -259,10 +260,22 @@ bool Job::refusesUnauthorized(int action, const char* table, const std::string& 
     }
     if (!change && !rowConditionGuard_)
         return false;
-    if (mayUseTable(*this, objectSettings_.forUser(user), library, table, change))
+    const CatalogSettings& settings = objectSettings_.forUser(user);
+    if (mayUseTable(*this, settings, library, table, change) && !refusesColumn(settings, action, table, library, column))
         return false;
     refusedChange_ = upper(table) + " in " + library;
     return true;
+}
+
+bool Job::refusesColumn(const CatalogSettings& settings, int action, const char* table, const std::string& library,
+                        const char* column) const
+{
+    // An excluded column may not be used at all (SELECT * reads each one);
+    // one the user may only read may not be set.
+    if (!column || !*column || hasAllObjects(*this))
+        return false;
+    const std::optional<Privilege> level = settings.find(library, table, column).privilege;
+    return level == Privilege::Exclude || (action == SQLITE_UPDATE && level == Privilege::Read);
 }
 
 void Job::guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted)

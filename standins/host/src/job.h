@@ -292,12 +292,15 @@ private:
     void noteWrite(int action, const char* first, const char* database);
     // Update permission and row conditions come from the object settings; a
     // refusal is kept for the error reply.
-    bool refusesChange(int action, const char* table, const char* database);
+    bool refusesChange(int action, const char* table, const char* database, const char* column = nullptr);
     bool refusesUnrestricted(int action, const char* table, const std::string& library);
     bool refusesSchemaChange(int action, const char* first, const char* second, const char* database);
     // Reading needs the read right the catalog lists show, changing the
     // update right as well.
-    bool refusesUnauthorized(int action, const char* table, const std::string& library);
+    bool refusesUnauthorized(int action, const char* table, const std::string& library,
+                             const char* column = nullptr);
+    bool refusesColumn(const CatalogSettings& settings, int action, const char* table, const std::string& library,
+                       const char* column) const;
     // Whether `library` (attached, or the main one) holds a table or view of that name.
     bool holdsTable(const std::string& library, const char* table);
     SettingsFile objectSettings_;

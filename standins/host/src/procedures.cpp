@@ -16,6 +16,7 @@
 
 #include "commands.h"
 #include "kvo_texts.h"
+#include "privilege_procedures.h"
 
 namespace kvhost {
 
@@ -129,6 +130,12 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return refreshAnalysisInfo;
     if (upperName == "SP_UPDATE_APPLICATION_INI")
         return updateApplicationIni;
+    if (upperName == "SP_UPDATE_OWNERPRIV")
+        return updateLibraryPrivileges;
+    if (upperName == "SP_UPDATE_TABPRIV")
+        return updateTablePrivileges;
+    if (upperName == "SP_UPDATE_COLPRIV")
+        return updateColumnPrivileges;
     return findDemoProcedure(upperName);
 }
 

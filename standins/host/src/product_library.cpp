@@ -2,6 +2,7 @@
 
 #include "job.h"
 #include "library_store.h"
+#include "privilege_tables.h"
 #include "profile_store.h"
 #include "user_profiles.h"
 #include "user_spaces.h"
@@ -60,10 +61,7 @@ constexpr char kProductTables[] =
     "CREATE TABLE IF NOT EXISTS USRPERM (WIREDNAME VARCHAR(10) NOT NULL, WIREDID INTEGER, LONGNAME VARCHAR(50),"
     " ACCESS INTEGER, FLAGS INTEGER, NOTE VARCHAR(50));"
     "CREATE TABLE IF NOT EXISTS CFG (SRCDTA VARCHAR(80));"
-    // The product's security entries and the report of its catalog check.
-    "CREATE TABLE IF NOT EXISTS KVLIBSEC (LIBNAME VARCHAR(10) NOT NULL, USRPRF VARCHAR(10), AUT VARCHAR(10));"
-    "CREATE TABLE IF NOT EXISTS KVFILSEC (LIBNAME VARCHAR(10) NOT NULL, FILENAME VARCHAR(10) NOT NULL,"
-    " USRPRF VARCHAR(10), AUT VARCHAR(10));"
+    // The report of the catalog check of the privilege tables.
     "CREATE TABLE IF NOT EXISTS CHKCATPF (CATFILE VARCHAR(10), OBJTYPE VARCHAR(10), QUALOBJN VARCHAR(64),"
     " DELETED VARCHAR(1));";
 
@@ -132,10 +130,11 @@ bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std
 {
     // Names given to --user are checked already; the demo content is made
     // once, and a folder made before a table existed gains the table.
+    const std::string tables = std::string(kProductTables) + kPrivilegeTables;
     if (store.exists(kProductLibraryName))
-        return runScript(store.pathOf(kProductLibraryName), kProductTables, why);
+        return runScript(store.pathOf(kProductLibraryName), tables, why);
     return store.create(kProductLibraryName, why) &&
-           runScript(store.pathOf(kProductLibraryName), std::string(kProductTables) + kProductDemoRows, why) &&
+           runScript(store.pathOf(kProductLibraryName), tables + kProductDemoRows, why) &&
            createUserSpace(folder, kProductLibraryName, "SALESRL", why) &&
            runScript(folder + "/" + kProfileGroupsFile, demoGroups(users), why) &&
            runScript(folder + "/applications.sqlite", demoApplications(users), why);

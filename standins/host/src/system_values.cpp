@@ -46,7 +46,11 @@ std::string patternArgument(const ProcedureCall& call, size_t i)
 
 std::string authorityText(const Job& job, const ObjectSetting& setting)
 {
-    return authorityText(hasAllObjects(job), setting.hidden, setting.mayUpdate);
+    std::string flags = authorityText(hasAllObjects(job), setting.hidden, setting.mayUpdate);
+    // A manage privilege manages as all-object authority does.
+    if (setting.privilege == Privilege::Manage)
+        flags[0] = flags[1] = 'Y';
+    return flags;
 }
 
 std::string authorityText(bool allObjects, bool hidden, bool mayUpdate)
