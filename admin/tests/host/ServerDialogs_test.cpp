@@ -132,8 +132,10 @@ protected:
         sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
       while (sqlite3_step(statement) == SQLITE_ROW) {
         std::string row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-          row += (i ? "|" : "") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+          const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+          row += (i ? "|" : "") + std::string(value != nullptr ? value : "");  // a null as empty
+        }
         rows.push_back(row);
       }
     sqlite3_finalize(statement);
