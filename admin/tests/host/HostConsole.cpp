@@ -1,6 +1,8 @@
 #include "HostConsole.h"
 
+#include <KvTranslation.h>
 #include <KvlListCtrl.h>
+#include <KvlSubFileResults.h>
 #include <PelProfile.h>
 
 #include <QApplication>
@@ -22,6 +24,20 @@ CTrbConsoleApp* HostConsoleApp(const char* program, const std::string& cacheFold
   app->WriteProfileString(kPelPreferences, "AlwaysShowWizardPrompt", "No");
   app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
   app->WriteProfileString(kPelPreviousValues, "LastDatasource", "Kestrova Host Demo");
+  return app;
+}
+
+CTrbConsoleApp* HostTestConsoleApp(const char* program, const std::string& cacheFolder) {
+  static std::string name = program;
+  static int argc = 1;
+  static char* argv[] = {name.data(), nullptr};
+  if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
+  auto* app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
+  app->SetRegistryKey("Kestrova");
+  app->SetProfileName("KVADMIN.INI");
+  KvTranslation::SetResourceHandle("A");
+  KvlSetSubFileCacheDirectory(cacheFolder.c_str());
+  app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
   return app;
 }
 

@@ -17,6 +17,10 @@
 // its caches in cacheFolder.
 CTrbConsoleApp* HostConsoleApp(const char* program, const std::string& cacheFolder);
 
+// The program's one console application for a test that connects itself:
+// English texts, sign-on as the source's user, the catalog caches in cacheFolder.
+CTrbConsoleApp* HostTestConsoleApp(const char* program, const std::string& cacheFolder);
+
 // The child of parent shown as text, the children read first; invalid when none.
 QModelIndex HostChild(CTrbExplorerFrame* explorer, const QModelIndex& parent, const QString& text);
 // The stand-in's source node, named with its user once connected.

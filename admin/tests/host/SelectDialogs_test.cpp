@@ -2,6 +2,7 @@
 // List connects the source on demand and lists for the typed pattern, an
 // empty result says what was searched, Browse fills the scope from the
 // library and table dialogs, and multiple mode hands back every picked row.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -141,18 +142,9 @@ protected:
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    KvTranslation::SetResourceHandle("A");
+    m_app = HostTestConsoleApp("KVADMIN_host_tests", s_host->folder());
     KvSetMessageBoxHandler(&Capture);
-    KvlSetSubFileCacheDirectory(s_host->folder().c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     m_owner = std::make_unique<QWidget>();
     m_owner->show();
     QApplication::setActiveWindow(m_owner.get());

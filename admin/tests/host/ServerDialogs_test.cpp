@@ -5,6 +5,7 @@
 // sent as typed, result data retried without when the host refuses it. A
 // plain user is refused and nothing changes; a product library that is not a
 // system name sends nothing.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -72,18 +73,9 @@ protected:
   }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    KvTranslation::SetResourceHandle("A");
+    m_app = HostTestConsoleApp("KVADMIN_host_tests", s_host->folder());
     KvSetMessageBoxHandler(&CaptureYes);
-    KvlSetSubFileCacheDirectory(s_host->folder().c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     m_owner = std::make_unique<QWidget>();
     m_owner->show();
     QApplication::setActiveWindow(m_owner.get());

@@ -2,6 +2,7 @@
 // driver: Next connects the chosen source, signing on in the driver's dialog,
 // and goes on only when the user passes the page's check, for users of each
 // kind under both settings of the server's all-object rule.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -132,18 +133,9 @@ protected:
   }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    static int argc = 1;
-    static char name[] = "KVADMIN_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    KvTranslation::SetResourceHandle("A");
+    m_app = HostTestConsoleApp("KVADMIN_host_tests", s_enforced->folder());
     KvSetMessageBoxHandler(&Capture);
-    KvlSetSubFileCacheDirectory(s_enforced->folder().c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     g_boxes.clear();
   }
   void TearDown() override { m_set.reset(); }

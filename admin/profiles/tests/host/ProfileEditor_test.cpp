@@ -4,6 +4,7 @@
 // masked, and a second user signing on through the driver finds the profile
 // as saved. A plain user's editor offers no save. Deleting stops at the
 // first profile the host refuses.
+#include "HostConsole.h"
 #include "host_process.h"
 
 #include <AdmPrfTexts.h>
@@ -107,18 +108,9 @@ protected:
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    static int argc = 1;
-    static char name[] = "ADMPRF_host_tests";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) new CTrbConsoleApp(argc, argv);
-    m_app = static_cast<CTrbConsoleApp*>(KvlWinApp::App());
-    m_app->SetRegistryKey("Kestrova");
-    m_app->SetProfileName("KVADMIN.INI");
-    KvTranslation::SetResourceHandle("A");
+    m_app = HostTestConsoleApp("ADMPRF_host_tests", s_host->folder());
     KvSetMessageBoxHandler(&Capture);
-    KvlSetSubFileCacheDirectory(s_host->folder().c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
-    m_app->WriteProfileString(kPelPreferences, "ConnectAs", "1");
     // Profiles made behind the console's back are read from the host, not from the disk cache.
     KvProfile::WriteString("Preferences", "ReadProfilesFromCache", "No");
     m_owner = std::make_unique<QWidget>();
