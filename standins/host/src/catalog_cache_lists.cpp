@@ -41,11 +41,14 @@ bool readArgs(const ProcedureCall& call, CacheListArgs& args)
 }
 
 // What the user may do with an object. Read needs the object visible to the
-// user (or *ALLOBJ); manage needs *ALLOBJ.
+// user (or *ALLOBJ); manage needs *ALLOBJ or a manage privilege.
 struct Rights {
     bool allObjects = false;
     bool read(bool hidden) const { return allObjects || !hidden; }
-    std::string text(bool hidden, bool mayUpdate) const { return authorityText(allObjects, hidden, mayUpdate); }
+    std::string text(bool hidden, bool mayUpdate, std::optional<Privilege> privilege) const
+    {
+        return authorityText(allObjects, hidden, mayUpdate, privilege);
+    }
 };
 
 Rights rightsOf(Job& job)
@@ -96,7 +99,7 @@ std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
                 continue;
             rows.push_back({job.config().systemName, listedLibrary(settings, library), listed, typeText(t.type),
                             textOrNull(s.text), "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
-                            rights.text(hidden, s.mayUpdate), library,
+                            rights.text(hidden, s.mayUpdate, s.privilege), library,
                             s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}, Value{}});
         }
     }
@@ -162,7 +165,7 @@ Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int positio
             int64_t{c.keySequence}, mayUpdate ? "Y" : "N", typeText(t.table.type),
             t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
             c.defaultText ? "Y" : "N", c.keySequence > 0 ? "Y" : "N",
-            t.rights.text(t.hidden || s.hidden, mayUpdate)};
+            t.rights.text(t.hidden || s.hidden, mayUpdate, s.privilege ? s.privilege : tableSetting.privilege)};
 }
 
 void addTableColumns(const TableOfColumns& t, const std::string& columnPattern, std::vector<Row>& rows)

@@ -29,8 +29,9 @@ std::string patternArgument(const ProcedureCall& call, size_t i);
 // The user's authority string on an object, as the cached table lists give
 // it: places 1 and 2 manage (all-object authority), 3 update, 4 and 5 read.
 std::string authorityText(const Job& job, const ObjectSetting& setting);
-// The same string from its three inputs.
-std::string authorityText(bool allObjects, bool hidden, bool mayUpdate);
+// The same string from its inputs; a manage privilege manages as all-object authority does.
+std::string authorityText(bool allObjects, bool hidden, bool mayUpdate,
+                          std::optional<Privilege> privilege = std::nullopt);
 // Whether the user may read table T of LIB (or, with `change`, also insert,
 // update and delete) by the rights of its authority string; a hidden library
 // hides its tables.

@@ -46,18 +46,15 @@ std::string patternArgument(const ProcedureCall& call, size_t i)
 
 std::string authorityText(const Job& job, const ObjectSetting& setting)
 {
-    std::string flags = authorityText(hasAllObjects(job), setting.hidden, setting.mayUpdate);
-    // A manage privilege manages as all-object authority does.
-    if (setting.privilege == Privilege::Manage)
-        flags[0] = flags[1] = 'Y';
-    return flags;
+    return authorityText(hasAllObjects(job), setting.hidden, setting.mayUpdate, setting.privilege);
 }
 
-std::string authorityText(bool allObjects, bool hidden, bool mayUpdate)
+std::string authorityText(bool allObjects, bool hidden, bool mayUpdate, std::optional<Privilege> privilege)
 {
-    // Manage needs all-object authority; 20 places.
+    // Manage needs all-object authority or a manage privilege; 20 places.
+    const bool manage = allObjects || privilege == Privilege::Manage;
     std::string flags(20, 'N');
-    flags[0] = flags[1] = allObjects ? 'Y' : 'N';
+    flags[0] = flags[1] = manage ? 'Y' : 'N';
     flags[2] = allObjects || mayUpdate ? 'Y' : 'N';
     flags[3] = flags[4] = allObjects || !hidden ? 'Y' : 'N';
     return flags;

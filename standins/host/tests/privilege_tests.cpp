@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <optional>
 
 using namespace kvhost_test;
@@ -192,6 +193,12 @@ TEST_F(Privileges, TheMostSpecificRowDecidesWhatAUserMayDo)
     EXPECT_EQ(tester->run("UPDATE SALES.OTHER SET X = 2"), -551);
     EXPECT_EQ(tester->run("SELECT X FROM SALES.OTHER"), 0);
     EXPECT_EQ(tester->run("UPDATE SALES.ORDERS SET AMOUNT = 11"), 0);
+    // The cached table list gives the manage places for ORDERS alone.
+    std::map<std::string, std::string> authority;
+    for (const auto& row : resultRows(tester->reply("SP_CACHE_TABLES", {"%", "SALES", kNull, "%", kNull})))
+        authority[row.at(2)] = row.at(9).substr(0, 5);
+    EXPECT_EQ(authority["ORDERS"], "YYYYY");
+    EXPECT_EQ(authority["OTHER"], "NNNYY");
 
     // A column excluded is refused by name and through *; one only read is not set.
     ASSERT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET (EXCLUDE)", "TESTER"}),
