@@ -23,14 +23,15 @@ void PelWaitAnimation::Begin() {
   m_animate.Play(true);
   if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
   m_busy = true;
-  m_owner->setEnabled(false);
+  // Before the window is first shown there is no owner yet: only the cursor shows the wait.
+  if (m_owner != nullptr) m_owner->setEnabled(false);
 }
 
 void PelWaitAnimation::End() {
   m_animate.Play(false);
   if (m_busy) QApplication::restoreOverrideCursor();
   m_busy = false;
-  m_owner->setEnabled(true);
+  if (m_owner != nullptr) m_owner->setEnabled(true);
 }
 
 PelDataPropertySheet::PelDataPropertySheet(UINT captionId, QWidget* parent, UINT selectPage)

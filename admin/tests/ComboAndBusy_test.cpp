@@ -6,6 +6,7 @@
 #include <PelDataSheets.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -142,6 +143,17 @@ TEST(DataBases, TheSheetAndTheDialogAreBusyBetweenBeginAndEnd) {
   dialog.DoModal();
   sheet.DoModal();
   EXPECT_EQ(2, answer.Count());
+}
+
+TEST(DataBases, ASheetIsBusyBeforeItIsFirstShown) {
+  ConsoleApp();
+  PelDataPropertySheet sheet("Sheet", nullptr, 0);
+  sheet.BeginBusy();
+  EXPECT_TRUE(sheet.Wait().IsBusy());
+  EXPECT_NE(nullptr, QApplication::overrideCursor());
+  sheet.EndBusy();
+  EXPECT_FALSE(sheet.Wait().IsBusy());
+  EXPECT_EQ(nullptr, QApplication::overrideCursor());
 }
 
 }  // namespace
