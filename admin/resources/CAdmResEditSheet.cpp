@@ -173,6 +173,16 @@ public:
 
 }  // namespace
 
+PelComboBox* AdmResOfferCombo(QWidget* page, int id, const std::vector<UINT>& entries) {
+  auto* combo = KvControl<PelComboBox>(page, id);
+  combo->setEditable(true);
+  CUIntArray ids;
+  for (UINT entry : entries) ids.Add(entry);
+  combo->AddStringIds(ids);
+  combo->setCurrentIndex(-1);
+  return combo;
+}
+
 CAdmResEditPage::CAdmResEditPage(UINT templateId, std::vector<AdmResControl> controls,
                                  const std::vector<KvlListItem*>& items, AdmResSettings& settings)
     : CPropertyPage(templateId), m_controls(std::move(controls)), m_items(items), m_settings(settings) {
@@ -193,14 +203,7 @@ CAdmResEditPage::CAdmResEditPage(UINT templateId, std::vector<AdmResControl> con
         form->addRow(KvControl<QLabel>(this, control.id + kLabelOffset), KvControl<QLineEdit>(this, control.id));
         break;
       default: {
-        auto* combo = KvControl<PelComboBox>(this, control.id);
-        combo->setEditable(true);
-        CUIntArray ids;
-        for (UINT id : control.entries) ids.Add(id);
-        combo->AddStringIds(ids);
-        // The drop-down entries are offers: none shows until the settings are loaded.
-        combo->setCurrentIndex(-1);
-        form->addRow(KvControl<QLabel>(this, control.id + kLabelOffset), combo);
+        form->addRow(KvControl<QLabel>(this, control.id + kLabelOffset), AdmResOfferCombo(this, control.id, control.entries));
       }
     }
   }

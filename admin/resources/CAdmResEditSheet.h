@@ -10,6 +10,12 @@
 #include <vector>
 
 class KvlListCtrl;
+class PelComboBox;
+class QWidget;
+
+// An editable combo box of the page offering the entries' texts, none shown
+// until a value is loaded, so an empty setting is not taken for the first offer.
+PelComboBox* AdmResOfferCombo(QWidget* page, int id, const std::vector<UINT>& entries);
 
 // One control of a page and the keyword it edits.
 struct AdmResControl {

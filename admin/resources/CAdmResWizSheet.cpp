@@ -4,6 +4,7 @@
 #include "AdmResKeywords.h"
 #include "AdmResTexts.h"
 #include "CAdmResEditFrame.h"
+#include "CAdmResEditSheet.h"
 #include "CAdmResEditListCtrl.h"
 #include "PelQueryResourceSheet.h"
 
@@ -104,13 +105,8 @@ CAdmResWizSettingsPage::CAdmResWizSettingsPage(UINT templateId, std::vector<AdmR
         form->addRow(KvControl<QLabel>(this, control.id + kWizLabelOffset), KvControl<QLineEdit>(this, control.id));
         break;
       default: {
-        auto* combo = KvControl<PelComboBox>(this, control.id);
-        combo->setEditable(true);
-        CUIntArray ids;
-        for (UINT id : control.entries) ids.Add(id);
-        combo->AddStringIds(ids);
-        combo->setCurrentIndex(-1);
-        form->addRow(KvControl<QLabel>(this, control.id + kWizLabelOffset), combo);
+        form->addRow(KvControl<QLabel>(this, control.id + kWizLabelOffset),
+                     AdmResOfferCombo(this, control.id, control.entries));
       }
     }
   }

@@ -97,6 +97,8 @@ public:
     void OnRemoveJoin();
     void OnMoveJoinUp();
     void OnMoveJoinDown();
+    // Swaps the one selected join condition with its neighbour step rows away.
+    void MoveSelectedJoin(int step);
     void OnJoinProperties();
     // The Expression dialog's apply callback for a condition written as text:
     // the parameter is the dialog's apply record, whose apply parameter is

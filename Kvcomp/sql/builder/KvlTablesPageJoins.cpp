@@ -176,46 +176,36 @@ void KvlTablesPage::OnRemoveJoin()
 
 void KvlTablesPage::OnMoveJoinUp()
 {
-    DulJoinList* joins = SelectedJoinList();
-    CUIntArray selected;
-    if (joins == nullptr || m_joins->GetSelections(selected) != 1 || selected[0] == 0)
-        return;
-    const int join = static_cast<int>(selected[0]);
-    SetModified(TRUE);
-    DulJoin moved;
-    joins->GetJoinAt(join, moved);
-    const DulJoin copy(moved);
-    DulJoin other;
-    joins->GetJoinAt(join - 1, other);
-    joins->ReplaceJoinAt(join, other);
-    joins->CommitUpdates();
-    joins->ReplaceJoinAt(join - 1, copy);
-    joins->CommitUpdates();
-    m_joins->SetSel(-1, FALSE);
-    m_joins->MoveItem(join, join - 1);
-    OnSelchangeJoinConditions();
+    MoveSelectedJoin(-1);
 }
 
 void KvlTablesPage::OnMoveJoinDown()
 {
+    MoveSelectedJoin(1);
+}
+
+void KvlTablesPage::MoveSelectedJoin(int step)
+{
     DulJoinList* joins = SelectedJoinList();
     CUIntArray selected;
-    if (joins == nullptr || m_joins->GetSelections(selected) != 1 ||
-        static_cast<int>(selected[0]) >= m_joins->GetItemCount() - 1)
+    if (joins == nullptr || m_joins->GetSelections(selected) != 1)
         return;
     const int join = static_cast<int>(selected[0]);
+    const int target = join + step;
+    if (target < 0 || target >= m_joins->GetItemCount())
+        return;
     SetModified(TRUE);
     DulJoin moved;
     joins->GetJoinAt(join, moved);
     const DulJoin copy(moved);
     DulJoin other;
-    joins->GetJoinAt(join + 1, other);
+    joins->GetJoinAt(target, other);
     joins->ReplaceJoinAt(join, other);
     joins->CommitUpdates();
-    joins->ReplaceJoinAt(join + 1, copy);
+    joins->ReplaceJoinAt(target, copy);
     joins->CommitUpdates();
     m_joins->SetSel(-1, FALSE);
-    m_joins->MoveItem(join, join + 1);
+    m_joins->MoveItem(join, target);
     OnSelchangeJoinConditions();
 }
 
