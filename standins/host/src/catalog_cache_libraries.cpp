@@ -8,7 +8,7 @@ namespace kvhost {
 
 std::vector<Row> cachedLibraryRows(Job& job, const std::string& ownerPattern)
 {
-    CatalogSettings settings(job.config().dataFolder, job.user);
+    const CatalogSettings& settings = job.objectSettings();
     std::vector<Row> rows;
     for (const std::string& library : job.store().libraries()) {
         const ObjectSetting& s = settings.find(library, "*LIB");

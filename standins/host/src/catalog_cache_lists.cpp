@@ -85,7 +85,7 @@ std::string listedLibrary(const CatalogSettings& settings, const std::string& li
 
 std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
 {
-    CatalogSettings settings(job.config().dataFolder, job.user);
+    const CatalogSettings& settings = job.objectSettings();
     const Rights rights = rightsOf(job);
     const std::string tablePattern = args.pattern(kTableArg), typePattern = args.pattern(kThirdArg);
     std::vector<Row> rows;
@@ -183,7 +183,7 @@ void addTableColumns(const TableOfColumns& t, const std::string& columnPattern, 
 
 std::vector<Row> cachedColumnRows(Job& job, const CacheListArgs& args)
 {
-    CatalogSettings settings(job.config().dataFolder, job.user);
+    const CatalogSettings& settings = job.objectSettings();
     const Rights rights = rightsOf(job);
     const std::string tablePattern = args.pattern(kTableArg), columnPattern = args.pattern(kThirdArg);
     std::vector<Row> rows;

@@ -127,6 +127,8 @@ struct Request {
 
 class Job {
 public:
+    // The user's object settings and privileges, read again only when their files change.
+    const CatalogSettings& objectSettings() { return objectSettings_.forUser(user); }
     Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, JobRegistry& registry, int number);
     ~Job();
     Job(const Job&) = delete;
