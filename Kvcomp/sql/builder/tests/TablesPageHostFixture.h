@@ -6,6 +6,7 @@
 #include "BuilderWindows.h"
 #include "CatalogHostFixture.h"
 #include "SqlObjectTestSupport.h"
+#include "TablesPageChecks.h"
 
 #include "DulCatalogInfoComboBox.h"
 #include "KvlDialogAttributes.h"
@@ -52,19 +53,6 @@ inline BOOL EngineTexts(UINT id, CString& text)
 
 inline const char kNotAllJoined[] = "A default join condition could not be created for all of the added tables.   Please be "
                              "sure to create a join condition for each table.";
-
-inline std::string Sorted(const std::string& rows)
-{
-    std::vector<std::string> lines;
-    std::stringstream in(rows);
-    for (std::string line; std::getline(in, line, ';');)
-        lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + ";";
-    return out;
-}
 
 // The page's tests on one stand-in; Suite gives its options.
 template <class Suite>
@@ -157,17 +145,7 @@ protected:
         box->setCurrentIndex(position);
         emit box->activated(position);
     }
-    std::vector<std::string> Conditions(int table) const
-    {
-        std::vector<std::string> conditions;
-        const DulJoinList* joins = m_statement->SubQueryAt(0).JoinListAt(table);
-        for (int j = 0; joins != nullptr && j < joins->GetNumberOfJoins(); ++j) {
-            CString text;
-            joins->GetJoinAt(j)->GetPredicateText(text);
-            conditions.push_back(Str(text));
-        }
-        return conditions;
-    }
+    std::vector<std::string> Conditions(int table) const { return JoinConditions(*m_statement, table); }
     std::string Rows(DulResultSet* set)
     {
         if (set == nullptr)

@@ -150,14 +150,7 @@ std::vector<std::string> TablesPageTest::Tables() const
 
 std::vector<std::string> TablesPageTest::Conditions(int table) const
 {
-    std::vector<std::string> conditions;
-    const DulJoinList* joins = m_statement->SubQueryAt(0).JoinListAt(table);
-    for (int j = 0; joins != nullptr && j < joins->GetNumberOfJoins(); ++j) {
-        CString text;
-        joins->GetJoinAt(j)->GetPredicateText(text);
-        conditions.push_back(Str(text));
-    }
-    return conditions;
+    return JoinConditions(*m_statement, table);
 }
 
 void TablesPageTest::SelectColumns(std::initializer_list<const char*> columns)

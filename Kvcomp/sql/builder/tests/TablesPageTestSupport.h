@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BuilderTestSupport.h"
+#include "TablesPageChecks.h"
 
 #include "KvlDialogAttributes.h"
 #include "KvlPropertySheet.h"

@@ -35,19 +35,6 @@ const char kJoinsInvalid[] =
     "On performing this operation your join conditions will become invalid .Do you want to continue?";
 
 // The rows in a stable order, for results of joins whose order is the engine's.
-std::string Sorted(const std::string& rows)
-{
-    std::vector<std::string> lines;
-    std::stringstream in(rows);
-    for (std::string line; std::getline(in, line, ';');)
-        lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + ";";
-    return out;
-}
-
 // Picks line `position` of the join-type drop-down of a grid row.
 void PickJoinType(KvlTableGrid* grid, int row, int position)
 {
