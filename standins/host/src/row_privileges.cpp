@@ -7,6 +7,7 @@
 #include "profile_catalog.h"
 #include "row_rules.h"
 #include "sql_errors.h"
+#include "sqlite_values.h"
 #include "typed_rewrites.h"
 
 #include <sqlite3.h>
@@ -25,7 +26,7 @@ struct RowRuleCall {
 bool removes(const std::string& rule) { return rule.find_first_not_of(' ') == std::string::npos; }
 
 // The arguments, or the refusal of a malformed one.
-std::optional<HostSqlError> readCall(const ProcedureCall& call, RowRuleCall& out)
+std::optional<HostSqlError> readRuleCall(const ProcedureCall& call, RowRuleCall& out)
 {
     auto invalid = [&](const std::string& what) {
         return HostSqlError{-443, "38501", call.name + ": " + what + " not valid."};
@@ -51,7 +52,7 @@ std::optional<HostSqlError> readCall(const ProcedureCall& call, RowRuleCall& out
     return std::nullopt;
 }
 
-std::optional<HostSqlError> missingName(Job& job, const RowRuleCall& call)
+std::optional<HostSqlError> missingRuleName(Job& job, const RowRuleCall& call)
 {
     if (!job.store().exists(kProductLibraryName))
         return HostSqlError{-204, "42704", std::string("KVROWSEC in ") + kProductLibraryName + " type *FILE not found."};
@@ -97,17 +98,6 @@ std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
     return std::nullopt;
 }
 
-bool step(sqlite3* db, const char* sql, const std::vector<std::string>& values)
-{
-    sqlite3_stmt* stmt = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
-    for (size_t i = 0; done && i < values.size(); ++i)
-        sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
-    done = done && sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
-    return done;
-}
-
 // Each profile's row of the table replaced by the rule, or removed: all or
 // nothing, inside the job's transaction.
 bool writeRules(Job& job, const RowRuleCall& call, std::string& why)
@@ -126,9 +116,9 @@ bool writeRules(Job& job, const RowRuleCall& call, std::string& why)
     const bool outermost = sqlite3_get_autocommit(db) != 0;
     bool done = sqlite3_exec(db, "SAVEPOINT row_rules", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const std::string& profile : call.profiles) {
-        done = done && step(db, remove, {profile, call.library, call.table});
+        done = done && runWithTexts(db, remove, {profile, call.library, call.table});
         if (done && !removes(call.rule))
-            done = step(db, insert, {profile, call.library, call.table, call.rule, upper(trimRight(job.user))});
+            done = runWithTexts(db, insert, {profile, call.library, call.table, call.rule, upper(trimRight(job.user))});
     }
     done = done && sqlite3_exec(db, "RELEASE row_rules", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!done) {
@@ -157,9 +147,9 @@ void updateRowPrivileges(Job& job, const ProcedureCall& procedure, uint32_t requ
         return;
     }
     RowRuleCall call;
-    std::optional<HostSqlError> refusal = readCall(procedure, call);
+    std::optional<HostSqlError> refusal = readRuleCall(procedure, call);
     if (!refusal)
-        refusal = missingName(job, call);
+        refusal = missingRuleName(job, call);
     if (!refusal && !removes(call.rule))
         refusal = unpreparable(job, call);
     std::string why;
