@@ -9,6 +9,7 @@ Run by run_client.sh; any failure ends the program with a traceback."""
 import ctypes
 import ctypes.util
 import os
+import sqlite3
 import subprocess
 
 import pyodbc
@@ -150,6 +151,18 @@ admin.execute(rule_call("CITY = 'Ulm'", "*PUBLIC"))
 assert ids(tester(), "SELECT ID FROM " + TABLE + " ORDER BY ID") == [2, 3, 7, 8]
 admin.execute(rule_call("", "SALES"))
 assert ids(tester(), "SELECT ID FROM " + TABLE + " ORDER BY ID") == [4, 6]
+
+# An object setting's row condition of TESTER applies as well as the rule.
+settings = sqlite3.connect(os.path.join(os.environ["KVCLIENT_HOST_DATA"], "object_settings.sqlite"))
+settings.execute("CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, long_name, "
+                 "row_condition, may_update, visible, may_join, may_distinct)")
+settings.execute("INSERT INTO object_settings VALUES ('TESTER', 'KVDEMO', 'RULEROWS', NULL, NULL, 'AMOUNT < 30', "
+                 "NULL, NULL, NULL, NULL)")
+settings.commit()
+assert ids(tester(), "SELECT ID FROM " + TABLE + " ORDER BY ID") == [6]
+settings.execute("DELETE FROM object_settings")
+settings.commit()
+settings.close()
 
 # Hostile rules, and a rule the table cannot read, are refused; nothing is stored.
 before = stored(admin)
