@@ -124,6 +124,16 @@ out = subprocess.run(["isql", "-b", "-d,", DSN, *TESTER], input="SELECT ID FROM 
 got = [int(line) for line in out.split() if line.isdigit()]
 assert got == ids(admin, "SELECT ID FROM " + TABLE + " WHERE (" + RULES[-1] + ") ORDER BY ID"), out
 
+# The console's check of a rule reads the table by \LIB\/\T\; a rule it
+# cannot read gets the host's diagnostics.
+check = "SELECT 1 FROM \\KVDEMO\\/\\RULEROWS\\ WHERE "
+assert len(admin.execute(check + "\\CITY\\ = 'Bonn' AND ID IN (1, 5)").fetchall()) == 2
+try:
+    admin.execute(check + "NOCOLUMN = 1")
+    raise AssertionError("the host read an unknown column")
+except pyodbc.Error as error:
+    assert "NOCOLUMN" in error.args[1], error.args[1]
+
 # UPDATE and DELETE reach only the rule's rows.
 rule = "CITY IN ('Bonn', 'Kiel')"
 admin.execute(rule_call(rule, "TESTER"))
