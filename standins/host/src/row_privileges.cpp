@@ -83,7 +83,8 @@ std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
     const char* tail = nullptr;
     const int prepared = sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()), &stmt, &tail);
     job.endRowConditionGuard();
-    const bool whole = tail && std::string(tail).find_first_not_of(" ") == std::string::npos;
+    // One statement, and nothing after it.
+    const bool one = stmt && tail && std::string(tail).find_first_not_of(" ") == std::string::npos;
     sqlite3_finalize(stmt);
     if (prepared != SQLITE_OK) {
         if (std::optional<HostSqlError> outside = job.takeRefusedSql())
@@ -93,7 +94,7 @@ std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
             return HostSqlError{-551, "42501", "Not authorized to object " + refused + " type *FILE."};
         return hostSqlError(sqlite3_errmsg(db), call.library);
     }
-    if (!whole || !stmt)
+    if (!one)
         return HostSqlError{-443, "38501", "SP_UPDATE_ROWPRIV: rule not one search condition."};
     return std::nullopt;
 }
