@@ -6,6 +6,7 @@
 # so that a rollback takes work back. KVCLIENT_LITERAL_DSN names the same
 # host with literals left in the statement text (AutoParameterize=No).
 # KVCLIENT_HOST_ARGS, when set, adds its words to the stand-in's options.
+# KVCLIENT_HOST_DATA names the stand-in's data folder.
 # Everything goes when it ends.
 #   run_client.sh BIN_DIR SOURCE_DIR PROGRAM [ARGUMENTS ...]
 set -euo pipefail
@@ -14,6 +15,7 @@ shift 2
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvclient-XXXXXX")
 export ODBCSYSINI=$work ODBCINI=$work/odbc.ini XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache
 export KVCLIENT_DSN=KVCLIENT KVCLIENT_LITERAL_DSN=KVCLIENTLIT KVCLIENT_USER=CLIENT KVCLIENT_PASSWORD=CLIENT1
+export KVCLIENT_HOST_DATA=$work/host
 
 # The stand-in's first line names its port.
 read -r -a host_args <<<"${KVCLIENT_HOST_ARGS:-}"

@@ -39,5 +39,15 @@ int main(int argc, char** argv)
     Write(folder + "/server_commands",
           {{kCmdHostCommand, Body().text("KVLIB/CHGSRVRDFT  DFTLIBAUT(*EXCLUDE) DFTFILAUT(*ALL) ENFKVALL(*YES) ")},
            {kCmdHostCommand, Body().text("KVLIB/SETLIBACC LIBACC( *LIBL)")}});
+    // A row rule stored, and the prepare a client checks one with.
+    Write(folder + "/row_rules",
+          {{kCmdStoredProc, Body().text("").text("").text("SP_UPDATE_ROWPRIV").u16(1).u16(7)
+                                .text("").u16(0xFFFF).u16(0).text("").u16(0xFFFF).u16(0)
+                                .text("").u16(0).text("ITEMS").text("").u16(0).text("KVDEMO")
+                                .text("").u16(0xFFFF).u16(0)
+                                .text("").u16(0).text("\\ITEMNO\\ < 20 AND DESCRIPTION <> 'O''Brien'")
+                                .text("").u16(0).text("FUZZER *PUBLIC")},
+           {kCmdPrepare, Body().u16(2).text("SELECT 1 FROM \\KVDEMO\\/\\ITEMS\\ WHERE ITEMNO IN (10, 20)").u16(0).u16(2)},
+           {kCmdRollback, Body()}});
     return 0;
 }

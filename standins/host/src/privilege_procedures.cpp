@@ -87,17 +87,6 @@ std::optional<Refusal> missingName(Job& job, const PrivilegeCall& call)
     return std::nullopt;
 }
 
-bool step(sqlite3* db, const std::string& sql, const std::vector<std::string>& values)
-{
-    sqlite3_stmt* stmt = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
-    for (size_t i = 0; done && i < values.size(); ++i)
-        sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
-    done = done && sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
-    return done;
-}
-
 // Replaces the rows of every profile and object: removed, then written anew
 // at the call's level. All or nothing, inside the job's transaction.
 bool writeRows(Job& job, const PrivilegeCall& call, std::string& why)
@@ -129,11 +118,11 @@ bool writeRows(Job& job, const PrivilegeCall& call, std::string& why)
             if (!call.file.empty())
                 key.push_back(call.file);
             key.push_back(object);
-            done = step(db, remove, key);
+            done = runWithTexts(db, remove, key);
             if (done && call.change.level) {
                 key.push_back(privilegeAuthority(*call.change.level));
                 key.push_back(upper(trimRight(job.user)));
-                done = step(db, insert, key);
+                done = runWithTexts(db, insert, key);
             }
         }
     done = done && sqlite3_exec(db, "RELEASE privileges", nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -5,7 +5,9 @@
 #include "values.h"
 
 #include <string>
+#include <vector>
 
+struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -22,5 +24,8 @@ void resultDecimalText(sqlite3_context* ctx, const std::string& s);
 // A result column as text, "" for null; or as a text value, null for null.
 std::string columnText(sqlite3_stmt* stmt, int column);
 Value columnTextOrNull(sqlite3_stmt* stmt, int column);
+
+// Runs one statement of `db` to its end with `values` bound as texts ?1, ?2 ...
+bool runWithTexts(sqlite3* db, const std::string& sql, const std::vector<std::string>& values);
 
 } // namespace kvhost
