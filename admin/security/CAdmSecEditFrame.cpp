@@ -267,7 +267,7 @@ void CAdmSecEditFrame::DeleteSelection() {
     if (item->IsNew()) {
       const int row = PelListFindItem(*m_pProfiles->m_list, item);
       // The item goes with its added rows: the row leaves the list first.
-      m_pProfiles->m_list->Model()->removeRows(row, 1);
+      m_pProfiles->m_list->Model()->RemoveRows(row, 1);
       item->DeleteItem();
       continue;
     }
@@ -285,7 +285,7 @@ void CAdmSecEditFrame::UndoSelection() {
   for (CAdmSecListItem* item : SelectedProfiles()) {
     if (!item->IsModified()) continue;
     if (item->IsNew()) {
-      m_pProfiles->m_list->Model()->removeRows(PelListFindItem(*m_pProfiles->m_list, item), 1);
+      m_pProfiles->m_list->Model()->RemoveRows(PelListFindItem(*m_pProfiles->m_list, item), 1);
       item->UndoChanges();
       continue;
     }
