@@ -22,7 +22,9 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -228,6 +230,62 @@ TEST_F(RowSecurityEditor, TheAddSheetTakesARuleOfAProfileOrANewOneAndDeleteRemov
   frame->OnCommand(CAdmSecRowEditFrame::ID_DELETE);
   EXPECT_TRUE(Rows(list).isEmpty());
   EXPECT_FALSE(frame->IsModified());
+}
+
+// A table whose rules cannot be read shows no rows, so nothing typed there
+// lands on the table shown before; a save to a source no call reaches fails.
+TEST_F(RowSecurityEditor, ATableThatCannotBeReadShowsNoRowsAndTakesNoRules) {
+  const std::string database = TestFolder() + "/plainrows.db";
+  std::ofstream(TestFolder() + "/odbc.ini", std::ios::app)
+      << "\n[Plain Rows]\nDriver=SQLite3\nDatabase=" << database << "\n";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(database.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                    "DROP TABLE IF EXISTS KVROWSEC; CREATE TABLE KVROWSEC (RWGRP VARCHAR(10), "
+                                    "RWLIB VARCHAR(10), RWFILE VARCHAR(10), RWAPP VARCHAR(10), RWAUT VARCHAR(10), "
+                                    "RWRULE VARCHAR(1024), RWCHGID VARCHAR(10));"
+                                    "INSERT INTO KVROWSEC VALUES ('ANN', 'SALESLIB', 'CUSTMAST', '', '', 'A = 1', '');",
+                                    nullptr, nullptr, nullptr));
+  KvlDatasource plain;
+  ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Plain Rows", "ADMSEC_tests", "1.0", "", "", 0, 0, plain));
+  ASSERT_TRUE(plain.Attach());
+  KvlConnection* connection = plain.GetConnection();
+  plain.Release();
+  auto table = [&](const char* name) {
+    m_objects.push_back(std::make_unique<KvlFavoriteTableListItem>(
+        KvlFavoriteTableListItem::GenerateValueText("Table", name, name, "", "SALESLIB", "SALESLIB"), "", connection));
+    return m_objects.back().get();
+  };
+  KvlListItem* customers = table("CUSTMAST");
+  KvlListItem* payroll = table("PAYROLL");
+  int shown = 0;
+  ModalAnswerer answer([&shown](QWidget* modal) {
+    ++shown;
+    modal->close();
+  });
+  CAdmSecRowEditFrame* frame = Open({customers, payroll});
+  ASSERT_NE(nullptr, frame);
+  KvlListCtrl* list = frame->View()->m_list;
+  EXPECT_EQ((QStringList{"ANN"}), Rows(list));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "DROP TABLE KVROWSEC;", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  TakeMessageBoxes();
+  EXPECT_FALSE(frame->SelectTable(payroll, false));
+  EXPECT_TRUE(Rows(list).isEmpty());
+  EXPECT_EQ(0, frame->OnUpdateCommand(CAdmSecRowEditFrame::ID_ADD));
+  EXPECT_FALSE(frame->SetProfileRule("PAYROLL/SALESLIB", "ANN", "B = 2"));
+  EXPECT_FALSE(frame->IsModified());
+  // Back on the table read: its change cannot reach this source and stays pending.
+  frame->SelectTable(customers, false);
+  EXPECT_TRUE(frame->SetProfileRule("CUSTMAST/SALESLIB", "ANN", "B = 2"));
+  TakeMessageBoxes();
+  EXPECT_FALSE(frame->SaveChanges());
+  EXPECT_EQ(std::vector<QString>{Text(15006)}, TakeMessageBoxes());
+  EXPECT_TRUE(frame->IsModified());
+  EXPECT_GE(shown, 1);
+  SetMessageBoxAnswer(IDNO);
+  frame->CloseWithPrompt();
+  WriteDataSources(true);
 }
 
 }  // namespace
