@@ -95,9 +95,14 @@ protected:
   CTrbMainFrame* m_main = nullptr;
   KvlDatasource m_source;
   KvlConnection* m_connection = nullptr;
-  ModalAnswerer m_unexpected{[](QWidget* modal) {
-    ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString() << " "
-                  << modal->metaObject()->className();
+  // Windows a test expects are counted and closed; any other fails the test.
+  int m_expectedWindows = -1;
+  ModalAnswerer m_unexpected{[this](QWidget* modal) {
+    if (m_expectedWindows >= 0)
+      ++m_expectedWindows;
+    else
+      ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString() << " "
+                    << modal->metaObject()->className();
     modal->close();
   }};
   std::vector<std::unique_ptr<KvlListItem>> m_objects;
@@ -258,11 +263,8 @@ TEST_F(RowSecurityEditor, ATableThatCannotBeReadShowsNoRowsAndTakesNoRules) {
   };
   KvlListItem* customers = table("CUSTMAST");
   KvlListItem* payroll = table("PAYROLL");
-  int shown = 0;
-  ModalAnswerer answer([&shown](QWidget* modal) {
-    ++shown;
-    modal->close();
-  });
+  // The driver's messages of the failed read and of the save are shown and closed.
+  m_expectedWindows = 0;
   CAdmSecRowEditFrame* frame = Open({customers, payroll});
   ASSERT_NE(nullptr, frame);
   KvlListCtrl* list = frame->View()->m_list;
@@ -282,7 +284,7 @@ TEST_F(RowSecurityEditor, ATableThatCannotBeReadShowsNoRowsAndTakesNoRules) {
   EXPECT_FALSE(frame->SaveChanges());
   EXPECT_EQ(std::vector<QString>{Text(15006)}, TakeMessageBoxes());
   EXPECT_TRUE(frame->IsModified());
-  EXPECT_GE(shown, 1);
+  EXPECT_GE(m_expectedWindows, 1);
   SetMessageBoxAnswer(IDNO);
   frame->CloseWithPrompt();
   WriteDataSources(true);
