@@ -109,6 +109,7 @@ BOOL CAdmSecRowRuleDlg::OnInitDialog() {
   m_editor.Edit()->setText(KvToQString(m_strInitial));
   m_editor.Edit()->setModified(false);
   GetDlgItem(IDOK)->setEnabled(false);
+  PelListSetManagerColumns(*CAdmSecRowManager::GetObject(), *m_profiles, TRUE);
   ShowItems(*m_profiles, std::vector<KvlListItem*>(m_rows.begin(), m_rows.end()));
   return result;
 }
