@@ -27,7 +27,6 @@ constexpr unsigned short kLiteralsAsParameters = 1611;
 constexpr unsigned kCheckCaption = 9036;
 constexpr unsigned kRuleTooLong = 9040;
 constexpr unsigned kRuleControl = 9041;
-constexpr size_t kRuleLimit = 1024;
 
 // The name as a delimited identifier: the quote inside it doubled.
 CString Delimited(const char* name, const char* quote) {
@@ -81,7 +80,7 @@ BOOL PelCheckRowRule(KvlDatasource& datasource, const char* sql, QWidget* parent
 }
 
 CString AdmSecRowRuleProblem(const char* rule) {
-  if (std::strlen(rule) > kRuleLimit) return AdmSecText(kRuleTooLong);
+  if (std::strlen(rule) > static_cast<size_t>(kAdmSecRowRuleLimit)) return AdmSecText(kRuleTooLong);
   for (const char* at = rule; *at != '\0'; ++at) {
     const auto c = static_cast<unsigned char>(*at);
     if (c < 0x20 || c == 0x7f) return AdmSecText(kRuleControl);
@@ -96,6 +95,8 @@ BOOL AdmSecTestRowRule(CAdmSecRowResultData* rowResult, const char* rule, QWidge
     AfxMessageBox(problem, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
+  // A table whose rules were never read has no connection to ask.
+  if (rowResult->GetConnection() == nullptr) return FALSE;
   KvlDatasource datasource(rowResult->GetConnection()->GetConnectionName());
   return PelCheckRowRule(datasource, PelBuildRowCheckSql(rowResult, rule), parent);
 }

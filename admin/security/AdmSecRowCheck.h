@@ -4,6 +4,9 @@
 #include <mfc/afx.h>
 
 class CAdmSecRowResultData;
+
+// The longest rule the editing controls take and a check lets pass.
+constexpr int kAdmSecRowRuleLimit = 1024;
 class KvlDatasource;
 class QWidget;
 

@@ -23,8 +23,7 @@
 
 namespace {
 
-constexpr UINT kRulePassed = 9037, kSheetCaption = 9018, kSheetTitle = 9004, kRowKindName = 9011;
-constexpr int kRuleLimit = 1024;
+constexpr UINT kRulePassed = 9037, kRowKindName = 9011;
 
 void ShowItems(KvlListCtrl& list, const std::vector<KvlListItem*>& items) {
   list.Model()->Clear();
@@ -53,7 +52,7 @@ CAdmSecRowRuleEditor::CAdmSecRowRuleEditor(CAdmSecRowResultData* data, QWidget* 
     : m_pData(data), m_owner(owner) {
   auto* layout = new QVBoxLayout;
   m_edit = KvControl<QLineEdit>(owner, IDC_RULE);
-  m_edit->setMaxLength(kRuleLimit);
+  m_edit->setMaxLength(kAdmSecRowRuleLimit);
   auto* buttons = new QHBoxLayout;
   auto* columns = KvControl<QPushButton>(owner, IDC_COLUMNS);
   auto* operators = KvControl<QPushButton>(owner, IDC_OPERATORS);
@@ -242,7 +241,7 @@ BOOL CAdmSecAddRowNewValuePage::OnWizardFinish() {
 }
 
 CAdmSecAddRowAuthSheet::CAdmSecAddRowAuthSheet(CAdmSecRowResultData* data, QWidget* parent)
-    : CPropertySheet(kSheetCaption, parent, 0),
+    : CPropertySheet(kAdmSecAddSheetCaption, parent, 0),
       m_pData(data),
       m_typePage(this),
       m_fromProfilePage(this),
@@ -253,7 +252,7 @@ CAdmSecAddRowAuthSheet::CAdmSecAddRowAuthSheet(CAdmSecRowResultData* data, QWidg
   AddPage(&m_fromProfilePage);
   AddPage(&m_newValuePage);
   m_psh.dwFlags |= PSH_WIZARD;
-  SetTitle(KvResources::LoadString(kSheetTitle).arg(KvResources::LoadString(kRowKindName)));
+  SetTitle(KvResources::LoadString(kAdmSecAddSheetTitle).arg(KvResources::LoadString(kRowKindName)));
 }
 
 CAdmSecAddRowAuthSheet::~CAdmSecAddRowAuthSheet() = default;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <mfc/KvHooks.h>
@@ -33,8 +34,7 @@
 
 namespace {
 
-constexpr UINT kTitle = 9063, kSaving = 9038, kReading = 9039, kSaveMessages = 9019, kNoDetails = 15015;
-constexpr UINT kSaved = 15005, kNotSaved = 15006, kAskDelete = 15004, kAskUndo = 15003, kAskSave = 15007;
+constexpr UINT kRowTitle = 9063, kPrintTitle = 9062, kSaving = 9038, kReading = 9039, kNoDetails = 15015;
 
 // The changed variant of a profile image.
 UINT RowChangedImage(UINT image) {
@@ -108,6 +108,10 @@ CAdmSecRowEditView::CAdmSecRowEditView(QWidget* parent) : CAdmFormView(parent) {
   layout->addWidget(m_list, 1);
 }
 
+void CAdmSecRowEditView::GetPrintTitle(CString& title) {
+  title = KvToCString(KvResources::LoadString(kPrintTitle).arg(m_tables->currentText()));
+}
+
 CAdmSecRowEditFrame::CAdmSecRowEditFrame(PelMainFrame* main) : PelChildFrame(main) {}
 
 CAdmSecRowEditFrame::~CAdmSecRowEditFrame() {
@@ -123,6 +127,11 @@ BOOL CAdmSecRowEditFrame::OnCreateClient() {
   m_pView = new CAdmSecRowEditView(this);
   setCentralWidget(m_pView);
   QObject::connect(m_pView->m_list, &QAbstractItemView::doubleClicked, this, [this] { OnCommand(ID_RULE); });
+  // Enter changes the rule of the selected rows; with none selected it does nothing.
+  for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), m_pView, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(enter, &QShortcut::activated, this, [this] { OnCommand(ID_RULE); });
+  }
   QObject::connect(m_pView->m_tables, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (KvlListItem* table = m_pView->m_tables->GetListItem(index)) SelectTable(table, true);
   });
@@ -182,7 +191,7 @@ BOOL CAdmSecRowEditFrame::Open(const CObArray& tables, bool show) {
   CString name;
   m_datasource.GetDatasourceName(name);
   if (QMdiSubWindow* window = SubWindow())
-    window->setWindowTitle(KvToQString(AdmSecText(kTitle)) + " " + KvToQString(name));
+    window->setWindowTitle(KvToQString(AdmSecText(kRowTitle)) + " " + KvToQString(name));
   for (KvlListItem* table : m_tables) {
     m_pView->m_tables->InsertItem(table, -1);
     m_pView->m_tables->setItemText(m_pView->m_tables->count() - 1, TableText(table));
@@ -353,10 +362,10 @@ BOOL CAdmSecRowEditFrame::SaveChanges() {
   EndBusy();
   QApplication::restoreOverrideCursor();
   if (!m_messages.IsEmpty()) {
-    PelMessageListDlg messages(&m_messages, AdmSecText(kSaveMessages), this);
+    PelMessageListDlg messages(&m_messages, AdmSecText(kAdmSecSaveMessages), this);
     messages.DoModal();
   }
-  AfxMessageBox(saved ? kSaved : kNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
+  AfxMessageBox(saved ? kAdmSecSaved : kAdmSecNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
   return saved;
 }
 
@@ -375,7 +384,7 @@ void CAdmSecRowEditFrame::UndoAllChanges() {
 int CAdmSecRowEditFrame::CloseWithPrompt() {
   if (IsModified()) {
     if (QMdiSubWindow* window = SubWindow()) MainFrame()->MdiArea()->setActiveSubWindow(window);
-    const int answer = AfxMessageBox(kAskSave, MB_YESNOCANCEL);
+    const int answer = AfxMessageBox(kAdmSecAskSave, MB_YESNOCANCEL);
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES && !SaveChanges()) return 0;
     if (answer == IDNO)
@@ -435,7 +444,7 @@ void CAdmSecRowEditFrame::RefreshRow(CAdmSecRowListItem* row) { row->SetResource
 
 void CAdmSecRowEditFrame::DeleteSelection() {
   const auto rows = SelectedRows();
-  if (rows.empty() || AfxMessageBox(kAskDelete, MB_YESNO) == IDNO) return;
+  if (rows.empty() || AfxMessageBox(kAdmSecAskDelete, MB_YESNO) == IDNO) return;
   BeginBusy();
   for (auto at = rows.rbegin(); at != rows.rend(); ++at) {
     CAdmSecRowListItem* row = *at;
@@ -452,7 +461,7 @@ void CAdmSecRowEditFrame::DeleteSelection() {
 }
 
 void CAdmSecRowEditFrame::UndoSelection() {
-  if (AfxMessageBox(kAskUndo, MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(kAdmSecAskUndo, MB_YESNO) != IDYES) return;
   CStringArray names;
   PelListGetSelectedTexts(*m_pView->m_list, names);
   for (CAdmSecRowListItem* row : SelectedRows()) {
@@ -471,7 +480,7 @@ void CAdmSecRowEditFrame::UndoSelection() {
 }
 
 void CAdmSecRowEditFrame::UndoTable() {
-  if (AfxMessageBox(kAskUndo, MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(kAdmSecAskUndo, MB_YESNO) != IDYES) return;
   m_pData->RemoveChanges(-1L);
   RefillList();
 }

@@ -24,6 +24,8 @@ public:
   explicit CAdmSecRowEditView(QWidget* parent);
   KvlListCtrl* GetMainControl() override { return m_list; }
   QWidget* GetHeaderControl() override { return m_header; }
+  // The printed list's title: the rules of the table shown in the combo box.
+  void GetPrintTitle(CString& title) override;
   KvlComboBox* m_tables;
   QLabel* m_header;
   PelDataListCtrl* m_list;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr char kDemo[] = "Kestrova Demo Test";
 
 TEST(RowRuleCheck, TheStatementDelimitsBothNamesAndDoublesTheQuoteInThem) {
   EXPECT_EQ("SELECT 1 FROM \"MYLIB\"/\"ORDERS\" WHERE REGION = 'WEST'",
@@ -54,7 +53,7 @@ protected:
     KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
     m_set = std::make_unique<KvlInfoManagerSet>();
     KvlInfoManagerSet::m_Self = m_set.get();
-    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kDemo, "ADMSEC_tests", "1.0", "", "", 0, 0, m_source));
+    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "ADMSEC_tests", "1.0", "", "", 0, 0, m_source));
     m_owner = std::make_unique<QWidget>();
     m_edit = new QLineEdit(m_owner.get());
     m_edit->setText("A = 1 AND B");

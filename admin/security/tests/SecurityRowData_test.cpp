@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr char kDemo[] = "Kestrova Demo Test";
 
 std::vector<std::string> Texts(const std::vector<CString>& texts) {
   std::vector<std::string> out;
@@ -113,7 +112,7 @@ protected:
   }
   CAdmSecRowResultData* Open(const char* library, const char* table, bool expected = true) {
     KvlDatasource source;
-    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kDemo, "ADMSEC_tests", "1.0", "", "", 0, 0, source));
+    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "ADMSEC_tests", "1.0", "", "", 0, 0, source));
     CAdmSecRowResultData* data = nullptr;
     EXPECT_EQ(expected, !!CAdmSecRowManager::GetObject()->OpenResultData(source, library, table, data, nullptr));
     m_opened.push_back(data);
