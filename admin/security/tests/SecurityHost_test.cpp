@@ -259,6 +259,25 @@ TEST_F(RowSecurityHost, ARuleRefusedAtTheSecondTableLeavesTheHostUnchanged) {
   EXPECT_TRUE(orders->IsModified());
 }
 
+// Rules that could reach past one condition are refused by the host at the
+// save, whatever the console's check let through; none is stored.
+TEST_F(RowSecurityHost, HostileRulesAreRefusedAndNothingIsStored) {
+  const std::string all = TesterCount("CUSTOMERS");
+  for (const std::string& rule : {std::string("1=1) OR (1=1"), std::string("CUSTNO=1; DELETE FROM KVDEMO.CUSTOMERS"),
+                                  std::string("CUSTNO=1 --"), std::string("CUSTNO=1 /*"), std::string("NAME = 'open"),
+                                  "NAME = '" + std::string(1020, 'a') + "'"}) {
+    CAdmSecRowResultData* rows = OpenRows("CUSTOMERS");
+    ASSERT_TRUE(rows->SetProfileRule("TESTER", nullptr, nullptr, rule.c_str()));
+    EXPECT_FALSE(rows->SaveChanges()) << rule;
+    EXPECT_FALSE(rows->GetErrorMessages()->IsEmpty()) << rule;
+    EXPECT_TRUE(rows->IsModified()) << rule;
+    CAdmSecRowManager::GetObject()->FreeResultData(rows);
+  }
+  EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVROWSEC"));
+  EXPECT_EQ(all, TesterCount("CUSTOMERS"));
+  EXPECT_STREQ("3", First("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"));
+}
+
 TEST_F(RowSecurityHost, TheCheckPreparesTheRuleOverItsTable) {
   CAdmSecRowResultData* rows = OpenRows("CUSTOMERS");
   EXPECT_TRUE(PelCheckRowRule(m_source, PelBuildRowCheckSql(rows, "\\CITY\\ = 'Oakfield' OR CUSTNO IN (1, 2)")));
