@@ -1,6 +1,7 @@
 #include "AdmSecEntries.h"
 
 #include "CAdmSecEditFrame.h"
+#include "CAdmSecRowEditFrame.h"
 
 #include <KvlListItemArray.h>
 #include <PelEntryPoints.h>
@@ -12,6 +13,14 @@ int OpenSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlList
   return CAdmSecEditFrame::OpenEditor(items, main, frame, false, true);
 }
 
+int OpenRowSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlListItemArray& items) {
+  CAdmSecRowEditFrame* frame = nullptr;
+  return CAdmSecRowEditFrame::OpenEditor(items, main, frame, false, true);
+}
+
 }  // namespace
 
-void AdmSecInstallEntries() { PelEntries().securityEditor = &OpenSecurityEditor; }
+void AdmSecInstallEntries() {
+  PelEntries().securityEditor = &OpenSecurityEditor;
+  PelEntries().rowSecurityEditor = &OpenRowSecurityEditor;
+}
