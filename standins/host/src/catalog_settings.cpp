@@ -61,7 +61,7 @@ std::string CatalogSettings::fileOf(const std::string& dataFolder)
 }
 
 CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::string& user)
-    : privileges_(readPrivileges(dataFolder, user))
+    : privileges_(readPrivileges(dataFolder, user)), aliases_(dataFolder, kJobLanguage)
 {
     sqlite3* db = nullptr;
     std::string path = fileOf(dataFolder);
@@ -103,7 +103,27 @@ ObjectSetting CatalogSettings::find(const std::string& library, const std::strin
         setting.hidden = *setting.privilege == Privilege::Exclude;
         setting.mayUpdate = *setting.privilege == Privilege::Manage;
     }
+    applyAlias(setting, lib, obj == "*LIB" ? std::string() : obj, col);
     return setting;
+}
+
+void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& library, const std::string& table,
+                                 const std::string& column) const
+{
+    if (const ObjectAlias* alias = aliases_.find(library, table, column)) {
+        if (setting.longName.empty())
+            setting.longName = alias->alias;
+        if (setting.text.empty())
+            setting.text = alias->description;
+        const auto& h = alias->headings;
+        if (!column.empty() && (!h[0].empty() || !h[1].empty() || !h[2].empty()))
+            setting.headings = h;
+    }
+    if (!column.empty()) {
+        const ColumnRules rules = aliases_.rules(library, table, column);
+        setting.mayJoin = setting.mayJoin && rules.mayJoin;
+        setting.mayDistinct = setting.mayDistinct && rules.mayDistinct;
+    }
 }
 
 const CatalogSettings& SettingsFile::forUser(const std::string& user)

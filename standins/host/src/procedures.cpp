@@ -14,6 +14,7 @@
 #include "query_analysis.h"
 #include "query_resources.h"
 
+#include "alias_procedures.h"
 #include "commands.h"
 #include "kvo_texts.h"
 #include "privilege_procedures.h"
@@ -136,6 +137,15 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return updateTablePrivileges;
     if (upperName == "SP_UPDATE_COLPRIV")
         return updateColumnPrivileges;
+    // The alias tables and the column rules.
+    if (upperName == "SP_UPDATE_OWNALIAS")
+        return updateLibraryAlias;
+    if (upperName == "SP_UPDATE_TABALIAS")
+        return updateTableAlias;
+    if (upperName == "SP_UPDATE_COLALIAS")
+        return updateColumnAlias;
+    if (upperName == "SP_UPDATE_COLATTRIBUTES")
+        return updateColumnAttributes;
     return findDemoProcedure(upperName);
 }
 
