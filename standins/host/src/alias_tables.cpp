@@ -112,10 +112,15 @@ bool ensureAliasTables(const std::string& productLibraryPath, std::string& why)
     sqlite3* db = nullptr;
     char* error = nullptr;
     bool done = sqlite3_open_v2(productLibraryPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    if (done) {
-        sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, 5000);
+    // Made already: nothing is written, so no lock is wanted beside a job's held work.
+    bool present = false;
+    if (done)
+        eachRow(db, "SELECT count(*) = 4 FROM sqlite_master WHERE type = 'table' AND upper(name) IN"
+                    " ('KVPFLALS', 'KVPFFALS', 'KVPFCALS', 'KVCOLATR')",
+                [&](sqlite3_stmt* stmt) { present = sqlite3_column_int(stmt, 0) == 1; });
+    if (done && !present)
         done = sqlite3_exec(db, kAliasTables, nullptr, nullptr, &error) == SQLITE_OK;
-    }
     if (!done)
         why = error ? error : sqlite3_errmsg(db);
     sqlite3_free(error);

@@ -144,9 +144,11 @@ work.cursor().execute(table_alias("KVDEMO", "ITEMS", "DEU", "Artikel"))
 work.rollback()
 assert contents(admin) == stored
 work.cursor().execute(table_alias("KVDEMO", "ITEMS", "DEU", "Artikel"))
+work.cursor().execute(column_alias("KVDEMO", "ITEMS", "PRICE", "DEU", "Preis"))
 work.commit()
 work.close()
 assert ("KVDEMO", "ITEMS", "DEU", "Artikel", "") in contents(admin)["KVPFFALS"]
+assert ("KVDEMO", "ITEMS", "PRICE", "DEU", "Preis", "", "", "", "") in contents(admin)["KVPFCALS"]
 
 # The cached lists: the job's language (ENU) over *SY, headings and the
 # column rules at places 35-36; every write renews the cache handle.
