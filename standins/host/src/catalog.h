@@ -61,6 +61,8 @@ std::string listedName(const CatalogSettings& settings, const std::string& libra
 
 // An object's or field's text as a catalog value: null when it has none.
 Value textOrNull(const std::string& text);
+// The text's first `characters` characters (UTF-8), never a character split.
+std::string cutToCharacters(const std::string& text, size_t characters);
 
 // The ODBC data type and its name for a host column.
 int16_t odbcType(const Column& c);

@@ -20,7 +20,7 @@ std::vector<Row> cachedLibraryRows(Job& job, const std::string& ownerPattern)
         const std::string authority = authorityText(job, s);
         // Places as in the table rows; the library's authority stands at 9 and 11.
         rows.push_back({job.config().systemName, listed, Value{}, "Library", textOrNull(s.text), "*LIB", Value{}, library,
-                        Value{}, authority, library, authority, textOrNull(s.text), Value{}});
+                        Value{}, authority, library, authority, textOrNull(cutToCharacters(s.text, 50)), Value{}});
     }
     return rows;
 }

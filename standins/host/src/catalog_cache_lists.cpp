@@ -103,7 +103,7 @@ std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
                             textOrNull(s.text), "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
                             rights.text(hidden, s.mayUpdate, s.privilege), library,
                             s.rowCondition.empty() ? Value{} : Value{s.rowCondition},
-                            textOrNull(settings.find(library, "*LIB").text), Value{}});
+                            textOrNull(cutToCharacters(settings.find(library, "*LIB").text, 50)), Value{}});
         }
     }
     return rows;
@@ -151,16 +151,6 @@ Value scaleOf(const Column& c)
     return c.baseType() == kInteger || c.baseType() == kSmallint ? Value{int64_t{0}} : Value{kNoScale};
 }
 
-// A heading holds 30 characters: a longer listed name standing in for one is cut.
-std::string headingCut(const std::string& text)
-{
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > 30)
-            return text.substr(0, i);
-    return text;
-}
-
 Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int position, const ObjectSetting& s)
 {
     const ObjectSetting& tableSetting = t.settings.find(t.table.library, t.table.name);
@@ -169,11 +159,11 @@ Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int positio
     const int16_t type = odbcType(col);
     const bool character = type == 1 || type == 12 || type == -1 || type < -1;
     const bool mayUpdate = tableSetting.mayUpdate && s.mayUpdate;
-    // Without alias headings the first heading is the listed name.
+    // Without alias headings the first heading is the listed name, cut to a heading's 30 characters.
     const std::array<Value, 3> headings = s.headings ? std::array<Value, 3>{textOrNull((*s.headings)[0]),
                                                                             textOrNull((*s.headings)[1]),
                                                                             textOrNull((*s.headings)[2])}
-                                                     : std::array<Value, 3>{headingCut(listed), Value{}, Value{}};
+                                                     : std::array<Value, 3>{cutToCharacters(listed, 30), Value{}, Value{}};
     return {t.job.config().systemName, t.listedLibrary, t.listedTable, listed, int64_t{type}, odbcTypeName(col),
             int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)}, scaleOf(col), Value{},
             int64_t{c.notNull ? 0 : 1}, textOrNull(s.text), c.defaultText ? Value{*c.defaultText} : Value{},

@@ -284,6 +284,15 @@ Column integerResultColumn(const std::string& name)
 
 namespace kvhost {
 
+std::string cutToCharacters(const std::string& text, size_t characters)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++seen > characters)
+            return text.substr(0, i);
+    return text;
+}
+
 std::string listedName(const CatalogSettings& settings, const std::string& library, const std::string& table,
                        const std::string& column)
 {

@@ -60,7 +60,9 @@ protected:
                            "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
                            "row_condition, may_update, visible, may_join, may_distinct, text);"
                            "INSERT INTO object_settings VALUES ('*PUBLIC', 'SALES', 'ORDERS', 'AMOUNT', 'TOTAL', "
-                           "NULL, NULL, NULL, NULL, NULL, 'From the settings');");
+                           "NULL, NULL, NULL, NULL, NULL, 'From the settings'),"
+                           " ('*PUBLIC', 'SALES', '*LIB', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                           " 'A library text longer than the fifty characters the list holds');");
         host.emplace(data.path(), std::vector<std::string>{"--user", "admin:secret", "--special-authority",
                                                            "admin:*SECADM", "--demo-catalog"});
         admin.emplace(host->port());
@@ -92,6 +94,14 @@ TEST_F(AliasCatalog, ObjectSettingsWinAndOnlyTheJobsLanguageOrSystemAliasIsShown
     ASSERT_EQ(admin->call("SP_UPDATE_COLALIAS", {kNoValue, "SALES", "ORDERS", "ID", "ENU", "Number", "", "", "", ""}),
               0);
     EXPECT_EQ(listedColumns().at("ID"), (std::pair<std::string, std::string>{"Number", "<null>"}));
+}
+
+// A library's text longer than the cached lists' column is cut there, not refused.
+TEST_F(AliasCatalog, CachedTableListsCutALongLibraryText)
+{
+    const Rows rows = resultRows(admin->reply("SP_CACHE_TABLES", {"ORDERS", "SALES", kNoValue, "%", kNoValue}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(12), std::string("A library text longer than the fifty characters the list holds").substr(0, 50));
 }
 
 TEST_F(AliasCatalog, DemoCatalogUsersManageAliases)
