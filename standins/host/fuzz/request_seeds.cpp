@@ -40,6 +40,7 @@ int main(int argc, char** argv)
           {{kCmdHostCommand, Body().text("KVLIB/CHGSRVRDFT  DFTLIBAUT(*EXCLUDE) DFTFILAUT(*ALL) ENFKVALL(*YES) ")},
            {kCmdHostCommand, Body().text("KVLIB/SETLIBACC LIBACC( *LIBL)")}});
     // The alias calls as the console sends them: a leading NULL, the names, then the values.
+    // The first request's odd length makes the fuzzed job's user a security administrator.
     auto call = [](const std::string& name, const std::vector<std::string>& args) {
         Body b;
         b.text("").text("").text(name).u16(1).u16(uint16_t(args.size() + 1)).text("").u16(0xFFFF).u16(0);
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
         return std::pair<uint16_t, Body>{kCmdStoredProc, b};
     };
     Write(folder + "/alias_calls",
-          {call("SP_UPDATE_OWNALIAS", {"KVDEMO", "*SY", "Demo", "The demo's library"}),
+          {{kCmdGetValue, Body().text("JOBNAME")},
+           call("SP_UPDATE_OWNALIAS", {"KVDEMO", "*SY", "Demo", "The demo's library"}),
            call("SP_UPDATE_TABALIAS", {"KVDEMO", "ORDERS", "ENU", "Orders", "O'Brien"}),
            call("SP_UPDATE_COLALIAS", {"KVDEMO", "ORDERS", "QUANTITY", "ENU", "Pieces", "How", "many", "", "Count"}),
            call("SP_UPDATE_COLATTRIBUTES", {"KVDEMO", "ORDERS", "CUSTNO", "0", "Y", "N"}),
