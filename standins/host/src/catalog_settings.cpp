@@ -6,8 +6,10 @@
 #include "profile_store.h"
 #include "sqlite_values.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvhost {
 
@@ -48,9 +50,20 @@ ObjectSetting settingOf(sqlite3_stmt* stmt)
 std::string stampOf(const std::string& path)
 {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? std::to_string(st.st_mtim.tv_sec) + "." +
-                                              std::to_string(st.st_mtim.tv_nsec) + "." + std::to_string(st.st_size)
-                                        : std::string("none");
+    if (stat(path.c_str(), &st) != 0)
+        return "none";
+    // Two commits within one tick of the file clock can leave time and size
+    // alike; SQLite's file change counter (header bytes 24-27) moves with each.
+    unsigned char counter[4] = {};
+    if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        if (pread(fd, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
+            counter[0] = counter[1] = counter[2] = counter[3] = 0;
+        close(fd);
+    }
+    const uint32_t changes = uint32_t(counter[0]) << 24 | uint32_t(counter[1]) << 16 | uint32_t(counter[2]) << 8 |
+                             counter[3];
+    return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "." +
+           std::to_string(st.st_size) + "." + std::to_string(changes);
 }
 
 } // namespace
