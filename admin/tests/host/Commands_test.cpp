@@ -163,6 +163,10 @@ protected:
     if (!RunOnHost("applications.sqlite", "UPDATE application_authorities SET authority = 'YNNNN' WHERE "
                    "user_name = 'PLAIN' AND application IN ('ORVEL', 'REPORTING', 'ORVELPRO')"))
       return false;
+    // DEMO is given no alias module.
+    if (!RunOnHost("applications.sqlite",
+                   "DELETE FROM application_authorities WHERE user_name = 'DEMO' AND application = 'ORVEL_COVIEW'"))
+      return false;
     const char* user = row.user;
     m_password = std::string(user) + "1";
     m_app = HostConsoleApp("KVADMIN_host_commands_tests", m_host->folder());
@@ -247,7 +251,7 @@ TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserA
       {"DEMO", "6.8", "4.30", 15857, "All Libraries/KVDEMO", "", "Yes", true, 0, "security KVDEMO"},
       {"DEMO", "6.8", "4.30", 15860, "All Libraries/KVDEMO", "ORDERS", "Yes", true, 0, "rows ORDERS"},
       {"DEMO", "6.8", "4.30", 15860, "All Libraries", "KVDEMO", "Yes", false, 0, ""},
-      // The stand-in's applications give DEMO no alias module.
+      // Without the alias module the alias command is disabled.
       {"DEMO", "6.8", "4.30", 15858, "All Libraries/KVDEMO", "ORDERS", "Yes", false, 0, ""},
       // The server dialogs by authority and version.
       {"DEMO", "6.8", "4.30", 15879, "", "", "Yes", true, 0, "options save"},

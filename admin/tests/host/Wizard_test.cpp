@@ -56,7 +56,7 @@ bool SeedModules(const std::string& folder) {
               sqlite3_exec(db,
                            "DELETE FROM application_authorities WHERE user_name = 'PLAIN' AND application = "
                            "'ORVEL_SECPLS';"
-                           "DELETE FROM application_authorities WHERE application = 'ORVEL_RESMGR';"
+                           "DELETE FROM application_authorities WHERE application IN ('ORVEL_RESMGR', 'ORVEL_COVIEW');"
                            "INSERT INTO application_authorities VALUES"
                            " ('DEMO', 'ORVEL_RESMGR', 'Resources', '1', '', 'YNNYY'),"
                            " ('DEMO', 'ORVEL_COVIEW', 'Aliases', '1', '', 'YNNYY'),"

@@ -1,10 +1,13 @@
 // Arbitrary bytes as one request block of a signed-on job that has an open
-// cursor and, for odd first bytes, holds work for commit: every request the
-// host cannot use must end in an error reply, never in a crash. The same
-// bytes as SQL text go through the dialect translation.
+// cursor and, for odd first bytes, holds work for commit; for odd second
+// bytes its user administers security. Every request the host cannot use
+// must end in an error reply, never in a crash. The same bytes as SQL text
+// go through the dialect translation.
+#include "alias_tables.h"
 #include "demo_library.h"
 #include "dialect.h"
 #include "host_folder.h"
+#include "product_library.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +20,9 @@ struct Host : kvhost_seeds::HostFolder {
     Host() : HostFolder("FUZZER", "/tmp/kvhost_fuzz_XXXXXX")
     {
         std::string why;
-        if (!kvhost::createDemoLibrary(*store, why))
+        // The product library with its alias tables, for the alias calls of an administrator.
+        if (!kvhost::createDemoLibrary(*store, why) || !store->create(kvhost::kProductLibraryName, why) ||
+            !kvhost::ensureAliasTables(store->pathOf(kvhost::kProductLibraryName), why))
             std::abort();
     }
 };
@@ -64,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kvhost::toSqliteDialect(std::string(reinterpret_cast<const char*>(data), size));
     if (size > 0 && (data[0] & 1))
         job.values["AUTOCOMMIT"] = {kvhost::ServerValue::Short, 0, {}, 2};
+    // An odd second byte makes the user a security administrator, whose
+    // calls reach past the product tables' rule.
+    if (size > 1 && (data[1] & 1))
+        job.profile.specialAuthorities = "*SECADM";
     std::vector<uint8_t> block = openCursorRequests(job);
     block.insert(block.end(), data, data + size);
     std::vector<uint8_t> reply = job.handleBlock(block);

@@ -49,5 +49,21 @@ int main(int argc, char** argv)
                                 .text("").u16(0).text("FUZZER *PUBLIC")},
            {kCmdPrepare, Body().u16(2).text("SELECT 1 FROM \\KVDEMO\\/\\ITEMS\\ WHERE ITEMNO IN (10, 20)").u16(0).u16(2)},
            {kCmdRollback, Body()}});
+    // The alias calls as the console sends them: a leading NULL, the names, then the values.
+    // The first request's odd length makes the fuzzed job's user a security administrator.
+    auto call = [](const std::string& name, const std::vector<std::string>& args) {
+        Body b;
+        b.text("").text("").text(name).u16(1).u16(uint16_t(args.size() + 1)).text("").u16(0xFFFF).u16(0);
+        for (const std::string& arg : args)
+            b.text("").u16(0).text(arg);
+        return std::pair<uint16_t, Body>{kCmdStoredProc, b};
+    };
+    Write(folder + "/alias_calls",
+          {{kCmdGetValue, Body().text("JOBNAME")},
+           call("SP_UPDATE_OWNALIAS", {"KVDEMO", "*SY", "Demo", "The demo's library"}),
+           call("SP_UPDATE_TABALIAS", {"KVDEMO", "ORDERS", "ENU", "Orders", "O'Brien"}),
+           call("SP_UPDATE_COLALIAS", {"KVDEMO", "ORDERS", "QUANTITY", "ENU", "Pieces", "How", "many", "", "Count"}),
+           call("SP_UPDATE_COLATTRIBUTES", {"KVDEMO", "ORDERS", "CUSTNO", "0", "Y", "N"}),
+           {kCmdRollback, Body()}});
     return 0;
 }

@@ -61,6 +61,8 @@ std::string listedName(const CatalogSettings& settings, const std::string& libra
 
 // An object's or field's text as a catalog value: null when it has none.
 Value textOrNull(const std::string& text);
+// The text's first `characters` characters (UTF-8), never a character split.
+std::string cutToCharacters(const std::string& text, size_t characters);
 
 // The ODBC data type and its name for a host column.
 int16_t odbcType(const Column& c);
@@ -80,8 +82,9 @@ void replyCatalogResult(Job& job, const ProcedureCall& call, uint32_t request, c
                         const std::vector<Row>& rows, ReplyMessage& reply);
 
 // A token naming the rows of a result (taken before the token is stamped
-// into them): equal rows give equal tokens.
-std::string refreshToken(const std::vector<Row>& rows);
+// into them): equal rows give equal tokens. `revision` (the alias tables'
+// revision) is mixed in, so that every change of them renews the token.
+std::string refreshToken(const std::vector<Row>& rows, const std::string& revision = {});
 // Puts the token into column `tokenColumn` (0-based) of every row.
 void stampRefreshToken(std::vector<Row>& rows, size_t tokenColumn, const std::string& token);
 // When the caller's token still names the rows (or the job was told to

@@ -19,8 +19,8 @@ std::vector<Row> cachedLibraryRows(Job& job, const std::string& ownerPattern)
             continue;
         const std::string authority = authorityText(job, s);
         // Places as in the table rows; the library's authority stands at 9 and 11.
-        rows.push_back({job.config().systemName, listed, Value{}, "Library", Value{}, "*LIB", Value{}, library,
-                        Value{}, authority, library, authority, Value{}, Value{}});
+        rows.push_back({job.config().systemName, listed, Value{}, "Library", textOrNull(s.text), "*LIB", Value{}, library,
+                        Value{}, authority, library, authority, textOrNull(cutToCharacters(s.text, 50)), Value{}});
     }
     return rows;
 }

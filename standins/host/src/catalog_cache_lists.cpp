@@ -6,6 +6,8 @@
 
 #include "commands.h"
 
+#include <array>
+
 namespace kvhost {
 
 namespace {
@@ -100,7 +102,8 @@ std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
             rows.push_back({job.config().systemName, listedLibrary(settings, library), listed, typeText(t.type),
                             textOrNull(s.text), "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
                             rights.text(hidden, s.mayUpdate, s.privilege), library,
-                            s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}, Value{}});
+                            s.rowCondition.empty() ? Value{} : Value{s.rowCondition},
+                            textOrNull(cutToCharacters(settings.find(library, "*LIB").text, 50)), Value{}});
         }
     }
     return rows;
@@ -117,8 +120,8 @@ std::vector<Column> cachedColumnsColumns()
         smallintResultColumn("NULLABLE"),        textResultColumn("COLUMN_TEXT", 50),
         textResultColumn("COLUMN_DEF", 254),     smallintResultColumn("SQL_DATA_TYPE"),
         smallintResultColumn("SQL_DATETIME_SUB"), integerResultColumn("CHAR_OCTET_LENGTH"),
-        integerResultColumn("ORDINAL_POSITION"), textResultColumn("HEADING1", 20),
-        textResultColumn("HEADING2", 20),        textResultColumn("HEADING3", 20),
+        integerResultColumn("ORDINAL_POSITION"), textResultColumn("HEADING1", 30),
+        textResultColumn("HEADING2", 30),        textResultColumn("HEADING3", 30),
         integerResultColumn("CCSID"),            textResultColumn("HOST_TYPE_NAME", 18),
         integerResultColumn("HOST_LENGTH"),      integerResultColumn("SCALE2"),
         smallintResultColumn("KEY_SEQUENCE"),    textResultColumn("IS_UPDATABLE", 1),
@@ -126,7 +129,8 @@ std::vector<Column> cachedColumnsColumns()
         textResultColumn("CACHE_HANDLE", 64),    textResultColumn("SYSTEM_LIB_NAME", 128),
         textResultColumn("SYSTEM_TABLE_NAME", 128), textResultColumn("SYSTEM_COLUMN_NAME", 128),
         textResultColumn("HAS_DEFAULT", 1),      textResultColumn("IS_KEY", 1),
-        textResultColumn("AUTHORITY", 20)};
+        textResultColumn("AUTHORITY", 20),       textResultColumn("ALLOW_COLUMN_IN_JOINS", 1),
+        textResultColumn("ALLOW_RETURN_VALUES", 1)};
     return columns;
 }
 
@@ -155,17 +159,23 @@ Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int positio
     const int16_t type = odbcType(col);
     const bool character = type == 1 || type == 12 || type == -1 || type < -1;
     const bool mayUpdate = tableSetting.mayUpdate && s.mayUpdate;
+    // Without alias headings the first heading is the listed name, cut to a heading's 30 characters.
+    const std::array<Value, 3> headings = s.headings ? std::array<Value, 3>{textOrNull((*s.headings)[0]),
+                                                                            textOrNull((*s.headings)[1]),
+                                                                            textOrNull((*s.headings)[2])}
+                                                     : std::array<Value, 3>{cutToCharacters(listed, 30), Value{}, Value{}};
     return {t.job.config().systemName, t.listedLibrary, t.listedTable, listed, int64_t{type}, odbcTypeName(col),
             int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)}, scaleOf(col), Value{},
             int64_t{c.notNull ? 0 : 1}, textOrNull(s.text), c.defaultText ? Value{*c.defaultText} : Value{},
             int64_t{type},
-            Value{}, character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, listed, Value{},
-            Value{}, int64_t{character ? t.job.config().ccsid : 0}, odbcTypeName(col),
+            Value{}, character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, headings[0],
+            headings[1], headings[2], int64_t{character ? t.job.config().ccsid : 0}, odbcTypeName(col),
             int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())}, int64_t{0},
             int64_t{c.keySequence}, mayUpdate ? "Y" : "N", typeText(t.table.type),
             t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
             c.defaultText ? "Y" : "N", c.keySequence > 0 ? "Y" : "N",
-            t.rights.text(t.hidden || s.hidden, mayUpdate, s.privilege ? s.privilege : tableSetting.privilege)};
+            t.rights.text(t.hidden || s.hidden, mayUpdate, s.privilege ? s.privilege : tableSetting.privilege),
+            s.mayJoin ? "Y" : "N", s.mayDistinct ? "Y" : "N"};
 }
 
 void addTableColumns(const TableOfColumns& t, const std::string& columnPattern, std::vector<Row>& rows)
@@ -218,7 +228,7 @@ void replyCachedList(Job& job, const ProcedureCall& call, uint32_t request, Repl
                      size_t handleColumn)
 {
     makeCharacterOnly(columns, rows);
-    const std::string token = refreshToken(rows);
+    const std::string token = refreshToken(rows, job.objectSettings().aliasRevision());
     if (replyStillCurrent(job, args.at(kHandleArg), token, request, reply))
         return;
     stampRefreshToken(rows, handleColumn, token);

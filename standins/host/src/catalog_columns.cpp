@@ -27,7 +27,7 @@ std::vector<Column> columnsColumns(bool productCatalog)
             textResultColumn("COLUMN_DEF", 254),     smallintResultColumn("SQL_DATA_TYPE"),
             smallintResultColumn("SQL_DATETIME_SUB"), integerResultColumn("CHAR_OCTET_LENGTH"),
             integerResultColumn("ORDINAL_POSITION"), textResultColumn("IS_NULLABLE", 3),
-            textResultColumn("COLUMN_HEADING", 60),  textResultColumn("COLUMN_TEXT", 50),
+            textResultColumn("COLUMN_HEADING", 128),  textResultColumn("COLUMN_TEXT", 50),
             integerResultColumn("CCSID"),            textResultColumn("HOST_TYPE_NAME", 18),
             integerResultColumn("HOST_LENGTH"),      smallintResultColumn("KEY_SEQUENCE"),
             textResultColumn("IS_IDENTITY", 3),      textResultColumn("IS_UPDATABLE", 1),
@@ -45,8 +45,8 @@ std::vector<Column> columnsColumns(bool productCatalog)
     columns.insert(columns.end(), {
             smallintResultColumn("AS400_Type"),       smallintResultColumn("AS400_Length"),
             textResultColumn("Edit_Code", 2),         textResultColumn("Edit_Word", 99),
-            textResultColumn("Column_Heading1", 20),  textResultColumn("Column_Heading2", 20),
-            textResultColumn("Column_Heading3", 20),  textResultColumn("Default_Value", 254),
+            textResultColumn("Column_Heading1", 30),  textResultColumn("Column_Heading2", 30),
+            textResultColumn("Column_Heading3", 30),  textResultColumn("Default_Value", 254),
             textResultColumn("Lower_Limit", 50),      textResultColumn("Upper_Limit", 50),
             textResultColumn("Justify", 1),           smallintResultColumn("Display_Dec"),
             textResultColumn("Edit_Routine", 10),     smallintResultColumn("List_Available"),
@@ -91,8 +91,22 @@ struct TableContext {
     const CatalogTable& table;
     const CatalogSettings& settings;
     const ColumnDescriptions& descriptions;
+    std::string listedLibrary;
     std::string listedTable;
 };
+
+// The column's heading line: its alias's headings, blanks between them,
+// else its listed name.
+std::string columnHeadingLine(const ObjectSetting& s, const std::string& listed)
+{
+    if (!s.headings)
+        return listed;
+    std::string text;
+    for (const std::string& line : *s.headings)
+        if (!line.empty())
+            text += (text.empty() ? "" : " ") + line;
+    return text;
+}
 
 // Columns 38-56: the field description and the names the data engine reads.
 void appendHostColumns(const TableContext& t, const CatalogColumn& c, const ObjectSetting& s, Row& row)
@@ -100,9 +114,12 @@ void appendHostColumns(const TableContext& t, const CatalogColumn& c, const Obje
     const ColumnDescription& d = t.descriptions.find(t.table.library, t.table.name, c.name);
     const Column& col = c.column;
     const Value listAvailable = isNull(d.listAvailable) ? Value{int64_t{0}} : d.listAvailable;
+    // A column alias's headings win over the field description's.
+    auto heading = [&](size_t i, const Value& described) { return s.headings ? textOrNull((*s.headings)[i]) : described; };
     row.insert(row.end(), {int64_t{col.baseType()}, int64_t{static_cast<int64_t>(col.decimal() ? col.length
                                                                                                  : col.fixedSize())},
-                           d.editCode, d.editWord, d.heading1, d.heading2, d.heading3,
+                           d.editCode, d.editWord, heading(0, d.heading1), heading(1, d.heading2),
+                           heading(2, d.heading3),
                            c.defaultText ? Value{*c.defaultText} : Value{}, d.lowerLimit, d.upperLimit, d.justify,
                            d.displayDecimals, d.editRoutine, listAvailable, d.joinLiteral, Value{}, t.table.library,
                            yesNo(s.mayJoin), yesNo(s.mayDistinct)});
@@ -116,13 +133,13 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
     const Column& col = c.column;
     int16_t type = odbcType(col);
     bool character = type == 1 || type == 12 || type == -1 || type < -1;
-    Row row{t.job.config().systemName, t.table.library, t.listedTable, listed,
+    Row row{t.job.config().systemName, t.listedLibrary, t.listedTable, listed,
             int64_t{type}, odbcTypeName(col), int64_t{odbcPrecision(col)}, int64_t{odbcLength(col)},
             scaleOf(col), radixOf(col), int64_t{c.notNull ? 0 : 1}, textOrNull(s.text),
             c.defaultText ? Value{*c.defaultText} : Value{}, int64_t{type >= 9 && type <= 11 ? 9 : type},
             type >= 9 && type <= 11 ? Value{int64_t{type - 8}} : Value{},
             character ? Value{int64_t{odbcLength(col)}} : Value{}, int64_t{position}, c.notNull ? "NO" : "YES",
-            listed, textOrNull(s.text), int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
+            columnHeadingLine(s, listed), textOrNull(s.text), int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
             odbcTypeName(col), int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())},
             int64_t{c.keySequence}, "NO", yesNo(tableSetting.mayUpdate && s.mayUpdate), t.table.type,
             t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
@@ -142,7 +159,9 @@ std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
     for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
         for (const CatalogTable& table : tablesOf(job, library)) {
             const ObjectSetting& s = settings.find(library, table.name);
-            TableContext t{job, table, settings, descriptions, s.longName.empty() ? table.name : s.longName};
+            const std::string& listedLibrary = settings.find(library, "*LIB").longName;
+            TableContext t{job, table, settings, descriptions, listedLibrary.empty() ? library : listedLibrary,
+                           s.longName.empty() ? table.name : s.longName};
             if (!catalogLike(tablePattern, table.name) && !catalogLike(tablePattern, t.listedTable))
                 continue;
             int position = 0;
@@ -161,7 +180,7 @@ std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
 void listColumns(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     std::vector<Row> rows = columnRows(job, call);
-    std::string token = refreshToken(rows);
+    std::string token = refreshToken(rows, job.objectSettings().aliasRevision());
     if (replyStillCurrent(job, catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);

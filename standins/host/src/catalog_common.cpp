@@ -84,9 +84,13 @@ std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern)
                 found.push_back(library);
         return found;
     }
-    for (const std::string& library : job.store().libraries())
-        if (catalogLike(owner, library))
+    // A library is named by its system name or by the name it is listed under.
+    const CatalogSettings& settings = job.objectSettings();
+    for (const std::string& library : job.store().libraries()) {
+        const std::string& listed = settings.find(library, "*LIB").longName;
+        if (catalogLike(owner, library) || (!listed.empty() && catalogLike(owner, listed)))
             found.push_back(library);
+    }
     return found;
 }
 
@@ -280,12 +284,35 @@ Column integerResultColumn(const std::string& name)
 
 namespace kvhost {
 
+std::string cutToCharacters(const std::string& text, size_t characters)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++seen > characters)
+            return text.substr(0, i);
+    return text;
+}
+
 std::string listedName(const CatalogSettings& settings, const std::string& library, const std::string& table,
                        const std::string& column)
 {
     const ObjectSetting& s = settings.find(library, table, column);
     return !s.longName.empty() ? s.longName : column.empty() ? table : column;
 }
+
+namespace {
+
+// The libraries listed under exactly this name (upper case).
+std::vector<std::string> librariesNamed(Job& job, const std::string& name, const CatalogSettings& settings)
+{
+    std::vector<std::string> found;
+    for (const std::string& library : job.store().libraries())
+        if (upper(settings.find(library, "*LIB").longName) == name)
+            found.push_back(library);
+    return found;
+}
+
+} // namespace
 
 std::vector<CatalogTable> namedTables(Job& job, const std::optional<std::string>& owner,
                                       const std::optional<std::string>& table, const CatalogSettings& settings)
@@ -297,11 +324,13 @@ std::vector<CatalogTable> namedTables(Job& job, const std::optional<std::string>
     std::string library = owner && !owner->empty() ? upper(*owner) : "*LIBL";
     std::vector<std::string> libraries = library.front() == '*' ? librariesOf(job, library)
                                                                  : std::vector<std::string>{library};
+    if (library.front() != '*' && !(LibraryStore::validName(library) && job.store().exists(library)))
+        libraries = librariesNamed(job, library, settings);
     for (const std::string& lib : libraries) {
         if (!LibraryStore::validName(lib) || !job.store().exists(lib))
             continue;
         for (const CatalogTable& t : tablesOf(job, lib))
-            if (upper(t.name) == wanted || listedName(settings, lib, t.name) == wanted)
+            if (upper(t.name) == wanted || upper(listedName(settings, lib, t.name)) == wanted)
                 found.push_back(t);
     }
     return found;

@@ -103,7 +103,7 @@ void listMembers(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
         replySqlError(reply, request, -551, "42501", "Not authorized to object " + query.refused + ".");
         return;
     }
-    const std::string token = refreshToken(rows);
+    const std::string token = refreshToken(rows, job.objectSettings().aliasRevision());
     if (replyStillCurrent(job, positionalArgument(call, 4), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);

@@ -100,7 +100,7 @@ void replyCatalogResult(Job& job, const ProcedureCall& call, uint32_t request, c
     replySqlOk(reply, request, call.kind == kCmdStoredProc ? static_cast<uint32_t>(rows.size()) : 0);
 }
 
-std::string refreshToken(const std::vector<Row>& rows)
+std::string refreshToken(const std::vector<Row>& rows, const std::string& revision)
 {
     // FNV-1a over every value with its kind, so that a changed, added or
     // removed row changes the token.
@@ -109,6 +109,7 @@ std::string refreshToken(const std::vector<Row>& rows)
         for (unsigned char c : bytes)
             hash = (hash ^ c) * 1099511628211ull;
     };
+    mix(revision);
     for (const Row& row : rows) {
         for (const Value& v : row) {
             mix(std::to_string(v.index()) + ":" + valueText(v));

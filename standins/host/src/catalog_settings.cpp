@@ -7,8 +7,10 @@
 #include "row_rules.h"
 #include "sqlite_values.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvhost {
 
@@ -49,9 +51,20 @@ ObjectSetting settingOf(sqlite3_stmt* stmt)
 std::string stampOf(const std::string& path)
 {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? std::to_string(st.st_mtim.tv_sec) + "." +
-                                              std::to_string(st.st_mtim.tv_nsec) + "." + std::to_string(st.st_size)
-                                        : std::string("none");
+    if (stat(path.c_str(), &st) != 0)
+        return "none";
+    // Two commits within one tick of the file clock can leave time and size
+    // alike; SQLite's file change counter (header bytes 24-27) moves with each.
+    unsigned char counter[4] = {};
+    if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        if (pread(fd, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
+            counter[0] = counter[1] = counter[2] = counter[3] = 0;
+        close(fd);
+    }
+    const uint32_t changes = uint32_t(counter[0]) << 24 | uint32_t(counter[1]) << 16 | uint32_t(counter[2]) << 8 |
+                             counter[3];
+    return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "." +
+           std::to_string(st.st_size) + "." + std::to_string(changes);
 }
 
 } // namespace
@@ -62,7 +75,8 @@ std::string CatalogSettings::fileOf(const std::string& dataFolder)
 }
 
 CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::string& user)
-    : privileges_(readPrivileges(dataFolder, user)), rowRules_(readRowRules(dataFolder, user))
+    : privileges_(readPrivileges(dataFolder, user)), rowRules_(readRowRules(dataFolder, user)),
+      aliases_(dataFolder, kJobLanguage)
 {
     sqlite3* db = nullptr;
     std::string path = fileOf(dataFolder);
@@ -109,7 +123,27 @@ ObjectSetting CatalogSettings::find(const std::string& library, const std::strin
         setting.hidden = *setting.privilege == Privilege::Exclude;
         setting.mayUpdate = *setting.privilege == Privilege::Manage;
     }
+    applyAlias(setting, lib, obj == "*LIB" ? std::string() : obj, col);
     return setting;
+}
+
+void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& library, const std::string& table,
+                                 const std::string& column) const
+{
+    if (const ObjectAlias* alias = aliases_.find(library, table, column)) {
+        if (setting.longName.empty())
+            setting.longName = alias->alias;
+        if (setting.text.empty())
+            setting.text = alias->description;
+        const auto& h = alias->headings;
+        if (!column.empty() && (!h[0].empty() || !h[1].empty() || !h[2].empty()))
+            setting.headings = h;
+    }
+    if (!column.empty()) {
+        const ColumnRules rules = aliases_.rules(library, table, column);
+        setting.mayJoin = setting.mayJoin && rules.mayJoin;
+        setting.mayDistinct = setting.mayDistinct && rules.mayDistinct;
+    }
 }
 
 const CatalogSettings& SettingsFile::forUser(const std::string& user)

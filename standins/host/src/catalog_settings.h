@@ -3,8 +3,10 @@
 // rules for joins and DISTINCT, kept in DIR/object_settings.sqlite.
 #pragma once
 
+#include "alias_tables.h"
 #include "privilege_tables.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +25,8 @@ struct ObjectSetting {
     bool mayJoin = true;
     bool mayDistinct = true;
     std::string text;  // the object's or field's text; empty: none
+    // A column's headings from its alias; none without an alias that has one.
+    std::optional<std::array<std::string, 3>> headings;
     // Set when a row of the privilege tables decides hidden and mayUpdate.
     std::optional<Privilege> privilege;
 };
@@ -35,17 +39,24 @@ public:
     // The setting of a table (column "") or column; defaults when none. The
     // most specific privilege row (column, table, library) overrides what
     // the settings say of reading and changing it; a table's row rule joins
-    // its row condition.
+    // its row condition. Where the settings give no long name or text, the
+    // object's alias (job's language, else *SY) and its description do; a
+    // column's KVCOLATR rules narrow its own.
     ObjectSetting find(const std::string& library, const std::string& object,
                               const std::string& column = {}) const;
     static std::string fileOf(const std::string& dataFolder);
+    // Renewed by every change of the alias tables (mixed into refresh tokens).
+    const std::string& aliasRevision() const { return aliases_.revision(); }
 
 private:
+    void applyAlias(ObjectSetting& setting, const std::string& library, const std::string& table,
+                    const std::string& column) const;
     using Key = std::tuple<std::string, std::string, std::string>;
     std::map<Key, ObjectSetting> settings_;
     std::map<PrivilegeKey, Privilege> privileges_;
     std::map<std::pair<std::string, std::string>, std::string> rowRules_;
     ObjectSetting defaults_;
+    AliasCatalog aliases_;
 };
 
 // The settings file as a job reads it: read again only when the file, the

@@ -87,7 +87,8 @@ Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
     const ObjectSetting& s = settings.find(t.library, t.name);
     const ObjectSetting& library = settings.find(t.library, "*LIB");
     std::string listed = s.longName.empty() ? t.name : s.longName;
-    Row row{job.config().systemName, t.library, listed, t.type, textOrNull(s.text), "*FILE", t.name, t.library,
+    const std::string owner = library.longName.empty() ? t.library : library.longName;
+    Row row{job.config().systemName, owner, listed, t.type, textOrNull(s.text), "*FILE", t.name, t.library,
             t.type == "VIEW" ? "LF" : "PF", flagText(s), t.library, flagText(library),
             s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}};
     if (job.config().catalogNames)
@@ -115,10 +116,12 @@ std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSet
 std::vector<Row> libraryRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
 {
     std::vector<Row> rows;
-    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner)))
-        rows.push_back({job.config().systemName, library, Value{}, "LIBRARY", Value{}, "*LIB", library, library,
-                        Value{}, flagText(settings.find(library, "*LIB")), library, flagText(settings.find(library, "*LIB")),
+    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
+        const ObjectSetting& s = settings.find(library, "*LIB");
+        rows.push_back({job.config().systemName, s.longName.empty() ? library : s.longName, Value{}, "LIBRARY",
+                        textOrNull(s.text), "*LIB", library, library, Value{}, flagText(s), library, flagText(s),
                         Value{}, Value{}});
+    }
     if (job.config().catalogNames)
         for (Row& row : rows)
             row.insert(row.end(), {row[7], Value{}, Value{}});
@@ -157,7 +160,7 @@ std::vector<Row> listingRows(Job& job, const ProcedureCall& call)
 void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     std::vector<Row> rows = listingRows(job, call);
-    std::string token = refreshToken(rows);
+    std::string token = refreshToken(rows, job.objectSettings().aliasRevision());
     if (replyStillCurrent(job, catalogParameter(call, kToken), token, request, reply))
         return;
     stampRefreshToken(rows, kTokenColumn, token);

@@ -14,6 +14,7 @@
 #include "query_analysis.h"
 #include "query_resources.h"
 
+#include "alias_procedures.h"
 #include "commands.h"
 #include "kvo_texts.h"
 #include "privilege_procedures.h"
@@ -139,6 +140,15 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return updateColumnPrivileges;
     if (upperName == "SP_UPDATE_ROWPRIV")
         return updateRowPrivileges;
+    // The alias tables and the column rules.
+    if (upperName == "SP_UPDATE_OWNALIAS")
+        return updateLibraryAlias;
+    if (upperName == "SP_UPDATE_TABALIAS")
+        return updateTableAlias;
+    if (upperName == "SP_UPDATE_COLALIAS")
+        return updateColumnAlias;
+    if (upperName == "SP_UPDATE_COLATTRIBUTES")
+        return updateColumnAttributes;
     return findDemoProcedure(upperName);
 }
 

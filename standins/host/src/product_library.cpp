@@ -1,5 +1,6 @@
 #include "product_library.h"
 
+#include "alias_tables.h"
 #include "job.h"
 #include "library_store.h"
 #include "privilege_tables.h"
@@ -98,7 +99,8 @@ std::string demoApplications(const std::vector<std::string>& users)
                "', 'REPORTING', 'Reporting', '2', '', 'YYNYY'), ('" + user +
                "', 'ORVELPRO', 'Report designer', '3', 'REPORTING', 'YYNYY'), ('" + user +
                "', 'ORVEL_SECPLS', 'Security', '1', '', 'YNNYY'), ('" + user +
-               "', 'ORVEL_RESMGR', 'Query resources', '1', '', 'YYNYY');";
+               "', 'ORVEL_RESMGR', 'Query resources', '1', '', 'YYNYY'), ('" + user +
+               "', 'ORVEL_COVIEW', 'Aliases', '1', '', 'YYNYY');";
     return sql;
 }
 
@@ -131,7 +133,7 @@ bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std
 {
     // Names given to --user are checked already; the demo content is made
     // once, and a folder made before a table existed gains the table.
-    const std::string tables = std::string(kProductTables) + kPrivilegeTables + kRowRuleTable;
+    const std::string tables = std::string(kProductTables) + kPrivilegeTables + kRowRuleTable + kAliasTables;
     if (store.exists(kProductLibraryName))
         return runScript(store.pathOf(kProductLibraryName), tables, why);
     return store.create(kProductLibraryName, why) &&

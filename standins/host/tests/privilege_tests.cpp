@@ -230,7 +230,7 @@ TEST_F(Privileges, ApplicationAuthoritiesOfEveryProfileForASecurityAdministrator
         seen.push_back(row.at(0) + " " + row.at(9) + " " + row.at(10) + " " + row.at(12));
     EXPECT_EQ(seen, (std::vector<std::string>{"ORVEL_ADMIN ORVEL_ADMI TESTER YYNYY",
                                               "ORVEL_ADMIN ORVEL_ADMI ADMIN YYNYY"}));
-    EXPECT_EQ(resultRows(tester->reply("SP_DSP_KV_AUT", {"*ALL", "*USER"})).size(), 6u);
+    EXPECT_EQ(resultRows(tester->reply("SP_DSP_KV_AUT", {"*ALL", "*USER"})).size(), 7u);
     EXPECT_EQ(tester->call("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}), -551);
 }
 
