@@ -1,10 +1,12 @@
 #include "CAdmPrfEditSheet.h"
 
+#include "AdmPrfMemberLists.h"
 #include "AdmPrfTexts.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <KvlConnection.h>
+#include <PelDataListCtrl.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlProfileInfoManager.h>
 #include <KvlProfileList.h>
@@ -64,6 +66,13 @@ CAdmPrfEditSheet::CAdmPrfEditSheet(UINT captionId, QWidget* parent, BOOL group, 
     m_pages[page] = std::make_unique<CAdmPrfValuesPage>(templates[page], page, *this, fields[page]);
     AddPage(m_pages[page].get());
   }
+  if (group) {
+    m_members = std::make_unique<CAdmPrfMembersPage>(*this);
+    AddPage(m_members.get());
+  } else {
+    m_groupPage = std::make_unique<CAdmPrfGroupPage>(*this);
+    AddPage(m_groupPage.get());
+  }
 }
 
 CAdmPrfEditSheet::~CAdmPrfEditSheet() = default;
@@ -87,6 +96,7 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
   if (datasourceItem != nullptr) m_pDatasourceItem = datasourceItem;
   m_profile.supplementalRead.RemoveAll();
   m_profile.supplementalEdited.RemoveAll();
+  m_membersRead.RemoveAll();
   if (m_pDatasourceItem != nullptr)
     m_pDatasourceItem->GetDatasource(m_datasource);
   else if (profile != nullptr)
@@ -102,7 +112,12 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
     for (int i = 0; i < groups.GetSize(); ++i)
       if (KvlListItem* group = manager->FindProfile(m_datasource, groups[i])) m_profile.supplementalRead.Add(group);
     m_profile.supplementalEdited.Copy(m_profile.supplementalRead);
+    if (m_profile.modes.group && !m_profile.modes.promote)
+      manager->GetAllUsersInGroup(m_datasource, m_profile.name, 0, m_membersRead, 2);
   }
+  m_availableGroups.RemoveAll();
+  if (!m_profile.modes.group) manager->GetAllGroups(m_datasource, 0, m_availableGroups, 2);
+  m_pProfileList = manager->GetProfileList(m_datasource);
   CString listName;
   KvlProfileInfoManager* info = KvlProfileInfoManager::GetObjectA();
   KvlProfileInfoManager::GenerateListName(m_datasource.GetConnectionName(), m_profile.name, listName);
@@ -112,6 +127,11 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
   InfoListRow row(*m_pInfoList);
   m_profile.LoadRecord(row);
   row.Commit();
+  if (m_members != nullptr && !m_profile.modes.templ) {
+    m_members->m_members.Copy(m_membersRead);
+    if (m_members->IsInitialized()) m_members->ShowMembers();
+  }
+  if (m_groupPage != nullptr && m_groupPage->IsInitialized()) m_groupPage->ShowSupplemental();
   SetProfileName(m_profile.name);
   for (auto& page : m_pages)
     if (page->IsInitialized()) page->UpdateData(FALSE);
@@ -159,6 +179,11 @@ BOOL CAdmPrfEditSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CAdmPrfEditSheet::OnSave() {
   auto* page = dynamic_cast<CPropertyPage*>(GetActivePage());
   if (page == nullptr || page->UpdateData(TRUE)) Save();
+  if (m_members != nullptr && page == m_members.get()) {
+    m_members->EnableChooseGroup();
+    m_members->MemberList().viewport()->update();
+    m_members->OtherList().viewport()->update();
+  }
 }
 
 BOOL CAdmPrfEditSheet::QueryClose() {
@@ -169,7 +194,33 @@ BOOL CAdmPrfEditSheet::QueryClose() {
   }
   const int answer = AfxMessageBox(kAdmPrfCloseQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return FALSE;
-  return answer == IDNO || Save();
+  if (answer == IDNO) {
+    DropMembership();
+    return TRUE;
+  }
+  return Save();
+}
+
+void CAdmPrfEditSheet::DropMembership() {
+  if (m_pProfileList != nullptr && m_pProfileList->IsModified()) m_pProfileList->RemoveChanges(-1L);
+  m_profile.membershipPending = FALSE;
+}
+
+BOOL CAdmPrfEditSheet::ApplyMembership(int& memberCount, int& otherCount) {
+  BOOL result = TRUE;
+  if (m_pProfileList != nullptr && m_pProfileList->IsModified()) {
+    result = m_pProfileList->UpdateMembers();
+    if (m_members != nullptr) m_membersRead.Copy(m_members->m_members);
+  }
+  m_profile.membershipPending = m_pProfileList != nullptr && m_pProfileList->IsModified();
+  if (m_members == nullptr || !m_members->IsInitialized()) {
+    memberCount = m_membersRead.GetSize();
+    otherCount = -1;
+    return result;
+  }
+  memberCount += AdmPrfSettledRows(m_members->MemberList());
+  otherCount += AdmPrfSettledRows(m_members->OtherList());
+  return result;
 }
 
 BOOL CAdmPrfEditSheet::Execute(const CString& command, CStringArray& messages) {
@@ -193,26 +244,32 @@ void CAdmPrfEditSheet::AdjustCount(const char* group, int by) {
 }
 
 // The cached profile list takes what the host now holds.
-void CAdmPrfEditSheet::UpdateCache(const CString& oldGroup, BOOL groupIsUser) {
+void CAdmPrfEditSheet::UpdateCache(const CString& oldGroup, BOOL groupIsUser, int memberCount, int otherCount) {
   AdmPrfProfile& p = m_profile;
   KvlProfileManager* manager = KvlProfileManager::GetObjectA();
   const CString& text = p.record[kPrfText];
   const bool create = !p.modes.existing;
   if (p.modes.group) {
     const int hasPassword = p.record[kPrfPassword].CompareNoCase("*NONE") != 0;
+    CString count;
+    count.Format("%d", memberCount);
     if (!create && !p.modes.newToCache && p.modes.promote) {
-      manager->PromoteUserToGroup(m_datasource, p.name, text, hasPassword, "0");
+      manager->PromoteUserToGroup(m_datasource, p.name, text, hasPassword, count);
       AdjustCount("*ALLUSERS", -1);
       AdjustCount(oldGroup, -1);
       p.modes.promote = FALSE;
       m_captionId = kAdmPrfChangeCaption;
       setWindowTitle(KvToQString(Title(m_captionId)));
     } else if (!create && !p.modes.newToCache) {
-      CString count;
-      count.Format("%d", manager->GetGroupMemberCount(m_datasource, p.name));
       manager->ChangeGroup(m_datasource, p.name, text, count);
     } else {
-      manager->AddGroup(m_datasource, p.name, text, hasPassword, "0");
+      manager->AddGroup(m_datasource, p.name, text, hasPassword, count);
+    }
+    if (otherCount >= 0) {
+      CString others;
+      others.Format("%d", otherCount);
+      manager->SetGroupMemberCount(m_datasource, KvToCString(m_members->GetDlgItemText(CAdmPrfMembersPage::IDC_OTHER_GROUP)),
+                                   others);
     }
     if (create) AdjustCount("*ALLPROFILES", 1);
     return;
@@ -270,12 +327,16 @@ BOOL CAdmPrfEditSheet::Save() {
   if (executed) {
     const CString oldGroup = p.record[kPrfGroup];
     p.AcceptPageValues();
-    KvlProfileList* list = manager->GetProfileList(m_datasource);
-    if (p.modes.group && list != nullptr && list->IsModified()) {
-      members = list->UpdateMembers();
-      messages.Append(list->m_errors);
+    int memberCount = 0, otherCount = 0;
+    if (p.modes.group) {
+      KvlProfileList* list = m_pProfileList;
+      if (m_members != nullptr && m_members->IsInitialized() && m_members->m_members.GetSize() > 0 &&
+          list != nullptr && list->IsModified())
+        manager->MoveUsers(m_datasource, m_members->m_members, p.name);
+      members = ApplyMembership(memberCount, otherCount);
+      if (list != nullptr) messages.Append(list->m_errors);
     }
-    UpdateCache(oldGroup, groupIsUser);
+    UpdateCache(oldGroup, groupIsUser, memberCount, otherCount);
     PelGetApp()->NotifyMainFrames(reinterpret_cast<LPARAM>(m_pDatasourceItem));
   }
   EndBusy();
