@@ -513,6 +513,7 @@ static const KvResControlText generalControls[] = {
     {7501, "Choose a &group..."},
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8509, "&Text:"},
     {8504, "&Group profile:"},
     {8510, "&Owner of new objects:"},
@@ -524,6 +525,7 @@ static const KvResControlText generalControls[] = {
 static const KvResControlText privilegesControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8515, "&Password:"},
     {8516, "Password &expired:"},
     {8517, "&Status:"},
@@ -536,6 +538,7 @@ static const KvResControlText privilegesControls[] = {
 static const KvResControlText jobControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8524, "&Job description:"},
     {8525, "Job description &library:"},
     {8526, "C&urrent library:"},
@@ -552,6 +555,7 @@ static const KvResControlText jobControls[] = {
 static const KvResControlText localControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8536, "&Sort sequence:"},
     {8537, "Sort sequence &library:"},
     {8538, "L&anguage:"},
@@ -561,6 +565,7 @@ static const KvResControlText localControls[] = {
 static const KvResControlText workstationControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8541, "&Initial program:"},
     {8542, "Initial program &library:"},
     {8543, "Initial &menu:"},
@@ -583,6 +588,7 @@ static const KvResControlText deleteControls[] = {
 static const KvResControlText membersControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8582, "&Members of this group:"},
     {7501, "&Other group..."},
     {15519, "<< &Add"},
@@ -593,6 +599,7 @@ static const KvResControlText membersControls[] = {
 static const KvResControlText groupPageControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8504, "&Group profile:"},
     {7501, "Choose a &group..."},
     {8557, "&Supplemental groups:"},

@@ -160,4 +160,45 @@ TEST_F(ProfileEditor, TheSelectionDialogPicksTheFirstNameTheSearchBegins) {
   EXPECT_EQ(dialog.m_chosen.GetSize(), 1);
 }
 
+TEST_F(ProfileEditor, ChoosingAnotherProfileAsksAboutUnsavedChanges) {
+  KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
+  ASSERT_NE(admin, nullptr);
+  Create(admin, FALSE, "FIRSTU", "First1");
+  Create(admin, FALSE, "SECONDU", "Second1");
+  KvlDatasource datasource;
+  admin->GetDatasource(datasource);
+  auto* first = dynamic_cast<KvlProfileListItem*>(KvlProfileManager::GetObjectA()->FindProfile(datasource, "FIRSTU"));
+  ASSERT_NE(first, nullptr);
+  // The selection dialog picks SECONDU.
+  m_modal = [](QWidget* window) {
+    auto* select = dynamic_cast<CAdmPrfSelectProfileDlg*>(window);
+    if (select == nullptr) return false;
+    auto* search = select->findChild<QLineEdit*>("15516");
+    search->setText("SECONDU");
+    emit search->textEdited("SECONDU");
+    QTimer::singleShot(0, select, [select] { select->OnOK(); });
+    return true;
+  };
+  CAdmPrfEditSheet sheet(kAdmPrfChangeCaption, m_owner.get(), FALSE, TRUE, FALSE);
+  ASSERT_TRUE(sheet.LoadProfile(admin, first, nullptr));
+  Run(sheet, [&] {
+    CAdmPrfValuesPage& page = sheet.Page(kPrfGeneralPage);
+    EXPECT_TRUE(page.GetDlgItem(CAdmPrfBasePage::IDC_CHOOSE)->isVisible());
+    sheet.Profile().pages[kPrfText] = "Unsaved";
+    struct Step {
+      int answer;
+      const char* name;  // the profile the sheet then shows
+    };
+    for (const Step& step : {Step{IDCANCEL, "FIRSTU"}, Step{IDNO, "SECONDU"}}) {
+      g_answer = step.answer;
+      g_boxes.clear();
+      page.OnCommand(CAdmPrfBasePage::IDC_CHOOSE, 0);
+      EXPECT_EQ(g_boxes, std::vector<QString>{KvResources::LoadString(kAdmPrfSwitchQuestion)});
+      EXPECT_EQ(std::string(sheet.Profile().name), step.name);
+    }
+    EXPECT_FALSE(sheet.IsModified());
+    EXPECT_EQ(page.GetDlgItemText(CAdmPrfBasePage::IDC_NAME), "SECONDU");
+  });
+}
+
 }  // namespace
