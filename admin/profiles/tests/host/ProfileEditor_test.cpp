@@ -121,6 +121,17 @@ TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
   dialog.Init(admin, chosen);
   g_boxes.clear();
   QTimer::singleShot(0, &dialog, [&] {
+    // GONE1 keeps *NODLT, TEAM gets *DLT and STAYS *CHGOWN to DEMO.
+    auto* list = dialog.findChild<KvlListCtrl*>("7586");
+    auto* option = dialog.findChild<QComboBox*>("7587");
+    auto* owner = dialog.findChild<QLineEdit*>("7589");
+    for (int row : {1, 2}) {
+      list->setCurrentIndex(list->model()->index(row, 0));
+      option->setCurrentIndex(row);
+      emit option->activated(row);
+    }
+    owner->setText("DEMO");
+    emit owner->textEdited("DEMO");
     dialog.OnOK();
     EXPECT_EQ(dialog.RowCount(), 2);  // the refused group and the user after it
     dialog.done(IDCANCEL);
@@ -129,6 +140,7 @@ TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
   ASSERT_EQ(g_boxes.size(), 2u);
   EXPECT_EQ(g_boxes[1], KvResources::LoadString(kAdmPrfNotSaved));
   EXPECT_EQ(m_lists, 1);  // the host's message
+  EXPECT_EQ(LastCommand(), "'DLTUSRPRF USRPRF(TEAM) OWNOBJOPT(*DLT )'");
   EXPECT_NE(Query("Profiles Plain", "GONE1", "Gone1", "SELECT 1 FROM SYSIBM.SYSDUMMY1").at(0).find("Password not correct"),
             std::string::npos);
   EXPECT_EQ(manager->FindProfile(datasource, "GONE1"), nullptr);

@@ -17,6 +17,7 @@
 #include <KvlDatasourceListItem.h>
 #include <KvlDatasourceManager.h>
 #include <KvlInfoManager.h>
+#include <KvlListCtrl.h>
 #include <KvlListItemArray.h>
 #include <KvlProfileList.h>
 #include <KvlProfileManager.h>
@@ -26,6 +27,7 @@
 #include <PelProfile.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
