@@ -77,6 +77,14 @@ CAdmPrfEditSheet::CAdmPrfEditSheet(UINT captionId, QWidget* parent, BOOL group, 
 
 CAdmPrfEditSheet::~CAdmPrfEditSheet() = default;
 
+std::vector<CAdmPrfBasePage*> CAdmPrfEditSheet::Pages() const {
+  std::vector<CAdmPrfBasePage*> pages;
+  for (const auto& page : m_pages) pages.push_back(page.get());
+  if (m_members != nullptr) pages.push_back(m_members.get());
+  if (m_groupPage != nullptr) pages.push_back(m_groupPage.get());
+  return pages;
+}
+
 BOOL CAdmPrfEditSheet::IsSecAdmin() const {
   return m_pDatasourceItem != nullptr && m_pDatasourceItem->IsSecAdmin();
 }
@@ -87,7 +95,7 @@ BOOL CAdmPrfEditSheet::ShowPasswordFields() const {
 
 void CAdmPrfEditSheet::SetProfileName(const CString& name) {
   m_profile.SetProfileName(name);
-  for (auto& page : m_pages) page->m_strName = name;
+  for (CAdmPrfBasePage* page : Pages()) page->m_strName = name;
   UpdateOkButton();
 }
 
@@ -133,7 +141,7 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
   }
   if (m_groupPage != nullptr && m_groupPage->IsInitialized()) m_groupPage->ShowSupplemental();
   SetProfileName(m_profile.name);
-  for (auto& page : m_pages)
+  for (CAdmPrfBasePage* page : Pages())
     if (page->IsInitialized()) page->UpdateData(FALSE);
   if (!IsSecAdmin()) AfxMessageBox(kAdmPrfNotSecurityAdmin, MB_OK | MB_ICONINFORMATION);
   return TRUE;
@@ -346,7 +354,7 @@ BOOL CAdmPrfEditSheet::Save() {
     AfxMessageBox(kAdmPrfSaved, MB_OK | MB_ICONINFORMATION);
     if (!p.modes.existing) {
       SetProfileName(CString());
-      for (auto& page : m_pages)
+      for (CAdmPrfBasePage* page : Pages())
         if (page->IsInitialized()) page->SetDlgItemText(CAdmPrfBasePage::IDC_NAME, QString());
     }
   } else {

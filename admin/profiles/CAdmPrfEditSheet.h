@@ -10,6 +10,7 @@
 #include <PelDataSheets.h>
 
 #include <memory>
+#include <vector>
 
 class KvlDatasourceListItem;
 class KvlProfileInfoList;
@@ -55,6 +56,8 @@ private:
   void UpdateCache(const CString& oldGroup, BOOL groupIsUser, int memberCount, int otherCount);
   void AdjustCount(const char* group, int by);
   CString Title(UINT captionId) const;
+  // All seven pages, the membership page last.
+  std::vector<CAdmPrfBasePage*> Pages() const;
 
   AdmPrfProfile m_profile;
   std::unique_ptr<CAdmPrfValuesPage> m_pages[5];

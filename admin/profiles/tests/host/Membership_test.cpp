@@ -110,6 +110,7 @@ TEST_F(Membership, MovesInTheDialogReachTheHostWhenApplied) {
     dialog.OnCommand(CAdmPrfGroupMembersDlg::IDC_TO_RIGHT, 0);
     EXPECT_EQ(Names(dialog.RightList()), QStringList({"SAILOR2"}));
     EXPECT_EQ(AdmPrfSelectedCount(dialog.RightList()), 1);
+    SavePicture(&dialog, "membership-dialog.png");
     // A pending move fixes the groups shown until it is applied.
     EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
     EXPECT_FALSE(dialog.GetDlgItem(CAdmPrfGroupMembersDlg::IDC_PICK_LEFT)->isEnabled());
@@ -172,6 +173,7 @@ TEST_F(Membership, TheMembersPageMovesUsersIntoTheGroupOnSave) {
   Run(sheet, [&] {
     sheet.SetActivePage(5);
     CAdmPrfMembersPage& page = *sheet.MembersPage();
+    EXPECT_EQ(page.GetDlgItemText(CAdmPrfBasePage::IDC_NAME), "BAND");
     EXPECT_EQ(Names(page.MemberList()), QStringList({"PLAYER1"}));
     EXPECT_EQ(page.GetDlgItemText(CAdmPrfMembersPage::IDC_OTHER_GROUP), "*PUBLIC");
     EXPECT_TRUE(Names(page.OtherList()).contains("PLAYER2"));
@@ -181,6 +183,7 @@ TEST_F(Membership, TheMembersPageMovesUsersIntoTheGroupOnSave) {
     EXPECT_EQ(Names(page.MemberList()), QStringList({"PLAYER1", "PLAYER2"}));
     EXPECT_TRUE(sheet.IsModified());
     EXPECT_FALSE(page.GetDlgItem(CAdmPrfMembersPage::IDC_PICK_OTHER)->isEnabled());
+    SavePicture(&sheet, "members-page.png");
     g_boxes.clear();
     EXPECT_TRUE(sheet.Save());
     EXPECT_EQ(g_boxes, std::vector<QString>{KvResources::LoadString(kAdmPrfSaved)});
@@ -210,6 +213,7 @@ TEST_F(Membership, TheGroupPageOffersSupplementalGroupsOnlyWithAGroup) {
     EXPECT_EQ(std::string(sheet.Profile().pages[kPrfGroup]), "*NONE");
     group->setText("GAMMA");
     EXPECT_TRUE(page.AvailableList().isEnabled());
+    SavePicture(&sheet, "group-page.png");
     // Removed, BETA goes back among the available groups in name order.
     Select(page.SupplementalList(), "BETA");
     page.OnCommand(CAdmPrfGroupPage::IDC_REMOVE, 0);

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,12 @@ inline std::vector<std::string> Query(const char* dsn, const char* user, const c
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
   SQLFreeHandle(SQL_HANDLE_ENV, env);
   return rows;
+}
+
+// With KV_PICTURE_DIR set, the window as shown, saved there under the name.
+inline void SavePicture(QWidget* window, const char* name) {
+  const char* folder = std::getenv("KV_PICTURE_DIR");
+  if (folder != nullptr) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
 }
 
 inline std::string Trimmed(std::string text) {

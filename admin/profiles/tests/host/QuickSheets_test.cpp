@@ -80,6 +80,7 @@ TEST_F(QuickSheets, ChangeOpensAProfileOnlyTheHostHasAsNewToTheCache) {
       ASSERT_EQ(sheet.GetActivePage(), &sheet.m_page);
       EXPECT_EQ(sheet.m_page.GetDlgItemText(CAdmPrfQuickNamePage::IDC_DATASOURCE), "Profiles Admin (DEMO)");
       sheet.m_page.SetDlgItemText(CAdmPrfQuickNamePage::IDC_NAME, c.name);
+      SavePicture(&sheet, "quick-change.png");
       sheet.PressFinish();
     });
     ASSERT_EQ(m_editors, 1) << c.name;
@@ -130,6 +131,7 @@ TEST_F(QuickSheets, TheCreateChoicesAreKeptForUsersAndGroupsApart) {
       page.GetDlgItem<QRadioButton>(CAdmPrfFastCreateProfilePage::IDC_COPY)->click();
       page.SetDlgItemText(CAdmPrfQuickNamePage::IDC_NAME, " MODEL1 ");
       EXPECT_TRUE(sheet.GetDlgItem(ID_WIZFINISH)->isEnabled());
+      SavePicture(&sheet, "quick-create.png");
       m_editors = 0;
       sheet.PressFinish();
     });
@@ -158,6 +160,7 @@ TEST_F(QuickSheets, TheDeleteSheetNeverOffersPublic) {
         EXPECT_NE(std::string(AdmPrfItemName(available.GetListItem(row))), "*PUBLIC");
     }
     EXPECT_FALSE(sheet.GetDlgItem(ID_WIZFINISH)->isEnabled());
+    SavePicture(&sheet, "quick-delete.png");
   });
 }
 
