@@ -66,13 +66,15 @@ TEST_F(QuickSheets, ChangeOpensAProfileOnlyTheHostHasAsNewToTheCache) {
   ASSERT_NE(KvlProfileManager::GetObjectA()->GetProfileList(m_datasource), nullptr);
   // Made behind the console's back: the cached list does not know it.
   Query("Profiles Admin", "DEMO", "SECRET1", "{CALL SP_EXECUTE_COMMAND('CRTUSRPRF USRPRF(HIDDEN) PASSWORD(Hid1)')}");
+  Query("Profiles Admin", "DEMO", "SECRET1", "{CALL SP_EXECUTE_COMMAND('CRTUSRPRF USRPRF(HIDGRP) GID(*GEN)')}");
   ASSERT_EQ(KvlProfileManager::GetObjectA()->FindProfile(m_datasource, "HIDDEN"), nullptr);
 
   struct Case {
     const char* name;
     bool opens, group, newToCache;
   };
-  for (const Case& c : {Case{"hidden", true, false, true}, Case{"QTEAM", true, true, false}}) {
+  for (const Case& c :
+       {Case{"hidden", true, false, true}, Case{"HIDGRP", true, true, true}, Case{"QTEAM", true, true, false}}) {
     CAdmPrfFastChangeProfileSheet sheet(m_owner.get());
     sheet.SetDatasourceItem(m_admin);
     m_editors = 0;

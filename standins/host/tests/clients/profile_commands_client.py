@@ -104,6 +104,11 @@ assert "Password not correct" in sign_on_error("ANN", "Secret9")
 assert sign_on_error("ANN", "NEWPW2") is None
 assert "NEWPW2" not in last_call(admin)
 
+# A name lists *PUBLIC and that profile alone.
+rows = admin.execute("{CALL SP_LIST_PROFILES(ANN, NULL, NULL, NULL, NULL, 2)}").fetchall()
+assert [row[1] for row in rows] == ["*PUBLIC", "ANN"], rows
+assert len(admin.execute("{CALL SP_LIST_PROFILES(NOBODY, NULL, NULL, NULL, NULL, 2)}").fetchall()) == 1
+
 # A user named as a group becomes one.
 run(admin, "CRTUSRPRF USRPRF(BOSS) PASSWORD(Boss1) ")
 run(admin, "CHGUSRPRF USRPRF(ANN) GRPPRF(BOSS) ")
