@@ -129,6 +129,33 @@ TEST_F(Membership, MovesInTheDialogReachTheHostWhenApplied) {
   EXPECT_NE(command.find(" GRPPRF(DECKB) "), std::string::npos) << command;
 }
 
+TEST_F(Membership, AMoveTheHostRefusesStaysPendingAndOutOfTheCounts) {
+  Create(m_admin, TRUE, "SHIPA", "*NONE");
+  Create(m_admin, TRUE, "GHOST", "*NONE");
+  Create(m_admin, FALSE, "DRIFTER", "Drift1", "SHIPA");
+  // Gone on the host, still in the console's cache.
+  Query("Profiles Admin", "DEMO", "SECRET1", "{CALL SP_EXECUTE_COMMAND('DLTUSRPRF USRPRF(GHOST) OWNOBJOPT(*NODLT)')}");
+  KvlListItemArray selection;
+  selection.Add(Find("SHIPA"));
+  selection.Add(Find("GHOST"));
+  CAdmPrfGroupMembersDlg dialog(m_owner.get());
+  ASSERT_TRUE(dialog.Init(m_admin, selection));
+  m_lists = 0;
+  Run(dialog, [&] {
+    Select(dialog.LeftList(), "DRIFTER");
+    dialog.OnCommand(CAdmPrfGroupMembersDlg::IDC_TO_RIGHT, 0);
+    g_boxes.clear();
+    dialog.Apply();
+    EXPECT_EQ(g_boxes, std::vector<QString>{KvResources::LoadString(kAdmPrfNotSaved)});
+    EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());  // still pending
+    g_answer = IDNO;  // and dropped on closing
+  });
+  EXPECT_EQ(m_lists, 1);  // the host's message
+  EXPECT_EQ(Count("GHOST"), 0);
+  EXPECT_EQ(Count("SHIPA"), 0);
+  EXPECT_EQ(HostGroup("DRIFTER"), "SHIPA");
+}
+
 TEST_F(Membership, MovingOutOfEveryGroupAsksAndCancelCanDropTheMoves) {
   Create(m_admin, TRUE, "HOMEG", "*NONE");
   Create(m_admin, TRUE, "EXTRAG", "*NONE");

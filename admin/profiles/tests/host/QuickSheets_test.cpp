@@ -42,6 +42,7 @@ protected:
       auto* editor = dynamic_cast<CAdmPrfEditSheet*>(window);
       if (editor == nullptr) return false;
       m_editor = editor->Profile().modes;
+      m_editorStatus = std::string(editor->Profile().record[kPrfStatus]);
       ++m_editors;
       QTimer::singleShot(0, editor, [editor] { editor->done(IDCANCEL); });
       return true;
@@ -58,6 +59,7 @@ protected:
   KvlDatasourceListItem* m_admin = nullptr;
   KvlDatasource m_datasource;
   AdmPrfModes m_editor;
+  std::string m_editorStatus;  // the loaded profile's STATUS
   int m_editors = 0;
 };
 
@@ -89,6 +91,7 @@ TEST_F(QuickSheets, ChangeOpensAProfileOnlyTheHostHasAsNewToTheCache) {
     EXPECT_TRUE(m_editor.existing) << c.name;
     EXPECT_EQ(m_editor.group, c.group) << c.name;
     EXPECT_EQ(m_editor.newToCache, c.newToCache) << c.name;
+    EXPECT_EQ(m_editorStatus, "*ENABLED") << c.name;
   }
 }
 
