@@ -198,6 +198,7 @@ BOOL CAdmPrfEditSheet::QueryClose() {
   if (!m_profile.IsModified()) return TRUE;
   if (!IsSecAdmin()) {
     AfxMessageBox(kAdmPrfChangesDropped, MB_OK | MB_ICONINFORMATION);
+    DropMembership();
     return TRUE;
   }
   const int answer = AfxMessageBox(kAdmPrfCloseQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -276,8 +277,8 @@ void CAdmPrfEditSheet::UpdateCache(const CString& oldGroup, BOOL groupIsUser, in
     if (otherCount >= 0) {
       CString others;
       others.Format("%d", otherCount);
-      manager->SetGroupMemberCount(m_datasource, KvToCString(m_members->GetDlgItemText(CAdmPrfMembersPage::IDC_OTHER_GROUP)),
-                                   others);
+      const CString other = KvToCString(m_members->GetDlgItemText(CAdmPrfMembersPage::IDC_OTHER_GROUP));
+      manager->SetGroupMemberCount(m_datasource, other, others);
     }
     if (create) AdjustCount("*ALLPROFILES", 1);
     return;

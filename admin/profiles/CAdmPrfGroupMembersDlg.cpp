@@ -154,8 +154,8 @@ void CAdmPrfGroupMembersDlg::MoveUsers(KvlListCtrl& from, KvlListCtrl& to, const
       if (!supplemental.IsEmpty()) names.Add(AdmPrfItemName(moved[i]));
     }
     if (names.GetSize() > 0) {
-      const QString question =
-          KvResources::LoadString(kAdmPrfLoseSupplemental).replace(QLatin1String("%1"), KvToQString(AdmPrfJoinNames(names)));
+      const QString joined = KvToQString(AdmPrfJoinNames(names));
+      const QString question = KvResources::LoadString(kAdmPrfLoseSupplemental).replace(QLatin1String("%1"), joined);
       if (AfxMessageBox(KvToCString(question), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     }
   }

@@ -50,15 +50,13 @@ QLabel* DatasourceName(QWidget* owner, int id) {
 CAdmPrfQuickNamePage::CAdmPrfQuickNamePage(UINT templateId, BOOL group) : CPropertyPage(templateId), m_bGroup(group) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(LabelledRow(this, IDC_DATASOURCE, DatasourceName(this, IDC_DATASOURCE)));
-  m_nameRow = new QWidget(this);
-  auto* nameRow = new QHBoxLayout(m_nameRow);
-  nameRow->setContentsMargins(0, 0, 0, 0);
+  auto* nameRow = new QHBoxLayout;
   auto* name = KvControl<QLineEdit>(this, IDC_NAME);
   name->setMaxLength(10);
   nameRow->addWidget(KvControl<QLabel>(this, IDC_NAME + kAdmPrfLabelOffset));
   nameRow->addWidget(name, 1);
   nameRow->addWidget(KvControl<QPushButton>(this, IDC_BROWSE));
-  layout->addWidget(m_nameRow);
+  layout->addLayout(nameRow);
   layout->addStretch();
   QObject::connect(name, &QLineEdit::textChanged, this, [this] {
     m_pFound = nullptr;
@@ -214,7 +212,8 @@ BOOL CAdmPrfFastCreateProfilePage::OnWizardFinish() {
 }
 
 CAdmPrfFastDeleteProfilePage::CAdmPrfFastDeleteProfilePage() : PelWizAddProfilesPage(IDD) {
-  static_cast<QVBoxLayout*>(layout())->insertLayout(0, LabelledRow(this, IDC_DATASOURCE, DatasourceName(this, IDC_DATASOURCE)));
+  auto* source = LabelledRow(this, IDC_DATASOURCE, DatasourceName(this, IDC_DATASOURCE));
+  static_cast<QVBoxLayout*>(layout())->insertLayout(0, source);
 }
 
 CAdmPrfQuickSheet* CAdmPrfFastDeleteProfilePage::QuickSheet() const {

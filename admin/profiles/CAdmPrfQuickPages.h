@@ -30,7 +30,6 @@ protected:
   // Runs the editor on the found profile or the name.
   void RunEditor(UINT captionId, BOOL existing, const char* name);
   virtual void Update() = 0;
-  QWidget* m_nameRow;
 };
 
 class CAdmPrfFastChangeProfilePage : public CAdmPrfQuickNamePage {

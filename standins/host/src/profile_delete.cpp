@@ -13,6 +13,25 @@
 
 namespace kvhost {
 
+namespace {
+
+// Hands the libraries to the new owner, or without one deletes them.
+bool disposeOfLibraries(Job& job, const std::vector<std::string>& libraries, const std::string& newOwner,
+                        std::string& why)
+{
+    for (const std::string& library : libraries) {
+        if (newOwner.empty() && job.store().exists(library) && !job.store().remove(library, why))
+            return false;
+        if (!setLibraryOwner(job.config().dataFolder, library, newOwner, why))
+            return false;
+    }
+    if (!libraries.empty())
+        job.refreshLibraries();
+    return true;
+}
+
+} // namespace
+
 HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
 {
     const std::string user = command.values.at("USRPRF");
@@ -38,15 +57,8 @@ HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
     if (words[0] == "*NODLT" && !owned.empty())
         return refuseProfileCommand("CPF2218", "User profile " + user + " owns objects and was not deleted.");
     std::string why;
-    for (const std::string& library : owned) {
-        const bool kept = words[0] == "*CHGOWN";
-        if (!kept && job.store().exists(library) && !job.store().remove(library, why))
-            return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
-        if (!setLibraryOwner(folder, library, kept ? words[1] : std::string(), why))
-            return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
-    }
-    if (!owned.empty())
-        job.refreshLibraries();
+    if (!disposeOfLibraries(job, owned, words[0] == "*CHGOWN" ? words[1] : std::string(), why))
+        return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
     job.profiles().remove(user, why);
     if (!removeProfileRows(folder, user, why))
         return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
