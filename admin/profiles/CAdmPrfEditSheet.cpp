@@ -210,6 +210,20 @@ BOOL CAdmPrfEditSheet::QueryClose() {
   return Save();
 }
 
+// Users moved in before the new group had its name (or under another name)
+// are moved to the name it was saved under; those already there stay as they are.
+void CAdmPrfEditSheet::MoveMembersInto(const CString& group) {
+  if (m_members == nullptr || !m_members->IsInitialized()) return;
+  KvlListItemArray moving;
+  for (int i = 0; i < m_members->m_members.GetSize(); ++i) {
+    auto* user = dynamic_cast<KvlProfileListItem*>(m_members->m_members[i]);
+    CString current = user != nullptr ? user->GetGroup() : CString();
+    current.TrimRight();
+    if (user != nullptr && current.CompareNoCase(group) != 0) moving.Add(user);
+  }
+  if (moving.GetSize() > 0) KvlProfileManager::GetObjectA()->MoveUsers(m_datasource, moving, group);
+}
+
 void CAdmPrfEditSheet::DropMembership() {
   if (m_pProfileList != nullptr && m_pProfileList->IsModified()) m_pProfileList->RemoveChanges(-1L);
   m_profile.membershipPending = FALSE;
@@ -338,12 +352,9 @@ BOOL CAdmPrfEditSheet::Save() {
     p.AcceptPageValues();
     int memberCount = 0, otherCount = 0;
     if (p.modes.group) {
-      KvlProfileList* list = m_pProfileList;
-      if (m_members != nullptr && m_members->IsInitialized() && m_members->m_members.GetSize() > 0 &&
-          list != nullptr && list->IsModified())
-        manager->MoveUsers(m_datasource, m_members->m_members, p.name);
+      MoveMembersInto(p.name);
       members = ApplyMembership(memberCount, otherCount);
-      if (list != nullptr) messages.Append(list->m_errors);
+      if (m_pProfileList != nullptr) messages.Append(m_pProfileList->m_errors);
     }
     UpdateCache(oldGroup, groupIsUser, memberCount, otherCount);
     PelGetApp()->NotifyMainFrames(reinterpret_cast<LPARAM>(m_pDatasourceItem));

@@ -55,6 +55,7 @@ private:
   BOOL Execute(const CString& command, CStringArray& messages);
   void UpdateCache(const CString& oldGroup, BOOL groupIsUser, int memberCount, int otherCount);
   void AdjustCount(const char* group, int by);
+  void MoveMembersInto(const CString& group);
   CString Title(UINT captionId) const;
   // All seven pages, the membership page last.
   std::vector<CAdmPrfBasePage*> Pages() const;

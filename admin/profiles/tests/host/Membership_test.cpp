@@ -223,6 +223,23 @@ TEST_F(Membership, TheMembersPageMovesUsersIntoTheGroupOnSave) {
   EXPECT_EQ(Count("*PUBLIC"), publicRows);
 }
 
+TEST_F(Membership, ANewGroupTakesTheUsersMovedInBeforeItHadAName) {
+  Create(m_admin, FALSE, "ROOKIE", "Rook1");
+  CAdmPrfEditSheet sheet(kAdmPrfNewGroupCaption, m_owner.get(), TRUE, FALSE, FALSE);
+  ASSERT_TRUE(sheet.LoadProfile(m_admin, nullptr, nullptr));
+  Run(sheet, [&] {
+    sheet.SetActivePage(5);
+    CAdmPrfMembersPage& page = *sheet.MembersPage();
+    Select(page.OtherList(), "ROOKIE");
+    page.OnCommand(CAdmPrfMembersPage::IDC_MOVE_IN, 0);
+    EXPECT_EQ(Names(page.MemberList()), QStringList({"ROOKIE"}));
+    sheet.SetProfileName("SQUAD");
+    EXPECT_TRUE(sheet.Save());
+  });
+  EXPECT_EQ(HostGroup("ROOKIE"), "SQUAD");
+  EXPECT_EQ(Count("SQUAD"), 1);
+}
+
 TEST_F(Membership, TheGroupPageOffersSupplementalGroupsOnlyWithAGroup) {
   Create(m_admin, TRUE, "ALPHA", "*NONE");
   Create(m_admin, TRUE, "BETA", "*NONE");
