@@ -212,9 +212,10 @@ TEST_F(Membership, TheMembersPageMovesUsersIntoTheGroupOnSave) {
     EXPECT_FALSE(page.GetDlgItem(CAdmPrfMembersPage::IDC_PICK_OTHER)->isEnabled());
     SavePicture(&sheet, "members-page.png");
     g_boxes.clear();
-    EXPECT_TRUE(sheet.Save());
+    sheet.OnCommand(IDOK, 0);  // Save
     EXPECT_EQ(g_boxes, std::vector<QString>{KvResources::LoadString(kAdmPrfSaved)});
     EXPECT_FALSE(sheet.IsModified());
+    EXPECT_TRUE(page.GetDlgItem(CAdmPrfMembersPage::IDC_PICK_OTHER)->isEnabled());
     publicRows = page.OtherList().GetItemCount();
   });
   EXPECT_EQ(HostGroup("PLAYER2"), "BAND");
