@@ -152,6 +152,21 @@ static const KvResString strings[] = {
     {7632, "QSYS"},
     {7633, "Select a User Profile"},
     {7634, "Select a Group Profile"},
+    // Group membership.
+    {7026, "Users were moved between the groups and the moves are not saved yet. Save them before closing?"},
+    {7027, "Messages of the group membership changes"},
+    {7645, "Users moved out of every group lose their supplemental groups: %1. Move them all the same?"},
+    // The quick profile sheets.
+    {7005, "Change a Profile"},
+    {7018, "Quick New User Profile"},
+    {7019, "Quick New Group Profile"},
+    {7020, "Delete Profiles"},
+    {7023, "You are not a security administrator on this data source: its profiles cannot be created or changed."},
+    {7024, "You are not a security administrator on this data source: its profiles cannot be deleted."},
+    {7030, "Choose the data source whose profiles you want to delete."},
+    {7031, "Choose the data source on which to create a user profile."},
+    {7032, "Choose the data source whose profile you want to change."},
+    {7033, "Choose the data source on which to create a group profile."},
     {7643, "You are not a security administrator: the profile is shown, but cannot be changed."},
     {7644, "Without a group profile the user cannot keep its supplemental groups. Remove them?"},
     {7646, "Profile"},
@@ -498,6 +513,7 @@ static const KvResControlText generalControls[] = {
     {7501, "Choose a &group..."},
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8509, "&Text:"},
     {8504, "&Group profile:"},
     {8510, "&Owner of new objects:"},
@@ -509,6 +525,7 @@ static const KvResControlText generalControls[] = {
 static const KvResControlText privilegesControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8515, "&Password:"},
     {8516, "Password &expired:"},
     {8517, "&Status:"},
@@ -521,6 +538,7 @@ static const KvResControlText privilegesControls[] = {
 static const KvResControlText jobControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8524, "&Job description:"},
     {8525, "Job description &library:"},
     {8526, "C&urrent library:"},
@@ -537,6 +555,7 @@ static const KvResControlText jobControls[] = {
 static const KvResControlText localControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8536, "&Sort sequence:"},
     {8537, "Sort sequence &library:"},
     {8538, "L&anguage:"},
@@ -546,6 +565,7 @@ static const KvResControlText localControls[] = {
 static const KvResControlText workstationControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
     {8541, "&Initial program:"},
     {8542, "Initial program &library:"},
     {8543, "Initial &menu:"},
@@ -565,7 +585,66 @@ static const KvResControlText deleteControls[] = {
     {7588, "&Browse..."},
 };
 
+static const KvResControlText membersControls[] = {
+    {16516, "&Name:"},
+    {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
+    {8582, "&Members of this group:"},
+    {7501, "&Other group..."},
+    {15519, "<< &Add"},
+    {15518, "&Remove >>"},
+    {15521, "P&roperties..."},
+    {7583, "&Properties..."},
+};
+static const KvResControlText groupPageControls[] = {
+    {16516, "&Name:"},
+    {7563, "(a new profile)"},
+    {15517, "Ot&her profile..."},
+    {8504, "&Group profile:"},
+    {7501, "Choose a &group..."},
+    {8557, "&Supplemental groups:"},
+    {8556, "A&vailable groups:"},
+    {15519, "<< &Add"},
+    {15518, "&Remove >>"},
+    {15521, "P&roperties..."},
+    {7561, "&Properties..."},
+};
+static const KvResControlText groupMembersControls[] = {
+    {7503, "&Group..."},
+    {7505, "G&roup..."},
+    {15519, "&Move >>"},
+    {15518, "<< M&ove"},
+    {15521, "&Properties..."},
+    {7587, "P&roperties..."},
+};
+
+static const KvResControlText quickChangeControls[] = {
+    {16531, "Data source:"},
+    {16516, "&Profile:"},
+    {15517, "&Browse..."},
+};
+static const KvResControlText quickCreateControls[] = {
+    {16531, "Data source:"},
+    {7591, "A &new profile with the default values"},
+    {7592, "A &copy of the values of another profile:"},
+    {16516, "&Profile:"},
+    {15517, "&Browse..."},
+};
+static const KvResControlText quickDeleteControls[] = {
+    {16531, "Data source:"},
+    {15519, "&Add >>"},
+    {15518, "<< &Remove"},
+    {15521, "&Properties..."},
+    {15522, "Re&fresh"},
+};
+
 static const KvResDialog dialogs[] = {
+    {7011, "Profile", quickChangeControls, KV_COUNT(quickChangeControls)},
+    {7012, "Profile", quickCreateControls, KV_COUNT(quickCreateControls)},
+    {7021, "Profiles", quickDeleteControls, KV_COUNT(quickDeleteControls)},
+    {7000, "Group Membership", groupMembersControls, KV_COUNT(groupMembersControls)},
+    {7006, "Group", groupPageControls, KV_COUNT(groupPageControls)},
+    {7007, "Members", membersControls, KV_COUNT(membersControls)},
     {7008, "Select a Profile"},
     {7010, "Delete Profiles", deleteControls, KV_COUNT(deleteControls)},
     {7001, "General", generalControls, KV_COUNT(generalControls)},

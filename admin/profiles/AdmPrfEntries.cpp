@@ -3,6 +3,8 @@
 #include "AdmPrfTexts.h"
 #include "CAdmPrfDeleteDlg.h"
 #include "CAdmPrfEditSheet.h"
+#include "CAdmPrfGroupMembersDlg.h"
+#include "CAdmPrfQuickSheets.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
@@ -99,6 +101,14 @@ void AdmDeleteProfiles(PelMainFrame* parent, KvlDatasourceListItem* item, const 
   dialog.DoModal();
 }
 
+void AdmManageGroupMembers(PelMainFrame* parent, KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                           KvlWaitCallBackData* wait) {
+  CAdmPrfGroupMembersDlg dialog(parent);
+  dialog.Init(item, profiles);
+  EndWait(wait);
+  dialog.DoModal();
+}
+
 void AdmPrfInstallEntries() {
   PelEntryPoints& entries = PelEntries();
   entries.createUserProfile = &AdmCreateUserProfile;
@@ -106,4 +116,8 @@ void AdmPrfInstallEntries() {
   entries.changeProfile = &AdmChangeProfile;
   entries.copyProfile = &AdmPromoteUserToGroup;
   entries.deleteProfiles = &AdmDeleteProfiles;
+  entries.manageGroupMembers = &AdmManageGroupMembers;
+  entries.quickProfileSheet = [](PelMainFrame* main, KvlDatasourceListItem* item, int kind) {
+    AdmRunQuickProfileSheet(main, item, kind);
+  };
 }

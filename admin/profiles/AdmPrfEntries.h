@@ -1,7 +1,7 @@
 #pragma once
 // The profile functions the explorer and the main frame reach through the
 // console's entry table: the editor on a new, existing or promoted profile,
-// and the delete dialog.
+// the delete dialog, the group-membership dialog and the quick sheets.
 class KvlDatasourceListItem;
 class KvlListItem;
 class KvlListItemArray;
@@ -19,6 +19,10 @@ void AdmPromoteUserToGroup(PelMainFrame* parent, KvlDatasourceListItem* item, Kv
 // The delete dialog on the selected profiles.
 void AdmDeleteProfiles(PelMainFrame* parent, KvlDatasourceListItem* item, const KvlListItemArray& profiles,
                        KvlWaitCallBackData* wait);
+
+// The group-membership dialog on the groups of the selected profiles.
+void AdmManageGroupMembers(PelMainFrame* parent, KvlDatasourceListItem* item, const KvlListItemArray& profiles,
+                           KvlWaitCallBackData* wait);
 
 // Puts the functions into the console's entry table.
 void AdmPrfInstallEntries();

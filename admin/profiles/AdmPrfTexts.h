@@ -9,6 +9,8 @@ enum : unsigned {
   kAdmPrfCreateMessages = 7004,
   kAdmPrfNotFound = 7006,           // the profile (name) cannot be read
   kAdmPrfCloseQuestion = 7016,
+  kAdmPrfApplyMovesQuestion = 7026,
+  kAdmPrfMembershipMessages = 7027,
   kAdmPrfSwitchQuestion = 7017,
   kAdmPrfReadOnlyCaption = 7021,
   kAdmPrfChangesDropped = 7022,
@@ -19,6 +21,7 @@ enum : unsigned {
   kAdmPrfGroupIsUser = 7036,        // question (group name)
   kAdmPrfNotSecurityAdmin = 7643,
   kAdmPrfDropSupplemental = 7644,
+  kAdmPrfLoseSupplemental = 7645,   // question (user names)
   kAdmPrfSaved = 15005,
   kAdmPrfNotSaved = 15006,
   kAdmPrfSaveText = 15011,

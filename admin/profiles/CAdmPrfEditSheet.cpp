@@ -1,10 +1,12 @@
 #include "CAdmPrfEditSheet.h"
 
+#include "AdmPrfMemberLists.h"
 #include "AdmPrfTexts.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <KvlConnection.h>
+#include <PelDataListCtrl.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlProfileInfoManager.h>
 #include <KvlProfileList.h>
@@ -64,9 +66,24 @@ CAdmPrfEditSheet::CAdmPrfEditSheet(UINT captionId, QWidget* parent, BOOL group, 
     m_pages[page] = std::make_unique<CAdmPrfValuesPage>(templates[page], page, *this, fields[page]);
     AddPage(m_pages[page].get());
   }
+  if (group) {
+    m_members = std::make_unique<CAdmPrfMembersPage>(*this);
+    AddPage(m_members.get());
+  } else {
+    m_groupPage = std::make_unique<CAdmPrfGroupPage>(*this);
+    AddPage(m_groupPage.get());
+  }
 }
 
 CAdmPrfEditSheet::~CAdmPrfEditSheet() = default;
+
+std::vector<CAdmPrfBasePage*> CAdmPrfEditSheet::Pages() const {
+  std::vector<CAdmPrfBasePage*> pages;
+  for (const auto& page : m_pages) pages.push_back(page.get());
+  if (m_members != nullptr) pages.push_back(m_members.get());
+  if (m_groupPage != nullptr) pages.push_back(m_groupPage.get());
+  return pages;
+}
 
 BOOL CAdmPrfEditSheet::IsSecAdmin() const {
   return m_pDatasourceItem != nullptr && m_pDatasourceItem->IsSecAdmin();
@@ -78,7 +95,7 @@ BOOL CAdmPrfEditSheet::ShowPasswordFields() const {
 
 void CAdmPrfEditSheet::SetProfileName(const CString& name) {
   m_profile.SetProfileName(name);
-  for (auto& page : m_pages) page->m_strName = name;
+  for (CAdmPrfBasePage* page : Pages()) page->m_strName = name;
   UpdateOkButton();
 }
 
@@ -87,6 +104,7 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
   if (datasourceItem != nullptr) m_pDatasourceItem = datasourceItem;
   m_profile.supplementalRead.RemoveAll();
   m_profile.supplementalEdited.RemoveAll();
+  m_membersRead.RemoveAll();
   if (m_pDatasourceItem != nullptr)
     m_pDatasourceItem->GetDatasource(m_datasource);
   else if (profile != nullptr)
@@ -102,7 +120,12 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
     for (int i = 0; i < groups.GetSize(); ++i)
       if (KvlListItem* group = manager->FindProfile(m_datasource, groups[i])) m_profile.supplementalRead.Add(group);
     m_profile.supplementalEdited.Copy(m_profile.supplementalRead);
+    if (m_profile.modes.group && !m_profile.modes.promote)
+      manager->GetAllUsersInGroup(m_datasource, m_profile.name, 0, m_membersRead, 2);
   }
+  m_availableGroups.RemoveAll();
+  if (!m_profile.modes.group) manager->GetAllGroups(m_datasource, 0, m_availableGroups, 2);
+  m_pProfileList = manager->GetProfileList(m_datasource);
   CString listName;
   KvlProfileInfoManager* info = KvlProfileInfoManager::GetObjectA();
   KvlProfileInfoManager::GenerateListName(m_datasource.GetConnectionName(), m_profile.name, listName);
@@ -112,8 +135,13 @@ BOOL CAdmPrfEditSheet::LoadProfile(KvlDatasourceListItem* datasourceItem, KvlPro
   InfoListRow row(*m_pInfoList);
   m_profile.LoadRecord(row);
   row.Commit();
+  if (m_members != nullptr && !m_profile.modes.templ) {
+    m_members->m_members.Copy(m_membersRead);
+    if (m_members->IsInitialized()) m_members->ShowMembers();
+  }
+  if (m_groupPage != nullptr && m_groupPage->IsInitialized()) m_groupPage->ShowSupplemental();
   SetProfileName(m_profile.name);
-  for (auto& page : m_pages)
+  for (CAdmPrfBasePage* page : Pages())
     if (page->IsInitialized()) page->UpdateData(FALSE);
   if (!IsSecAdmin()) AfxMessageBox(kAdmPrfNotSecurityAdmin, MB_OK | MB_ICONINFORMATION);
   return TRUE;
@@ -159,17 +187,63 @@ BOOL CAdmPrfEditSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CAdmPrfEditSheet::OnSave() {
   auto* page = dynamic_cast<CPropertyPage*>(GetActivePage());
   if (page == nullptr || page->UpdateData(TRUE)) Save();
+  if (m_members != nullptr && page == m_members.get()) {
+    m_members->EnableChooseGroup();
+    m_members->MemberList().viewport()->update();
+    m_members->OtherList().viewport()->update();
+  }
 }
 
 BOOL CAdmPrfEditSheet::QueryClose() {
   if (!m_profile.IsModified()) return TRUE;
   if (!IsSecAdmin()) {
     AfxMessageBox(kAdmPrfChangesDropped, MB_OK | MB_ICONINFORMATION);
+    DropMembership();
     return TRUE;
   }
   const int answer = AfxMessageBox(kAdmPrfCloseQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return FALSE;
-  return answer == IDNO || Save();
+  if (answer == IDNO) {
+    DropMembership();
+    return TRUE;
+  }
+  return Save();
+}
+
+// Users moved in before the new group had its name (or under another name)
+// are moved to the name it was saved under; those already there stay as they are.
+void CAdmPrfEditSheet::MoveMembersInto(const CString& group) {
+  if (m_members == nullptr || !m_members->IsInitialized()) return;
+  KvlListItemArray moving;
+  for (int i = 0; i < m_members->m_members.GetSize(); ++i) {
+    auto* user = dynamic_cast<KvlProfileListItem*>(m_members->m_members[i]);
+    CString current = user != nullptr ? user->GetGroup() : CString();
+    current.TrimRight();
+    if (user != nullptr && current.CompareNoCase(group) != 0) moving.Add(user);
+  }
+  if (moving.GetSize() > 0) KvlProfileManager::GetObjectA()->MoveUsers(m_datasource, moving, group);
+}
+
+void CAdmPrfEditSheet::DropMembership() {
+  if (m_pProfileList != nullptr && m_pProfileList->IsModified()) m_pProfileList->RemoveChanges(-1L);
+  m_profile.membershipPending = FALSE;
+}
+
+BOOL CAdmPrfEditSheet::ApplyMembership(int& memberCount, int& otherCount) {
+  BOOL result = TRUE;
+  if (m_pProfileList != nullptr && m_pProfileList->IsModified()) {
+    result = m_pProfileList->UpdateMembers();
+    if (m_members != nullptr) m_membersRead.Copy(m_members->m_members);
+  }
+  m_profile.membershipPending = m_pProfileList != nullptr && m_pProfileList->IsModified();
+  if (m_members == nullptr || !m_members->IsInitialized()) {
+    memberCount = m_membersRead.GetSize();
+    otherCount = -1;
+    return result;
+  }
+  memberCount += AdmPrfSettledRows(m_members->MemberList());
+  otherCount += AdmPrfSettledRows(m_members->OtherList());
+  return result;
 }
 
 BOOL CAdmPrfEditSheet::Execute(const CString& command, CStringArray& messages) {
@@ -193,26 +267,32 @@ void CAdmPrfEditSheet::AdjustCount(const char* group, int by) {
 }
 
 // The cached profile list takes what the host now holds.
-void CAdmPrfEditSheet::UpdateCache(const CString& oldGroup, BOOL groupIsUser) {
+void CAdmPrfEditSheet::UpdateCache(const CString& oldGroup, BOOL groupIsUser, int memberCount, int otherCount) {
   AdmPrfProfile& p = m_profile;
   KvlProfileManager* manager = KvlProfileManager::GetObjectA();
   const CString& text = p.record[kPrfText];
   const bool create = !p.modes.existing;
   if (p.modes.group) {
     const int hasPassword = p.record[kPrfPassword].CompareNoCase("*NONE") != 0;
+    CString count;
+    count.Format("%d", memberCount);
     if (!create && !p.modes.newToCache && p.modes.promote) {
-      manager->PromoteUserToGroup(m_datasource, p.name, text, hasPassword, "0");
+      manager->PromoteUserToGroup(m_datasource, p.name, text, hasPassword, count);
       AdjustCount("*ALLUSERS", -1);
       AdjustCount(oldGroup, -1);
       p.modes.promote = FALSE;
       m_captionId = kAdmPrfChangeCaption;
       setWindowTitle(KvToQString(Title(m_captionId)));
     } else if (!create && !p.modes.newToCache) {
-      CString count;
-      count.Format("%d", manager->GetGroupMemberCount(m_datasource, p.name));
       manager->ChangeGroup(m_datasource, p.name, text, count);
     } else {
-      manager->AddGroup(m_datasource, p.name, text, hasPassword, "0");
+      manager->AddGroup(m_datasource, p.name, text, hasPassword, count);
+    }
+    if (otherCount >= 0) {
+      CString others;
+      others.Format("%d", otherCount);
+      const CString other = KvToCString(m_members->GetDlgItemText(CAdmPrfMembersPage::IDC_OTHER_GROUP));
+      manager->SetGroupMemberCount(m_datasource, other, others);
     }
     if (create) AdjustCount("*ALLPROFILES", 1);
     return;
@@ -270,12 +350,13 @@ BOOL CAdmPrfEditSheet::Save() {
   if (executed) {
     const CString oldGroup = p.record[kPrfGroup];
     p.AcceptPageValues();
-    KvlProfileList* list = manager->GetProfileList(m_datasource);
-    if (p.modes.group && list != nullptr && list->IsModified()) {
-      members = list->UpdateMembers();
-      messages.Append(list->m_errors);
+    int memberCount = 0, otherCount = 0;
+    if (p.modes.group) {
+      MoveMembersInto(p.name);
+      members = ApplyMembership(memberCount, otherCount);
+      if (m_pProfileList != nullptr) messages.Append(m_pProfileList->m_errors);
     }
-    UpdateCache(oldGroup, groupIsUser);
+    UpdateCache(oldGroup, groupIsUser, memberCount, otherCount);
     PelGetApp()->NotifyMainFrames(reinterpret_cast<LPARAM>(m_pDatasourceItem));
   }
   EndBusy();
@@ -285,7 +366,7 @@ BOOL CAdmPrfEditSheet::Save() {
     AfxMessageBox(kAdmPrfSaved, MB_OK | MB_ICONINFORMATION);
     if (!p.modes.existing) {
       SetProfileName(CString());
-      for (auto& page : m_pages)
+      for (CAdmPrfBasePage* page : Pages())
         if (page->IsInitialized()) page->SetDlgItemText(CAdmPrfBasePage::IDC_NAME, QString());
     }
   } else {

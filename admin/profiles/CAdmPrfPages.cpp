@@ -1,10 +1,15 @@
 #include "CAdmPrfPages.h"
 
+#include "AdmPrfTexts.h"
 #include "CAdmPrfEditSheet.h"
 #include "CAdmPrfSelectProfileDlg.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
+#include <KvlProfileList.h>
+#include <PelListUtils.h>
+
+#include <mfc/KvHooks.h>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -40,6 +45,7 @@ CAdmPrfBasePage::CAdmPrfBasePage(UINT templateId, CAdmPrfEditSheet& sheet)
   name->setMaxLength(10);
   nameRow->addWidget(KvControl<QLabel>(this, IDC_NAME + kAdmPrfLabelOffset));
   nameRow->addWidget(name);
+  nameRow->addWidget(KvControl<QPushButton>(this, IDC_CHOOSE));
   nameRow->addWidget(KvControl<QLabel>(this, IDC_NEW_NAME_NOTE));
   nameRow->addStretch();
   layout->addLayout(nameRow);
@@ -55,7 +61,41 @@ BOOL CAdmPrfBasePage::OnInitDialog() {
   auto* name = GetDlgItem<QLineEdit>(IDC_NAME);
   name->setReadOnly(modes.existing);
   GetDlgItem(IDC_NEW_NAME_NOTE)->setVisible(!modes.existing);
+  GetDlgItem(IDC_CHOOSE)->setVisible(modes.existing && !modes.promote);
   return result;
+}
+
+BOOL CAdmPrfBasePage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (static_cast<int>(wParam) == IDC_CHOOSE) {
+    OnChooseProfile();
+    return TRUE;
+  }
+  return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+void CAdmPrfBasePage::OnChooseProfile() {
+  m_sheet.BeginBusy();
+  CAdmPrfSelectProfileDlg select(this);
+  if (m_sheet.Profile().modes.group) {
+    select.OfferGroups(m_sheet.Datasource());
+    PelRemoveItemByName(select.m_offered, "*PUBLIC");
+  } else {
+    select.OfferUsers(m_sheet.Datasource());
+  }
+  m_sheet.EndBusy();
+  if (select.DoModal() != IDOK || select.m_chosen.GetSize() == 0) return;
+  if (m_sheet.IsModified()) {
+    if (!m_sheet.IsSecAdmin()) {
+      AfxMessageBox(kAdmPrfChangesDropped, MB_OK | MB_ICONINFORMATION);
+      m_sheet.DropMembership();
+    } else {
+      const int answer = AfxMessageBox(kAdmPrfSwitchQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL || (answer == IDYES && !m_sheet.Save())) return;
+      if (answer == IDNO) m_sheet.DropMembership();
+    }
+  }
+  m_sheet.LoadProfile(nullptr, dynamic_cast<KvlProfileListItem*>(select.m_chosen[0]), nullptr);
+  UpdateData(FALSE);
 }
 
 void CAdmPrfBasePage::DoDataExchange(CDataExchange* pDX) {

@@ -21,6 +21,7 @@ public:
   CAdmPrfBasePage(UINT templateId, CAdmPrfEditSheet& sheet);
   BOOL OnInitDialog() override;
   BOOL OnQueryCancel() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   CString m_strName;
 
@@ -30,6 +31,8 @@ protected:
 
 private:
   void OnNameChanged(const QString& text);
+  // Another profile of the same kind into the sheet, after asking about unsaved changes.
+  void OnChooseProfile();
   QFormLayout* m_form;
 };
 

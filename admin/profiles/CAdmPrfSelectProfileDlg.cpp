@@ -46,7 +46,9 @@ void CAdmPrfSelectProfileDlg::Offer(const KvlDatasource& datasource, UINT titleI
   m_datasource = datasource;
   m_titleId = titleId;
   m_offered.RemoveAll();
-  KvlProfileManager::GetObjectA()->GetListItems(m_datasource, nullptr, kind, nullptr, 2, m_offered, 2, nullptr,
+  // The cached list as it is: reading it again would retire the items the
+  // editors' lists show and drop their pending moves.
+  KvlProfileManager::GetObjectA()->GetListItems(m_datasource, nullptr, kind, nullptr, 0, m_offered, 2, nullptr,
                                                  nullptr);
 }
 

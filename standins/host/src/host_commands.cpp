@@ -3,6 +3,7 @@
 #include "library_objects.h"
 #include "object_authorities.h"
 #include "profile_catalog.h"
+#include "profile_store.h"
 #include "server_settings.h"
 #include "user_spaces.h"
 
@@ -85,6 +86,7 @@ HostCommandOutcome libraryCommand(Job& job, const CommandLine& line)
     bool made = create ? job.store().create(library, why) : job.store().remove(library, why);
     if (!made)
         return refused(!LibraryStore::validName(library) ? "CPD0078" : create ? "CPF2111" : "CPF2110", why);
+    noteLibraryOwner(job, library, create);
     job.refreshLibraries();
     return done(create ? "CPC2102" : "CPC2194", "Library " + library + (create ? " created." : " deleted."));
 }

@@ -3,6 +3,7 @@
 #include "dialect_tokens.h"
 #include "job.h"
 #include "library_objects.h"
+#include "profile_store.h"
 
 namespace kvhost {
 
@@ -54,6 +55,7 @@ void runLibraryStatement(Job& job, const LibraryStatement& s, uint32_t request, 
                       missing ? library + " in QSYS type *LIB not found." : why);
         return;
     }
+    noteLibraryOwner(job, library, s.create);
     job.refreshLibraries();
     replySqlOk(reply, request);
 }

@@ -85,8 +85,11 @@ void listProfiles(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
     everyone.kind = "*SPECIAL";
     everyone.text = "All users without a group";
     rows.push_back(profileRow(everyone, {}, "YNNNY" + std::string(15, 'N')));
+    // A name in the first parameter lists that profile alone (after *PUBLIC).
+    const std::optional<std::string> given = positionalArgument(call, 0);
+    const std::string wanted = given ? upper(*given) : std::string();
     for (const auto& [name, profile] : all)
-        if (mayRead(job, me, name))
+        if ((wanted.empty() || name == wanted) && mayRead(job, me, name))
             rows.push_back(profileRow(profile, all, authorityOn(job)));
     replyCatalogResult(job, call, request, profileColumns(), rows, reply);
 }

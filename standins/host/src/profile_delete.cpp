@@ -1,5 +1,7 @@
 // DLTUSRPRF USRPRF(name) OWNOBJOPT(*NODLT | *DLT | *CHGOWN owner): a group
-// with members, the caller's own profile and an unknown owner are refused.
+// with members, the caller's own profile and an unknown owner are refused,
+// and under *NODLT a profile that owns libraries. *DLT deletes the libraries
+// it owns, *CHGOWN hands them to the new owner.
 #include "profile_catalog.h"
 
 #include "job.h"
@@ -10,6 +12,25 @@
 #include <algorithm>
 
 namespace kvhost {
+
+namespace {
+
+// Hands the libraries to the new owner, or without one deletes them.
+bool disposeOfLibraries(Job& job, const std::vector<std::string>& libraries, const std::string& newOwner,
+                        std::string& why)
+{
+    for (const std::string& library : libraries) {
+        if (newOwner.empty() && job.store().exists(library) && !job.store().remove(library, why))
+            return false;
+        if (!setLibraryOwner(job.config().dataFolder, library, newOwner, why))
+            return false;
+    }
+    if (!libraries.empty())
+        job.refreshLibraries();
+    return true;
+}
+
+} // namespace
 
 HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
 {
@@ -32,7 +53,12 @@ HostCommandOutcome deleteUserProfile(Job& job, const ProfileCommand& command)
         return refuseProfileCommand("CPF2254", "Group profile " + user + " has members and cannot be deleted.");
     if (words[0] == "*CHGOWN" && (words.size() < 2 || !all.count(words[1]) || words[1] == user))
         return refuseProfileCommand("CPF2204", "User profile " + (words.size() < 2 ? std::string() : words[1]) + " not found.");
+    const std::vector<std::string> owned = librariesOwnedBy(folder, user);
+    if (words[0] == "*NODLT" && !owned.empty())
+        return refuseProfileCommand("CPF2218", "User profile " + user + " owns objects and was not deleted.");
     std::string why;
+    if (!disposeOfLibraries(job, owned, words[0] == "*CHGOWN" ? words[1] : std::string(), why))
+        return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);
     job.profiles().remove(user, why);
     if (!removeProfileRows(folder, user, why))
         return refuseProfileCommand("CPF9898", "User profile " + user + " was not deleted: " + why);

@@ -113,6 +113,7 @@ bool changeRows(const std::string& folder, const std::vector<std::pair<const cha
     sqlite3_busy_timeout(db, 5000);
     done = done && sqlite3_exec(db, kCreateProfileGroups, nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, kCreateProfileSettings, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, kCreateLibraryOwners, nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& [sql, values] : steps) {
         sqlite3_stmt* stmt = nullptr;
@@ -146,6 +147,33 @@ bool removeProfileRows(const std::string& folder, const std::string& name, std::
                       {{"DELETE FROM profile_groups WHERE name = ?1", {name}},
                        {"DELETE FROM profile_settings WHERE name = ?1", {name}}},
                       why);
+}
+
+bool setLibraryOwner(const std::string& folder, const std::string& library, const std::string& owner,
+                     std::string& why)
+{
+    if (owner.empty())
+        return changeRows(folder, {{"DELETE FROM library_owners WHERE library = ?1", {library}}}, why);
+    return changeRows(folder, {{"INSERT OR REPLACE INTO library_owners VALUES (?1, ?2)", {library, owner}}}, why);
+}
+
+void noteLibraryOwner(Job& job, const std::string& library, bool created)
+{
+    // The library itself is made or gone either way; a lost record only
+    // lets a later DLTUSRPRF *NODLT of its creator through.
+    std::string why;
+    setLibraryOwner(job.config().dataFolder, library, created ? upper(trimRight(job.user)) : std::string(), why);
+}
+
+std::vector<std::string> librariesOwnedBy(const std::string& folder, const std::string& owner)
+{
+    std::vector<std::string> libraries;
+    eachRow(folder + "/" + kProfileGroupsFile, "SELECT library, owner FROM library_owners ORDER BY library",
+            [&](sqlite3_stmt* stmt) {
+                if (upper(columnText(stmt, 1)) == owner)
+                    libraries.push_back(columnText(stmt, 0));
+            });
+    return libraries;
 }
 
 } // namespace kvhost

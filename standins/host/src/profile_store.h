@@ -22,6 +22,16 @@ bool saveProfileSettings(const std::string& folder, const std::string& name,
 // Forgets a deleted profile's groups and settings.
 bool removeProfileRows(const std::string& folder, const std::string& name, std::string& why);
 
+// The libraries a profile created (CRTLIB, CREATE SCHEMA), which it owns.
+constexpr char kCreateLibraryOwners[] =
+    "CREATE TABLE IF NOT EXISTS library_owners (library TEXT PRIMARY KEY, owner TEXT NOT NULL)";
+// Records or forgets (owner empty) the creator of a library; false with a reason.
+bool setLibraryOwner(const std::string& folder, const std::string& library, const std::string& owner,
+                     std::string& why);
+std::vector<std::string> librariesOwnedBy(const std::string& folder, const std::string& owner);
+// The job's user now owns the library it created, or nobody the one it deleted.
+void noteLibraryOwner(Job& job, const std::string& library, bool created);
+
 // Writes the profile's kind, text and groups; false with a reason.
 bool saveProfileGroups(const std::string& folder, const HostProfile& profile, std::string& why);
 

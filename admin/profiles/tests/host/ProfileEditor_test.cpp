@@ -4,206 +4,13 @@
 // masked, and a second user signing on through the driver finds the profile
 // as saved. A plain user's editor offers no save. Deleting stops at the
 // first profile the host refuses.
-#include "HostConsole.h"
-#include "host_process.h"
-
-#include <AdmPrfTexts.h>
-#include <CAdmPrfDeleteDlg.h>
-#include <CAdmPrfEditSheet.h>
-#include <CAdmPrfSelectProfileDlg.h>
-#include <CTrbConsoleApp.h>
-#include <KvResourceModule.h>
-#include <KvProfile.h>
-#include <KvTranslation.h>
-#include <KvlDatasourceListItem.h>
-#include <KvlDatasourceManager.h>
-#include <KvlInfoManager.h>
-#include <KvlListItemArray.h>
-#include <KvlProfileList.h>
-#include <KvlProfileManager.h>
-#include <KvlSubFileResults.h>
-#include <PelConnect.h>
-#include <PelMessageListDlg.h>
-#include <PelProfile.h>
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-
-#include <sql.h>
-#include <sqlext.h>
+#include "ProfileHostFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <string>
-
 namespace {
 
-std::vector<QString> g_boxes;
-int Capture(LPCTSTR text, UINT, UINT) {
-  g_boxes.push_back(QString::fromUtf8(text));
-  return IDYES;
-}
-
-const std::vector<std::string> kUsers = {"--demo-catalog", "--user", "DEMO:SECRET1", "--user", "PLAIN:SECRET1",
-                                         "--special-authority", "DEMO:*ALLOBJ *SECADM *JOBCTL"};
-
-// One statement through the driver as another client signs on; the given
-// column of every row, or the host's message when the sign-on or statement fails.
-std::vector<std::string> Query(const char* dsn, const char* user, const char* password, const std::string& sql,
-                               SQLUSMALLINT column = 1) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  std::vector<std::string> rows;
-  const std::string connect = std::string("DSN=") + dsn + ";UID=" + user + ";PWD=" + password;
-  SQLHANDLE failed = dbc;
-  SQLSMALLINT kind = SQL_HANDLE_DBC;
-  SQLRETURN rc = SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                  SQL_DRIVER_NOPROMPT);
-  if (SQL_SUCCEEDED(rc)) {
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    failed = stmt;
-    kind = SQL_HANDLE_STMT;
-    rc = SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS);
-    while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(SQLFetch(stmt))) {
-      char value[17000] = {};
-      SQLLEN length = 0;
-      SQLGetData(stmt, column, SQL_C_CHAR, value, sizeof value, &length);
-      rows.emplace_back(value);
-    }
-  }
-  if (!SQL_SUCCEEDED(rc)) {
-    SQLCHAR state[6] = {}, message[512] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(kind, failed, 1, state, &native, message, sizeof message, &length);
-    rows = {"error: " + std::string(reinterpret_cast<char*>(message))};
-  }
-  if (stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-  SQLDisconnect(dbc);
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return rows;
-}
-
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-class ProfileEditor : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvadmin-profiles", "Profiles Admin", kUsers);
-    s_ready = s_host->ready() &&
-              kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Profiles Plain", s_host->host().port());
-  }
-  static void TearDownTestSuite() { delete s_host; }
-  void SetUp() override {
-    if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostTestConsoleApp("ADMPRF_host_tests", s_host->folder());
-    KvSetMessageBoxHandler(&Capture);
-    m_set = std::make_unique<KvlInfoManagerSet>();
-    // Profiles made behind the console's back are read from the host, not from the disk cache.
-    KvProfile::WriteString("Preferences", "ReadProfilesFromCache", "No");
-    m_owner = std::make_unique<QWidget>();
-    m_owner->show();
-    QApplication::setActiveWindow(m_owner.get());
-    g_boxes.clear();
-    QObject::connect(&m_answer, &QTimer::timeout, [this] { Answer(); });
-    m_answer.start(20);
-  }
-  void TearDown() override {
-    for (KvlDatasourceListItem* item : m_connected) item->Disconnect();
-    m_set.reset();
-  }
-  // Signs on in the driver's dialog; any other window is closed.
-  void Answer() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || dialog->property("answered").toBool() || dynamic_cast<CAdmPrfEditSheet*>(dialog))
-      return;
-    dialog->setProperty("answered", true);
-    if (auto* user = dialog->findChild<QLineEdit*>("1011")) {
-      user->setText(m_user);
-      dialog->findChild<QLineEdit*>("1012")->setText("SECRET1");
-    }
-    if (dynamic_cast<PelMessageListDlg*>(dialog) != nullptr) ++m_lists;
-    if (auto* ok = dialog->findChild<QPushButton*>("1")) ok->click();
-  }
-  KvlDatasourceListItem* Connect(const char* dsn, const char* user) {
-    m_user = user;
-    KvlListItemArray* items = nullptr;
-    KvlDatasourceManager::GetObjectA()->GetListItems(0, items, nullptr);
-    for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
-      auto* item = static_cast<KvlDatasourceListItem*>(items->GetAt(i));
-      if (item->GetString() != dsn) continue;
-      KvlDatasource datasource;
-      EXPECT_EQ(1, PelConnectDatasource(item, datasource)) << dsn;
-      m_connected.push_back(item);
-      return item;
-    }
-    return nullptr;
-  }
-  // The command the sheet would send now, as the host's call record shows
-  // its one parameter: an SQL literal, the password masked.
-  static std::string Recorded(CAdmPrfEditSheet& sheet, const char* password) {
-    CString command, refused;
-    EXPECT_TRUE(sheet.Profile().BuildCommand(command, refused)) << static_cast<const char*>(refused);
-    std::string text(command);
-    text = text.substr(text.find("'"), text.rfind("'") - text.find("'") + 1);
-    if (password != nullptr) text.replace(text.find(password), std::strlen(password), std::strlen(password), '*');
-    return text;
-  }
-  // Runs the sheet as the entry functions do, the step inside it, then closes it.
-  static void Run(CAdmPrfEditSheet& sheet, const std::function<void()>& step) {
-    QTimer::singleShot(0, &sheet, [&sheet, step] {
-      step();
-      sheet.done(IDCANCEL);
-    });
-    sheet.DoModal();
-  }
-  // A profile made in the editor, as the administrator makes one.
-  static void Create(KvlDatasourceListItem* admin, BOOL group, const char* name, const char* password,
-                     const char* inGroup = "") {
-    CAdmPrfEditSheet sheet(group ? kAdmPrfNewGroupCaption : kAdmPrfNewUserCaption, nullptr, group, FALSE, FALSE);
-    ASSERT_TRUE(sheet.LoadProfile(admin, nullptr, nullptr));
-    Run(sheet, [&] {
-      sheet.SetProfileName(name);
-      sheet.Profile().pages[kPrfPassword] = password;
-      if (!group) sheet.Profile().pages[kPrfGroup] = inGroup;
-      EXPECT_TRUE(sheet.Save()) << name;
-    });
-  }
-  static std::string LastCommand() {
-    const char* sql = "{CALL SP_PROCEDURE_CALLS}";
-    const std::vector<std::string> procedures = Query("Profiles Admin", "DEMO", "SECRET1", sql, 3);
-    const std::vector<std::string> parameters = Query("Profiles Admin", "DEMO", "SECRET1", sql, 5);
-    std::string last;
-    for (size_t i = 0; i < procedures.size() && i < parameters.size(); ++i)
-      if (Trimmed(procedures[i]) == "SP_EXECUTE_COMMAND") last = parameters[i];
-    return last;
-  }
-
-  static kvtest::HostDataSource* s_host;
-  static bool s_ready;
-  CTrbConsoleApp* m_app = nullptr;
-  std::unique_ptr<KvlInfoManagerSet> m_set;
-  std::unique_ptr<QWidget> m_owner;
-  std::vector<KvlDatasourceListItem*> m_connected;
-  const char* m_user = "DEMO";
-  QTimer m_answer;
-  int m_lists = 0;
-};
-
-kvtest::HostDataSource* ProfileEditor::s_host = nullptr;
-bool ProfileEditor::s_ready = false;
+using namespace prfhost;
 
 TEST_F(ProfileEditor, SavesAreTheCommandsAnotherUserSignsOnWith) {
   KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
@@ -314,6 +121,17 @@ TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
   dialog.Init(admin, chosen);
   g_boxes.clear();
   QTimer::singleShot(0, &dialog, [&] {
+    // GONE1 keeps *NODLT, TEAM gets *DLT and STAYS *CHGOWN to DEMO.
+    auto* list = dialog.findChild<KvlListCtrl*>("7586");
+    auto* option = dialog.findChild<QComboBox*>("7587");
+    auto* owner = dialog.findChild<QLineEdit*>("7589");
+    for (int row : {1, 2}) {
+      list->setCurrentIndex(list->model()->index(row, 0));
+      option->setCurrentIndex(row);
+      emit option->activated(row);
+    }
+    owner->setText("DEMO");
+    emit owner->textEdited("DEMO");
     dialog.OnOK();
     EXPECT_EQ(dialog.RowCount(), 2);  // the refused group and the user after it
     dialog.done(IDCANCEL);
@@ -322,6 +140,7 @@ TEST_F(ProfileEditor, DeletingStopsAtTheFirstRefusalAndTheCacheFollows) {
   ASSERT_EQ(g_boxes.size(), 2u);
   EXPECT_EQ(g_boxes[1], KvResources::LoadString(kAdmPrfNotSaved));
   EXPECT_EQ(m_lists, 1);  // the host's message
+  EXPECT_EQ(LastCommand(), "'DLTUSRPRF USRPRF(TEAM) OWNOBJOPT(*DLT )'");
   EXPECT_NE(Query("Profiles Plain", "GONE1", "Gone1", "SELECT 1 FROM SYSIBM.SYSDUMMY1").at(0).find("Password not correct"),
             std::string::npos);
   EXPECT_EQ(manager->FindProfile(datasource, "GONE1"), nullptr);
@@ -351,6 +170,47 @@ TEST_F(ProfileEditor, TheSelectionDialogPicksTheFirstNameTheSearchBegins) {
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(std::string(dialog.m_strChosenName), "PICKA");
   EXPECT_EQ(dialog.m_chosen.GetSize(), 1);
+}
+
+TEST_F(ProfileEditor, ChoosingAnotherProfileAsksAboutUnsavedChanges) {
+  KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
+  ASSERT_NE(admin, nullptr);
+  Create(admin, FALSE, "FIRSTU", "First1");
+  Create(admin, FALSE, "SECONDU", "Second1");
+  KvlDatasource datasource;
+  admin->GetDatasource(datasource);
+  auto* first = dynamic_cast<KvlProfileListItem*>(KvlProfileManager::GetObjectA()->FindProfile(datasource, "FIRSTU"));
+  ASSERT_NE(first, nullptr);
+  // The selection dialog picks SECONDU.
+  m_modal = [](QWidget* window) {
+    auto* select = dynamic_cast<CAdmPrfSelectProfileDlg*>(window);
+    if (select == nullptr) return false;
+    auto* search = select->findChild<QLineEdit*>("15516");
+    search->setText("SECONDU");
+    emit search->textEdited("SECONDU");
+    QTimer::singleShot(0, select, [select] { select->OnOK(); });
+    return true;
+  };
+  CAdmPrfEditSheet sheet(kAdmPrfChangeCaption, m_owner.get(), FALSE, TRUE, FALSE);
+  ASSERT_TRUE(sheet.LoadProfile(admin, first, nullptr));
+  Run(sheet, [&] {
+    CAdmPrfValuesPage& page = sheet.Page(kPrfGeneralPage);
+    EXPECT_TRUE(page.GetDlgItem(CAdmPrfBasePage::IDC_CHOOSE)->isVisible());
+    sheet.Profile().pages[kPrfText] = "Unsaved";
+    struct Step {
+      int answer;
+      const char* name;  // the profile the sheet then shows
+    };
+    for (const Step& step : {Step{IDCANCEL, "FIRSTU"}, Step{IDNO, "SECONDU"}}) {
+      g_answer = step.answer;
+      g_boxes.clear();
+      page.OnCommand(CAdmPrfBasePage::IDC_CHOOSE, 0);
+      EXPECT_EQ(g_boxes, std::vector<QString>{KvResources::LoadString(kAdmPrfSwitchQuestion)});
+      EXPECT_EQ(std::string(sheet.Profile().name), step.name);
+    }
+    EXPECT_FALSE(sheet.IsModified());
+    EXPECT_EQ(page.GetDlgItemText(CAdmPrfBasePage::IDC_NAME), "SECONDU");
+  });
 }
 
 }  // namespace

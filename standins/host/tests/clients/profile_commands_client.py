@@ -4,7 +4,9 @@ the call record shows the command with the password masked, the user signs
 on with the password and reads its special authorities and current library
 back, and the profile's information row gives back every value. STATUS,
 PWDEXP and a new password take effect at the next sign-on; DLTUSRPRF refuses
-a group with members, an unknown new owner and the caller itself; a plain
+a group with members, an unknown new owner and the caller itself, and under
+*NODLT a profile that created libraries (*CHGOWN hands them on, *DLT deletes
+them); a plain
 user's commands are refused and change nothing; hostile texts stay one value.
 Run by run_client.sh with CLIENT as the administrator and PLAIN as a plain
 user; any failure ends the program with a traceback."""
@@ -102,6 +104,11 @@ assert "Password not correct" in sign_on_error("ANN", "Secret9")
 assert sign_on_error("ANN", "NEWPW2") is None
 assert "NEWPW2" not in last_call(admin)
 
+# A name lists *PUBLIC and that profile alone.
+rows = admin.execute("{CALL SP_LIST_PROFILES(ANN, NULL, NULL, NULL, NULL, 2)}").fetchall()
+assert [row[1] for row in rows] == ["*PUBLIC", "ANN"], rows
+assert len(admin.execute("{CALL SP_LIST_PROFILES(NOBODY, NULL, NULL, NULL, NULL, 2)}").fetchall()) == 1
+
 # A user named as a group becomes one.
 run(admin, "CRTUSRPRF USRPRF(BOSS) PASSWORD(Boss1) ")
 run(admin, "CHGUSRPRF USRPRF(ANN) GRPPRF(BOSS) ")
@@ -135,4 +142,22 @@ assert "Password not correct" in sign_on_error("ANN", "NEWPW2")
 run(admin, "DLTUSRPRF USRPRF(GRPB) OWNOBJOPT(*CHGOWN STAFF) ")
 names = listed(admin)
 assert "ANN" not in names and "GRPB" not in names and "STAFF" in names, names
+# The libraries a profile created are its objects.
+run(admin, "CRTUSRPRF USRPRF(MAKER) PASSWORD(Maker1) ")
+run(admin, "CRTUSRPRF USRPRF(HEIR) PASSWORD(Heir1) ")
+maker = connect("MAKER", "Maker1").cursor()
+run(maker, "CRTLIB LIB(MAKERLB1)")
+maker.execute("CREATE SCHEMA MAKERLB2")
+maker.connection.close()
+assert "owns objects" in refused(admin, "DLTUSRPRF USRPRF(MAKER) OWNOBJOPT(*NODLT ) ")
+assert sign_on_error("MAKER", "Maker1") is None
+run(admin, "DLTUSRPRF USRPRF(MAKER) OWNOBJOPT(*CHGOWN HEIR) ")
+assert "MAKER" not in listed(admin)
+for library in ("MAKERLB1", "MAKERLB2"):
+    assert "already exists" in refused(admin, "CRTLIB LIB({})".format(library)), library
+assert "owns objects" in refused(admin, "DLTUSRPRF USRPRF(HEIR) OWNOBJOPT(*NODLT ) ")
+run(admin, "DLTUSRPRF USRPRF(HEIR) OWNOBJOPT(*DLT ) ")
+for library in ("MAKERLB1", "MAKERLB2"):
+    run(admin, "CRTLIB LIB({})".format(library))  # gone with their owner
+    run(admin, "DLTLIB LIB({})".format(library))
 print("profile commands: all checks passed")
