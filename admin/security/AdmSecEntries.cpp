@@ -2,6 +2,7 @@
 
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecRowEditFrame.h"
+#include "PelWizSecuritySheet.h"
 
 #include <KvlListItemArray.h>
 #include <PelEntryPoints.h>
@@ -23,4 +24,5 @@ int OpenRowSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlL
 void AdmSecInstallEntries() {
   PelEntries().securityEditor = &OpenSecurityEditor;
   PelEntries().rowSecurityEditor = &OpenRowSecurityEditor;
+  PelEntries().wizards[0] = &PelWizSecuritySheet::DoWizard;  // the chooser's security wizard
 }
