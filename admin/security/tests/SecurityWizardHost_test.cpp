@@ -263,7 +263,9 @@ protected:
 
 kvtest::HostDataSource* SecurityWizard::s_host = nullptr;
 
-TEST_F(SecurityWizard, TheLibraryKindGrantsManageAndClosesTheEditor) {
+// DEMO already manages KVDEMO, TESTER has nothing there: the buttons show the
+// first profile's level, and the level chosen reaches both.
+TEST_F(SecurityWizard, TheLibraryKindGivesEveryChosenProfileTheLevelAndClosesTheEditor) {
   std::vector<Step> steps = Start(kWizSecLibrary);
   steps.push_back([](PelWizSecuritySheet& s) {
     ASSERT_EQ(&s.m_libPage, s.GetActivePage());
@@ -273,17 +275,22 @@ TEST_F(SecurityWizard, TheLibraryKindGrantsManageAndClosesTheEditor) {
     SavePicture(&s, "security-wizard-libraries.png");
     s.PressNext();
   });
-  steps.push_back(Profiles({"TESTER"}));
+  steps.push_back(Profiles({"DEMO", "TESTER"}));
   steps.push_back([](PelWizSecuritySheet& s) {
     ASSERT_EQ(&s.m_privPage, s.GetActivePage());
-    // A new profile starts at Read, already pending in the editor.
-    EXPECT_EQ(Qt::Checked, s.m_privPage.LevelButton(1)->checkState());
+    EXPECT_EQ(Qt::Unchecked, s.m_privPage.LevelButton(1)->checkState());
+    EXPECT_EQ(Qt::Checked, s.m_privPage.LevelButton(2)->checkState());
     ASSERT_NE(nullptr, s.m_pEditor);
+    // TESTER joined at Read, pending in the editor.
     EXPECT_TRUE(s.m_pEditor->IsModified());
     Level(2, "security-wizard-authority.png")(s);
   });
   RunWizard(steps);
-  EXPECT_EQ("YYNY", Admin("SELECT LBAUT FROM KESTROVA.KVLIBSEC WHERE LBGRP = 'TESTER' AND LBLIB = 'KVDEMO'").substr(0, 4));
+  for (const char* profile : {"DEMO", "TESTER"})
+    EXPECT_EQ("YYNY", Admin(std::string("SELECT LBAUT FROM KESTROVA.KVLIBSEC WHERE LBGRP = '") + profile +
+                            "' AND LBLIB = 'KVDEMO'")
+                          .substr(0, 4))
+        << profile;
   EXPECT_EQ(0, Editors());
 }
 
