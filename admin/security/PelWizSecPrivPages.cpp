@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr UINT kRulePassed = 9037;
+constexpr UINT kWizRulePassed = 9037;
 constexpr UINT kAskDiscard = 15043;
 constexpr const char* kLastViewResults = "LastViewResults";
 // The header texts' captions: their ids in the page's template.
@@ -50,7 +50,7 @@ KvlListCtrl* ShowingList(QWidget* page, int id) {
   return list;
 }
 
-void ShowItems(KvlListCtrl& list, KvlInfoManager& manager, const KvlListItemArray& items) {
+void ShowChosen(KvlListCtrl& list, KvlInfoManager& manager, const KvlListItemArray& items) {
   list.Model()->Clear();
   if (list.TotalColumns() == 0) PelListSetManagerColumns(manager, list, TRUE);
   KvlListInsertItems(list, items, 0, list.UseImages());
@@ -145,9 +145,9 @@ BOOL PelWizSecPrivPage::OnSetActive() {
     m_objects->Model()->Clear();
     if (m_newColumns) PelListSetManagerColumns(*m_pManager, *m_objects, TRUE);
     m_newColumns = false;
-    ShowItems(*m_objects, *m_pManager, wizard->m_objects);
+    ShowChosen(*m_objects, *m_pManager, wizard->m_objects);
   }
-  ShowItems(*m_profiles, *KvlProfileManager::GetObjectA(), wizard->m_profiles);
+  ShowChosen(*m_profiles, *KvlProfileManager::GetObjectA(), wizard->m_profiles);
   UpdateButtons();
   return result;
 }
@@ -225,7 +225,7 @@ PelWizSecRowPrivPage::PelWizSecRowPrivPage() : CPropertyPage(IDD) {
   layout->addWidget(KvControl<QCheckBox>(this, IDC_VIEW));
   QObject::connect(m_rule, &QLineEdit::textChanged, this, [this] { OnRuleChanged(); });
   QObject::connect(GetDlgItem<QPushButton>(IDC_TEST), &QPushButton::clicked, this, [this] {
-    if (TestRule()) AfxMessageBox(kRulePassed, MB_OK | MB_ICONINFORMATION);
+    if (TestRule()) AfxMessageBox(kWizRulePassed, MB_OK | MB_ICONINFORMATION);
   });
   QObject::connect(GetDlgItem<QPushButton>(IDC_COLUMNS), &QPushButton::clicked, this, [this] {
     if (m_columns != nullptr) m_columns->ShowPicker();
@@ -254,7 +254,7 @@ BOOL PelWizSecRowPrivPage::OnSetActive() {
   GetDlgItem<QLabel>(IDC_SOURCE)->setText(KvToQString(source.SpanExcluding(";")));
   GetDlgItem<QLabel>(IDC_LIBRARY)->setText(KvToQString(wizard->m_strRowLibrary));
   GetDlgItem<QLabel>(IDC_TABLE)->setText(KvToQString(wizard->m_strRowTable));
-  ShowItems(*m_profiles, *KvlProfileManager::GetObjectA(), wizard->m_profiles);
+  ShowChosen(*m_profiles, *KvlProfileManager::GetObjectA(), wizard->m_profiles);
   // The pickers follow the source and table the wizard reached this time.
   m_columns = std::make_unique<CAdmSecRowColumnDlg>(source, m_rule, this);
   m_columns->m_strLibrary = wizard->m_strRowLibrary;
