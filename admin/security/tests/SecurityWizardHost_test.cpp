@@ -410,6 +410,8 @@ TEST_F(SecurityWizard, TheRowKindGivesEveryChosenProfileTheRuleTesterThenReads) 
   RunWizard(steps);
   EXPECT_EQ("SALES", QString::fromStdString(Admin("SELECT RWGRP FROM KESTROVA.KVROWSEC")).trimmed().toStdString());
   EXPECT_EQ("1", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC"));
+  // Without a rule of his own TESTER reads through his group's.
+  EXPECT_EQ(expected, Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"));
   EXPECT_EQ(0, Editors());
 }
 
@@ -488,8 +490,14 @@ TEST_F(SecurityWizard, HostileRulesTypedIntoTheWizardAreRefusedAndNothingIsStore
       EXPECT_EQ(1u, g_boxes.size() + g_windows) << rule.toStdString();
     }
     EXPECT_LE(s.m_rowPage.RuleEdit()->text().size(), 1024);
+    // The refused rule is still pending: Back asks 15043, Cancel 15042.
+    g_boxes.clear();
+    g_answer = IDNO;
+    s.PressBack();
+    EXPECT_EQ(&s.m_rowPage, s.GetActivePage());
     g_answer = IDYES;
     s.PressCancel();
+    EXPECT_EQ((std::vector<QString>{Text(15043), Text(15042)}), g_boxes);
   });
   RunWizard(steps);
   EXPECT_EQ("0", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWFILE = 'ITEMS'"));
