@@ -24,5 +24,6 @@ int OpenRowSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlL
 void AdmSecInstallEntries() {
   PelEntries().securityEditor = &OpenSecurityEditor;
   PelEntries().rowSecurityEditor = &OpenRowSecurityEditor;
-  PelEntries().wizards[0] = &PelWizSecuritySheet::DoWizard;  // the chooser's security wizard
 }
+
+void AdmSecInstallWizard() { PelEntries().wizards[0] = &PelWizSecuritySheet::DoWizard; }
