@@ -14,8 +14,10 @@
 #include <KvTranslation.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlListCtrl.h>
+#include <KvlWinApp.h>
 #include <PelEntryPoints.h>
 #include <PelListUtils.h>
+#include <PelProfile.h>
 #include <PelWizSecuritySheet.h>
 
 #include <mfc/KvHooks.h>
@@ -396,8 +398,10 @@ TEST_F(SecurityWizard, TheRowKindGivesEveryChosenProfileTheRuleTesterThenReads) 
   EXPECT_EQ("2", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWGRP IN ('TESTER', 'SALES') AND RWRULE = '" +
                        std::string("CITY = ''Oakfield'' OR \\CUSTNO\\ IN (1001)") + "'"));
   EXPECT_EQ(expected, Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"));
-  // View results: the editor stays as an ordinary editor, nothing pending.
+  // View results: the editor stays as an ordinary editor; the kind and the box are kept for the next run.
   ASSERT_EQ(1, Editors());
+  EXPECT_EQ(CString("3"), KvlWinApp::App()->GetProfileString(kPelPreviousValues, "LastSecTypeWizard", ""));
+  EXPECT_EQ(CString("1"), KvlWinApp::App()->GetProfileString(kPelPreviousValues, "LastViewResults", ""));
 
   steps = rowSteps({"TESTER"});
   steps.push_back([&rule](PelWizSecuritySheet& s) {
