@@ -2,6 +2,7 @@
 
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecRowEditFrame.h"
+#include "PelWizSecuritySheet.h"
 
 #include <KvlListItemArray.h>
 #include <PelEntryPoints.h>
@@ -24,3 +25,5 @@ void AdmSecInstallEntries() {
   PelEntries().securityEditor = &OpenSecurityEditor;
   PelEntries().rowSecurityEditor = &OpenRowSecurityEditor;
 }
+
+void AdmSecInstallWizard() { PelEntries().wizards[0] = &PelWizSecuritySheet::DoWizard; }

@@ -38,8 +38,11 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-// The resource editor's entries are the console's from its construction on.
-CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) { AdmResInstallEntries(); }
+// The resource editor's entries and the security wizard are the console's from its construction on.
+CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {
+  AdmResInstallEntries();
+  AdmSecInstallWizard();
+}
 
 BOOL CTrbConsoleApp::InitInstance() {
   m_strClassName = "KestrovaHalveryClientWindow";
