@@ -1,6 +1,8 @@
 #include "AdmSecEntries.h"
 
+#include "CAdmFastSecSheets.h"
 #include "CAdmSecEditFrame.h"
+#include "CAdmSecurityImportSheet.h"
 
 #include <KvlListItemArray.h>
 #include <PelEntryPoints.h>
@@ -14,4 +16,10 @@ int OpenSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlList
 
 }  // namespace
 
-void AdmSecInstallEntries() { PelEntries().securityEditor = &OpenSecurityEditor; }
+void AdmSecInstallEntries() {
+  PelEntries().securityEditor = &OpenSecurityEditor;
+  // The quick object sheets.
+  PelEntries().quickSheet = &AdmSecRunQuickSheet;
+  PelEntries().favoriteSheet = &AdmSecRunFavoriteSheet;
+  PelEntries().importSecurity = &CAdmSecurityImportSheet::DoImport;
+}

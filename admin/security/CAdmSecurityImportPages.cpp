@@ -1,0 +1,301 @@
+#include "CAdmSecDialogs.h"
+#include "CAdmSecEditFrame.h"
+#include "CAdmSecManagers.h"
+#include "CAdmSecurityImportSheet.h"
+
+#include <KvQtString.h>
+#include <KvResourceModule.h>
+#include <KvlDatasource.h>
+#include <KvlDatasourceListItem.h>
+#include <KvlListCtrl.h>
+#include <KvlWinApp.h>
+#include <PelConnect.h>
+#include <PelImportFile.h>
+#include <PelListUtils.h>
+#include <PelMessageListDlg.h>
+#include <PelProfile.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kFileKey = "LastSecImportFile";
+constexpr const char* kSkipFirstKey = "LastSecImportSkipFirst";
+constexpr const char* kOpenEditorsKey = "LastSecImportOpenEditors";
+constexpr const char* kSampleRowsKey = "LastSecImportNumSampleRows";
+constexpr const char* kKeepOpenKey = "LastSecImportKeepOpen";
+constexpr UINT kPreviewHeadings[] = {16817, 16821, 16822, 16830, 9003, 9028};
+constexpr UINT kOpenTitle = 9023, kTextFiles = 15010, kCannotOpen = 15009, kBadSampleRows = 9814,
+               kSampleTitle = 9051, kSaveText = 15011;
+
+CString Previous(const char* key, const char* fallback) {
+  return KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, fallback);
+}
+void Remember(const char* key, const char* value) {
+  KvlWinApp::App()->WriteProfileString(kPelPreviousValues, key, value);
+}
+
+CAdmSecurityImportSheet* SheetOf(const CPropertyPage* page) {
+  return static_cast<CAdmSecurityImportSheet*>(page->Sheet());
+}
+
+}  // namespace
+
+// ---- the file page
+
+CAdmSecurityFileImportPage::CAdmSecurityFileImportPage()
+    : CPropertyPage(IDD), m_preview(KvControl<KvlListCtrl>(this, IDC_PREVIEW)) {
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto* file = new QHBoxLayout;
+  file->addWidget(KvControl<QLineEdit>(this, IDC_FILE), 1);
+  file->addWidget(KvControl<QPushButton>(this, IDC_BROWSE));
+  file->addWidget(KvControl<QPushButton>(this, IDC_VIEW));
+  form->addRow(KvControl<QLabel>(this, IDC_FILE + 10000), file);
+  auto* sample = new QHBoxLayout;
+  sample->addWidget(KvControl<QLineEdit>(this, IDC_SAMPLE_ROWS));
+  sample->addWidget(KvControl<QPushButton>(this, IDC_SAMPLE));
+  sample->addStretch(1);
+  form->addRow(KvControl<QLabel>(this, IDC_SAMPLE_ROWS + 10000), sample);
+  layout->addLayout(form);
+  layout->addWidget(KvControl<QCheckBox>(this, IDC_HEADER));
+  layout->addWidget(KvControl<QCheckBox>(this, IDC_SHOW_EDITORS));
+  layout->addWidget(KvControl<QLabel>(this, IDC_PREVIEW_TITLE));
+  layout->addWidget(m_preview, 1);
+  m_strFile = Previous(kFileKey, "");
+  m_skipHeader = PelStringToBool(Previous(kSkipFirstKey, "No")) != 0;
+  m_showEditors = PelStringToBool(Previous(kOpenEditorsKey, "No")) != 0;
+  m_strSampleRows = Previous(kSampleRowsKey, "");
+  if (m_strSampleRows == "0") m_strSampleRows.Empty();
+}
+
+CAdmSecurityFileImportPage::~CAdmSecurityFileImportPage() {
+  Remember(kSkipFirstKey, PelBoolToString(m_skipHeader));
+  Remember(kOpenEditorsKey, PelBoolToString(m_showEditors));
+  Remember(kSampleRowsKey, CString(std::to_string(m_strSampleRows.IsEmpty() ? 0 : atoi(m_strSampleRows)).c_str()));
+}
+
+BOOL CAdmSecurityFileImportPage::OnInitDialog() {
+  const BOOL result = CPropertyPage::OnInitDialog();
+  for (int column = 0; column < 6; ++column)
+    m_preview->InsertColumn(column, KvResources::LoadString(kPreviewHeadings[column]).toUtf8().constData(),
+                            column == 5 ? 100 : 80);
+  m_preview->setEnabled(false);
+  GetDlgItem<QLineEdit>(IDC_FILE)->setText(KvToQString(m_strFile));
+  GetDlgItem<QLineEdit>(IDC_SAMPLE_ROWS)->setText(KvToQString(m_strSampleRows));
+  GetDlgItem<QCheckBox>(IDC_HEADER)->setChecked(m_skipHeader);
+  GetDlgItem<QCheckBox>(IDC_SHOW_EDITORS)->setChecked(m_showEditors);
+  connect(GetDlgItem<QLineEdit>(IDC_FILE), &QLineEdit::textChanged, this, [this] { OnFileChanged(); });
+  connect(GetDlgItem<QPushButton>(IDC_BROWSE), &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, KvResources::LoadString(kOpenTitle), GetDlgItemText(IDC_FILE),
+        KvResources::LoadString(kTextFiles) + " (*.txt)");
+    if (!path.isEmpty()) GetDlgItem<QLineEdit>(IDC_FILE)->setText(path);
+  });
+  connect(GetDlgItem<QPushButton>(IDC_VIEW), &QPushButton::clicked, this, [this] { OnView(); });
+  connect(GetDlgItem<QPushButton>(IDC_SAMPLE), &QPushButton::clicked, this, [this] { OnSample(); });
+  OnFileChanged();
+  return result;
+}
+
+BOOL CAdmSecurityFileImportPage::OnSetActive() {
+  const BOOL result = CPropertyPage::OnSetActive();
+  OnFileChanged();
+  return result;
+}
+
+void CAdmSecurityFileImportPage::OnFileChanged() {
+  const bool named = !GetDlgItemText(IDC_FILE).trimmed().isEmpty();
+  if (Sheet() != nullptr) Sheet()->SetWizardButtons(PSWIZB_BACK | (named ? PSWIZB_NEXT : 0u));
+  GetDlgItem(IDC_SAMPLE)->setEnabled(named);
+  m_preview->setEnabled(false);
+}
+
+void CAdmSecurityFileImportPage::ReadControls() {
+  m_strFile = KvToCString(GetDlgItemText(IDC_FILE).trimmed());
+  m_skipHeader = GetDlgItem<QCheckBox>(IDC_HEADER)->isChecked();
+  m_showEditors = GetDlgItem<QCheckBox>(IDC_SHOW_EDITORS)->isChecked();
+  m_strSampleRows = KvToCString(GetDlgItemText(IDC_SAMPLE_ROWS).trimmed());
+}
+
+void CAdmSecurityFileImportPage::OnView() {
+  ReadControls();
+  QFile file(KvToQString(m_strFile));
+  if (!file.open(QIODevice::ReadOnly)) {
+    AfxMessageBox(KvToCString(KvResources::LoadString(kCannotOpen).arg(file.fileName(), file.errorString())), MB_OK);
+    return;
+  }
+  file.close();
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
+}
+
+void CAdmSecurityFileImportPage::OnSample() {
+  ReadControls();
+  bool number = true;
+  const int rows = m_strSampleRows.IsEmpty() ? 0 : KvToQString(m_strSampleRows).toInt(&number);
+  if (!number || rows < 0) {
+    AfxMessageBox(kBadSampleRows, MB_OK);
+    return;
+  }
+  if (!PelListLoadTextFile(*m_preview, m_strFile, rows, m_skipHeader ? TRUE : FALSE, 4)) return;
+  m_preview->setEnabled(true);
+  SetDlgItemText(IDC_PREVIEW_TITLE, KvResources::LoadString(kSampleTitle).arg(KvToQString(m_strFile)));
+}
+
+LRESULT CAdmSecurityFileImportPage::OnWizardNext() {
+  ReadControls();
+  return SheetOf(this)->RunImport() ? 0 : -1;
+}
+
+// ---- the review page
+
+CAdmSecurityImportFinishPage::CAdmSecurityImportFinishPage()
+    : CPropertyPage(IDD), m_objects(KvControl<KvlListCtrl>(this, IDC_OBJECTS)),
+      m_profiles(KvControl<KvlListCtrl>(this, IDC_PROFILES)) {
+  auto* layout = new QVBoxLayout(this);
+  auto* kinds = new QHBoxLayout;
+  for (int id : {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN, IDC_ROW}) kinds->addWidget(KvControl<QRadioButton>(this, id));
+  kinds->addStretch(1);
+  layout->addLayout(kinds);
+  layout->addWidget(m_objects, 1);
+  layout->addWidget(m_profiles, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(KvControl<QCheckBox>(this, IDC_KEEP_OPEN));
+  buttons->addStretch(1);
+  buttons->addWidget(KvControl<QPushButton>(this, IDC_EDIT));
+  layout->addLayout(buttons);
+  m_keepOpen = PelStringToBool(Previous(kKeepOpenKey, "No")) != 0;
+}
+
+CAdmSecurityImportFinishPage::~CAdmSecurityImportFinishPage() { Remember(kKeepOpenKey, PelBoolToString(m_keepOpen)); }
+
+BOOL CAdmSecurityImportFinishPage::OnInitDialog() {
+  const BOOL result = CPropertyPage::OnInitDialog();
+  GetDlgItem<QCheckBox>(IDC_KEEP_OPEN)->setChecked(m_keepOpen);
+  connect(GetDlgItem<QCheckBox>(IDC_KEEP_OPEN), &QCheckBox::toggled, this, [this](bool on) { m_keepOpen = on; });
+  // Row rules are not among the kinds this import reads.
+  GetDlgItem(IDC_ROW)->setEnabled(false);
+  const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN};
+  for (int kind = 0; kind < 3; ++kind)
+    connect(GetDlgItem<QRadioButton>(ids[kind]), &QRadioButton::clicked, this, [this, kind] { ShowKind(kind); });
+  m_profiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  KvlListShowSelectionAlways(*m_profiles, TRUE);
+  connect(m_profiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  connect(m_profiles, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+  connect(GetDlgItem<QPushButton>(IDC_EDIT), &QPushButton::clicked, this, [this] { OnEdit(); });
+  return result;
+}
+
+BOOL CAdmSecurityImportFinishPage::OnSetActive() {
+  const BOOL result = CPropertyPage::OnSetActive();
+  Sheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+  if (auto* finish = Sheet()->findChild<QPushButton*>(QString::number(ID_WIZFINISH)))
+    finish->setText(KvResources::LoadString(kSaveText));
+  const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN};
+  int first = -1;
+  for (int kind = 2; kind >= 0; --kind) {
+    const bool present = SheetOf(this)->Editors()->Editor(kind) != nullptr;
+    GetDlgItem(ids[kind])->setEnabled(present);
+    if (present) first = kind;
+  }
+  if (first >= 0) {
+    GetDlgItem<QRadioButton>(ids[first])->setChecked(true);
+    ShowKind(first);
+  }
+  UpdateButtons();
+  return result;
+}
+
+void CAdmSecurityImportFinishPage::Clear() {
+  m_objects->Model()->Clear();
+  m_profiles->Model()->Clear();
+}
+
+void CAdmSecurityImportFinishPage::ShowKind(int kind) {
+  m_kind = kind;
+  CAdmSecEditFrame* editor = SheetOf(this)->Editors()->Editor(kind);
+  if (editor == nullptr) return;
+  auto* sheet = SheetOf(this);
+  sheet->BeginBusy();
+  Clear();
+  CAdmSecInfoManager* manager = AdmSecManagerOf(static_cast<AdmSecKind>(kind));
+  // The security managers keep their headings: the list must not delete them.
+  PelListSetManagerColumns(*manager, *m_profiles, FALSE);
+  CObArray objects, profiles;
+  editor->GetAllItems(objects, profiles);
+  for (int i = 0; i < objects.GetSize(); ++i) KvlListInsertItem(*m_objects, static_cast<KvlListItem*>(objects[i]), -1, TRUE);
+  for (int i = 0; i < profiles.GetSize(); ++i)
+    KvlListInsertItem(*m_profiles, static_cast<KvlListItem*>(profiles[i]), -1, TRUE);
+  sheet->EndBusy();
+  UpdateButtons();
+}
+
+void CAdmSecurityImportFinishPage::UpdateButtons() {
+  GetDlgItem(IDC_EDIT)->setEnabled(m_profiles->selectionModel()->hasSelection());
+  if (Sheet() != nullptr && Sheet()->GetActivePage() == this)
+    Sheet()->SetWizardButtons(PSWIZB_BACK |
+                              (SheetOf(this)->Editors()->IsModified() ? PSWIZB_FINISH : PSWIZB_DISABLEDFINISH));
+}
+
+void CAdmSecurityImportFinishPage::OnEdit() {
+  CAdmSecEditFrame* editor = SheetOf(this)->Editors()->Editor(m_kind);
+  if (editor == nullptr || !m_profiles->selectionModel()->hasSelection()) return;
+  KvlListItemArray selected;
+  m_profiles->GetSelections(selected);
+  CObArray objects, profiles;
+  editor->GetAllItems(objects, profiles);
+  CAdmSecDetailsDlg details(editor->GetResultData(), selected, objects, this);
+  details.DoModal();
+  editor->FillProfilesList();
+  ShowKind(m_kind);
+}
+
+LRESULT CAdmSecurityImportFinishPage::OnWizardBack() {
+  Clear();
+  SheetOf(this)->CloseEditors();
+  return 0;
+}
+
+BOOL CAdmSecurityImportFinishPage::OnWizardFinish() {
+  auto* sheet = SheetOf(this);
+  KvlDatasourceListItem* item = sheet->m_datasourcePage.m_pDatasourceItem;
+  if (item == nullptr) return FALSE;
+  KvlDatasource datasource;
+  item->GetDatasource(datasource);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  sheet->BeginBusy();
+  CStringArray messages;
+  const BOOL saved = sheet->Editors()->Save(datasource, messages);
+  sheet->EndBusy();
+  QApplication::restoreOverrideCursor();
+  if (!messages.IsEmpty()) {
+    PelMessageListDlg list(&messages, KvToCString(KvResources::LoadString(9019)), sheet);
+    list.DoModal();
+  }
+  AfxMessageBox(saved ? 15005 : 15006, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
+  if (!saved) {
+    ShowKind(m_kind);
+    return FALSE;
+  }
+  Clear();
+  if (m_keepOpen)
+    sheet->Editors()->ShowAndRelease();
+  else
+    sheet->CloseEditors();
+  return CPropertyPage::OnWizardFinish();
+}
