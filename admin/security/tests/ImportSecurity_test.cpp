@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,13 +70,17 @@ protected:
   // Runs the import; steps get the sheet on its file page, outside the answerer.
   void Run(const std::string& path, std::function<void(CAdmSecurityImportSheet&)> steps) {
     bool ran = false;
+    // Message lists may open at the same address again: each is read and closed as it shows.
+    QTimer lists;
+    QObject::connect(&lists, &QTimer::timeout, [this] {
+      auto* list = dynamic_cast<PelMessageListDlg*>(QApplication::activeModalWidget());
+      if (list == nullptr) return;
+      if (auto* rows = list->findChild<QListWidget*>())
+        for (int i = 0; i < rows->count(); ++i) m_messages << rows->item(i)->text();
+      list->reject();
+    });
+    lists.start(20);
     ModalAnswerer answer([&](QWidget* modal) {
-      if (auto* list = dynamic_cast<PelMessageListDlg*>(modal)) {
-        if (auto* rows = list->findChild<QListWidget*>())
-          for (int i = 0; i < rows->count(); ++i) m_messages << rows->item(i)->text();
-        list->reject();
-        return;
-      }
       auto* sheet = dynamic_cast<CAdmSecurityImportSheet*>(modal);
       if (sheet == nullptr) return;
       QTimer::singleShot(0, sheet, [&, sheet] {
