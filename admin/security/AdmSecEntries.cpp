@@ -3,6 +3,7 @@
 #include "CAdmFastSecSheets.h"
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecurityImportSheet.h"
+#include "CAdmSecRowEditFrame.h"
 
 #include <KvlListItemArray.h>
 #include <PelEntryPoints.h>
@@ -14,10 +15,16 @@ int OpenSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlList
   return CAdmSecEditFrame::OpenEditor(items, main, frame, false, true);
 }
 
+int OpenRowSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlListItemArray& items) {
+  CAdmSecRowEditFrame* frame = nullptr;
+  return CAdmSecRowEditFrame::OpenEditor(items, main, frame, false, true);
+}
+
 }  // namespace
 
 void AdmSecInstallEntries() {
   PelEntries().securityEditor = &OpenSecurityEditor;
+  PelEntries().rowSecurityEditor = &OpenRowSecurityEditor;
   // The quick object sheets.
   PelEntries().quickSheet = &AdmSecRunQuickSheet;
   PelEntries().favoriteSheet = &AdmSecRunFavoriteSheet;

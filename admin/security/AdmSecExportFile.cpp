@@ -2,6 +2,7 @@
 
 #include "AdmSecTexts.h"
 #include "CAdmSecResultData.h"
+#include "CAdmSecRowResultData.h"
 
 #include <KvResourceModule.h>
 #include <PelImportFile.h>
@@ -65,9 +66,12 @@ BOOL AdmSecExportFile(const AdmSecExportRequest& request, CStringArray& warnings
   out.write(existing);
   int written = 0;
   CString line;
-  if (!request.append && request.headings && !request.results.empty() && request.results[0]->GetExportHeader(line))
-    out.write(OnDisk(line));
-  for (CAdmSecResultData* data : request.results) {
+  if (!request.append && request.headings) {
+    if (!request.results.empty() ? request.results[0]->GetExportHeader(line)
+                                 : !request.rowResults.empty() && request.rowResults[0]->GetExportHeader(line))
+      out.write(OnDisk(line));
+  }
+  const auto writeRows = [&](auto* data) {
     for (int i = 0; i < data->GetRecordCount(); ++i) {
       data->MoveTo(i, 1);
       if (!data->GetExportLine(line)) continue;
@@ -75,7 +79,9 @@ BOOL AdmSecExportFile(const AdmSecExportRequest& request, CStringArray& warnings
       ++written;
     }
     data->TakeExportWarnings(warnings);
-  }
+  };
+  for (CAdmSecResultData* data : request.results) writeRows(data);
+  for (CAdmSecRowResultData* data : request.rowResults) writeRows(data);
   const bool committed = out.commit();
   QApplication::restoreOverrideCursor();
   if (!committed) return WriteFailed(request.file, out.errorString());

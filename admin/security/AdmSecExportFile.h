@@ -8,12 +8,15 @@
 #include <vector>
 
 class CAdmSecResultData;
+class CAdmSecRowResultData;
 
 struct AdmSecExportRequest {
   CString file;
   bool append = false;
   bool headings = false;
   std::vector<CAdmSecResultData*> results;
+  // Row rules follow the privileges.
+  std::vector<CAdmSecRowResultData*> rowResults;
 };
 
 // Asks what the request needs asked (append to a file of another form,

@@ -1,8 +1,9 @@
 #pragma once
-// The security editors an import works through: one per kind of object the
-// file names (libraries, tables, columns), opened on exactly those objects,
-// each line's level set in its editor, and all of them saved in one
-// transaction or closed discarding what the import did.
+// The editors an import works through: a security editor per kind of
+// object the file names (libraries, tables, columns) and the row-security
+// editor for the tables with rules, opened on exactly those objects, each
+// line set in its editors, and all of them saved in one transaction or
+// closed discarding what the import did.
 #include "AdmSecImportReader.h"
 
 #include <mfc/afx.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CAdmSecEditFrame;
+class CAdmSecRowEditFrame;
 class KvlConnection;
 class KvlDatasource;
 class KvlListItem;
@@ -34,6 +36,7 @@ public:
   // Refills the profile lists and, with show, shows the editors.
   void Finish(bool show);
   CAdmSecEditFrame* Editor(int kind) const { return m_editors[kind]; }
+  CAdmSecRowEditFrame* RowEditor() const { return m_rowEditor; }
   bool IsModified() const;
   // Saves every editor with changes in one transaction on the data source
   // (none on the demo source); on success the changes are applied. The
@@ -46,9 +49,15 @@ public:
 
 private:
   BOOL OpenKind(int kind, const std::vector<KvlListItem*>& objects, bool show);
+  BOOL OpenRows(const std::vector<KvlListItem*>& tables, bool show);
+  // Hands the objects an editor took over to it.
+  void Release(const std::vector<KvlListItem*>& objects);
+  // Sets one line's rule (checked first) and level; FALSE when either was refused.
+  bool ApplyLine(const AdmSecImportRecord& record);
 
   PelMainFrame* m_main;
   CAdmSecEditFrame* m_editors[kKinds] = {};
+  CAdmSecRowEditFrame* m_rowEditor = nullptr;
   // Objects no editor took over; they go with this object.
   std::vector<std::unique_ptr<KvlListItem>> m_objects;
 };

@@ -44,7 +44,7 @@ enum : unsigned {
   kAdmSecImpNoProfile = 9055, kAdmSecImpNoProfileDetail = 9056,
   kAdmSecImpNoAuthority = 9057, kAdmSecImpNoAuthorityDetail = 9058,
   kAdmSecImpBadAuthority = 9021, kAdmSecImpBadAuthorityDetail = 9052,
-  kAdmSecImpRefused = 9040, kAdmSecImpRefusedDetail = 9054,
+  kAdmSecImpRefused = 9179, kAdmSecImpRefusedDetail = 9054,
   kAdmSecImpBadName = 9170, kAdmSecImpBadNameDetail = 9171,
   kAdmSecImpBadRule = 9172, kAdmSecImpBadRuleDetail = 9173,
   kAdmSecImpBadFields = 9174, kAdmSecImpBadFieldsDetail = 9175,

@@ -21,6 +21,15 @@ enum : unsigned {
   kAdmSecLinesWritten = 9048,
   kAdmSecTextFiles = 15010,
   kAdmSecDeletedImage = 15000,  // a profile with a deleted row
+  // The editors' save, delete, undo and close messages and their add sheets' caption and title.
+  kAdmSecSaveMessages = 9019,
+  kAdmSecSaved = 15005,
+  kAdmSecNotSaved = 15006,
+  kAdmSecAskDelete = 15004,
+  kAdmSecAskUndo = 15003,
+  kAdmSecAskSave = 15007,
+  kAdmSecAddSheetCaption = 9018,
+  kAdmSecAddSheetTitle = 9004,
 };
 
 // The text of a string of the console's language module, as UTF-8.

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr UINT kLevelHeading = 9003, kSheetTitle = 9004, kSheetCaption = 9018;
+constexpr UINT kLevelHeading = 9003;
 constexpr UINT kLevelImages[] = {9202, 9203, 9204};
 constexpr unsigned kLevelTexts[] = {kAdmSecReadText, kAdmSecManageText, kAdmSecExcludeText};
 
@@ -125,13 +125,13 @@ void CAdmAddAuthPrfDefaultsPage::OnSelectionChanged() {
 
 CAdmSecAddPrfSheet::CAdmSecAddPrfSheet(const KvlDatasource& datasource, const char* kindName,
                                        CAdmSecInfoManager* manager, CAdmSecResultData* data, QWidget* parent)
-    : PelDataPropertySheet(kSheetCaption, parent, 0),
+    : PelDataPropertySheet(kAdmSecAddSheetCaption, parent, 0),
       m_defaultsPage(data, manager, &m_profilesPage.m_profiles) {
   m_profilesPage.m_datasource = datasource;
   AddPage(&m_profilesPage);
   AddPage(&m_defaultsPage);
   m_psh.dwFlags |= PSH_WIZARD;
-  SetTitle(KvResources::LoadString(kSheetTitle).arg(QString::fromUtf8(kindName)));
+  SetTitle(KvResources::LoadString(kAdmSecAddSheetTitle).arg(QString::fromUtf8(kindName)));
 }
 
 CAdmSecAddPrfSheet::~CAdmSecAddPrfSheet() = default;

@@ -38,8 +38,7 @@ namespace {
 // Kind names, save texts and headers per kind.
 constexpr UINT kKindNames[] = {9007, 9008, 9009, 9010};
 constexpr UINT kSaveTexts[] = {9012, 9013, 9014, 9015};
-constexpr UINT kTitle = 9005, kOpenFailed = 15012, kSaveMessages = 9019;
-constexpr UINT kSaved = 15005, kNotSaved = 15006, kAskDelete = 15004, kAskUndo = 15003, kAskSave = 15007;
+constexpr UINT kTitle = 9005, kOpenFailed = 15012;
 
 int KindIndex(AdmSecKind kind) { return static_cast<int>(kind); }
 
@@ -261,13 +260,13 @@ void CAdmSecEditFrame::GetAllItems(CObArray& objects, CObArray& profiles) {
 }
 
 void CAdmSecEditFrame::DeleteSelection() {
-  if (AfxMessageBox(kAskDelete, MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(kAdmSecAskDelete, MB_YESNO) != IDYES) return;
   BeginBusy();
   for (CAdmSecListItem* item : SelectedProfiles()) {
     if (item->IsNew()) {
       const int row = PelListFindItem(*m_pProfiles->m_list, item);
       // The item goes with its added rows: the row leaves the list first.
-      m_pProfiles->m_list->Model()->removeRows(row, 1);
+      m_pProfiles->m_list->Model()->RemoveRows(row, 1);
       item->DeleteItem();
       continue;
     }
@@ -279,13 +278,13 @@ void CAdmSecEditFrame::DeleteSelection() {
 }
 
 void CAdmSecEditFrame::UndoSelection() {
-  if (AfxMessageBox(kAskUndo, MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(kAdmSecAskUndo, MB_YESNO) != IDYES) return;
   CStringArray names;
   PelListGetSelectedTexts(*m_pProfiles->m_list, names);
   for (CAdmSecListItem* item : SelectedProfiles()) {
     if (!item->IsModified()) continue;
     if (item->IsNew()) {
-      m_pProfiles->m_list->Model()->removeRows(PelListFindItem(*m_pProfiles->m_list, item), 1);
+      m_pProfiles->m_list->Model()->RemoveRows(PelListFindItem(*m_pProfiles->m_list, item), 1);
       item->UndoChanges();
       continue;
     }
@@ -352,10 +351,10 @@ BOOL CAdmSecEditFrame::Save() {
   EndBusy();
   QApplication::restoreOverrideCursor();
   if (!m_pData->GetErrorMessages()->IsEmpty()) {
-    PelMessageListDlg messages(m_pData->GetErrorMessages(), AdmSecText(kSaveMessages), this);
+    PelMessageListDlg messages(m_pData->GetErrorMessages(), AdmSecText(kAdmSecSaveMessages), this);
     messages.DoModal();
   }
-  AfxMessageBox(saved ? kSaved : kNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
+  AfxMessageBox(saved ? kAdmSecSaved : kAdmSecNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
   return saved;
 }
 
@@ -388,7 +387,7 @@ BOOL CAdmSecEditFrame::DiscardAndClose() {
 int CAdmSecEditFrame::SaveAndClose() {
   if (IsModified()) {
     if (QMdiSubWindow* window = SubWindow()) MainFrame()->MdiArea()->setActiveSubWindow(window);
-    const int answer = AfxMessageBox(kAskSave, MB_YESNOCANCEL);
+    const int answer = AfxMessageBox(kAdmSecAskSave, MB_YESNOCANCEL);
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES && !Save()) return 0;
     if (answer == IDNO) RemoveChanges();
@@ -468,7 +467,7 @@ BOOL CAdmSecEditFrame::OnCommand(UINT id) {
     case ID_DELETE: DeleteSelection(); return TRUE;
     case ID_UNDO: UndoSelection(); return TRUE;
     case ID_UNDO_ALL:
-      if (AfxMessageBox(kAskUndo, MB_YESNO) == IDYES) UndoAll();
+      if (AfxMessageBox(kAdmSecAskUndo, MB_YESNO) == IDYES) UndoAll();
       return TRUE;
     case ID_SAVE: Save(); return TRUE;
     case ID_PROPERTIES: ShowProperties(); return TRUE;

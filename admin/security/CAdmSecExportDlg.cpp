@@ -89,6 +89,7 @@ BOOL CAdmSecExportDlg::Export() {
   request.append = m_bAppend != 0;
   request.headings = m_bWriteHeadings != 0;
   request.results = m_results;
+  request.rowResults = m_rowResults;
   CStringArray warnings;
   const BOOL written = AdmSecExportFile(request, warnings);
   if (!warnings.IsEmpty()) {

@@ -3,6 +3,7 @@
 // headings choices, remembered in the profile, and the export of the result
 // sets it was given.
 #include "CAdmSecResultData.h"
+#include "CAdmSecRowResultData.h"
 
 #include <PelExportDlg.h>
 
@@ -16,6 +17,7 @@ public:
   ~CAdmSecExportDlg() override;
   BOOL OnInitDialog() override;
   void AddResultData(CAdmSecResultData* data) { m_results.push_back(data); }
+  void AddResultData(CAdmSecRowResultData* data) { m_rowResults.push_back(data); }
   // Writes the file; FALSE when refused or failed.
   BOOL Export();
 
@@ -26,4 +28,5 @@ protected:
 private:
   void Browse();
   std::vector<CAdmSecResultData*> m_results;
+  std::vector<CAdmSecRowResultData*> m_rowResults;
 };

@@ -1,12 +1,14 @@
 #include "CAdmSecDialogs.h"
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecManagers.h"
+#include "CAdmSecRowEditFrame.h"
 #include "CAdmSecurityImportSheet.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceListItem.h>
+#include <KvlListBoxes.h>
 #include <KvlListCtrl.h>
 #include <KvlWinApp.h>
 #include <PelConnect.h>
@@ -165,13 +167,15 @@ LRESULT CAdmSecurityFileImportPage::OnWizardNext() {
 // ---- the review page
 
 CAdmSecurityImportFinishPage::CAdmSecurityImportFinishPage()
-    : CPropertyPage(IDD), m_objects(KvControl<KvlListCtrl>(this, IDC_OBJECTS)),
+    : CPropertyPage(IDD), m_tables(KvControl<KvlComboBox>(this, IDC_TABLES)),
+      m_objects(KvControl<KvlListCtrl>(this, IDC_OBJECTS)),
       m_profiles(KvControl<KvlListCtrl>(this, IDC_PROFILES)) {
   auto* layout = new QVBoxLayout(this);
   auto* kinds = new QHBoxLayout;
   for (int id : {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN, IDC_ROW}) kinds->addWidget(KvControl<QRadioButton>(this, id));
   kinds->addStretch(1);
   layout->addLayout(kinds);
+  layout->addWidget(m_tables);
   layout->addWidget(m_objects, 1);
   layout->addWidget(m_profiles, 2);
   auto* buttons = new QHBoxLayout;
@@ -188,10 +192,10 @@ BOOL CAdmSecurityImportFinishPage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();
   GetDlgItem<QCheckBox>(IDC_KEEP_OPEN)->setChecked(m_keepOpen);
   connect(GetDlgItem<QCheckBox>(IDC_KEEP_OPEN), &QCheckBox::toggled, this, [this](bool on) { m_keepOpen = on; });
-  // Row rules are not among the kinds this import reads.
-  GetDlgItem(IDC_ROW)->setEnabled(false);
-  const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN};
-  for (int kind = 0; kind < 3; ++kind)
+  m_tables->setVisible(false);
+  connect(m_tables, &QComboBox::activated, this, [this](int index) { ShowTable(index); });
+  const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN, IDC_ROW};
+  for (int kind = 0; kind < 4; ++kind)
     connect(GetDlgItem<QRadioButton>(ids[kind]), &QRadioButton::clicked, this, [this, kind] { ShowKind(kind); });
   m_profiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
   KvlListShowSelectionAlways(*m_profiles, TRUE);
@@ -206,10 +210,11 @@ BOOL CAdmSecurityImportFinishPage::OnSetActive() {
   Sheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
   if (auto* finish = Sheet()->findChild<QPushButton*>(QString::number(ID_WIZFINISH)))
     finish->setText(KvResources::LoadString(kSaveText));
-  const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN};
+  const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN, IDC_ROW};
   int first = -1;
-  for (int kind = 2; kind >= 0; --kind) {
-    const bool present = SheetOf(this)->Editors()->Editor(kind) != nullptr;
+  for (int kind = kRowKind; kind >= 0; --kind) {
+    AdmSecImportEditors* editors = SheetOf(this)->Editors();
+    const bool present = kind == kRowKind ? editors->RowEditor() != nullptr : editors->Editor(kind) != nullptr;
     GetDlgItem(ids[kind])->setEnabled(present);
     if (present) first = kind;
   }
@@ -222,12 +227,16 @@ BOOL CAdmSecurityImportFinishPage::OnSetActive() {
 }
 
 void CAdmSecurityImportFinishPage::Clear() {
+  m_tables->clear();
   m_objects->Model()->Clear();
   m_profiles->Model()->Clear();
 }
 
 void CAdmSecurityImportFinishPage::ShowKind(int kind) {
   m_kind = kind;
+  m_tables->setVisible(kind == kRowKind);
+  m_objects->setVisible(kind != kRowKind);
+  if (kind == kRowKind) return ShowRows();
   CAdmSecEditFrame* editor = SheetOf(this)->Editors()->Editor(kind);
   if (editor == nullptr) return;
   auto* sheet = SheetOf(this);
@@ -245,6 +254,29 @@ void CAdmSecurityImportFinishPage::ShowKind(int kind) {
   UpdateButtons();
 }
 
+void CAdmSecurityImportFinishPage::ShowRows() {
+  CAdmSecRowEditFrame* editor = SheetOf(this)->Editors()->RowEditor();
+  if (editor == nullptr) return;
+  Clear();
+  // The row manager hands out copies of its headings.
+  PelListSetManagerColumns(*CAdmSecRowManager::GetObject(), *m_profiles, TRUE);
+  editor->LoadTableCombo(*m_tables, *m_profiles);
+  ShowTable(0);
+}
+
+void CAdmSecurityImportFinishPage::ShowTable(int index) {
+  CAdmSecRowEditFrame* editor = SheetOf(this)->Editors()->RowEditor();
+  KvlListItem* table = editor != nullptr ? m_tables->GetListItem(index) : nullptr;
+  if (table == nullptr) return;
+  SheetOf(this)->BeginBusy();
+  m_tables->setCurrentIndex(index);
+  editor->SelectComboItem(table);
+  editor->SelectTable(table, false);
+  editor->FillRowList(table, *m_profiles);
+  SheetOf(this)->EndBusy();
+  UpdateButtons();
+}
+
 void CAdmSecurityImportFinishPage::UpdateButtons() {
   GetDlgItem(IDC_EDIT)->setEnabled(m_profiles->selectionModel()->hasSelection());
   if (Sheet() != nullptr && Sheet()->GetActivePage() == this)
@@ -253,6 +285,18 @@ void CAdmSecurityImportFinishPage::UpdateButtons() {
 }
 
 void CAdmSecurityImportFinishPage::OnEdit() {
+  if (m_kind == kRowKind) {
+    CAdmSecRowEditFrame* rows = SheetOf(this)->Editors()->RowEditor();
+    KvlListItemArray selected;
+    m_profiles->GetSelections(selected);
+    std::vector<CAdmSecRowListItem*> chosen;
+    for (int i = 0; i < selected.GetSize(); ++i)
+      if (auto* row = dynamic_cast<CAdmSecRowListItem*>(selected[i])) chosen.push_back(row);
+    if (rows == nullptr || chosen.empty()) return;
+    rows->EditRules(chosen);
+    ShowTable(m_tables->currentIndex());
+    return;
+  }
   CAdmSecEditFrame* editor = SheetOf(this)->Editors()->Editor(m_kind);
   if (editor == nullptr || !m_profiles->selectionModel()->hasSelection()) return;
   KvlListItemArray selected;

@@ -35,9 +35,17 @@ void ShowCannotOpen(const QString& path, const QString& reason) {
 
 // "I - heading", a line feed, then the line's number and the detail.
 CString MessageText(const AdmSecImportMessage& message) {
-  QString detail = KvResources::LoadString(message.detail);
-  for (const std::string& value : message.values) detail = detail.arg(QString::fromUtf8(value.c_str()));
-  const QString line = KvResources::LoadString(kLineMessage).arg(message.line).arg(detail);
+  // One pass over the placeholders, so that a value holding "%2" stays as it is.
+  QString v[4];
+  for (size_t i = 0; i < message.values.size() && i < 4; ++i) v[i] = QString::fromUtf8(message.values[i].c_str());
+  const QString text = KvResources::LoadString(message.detail);
+  const size_t count = message.values.size();
+  const QString detail = count == 0   ? text
+                         : count == 1 ? text.arg(v[0])
+                         : count == 2 ? text.arg(v[0], v[1])
+                         : count == 3 ? text.arg(v[0], v[1], v[2])
+                                      : text.arg(v[0], v[1], v[2], v[3]);
+  const QString line = KvResources::LoadString(kLineMessage).arg(QString::number(message.line), detail);
   return KvToCString("I - " + KvResources::LoadString(message.heading) + "\n" + line);
 }
 

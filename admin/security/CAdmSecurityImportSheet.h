@@ -11,6 +11,7 @@
 #include <memory>
 
 class KvlDatasourceListItem;
+class KvlComboBox;
 class KvlListCtrl;
 class PelMainFrame;
 class QCheckBox;
@@ -48,15 +49,17 @@ class CAdmSecurityImportFinishPage : public CPropertyPage {
 public:
   enum : UINT { IDD = 9213 };
   enum : int { IDC_LIBRARY = 15505, IDC_TABLE = 15506, IDC_COLUMN = 15507, IDC_ROW = 9515, IDC_KEEP_OPEN = 15510,
-               IDC_EDIT = 15509, IDC_OBJECTS = 9501, IDC_PROFILES = 9500 };
+               IDC_EDIT = 15509, IDC_OBJECTS = 9501, IDC_PROFILES = 9500, IDC_TABLES = 15508 };
+  enum : int { kRowKind = 3 };
   CAdmSecurityImportFinishPage();
   ~CAdmSecurityImportFinishPage() override;
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   LRESULT OnWizardBack() override;
   BOOL OnWizardFinish() override;
-  // Shows the editor of a kind (0 library, 1 table, 2 column).
+  // Shows the editor of a kind (0 library, 1 table, 2 column, 3 row rules).
   void ShowKind(int kind);
+  KvlComboBox* Tables() const { return m_tables; }
   void OnEdit();
   KvlListCtrl* Objects() const { return m_objects; }
   KvlListCtrl* Profiles() const { return m_profiles; }
@@ -67,6 +70,10 @@ public:
 private:
   void UpdateButtons();
   void Clear();
+  void ShowRows();
+  // The row editor's table chosen in the combo box becomes its current one.
+  void ShowTable(int index);
+  KvlComboBox* m_tables;
   KvlListCtrl* m_objects;
   KvlListCtrl* m_profiles;
 };

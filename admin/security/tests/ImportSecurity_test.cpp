@@ -114,11 +114,13 @@ constexpr char kFixture[] =
     "SALESLIB\tCUSTMAST\t\tBOB\t*delete\r\n"
     "SALESLIB\tCUSTMAST\tCUSTNO\tANN\texclude\r\n"
     "SALESLIB\tPAYROLL\t\tNOBODY\t*DELETE\r\n"
-    "STOCK\t\t\tSALES\tWRITE\r\n";
+    "STOCK\t\t\tSALES\tWRITE\r\n"
+    "SALESLIB\tCUSTMAST\t\tTESTER\t\tCUSTNO > 10\r\n"
+    "SALESLIB\tCUSTMAST\t\tNOBODY\t\t*DELETE\r\n";
 
 TEST_F(ImportSecurity, AFileBecomesPendingChangesReviewedByKindAndSavedOnFinish) {
   const std::string path = WriteFile(kFixture);
-  QStringList libraryProfiles, tableProfiles;
+  QStringList libraryProfiles, tableProfiles, ruleProfiles;
   Run(path, [&](CAdmSecurityImportSheet& sheet) {
     sheet.PressNext();
     ASSERT_EQ(&sheet.m_finishPage, sheet.GetActivePage());
@@ -126,20 +128,24 @@ TEST_F(ImportSecurity, AFileBecomesPendingChangesReviewedByKindAndSavedOnFinish)
     for (int id : {CAdmSecurityImportFinishPage::IDC_LIBRARY, CAdmSecurityImportFinishPage::IDC_TABLE,
                    CAdmSecurityImportFinishPage::IDC_COLUMN})
       EXPECT_TRUE(review.GetDlgItem(id)->isEnabled()) << id;
-    EXPECT_FALSE(review.GetDlgItem(CAdmSecurityImportFinishPage::IDC_ROW)->isEnabled());
+    EXPECT_TRUE(review.GetDlgItem(CAdmSecurityImportFinishPage::IDC_ROW)->isEnabled());
     libraryProfiles = Rows(review.Profiles());
+    review.GetDlgItem<QRadioButton>(CAdmSecurityImportFinishPage::IDC_ROW)->click();
+    ruleProfiles = Rows(review.Profiles());
     review.GetDlgItem<QRadioButton>(CAdmSecurityImportFinishPage::IDC_TABLE)->click();
     EXPECT_EQ((QStringList{"SALESLIB.CUSTMAST", "SALESLIB.PAYROLL"}), Rows(review.Objects()));
     tableProfiles = Rows(review.Profiles());
     sheet.PressFinish();
   });
   EXPECT_EQ((QStringList{
-                Text(9178).arg(6).arg(Text(9054).arg("SALESLIB/PAYROLL", "NOBODY", "*DELETE")),
-                Text(9178).arg(7).arg(Text(9052).arg("STOCK", "SALES", "WRITE")),
+                Text(9178).arg("6", Text(9054).arg("SALESLIB/PAYROLL", "NOBODY", "*DELETE", "")),
+                Text(9178).arg("7", Text(9052).arg("STOCK", "SALES", "WRITE")),
+                Text(9178).arg("9", Text(9054).arg("SALESLIB/CUSTMAST", "NOBODY", "", "*DELETE")),
             }),
             m_messages);
   EXPECT_TRUE(libraryProfiles.contains("ANN"));
   EXPECT_TRUE(tableProfiles.contains("DORA"));
+  EXPECT_TRUE(ruleProfiles.contains("TESTER")) << ruleProfiles.join(",").toStdString();
   EXPECT_EQ((std::vector<QString>{Text(15008), Text(15005)}), TakeMessageBoxes());
   EXPECT_EQ(0, Editors());
   EXPECT_EQ(QString::fromStdString(path), Profile(kPelPreviousValues, "LastSecImportFile"));
@@ -155,7 +161,7 @@ TEST_F(ImportSecurity, DecliningToGoOnOrGoingBackLeavesNoEditor) {
     SetMessageBoxAnswer(IDYES);
     sheet.PressNext();
     EXPECT_EQ(&sheet.m_finishPage, sheet.GetActivePage());
-    EXPECT_EQ(3, Editors());
+    EXPECT_EQ(3, Editors());  // and the row-security editor
     sheet.PressBack();
     EXPECT_EQ(0, Editors());
   });

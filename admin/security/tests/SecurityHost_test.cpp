@@ -1,9 +1,12 @@
-// The table security editor's save on the host stand-in, through the suite's
-// driver: what an administrator grants, excludes and revokes there decides
-// what another user signed on through the driver may read and change.
+// The table security editor's and the row rules' saves on the host
+// stand-in, through the suite's driver: what an administrator grants,
+// excludes, revokes and limits there decides what another user signed on
+// through the driver may read and change.
 #include "host_process.h"
 
+#include <AdmSecRowCheck.h>
 #include <AdmSecRules.h>
+#include <CAdmSecRowResultData.h>
 #include <CAdmSecManagers.h>
 #include <CTrbConsoleApp.h>
 #include <KvTranslation.h>
@@ -31,8 +34,8 @@ namespace {
 constexpr char kDsn[] = "Kestrova Host Security";
 
 // The SQLSTATE of running `sql` (and fetching its first row) as TESTER on a
-// connection of its own; "00000" when it ran.
-std::string TesterState(const std::string& sql) {
+// connection of its own; "00000" when it ran. first gets the row's first column.
+std::string TesterState(const std::string& sql, std::string* first = nullptr) {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   SQLHSTMT stmt = SQL_NULL_HSTMT;
@@ -46,6 +49,12 @@ std::string TesterState(const std::string& sql) {
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
     SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     if (SQL_SUCCEEDED(rc) && sql.rfind("SELECT", 0) == 0) rc = SQLFetch(stmt);
+    if (SQL_SUCCEEDED(rc) && first != nullptr) {
+      SQLCHAR value[64] = {};
+      SQLLEN length = 0;
+      SQLGetData(stmt, 1, SQL_C_CHAR, value, sizeof value, &length);
+      *first = reinterpret_cast<char*>(value);
+    }
     state = "00000";
     if (!SQL_SUCCEEDED(rc)) {
       SQLCHAR code[6] = {};
@@ -182,6 +191,102 @@ TEST_F(SecurityHost, ARefusedThirdCallLeavesNothingOfTheFirstTwo) {
   EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVFILSEC WHERE FLGRP IN ('TESTER', 'ADMIN', 'GHOST')"));
   for (const char* profile : {"TESTER", "ADMIN", "GHOST"})
     EXPECT_TRUE(m_data->IsRowModified("CUSTOMERS/KVDEMO", profile)) << profile;
+}
+
+// Row rules: the administrator's rule for TESTER, saved through the result
+// set, is what TESTER then reads.
+class RowSecurityHost : public SecurityHost {
+protected:
+  CAdmSecRowResultData* OpenRows(const char* table) {
+    CAdmSecRowResultData* rows = nullptr;
+    EXPECT_TRUE(CAdmSecRowManager::GetObject()->OpenResultData(m_source, "KVDEMO", table, rows, nullptr));
+    return rows;
+  }
+  // TESTER's count of the table's rows, and the administrator's count of the rows the condition picks.
+  std::string TesterCount(const char* table) {
+    std::string count;
+    EXPECT_EQ("00000", TesterState(std::string("SELECT COUNT(*) FROM KVDEMO.") + table, &count));
+    return count;
+  }
+  std::string CountWhere(const char* table, const std::string& condition) {
+    return std::string(First((std::string("SELECT COUNT(*) FROM KVDEMO.") + table + " WHERE (" + condition + ")").c_str()));
+  }
+};
+
+TEST_F(RowSecurityHost, TheSavedRuleIsWhatAnotherUserReadsAndItsRemovalGivesAllBack) {
+  const std::string all = TesterCount("CUSTOMERS");
+  const std::string rules[] = {"CITY = 'Oakfield' OR NAME = 'Lindqvist & Sons'", "\\CUSTNO\\ IN (1001, 1003)",
+                               "NAME LIKE 'North%'", "CUSTNO BETWEEN 1002 AND 1003"};
+  for (const std::string& rule : rules) {
+    CAdmSecRowResultData* rows = OpenRows("CUSTOMERS");
+    ASSERT_TRUE(rows->SetProfileRule("TESTER", nullptr, nullptr, rule.c_str()));
+    ASSERT_TRUE(rows->SaveChanges()) << rule;
+    rows->ApplyChanges(-1L);
+    EXPECT_EQ(rule, std::string(First("SELECT RWRULE FROM KESTROVA.KVROWSEC WHERE RWGRP = 'TESTER'")));
+    std::string condition = rule;
+    for (size_t at; (at = condition.find('\\')) != std::string::npos;) condition.erase(at, 1);
+    EXPECT_EQ(CountWhere("CUSTOMERS", condition), TesterCount("CUSTOMERS")) << rule;
+    CAdmSecRowManager::GetObject()->FreeResultData(rows);
+  }
+  CAdmSecRowResultData* rows = OpenRows("CUSTOMERS");
+  ASSERT_EQ(1u, rows->GetItems().size());
+  EXPECT_TRUE(rows->SetProfileRule("tester", nullptr, nullptr, "*DELETE"));
+  ASSERT_TRUE(rows->SaveChanges());
+  EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWGRP = 'TESTER'"));
+  EXPECT_EQ(all, TesterCount("CUSTOMERS"));
+}
+
+// The editor's save: every table's calls in one transaction, so a rule the
+// host refuses at the second table leaves the first table's rule off the
+// host and both changes pending.
+TEST_F(RowSecurityHost, ARuleRefusedAtTheSecondTableLeavesTheHostUnchanged) {
+  CAdmSecRowResultData* customers = OpenRows("CUSTOMERS");
+  CAdmSecRowResultData* orders = OpenRows("ORDERS");
+  customers->SetProfileRule("TESTER", nullptr, nullptr, "CITY = 'Oakfield'");
+  orders->SetProfileRule("TESTER", nullptr, nullptr, "NOCOLUMN = 1");
+  KvlDatasource datasource(customers->GetConnection());
+  ASSERT_TRUE(datasource.Attach());
+  datasource.EnableTransactions(1);
+  datasource.StartTransaction();
+  EXPECT_TRUE(customers->SaveChanges());
+  EXPECT_FALSE(orders->SaveChanges());
+  datasource.Rollback();
+  datasource.EnableTransactions(0);
+  datasource.Release();
+  EXPECT_FALSE(orders->GetErrorMessages()->IsEmpty());
+  EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWGRP = 'TESTER'"));
+  EXPECT_TRUE(customers->IsModified());
+  EXPECT_TRUE(orders->IsModified());
+}
+
+// Rules that could reach past one condition are refused by the host at the
+// save, whatever the console's check let through; none is stored.
+TEST_F(RowSecurityHost, HostileRulesAreRefusedAndNothingIsStored) {
+  const std::string all = TesterCount("CUSTOMERS");
+  for (const std::string& rule : {std::string("1=1) OR (1=1"), std::string("CUSTNO=1; DELETE FROM KVDEMO.CUSTOMERS"),
+                                  std::string("CUSTNO=1 --"), std::string("CUSTNO=1 /*"), std::string("NAME = 'open"),
+                                  "NAME = '" + std::string(1020, 'a') + "'"}) {
+    CAdmSecRowResultData* rows = OpenRows("CUSTOMERS");
+    ASSERT_TRUE(rows->SetProfileRule("TESTER", nullptr, nullptr, rule.c_str()));
+    EXPECT_FALSE(rows->SaveChanges()) << rule;
+    EXPECT_FALSE(rows->GetErrorMessages()->IsEmpty()) << rule;
+    EXPECT_TRUE(rows->IsModified()) << rule;
+    CAdmSecRowManager::GetObject()->FreeResultData(rows);
+  }
+  EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVROWSEC"));
+  EXPECT_EQ(all, TesterCount("CUSTOMERS"));
+  EXPECT_STREQ("3", First("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"));
+}
+
+TEST_F(RowSecurityHost, TheCheckPreparesTheRuleOverItsTable) {
+  CAdmSecRowResultData* rows = OpenRows("CUSTOMERS");
+  EXPECT_TRUE(PelCheckRowRule(m_source, PelBuildRowCheckSql(rows, "\\CITY\\ = 'Oakfield' OR CUSTNO IN (1, 2)")));
+  // A refusal's diagnostics come from the host's prepare.
+  KvlStatement statement(*rows->GetConnection()->GetConnectionObject());
+  ASSERT_TRUE(statement.AllocateStatement());
+  EXPECT_FALSE(statement.Prepare(PelBuildRowCheckSql(rows, "NOCOLUMN = 1")));
+  EXPECT_FALSE(statement.m_strErrors.IsEmpty());
+  EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVROWSEC"));
 }
 
 }  // namespace

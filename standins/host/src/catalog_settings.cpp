@@ -4,6 +4,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_store.h"
+#include "row_rules.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -61,7 +62,7 @@ std::string CatalogSettings::fileOf(const std::string& dataFolder)
 }
 
 CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::string& user)
-    : privileges_(readPrivileges(dataFolder, user))
+    : privileges_(readPrivileges(dataFolder, user)), rowRules_(readRowRules(dataFolder, user))
 {
     sqlite3* db = nullptr;
     std::string path = fileOf(dataFolder);
@@ -99,6 +100,11 @@ ObjectSetting CatalogSettings::find(const std::string& library, const std::strin
         setting.privilege = privilege({lib, obj, col});
     else
         setting.privilege = privilege({lib, obj, ""}).has_value() ? privilege({lib, obj, ""}) : privilege({lib, "", ""});
+    if (col.empty()) {
+        auto rule = rowRules_.find({lib, obj});
+        if (rule != rowRules_.end())
+            setting.rowCondition = bothConditions(setting.rowCondition, rule->second);
+    }
     if (setting.privilege) {
         setting.hidden = *setting.privilege == Privilege::Exclude;
         setting.mayUpdate = *setting.privilege == Privilege::Manage;

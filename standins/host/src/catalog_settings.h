@@ -17,7 +17,7 @@ namespace kvhost {
 // wins over the *PUBLIC row of the same object.
 struct ObjectSetting {
     std::string longName;      // empty: the object is known by its system name
-    std::string rowCondition;  // search condition over the table's system column names
+    std::string rowCondition;  // search condition over the table's system column names, row rules included
     bool mayUpdate = true;
     bool hidden = false;  // the user may not see or use the object
     bool mayJoin = true;
@@ -34,7 +34,8 @@ public:
 
     // The setting of a table (column "") or column; defaults when none. The
     // most specific privilege row (column, table, library) overrides what
-    // the settings say of reading and changing it.
+    // the settings say of reading and changing it; a table's row rule joins
+    // its row condition.
     ObjectSetting find(const std::string& library, const std::string& object,
                               const std::string& column = {}) const;
     static std::string fileOf(const std::string& dataFolder);
@@ -43,6 +44,7 @@ private:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::map<Key, ObjectSetting> settings_;
     std::map<PrivilegeKey, Privilege> privileges_;
+    std::map<std::pair<std::string, std::string>, std::string> rowRules_;
     ObjectSetting defaults_;
 };
 

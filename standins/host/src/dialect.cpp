@@ -39,6 +39,24 @@ size_t quotedLength(const std::string& s, size_t at)
     return i - at;
 }
 
+// Length of a name written \NAME\ at `at`; 0 when there is none.
+size_t escapedNameLength(const std::string& s, size_t at)
+{
+    if (s[at] != '\\')
+        return 0;
+    size_t end = at + 1;
+    while (end < s.size() && wordChar(s[end]))
+        ++end;
+    return end > at + 1 && end < s.size() && s[end] == '\\' ? end + 1 - at : 0;
+}
+
+std::string upperText(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 const std::string& wordAt(const std::vector<Token>& t, size_t i)
 {
     static const std::string none;
@@ -171,6 +189,13 @@ std::vector<Token> tokenize(const std::string& s)
             n = quotedLength(s, i);
         else if (wordChar(s[i]))
             n = wordLength(s, i);
+        else if (size_t name = escapedNameLength(s, i)) {
+            // \NAME\ is the host's name NAME, whatever word it spells.
+            t.text = "\"" + upperText(s.substr(i + 1, name - 2)) + "\"";
+            tokens.push_back(t);
+            i += name;
+            continue;
+        }
         t.text = s.substr(i, n);
         if (wordChar(s[i]))
             for (char c : t.text)

@@ -21,7 +21,8 @@ constexpr const char* kPrivilegeRows =
     "UNION ALL SELECT upper(trim(COGRP)), upper(trim(COLIB)), upper(trim(COFILE)), upper(trim(COCOL)), COAUT "
     "FROM KVCOLSEC";
 
-// The user's groups: the group profile and the supplemental groups.
+} // namespace
+
 std::set<std::string> groupsOf(const std::string& dataFolder, const std::string& user)
 {
     std::set<std::string> groups;
@@ -34,8 +35,6 @@ std::set<std::string> groupsOf(const std::string& dataFolder, const std::string&
     groups.insert(it->second.supplemental.begin(), it->second.supplemental.end());
     return groups;
 }
-
-} // namespace
 
 std::string privilegeAuthority(Privilege level)
 {

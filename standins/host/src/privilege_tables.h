@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +31,9 @@ Privilege privilegeOf(const std::string& authority);
 
 // One object's key: library, table ("" for the library itself), column.
 using PrivilegeKey = std::tuple<std::string, std::string, std::string>;
+
+// The user's groups: the group profile and the supplemental groups.
+std::set<std::string> groupsOf(const std::string& dataFolder, const std::string& user);
 
 // The privileges that apply to `user`: for every object with a row, the
 // user's own row, else the most the user's groups' rows allow, else

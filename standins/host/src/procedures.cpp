@@ -17,6 +17,7 @@
 #include "commands.h"
 #include "kvo_texts.h"
 #include "privilege_procedures.h"
+#include "row_privileges.h"
 
 namespace kvhost {
 
@@ -136,6 +137,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return updateTablePrivileges;
     if (upperName == "SP_UPDATE_COLPRIV")
         return updateColumnPrivileges;
+    if (upperName == "SP_UPDATE_ROWPRIV")
+        return updateRowPrivileges;
     return findDemoProcedure(upperName);
 }
 

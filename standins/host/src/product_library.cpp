@@ -4,6 +4,7 @@
 #include "library_store.h"
 #include "privilege_tables.h"
 #include "profile_store.h"
+#include "row_rules.h"
 #include "user_profiles.h"
 #include "user_spaces.h"
 
@@ -130,7 +131,7 @@ bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std
 {
     // Names given to --user are checked already; the demo content is made
     // once, and a folder made before a table existed gains the table.
-    const std::string tables = std::string(kProductTables) + kPrivilegeTables;
+    const std::string tables = std::string(kProductTables) + kPrivilegeTables + kRowRuleTable;
     if (store.exists(kProductLibraryName))
         return runScript(store.pathOf(kProductLibraryName), tables, why);
     return store.create(kProductLibraryName, why) &&

@@ -79,10 +79,13 @@ private:
     std::vector<Span> spans_;
 };
 
-// A name as the host compares it: unquoted as written, else upper case.
+// A name as the host compares it: unquoted as written, else upper case
+// (\NAME\ too).
 std::string nameOf(const std::string& written)
 {
     std::string name = trimRight(written);
+    if (name.size() > 2 && name.front() == '\\' && name.back() == '\\')
+        return upper(name.substr(1, name.size() - 2));
     if (name.size() < 2 || name.front() != '"' || name.back() != '"')
         return upper(name);
     std::string plain;
