@@ -94,9 +94,12 @@ CAdmSecurityFileImportPage::~CAdmSecurityFileImportPage() {
 
 BOOL CAdmSecurityFileImportPage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();
-  for (int column = 0; column < 6; ++column)
+  m_preview->ClearColumnIndexes();
+  for (int column = 0; column < 6; ++column) {
+    m_preview->AddColumnIndex(column);
     m_preview->InsertColumn(column, KvResources::LoadString(kPreviewHeadings[column]).toUtf8().constData(),
                             column == 5 ? 100 : 80);
+  }
   m_preview->setEnabled(false);
   GetDlgItem<QLineEdit>(IDC_FILE)->setText(KvToQString(m_strFile));
   GetDlgItem<QLineEdit>(IDC_SAMPLE_ROWS)->setText(KvToQString(m_strSampleRows));

@@ -29,10 +29,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// Kept when KV_PICTURE_DIR names a folder, for a person to look at.
+void SavePicture(QWidget* window, const char* name) {
+  if (const char* folder = std::getenv("KV_PICTURE_DIR")) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
+}
 
 QStringList Rows(KvlListCtrl* list) {
   QStringList rows;
@@ -86,6 +92,7 @@ protected:
       QTimer::singleShot(0, sheet, [&, sheet] {
         ran = true;
         KvlListSelectItem(*sheet->m_datasourcePage.List(), 0);
+        SavePicture(sheet, "import-datasource.png");
         sheet->PressNext();
         sheet->m_filePage.GetDlgItem<QLineEdit>(CAdmSecurityFileImportPage::IDC_FILE)
             ->setText(QString::fromStdString(path));
@@ -122,8 +129,12 @@ TEST_F(ImportSecurity, AFileBecomesPendingChangesReviewedByKindAndSavedOnFinish)
   const std::string path = WriteFile(kFixture);
   QStringList libraryProfiles, tableProfiles, ruleProfiles;
   Run(path, [&](CAdmSecurityImportSheet& sheet) {
+    sheet.m_filePage.GetDlgItem<QLineEdit>(CAdmSecurityFileImportPage::IDC_SAMPLE_ROWS)->setText("5");
+    sheet.m_filePage.OnSample();
+    SavePicture(&sheet, "import-file.png");
     sheet.PressNext();
     ASSERT_EQ(&sheet.m_finishPage, sheet.GetActivePage());
+    SavePicture(&sheet, "import-review-libraries.png");
     CAdmSecurityImportFinishPage& review = sheet.m_finishPage;
     for (int id : {CAdmSecurityImportFinishPage::IDC_LIBRARY, CAdmSecurityImportFinishPage::IDC_TABLE,
                    CAdmSecurityImportFinishPage::IDC_COLUMN})
@@ -132,6 +143,7 @@ TEST_F(ImportSecurity, AFileBecomesPendingChangesReviewedByKindAndSavedOnFinish)
     libraryProfiles = Rows(review.Profiles());
     review.GetDlgItem<QRadioButton>(CAdmSecurityImportFinishPage::IDC_ROW)->click();
     ruleProfiles = Rows(review.Profiles());
+    SavePicture(&sheet, "import-review-rules.png");
     review.GetDlgItem<QRadioButton>(CAdmSecurityImportFinishPage::IDC_TABLE)->click();
     EXPECT_EQ((QStringList{"SALESLIB.CUSTMAST", "SALESLIB.PAYROLL"}), Rows(review.Objects()));
     tableProfiles = Rows(review.Profiles());

@@ -21,9 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
+
+// Kept when KV_PICTURE_DIR names a folder, for a person to look at.
+void SavePicture(QWidget* window, const char* name) {
+  if (const char* folder = std::getenv("KV_PICTURE_DIR")) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
+}
 
 // What the alias editor's entry was handed.
 struct AliasCall {
@@ -147,6 +153,7 @@ TEST_F(QuickSheets, TablesAreListedOnceAndRemovingTheLastDisablesFinish) {
     EXPECT_EQ(std::vector<QString>{Text(15072).arg("SALESLIB/NOTHERE")}, TakeMessageBoxes());
     EXPECT_TRUE(page.GetDlgItem<QPushButton>(CAdmFastSecPage::IDC_ADD)->isDefault());
     EXPECT_TRUE(FinishEnabled(sheet));
+    SavePicture(&sheet, "quick-table-sheet.png");
     page.Chosen()->selectAll();
     page.GetDlgItem<QPushButton>(CAdmFastSecPage::IDC_REMOVE)->click();
     EXPECT_EQ(0, page.Chosen()->GetItemCount());
