@@ -1,6 +1,7 @@
 #include "AdmSecImportEditors.h"
 
 #include "AdmSecRowCheck.h"
+#include "AdmSecTexts.h"
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecRowEditFrame.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr UINT kAskSave = 15007;
 constexpr char kTemporaryFolder[] = "*TEMP";
 
 std::unique_ptr<KvlListItem> MakeObject(const AdmSecImportRecord& r, KvlConnection* connection) {
@@ -82,7 +82,7 @@ BOOL AdmSecImportEditors::OpenKind(int kind, const std::vector<KvlListItem*>& ob
     Release(objects);
   } else if (frame->IsModified()) {
     // The user's own edits are saved or dropped before the import adds to them.
-    const int answer = AfxMessageBox(kAskSave, MB_YESNOCANCEL);
+    const int answer = AfxMessageBox(kAdmSecAskSave, MB_YESNOCANCEL);
     if (answer == IDCANCEL || (answer == IDYES && !frame->Save())) return FALSE;
     if (answer == IDNO) frame->RemoveChanges();
     frame->FillProfilesList();
@@ -102,7 +102,7 @@ BOOL AdmSecImportEditors::OpenRows(const std::vector<KvlListItem*>& tables, bool
     frame->SetOwnsItems();
     Release(tables);
   } else if (frame->IsModified()) {
-    const int answer = AfxMessageBox(kAskSave, MB_YESNOCANCEL);
+    const int answer = AfxMessageBox(kAdmSecAskSave, MB_YESNOCANCEL);
     if (answer == IDCANCEL || (answer == IDYES && !frame->SaveChanges())) return FALSE;
     if (answer == IDNO) frame->UndoAllChanges();
   }

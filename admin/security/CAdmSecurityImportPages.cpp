@@ -1,3 +1,4 @@
+#include "AdmSecTexts.h"
 #include "CAdmSecDialogs.h"
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecManagers.h"
@@ -36,18 +37,15 @@
 
 namespace {
 
-constexpr const char* kFileKey = "LastSecImportFile";
-constexpr const char* kSkipFirstKey = "LastSecImportSkipFirst";
-constexpr const char* kOpenEditorsKey = "LastSecImportOpenEditors";
-constexpr const char* kSampleRowsKey = "LastSecImportNumSampleRows";
-constexpr const char* kKeepOpenKey = "LastSecImportKeepOpen";
+constexpr const char* kImportFileKey = "LastSecImportFile";
+constexpr const char* kImportSkipFirstKey = "LastSecImportSkipFirst";
+constexpr const char* kImportOpenEditorsKey = "LastSecImportOpenEditors";
+constexpr const char* kImportSampleRowsKey = "LastSecImportNumSampleRows";
+constexpr const char* kImportKeepOpenKey = "LastSecImportKeepOpen";
 constexpr UINT kPreviewHeadings[] = {16817, 16821, 16822, 16830, 9003, 9028};
 constexpr UINT kOpenTitle = 9023, kTextFiles = 15010, kCannotOpen = 15009, kBadSampleRows = 9814,
                kSampleTitle = 9051, kSaveText = 15011;
 
-CString Previous(const char* key, const char* fallback) {
-  return KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, fallback);
-}
 void Remember(const char* key, const char* value) {
   KvlWinApp::App()->WriteProfileString(kPelPreviousValues, key, value);
 }
@@ -79,17 +77,17 @@ CAdmSecurityFileImportPage::CAdmSecurityFileImportPage()
   layout->addWidget(KvControl<QCheckBox>(this, IDC_SHOW_EDITORS));
   layout->addWidget(KvControl<QLabel>(this, IDC_PREVIEW_TITLE));
   layout->addWidget(m_preview, 1);
-  m_strFile = Previous(kFileKey, "");
-  m_skipHeader = PelStringToBool(Previous(kSkipFirstKey, "No")) != 0;
-  m_showEditors = PelStringToBool(Previous(kOpenEditorsKey, "No")) != 0;
-  m_strSampleRows = Previous(kSampleRowsKey, "");
+  m_strFile = AdmSecPreviousValue(kImportFileKey, "");
+  m_skipHeader = PelStringToBool(AdmSecPreviousValue(kImportSkipFirstKey, "No")) != 0;
+  m_showEditors = PelStringToBool(AdmSecPreviousValue(kImportOpenEditorsKey, "No")) != 0;
+  m_strSampleRows = AdmSecPreviousValue(kImportSampleRowsKey, "");
   if (m_strSampleRows == "0") m_strSampleRows.Empty();
 }
 
 CAdmSecurityFileImportPage::~CAdmSecurityFileImportPage() {
-  Remember(kSkipFirstKey, PelBoolToString(m_skipHeader));
-  Remember(kOpenEditorsKey, PelBoolToString(m_showEditors));
-  Remember(kSampleRowsKey, CString(std::to_string(m_strSampleRows.IsEmpty() ? 0 : atoi(m_strSampleRows)).c_str()));
+  Remember(kImportSkipFirstKey, PelBoolToString(m_skipHeader));
+  Remember(kImportOpenEditorsKey, PelBoolToString(m_showEditors));
+  Remember(kImportSampleRowsKey, CString(std::to_string(m_strSampleRows.IsEmpty() ? 0 : atoi(m_strSampleRows)).c_str()));
 }
 
 BOOL CAdmSecurityFileImportPage::OnInitDialog() {
@@ -186,10 +184,10 @@ CAdmSecurityImportFinishPage::CAdmSecurityImportFinishPage()
   buttons->addStretch(1);
   buttons->addWidget(KvControl<QPushButton>(this, IDC_EDIT));
   layout->addLayout(buttons);
-  m_keepOpen = PelStringToBool(Previous(kKeepOpenKey, "No")) != 0;
+  m_keepOpen = PelStringToBool(AdmSecPreviousValue(kImportKeepOpenKey, "No")) != 0;
 }
 
-CAdmSecurityImportFinishPage::~CAdmSecurityImportFinishPage() { Remember(kKeepOpenKey, PelBoolToString(m_keepOpen)); }
+CAdmSecurityImportFinishPage::~CAdmSecurityImportFinishPage() { Remember(kImportKeepOpenKey, PelBoolToString(m_keepOpen)); }
 
 BOOL CAdmSecurityImportFinishPage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();
