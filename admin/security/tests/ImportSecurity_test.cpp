@@ -3,6 +3,7 @@
 // and what the security editors then read; Back and a declined go-on leave
 // no editor behind.
 #include "ConsoleTestApp.h"
+#include "SheetTestHelpers.h"
 
 #include <CAdmSecEditFrame.h>
 #include <CAdmSecurityImportSheet.h>
@@ -34,17 +35,6 @@
 #include <memory>
 
 namespace {
-
-// Kept when KV_PICTURE_DIR names a folder, for a person to look at.
-void SavePicture(QWidget* window, const char* name) {
-  if (const char* folder = std::getenv("KV_PICTURE_DIR")) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
-}
-
-QStringList Rows(KvlListCtrl* list) {
-  QStringList rows;
-  for (int row = 0; row < list->GetItemCount(); ++row) rows << list->Model()->index(row, 0).data().toString();
-  return rows;
-}
 
 class ImportSecurity : public ::testing::Test {
 protected:
@@ -140,13 +130,13 @@ TEST_F(ImportSecurity, AFileBecomesPendingChangesReviewedByKindAndSavedOnFinish)
                    CAdmSecurityImportFinishPage::IDC_COLUMN})
       EXPECT_TRUE(review.GetDlgItem(id)->isEnabled()) << id;
     EXPECT_TRUE(review.GetDlgItem(CAdmSecurityImportFinishPage::IDC_ROW)->isEnabled());
-    libraryProfiles = Rows(review.Profiles());
+    libraryProfiles = ListTexts(review.Profiles());
     review.GetDlgItem<QRadioButton>(CAdmSecurityImportFinishPage::IDC_ROW)->click();
-    ruleProfiles = Rows(review.Profiles());
+    ruleProfiles = ListTexts(review.Profiles());
     SavePicture(&sheet, "import-review-rules.png");
     review.GetDlgItem<QRadioButton>(CAdmSecurityImportFinishPage::IDC_TABLE)->click();
-    EXPECT_EQ((QStringList{"SALESLIB.CUSTMAST", "SALESLIB.PAYROLL"}), Rows(review.Objects()));
-    tableProfiles = Rows(review.Profiles());
+    EXPECT_EQ((QStringList{"SALESLIB.CUSTMAST", "SALESLIB.PAYROLL"}), ListTexts(review.Objects()));
+    tableProfiles = ListTexts(review.Profiles());
     sheet.PressFinish();
   });
   EXPECT_EQ((QStringList{

@@ -2,6 +2,7 @@
 // name and its messages, duplicates, Remove and Finish, the explorer's form
 // without a data-source page, and the hand-over to the main frame's editors.
 #include "ConsoleTestApp.h"
+#include "SheetTestHelpers.h"
 
 #include <CAdmFastSecSheets.h>
 
@@ -26,11 +27,6 @@
 
 namespace {
 
-// Kept when KV_PICTURE_DIR names a folder, for a person to look at.
-void SavePicture(QWidget* window, const char* name) {
-  if (const char* folder = std::getenv("KV_PICTURE_DIR")) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
-}
-
 // What the alias editor's entry was handed.
 struct AliasCall {
   int calls = 0;
@@ -50,12 +46,6 @@ int RecordAliasEditor(PelMainFrame*, KvlDatasourceListItem*, const KvlListItemAr
   g_alias.shown = Texts(show);
   g_alias.selected = Texts(select);
   return 1;
-}
-
-QStringList Rows(KvlListCtrl* list) {
-  QStringList rows;
-  for (int row = 0; row < list->GetItemCount(); ++row) rows << list->Model()->index(row, 0).data().toString();
-  return rows;
 }
 
 class QuickSheets : public ::testing::Test {
@@ -128,7 +118,7 @@ TEST_F(QuickSheets, AddByNameUpperCasesTrimsAndRefusesUnknownOrUnmanagedLibrarie
     };
     for (const Case& c : cases) {
       Type(sheet, CAdmFastNamePage::IDC_LIBRARY, c.typed);
-      EXPECT_EQ(c.rows, Rows(sheet.ObjectPage().Chosen())) << c.typed;
+      EXPECT_EQ(c.rows, ListTexts(sheet.ObjectPage().Chosen())) << c.typed;
       EXPECT_EQ(c.messages, TakeMessageBoxes()) << c.typed;
     }
     EXPECT_TRUE(FinishEnabled(sheet));
@@ -147,7 +137,7 @@ TEST_F(QuickSheets, TablesAreListedOnceAndRemovingTheLastDisablesFinish) {
     Type(sheet, CAdmFastNamePage::IDC_TABLE, "custmast");
     Type(sheet, CAdmFastNamePage::IDC_TABLE, "CUSTMAST ");
     Type(sheet, CAdmFastNamePage::IDC_TABLE, "ordview");
-    EXPECT_EQ(QStringList{"Customers"}, Rows(page.Chosen()));
+    EXPECT_EQ(QStringList{"Customers"}, ListTexts(page.Chosen()));
     EXPECT_EQ(std::vector<QString>{Text(15046)}, TakeMessageBoxes());
     Type(sheet, CAdmFastNamePage::IDC_TABLE, "nothere");
     EXPECT_EQ(std::vector<QString>{Text(15072).arg("SALESLIB/NOTHERE")}, TakeMessageBoxes());
@@ -170,7 +160,7 @@ TEST_F(QuickSheets, ClearingTheColumnPagesTableDisablesTheColumnAndMakesBrowseCo
     page.GetDlgItem<QLineEdit>(CAdmFastNamePage::IDC_TABLE)->setText("CUSTMAST");
     Type(sheet, CAdmFastNamePage::IDC_COLUMN, "custno");
     Type(sheet, CAdmFastNamePage::IDC_COLUMN, "nocol");
-    EXPECT_EQ(QStringList{"Customer Number"}, Rows(page.Chosen()));
+    EXPECT_EQ(QStringList{"Customer Number"}, ListTexts(page.Chosen()));
     EXPECT_EQ(std::vector<QString>{Text(15070).arg("SALESLIB/CUSTMAST.NOCOL")}, TakeMessageBoxes());
     page.GetDlgItem<QLineEdit>(CAdmFastNamePage::IDC_TABLE)->clear();
     EXPECT_FALSE(page.GetDlgItem(CAdmFastNamePage::IDC_COLUMN)->isEnabled());
@@ -215,7 +205,7 @@ TEST_F(QuickSheets, TheExplorersFormHasNoDataSourcePageAndHandsBackTheChosenLibr
     EXPECT_FALSE(sheet->GetDlgItem(ID_WIZBACK)->isEnabled() && sheet->GetDlgItem(ID_WIZBACK)->isVisible());
     Type(*sheet, CAdmFastNamePage::IDC_LIBRARY, "sales");
     EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
-    EXPECT_EQ(QStringList{"Sales"}, Rows(sheet->ObjectPage().Chosen()));
+    EXPECT_EQ(QStringList{"Sales"}, ListTexts(sheet->ObjectPage().Chosen()));
     sheet->PressFinish();
   });
   finished = PelEntries().favoriteSheet(m_main, 0, demo, chosen);
