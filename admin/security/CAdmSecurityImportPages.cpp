@@ -85,6 +85,8 @@ CAdmSecurityFileImportPage::CAdmSecurityFileImportPage()
 }
 
 CAdmSecurityFileImportPage::~CAdmSecurityFileImportPage() {
+  // The preview's rows are the list's own.
+  KvlListDeleteAllItems(*m_preview);
   Remember(kImportSkipFirstKey, PelBoolToString(m_skipHeader));
   Remember(kImportOpenEditorsKey, PelBoolToString(m_showEditors));
   Remember(kImportSampleRowsKey, CString(std::to_string(m_strSampleRows.IsEmpty() ? 0 : atoi(m_strSampleRows)).c_str()));
