@@ -43,10 +43,6 @@ static const KvResString strings[] = {
     {9814, "The number of sample rows must be a whole number of 0 or more."},
     {15008, "Some lines were left out; their messages were shown. Go on with the other lines?"},
     {15009, "The file %1 cannot be opened: %2"},
-    {16817, "Library"},
-    {16821, "Table"},
-    {16822, "Column"},
-    {16830, "Profile"},
 };
 
 static const KvResControlText libraryControls[] = {

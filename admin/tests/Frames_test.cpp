@@ -187,7 +187,8 @@ int RecordSheet(PelMainFrame*, const PelQuickSheetRequest& request) {
 }
 
 TEST_F(Frames, QuickSheetCommandsReachTheirSheetWithPromptCheckAndPicture) {
-  EXPECT_FALSE(m_main->IsCommandEnabled(15826));  // no sheet yet: disabled
+  PelEntries().quickSheet = nullptr;
+  EXPECT_FALSE(m_main->IsCommandEnabled(15826));  // no sheet: disabled
   PelEntries().quickSheet = &RecordSheet;
   // The alias sheets hand their objects to the alias editor: without it they stay disabled.
   EXPECT_FALSE(m_main->IsCommandEnabled(15833));
