@@ -201,6 +201,9 @@ BOOL CAdmSecurityImportFinishPage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();
   GetDlgItem<QCheckBox>(IDC_KEEP_OPEN)->setChecked(m_keepOpen);
   connect(GetDlgItem<QCheckBox>(IDC_KEEP_OPEN), &QCheckBox::toggled, this, [this](bool on) { m_keepOpen = on; });
+  m_objects->ClearColumnIndexes();
+  m_objects->AddColumnIndex(0);
+  m_objects->InsertColumn(0, "", 300);
   m_tables->setVisible(false);
   connect(m_tables, &QComboBox::activated, this, [this](int index) { ShowTable(index); });
   const int ids[] = {IDC_LIBRARY, IDC_TABLE, IDC_COLUMN, IDC_ROW};
@@ -254,6 +257,8 @@ void CAdmSecurityImportFinishPage::ShowKind(int kind) {
   CAdmSecInfoManager* manager = AdmSecManagerOf(static_cast<AdmSecKind>(kind));
   // The security managers keep their headings: the list must not delete them.
   PelListSetManagerColumns(*manager, *m_profiles, FALSE);
+  // Headed by the kind's word: Library, Table or Column.
+  m_objects->Model()->SetHeader(0, KvResources::LoadString(15019 + kind));
   CObArray objects, profiles;
   editor->GetAllItems(objects, profiles);
   for (int i = 0; i < objects.GetSize(); ++i) KvlListInsertItem(*m_objects, static_cast<KvlListItem*>(objects[i]), -1, TRUE);
