@@ -140,6 +140,7 @@ set(KV_COMPILE_ALONE
   admin/lang/ResourceTexts.cpp
   admin/lang/RowSecurityTexts.cpp
   admin/lang/SecurityWizardTexts.cpp
+  admin/lang/SecuritySheetTexts.cpp
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp

@@ -1,6 +1,8 @@
 #include "AdmSecEntries.h"
 
+#include "CAdmFastSecSheets.h"
 #include "CAdmSecEditFrame.h"
+#include "CAdmSecurityImportSheet.h"
 #include "CAdmSecRowEditFrame.h"
 #include "PelWizSecuritySheet.h"
 
@@ -24,6 +26,10 @@ int OpenRowSecurityEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlL
 void AdmSecInstallEntries() {
   PelEntries().securityEditor = &OpenSecurityEditor;
   PelEntries().rowSecurityEditor = &OpenRowSecurityEditor;
+  // The quick object sheets.
+  PelEntries().quickSheet = &AdmSecRunQuickSheet;
+  PelEntries().favoriteSheet = &AdmSecRunFavoriteSheet;
+  PelEntries().importSecurity = &CAdmSecurityImportSheet::DoImport;
 }
 
 void AdmSecInstallWizard() { PelEntries().wizards[0] = &PelWizSecuritySheet::DoWizard; }

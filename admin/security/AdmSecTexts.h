@@ -34,3 +34,5 @@ enum : unsigned {
 
 // The text of a string of the console's language module, as UTF-8.
 CString AdmSecText(unsigned id);
+// A remembered value of the security windows (profile section PreviousValues).
+CString AdmSecPreviousValue(const char* key, const char* fallback);

@@ -26,11 +26,13 @@ constexpr char kAppendKey[] = "LastSecExportAppendFile";
 constexpr char kHeadingsKey[] = "LastSecExportWriteHeadings";
 constexpr int kFileLabel = 9548;
 
-CString Previous(const char* key, const char* fallback) {
-  return KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, fallback);
-}
+CString Previous(const char* key, const char* fallback) { return AdmSecPreviousValue(key, fallback); }
 
 }  // namespace
+
+CString AdmSecPreviousValue(const char* key, const char* fallback) {
+  return KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, fallback);
+}
 
 CAdmSecExportDlg::CAdmSecExportDlg(QWidget* parent) : PelExportDlg(IDD, parent) {
   auto* layout = new QVBoxLayout(this);

@@ -187,8 +187,13 @@ int RecordSheet(PelMainFrame*, const PelQuickSheetRequest& request) {
 }
 
 TEST_F(Frames, QuickSheetCommandsReachTheirSheetWithPromptCheckAndPicture) {
-  EXPECT_FALSE(m_main->IsCommandEnabled(15826));  // no sheet yet: disabled
+  PelEntries().quickSheet = nullptr;
+  EXPECT_FALSE(m_main->IsCommandEnabled(15826));  // no sheet: disabled
   PelEntries().quickSheet = &RecordSheet;
+  // The alias sheets hand their objects to the alias editor: without it they stay disabled.
+  EXPECT_FALSE(m_main->IsCommandEnabled(15833));
+  PelEntries().aliasEditor = [](PelMainFrame*, KvlDatasourceListItem*, const KvlListItemArray&,
+                                const KvlListItemArray&) { return 1; };
   m_main->m_pDatasourceItem = &m_sourceA;
   const struct {
     UINT command;
@@ -218,6 +223,7 @@ TEST_F(Frames, QuickSheetCommandsReachTheirSheetWithPromptCheckAndPicture) {
     EXPECT_EQ(c.picture, request.bitmapId) << c.command;
     EXPECT_EQ(&m_sourceA, request.item);
   }
+  PelEntries().aliasEditor = nullptr;
   m_main->m_pDatasourceItem = nullptr;
 }
 

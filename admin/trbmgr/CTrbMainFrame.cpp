@@ -148,8 +148,12 @@ int CTrbMainFrame::OnUpdateCommand(UINT id) {
   if (id == 15821) return Enabled(entries.importAliases);
   if (id == 15822) return Enabled(entries.importSecurity);
   if (id == 15831) return Enabled(entries.queryResourceSheet);
-  for (UINT command : kQuickCommands)
-    if (command == id) return Enabled(entries.quickSheet);
+  for (int n = 0; n < 8; ++n)
+    if (kQuickCommands[n] == id) {
+      // The last three hand their objects to the alias editor.
+      const bool aliases = kQuickSheets[n].check == 4;
+      return Enabled(entries.quickSheet) && (!aliases || entries.aliasEditor != nullptr) ? 1 : 0;
+    }
   for (UINT command : kProfileSheetCommands)
     if (command == id) return Enabled(entries.quickProfileSheet);
   return PelMainFrame::OnUpdateCommand(id);
