@@ -511,7 +511,7 @@ BOOL CAdmAliasResultData::GetExportHeader(CString& line) {
   return TRUE;
 }
 
-CString CAdmAliasResultData::RowLineExtras(bool&) { return "\t\t\t\n"; }
+CString CAdmAliasResultData::RowLineExtras(bool&) { return "\t\t\n"; }
 
 BOOL CAdmAliasResultData::GetExportLine(CString& line) {
   // The row's values as read; a control character would split the record and becomes a blank.

@@ -117,6 +117,8 @@ public:
   BOOL GetColumnFlags(const char* key, bool& allowJoin, bool& allowList);
   int SetColumnFlags(const char* key, bool allowJoin, bool allowList);
   BOOL HasAttributeChanges(const char* key);
+  // Its attribute rows' changes count too.
+  int IsModified() override;
   // A new attribute list item per requested column; the caller owns them.
   std::vector<KvlListItem*> GetAttributeItems();
   CAdmAliasColumnAttributes* GetAttributes() const { return m_pAttributes; }
@@ -127,7 +129,6 @@ protected:
   void ShowRowExtras(PelListItem* item) override;
   void SetRowExtras(const CString* headings) override;
   CString RowLineExtras(bool& split) override;
-  int IsModified() override;
   BOOL SaveAttributes() override;
   void ApplyAttributes() override;
   void RemoveAttributes() override;
