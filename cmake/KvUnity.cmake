@@ -138,6 +138,7 @@ set(KV_COMPILE_ALONE
   admin/lang/ProfileTexts.cpp
   admin/lang/WizardTexts.cpp
   admin/lang/ResourceTexts.cpp
+  admin/lang/AliasTexts.cpp
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp
