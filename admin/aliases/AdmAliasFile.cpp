@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
@@ -46,7 +46,7 @@ public:
     change.line = number;
     CString* const texts[] = {&change.library, &change.table, &change.column, &change.alias, &change.language,
                               &change.description, &change.headings[0], &change.headings[1], &change.headings[2]};
-    for (size_t i = 0; i < std::size(texts); ++i) *texts[i] = Text(Trimmed(fields[i]));
+    for (size_t i = 0; i < std::size(texts); ++i) *texts[i] = Text(TrimmedView(fields[i]));
     change.kind = !change.column.IsEmpty()  ? AdmAliasKind::kColumn
                   : !change.table.IsEmpty() ? AdmAliasKind::kTable
                                             : AdmAliasKind::kLibrary;
@@ -87,7 +87,7 @@ public:
 
 private:
   static bool Flag(std::string_view field) {
-    const std::string_view value = Trimmed(field);
+    const std::string_view value = TrimmedView(field);
     return value.empty() || value == "Y" || value == "y";
   }
   void Cut(CString& text, int limit, unsigned title, unsigned message, const std::string& name) {
@@ -174,6 +174,12 @@ CString AdmAliasCut(const char* text, int count) {
   for (; *c != '\0'; ++c)
     if ((static_cast<unsigned char>(*c) & 0xc0) != 0x80 && seen++ == count) break;
   return CString(std::string(text, static_cast<size_t>(c - text)).c_str());
+}
+
+CString AdmAliasTrimmed(const char* text) {
+  CString trimmed(text);
+  trimmed.TrimRight();
+  return trimmed;
 }
 
 bool AdmAliasHasForbidden(const char* text) {

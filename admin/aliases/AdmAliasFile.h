@@ -31,6 +31,8 @@ bool AdmAliasIsUtf8(std::string_view text);
 int AdmAliasLength(const char* text);
 // The first count characters of UTF-8 text.
 CString AdmAliasCut(const char* text, int count);
+// The text without its trailing blanks.
+CString AdmAliasTrimmed(const char* text);
 // A backslash, double quote, percent sign or underscore: not allowed in an alias.
 bool AdmAliasHasForbidden(const char* text);
 

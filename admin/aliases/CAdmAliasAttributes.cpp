@@ -11,13 +11,8 @@ namespace {
 
 enum : long { kLibrary, kTable, kColumn, kAllowJoin, kAllowList };
 
-CString Trimmed(CString text) {
-  text.TrimRight();
-  return text;
-}
-
 bool Allowed(const CString& flag) {
-  const CString value = Trimmed(flag);
+  const CString value = AdmAliasTrimmed(flag);
   return value.IsEmpty() || value.CompareNoCase("Y") == 0;
 }
 
@@ -50,7 +45,7 @@ int CAdmAliasColumnAttributes::Open(KvlDatasource* datasource) {
 }
 
 CString CAdmAliasColumnAttributes::RowKey() {
-  return Trimmed(GetField(kColumn)) + "/" + Trimmed(GetField(kTable)) + "/" + Trimmed(GetField(kLibrary));
+  return AdmAliasTrimmed(GetField(kColumn)) + "/" + AdmAliasTrimmed(GetField(kTable)) + "/" + AdmAliasTrimmed(GetField(kLibrary));
 }
 
 void CAdmAliasColumnAttributes::IndexRows() {
@@ -129,8 +124,8 @@ int CAdmAliasColumnAttributes::SaveChanges() {
   for (int i = 0; i < GetModifiedRowCount(); ++i) {
     MoveToModifiedRow(i);
     // Return values come before the join flag.
-    const CString call = "{CALL SP_UPDATE_COLATTRIBUTES(NULL," + PelQuoteName(Trimmed(GetField(kLibrary))) + "," +
-                         PelQuoteName(Trimmed(GetField(kTable))) + "," + PelQuoteName(Trimmed(GetField(kColumn))) +
+    const CString call = "{CALL SP_UPDATE_COLATTRIBUTES(NULL," + PelQuoteName(AdmAliasTrimmed(GetField(kLibrary))) + "," +
+                         PelQuoteName(AdmAliasTrimmed(GetField(kTable))) + "," + PelQuoteName(AdmAliasTrimmed(GetField(kColumn))) +
                          ", 0, " + PelQuoteName(Allowed(GetField(kAllowList)) ? "Y" : "N") + ", " +
                          PelQuoteName(Allowed(GetField(kAllowJoin)) ? "Y" : "N") + " )}";
     if (!send) continue;

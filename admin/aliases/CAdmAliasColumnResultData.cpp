@@ -13,16 +13,11 @@
 
 namespace {
 
-CString Trimmed(CString text) {
-  text.TrimRight();
-  return text;
-}
-
 // A catalog item's field, its headings at 17 to 19 (a favourite's at 9 to 11).
 CString CatalogField(KvlListItem* object, long field) {
   CString text;
   if (object != nullptr) object->GetField(field, text);
-  return Trimmed(text);
+  return AdmAliasTrimmed(text);
 }
 
 bool IsFavourite(KvlListItem* object) { return dynamic_cast<KvlFavoriteObjectListItem*>(object) != nullptr; }
@@ -160,7 +155,7 @@ std::vector<KvlListItem*> CAdmAliasColumnResultData::GetAttributeItems() {
     auto* made = new CAdmAliasAttributeListItem(key, kAdmAliasColumnImage, nullptr, this);
     PelData* item = FindItem(key);
     KvlListItem* object = FindCatalogItem(key);
-    made->AddValue(item != nullptr ? Trimmed(static_cast<PelListItem*>(item->m_pListItem)->GetValue(0))
+    made->AddValue(item != nullptr ? AdmAliasTrimmed(static_cast<PelListItem*>(item->m_pListItem)->GetValue(0))
                                    : CString(object != nullptr ? object->GetString() : CString()));
     bool join = true, list = true;
     GetColumnFlags(key, join, list);

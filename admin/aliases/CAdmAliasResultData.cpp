@@ -38,11 +38,6 @@ CString Name(KvlListItem* item, void (Item::*get)(CString&) const) {
   return name;
 }
 
-CString Trimmed(CString text) {
-  text.TrimRight();
-  return text;
-}
-
 CString FirstPart(const char* key) { return KvlStringGetColumn(key, 0, '/'); }
 
 // The changed variant of an object's base image.
@@ -76,7 +71,7 @@ int CAdmAliasResultData::GetDescriptionColumn() const { return Fields(m_kind).de
 int CAdmAliasResultData::KeyValue() const { return m_kind == AdmAliasKind::kColumn ? 8 : 3; }
 int CAdmAliasResultData::CountValue() const { return KeyValue() + 1; }
 
-CString CAdmAliasResultData::RowValue(int column) { return Trimmed(GetField(static_cast<long>(column))); }
+CString CAdmAliasResultData::RowValue(int column) { return AdmAliasTrimmed(GetField(static_cast<long>(column))); }
 
 CString CAdmAliasResultData::StoredLanguage(const char* language) {
   const CString code = AdmAliasUpper(language);
@@ -220,7 +215,7 @@ CString CAdmAliasResultData::CatalogDescription(KvlListItem* object) const {
   if (object == nullptr) return text;
   const bool favourite = dynamic_cast<KvlFavoriteObjectListItem*>(object) != nullptr;
   object->GetField(favourite ? 3L : m_kind == AdmAliasKind::kColumn ? 11L : 4L, text);
-  return Trimmed(text);
+  return AdmAliasTrimmed(text);
 }
 
 void CAdmAliasResultData::InitObjectValues(const char* key, KvlListItem* object, PelListItem* item) {
@@ -238,7 +233,7 @@ void CAdmAliasResultData::SetDefaultValues(const char* key, PelData* item) {
   const CString system = FirstPart(key);
   CString description = system;
   if (object != nullptr) {
-    const CString shown = Trimmed(object->GetString());
+    const CString shown = AdmAliasTrimmed(object->GetString());
     description = shown.CompareNoCase(system) == 0 ? CatalogDescription(object) : CString();
   }
   listItem->SetValue(0, system);

@@ -17,6 +17,15 @@ static const KvResString strings[] = {
     {4008, "Allow List"},
     {4009, "*SYSVAL"},
     {4020, "Aliases"},
+    {4021, "Add Alias"},
+    {4022, "Edit Alias"},
+    {4023, "Alias Editor: "},
+    {4024, "Saving the Aliases"},
+    {4025, "An alias cannot hold a backslash, double quote, percent sign or underscore."},
+    {4026, "The headings hold at most three lines."},
+    {4027, "Heading line %1 is longer than 30 characters."},
+    {4028, "An alias or description cannot hold a tab, a line end or another control character."},
+    {4029, "The alias was not accepted."},
     {4050, "Reading the aliases..."},
     {4051, "Reading the library aliases..."},
     {4052, "Reading the table aliases..."},
@@ -25,6 +34,7 @@ static const KvResString strings[] = {
     {4057, "Description cut"},
     {4058, "Alias cut"},
     {4059, "Heading cut"},
+    {4063, "Saving the aliases..."},
     {4064, "Change refused"},
     {4073, "The first line of %1 does not look like an alias file. Append to it anyway?"},
     {4074, "%1 already exists. Replace it?"},
@@ -102,10 +112,72 @@ static const KvResString strings[] = {
     {4451, "VIT\tVietnamese"},
     {15034, "Yes"},
     {15035, "No"},
+    {15452, "Delete the selected aliases?"},
+};
+
+// The editor's menu, its toolbar and the alias list's popup menu.
+static const KvResMenuItem editorMenu[] = {
+    {0, 0, "&File"},
+    {1, 15845, "&Save\tCtrl+S"},
+    {1, 4812, "&Export..."},
+    {1, 0, nullptr},
+    {1, 57607, "&Print..."},
+    {1, 57609, "Print Pre&view"},
+    {1, 0, nullptr},
+    {1, 57602, "&Close"},
+    {0, 0, "&Edit"},
+    {1, 4801, "&Edit Alias...\tCtrl+E"},
+    {1, 4802, "&Show Aliases..."},
+    {1, 4803, "&Delete\tDel"},
+    {1, 4804, "Column &Attributes..."},
+    {1, 0, nullptr},
+    {1, 15843, "&Undo Changes"},
+    {1, 15844, "Undo &All Changes"},
+    {1, 0, nullptr},
+    {1, 4813, "&Properties"},
+};
+static const KvResMenuItem editorPopup[] = {
+    {0, 0, "Aliases"},          {1, 4801, "&Edit Alias..."}, {1, 4802, "&Show Aliases..."},
+    {1, 4803, "&Delete"},       {1, 4804, "Column &Attributes..."}, {1, 0, nullptr},
+    {1, 15843, "&Undo Changes"}, {1, 0, nullptr},          {1, 4813, "&Properties"},
+};
+static const KvResMenuItem editorToolbar[] = {
+    {0, 15845, "Save"}, {0, 0, nullptr},      {0, 4801, "Edit"},   {0, 4802, "Show"},  {0, 4803, "Delete"},
+    {0, 4804, "Attributes"}, {0, 0, nullptr}, {0, 15843, "Undo"},  {0, 4812, "Export"},
+};
+static const KvResMenu menus[] = {
+    {4205, nullptr, editorMenu, KV_COUNT(editorMenu)},
+    {4206, nullptr, editorPopup, KV_COUNT(editorPopup)},
+    {0, "Toolbar4205", editorToolbar, KV_COUNT(editorToolbar)},
+};
+
+// The dialogs; a label's id is its control's plus 1000.
+static const KvResControlText viewControls[] = {{4512, "Aliases"}};
+static const KvResControlText aliasControls[] = {
+    {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Language:"}, {4505, "&Next"}, {4506, "&Previous"}};
+static const KvResControlText columnControls[] = {
+    {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Language:"}, {4505, "&Next"}, {4506, "&Previous"},
+    {5510, "&Headings:"}, {4508, "Allow in &joins"}, {4509, "Allow value &lists"}};
+static const KvResControlText showControls[] = {{15519, "&Add..."}, {4514, "&Edit..."}, {15518, "&Delete"}};
+static const KvResControlText attributeControls[] = {
+    {4508, "Allow in &joins"}, {4509, "Allow value &lists"}, {15521, "&Properties"}};
+static const KvResControlText exportControls[] = {
+    {5524, "&File:"}, {4525, "&Browse..."}, {4811, "&Append to the file"}, {4810, "Write column &headings"}};
+static const KvResDialog dialogs[] = {
+    {4200, "Aliases", viewControls, KV_COUNT(viewControls)},
+    {4201, "Alias", aliasControls, KV_COUNT(aliasControls)},
+    {4202, "Column Alias", columnControls, KV_COUNT(columnControls)},
+    {4203, "Aliases", showControls, KV_COUNT(showControls)},
+    {4005, "Column Attributes", attributeControls, KV_COUNT(attributeControls)},
+    {4809, "Export Aliases", exportControls, KV_COUNT(exportControls)},
 };
 
 extern const KvResourcePart kvAliasTexts;
 const KvResourcePart kvAliasTexts = {
     .strings = strings,
     .stringCount = KV_COUNT(strings),
+    .menus = menus,
+    .menuCount = KV_COUNT(menus),
+    .dialogs = dialogs,
+    .dialogCount = KV_COUNT(dialogs),
 };

@@ -5,6 +5,7 @@
 
 #include <AdmOlapEntries.h>
 #include <AdmSecEntries.h>
+#include <AdmAliasEntries.h>
 #include <AdmPrfEntries.h>
 #include <AdmResEntries.h>
 
@@ -51,6 +52,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   AdmOlapInstallEntries();
   AdmSecInstallEntries();
   AdmPrfInstallEntries();
+  AdmAliasInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
