@@ -55,11 +55,16 @@ CAdmAliasAttributesDlg::CAdmAliasAttributesDlg(CAdmAliasColumnResultData* data, 
   layout->addLayout(boxes);
   layout->addLayout(KvButtonRow(this, {IDC_PROPERTIES, IDOK, IDCANCEL}));
   // A click on an undecided box clears it: every selected column takes the box's state.
-  for (QCheckBox* box : {m_joinBox, m_listBox})
-    QObject::connect(box, &QCheckBox::clicked, this, [this, box] {
-      if (box->checkState() == Qt::PartiallyChecked) box->setCheckState(Qt::Unchecked);
-      SetFlag(box == m_joinBox, box->checkState() == Qt::Checked);
+  for (int i = 0; i < 2; ++i) {
+    QCheckBox* box = i == 0 ? m_joinBox : m_listBox;
+    QObject::connect(box, &QCheckBox::clicked, this, [this, box, i] {
+      const Qt::CheckState next = m_shown[i] == Qt::PartiallyChecked ? Qt::Unchecked : box->checkState();
+      box->setTristate(false);
+      box->setCheckState(next);
+      m_shown[i] = next;
+      SetFlag(i == 0, next == Qt::Checked);
     });
+  }
   QObject::connect(GetDlgItem<QPushButton>(IDC_PROPERTIES), &QPushButton::clicked, this, [this] {
     const auto selected = Selected();
     if (!selected.empty())
@@ -101,12 +106,14 @@ void CAdmAliasAttributesDlg::UpdateControls() {
     return allowed == 0 ? Qt::Unchecked : allowed == static_cast<int>(selected.size()) ? Qt::Checked
                                                                                        : Qt::PartiallyChecked;
   };
-  for (QCheckBox* box : {m_joinBox, m_listBox}) {
+  m_shown[0] = state(&CAdmAliasAttributeListItem::IsAllowJoin);
+  m_shown[1] = state(&CAdmAliasAttributeListItem::IsAllowList);
+  for (int i = 0; i < 2; ++i) {
+    QCheckBox* box = i == 0 ? m_joinBox : m_listBox;
     box->setEnabled(!selected.empty());
-    box->setTristate(true);
+    box->setTristate(m_shown[i] == Qt::PartiallyChecked);
+    box->setCheckState(m_shown[i]);
   }
-  m_joinBox->setCheckState(state(&CAdmAliasAttributeListItem::IsAllowJoin));
-  m_listBox->setCheckState(state(&CAdmAliasAttributeListItem::IsAllowList));
   GetDlgItem(IDC_PROPERTIES)->setEnabled(selected.size() == 1);
 }
 

@@ -8,6 +8,8 @@
 #include <PelDialog.h>
 #include <PelExportDlg.h>
 
+#include <QtGlobal>
+
 #include <vector>
 
 class CAdmAliasInfoManager;
@@ -116,6 +118,8 @@ private:
   CAdmAliasListCtrl* m_list;
   QCheckBox* m_joinBox;
   QCheckBox* m_listBox;
+  // The boxes' states as last shown: a click on an undecided one clears it.
+  Qt::CheckState m_shown[2] = {Qt::Unchecked, Qt::Unchecked};
   std::vector<KvlListItem*> m_items;
 };
 
