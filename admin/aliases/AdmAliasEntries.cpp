@@ -1,6 +1,7 @@
 #include "AdmAliasEntries.h"
 
 #include "CAdmAliasFrame.h"
+#include "CAdmAliasImportSheet.h"
 #include "CAdmAliasListCtrl.h"
 
 #include <KvlListItemArray.h>
@@ -24,4 +25,7 @@ int OpenAliasEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlListIte
 
 }  // namespace
 
-void AdmAliasInstallEntries() { PelEntries().aliasEditor = &OpenAliasEditor; }
+void AdmAliasInstallEntries() {
+  PelEntries().aliasEditor = &OpenAliasEditor;
+  PelEntries().importAliases = &CAdmAliasImportSheet::DoImport;
+}

@@ -51,6 +51,12 @@ enum : unsigned {
   kAdmAliasNotUtf8Text = 4095,
   kAdmAliasSlashInNameText = 4096,
   kAdmAliasControlText = 4097,
+  // The editors' shared messages.
+  kAdmAliasSaveMessages = 4024,
+  kAdmAliasSaved = 15005,
+  kAdmAliasNotSaved = 15006,
+  kAdmAliasAskSave = 15007,
+  kAdmAliasTextFiles = 15010,
   // Images.
   kAdmAliasLibraryImage = 16908,
   kAdmAliasColumnImage = 16909,

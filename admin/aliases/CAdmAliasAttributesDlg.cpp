@@ -31,7 +31,6 @@ constexpr char kFileKey[] = "LastAliasExportFile";
 constexpr char kAppendKey[] = "LastAliasExportAppendFile";
 constexpr char kHeadingsKey[] = "LastAliasExportWriteHeadings";
 constexpr int kFileLabel = 5524;
-constexpr UINT kTextFiles = 15010;
 
 CString Previous(const char* key, const char* fallback) {
   return KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, fallback);
@@ -54,6 +53,7 @@ CAdmAliasAttributesDlg::CAdmAliasAttributesDlg(CAdmAliasColumnResultData* data, 
   boxes->addStretch(1);
   layout->addLayout(boxes);
   layout->addLayout(KvButtonRow(this, {IDC_PROPERTIES, IDOK, IDCANCEL}));
+  resize(560, 320);
   // A click on an undecided box clears it: every selected column takes the box's state.
   for (int i = 0; i < 2; ++i) {
     QCheckBox* box = i == 0 ? m_joinBox : m_listBox;
@@ -180,7 +180,7 @@ void CAdmAliasExportDlg::DoDataExchange(CDataExchange* pDX) {
 void CAdmAliasExportDlg::Browse() {
   const QString path = QFileDialog::getSaveFileName(
       this, KvResources::LoadString(kAdmAliasExportTitle), KvToQString(m_strFileName),
-      KvResources::LoadString(kTextFiles) + " (*.txt)", nullptr, QFileDialog::DontConfirmOverwrite);
+      KvResources::LoadString(kAdmAliasTextFiles) + " (*.txt)", nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return;
   QString chosen = path;
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".TXT";

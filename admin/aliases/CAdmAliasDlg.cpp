@@ -222,6 +222,7 @@ CAdmAliasShowDlg::CAdmAliasShowDlg(QWidget* parent) : PelDialog(IDD, parent) {
   QObject::connect(GetDlgItem<QPushButton>(IDC_EDIT), &QPushButton::clicked, this, [this] { EditSelected(); });
   QObject::connect(GetDlgItem<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, [this] { DeleteSelected(); });
   QObject::connect(GetDlgItem<QPushButton>(IDCLOSE), &QPushButton::clicked, this, [this] { done(IDCLOSE); });
+  resize(560, 300);
 }
 
 CAdmAliasShowDlg::~CAdmAliasShowDlg() { ClearItems(); }

@@ -37,8 +37,8 @@
 namespace {
 
 constexpr UINT kKindTexts[] = {15019, 15020, 15021};
-constexpr UINT kTitle = 4023, kSaveMessages = 4024, kSaving = 4063;
-constexpr UINT kSaved = 15005, kNotSaved = 15006, kAskSave = 15007, kAskUndo = 15003, kAskDelete = 15452;
+constexpr UINT kTitle = 4023, kSaving = 4063;
+constexpr UINT kAskUndo = 15003, kAskDelete = 15452;
 
 BOOL DatasourceOf(KvlListItem* item, KvlDatasource& datasource) {
   if (auto* favorite = dynamic_cast<KvlFavoriteListItem*>(item)) {
@@ -344,10 +344,10 @@ int CAdmAliasFrame::SaveChanges() {
   EndBusy();
   QApplication::restoreOverrideCursor();
   if (!m_pResultData->GetErrorMessages()->IsEmpty()) {
-    PelMessageListDlg messages(m_pResultData->GetErrorMessages(), AdmAliasText(kSaveMessages), this);
+    PelMessageListDlg messages(m_pResultData->GetErrorMessages(), AdmAliasText(kAdmAliasSaveMessages), this);
     messages.DoModal();
   }
-  AfxMessageBox(saved ? kSaved : kNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
+  AfxMessageBox(saved ? kAdmAliasSaved : kAdmAliasNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
   return saved;
 }
 
@@ -356,7 +356,7 @@ BOOL CAdmAliasFrame::IsModified() { return m_pResultData != nullptr && m_pResult
 int CAdmAliasFrame::CloseWithPrompt() {
   if (IsModified()) {
     if (QMdiSubWindow* window = SubWindow()) MainFrame()->MdiArea()->setActiveSubWindow(window);
-    const int answer = AfxMessageBox(kAskSave, MB_YESNOCANCEL);
+    const int answer = AfxMessageBox(kAdmAliasAskSave, MB_YESNOCANCEL);
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES) {
       const int saved = SaveChanges();

@@ -34,16 +34,21 @@ std::vector<UINT>& LanguageIds() {
 
 int g_managers = 0;
 
-}  // namespace
-
-CAdmAliasInfoManager::CAdmAliasInfoManager() {
-  ++g_managers;
+// Built by the first manager, or by the first question before any manager.
+void BuildLanguages() {
   if (!LanguageIds().empty()) return;
   for (UINT id = kAdmAliasFirstLanguage; id <= kAdmAliasLastLanguage; ++id) {
     const CString text = AdmAliasText(id);
     LanguageIds().push_back(id);
     LanguageCodes().push_back(text.Find('\t') >= 0 ? text.Left(text.Find('\t')) : text);
   }
+}
+
+}  // namespace
+
+CAdmAliasInfoManager::CAdmAliasInfoManager() {
+  ++g_managers;
+  BuildLanguages();
 }
 
 CAdmAliasInfoManager::~CAdmAliasInfoManager() {
@@ -102,12 +107,16 @@ void CAdmAliasInfoManager::InitDetailHeadings() {
 bool CAdmAliasInfoManager::IsValidLanguage(const char* code) {
   const CString systemValue = AdmAliasText(kAdmAliasSystemValue);
   if (systemValue.CompareNoCase(code) == 0 || systemValue.Left(3).CompareNoCase(code) == 0) return true;
+  BuildLanguages();
   for (const CString& language : LanguageCodes())
     if (language.CompareNoCase(code) == 0) return true;
   return false;
 }
 
-const std::vector<UINT>& CAdmAliasInfoManager::GetLanguageIds() { return LanguageIds(); }
+const std::vector<UINT>& CAdmAliasInfoManager::GetLanguageIds() {
+  BuildLanguages();
+  return LanguageIds();
+}
 
 CAdmAliasResultData* AdmAliasCreateResultData(AdmAliasKind kind) {
   if (kind == AdmAliasKind::kColumn) return new CAdmAliasColumnResultData;

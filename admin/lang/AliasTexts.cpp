@@ -34,6 +34,9 @@ static const KvResString strings[] = {
     {4057, "Description cut"},
     {4058, "Alias cut"},
     {4059, "Heading cut"},
+    {4060, "The first line of %1 has fewer than five tab-separated fields. Import it anyway?"},
+    {4061, "Choose the Alias File"},
+    {4062, "Import Aliases"},
     {4063, "Saving the aliases..."},
     {4064, "Change refused"},
     {4073, "The first line of %1 does not look like an alias file. Append to it anyway?"},
@@ -41,6 +44,7 @@ static const KvResString strings[] = {
     {4075, "%1 could not be written: %2"},
     {4076, "%1 lines were written; the file now holds %2 lines."},
     {4077, "Export Aliases"},
+    {4079, "The first lines of %1"},
     {4080, "The alias of %1 holds a backslash, double quote, percent sign or underscore: %2"},
     {4081, "The alias of %1 is longer than %3 characters and was cut: %2"},
     {4082, "The description of %1 is longer than %3 characters and was cut: %2"},
@@ -110,6 +114,9 @@ static const KvResString strings[] = {
     {4449, "LTH\tLithuanian"},
     {4450, "FAR\tFarsi"},
     {4451, "VIT\tVietnamese"},
+    {4814, "The number of sample rows is a whole number of 0 or more."},
+    {15008, "Go on with the import?"},
+    {15009, "%1 cannot be opened: %2"},
     {15034, "Yes"},
     {15035, "No"},
     {15452, "Delete the selected aliases?"},
@@ -158,12 +165,21 @@ static const KvResControlText aliasControls[] = {
 static const KvResControlText columnControls[] = {
     {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Language:"}, {4505, "&Next"}, {4506, "&Previous"},
     {5510, "&Headings:"}, {4508, "Allow in &joins"}, {4509, "Allow value &lists"}};
-static const KvResControlText showControls[] = {{15519, "&Add..."}, {4514, "&Edit..."}, {15518, "&Delete"}};
+static const KvResControlText showControls[] = {
+    {15519, "&Add..."}, {4514, "&Edit..."}, {15518, "&Delete"}, {8, "&Close"}};
 static const KvResControlText attributeControls[] = {
     {4508, "Allow in &joins"}, {4509, "Allow value &lists"}, {15521, "&Properties"}};
 static const KvResControlText exportControls[] = {
     {5524, "&File:"}, {4525, "&Browse..."}, {4811, "&Append to the file"}, {4810, "Write column &headings"}};
+static const KvResControlText fileImportControls[] = {
+    {16500, "&File:"}, {15501, "&Browse..."}, {15502, "&Open the editors"}, {15503, "&Skip the first line"},
+    {10549, "Sample &rows:"}, {9548, "&Preview"}};
+static const KvResControlText importFinishControls[] = {
+    {15505, "&Libraries"}, {15506, "&Tables"}, {15507, "&Columns"}, {15510, "&Keep the editors open"},
+    {4514, "&Edit..."}, {4516, "&Details..."}};
 static const KvResDialog dialogs[] = {
+    {4212, "Alias File", fileImportControls, KV_COUNT(fileImportControls)},
+    {4211, "Review the Aliases", importFinishControls, KV_COUNT(importFinishControls)},
     {4200, "Aliases", viewControls, KV_COUNT(viewControls)},
     {4201, "Alias", aliasControls, KV_COUNT(aliasControls)},
     {4202, "Column Alias", columnControls, KV_COUNT(columnControls)},
