@@ -2,6 +2,7 @@
 
 #include "CAdmAliasFrame.h"
 #include "CAdmAliasImportSheet.h"
+#include "PelWizAliasSheet.h"
 #include "CAdmAliasListCtrl.h"
 
 #include <KvlListItemArray.h>
@@ -28,4 +29,5 @@ int OpenAliasEditor(PelMainFrame* main, KvlDatasourceListItem*, const KvlListIte
 void AdmAliasInstallEntries() {
   PelEntries().aliasEditor = &OpenAliasEditor;
   PelEntries().importAliases = &CAdmAliasImportSheet::DoImport;
+  PelEntries().wizards[2] = &PelWizAliasSheet::DoWizard;  // the chooser's alias wizard
 }

@@ -39,6 +39,8 @@ static const KvResString strings[] = {
     {4062, "Import Aliases"},
     {4063, "Saving the aliases..."},
     {4064, "Change refused"},
+    {4065, "Alias Wizard"},
+    {4072, "Choose the data source whose aliases you change."},
     {4073, "The first line of %1 does not look like an alias file. Append to it anyway?"},
     {4074, "%1 already exists. Replace it?"},
     {4075, "%1 could not be written: %2"},
@@ -177,7 +179,12 @@ static const KvResControlText fileImportControls[] = {
 static const KvResControlText importFinishControls[] = {
     {15505, "&Libraries"}, {15506, "&Tables"}, {15507, "&Columns"}, {15510, "&Keep the editors open"},
     {4514, "&Edit..."}, {4516, "&Details..."}};
+static const KvResControlText wizTypeControls[] = {{4519, "&Libraries"}, {4520, "&Tables"}, {4521, "&Columns"}};
+static const KvResControlText wizEditControls[] = {
+    {15510, "&Keep the editor open"}, {4514, "&Edit..."}, {4516, "&Details..."}, {4522, "&Delete"}, {15545, "&Undo"}};
 static const KvResDialog dialogs[] = {
+    {4214, "Object Kind", wizTypeControls, KV_COUNT(wizTypeControls)},
+    {4215, "Aliases", wizEditControls, KV_COUNT(wizEditControls)},
     {4212, "Alias File", fileImportControls, KV_COUNT(fileImportControls)},
     {4211, "Review the Aliases", importFinishControls, KV_COUNT(importFinishControls)},
     {4200, "Aliases", viewControls, KV_COUNT(viewControls)},
