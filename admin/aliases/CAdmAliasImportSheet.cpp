@@ -87,6 +87,7 @@ CAdmAliasFileImportPage::CAdmAliasFileImportPage(CAdmAliasImportSheet* sheet) : 
 }
 
 CAdmAliasFileImportPage::~CAdmAliasFileImportPage() {
+  KvlListDeleteAllItems(*m_preview);
   SetProfileValue(kImportSkipKey, m_skipFirst->isChecked() ? "Yes" : "No");
   SetProfileValue(kImportOpenKey, m_openEditors->isChecked() ? "Yes" : "No");
   SetProfileValue(kImportRowsKey, QString::number(m_sampleRows->text().toInt()).toUtf8().constData());
@@ -258,15 +259,13 @@ void CAdmAliasImportFinishPage::Details() {
 }
 
 LRESULT CAdmAliasImportFinishPage::OnWizardBack() {
-  m_list->Model()->Clear();
-  if (AdmAliasImport* import = m_pSheet->Import()) import->CloseEditors();
+  m_pSheet->CloseEditors();
   return CPropertyPage::OnWizardBack();
 }
 
 BOOL CAdmAliasImportFinishPage::OnWizardFinish() { return m_pSheet->SaveAll(); }
 
 BOOL CAdmAliasImportFinishPage::OnQueryCancel() {
-  m_list->Model()->Clear();
   m_pSheet->OnPageCancel();
   return TRUE;
 }
@@ -310,7 +309,7 @@ BOOL CAdmAliasImportSheet::ReadFile(const CString& path, bool skipFirst, bool op
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   BeginBusy();
-  if (m_import != nullptr) m_import->CloseEditors();
+  CloseEditors();
   m_datasource.Attach();
   m_import = std::make_unique<AdmAliasImport>(m_pMainFrame, m_datasource.GetConnection());
   m_datasource.Release();
@@ -324,7 +323,7 @@ BOOL CAdmAliasImportSheet::ReadFile(const CString& path, bool skipFirst, bool op
     PelMessageListDlg list(&messages, "", this);
     list.DoModal();
     if (AfxMessageBox(kGoOn, MB_YESNO) != IDYES) {
-      m_import->CloseEditors();
+      CloseEditors();
       return FALSE;
     }
   }
@@ -350,8 +349,14 @@ BOOL CAdmAliasImportSheet::SaveAll() {
   if (m_finishPage.KeepOpen())
     m_import->BringEditorsToTop();
   else
-    m_import->CloseEditors();
+    CloseEditors();
   return TRUE;
+}
+
+void CAdmAliasImportSheet::CloseEditors() {
+  // The review list shows the editors' items: it lets them go first.
+  m_finishPage.List()->Model()->Clear();
+  if (m_import != nullptr) m_import->CloseEditors();
 }
 
 void CAdmAliasImportSheet::OnPageCancel() {
@@ -359,7 +364,7 @@ void CAdmAliasImportSheet::OnPageCancel() {
     if (m_finishPage.IsInitialized() && m_finishPage.KeepOpen())
       m_import->BringEditorsToTop();
     else
-      m_import->CloseEditors();
+      CloseEditors();
   }
   if (m_cancelCount >= 2) m_cancelCount = 0;
 }

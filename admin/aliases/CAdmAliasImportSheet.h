@@ -91,6 +91,8 @@ public:
   BOOL ReadFile(const CString& path, bool skipFirst, bool openEditors);
   BOOL SaveAll();
   void OnPageCancel();
+  // Closes the import's editors, discarding their changes.
+  void CloseEditors();
   AdmAliasImport* Import() const { return m_import.get(); }
   PelMainFrame* MainFrame() const { return m_pMainFrame; }
 

@@ -1,6 +1,7 @@
 // The alias editor on the demo source inside the console: opened through
 // its entry, found again by its objects, edited through its dialogs,
 // deleted, undone, saved, and closed with its prompt.
+#include "AliasTestHelpers.h"
 #include "ConsoleTestApp.h"
 
 #include <AdmAliasTexts.h>
@@ -35,13 +36,6 @@
 
 namespace {
 
-// Saves a picture of the window when ADMALI_SHOTS names a folder.
-void Shot(QWidget* window, const char* name) {
-  const char* folder = std::getenv("ADMALI_SHOTS");
-  if (folder == nullptr) return;
-  QDir().mkpath(folder);
-  window->grab().save(QString(folder) + "/" + name + ".png");
-}
 
 template <typename W>
 W* Control(QWidget* dialog, int id) {
@@ -134,14 +128,14 @@ TEST_F(AliasEditor, TheHookOpensOneEditorPerObjectsAndAsksToCloseAnOverlappingOn
   PelListGetSelectedTexts(*frame->View()->List(), selected);
   ASSERT_EQ(1, selected.GetSize());
   EXPECT_STREQ("ORDVIEW/SALESLIB", selected[0]);
-  Shot(frame, "editor_tables");
+  AliasShot(frame, "editor_tables");
   EXPECT_EQ(frame, Open({orders, customers}));
   EXPECT_EQ(1, Frames());
   // Columns are another kind: another editor.
   CAdmAliasFrame* columns = Open({Column("CUSTNO"), Column("CREDIT")});
   ASSERT_NE(frame, columns);
   EXPECT_EQ(2, Frames());
-  Shot(columns, "editor_columns");
+  AliasShot(columns, "editor_columns");
   SetMessageBoxAnswer(IDCANCEL);
   Open({customers});
   EXPECT_EQ(std::vector<QString>{Text(15016)}, TakeMessageBoxes());
@@ -164,7 +158,7 @@ TEST_F(AliasEditor, TheEditDialogRefusesForbiddenTextAndChangesTheRow) {
     auto* alias = Control<QLineEdit>(dialog, CAdmAliasDlg::IDC_ALIAS);
     EXPECT_EQ("PAYROLL", alias->text());
     EXPECT_EQ(128, alias->maxLength());
-    if (shown++ == 0) Shot(dialog, "dialog_alias");
+    if (shown++ == 0) AliasShot(dialog, "dialog_alias");
     alias->setText("Pay_roll");
     alias->textEdited(alias->text());
     Control<QPushButton>(dialog, IDOK)->click();
@@ -204,7 +198,7 @@ TEST_F(AliasEditor, TheShowDialogAddsALanguageAndTheSaveKeepsItInTheDemo) {
       QTimer::singleShot(0, show, [show] {
         show->Add();
         EXPECT_EQ(2, show->List()->GetItemCount());
-        Shot(show, "dialog_languages");
+        AliasShot(show, "dialog_languages");
         Control<QPushButton>(show, IDCLOSE)->click();
       });
       return;
@@ -217,7 +211,7 @@ TEST_F(AliasEditor, TheShowDialogAddsALanguageAndTheSaveKeepsItInTheDemo) {
     languages->setCurrentIndex(0);  // ENU
     Control<QLineEdit>(add, CAdmAliasDlg::IDC_ALIAS)->setText("Order view");
     Control<QLineEdit>(add, CAdmAliasDlg::IDC_ALIAS)->textEdited("Order view");
-    Shot(add, "dialog_add_alias");
+    AliasShot(add, "dialog_add_alias");
     Control<QPushButton>(add, IDOK)->click();
   });
   frame->OnCommand(CAdmAliasFrame::ID_SHOW);
@@ -243,7 +237,7 @@ TEST_F(AliasEditor, TheAttributesDialogClearsAFlagOfTheSelectedColumns) {
     auto* join = Control<QCheckBox>(dialog, CAdmAliasAttributesDlg::IDC_ALLOW_JOIN);
     // One column joins, the other does not.
     EXPECT_EQ(Qt::PartiallyChecked, join->checkState());
-    Shot(dialog, "dialog_attributes");
+    AliasShot(dialog, "dialog_attributes");
     join->click();
     EXPECT_EQ(Qt::Unchecked, join->checkState());
     Control<QPushButton>(dialog, IDOK)->click();

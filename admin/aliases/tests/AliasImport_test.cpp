@@ -2,22 +2,30 @@
 // become changes of the editors of their kinds, refused lines are reported
 // in file order, an editor with the user's own changes is reused only after
 // its save prompt, and the editors are saved together.
+#include "AliasTestHelpers.h"
 #include "ConsoleTestApp.h"
 
 #include <AdmAliasImport.h>
 #include <AdmAliasTexts.h>
 #include <CAdmAliasFrame.h>
+#include <CAdmAliasImportSheet.h>
 #include <CAdmAliasListCtrl.h>
 
 #include <CTrbMainFrame.h>
 #include <KvlDatasource.h>
+#include <KvlDatasourceListItem.h>
 #include <KvlDatasourceManager.h>
 #include <KvlFavoriteListItem.h>
 #include <KvlListItemArray.h>
 #include <KvlSubFileResults.h>
 #include <PelProfile.h>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include <memory>
 
@@ -124,6 +132,47 @@ TEST_F(AliasImport, AReusedEditorsOwnChangesComeFirstThroughItsSavePrompt) {
   // No discarded the user's change; the file's line is the only one pending.
   EXPECT_EQ(1, editor->ResultData()->GetModifiedRowCount());
   SetMessageBoxAnswer(IDOK);
+}
+
+}  // namespace
+
+namespace {
+
+
+
+// Through the pages: the file, its preview, the review of each kind, Finish.
+TEST_F(AliasImport, ThePagesReadTheFileAndFinishSavesTheReviewedChanges) {
+  const std::string path = TestFolder() + "/import.txt";
+  std::ofstream(path, std::ios::binary) << "SALESLIB\tCUSTMAST\t\tClients\t*SY\tLes clients\r\n"
+                                        << "SALESLIB\tCUSTMAST\tCUSTNO\tNumero\tFRA\t\t\t\t\tY\tY\r\n";
+  KvlDatasourceListItem* demo = AliasDemoSourceItem();
+  ASSERT_NE(nullptr, demo);
+  bool finished = false;
+  ModalAnswerer answer([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<CAdmAliasImportSheet*>(modal);
+    ASSERT_NE(nullptr, sheet);
+    AliasShot(sheet, "import_datasource");
+    sheet->PressNext();
+    ASSERT_EQ(&sheet->m_filePage, sheet->GetActivePage());
+    sheet->m_filePage.FileEdit()->setText(QString::fromStdString(path));
+    sheet->m_filePage.Preview();
+    EXPECT_EQ(2, sheet->m_filePage.PreviewList()->GetItemCount());
+    AliasShot(sheet, "import_file");
+    sheet->PressNext();
+    ASSERT_EQ(&sheet->m_finishPage, sheet->GetActivePage());
+    // Tables first; the columns' radio shows the other editor's rows.
+    EXPECT_EQ("Clients", sheet->m_finishPage.List()->Model()->index(0, 0).data().toString());
+    AliasShot(sheet, "import_review_tables");
+    sheet->m_finishPage.ShowKind(AdmAliasKind::kColumn);
+    EXPECT_EQ("Customer Number", sheet->m_finishPage.List()->Model()->index(0, 0).data().toString());
+    AliasShot(sheet, "import_review_columns");
+    sheet->PressFinish();
+    finished = !sheet->isVisible();
+  });
+  CAdmAliasImportSheet::DoImport(m_main, &demo);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(std::vector<QString>{Text(kAdmAliasSaved)}, TakeMessageBoxes());
+  EXPECT_EQ(1, m_main->ChildFrames().size());  // the editors closed after the save
 }
 
 }  // namespace

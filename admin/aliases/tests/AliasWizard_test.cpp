@@ -1,5 +1,6 @@
 // The alias wizard on the demo source, page by page: the library path to
 // Finish, and the table path with Back from the aliases page.
+#include "AliasTestHelpers.h"
 #include "ConsoleTestApp.h"
 
 #include <AdmAliasTexts.h>
@@ -28,20 +29,7 @@
 
 namespace {
 
-void Picture(QWidget* window, const char* name) {
-  const char* folder = std::getenv("ADMALI_SHOTS");
-  if (folder == nullptr) return;
-  QDir().mkpath(folder);
-  window->grab().save(QString(folder) + "/" + name + ".png");
-}
 
-KvlDatasourceListItem* DemoItem() {
-  KvlListItemArray* items = nullptr;
-  KvlDatasourceManager::GetObjectA()->GetListItems(0, items, nullptr);
-  for (int i = 0; items != nullptr && i < items->GetSize(); ++i)
-    if (items->GetAt(i)->GetString() == "Kestrova Demo Test") return static_cast<KvlDatasourceListItem*>(items->GetAt(i));
-  return nullptr;
-}
 
 // Selects the row whose first column shows text.
 bool Choose(KvlListCtrl* list, const QString& text) {
@@ -65,7 +53,7 @@ protected:
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     KvlSetSubFileCacheDirectory(TestFolder().c_str());
     KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
-    m_item = DemoItem();
+    m_item = AliasDemoSourceItem();
     ASSERT_NE(nullptr, m_item);
     TakeMessageBoxes();
     SetMessageBoxAnswer(IDOK);
@@ -95,23 +83,23 @@ TEST_F(AliasWizard, TheLibraryPathEditsTheFirstRowAndSavesOnFinish) {
       edited = true;
       auto* sheet = dynamic_cast<PelWizAliasSheet*>(dialog->parentWidget()->window());
       if (sheet != nullptr) {
-        Picture(sheet, "wizard_aliases");
+        AliasShot(sheet, "wizard_aliases");
         QTimer::singleShot(0, sheet, [sheet] { sheet->PressFinish(); });
       }
       return;
     }
     auto* sheet = dynamic_cast<PelWizAliasSheet*>(modal);
     ASSERT_NE(nullptr, sheet);
-    Picture(sheet, "wizard_datasource");
+    AliasShot(sheet, "wizard_datasource");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_typePage, sheet->GetActivePage());
     sheet->m_typePage.SetType(0);
-    Picture(sheet, "wizard_kind");
+    AliasShot(sheet, "wizard_kind");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_libPage, sheet->GetActivePage());
     ASSERT_TRUE(Choose(sheet->m_libPage.Available(), "Sales"));
     sheet->m_libPage.Add();
-    Picture(sheet, "wizard_libraries");
+    AliasShot(sheet, "wizard_libraries");
     sheet->PressNext();
     EXPECT_EQ(&sheet->m_editPage, sheet->GetActivePage());
   });
@@ -145,12 +133,12 @@ TEST_F(AliasWizard, TheTablePathGoesBackFromTheAliasesAndClosesTheEditor) {
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_tblLibPage, sheet->GetActivePage());
     ASSERT_TRUE(Choose(sheet->m_tblLibPage.List(), "Sales"));
-    Picture(sheet, "wizard_table_library");
+    AliasShot(sheet, "wizard_table_library");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_tablePage, sheet->GetActivePage());
     ASSERT_TRUE(Choose(sheet->m_tablePage.Available(), "Customers"));
     sheet->m_tablePage.Add();
-    Picture(sheet, "wizard_tables");
+    AliasShot(sheet, "wizard_tables");
     sheet->PressNext();
     EXPECT_EQ(&sheet->m_editPage, sheet->GetActivePage());
   });
