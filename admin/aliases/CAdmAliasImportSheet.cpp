@@ -84,6 +84,7 @@ CAdmAliasFileImportPage::CAdmAliasFileImportPage(CAdmAliasImportSheet* sheet) : 
   });
   QObject::connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
   QObject::connect(preview, &QPushButton::clicked, this, [this] { Preview(); });
+  setMinimumSize(560, 360);
 }
 
 CAdmAliasFileImportPage::~CAdmAliasFileImportPage() {
@@ -100,9 +101,13 @@ BOOL CAdmAliasFileImportPage::OnInitDialog() {
   m_openEditors->setChecked(PelStringToBool(ProfileValue(kImportOpenKey, "No")) != 0);
   const CString rows = ProfileValue(kImportRowsKey, "");
   m_sampleRows->setText(rows == "0" ? QString() : KvToQString(rows));
+  // The file's own field names where the catalog's heading texts are missing.
+  static const char* const names[] = {"LIBRARY", "TABLE", "COLUMN"};
   for (int c = 0; c < kPreviewColumns; ++c) {
+    QString heading = KvResources::LoadString(kPreviewHeadings[c]);
+    if (heading.isEmpty() && c < 3) heading = names[c];
     m_preview->AddColumnIndex(c);
-    m_preview->InsertColumn(c, KvResources::LoadString(kPreviewHeadings[c]).toUtf8().constData(), 80);
+    m_preview->InsertColumn(c, heading.toUtf8().constData(), 80);
   }
   m_preview->setEnabled(false);
   m_caption->clear();
@@ -178,6 +183,7 @@ CAdmAliasImportFinishPage::CAdmAliasImportFinishPage(CAdmAliasImportSheet* sheet
   QObject::connect(details, &QPushButton::clicked, this, [this] { Details(); });
   QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    [this] { UpdateButtons(); });
+  setMinimumSize(560, 360);
 }
 
 CAdmAliasImportFinishPage::~CAdmAliasImportFinishPage() {
@@ -215,6 +221,7 @@ void CAdmAliasImportFinishPage::ShowKind(AdmAliasKind kind) {
   CAdmAliasFrame* editor = m_pSheet->Import()->Editor(kind);
   if (editor == nullptr) return;
   m_kind = static_cast<int>(kind);
+  m_kinds[m_kind]->setChecked(true);
   m_pSheet->BeginBusy();
   PelListSetManagerColumns(*editor->Manager(), *m_list, FALSE);
   m_list->Model()->Clear();
