@@ -39,8 +39,11 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-// The resource editor's entries are the console's from its construction on.
-CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) { AdmResInstallEntries(); }
+// The resource and alias entries are the console's from its construction on.
+CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {
+  AdmResInstallEntries();
+  AdmAliasInstallEntries();
+}
 
 BOOL CTrbConsoleApp::InitInstance() {
   m_strClassName = "KestrovaHalveryClientWindow";
@@ -52,7 +55,6 @@ BOOL CTrbConsoleApp::InitInstance() {
   AdmOlapInstallEntries();
   AdmSecInstallEntries();
   AdmPrfInstallEntries();
-  AdmAliasInstallEntries();
   if (!PelWinApp::InitInstance()) return FALSE;
   PelEntries().serverOptionsSheet = &PelRunServerOptionsSheet;
   PelEntries().userCollection = &PelRunUserCollectionDlg;
