@@ -38,7 +38,7 @@ namespace {
 
 constexpr UINT kKindTexts[] = {15019, 15020, 15021};
 constexpr UINT kTitle = 4023, kSaving = 4063;
-constexpr UINT kAskUndo = 15003, kAskDelete = 15452;
+constexpr UINT kAskUndo = 15003, kAskDelete = 15452, kForbiddenAlias = 4025, kRefusedAlias = 4029;
 
 BOOL DatasourceOf(KvlListItem* item, KvlDatasource& datasource) {
   if (auto* favorite = dynamic_cast<KvlFavoriteListItem*>(item)) {
@@ -101,6 +101,7 @@ BOOL CAdmAliasFrame::OnCreateClient() {
   setCentralWidget(m_pView);
   m_pView->OnInitialUpdate();
   m_pView->List()->m_onEdit = [this] { OnCommand(ID_EDIT); };
+  m_pView->List()->m_onRename = [this](int row, const CString& alias) { RenameRow(row, alias); };
   m_pView->m_onEnter = [this] { OnCommand(ID_EDIT); };
   return TRUE;
 }
@@ -207,6 +208,22 @@ void CAdmAliasFrame::EditRow(int row) {
   dialog.SetItem(item);
   dialog.Load(false);
   dialog.DoModal();
+  list.RefreshRow(row);
+}
+
+void CAdmAliasFrame::RenameRow(int row, const CString& alias) {
+  CAdmAliasListCtrl& list = *m_pView->List();
+  CAdmAliasListItem* item = list.GetItem(row);
+  if (item == nullptr) return;
+  if (AdmAliasHasForbidden(alias)) {
+    AfxMessageBox(kForbiddenAlias, MB_OK | MB_ICONSTOP);
+    return;
+  }
+  CString shown, description, language;
+  list.GetItemTexts(row, shown, description, language);
+  // A control character is refused by the result set: the old alias stays.
+  if (item->SetAlias(alias, description, language.IsEmpty() ? CString("*SY") : language) == 0)
+    AfxMessageBox(kRefusedAlias, MB_OK | MB_ICONSTOP);
   list.RefreshRow(row);
 }
 
@@ -428,6 +445,8 @@ int CAdmAliasFrame::UsesConnection(KvlConnection* connection) {
 }
 
 BOOL CAdmAliasFrame::OnCommand(UINT id) {
+  // These first drop a rename in progress without committing it.
+  if (id == ID_EDIT || id == ID_SAVE || id == ID_CLOSE) m_pView->List()->AbandonRename();
   switch (id) {
     case ID_EDIT: {
       const std::vector<int> rows = SelectedRows();

@@ -75,6 +75,8 @@ public:
   CAdmAliasInfoManager* Manager() const { return m_pManager; }
   CAdmAliasEditView* View() const { return m_pView; }
   void EditRow(int row);
+  // The alias typed in place, with the row's description and language.
+  void RenameRow(int row, const CString& alias);
   void DeleteSelection(bool ask);
 
 private:

@@ -8,6 +8,8 @@
 #include <PelListImages.h>
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 
 CAdmAliasListCtrl::CAdmAliasListCtrl(QWidget* parent) : KvlListCtrl(parent) {
@@ -50,4 +52,62 @@ void CAdmAliasListCtrl::RefreshRow(int row) {
   if (item == nullptr) return;
   PelListUpdateItemImage(*this, item, row);
   Model()->Refresh(Model()->index(row, 0));
+}
+
+void CAdmAliasListCtrl::BeginRename(int row) {
+  CAdmAliasListItem* item = GetItem(row);
+  if (item == nullptr) return;
+  AbandonRename();
+  m_renameRow = row;
+  m_rename = new QLineEdit(viewport());
+  m_rename->setMaxLength(item->GetResource() == kAdmAliasColumnImage || item->GetBaseImage() == kAdmAliasColumnImage
+                             ? kAdmAliasMaxHeading
+                             : kAdmAliasMaxAlias);
+  m_rename->setText(KvToQString(item->GetAlias()));
+  m_rename->setGeometry(visualRect(Model()->index(row, 0)));
+  m_rename->installEventFilter(this);
+  m_rename->show();
+  m_rename->selectAll();
+  m_rename->setFocus();
+}
+
+void CAdmAliasListCtrl::AbandonRename() {
+  if (m_rename == nullptr) return;
+  // Destroyed without committing.
+  m_rename->removeEventFilter(this);
+  m_rename->deleteLater();
+  m_rename = nullptr;
+  m_renameRow = -1;
+  setFocus();
+}
+
+void CAdmAliasListCtrl::CommitRename() {
+  if (m_rename == nullptr) return;
+  const int row = m_renameRow;
+  const CString alias = m_rename->text().toUtf8().constData();
+  AbandonRename();
+  if (m_onRename) m_onRename(row, alias);
+}
+
+void CAdmAliasListCtrl::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F2 && currentIndex().isValid()) {
+    BeginRename(currentIndex().row());
+    return;
+  }
+  KvlListCtrl::keyPressEvent(event);
+}
+
+bool CAdmAliasListCtrl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_rename || event->type() != QEvent::KeyPress) return KvlListCtrl::eventFilter(watched, event);
+  // Enter ends the rename here: it must not reach the view, where it opens the edit dialog.
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Escape) {
+    AbandonRename();
+    return true;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    CommitRename();
+    return true;
+  }
+  return KvlListCtrl::eventFilter(watched, event);
 }

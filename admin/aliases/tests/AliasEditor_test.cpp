@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,48 @@ TEST_F(AliasEditor, TheAttributesDialogClearsAFlagOfTheSelectedColumns) {
   SetMessageBoxAnswer(IDNO);
   EXPECT_EQ(1, frame->CloseWithPrompt());
   EXPECT_EQ(0, Frames());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AliasEditor, RenamingInPlaceRefusesForbiddenTextAndEscapeKeepsTheAlias) {
+  CAdmAliasFrame* frame = Open({Table("CUSTMAST"), Table("PAYROLL")});
+  ASSERT_NE(nullptr, frame);
+  CAdmAliasListCtrl* list = frame->View()->List();
+  const struct {
+    const char* typed;
+    Qt::Key key;
+    const char* shown;
+    std::vector<QString> boxes;
+  } cases[] = {
+      {"Pay_roll", Qt::Key_Return, "PAYROLL", {Text(4025)}},
+      {"Wages", Qt::Key_Escape, "PAYROLL", {}},
+      {"Wages", Qt::Key_Return, "Wages", {}},
+  };
+  for (const auto& c : cases) {
+    list->BeginRename(1);
+    ASSERT_TRUE(list->IsRenaming());
+    EXPECT_EQ(128, list->RenameEdit()->maxLength());
+    list->RenameEdit()->setText(c.typed);
+    QTest::keyClick(list->RenameEdit(), c.key);
+    EXPECT_FALSE(list->IsRenaming()) << c.typed;
+    EXPECT_EQ(c.shown, list->Model()->index(1, 0).data().toString()) << c.typed;
+    EXPECT_EQ(c.boxes, TakeMessageBoxes()) << c.typed;
+  }
+  EXPECT_TRUE(frame->IsModified());
+  // A column's alias is renamed within 30 characters.
+  CAdmAliasFrame* columns = Open({Column("CUSTNO")});
+  ASSERT_NE(nullptr, columns);
+  columns->View()->List()->BeginRename(0);
+  EXPECT_EQ(30, columns->View()->List()->RenameEdit()->maxLength());
+  // Saving first drops the rename without committing it.
+  SetMessageBoxAnswer(IDOK);
+  columns->OnCommand(CAdmAliasFrame::ID_SAVE);
+  EXPECT_FALSE(columns->View()->List()->IsRenaming());
+  EXPECT_FALSE(columns->IsModified());
+  TakeMessageBoxes();
 }
 
 }  // namespace
