@@ -120,6 +120,12 @@ void PelResultData::AddCurrentRow() {
   m_items[static_cast<const char*>(key)] = std::make_unique<PelData>(CreateListItem(key, row), row);
 }
 
+PelData* PelResultData::AddEmptyItem(const char* key, KvlListItem* listItem) {
+  auto& item = m_items[key];
+  item = std::make_unique<PelData>(listItem, nullptr);
+  return item.get();
+}
+
 void PelResultData::AddRowToItem(const CString& sortKey, PelData* item) {
   KvlRowInfo* row = GetRowInfo();
   int position = 0;

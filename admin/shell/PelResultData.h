@@ -95,6 +95,8 @@ public:
 protected:
   // Puts the current row into its item, making the item when it is the key's first row.
   void AddCurrentRow();
+  // Enters an item without rows under the key (an object the editor shows before it has any).
+  PelData* AddEmptyItem(const char* key, KvlListItem* listItem);
 
   CStringArray m_messages;
 

@@ -81,7 +81,8 @@ TEST_F(ListLoad, CatalogListsFillTheListAndOnlyManageableRowsWhenAsked) {
   ASSERT_EQ(1, PelListLoadProfiles(*m_owner, *m_source, "*ALLPROFILES", KvlProfileManager::kAllGroups, 0, FALSE));
   EXPECT_TRUE(Texts(*m_owner).contains("SALES"));
   ASSERT_EQ(1, PelListLoadApplications(*m_owner, *m_source, "*TOP", 0, TRUE, FALSE));
-  EXPECT_EQ((QStringList{"Administration", "Query", "Reporting", "Report designer", "Query resources", "Security"}), Texts(*m_owner));
+  EXPECT_EQ((QStringList{"Administration", "Query", "Reporting", "Report designer", "Aliases", "Query resources", "Security"}),
+            Texts(*m_owner));
   EXPECT_EQ(CString("ORVEL_ADMIN"), ObjectName(0));
   KvlStringListItem other("other");
   CString kept("kept");

@@ -5,6 +5,7 @@
 
 #include <AdmOlapEntries.h>
 #include <AdmSecEntries.h>
+#include <AdmAliasEntries.h>
 #include <AdmPrfEntries.h>
 #include <AdmResEntries.h>
 
@@ -38,10 +39,11 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-// The resource editor's entries and the security wizard are the console's from its construction on.
+// The resource and alias entries and the security wizard are the console's from its construction on.
 CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {
   AdmResInstallEntries();
   AdmSecInstallWizard();
+  AdmAliasInstallEntries();
 }
 
 BOOL CTrbConsoleApp::InitInstance() {
