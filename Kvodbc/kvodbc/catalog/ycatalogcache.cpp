@@ -174,7 +174,10 @@ int YCatalogCache::CheckCache()
     writtenAt_ = header.writtenAt;
     SetToken(connection_.ignoreToken ? std::string() : header.token);
     const bool current = int32_t(header.writtenAt - connection_.startTime) >= 0;
-    refresh_ = header.format != kFormatValue || !token_.empty() || connection_.alwaysRefresh || !current;
+    // A list without rows carries no token the host could confirm, so
+    // nothing would tell that a name was made since: it is asked again.
+    const bool empty = header.rowCount == 0;
+    refresh_ = header.format != kFormatValue || !token_.empty() || connection_.alwaysRefresh || !current || empty;
     if (header.format != kFormatValue)
         token_.clear();
     return 0;

@@ -405,7 +405,9 @@ Chain literalArgument(LexContext& run, Chain argument)
 {
     Ast* a = argument.head;
     a->setType(sqlnode::LiteralArgument);
-    if (run.rewrite)
+    // The keyword NULL keeps its leaf: the call sends it as a null, which a
+    // quoted 'NULL' must never become.
+    if (run.rewrite && !a->findInnerRef(sqlnode::NullWord, 0))
         guarded([a] {
             a->collapse();
             a->setSymbol(unquoted(a->symbol()), sqlnode::LiteralArgument, 1);

@@ -46,8 +46,9 @@ bool YStmt::AddCallArguments(YCmdStoredProc& request, bool prepareMode)
         std::string value;
         argument->getStr(value);
         bool isMarker = argument->findRef(sqlnode::ParameterMarker, 0) != nullptr || value == "?";
-        bool added = !prepareMode && isMarker ? AddMarkerArgument(request, marker++)
-                                              : request.AddParameter("", value.c_str());
+        bool added = !prepareMode && isMarker                  ? AddMarkerArgument(request, marker++)
+                     : argument->findRef(sqlnode::NullWord, 0) ? request.AddNullParameter("")
+                                                               : request.AddParameter("", value.c_str());
         if (!added) {
             env_->PostError(stmtmsg::OutOfMemory, 1, false, 0, Log(), 0);
             return false;

@@ -52,11 +52,9 @@ std::optional<std::string> rawArgument(const ProcedureCall& call, size_t i)
 {
     if (i >= call.parameters.size() || !call.parameters[i].second)
         return std::nullopt;
-    std::string value = trimRight(*call.parameters[i].second);
-    // A literal NULL arrives as that word.
-    if (upper(value) == "NULL")
-        return std::nullopt;
-    return value;
+    // Only the null marker is a null: a text reading NULL is that text, so
+    // an alias spelled NULL is stored, not its row removed.
+    return trimRight(*call.parameters[i].second);
 }
 
 size_t characterCount(const std::string& text)

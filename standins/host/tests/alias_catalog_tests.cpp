@@ -96,6 +96,20 @@ TEST_F(AliasCatalog, ObjectSettingsWinAndOnlyTheJobsLanguageOrSystemAliasIsShown
     EXPECT_EQ(listedColumns().at("ID"), (std::pair<std::string, std::string>{"Number", "<null>"}));
 }
 
+// An alias spelled NULL is a name like any other; only a null argument
+// takes the language's row away.
+TEST_F(AliasCatalog, OnlyANullAliasRemovesTheRow)
+{
+    auto setAlias = [&](const std::optional<std::string>& alias) {
+        return admin->call("SP_UPDATE_COLALIAS", {kNoValue, "SALES", "ORDERS", "ID", "ENU", alias, "", "", "", ""});
+    };
+    ASSERT_EQ(setAlias("Number"), 0);
+    ASSERT_EQ(setAlias("NULL"), 0);
+    EXPECT_EQ(listedColumns().at("ID").first, "NULL");
+    ASSERT_EQ(setAlias(kNoValue), 0);
+    EXPECT_EQ(listedColumns().at("ID").first, "ID");
+}
+
 // A library's text longer than the cached lists' column is cut there, not refused.
 TEST_F(AliasCatalog, CachedTableListsCutALongLibraryText)
 {

@@ -190,6 +190,35 @@ TEST(CatalogCacheThroughTheDriverManager, TheRefreshTokenKeepsOrReplacesTheStore
     EXPECT_EQ(replaced.confirmed, confirmed.confirmed) << "a changed table's rows come again";
 }
 
+// A list that found nothing has no row to carry a token, so nothing tells
+// the driver it is still current: a name made after it is found at once, by
+// the connection that looked and by one made in the same second.
+TEST(CatalogCacheThroughTheDriverManager, AnEmptyListIsAskedForAgain)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    const std::string library = FreshLibrary(session, "CATNEW");
+    auto tables = [&](Session& on, SQLHSTMT statement) {
+        EXPECT_EQ(SQLTables(statement, nullptr, 0, Text(library), SQL_NTS, Text("LATER"), SQL_NTS, nullptr, 0),
+                  SQL_SUCCESS)
+            << Describe(on.StatementDiagnostics(statement));
+        return ColumnTexts(statement, 3);
+    };
+    EXPECT_EQ(tables(session, s), std::vector<std::string>{});
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "LATER"), std::vector<std::string>{});
+
+    Session second;
+    SQLHSTMT t = second.NewStatement();
+    EXPECT_EQ(tables(second, t), std::vector<std::string>{});
+
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + library + ".LATER (ITEM INTEGER)"), SQL_SUCCESS);
+    const ListCalls before = HostListCalls(session);
+    EXPECT_EQ(tables(session, s), std::vector<std::string>{"LATER"});
+    EXPECT_EQ(HostListCalls(session).calls, before.calls + 1) << "the empty list is asked for again";
+    EXPECT_EQ(ColumnNames(session, s, library.c_str(), "LATER"), std::vector<std::string>{"ITEM"});
+    EXPECT_EQ(tables(second, t), std::vector<std::string>{"LATER"});
+}
+
 // The job's library list decides what *LIBL lists: the host is asked on every
 // call and nothing is kept to confirm later.
 TEST(CatalogCacheThroughTheDriverManager, LibraryListResultsAreAskedForEveryTime)

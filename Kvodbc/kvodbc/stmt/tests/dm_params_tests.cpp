@@ -391,6 +391,25 @@ TEST(StoredProcedures, AMarkerValueIsNullOnlyByItsIndicator)
     SQLFreeHandle(SQL_HANDLE_STMT, s);
 }
 
+// A quoted literal reading NULL is a text; only the keyword is a null.
+TEST(StoredProcedures, ALiteralIsNullOnlyAsTheKeyword)
+{
+    Session session;
+    const struct {
+        const char* call;
+        std::vector<std::string> row;
+    } cases[] = {
+        {"{CALL SP_ECHO_VALUE('NULL')}", {"NULL", "TEXT"}},
+        {"{CALL SP_ECHO_VALUE('null')}", {"null", "TEXT"}},
+        {"{CALL SP_ECHO_VALUE(NULL)}", {"<null>", "NULL VALUE"}},
+    };
+    for (const auto& c : cases) {
+        const auto rows = Rows(session, c.call);
+        ASSERT_EQ(rows.size(), 1u) << c.call;
+        EXPECT_EQ(rows[0], c.row) << c.call;
+    }
+}
+
 // A call run asynchronously is completed by calling again, and its result
 // set is described and fetched as when it ran at once.
 TEST(StoredProcedures, AnAsynchronousCallGivesItsResultSet)
