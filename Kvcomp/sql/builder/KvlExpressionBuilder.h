@@ -22,6 +22,7 @@ class KvlAllColumnsListCtrl;
 class KvlDialogAttributes;
 class KvlOwnerDrawListBox;
 class QComboBox;
+class QEvent;
 class QGridLayout;
 class QObject;
 class QPlainTextEdit;
@@ -121,6 +122,9 @@ protected:
     static BOOL CheckText(const CString& text, QWidget* window);
     // F1 in the window runs Help with the edit.
     void AddHelpKey(QWidget* window, QPlainTextEdit* edit);
+    // The host's edit keeps its selection in [start, end) while the focus
+    // is elsewhere and gets it back with the focus.
+    static void TrackEditFocus(QEvent* event, QPlainTextEdit* edit, int& start, int& end);
     // Selects [start, end) of the edit, clamped to its text.
     static void SelectRange(QPlainTextEdit* edit, int start, int end);
 

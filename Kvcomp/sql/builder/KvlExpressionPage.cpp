@@ -64,14 +64,8 @@ void KvlExpressionPage::Build()
 
 bool KvlExpressionPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn) {
-        SelectRange(m_edit, m_savedStart,
-                    m_savedEnd < 0 ? static_cast<int>(m_edit->toPlainText().size()) : m_savedEnd);
-    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
-        const QTextCursor cursor = m_edit->textCursor();
-        m_savedStart = cursor.selectionStart();
-        m_savedEnd = cursor.selectionEnd();
-    }
+    if (watched == m_edit)
+        TrackEditFocus(event, m_edit, m_savedStart, m_savedEnd);
     return KvlPropertyPage::eventFilter(watched, event);
 }
 

@@ -17,6 +17,9 @@
 #include "KvlQueryListCtrl.h"
 #include "KvlSelectItem.h"
 #include "KvlTableGrid.h"
+#include "KvlValuePage.h"
+
+#include <DulSubstitution.h>
 
 #include <DulDataSource.h>
 #include <DulFormatInfo.h>
@@ -349,6 +352,40 @@ TEST_F(ExpressionPages, AnOperandTheCatalogLacksLeavesItsSideEmpty)
     EXPECT_EQ(Boxes()[0], "The column, NOPE, cannot be found in the table, O.  The column does not exist, is not "
                           "allowed in a join, or you are not authorized to it.");
     EXPECT_EQ(Boxes()[1].rfind("The column, CUSTNO, cannot be found in the table, Z.", 0), 0u) << Boxes()[1];
+}
+
+// The value page stores the value with SQL's separators; a value the
+// substitution refuses keeps the page with the model's message, and an
+// empty one keeps it without a word.
+TEST_F(ExpressionPages, TheValuePageKeepsAValueTheModelRefuses)
+{
+    AddTables({{"ORDERS", "O"}});
+    DulSubstitution substitution(CString(""));
+    m_attributes.ExpressionTitle("Value E&xpression");
+    KvlValuePage value(m_attributes, *m_statement, substitution, 2, nullptr, 0);
+    KvlPropertySheet sheet("Value Substitution Assistant", nullptr);
+    sheet.AddPage(&value);
+    std::vector<bool> left;
+    std::string stored;
+    OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
+        auto* edit = value.findChild<QPlainTextEdit*>();
+        edit->setPlainText("");
+        left.push_back(value.OnKillActive() != 0);
+        edit->setPlainText("O.NOPE");
+        left.push_back(value.OnKillActive() != 0);
+        edit->setPlainText("O.AMOUNT + 1");
+        left.push_back(value.OnKillActive() != 0);
+        CString text;
+        substitution.GetValue(text);
+        stored = Str(text);
+        Picture(shown, "value-page");
+        shown->PressCancel();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(left, (std::vector<bool>{false, false, true}));
+    ASSERT_EQ(Boxes().size(), 1u) << "only the refused column speaks";
+    EXPECT_NE(Boxes()[0].find("NOPE"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(stored, "O.AMOUNT + 1");
 }
 
 }  // namespace
