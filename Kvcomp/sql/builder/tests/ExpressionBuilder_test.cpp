@@ -341,6 +341,8 @@ TEST_F(ExpressionDialog, AddInsertsTheEntryAndSelectsItsFirstPlaceholder)
         CString text(c.before);
         Run(text, [&](KvlExpressionDialog* shown) {
             PickEntry(shown, c.category, c.entry);
+            if (std::string(c.entry) == "SUM( expression )")
+                Picture(shown, "expression-dialog");
             QPushButton* add = Button(shown, KvlExpressionBuilder::IDC_ADD);
             ASSERT_TRUE(add->isEnabled()) << c.entry;
             QTest::mouseClick(add, Qt::LeftButton);

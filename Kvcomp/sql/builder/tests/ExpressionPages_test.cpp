@@ -102,6 +102,7 @@ TEST_F(ExpressionPages, AComputedColumnIsWrittenAndNamedInTheAssistantsSheet)
         auto* page = dynamic_cast<KvlExpressionPage*>(sheet->GetActivePage());
         ASSERT_NE(page, nullptr);
         page->findChild<QPlainTextEdit*>()->setPlainText("O.AMOUNT * 1.1");
+        Picture(sheet, "expression-page");
         sheet->PressNext();
         auto* names = dynamic_cast<KvlGeneralColumnsPage*>(sheet->GetActivePage());
         ASSERT_NE(names, nullptr) << "the Names page follows";
@@ -123,6 +124,7 @@ TEST_F(ExpressionPages, AComputedColumnIsWrittenAndNamedInTheAssistantsSheet)
         Line(names, KvlGeneralColumnsPage::IDC_HEADING1)->setText(" Gross ");
         Line(names, KvlGeneralColumnsPage::IDC_HEADING2)->setText("");
         Line(names, KvlGeneralColumnsPage::IDC_HEADING3)->setText("amount");
+        Picture(sheet, "names-page");
         sheet->PressFinish();
     });
     EXPECT_NE(expression.Edit(m_attributes, *m_statement, nullptr, 0), IDCANCEL);
