@@ -212,6 +212,8 @@ BOOL KvlExpressionBuilder::InitDialog()
     FillAllColumnsCombo(*m_tables, m_statement);
     m_columns->Initialize(m_statement, source, DulCatalogRowText::Columns, builder_texts::Text(builder_texts::kNullText),
                           m_attributes->ShowDescriptions(), m_attributes->UseRolapAlias());
+    for (int field = 0; field < 2; ++field)
+        m_columns->AddColumnIndex(field);
     m_columns->SetColumnHeading(m_columnCount, m_profileKey);
     if (!m_attributes->UsesVariables())
         m_parent->SetDlgItemText(IDC_FUNCTIONS_LABEL, KvToQString(builder_texts::Text(kFunctionsOnly)));

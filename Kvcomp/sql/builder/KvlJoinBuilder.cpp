@@ -93,8 +93,11 @@ void KvlJoinBuilder::InitDialog()
     m_toTables->Initialize(m_statement, DulSelectComboBox::Tables, described);
     m_fromTables->Initialize(m_statement, DulSelectComboBox::Tables, described);
     const CString nullText = builder_texts::Text(builder_texts::kNullText);
-    for (DulCatalogInfoListCtrl* list : {m_toColumns, m_fromColumns})
+    for (DulCatalogInfoListCtrl* list : {m_toColumns, m_fromColumns}) {
         list->Initialize(nullptr, DulCatalogRowText::JoinColumns, nullText, described);
+        for (int field = 0; field < 5; ++field)
+            list->AddColumnIndex(field);
+    }
     SetColumnHeading(*m_toColumns, "JoinTo", described);
     SetColumnHeading(*m_fromColumns, "JoinFrom", described);
 }
