@@ -21,6 +21,7 @@
 #include "KvlOwnerDrawListBox.h"
 #include "KvlSubQuery.h"
 
+#include <CPropertySheet.h>
 #include <DulString.h>
 #include <KvDialogCore.h>
 #include <KvQtString.h>
@@ -53,7 +54,8 @@ const unsigned kAllSelectedColumns = 18001;
 const unsigned kFunctionsOnly = 18059;
 const unsigned kClickForHelp = 18066;
 const unsigned kPressF1For = 18067;
-const unsigned kDescriptionHeading = 16818;
+// The wizard's Next button.
+const int kNextButton = 12324;
 
 // 1 accepted, 0 declined, -1 nothing to report.
 int CheckJoins(const KvlSubQuery& query)
@@ -452,7 +454,7 @@ void KvlExpressionBuilder::Destroy()
 {
     if (m_columns == nullptr)
         return;
-    ::StoreColumnWidths(*m_columns, m_profileKey, m_columnCount, 1, kDescriptionHeading, 0);
+    ::StoreColumnWidths(*m_columns, m_profileKey, m_columnCount, 1, builder_texts::kDescriptionHeading, 0);
 }
 
 bool KvlExpressionBuilder::SelectedEntryName(DulString& name) const
@@ -516,6 +518,14 @@ LRESULT KvlExpressionBuilder::Help(QPlainTextEdit* edit)
     if (m_parent != nullptr)
         m_parent->OnCommand(IDHELP, 0);
     return TRUE;
+}
+
+void KvlExpressionBuilder::EnableGoOn(CPropertySheet* sheet, bool on)
+{
+    if (sheet == nullptr)
+        return;
+    if (QWidget* button = sheet->GetDlgItem(sheet->IsWizard() ? kNextButton : IDOK))
+        button->setEnabled(on);
 }
 
 void KvlExpressionBuilder::AddHelpKey(QWidget* window, QPlainTextEdit* edit)

@@ -13,6 +13,7 @@
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
 
+class CPropertySheet;
 class DulCatalogInfo;
 class DulOwnerDrawComboBox;
 class DulSelectStatement;
@@ -120,6 +121,9 @@ protected:
     static CString OperatorText(UINT id);
     // IsAcceptableText, its message shown over the window.
     static BOOL CheckText(const CString& text, QWidget* window);
+    // A page's wizard Next button, or its sheet's OK, takes the text only
+    // while there is one.
+    static void EnableGoOn(CPropertySheet* sheet, bool on);
     // F1 in the window runs Help with the edit.
     void AddHelpKey(QWidget* window, QPlainTextEdit* edit);
     // The host's edit keeps its selection in [start, end) while the focus

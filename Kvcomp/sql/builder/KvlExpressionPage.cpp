@@ -20,12 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const int kNextButton = 12324;
-
-} // namespace
-
 KvlExpressionPage::KvlExpressionPage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                                      DulGeneralExpression* expression, int columnCount, CWnd*,
                                      unsigned long applyContext)
@@ -107,7 +101,7 @@ BOOL KvlExpressionPage::OnSetActive()
     FormatCaseStatement(text);
     m_expressionText = DulPreParser().AddInternationalSeparators(text);
     UpdateData(FALSE);
-    EnableGoOn(!m_edit->toPlainText().isEmpty());
+    EnableGoOn(Sheet(), !m_edit->toPlainText().isEmpty());
     return TRUE;
 }
 
@@ -172,14 +166,5 @@ void KvlExpressionPage::OnChangeResultColumn()
 {
     if (!m_loading)
         SetModified(TRUE);
-    EnableGoOn(!m_edit->toPlainText().isEmpty());
-}
-
-void KvlExpressionPage::EnableGoOn(bool on)
-{
-    CPropertySheet* sheet = Sheet();
-    if (sheet == nullptr)
-        return;
-    if (QWidget* button = sheet->GetDlgItem(sheet->IsWizard() ? kNextButton : IDOK))
-        button->setEnabled(on);
+    EnableGoOn(Sheet(), !m_edit->toPlainText().isEmpty());
 }

@@ -20,12 +20,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-const int kNextButton = 12324;
-
-} // namespace
-
 KvlValuePage::KvlValuePage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                            DulSubstitution& substitution, int columnCount, CWnd*, unsigned long)
     : KvlPropertyPage(IDD), KvlExpressionBuilder(statement, attributes, columnCount),
@@ -152,9 +146,5 @@ void KvlValuePage::OnChangeResultColumn()
 {
     if (!m_loading)
         SetModified(TRUE);
-    CPropertySheet* sheet = Sheet();
-    if (sheet == nullptr)
-        return;
-    if (QWidget* button = sheet->GetDlgItem(sheet->IsWizard() ? kNextButton : IDOK))
-        button->setEnabled(!m_edit->toPlainText().isEmpty());
+    EnableGoOn(Sheet(), !m_edit->toPlainText().isEmpty());
 }

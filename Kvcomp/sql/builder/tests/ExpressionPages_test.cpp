@@ -34,14 +34,14 @@
 
 namespace {
 
-std::vector<std::string> g_applied;
+std::vector<std::string> g_putColumns;
 
 // Puts the expression into the select list at the item the Names page
 // edits (the complement of a negative ApplyParam).
 int PutColumn(DulSelectStatement& statement, unsigned long param, CWnd*)
 {
     const auto* record = reinterpret_cast<const KvlExpressionApplyRecord*>(param);
-    g_applied.emplace_back(static_cast<const char*>(*record->text));
+    g_putColumns.emplace_back(static_cast<const char*>(*record->text));
     const long wanted = static_cast<long>(record->attributesParam);
     const int item = static_cast<int>(wanted < 0 ? ~wanted : wanted);
     DulSqlError error;
@@ -52,7 +52,7 @@ int PutColumn(DulSelectStatement& statement, unsigned long param, CWnd*)
     return error.HasError() ? 0 : 1;
 }
 
-QLineEdit* Line(QWidget* page, int id)
+QLineEdit* NameLine(QWidget* page, int id)
 {
     return page->findChild<QLineEdit*>(QString::number(id));
 }
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         TablesPageTest::SetUp();
-        g_applied.clear();
+        g_putColumns.clear();
     }
     // The statement of the text, checked against the catalog.
     void Statement(const char* sql)
@@ -112,18 +112,18 @@ TEST_F(ExpressionPages, AComputedColumnIsWrittenAndNamedInTheAssistantsSheet)
             const char* system;
         } refused[] = {{"", "GROSS"}, {"GROSS", ""}, {"ORDERNO", "GROSS"}, {"GROSS", "CUSTNO"}};
         for (const auto& r : refused) {
-            Line(names, KvlGeneralColumnsPage::IDC_NAME)->setText(r.name);
-            Line(names, KvlGeneralColumnsPage::IDC_SYSTEM_NAME)->setText(r.system);
+            NameLine(names, KvlGeneralColumnsPage::IDC_NAME)->setText(r.name);
+            NameLine(names, KvlGeneralColumnsPage::IDC_SYSTEM_NAME)->setText(r.system);
             Boxes().clear();
             sheet->PressFinish();
             EXPECT_EQ(sheet->GetActivePage(), names) << r.name << "/" << r.system;
             refusals.push_back(Boxes().empty() ? "" : Boxes()[0]);
         }
-        Line(names, KvlGeneralColumnsPage::IDC_NAME)->setText("GROSS");
-        Line(names, KvlGeneralColumnsPage::IDC_SYSTEM_NAME)->setText("GROSS");
-        Line(names, KvlGeneralColumnsPage::IDC_HEADING1)->setText(" Gross ");
-        Line(names, KvlGeneralColumnsPage::IDC_HEADING2)->setText("");
-        Line(names, KvlGeneralColumnsPage::IDC_HEADING3)->setText("amount");
+        NameLine(names, KvlGeneralColumnsPage::IDC_NAME)->setText("GROSS");
+        NameLine(names, KvlGeneralColumnsPage::IDC_SYSTEM_NAME)->setText("GROSS");
+        NameLine(names, KvlGeneralColumnsPage::IDC_HEADING1)->setText(" Gross ");
+        NameLine(names, KvlGeneralColumnsPage::IDC_HEADING2)->setText("");
+        NameLine(names, KvlGeneralColumnsPage::IDC_HEADING3)->setText("amount");
         Picture(sheet, "names-page");
         sheet->PressFinish();
     });
@@ -134,8 +134,8 @@ TEST_F(ExpressionPages, AComputedColumnIsWrittenAndNamedInTheAssistantsSheet)
                             "different name.",
                             "The system name 'CUSTNO' has been assigned to another column.\n  Please use a "
                             "different name."}));
-    ASSERT_FALSE(g_applied.empty());
-    EXPECT_EQ(g_applied.back(), "O.AMOUNT * 1.1");
+    ASSERT_FALSE(g_putColumns.empty());
+    EXPECT_EQ(g_putColumns.back(), "O.AMOUNT * 1.1");
     EXPECT_EQ(Item(2), "GROSS|GROSS||Gross/amount");
     EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows("SELECT ORDERNO, CUSTNO, AMOUNT * 1.1 FROM ORDERS")));
 }
@@ -181,8 +181,8 @@ TEST_F(ExpressionPages, HiddenHeadingsKeepAHeadingTheUserSet)
         KvlGeneralColumnsPage names(m_attributes, *m_statement, expression, nullptr);
         sheet.AddPage(&names);
         OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
-            EXPECT_FALSE(Line(&names, KvlGeneralColumnsPage::IDC_HEADING1)->isVisible());
-            Line(&names, KvlGeneralColumnsPage::IDC_NAME)->setText(item == 0 ? "NUMBER" : "DOUBLED");
+            EXPECT_FALSE(NameLine(&names, KvlGeneralColumnsPage::IDC_HEADING1)->isVisible());
+            NameLine(&names, KvlGeneralColumnsPage::IDC_NAME)->setText(item == 0 ? "NUMBER" : "DOUBLED");
             shown->PressOK();
         });
         EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -205,7 +205,7 @@ void PickColumn(DulCatalogInfoListCtrl& list, const char* name)
     ADD_FAILURE() << "no column " << name;
 }
 
-std::string Selected(const DulCatalogInfoListCtrl& list)
+std::string SelectedColumn(const DulCatalogInfoListCtrl& list)
 {
     CString name;
     if (list.GetCurSel() >= 0)
@@ -302,8 +302,8 @@ TEST_F(ExpressionPages, TheJoinsDialogQuotesTheNamesItWrites)
         std::string left, right;
         KvlJoinsDialog edit(m_attributes, *m_statement, 0, nullptr);
         OnModal<KvlJoinsDialog>([&](KvlJoinsDialog* dialog) {
-            left = Selected(dialog->Builder().FromColumns());
-            right = Selected(dialog->Builder().ToColumns());
+            left = SelectedColumn(dialog->Builder().FromColumns());
+            right = SelectedColumn(dialog->Builder().ToColumns());
             dialog->reject();
         });
         EXPECT_EQ(edit.DoModal(), IDCANCEL);
@@ -333,10 +333,10 @@ TEST_F(ExpressionPages, AnOperandTheCatalogLacksLeavesItsSideEmpty)
     OnModal<KvlJoinsDialog>([&](KvlJoinsDialog* dialog) {
         KvlJoinBuilder& builder = dialog->Builder();
         auto* ok = dialog->findChild<QPushButton*>(QString::number(IDOK));
-        seen.push_back({Selected(builder.FromColumns()), builder.FromTables().currentIndex(), ok->isEnabled()});
+        seen.push_back({SelectedColumn(builder.FromColumns()), builder.FromTables().currentIndex(), ok->isEnabled()});
         for (const char* operand : {"O.NOPE", "Z.CUSTNO"}) {
             builder.SetupColumn(DulString(operand), builder.FromColumns(), builder.FromTables());
-            seen.push_back({Selected(builder.FromColumns()), builder.FromTables().currentIndex(), builder.EnableOK() != 0});
+            seen.push_back({SelectedColumn(builder.FromColumns()), builder.FromTables().currentIndex(), builder.EnableOK() != 0});
         }
         dialog->reject();
     });
