@@ -560,8 +560,9 @@ void KvlExpressionBuilder::FillAllColumnsCombo(DulOwnerDrawComboBox& combo, DulS
         const DulTableAlias* alias = from.GetTableAt(i);
         if (alias == nullptr)
             continue;
-        CString description, text;
-        (*alias)->GetDescription(description);
+        // The table's description, its name when it has none.
+        const CString description = (*alias)->TableReference()->Description();
+        CString text;
         (*alias)->GetListBoxFormatText(text);
         combo.AddItem(new CString(description + "\t" + text));
     }

@@ -82,8 +82,9 @@ TEST(ExpressionScanners, TheSelectionLandsOnTheFirstPlaceholderOfWhatWasInserted
         ASSERT_LE(end, static_cast<int>(text.size())) << c.inserted;
         ASSERT_LE(start, end) << c.inserted;
         EXPECT_EQ(Slice(text, start, end), c.selected) << c.locale << " " << c.inserted;
-        if (*c.selected == '\0')
+        if (*c.selected == '\0') {
             EXPECT_EQ(start, static_cast<int>(text.size()) - c.caretFromEnd) << c.inserted;
+        }
     }
 }
 
@@ -295,8 +296,9 @@ TEST_F(ExpressionDialog, OffersTheSourcesCategoriesTheVariablesAndTheTables)
     EXPECT_TRUE(Has(categories, "Distinct Set Functions")) << "a source that is not the host's own driver";
     EXPECT_FALSE(Has(categories, "Join Operators")) << "operators only when the caller uses them";
     EXPECT_TRUE(Has(variables, "&&REGION"));
-    ASSERT_EQ(tables.size(), 3u);
-    EXPECT_EQ(tables[0], "<All selected columns>");
+    for (const auto& variable : variables)
+        EXPECT_NE(variable.rfind("&&&", 0), 0u) << "the host's own variable only on its driver: " << variable;
+    EXPECT_EQ(tables, (std::vector<std::string>{"<All selected columns>", "ORDERS\tO", "CUSTOMERS\tC"}));
 
     m_attributes.UsesOperators(1).UsesVariables(0).InitialTable(static_cast<unsigned>(-1));
     Run(text, [&](KvlExpressionDialog* shown) {
