@@ -1,0 +1,190 @@
+// The If-then-else Assistant's sheet on SQLite through unixODBC: rows typed
+// into the grid, incomplete rows and a failing value keeping the page with
+// the current cell on the cell at fault, a decimal comma, the apply
+// callback, and the CASE column's rows against a hand-written query.
+#include "BuilderTestSupport.h"
+
+#include "DulIfThenElse.h"
+#include "KvlCaseGrid.h"
+#include "KvlDialogAttributes.h"
+#include "KvlIfThenElsePage.h"
+#include "KvlPropertySheet.h"
+#include "TestLocale.h"
+
+#include <QApplication>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kCondition = KvlCaseGrid::kIfValueColumn;
+constexpr int kValue = KvlCaseGrid::kThenValueColumn;
+
+const char kIncomplete[] = "Each row must be filled in completely or left entirely blank.";
+const char kNoRow[] =
+    "The program needs more information. Make sure you completely fill at least one row and try again.";
+
+class IfThenElsePage : public BuilderTest {
+protected:
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        AddTable("ORDERS", "O");
+        m_attributes.ExpressionTitle("Interest");
+    }
+
+    // Runs the assistant's sheet with the steps on its page; the steps end
+    // the sheet. Returns the sheet's result.
+    int OnPage(DulIfThenElse& assistant, const std::function<void(KvlIfThenElsePage&, KvlPropertySheet&)>& steps)
+    {
+        OnModal<KvlPropertySheet>([&](KvlPropertySheet* sheet) {
+            auto* page = dynamic_cast<KvlIfThenElsePage*>(sheet->GetActivePage());
+            ASSERT_NE(page, nullptr);
+            steps(*page, *sheet);
+        });
+        return assistant.Edit(m_attributes, *m_statement, nullptr, 7);
+    }
+
+    // Types into a cell as the user does: the first key opens its editor.
+    static void TypeInto(KvlCaseGrid* grid, int row, int column, const QString& text)
+    {
+        QApplication::setActiveWindow(grid->window());
+        grid->SetCurrentCell(row, column);
+        grid->setFocus();
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    static std::string Text(DulIfThenElse& assistant)
+    {
+        CString text;
+        assistant.GetText(text);
+        return std::string(text);
+    }
+
+    KvlDialogAttributes m_attributes;
+};
+
+TEST_F(IfThenElsePage, TypedRowsBecomeTheAssistantsCaseAndItsRowsAreTheHandWrittenOnes)
+{
+    DulIfThenElse assistant(CString{});
+    const int result = OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
+        KvlCaseGrid* grid = page.Grid();
+        TypeInto(grid, 1, kCondition, "  O.AMT > 15 ");
+        TypeInto(grid, 1, kValue, "'HIGH'");
+        page.OnCommand(KvlIfThenElsePage::kInsertRow, 0);
+        TypeInto(grid, 2, kCondition, "O.AMT > 10");
+        TypeInto(grid, 2, kValue, "'MID'");
+        page.OnCommand(KvlIfThenElsePage::kInsertRow, 0); // a blank row left between goes
+        TypeInto(grid, grid->LastRow(), kValue, "'LOW'");
+        Picture(&sheet, "if_then_else_page");
+        sheet.PressOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(Boxes().empty());
+    // The model writes the conditions back in its own form (the column's
+    // name, the literal for its type); the rows are what count.
+    const std::string text = Text(assistant);
+    EXPECT_EQ(text, "CASE WHEN AMT > '15' THEN 'HIGH' WHEN AMT > '10' THEN 'MID' ELSE 'LOW' END");
+    EXPECT_EQ(RefsRows("SELECT O.ID, " + text + " FROM ORDERS O ORDER BY 1"),
+              RefsRows("SELECT ID, CASE WHEN AMT > 15 THEN 'HIGH' WHEN AMT > 10 THEN 'MID' ELSE 'LOW' END "
+                       "FROM ORDERS ORDER BY 1"));
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> rows;
+    const char* otherwise;
+    const char* message; // null: the model's own
+    int row;
+    int column;
+};
+
+TEST_F(IfThenElsePage, IncompleteOrFailingRowsKeepThePageOnTheCellAtFault)
+{
+    const Refusal cases[] = {
+        {"the only row blank, the ELSE value filled", {{"", ""}}, "1", kNoRow, 1, kCondition},
+        {"a condition without its value", {{"O.AMT > 1", "1"}, {"O.ID = 2", ""}}, "", kIncomplete, 2, kValue},
+        {"a value without its condition", {{"", "1"}}, "", kIncomplete, 1, kCondition},
+        {"a value naming no column of the query", {{"O.AMT > 1", "1"}, {"O.ID = 2", "O.NOPE"}}, "", nullptr, 2,
+         kValue},
+        {"a value that would end the CASE", {{"O.AMT > 1", "1 END + 1"}}, "", nullptr, 1, kValue},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes().clear();
+        DulIfThenElse assistant(CString("CASE WHEN O.ID = 1 THEN 'kept' END"));
+        OnPage(assistant, [&](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
+            KvlCaseGrid* grid = page.Grid();
+            grid->SetCurrentCell(1, kCondition);
+            grid->DeleteSelection();
+            for (size_t r = 1; r < c.rows.size(); ++r)
+                page.OnCommand(KvlIfThenElsePage::kInsertRow, 0);
+            for (size_t r = 0; r < c.rows.size(); ++r) {
+                grid->SetCellText(static_cast<int>(r) + 1, kCondition, c.rows[r].first);
+                grid->SetCellText(static_cast<int>(r) + 1, kValue, c.rows[r].second);
+            }
+            grid->SetCellText(grid->LastRow(), kValue, c.otherwise);
+            grid->SetCurrentCell(grid->LastRow(), kValue);
+            sheet.PressOK();
+            EXPECT_TRUE(sheet.isVisible()); // the page stays
+            ASSERT_EQ(Boxes().size(), 1u);
+            if (c.message != nullptr) {
+                EXPECT_EQ(Boxes().front(), c.message);
+            }
+            EXPECT_EQ(grid->currentRow(), c.row);
+            EXPECT_EQ(grid->currentColumn(), c.column);
+            sheet.PressCancel();
+        });
+        EXPECT_EQ(Text(assistant), "CASE WHEN O.ID = 1 THEN 'kept' END");
+    }
+}
+
+TEST_F(IfThenElsePage, ADecimalCommaIsStoredAsAPointAndShownAsACommaAgain)
+{
+    TestLocale locale(GermanItems());
+    DulIfThenElse assistant(CString("CASE WHEN O.AMT > 20.25 THEN 'x,y' ELSE 0.5 END"));
+    OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
+        KvlCaseGrid* grid = page.Grid();
+        EXPECT_EQ(grid->CellValue(1, kCondition), "O.AMT > 20,25");
+        EXPECT_EQ(grid->CellValue(1, kValue), "'x,y'");
+        EXPECT_EQ(grid->CellValue(2, kValue), "0,5");
+        grid->SetCellText(1, kValue, "");
+        TypeInto(grid, 1, kValue, "1,5");
+        sheet.PressOK();
+    });
+    EXPECT_EQ(Text(assistant), "CASE WHEN AMT > '20.25' THEN 1.5 ELSE 0.5 END");
+}
+
+// The callback gets the context, the CASE text and the page; a refusal keeps
+// the page and the assistant as they were.
+TEST_F(IfThenElsePage, TheApplyCallbackRefusingKeepsThePage)
+{
+    static std::vector<std::string> seen;
+    static int answer = 0;
+    seen.clear();
+    m_attributes.ApplyCallbackFunction([](DulSelectStatement&, unsigned long param, CWnd*) {
+        const auto* record = reinterpret_cast<const KvlExpressionApplyRecord*>(param);
+        seen.push_back(std::to_string(record->applyParam) + " " + std::string(*record->text));
+        return answer;
+    });
+    DulIfThenElse assistant(CString("CASE WHEN O.ID = 1 THEN 1 END"));
+    OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
+        page.Grid()->SetCellText(1, kValue, "2");
+        answer = 0;
+        sheet.PressOK();
+        EXPECT_TRUE(sheet.isVisible());
+        answer = 1;
+        sheet.PressOK();
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "7 CASE WHEN ID = 1 THEN 2 END");
+    EXPECT_EQ(Text(assistant), "CASE WHEN ID = 1 THEN 2 END");
+}
+
+} // namespace
