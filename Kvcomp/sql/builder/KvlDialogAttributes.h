@@ -15,11 +15,15 @@ class DulSelectStatement;
 // applies; non-zero accepts, 0 keeps the window open.
 using KvlApplyCallback = int (*)(DulSelectStatement& statement, unsigned long param, CWnd* window);
 
-// What the expression dialog hands its apply callback as the parameter: the
-// attributes' apply parameter first, then the edited text.
+// What the expression windows hand their apply callback as the parameter:
+// the attributes' apply parameter (a page's apply context), the edited text
+// with SQL's separators, the address of the window's apply flag and the
+// attributes' apply parameter.
 struct KvlExpressionApplyRecord {
     unsigned long applyParam;
     CString* text;
+    int* applyFlag = nullptr;
+    unsigned long attributesParam = 0;
 };
 
 class KVSQL_EXPORT KvlDialogAttributes {

@@ -1,8 +1,10 @@
 // KvlExpressionDialog: the modal dialog that edits an expression or a whole
-// SELECT text of a statement. OK hands the text to the attributes' apply
-// callback, which decides whether the dialog may close.
+// SELECT text of a statement, with the expression builder's lists of
+// functions, operators, variables and columns. OK hands the text to the
+// attributes' apply callback, which decides whether the dialog may close.
 #pragma once
 
+#include "KvlExpressionBuilder.h"
 #include "KvsqlExport.h"
 
 #include <CDialog.h>
@@ -13,14 +15,15 @@ class DulSelectStatement;
 class KvlDialogAttributes;
 class QPlainTextEdit;
 
-class KVSQL_EXPORT KvlExpressionDialog : public CDialog {
+class KVSQL_EXPORT KvlExpressionDialog : public CDialog, public KvlExpressionBuilder {
 public:
     enum : UINT { IDD = 61 };
-    enum : int { IDC_EXPRESSION = 18511, IDC_EXPRESSION_LABEL = 18578 };
 
-    // The text is edited in place: after OK it holds what the callback saw.
+    // The caller's text changes only when the callback accepts (OK); it is
+    // shown with the user's separators and handed back with SQL's.
     KvlExpressionDialog(KvlDialogAttributes& attributes, DulSelectStatement& statement, CString& text,
                         CWnd* parent);
+    ~KvlExpressionDialog() override;
 
     // The title as a window caption: "&" dropped, "&&" kept as one "&".
     static CString CaptionOf(const CString& title);
@@ -29,12 +32,24 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
-    KvlDialogAttributes& m_attributes;
-    DulSelectStatement& m_statement;
-    CString& m_text;
-    CString m_edited;
+    void OnAdd();
+    void OnButtonClick(UINT id);
+    void OnChangeResultColumn();
+    void OnSetfocusResultColumn();
+    void OnKillfocusResultColumn();
+
     QPlainTextEdit* m_edit;
+    DulSelectStatement& m_statement;
+    KvlDialogAttributes& m_attributes;
+    int m_savedStart = 0;
+    int m_savedEnd = -1;
+    CString& m_text;
+    BOOL m_busy = FALSE;
+    CString m_edited;
+    bool m_destroyed = false;
 };

@@ -9,6 +9,7 @@
 #include "DulSelectStatement.h"
 #include "KvlDialogAttributes.h"
 #include "KvlExpressionDialog.h"
+#include "KvlJoinsDialog.h"
 #include "KvlMultiStringListItem.h"
 #include "KvlQueryListCtrl.h"
 #include "KvlSubQuery.h"
@@ -85,16 +86,15 @@ void KvlTablesPage::DisplayJoinConditions(int table, int joinToSelect)
     m_joins->setUpdatesEnabled(true);
 }
 
-// Until the join builder comes, a new condition is written as text.
 void KvlTablesPage::OnAddJoin()
 {
     const int table = SelectedTable();
     if (table <= 0)
         return;
     const KvlJoinTarget target = {-1, table};
-    KvlDialogAttributes attributes = JoinAttributes(m_attributes, target);
-    CString text;
-    KvlExpressionDialog dialog(attributes, m_statement, text, KvWnd(this));
+    KvlDialogAttributes attributes = m_attributes;
+    attributes.ApplyParam(reinterpret_cast<unsigned long>(&target));
+    KvlJoinsDialog dialog(attributes, m_statement, -1, KvWnd(this));
     if (dialog.DoModal() == IDOK) {
         SetModified(TRUE);
         DisplayJoinConditions(table, -1);
@@ -110,11 +110,20 @@ void KvlTablesPage::OnEditJoin()
     if (table < 0 || join < 0 || joins == nullptr || joins->GetJoinAt(join) == nullptr)
         return;
     const KvlJoinTarget target = {join, table};
-    KvlDialogAttributes attributes = JoinAttributes(m_attributes, target);
-    CString text;
-    joins->GetJoinAt(join)->GetPredicateText(text);
-    KvlExpressionDialog dialog(attributes, m_statement, text, KvWnd(this));
-    if (dialog.DoModal() == IDOK) {
+    bool accepted = false;
+    if (joins->GetJoinAt(join)->IsSimpleJoin()) {
+        KvlDialogAttributes attributes = m_attributes;
+        attributes.ApplyParam(reinterpret_cast<unsigned long>(&target));
+        KvlJoinsDialog dialog(attributes, m_statement, join, KvWnd(this));
+        accepted = dialog.DoModal() == IDOK;
+    } else {
+        KvlDialogAttributes attributes = JoinAttributes(m_attributes, target);
+        CString text;
+        joins->GetJoinAt(join)->GetPredicateText(text);
+        KvlExpressionDialog dialog(attributes, m_statement, text, KvWnd(this));
+        accepted = dialog.DoModal() == IDOK;
+    }
+    if (accepted) {
         SetModified(TRUE);
         DisplayJoinConditions(table, join);
     }

@@ -7,7 +7,6 @@
 #include "DulDataSource.h"
 #include "DulDataSourceReference.h"
 #include "DulMessageBox.h"
-#include "DulPreParser.h"
 #include "DulSelectStatement.h"
 #include "KvlChangeLinkDialog.h"
 #include "KvlDataSourcePage.h"
@@ -179,7 +178,7 @@ bool KvlSerializeSelect::DisplayEditSelect(DulSelectStatement& statement, KvlDia
     if (DulMessageBox(ErrorText(error) + "\n" + KvlLoadResourceString(kCorrectTheError), MB_YESNO, parent) != IDYES)
         return false;
     attributes.ExpressionTitle(kSelectTitle).ApplyCallbackFunction(ValidateSelectStatement).UsesOperators(1);
-    CString text = DulPreParser().AddInternationalSeparators(statement.SystemText());
+    CString text = statement.SystemText();
     KvlExpressionDialog dialog(attributes, statement, text, parent);
     return dialog.DoModal() == IDOK;
 }

@@ -4,6 +4,9 @@
 
 #include "DulAssistant.h"
 
+class DulSelectStatement;
+class KvlDialogAttributes;
+
 class KVSQL_EXPORT DulGeneralExpression : public DulAssistant {
     DECLARE_DYNAMIC(DulGeneralExpression)
 
@@ -24,4 +27,8 @@ public:
     // again in the dialog's form (without its AS name).
     using DulSqlObject::Validate;
     DulSqlError* Validate(const DulFromClause* from);
+    // Edits the expression in the builder's sheet: the Expression page, and
+    // the Names page as a wizard when the attributes ask for it. The
+    // sheet's result (IDOK, IDCANCEL, or Finish's).
+    int Edit(KvlDialogAttributes& attributes, DulSelectStatement& statement, CWnd* parent, unsigned long flags);
 };

@@ -104,6 +104,20 @@ static const KvResString strings[] = {
     {57635, "Cut the selection and put it on the Clipboard\nCut (Ctrl+X)"},
     {57637, "Insert Clipboard contents\nPaste (Ctrl+V)"},
     {57643, "Undo the last action\nUndo (Ctrl+Z)"},
+    // The expression windows: their lists, tips and the text they refuse.
+    {18000, "Variables"},
+    {18001, "<All selected columns>"},
+    {18059, "Functions:"},
+    {18066, "Click on a function and press F1 for help"},
+    {18067, "Press F1 for help with %1"},
+    {18062, "The column name '%1'  has been assigned to another column.\n  Please use a different name."},
+    {18063, "The system name '%1' has been assigned to another column.\n  Please use a different name."},
+    {18064, "You must specify a column name."},
+    {18065, "You must specify a system name."},
+    {18037, "The column, %1, cannot be found in the table, %2.  The column does not exist, is not allowed in a "
+            "join, or you are not authorized to it."},
+    {18089, "Add Join Table Conditions"},
+    {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -112,7 +126,14 @@ static const KvResControlText changeLinkTexts[] = {
     {18556, "Update"}, {18557, "Close"}, {18559, "Table(s)/View(s) to be &replaced"}, {18560, "Replace with "},
     {18546, "&Browse..."},
 };
-static const KvResControlText expressionTexts[] = {{18578, "&Expression:"}};
+static const KvResControlText expressionTexts[] = {{18578, "&Expression:"},
+    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "&Add"},
+    {18550, "+"}, {18551, "-"}, {18552, "*"}, {18553, "/"}};
+static const KvResControlText joinsTexts[] = {
+    {18521, "&Join table:"}, {18522, "&To table:"}, {18513, "&Expression..."}};
+static const KvResControlText namesTexts[] = {
+    {18586, "Column definition:"}, {18588, "&Column name:"}, {18590, "&Description:"},
+    {18589, "&System name:"}, {18591, "Column &headings:"}};
 
 static const KvResControlText importTexts[] = {
     {18593, "&Data source:"}, {18594, "&Collection:"}, {18595, "&Query object:"}, {9, "&Help"}};
@@ -146,6 +167,9 @@ static const KvResDialog dialogs[] = {
     {29000, "", statusTexts, static_cast<int>(std::size(statusTexts))},
     {51, "Tables", tablesTexts, static_cast<int>(std::size(tablesTexts))},
     {69, "If-then-else Assistant", ifThenElseTexts, static_cast<int>(std::size(ifThenElseTexts))},
+    {65, "Expression", expressionTexts, static_cast<int>(std::size(expressionTexts))},
+    {66, "Names", namesTexts, static_cast<int>(std::size(namesTexts))},
+    {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.

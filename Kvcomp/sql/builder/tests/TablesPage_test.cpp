@@ -9,6 +9,7 @@
 #include "KvlChangeLinkDialog.h"
 #include "KvlDataSourcePage.h"
 #include "KvlExpressionDialog.h"
+#include "KvlJoinsDialog.h"
 #include "KvlQueryListCtrl.h"
 #include "KvlTableGrid.h"
 
@@ -180,8 +181,9 @@ TEST_F(TablesPageTest, AJoinTypeTheSourceLacksShowsItsNameAndStays)
     });
 }
 
-// A condition is edited as text; a text that is no join keeps the dialog
-// open with the model's message.
+// A column-to-column condition opens the Joins dialog, whose Expression...
+// edits it as text; a text that is no join keeps the Expression dialog open
+// with the model's message, and OK there ends both dialogs.
 TEST_F(TablesPageTest, AConditionIsEditedAsText)
 {
     OnPage([&](KvlTablesPage& page, KvlPropertySheet&) {
@@ -190,14 +192,17 @@ TEST_F(TablesPageTest, AConditionIsEditedAsText)
         page.Grid()->SelectRow(1);
         ASSERT_EQ(page.JoinList()->GetCurSel(), 0);
         bool stayed = false;
-        OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* dialog) {
-            auto* edit = dialog->findChild<QPlainTextEdit*>();
-            EXPECT_EQ(edit->toPlainText(), "CUSTOMERS.CUSTNO = ORDERS.CUSTNO");
-            edit->setPlainText("CUSTOMERS.CUSTNO = ");
-            Click(dialog, IDOK);
-            stayed = dialog->isVisible();
-            edit->setPlainText("CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 0");
-            Click(dialog, IDOK);
+        OnModal<KvlJoinsDialog>([&](KvlJoinsDialog* joins) {
+            OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* dialog) {
+                auto* edit = dialog->findChild<QPlainTextEdit*>();
+                EXPECT_EQ(edit->toPlainText(), "CUSTOMERS.CUSTNO = ORDERS.CUSTNO");
+                edit->setPlainText("CUSTOMERS.CUSTNO = ");
+                Click(dialog, IDOK);
+                stayed = dialog->isVisible();
+                edit->setPlainText("CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 0");
+                Click(dialog, IDOK);
+            });
+            Click(joins, KvlJoinsDialog::IDC_EXPRESSION);
         });
         Click(&page, KvlTablesPage::IDC_EDIT_JOIN);
         EXPECT_TRUE(stayed);
@@ -209,15 +214,12 @@ TEST_F(TablesPageTest, AConditionIsEditedAsText)
         EXPECT_EQ(Sorted(StatementRows()),
                   Sorted(QueryRows("SELECT C.NAME, O.ORDERNO FROM CUSTOMERS C, ORDERS O WHERE C.CUSTNO = O.CUSTNO")));
 
-        // New writes a condition as text too; it comes last and selected.
+        // A condition that is not column to column goes straight to the text.
         OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* dialog) {
-            dialog->findChild<QPlainTextEdit*>()->setPlainText("CUSTOMERS.CUSTNO < ORDERS.ORDERNO");
-            Click(dialog, IDOK);
+            EXPECT_EQ(dialog->findChild<QPlainTextEdit*>()->toPlainText(), "CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 0");
+            dialog->reject();
         });
-        Click(&page, KvlTablesPage::IDC_NEW_JOIN);
-        EXPECT_EQ(Conditions(1), (std::vector<std::string>{"CUSTOMERS.CUSTNO = ORDERS.CUSTNO + 0",
-                                                            "CUSTOMERS.CUSTNO < ORDERS.ORDERNO"}));
-        EXPECT_EQ(page.JoinList()->GetCurSel(), 1);
+        Click(&page, KvlTablesPage::IDC_EDIT_JOIN);
     });
 }
 
