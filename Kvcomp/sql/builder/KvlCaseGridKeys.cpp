@@ -1,6 +1,10 @@
 // KvlCaseGrid: keys, the cell editor and its caret memory.
 #include "KvlCaseGrid.h"
 
+#include "KvlExpressionBuilder.h"
+
+#include <DulString.h>
+
 #include <KvQtString.h>
 
 #include <QApplication>
@@ -39,9 +43,18 @@ void KvlGridEditControl::Add(const CString& text)
 {
     setFocus();
     const int start = hasSelectedText() ? static_cast<int>(selectionStart()) : cursorPosition();
-    const QString inserted = KvToQString(text);
-    insert(inserted);
-    setCursorPosition(start + static_cast<int>(inserted.size()));
+    insert(KvToQString(text));
+    // The placeholder search counts bytes of the UTF-8 text; the edit counts characters.
+    const QByteArray whole = this->text().toUtf8();
+    int from = this->text().left(start).toUtf8().size();
+    int to = from;
+    KvlExpressionBuilder::GetExpressionSelectionRange(DulString(whole.constData(), static_cast<int>(whole.size())),
+                                                      from, to);
+    const int first = static_cast<int>(QString::fromUtf8(whole.left(from)).size());
+    const int last = static_cast<int>(QString::fromUtf8(whole.left(to)).size());
+    setSelection(first, last - first);
+    if (first == last)
+        setCursorPosition(first);
 }
 
 BOOL KvlGridEditControl::Cut()

@@ -2,6 +2,7 @@
 // grid and leaving the page with the rows' CASE.
 #include "KvlIfThenElsePage.h"
 
+#include "DulGeneralExpression.h"
 #include "DulIfThenElse.h"
 #include "DulMessageBox.h"
 #include "DulPreParser.h"
@@ -12,8 +13,17 @@
 #include "KvlDialogAttributes.h"
 #include "KvlSubQuery.h"
 
+#include <CDataExchange.h>
+#include <CPropertySheet.h>
+#include <DulString.h>
+#include <KvQtString.h>
 #include <KvWindowMessage.h>
 #include <KvWnd.h>
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -34,32 +44,55 @@ KvlIfThenElsePage::KvlIfThenElsePage(KvlDialogAttributes& attributes, DulSelectS
                                      DulIfThenElse& assistant, CWnd* parent, unsigned long applyContext)
     : KvlPropertyPage(IDD), m_grid(new KvlCaseGrid(0, 1, kStringId, kThenId, kOtherwiseId, kIfId, this)),
       m_statement(statement), m_attributes(attributes), m_assistant(assistant), m_parent(parent),
-      m_applyContext(applyContext)
+      m_applyContext(applyContext), m_builder(statement, attributes, 2)
 {
     m_grid->setObjectName(QString::number(IDC_GRID));
-    Layout();
+    m_builder.SetParentDialog(this);
+    Layout(m_builder.BuildControls(this, nullptr));
 }
 
 KvlIfThenElsePage::~KvlIfThenElsePage()
 {
+    if (IsInitialized())
+        m_builder.Destroy();
     // The grid goes before the bar that watches it.
     m_toolBar.setParent(nullptr);
 }
 
-// The template's places, in dialog units of the page's font.
-void KvlIfThenElsePage::Layout()
+// The lists above, "Expression..." beside Add, the grid below with room for
+// its bar above it.
+void KvlIfThenElsePage::Layout(QGridLayout* lists)
 {
+    auto* expression = KvControl<QPushButton>(this, IDC_EXPRESSION_BUTTON);
+    expression->setAutoDefault(false);
+    if (QLayoutItem* row = lists->itemAtPosition(3, 0); row != nullptr && row->layout() != nullptr)
+        row->layout()->addWidget(expression);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(lists, 3);
+    page->addSpacing(KvlDlgToolBar().iconSize().height() + 10);
+    page->addWidget(m_grid, 4);
     const QFontMetrics metrics(font());
     const int baseX = std::max(
         1, metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
     const int baseY = std::max(1, metrics.height());
-    m_grid->setGeometry(7 * baseX / 4, 96 * baseY / 8, 343 * baseX / 4, 116 * baseY / 8);
     setMinimumSize(357 * baseX / 4, 218 * baseY / 8);
+}
+
+void KvlIfThenElsePage::DoDataExchange(CDataExchange* pDX)
+{
+    KvlPropertyPage::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate)
+        m_builder.CategoryText() = KvToCString(GetDlgItemText(KvlExpressionBuilder::IDC_FUNCTIONS_XC));
 }
 
 BOOL KvlIfThenElsePage::OnInitDialog()
 {
     KvlPropertyPage::OnInitDialog();
+    if (!m_builder.InitDialog()) {
+        if (Sheet() != nullptr)
+            Sheet()->done(IDCANCEL);
+        return TRUE;
+    }
     static const UINT buttons[] = {kUndo,
                                    KvlDlgToolBar::kSeparator,
                                    kCut,
@@ -176,13 +209,38 @@ BOOL KvlIfThenElsePage::OnKillActive()
     CString normalised;
     edited.GetText(normalised);
     if (!normalised.IsEmpty() && m_attributes.ApplyCallbackFunction() != nullptr) {
-        KvlExpressionApplyRecord record{m_applyContext, &normalised};
+        KvlExpressionApplyRecord record{m_applyContext, &normalised, &m_applyFlag, m_attributes.ApplyParam()};
         if (m_attributes.ApplyCallbackFunction()(m_statement, reinterpret_cast<unsigned long>(&record),
                                                  KvWnd(this)) == 0)
             return FALSE;
     }
     m_assistant.SetText(normalised);
     return TRUE;
+}
+
+void KvlIfThenElsePage::OnAdd()
+{
+    DulString text;
+    m_builder.Add(1, text);
+    m_grid->setFocus();
+    if (KvlGridEditControl* editor = m_grid->CurrentEditControl(true))
+        editor->Add(text);
+}
+
+void KvlIfThenElsePage::OnGeneralExpression()
+{
+    CString text;
+    if (!GetIfThenElseString(text))
+        return;
+    DulGeneralExpression expression(text);
+    if (expression.SqlError().HasError()) {
+        CString message;
+        expression.SqlError().Message(message);
+        Refuse(message, expression.SqlError().Message(), -1, 0);
+        return;
+    }
+    if (expression.Edit(m_attributes, m_statement, KvWnd(this), 0) == IDOK && Sheet() != nullptr)
+        Sheet()->done(IDOK);
 }
 
 QWidget* KvlIfThenElsePage::GetExpressionEdit()
@@ -208,6 +266,8 @@ BOOL KvlIfThenElsePage::OnCommand(WPARAM wParam, LPARAM lParam)
     case kCut: m_grid->Cut(); return TRUE;
     case kCopy: m_grid->Copy(); return TRUE;
     case kPaste: m_grid->Paste(); return TRUE;
+    case KvlExpressionBuilder::IDC_ADD: OnAdd(); return TRUE;
+    case IDC_EXPRESSION_BUTTON: OnGeneralExpression(); return TRUE;
     default: return KvlPropertyPage::OnCommand(wParam, lParam);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "KvsqlExport.h"
 #include "KvlDlgToolBar.h"
+#include "KvlExpressionBuilder.h"
 #include "KvlPropertyPage.h"
 
 #include <mfc/CString.h>
@@ -22,7 +23,7 @@ class KvlDialogAttributes;
 class KVSQL_EXPORT KvlIfThenElsePage : public KvlPropertyPage {
 public:
     enum : UINT { IDD = 69 };
-    enum : int { IDC_GRID = 18613 };
+    enum : int { IDC_EXPRESSION_BUTTON = 18513, IDC_GRID = 18613 };
     // The bar's commands (shared with the Value Substitution page), its
     // picture, accelerators and id, and the message that gives the grid the
     // focus once the page is shown.
@@ -42,6 +43,7 @@ public:
     // FALSE keeps the page: rows incomplete, a cell that would change the
     // CASE, a CASE the FROM clause refuses or the apply callback's refusal.
     BOOL OnKillActive() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // The editor of the grid's current cell, opened when it is an entry cell.
@@ -55,11 +57,23 @@ protected:
     BOOL GetIfThenElseString(CString& text);
     // Fills the grid from the assistant, in the user's separators.
     void SetIfThenElseString(DulIfThenElse assistant);
+    // The chosen list entry into the current cell at its remembered caret.
+    void OnAdd();
+    // "Expression...": the rows' CASE edited as a general expression; its
+    // OK ends this sheet with OK.
+    void OnGeneralExpression();
 
     bool event(QEvent* event) override;
 
 private:
-    void Layout();
+    // The builder's lists on the page, which has no text edit of its own.
+    class Builder : public KvlExpressionBuilder {
+    public:
+        using KvlExpressionBuilder::BuildControls;
+        using KvlExpressionBuilder::KvlExpressionBuilder;
+    };
+
+    void Layout(QGridLayout* lists);
     // Shows the message and puts the current cell on (row, column).
     void Refuse(const CString& message, UINT messageId, int row, int column);
 
@@ -73,4 +87,5 @@ private:
     int m_applyFlag = 0;
     // The grid row of each WHEN pair of the last CASE text made.
     std::vector<int> m_pairRows;
+    Builder m_builder;
 };

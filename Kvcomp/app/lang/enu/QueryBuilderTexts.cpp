@@ -152,7 +152,7 @@ static const KvResControlText tablesTexts[] = {
     {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "Ne&w..."}, {18507, "&Edit..."},
 };
 static const KvResControlText ifThenElseTexts[] = {
-    {18582, "&Functions && variables:"}, {18606, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
+    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
     {18513, "E&xpression..."},
 };
 

@@ -9,9 +9,11 @@
 #include "KvlDialogAttributes.h"
 #include "KvlIfThenElsePage.h"
 #include "KvlPropertySheet.h"
+#include "KvlQueryListCtrl.h"
 #include "TestLocale.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,32 @@ TEST_F(IfThenElsePage, TypedRowsBecomeTheAssistantsCaseAndItsRowsAreTheHandWritt
     EXPECT_EQ(RefsRows("SELECT O.ID, " + text + " FROM ORDERS O ORDER BY 1"),
               RefsRows("SELECT ID, CASE WHEN AMT > 15 THEN 'HIGH' WHEN AMT > 10 THEN 'MID' ELSE 'LOW' END "
                        "FROM ORDERS ORDER BY 1"));
+}
+
+// Add puts the chosen column at the caret the cell kept while the user was
+// in the column list.
+TEST_F(IfThenElsePage, AddPutsTheChosenColumnAtTheCaretTheCellKept)
+{
+    DulIfThenElse assistant(CString{});
+    OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
+        KvlCaseGrid* grid = page.Grid();
+        TypeInto(grid, 1, kCondition, "> 15");
+        grid->SetCellAttribute(1, kCondition, KvlCaseGrid::kStartSelection, "0");
+        grid->SetCellAttribute(1, kCondition, KvlCaseGrid::kEndSelection, "0");
+        grid->SetCurrentCell(1, kCondition);
+        auto* columns = page.findChild<KvlQueryListCtrl*>(QString::number(KvlExpressionBuilder::IDC_COLUMNS_LC));
+        ASSERT_NE(columns, nullptr);
+        ASSERT_GT(columns->GetItemCount(), 1);
+        columns->setFocus();
+        columns->SetCurSel(1); // O.AMT, after O.ID
+        QTest::mouseClick(page.findChild<QPushButton*>(QString::number(KvlExpressionBuilder::IDC_ADD)),
+                          Qt::LeftButton);
+        grid->StoreEditedCell();
+        EXPECT_EQ(grid->CellValue(1, kCondition), "O.AMT > 15");
+        TypeInto(grid, 1, kValue, "1");
+        sheet.PressOK();
+    });
+    EXPECT_EQ(Text(assistant), "CASE WHEN AMT > '15' THEN 1 END");
 }
 
 struct Refusal {
