@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -59,7 +60,7 @@ void KvlCaseGrid::InitializeGrid(const QFont& font)
     MakeWhenRow(1);
     MakeOtherwiseRow(2, QString());
     ResizeCaseGridWidthsToFit(1, kRedraw);
-    const int height = rowHeight(1);
+    const int height = fontMetrics().height() + 4;
     verticalHeader()->setDefaultSectionSize(height > 0 ? height + 3 : 18);
     for (int row = 0; row < rowCount(); ++row)
         setRowHeight(row, verticalHeader()->defaultSectionSize());
@@ -115,6 +116,8 @@ void KvlCaseGrid::MakeOtherwiseRow(int row, const QString& elseValue)
     SetRangeStyleStatic(row, 0, 0, m_otherwiseLabel);
     SetRangeStyleStatic(row, 1, 3, QString());
     JoinCells(row, 0, 3);
+    // The label stands next to the ELSE value it names.
+    item(row, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetEntryCell(row, kThenValueColumn, elseValue);
     item(row, kThenValueColumn)->setBackground(palette().base());
 }
@@ -141,6 +144,9 @@ void KvlCaseGrid::ResizeCaseGridWidthsToFit(int allColumns, UINT)
         const int parts = m_showValueHeader != 0 ? 3 : 2;
         setColumnWidth(kIfValueColumn, std::max(free / parts - 1, 10));
         setColumnWidth(kThenValueColumn, std::max(free - free / parts, 10));
+        // The columns fit now: nothing is left to scroll to the side.
+        updateGeometries();
+        horizontalScrollBar()->setValue(0);
     } else {
         setColumnWidth(kIfValueColumn, std::max(columnWidth(kIfValueColumn) + oldLabelWidth - labelWidth, 10));
     }
@@ -454,6 +460,13 @@ BOOL KvlCaseGrid::Cut()
     SetReadOnlyLock(true);
     CommitTrans();
     return result;
+}
+
+void KvlCaseGrid::resizeEvent(QResizeEvent* event)
+{
+    KvlGrid::resizeEvent(event);
+    if (columnCount() == kColumns)
+        ResizeCaseGridWidthsToFit(1, kRedraw);
 }
 
 // A click on a row header selects the row; the current cell goes to its

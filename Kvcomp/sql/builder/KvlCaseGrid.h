@@ -113,6 +113,8 @@ protected:
     bool OnRowDropped(int from, int onto) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The entry columns share the width the grid is given.
+    void resizeEvent(QResizeEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
