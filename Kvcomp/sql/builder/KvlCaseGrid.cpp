@@ -17,10 +17,10 @@
 namespace {
 
 constexpr int kRowHeaderWidth = 20;
-constexpr int kColumns = 5;
+constexpr int kGridColumns = 5;
 constexpr UINT kNoLabel = static_cast<UINT>(-1);
 
-QString Label(UINT id)
+QString LabelText(UINT id)
 {
     return KvToQString(builder_texts::Text(id));
 }
@@ -30,10 +30,11 @@ QString Label(UINT id)
 KvlCaseGrid::KvlCaseGrid(int showValueHeader, int distinctFirstLabel, UINT whenLabelId, UINT thenLabelId,
                          UINT otherwiseLabelId, UINT firstLabelId, QWidget* parent)
     : KvlGrid(parent), m_showValueHeader(showValueHeader), m_distinctFirstLabel(distinctFirstLabel),
-      m_whenLabel(Label(whenLabelId)), m_thenLabel(Label(thenLabelId)), m_otherwiseLabel(Label(otherwiseLabelId))
+      m_whenLabel(LabelText(whenLabelId)), m_thenLabel(LabelText(thenLabelId)),
+      m_otherwiseLabel(LabelText(otherwiseLabelId))
 {
     if (distinctFirstLabel != 0 && firstLabelId != kNoLabel)
-        m_firstLabel = Label(firstLabelId);
+        m_firstLabel = LabelText(firstLabelId);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -50,8 +51,8 @@ void KvlCaseGrid::InitializeGrid(const QFont& font)
     SetUndoEnabled(false);
     setFont(font);
     setRowCount(3);
-    setColumnCount(kColumns);
-    for (int column = 0; column < kColumns; ++column)
+    setColumnCount(kGridColumns);
+    for (int column = 0; column < kGridColumns; ++column)
         SetRangeStyleStatic(0, column, column, QString());
     if (m_showValueHeader == 0)
         setRowHidden(0, true);
@@ -366,7 +367,7 @@ BOOL KvlCaseGrid::OnPasteFromClipboard(int row, int column)
         const QString elseValue = CellValue(n, kThenValueColumn);
         removeRow(n);
         SetReadOnlyLock(false);
-        pasted = PasteRows(rows, std::max(row, 1), std::max(column, 1), true, kColumns);
+        pasted = PasteRows(rows, std::max(row, 1), std::max(column, 1), true, kGridColumns);
         insertRow(rowCount());
         ResetWhenLabel(0);
         MakeOtherwiseRow(LastRow(), elseValue);
@@ -465,7 +466,7 @@ BOOL KvlCaseGrid::Cut()
 void KvlCaseGrid::resizeEvent(QResizeEvent* event)
 {
     KvlGrid::resizeEvent(event);
-    if (columnCount() == kColumns)
+    if (columnCount() == kGridColumns)
         ResizeCaseGridWidthsToFit(1, kRedraw);
 }
 

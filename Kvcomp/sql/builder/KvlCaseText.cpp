@@ -10,14 +10,6 @@ namespace {
 
 enum class CasePart { When, Then, Else };
 
-CString Trimmed(const CString& cell)
-{
-    CString text = cell;
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
-
 // Whether the text is one searched CASE with that many pairs and an ELSE
 // exactly when asked; else the fault's message.
 bool IsOneCase(const CString& text, int pairs, bool withElse, KvlCaseFault& fault)
@@ -52,7 +44,7 @@ bool StandsAlone(const CString& cell, CasePart part, KvlCaseFault& fault)
     return IsOneCase("CASE WHEN 1 = 1 THEN NULL ELSE " + cell + " END", 1, true, fault);
 }
 
-BOOL Fail(KvlCaseFault& fault, int row, int column, UINT messageId)
+BOOL Refused(KvlCaseFault& fault, int row, int column, UINT messageId)
 {
     fault.row = row;
     fault.column = column;
@@ -63,6 +55,14 @@ BOOL Fail(KvlCaseFault& fault, int row, int column, UINT messageId)
 
 } // namespace
 
+CString KvlCaseText::Trimmed(const CString& cell)
+{
+    CString text = cell;
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
 BOOL KvlCaseText::IfThenElse(const KvlCaseCells& cells, const DulPreParser& separators, CString& text,
                              KvlCaseFault& fault)
 {
@@ -70,15 +70,15 @@ BOOL KvlCaseText::IfThenElse(const KvlCaseCells& cells, const DulPreParser& sepa
     CString result = "CASE ";
     int filled = 0;
     for (int r = 0; r < whenRows; ++r) {
-        const CString condition = Trimmed(cells.rows[static_cast<size_t>(r)].first);
-        const CString value = Trimmed(cells.rows[static_cast<size_t>(r)].second);
+        const CString condition = KvlCaseText::Trimmed(cells.rows[static_cast<size_t>(r)].first);
+        const CString value = KvlCaseText::Trimmed(cells.rows[static_cast<size_t>(r)].second);
         if (condition.IsEmpty() && value.IsEmpty()) {
             if (whenRows == 1)
-                return Fail(fault, 1, 2, kNoFilledRow);
+                return Refused(fault, 1, 2, kNoFilledRow);
             continue;
         }
         if (condition.IsEmpty() || value.IsEmpty())
-            return Fail(fault, r + 1, condition.IsEmpty() ? 2 : 4, kIncompleteRow);
+            return Refused(fault, r + 1, condition.IsEmpty() ? 2 : 4, kIncompleteRow);
         const CString sqlCondition = separators.RemoveInternationalSeparators(condition, 0);
         const CString sqlValue = separators.RemoveInternationalSeparators(value, 0);
         fault.row = r + 1;
@@ -91,7 +91,7 @@ BOOL KvlCaseText::IfThenElse(const KvlCaseCells& cells, const DulPreParser& sepa
         result += "WHEN " + sqlCondition + " THEN " + sqlValue + " ";
         ++filled;
     }
-    const CString otherwise = Trimmed(cells.otherwise);
+    const CString otherwise = KvlCaseText::Trimmed(cells.otherwise);
     if (!otherwise.IsEmpty()) {
         const CString sqlOtherwise = separators.RemoveInternationalSeparators(otherwise, 0);
         fault.row = whenRows + 1;

@@ -43,4 +43,6 @@ public:
     // alone as its part of the CASE.
     static BOOL IfThenElse(const KvlCaseCells& cells, const DulPreParser& separators, CString& text,
                            KvlCaseFault& fault);
+    // A cell without its leading and trailing white space.
+    static CString Trimmed(const CString& cell);
 };

@@ -29,20 +29,13 @@
 
 namespace {
 
-constexpr UINT kStringId = 18074, kThenId = 18073, kOtherwiseId = 18071, kIfId = 18072;
-
-CString Trimmed(CString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
+constexpr UINT kElseIfLabel = 18074, kThenLabel = 18073, kOtherwiseLabel = 18071, kIfLabel = 18072;
 
 } // namespace
 
 KvlIfThenElsePage::KvlIfThenElsePage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                                      DulIfThenElse& assistant, CWnd* parent, unsigned long applyContext)
-    : KvlPropertyPage(IDD), m_grid(new KvlCaseGrid(0, 1, kStringId, kThenId, kOtherwiseId, kIfId, this)),
+    : KvlPropertyPage(IDD), m_grid(new KvlCaseGrid(0, 1, kElseIfLabel, kThenLabel, kOtherwiseLabel, kIfLabel, this)),
       m_statement(statement), m_attributes(attributes), m_assistant(assistant), m_parent(parent),
       m_applyContext(applyContext), m_builder(statement, attributes, 2)
 {
@@ -168,7 +161,7 @@ BOOL KvlIfThenElsePage::GetIfThenElseString(CString& text)
     for (int row = 1; row < m_grid->LastRow(); ++row) {
         cells.rows.emplace_back(m_grid->GetCellText(row, KvlCaseGrid::kIfValueColumn),
                                 m_grid->GetCellText(row, KvlCaseGrid::kThenValueColumn));
-        if (!Trimmed(cells.rows.back().first).IsEmpty())
+        if (!KvlCaseText::Trimmed(cells.rows.back().first).IsEmpty())
             m_pairRows.push_back(row);
     }
     cells.otherwise = m_grid->GetCellText(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kCondition = KvlCaseGrid::kIfValueColumn;
-constexpr int kValue = KvlCaseGrid::kThenValueColumn;
+constexpr int kGridCondition = KvlCaseGrid::kIfValueColumn;
+constexpr int kGridValue = KvlCaseGrid::kThenValueColumn;
 
 // The grid between two edits in a shown dialog, as a page holds it.
 class CaseGrid : public ::testing::Test {
@@ -56,10 +56,10 @@ protected:
         while (m_grid->LastRow() <= static_cast<int>(rows.size()))
             m_grid->InsertRow(KvlCaseGrid::kRedraw);
         for (size_t r = 0; r < rows.size(); ++r) {
-            m_grid->SetCellText(static_cast<int>(r) + 1, kCondition, rows[r].first);
-            m_grid->SetCellText(static_cast<int>(r) + 1, kValue, rows[r].second);
+            m_grid->SetCellText(static_cast<int>(r) + 1, kGridCondition, rows[r].first);
+            m_grid->SetCellText(static_cast<int>(r) + 1, kGridValue, rows[r].second);
         }
-        m_grid->SetCellText(m_grid->LastRow(), kValue, otherwise);
+        m_grid->SetCellText(m_grid->LastRow(), kGridValue, otherwise);
         m_grid->SetUndoEnabled(true);
     }
 
@@ -72,7 +72,7 @@ protected:
             if (!text.empty())
                 text += " / ";
             if (row == m_grid->LastRow()) {
-                text += m_grid->CellValue(row, 0).toStdString() + "=" + m_grid->CellValue(row, kValue).toStdString();
+                text += m_grid->CellValue(row, 0).toStdString() + "=" + m_grid->CellValue(row, kGridValue).toStdString();
                 continue;
             }
             for (int column = 1; column <= 4; ++column)
@@ -123,14 +123,14 @@ TEST_F(CaseGrid, StartsWithOneBlankWhenRowAndTheJoinedOtherwiseRow)
     EXPECT_EQ(Rows(), "If||Then| / Otherwise=");
     ExpectCaseLayout();
     EXPECT_EQ(m_grid->currentRow(), 1);
-    EXPECT_EQ(m_grid->currentColumn(), kCondition);
+    EXPECT_EQ(m_grid->currentColumn(), kGridCondition);
     EXPECT_TRUE(m_grid->UndoNames().isEmpty()); // setting up is not undoable
     // The lock keeps labels; entries take values.
     EXPECT_FALSE(m_grid->SetValue(1, 1, "X"));
-    EXPECT_TRUE(m_grid->SetValue(1, kCondition, "A = 1"));
+    EXPECT_TRUE(m_grid->SetValue(1, kGridCondition, "A = 1"));
 }
 
-struct RowCommandCase {
+struct GridRowCommand {
     const char* name;
     int currentRow;
     int currentColumn;
@@ -143,37 +143,37 @@ struct RowCommandCase {
     const char* undoName;
 };
 
-const RowCommandCase kRowCommands[] = {
-    {"insert below the current row", 1, kValue, -1, -1, [](KvlCaseGrid& g) { g.InsertRow(2); },
-     "If|a|Then|1 / Else If||Then| / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 2, kValue, "Insert Row"},
-    {"insert from the Otherwise row goes directly above it", 4, kValue, -1, -1,
+const GridRowCommand kRowCommands[] = {
+    {"insert below the current row", 1, kGridValue, -1, -1, [](KvlCaseGrid& g) { g.InsertRow(2); },
+     "If|a|Then|1 / Else If||Then| / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 2, kGridValue, "Insert Row"},
+    {"insert from the Otherwise row goes directly above it", 4, kGridValue, -1, -1,
      [](KvlCaseGrid& g) { g.InsertRow(2); },
-     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Else If||Then| / Otherwise=z", 4, kValue, "Insert Row"},
-    {"delete the current row relabels the rows", 1, kCondition, -1, -1, [](KvlCaseGrid& g) { g.DeleteSelection(); },
-     "If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 1, kCondition, "Delete Row(s)"},
-    {"delete the last WHEN row moves up", 3, kValue, -1, -1, [](KvlCaseGrid& g) { g.DeleteSelection(); },
-     "If|a|Then|1 / Else If|b|Then|2 / Otherwise=z", 2, kValue, "Delete Row(s)"},
-    {"delete with the Otherwise row selected clears the ELSE value only", 1, kCondition, 3, 4,
+     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Else If||Then| / Otherwise=z", 4, kGridValue, "Insert Row"},
+    {"delete the current row relabels the rows", 1, kGridCondition, -1, -1, [](KvlCaseGrid& g) { g.DeleteSelection(); },
+     "If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 1, kGridCondition, "Delete Row(s)"},
+    {"delete the last WHEN row moves up", 3, kGridValue, -1, -1, [](KvlCaseGrid& g) { g.DeleteSelection(); },
+     "If|a|Then|1 / Else If|b|Then|2 / Otherwise=z", 2, kGridValue, "Delete Row(s)"},
+    {"delete with the Otherwise row selected clears the ELSE value only", 1, kGridCondition, 3, 4,
      [](KvlCaseGrid& g) { g.DeleteSelection(); }, "If|a|Then|1 / Else If|b|Then|2 / Otherwise=", -2, -2,
      "Delete Row(s)"},
-    {"delete every WHEN row leaves one blank row", 1, kCondition, 1, 3, [](KvlCaseGrid& g) { g.DeleteSelection(); },
-     "If||Then| / Otherwise=z", 1, kCondition, "Delete Row(s)"},
-    {"move down", 1, kCondition, -1, -1, [](KvlCaseGrid& g) { g.MoveDown(); },
-     "If|b|Then|2 / Else If|a|Then|1 / Else If|c|Then|3 / Otherwise=z", 2, kCondition, "Move Row(s) Down"},
-    {"move down stops above the Otherwise row", 3, kCondition, -1, -1, [](KvlCaseGrid& g) { g.MoveDown(); },
-     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 3, kCondition, "Move Row(s) Down"},
-    {"move a block past the end stops above the Otherwise row", 1, kCondition, 1, 2,
+    {"delete every WHEN row leaves one blank row", 1, kGridCondition, 1, 3, [](KvlCaseGrid& g) { g.DeleteSelection(); },
+     "If||Then| / Otherwise=z", 1, kGridCondition, "Delete Row(s)"},
+    {"move down", 1, kGridCondition, -1, -1, [](KvlCaseGrid& g) { g.MoveDown(); },
+     "If|b|Then|2 / Else If|a|Then|1 / Else If|c|Then|3 / Otherwise=z", 2, kGridCondition, "Move Row(s) Down"},
+    {"move down stops above the Otherwise row", 3, kGridCondition, -1, -1, [](KvlCaseGrid& g) { g.MoveDown(); },
+     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 3, kGridCondition, "Move Row(s) Down"},
+    {"move a block past the end stops above the Otherwise row", 1, kGridCondition, 1, 2,
      [](KvlCaseGrid& g) { g.MoveRows(1, 2, 3, 2); },
-     "If|c|Then|3 / Else If|a|Then|1 / Else If|b|Then|2 / Otherwise=z", 2, kCondition, "Move Row(s)"},
-    {"move row 1 up does nothing visible", 1, kCondition, -1, -1, [](KvlCaseGrid& g) { g.MoveUp(); },
-     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 1, kCondition, "Move Row(s) Up"},
-    {"the Otherwise row never moves", 4, kValue, -1, -1, [](KvlCaseGrid& g) { EXPECT_FALSE(g.MoveRows(4, 4, 1, 2)); },
-     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 4, kValue, nullptr},
+     "If|c|Then|3 / Else If|a|Then|1 / Else If|b|Then|2 / Otherwise=z", 2, kGridCondition, "Move Row(s)"},
+    {"move row 1 up does nothing visible", 1, kGridCondition, -1, -1, [](KvlCaseGrid& g) { g.MoveUp(); },
+     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 1, kGridCondition, "Move Row(s) Up"},
+    {"the Otherwise row never moves", 4, kGridValue, -1, -1, [](KvlCaseGrid& g) { EXPECT_FALSE(g.MoveRows(4, 4, 1, 2)); },
+     "If|a|Then|1 / Else If|b|Then|2 / Else If|c|Then|3 / Otherwise=z", 4, kGridValue, nullptr},
 };
 
 TEST_F(CaseGrid, RowCommandsKeepTheCaseLayoutAndAreUndoneByEscape)
 {
-    for (const RowCommandCase& c : kRowCommands) {
+    for (const GridRowCommand& c : kRowCommands) {
         SCOPED_TRACE(c.name);
         Restart();
         Fill({{"a", "1"}, {"b", "2"}, {"c", "3"}}, "z");
@@ -207,46 +207,46 @@ TEST_F(CaseGrid, RowsAreTypedAndTabVisitsOnlyEntryCellsThenLeavesTheGrid)
     m_grid->setFocus();
     Type("AMOUNT > 100");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(m_grid->currentColumn(), kValue);
+    EXPECT_EQ(m_grid->currentColumn(), kGridValue);
     Type("'HIGH'");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // The Otherwise row's ELSE cell comes next: there is one WHEN row.
     EXPECT_EQ(m_grid->currentRow(), 2);
-    EXPECT_EQ(m_grid->currentColumn(), kValue);
+    EXPECT_EQ(m_grid->currentColumn(), kGridValue);
     Type("'LOW'");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), m_after);
     EXPECT_EQ(Rows(), "If|AMOUNT > 100|Then|'HIGH' / Otherwise='LOW'");
 
-    m_grid->SetCurrentCell(1, kCondition);
+    m_grid->SetCurrentCell(1, kGridCondition);
     m_grid->setFocus();
     QTest::keyClick(m_grid, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), m_before);
 
     // Shift+Tab from the ELSE cell goes to the last WHEN row's value.
-    m_grid->SetCurrentCell(2, kValue);
+    m_grid->SetCurrentCell(2, kGridValue);
     m_grid->setFocus();
     QTest::keyClick(m_grid, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(m_grid->currentRow(), 1);
-    EXPECT_EQ(m_grid->currentColumn(), kValue);
+    EXPECT_EQ(m_grid->currentColumn(), kGridValue);
 }
 
 TEST_F(CaseGrid, EscapeGivesUpTypingFirstThenUndoesTheLastStep)
 {
-    m_grid->SetCurrentCell(1, kCondition);
+    m_grid->SetCurrentCell(1, kGridCondition);
     m_grid->InsertRow(2);
-    m_grid->SetCurrentCell(1, kCondition);
+    m_grid->SetCurrentCell(1, kGridCondition);
     m_grid->setFocus();
     Type("X = 1");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(m_grid->CellValue(1, kCondition), "");
+    EXPECT_EQ(m_grid->CellValue(1, kGridCondition), "");
     EXPECT_EQ(m_grid->LastRow(), 3);
     QTest::keyClick(m_grid, Qt::Key_Escape);
     EXPECT_EQ(m_grid->LastRow(), 2);
     EXPECT_EQ(Rows(), "If||Then| / Otherwise=");
 }
 
-struct PasteCase {
+struct GridPasteCase {
     const char* name;
     QString clipboard;
     int row; // where the current cell is
@@ -254,7 +254,7 @@ struct PasteCase {
     const char* rows;
 };
 
-QString ManyRows(int rows, int columns)
+QString ClipboardOfRows(int rows, int columns)
 {
     QString text;
     for (int r = 0; r < rows; ++r) {
@@ -268,19 +268,19 @@ QString ManyRows(int rows, int columns)
 
 TEST_F(CaseGrid, PasteKeepsOneOtherwiseRowLastWithItsElseValueAndFiveColumns)
 {
-    const PasteCase cases[] = {
-        {"three rows of two columns at a condition", "A\tX\nB\tY\nC\tZ\n", 1, kCondition,
+    const GridPasteCase cases[] = {
+        {"three rows of two columns at a condition", "A\tX\nB\tY\nC\tZ\n", 1, kGridCondition,
          "If|A|Then|1 / Else If|B|Then| / Else If|C|Then| / Otherwise=keep"},
         {"whole rows at the label column", "If\tA = 1\tThen\t'a'\nElse If\tB = 2\tThen\t'b'\n", 1, 1,
          "If|A = 1|Then|'a' / Else If|B = 2|Then|'b' / Otherwise=keep"},
-        {"into the ELSE cell only that cell", "E1\tE2\nF1\n", 2, kValue, "If|a|Then|1 / Otherwise=E1"},
-        {"ten columns are cut at the grid's edge", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n", 1, kCondition,
+        {"into the ELSE cell only that cell", "E1\tE2\nF1\n", 2, kGridValue, "If|a|Then|1 / Otherwise=E1"},
+        {"ten columns are cut at the grid's edge", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n", 1, kGridCondition,
          "If|1|Then|3 / Otherwise=keep"},
-        {"lines ended by CR alone", "P\tQ\rR\tS\r", 1, kValue,
+        {"lines ended by CR alone", "P\tQ\rR\tS\r", 1, kGridValue,
          "If|a|Then|P / Else If||Then|R / Otherwise=keep"},
-        {"NULs are dropped", QString::fromUtf8("A\0B\tC", 5) + "\n", 1, kValue, "If|a|Then|AB / Otherwise=keep"},
+        {"NULs are dropped", QString::fromUtf8("A\0B\tC", 5) + "\n", 1, kGridValue, "If|a|Then|AB / Otherwise=keep"},
     };
-    for (const PasteCase& c : cases) {
+    for (const GridPasteCase& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         Fill({{"a", "1"}}, "keep");
@@ -294,15 +294,15 @@ TEST_F(CaseGrid, PasteKeepsOneOtherwiseRowLastWithItsElseValueAndFiveColumns)
 
     // A huge paste adds its rows and still ends in one Otherwise row with
     // the ELSE value kept; it is one step to undo.
-    QApplication::clipboard()->setText(ManyRows(10000, 50));
-    m_grid->SetCurrentCell(1, kCondition);
+    QApplication::clipboard()->setText(ClipboardOfRows(10000, 50));
+    m_grid->SetCurrentCell(1, kGridCondition);
     EXPECT_TRUE(m_grid->Paste());
     EXPECT_EQ(m_grid->LastRow(), 10001);
-    EXPECT_EQ(m_grid->CellValue(10000, kCondition), "r9999c0");
+    EXPECT_EQ(m_grid->CellValue(10000, kGridCondition), "r9999c0");
     EXPECT_EQ(m_grid->CellValue(10000, 3), "Then");
-    EXPECT_EQ(m_grid->CellValue(10000, kValue), "r9999c2");
+    EXPECT_EQ(m_grid->CellValue(10000, kGridValue), "r9999c2");
     ExpectCaseLayout();
-    EXPECT_EQ(m_grid->CellValue(m_grid->LastRow(), kValue), "keep");
+    EXPECT_EQ(m_grid->CellValue(m_grid->LastRow(), kGridValue), "keep");
     m_grid->Undo();
     EXPECT_EQ(Rows(), "If|a|Then|AB / Otherwise=keep");
 
@@ -331,24 +331,24 @@ TEST_F(CaseGrid, AddGoesInAtTheCaretTheCellRemembers)
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(editor, Qt::Key_Right);
     QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_EQ(m_grid->CellAttribute(1, kCondition, KvlCaseGrid::kStartSelection), "3");
+    EXPECT_EQ(m_grid->CellAttribute(1, kGridCondition, KvlCaseGrid::kStartSelection), "3");
 
     m_after->setFocus(); // the user goes to the page's lists
-    m_grid->SetCurrentCell(1, kCondition);
+    m_grid->SetCurrentCell(1, kGridCondition);
     KvlGridEditControl* control = m_grid->CurrentEditControl(true);
     ASSERT_NE(control, nullptr);
     control->Add("X");
     m_grid->StoreEditedCell();
-    EXPECT_EQ(m_grid->CellValue(1, kCondition), "abcXdef");
+    EXPECT_EQ(m_grid->CellValue(1, kGridCondition), "abcXdef");
 
     // A remembered place past the end of a shorter text is clamped.
-    m_grid->SetCellAttribute(1, kCondition, KvlCaseGrid::kStartSelection, "99");
-    m_grid->SetCellAttribute(1, kCondition, KvlCaseGrid::kEndSelection, "99");
+    m_grid->SetCellAttribute(1, kGridCondition, KvlCaseGrid::kStartSelection, "99");
+    m_grid->SetCellAttribute(1, kGridCondition, KvlCaseGrid::kEndSelection, "99");
     control = m_grid->CurrentEditControl(true);
     ASSERT_NE(control, nullptr);
     control->Add("!");
     m_grid->StoreEditedCell();
-    EXPECT_EQ(m_grid->CellValue(1, kCondition), "abcXdef!");
+    EXPECT_EQ(m_grid->CellValue(1, kGridCondition), "abcXdef!");
 }
 
 } // namespace

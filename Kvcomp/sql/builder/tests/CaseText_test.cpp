@@ -12,7 +12,7 @@
 
 namespace {
 
-struct TextCase {
+struct CaseTextCase {
     const char* name;
     std::vector<std::pair<CString, CString>> rows;
     const char* otherwise;
@@ -22,7 +22,7 @@ struct TextCase {
     UINT messageId; // 0: any message (the model's, for a text that does not parse)
 };
 
-const TextCase kCases[] = {
+const CaseTextCase kCaseTextCases[] = {
     {"two rows and an ELSE value",
      {{"AMOUNT > 100", "'HIGH'"}, {"AMOUNT > 10", "'MEDIUM'"}},
      "'LOW'",
@@ -49,7 +49,7 @@ class CaseText : public SqlObjectTest {};
 TEST_F(CaseText, IsOneCaseOfTheFilledRowsOrNamesTheCellAtFault)
 {
     const DulPreParser separators;
-    for (const TextCase& c : kCases) {
+    for (const CaseTextCase& c : kCaseTextCases) {
         SCOPED_TRACE(c.name);
         KvlCaseCells cells{c.rows, c.otherwise};
         CString text = "unchanged";

@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr int kCondition = KvlCaseGrid::kIfValueColumn;
-constexpr int kValue = KvlCaseGrid::kThenValueColumn;
+constexpr int kPageCondition = KvlCaseGrid::kIfValueColumn;
+constexpr int kPageValue = KvlCaseGrid::kThenValueColumn;
 
-const char kIncomplete[] = "Each row must be filled in completely or left entirely blank.";
-const char kNoRow[] =
+const char kIncompleteRowText[] = "Each row must be filled in completely or left entirely blank.";
+const char kNoFilledRowText[] =
     "The program needs more information. Make sure you completely fill at least one row and try again.";
 
 class IfThenElsePage : public BuilderTest {
@@ -77,13 +77,14 @@ TEST_F(IfThenElsePage, TypedRowsBecomeTheAssistantsCaseAndItsRowsAreTheHandWritt
     DulIfThenElse assistant(CString{});
     const int result = OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
         KvlCaseGrid* grid = page.Grid();
-        TypeInto(grid, 1, kCondition, "  O.AMT > 15 ");
-        TypeInto(grid, 1, kValue, "'HIGH'");
-        page.OnCommand(KvlIfThenElsePage::kInsertRow, 0);
-        TypeInto(grid, 2, kCondition, "O.AMT > 10");
-        TypeInto(grid, 2, kValue, "'MID'");
+        TypeInto(grid, 1, kPageCondition, "  O.AMT > 15 ");
+        TypeInto(grid, 1, kPageValue, "'HIGH'");
+        QTest::keyClick(grid, Qt::Key_I, Qt::AltModifier); // the bar's accelerator inserts a row
+        ASSERT_EQ(grid->LastRow(), 3);
+        TypeInto(grid, 2, kPageCondition, "O.AMT > 10");
+        TypeInto(grid, 2, kPageValue, "'MID'");
         page.OnCommand(KvlIfThenElsePage::kInsertRow, 0); // a blank row left between goes
-        TypeInto(grid, grid->LastRow(), kValue, "'LOW'");
+        TypeInto(grid, grid->LastRow(), kPageValue, "'LOW'");
         Picture(&sheet, "if_then_else_page");
         sheet.PressOK();
     });
@@ -105,10 +106,10 @@ TEST_F(IfThenElsePage, AddPutsTheChosenColumnAtTheCaretTheCellKept)
     DulIfThenElse assistant(CString{});
     OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
         KvlCaseGrid* grid = page.Grid();
-        TypeInto(grid, 1, kCondition, "> 15");
-        grid->SetCellAttribute(1, kCondition, KvlCaseGrid::kStartSelection, "0");
-        grid->SetCellAttribute(1, kCondition, KvlCaseGrid::kEndSelection, "0");
-        grid->SetCurrentCell(1, kCondition);
+        TypeInto(grid, 1, kPageCondition, "> 15");
+        grid->SetCellAttribute(1, kPageCondition, KvlCaseGrid::kStartSelection, "0");
+        grid->SetCellAttribute(1, kPageCondition, KvlCaseGrid::kEndSelection, "0");
+        grid->SetCurrentCell(1, kPageCondition);
         auto* columns = page.findChild<KvlQueryListCtrl*>(QString::number(KvlExpressionBuilder::IDC_COLUMNS_LC));
         ASSERT_NE(columns, nullptr);
         ASSERT_GT(columns->GetItemCount(), 1);
@@ -117,14 +118,14 @@ TEST_F(IfThenElsePage, AddPutsTheChosenColumnAtTheCaretTheCellKept)
         QTest::mouseClick(page.findChild<QPushButton*>(QString::number(KvlExpressionBuilder::IDC_ADD)),
                           Qt::LeftButton);
         grid->StoreEditedCell();
-        EXPECT_EQ(grid->CellValue(1, kCondition), "O.AMT > 15");
-        TypeInto(grid, 1, kValue, "1");
+        EXPECT_EQ(grid->CellValue(1, kPageCondition), "O.AMT > 15");
+        TypeInto(grid, 1, kPageValue, "1");
         sheet.PressOK();
     });
     EXPECT_EQ(Text(assistant), "CASE WHEN AMT > '15' THEN 1 END");
 }
 
-struct Refusal {
+struct PageRefusal {
     const char* name;
     std::vector<std::pair<const char*, const char*>> rows;
     const char* otherwise;
@@ -135,30 +136,30 @@ struct Refusal {
 
 TEST_F(IfThenElsePage, IncompleteOrFailingRowsKeepThePageOnTheCellAtFault)
 {
-    const Refusal cases[] = {
-        {"the only row blank, the ELSE value filled", {{"", ""}}, "1", kNoRow, 1, kCondition},
-        {"a condition without its value", {{"O.AMT > 1", "1"}, {"O.ID = 2", ""}}, "", kIncomplete, 2, kValue},
-        {"a value without its condition", {{"", "1"}}, "", kIncomplete, 1, kCondition},
+    const PageRefusal cases[] = {
+        {"the only row blank, the ELSE value filled", {{"", ""}}, "1", kNoFilledRowText, 1, kPageCondition},
+        {"a condition without its value", {{"O.AMT > 1", "1"}, {"O.ID = 2", ""}}, "", kIncompleteRowText, 2, kPageValue},
+        {"a value without its condition", {{"", "1"}}, "", kIncompleteRowText, 1, kPageCondition},
         {"a value naming no column of the query", {{"O.AMT > 1", "1"}, {"O.ID = 2", "O.NOPE"}}, "", nullptr, 2,
-         kValue},
-        {"a value that would end the CASE", {{"O.AMT > 1", "1 END + 1"}}, "", nullptr, 1, kValue},
+         kPageValue},
+        {"a value that would end the CASE", {{"O.AMT > 1", "1 END + 1"}}, "", nullptr, 1, kPageValue},
     };
-    for (const Refusal& c : cases) {
+    for (const PageRefusal& c : cases) {
         SCOPED_TRACE(c.name);
         Boxes().clear();
         DulIfThenElse assistant(CString("CASE WHEN O.ID = 1 THEN 'kept' END"));
         OnPage(assistant, [&](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
             KvlCaseGrid* grid = page.Grid();
-            grid->SetCurrentCell(1, kCondition);
+            grid->SetCurrentCell(1, kPageCondition);
             grid->DeleteSelection();
             for (size_t r = 1; r < c.rows.size(); ++r)
                 page.OnCommand(KvlIfThenElsePage::kInsertRow, 0);
             for (size_t r = 0; r < c.rows.size(); ++r) {
-                grid->SetCellText(static_cast<int>(r) + 1, kCondition, c.rows[r].first);
-                grid->SetCellText(static_cast<int>(r) + 1, kValue, c.rows[r].second);
+                grid->SetCellText(static_cast<int>(r) + 1, kPageCondition, c.rows[r].first);
+                grid->SetCellText(static_cast<int>(r) + 1, kPageValue, c.rows[r].second);
             }
-            grid->SetCellText(grid->LastRow(), kValue, c.otherwise);
-            grid->SetCurrentCell(grid->LastRow(), kValue);
+            grid->SetCellText(grid->LastRow(), kPageValue, c.otherwise);
+            grid->SetCurrentCell(grid->LastRow(), kPageValue);
             sheet.PressOK();
             EXPECT_TRUE(sheet.isVisible()); // the page stays
             ASSERT_EQ(Boxes().size(), 1u);
@@ -179,11 +180,11 @@ TEST_F(IfThenElsePage, ADecimalCommaIsStoredAsAPointAndShownAsACommaAgain)
     DulIfThenElse assistant(CString("CASE WHEN O.AMT > 20.25 THEN 'x,y' ELSE 0.5 END"));
     OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
         KvlCaseGrid* grid = page.Grid();
-        EXPECT_EQ(grid->CellValue(1, kCondition), "O.AMT > 20,25");
-        EXPECT_EQ(grid->CellValue(1, kValue), "'x,y'");
-        EXPECT_EQ(grid->CellValue(2, kValue), "0,5");
-        grid->SetCellText(1, kValue, "");
-        TypeInto(grid, 1, kValue, "1,5");
+        EXPECT_EQ(grid->CellValue(1, kPageCondition), "O.AMT > 20,25");
+        EXPECT_EQ(grid->CellValue(1, kPageValue), "'x,y'");
+        EXPECT_EQ(grid->CellValue(2, kPageValue), "0,5");
+        grid->SetCellText(1, kPageValue, "");
+        TypeInto(grid, 1, kPageValue, "1,5");
         sheet.PressOK();
     });
     EXPECT_EQ(Text(assistant), "CASE WHEN AMT > '20.25' THEN 1.5 ELSE 0.5 END");
@@ -203,7 +204,7 @@ TEST_F(IfThenElsePage, TheApplyCallbackRefusingKeepsThePage)
     });
     DulIfThenElse assistant(CString("CASE WHEN O.ID = 1 THEN 1 END"));
     OnPage(assistant, [](KvlIfThenElsePage& page, KvlPropertySheet& sheet) {
-        page.Grid()->SetCellText(1, kValue, "2");
+        page.Grid()->SetCellText(1, kPageValue, "2");
         answer = 0;
         sheet.PressOK();
         EXPECT_TRUE(sheet.isVisible());
