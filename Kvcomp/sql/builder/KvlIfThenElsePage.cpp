@@ -42,6 +42,8 @@ KvlIfThenElsePage::KvlIfThenElsePage(KvlDialogAttributes& attributes, DulSelectS
     m_grid->setObjectName(QString::number(IDC_GRID));
     m_builder.SetParentDialog(this);
     Layout(m_builder.BuildControls(this, nullptr));
+    // F1 asks help for the chosen entry of the lists; elsewhere the page's Help.
+    m_builder.AddHelpKey(this, nullptr);
 }
 
 KvlIfThenElsePage::~KvlIfThenElsePage()

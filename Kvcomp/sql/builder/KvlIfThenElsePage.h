@@ -69,6 +69,7 @@ private:
     // The builder's lists on the page, which has no text edit of its own.
     class Builder : public KvlExpressionBuilder {
     public:
+        using KvlExpressionBuilder::AddHelpKey;
         using KvlExpressionBuilder::BuildControls;
         using KvlExpressionBuilder::KvlExpressionBuilder;
     };
