@@ -7,6 +7,11 @@ namespace builder_texts {
 
 // The text the catalog lists show in place of a null name.
 const unsigned kNullText = 23003;
+// Headings of the catalog columns' lists.
+const unsigned kNameHeading = 16847, kDescriptionHeading = 16818;
+const unsigned kTypeHeading = 16845, kSizeHeading = 16859, kScaleHeading = 16828;
+// The title of the expression dialog that edits a join condition.
+const unsigned kJoinExpressionTitle = 18021;
 
 // The host string of the id (empty when the program has none).
 CString Text(unsigned id);

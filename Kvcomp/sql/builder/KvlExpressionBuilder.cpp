@@ -21,6 +21,7 @@
 #include "KvlOwnerDrawListBox.h"
 #include "KvlSubQuery.h"
 
+#include <CPropertySheet.h>
 #include <DulString.h>
 #include <KvDialogCore.h>
 #include <KvQtString.h>
@@ -53,7 +54,8 @@ const unsigned kAllSelectedColumns = 18001;
 const unsigned kFunctionsOnly = 18059;
 const unsigned kClickForHelp = 18066;
 const unsigned kPressF1For = 18067;
-const unsigned kDescriptionHeading = 16818;
+// The wizard's Next button.
+const int kNextButton = 12324;
 
 // 1 accepted, 0 declined, -1 nothing to report.
 int CheckJoins(const KvlSubQuery& query)
@@ -219,6 +221,8 @@ BOOL KvlExpressionBuilder::InitDialog()
     FillAllColumnsCombo(*m_tables, m_statement);
     m_columns->Initialize(m_statement, source, DulCatalogRowText::Columns, builder_texts::Text(builder_texts::kNullText),
                           m_attributes->ShowDescriptions(), m_attributes->UseRolapAlias());
+    for (int field = 0; field < 2; ++field)
+        m_columns->AddColumnIndex(field);
     m_columns->SetColumnHeading(m_columnCount, m_profileKey);
     if (!m_attributes->UsesVariables())
         m_parent->SetDlgItemText(IDC_FUNCTIONS_LABEL, KvToQString(builder_texts::Text(kFunctionsOnly)));
@@ -457,7 +461,7 @@ void KvlExpressionBuilder::Destroy()
 {
     if (m_columns == nullptr)
         return;
-    ::StoreColumnWidths(*m_columns, m_profileKey, m_columnCount, 1, kDescriptionHeading, 0);
+    ::StoreColumnWidths(*m_columns, m_profileKey, m_columnCount, 1, builder_texts::kDescriptionHeading, 0);
 }
 
 bool KvlExpressionBuilder::SelectedEntryName(DulString& name) const
@@ -521,6 +525,14 @@ LRESULT KvlExpressionBuilder::Help(QPlainTextEdit* edit)
     if (m_parent != nullptr)
         m_parent->OnCommand(IDHELP, 0);
     return TRUE;
+}
+
+void KvlExpressionBuilder::EnableGoOn(CPropertySheet* sheet, bool on)
+{
+    if (sheet == nullptr)
+        return;
+    if (QWidget* button = sheet->GetDlgItem(sheet->IsWizard() ? kNextButton : IDOK))
+        button->setEnabled(on);
 }
 
 void KvlExpressionBuilder::AddHelpKey(QWidget* window, QPlainTextEdit* edit)

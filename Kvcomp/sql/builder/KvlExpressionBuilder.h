@@ -13,6 +13,7 @@
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
 
+class CPropertySheet;
 class DulCatalogInfo;
 class DulOwnerDrawComboBox;
 class DulSelectStatement;
@@ -22,6 +23,7 @@ class KvlAllColumnsListCtrl;
 class KvlDialogAttributes;
 class KvlOwnerDrawListBox;
 class QComboBox;
+class QEvent;
 class QGridLayout;
 class QObject;
 class QPlainTextEdit;
@@ -119,8 +121,14 @@ protected:
     static CString OperatorText(UINT id);
     // IsAcceptableText, its message shown over the window.
     static BOOL CheckText(const CString& text, QWidget* window);
+    // A page's wizard Next button, or its sheet's OK, takes the text only
+    // while there is one.
+    static void EnableGoOn(CPropertySheet* sheet, bool on);
     // F1 in the window runs Help with the edit.
     void AddHelpKey(QWidget* window, QPlainTextEdit* edit);
+    // The host's edit keeps its selection in [start, end) while the focus
+    // is elsewhere and gets it back with the focus.
+    static void TrackEditFocus(QEvent* event, QPlainTextEdit* edit, int& start, int& end);
     // Selects [start, end) of the edit, clamped to its text.
     static void SelectRange(QPlainTextEdit* edit, int start, int end);
 

@@ -47,10 +47,7 @@ bool KvlExpressionDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit)
         return CDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn)
-        OnSetfocusResultColumn();
-    else if (event->type() == QEvent::FocusOut)
-        OnKillfocusResultColumn();
+    TrackEditFocus(event, m_edit, m_savedStart, m_savedEnd);
     if (event->type() != QEvent::KeyPress)
         return CDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -177,18 +174,6 @@ void KvlExpressionDialog::OnChangeResultColumn()
 {
     if (auto* ok = GetDlgItem<QPushButton>(IDOK))
         ok->setEnabled(!m_edit->toPlainText().isEmpty());
-}
-
-void KvlExpressionDialog::OnSetfocusResultColumn()
-{
-    SelectRange(m_edit, m_savedStart, m_savedEnd < 0 ? static_cast<int>(m_edit->toPlainText().size()) : m_savedEnd);
-}
-
-void KvlExpressionDialog::OnKillfocusResultColumn()
-{
-    const QTextCursor cursor = m_edit->textCursor();
-    m_savedStart = cursor.selectionStart();
-    m_savedEnd = cursor.selectionEnd();
 }
 
 // Qt hides a dialog that ends; the column widths are kept then.

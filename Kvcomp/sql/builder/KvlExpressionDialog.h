@@ -40,8 +40,6 @@ private:
     void OnAdd();
     void OnButtonClick(UINT id);
     void OnChangeResultColumn();
-    void OnSetfocusResultColumn();
-    void OnKillfocusResultColumn();
 
     QPlainTextEdit* m_edit;
     DulSelectStatement& m_statement;

@@ -20,12 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const int kNextButton = 12324;
-
-} // namespace
-
 KvlExpressionPage::KvlExpressionPage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                                      DulGeneralExpression* expression, int columnCount, CWnd*,
                                      unsigned long applyContext)
@@ -64,14 +58,8 @@ void KvlExpressionPage::Build()
 
 bool KvlExpressionPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn) {
-        SelectRange(m_edit, m_savedStart,
-                    m_savedEnd < 0 ? static_cast<int>(m_edit->toPlainText().size()) : m_savedEnd);
-    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
-        const QTextCursor cursor = m_edit->textCursor();
-        m_savedStart = cursor.selectionStart();
-        m_savedEnd = cursor.selectionEnd();
-    }
+    if (watched == m_edit)
+        TrackEditFocus(event, m_edit, m_savedStart, m_savedEnd);
     return KvlPropertyPage::eventFilter(watched, event);
 }
 
@@ -113,7 +101,7 @@ BOOL KvlExpressionPage::OnSetActive()
     FormatCaseStatement(text);
     m_expressionText = DulPreParser().AddInternationalSeparators(text);
     UpdateData(FALSE);
-    EnableGoOn(!m_edit->toPlainText().isEmpty());
+    EnableGoOn(Sheet(), !m_edit->toPlainText().isEmpty());
     return TRUE;
 }
 
@@ -178,14 +166,5 @@ void KvlExpressionPage::OnChangeResultColumn()
 {
     if (!m_loading)
         SetModified(TRUE);
-    EnableGoOn(!m_edit->toPlainText().isEmpty());
-}
-
-void KvlExpressionPage::EnableGoOn(bool on)
-{
-    CPropertySheet* sheet = Sheet();
-    if (sheet == nullptr)
-        return;
-    if (QWidget* button = sheet->GetDlgItem(sheet->IsWizard() ? kNextButton : IDOK))
-        button->setEnabled(on);
+    EnableGoOn(Sheet(), !m_edit->toPlainText().isEmpty());
 }

@@ -42,7 +42,6 @@ private:
     void OnAdd();
     void OnButtonClick(UINT id);
     void OnChangeResultColumn();
-    void EnableGoOn(bool on);
 
     QPlainTextEdit* m_edit;
     DulSelectStatement& m_statement;

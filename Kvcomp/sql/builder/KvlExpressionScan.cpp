@@ -17,6 +17,7 @@
 #include <KvQtString.h>
 #include <KvWnd.h>
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QTextCursor>
@@ -259,6 +260,17 @@ void KvlExpressionBuilder::InsertText(QPlainTextEdit* edit, int& start, int& end
     start = static_cast<int>(QString::fromUtf8(bytes.Left(byteStart), byteStart).size());
     end = static_cast<int>(QString::fromUtf8(bytes.Left(byteEnd), byteEnd).size());
     SelectRange(edit, start, end);
+}
+
+void KvlExpressionBuilder::TrackEditFocus(QEvent* event, QPlainTextEdit* edit, int& start, int& end)
+{
+    if (event->type() == QEvent::FocusIn) {
+        SelectRange(edit, start, end < 0 ? static_cast<int>(edit->toPlainText().size()) : end);
+    } else if (event->type() == QEvent::FocusOut) {
+        const QTextCursor cursor = edit->textCursor();
+        start = cursor.selectionStart();
+        end = cursor.selectionEnd();
+    }
 }
 
 void KvlExpressionBuilder::InsertOperator(QPlainTextEdit* edit, int& start, int& end, UINT id)

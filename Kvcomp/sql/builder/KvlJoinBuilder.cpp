@@ -32,8 +32,7 @@
 namespace {
 
 const unsigned kColumnNotFound = 18037;
-const unsigned kNameHeading = 16847, kDescriptionHeading = 16818;
-const unsigned kTypeHeading = 16845, kSizeHeading = 16859, kScaleHeading = 16828;
+
 
 DulCatalogInfoListCtrl* ColumnList(QWidget* host, int id)
 {
@@ -93,8 +92,11 @@ void KvlJoinBuilder::InitDialog()
     m_toTables->Initialize(m_statement, DulSelectComboBox::Tables, described);
     m_fromTables->Initialize(m_statement, DulSelectComboBox::Tables, described);
     const CString nullText = builder_texts::Text(builder_texts::kNullText);
-    for (DulCatalogInfoListCtrl* list : {m_toColumns, m_fromColumns})
+    for (DulCatalogInfoListCtrl* list : {m_toColumns, m_fromColumns}) {
         list->Initialize(nullptr, DulCatalogRowText::JoinColumns, nullText, described);
+        for (int field = 0; field < 5; ++field)
+            list->AddColumnIndex(field);
+    }
     SetColumnHeading(*m_toColumns, "JoinTo", described);
     SetColumnHeading(*m_fromColumns, "JoinFrom", described);
 }
@@ -102,15 +104,15 @@ void KvlJoinBuilder::InitDialog()
 void KvlJoinBuilder::SetColumnHeading(DulCatalogInfoListCtrl& list, const CString& key, int showDescriptions)
 {
     CUIntArray headings;
-    headings.Add(showDescriptions ? kDescriptionHeading : kNameHeading);
-    headings.Add(showDescriptions ? kNameHeading : kDescriptionHeading);
-    headings.Add(kTypeHeading);
-    headings.Add(kSizeHeading);
-    headings.Add(kScaleHeading);
+    headings.Add(showDescriptions ? builder_texts::kDescriptionHeading : builder_texts::kNameHeading);
+    headings.Add(showDescriptions ? builder_texts::kNameHeading : builder_texts::kDescriptionHeading);
+    headings.Add(builder_texts::kTypeHeading);
+    headings.Add(builder_texts::kSizeHeading);
+    headings.Add(builder_texts::kScaleHeading);
     CUIntArray widths;
     for (unsigned width : {98u, 98u, 60u, 34u, 41u})
         widths.Add(width);
-    SetListHeading(list, headings, key, widths, 1, kDescriptionHeading, 0);
+    SetListHeading(list, headings, key, widths, 1, builder_texts::kDescriptionHeading, 0);
 }
 
 void KvlJoinBuilder::SetDataSource(DulDataSource* dataSource)
@@ -301,6 +303,6 @@ BOOL KvlJoinBuilder::OnEdit(int joinIndex, CWnd* parent)
 
 void KvlJoinBuilder::StoreWidths()
 {
-    ::StoreColumnWidths(*m_fromColumns, "JoinFrom", 5, 1, kDescriptionHeading, 0);
-    ::StoreColumnWidths(*m_toColumns, "JoinTo", 5, 1, kDescriptionHeading, 0);
+    ::StoreColumnWidths(*m_fromColumns, "JoinFrom", 5, 1, builder_texts::kDescriptionHeading, 0);
+    ::StoreColumnWidths(*m_toColumns, "JoinTo", 5, 1, builder_texts::kDescriptionHeading, 0);
 }

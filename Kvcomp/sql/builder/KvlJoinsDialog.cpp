@@ -26,7 +26,6 @@
 namespace {
 
 const unsigned kAddCaption = 18089;
-const unsigned kExpressionTitle = 18021;
 
 } // namespace
 
@@ -113,7 +112,7 @@ void KvlJoinsDialog::OnExpression()
     KvlDialogAttributes attributes = *m_attributes;
     attributes.UsesOperators(1)
         .InitialTable(static_cast<unsigned>(m_builder->JoinList()))
-        .ExpressionTitle(kExpressionTitle)
+        .ExpressionTitle(builder_texts::kJoinExpressionTitle)
         .ApplyCallbackFunction(&KvlTablesPage::ValidateJoin);
     CString left, right, op;
     m_builder->GetJoinText(left, right, op);

@@ -129,6 +129,10 @@ static const KvResControlText changeLinkTexts[] = {
 static const KvResControlText expressionTexts[] = {{18578, "&Expression:"},
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "&Add"},
     {18550, "+"}, {18551, "-"}, {18552, "*"}, {18553, "/"}};
+static const KvResControlText valueTexts[] = {{18578, "Value E&xpression:"},
+    {18628, "Enter the expression that the substition will be based on."},
+    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "&Add"},
+    {18550, "+"}, {18551, "-"}, {18552, "*"}, {18553, "/"}};
 static const KvResControlText joinsTexts[] = {
     {18521, "&Join table:"}, {18522, "&To table:"}, {18513, "&Expression..."}};
 static const KvResControlText namesTexts[] = {
@@ -170,6 +174,7 @@ static const KvResDialog dialogs[] = {
     {65, "Expression", expressionTexts, static_cast<int>(std::size(expressionTexts))},
     {66, "Names", namesTexts, static_cast<int>(std::size(namesTexts))},
     {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
+    {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.

@@ -28,14 +28,14 @@
 namespace {
 
 // The user's settings read from a locale of the system while it lives.
-class Locale {
+class UserLocale {
 public:
-    explicit Locale(const char* name) : m_source(name)
+    explicit UserLocale(const char* name) : m_source(name)
     {
         m_previous = DulLocaleSource::Install(&m_source);
         DulProfileInfo::OnChange();
     }
-    ~Locale()
+    ~UserLocale()
     {
         DulLocaleSource::Install(m_previous);
         DulProfileInfo::OnChange();
@@ -46,7 +46,7 @@ private:
     DulLocaleSource* m_previous = nullptr;
 };
 
-std::string Selected(const std::string& text, int start, int end)
+std::string Slice(const std::string& text, int start, int end)
 {
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
@@ -73,7 +73,7 @@ TEST(ExpressionScanners, TheSelectionLandsOnTheFirstPlaceholderOfWhatWasInserted
         {"en_US.UTF-8", "", "", 0},
     };
     for (const auto& c : cases) {
-        Locale locale(c.locale);
+        UserLocale locale(c.locale);
         const std::string before = "X + ";
         const std::string text = before + c.inserted;
         int start = static_cast<int>(before.size()), end = -1;
@@ -81,7 +81,7 @@ TEST(ExpressionScanners, TheSelectionLandsOnTheFirstPlaceholderOfWhatWasInserted
         ASSERT_GE(start, 0) << c.inserted;
         ASSERT_LE(end, static_cast<int>(text.size())) << c.inserted;
         ASSERT_LE(start, end) << c.inserted;
-        EXPECT_EQ(Selected(text, start, end), c.selected) << c.locale << " " << c.inserted;
+        EXPECT_EQ(Slice(text, start, end), c.selected) << c.locale << " " << c.inserted;
         if (*c.selected == '\0')
             EXPECT_EQ(start, static_cast<int>(text.size()) - c.caretFromEnd) << c.inserted;
     }
@@ -166,23 +166,23 @@ TEST_F(ExpressionDateFormats, OnlyAFormatKeywordOfTheProfileIsUsed)
 }
 
 // What the last apply callback was given; it refuses its first call.
-struct Applied {
+struct ExpressionApplied {
     std::vector<std::string> texts;
     int calls = 0;
     int refusals = 0;
     int flag = -1;
     unsigned long first = 0, fourth = 0;
 };
-Applied g_applied;
+ExpressionApplied g_expressionApplied;
 
 int ApplyExpression(DulSelectStatement&, unsigned long param, CWnd*)
 {
     const auto* record = reinterpret_cast<const KvlExpressionApplyRecord*>(param);
-    g_applied.texts.emplace_back(static_cast<const char*>(*record->text));
-    g_applied.flag = record->applyFlag != nullptr ? *record->applyFlag : -1;
-    g_applied.first = record->applyParam;
-    g_applied.fourth = record->attributesParam;
-    return ++g_applied.calls > g_applied.refusals ? 1 : 0;
+    g_expressionApplied.texts.emplace_back(static_cast<const char*>(*record->text));
+    g_expressionApplied.flag = record->applyFlag != nullptr ? *record->applyFlag : -1;
+    g_expressionApplied.first = record->applyParam;
+    g_expressionApplied.fourth = record->attributesParam;
+    return ++g_expressionApplied.calls > g_expressionApplied.refusals ? 1 : 0;
 }
 
 class ExpressionDialog : public BuilderTest {
@@ -190,7 +190,7 @@ protected:
     void SetUp() override
     {
         BuilderTest::SetUp();
-        g_applied = Applied();
+        g_expressionApplied = ExpressionApplied();
         AddTable("ORDERS", "O");
         AddTable("CUSTOMERS", "C");
         m_attributes.ExpressionTitle(18021).ApplyCallbackFunction(ApplyExpression).ApplyParam(77);
@@ -337,10 +337,12 @@ TEST_F(ExpressionDialog, AddInsertsTheEntryAndSelectsItsFirstPlaceholder)
         {"en_US.UTF-8", "", "Join Operators", "(Equal)\t=", "= ", ""},
     };
     for (const auto& c : cases) {
-        Locale locale(c.locale);
+        UserLocale locale(c.locale);
         CString text(c.before);
         Run(text, [&](KvlExpressionDialog* shown) {
             PickEntry(shown, c.category, c.entry);
+            if (std::string(c.entry) == "SUM( expression )")
+                Picture(shown, "expression-dialog");
             QPushButton* add = Button(shown, KvlExpressionBuilder::IDC_ADD);
             ASSERT_TRUE(add->isEnabled()) << c.entry;
             QTest::mouseClick(add, Qt::LeftButton);
@@ -412,8 +414,8 @@ TEST_F(ExpressionDialog, HelpLooksUpTheEntryOrTheFunctionUnderTheCaret)
 // the callback and, once it accepts, to the caller; Cancel changes nothing.
 TEST_F(ExpressionDialog, TheCallerKeepsItsTextUntilTheCallbackAccepts)
 {
-    Locale german("de_DE.UTF-8");
-    g_applied.refusals = 1;
+    UserLocale german("de_DE.UTF-8");
+    g_expressionApplied.refusals = 1;
     CString text("O.ID IN (1,2) AND O.AMT > 1.5");
     std::string shownText;
     EXPECT_EQ(Run(text, [&](KvlExpressionDialog* shown) {
@@ -424,11 +426,11 @@ TEST_F(ExpressionDialog, TheCallerKeepsItsTextUntilTheCallbackAccepts)
               IDCANCEL);
     EXPECT_EQ(shownText, "O.ID IN (1;2) AND O.AMT > 1,5");
     EXPECT_EQ(Str(text), "O.ID IN (1,2) AND O.AMT > 1.5") << "Cancel after a refusal";
-    ASSERT_EQ(g_applied.texts.size(), 1u);
-    EXPECT_EQ(g_applied.texts[0], "O.ID IN (1,2) AND O.AMT > 1.5");
-    EXPECT_EQ(g_applied.first, 77u);
-    EXPECT_EQ(g_applied.fourth, 77u);
-    EXPECT_EQ(g_applied.flag, 0);
+    ASSERT_EQ(g_expressionApplied.texts.size(), 1u);
+    EXPECT_EQ(g_expressionApplied.texts[0], "O.ID IN (1,2) AND O.AMT > 1.5");
+    EXPECT_EQ(g_expressionApplied.first, 77u);
+    EXPECT_EQ(g_expressionApplied.fourth, 77u);
+    EXPECT_EQ(g_expressionApplied.flag, 0);
 
     EXPECT_EQ(Run(text, [&](KvlExpressionDialog* shown) {
                   Edit(shown)->setPlainText("O.ID IN (1;3)");
@@ -465,7 +467,7 @@ TEST_F(ExpressionDialog, RefusesTextsSqlCannotHold)
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].rfind(c.message, 0), 0u) << Boxes()[0];
     }
-    EXPECT_TRUE(g_applied.texts.empty()) << "the callback never saw them";
+    EXPECT_TRUE(g_expressionApplied.texts.empty()) << "the callback never saw them";
 
     CString broken("O.ID + '\xff\xfe'");
     Boxes().clear();
