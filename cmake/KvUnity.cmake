@@ -20,10 +20,7 @@ set(KV_COMPILE_ALONE
   Kvcomp/dinf/KvlFolianServerList.cpp
   Kvcomp/oem/KvOemMenus.cpp
   Kvcomp/sql/builder/KvlDataSourcePage.cpp
-  Kvcomp/sql/builder/KvlJoinBuilder.cpp
   Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
-  Kvcomp/sql/builder/tests/ExpressionBuilder_test.cpp
-  Kvcomp/sql/builder/tests/ExpressionPages_test.cpp
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
   Kvcomp/sql/data/DulCatalogInfoListBox.cpp
