@@ -21,6 +21,7 @@ set(KV_COMPILE_ALONE
   Kvcomp/oem/KvOemMenus.cpp
   Kvcomp/sql/builder/KvlDataSourcePage.cpp
   Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
+  Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
   Kvcomp/sql/data/DulCatalogInfoListBox.cpp
   Kvcomp/sql/data/DulCatalogInfoListCtrl.cpp

@@ -37,6 +37,12 @@ const AcceleratorTable kTables[] = {
       {Qt::Key_Down, Qt::AltModifier, 19013},
       {Qt::Key_Return, Qt::AltModifier, 19015},
       {Qt::Key_Up, Qt::AltModifier, 19012}}},
+    // The CASE pages' row commands.
+    {18617,
+     {{Qt::Key_D, Qt::AltModifier, 18993},
+      {Qt::Key_I, Qt::AltModifier, 18994},
+      {Qt::Key_Down, Qt::AltModifier, 18997},
+      {Qt::Key_Up, Qt::AltModifier, 18996}}},
 };
 
 } // namespace
@@ -62,13 +68,19 @@ int KvlDlgToolBar::CreateBoxBar(QWidget* placeholder, UINT bitmapId, const UINT*
     if (placeholder == nullptr || placeholder->parentWidget() == nullptr || buttons == nullptr || count == 0)
         return 0;
     const QImage strip = KvResources::LoadBitmap(bitmapId);
-    if (strip.isNull() || strip.width() < static_cast<int>(count) * kButtonSize)
+    const auto pictures = static_cast<int>(std::count_if(buttons, buttons + count, [](UINT id) { return id != kSeparator; }));
+    if (strip.isNull() || strip.width() < pictures * kButtonSize)
         return 0;
     setParent(placeholder->parentWidget());
     setObjectName(QString::number(barId));
     m_placeholder = placeholder;
+    int slot = 0;
     for (UINT i = 0; i < count; ++i) {
-        const QPixmap picture = QPixmap::fromImage(strip.copy(static_cast<int>(i) * kButtonSize, 0, kButtonSize,
+        if (buttons[i] == kSeparator) {
+            addSeparator();
+            continue;
+        }
+        const QPixmap picture = QPixmap::fromImage(strip.copy(slot++ * kButtonSize, 0, kButtonSize,
                                                               std::min(strip.height(), kButtonSize)));
         QAction* action = addAction(QIcon(picture), ButtonTip(buttons[i]));
         action->setToolTip(ButtonTip(buttons[i]));

@@ -31,6 +31,7 @@ public:
         kRemove = 18998,
         kProperties = 18999,
         kStandardBarId = 59392,
+        kSeparator = 0, // in a button list: a separator, which takes no picture
     };
     // Sent to the bar itself: update the buttons' states.
     enum : unsigned { WM_IDLEUPDATECMDUI = 0x0363 };
@@ -39,6 +40,7 @@ public:
 
     // Creates the bar in the placeholder's parent, right-aligned above the
     // placeholder; 1 on success, 0 when the picture or the buttons are missing.
+    // The strip holds one picture per button that is no separator.
     int CreateBoxBar(QWidget* placeholder, UINT bitmapId, const UINT* buttons, UINT count, UINT barId);
     // The box bar (Remove, Move Up, Move Down, and Properties when asked)
     // with its accelerators.

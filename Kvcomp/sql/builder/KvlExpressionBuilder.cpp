@@ -80,7 +80,8 @@ public:
         : QObject(window), m_builder(builder), m_columns(columns), m_entries(entries), m_edit(edit)
     {
         for (QWidget* watched : {columns, entries, edit})
-            watched->installEventFilter(this);
+            if (watched != nullptr)
+                watched->installEventFilter(this);
         entries->setAttribute(Qt::WA_AlwaysShowToolTips);
     }
 
@@ -134,9 +135,12 @@ void KvlExpressionBuilder::SetParentDialog(KvDialogCore* parent)
     m_parent = parent;
 }
 
+// A host without an edit (the CASE pages, whose grid cells are edited) gets
+// the lists and Add, without the operator buttons and the text.
 QGridLayout* KvlExpressionBuilder::BuildControls(QWidget* window, QPlainTextEdit* edit)
 {
-    edit->setObjectName(QString::number(IDC_EXPRESSION));
+    if (edit != nullptr)
+        edit->setObjectName(QString::number(IDC_EXPRESSION));
     m_categoryCombo = KvControl<QComboBox>(window, IDC_FUNCTIONS_XC);
     m_entries = new KvlOwnerDrawListBox(window);
     m_entries->setObjectName(QString::number(IDC_FUNCTIONS_LC));
@@ -155,13 +159,12 @@ QGridLayout* KvlExpressionBuilder::BuildControls(QWidget* window, QPlainTextEdit
     functionsLabel->setBuddy(m_categoryCombo);
     auto* columnsLabel = KvControl<QLabel>(window, IDC_COLUMNS_LABEL);
     columnsLabel->setBuddy(m_tables);
-    auto* expressionLabel = KvControl<QLabel>(window, IDC_EXPRESSION_LABEL);
-    expressionLabel->setBuddy(edit);
-
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addStretch(1);
     for (int id : {IDC_PLUS, IDC_MINUS, IDC_TIMES, IDC_DIVIDE}) {
+        if (edit == nullptr)
+            break;
         auto* button = KvControl<QPushButton>(window, id);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
@@ -176,13 +179,17 @@ QGridLayout* KvlExpressionBuilder::BuildControls(QWidget* window, QPlainTextEdit
     grid->addWidget(m_entries, 2, 0);
     grid->addWidget(m_columns, 2, 1);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    grid->addWidget(expressionLabel, 4, 0, 1, 2);
-    grid->addWidget(edit, 5, 0, 1, 2);
     grid->setRowStretch(2, 2);
-    grid->setRowStretch(5, 1);
+    if (edit != nullptr) {
+        auto* expressionLabel = KvControl<QLabel>(window, IDC_EXPRESSION_LABEL);
+        expressionLabel->setBuddy(edit);
+        grid->addWidget(expressionLabel, 4, 0, 1, 2);
+        grid->addWidget(edit, 5, 0, 1, 2);
+        grid->setRowStretch(5, 1);
+    }
     // The template's tab order: the lists, Add, then the text and the host's buttons.
     QWidget* order[] = {m_categoryCombo, m_entries, m_tables, m_columns, m_add, edit};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    for (std::size_t i = 1; i < std::size(order) && order[i] != nullptr; ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     m_tips = new BuilderEvents(this, window, m_columns, m_entries, edit);
     ConnectControls();

@@ -11,13 +11,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 namespace {
-
-const int kTokenRole = Qt::UserRole + 1;
 
 // The picture a token names: #BMP("NAME") is the program's bitmap NAME.
 QPixmap Picture(const QString& token)
@@ -51,7 +50,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         if (!m_grid->m_choices.contains(index.column()))
-            return nullptr;
+            return m_grid->CreateEntryEditor(parent, index.row(), index.column());
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("choice"));
         for (const QString& line : m_grid->m_choices.value(index.column()))
@@ -65,11 +64,37 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<QComboBox*>(editor)->setCurrentIndex(m_grid->ChoicePosition(index.row(), index.column()));
+        // Storing the editor's text comes back here: the same text keeps the caret.
+        if (auto* text = qobject_cast<QLineEdit*>(editor)) {
+            const QString value = m_grid->CellValue(index.row(), index.column());
+            if (text->text() != value)
+                text->setText(value);
+        } else {
+            static_cast<QComboBox*>(editor)->setCurrentIndex(m_grid->ChoicePosition(index.row(), index.column()));
+        }
     }
 
-    // A pick takes effect as it is made (PickChoice), not when the editor goes.
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    // A pick takes effect as it is made (PickChoice), not when the editor
+    // goes; an entry cell's new text is one undo step.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* text = qobject_cast<QLineEdit*>(editor);
+        if (text == nullptr || text->text() == m_grid->CellValue(index.row(), index.column()))
+            return;
+        m_grid->BeginTrans(QStringLiteral("Typing"));
+        m_grid->SetValue(index.row(), index.column(), text->text());
+        m_grid->CommitTrans();
+    }
+
+    // The keys the grid moves by reach it before the editor's own handling.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor != nullptr && event->type() == QEvent::KeyPress &&
+            m_grid->EditorKey(editor, static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
@@ -119,7 +144,7 @@ QString KvlGrid::ChoiceToken(int column, int position) const
 
 void KvlGrid::ShowToken(QTableWidgetItem* item, int column, const QString& token, const QString& shown) const
 {
-    item->setData(kTokenRole, token);
+    item->setData(kValueRole, token);
     QString name = shown;
     for (const QString& line : m_choices.value(column))
         if (TokenOf(line) == token)
@@ -142,7 +167,7 @@ void KvlGrid::SetStaticCell(int row, int column, const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setData(kTokenRole, text);
+    item->setData(kValueRole, text);
     item->setToolTip(text);
     setItem(row, column, item);
 }
@@ -150,7 +175,7 @@ void KvlGrid::SetStaticCell(int row, int column, const QString& text)
 QString KvlGrid::CellValue(int row, int column) const
 {
     const QTableWidgetItem* cell = item(row, column);
-    return cell != nullptr ? cell->data(kTokenRole).toString() : QString();
+    return cell != nullptr ? cell->data(kValueRole).toString() : QString();
 }
 
 int KvlGrid::ChoicePosition(int row, int column) const
@@ -158,7 +183,7 @@ int KvlGrid::ChoicePosition(int row, int column) const
     const QTableWidgetItem* cell = item(row, column);
     if (cell == nullptr || !(cell->flags() & Qt::ItemIsEditable))
         return -1;
-    const QString token = cell->data(kTokenRole).toString();
+    const QString token = cell->data(kValueRole).toString();
     const QStringList lines = m_choices.value(column);
     for (int position = 0; position < lines.size(); ++position)
         if (TokenOf(lines[position]) == token)
@@ -233,18 +258,33 @@ bool KvlGrid::ProcessKey(QKeyEvent*)
     return true;
 }
 
+QWidget* KvlGrid::CreateEntryEditor(QWidget* parent, int, int)
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    return editor;
+}
+
+bool KvlGrid::EditorKey(QWidget*, QKeyEvent*)
+{
+    return false;
+}
+
 void KvlGrid::keyPressEvent(QKeyEvent* event)
 {
     if (!ProcessKey(event))
         QTableWidget::keyPressEvent(event);
 }
 
-// Only a choice cell opens its drop-down; every other cell stays as it is.
+// A choice cell opens its drop-down and an entry cell its text editor;
+// every other cell stays as it is.
 bool KvlGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const QTableWidgetItem* cell = item(index.row(), index.column());
-    if (cell == nullptr || !(cell->flags() & Qt::ItemIsEditable) || !m_choices.contains(index.column()))
+    if (cell == nullptr || !(cell->flags() & Qt::ItemIsEditable))
         return false;
+    if (!m_choices.contains(index.column()))
+        return QTableWidget::edit(index, trigger, event);
     const bool opened = QTableWidget::edit(index, trigger, event);
     if (opened && trigger != QAbstractItemView::AllEditTriggers) {
         if (auto* box = findChild<QComboBox*>(QStringLiteral("choice")))
@@ -287,6 +327,15 @@ void KvlGrid::mouseReleaseEvent(QMouseEvent* event)
     const int onto = rowAt(event->position().toPoint().y());
     if (onto >= 0 && onto != from && OnRowDropped(from, onto))
         m_dragRow = -1;
+}
+
+void KvlGrid::CancelRowDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    m_dragRow = -1;
+    viewport()->unsetCursor();
 }
 
 void KvlGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -4,6 +4,10 @@
 
 #include "DulCaseAssistant.h"
 
+class CWnd;
+class DulSelectStatement;
+class KvlDialogAttributes;
+
 class KVSQL_EXPORT DulIfThenElse : public DulCaseAssistant {
     DECLARE_DYNAMIC(DulIfThenElse)
 
@@ -21,6 +25,10 @@ public:
     static bool IsEditable(const DulAbstractSyntaxTree* tree);
     // True while the text is the empty template.
     bool IsEmpty() const;
+
+    // Edits the assistant in the If-then-else Assistant's sheet; flags are
+    // the apply context handed to the apply callback. The sheet's result.
+    int Edit(KvlDialogAttributes& attributes, DulSelectStatement& statement, CWnd* parent, unsigned long flags);
 
     using DulCaseAssistant::GetWhen;
     // Puts "WHEN condition" in the place of WHEN part n.

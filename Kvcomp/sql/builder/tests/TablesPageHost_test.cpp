@@ -1,8 +1,17 @@
 // The Tables page offscreen on the host stand-in through the suite's own
 // driver: the current database, library, file and member lists, the host's
 // join types, the cross-join question, an exception join's rows, a column
-// the host keeps out of joins, and a member the file lacks.
+// the host keeps out of joins, a member the file lacks, and the If-then-else
+// Assistant's CASE column.
 #include "TablesPageHostFixture.h"
+
+#include "DulIfThenElse.h"
+#include "KvlCaseGrid.h"
+#include "KvlIfThenElsePage.h"
+
+#include <DulSelectClause.h>
+
+#include <QApplication>
 
 namespace {
 
@@ -173,6 +182,45 @@ TEST_F(TablesPageHost, HostileNamesAreOneQuotedNameOrRefused)
         EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows(c.expected))) << Str(text);
         EXPECT_FALSE(StatementRows().empty()) << Str(text);
     }
+}
+
+// The If-then-else Assistant on the stand-in: rows typed into its grid give
+// a CASE column whose rows are the hand-written query's.
+void TypeIntoHostCell(KvlCaseGrid* grid, int row, int column, const QString& text)
+{
+    QApplication::setActiveWindow(grid->window());
+    grid->SetCurrentCell(row, column);
+    grid->setFocus();
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+TEST_F(TablesPageHost, TypedRowsGiveTheCaseColumnOfTheHandWrittenQuery)
+{
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) { Add(page, "TESTER", "CUST"); });
+    DulIfThenElse assistant(CString{});
+    OnModal<KvlPropertySheet>([](KvlPropertySheet* sheet) {
+        auto* page = dynamic_cast<KvlIfThenElsePage*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        KvlCaseGrid* grid = page->Grid();
+        TypeIntoHostCell(grid, 1, KvlCaseGrid::kIfValueColumn, "CUSTNO > 2");
+        TypeIntoHostCell(grid, 1, KvlCaseGrid::kThenValueColumn, "'MANY'");
+        page->OnCommand(KvlIfThenElsePage::kInsertRow, 0);
+        TypeIntoHostCell(grid, 2, KvlCaseGrid::kIfValueColumn, "CUSTNO = 2");
+        TypeIntoHostCell(grid, 2, KvlCaseGrid::kThenValueColumn, "'TWO'");
+        TypeIntoHostCell(grid, grid->LastRow(), KvlCaseGrid::kThenValueColumn, "'ONE'");
+        sheet->PressOK();
+    });
+    ASSERT_EQ(assistant.Edit(m_attributes, *m_statement, nullptr, 0), IDOK);
+    EXPECT_TRUE(BuilderWindows::Boxes().empty());
+    CString text;
+    assistant.GetText(text);
+    ASSERT_FALSE(m_statement->AddSelectItem(text, DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+    EXPECT_EQ(Sorted(StatementRows()), "MANY;ONE;TWO;");
+    EXPECT_EQ(Sorted(StatementRows()),
+              Sorted(QueryRows("SELECT CASE WHEN CUSTNO > 2 THEN 'MANY' WHEN CUSTNO = 2 THEN 'TWO' ELSE 'ONE' END "
+                               "FROM TESTER.CUST")));
 }
 
 } // namespace

@@ -1,0 +1,278 @@
+// KvlIfThenElsePage: the grid and its bar, loading the assistant into the
+// grid and leaving the page with the rows' CASE.
+#include "KvlIfThenElsePage.h"
+
+#include "DulGeneralExpression.h"
+#include "DulIfThenElse.h"
+#include "DulMessageBox.h"
+#include "DulPreParser.h"
+#include "DulSelectStatement.h"
+#include "DulSqlError.h"
+#include "KvlCaseGrid.h"
+#include "KvlCaseText.h"
+#include "KvlDialogAttributes.h"
+#include "KvlSubQuery.h"
+
+#include <CDataExchange.h>
+#include <CPropertySheet.h>
+#include <DulString.h>
+#include <KvQtString.h>
+#include <KvWindowMessage.h>
+#include <KvWnd.h>
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kElseIfLabel = 18074, kThenLabel = 18073, kOtherwiseLabel = 18071, kIfLabel = 18072;
+
+} // namespace
+
+KvlIfThenElsePage::KvlIfThenElsePage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
+                                     DulIfThenElse& assistant, CWnd* parent, unsigned long applyContext)
+    : KvlPropertyPage(IDD), m_grid(new KvlCaseGrid(0, 1, kElseIfLabel, kThenLabel, kOtherwiseLabel, kIfLabel, this)),
+      m_statement(statement), m_attributes(attributes), m_assistant(assistant), m_parent(parent),
+      m_applyContext(applyContext), m_builder(statement, attributes, 2)
+{
+    m_grid->setObjectName(QString::number(IDC_GRID));
+    m_builder.SetParentDialog(this);
+    Layout(m_builder.BuildControls(this, nullptr));
+    // F1 asks help for the chosen entry of the lists; elsewhere the page's Help.
+    m_builder.AddHelpKey(this, nullptr);
+}
+
+KvlIfThenElsePage::~KvlIfThenElsePage()
+{
+    if (IsInitialized())
+        m_builder.Destroy();
+    // The grid goes before the bar that watches it.
+    m_toolBar.setParent(nullptr);
+}
+
+// The lists above, "Expression..." beside Add, the grid below with room for
+// its bar above it.
+void KvlIfThenElsePage::Layout(QGridLayout* lists)
+{
+    auto* expression = KvControl<QPushButton>(this, IDC_EXPRESSION_BUTTON);
+    expression->setAutoDefault(false);
+    if (QLayoutItem* row = lists->itemAtPosition(3, 0); row != nullptr && row->layout() != nullptr)
+        row->layout()->addWidget(expression);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(lists, 3);
+    page->addSpacing(KvlDlgToolBar().iconSize().height() + 10);
+    page->addWidget(m_grid, 4);
+    const QFontMetrics metrics(font());
+    const int baseX = std::max(
+        1, metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
+    const int baseY = std::max(1, metrics.height());
+    setMinimumSize(357 * baseX / 4, 218 * baseY / 8);
+}
+
+void KvlIfThenElsePage::DoDataExchange(CDataExchange* pDX)
+{
+    KvlPropertyPage::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate)
+        m_builder.CategoryText() = KvToCString(GetDlgItemText(KvlExpressionBuilder::IDC_FUNCTIONS_XC));
+}
+
+BOOL KvlIfThenElsePage::OnInitDialog()
+{
+    KvlPropertyPage::OnInitDialog();
+    if (!m_builder.InitDialog()) {
+        if (Sheet() != nullptr)
+            Sheet()->done(IDCANCEL);
+        return TRUE;
+    }
+    static const UINT buttons[] = {kUndo,
+                                   KvlDlgToolBar::kSeparator,
+                                   kCut,
+                                   kCopy,
+                                   kPaste,
+                                   KvlDlgToolBar::kSeparator,
+                                   kInsertRow,
+                                   KvlDlgToolBar::kSeparator,
+                                   kDeleteRow,
+                                   kMoveUp,
+                                   kMoveDown};
+    m_toolBar.CreateBoxBar(m_grid, kBarBitmap, buttons, static_cast<UINT>(std::size(buttons)),
+                           KvlDlgToolBar::kStandardBarId);
+    m_toolBar.LoadAccelerator(static_cast<unsigned short>(kBarAccelerators));
+    m_grid->InitializeGrid(font());
+    KvPostMessage(this, WM_FOCUS_GRID);
+    return TRUE;
+}
+
+BOOL KvlIfThenElsePage::OnSetActive()
+{
+    // The base's first activation builds the grid; the assistant goes in after.
+    const BOOL shown = KvlPropertyPage::OnSetActive();
+    SetIfThenElseString(DulIfThenElse(m_assistant));
+    return shown;
+}
+
+void KvlIfThenElsePage::SetIfThenElseString(DulIfThenElse assistant)
+{
+    if (assistant.IsEmpty())
+        return;
+    const bool undo = m_grid->UndoEnabled();
+    m_grid->SetUndoEnabled(false);
+    m_grid->LockUpdates(true);
+    const DulPreParser separators;
+    const int pairs = assistant.GetNumberOfWhenThen();
+    while (m_grid->LastRow() <= pairs)
+        m_grid->InsertRow(KvlCaseGrid::kRedraw);
+    for (int i = 0; i < pairs; ++i) {
+        CString condition, value;
+        assistant.GetWhen(i, condition);
+        assistant.GetThen(i, value);
+        m_grid->SetCellText(i + 1, KvlCaseGrid::kIfValueColumn, separators.AddInternationalSeparators(condition));
+        m_grid->SetCellText(i + 1, KvlCaseGrid::kThenValueColumn, separators.AddInternationalSeparators(value));
+    }
+    m_grid->RemoveBlankRows(0, KvlCaseGrid::kRedraw);
+    CString otherwise;
+    assistant.GetElse(otherwise);
+    m_grid->SetCellText(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn,
+                        separators.AddInternationalSeparators(otherwise));
+    m_grid->FitRowHeights(1, m_grid->LastRow());
+    m_grid->LockUpdates(false);
+    m_grid->SetUndoEnabled(undo);
+}
+
+void KvlIfThenElsePage::Refuse(const CString& message, UINT messageId, int row, int column)
+{
+    if (!message.IsEmpty())
+        DulMessageBox(message, 0, KvWnd(this));
+    else
+        DulMessageBox(messageId, 0, KvWnd(this));
+    if (row >= 1)
+        m_grid->SetCurrentCell(row, column);
+    KvPostMessage(this, WM_FOCUS_GRID);
+}
+
+BOOL KvlIfThenElsePage::GetIfThenElseString(CString& text)
+{
+    m_grid->StoreEditedCell();
+    m_grid->RemoveBlankRows(0, KvlCaseGrid::kRedraw);
+    KvlCaseCells cells;
+    m_pairRows.clear();
+    for (int row = 1; row < m_grid->LastRow(); ++row) {
+        cells.rows.emplace_back(m_grid->GetCellText(row, KvlCaseGrid::kIfValueColumn),
+                                m_grid->GetCellText(row, KvlCaseGrid::kThenValueColumn));
+        if (!KvlCaseText::Trimmed(cells.rows.back().first).IsEmpty())
+            m_pairRows.push_back(row);
+    }
+    cells.otherwise = m_grid->GetCellText(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn);
+    KvlCaseFault fault;
+    if (KvlCaseText::IfThenElse(cells, DulPreParser(), text, fault))
+        return TRUE;
+    Refuse(fault.message, fault.messageId, fault.row, fault.column);
+    return FALSE;
+}
+
+BOOL KvlIfThenElsePage::OnKillActive()
+{
+    CString text;
+    if (!GetIfThenElseString(text))
+        return FALSE;
+    DulIfThenElse edited(text);
+    int index = -1;
+    DulCaseAssistant::CaseLocation location = DulCaseAssistant::NoLocation;
+    DulSqlError* error = edited.Validate(m_statement.SubQueryAt(0).GetFromClause(), index, location);
+    if (error != nullptr && error->HasError()) {
+        CString message;
+        error->Message(message);
+        // A pair is the row it was made from: a blank first row is kept and
+        // makes no pair.
+        int row = -1;
+        int column = KvlCaseGrid::kThenValueColumn;
+        if (location == DulCaseAssistant::ElseLocation) {
+            row = m_grid->LastRow();
+        } else if ((location == DulCaseAssistant::WhenLocation || location == DulCaseAssistant::ThenLocation) &&
+                   index >= 0 && index < static_cast<int>(m_pairRows.size())) {
+            row = m_pairRows[static_cast<size_t>(index)];
+            column = location == DulCaseAssistant::WhenLocation ? KvlCaseGrid::kIfValueColumn
+                                                                : KvlCaseGrid::kThenValueColumn;
+        }
+        Refuse(message, error->Message(), row, column);
+        return FALSE;
+    }
+    CString normalised;
+    edited.GetText(normalised);
+    if (!normalised.IsEmpty() && m_attributes.ApplyCallbackFunction() != nullptr) {
+        KvlExpressionApplyRecord record{m_applyContext, &normalised, &m_applyFlag, m_attributes.ApplyParam()};
+        if (m_attributes.ApplyCallbackFunction()(m_statement, reinterpret_cast<unsigned long>(&record),
+                                                 KvWnd(this)) == 0)
+            return FALSE;
+    }
+    m_assistant.SetText(normalised);
+    return TRUE;
+}
+
+void KvlIfThenElsePage::OnAdd()
+{
+    DulString text;
+    m_builder.Add(1, text);
+    m_grid->setFocus();
+    if (KvlGridEditControl* editor = m_grid->CurrentEditControl(true))
+        editor->Add(text);
+}
+
+void KvlIfThenElsePage::OnGeneralExpression()
+{
+    CString text;
+    if (!GetIfThenElseString(text))
+        return;
+    DulGeneralExpression expression(text);
+    if (expression.SqlError().HasError()) {
+        CString message;
+        expression.SqlError().Message(message);
+        Refuse(message, expression.SqlError().Message(), -1, 0);
+        return;
+    }
+    if (expression.Edit(m_attributes, m_statement, KvWnd(this), 0) == IDOK && Sheet() != nullptr)
+        Sheet()->done(IDOK);
+}
+
+QWidget* KvlIfThenElsePage::GetExpressionEdit()
+{
+    return m_grid->CurrentEditControl(true);
+}
+
+BOOL KvlIfThenElsePage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (static_cast<UINT>(wParam)) {
+    case kInsertRow:
+        m_grid->LockUpdates(true);
+        m_grid->InsertRow(KvlCaseGrid::kRedraw);
+        m_grid->LockUpdates(false);
+        return TRUE;
+    case kDeleteRow: m_grid->DeleteSelection(); return TRUE;
+    case kMoveUp: m_grid->MoveUp(); return TRUE;
+    case kMoveDown: m_grid->MoveDown(); return TRUE;
+    case kUndo:
+        m_grid->StoreEditedCell();
+        m_grid->Undo();
+        return TRUE;
+    case kCut: m_grid->Cut(); return TRUE;
+    case kCopy: m_grid->Copy(); return TRUE;
+    case kPaste: m_grid->Paste(); return TRUE;
+    case KvlExpressionBuilder::IDC_ADD: OnAdd(); return TRUE;
+    case IDC_EXPRESSION_BUTTON: OnGeneralExpression(); return TRUE;
+    default: return KvlPropertyPage::OnCommand(wParam, lParam);
+    }
+}
+
+bool KvlIfThenElsePage::event(QEvent* event)
+{
+    if (auto* message = KvWindowMessage::From(event); message != nullptr && message->Message() == WM_FOCUS_GRID) {
+        m_grid->setFocus();
+        message->SetResult(0);
+        return true;
+    }
+    return KvlPropertyPage::event(event);
+}
