@@ -19,6 +19,7 @@
 #include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
+#include <PelWizServerSheet.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -56,6 +57,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   PelEntries().userCollection = &PelRunUserCollectionDlg;
   PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
   PelEntries().statementAudit = &PelRunAuditDlg;
+  PelEntries().wizards[3] = &PelWizServerSheet::DoWizard;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();
