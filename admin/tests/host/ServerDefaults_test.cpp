@@ -407,6 +407,7 @@ TEST_F(ServerDefaults, TheSetupWizardSendsOnlyWhatChangedAndAnotherUserReadsIt) 
   bool emptyFinish = true, finish = false;
   int access = -1;
   m_wizardStep = [&](PelWizServerSheet* wizard) {
+    SavePicture(wizard, "server-wizard-0.png");
     wizard->PressNext();  // the data source chosen before
     title = wizard->windowTitle();
     source = wizard->GetActivePage()->findChild<QLabel*>("3513")->text();
