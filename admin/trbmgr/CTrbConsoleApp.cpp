@@ -39,8 +39,12 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-// The resource editor's entries are the console's from its construction on.
-CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) { AdmResInstallEntries(); }
+// The resource editor's entries and the server setup wizard are the console's from its
+// construction on.
+CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {
+  AdmResInstallEntries();
+  PelEntries().wizards[3] = &PelWizServerSheet::DoWizard;  // the chooser's server setup wizard
+}
 
 BOOL CTrbConsoleApp::InitInstance() {
   m_strClassName = "KestrovaHalveryClientWindow";
@@ -57,7 +61,6 @@ BOOL CTrbConsoleApp::InitInstance() {
   PelEntries().userCollection = &PelRunUserCollectionDlg;
   PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
   PelEntries().statementAudit = &PelRunAuditDlg;
-  PelEntries().wizards[3] = &PelWizServerSheet::DoWizard;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();
