@@ -57,6 +57,27 @@ static const KvResString strings[] = {
     {15904, "Type a whole number from 1 to 1000000000."},
     {15905, "KVA0105"},
     {15906, "The server does not audit result data. Start the audit without it?"},
+    // The server setup wizard.
+    {3010, "Server Setup Wizard"},
+    {3011, "Default Security"},
+    {3012, "Server Setup Wizard - Library Access"},
+    {3013, "Server Setup Wizard - Clearing Batch Results"},
+    {3014, "Server Setup Wizard - Summary"},
+    {3015, "Choose the data source whose server you want to set up. Only an administrator of the server's product may go on."},
+    {3016, "Server Setup Wizard - Server and Default Security"},
+    {3017, "All-Object Users"},
+    {3072, "New libraries get public authority *EXCLUDE"},
+    {3073, "New libraries get public authority *ALL"},
+    {3074, "New files get public authority *EXCLUDE"},
+    {3075, "New files get public authority *ALL"},
+    {3076, "Users of all-object authority are held to the product's security"},
+    {3077, "Users of all-object authority bypass the product's security"},
+    {3078, "Users may reach all libraries"},
+    {3079, "Users may reach only their library list"},
+    {3080, "Anyone may clear batch results"},
+    {3081, "Only the owner may clear batch results"},
+    {3827, "Group members may clear their group's batch results"},
+    {3828, "Group members may not clear their group's batch results"},
 };
 
 static const KvResControlText pickControls[] = {
@@ -84,8 +105,8 @@ static const KvResControlText serverSecurityControls[] = {
     {4527, "New files"},     {3527, "Public authority *A&LL"}, {3565, "Public authority *E&XCLUDE"}};
 static const KvResControlText serverAllObjectControls[] = {
     {4556, "Users of all-object authority"},
-    {3556, "&Are held to the product's security"},
-    {3506, "&Bypass the product's security"}};
+    {3556, "&Bypass the product's security"},
+    {3506, "&Are held to the product's security"}};
 static const KvResControlText serverLibraryAccessControls[] = {
     {4528, "Libraries users may reach"}, {3528, "&All libraries"}, {3506, "Only their &library list"}};
 static const KvResControlText serverClearBatchControls[] = {
@@ -105,6 +126,11 @@ static const KvResControlText auditControls[] = {
     {3583, "Run for da&ys"}, {3590, "Size"}, {3585, "No size &limit"}, {3586, "Limit in &KB"},
     {3624, "Result data"}, {3622, "Do not audit &result data"}, {3623, "Audit result d&ata"},
     {3580, "R&efresh"}};
+
+static const KvResControlText serverFinishControls[] = {
+    {4568, "These settings change when you press Finish:"},
+    {4513, "Data source:"}, {4548, "DBMS version:"},  {4544, "Product library:"}, {4546, "Serial number:"},
+    {4545, "Database:"},    {4547, "Host version:"},  {4549, "Language:"},        {4550, "User:"}};
 
 static const KvResDialog dialogs[] = {
     {3203, "User Collection", userCollectionControls, KV_COUNT(userCollectionControls)},
@@ -129,6 +155,7 @@ static const KvResDialog dialogs[] = {
     {3215, "Server Catalog Clean-up", cleanupControls, KV_COUNT(cleanupControls)},
     {3020, "Server Catalog Report", cleanupReportControls, KV_COUNT(cleanupReportControls)},
     {3021, "SQL Statement Audit", auditControls, KV_COUNT(auditControls)},
+    {3213, "Summary", serverFinishControls, KV_COUNT(serverFinishControls)},
 };
 
 extern const KvResourcePart kvWizardTexts;

@@ -85,7 +85,13 @@ PelWizServerAllObjPage::PelWizServerAllObjPage() : PelServerRadioPage(IDD, {{355
 
 BOOL PelWizServerAllObjPage::OnInitDialog() {
   const BOOL result = PelServerRadioPage::OnInitDialog();
-  if (m_dHostVersion < 6.0) GetDlgItem(3556)->setEnabled(false);
+  GetDlgItem(3556)->setEnabled(m_dHostVersion >= 6.0);
+  return result;
+}
+
+BOOL PelWizServerAllObjPage::OnSetActive() {
+  const BOOL result = PelServerRadioPage::OnSetActive();
+  GetDlgItem(3556)->setEnabled(m_dHostVersion >= 6.0);
   return result;
 }
 

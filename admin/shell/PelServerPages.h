@@ -50,6 +50,8 @@ public:
   enum : UINT { IDD = 3223 };
   PelWizServerAllObjPage();
   BOOL OnInitDialog() override;
+  // The host version may differ from the last visit (a wizard's other source).
+  BOOL OnSetActive() override;
   int m_nEnforce = 0;
   double m_dHostVersion = 0;  // below 6.0 the first button cannot be chosen
 };

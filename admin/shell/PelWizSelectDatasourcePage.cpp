@@ -4,6 +4,7 @@
 #include "PelConnect.h"
 #include "PelDataSheets.h"
 #include "PelDatasourceList.h"
+#include "PelWizardSheet.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
@@ -70,6 +71,11 @@ BOOL PelWizSelectDatasourcePage::OnSetActive() {
     sheet->SetWizardButtons(m_list->selectionModel()->hasSelection() ? PSWIZB_NEXT : 0u);
   m_list->setFocus();
   return result;
+}
+
+BOOL PelWizSelectDatasourcePage::OnQueryCancel() {
+  auto* wizard = dynamic_cast<PelWizardSheet*>(Sheet());
+  return wizard == nullptr || wizard->CanCancel() ? TRUE : FALSE;
 }
 
 void PelWizSelectDatasourcePage::OnSelectionChanged() {

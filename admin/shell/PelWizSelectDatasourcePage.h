@@ -31,6 +31,8 @@ public:
   PelWizSelectDatasourcePage();
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
+  // Cancel asks the wizard, which may hold changes from later pages.
+  BOOL OnQueryCancel() override;
   LRESULT OnWizardNext() override;
   KvlListCtrl* List() const { return m_list; }
 

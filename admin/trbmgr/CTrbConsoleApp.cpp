@@ -20,6 +20,7 @@
 #include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
+#include <PelWizServerSheet.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -39,11 +40,13 @@ int DatasourceCount(int reload) {
 
 }  // namespace
 
-// The resource and alias entries and the security wizard are the console's from its construction on.
+// The resource and alias entries and the security and server setup wizards are the console's
+// from its construction on.
 CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {
   AdmResInstallEntries();
   AdmSecInstallWizard();
   AdmAliasInstallEntries();
+  PelEntries().wizards[3] = &PelWizServerSheet::DoWizard;  // the chooser's server setup wizard
 }
 
 BOOL CTrbConsoleApp::InitInstance() {

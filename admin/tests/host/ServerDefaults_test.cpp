@@ -2,11 +2,13 @@
 // administrator's changes go as CHGSRVRDFT, SETLIBACC and SET, and a second
 // user signed on through the driver reads them back; a plain user's change
 // is refused and changes nothing; a product library that is not a system
-// name sends nothing.
+// name sends nothing. The setup wizard sends only what changed, reads the
+// server only on a forward entry, and after a refusal offers only the rest.
 #include "HostConsole.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
+#include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <KvTranslation.h>
 #include <KvlDatasource.h>
@@ -20,9 +22,14 @@
 #include <PelProfile.h>
 #include <PelServerDefaults.h>
 #include <PelServerOptionsSheet.h>
+#include <PelWizServerSheet.h>
+#include <KvlConnection.h>
+#include <KvlStatement.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -98,6 +105,11 @@ protected:
       QTimer::singleShot(0, sheet, [sheet, step = std::exchange(m_sheetStep, nullptr)] { step(sheet); });
       return;
     }
+    if (auto* wizard = dynamic_cast<PelWizServerSheet*>(dialog)) {
+      if (!m_wizardStep) return;
+      QTimer::singleShot(0, wizard, [wizard, step = std::exchange(m_wizardStep, nullptr)] { step(wizard); });
+      return;
+    }
     dialog->setProperty("answered", true);
     if (auto* user = dialog->findChild<QLineEdit*>("1011")) {
       user->setText(m_user);
@@ -152,6 +164,15 @@ protected:
   QTimer m_answer;
   int m_messageLists = 0;
   std::function<void(PelServerOptionsSheet*)> m_sheetStep;
+  std::function<void(PelWizServerSheet*)> m_wizardStep;
+
+  // Runs the setup wizard as the chooser does, which shows itself again after.
+  void RunWizard(const char* dsn) {
+    KvlDatasourceListItem* item = Item(dsn);
+    PelWizServerSheet::DoWizard(m_owner.get(), &item, nullptr);
+    m_owner->show();
+    QApplication::setActiveWindow(m_owner.get());
+  }
 };
 
 kvtest::HostDataSource* ServerDefaults::s_host = nullptr;
@@ -341,6 +362,160 @@ TEST_F(ServerDefaults, AServerBeforeSixKeepsTheAllObjectRuleOutOfReach) {
   EXPECT_TRUE(first);
   EXPECT_FALSE(firstEnabled);
   EXPECT_TRUE(second);
+}
+
+
+// The commands the user's jobs sent through SP_EXECUTE_COMMAND, in order.
+std::vector<QString> SentCommands(KvlDatasource datasource) {
+  std::vector<QString> sent;
+  datasource.Attach();
+  KvlStatement statement(*datasource.GetConnection()->GetConnectionObject());
+  EXPECT_TRUE(statement.AllocateStatement());
+  EXPECT_TRUE(statement.ExecuteDirect("{CALL SP_PROCEDURE_CALLS}"));
+  statement.NumResultCols();
+  while (statement.Fetch() && statement.m_nRetCode != SQL_NO_DATA) {
+    CString procedure, parameters;
+    int null = 0;
+    statement.GetData(3, procedure, 64, null);
+    statement.GetData(5, parameters, 16001, null);
+    procedure.TrimRight();
+    if (procedure.CompareNoCase("SP_EXECUTE_COMMAND") == 0) sent.push_back(KvToQString(parameters));
+  }
+  datasource.Release();
+  return sent;
+}
+
+QString SummaryText(QWidget* wizard) {
+  return wizard->findChild<QPlainTextEdit*>(QString::number(PelWizServerFinishPage::IDC_SUMMARY))->toPlainText();
+}
+bool FinishEnabled(QWidget* wizard) {
+  return wizard->findChild<QPushButton*>(QString::number(ID_WIZFINISH))->isEnabled();
+}
+QString Line(UINT id) { return " - " + KvResources::LoadString(id) + "\n"; }
+// Clicks the button of a page's group that is not checked; the new value.
+int Flip(CPropertyPage* page, int first, int second) {
+  const bool toSecond = !Radio(page, second)->isChecked();
+  Radio(page, toSecond ? second : first)->click();
+  return toSecond ? 1 : 0;
+}
+
+TEST_F(ServerDefaults, TheSetupWizardSendsOnlyWhatChangedAndAnotherUserReadsIt) {
+  KvlDatasource admin = Connect("Defaults Admin", "ADMIN");
+  const PelServerSettings start = Read(admin);
+  const size_t sentBefore = SentCommands(admin).size();
+  QString emptySummary = "x", summary, title, source;
+  bool emptyFinish = true, finish = false;
+  int access = -1;
+  m_wizardStep = [&](PelWizServerSheet* wizard) {
+    SavePicture(wizard, "server-wizard-0.png");
+    wizard->PressNext();  // the data source chosen before
+    title = wizard->windowTitle();
+    source = wizard->GetActivePage()->findChild<QLabel*>("3513")->text();
+    for (int i = 1; i <= 5; ++i) {
+      SavePicture(wizard, QString("server-wizard-%1.png").arg(i).toUtf8().constData());
+      wizard->PressNext();
+    }
+    emptySummary = SummaryText(wizard);
+    emptyFinish = FinishEnabled(wizard);
+    wizard->PressBack();
+    wizard->PressBack();
+    access = Flip(wizard->GetActivePage(), 3528, 3506);
+    wizard->PressNext();
+    wizard->PressNext();
+    summary = SummaryText(wizard);
+    finish = FinishEnabled(wizard);
+    SavePicture(wizard, "server-wizard-summary.png");
+    wizard->PressFinish();
+  };
+  RunWizard("Defaults Admin");
+  EXPECT_EQ(KvResources::LoadString(3016), title);
+  EXPECT_EQ("Defaults Admin", source);
+  EXPECT_EQ("", emptySummary);
+  EXPECT_FALSE(emptyFinish);
+  EXPECT_EQ(Line(access == 1 ? 3079 : 3078), summary);
+  EXPECT_TRUE(finish);
+  EXPECT_EQ(std::vector<QString>{KvResources::LoadString(15005)}, g_boxes);
+  // One SETLIBACC and nothing else; the other user reads the change.
+  const std::vector<QString> sent = SentCommands(admin);
+  ASSERT_EQ(sentBefore + 1, sent.size());
+  EXPECT_TRUE(sent.back().contains(access == 1 ? "SETLIBACC LIBACC( *LIBL)" : "SETLIBACC LIBACC( *ALL)"))
+      << sent.back().toStdString();
+  PelServerSettings expected = start;
+  expected.libraryAccess = access;
+  EXPECT_EQ(expected, Read(Connect("Defaults Plain", "PLAIN")));
+}
+
+TEST_F(ServerDefaults, TheSetupWizardReadsOnlyOnAForwardEntryAndAsksBeforeDroppingChanges) {
+  KvlDatasource admin = Connect("Defaults Admin", "ADMIN");
+  const PelServerSettings start = Read(admin);
+  int afterBack = -1, afterReturn = -1;
+  bool openAfterNo = false;
+  std::vector<QString> boxesBeforeChange;
+  m_wizardStep = [&](PelWizServerSheet* wizard) {
+    wizard->PressNext();
+    wizard->PressNext();
+    admin.Attach();
+    admin.ExecuteSQL(start.clearByOwner == 1 ? "SET CLEAR_BATCH_BY_OWNER_ONLY = 0" : "SET CLEAR_BATCH_BY_OWNER_ONLY = 1");
+    admin.Release();
+    wizard->PressBack();  // to General: not read again
+    afterBack = wizard->Server().clearByOwner;
+    wizard->PressBack();  // to the data sources: the next entry reads
+    wizard->PressNext();
+    afterReturn = wizard->Server().clearByOwner;
+    wizard->PressNext();
+    // No setting changed: nothing was asked on the way.
+    boxesBeforeChange = g_boxes;
+    Flip(wizard->GetActivePage(), 3526, 3563);
+    g_answer = IDNO;
+    wizard->PressCancel();
+    openAfterNo = wizard->isVisible();
+    g_answer = IDYES;
+    wizard->PressCancel();
+  };
+  RunWizard("Defaults Admin");
+  EXPECT_EQ(start.clearByOwner, afterBack);
+  EXPECT_EQ(1 - start.clearByOwner, afterReturn);
+  EXPECT_TRUE(openAfterNo);
+  EXPECT_EQ(std::vector<QString>{}, boxesBeforeChange);
+  const QString question = KvResources::LoadString(15042);
+  EXPECT_EQ((std::vector<QString>{question, question}), g_boxes);
+  PelServerSettings expected = start;
+  expected.clearByOwner = 1 - start.clearByOwner;
+  EXPECT_EQ(expected, Read(admin));
+}
+
+TEST_F(ServerDefaults, AfterARefusalTheSetupWizardOffersOnlyWhatTheServerLacks) {
+  KvlDatasource refusing = Connect("Defaults Refusing", "ADMIN");
+  QString summary;
+  bool finish = false, stayed = false;
+  int files = -1;
+  PelServerSettings server;
+  m_wizardStep = [&](PelWizServerSheet* wizard) {
+    wizard->PressNext();
+    wizard->PressNext();
+    files = Flip(wizard->GetActivePage(), 3527, 3565);  // CHGSRVRDFT goes
+    wizard->PressNext();
+    wizard->PressNext();
+    Flip(wizard->GetActivePage(), 3528, 3506);  // SETLIBACC is refused
+    wizard->PressNext();
+    wizard->PressNext();
+    wizard->PressFinish();
+    stayed = wizard->isVisible() && wizard->GetActivePage() == wizard->GetPage(6);
+    summary = SummaryText(wizard);
+    finish = FinishEnabled(wizard);
+    server = wizard->Server();
+    g_answer = IDYES;
+    wizard->PressCancel();
+  };
+  RunWizard("Defaults Refusing");
+  EXPECT_EQ(1, m_messageLists);
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(finish);
+  EXPECT_EQ(files, server.fileAuthority);
+  EXPECT_EQ(server, Read(refusing));
+  // Only the library access is left: its line alone.
+  EXPECT_EQ(1, summary.count(" - ")) << summary.toStdString();
+  EXPECT_EQ(std::vector<QString>{KvResources::LoadString(15042)}, g_boxes);
 }
 
 }  // namespace
