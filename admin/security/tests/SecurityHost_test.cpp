@@ -184,9 +184,9 @@ TEST_F(SecurityHost, ARefusedThirdCallLeavesNothingOfTheFirstTwo) {
   EXPECT_FALSE(m_data->GetErrorMessages()->IsEmpty());
   const std::vector<std::string> calls = TablePrivilegeCalls();
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ((std::vector<std::string>{"'NULL','NULL','KVDEMO','NULL','CUSTOMERS (SELECT )','TESTER'",
-                                      "'NULL','NULL','KVDEMO','NULL','CUSTOMERS (SELECT GRANT )','ADMIN'",
-                                      "'NULL','NULL','KVDEMO','NULL','CUSTOMERS (EXCLUDE)','GHOST'"}),
+  EXPECT_EQ((std::vector<std::string>{"NULL,NULL,'KVDEMO',NULL,'CUSTOMERS (SELECT )','TESTER'",
+                                      "NULL,NULL,'KVDEMO',NULL,'CUSTOMERS (SELECT GRANT )','ADMIN'",
+                                      "NULL,NULL,'KVDEMO',NULL,'CUSTOMERS (EXCLUDE)','GHOST'"}),
             std::vector<std::string>(calls.end() - 3, calls.end()));
   EXPECT_STREQ("0", First("SELECT COUNT(*) FROM KESTROVA.KVFILSEC WHERE FLGRP IN ('TESTER', 'ADMIN', 'GHOST')"));
   for (const char* profile : {"TESTER", "ADMIN", "GHOST"})

@@ -342,8 +342,8 @@ TEST_F(ResourceData, ASaveSendsTheMergedCallsAndTheNextSignOnOfTheUserHoldsTheNe
   m_data->ApplySettings({Item("ADMIN")}, admin);
   ASSERT_TRUE(m_data->SaveChanges()) << (m_data->GetErrorMessages()->GetSize() ? Text(m_data->GetErrorMessages()->GetAt(0)) : "");
   EXPECT_EQ((std::vector<std::string>{
-                "'NULL','ORVEL','CLERK','PC','0','BATCH_RESULTS_AUTH \"*USE\",INTER_QUERY_LIMIT \"300\"'",
-                "'NULL','ORVEL','ADMIN','PC','0','ALLOW_LINK \"0\",SAVE_DATAVIEW \"0\",SAVE_DBQ \"1\",SAVE_PVXDB \"0\"'"}),
+                "NULL,'ORVEL','CLERK','PC','0','BATCH_RESULTS_AUTH \"*USE\",INTER_QUERY_LIMIT \"300\"'",
+                "NULL,'ORVEL','ADMIN','PC','0','ALLOW_LINK \"0\",SAVE_DATAVIEW \"0\",SAVE_DBQ \"1\",SAVE_PVXDB \"0\"'"}),
             SentCalls());
   m_data->ApplyChanges();
   EXPECT_EQ((std::vector<std::string>{"ORVEL ADMIN ALLOW_LINK=0 PC", "ORVEL ADMIN ALLOW_PRINT=1 PC",

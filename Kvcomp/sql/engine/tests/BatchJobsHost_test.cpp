@@ -148,15 +148,15 @@ TEST_F(HostCatalog, HostileTextsStayOneArgumentOfOneCall)
                                           DulString(), DulString(), "", "", objects, 0, -1, 50, 0, nullptr),
                   Success)
             << text << ": " << Message();
-        // A missing text is sent as the word NULL, which the host reads as none.
-        EXPECT_EQ(LastCall("SP_LIST_OBJECTS"), "6: " + quoted + ",'KVDEMO','NULL','NULL','NULL','NULL'")
+        // A missing text is sent as the keyword NULL, which reaches the host as a null.
+        EXPECT_EQ(LastCall("SP_LIST_OBJECTS"), "6: " + quoted + ",'KVDEMO',NULL,NULL,NULL,NULL")
             << text;
         DulResultSet* info = nullptr;
         EXPECT_EQ(m_source->GetQueryObjectInfo(DulString("KVDEMO"), text.c_str(), DulString(), "", "", info, 0, -1,
                                                50, 0),
                   Success)
             << text;
-        EXPECT_EQ(LastCall("SP_QUERY_OBJECT_INFO"), "3: " + quoted + ",'KVDEMO','NULL'") << text;
+        EXPECT_EQ(LastCall("SP_QUERY_OBJECT_INFO"), "3: " + quoted + ",'KVDEMO',NULL") << text;
         DulBatchJobStatus* status = nullptr;
         EXPECT_EQ(m_source->BatchJobStatus(text.c_str(), "", status, 0, -1, 50, 0), Success) << text;
         EXPECT_EQ(LastCall("SP_BATCH_STATUS"), "1: " + quoted) << text;
@@ -171,7 +171,7 @@ TEST_F(HostCatalog, HostileTextsStayOneArgumentOfOneCall)
     EXPECT_EQ(Message(), "[Kestrova][KVODBC][Host]Argument FILE of SP_BATCH_FILE not valid.\r\r");
     EXPECT_EQ(LastCall("SP_BATCH_FILE"),
               "14: 'SELECT 1 FROM KVDEMO.CUSTOMERS','F''; DROP TABLE X --','KVDEMO','*CREATE','*USE','Q''','x','1',"
-              "'0','2026-01-01','it''s','','NULL','NULL'");
+              "'0','2026-01-01','it''s','',NULL,NULL");
     ASSERT_EQ(m_source->SubmitBatchJobToFile(handle, "", "SELECT 1 FROM KVDEMO.CUSTOMERS", "it's -- /*", "", "ONE",
                                              "KVDEMO", "*REPLACE", "*USE", "x", "0", DulString(), "Q';--", "1",
                                              DulString(), DulString(), 0),
