@@ -1,0 +1,265 @@
+// The alias editors' saves on the host stand-in, through the suite's driver:
+// what an administrator saves is what the product tables then hold, one call
+// a changed row; a refused call or a plain user's save stores nothing; and
+// another user's SQL then names the objects by their new aliases.
+#include "host_process.h"
+
+#include <CAdmAliasManagers.h>
+#include <CTrbConsoleApp.h>
+#include <KvTranslation.h>
+#include <KvlConnection.h>
+#include <KvlDatasource.h>
+#include <KvlDatasourceManager.h>
+#include <KvlFavoriteListItem.h>
+#include <KvlInfoManager.h>
+#include <KvlStatement.h>
+#include <KvlSubFileResults.h>
+
+#include <QApplication>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kDsn[] = "Kestrova Host Aliases";
+
+// Every row of sql run as user on a connection of its own, columns joined by
+// "|" and rows ended by "\n"; the SQLSTATE in brackets when it failed.
+std::string Rows(const char* user, const std::string& sql) {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  std::string connect = std::string("DSN=") + kDsn + ";UID=" + user + ";PWD=SECRET1";
+  std::string result = "[connect]";
+  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, nullptr, 0,
+                                     nullptr, SQL_DRIVER_NOPROMPT))) {
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    result.clear();
+    SQLSMALLINT columns = 0;
+    if (SQL_SUCCEEDED(rc)) SQLNumResultCols(stmt, &columns);
+    while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
+      for (SQLSMALLINT column = 1; column <= columns; ++column) {
+        SQLCHAR value[512] = {};
+        SQLLEN length = 0;
+        SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, value, sizeof value, &length);
+        std::string text = length == SQL_NULL_DATA ? "[null]" : reinterpret_cast<char*>(value);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        result += (column > 1 ? "|" : "") + text;
+      }
+      result += "\n";
+    }
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
+      SQLCHAR code[6] = {};
+      SQLINTEGER native = 0;
+      SQLSMALLINT size = 0;
+      SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, code, &native, nullptr, 0, &size);
+      result = std::string("[") + reinterpret_cast<char*>(code) + "]";
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return result;
+}
+
+std::string Admin(const std::string& sql) { return Rows("ADMIN", sql); }
+
+class AliasHost : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/admali-host", kDsn,
+                                        {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1", "--user",
+                                         "TESTER:SECRET1", "--special-authority", "ADMIN:*SECADM"});
+  }
+  static void TearDownTestSuite() { delete s_host; }
+  void SetUp() override {
+    if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
+    static int argc = 1;
+    static char name[] = "ADMALI_host_tests";
+    static char* argv[] = {name, nullptr};
+    if (qApp == nullptr) {
+      auto* app = new CTrbConsoleApp(argc, argv);
+      app->SetRegistryKey("Kestrova");
+      app->SetProfileName("KVADMIN.INI");
+      KvTranslation::SetResourceHandle("A");
+    }
+    KvlSetSubFileCacheDirectory(s_host->folder().c_str());
+    m_set = std::make_unique<KvlInfoManagerSet>();
+    KvlInfoManagerSet::m_Self = m_set.get();
+  }
+  void TearDown() override {
+    for (CAdmAliasResultData* data : m_opened) AdmAliasManagerOf(data->GetKind())->FreeResultData(data);
+    m_set.reset();
+  }
+
+  KvlListItem* Library(const char* library) {
+    return Keep(std::make_unique<KvlFavoriteCollectionListItem>(
+        KvlFavoriteCollectionListItem::GenerateValueText(library, library, ""), "", nullptr));
+  }
+  KvlListItem* Table(const char* table) {
+    return Keep(std::make_unique<KvlFavoriteTableListItem>(
+        KvlFavoriteTableListItem::GenerateValueText("Table", table, table, "", "KVDEMO", "KVDEMO"), "", nullptr));
+  }
+  KvlListItem* Column(const char* column, const char* table) {
+    return Keep(std::make_unique<KvlFavoriteColumnListItem>(
+        KvlFavoriteColumnListItem::GenerateValueText(column, column, "", table, table, "KVDEMO", "KVDEMO"), "",
+        nullptr));
+  }
+  KvlListItem* Keep(std::unique_ptr<KvlListItem> item) {
+    m_objects.push_back(std::move(item));
+    return m_objects.back().get();
+  }
+  // The alias rows of objects, read from the host as user signed on through the driver.
+  template <typename Data = CAdmAliasResultData>
+  Data* Open(AdmAliasKind kind, std::initializer_list<KvlListItem*> objects, const char* user = "ADMIN") {
+    CObArray selection;
+    for (KvlListItem* object : objects) selection.Add(object);
+    KvlDatasource source;
+    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kDsn, "ADMALI_host_tests", "1.0", user, "SECRET1", 0, 1,
+                                                            source));
+    PelResultData* data = nullptr;
+    EXPECT_TRUE(AdmAliasManagerOf(kind)->OpenResultData(source, &selection, data, nullptr, nullptr));
+    auto* opened = dynamic_cast<Data*>(data);
+    if (opened != nullptr) m_opened.push_back(opened);
+    return opened;
+  }
+  // The editor's save: every call in one transaction, committed only when each succeeded.
+  static bool Save(CAdmAliasResultData* data) {
+    KvlDatasource datasource(data->GetConnection());
+    if (!datasource.Attach()) return false;
+    datasource.EnableTransactions(1);
+    datasource.StartTransaction();
+    bool saved = data->SaveChanges() && datasource.Commit();
+    if (!saved) datasource.Rollback();
+    datasource.EnableTransactions(0);
+    datasource.Release();
+    if (saved) {
+      data->NotifyCatalog();
+      data->ApplyChanges();
+    }
+    return saved;
+  }
+  // The arguments of the alias calls the host received since the last look.
+  std::vector<std::string> NewCalls() {
+    std::vector<std::string> calls;
+    const std::string all = Admin("{CALL SP_PROCEDURE_CALLS}");
+    size_t start = 0;
+    int row = 0;
+    for (size_t end = all.find('\n'); end != std::string::npos; start = end + 1, end = all.find('\n', start)) {
+      if (row++ < s_seenCalls) continue;
+      const std::string line = all.substr(start, end - start);
+      std::vector<std::string> fields;
+      for (size_t from = 0, bar;; from = bar + 1) {
+        bar = line.find('|', from);
+        fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        if (bar == std::string::npos) break;
+      }
+      if (fields.size() >= 5 && fields[2].rfind("SP_UPDATE_", 0) == 0 && fields[2].find("ALIAS") != std::string::npos)
+        calls.push_back(fields[2] + "(" + fields[4] + ")");
+      else if (fields.size() >= 5 && fields[2] == "SP_UPDATE_COLATTRIBUTES")
+        calls.push_back(fields[2] + "(" + fields[4] + ")");
+    }
+    s_seenCalls = row;
+    return calls;
+  }
+
+  static kvtest::HostDataSource* s_host;
+  static inline int s_seenCalls = 0;
+  std::unique_ptr<KvlInfoManagerSet> m_set;
+  std::vector<std::unique_ptr<KvlListItem>> m_objects;
+  std::vector<CAdmAliasResultData*> m_opened;
+};
+
+kvtest::HostDataSource* AliasHost::s_host = nullptr;
+
+TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames) {
+  NewCalls();
+  CAdmAliasResultData* libraries = Open(AdmAliasKind::kLibrary, {Library("KVDEMO")});
+  ASSERT_NE(nullptr, libraries);
+  EXPECT_EQ(1, libraries->UpdateAlias("KVDEMO", "CLIENTDATA", "Client data", "*SY"));
+  ASSERT_TRUE(Save(libraries));
+
+  CAdmAliasResultData* tables = Open(AdmAliasKind::kTable, {Table("CUSTOMERS")});
+  ASSERT_NE(nullptr, tables);
+  EXPECT_EQ(1, tables->UpdateAlias("CUSTOMERS/KVDEMO", "CLIENTS", "O'Brien's clients", "enu"));
+  ASSERT_TRUE(Save(tables));
+
+  auto* columns = Open<CAdmAliasColumnResultData>(AdmAliasKind::kColumn,
+                                                  {Column("CUSTNO", "CUSTOMERS"), Column("CITY", "CUSTOMERS")});
+  ASSERT_NE(nullptr, columns);
+  EXPECT_EQ(1, columns->SetColumnAlias("CUSTNO/CUSTOMERS/KVDEMO", "CLIENTNO", "Client's number", "ENU",
+                                       "Client\r\nnumber\r\n", true, true));
+  EXPECT_EQ(1, columns->SetColumnFlags("CITY/CUSTOMERS/KVDEMO", false, true));
+  ASSERT_TRUE(Save(columns));
+
+  // One call a changed row, each value one argument, apostrophes doubled; a
+  // language on an object without rows brings its *SY row along.
+  EXPECT_EQ((std::vector<std::string>{
+                "SP_UPDATE_OWNALIAS(NULL,'KVDEMO','*SY','CLIENTDATA','Client data')",
+                "SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','*SY','CLIENTS','O''Brien''s clients')",
+                "SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','ENU','CLIENTS','O''Brien''s clients')",
+                "SP_UPDATE_COLATTRIBUTES(NULL,'KVDEMO','CUSTOMERS','CITY','0','Y','N')",
+                "SP_UPDATE_COLALIAS(NULL,'KVDEMO','CUSTOMERS','CUSTNO','*SY','CLIENTNO','Client','number','',"
+                "'Client''s number')",
+                "SP_UPDATE_COLALIAS(NULL,'KVDEMO','CUSTOMERS','CUSTNO','ENU','CLIENTNO','Client','number','',"
+                "'Client''s number')"}),
+            NewCalls());
+  EXPECT_EQ("KVDEMO|*SY|CLIENTDATA|Client data\n", Admin("SELECT LALIB, LALNG, LAALS, LADESC FROM KVPFLALS"));
+  EXPECT_EQ("KVDEMO|CUSTOMERS|*SY|CLIENTS|O'Brien's clients\nKVDEMO|CUSTOMERS|ENU|CLIENTS|O'Brien's clients\n",
+            Admin("SELECT FALIB, FAFILE, FALNG, FAALS, FADESC FROM KVPFFALS ORDER BY 3"));
+  EXPECT_EQ("KVDEMO|CUSTOMERS|CUSTNO|*SY|CLIENTNO|Client|number||Client's number\n"
+            "KVDEMO|CUSTOMERS|CUSTNO|ENU|CLIENTNO|Client|number||Client's number\n",
+            Admin("SELECT CALIB, CAFILE, CACOL, CALNG, CAALS, CAHDG1, CAHDG2, CAHDG3, CADESC FROM KVPFCALS ORDER BY 4"));
+  EXPECT_EQ("KVDEMO|CUSTOMERS|CITY|N|Y\n", Admin("SELECT CTLIB, CTFILE, CTCOL, CTALWJN, CTALWRVL FROM KVCOLATR"));
+
+  // Another user's SQL by the aliases reads what the same SQL by system names reads.
+  const std::string byName = Rows("TESTER", "SELECT CUSTNO, CITY FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO");
+  ASSERT_NE("", byName);
+  ASSERT_NE('[', byName.front()) << byName;
+  EXPECT_EQ(byName, Rows("TESTER", "SELECT CLIENTNO, CITY FROM CLIENTDATA.CLIENTS ORDER BY CLIENTNO"));
+  // The cleared join flag refuses a join on the column.
+  EXPECT_EQ('[', Rows("TESTER", "SELECT A.CUSTNO FROM KVDEMO.CUSTOMERS A JOIN KVDEMO.CUSTOMERS B ON A.CITY = B.CITY")
+                     .front());
+}
+
+// A save the host refuses one call of, or a plain user's, stores nothing and
+// keeps every change pending with the host's message listed.
+TEST_F(AliasHost, ARefusedCallOrAPlainUsersSaveStoresNothing) {
+  const std::string before = Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3");
+  NewCalls();
+  CAdmAliasResultData* tables = Open(AdmAliasKind::kTable, {Table("ITEMS"), Table("ORDERS")});
+  ASSERT_NE(nullptr, tables);
+  EXPECT_EQ(1, tables->UpdateAlias("ITEMS/KVDEMO", "STOCK", "", "ENU"));
+  EXPECT_EQ(1, tables->UpdateAlias("ORDERS/KVDEMO", "stock", "", "ENU"));  // another table's alias
+  EXPECT_FALSE(Save(tables));
+  EXPECT_EQ(4u, NewCalls().size());  // each object's *SY row and its ENU row
+  EXPECT_EQ(before, Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3"));
+  EXPECT_TRUE(tables->IsModified());
+  ASSERT_FALSE(tables->GetErrorMessages()->IsEmpty());
+  EXPECT_NE(std::string::npos, std::string(tables->GetErrorMessages()->GetAt(0)).find("Native:-803"))
+      << tables->GetErrorMessages()->GetAt(0);
+
+  CAdmAliasResultData* plain = Open(AdmAliasKind::kTable, {Table("ITEMS")}, "TESTER");
+  ASSERT_NE(nullptr, plain);
+  EXPECT_EQ(1, plain->UpdateAlias("ITEMS/KVDEMO", "GOODS", "", "ENU"));
+  EXPECT_FALSE(Save(plain));
+  EXPECT_EQ(before, Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3"));
+  EXPECT_TRUE(plain->IsModified());
+  ASSERT_FALSE(plain->GetErrorMessages()->IsEmpty());
+  EXPECT_NE(std::string::npos, std::string(plain->GetErrorMessages()->GetAt(0)).find("Native:-551"))
+      << plain->GetErrorMessages()->GetAt(0);
+}
+
+}  // namespace
