@@ -7,6 +7,7 @@
 #include <CAdmAliasManagers.h>
 #include <CTrbConsoleApp.h>
 #include <KvTranslation.h>
+#include <KvlAuthority.h>
 #include <KvlConnection.h>
 #include <KvlDatasource.h>
 #include <KvlDatasourceManager.h>
@@ -14,6 +15,8 @@
 #include <KvlInfoManager.h>
 #include <KvlStatement.h>
 #include <KvlSubFileResults.h>
+#include <KvlTableListItem.h>
+#include <KvlTableManager.h>
 
 #include <QApplication>
 
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +139,20 @@ protected:
     if (opened != nullptr) m_opened.push_back(opened);
     return opened;
   }
+  // The full names the explorer lists for the library's tables on the administrator's connection.
+  std::vector<std::string> ExplorerTables(const char* library) {
+    CString name;
+    KvlTableManager::GenerateListName(m_admin.GetConnectionName(), library, "%", nullptr, name);
+    KvlListItemArray items;
+    EXPECT_TRUE(KvlTableManager::GetObjectA()->GetListItems(m_admin, name, 0, items, KVL_FILTER_READ, nullptr, nullptr));
+    std::vector<std::string> names;
+    for (int i = 0; i < items.GetSize(); ++i) {
+      CString full;
+      static_cast<KvlTableListItem*>(items[i])->GetFullName(full);
+      names.emplace_back(static_cast<const char*>(full));
+    }
+    return names;
+  }
   // The editor's save: every call in one transaction, committed only when each succeeded.
   static bool Save(CAdmAliasResultData* data) {
     KvlDatasource datasource(data->GetConnection());
@@ -180,11 +198,16 @@ protected:
   std::unique_ptr<KvlInfoManagerSet> m_set;
   std::vector<std::unique_ptr<KvlListItem>> m_objects;
   std::vector<CAdmAliasResultData*> m_opened;
+  KvlDatasource m_admin;
 };
 
 kvtest::HostDataSource* AliasHost::s_host = nullptr;
 
 TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames) {
+  ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kDsn, "ADMALI_host_tests", "1.0", "ADMIN", "SECRET1", 0, 1,
+                                                          m_admin));
+  const std::vector<std::string> listed = ExplorerTables("KVDEMO");
+  EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), "KVDEMO/CUSTOMERS"));
   NewCalls();
   CAdmAliasResultData* libraries = Open(AdmAliasKind::kLibrary, {Library("KVDEMO")});
   ASSERT_NE(nullptr, libraries);
@@ -232,6 +255,19 @@ TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames
   // The cleared join flag refuses a join on the column.
   EXPECT_EQ('[', Rows("TESTER", "SELECT A.CUSTNO FROM KVDEMO.CUSTOMERS A JOIN KVDEMO.CUSTOMERS B ON A.CITY = B.CITY")
                      .front());
+  // The explorer's list on the same connection shows the new names.
+  const std::vector<std::string> renamed = ExplorerTables("KVDEMO");
+  EXPECT_NE(renamed.end(), std::find(renamed.begin(), renamed.end(), "CLIENTDATA/CLIENTS"));
+  EXPECT_EQ(renamed.end(), std::find(renamed.begin(), renamed.end(), "KVDEMO/CUSTOMERS"));
+
+  // The job's language wins over *SY; deleting it brings *SY back.
+  EXPECT_EQ(1, tables->UpdateAlias("CUSTOMERS/KVDEMO", "PATRONS", "", "*SY"));
+  ASSERT_TRUE(Save(tables));
+  EXPECT_EQ(byName, Rows("TESTER", "SELECT CUSTNO, CITY FROM CLIENTDATA.CLIENTS ORDER BY CUSTNO"));
+  tables->DeleteAlias("CUSTOMERS/KVDEMO", "ENU");
+  ASSERT_TRUE(Save(tables));
+  EXPECT_EQ(byName, Rows("TESTER", "SELECT CUSTNO, CITY FROM CLIENTDATA.PATRONS ORDER BY CUSTNO"));
+  EXPECT_EQ('[', Rows("TESTER", "SELECT CUSTNO FROM CLIENTDATA.CLIENTS").front());
 }
 
 // A save the host refuses one call of, or a plain user's, stores nothing and
