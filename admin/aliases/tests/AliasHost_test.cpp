@@ -4,6 +4,7 @@
 // another user's SQL then names the objects by their new aliases.
 #include "host_process.h"
 
+#include <AdmAliasExportFile.h>
 #include <CAdmAliasManagers.h>
 #include <CTrbConsoleApp.h>
 #include <KvTranslation.h>
@@ -18,6 +19,8 @@
 #include <KvlTableListItem.h>
 #include <KvlTableManager.h>
 
+#include <mfc/KvHooks.h>
+
 #include <QApplication>
 
 #include <sql.h>
@@ -26,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,14 +42,14 @@ constexpr char kDsn[] = "Kestrova Host Aliases";
 
 // Every row of sql run as user on a connection of its own, columns joined by
 // "|" and rows ended by "\n"; the SQLSTATE in brackets when it failed.
-std::string Rows(const char* user, const std::string& sql) {
+std::string Rows(const char* user, const std::string& sql, const char* dsn = kDsn) {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   SQLHSTMT stmt = SQL_NULL_HSTMT;
   SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  std::string connect = std::string("DSN=") + kDsn + ";UID=" + user + ";PWD=SECRET1";
+  std::string connect = std::string("DSN=") + dsn + ";UID=" + user + ";PWD=SECRET1";
   std::string result = "[connect]";
   if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, nullptr, 0,
                                      nullptr, SQL_DRIVER_NOPROMPT))) {
@@ -52,9 +58,9 @@ std::string Rows(const char* user, const std::string& sql) {
     result.clear();
     SQLSMALLINT columns = 0;
     if (SQL_SUCCEEDED(rc)) SQLNumResultCols(stmt, &columns);
-    while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
+    while (SQL_SUCCEEDED(rc) && columns > 0 && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
       for (SQLSMALLINT column = 1; column <= columns; ++column) {
-        SQLCHAR value[512] = {};
+        SQLCHAR value[1024] = {};
         SQLLEN length = 0;
         SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, value, sizeof value, &length);
         std::string text = length == SQL_NULL_DATA ? "[null]" : reinterpret_cast<char*>(value);
@@ -127,11 +133,12 @@ protected:
   }
   // The alias rows of objects, read from the host as user signed on through the driver.
   template <typename Data = CAdmAliasResultData>
-  Data* Open(AdmAliasKind kind, std::initializer_list<KvlListItem*> objects, const char* user = "ADMIN") {
+  Data* Open(AdmAliasKind kind, std::initializer_list<KvlListItem*> objects, const char* user = "ADMIN",
+             const char* dsn = kDsn) {
     CObArray selection;
     for (KvlListItem* object : objects) selection.Add(object);
     KvlDatasource source;
-    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kDsn, "ADMALI_host_tests", "1.0", user, "SECRET1", 0, 1,
+    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(dsn, "ADMALI_host_tests", "1.0", user, "SECRET1", 0, 1,
                                                             source));
     PelResultData* data = nullptr;
     EXPECT_TRUE(AdmAliasManagerOf(kind)->OpenResultData(source, &selection, data, nullptr, nullptr));
@@ -296,6 +303,95 @@ TEST_F(AliasHost, ARefusedCallOrAPlainUsersSaveStoresNothing) {
   ASSERT_FALSE(plain->GetErrorMessages()->IsEmpty());
   EXPECT_NE(std::string::npos, std::string(plain->GetErrorMessages()->GetAt(0)).find("Native:-551"))
       << plain->GetErrorMessages()->GetAt(0);
+}
+
+// Exported from one host and imported into another with the same objects,
+// the aliases (languages, headings, flags, apostrophes, 128 characters,
+// non-ASCII text) are the same on both.
+TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
+  KvSetMessageBoxHandler([](LPCTSTR, UINT, UINT) { return IDOK; });
+  const std::vector<std::string> args = {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
+                                         "--special-authority", "ADMIN:*SECADM"};
+  kvtest::HostProcess source(kvtest::ProgramFolder() + "kvhost", args), target(kvtest::ProgramFolder() + "kvhost", args);
+  ASSERT_TRUE(kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Kestrova Alias Source", source.port(), ""));
+  ASSERT_TRUE(kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Kestrova Alias Target", target.port(), ""));
+  const std::string long128 = "\u00c6\u00d8\u00c5" + std::string(125, 'x');
+  for (const std::string& call : std::vector<std::string>{
+           "{CALL SP_UPDATE_OWNALIAS(NULL,'KVDEMO','*SY','D\u00e9mo data','L''\u00e9t\u00e9')}",
+           "{CALL SP_UPDATE_OWNALIAS(NULL,'KVDEMO','DEU','DEMODATEN','')}",
+           "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','*SY','O''Brien''s clients','Kunden \u00c4\u00d6\u00dc')}",
+           "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','DEU','Kunden','')}",
+           "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','ITEMS','*SY','" + long128 + "','')}",
+           "{CALL SP_UPDATE_COLALIAS(NULL,'KVDEMO','CUSTOMERS','CUSTNO','*SY','Client n\u00b0','Client','n\u00b0','',"
+           "'O''Brien')}",
+           "{CALL SP_UPDATE_COLALIAS(NULL,'KVDEMO','CUSTOMERS','CITY','*SY','Ville','','','','')}",
+           "{CALL SP_UPDATE_COLALIAS(NULL,'KVDEMO','CUSTOMERS','CITY','ENU','Town','The','town','here','')}",
+           "{CALL SP_UPDATE_COLATTRIBUTES(NULL,'KVDEMO','CUSTOMERS','CITY',0,'N','Y')}"})
+    ASSERT_EQ("", Rows("ADMIN", call, "Kestrova Alias Source")) << call;
+
+  // Export every kind's rows of the objects into one file.
+  std::vector<CAdmAliasResultData*> exported;
+  auto objects = [this](AdmAliasKind kind) -> std::vector<KvlListItem*> {
+    switch (kind) {
+      case AdmAliasKind::kLibrary: return {Library("KVDEMO")};
+      case AdmAliasKind::kTable: return {Table("CUSTOMERS"), Table("ITEMS")};
+      default: return {Column("CUSTNO", "CUSTOMERS"), Column("CITY", "CUSTOMERS"), Column("NAME", "CUSTOMERS")};
+    }
+  };
+  auto open = [&](AdmAliasKind kind, const char* dsn) {
+    CObArray selection;
+    for (KvlListItem* object : objects(kind)) selection.Add(object);
+    KvlDatasource datasource;
+    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(dsn, "ADMALI_host_tests", "1.0", "ADMIN", "SECRET1", 0,
+                                                            1, datasource));
+    PelResultData* data = nullptr;
+    EXPECT_TRUE(AdmAliasManagerOf(kind)->OpenResultData(datasource, &selection, data, nullptr, nullptr));
+    auto* opened = static_cast<CAdmAliasResultData*>(data);
+    if (opened != nullptr) m_opened.push_back(opened);
+    return opened;
+  };
+  const AdmAliasKind kinds[] = {AdmAliasKind::kLibrary, AdmAliasKind::kTable, AdmAliasKind::kColumn};
+  AdmAliasExportRequest request;
+  request.file = (s_host->folder() + "/aliases.txt").c_str();
+  request.headings = true;
+  for (AdmAliasKind kind : kinds) {
+    request.results.push_back(open(kind, "Kestrova Alias Source"));
+    ASSERT_NE(nullptr, request.results.back());
+  }
+  CStringArray warnings;
+  ASSERT_TRUE(AdmAliasExportFile(request, warnings));
+  EXPECT_EQ(0, warnings.GetSize());
+  std::ifstream in(s_host->folder() + "/aliases.txt", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  // Import it into the other host: each line a change of its kind's result set, saved.
+  const AdmAliasFileContents contents = AdmAliasReadFile(file, true, &CAdmAliasInfoManager::IsValidLanguage);
+  EXPECT_TRUE(contents.problems.empty()) << AdmAliasProblemText(contents.problems.front());
+  CAdmAliasResultData* imported[3] = {};
+  for (AdmAliasKind kind : kinds) imported[static_cast<int>(kind)] = open(kind, "Kestrova Alias Target");
+  for (const AdmAliasChange& change : contents.changes) {
+    CAdmAliasResultData* data = imported[static_cast<int>(change.kind)];
+    ASSERT_NE(nullptr, data);
+    const CString headings = change.headings[0] + "\r\n" + change.headings[1] + "\r\n" + change.headings[2];
+    const int done = change.kind == AdmAliasKind::kColumn
+                         ? static_cast<CAdmAliasColumnResultData*>(data)->SetColumnAlias(
+                               change.Key(), change.alias, change.description, change.language, headings,
+                               change.allowJoin, change.allowList)
+                         : data->UpdateAlias(change.Key(), change.alias, change.description, change.language);
+    EXPECT_EQ(1, done) << change.line;
+  }
+  for (CAdmAliasResultData* data : imported) EXPECT_TRUE(Save(data));
+
+  for (const char* sql : {"SELECT LALIB, LALNG, LAALS, LADESC FROM KVPFLALS ORDER BY 1, 2",
+                          "SELECT FALIB, FAFILE, FALNG, FAALS, FADESC FROM KVPFFALS ORDER BY 1, 2, 3",
+                          "SELECT CALIB, CAFILE, CACOL, CALNG, CAALS, CADESC, CAHDG1, CAHDG2, CAHDG3 FROM KVPFCALS "
+                          "ORDER BY 1, 2, 3, 4",
+                          "SELECT CTLIB, CTFILE, CTCOL, CTALWJN, CTALWRVL FROM KVCOLATR ORDER BY 1, 2, 3"}) {
+    const std::string held = Rows("ADMIN", sql, "Kestrova Alias Source");
+    EXPECT_NE('[', held.front()) << sql;
+    EXPECT_EQ(held, Rows("ADMIN", sql, "Kestrova Alias Target")) << sql;
+  }
+  EXPECT_NE(std::string::npos, Rows("ADMIN", "SELECT FAALS FROM KVPFFALS", "Kestrova Alias Target").find(long128));
 }
 
 }  // namespace
