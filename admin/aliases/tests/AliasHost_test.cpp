@@ -133,7 +133,7 @@ protected:
   }
   // The alias rows of objects, read from the host as user signed on through the driver.
   template <typename Data = CAdmAliasResultData>
-  Data* Open(AdmAliasKind kind, std::initializer_list<KvlListItem*> objects, const char* user = "ADMIN",
+  Data* Open(AdmAliasKind kind, const std::vector<KvlListItem*>& objects, const char* user = "ADMIN",
              const char* dsn = kDsn) {
     CObArray selection;
     for (KvlListItem* object : objects) selection.Add(object);
@@ -151,7 +151,8 @@ protected:
     CString name;
     KvlTableManager::GenerateListName(m_admin.GetConnectionName(), library, "%", nullptr, name);
     KvlListItemArray items;
-    EXPECT_TRUE(KvlTableManager::GetObjectA()->GetListItems(m_admin, name, 0, items, KVL_FILTER_READ, nullptr, nullptr));
+    EXPECT_TRUE(
+        KvlTableManager::GetObjectA()->GetListItems(m_admin, name, 0, items, KVL_FILTER_READ, nullptr, nullptr));
     std::vector<std::string> names;
     for (int i = 0; i < items.GetSize(); ++i) {
       CString full;
@@ -251,7 +252,8 @@ TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames
             Admin("SELECT FALIB, FAFILE, FALNG, FAALS, FADESC FROM KVPFFALS ORDER BY 3"));
   EXPECT_EQ("KVDEMO|CUSTOMERS|CUSTNO|*SY|CLIENTNO|Client|number||Client's number\n"
             "KVDEMO|CUSTOMERS|CUSTNO|ENU|CLIENTNO|Client|number||Client's number\n",
-            Admin("SELECT CALIB, CAFILE, CACOL, CALNG, CAALS, CAHDG1, CAHDG2, CAHDG3, CADESC FROM KVPFCALS ORDER BY 4"));
+            Admin("SELECT CALIB, CAFILE, CACOL, CALNG, CAALS, CAHDG1, CAHDG2, CAHDG3, CADESC FROM KVPFCALS "
+                  "ORDER BY 4"));
   EXPECT_EQ("KVDEMO|CUSTOMERS|CITY|N|Y\n", Admin("SELECT CTLIB, CTFILE, CTCOL, CTALWJN, CTALWRVL FROM KVCOLATR"));
 
   // Another user's SQL by the aliases reads what the same SQL by system names reads.
@@ -312,14 +314,16 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
   KvSetMessageBoxHandler([](LPCTSTR, UINT, UINT) { return IDOK; });
   const std::vector<std::string> args = {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
                                          "--special-authority", "ADMIN:*SECADM"};
-  kvtest::HostProcess source(kvtest::ProgramFolder() + "kvhost", args), target(kvtest::ProgramFolder() + "kvhost", args);
+  const std::string program = kvtest::ProgramFolder() + "kvhost";
+  kvtest::HostProcess source(program, args), target(program, args);
   ASSERT_TRUE(kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Kestrova Alias Source", source.port(), ""));
   ASSERT_TRUE(kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_host->folder(), "Kestrova Alias Target", target.port(), ""));
   const std::string long128 = "\u00c6\u00d8\u00c5" + std::string(125, 'x');
   for (const std::string& call : std::vector<std::string>{
            "{CALL SP_UPDATE_OWNALIAS(NULL,'KVDEMO','*SY','D\u00e9mo data','L''\u00e9t\u00e9')}",
            "{CALL SP_UPDATE_OWNALIAS(NULL,'KVDEMO','DEU','DEMODATEN','')}",
-           "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','*SY','O''Brien''s clients','Kunden \u00c4\u00d6\u00dc')}",
+           "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','*SY','O''Brien''s clients',"
+           "'Kunden \u00c4\u00d6\u00dc')}",
            "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','CUSTOMERS','DEU','Kunden','')}",
            "{CALL SP_UPDATE_TABALIAS(NULL,'KVDEMO','ITEMS','*SY','" + long128 + "','')}",
            "{CALL SP_UPDATE_COLALIAS(NULL,'KVDEMO','CUSTOMERS','CUSTNO','*SY','Client n\u00b0','Client','n\u00b0','',"
@@ -330,7 +334,6 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
     ASSERT_EQ("", Rows("ADMIN", call, "Kestrova Alias Source")) << call;
 
   // Export every kind's rows of the objects into one file.
-  std::vector<CAdmAliasResultData*> exported;
   auto objects = [this](AdmAliasKind kind) -> std::vector<KvlListItem*> {
     switch (kind) {
       case AdmAliasKind::kLibrary: return {Library("KVDEMO")};
@@ -338,24 +341,12 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
       default: return {Column("CUSTNO", "CUSTOMERS"), Column("CITY", "CUSTOMERS"), Column("NAME", "CUSTOMERS")};
     }
   };
-  auto open = [&](AdmAliasKind kind, const char* dsn) {
-    CObArray selection;
-    for (KvlListItem* object : objects(kind)) selection.Add(object);
-    KvlDatasource datasource;
-    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(dsn, "ADMALI_host_tests", "1.0", "ADMIN", "SECRET1", 0,
-                                                            1, datasource));
-    PelResultData* data = nullptr;
-    EXPECT_TRUE(AdmAliasManagerOf(kind)->OpenResultData(datasource, &selection, data, nullptr, nullptr));
-    auto* opened = static_cast<CAdmAliasResultData*>(data);
-    if (opened != nullptr) m_opened.push_back(opened);
-    return opened;
-  };
   const AdmAliasKind kinds[] = {AdmAliasKind::kLibrary, AdmAliasKind::kTable, AdmAliasKind::kColumn};
   AdmAliasExportRequest request;
   request.file = (s_host->folder() + "/aliases.txt").c_str();
   request.headings = true;
   for (AdmAliasKind kind : kinds) {
-    request.results.push_back(open(kind, "Kestrova Alias Source"));
+    request.results.push_back(Open(kind, objects(kind), "ADMIN", "Kestrova Alias Source"));
     ASSERT_NE(nullptr, request.results.back());
   }
   CStringArray warnings;
@@ -368,7 +359,8 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
   const AdmAliasFileContents contents = AdmAliasReadFile(file, true, &CAdmAliasInfoManager::IsValidLanguage);
   EXPECT_TRUE(contents.problems.empty()) << AdmAliasProblemText(contents.problems.front());
   CAdmAliasResultData* imported[3] = {};
-  for (AdmAliasKind kind : kinds) imported[static_cast<int>(kind)] = open(kind, "Kestrova Alias Target");
+  for (AdmAliasKind kind : kinds)
+    imported[static_cast<int>(kind)] = Open(kind, objects(kind), "ADMIN", "Kestrova Alias Target");
   for (const AdmAliasChange& change : contents.changes) {
     CAdmAliasResultData* data = imported[static_cast<int>(change.kind)];
     ASSERT_NE(nullptr, data);
