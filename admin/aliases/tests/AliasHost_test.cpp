@@ -5,7 +5,9 @@
 #include "host_process.h"
 
 #include <AdmAliasExportFile.h>
+#include <CAdmAliasFrame.h>
 #include <CAdmAliasManagers.h>
+#include <CTrbMainFrame.h>
 #include <CTrbConsoleApp.h>
 #include <KvTranslation.h>
 #include <KvlAuthority.h>
@@ -110,22 +112,27 @@ protected:
     KvlInfoManagerSet::m_Self = m_set.get();
   }
   void TearDown() override {
+    if (m_main != nullptr) {
+      for (PelChildFrame* child : m_main->ChildFrames())
+        if (auto* editor = dynamic_cast<CAdmAliasFrame*>(child)) editor->CloseDiscard();
+      delete m_main;
+    }
     for (CAdmAliasResultData* data : m_opened) AdmAliasManagerOf(data->GetKind())->FreeResultData(data);
     m_set.reset();
   }
 
   KvlListItem* Library(const char* library) {
     return Keep(std::make_unique<KvlFavoriteCollectionListItem>(
-        KvlFavoriteCollectionListItem::GenerateValueText(library, library, ""), "", nullptr));
+        KvlFavoriteCollectionListItem::GenerateValueText(library, library, ""), "", m_connection));
   }
   KvlListItem* Table(const char* table) {
     return Keep(std::make_unique<KvlFavoriteTableListItem>(
-        KvlFavoriteTableListItem::GenerateValueText("Table", table, table, "", "KVDEMO", "KVDEMO"), "", nullptr));
+        KvlFavoriteTableListItem::GenerateValueText("Table", table, table, "", "KVDEMO", "KVDEMO"), "", m_connection));
   }
   KvlListItem* Column(const char* column, const char* table) {
     return Keep(std::make_unique<KvlFavoriteColumnListItem>(
         KvlFavoriteColumnListItem::GenerateValueText(column, column, "", table, table, "KVDEMO", "KVDEMO"), "",
-        nullptr));
+        m_connection));
   }
   KvlListItem* Keep(std::unique_ptr<KvlListItem> item) {
     m_objects.push_back(std::move(item));
@@ -160,6 +167,19 @@ protected:
       names.emplace_back(static_cast<const char*>(full));
     }
     return names;
+  }
+  // The alias editor of objects, opened in a main frame of the test's own.
+  CAdmAliasFrame* Editor(const std::vector<KvlListItem*>& objects) {
+    if (m_main == nullptr) {
+      KvSetMessageBoxHandler([](LPCTSTR, UINT, UINT) { return IDOK; });
+      m_main = new CTrbMainFrame;
+      if (!m_main->LoadFrame(128)) return nullptr;
+    }
+    CObArray items;
+    for (KvlListItem* object : objects) items.Add(object);
+    CAdmAliasFrame* editor = nullptr;
+    CAdmAliasFrame::OpenEditor(items, m_main, editor, true);
+    return editor;
   }
   // The editor's save: every call in one transaction, committed only when each succeeded.
   static bool Save(CAdmAliasResultData* data) {
@@ -207,6 +227,8 @@ protected:
   std::vector<std::unique_ptr<KvlListItem>> m_objects;
   std::vector<CAdmAliasResultData*> m_opened;
   KvlDatasource m_admin;
+  CTrbMainFrame* m_main = nullptr;
+  KvlConnection* m_connection = nullptr;  // the editors' objects' connection
 };
 
 kvtest::HostDataSource* AliasHost::s_host = nullptr;
@@ -216,24 +238,28 @@ TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames
                                                           m_admin));
   const std::vector<std::string> listed = ExplorerTables("KVDEMO");
   EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), "KVDEMO/CUSTOMERS"));
+  ASSERT_TRUE(m_admin.Attach());
+  m_connection = m_admin.GetConnection();
+  m_admin.Release();
   NewCalls();
-  CAdmAliasResultData* libraries = Open(AdmAliasKind::kLibrary, {Library("KVDEMO")});
+  CAdmAliasFrame* libraries = Editor({Library("KVDEMO")});
   ASSERT_NE(nullptr, libraries);
   EXPECT_EQ(1, libraries->UpdateAlias("KVDEMO", "CLIENTDATA", "Client data", "*SY"));
-  ASSERT_TRUE(Save(libraries));
+  ASSERT_EQ(1, libraries->SaveChanges());
 
-  CAdmAliasResultData* tables = Open(AdmAliasKind::kTable, {Table("CUSTOMERS")});
-  ASSERT_NE(nullptr, tables);
-  EXPECT_EQ(1, tables->UpdateAlias("CUSTOMERS/KVDEMO", "CLIENTS", "O'Brien's clients", "enu"));
-  ASSERT_TRUE(Save(tables));
+  CAdmAliasFrame* tableEditor = Editor({Table("CUSTOMERS")});
+  ASSERT_NE(nullptr, tableEditor);
+  CAdmAliasResultData* tables = tableEditor->ResultData();
+  EXPECT_EQ(1, tableEditor->UpdateAlias("CUSTOMERS/KVDEMO", "CLIENTS", "O'Brien's clients", "enu"));
+  ASSERT_EQ(1, tableEditor->SaveChanges());
 
-  auto* columns = Open<CAdmAliasColumnResultData>(AdmAliasKind::kColumn,
-                                                  {Column("CUSTNO", "CUSTOMERS"), Column("CITY", "CUSTOMERS")});
+  CAdmAliasFrame* columns = Editor({Column("CUSTNO", "CUSTOMERS"), Column("CITY", "CUSTOMERS")});
   ASSERT_NE(nullptr, columns);
-  EXPECT_EQ(1, columns->SetColumnAlias("CUSTNO/CUSTOMERS/KVDEMO", "CLIENTNO", "Client's number", "ENU",
-                                       "Client\r\nnumber\r\n", true, true));
-  EXPECT_EQ(1, columns->SetColumnFlags("CITY/CUSTOMERS/KVDEMO", false, true));
-  ASSERT_TRUE(Save(columns));
+  EXPECT_EQ(1, columns->SetColumnAlias("CUSTNO/CUSTOMERS/KVDEMO", "CLIENTNO", "Client's number", "ENU", "Client",
+                                       "number", "", true, true));
+  EXPECT_EQ(1, static_cast<CAdmAliasColumnResultData*>(columns->ResultData())
+                   ->SetColumnFlags("CITY/CUSTOMERS/KVDEMO", false, true));
+  ASSERT_EQ(1, columns->SaveChanges());
 
   // One call a changed row, each value one argument, apostrophes doubled; a
   // language on an object without rows brings its *SY row along.
@@ -271,10 +297,10 @@ TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames
 
   // The job's language wins over *SY; deleting it brings *SY back.
   EXPECT_EQ(1, tables->UpdateAlias("CUSTOMERS/KVDEMO", "PATRONS", "", "*SY"));
-  ASSERT_TRUE(Save(tables));
+  ASSERT_EQ(1, tableEditor->SaveChanges());
   EXPECT_EQ(byName, Rows("TESTER", "SELECT CUSTNO, CITY FROM CLIENTDATA.CLIENTS ORDER BY CUSTNO"));
   tables->DeleteAlias("CUSTOMERS/KVDEMO", "ENU");
-  ASSERT_TRUE(Save(tables));
+  ASSERT_EQ(1, tableEditor->SaveChanges());
   EXPECT_EQ(byName, Rows("TESTER", "SELECT CUSTNO, CITY FROM CLIENTDATA.PATRONS ORDER BY CUSTNO"));
   EXPECT_EQ('[', Rows("TESTER", "SELECT CUSTNO FROM CLIENTDATA.CLIENTS").front());
 }
