@@ -23,7 +23,11 @@
 
 #include <mfc/KvHooks.h>
 
+#include <PelMessageListDlg.h>
+
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -308,29 +312,44 @@ TEST_F(AliasHost, TheAdministratorsSaveIsWhatTheHostHoldsAndWhatAnotherUserNames
 // A save the host refuses one call of, or a plain user's, stores nothing and
 // keeps every change pending with the host's message listed.
 TEST_F(AliasHost, ARefusedCallOrAPlainUsersSaveStoresNothing) {
-  const std::string before = Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3");
-  NewCalls();
-  CAdmAliasResultData* tables = Open(AdmAliasKind::kTable, {Table("ITEMS"), Table("ORDERS")});
-  ASSERT_NE(nullptr, tables);
-  EXPECT_EQ(1, tables->UpdateAlias("ITEMS/KVDEMO", "STOCK", "", "ENU"));
-  EXPECT_EQ(1, tables->UpdateAlias("ORDERS/KVDEMO", "stock", "", "ENU"));  // another table's alias
-  EXPECT_FALSE(Save(tables));
-  EXPECT_EQ(4u, NewCalls().size());  // each object's *SY row and its ENU row
-  EXPECT_EQ(before, Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3"));
-  EXPECT_TRUE(tables->IsModified());
-  ASSERT_FALSE(tables->GetErrorMessages()->IsEmpty());
-  EXPECT_NE(std::string::npos, std::string(tables->GetErrorMessages()->GetAt(0)).find("Native:-803"))
-      << tables->GetErrorMessages()->GetAt(0);
-
-  CAdmAliasResultData* plain = Open(AdmAliasKind::kTable, {Table("ITEMS")}, "TESTER");
-  ASSERT_NE(nullptr, plain);
-  EXPECT_EQ(1, plain->UpdateAlias("ITEMS/KVDEMO", "GOODS", "", "ENU"));
-  EXPECT_FALSE(Save(plain));
-  EXPECT_EQ(before, Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3"));
-  EXPECT_TRUE(plain->IsModified());
-  ASSERT_FALSE(plain->GetErrorMessages()->IsEmpty());
-  EXPECT_NE(std::string::npos, std::string(plain->GetErrorMessages()->GetAt(0)).find("Native:-551"))
-      << plain->GetErrorMessages()->GetAt(0);
+  // The save's message list is answered with OK and counted.
+  int lists = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&lists] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
+    if (dynamic_cast<PelMessageListDlg*>(dialog) != nullptr) ++lists;
+    if (auto* ok = dialog->findChild<QPushButton*>("1")) ok->click();
+  });
+  answer.start(10);
+  const std::string select = "SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3";
+  const std::string before = Admin(select);
+  for (const char* user : {"ADMIN", "TESTER"}) {
+    KvlDatasource source;
+    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(kDsn, "ADMALI_host_tests", "1.0", user, "SECRET1", 0, 1,
+                                                            source));
+    ASSERT_TRUE(source.Attach());
+    m_connection = source.GetConnection();
+    source.Release();
+    NewCalls();
+    lists = 0;
+    CAdmAliasFrame* editor = Editor({Table("ITEMS"), Table("ORDERS")});
+    ASSERT_NE(nullptr, editor) << user;
+    EXPECT_EQ(1, editor->UpdateAlias("ITEMS/KVDEMO", "STOCK", "", "ENU"));
+    // The administrator's second table takes the first one's alias: the host refuses that call alone.
+    EXPECT_EQ(1, editor->UpdateAlias("ORDERS/KVDEMO", std::string(user) == "ADMIN" ? "stock" : "SALES", "", "ENU"));
+    EXPECT_EQ(0, editor->SaveChanges()) << user;
+    // Each table's *SY row and its ENU row were sent (the administrator's calls are those listed).
+    if (std::string(user) == "ADMIN") EXPECT_EQ(4u, NewCalls().size());
+    EXPECT_EQ(before, Admin(select)) << user;
+    EXPECT_TRUE(editor->IsModified()) << user;
+    EXPECT_EQ(1, lists) << user;
+    ASSERT_FALSE(editor->GetErrorMessages()->IsEmpty()) << user;
+    const std::string message(editor->GetErrorMessages()->GetAt(0));
+    EXPECT_NE(std::string::npos, message.find(std::string(user) == "ADMIN" ? "Native:-803" : "Native:-551")) << message;
+    editor->CloseDiscard();
+  }
 }
 
 // Exported from one host and imported into another with the same objects,
