@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,14 +202,15 @@ protected:
     }
     return saved;
   }
-  // The arguments of the alias calls the host received since the last look.
-  std::vector<std::string> NewCalls() {
+  // The alias calls of user's jobs the host received since the last look, with their arguments.
+  std::vector<std::string> NewCalls(const char* user = "ADMIN") {
     std::vector<std::string> calls;
-    const std::string all = Admin("{CALL SP_PROCEDURE_CALLS}");
+    const std::string all = Rows(user, "{CALL SP_PROCEDURE_CALLS}");
+    int& seen = s_seenCalls[user];
     size_t start = 0;
     int row = 0;
     for (size_t end = all.find('\n'); end != std::string::npos; start = end + 1, end = all.find('\n', start)) {
-      if (row++ < s_seenCalls) continue;
+      if (row++ < seen) continue;
       const std::string line = all.substr(start, end - start);
       std::vector<std::string> fields;
       for (size_t from = 0, bar;; from = bar + 1) {
@@ -221,12 +223,12 @@ protected:
       else if (fields.size() >= 5 && fields[2] == "SP_UPDATE_COLATTRIBUTES")
         calls.push_back(fields[2] + "(" + fields[4] + ")");
     }
-    s_seenCalls = row;
+    seen = row;
     return calls;
   }
 
   static kvtest::HostDataSource* s_host;
-  static inline int s_seenCalls = 0;
+  static inline std::map<std::string, int> s_seenCalls;
   std::unique_ptr<KvlInfoManagerSet> m_set;
   std::vector<std::unique_ptr<KvlListItem>> m_objects;
   std::vector<CAdmAliasResultData*> m_opened;
@@ -332,7 +334,7 @@ TEST_F(AliasHost, ARefusedCallOrAPlainUsersSaveStoresNothing) {
     ASSERT_TRUE(source.Attach());
     m_connection = source.GetConnection();
     source.Release();
-    NewCalls();
+    NewCalls(user);
     lists = 0;
     CAdmAliasFrame* editor = Editor({Table("ITEMS"), Table("ORDERS")});
     ASSERT_NE(nullptr, editor) << user;
@@ -340,8 +342,7 @@ TEST_F(AliasHost, ARefusedCallOrAPlainUsersSaveStoresNothing) {
     // The administrator's second table takes the first one's alias: the host refuses that call alone.
     EXPECT_EQ(1, editor->UpdateAlias("ORDERS/KVDEMO", std::string(user) == "ADMIN" ? "stock" : "SALES", "", "ENU"));
     EXPECT_EQ(0, editor->SaveChanges()) << user;
-    // Each table's *SY row and its ENU row were sent (the administrator's calls are those listed).
-    if (std::string(user) == "ADMIN") EXPECT_EQ(4u, NewCalls().size());
+    EXPECT_EQ(4u, NewCalls(user).size()) << user;  // each table's *SY row and its ENU row
     EXPECT_EQ(before, Admin(select)) << user;
     EXPECT_TRUE(editor->IsModified()) << user;
     EXPECT_EQ(1, lists) << user;
