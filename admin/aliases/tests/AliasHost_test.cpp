@@ -5,6 +5,7 @@
 #include "host_process.h"
 
 #include <AdmAliasExportFile.h>
+#include <AdmAliasImport.h>
 #include <CAdmAliasFrame.h>
 #include <CAdmAliasManagers.h>
 #include <CTrbMainFrame.h>
@@ -143,18 +144,16 @@ protected:
     m_objects.push_back(std::move(item));
     return m_objects.back().get();
   }
-  // The alias rows of objects, read from the host as user signed on through the driver.
-  template <typename Data = CAdmAliasResultData>
-  Data* Open(AdmAliasKind kind, const std::vector<KvlListItem*>& objects, const char* user = "ADMIN",
-             const char* dsn = kDsn) {
+  // The alias rows of objects, read from the data source as the administrator.
+  CAdmAliasResultData* Open(AdmAliasKind kind, const std::vector<KvlListItem*>& objects, const char* dsn) {
     CObArray selection;
     for (KvlListItem* object : objects) selection.Add(object);
     KvlDatasource source;
-    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(dsn, "ADMALI_host_tests", "1.0", user, "SECRET1", 0, 1,
+    EXPECT_TRUE(KvlDatasourceManager::GetObjectA()->Connect(dsn, "ADMALI_host_tests", "1.0", "ADMIN", "SECRET1", 0, 1,
                                                             source));
     PelResultData* data = nullptr;
     EXPECT_TRUE(AdmAliasManagerOf(kind)->OpenResultData(source, &selection, data, nullptr, nullptr));
-    auto* opened = dynamic_cast<Data*>(data);
+    auto* opened = dynamic_cast<CAdmAliasResultData*>(data);
     if (opened != nullptr) m_opened.push_back(opened);
     return opened;
   }
@@ -173,34 +172,22 @@ protected:
     }
     return names;
   }
-  // The alias editor of objects, opened in a main frame of the test's own.
-  CAdmAliasFrame* Editor(const std::vector<KvlListItem*>& objects) {
+  // The test's own main frame for the editors; message boxes are answered OK.
+  CTrbMainFrame* MainFrame() {
     if (m_main == nullptr) {
       KvSetMessageBoxHandler([](LPCTSTR, UINT, UINT) { return IDOK; });
       m_main = new CTrbMainFrame;
-      if (!m_main->LoadFrame(128)) return nullptr;
+      EXPECT_TRUE(m_main->LoadFrame(128));
     }
+    return m_main;
+  }
+  // The alias editor of objects, opened in the test's main frame.
+  CAdmAliasFrame* Editor(const std::vector<KvlListItem*>& objects) {
     CObArray items;
     for (KvlListItem* object : objects) items.Add(object);
     CAdmAliasFrame* editor = nullptr;
-    CAdmAliasFrame::OpenEditor(items, m_main, editor, true);
+    CAdmAliasFrame::OpenEditor(items, MainFrame(), editor, true);
     return editor;
-  }
-  // The editor's save: every call in one transaction, committed only when each succeeded.
-  static bool Save(CAdmAliasResultData* data) {
-    KvlDatasource datasource(data->GetConnection());
-    if (!datasource.Attach()) return false;
-    datasource.EnableTransactions(1);
-    datasource.StartTransaction();
-    bool saved = data->SaveChanges() && datasource.Commit();
-    if (!saved) datasource.Rollback();
-    datasource.EnableTransactions(0);
-    datasource.Release();
-    if (saved) {
-      data->NotifyCatalog();
-      data->ApplyChanges();
-    }
-    return saved;
   }
   // The alias calls of user's jobs the host received since the last look, with their arguments.
   std::vector<std::string> NewCalls(const char* user = "ADMIN") {
@@ -392,7 +379,7 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
   request.file = (s_host->folder() + "/aliases.txt").c_str();
   request.headings = true;
   for (AdmAliasKind kind : kinds) {
-    request.results.push_back(Open(kind, objects(kind), "ADMIN", "Kestrova Alias Source"));
+    request.results.push_back(Open(kind, objects(kind), "Kestrova Alias Source"));
     ASSERT_NE(nullptr, request.results.back());
   }
   CStringArray warnings;
@@ -401,24 +388,21 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
   std::ifstream in(s_host->folder() + "/aliases.txt", std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-  // Import it into the other host: each line a change of its kind's result set, saved.
-  const AdmAliasFileContents contents = AdmAliasReadFile(file, true, &CAdmAliasInfoManager::IsValidLanguage);
-  EXPECT_TRUE(contents.problems.empty()) << AdmAliasProblemText(contents.problems.front());
-  CAdmAliasResultData* imported[3] = {};
-  for (AdmAliasKind kind : kinds)
-    imported[static_cast<int>(kind)] = Open(kind, objects(kind), "ADMIN", "Kestrova Alias Target");
-  for (const AdmAliasChange& change : contents.changes) {
-    CAdmAliasResultData* data = imported[static_cast<int>(change.kind)];
-    ASSERT_NE(nullptr, data);
-    const CString headings = change.headings[0] + "\r\n" + change.headings[1] + "\r\n" + change.headings[2];
-    const int done = change.kind == AdmAliasKind::kColumn
-                         ? static_cast<CAdmAliasColumnResultData*>(data)->SetColumnAlias(
-                               change.Key(), change.alias, change.description, change.language, headings,
-                               change.allowJoin, change.allowList)
-                         : data->UpdateAlias(change.Key(), change.alias, change.description, change.language);
-    EXPECT_EQ(1, done) << change.line;
+  // Import it into the other host through the import's editors, saved together.
+  KvlDatasource targetSource;
+  ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Alias Target", "ADMALI_host_tests", "1.0", "ADMIN",
+                                                          "SECRET1", 0, 1, targetSource));
+  ASSERT_TRUE(targetSource.Attach());
+  KvlConnection* connection = targetSource.GetConnection();
+  targetSource.Release();
+  {
+    AdmAliasImport import(MainFrame(), connection);
+    CStringArray messages;
+    ASSERT_TRUE(import.Read(file, true, false, messages));
+    EXPECT_EQ(0, messages.GetSize()) << (messages.IsEmpty() ? "" : std::string(messages[0]));
+    EXPECT_TRUE(import.SaveAll(messages)) << (messages.IsEmpty() ? "" : std::string(messages[0]));
+    import.CloseEditors();
   }
-  for (CAdmAliasResultData* data : imported) EXPECT_TRUE(Save(data));
 
   for (const char* sql : {"SELECT LALIB, LALNG, LAALS, LADESC FROM KVPFLALS ORDER BY 1, 2",
                           "SELECT FALIB, FAFILE, FALNG, FAALS, FADESC FROM KVPFFALS ORDER BY 1, 2, 3",
