@@ -414,6 +414,19 @@ TEST_F(AliasHost, AHostsAliasesExportedAndImportedElsewhereAreTheSameThere) {
     EXPECT_EQ(held, Rows("ADMIN", sql, "Kestrova Alias Target")) << sql;
   }
   EXPECT_NE(std::string::npos, Rows("ADMIN", "SELECT FAALS FROM KVPFFALS", "Kestrova Alias Target").find(long128));
+
+  // An import with one line the host refuses (another table's alias) stores none of its lines.
+  const char* tablesSql = "SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS ORDER BY 1, 2, 3";
+  const std::string before = Rows("ADMIN", tablesSql, "Kestrova Alias Target");
+  AdmAliasImport import(MainFrame(), connection);
+  CStringArray messages;
+  ASSERT_TRUE(import.Read("KVDEMO\tORDERS\t\tBOOKINGS\tENU\r\nKVDEMO\tITEMS\t\tkunden\tDEU\r\n", false, false,
+                          messages));
+  EXPECT_FALSE(import.SaveAll(messages));
+  ASSERT_FALSE(messages.IsEmpty());
+  EXPECT_NE(std::string::npos, std::string(messages[0]).find("Native:-803")) << messages[0];
+  import.CloseEditors();
+  EXPECT_EQ(before, Rows("ADMIN", tablesSql, "Kestrova Alias Target"));
 }
 
 }  // namespace
