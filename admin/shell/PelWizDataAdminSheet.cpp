@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,14 +113,15 @@ BOOL PelWizDataAdminPage::OnInitDialog() {
 
 BOOL PelWizDataAdminPage::OnSetActive() {
   const BOOL result = CPropertyPage::OnSetActive();
-  m_pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+  m_pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_DISABLEDFINISH);
   m_pSheet->GetDatasource(m_datasource);
   if (m_datasource.GetConnectionName() != m_loadedName) {
     m_loaded = false;
     LoadProfiles(0);
     if (!m_data.Load(m_datasource)) {
       AfxMessageBox(kAdmLoadFailed, MB_OK);
-      m_pSheet->PressCancel();
+      // Closed once the page switch is over: a switch in progress ignores Cancel.
+      QTimer::singleShot(0, m_pSheet, [sheet = m_pSheet] { sheet->PressCancel(); });
       return result;
     }
     m_loaded = true;
