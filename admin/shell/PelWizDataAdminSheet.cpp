@@ -72,9 +72,9 @@ PelWizDataAdminPage::PelWizDataAdminPage()
   lists->addWidget(m_admins, 1);
   layout->addLayout(lists, 1);
   auto* buttons = new QHBoxLayout;
-  for (int id : {IDC_PROFILE_PROPERTIES, IDC_REFRESH, IDC_ADMIN_PROPERTIES})
-    buttons->addWidget(KvControl<QPushButton>(this, id));
+  for (int id : {IDC_PROFILE_PROPERTIES, IDC_REFRESH}) buttons->addWidget(KvControl<QPushButton>(this, id));
   buttons->addStretch();
+  buttons->addWidget(KvControl<QPushButton>(this, IDC_ADMIN_PROPERTIES));  // under the administrators
   layout->addLayout(buttons);
   for (KvlListCtrl* list : {m_profiles, m_admins}) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
