@@ -25,8 +25,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -115,8 +113,7 @@ protected:
       ok->click();
     } else {
       ADD_FAILURE() << "unexpected window " << dialog->metaObject()->className() << " "
-                    << dialog->windowTitle().toStdString() << " "
-                    << [&] { QStringList n; for (auto* w : dialog->findChildren<QPlainTextEdit*>()) n << w->toPlainText(); for (auto* w : dialog->findChildren<QListWidget*>()) for (int r = 0; r < w->count(); ++r) n << w->item(r)->text(); return n.join("|").toStdString(); }();
+                    << dialog->windowTitle().toStdString();
       dialog->close();
     }
   }
@@ -309,6 +306,22 @@ TEST_F(DataAdmin, ARefusedSaveChangesNothingAndKeepsTheChanges) {
   PelDataAdminResultData after;
   ASSERT_TRUE(after.Load(admin));
   EXPECT_EQ(rows, after.Items().size());
+}
+
+// The chooser's wizard goes past its data-source page only for a server
+// administrator: a plain user gets 3033 and stays there.
+TEST_F(DataAdmin, ThePlainUserStaysOnTheDataSourcePage) {
+  Connect("Data Admin Plain", "PLAIN");
+  int page = -1;
+  m_step = [&](PelWizDataAdminSheet* sheet) {
+    sheet->PressNext();
+    page = sheet->GetActiveIndex();
+    sheet->PressCancel();
+  };
+  KvlDatasourceListItem* item = m_connected.back();
+  PelWizDataAdminSheet::DoWizard(m_owner.get(), &item, nullptr);
+  EXPECT_EQ(0, page);
+  EXPECT_EQ(std::vector<QString>{KvResources::LoadString(3033)}, g_adminBoxes);
 }
 
 }  // namespace
