@@ -324,4 +324,35 @@ TEST_F(DataAdmin, ThePlainUserStaysOnTheDataSourcePage) {
   EXPECT_EQ(std::vector<QString>{KvResources::LoadString(3033)}, g_adminBoxes);
 }
 
+// One refused call rolls back the one before it: the host has neither row,
+// and a name holding an apostrophe reached it as one argument.
+TEST_F(DataAdmin, ARefusedCallRollsBackTheCallsBeforeIt) {
+  KvlDatasource admin = Connect("Data Admin", "ADMIN");
+  const size_t before = SentCalls(admin).size();
+  bool kept = false;
+  m_step = [&](PelWizDataAdminSheet* sheet) {
+    PelWizDataAdminPage& page = sheet->Page();
+    Choose(page.Profiles(), {"PLAIN"});
+    page.Add();
+    page.Data().AddProfile("A'B");
+    page.ShowAdministrators(false);
+    sheet->PressFinish();
+    kept = page.Data().HasChanges();
+    g_adminAnswer = IDNO;
+    sheet->PressCancel();
+  };
+  PelWizDataAdminSheet::DoSheet(m_owner.get(), m_connected.back(), nullptr);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(1, m_messageLists);
+  ASSERT_FALSE(g_adminBoxes.empty());
+  EXPECT_EQ(KvResources::LoadString(15006), g_adminBoxes[0]);
+  const std::vector<QString> sent = SentCalls(admin);
+  ASSERT_EQ(before + 2, sent.size());
+  EXPECT_TRUE(sent.back().contains("'A''B'")) << sent.back().toStdString();
+  PelDataAdminResultData after;
+  ASSERT_TRUE(after.Load(admin));
+  EXPECT_EQ(nullptr, after.FindItem("PLAIN"));
+  EXPECT_EQ(nullptr, after.FindItem("A'B"));
+}
+
 }  // namespace
