@@ -158,6 +158,7 @@ set(KV_COMPILE_ALONE
   admin/tests/host/ServerDefaults_test.cpp
   admin/tests/host/ServerDialogs_test.cpp
   admin/tests/host/Wizard_test.cpp
+  admin/tests/host/DataAdmin_test.cpp
   platform/mfc/src/CFileException.cpp
   standins/host/src/application_authorities.cpp
   standins/host/src/catalog_columns.cpp

@@ -78,6 +78,12 @@ static const KvResString strings[] = {
     {3081, "Only the owner may clear batch results"},
     {3827, "Group members may clear their group's batch results"},
     {3828, "Group members may not clear their group's batch results"},
+    // The data-administrator wizard.
+    {3030, "Data Administrator Wizard"},
+    {3095, "Choose the data source whose data administrators you want to manage. Only a server administrator may go on."},
+    {3086, "The data administrators could not be read from the server."},
+    {3028, "Data Administrators"},
+    {3027, "The data administrators were changed but not saved. Cancel the wizard and lose the changes?"},
 };
 
 static const KvResControlText pickControls[] = {
@@ -132,7 +138,13 @@ static const KvResControlText serverFinishControls[] = {
     {4513, "Data source:"}, {4548, "DBMS version:"},  {4544, "Product library:"}, {4546, "Serial number:"},
     {4545, "Database:"},    {4547, "Host version:"},  {4549, "Language:"},        {4550, "User:"}};
 
+static const KvResControlText dataAdminControls[] = {
+    {4517, "Add the profiles that may administer the server product's data; remove those that no longer may."},
+    {15519, "&Add >>"}, {15518, "<< &Remove"}, {15521, "&Properties..."}, {15522, "Re&fresh"},
+    {3524, "Pr&operties..."}};
+
 static const KvResDialog dialogs[] = {
+    {3217, "Data Administrators", dataAdminControls, KV_COUNT(dataAdminControls)},
     {3203, "User Collection", userCollectionControls, KV_COUNT(userCollectionControls)},
     {3214, "General", serverGeneralControls, KV_COUNT(serverGeneralControls)},
     {3210, "Default Security", serverSecurityControls, KV_COUNT(serverSecurityControls)},

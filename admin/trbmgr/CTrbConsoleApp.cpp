@@ -21,6 +21,7 @@
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
 #include <PelWizServerSheet.h>
+#include <PelWizDataAdminSheet.h>
 #include <PelProfile.h>
 #include <PelTexts.h>
 
@@ -47,6 +48,8 @@ CTrbConsoleApp::CTrbConsoleApp(int& argc, char** argv) : PelWinApp(argc, argv) {
   AdmSecInstallWizard();
   AdmAliasInstallEntries();
   PelEntries().wizards[3] = &PelWizServerSheet::DoWizard;  // the chooser's server setup wizard
+  PelEntries().wizards[4] = &PelWizDataAdminSheet::DoWizard;  // and its data-administrator wizard
+  PelEntries().dataAdminWizard = &PelWizDataAdminSheet::DoSheet;
 }
 
 BOOL CTrbConsoleApp::InitInstance() {

@@ -156,8 +156,8 @@ protected:
                                  "--enforce-all-object", row.enforce});
     if (!m_host->ready()) return false;
     // The product's settings name the data administrator.
-    if (!RunOnHost("KESTROVA.db", "CREATE TABLE KVAPLINI (AIAPP VARCHAR(10), AIGRP VARCHAR(10), AIKEYWD VARCHAR(10));"
-                   "INSERT INTO KVAPLINI VALUES ('*KESTROVA', 'DADMIN', 'KVSECOFR')"))
+    if (!RunOnHost("KESTROVA.db", "CREATE TABLE IF NOT EXISTS KVAPLINI (AIAPP VARCHAR(10), AIGRP VARCHAR(10), AIKEYWD VARCHAR(10));"
+                   "INSERT INTO KVAPLINI (AIAPP, AIGRP, AIKEYWD) VALUES ('*KESTROVA', 'DADMIN', 'KVSECOFR')"))
       return false;
     // The plain user runs the query and report designer, but manages neither.
     if (!RunOnHost("applications.sqlite", "UPDATE application_authorities SET authority = 'YNNNN' WHERE "

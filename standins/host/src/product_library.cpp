@@ -65,7 +65,10 @@ constexpr char kProductTables[] =
     "CREATE TABLE IF NOT EXISTS CFG (SRCDTA VARCHAR(80));"
     // The report of the catalog check of the privilege tables.
     "CREATE TABLE IF NOT EXISTS CHKCATPF (CATFILE VARCHAR(10), OBJTYPE VARCHAR(10), QUALOBJN VARCHAR(64),"
-    " DELETED VARCHAR(1));";
+    " DELETED VARCHAR(1));"
+    // The application settings, as sp_update_application_ini writes them.
+    "CREATE TABLE IF NOT EXISTS KVAPLINI (AIAPP VARCHAR(10), AIGRP VARCHAR(10), AIKEYWD VARCHAR(30),"
+    " AIVALUE VARCHAR(130), AITYPE VARCHAR(2), AICHGALW DECIMAL(3, 0));";
 
 constexpr char kProductDemoRows[] =
     "INSERT INTO OBINST VALUES (99, 1200, 'Reports', NULL, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, NULL, NULL, 0, 4.0);"

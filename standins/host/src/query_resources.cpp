@@ -1,6 +1,6 @@
 // The rows live in KVAPLINI (AIAPP, AIGRP, AIKEYWD, AIVALUE, AITYPE,
-// AICHGALW) of the product library's file. A call is stored at once in one
-// SQLite transaction of its own, so a refused call stores nothing.
+// AICHGALW) of the product library's file. A call goes into the job's
+// transaction; a refused call stores nothing.
 #include "query_resources.h"
 
 #include "attribute_list.h"
@@ -35,28 +35,30 @@ struct StoreOutcome {
     std::string why;
 };
 
-StoreOutcome storeAssignments(const std::string& path, const std::string& application,
-                              const std::vector<std::string>& profiles,
+// Inside the job's transaction: a rollback takes the rows back, and a
+// refused call stores nothing.
+StoreOutcome storeAssignments(Job& job, const std::string& application, const std::vector<std::string>& profiles,
                               const std::vector<ResourceAssignment>& assignments)
 {
     StoreOutcome outcome;
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        outcome.why = "the product library cannot be opened";
-        return outcome;
-    }
-    sqlite3_busy_timeout(db, 5000);
+    const std::string table = std::string(kProductLibraryName) + ".KVAPLINI";
+    sqlite3* db = job.databaseFor("SELECT * FROM " + table);
+    job.beginHeldWork();
+    std::string create = kCreateTable;
+    create.replace(create.find("KVAPLINI"), 8, table);
+    // Outside held work the savepoint is the transaction: its release commits.
+    const bool outermost = sqlite3_get_autocommit(db) != 0;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_exec(db, "SAVEPOINT application_ini", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db,
-                                 "DELETE FROM KVAPLINI WHERE trim(AIAPP) = ?1 AND trim(AIGRP) = ?2"
-                                 " AND trim(AIKEYWD) = ?3",
+                                 ("DELETE FROM " + table +
+                                  " WHERE trim(AIAPP) = ?1 AND trim(AIGRP) = ?2 AND trim(AIKEYWD) = ?3")
+                                     .c_str(),
                                  -1, &remove, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "INSERT INTO KVAPLINI VALUES (?1, ?2, ?3, ?4, ?5, 0)", -1, &insert, nullptr) ==
-                  SQLITE_OK;
+              sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (?1, ?2, ?3, ?4, ?5, 0)").c_str(), -1,
+                                 &insert, nullptr) == SQLITE_OK;
     for (const std::string& profile : profiles)
         for (const ResourceAssignment& a : assignments) {
             if (!ok)
@@ -74,14 +76,18 @@ StoreOutcome storeAssignments(const std::string& path, const std::string& applic
                 ok = sqlite3_step(insert) == SQLITE_DONE;
             }
         }
-    if (!ok)
-        outcome.why = sqlite3_errmsg(db);
     sqlite3_finalize(remove);
     sqlite3_finalize(insert);
-    outcome.stored = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!outcome.stored)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    outcome.stored = ok && sqlite3_exec(db, "RELEASE application_ini", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!outcome.stored) {
+        outcome.why = sqlite3_errmsg(db);
+        if (outermost) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(db, "ROLLBACK TO application_ini", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE application_ini", nullptr, nullptr, nullptr);
+        }
+    }
     return outcome;
 }
 
@@ -118,17 +124,16 @@ void updateApplicationIni(Job& job, const ProcedureCall& call, uint32_t request,
             if (a.value && !queryResourceTakes(a.keyword, *a.value))
                 return refuse("the keyword " + a.keyword + " does not take the value \"" + a.value->substr(0, 40) + "\"");
         }
-        const std::map<std::string, HostProfile> all = readProfiles(job.config().dataFolder);
-        for (const std::string& profile : profiles)
-            if (!all.count(profile)) {
-                replySqlError(reply, request, -204, "42704", profile + " in QSYS type *USRPRF not found.");
-                return;
-            }
     }
+    const std::map<std::string, HostProfile> all = readProfiles(job.config().dataFolder);
+    for (const std::string& profile : profiles)
+        if (!all.count(profile)) {
+            replySqlError(reply, request, -204, "42704", profile + " in QSYS type *USRPRF not found.");
+            return;
+        }
     if (!job.store().exists(kProductLibraryName) && !job.store().create(kProductLibraryName, why))
         return refuse(why);
-    const StoreOutcome outcome =
-        storeAssignments(job.store().pathOf(kProductLibraryName), application, profiles, assignments);
+    const StoreOutcome outcome = storeAssignments(job, application, profiles, assignments);
     if (!outcome.stored) {
         replySqlError(reply, request, -901, "58004", "KVAPLINI could not be changed: " + outcome.why + ".");
         return;
