@@ -1,4 +1,4 @@
-// The column attributes of the editor's columns, and the alias export.
+// The column attributes of the editor's columns, and the alias export dialog.
 #include "AdmAliasExportFile.h"
 #include "AdmAliasTexts.h"
 #include "CAdmAliasDialogs.h"
@@ -6,35 +6,28 @@
 #include "CAdmAliasManagers.h"
 
 #include <KvDialogCore.h>
-#include <KvQtString.h>
-#include <KvResourceModule.h>
-#include <KvlWinApp.h>
 #include <PelListImages.h>
 #include <PelListUtils.h>
-#include <PelMessageListDlg.h>
-#include <PelProfile.h>
 #include <PelPropsSheets.h>
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr char kFileKey[] = "LastAliasExportFile";
-constexpr char kAppendKey[] = "LastAliasExportAppendFile";
-constexpr char kHeadingsKey[] = "LastAliasExportWriteHeadings";
-constexpr int kFileLabel = 5524;
-
-CString Previous(const char* key, const char* fallback) {
-  return KvlWinApp::App()->GetProfileString(kPelPreviousValues, key, fallback);
-}
+constexpr PelExportDlgLayout kExportLayout{5524,
+                                           CAdmAliasExportDlg::IDC_FILE,
+                                           CAdmAliasExportDlg::IDC_BROWSE,
+                                           CAdmAliasExportDlg::IDC_APPEND,
+                                           CAdmAliasExportDlg::IDC_HEADINGS,
+                                           "LastAliasExportFile",
+                                           "LastAliasExportAppendFile",
+                                           "LastAliasExportWriteHeadings",
+                                           kAdmAliasExportTitle,
+                                           kAdmAliasTextFiles};
 
 }  // namespace
 
@@ -137,73 +130,13 @@ void CAdmAliasAttributesDlg::OnOK() {
   PelDialog::OnOK();
 }
 
-CAdmAliasExportDlg::CAdmAliasExportDlg(QWidget* parent) : PelExportDlg(IDD, parent) {
-  auto* layout = new QVBoxLayout(this);
-  auto* label = KvControl<QLabel>(this, kFileLabel);
-  layout->addWidget(label);
-  auto* row = new QHBoxLayout;
-  auto* edit = KvControl<QLineEdit>(this, IDC_FILE);
-  label->setBuddy(edit);
-  edit->setMinimumWidth(320);
-  row->addWidget(edit, 1);
-  auto* browse = KvControl<QPushButton>(this, IDC_BROWSE);
-  row->addWidget(browse);
-  layout->addLayout(row);
-  layout->addWidget(KvControl<QCheckBox>(this, IDC_APPEND));
-  layout->addWidget(KvControl<QCheckBox>(this, IDC_HEADINGS));
-  layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
-  QObject::connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
-  QObject::connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
-  m_strFileName = Previous(kFileKey, "");
-  m_bAppend = PelStringToBool(Previous(kAppendKey, "No"));
-  m_bWriteHeadings = PelStringToBool(Previous(kHeadingsKey, "No"));
-}
+CAdmAliasExportDlg::CAdmAliasExportDlg(QWidget* parent) : PelExportDlg(IDD, kExportLayout, parent) {}
 
-CAdmAliasExportDlg::~CAdmAliasExportDlg() {
-  KvlWinApp::App()->WriteProfileString(kPelPreviousValues, kFileKey, m_strFileName);
-  KvlWinApp::App()->WriteProfileString(kPelPreviousValues, kAppendKey, m_bAppend ? "Yes" : "No");
-  KvlWinApp::App()->WriteProfileString(kPelPreviousValues, kHeadingsKey, m_bWriteHeadings ? "Yes" : "No");
-}
-
-BOOL CAdmAliasExportDlg::OnInitDialog() {
-  PelExportDlg::OnInitDialog();
-  UpdateOkButton();
-  return TRUE;
-}
-
-void CAdmAliasExportDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_FILE, m_strFileName);
-  DDX_Check(pDX, IDC_APPEND, m_bAppend);
-  DDX_Check(pDX, IDC_HEADINGS, m_bWriteHeadings);
-}
-
-void CAdmAliasExportDlg::Browse() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, KvResources::LoadString(kAdmAliasExportTitle), KvToQString(m_strFileName),
-      KvResources::LoadString(kAdmAliasTextFiles) + " (*.txt)", nullptr, QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return;
-  QString chosen = path;
-  if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".TXT";
-  GetDlgItem<QLineEdit>(IDC_FILE)->setText(chosen);
-  UpdateOkButton();
-}
-
-BOOL CAdmAliasExportDlg::Export() {
+BOOL CAdmAliasExportDlg::WriteFile(CStringArray& warnings) {
   AdmAliasExportRequest request;
   request.file = m_strFileName;
   request.append = m_bAppend != 0;
   request.headings = m_bWriteHeadings != 0;
   request.results = m_results;
-  CStringArray warnings;
-  const BOOL written = AdmAliasExportFile(request, warnings);
-  if (!warnings.IsEmpty()) {
-    PelMessageListDlg messages(&warnings, AdmAliasText(kAdmAliasExportTitle), this);
-    messages.DoModal();
-  }
-  return written;
-}
-
-void CAdmAliasExportDlg::OnOK() {
-  UpdateData(TRUE);
-  if (Export()) PelExportDlg::OnOK();
+  return AdmAliasExportFile(request, warnings);
 }

@@ -129,16 +129,11 @@ public:
   enum : UINT { IDD = 4809 };
   enum : int { IDC_HEADINGS = 4810, IDC_APPEND = 4811, IDC_FILE = 4524, IDC_BROWSE = 4525 };
   explicit CAdmAliasExportDlg(QWidget* parent);
-  ~CAdmAliasExportDlg() override;
-  BOOL OnInitDialog() override;
   void AddResultData(CAdmAliasResultData* data) { m_results.push_back(data); }
-  BOOL Export();
 
 protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  void OnOK() override;
+  BOOL WriteFile(CStringArray& warnings) override;
 
 private:
-  void Browse();
   std::vector<CAdmAliasResultData*> m_results;
 };

@@ -15,6 +15,7 @@
 #include <KvlListItemArray.h>
 #include <KvlOwnerList.h>
 #include <KvlTableListItem.h>
+#include <PelEditorObjects.h>
 #include <PelListImages.h>
 #include <PelListUtils.h>
 #include <PelMainFrame.h>
@@ -39,18 +40,6 @@ namespace {
 constexpr UINT kKindTexts[] = {15019, 15020, 15021};
 constexpr UINT kTitle = 4023, kSaving = 4063;
 constexpr UINT kAskUndo = 15003, kAskDelete = 15452, kForbiddenAlias = 4025, kRefusedAlias = 4029;
-
-BOOL DatasourceOf(KvlListItem* item, KvlDatasource& datasource) {
-  if (auto* favorite = dynamic_cast<KvlFavoriteListItem*>(item)) {
-    favorite->GetDatasource(datasource);
-    return TRUE;
-  }
-  if (auto* data = dynamic_cast<KvlDataListItem*>(item)) {
-    data->GetDatasource(datasource);
-    return TRUE;
-  }
-  return FALSE;
-}
 
 }  // namespace
 
@@ -141,7 +130,7 @@ BOOL CAdmAliasFrame::Initialise(const CObArray& items, bool show) {
   KvlListItem* first = items.GetSize() > 0 ? static_cast<KvlListItem*>(items[0]) : nullptr;
   AdmAliasKind kind;
   KvlDatasource datasource;
-  if (first == nullptr || !KindOf(first, kind) || !DatasourceOf(first, datasource)) return FALSE;
+  if (first == nullptr || !KindOf(first, kind) || !PelObjectDatasource(first, datasource)) return FALSE;
   m_pManager = AdmAliasManagerOf(kind);
   m_bColumns = kind == AdmAliasKind::kColumn;
   m_kindText = AdmAliasText(kKindTexts[static_cast<int>(kind)]);
@@ -159,16 +148,8 @@ BOOL CAdmAliasFrame::Initialise(const CObArray& items, bool show) {
   m_pResultData = static_cast<CAdmAliasResultData*>(data);
   if (opened) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int i = 0; i < items.GetSize(); ++i) {
-      auto* item = dynamic_cast<KvlDataListItem*>(static_cast<KvlListItem*>(items[i]));
-      KvlResultData* list = item != nullptr ? item->GetResultData() : nullptr;
-      if (list == nullptr || std::find(m_pinnedLists.begin(), m_pinnedLists.end(), list) != m_pinnedLists.end())
-        continue;
-      // The catalog list stays while its objects are shown here.
-      list->IncrementUseCount();
-      list->LockData();
-      m_pinnedLists.push_back(list);
-    }
+    // The catalog lists stay while their objects are shown here.
+    for (int i = 0; i < items.GetSize(); ++i) PelHoldCatalogList(static_cast<KvlListItem*>(items[i]), m_pinnedLists);
     FillList(*m_pView->List());
     QApplication::restoreOverrideCursor();
   }
@@ -395,11 +376,7 @@ int CAdmAliasFrame::CloseDiscard() {
 
 void CAdmAliasFrame::CloseDown() {
   if (m_pView != nullptr) m_pView->List()->Model()->Clear();
-  for (KvlResultData* list : m_pinnedLists) {
-    list->UnlockData();
-    list->DecrementUseCount();
-  }
-  m_pinnedLists.clear();
+  PelReleaseCatalogLists(m_pinnedLists);
   if (m_pResultData != nullptr && m_pManager != nullptr) m_pManager->FreeResultData(m_pResultData);
   m_pResultData = nullptr;
 }
@@ -430,7 +407,7 @@ int CAdmAliasFrame::EditsObjects(const CObArray& objects) {
   KvlListItem* first = objects.GetSize() > 0 ? static_cast<KvlListItem*>(objects[0]) : nullptr;
   KvlDatasource datasource;
   CString name;
-  if (first == nullptr || !DatasourceOf(first, datasource)) return -2;
+  if (first == nullptr || !PelObjectDatasource(first, datasource)) return -2;
   datasource.GetDatasourceName(name);
   if (m_pResultData == nullptr || strcasecmp(name, m_strDatasource) != 0) return -2;
   if (!KindOf(first, kind) || AdmAliasManagerOf(kind) != m_pManager) return 0;

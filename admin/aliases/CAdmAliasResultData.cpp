@@ -15,6 +15,7 @@
 #include <KvlStringFunctions.h>
 #include <KvlTableListItem.h>
 #include <KvlTableManager.h>
+#include <PelEditorObjects.h>
 #include <PelFilters.h>
 
 namespace {
@@ -28,14 +29,6 @@ struct KindFields {
 const KindFields& Fields(AdmAliasKind kind) {
   static const KindFields kinds[] = {{{0}, 1, 2, 3, 4}, {{1, 0}, 2, 3, 4, 5}, {{2, 1, 0}, 3, 4, 5, 9}};
   return kinds[static_cast<int>(kind)];
-}
-
-template <typename Item>
-CString Name(KvlListItem* item, void (Item::*get)(CString&) const) {
-  CString name;
-  (static_cast<Item*>(item)->*get)(name);
-  name.TrimRight();
-  return name;
 }
 
 CString FirstPart(const char* key) { return KvlStringGetColumn(key, 0, '/'); }
@@ -80,29 +73,15 @@ CString CAdmAliasResultData::StoredLanguage(const char* language) {
 
 CString CAdmAliasResultData::GetItemKey(KvlListItem* item) {
   switch (m_kind) {
-    case AdmAliasKind::kLibrary:
-      if (dynamic_cast<KvlOwnerListItem*>(item) != nullptr) return Name(item, &KvlOwnerListItem::GetOwnerSystemName);
-      if (dynamic_cast<KvlFavoriteCollectionListItem*>(item) != nullptr)
-        return Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
-      return CString();
-    case AdmAliasKind::kTable:
-      if (dynamic_cast<KvlTableListItem*>(item) != nullptr)
-        return Name(item, &KvlTableListItem::GetTableSystemName) + "/" +
-               Name(item, &KvlTableListItem::GetOwnerSystemName);
-      if (dynamic_cast<KvlFavoriteTableListItem*>(item) != nullptr)
-        return Name(item, &KvlFavoriteTableListItem::GetTableSystemName) + "/" +
-               Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
-      return "/";
-    case AdmAliasKind::kColumn:
-      if (dynamic_cast<KvlColumnListItem*>(item) != nullptr)
-        return Name(item, &KvlColumnListItem::GetColumnSystemName) + "/" +
-               Name(item, &KvlColumnListItem::GetTableSystemName) + "/" +
-               Name(item, &KvlColumnListItem::GetOwnerSystemName);
-      if (dynamic_cast<KvlFavoriteColumnListItem*>(item) != nullptr)
-        return Name(item, &KvlFavoriteColumnListItem::GetColumnSystemName) + "/" +
-               Name(item, &KvlFavoriteColumnListItem::GetTableSystemName) + "/" +
-               Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
-      return "//";
+    case AdmAliasKind::kLibrary: return PelLibraryKey(item);
+    case AdmAliasKind::kTable: {
+      const CString key = PelTableKey(item);
+      return key.IsEmpty() ? CString("/") : key;
+    }
+    case AdmAliasKind::kColumn: {
+      const CString key = PelColumnKey(item);
+      return key.IsEmpty() ? CString("//") : key;
+    }
   }
   return CString();
 }

@@ -4,90 +4,18 @@
 #include "CAdmSecResultData.h"
 #include "CAdmSecRowResultData.h"
 
-#include <KvResourceModule.h>
-#include <PelImportFile.h>
-
-#include <QApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <mfc/KvHooks.h>
-
-namespace {
-
-constexpr int kSecurityFields = 5;
-
-QString Path(const CString& file) { return QString::fromUtf8(static_cast<const char*>(file)); }
-
-int CountLines(const QByteArray& data) {
-  if (data.isEmpty()) return 0;
-  return static_cast<int>(data.count('\n')) + (data.endsWith('\n') ? 0 : 1);
-}
-
-BOOL WriteFailed(const CString& file, const QString& reason) {
-  const QString text = KvResources::LoadString(kAdmSecWriteFailed).arg(Path(file), reason.left(255));
-  AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONSTOP);
-  return FALSE;
-}
-
-// A line in the file's own form: CR LF at its end.
-QByteArray OnDisk(const CString& line) {
-  QByteArray bytes(static_cast<const char*>(line), line.GetLength());
-  if (bytes.endsWith('\n')) bytes.chop(1);
-  return bytes + "\r\n";
-}
-
-}  // namespace
+#include <PelTabExportFile.h>
 
 BOOL AdmSecExportFile(const AdmSecExportRequest& request, CStringArray& warnings) {
-  const QString path = Path(request.file);
-  const QFileInfo info(path);
-  if (info.isDir()) return WriteFailed(request.file, QFile::tr("It is a folder."));
-  QByteArray existing;
-  if (info.exists() && info.size() > 0) {
-    QFile old(path);
-    if (request.append) {
-      if (!PelCheckTabColumns(old, kSecurityFields, TRUE, request.file)) {
-        const QString ask = KvResources::LoadString(kAdmSecAppendOtherForm).arg(path);
-        if (AfxMessageBox(ask.toUtf8().constData(), MB_YESNO | MB_DEFBUTTON2) != IDYES) return FALSE;
-      }
-      if (!old.open(QIODevice::ReadOnly)) return WriteFailed(request.file, old.errorString());
-      existing = old.readAll();
-      if (!existing.isEmpty() && !existing.endsWith('\n')) existing += "\r\n";
-    } else {
-      const QString ask = KvResources::LoadString(kAdmSecReplaceFile).arg(path);
-      if (AfxMessageBox(ask.toUtf8().constData(), MB_YESNO | MB_DEFBUTTON2) != IDYES) return FALSE;
-    }
-  }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return WriteFailed(request.file, out.errorString());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  out.write(existing);
-  int written = 0;
-  CString line;
-  if (!request.append && request.headings) {
-    if (!request.results.empty() ? request.results[0]->GetExportHeader(line)
-                                 : !request.rowResults.empty() && request.rowResults[0]->GetExportHeader(line))
-      out.write(OnDisk(line));
-  }
-  const auto writeRows = [&](auto* data) {
-    for (int i = 0; i < data->GetRecordCount(); ++i) {
-      data->MoveTo(i, 1);
-      if (!data->GetExportLine(line)) continue;
-      out.write(OnDisk(line));
-      ++written;
-    }
-    data->TakeExportWarnings(warnings);
-  };
-  for (CAdmSecResultData* data : request.results) writeRows(data);
-  for (CAdmSecRowResultData* data : request.rowResults) writeRows(data);
-  const bool committed = out.commit();
-  QApplication::restoreOverrideCursor();
-  if (!committed) return WriteFailed(request.file, out.errorString());
-  const QString done = KvResources::LoadString(kAdmSecLinesWritten)
-                           .arg(written)
-                           .arg(CountLines(existing) + written);
-  AfxMessageBox(done.toUtf8().constData(), MB_OK | MB_ICONINFORMATION);
-  return TRUE;
+  std::vector<PelTabExportRows<CAdmSecResultData>> privileges(request.results.begin(), request.results.end());
+  std::vector<PelTabExportRows<CAdmSecRowResultData>> rules(request.rowResults.begin(), request.rowResults.end());
+  PelTabExportRequest file;
+  file.file = request.file;
+  file.append = request.append;
+  file.headings = request.headings;
+  file.fields = 5;
+  file.texts = {kAdmSecAppendOtherForm, kAdmSecReplaceFile, kAdmSecWriteFailed, kAdmSecLinesWritten};
+  for (auto& source : privileges) file.sources.push_back(&source);
+  for (auto& source : rules) file.sources.push_back(&source);
+  return PelExportTabFile(file, warnings);
 }

@@ -16,6 +16,7 @@
 #include <KvlOwnerList.h>
 #include <KvlTableListItem.h>
 #include <PelAddPrompt.h>
+#include <PelEditorObjects.h>
 #include <PelListUtils.h>
 #include <PelMainFrame.h>
 #include <PelMessageListDlg.h>
@@ -127,18 +128,6 @@ BOOL CAdmSecEditFrame::KindOf(KvlListItem* item, AdmSecKind& kind) {
   return TRUE;
 }
 
-BOOL CAdmSecEditFrame::DatasourceOf(KvlListItem* item, KvlDatasource& datasource) {
-  if (auto* favorite = dynamic_cast<KvlFavoriteListItem*>(item)) {
-    favorite->GetDatasource(datasource);
-    return TRUE;
-  }
-  if (auto* data = dynamic_cast<KvlDataListItem*>(item)) {
-    data->GetDatasource(datasource);
-    return TRUE;
-  }
-  return FALSE;
-}
-
 int CAdmSecEditFrame::OpenEditor(const CObArray& objects, PelMainFrame* main, CAdmSecEditFrame*& frame,
                                  bool noAddPrompt, bool activate) {
   PelChildFrame* found = nullptr;
@@ -161,7 +150,7 @@ int CAdmSecEditFrame::OpenEditor(const CObArray& objects, PelMainFrame* main, CA
 BOOL CAdmSecEditFrame::Initialise(const CObArray& objects, bool activate) {
   KvlListItem* first = objects.GetSize() > 0 ? static_cast<KvlListItem*>(objects[0]) : nullptr;
   KvlDatasource datasource;
-  if (first == nullptr || !KindOf(first, m_kind) || !DatasourceOf(first, datasource)) {
+  if (first == nullptr || !KindOf(first, m_kind) || !PelObjectDatasource(first, datasource)) {
     AfxMessageBox(AdmSecText(kAdmSecUnsupportedItem), MB_OK | MB_ICONSTOP);
     return FALSE;
   }
@@ -188,15 +177,8 @@ BOOL CAdmSecEditFrame::Initialise(const CObArray& objects, bool activate) {
     return TRUE;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (int i = 0; i < objects.GetSize(); ++i) {
-    auto* item = dynamic_cast<KvlDataListItem*>(static_cast<KvlListItem*>(objects[i]));
-    KvlResultData* list = item != nullptr ? item->GetResultData() : nullptr;
-    if (list == nullptr || std::find(m_lists.begin(), m_lists.end(), list) != m_lists.end()) continue;
-    // The catalog list stays while its rows are shown here.
-    list->IncrementUseCount();
-    list->LockData();
-    m_lists.push_back(list);
-  }
+  // The catalog lists stay while their objects are shown here.
+  for (int i = 0; i < objects.GetSize(); ++i) PelHoldCatalogList(static_cast<KvlListItem*>(objects[i]), m_lists);
   FillProfilesList();
   QApplication::restoreOverrideCursor();
   EndBusy();
@@ -399,11 +381,7 @@ int CAdmSecEditFrame::SaveAndClose() {
 
 void CAdmSecEditFrame::CloseDown() {
   if (m_pProfiles != nullptr) m_pProfiles->m_list->Model()->Clear();
-  for (KvlResultData* list : m_lists) {
-    list->UnlockData();
-    list->DecrementUseCount();
-  }
-  m_lists.clear();
+  PelReleaseCatalogLists(m_lists);
   if (m_pData != nullptr && m_pManager != nullptr) m_pManager->FreeResultData(m_pData);
   m_pData = nullptr;
 }
@@ -414,7 +392,7 @@ int CAdmSecEditFrame::EditsObjects(const CObArray& objects) {
   if (first == nullptr || !KindOf(first, kind) || kind != m_kind) return 0;
   KvlDatasource datasource;
   CString name;
-  if (DatasourceOf(first, datasource)) datasource.GetDatasourceName(name);
+  if (PelObjectDatasource(first, datasource)) datasource.GetDatasourceName(name);
   if (m_pData == nullptr || strcasecmp(name, m_strDatasource) != 0) return -2;
   int known = 0;
   for (int i = 0; i < objects.GetSize(); ++i) known += m_pData->HasItemKey(static_cast<KvlListItem*>(objects[i]));

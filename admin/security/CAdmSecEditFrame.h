@@ -99,8 +99,6 @@ private:
   void RunExport();
   void ShowProperties();
   void CloseDown();
-  // The data source the objects come from; FALSE without one.
-  static BOOL DatasourceOf(KvlListItem* item, KvlDatasource& datasource);
 
   CAdmSecEditSelectedView* m_pSelected = nullptr;
   CAdmSecEditProfilesView* m_pProfiles = nullptr;

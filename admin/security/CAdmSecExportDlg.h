@@ -14,19 +14,13 @@ public:
   enum : UINT { IDD = 9235 };
   enum : int { IDC_HEADINGS = 9544, IDC_APPEND = 9545, IDC_FILE = 9546, IDC_BROWSE = 9547 };
   explicit CAdmSecExportDlg(QWidget* parent);
-  ~CAdmSecExportDlg() override;
-  BOOL OnInitDialog() override;
   void AddResultData(CAdmSecResultData* data) { m_results.push_back(data); }
   void AddResultData(CAdmSecRowResultData* data) { m_rowResults.push_back(data); }
-  // Writes the file; FALSE when refused or failed.
-  BOOL Export();
 
 protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  void OnOK() override;
+  BOOL WriteFile(CStringArray& warnings) override;
 
 private:
-  void Browse();
   std::vector<CAdmSecResultData*> m_results;
   std::vector<CAdmSecRowResultData*> m_rowResults;
 };

@@ -9,27 +9,13 @@
 #include <KvlFavoriteListItem.h>
 #include <KvlOwnerList.h>
 #include <KvlTableListItem.h>
+#include <PelEditorObjects.h>
 #include <PelFilters.h>
-
-namespace {
-
-template <typename Item>
-CString Name(KvlListItem* item, void (Item::*get)(CString&) const) {
-  CString name;
-  (static_cast<Item*>(item)->*get)(name);
-  name.TrimRight();
-  return name;
-}
-
-}  // namespace
 
 CAdmSecLibResultData::CAdmSecLibResultData() : CAdmSecResultData(AdmSecKind::kLibrary) {}
 
 CString CAdmSecLibResultData::ObjectKeyOf(KvlListItem* item) {
-  if (dynamic_cast<KvlOwnerListItem*>(item) != nullptr) return Name(item, &KvlOwnerListItem::GetOwnerSystemName);
-  if (dynamic_cast<KvlFavoriteCollectionListItem*>(item) != nullptr)
-    return Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
-  return CString();
+  return PelLibraryKey(item);
 }
 
 void CAdmSecLibResultData::BuildServerSQL(CStringArray& statements) {
@@ -47,13 +33,7 @@ void CAdmSecLibResultData::BuildDemoSQL(CStringArray& statements) {
 CAdmSecTableResultData::CAdmSecTableResultData() : CAdmSecResultData(AdmSecKind::kTable) {}
 
 CString CAdmSecTableResultData::ObjectKeyOf(KvlListItem* item) {
-  if (dynamic_cast<KvlTableListItem*>(item) != nullptr)
-    return Name(item, &KvlTableListItem::GetTableSystemName) + "/" +
-           Name(item, &KvlTableListItem::GetOwnerSystemName);
-  if (dynamic_cast<KvlFavoriteTableListItem*>(item) != nullptr)
-    return Name(item, &KvlFavoriteTableListItem::GetTableSystemName) + "/" +
-           Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
-  return CString();
+  return PelTableKey(item);
 }
 
 void CAdmSecTableResultData::BuildServerSQL(CStringArray& statements) {
@@ -70,15 +50,7 @@ void CAdmSecTableResultData::BuildDemoSQL(CStringArray& statements) {
 CAdmSecColumnResultData::CAdmSecColumnResultData() : CAdmSecResultData(AdmSecKind::kColumn) {}
 
 CString CAdmSecColumnResultData::ObjectKeyOf(KvlListItem* item) {
-  if (dynamic_cast<KvlColumnListItem*>(item) != nullptr)
-    return Name(item, &KvlColumnListItem::GetColumnSystemName) + "/" +
-           Name(item, &KvlColumnListItem::GetTableSystemName) + "/" +
-           Name(item, &KvlColumnListItem::GetOwnerSystemName);
-  if (dynamic_cast<KvlFavoriteColumnListItem*>(item) != nullptr)
-    return Name(item, &KvlFavoriteColumnListItem::GetColumnSystemName) + "/" +
-           Name(item, &KvlFavoriteColumnListItem::GetTableSystemName) + "/" +
-           Name(item, &KvlFavoriteObjectListItem::GetOwnerSystemName);
-  return CString();
+  return PelColumnKey(item);
 }
 
 void CAdmSecColumnResultData::BuildServerSQL(CStringArray& statements) {

@@ -15,6 +15,7 @@
 #include <KvlProfileList.h>
 #include <KvlTableListItem.h>
 #include <PelAddPrompt.h>
+#include <PelEditorObjects.h>
 #include <PelListUtils.h>
 #include <PelMainFrame.h>
 #include <PelMessageListDlg.h>
@@ -44,18 +45,6 @@ UINT RowChangedImage(UINT image) {
     case 16939: return 15003;
     default: return 15002;
   }
-}
-
-BOOL RowDatasourceOf(KvlListItem* item, KvlDatasource& datasource) {
-  if (auto* favorite = dynamic_cast<KvlFavoriteListItem*>(item)) {
-    favorite->GetDatasource(datasource);
-    return TRUE;
-  }
-  if (auto* data = dynamic_cast<KvlDataListItem*>(item)) {
-    data->GetDatasource(datasource);
-    return TRUE;
-  }
-  return FALSE;
 }
 
 // Library and table system names of a table item.
@@ -175,19 +164,12 @@ BOOL CAdmSecRowEditFrame::Open(const CObArray& tables, bool show) {
     }
     m_tables.push_back(item);
   }
-  if (m_tables.empty() || !RowDatasourceOf(m_tables[0], m_datasource)) return FALSE;
+  if (m_tables.empty() || !PelObjectDatasource(m_tables[0], m_datasource)) return FALSE;
   m_pManager = CAdmSecRowManager::GetObject();
   PelListSetManagerColumns(*m_pManager, *m_pView->m_list, TRUE);
   BeginBusy();
-  for (KvlListItem* table : m_tables) {
-    auto* item = dynamic_cast<KvlTableListItem*>(table);
-    KvlResultData* list = item != nullptr ? item->GetResultData() : nullptr;
-    if (list == nullptr || std::find(m_held.begin(), m_held.end(), list) != m_held.end()) continue;
-    // The catalog list stays while its tables are edited here.
-    list->IncrementUseCount();
-    list->LockData();
-    m_held.push_back(list);
-  }
+  // The catalog lists stay while their tables are edited here.
+  for (KvlListItem* table : m_tables) PelHoldCatalogList(table, m_held);
   CString name;
   m_datasource.GetDatasourceName(name);
   if (QMdiSubWindow* window = SubWindow())
@@ -207,7 +189,7 @@ BOOL CAdmSecRowEditFrame::Open(const CObArray& tables, bool show) {
 
 int CAdmSecRowEditFrame::MatchTables(const CObArray& tables) {
   KvlDatasource datasource;
-  if (tables.GetSize() == 0 || !RowDatasourceOf(static_cast<KvlListItem*>(tables[0]), datasource)) return -2;
+  if (tables.GetSize() == 0 || !PelObjectDatasource(static_cast<KvlListItem*>(tables[0]), datasource)) return -2;
   CString given, own;
   datasource.GetDatasourceName(given);
   m_datasource.GetDatasourceName(own);
@@ -410,11 +392,7 @@ void CAdmSecRowEditFrame::Destroy() {
     m_pView->m_list->Model()->Clear();
     m_pView->m_tables->clear();
   }
-  for (KvlResultData* list : m_held) {
-    list->UnlockData();
-    list->DecrementUseCount();
-  }
-  m_held.clear();
+  PelReleaseCatalogLists(m_held);
   for (const auto& [table, data] : m_results) {
     data->UnregisterControl(ViewHandle());
     m_pManager->FreeResultData(data);

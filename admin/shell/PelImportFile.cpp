@@ -71,7 +71,7 @@ BOOL PelListLoadTextFile(KvlListCtrl& list, const char* path, int rowLimit, BOOL
     AfxMessageBox(file.errorString().toUtf8().constData(), MB_OK | MB_ICONSTOP);
     return FALSE;
   }
-  const PelFlagTexts flags{Text(kPelFlagYes), Text(kPelFlagYesYes), Text(kPelFlagNo)};
+  const PelFlagTexts flags{Text(kPelLevelRead), Text(kPelLevelManage), Text(kPelLevelExclude)};
   const int columns = std::max(1, list.Model()->columnCount());
   for (auto& cells : PelReadPreviewRows(std::string_view(data.constData(), data.size()), columns, rowLimit,
                                         skipFirst != FALSE, flagColumn, flags))

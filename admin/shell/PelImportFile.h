@@ -13,7 +13,8 @@
 class KvlListCtrl;
 class QFile;
 
-// The shown texts of the flag column: Yes, Yes with grant, No.
+// The shown texts of the authority flags Y, YY and N: the levels Read,
+// Manage and Exclude.
 struct PelFlagTexts {
   std::string yes, yesYes, no;
 };

@@ -114,8 +114,8 @@ TEST_F(PreviewList, ShowsTheRowsWithTheFlagColumnAsText) {
   ASSERT_EQ(2, m_list.GetItemCount());
   EXPECT_EQ("L1", Cell(0, 0));
   EXPECT_EQ("T1", Cell(0, 1));
-  EXPECT_EQ(Text(kPelFlagYes), Cell(0, 2));
-  EXPECT_EQ(Text(kPelFlagNo), Cell(1, 2));
+  EXPECT_EQ(Text(kPelLevelRead), Cell(0, 2));
+  EXPECT_EQ(Text(kPelLevelExclude), Cell(1, 2));
 }
 
 TEST_F(PreviewList, AFileThatCannotBeReadGivesMessage1014AndAnEmptyList) {

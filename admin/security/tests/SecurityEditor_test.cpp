@@ -136,6 +136,12 @@ TEST_F(SecurityEditor, LevelCommandsDeleteUndoAndSaveOnTheDemo) {
   frame->OnCommand(CAdmSecEditFrame::ID_READ);
   EXPECT_EQ((QStringList{"DORA * ", "QSECOFR", "SALES"}), Rows(list));
   EXPECT_EQ(Text(15047), Rows(list, 1).at(0));  // both libraries now
+  // The level columns are headed by the level names, which are also what their cells show.
+  QStringList headings;
+  for (int column = 0; column < list->model()->columnCount(); ++column)
+    headings << list->model()->headerData(column, Qt::Horizontal).toString();
+  EXPECT_EQ((QStringList{"Profile", "Read", "Manage", "Exclude"}), headings);
+  EXPECT_EQ("Read", Rows(list, 1).at(0));
   EXPECT_EQ(1, frame->OnUpdateCommand(CAdmSecEditFrame::ID_SAVE));
   // Deleting a profile with rows read keeps it shown as deleted.
   Select(list, "QSECOFR");
