@@ -176,12 +176,27 @@ bool plainText(const std::string& text)
 
 std::string qualified(const Target& target) { return quotedName(target.library) + "." + quotedName(target.table); }
 
+// The columns of the table the user may see, as a select list: a column
+// the user is excluded from is left out, so that the restriction itself
+// does not read it (the statement naming one is then refused as ever).
+std::string visibleColumns(Job& job, const CatalogSettings& settings, const Target& target)
+{
+    std::string list;
+    for (const CatalogColumn& column : columnsOf(job, target.library, target.table)) {
+        if (settings.find(target.library, target.table, column.name).hidden)
+            continue;
+        list += (list.empty() ? "" : ", ") + quotedName(column.name);
+    }
+    return list.empty() ? "*" : list;
+}
+
 // A table read in a query or subquery becomes the restricted rows of it,
 // under the name the statement knows it by.
-Edit readEdit(const TreeText& t, int reference, const Target& target, const std::string& condition)
+Edit readEdit(const TreeText& t, int reference, const Target& target, const std::string& condition,
+              const std::string& columns)
 {
     Span name = t.span(target.name);
-    std::string restricted = "(SELECT * FROM " + qualified(target) + " WHERE (" + condition + "))";
+    std::string restricted = "(SELECT " + columns + " FROM " + qualified(target) + " WHERE (" + condition + "))";
     if (t.child(reference, kCorrelation) < 0)
         restricted += " AS " + quotedName(target.table);
     return {name.begin, name.end - name.begin, restricted};
@@ -233,13 +248,28 @@ bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text,
         if (changed)
             changeEdits(t, i, target, condition, edits);
         else
-            edits.push_back(readEdit(t, i, target, condition));
+            edits.push_back(readEdit(t, i, target, condition, visibleColumns(job, settings, target)));
         restricted.emplace_back(upper(target.library), upper(target.table));
     }
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
     for (const Edit& e : edits)
         text.replace(e.at, e.length, e.replacement);
     return true;
+}
+
+std::string excludedColumnTable(Job& job, const std::vector<std::pair<std::string, std::string>>& restricted,
+                                const std::string& message)
+{
+    const std::string prefix = "no such column: ";
+    if (message.rfind(prefix, 0) != 0)
+        return {};
+    std::string column = upper(message.substr(prefix.size()));
+    column.erase(0, column.rfind('.') == std::string::npos ? 0 : column.rfind('.') + 1);
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    for (const auto& [library, table] : restricted)
+        if (settings.find(library, table, column).hidden)
+            return table + " in " + library;
+    return {};
 }
 
 } // namespace kvhost
