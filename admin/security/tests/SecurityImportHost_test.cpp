@@ -9,6 +9,7 @@
 #include "host_process.h"
 
 #include <AdmSecExportFile.h>
+#include <CAdmFastSecSheets.h>
 #include <AdmSecImportEditors.h>
 #include <CAdmSecEditFrame.h>
 #include <CAdmSecManagers.h>
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <sql.h>
@@ -120,13 +122,15 @@ std::string Privileges(const char* dsn) {
          Rows(dsn, "DEMO", "SELECT RWGRP, RWLIB, RWFILE, RWRULE FROM KESTROVA.KVROWSEC ORDER BY 1, 2, 3");
 }
 
-// Selects the rows whose text, without its padding, is name.
+// Selects the rows whose text, without its padding, is name, or name and
+// the signed-on user in parentheses.
 void Select(KvlListCtrl* list, const char* name) {
   PelListDeselectAll(*list);
   for (int row = 0; row < list->GetItemCount(); ++row) {
     CString text = list->GetListItem(row)->GetString();
     text.TrimRight();
-    if (std::string(text) == name)
+    const std::string shown(text);
+    if (shown == name || shown.rfind(std::string(name) + " (", 0) == 0)
       list->selectionModel()->select(list->Model()->index(row, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
@@ -184,7 +188,7 @@ protected:
       return;
     }
     if (auto* user = modal->findChild<QLineEdit*>("1011")) {
-      user->setText("DEMO");
+      user->setText(m_user);
       modal->findChild<QLineEdit*>("1012")->setText("SECRET1");
     }
     if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
@@ -232,6 +236,7 @@ protected:
   CTrbMainFrame* m_main = nullptr;
   QTimer m_timer;
   QStringList m_messages;
+  const char* m_user = "DEMO";  // who signs on
 };
 
 kvtest::HostDataSource* SecurityImportHost::s_host = nullptr;
@@ -370,6 +375,69 @@ TEST_F(SecurityImportHost, AFileExportedFromOneHostAndImportedIntoAnotherGivesTh
                           "SELECT CITY FROM KVDEMO.CUSTOMERS", "SELECT COUNT(*) FROM KVDEMO.ITEMS",
                           "SELECT ORDERNO FROM KVDEMO.ORDERS ORDER BY ORDERNO"})
     EXPECT_EQ(Tester(kFromDsn, sql), Tester(kToDsn, sql)) << sql;
+}
+
+// The quick object sheets signed on as TESTER: what the host lets him
+// manage is added, anything else is refused with 15046.
+class QuickSheetsAsTester : public SecurityImportHost {
+protected:
+  QuickSheetsAsTester() { m_user = "TESTER"; }
+  // Runs the steps on the sheet the main frame's command opens, on its
+  // object page; false when the sheet stayed on its data-source page.
+  bool RunCommand(UINT command, std::function<void(CAdmFastSecSheet&)> steps) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* sheet = dynamic_cast<CAdmFastSecSheet*>(QApplication::activeModalWidget());
+      ASSERT_NE(nullptr, sheet);
+      Select(sheet->m_datasourcePage.List(), kDsn);
+      sheet->PressNext();
+      if (sheet->GetActiveIndex() == 1) {
+        ran = true;
+        steps(*sheet);
+      }
+      if (sheet->isVisible()) sheet->PressCancel();
+    });
+    m_main->RouteCommand(command);
+    return ran;
+  }
+  static void Type(CAdmFastSecSheet& sheet, int id, const char* text) {
+    auto* entry = sheet.ObjectPage().GetDlgItem<QLineEdit>(id);
+    entry->setText(text);
+    QTest::keyClick(entry, Qt::Key_Return);
+  }
+};
+
+TEST_F(QuickSheetsAsTester, ObjectsTesterMayNotManageAreRefused) {
+  ASSERT_EQ("", Admin("{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'ITEMS (SELECT GRANT)', 'TESTER')}"));
+  ASSERT_EQ("", Admin("{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'ORDERS (SELECT)', 'TESTER')}"));
+  EXPECT_TRUE(RunCommand(15826, [](CAdmFastSecSheet& sheet) {
+    g_boxes.clear();
+    Type(sheet, CAdmFastNamePage::IDC_LIBRARY, "kvdemo ");
+    EXPECT_EQ(0, sheet.ObjectPage().Chosen()->GetItemCount());
+    EXPECT_EQ(std::vector<QString>{Text(15046)}, g_boxes);
+  }));
+  EXPECT_TRUE(RunCommand(15827, [](CAdmFastSecSheet& sheet) {
+    CAdmFastSecPage& page = sheet.ObjectPage();
+    page.GetDlgItem<QLineEdit>(CAdmFastNamePage::IDC_LIBRARY)->setText("kvdemo");
+    struct Case {
+      const char* typed;
+      int rows;
+      std::vector<QString> messages;
+    } cases[] = {
+        {"items ", 1, {}},
+        {"ITEMS", 1, {}},  // listed once
+        {"orders", 1, {Text(15046)}},
+        {"customers", 1, {Text(15046)}},
+        {"nothere", 1, {Text(15072).arg("KVDEMO/NOTHERE")}},
+    };
+    for (const Case& c : cases) {
+      g_boxes.clear();
+      Type(sheet, CAdmFastNamePage::IDC_TABLE, c.typed);
+      EXPECT_EQ(c.rows, page.Chosen()->GetItemCount()) << c.typed;
+      EXPECT_EQ(c.messages, g_boxes) << c.typed;
+    }
+    SavePicture(&sheet, "quick-table-sheet-host.png");
+  }));
 }
 
 }  // namespace
