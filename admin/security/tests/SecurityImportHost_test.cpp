@@ -317,8 +317,8 @@ TEST_F(SecurityImportHost, AFileExportedFromOneHostAndImportedIntoAnotherGivesTh
         "{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'ITEMS (EXCLUDE)', 'TESTER')}",
         "{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'ORDERS (SELECT GRANT)', 'SALES')}",
         "{CALL SP_UPDATE_COLPRIV(NULL, NULL, 'CUSTOMERS', 'KVDEMO', NULL, 'CITY (EXCLUDE)', 'TESTER')}",
-        "{CALL SP_UPDATE_ROWPRIV(NULL, NULL, 'CUSTOMERS', 'KVDEMO', NULL, 'NAME LIKE ''%son%'' OR \\CUSTNO\\ "
-        "BETWEEN 1001 AND 1002', 'TESTER')}",
+        "{CALL SP_UPDATE_ROWPRIV(NULL, NULL, 'CUSTOMERS', 'KVDEMO', NULL, 'NAME LIKE ''North%'' OR \\CUSTNO\\ "
+        "BETWEEN 1003 AND 1004', 'TESTER')}",
         "{CALL SP_UPDATE_ROWPRIV(NULL, NULL, 'ORDERS', 'KVDEMO', NULL, 'ORDERNO IN (5001, 5003)', 'SALES')}"})
     ASSERT_EQ("", Rows(kFromDsn, "DEMO", sql)) << sql;
   const std::string exported = Privileges(kFromDsn);
@@ -371,6 +371,9 @@ TEST_F(SecurityImportHost, AFileExportedFromOneHostAndImportedIntoAnotherGivesTh
   EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
   // Who changed a row differs by nothing here: both are DEMO's.
   EXPECT_EQ(exported, Privileges(kToDsn));
+  // The rule and the excluded column both hold on the second host.
+  EXPECT_EQ("1002|North Mill Traders\n1003|Lindqvist & Sons\n",
+            Tester(kToDsn, "SELECT CUSTNO, NAME FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO"));
   for (const char* sql : {"SELECT CUSTNO, NAME FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO",
                           "SELECT CITY FROM KVDEMO.CUSTOMERS", "SELECT COUNT(*) FROM KVDEMO.ITEMS",
                           "SELECT ORDERNO FROM KVDEMO.ORDERS ORDER BY ORDERNO"})
