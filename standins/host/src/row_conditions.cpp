@@ -182,12 +182,14 @@ std::string qualified(const Target& target) { return quotedName(target.library) 
 std::string visibleColumns(Job& job, const CatalogSettings& settings, const Target& target)
 {
     std::string list;
+    bool excluded = false;
     for (const CatalogColumn& column : columnsOf(job, target.library, target.table)) {
         if (settings.find(target.library, target.table, column.name).hidden)
-            continue;
-        list += (list.empty() ? "" : ", ") + quotedName(column.name);
+            excluded = true;
+        else
+            list += (list.empty() ? "" : ", ") + quotedName(column.name);
     }
-    return list.empty() ? "*" : list;
+    return excluded && !list.empty() ? list : "*";
 }
 
 // A table read in a query or subquery becomes the restricted rows of it,
