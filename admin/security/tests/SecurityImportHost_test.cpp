@@ -275,7 +275,9 @@ TEST_F(SecurityImportHost, AFileImportedThroughThePagesIsWhatTheHostHoldsAndEnfo
             Admin("SELECT RWRULE FROM KESTROVA.KVROWSEC WHERE RWGRP = 'TESTER' AND RWFILE = 'CUSTOMERS'"));
   // What TESTER may now do there.
   EXPECT_EQ("[42501]", Tester(kDsn, "SELECT COUNT(*) FROM KVDEMO.ORDERS"));
-  EXPECT_EQ("[42501]", Tester(kDsn, "SELECT CITY FROM KVDEMO.CUSTOMERS"));
+  for (const char* sql : {"SELECT CITY FROM KVDEMO.CUSTOMERS", "SELECT * FROM KVDEMO.CUSTOMERS",
+                          "SELECT C.* FROM KVDEMO.CUSTOMERS C"})
+    EXPECT_EQ("[42501]", Tester(kDsn, sql)) << sql;
   EXPECT_EQ(allowed, Tester(kDsn, "SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO"));
   // The excluded column stays out of the rows the rule lets through.
   EXPECT_EQ("1001|Harbour Supplies\n1002|North Mill Traders\n",

@@ -13,6 +13,7 @@ namespace {
 constexpr int16_t kStmtUpdate = -46, kStmtDelete = -20;
 constexpr int16_t kTableReference = -215, kQualifiedName = -210, kNamePart = -211, kCorrelation = -214;
 constexpr int16_t kColon = -357, kWhereClause = -271, kSetList = -234, kSearchCondition = -280;
+constexpr int16_t kSelectList = -250, kQualifiedSelectAll = -218;
 
 struct Span {
     size_t begin = SIZE_MAX;
@@ -49,6 +50,7 @@ public:
             }
         }
     }
+    int size() const { return int(tree_.nodes.size()); }
     int parent(int node) const { return parents_[size_t(node)]; }
     int16_t type(int node) const { return tree_.nodes[size_t(node)].type; }
     Span span(int node) const { return spans_[size_t(node)]; }
@@ -192,6 +194,22 @@ std::string visibleColumns(Job& job, const CatalogSettings& settings, const Targ
     return excluded && !list.empty() ? list : "*";
 }
 
+// Whether a select list of the statement is * or names a table's *.
+bool selectsAll(const TreeText& t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.type(i) == kQualifiedSelectAll)
+            return true;
+        if (t.type(i) != kSelectList)
+            continue;
+        std::string list = t.text(i);
+        list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+        if (list == "*")
+            return true;
+    }
+    return false;
+}
+
 // A table read in a query or subquery becomes the restricted rows of it,
 // under the name the statement knows it by.
 Edit readEdit(const TreeText& t, int reference, const Target& target, const std::string& condition,
@@ -247,10 +265,17 @@ bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text,
             refused = target.table + " in " + target.library;
             return false;
         }
-        if (changed)
+        if (changed) {
             changeEdits(t, i, target, condition, edits);
-        else
-            edits.push_back(readEdit(t, i, target, condition, visibleColumns(job, settings, target)));
+        } else {
+            const std::string columns = visibleColumns(job, settings, target);
+            // Every column through * takes the excluded one too: refused, as without a rule.
+            if (columns != "*" && selectsAll(t)) {
+                refused = target.table + " in " + target.library;
+                return false;
+            }
+            edits.push_back(readEdit(t, i, target, condition, columns));
+        }
         restricted.emplace_back(upper(target.library), upper(target.table));
     }
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
