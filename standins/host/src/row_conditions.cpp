@@ -13,6 +13,7 @@ namespace {
 constexpr int16_t kStmtUpdate = -46, kStmtDelete = -20;
 constexpr int16_t kTableReference = -215, kQualifiedName = -210, kNamePart = -211, kCorrelation = -214;
 constexpr int16_t kColon = -357, kWhereClause = -271, kSetList = -234, kSearchCondition = -280;
+constexpr int16_t kSelectList = -250, kQualifiedSelectAll = -218;
 
 struct Span {
     size_t begin = SIZE_MAX;
@@ -49,6 +50,7 @@ public:
             }
         }
     }
+    int size() const { return int(tree_.nodes.size()); }
     int parent(int node) const { return parents_[size_t(node)]; }
     int16_t type(int node) const { return tree_.nodes[size_t(node)].type; }
     Span span(int node) const { return spans_[size_t(node)]; }
@@ -176,12 +178,45 @@ bool plainText(const std::string& text)
 
 std::string qualified(const Target& target) { return quotedName(target.library) + "." + quotedName(target.table); }
 
+// The columns of the table the user may see, as a select list: a column
+// the user is excluded from is left out, so that the restriction itself
+// does not read it (the statement naming one is then refused as ever).
+std::string visibleColumns(Job& job, const CatalogSettings& settings, const Target& target)
+{
+    std::string list;
+    bool excluded = false;
+    for (const CatalogColumn& column : columnsOf(job, target.library, target.table)) {
+        if (settings.find(target.library, target.table, column.name).hidden)
+            excluded = true;
+        else
+            list += (list.empty() ? "" : ", ") + quotedName(column.name);
+    }
+    return excluded && !list.empty() ? list : "*";
+}
+
+// Whether a select list of the statement is * or names a table's *.
+bool selectsAll(const TreeText& t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.type(i) == kQualifiedSelectAll)
+            return true;
+        if (t.type(i) != kSelectList)
+            continue;
+        std::string list = t.text(i);
+        list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+        if (list == "*")
+            return true;
+    }
+    return false;
+}
+
 // A table read in a query or subquery becomes the restricted rows of it,
 // under the name the statement knows it by.
-Edit readEdit(const TreeText& t, int reference, const Target& target, const std::string& condition)
+Edit readEdit(const TreeText& t, int reference, const Target& target, const std::string& condition,
+              const std::string& columns)
 {
     Span name = t.span(target.name);
-    std::string restricted = "(SELECT * FROM " + qualified(target) + " WHERE (" + condition + "))";
+    std::string restricted = "(SELECT " + columns + " FROM " + qualified(target) + " WHERE (" + condition + "))";
     if (t.child(reference, kCorrelation) < 0)
         restricted += " AS " + quotedName(target.table);
     return {name.begin, name.end - name.begin, restricted};
@@ -230,16 +265,38 @@ bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text,
             refused = target.table + " in " + target.library;
             return false;
         }
-        if (changed)
+        if (changed) {
             changeEdits(t, i, target, condition, edits);
-        else
-            edits.push_back(readEdit(t, i, target, condition));
+        } else {
+            const std::string columns = visibleColumns(job, settings, target);
+            // Every column through * takes the excluded one too: refused, as without a rule.
+            if (columns != "*" && selectsAll(t)) {
+                refused = target.table + " in " + target.library;
+                return false;
+            }
+            edits.push_back(readEdit(t, i, target, condition, columns));
+        }
         restricted.emplace_back(upper(target.library), upper(target.table));
     }
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
     for (const Edit& e : edits)
         text.replace(e.at, e.length, e.replacement);
     return true;
+}
+
+std::string excludedColumnTable(Job& job, const std::vector<std::pair<std::string, std::string>>& restricted,
+                                const std::string& message)
+{
+    const std::string prefix = "no such column: ";
+    if (message.rfind(prefix, 0) != 0)
+        return {};
+    std::string column = upper(message.substr(prefix.size()));
+    column.erase(0, column.rfind('.') == std::string::npos ? 0 : column.rfind('.') + 1);
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    for (const auto& [library, table] : restricted)
+        if (settings.find(library, table, column).hidden)
+            return table + " in " + library;
+    return {};
 }
 
 } // namespace kvhost

@@ -22,4 +22,11 @@ class Job;
 bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused,
                              std::vector<std::pair<std::string, std::string>>& restricted);
 
+// The table ("T in LIB") whose excluded column a failed prepare of the
+// restricted text could not find (SQLite's "no such column: [X.]COL"): the
+// restriction leaves such columns out, and naming one is the user's want of
+// authority, not a wrong name. Empty otherwise.
+std::string excludedColumnTable(Job& job, const std::vector<std::pair<std::string, std::string>>& restricted,
+                                const std::string& message);
+
 } // namespace kvhost

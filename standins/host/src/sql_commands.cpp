@@ -491,11 +491,17 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     job.takeUsedLibraries();
     // A table the text was not restricted on (no tree, or a tree that left
     // it out) must not be read through past its row condition.
-    job.guardRowConditions(std::move(restricted));
+    job.guardRowConditions(restricted);
     int prepared = db ? sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()),
                                            &statement.stmt, &tail)
                       : SQLITE_ERROR;
     job.endRowConditionGuard();
+    const std::string excluded =
+        prepared != SQLITE_OK && db ? excludedColumnTable(job, restricted, sqlite3_errmsg(db)) : std::string();
+    if (!excluded.empty()) {
+        replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + excluded + " type *FILE.");
+        return;
+    }
     if (prepared != SQLITE_OK) {
         replySqlite(reply, request.number, db, job);
         return;
