@@ -3,7 +3,7 @@
 // join types, the cross-join question, an exception join's rows, a column
 // the host keeps out of joins, a member the file lacks, and the If-then-else
 // Assistant's CASE column.
-#include "TablesPageHostFixture.h"
+#include "TablesPageHostSuite.h"
 
 #include "DulIfThenElse.h"
 #include "KvlCaseGrid.h"
@@ -14,11 +14,6 @@
 #include <QApplication>
 
 namespace {
-
-class TablesPageHost : public TablesPageHostTest<TablesPageHost> {
-public:
-    static std::vector<std::string> HostArgs() { return {"--catalog-names", "--for-tests"}; }
-};
 
 // The own driver: the current database shown, libraries, files and members
 // listed from the catalog, the host's four join types, and the question

@@ -130,6 +130,21 @@ TEST_F(AssistantValidationTest, ValidatedTextsRunOnSqlite)
     EXPECT_EQ(Rows(Validate<DulIfThenElse>("CASE WHEN ID > 1 THEN NAME || '!' ELSE Oslo END").result), "Oslo;two!;");
 }
 
+// A condition's column loses its correlation name only while one table of
+// the FROM clause holds it; a second ORDERS keeps it and the text still runs.
+TEST_F(AssistantValidationTest, AColumnTwoTablesHoldKeepsItsCorrelationName)
+{
+    DulTableReference orders(*m_statement->GetDataSourceAt(0), Null(), Null(), DulString("ORDERS"), Null(), Null());
+    DulSqlError error;
+    ASSERT_EQ(orders->Validate(error, 0), DulSqlReference::Valid) << MessageOf(error);
+    m_select->FromClause().InsertAlias(DulTableAlias("P", orders, nullptr), -1);
+    const Outcome outcome = Validate<DulIfThenElse>("CASE WHEN O.AMT > 15 AND O.ID > 1 THEN 'big' ELSE 'small' END");
+    EXPECT_EQ(outcome.location, kNone);
+    EXPECT_EQ(outcome.result, "CASE WHEN O.AMT > '15' AND O.ID > 1 THEN 'big' ELSE 'small' END");
+    EXPECT_EQ(RefsRows("SELECT " + outcome.result + " FROM ORDERS O, ORDERS P WHERE O.ID = P.ID ORDER BY O.ID"),
+              "small;big;");
+}
+
 TEST_F(AssistantValidationTest, GeneralExpressionsAreCheckedAsResultColumns)
 {
     DulGeneralExpression sum{CString("AMT + ID AS TOTAL")};
