@@ -2,7 +2,7 @@
 // its entry, found again by its objects, edited through its dialogs,
 // deleted, undone, saved, and closed with its prompt.
 #include "AliasTestHelpers.h"
-#include "ConsoleTestApp.h"
+#include "DemoConsoleFixture.h"
 
 #include <AdmAliasTexts.h>
 #include <CAdmAliasDialogs.h>
@@ -43,42 +43,12 @@ W* Control(QWidget* dialog, int id) {
   return dialog->findChild<W*>(QString::number(id));
 }
 
-class AliasEditor : public ::testing::Test {
+class AliasEditor : public DemoConsoleTest {
 protected:
   void SetUp() override {
-    ConsoleApp();
-    WriteDataSources(true);
-    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    ASSERT_TRUE(StartConsole());
-    m_main = MainFrame();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
-    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "ADMALI_tests", "1.0", "", "", 0,
-                                                            0, m_source));
-    ASSERT_TRUE(m_source.Attach());
-    m_connection = m_source.GetConnection();
-    m_source.Release();
-    TakeMessageBoxes();
-    SetMessageBoxAnswer(IDOK);
-  }
-  void TearDown() override {
-    SetMessageBoxAnswer(IDNO);
-    EndConsole();
-    SetMessageBoxAnswer(IDOK);
-  }
-  KvlListItem* Table(const char* table) {
-    m_objects.push_back(std::make_unique<KvlFavoriteTableListItem>(
-        KvlFavoriteTableListItem::GenerateValueText("Table", table, table, "", "SALESLIB", "SALESLIB"), "",
-        m_connection));
-    return m_objects.back().get();
-  }
-  KvlListItem* Column(const char* column) {
-    m_objects.push_back(std::make_unique<KvlFavoriteColumnListItem>(
-        KvlFavoriteColumnListItem::GenerateValueText(column, column, "", "CUSTMAST", "CUSTMAST", "SALESLIB",
-                                                     "SALESLIB"),
-        "", m_connection));
-    return m_objects.back().get();
+    ASSERT_NO_FATAL_FAILURE(StartDemoConsole());
+    ASSERT_NO_FATAL_FAILURE(ConnectDemo("ADMALI_tests"));
+    AnswerMessages(IDOK);
   }
   // Through the main frame's hook, as the explorer opens it.
   CAdmAliasFrame* Open(std::initializer_list<KvlListItem*> show, std::initializer_list<KvlListItem*> select = {}) {
@@ -110,10 +80,6 @@ protected:
     PelListSelectNames(*frame->View()->List(), names);
   }
 
-  CTrbMainFrame* m_main = nullptr;
-  KvlDatasource m_source;
-  KvlConnection* m_connection = nullptr;
-  std::vector<std::unique_ptr<KvlListItem>> m_objects;
 };
 
 TEST_F(AliasEditor, TheHookOpensOneEditorPerObjectsAndAsksToCloseAnOverlappingOne) {

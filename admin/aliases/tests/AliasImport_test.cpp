@@ -3,7 +3,7 @@
 // in file order, an editor with the user's own changes is reused only after
 // its save prompt, and the editors are saved together.
 #include "AliasTestHelpers.h"
-#include "ConsoleTestApp.h"
+#include "DemoConsoleFixture.h"
 
 #include <AdmAliasImport.h>
 #include <AdmAliasTexts.h>
@@ -31,29 +31,12 @@
 
 namespace {
 
-class AliasImport : public ::testing::Test {
+class AliasImport : public DemoConsoleTest {
 protected:
   void SetUp() override {
-    ConsoleApp();
-    WriteDataSources(true);
-    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    ASSERT_TRUE(StartConsole());
-    m_main = MainFrame();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
-    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "ADMALI_tests", "1.0", "", "", 0,
-                                                            0, m_source));
-    ASSERT_TRUE(m_source.Attach());
-    m_connection = m_source.GetConnection();
-    m_source.Release();
-    TakeMessageBoxes();
-    SetMessageBoxAnswer(IDOK);
-  }
-  void TearDown() override {
-    SetMessageBoxAnswer(IDNO);
-    EndConsole();
-    SetMessageBoxAnswer(IDOK);
+    ASSERT_NO_FATAL_FAILURE(StartDemoConsole());
+    ASSERT_NO_FATAL_FAILURE(ConnectDemo("ADMALI_tests"));
+    AnswerMessages(IDOK);
   }
   std::string Value(AdmAliasImport& import, AdmAliasKind kind, const char* key, int index) {
     CAdmAliasFrame* editor = import.Editor(kind);
@@ -63,9 +46,6 @@ protected:
     return static_cast<const char*>(static_cast<PelListItem*>(item->m_pListItem)->GetValue(index));
   }
 
-  CTrbMainFrame* m_main = nullptr;
-  KvlDatasource m_source;
-  KvlConnection* m_connection = nullptr;
 };
 
 constexpr char kFile[] =

@@ -1,7 +1,7 @@
 // The alias wizard on the demo source, page by page: the library path to
 // Finish, and the table path with Back from the aliases page.
 #include "AliasTestHelpers.h"
-#include "ConsoleTestApp.h"
+#include "DemoConsoleFixture.h"
 
 #include <AdmAliasTexts.h>
 #include <CAdmAliasDialogs.h>
@@ -42,26 +42,15 @@ bool Choose(KvlListCtrl* list, const QString& text) {
   return false;
 }
 
-class AliasWizard : public ::testing::Test {
+class AliasWizard : public DemoConsoleTest {
 protected:
   void SetUp() override {
     ConsoleApp();
-    WriteDataSources(true);
-    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
     SetProfile(kPelPreviousValues, "LastViewResults", "0");
-    ASSERT_TRUE(StartConsole());
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
+    ASSERT_NO_FATAL_FAILURE(StartDemoConsole());
     m_item = AliasDemoSourceItem();
     ASSERT_NE(nullptr, m_item);
-    TakeMessageBoxes();
-    SetMessageBoxAnswer(IDOK);
-  }
-  void TearDown() override {
-    SetMessageBoxAnswer(IDNO);
-    EndConsole();
-    SetMessageBoxAnswer(IDOK);
+    AnswerMessages(IDOK);
   }
   int Editors() const {
     int count = 0;

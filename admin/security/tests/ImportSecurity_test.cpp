@@ -2,7 +2,7 @@
 // good and bad lines through the sheet's pages, the review by kind, Finish,
 // and what the security editors then read; Back and a declined go-on leave
 // no editor behind.
-#include "ConsoleTestApp.h"
+#include "DemoConsoleFixture.h"
 #include "SheetTestHelpers.h"
 
 #include <CAdmSecEditFrame.h>
@@ -36,25 +36,11 @@
 
 namespace {
 
-class ImportSecurity : public ::testing::Test {
+class ImportSecurity : public DemoConsoleTest {
 protected:
   void SetUp() override {
-    ConsoleApp();
-    WriteDataSources(true);
-    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    SetProfile(kPelPreferences, "AlwaysShowAddPrompt", "No");
-    ASSERT_TRUE(StartConsole());
-    m_main = MainFrame();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
-    TakeMessageBoxes();
-    SetMessageBoxAnswer(IDYES);
-  }
-  void TearDown() override {
-    SetMessageBoxAnswer(IDNO);
-    EndConsole();
-    SetMessageBoxAnswer(IDOK);
+    ASSERT_NO_FATAL_FAILURE(StartDemoConsole({{"AlwaysShowAddPrompt", "No"}}));
+    AnswerMessages(IDYES);
   }
   std::string WriteFile(const char* text) {
     const std::string path = TestFolder() + "/security.txt";
@@ -100,7 +86,6 @@ protected:
     return count;
   }
 
-  CTrbMainFrame* m_main = nullptr;
   QStringList m_messages;
 };
 

@@ -1,7 +1,7 @@
 // The security editor on the demo source inside the console: opening and
 // finding frames by their objects, level commands, delete and undo, saving
 // with its messages, closing with changes, and the details and add dialogs.
-#include "ConsoleTestApp.h"
+#include "DemoConsoleFixture.h"
 
 #include <CAdmSecDialogs.h>
 #include <CAdmSecEditFrame.h>
@@ -25,43 +25,16 @@
 
 namespace {
 
-class SecurityEditor : public ::testing::Test {
+class SecurityEditor : public DemoConsoleTest {
 protected:
   void SetUp() override {
-    ConsoleApp();
-    WriteDataSources(true);
-    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    SetProfile(kPelPreferences, "AlwaysShowAddPrompt", "No");
-    ASSERT_TRUE(StartConsole());
-    m_main = MainFrame();
-    // Each test's own cache: the demo's saves stay in it.
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
-    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "ADMSEC_tests", "1.0", "", "", 0,
-                                                            0, m_source));
-    // The favourites name the connection; the editor attaches it itself.
-    ASSERT_TRUE(m_source.Attach());
-    m_connection = m_source.GetConnection();
-    m_source.Release();
-    TakeMessageBoxes();
-    SetMessageBoxAnswer(IDOK);
-  }
-  void TearDown() override {
-    SetMessageBoxAnswer(IDNO);  // changes left are discarded
-    EndConsole();
-    SetMessageBoxAnswer(IDOK);
+    ASSERT_NO_FATAL_FAILURE(StartDemoConsole({{"AlwaysShowAddPrompt", "No"}}));
+    ASSERT_NO_FATAL_FAILURE(ConnectDemo("ADMSEC_tests"));
+    AnswerMessages(IDOK);
   }
   KvlListItem* Library(const char* system) {
     m_objects.push_back(std::make_unique<KvlFavoriteCollectionListItem>(
         KvlFavoriteCollectionListItem::GenerateValueText(system, system, ""), "", m_connection));
-    return m_objects.back().get();
-  }
-  KvlListItem* Column(const char* column) {
-    m_objects.push_back(std::make_unique<KvlFavoriteColumnListItem>(
-        KvlFavoriteColumnListItem::GenerateValueText(column, column, "", "CUSTMAST", "CUSTMAST", "SALESLIB",
-                                                     "SALESLIB"),
-        "", m_connection));
     return m_objects.back().get();
   }
   CAdmSecEditFrame* Open(std::initializer_list<KvlListItem*> objects, int expected = 1) {
@@ -89,16 +62,12 @@ protected:
     PelListSelectNames(*list, names);
   }
 
-  CTrbMainFrame* m_main = nullptr;
-  KvlDatasource m_source;
-  KvlConnection* m_connection = nullptr;
   // No window is to stay open on its own: one that does fails the test.
   ModalAnswerer m_unexpected{[](QWidget* modal) {
     ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString() << " "
                   << modal->metaObject()->className();
     modal->close();
   }};
-  std::vector<std::unique_ptr<KvlListItem>> m_objects;
 };
 
 TEST_F(SecurityEditor, TheSameObjectsActivateTheFrameAndOverlappingOnesAskToCloseIt) {

@@ -1,7 +1,7 @@
 // The row-security editor on the demo source inside the console: opening
 // and finding editors by their tables, switching tables, the rule dialog,
 // the add sheet both ways, delete, undo and save.
-#include "ConsoleTestApp.h"
+#include "DemoConsoleFixture.h"
 
 #include <CAdmSecRowDialogs.h>
 #include <CAdmSecRowEditFrame.h>
@@ -29,36 +29,12 @@
 
 namespace {
 
-class RowSecurityEditor : public ::testing::Test {
+class RowSecurityEditor : public DemoConsoleTest {
 protected:
   void SetUp() override {
-    ConsoleApp();
-    WriteDataSources(true);
-    SetProfile(kPelPreferences, "AlwaysShowWizardPrompt", "No");
-    SetProfile(kPelPreferences, "AlwaysShowAddPrompt", "No");
-    ASSERT_TRUE(StartConsole());
-    m_main = MainFrame();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    KvlSetSubFileCacheDirectory(TestFolder().c_str());
-    KvlSetSubFileCacheNames((name + ".KVL").c_str(), (name + ".TMP").c_str());
-    ASSERT_TRUE(KvlDatasourceManager::GetObjectA()->Connect("Kestrova Demo Test", "ADMSEC_tests", "1.0", "", "", 0,
-                                                            0, m_source));
-    ASSERT_TRUE(m_source.Attach());
-    m_connection = m_source.GetConnection();
-    m_source.Release();
-    TakeMessageBoxes();
-    SetMessageBoxAnswer(IDOK);
-  }
-  void TearDown() override {
-    SetMessageBoxAnswer(IDNO);
-    EndConsole();
-    SetMessageBoxAnswer(IDOK);
-  }
-  KvlListItem* Table(const char* table) {
-    m_objects.push_back(std::make_unique<KvlFavoriteTableListItem>(
-        KvlFavoriteTableListItem::GenerateValueText("Table", table, table, "", "SALESLIB", "SALESLIB"), "",
-        m_connection));
-    return m_objects.back().get();
+    ASSERT_NO_FATAL_FAILURE(StartDemoConsole({{"AlwaysShowAddPrompt", "No"}}));
+    ASSERT_NO_FATAL_FAILURE(ConnectDemo("ADMSEC_tests"));
+    AnswerMessages(IDOK);
   }
   CAdmSecRowEditFrame* Open(std::initializer_list<KvlListItem*> tables, int expected = 1) {
     KvlListItemArray items;
@@ -92,9 +68,6 @@ protected:
     return rows;
   }
 
-  CTrbMainFrame* m_main = nullptr;
-  KvlDatasource m_source;
-  KvlConnection* m_connection = nullptr;
   // Windows a test expects are counted and closed; any other fails the test.
   int m_expectedWindows = -1;
   ModalAnswerer m_unexpected{[this](QWidget* modal) {
@@ -105,7 +78,6 @@ protected:
                     << modal->metaObject()->className();
     modal->close();
   }};
-  std::vector<std::unique_ptr<KvlListItem>> m_objects;
 };
 
 TEST_F(RowSecurityEditor, OpensOnTwoTablesSwitchesBetweenThemAndIsFoundByThem) {

@@ -3,7 +3,7 @@
 // administrators with one sp_update_application_ini call per change, a
 // second user signed on through the driver is one afterwards, and a refused
 // call saves nothing and keeps the changes.
-#include "HostConsole.h"
+#include "HostConsoleTest.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -66,7 +66,7 @@ void Choose(KvlListCtrl* list, const QStringList& names) {
   PelListSelectNames(*list, chosen);
 }
 
-class DataAdmin : public ::testing::Test {
+class DataAdmin : public HostConsoleTest {
 protected:
   static void SetUpTestSuite() {
     s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvadmin-dataadmin", "Data Admin", kAdminUsers);
@@ -77,23 +77,13 @@ protected:
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostTestConsoleApp("KVADMIN_host_tests", s_host->folder());
-    KvSetMessageBoxHandler(&CaptureAdminBox);
-    m_set = std::make_unique<KvlInfoManagerSet>();
-    m_owner = std::make_unique<QWidget>();
-    m_owner->show();
-    QApplication::setActiveWindow(m_owner.get());
+    StartHostConsole("KVADMIN_host_tests", s_host->folder(), &CaptureAdminBox);
     g_adminBoxes.clear();
     g_adminAnswer = IDOK;
-    QObject::connect(&m_answer, &QTimer::timeout, [this] { Answer(); });
-    m_answer.start(20);
-  }
-  void TearDown() override {
-    for (KvlDatasourceListItem* item : m_connected) item->Disconnect();
-    m_set.reset();
+    AnswerModals();
   }
 
-  void Answer() {
+  void Answer() override {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog->property("answered").toBool()) return;
     if (auto* sheet = dynamic_cast<PelWizDataAdminSheet*>(dialog)) {
@@ -117,34 +107,14 @@ protected:
       dialog->close();
     }
   }
-  KvlDatasourceListItem* Item(const char* dsn) {
-    for (KvlDatasourceListItem* item : m_connected)
-      if (item->GetString().Find(dsn) == 0) return item;
-    return nullptr;
-  }
   KvlDatasource Connect(const char* dsn, const char* user) {
-    m_user = user;
-    KvlListItemArray* items = nullptr;
-    KvlDatasourceManager::GetObjectA()->GetListItems(0, items, nullptr);
     KvlDatasource datasource;
-    for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
-      auto* item = static_cast<KvlDatasourceListItem*>(items->GetAt(i));
-      if (item->GetString() != dsn) continue;
-      EXPECT_EQ(1, PelConnectDatasource(item, datasource)) << dsn;
-      item->GetDatasource(datasource);
-      m_connected.push_back(item);
-    }
+    if (KvlDatasourceListItem* item = HostConsoleTest::Connect(dsn, user, datasource)) item->GetDatasource(datasource);
     return datasource;
   }
 
   static kvtest::HostDataSource* s_host;
   static bool s_ready;
-  CTrbConsoleApp* m_app = nullptr;
-  std::unique_ptr<KvlInfoManagerSet> m_set;
-  std::unique_ptr<QWidget> m_owner;
-  std::vector<KvlDatasourceListItem*> m_connected;
-  const char* m_user = "ADMIN";
-  QTimer m_answer;
   int m_messageLists = 0;
   std::function<void(PelWizDataAdminSheet*)> m_step;
 };

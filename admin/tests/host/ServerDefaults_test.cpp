@@ -4,7 +4,7 @@
 // is refused and changes nothing; a product library that is not a system
 // name sends nothing. The setup wizard sends only what changed, reads the
 // server only on a forward entry, and after a refusal offers only the rest.
-#include "HostConsole.h"
+#include "HostConsoleTest.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -53,7 +53,7 @@ int Capture(LPCTSTR text, UINT type, UINT) {
 const std::vector<std::string> kUsers = {"--user", "ADMIN:SECRET1", "--user", "PLAIN:SECRET1",
                                          "--special-authority", "ADMIN:*SECADM"};
 
-class ServerDefaults : public ::testing::Test {
+class ServerDefaults : public HostConsoleTest {
 protected:
   static void SetUpTestSuite() {
     s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvadmin-defaults", "Defaults Admin", kUsers);
@@ -80,24 +80,14 @@ protected:
   }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostTestConsoleApp("KVADMIN_host_tests", s_host->folder());
-    KvSetMessageBoxHandler(&Capture);
-    m_set = std::make_unique<KvlInfoManagerSet>();
-    m_owner = std::make_unique<QWidget>();
-    m_owner->show();
-    QApplication::setActiveWindow(m_owner.get());
+    StartHostConsole("KVADMIN_host_tests", s_host->folder(), &Capture);
     g_boxes.clear();
     g_answer = IDOK;
-    QObject::connect(&m_answer, &QTimer::timeout, [this] { Answer(); });
-    m_answer.start(20);
-  }
-  void TearDown() override {
-    for (KvlDatasourceListItem* item : m_connected) item->Disconnect();
-    m_set.reset();
+    AnswerModals();
   }
 
   // Signs on as user in the driver's dialog; other windows are closed, their kinds noted.
-  void Answer() {
+  void Answer() override {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog->property("answered").toBool()) return;
     if (auto* sheet = dynamic_cast<PelServerOptionsSheet*>(dialog)) {
@@ -122,23 +112,9 @@ protected:
       dialog->findChild<QPushButton*>("1")->click();
     }
   }
-  KvlDatasourceListItem* Item(const char* dsn) {
-    for (KvlDatasourceListItem* item : m_connected)
-      if (item->GetString().Find(dsn) == 0) return item;
-    return nullptr;
-  }
   KvlDatasource Connect(const char* dsn, const char* user) {
-    m_user = user;
-    KvlListItemArray* items = nullptr;
-    KvlDatasourceManager::GetObjectA()->GetListItems(0, items, nullptr);
     KvlDatasource datasource;
-    for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
-      auto* item = static_cast<KvlDatasourceListItem*>(items->GetAt(i));
-      if (item->GetString() != dsn) continue;
-      EXPECT_EQ(1, PelConnectDatasource(item, datasource)) << dsn;
-      item->GetDatasource(datasource);
-      m_connected.push_back(item);
-    }
+    if (KvlDatasourceListItem* item = HostConsoleTest::Connect(dsn, user, datasource)) item->GetDatasource(datasource);
     return datasource;
   }
   static PelServerSettings Read(KvlDatasource datasource, PelServerInfo* info = nullptr) {
@@ -156,12 +132,6 @@ protected:
   static kvtest::HostProcess* s_refusing;
   static kvtest::HostProcess* s_old;
   static bool s_ready;
-  CTrbConsoleApp* m_app = nullptr;
-  std::unique_ptr<KvlInfoManagerSet> m_set;
-  std::unique_ptr<QWidget> m_owner;
-  std::vector<KvlDatasourceListItem*> m_connected;
-  const char* m_user = "ADMIN";
-  QTimer m_answer;
   int m_messageLists = 0;
   std::function<void(PelServerOptionsSheet*)> m_sheetStep;
   std::function<void(PelWizServerSheet*)> m_wizardStep;

@@ -5,7 +5,7 @@
 // sent as typed, result data retried without when the host refuses it. A
 // plain user is refused and nothing changes; a product library that is not a
 // system name sends nothing.
-#include "HostConsole.h"
+#include "HostConsoleTest.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -51,7 +51,7 @@ const std::vector<std::string> kUsers = {"--demo-catalog", "--user", "ADMIN:SECR
                                          "--special-authority", "ADMIN:*ALLOBJ *SECADM", "--fixed-clock",
                                          "2002-12-23-14.15"};
 
-class ServerDialogs : public ::testing::Test {
+class ServerDialogs : public HostConsoleTest {
 protected:
   static void SetUpTestSuite() {
     s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/kvadmin-cleanup", "Cleanup Admin", kUsers);
@@ -73,24 +73,14 @@ protected:
   }
   void SetUp() override {
     if (!s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostTestConsoleApp("KVADMIN_host_tests", s_host->folder());
-    KvSetMessageBoxHandler(&CaptureYes);
-    m_set = std::make_unique<KvlInfoManagerSet>();
-    m_owner = std::make_unique<QWidget>();
-    m_owner->show();
-    QApplication::setActiveWindow(m_owner.get());
+    StartHostConsole("KVADMIN_host_tests", s_host->folder(), &CaptureYes);
     g_boxes.clear();
-    QObject::connect(&m_answer, &QTimer::timeout, [this] { Answer(); });
-    m_answer.start(20);
+    AnswerModals();
     // Two entries name objects that exist, two name objects that are gone.
     RunOnProduct("DELETE FROM KVLIBSEC; DELETE FROM KVFILSEC; DELETE FROM CHKCATPF;"
                  "INSERT INTO KVLIBSEC VALUES ('PLAIN', 'KVDEMO', 'YNNYNNNNNNNNNNNNNNNN', NULL), ('PLAIN', 'GONELIB   ', 'YNNYNNNNNNNNNNNNNNNN', NULL);"
                  "INSERT INTO KVFILSEC VALUES ('PLAIN', 'KVDEMO', 'CUSTOMERS', 'YNNYNNNNNNNNNNNNNNNN', NULL),"
                  " ('PLAIN', 'KVDEMO', 'NOSUCH', 'YNNYNNNNNNNNNNNNNNNN', NULL);");
-  }
-  void TearDown() override {
-    for (KvlDatasourceListItem* item : m_connected) item->Disconnect();
-    m_set.reset();
   }
   // Runs steps in the audit dialog opened on the item, then closes it with OK.
   void InAudit(KvlDatasourceListItem* item, std::function<void(PelAuditDlg*)> steps) {
@@ -136,7 +126,7 @@ protected:
   }
 
   // Signs on in the driver's dialog; message lists and reports are read and closed.
-  void Answer() {
+  void Answer() override {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog->property("answered").toBool()) return;
     dialog->setProperty("answered", true);
@@ -170,30 +160,14 @@ protected:
     PelRunServerCleanupDlg(m_owner.get(), item);
   }
   KvlDatasourceListItem* Connect(const char* dsn, const char* user) {
-    m_user = user;
-    KvlListItemArray* items = nullptr;
-    KvlDatasourceManager::GetObjectA()->GetListItems(0, items, nullptr);
-    for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
-      auto* item = static_cast<KvlDatasourceListItem*>(items->GetAt(i));
-      if (item->GetString() != dsn) continue;
-      KvlDatasource datasource;
-      EXPECT_EQ(1, PelConnectDatasource(item, datasource)) << dsn;
-      m_connected.push_back(item);
-      return item;
-    }
-    return nullptr;
+    KvlDatasource datasource;
+    return HostConsoleTest::Connect(dsn, user, datasource);
   }
 
   static kvtest::HostDataSource* s_host;
   static kvtest::HostProcess* s_odd;
   static kvtest::HostProcess* s_refusing;
   static bool s_ready;
-  CTrbConsoleApp* m_app = nullptr;
-  std::unique_ptr<KvlInfoManagerSet> m_set;
-  std::unique_ptr<QWidget> m_owner;
-  std::vector<KvlDatasourceListItem*> m_connected;
-  const char* m_user = "ADMIN";
-  QTimer m_answer;
   int m_messageLists = 0;
   QStringList m_report;
   std::function<void(PelServerCleanupDlg*)> m_steps;

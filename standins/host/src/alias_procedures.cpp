@@ -146,12 +146,7 @@ std::optional<AliasRefusal> inSavepoint(sqlite3* db, const ProcedureCall& call, 
     if (!refusal && sqlite3_exec(db, "RELEASE aliases", nullptr, nullptr, nullptr) != SQLITE_OK)
         refusal = AliasRefusal{-901, "58004", call.name + " failed: " + sqlite3_errmsg(db)};
     if (refusal) {
-        if (outermost) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else {
-            sqlite3_exec(db, "ROLLBACK TO aliases", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "RELEASE aliases", nullptr, nullptr, nullptr);
-        }
+        rollBackSavepoint(db, "aliases", outermost);
     }
     return refusal;
 }

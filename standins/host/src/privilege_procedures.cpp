@@ -128,12 +128,7 @@ bool writeRows(Job& job, const PrivilegeCall& call, std::string& why)
     done = done && sqlite3_exec(db, "RELEASE privileges", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!done) {
         why = sqlite3_errmsg(db);
-        if (outermost) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else {
-            sqlite3_exec(db, "ROLLBACK TO privileges", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "RELEASE privileges", nullptr, nullptr, nullptr);
-        }
+        rollBackSavepoint(db, "privileges", outermost);
     }
     return done;
 }

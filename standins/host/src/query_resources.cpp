@@ -9,6 +9,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "sqlite_values.h"
 
 #include <sqlite3.h>
 
@@ -81,12 +82,7 @@ StoreOutcome storeAssignments(Job& job, const std::string& application, const st
     outcome.stored = ok && sqlite3_exec(db, "RELEASE application_ini", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!outcome.stored) {
         outcome.why = sqlite3_errmsg(db);
-        if (outermost) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else {
-            sqlite3_exec(db, "ROLLBACK TO application_ini", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "RELEASE application_ini", nullptr, nullptr, nullptr);
-        }
+        rollBackSavepoint(db, "application_ini", outermost);
     }
     return outcome;
 }

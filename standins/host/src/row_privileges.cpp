@@ -124,12 +124,7 @@ bool writeRules(Job& job, const RowRuleCall& call, std::string& why)
     done = done && sqlite3_exec(db, "RELEASE row_rules", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!done) {
         why = sqlite3_errmsg(db);
-        if (outermost) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else {
-            sqlite3_exec(db, "ROLLBACK TO row_rules", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "RELEASE row_rules", nullptr, nullptr, nullptr);
-        }
+        rollBackSavepoint(db, "row_rules", outermost);
     }
     return done;
 }

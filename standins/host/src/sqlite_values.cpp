@@ -55,4 +55,14 @@ bool runWithTexts(sqlite3* db, const std::string& sql, const std::vector<std::st
     return done;
 }
 
+void rollBackSavepoint(sqlite3* db, const std::string& name, bool outermost)
+{
+    if (outermost) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
 } // namespace kvhost

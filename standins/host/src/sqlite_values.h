@@ -28,4 +28,8 @@ Value columnTextOrNull(sqlite3_stmt* stmt, int column);
 // Runs one statement of `db` to its end with `values` bound as texts ?1, ?2 ...
 bool runWithTexts(sqlite3* db, const std::string& sql, const std::vector<std::string>& values);
 
+// Undoes a change that failed under savepoint `name`: the whole transaction
+// when the savepoint began it (`outermost`), else the savepoint alone.
+void rollBackSavepoint(sqlite3* db, const std::string& name, bool outermost);
+
 } // namespace kvhost

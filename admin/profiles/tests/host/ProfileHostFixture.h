@@ -3,7 +3,7 @@
 // statements through the driver, and the sheets run as the entry functions
 // run them.
 #pragma once
-#include "HostConsole.h"
+#include "HostConsoleTest.h"
 #include "host_process.h"
 
 #include <AdmPrfTexts.h>
@@ -124,30 +124,21 @@ public:
 };
 inline ::testing::Environment* const kProfileHost = ::testing::AddGlobalTestEnvironment(new ProfileHost);
 
-class ProfileEditor : public ::testing::Test {
+class ProfileEditor : public HostConsoleTest {
 protected:
   void SetUp() override {
     if (!ProfileHost::s_ready) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostTestConsoleApp("ADMPRF_host_tests", ProfileHost::s_host->folder());
-    KvSetMessageBoxHandler(&Capture);
-    m_set = std::make_unique<KvlInfoManagerSet>();
+    m_user = "DEMO";
+    StartHostConsole("ADMPRF_host_tests", ProfileHost::s_host->folder(), &Capture);
     // Profiles made behind the console's back are read from the host, not from the disk cache.
     KvProfile::WriteString("Preferences", "ReadProfilesFromCache", "No");
-    m_owner = std::make_unique<QWidget>();
-    m_owner->show();
-    QApplication::setActiveWindow(m_owner.get());
     g_boxes.clear();
     g_answer = IDYES;
-    QObject::connect(&m_answer, &QTimer::timeout, [this] { Answer(); });
-    m_answer.start(20);
-  }
-  void TearDown() override {
-    for (KvlDatasourceListItem* item : m_connected) item->Disconnect();
-    m_set.reset();
+    AnswerModals();
   }
   // Signs on in the driver's dialog; any other window is closed but those
   // a test drives itself (property "driven").
-  void Answer() {
+  void Answer() override {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog != nullptr && m_modal && !dialog->property("answered").toBool() && m_modal(dialog)) {
       dialog->setProperty("answered", true);
@@ -165,18 +156,8 @@ protected:
     if (auto* ok = dialog->findChild<QPushButton*>("1")) ok->click();
   }
   KvlDatasourceListItem* Connect(const char* dsn, const char* user) {
-    m_user = user;
-    KvlListItemArray* items = nullptr;
-    KvlDatasourceManager::GetObjectA()->GetListItems(0, items, nullptr);
-    for (int i = 0; items != nullptr && i < items->GetSize(); ++i) {
-      auto* item = static_cast<KvlDatasourceListItem*>(items->GetAt(i));
-      if (item->GetString() != dsn) continue;
-      KvlDatasource datasource;
-      EXPECT_EQ(1, PelConnectDatasource(item, datasource)) << dsn;
-      m_connected.push_back(item);
-      return item;
-    }
-    return nullptr;
+    KvlDatasource datasource;
+    return HostConsoleTest::Connect(dsn, user, datasource);
   }
   // The command the sheet would send now, as the host's call record shows
   // its one parameter: an SQL literal, the password masked.
@@ -221,12 +202,6 @@ protected:
     return last;
   }
 
-  CTrbConsoleApp* m_app = nullptr;
-  std::unique_ptr<KvlInfoManagerSet> m_set;
-  std::unique_ptr<QWidget> m_owner;
-  std::vector<KvlDatasourceListItem*> m_connected;
-  const char* m_user = "DEMO";
-  QTimer m_answer;
   int m_lists = 0;
   // Asked first about each modal window; true when it took care of it.
   std::function<bool(QWidget*)> m_modal;
