@@ -2,6 +2,7 @@
 
 #include "AdmAliasTexts.h"
 #include "CAdmAliasFrame.h"
+#include "CAdmAliasListCtrl.h"
 
 #include <KvlConnection.h>
 #include <KvlDatabase.h>

@@ -1,4 +1,5 @@
 #include "CAdmAliasAttributes.h"
+#include "AdmAliasFile.h"
 
 #include <KvlConnection.h>
 #include <KvlDatabase.h>

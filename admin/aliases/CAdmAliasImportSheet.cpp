@@ -14,6 +14,7 @@
 #include <PelConnect.h>
 #include <PelImportFile.h>
 #include <PelListUtils.h>
+#include <PelMainFrame.h>
 #include <PelMessageListDlg.h>
 #include <PelProfile.h>
 
