@@ -102,11 +102,8 @@ BOOL CAdmAliasFileImportPage::OnInitDialog() {
   m_openEditors->setChecked(PelStringToBool(ProfileValue(kImportOpenKey, "No")) != 0);
   const CString rows = ProfileValue(kImportRowsKey, "");
   m_sampleRows->setText(rows == "0" ? QString() : KvToQString(rows));
-  // The file's own field names where the catalog's heading texts are missing.
-  static const char* const names[] = {"LIBRARY", "TABLE", "COLUMN"};
   for (int c = 0; c < kPreviewColumns; ++c) {
-    QString heading = KvResources::LoadString(kPreviewHeadings[c]);
-    if (heading.isEmpty() && c < 3) heading = names[c];
+    const QString heading = KvResources::LoadString(kPreviewHeadings[c]);
     m_preview->AddColumnIndex(c);
     m_preview->InsertColumn(c, heading.toUtf8().constData(), 80);
   }

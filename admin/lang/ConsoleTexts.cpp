@@ -150,6 +150,11 @@ static const KvResString strings[] = {
     {9514, "Profiles with privileges on them:"},
     {15003, "Undo the changes of the selected profiles?"},
     {15004, "Delete the privileges of the selected profiles?"},
+    // The catalog's headings that the import previews show over the file's columns.
+    {16817, "Library Name"},
+    {16821, "Table Name"},
+    {16822, "Column Name"},
+    {16830, "Profile Name"},
 };
 
 static const KvResMenuItem mainMenu[] = {

@@ -42,12 +42,7 @@ constexpr const char* kImportSkipFirstKey = "LastSecImportSkipFirst";
 constexpr const char* kImportOpenEditorsKey = "LastSecImportOpenEditors";
 constexpr const char* kImportSampleRowsKey = "LastSecImportNumSampleRows";
 constexpr const char* kImportKeepOpenKey = "LastSecImportKeepOpen";
-// The catalog's own headings, with the catalog's fallbacks where the language module has none.
-constexpr struct {
-  UINT id;
-  const char* fallback;
-} kPreviewHeadings[] = {{16817, "Library Name"}, {16821, "Table Name"}, {16822, "Column Name"},
-                        {16830, "Profile Name"}, {9003, "Authority"},   {9028, "Rule"}};
+constexpr UINT kPreviewHeadings[] = {16817, 16821, 16822, 16830, 9003, 9028};
 constexpr UINT kOpenTitle = 9023, kTextFiles = 15010, kCannotOpen = 15009, kBadSampleRows = 9814,
                kSampleTitle = 9051, kSaveText = 15011;
 
@@ -102,8 +97,7 @@ BOOL CAdmSecurityFileImportPage::OnInitDialog() {
   m_preview->ClearColumnIndexes();
   for (int column = 0; column < 6; ++column) {
     m_preview->AddColumnIndex(column);
-    QString heading = KvResources::LoadString(kPreviewHeadings[column].id);
-    if (heading.isEmpty()) heading = kPreviewHeadings[column].fallback;
+    const QString heading = KvResources::LoadString(kPreviewHeadings[column]);
     m_preview->InsertColumn(column, heading.toUtf8().constData(), column == 5 ? 100 : 80);
   }
   m_preview->setEnabled(false);

@@ -137,6 +137,7 @@ TEST_F(AliasImport, ThePagesReadTheFileAndFinishSavesTheReviewedChanges) {
     sheet->m_filePage.FileEdit()->setText(QString::fromStdString(path));
     sheet->m_filePage.Preview();
     EXPECT_EQ(2, sheet->m_filePage.PreviewList()->GetItemCount());
+    EXPECT_EQ("Library Name", sheet->m_filePage.PreviewList()->Model()->headerData(0, Qt::Horizontal).toString());
     AliasShot(sheet, "import_file");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_finishPage, sheet->GetActivePage());
