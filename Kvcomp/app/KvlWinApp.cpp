@@ -24,6 +24,16 @@ BOOL LoadStringFromResources(UINT id, CString& text) {
   text = found.toUtf8().constData();
   return TRUE;
 }
+
+// Host strings come from the program's own resources only: the language
+// library may use their numbers for its own messages.
+BOOL LoadHostStringFromProgram(UINT id, CString& text) {
+  QString found;
+  const KvResourceModule* program = KvResources::ProgramModule();
+  if (program == nullptr || !program->FindString(id, found)) return FALSE;
+  text = found.toUtf8().constData();
+  return TRUE;
+}
 }  // namespace
 
 CString KvlGetModuleFileName() {
@@ -43,6 +53,7 @@ KvlWinApp::KvlWinApp(int& argc, char** argv, const char* appName) : QApplication
   m_pszHelpFilePath = (info.path() + '/' + info.completeBaseName() + ".hlp").toUtf8().constData();
   setApplicationName(KvToQString(m_pszAppName));
   KvSetStringLoader(&LoadStringFromResources);
+  KvSetHostStringLoader(&LoadHostStringFromProgram);
   KvSetMessageBoxHandler(&KvlShowMessageBox);
   // A dialog's failed data check is a message box like any other.
   KvSetDataExchangeMessageHandler(
@@ -57,6 +68,7 @@ KvlWinApp::~KvlWinApp() {
   KvSetDataExchangeMessageHandler(nullptr);
   KvSetMessageBoxHandler(nullptr);
   KvSetStringLoader(nullptr);
+  KvSetHostStringLoader(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 

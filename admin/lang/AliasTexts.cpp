@@ -117,8 +117,6 @@ static const KvResString strings[] = {
     {4450, "FAR\tFarsi"},
     {4451, "VIT\tVietnamese"},
     {4814, "The number of sample rows is a whole number of 0 or more."},
-    {15008, "Go on with the import?"},
-    {15009, "%1 cannot be opened: %2"},
     {15034, "Yes"},
     {15035, "No"},
     {15452, "Delete the selected aliases?"},

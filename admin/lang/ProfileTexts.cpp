@@ -173,7 +173,6 @@ static const KvResString strings[] = {
     {7647, "Description"},
     {7648, "Owned objects"},
     {7649, "New owner"},
-    {15006, "The changes could not be saved."},
     {15400, "*SYSVAL"},
     {15401, "ENU"},
     {15402, "ENG"},

@@ -86,9 +86,6 @@ static const KvResString strings[] = {
     {8825, "*USRPRF"},
     {8826, "QBATCH"},
     {8827, "*LIBCRTAUT"},
-    {15003, "Undo the changes?"},
-    {15004, "Delete the settings of the selected profiles?"},
-    {15006, "The changes could not be saved."},
     {15018, "Add Profiles"},
     {15043, "Going back discards the settings made so far. Go back?"},
 };

@@ -41,8 +41,6 @@ static const KvResString strings[] = {
     {9177, "The line holds a NUL byte or is not valid UTF-8."},
     {9178, "Line %1: %2"},
     {9814, "The number of sample rows must be a whole number of 0 or more."},
-    {15008, "Some lines were left out; their messages were shown. Go on with the other lines?"},
-    {15009, "The file %1 cannot be opened: %2"},
 };
 
 static const KvResControlText libraryControls[] = {

@@ -20,7 +20,6 @@ static const KvResString strings[] = {
     {15071, "No library matches %1."},
     {15072, "No table matches %1."},
     {3029, "The server refused the change"},
-    {15005, "The changes were saved."},
     {3018, "Server Options"},
     {3087, "The server lists no tables of library %1. Use it as your collection anyway?"},
     {15011, "&Save"},

@@ -242,7 +242,7 @@ int IsVariableName(const CString& name)
     CString marker;
     // The English marker stands in when the host's table lacks it, so an
     // empty marker never makes every name a variable.
-    if (!KvLoadStringResource(kVariableMarkerId, marker) || marker.IsEmpty())
+    if (!KvLoadHostStringResource(kVariableMarkerId, marker) || marker.IsEmpty())
         marker = "&";
     return std::strncmp(name, marker, marker.GetLength()) == 0;
 }

@@ -145,7 +145,7 @@ void DulAddVariableDialog::InitializeNew()
     m_valueType->setCurrentIndex(0);
     m_dataType->setCurrentIndex(0);
     InitializeLengthPrecisionScale(0, 1, 1);
-    m_lengthEdit->setText(Host(kDefaultLength, "255"));
+    m_lengthEdit->setText(ToQt(variable_texts::ProgramText(kDefaultLength, "255")));
     m_uppercase->setEnabled(true);
 }
 

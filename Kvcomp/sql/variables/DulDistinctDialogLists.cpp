@@ -123,7 +123,7 @@ void DulDefaultValuesFromDistinctDialog::BrowsedNames(const CString& chosen, CSt
 {
     CString upper = chosen;
     upper.MakeUpper();
-    CString marker = variable_texts::HostText(kDatabaseFile, ".MDB");
+    CString marker = variable_texts::ProgramText(kDatabaseFile, ".MDB");
     marker.MakeUpper();
     if (upper.Find(marker) >= 0) {
         pcPath = chosen;

@@ -4,9 +4,9 @@
 
 #include "DulData.h"
 #include "DulVariableControl.h"
+#include "VariableTexts.h"
 
 #include <mfc/CArchive.h>
-#include <mfc/KvHooks.h>
 
 IMPLEMENT_SERIAL(DulVariable, CObject, 1)
 
@@ -14,16 +14,6 @@ namespace {
 
 const unsigned kLocalPrefixText = 15000;
 const unsigned kGlobalPrefixText = 15001;
-
-// A prefix text of the hosting program; never empty, since names are
-// stripped of it in a loop.
-CString PrefixText(unsigned id, const char* fallback)
-{
-    CString text;
-    if (!KvLoadStringResource(id, text) || text.IsEmpty())
-        text = fallback;
-    return text;
-}
 
 std::unique_ptr<DulData> CopyOf(const std::unique_ptr<DulData>& column)
 {
@@ -127,16 +117,16 @@ void DulVariable::CutAtCharacter(CString& text, int limit)
 void DulVariable::PrefixVariableName(CString& name, VariableNamePrefix prefix)
 {
     if (prefix == LocalPrefix)
-        name = PrefixText(kLocalPrefixText, "&") + name;
+        name = variable_texts::ProgramText(kLocalPrefixText, "&") + name;
     else if (prefix == GlobalPrefix)
-        name = PrefixText(kGlobalPrefixText, "&&") + name;
+        name = variable_texts::ProgramText(kGlobalPrefixText, "&&") + name;
 }
 
 void DulVariable::StripVariableNamePrefix(CString& name)
 {
     if (name == PredefinedName())
         return;
-    const CString prefix = PrefixText(kLocalPrefixText, "&");
+    const CString prefix = variable_texts::ProgramText(kLocalPrefixText, "&");
     while (name.Left(prefix.GetLength()) == prefix)
         name = name.Mid(prefix.GetLength());
 }

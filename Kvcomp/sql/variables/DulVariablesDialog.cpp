@@ -110,8 +110,8 @@ void DulVariablesDialog::CreateVariableItem(DulVariable* variable, CString& item
     variable->Name(name, DulVariable::NoPrefix);
     item.Empty();
     if (!variable->IsPredefined())
-        item = variable_texts::HostText(scope == DulVariableManager::LocalScope ? kLocalPrefix : kGlobalPrefix,
-                                        scope == DulVariableManager::LocalScope ? "&" : "&&");
+        item = variable_texts::ProgramText(scope == DulVariableManager::LocalScope ? kLocalPrefix : kGlobalPrefix,
+                                           scope == DulVariableManager::LocalScope ? "&" : "&&");
     item += name + "\t" + ValuesOf(*variable, dataSource);
 }
 

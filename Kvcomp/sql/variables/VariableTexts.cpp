@@ -13,6 +13,14 @@ CString HostText(unsigned id, const char* fallback)
     return text;
 }
 
+CString ProgramText(unsigned id, const char* fallback)
+{
+    CString text;
+    if (!KvLoadHostStringResource(id, text) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
 bool IsNullAnswer(const CString& text)
 {
     return text.IsEmpty() || text.CompareNoCase(NullText()) == 0;

@@ -12,6 +12,9 @@ const unsigned kNullText = 23003;
 
 // The host string, or the fallback when the program has none.
 CString HostText(unsigned id, const char* fallback);
+// The program's own text (a name prefix, a default length), or the fallback;
+// never the language library's, which uses these numbers for its messages.
+CString ProgramText(unsigned id, const char* fallback);
 inline CString NullText() { return HostText(kNullText, "NULL"); }
 bool IsNullAnswer(const CString& text);
 

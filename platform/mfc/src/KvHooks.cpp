@@ -7,6 +7,7 @@ namespace {
 
 std::atomic<KvMessageBoxHandler> g_messageBox{nullptr};
 std::atomic<KvStringLoader> g_stringLoader{nullptr};
+std::atomic<KvStringLoader> g_hostStringLoader{nullptr};
 std::atomic<unsigned> g_stringLoaderGeneration{0};
 
 } // namespace
@@ -19,6 +20,13 @@ KvMessageBoxHandler KvSetMessageBoxHandler(KvMessageBoxHandler handler)
 KvStringLoader KvSetStringLoader(KvStringLoader loader)
 {
     const KvStringLoader previous = g_stringLoader.exchange(loader);
+    ++g_stringLoaderGeneration;
+    return previous;
+}
+
+KvStringLoader KvSetHostStringLoader(KvStringLoader loader)
+{
+    const KvStringLoader previous = g_hostStringLoader.exchange(loader);
     ++g_stringLoaderGeneration;
     return previous;
 }
@@ -51,6 +59,16 @@ int KvDefaultMessageBoxButton(UINT type)
 BOOL KvLoadStringResource(UINT id, CString& text)
 {
     KvStringLoader loader = g_stringLoader.load();
+    if (loader == nullptr || !loader(id, text)) {
+        text.Empty();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL KvLoadHostStringResource(UINT id, CString& text)
+{
+    KvStringLoader loader = g_hostStringLoader.load();
     if (loader == nullptr || !loader(id, text)) {
         text.Empty();
         return FALSE;

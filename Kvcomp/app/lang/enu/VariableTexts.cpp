@@ -1,16 +1,11 @@
-// Texts of the query variables and their prompts: name prefixes, the
-// prompt dialog's labels, the variable dialogs' choices and the messages of
-// every variable status.
+// Texts of the query variables and their prompts: the prompt dialog's
+// labels, the variable dialogs' choices and the messages of every variable
+// status.
 #include "KvResourceTable.h"
 
 #include <iterator>
 
 static const KvResString strings[] = {
-    {15000, "&"},
-    {15001, "&&"},
-    {15002, ".MDB"},
-    {15003, "NULL"},
-    {15004, "255"},
     {22353, "Variable '%1' references a non-existent table in data source '%2'"},
     {24000, "&Enter A Value For Variable '%1'"},
     {24001, "&Minimum Value:"},

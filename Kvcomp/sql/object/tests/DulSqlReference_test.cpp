@@ -168,13 +168,13 @@ TEST(DulSqlReference, VariableMarkerMustStandFirst)
     EXPECT_TRUE(reference.IsVariableReference("&LIB"));
     EXPECT_FALSE(reference.IsVariableReference("X&Y"));
     EXPECT_FALSE(reference.IsVariableReference(""));
-    KvStringLoader previous = KvSetStringLoader([](UINT id, CString& text) -> BOOL {
+    KvStringLoader previous = KvSetHostStringLoader([](UINT id, CString& text) -> BOOL {
         text = id == 15000 ? "%" : "";
         return id == 15000;
     });
     EXPECT_TRUE(reference.IsVariableReference("%LIB"));
     EXPECT_FALSE(reference.IsVariableReference("&LIB"));
-    KvSetStringLoader(previous);
+    KvSetHostStringLoader(previous);
 }
 
 TEST(DulSqlReference, BaseRefusesLinkingAndLinkValidation)

@@ -71,6 +71,12 @@ int KvDefaultMessageBoxButton(UINT type);
 
 BOOL KvLoadStringResource(UINT id, CString& text);
 
+// Host strings are the hosting program's own texts (the variable marker, a
+// default length). They are looked up apart from the language library, whose
+// messages may use the same numbers. Setting a loader also moves the generation.
+KvStringLoader KvSetHostStringLoader(KvStringLoader loader);
+BOOL KvLoadHostStringResource(UINT id, CString& text);
+
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // A help id of (UINT)-1 uses the text's own id, as a prompt id doubles as its help context.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
