@@ -82,6 +82,19 @@ bool YExpandRow(const uint8_t* compressed, uint32_t length, uint8_t* image, uint
                 if (in >= length)
                     return false;
                 byte = compressed[in++];
+            } else {
+                // Identical zero or blank chunks in a row, as wide padded
+                // columns give, are filled as one.
+                uint32_t total = n;
+                while (in < length && compressed[in] == control && n <= size - at - total) {
+                    total += n;
+                    ++in;
+                }
+                if (total > n) {
+                    std::memset(image + at, byte, total);
+                    at += total;
+                    continue;
+                }
             }
             if (wide)
                 std::memset(image + at, byte, kWide);

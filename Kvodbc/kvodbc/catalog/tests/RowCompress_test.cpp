@@ -77,6 +77,7 @@ TEST(RowCompress, DamagedRowsOfLongImagesAreRefusedInsideTheImage)
         {"run past the image", {0x80 + 63, 0x80 + 63, 0x40 + 30}},
         {"image left short", {0x80 + 63, 0xC0 + 63, 'x', 0x40 + 20}},
         {"repeat without its byte", {0x80 + 63, 0xC0 + 5}},
+        {"zero chunks in a row past the image", {0x40 + 63, 0x40 + 63, 0x40 + 63}},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> area(16 + 150 + 16, 0xEE);
