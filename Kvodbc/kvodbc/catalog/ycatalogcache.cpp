@@ -198,7 +198,10 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
     for (auto& list : lists)
         std::sort(list.begin(), list.end());
     sound = sound && lists[1] == lists[0] && lists[2] == lists[0];
-    ClearRows();
+    if (sound)
+        descriptionsHeld_ = true;
+    else
+        ClearRows();
     store_.ClearIoError();
     store_.SeekToBegin();
     return sound;

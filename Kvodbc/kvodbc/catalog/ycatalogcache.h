@@ -153,6 +153,9 @@ private:
     int32_t rowCount_ = 0;
     uint32_t writtenAt_ = 0;
     std::vector<YCatalogColumn> columns_;
+    // The descriptions read by the check of a stored result, kept for the
+    // rows answered from it; ClearRows drops them.
+    bool descriptionsHeld_ = false;
     YRecord record_;
     std::vector<uint8_t> rowImage_;
     std::vector<uint8_t> compressed_;

@@ -49,9 +49,12 @@ int YCatalogCache::OpenStore()
         return -1;
     store_.ClearIoError();
     store_.SeekToBegin();
+    currentRow_ = 0;
+    // Rows answered from the store keep the descriptions its check read.
+    if (!refresh_ && descriptionsHeld_)
+        return store_.IoError() ? -1 : 0;
     ClearRows();
     const bool described = refresh_ ? DescribeFromServer() : ReadDescriptions();
-    currentRow_ = 0;
     return described && !store_.IoError() ? 0 : -1;
 }
 

@@ -302,6 +302,7 @@ int16_t YCatalogCache::ColumnCount() const
 
 void YCatalogCache::ClearRows()
 {
+    descriptionsHeld_ = false;
     record_.Clear();
     columns_.clear();
     rowImage_.clear();

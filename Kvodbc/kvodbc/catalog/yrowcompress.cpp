@@ -52,6 +52,13 @@ void YCompressRow(const uint8_t* image, uint32_t size, std::vector<uint8_t>& out
     }
 }
 
+// While 64 bytes of the image and of the compressed bytes are left, a chunk
+// (at most 63 bytes) is written as a whole 64 bytes, a fixed-size copy the
+// compiler keeps inline instead of a call per chunk: the bytes past the
+// chunk are written again by the chunks after it, as the image must be
+// filled exactly.
+constexpr uint32_t kWide = 64;
+
 bool YExpandRow(const uint8_t* compressed, uint32_t length, uint8_t* image, uint32_t size)
 {
     uint32_t in = 0, at = 0;
@@ -60,19 +67,39 @@ bool YExpandRow(const uint8_t* compressed, uint32_t length, uint8_t* image, uint
         const uint32_t n = control & 0x3F;
         if (n == 0 || n > size - at)
             return false;
+        const bool wide = size - at >= kWide;
         if (control < kZeros) {
             if (n > length - in)
                 return false;
-            std::memcpy(image + at, compressed + in, n);
+            if (wide && length - in >= kWide)
+                std::memcpy(image + at, compressed + in, kWide);
+            else
+                std::memcpy(image + at, compressed + in, n);
             in += n;
-        } else if (control < kBlanks) {
-            std::memset(image + at, 0x00, n);
-        } else if (control < kRepeat) {
-            std::memset(image + at, 0x20, n);
         } else {
-            if (in >= length)
-                return false;
-            std::memset(image + at, compressed[in++], n);
+            uint8_t byte = control < kBlanks ? 0x00 : 0x20;
+            if (control >= kRepeat) {
+                if (in >= length)
+                    return false;
+                byte = compressed[in++];
+            } else {
+                // Identical zero or blank chunks in a row, as wide padded
+                // columns give, are filled as one.
+                uint32_t total = n;
+                while (in < length && compressed[in] == control && n <= size - at - total) {
+                    total += n;
+                    ++in;
+                }
+                if (total > n) {
+                    std::memset(image + at, byte, total);
+                    at += total;
+                    continue;
+                }
+            }
+            if (wide)
+                std::memset(image + at, byte, kWide);
+            else
+                std::memset(image + at, byte, n);
         }
         at += n;
     }

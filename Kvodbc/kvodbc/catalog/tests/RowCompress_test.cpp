@@ -63,4 +63,29 @@ TEST(RowCompress, DamagedRowsAreRefused)
     }
 }
 
+// The same refusals in an image long enough for chunks to be written 64
+// bytes at a time; the bytes around the image stay untouched.
+TEST(RowCompress, DamagedRowsOfLongImagesAreRefusedInsideTheImage)
+{
+    std::vector<uint8_t> longLiteral(40, 'L');
+    longLiteral.insert(longLiteral.begin(), 0x3F);  // 63 promised, 40 sent
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"literal past the input", longLiteral},
+        {"run past the image", {0x80 + 63, 0x80 + 63, 0x40 + 30}},
+        {"image left short", {0x80 + 63, 0xC0 + 63, 'x', 0x40 + 20}},
+        {"repeat without its byte", {0x80 + 63, 0xC0 + 5}},
+        {"zero chunks in a row past the image", {0x40 + 63, 0x40 + 63, 0x40 + 63}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> area(16 + 150 + 16, 0xEE);
+        uint8_t* image = area.data() + 16;
+        EXPECT_FALSE(YExpandRow(c.bytes.data(), uint32_t(c.bytes.size()), image, 150)) << c.name;
+        for (size_t i = 0; i < 16; ++i)
+            EXPECT_TRUE(area[i] == 0xEE && area[area.size() - 1 - i] == 0xEE) << c.name << " wrote outside the image";
+    }
+}
+
 } // namespace
