@@ -62,6 +62,8 @@ CAdmAliasFileImportPage::CAdmAliasFileImportPage(CAdmAliasImportSheet* sheet) : 
   row->addWidget(m_file, 1);
   auto* browse = KvControl<QPushButton>(this, IDC_BROWSE);
   row->addWidget(browse);
+  auto* view = KvControl<QPushButton>(this, IDC_VIEW);
+  row->addWidget(view);
   layout->addLayout(row);
   m_openEditors = KvControl<QCheckBox>(this, IDC_OPEN_EDITORS);
   m_skipFirst = KvControl<QCheckBox>(this, IDC_SKIP_FIRST);
@@ -84,6 +86,8 @@ CAdmAliasFileImportPage::CAdmAliasFileImportPage(CAdmAliasImportSheet* sheet) : 
     UpdateButtons();
   });
   QObject::connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+  QObject::connect(view, &QPushButton::clicked, this,
+                   [this] { PelViewFile(m_file->text().trimmed().toUtf8().constData()); });
   QObject::connect(preview, &QPushButton::clicked, this, [this] { Preview(); });
   setMinimumSize(560, 360);
 }

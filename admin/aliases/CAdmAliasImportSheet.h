@@ -25,7 +25,7 @@ class CAdmAliasFileImportPage : public CPropertyPage {
 public:
   enum : UINT { IDD = 4212 };
   enum : int {
-    IDC_FILE = 15500, IDC_BROWSE = 15501, IDC_OPEN_EDITORS = 15502, IDC_SKIP_FIRST = 15503, IDC_PREVIEW = 9548,
+    IDC_FILE = 15500, IDC_BROWSE = 15501, IDC_VIEW = 15504, IDC_OPEN_EDITORS = 15502, IDC_SKIP_FIRST = 15503, IDC_PREVIEW = 9548,
     IDC_SAMPLE_ROWS = 9549, IDC_PREVIEW_LIST = 9550, IDC_PREVIEW_CAPTION = 4526
   };
   explicit CAdmAliasFileImportPage(CAdmAliasImportSheet* sheet);

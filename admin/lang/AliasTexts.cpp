@@ -172,7 +172,7 @@ static const KvResControlText attributeControls[] = {
 static const KvResControlText exportControls[] = {
     {5524, "&File:"}, {4525, "&Browse..."}, {4811, "&Append to the file"}, {4810, "Write column &headings"}};
 static const KvResControlText fileImportControls[] = {
-    {16500, "&File:"}, {15501, "&Browse..."}, {15502, "&Open the editors"}, {15503, "&Skip the first line"},
+    {16500, "&File:"}, {15501, "&Browse..."}, {15504, "&View"}, {15502, "&Open the editors"}, {15503, "&Skip the first line"},
     {10549, "Sample &rows:"}, {9548, "&Preview"}};
 static const KvResControlText importFinishControls[] = {
     {15505, "&Libraries"}, {15506, "&Tables"}, {15507, "&Columns"}, {15510, "&Keep the editors open"},

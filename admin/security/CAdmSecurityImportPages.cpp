@@ -20,8 +20,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <string>
@@ -43,7 +40,7 @@ constexpr const char* kImportOpenEditorsKey = "LastSecImportOpenEditors";
 constexpr const char* kImportSampleRowsKey = "LastSecImportNumSampleRows";
 constexpr const char* kImportKeepOpenKey = "LastSecImportKeepOpen";
 constexpr UINT kPreviewHeadings[] = {16817, 16821, 16822, 16830, 9003, 9028};
-constexpr UINT kOpenTitle = 9023, kTextFiles = 15010, kCannotOpen = 15009, kBadSampleRows = 9814,
+constexpr UINT kOpenTitle = 9023, kTextFiles = 15010, kBadSampleRows = 9814,
                kSampleTitle = 9051, kSaveText = 15011;
 
 void Remember(const char* key, const char* value) {
@@ -140,13 +137,7 @@ void CAdmSecurityFileImportPage::ReadControls() {
 
 void CAdmSecurityFileImportPage::OnView() {
   ReadControls();
-  QFile file(KvToQString(m_strFile));
-  if (!file.open(QIODevice::ReadOnly)) {
-    AfxMessageBox(KvToCString(KvResources::LoadString(kCannotOpen).arg(file.fileName(), file.errorString())), MB_OK);
-    return;
-  }
-  file.close();
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
+  PelViewFile(m_strFile);
 }
 
 void CAdmSecurityFileImportPage::OnSample() {

@@ -7,8 +7,10 @@
 #include <KvlListItem.h>
 #include <KvlWinApp.h>
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -92,4 +94,16 @@ BOOL PelCheckTabColumns(QFile& file, int columns, BOOL open, const char* path) {
     return FALSE;
   }
   return PelFirstLineHasColumns(std::string_view(line.constData(), line.size()), columns);
+}
+
+BOOL PelViewFile(const char* path) {
+  QFile file(QString::fromUtf8(path));
+  // A folder opens on this system but is no file to view.
+  if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+    AfxMessageBox(KvResources::LoadString(kPelCannotOpenFile).arg(file.fileName(), file.errorString()).toUtf8().constData(),
+                  MB_OK);
+    return FALSE;
+  }
+  file.close();
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())) ? TRUE : FALSE;
 }

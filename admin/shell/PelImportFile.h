@@ -36,6 +36,9 @@ PEL_EXPORT bool PelFirstLineHasColumns(std::string_view data, int columns);
 // 1014 and FALSE when the file cannot be opened or read.
 PEL_EXPORT BOOL PelListLoadTextFile(KvlListCtrl& list, const char* path, int rowLimit, BOOL skipFirst,
                                     int flagColumn);
+// Hands a file that can be read to the program the desktop opens it with;
+// else message 15009 with the file and the system's reason, and FALSE.
+PEL_EXPORT BOOL PelViewFile(const char* path);
 // Opens the path when open is set (FALSE when it cannot be read), reads the
 // first line and tells whether it has the columns; a file opened here is closed.
 PEL_EXPORT BOOL PelCheckTabColumns(QFile& file, int columns, BOOL open, const char* path);

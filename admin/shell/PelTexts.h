@@ -14,6 +14,7 @@ enum : unsigned {
   kPelFileNotOpened = 1014,
   kPelCacheMinimumOverMaximum = 1015,
   kPelSaveChanges = 15007,
+  kPelCannotOpenFile = 15009,
   kPelWaitText = 15013,
   kPelCloseOtherEditors = 15016,
   kPelOtherEditorsStayed = 15017,

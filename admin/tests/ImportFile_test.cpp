@@ -132,4 +132,18 @@ TEST_F(PreviewList, AFileThatCannotBeReadGivesMessage1014AndAnEmptyList) {
   }
 }
 
+// View: a file that cannot be read names itself and the reason; one that
+// can goes to the desktop without a message.
+TEST_F(PreviewList, ViewRefusesAFileItCannotRead) {
+  for (const std::string& path : {TestFolder() + "/missing.txt", TestFolder()}) {
+    EXPECT_FALSE(PelViewFile(path.c_str())) << path;
+    const auto boxes = TakeMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_TRUE(boxes[0].startsWith(Text(kPelCannotOpenFile).arg(QString::fromStdString(path), "").trimmed()))
+        << boxes[0].toStdString();
+  }
+  PelViewFile(WriteFile("view.txt", "A\tB\n").c_str());
+  EXPECT_TRUE(TakeMessageBoxes().empty());
+}
+
 }  // namespace
