@@ -115,11 +115,11 @@ void KvlAddColumnsPage::Layout()
     const struct {
         int id, x, y, width, height;
     } places[] = {
-        {IDC_TABLES_LABEL, 7, 4, 120, 8},  {IDC_TABLES, 7, 14, 160, 12},   {IDC_COLUMNS_LABEL, 7, 32, 100, 8},
-        {IDC_COLUMNS, 7, 42, 275, 84},     {IDC_ADD, 289, 42, 54, 14},     {IDC_RESULT, 289, 42, 54, 14},
-        {IDC_SUM, 289, 59, 54, 14},        {IDC_AVG, 289, 76, 54, 14},     {IDC_MIN, 289, 93, 54, 14},
-        {IDC_MAX, 289, 110, 54, 14},       {IDC_COUNT, 289, 127, 54, 14},  {IDC_ADDED_LABEL, 7, 132, 120, 8},
-        {IDC_ADDED, 7, 145, 275, 52},      {IDC_EDIT, 289, 145, 54, 14},   {IDC_NEW, 289, 162, 54, 14},
+        {IDC_TABLES_LABEL, 7, 4, 120, 8},  {IDC_TABLES, 7, 14, 160, 12},   {IDC_COLUMNS_LABEL, 7, 31, 100, 8},
+        {IDC_COLUMNS, 7, 41, 275, 72},     {IDC_ADD, 289, 41, 54, 14},     {IDC_RESULT, 289, 41, 54, 14},
+        {IDC_SUM, 289, 58, 54, 14},        {IDC_AVG, 289, 75, 54, 14},     {IDC_MIN, 289, 92, 54, 14},
+        {IDC_MAX, 289, 109, 54, 14},       {IDC_COUNT, 289, 126, 54, 14},  {IDC_ADDED_LABEL, 7, 120, 120, 8},
+        {IDC_ADDED, 7, 133, 275, 64},      {IDC_EDIT, 289, 150, 54, 14},   {IDC_NEW, 289, 167, 54, 14},
         {IDC_DISTINCT, 7, 201, 200, 10},
     };
     for (const auto& place : places)

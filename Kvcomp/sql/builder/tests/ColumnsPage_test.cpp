@@ -55,7 +55,7 @@ void Key(KvlAddColumnsPage& page, int key, Qt::KeyboardModifiers modifiers = Qt:
 TEST_F(ColumnsPageTest, ColumnsGoInAfterTheSelectedRowInListOrderByAddDoubleClickAndDrag)
 {
     AddTables({{"ORDERS", "O"}});
-    OnPage([&](KvlAddColumnsPage& page, KvlPropertySheet&) {
+    OnPage([&](KvlAddColumnsPage& page, KvlPropertySheet& sheet) {
         EXPECT_EQ(page.TablesCombo()->count(), 1);
         EXPECT_FALSE(Enabled(page, KvlAddColumnsPage::IDC_ADD));
         SelectCatalog(page, {"CUSTNO", "PAID"});
@@ -71,6 +71,8 @@ TEST_F(ColumnsPageTest, ColumnsGoInAfterTheSelectedRowInListOrderByAddDoubleClic
         page.AddedList()->SetCurSel(0);
         SelectCatalog(page, {"CUSTNO"});
         KvSendMessage(&page, UM_ADDITEM, 0, 0);
+        SelectCatalog(page, {"AMOUNT"});
+        Picture(&sheet, "columns-page");
     });
     const std::vector<std::string> expected = {"O.CUSTNO", "O.CUSTNO", "O.ORDERNO", "O.STATUS",
                                                "O.AMOUNT", "O.ORDERNO", "O.PAID"};
