@@ -118,6 +118,24 @@ static const KvResString strings[] = {
             "join, or you are not authorized to it."},
     {18089, "Add Join Table Conditions"},
     {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
+    // The Columns page: catalog and added-column headings, aggregate labels, titles and its message.
+    {16828, "Scale"},
+    {16845, "Type"},
+    {16859, "Size"},
+    {16861, "Definition"},
+    {18009, "Edit column"},
+    {18010, "New column"},
+    {18020, "&Result column"},
+    {18024, "Undo Av&g"},
+    {18025, "Av&g"},
+    {18026, "Undo &Sum"},
+    {18027, "&Sum"},
+    {18028, "Undo &Min"},
+    {18029, "&Min"},
+    {18030, "Undo Ma&x"},
+    {18031, "Ma&x"},
+    {18042, "The column, %1, can not be added because Return Distinct Rows Only has been checked and this column can "
+            "not be used in a DISTINCT statement."},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -160,6 +178,12 @@ static const KvResControlText ifThenElseTexts[] = {
     {18513, "E&xpression..."},
 };
 
+static const KvResControlText columnsTexts[] = {
+    {18531, "&Tables/Views:"}, {18583, "Co&lumns:"}, {18505, "Ad&d "}, {18511, "Res&ult..."}, {18506, "&Sum"},
+    {18507, "Av&g"}, {18508, "&Min"}, {18509, "Ma&x"}, {18510, "C&ount"}, {18533, "Added &columns:"},
+    {18525, "&Edit..."}, {18581, "Ne&w..."}, {18539, "Return distinct rows onl&y"},
+};
+
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
     {60, "Change Link", changeLinkTexts, static_cast<int>(std::size(changeLinkTexts))},
@@ -175,6 +199,7 @@ static const KvResDialog dialogs[] = {
     {66, "Names", namesTexts, static_cast<int>(std::size(namesTexts))},
     {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
     {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
+    {53, "Columns", columnsTexts, static_cast<int>(std::size(columnsTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.

@@ -15,6 +15,11 @@
 
 #include <optional>
 
+class DulResultSet;
+
+// The rows of a result set, cells "|"-separated, each row ended by ";", NULL for a null.
+std::string RowsOf(DulResultSet& set);
+
 class BuilderTest : public RefsSqliteTest {
 public:
     static std::vector<std::string>& Boxes() { return BuilderWindows::Boxes(); }

@@ -49,21 +49,6 @@ const std::vector<std::string>& TableScript()
     return script;
 }
 
-std::string RowsOf(DulResultSet& set)
-{
-    std::string rows;
-    for (long row = 0; set.RowExists(row, 0) == RowExists; ++row) {
-        for (short column = 0; column < set.NumberOfColumns(); ++column) {
-            CString value;
-            int isNull = 0;
-            set.GetValueAt(column, row, value, isNull, nullptr, -1);
-            rows += (column ? "|" : "") + (isNull ? std::string("NULL") : Str(value));
-        }
-        rows += ";";
-    }
-    return rows;
-}
-
 } // namespace
 
 void TablesPageTest::SetUp()
