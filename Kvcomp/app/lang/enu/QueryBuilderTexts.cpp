@@ -117,6 +117,12 @@ static const KvResString strings[] = {
     {18037, "The column, %1, cannot be found in the table, %2.  The column does not exist, is not allowed in a "
             "join, or you are not authorized to it."},
     {18089, "Add Join Table Conditions"},
+    // The Conditions page.
+    {18016, "&Or"},
+    {18017, "A&nd"},
+    {18018, "&Group"},
+    {18019, "Un&group"},
+    {18039, "The condition < %1 > is a join condition.  To view or edit it, use the Join Tables dialog."},
     {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
 };
 
@@ -159,6 +165,11 @@ static const KvResControlText ifThenElseTexts[] = {
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
     {18513, "E&xpression..."},
 };
+// The Conditions page.
+static const KvResControlText conditionsTexts[] = {
+    {18579, "&Value(s):"}, {18514, "&Maximum value:"}, {18505, "Ad&d"}, {18513, "E&xpression..."},
+    {18580, "Added condition&s:"}, {18525, "&Edit..."}, {18522, "A&nd"}, {18523, "No&t"}, {18524, "&Group"},
+};
 
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
@@ -175,6 +186,8 @@ static const KvResDialog dialogs[] = {
     {66, "Names", namesTexts, static_cast<int>(std::size(namesTexts))},
     {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
     {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
+    // The Conditions page.
+    {54, "Conditions", conditionsTexts, static_cast<int>(std::size(conditionsTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.
