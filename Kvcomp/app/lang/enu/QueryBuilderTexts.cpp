@@ -122,8 +122,14 @@ static const KvResString strings[] = {
     {18017, "A&nd"},
     {18018, "&Group"},
     {18019, "Un&group"},
-    {18039, "The condition < %1 > is a join condition.  To view or edit it, use the Join Tables dialog."},
     {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
+    // The condition builder: value labels, the join notice and the variable check.
+    {18022, "&Value(s):"},
+    {18023, "Minimum &value:"},
+    {18078, "&Subselect"},
+    {18038, "The value type on the variable does not match the condition you have selected.  Do you want to change "
+            "the variable's value type to match the condition?"},
+    {18039, "The condition < %1 > is a join condition.  To view or edit it, use the Join Tables dialog."},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -167,9 +173,14 @@ static const KvResControlText ifThenElseTexts[] = {
 };
 // The Conditions page.
 static const KvResControlText conditionsTexts[] = {
-    {18579, "&Value(s):"}, {18514, "&Maximum value:"}, {18505, "Ad&d"}, {18513, "E&xpression..."},
-    {18580, "Added condition&s:"}, {18525, "&Edit..."}, {18522, "A&nd"}, {18523, "No&t"}, {18524, "&Group"},
+    {18580, "Co&lumns:"}, {18581, "&Condition:"}, {18579, "&Value(s):"}, {18514, "&Maximum value:"},
+    {18505, "Ad&d"}, {18513, "E&xpression..."}, {18584, "Added condition&s:"}, {18525, "&Edit..."},
+    {18522, "A&nd"}, {18523, "No&t"}, {18524, "&Group"},
 };
+
+static const KvResControlText conditionsDialogTexts[] = {
+    {18580, "Co&lumns:"}, {18581, "&Condition:"}, {18579, "&Value(s):"}, {18514, "&Maximum value:"},
+    {18513, "E&xpression..."}, {1, "OK"}, {2, "Cancel"}, {9, "&Help"}};
 
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
@@ -186,6 +197,7 @@ static const KvResDialog dialogs[] = {
     {66, "Names", namesTexts, static_cast<int>(std::size(namesTexts))},
     {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
     {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
+    {64, "Conditions", conditionsDialogTexts, static_cast<int>(std::size(conditionsDialogTexts))},
     // The Conditions page.
     {54, "Conditions", conditionsTexts, static_cast<int>(std::size(conditionsTexts))},
 };
