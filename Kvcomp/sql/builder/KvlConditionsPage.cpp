@@ -9,6 +9,7 @@
 #include "DulPreParser.h"
 #include "DulSelectDataSource.h"
 #include "DulSelectStatement.h"
+#include "KvlConditionBuilder.h"
 #include "KvlDialogAttributes.h"
 #include "KvlSubQuery.h"
 
@@ -16,6 +17,8 @@
 #include <KvWindowMessage.h>
 #include <KvWnd.h>
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,13 +35,15 @@ constexpr unsigned kOrLabel = 18016, kAndLabel = 18017, kGroupLabel = 18018, kUn
 
 KvlConditionsPage::KvlConditionsPage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
                                      PropertiesCallback callback)
-    : KvlPropertyPage(IDD), m_list(KvControl<QListWidget>(this, IDC_CONDITIONS)), m_statement(statement),
-      m_attributes(attributes), m_callback(callback)
+    : KvlPropertyPage(IDD),
+      m_builder(std::make_unique<KvlConditionBuilder>(attributes, statement, this, KvWnd(this))),
+      m_list(KvControl<QListWidget>(this, IDC_CONDITIONS)), m_statement(statement), m_attributes(attributes),
+      m_callback(callback)
 {
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    KvControl<QLabel>(this, IDC_CONDITIONS_LABEL)->setBuddy(m_list);
     for (int id : {IDC_ADD, IDC_EXPRESSION, IDC_EDIT, IDC_AND, IDC_NOT, IDC_GROUP})
         KvControl<QPushButton>(this, id)->setAutoDefault(false);
+    GetDlgItem(IDC_ADD)->setEnabled(false);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_tracking)
             OnSelchangeConditions();
@@ -49,30 +54,41 @@ KvlConditionsPage::KvlConditionsPage(KvlDialogAttributes& attributes, DulSelectS
 
 KvlConditionsPage::~KvlConditionsPage()
 {
+    if (IsInitialized())
+        m_builder->StoreWidths();
+    m_builder->SetChangeHandler(nullptr);
     // The controls go after this object: none may reach it on its way out.
     for (QWidget* control : findChildren<QWidget*>())
         control->blockSignals(true);
 }
 
-// The template's places of the page's own controls, in dialog units.
+// The builder's controls above with Add and Expression... beside them, and
+// the condition list below with its buttons and, over it, room for its bar.
 void KvlConditionsPage::Layout()
 {
-    const QFontMetrics metrics(font());
-    const int baseX = std::max(
-        1, metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
-    const int baseY = std::max(1, metrics.height());
-    const struct {
-        int id, x, y, width, height;
-    } places[] = {
-        {IDC_ADD, 290, 84, 54, 14},        {IDC_EXPRESSION, 290, 102, 54, 14},
-        {IDC_CONDITIONS_LABEL, 10, 124, 150, 8}, {IDC_CONDITIONS, 10, 135, 273, 72},
-        {IDC_EDIT, 290, 135, 54, 14},      {IDC_AND, 290, 153, 54, 14},
-        {IDC_NOT, 290, 171, 54, 14},       {IDC_GROUP, 290, 189, 54, 14},
-    };
-    for (const auto& place : places)
-        GetDlgItem(place.id)->setGeometry(place.x * baseX / 4, place.y * baseY / 8, place.width * baseX / 4,
-                                          place.height * baseY / 8);
-    setMinimumSize(350 * baseX / 4, 215 * baseY / 8);
+    auto* page = new QVBoxLayout(this);
+    auto* builder = new QHBoxLayout;
+    builder->addLayout(m_builder->Layout(), 1);
+    auto* adds = new QVBoxLayout;
+    adds->addStretch(1);
+    adds->addWidget(GetDlgItem(IDC_ADD));
+    adds->addWidget(GetDlgItem(IDC_EXPRESSION));
+    builder->addLayout(adds);
+    page->addLayout(builder);
+    auto* label = KvControl<QLabel>(this, IDC_CONDITIONS_LABEL);
+    label->setBuddy(m_list);
+    // The bar stands right of the label, over the list.
+    label->setMinimumHeight(26);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    page->addWidget(label);
+    auto* lines = new QHBoxLayout;
+    lines->addWidget(m_list, 1);
+    auto* commands = new QVBoxLayout;
+    for (int id : {IDC_EDIT, IDC_AND, IDC_NOT, IDC_GROUP})
+        commands->addWidget(GetDlgItem(id));
+    commands->addStretch(1);
+    lines->addLayout(commands);
+    page->addLayout(lines, 1);
 }
 
 KvlSubQuery& KvlConditionsPage::FirstSubQuery() const
@@ -103,6 +119,8 @@ BOOL KvlConditionsPage::OnInitDialog()
 {
     ReadSearchList();
     KvlPropertyPage::OnInitDialog();
+    m_builder->InitDialog();
+    m_builder->SetChangeHandler([this] { EnableAdd(); });
     m_bar.CreateBoxBar(m_list, m_callback != nullptr);
     return TRUE;
 }
@@ -115,6 +133,7 @@ BOOL KvlConditionsPage::OnSetActive()
     if (!GetSelectDataSource(&m_statement, source))
         return FALSE;
     ReadSearchList();
+    m_builder->SetDataSource(source);
     ResetConditionList(0, -1);
     return TRUE;
 }
@@ -220,6 +239,9 @@ void KvlConditionsPage::UpdateButtons()
 BOOL KvlConditionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(wParam)) {
+    case IDC_ADD: OnAdd(); return TRUE;
+    case IDC_EXPRESSION: OnExpression(); return TRUE;
+    case IDC_EDIT: OnEdit(); return TRUE;
     case IDC_AND: OnAnd(); return TRUE;
     case IDC_NOT: OnNot(); return TRUE;
     case IDC_GROUP: OnGroup(); return TRUE;
@@ -249,7 +271,14 @@ int KvlConditionsPage::CommandState(UINT id) const
 bool KvlConditionsPage::event(QEvent* event)
 {
     if (auto* message = KvWindowMessage::From(event)) {
-        if (message->Message() == KVL_WM_COMMAND_STATE) {
+        const UINT id = message->Message();
+        if (id == KvlConditionBuilder::UM_FILL_VALUE1 || id == KvlConditionBuilder::UM_FILL_VALUE2) {
+            BeginWaiting();
+            message->SetResult(m_builder->RefreshAllowedValues(id == KvlConditionBuilder::UM_FILL_VALUE1 ? 0 : 1));
+            EndWaiting();
+            return true;
+        }
+        if (id == KVL_WM_COMMAND_STATE) {
             const int state = CommandState(static_cast<UINT>(message->WParam()));
             if (state != 0) {
                 message->SetResult(state);

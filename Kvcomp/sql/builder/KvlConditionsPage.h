@@ -14,8 +14,13 @@
 
 #include <mfc/CString.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class CWnd;
 class DulSelectStatement;
+class KvlConditionBuilder;
 class KvlDialogAttributes;
 class KvlSubQuery;
 class QListWidget;
@@ -25,7 +30,7 @@ public:
     enum : UINT { IDD = 54 };
     enum : int {
         IDC_ADD = 18505, IDC_EXPRESSION = 18513, IDC_AND = 18522, IDC_NOT = 18523, IDC_GROUP = 18524,
-        IDC_EDIT = 18525, IDC_CONDITIONS = 18535, IDC_CONDITIONS_LABEL = 18580,
+        IDC_EDIT = 18525, IDC_CONDITIONS = 18535, IDC_CONDITIONS_LABEL = 18584,
     };
     using PropertiesCallback = int (*)(DulSelectStatement& statement, unsigned long param, CWnd* window);
 
@@ -46,6 +51,18 @@ public:
     void ResetConditionList(int first, int last);
     void OnSelchangeConditions();
 
+    // A condition from the builder's controls, inserted after the first
+    // selected line (appended when it is line 0 or nothing is selected).
+    void OnAdd();
+    // A condition typed in the Expression dialog, inserted as Add does.
+    void OnExpression();
+    // The selected line in the Conditions dialog, or in the Expression
+    // dialog when the controls cannot show it.
+    void OnEdit();
+    // Whether the Conditions dialog can show line `line`; its conjunction
+    // and negation in the arguments.
+    bool IsSimpleCondition(int line, Conjunction& conjunction, int& negate) const;
+    void EnableAdd();
     void OnAnd();
     void OnNot();
     void OnGroup();
@@ -55,6 +72,7 @@ public:
     void OnProperties();
     void OnDoubleClick();
 
+    KvlConditionBuilder& Builder() const { return *m_builder; }
     QListWidget* ConditionList() const { return m_list; }
     const DulSearchList& SearchList() const { return m_searchList; }
     KvlDlgToolBar& Bar() { return m_bar; }
@@ -67,6 +85,14 @@ protected:
 
 private:
     void Layout();
+    std::vector<std::string> LineTexts() const;
+    // The first line that differs from the lines before an add (the new
+    // one), -1 when none does.
+    int AddedLine(const std::vector<std::string>& before) const;
+    // The list after an add: the working copy written back and re-read, the
+    // new line selected.
+    void ShowAdded(const std::vector<std::string>& before, bool joined);
+    void FocusFirstValue();
     KvlSubQuery& FirstSubQuery() const;
     void ReadSearchList();
     void WriteSearchList();
@@ -87,6 +113,7 @@ private:
     int CommandState(UINT id) const;
     void UpdateButtons();
 
+    std::unique_ptr<KvlConditionBuilder> m_builder;
     QListWidget* m_list;
     DulSelectStatement& m_statement;
     KvlDialogAttributes& m_attributes;

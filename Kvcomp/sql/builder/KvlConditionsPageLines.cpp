@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr unsigned kJoinNotice = 18039;
+constexpr unsigned kPageJoinNotice = 18039;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void KvlConditionsPage::Changed(int first, int last)
 
 bool KvlConditionsPage::JoinNoticeAccepted(const CString& text)
 {
-    return DulMessageBox(builder_texts::Text(kJoinNotice, text), MB_OKCANCEL | MB_ICONINFORMATION, KvWnd(this)) !=
+    return DulMessageBox(builder_texts::Text(kPageJoinNotice, text), MB_OKCANCEL | MB_ICONINFORMATION, KvWnd(this)) !=
            IDCANCEL;
 }
 
@@ -179,4 +179,6 @@ void KvlConditionsPage::OnDoubleClick()
 {
     if (m_callback != nullptr)
         OnProperties();
+    else
+        OnEdit();
 }

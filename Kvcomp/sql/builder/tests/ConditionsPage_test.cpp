@@ -11,7 +11,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
+#include <QAction>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -96,20 +96,22 @@ protected:
     }
 
     // The bar's button once the bar has asked the page for its state.
-    static QToolButton* BarButton(KvlConditionsPage& page, unsigned command)
+    static QAction* BarButton(KvlConditionsPage& page, unsigned command)
     {
-        QCoreApplication::processEvents();
-        for (QToolButton* button : page.Bar().findChildren<QToolButton*>(QString::number(command)))
-            return button;
+        page.Bar().UpdateBar();
+        QCoreApplication::sendPostedEvents();
+        for (QAction* action : page.Bar().actions())
+            if (action->data().toUInt() == command)
+                return action;
         return nullptr;
     }
 
     static void ClickBar(KvlConditionsPage& page, unsigned command)
     {
-        QToolButton* button = BarButton(page, command);
-        ASSERT_NE(button, nullptr) << command;
-        ASSERT_TRUE(button->isEnabled()) << command;
-        QTest::mouseClick(button, Qt::LeftButton);
+        QAction* action = BarButton(page, command);
+        ASSERT_NE(action, nullptr) << command;
+        ASSERT_TRUE(action->isEnabled()) << command;
+        QTest::mouseClick(page.Bar().widgetForAction(action), Qt::LeftButton);
     }
 
     std::string Where() const
@@ -341,8 +343,9 @@ TEST_F(ConditionsPageTest, PropertiesGetsTheSelectedLineAndTheWrittenClauses)
             Click(page, KvlConditionsPage::IDC_AND);
             gPropertiesLine = -1;
             QListWidget* list = page.ConditionList();
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               list->visualItemRect(list->item(1)).center());
+            const QPoint line = list->visualItemRect(list->item(1)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
             EXPECT_EQ(gPropertiesLine, 1);
         },
         RecordProperties);
