@@ -5,11 +5,18 @@
 // hand-written queries.
 #include "TablesPageTestSupport.h"
 
+#include "DulOwnerDrawComboBox.h"
+#include "KvlAllColumnsListCtrl.h"
+#include "KvlConditionBuilder.h"
+#include "KvlConditionsDialog.h"
 #include "KvlConditionsPage.h"
+#include "KvlExpressionDialog.h"
 
 #include <KvQtString.h>
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAction>
 #include <QtTest/QTest>
@@ -112,6 +119,56 @@ protected:
         ASSERT_NE(action, nullptr) << command;
         ASSERT_TRUE(action->isEnabled()) << command;
         QTest::mouseClick(page.Bar().widgetForAction(action), Qt::LeftButton);
+    }
+
+    // The builder's controls: a tables entry (0 for the result columns) and
+    // a row of the columns list, an operator by its SQL text, the values.
+    static void PickColumn(KvlConditionBuilder& builder, int table, int row)
+    {
+        builder.TablesCombo().setCurrentIndex(table);
+        emit builder.TablesCombo().activated(table);
+        builder.ColumnsList().SetCurSel(row);
+    }
+
+    static void PickOperator(KvlConditionBuilder& builder, const char* sql)
+    {
+        DulOwnerDrawComboBox& operators = builder.OperatorsCombo();
+        for (int entry = 0; entry < operators.count(); ++entry)
+            if (operators.itemText(entry).section('\t', -1) == sql) {
+                operators.setCurrentIndex(entry);
+                emit operators.activated(entry);
+                return;
+            }
+        ADD_FAILURE() << "no operator " << sql;
+    }
+
+    static void Type(KvlConditionBuilder& builder, const char* value1, const char* value2 = "")
+    {
+        if (builder.CombosShown()) {
+            builder.ValueCombo(0).setEditText(value1);
+            builder.ValueCombo(1).setEditText(value2);
+        } else {
+            builder.ValueEdit(0).setText(value1);
+            builder.ValueEdit(1).setText(value2);
+        }
+    }
+
+    // Builds a condition with the controls and presses Add.
+    static void AddCondition(KvlConditionsPage& page, int table, int row, const char* op, const char* value1,
+                             const char* value2 = "")
+    {
+        PickColumn(page.Builder(), table, row);
+        PickOperator(page.Builder(), op);
+        Type(page.Builder(), value1, value2);
+        Click(page, KvlConditionsPage::IDC_ADD);
+    }
+
+    std::string Clause(bool having) const
+    {
+        CString text;
+        KvlSubQuery& query = m_statement->SubQueryAt(0);
+        (having ? query.HavingClause() : query.WhereClause()).GetText(text);
+        return Str(text);
     }
 
     std::string Where() const
@@ -349,6 +406,159 @@ TEST_F(ConditionsPageTest, PropertiesGetsTheSelectedLineAndTheWrittenClauses)
             EXPECT_EQ(gPropertiesLine, 1);
         },
         RecordProperties);
+}
+
+TEST_F(ConditionsPageTest, AddPutsTheConditionAfterTheSelectedLineAndSelectsIt)
+{
+    Load("SELECT O.ORDERNO, O.CUSTNO, O.AMOUNT FROM ORDERS O");
+    OnConditions([](KvlConditionsPage& page) {
+        EXPECT_FALSE(Button(page, KvlConditionsPage::IDC_ADD)->isEnabled()) << "no value yet";
+        AddCondition(page, 0, 2, ">", "1");
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1"}));
+        EXPECT_EQ(Selected(page), (std::vector<int>{0}));
+        EXPECT_TRUE(page.IsModified());
+        EXPECT_EQ(page.Builder().ValueCombo(0).currentText(), "") << "the values are cleared";
+        EXPECT_FALSE(Button(page, KvlConditionsPage::IDC_ADD)->isEnabled());
+        AddCondition(page, 0, 0, "<>", "13");
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1", "AND ORDERNO <> 13"})) << "after line 0: appended";
+        SelectLines(page, 0, 0);
+        ClickLine(page, 0, Qt::ControlModifier);
+        AddCondition(page, 0, 1, "IS NULL", "");
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1", "AND ORDERNO <> 13", "AND CUSTNO IS NULL"}))
+            << "nothing selected: appended";
+        EXPECT_EQ(page.Builder().OperatorsCombo().currentIndex(), 0) << "a null test gives the operator back";
+        SelectLines(page, 1, 1);
+        AddCondition(page, 0, 1, "=", "2");
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1", "AND ORDERNO <> 13", "AND CUSTNO = 2", "AND CUSTNO IS NULL"}));
+        EXPECT_EQ(Selected(page), (std::vector<int>{2}));
+        SelectLines(page, 3, 3);
+        Click(page, KvlConditionsPage::IDC_AND);
+    });
+    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, CUSTNO, AMOUNT FROM ORDERS WHERE AMOUNT > 1 AND ORDERNO <> 13 "
+                               "AND CUSTNO = 2 OR CUSTNO IS NULL"));
+    EXPECT_NE(Rows(), "");
+}
+
+TEST_F(ConditionsPageTest, ASumConditionLandsInHaving)
+{
+    Load("SELECT O.CUSTNO, SUM(O.AMOUNT) FROM ORDERS O WHERE O.ORDERNO > 0 GROUP BY O.CUSTNO");
+    OnConditions([](KvlConditionsPage& page) {
+        AddCondition(page, 0, 1, ">", "6");
+        EXPECT_EQ(Shown(page), (Lines{"ORDERNO > 0", "AND SUM( AMOUNT ) > 6"}));
+        EXPECT_EQ(Selected(page), (std::vector<int>{1}));
+    });
+    EXPECT_EQ(Clause(true), "SUM( O.AMOUNT ) > 6");
+    EXPECT_EQ(Clause(false), "O.ORDERNO > 0");
+    EXPECT_EQ(Rows(), Expected("SELECT CUSTNO, SUM(AMOUNT) FROM ORDERS WHERE ORDERNO > 0 GROUP BY CUSTNO "
+                               "HAVING SUM(AMOUNT) > 6"));
+}
+
+TEST_F(ConditionsPageTest, AConditionThatBecomesAJoinIsAddedOnce)
+{
+    Load("SELECT O.ORDERNO, C.NAME FROM ORDERS O, CUSTOMERS C");
+    OnConditions([](KvlConditionsPage& page) {
+        AddCondition(page, 1, 1, "=", "C.CUSTNO"); // ORDERS.CUSTNO
+        ASSERT_EQ(Boxes(), (Lines{Notice("O.CUSTNO = C.CUSTNO")}));
+        EXPECT_TRUE(Shown(page).empty()) << "the Tables page shows it";
+        EXPECT_TRUE(page.IsModified());
+        EXPECT_EQ(page.Builder().ValueCombo(0).currentText(), "");
+        AddCondition(page, 1, 2, ">", "6");
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 6"}));
+        EXPECT_EQ(Selected(page), (std::vector<int>{0}));
+    });
+    EXPECT_EQ(Conditions(1), (Lines{"O.CUSTNO = C.CUSTNO"})) << Where();
+    EXPECT_EQ(Rows(), Expected("SELECT O.ORDERNO, C.NAME FROM ORDERS O, CUSTOMERS C WHERE O.CUSTNO = C.CUSTNO "
+                               "AND O.AMOUNT > 6"));
+    EXPECT_NE(Rows(), "");
+}
+
+TEST_F(ConditionsPageTest, ExpressionAddsTypedTextAndSelectsItsLine)
+{
+    Load("SELECT O.ORDERNO, O.AMOUNT FROM ORDERS O WHERE O.CUSTNO = 1 AND O.ORDERNO > 0");
+    OnConditions([](KvlConditionsPage& page) {
+        SelectLines(page, 0, 0);
+        ClickLine(page, 0, Qt::ControlModifier);
+        PickColumn(page.Builder(), 0, 1);
+        PickOperator(page.Builder(), "BETWEEN");
+        OnModal<KvlExpressionDialog>([](KvlExpressionDialog* dialog) {
+            auto* edit = dialog->findChild<QPlainTextEdit*>();
+            EXPECT_EQ(edit->toPlainText(), "O.AMOUNT BETWEEN ");
+            edit->setPlainText("O.AMOUNT BETWEEN 5 AND 8");
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::number(IDOK)), Qt::LeftButton);
+        });
+        Click(page, KvlConditionsPage::IDC_EXPRESSION);
+        EXPECT_EQ(Shown(page), (Lines{"CUSTNO = 1", "AND ORDERNO > 0", "AND AMOUNT BETWEEN 5 AND 8"}));
+        EXPECT_EQ(Selected(page), (std::vector<int>{2}));
+        EXPECT_TRUE(page.IsModified());
+    });
+    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, AMOUNT FROM ORDERS WHERE CUSTNO = 1 AND ORDERNO > 0 "
+                               "AND AMOUNT BETWEEN 5 AND 8"));
+}
+
+// Which dialog a modal window is, and whether the test cancelled it.
+std::string gOpened;
+
+void NoteAndCancel()
+{
+    OnModal<QDialog>([](QDialog* dialog) {
+        gOpened = dynamic_cast<KvlConditionsDialog*>(dialog) != nullptr   ? "conditions"
+                  : dynamic_cast<KvlExpressionDialog*>(dialog) != nullptr ? "expression"
+                                                                          : "other";
+        dialog->reject();
+    });
+}
+
+TEST_F(ConditionsPageTest, EditOpensTheDialogThatCanShowTheLine)
+{
+    Load("SELECT O.ORDERNO, O.CUSTNO FROM ORDERS O WHERE O.CUSTNO = 1 AND O.AMOUNT BETWEEN 1 AND 9 "
+         "AND O.ORDERNO IN (10, 12) AND O.ORDERNO IN (SELECT I.ORDERNO FROM ITEMS I) "
+         "AND EXISTS (SELECT I2.ORDERNO FROM ITEMS I2 WHERE I2.QTY > 3) AND O.AMOUNT + 1 > 2");
+    OnConditions([](KvlConditionsPage& page) {
+        const struct {
+            int line;
+            const char* opened;
+        } cases[] = {
+            {0, "conditions"}, {1, "conditions"}, {2, "conditions"}, {3, "expression"},
+            {4, "expression"}, {5, "expression"}, // an expression on the left
+        };
+        const Lines before = Shown(page);
+        for (const auto& c : cases) {
+            SelectLines(page, c.line, c.line);
+            gOpened.clear();
+            NoteAndCancel();
+            Click(page, KvlConditionsPage::IDC_EDIT);
+            EXPECT_EQ(gOpened, c.opened) << before[c.line];
+        }
+        EXPECT_EQ(Shown(page), before) << "cancelled: nothing changed";
+        EXPECT_FALSE(page.IsModified());
+
+        // Without a properties callback a double click edits.
+        OnModal<KvlConditionsDialog>([](KvlConditionsDialog* dialog) {
+            KvlConditionBuilder& builder = dialog->Builder();
+            EXPECT_EQ(builder.ValueCombo(0).currentText(), "1");
+            builder.ValueCombo(0).setEditText("2");
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::number(IDOK)), Qt::LeftButton);
+        });
+        QListWidget* list = page.ConditionList();
+        const QPoint line = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+        EXPECT_EQ(Shown(page)[0], "CUSTNO = 2");
+        EXPECT_EQ(Selected(page), (std::vector<int>{0}));
+        EXPECT_TRUE(page.IsModified());
+
+        SelectLines(page, 4, 4);
+        OnModal<KvlExpressionDialog>([](KvlExpressionDialog* dialog) {
+            auto* edit = dialog->findChild<QPlainTextEdit*>();
+            edit->setPlainText("EXISTS (SELECT I2.ORDERNO FROM ITEMS I2 WHERE I2.QTY > 1)");
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::number(IDOK)), Qt::LeftButton);
+        });
+        Click(page, KvlConditionsPage::IDC_EDIT);
+        EXPECT_EQ(Selected(page), (std::vector<int>{4}));
+    });
+    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, CUSTNO FROM ORDERS O WHERE CUSTNO = 2 AND AMOUNT BETWEEN 1 AND 9 "
+                               "AND ORDERNO IN (10, 12) AND ORDERNO IN (SELECT ORDERNO FROM ITEMS) "
+                               "AND EXISTS (SELECT ORDERNO FROM ITEMS WHERE QTY > 1) AND AMOUNT + 1 > 2"));
 }
 
 } // namespace
