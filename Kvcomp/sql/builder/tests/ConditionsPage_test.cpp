@@ -12,6 +12,8 @@
 #include "KvlConditionsPage.h"
 #include "KvlExpressionDialog.h"
 
+#include <DulVariable.h>
+#include <DulVariableManager.h>
 #include <KvQtString.h>
 
 #include <QLineEdit>
@@ -559,6 +561,33 @@ TEST_F(ConditionsPageTest, EditOpensTheDialogThatCanShowTheLine)
     EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, CUSTNO FROM ORDERS O WHERE CUSTNO = 2 AND AMOUNT BETWEEN 1 AND 9 "
                                "AND ORDERNO IN (10, 12) AND ORDERNO IN (SELECT ORDERNO FROM ITEMS) "
                                "AND EXISTS (SELECT ORDERNO FROM ITEMS WHERE QTY > 1) AND AMOUNT + 1 > 2"));
+}
+
+TEST_F(ConditionsPageTest, AVariableOfAnotherValueTypeMayTakeTheConditionsType)
+{
+    auto* range = new DulVariable("&&AMT", SqlInteger, OneValue);
+    auto* list = new DulVariable("&&NOS", SqlInteger, OneValue);
+    m_globals->AddVariable(range);
+    m_globals->AddVariable(list);
+    m_attributes.UsesVariables(1);
+    Load("SELECT O.ORDERNO, O.AMOUNT FROM ORDERS O");
+    OnConditions([](KvlConditionsPage& page) {
+        Answers() = {IDYES};
+        AddCondition(page, 0, 1, "BETWEEN", "&&AMT");
+        Answers() = {IDNO};
+        AddCondition(page, 0, 0, "IN", "&&NOS");
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT BETWEEN &&AMT AND &&AMT", "AND ORDERNO IN( &&NOS )"}));
+    });
+    const std::string mismatch = "The value type on the variable does not match the condition you have selected.  "
+                                 "Do you want to change the variable's value type to match the condition?";
+    EXPECT_EQ(Boxes(), (Lines{mismatch, mismatch}));
+    EXPECT_EQ(range->GetValueType(), RangeOfValues) << "Yes";
+    EXPECT_EQ(list->GetValueType(), OneValue) << "No";
+    range->SetValue("5");
+    range->SetValue2("8");
+    list->SetValue("11");
+    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, AMOUNT FROM ORDERS WHERE AMOUNT BETWEEN 5 AND 8 AND ORDERNO IN (11)"));
+    EXPECT_NE(Rows(), "");
 }
 
 } // namespace
