@@ -44,8 +44,8 @@ public:
     SavePicture(window);
     std::map<QChar, QStringList> owners;
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
-      // A dialog open over the window is a window of its own.
-      if (widget->window() != window || !widget->isVisibleTo(window)) continue;
+      // A dialog opened over this window is a window of its own, checked when it shows.
+      if (!widget->isVisibleTo(window) || widget->window() != window) continue;
       const QString text = KeyText(widget);
       const QChar key = AccessKey(text);
       if (key.isNull()) continue;
