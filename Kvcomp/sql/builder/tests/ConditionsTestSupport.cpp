@@ -23,6 +23,8 @@ const char* const kSalesScript[] = {
     "AMOUNT DECIMAL(9,2), ORDERED DATE)",
     "INSERT INTO ORDERS VALUES (10, 1, 'O', 2, 5.5, '2024-01-05'), (11, 1, 'C', 7, 12.25, '2024-02-10'), "
     "(12, 2, '  X', 1, 9, '2024-03-15'), (13, 3, 'a,b', 4, 1, NULL), (14, 2, 'it''s', NULL, 3, '2023-12-31')",
+    "CREATE TABLE PRICES (PRICE DOUBLE)",
+    "INSERT INTO PRICES VALUES (1), (3), (5.5), (9), (12.25)",
     "CREATE TABLE ORDER_LINES (ORDERNO INTEGER, LINE INTEGER, ITEM VARCHAR(20))",
     "INSERT INTO ORDER_LINES VALUES (10, 1, 'pen'), (10, 2, 'ink'), (12, 1, 'cap')",
 };
