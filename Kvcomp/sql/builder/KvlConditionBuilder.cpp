@@ -118,7 +118,12 @@ KvlConditionBuilder::KvlConditionBuilder(KvlDialogAttributes& attributes, DulSel
     ConnectControls();
 }
 
-KvlConditionBuilder::~KvlConditionBuilder() = default;
+// A host that never placed the layout leaves it to the builder.
+KvlConditionBuilder::~KvlConditionBuilder()
+{
+    if (m_layout->parent() == nullptr)
+        delete m_layout;
+}
 
 void KvlConditionBuilder::SetChangeHandler(std::function<void()> handler)
 {
