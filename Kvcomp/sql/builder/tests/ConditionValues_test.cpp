@@ -79,7 +79,9 @@ TEST_F(ConditionValuesTest, TheListIsReadOncePerColumnAndAPickedEntryBecomesOneV
         ASSERT_TRUE(builder.CombosShown());
         ASSERT_TRUE(Open(combo));
         EXPECT_EQ(Entries(combo), (std::vector<std::string>{"'  X'", "C", "O", "a,b", "it's"}));
-        Picture(&dialog, "conditions-dialog-values");
+        combo.showPopup();
+        Picture(&dialog, "conditions-dialog-values-open");
+        combo.hidePopup();
         // Read once: a second drop-down leaves what the first put there.
         combo.removeItem(0);
         ASSERT_TRUE(Open(combo));

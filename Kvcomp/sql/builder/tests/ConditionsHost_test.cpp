@@ -134,7 +134,9 @@ TEST_F(ConditionsHost, AValueListComesWithDescriptionsAndAPickedValueIsOneItem)
         DulOwnerDrawComboBox& combo = builder.ValueCombo(0);
         EXPECT_EQ(Entries(combo), (std::vector<std::string>{"Open\tO", "Closed\tC", "'  X'", "it's", "a,b",
                                                             "Hostile\t'; DROP TABLE ORDERS; --", "') OR (1=1"}));
+        combo.showPopup();
         Picture(&dialog, "conditions-dialog-host-values");
+        combo.hidePopup();
         Pick(combo, "Closed\tC");
         EXPECT_EQ(combo.currentText().toStdString(), "C");
         Pick(combo, "a,b");

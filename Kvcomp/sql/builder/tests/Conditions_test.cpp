@@ -158,8 +158,10 @@ TEST_F(ConditionsTest, EditingALineShowsItsValuesAsTypedAndReplacesIt)
         SetValue(dialog.Builder(), 0, "Cy");
         dialog.findChild<QPushButton*>(QString::number(IDOK))->click();
     });
-    OnDialog(nullptr, 1,
-             [&](KvlConditionsDialog& dialog) { second = Value(dialog.Builder(), 0); });
+    OnDialog(nullptr, 1, [&](KvlConditionsDialog& dialog) {
+        second = Value(dialog.Builder(), 0);
+        Picture(&dialog, "conditions-dialog-edit");
+    });
     EXPECT_EQ(first, "O'Brien");
     EXPECT_EQ(second, "'Ann', 'Cy'");
     EXPECT_EQ(StatementRows(), QueryRows("SELECT CUSTNO FROM CUSTOMERS WHERE NAME = 'Cy' OR NAME IN ('Ann', 'Cy')"));
