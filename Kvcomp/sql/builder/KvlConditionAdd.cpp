@@ -14,6 +14,7 @@
 #include "DulVariableManager.h"
 #include "KvlConditionsDialog.h"
 #include "KvlDialogAttributes.h"
+#include "KvlExpressionBuilder.h"
 #include "KvlExpressionDialog.h"
 #include "KvlSubQuery.h"
 
@@ -134,8 +135,20 @@ DulPredicate* KvlConditionBuilder::BuildCondition(const CString& columnText, Sql
 
 int KvlConditionBuilder::AddPredicate(DulSearchList& list, int index)
 {
+    // A value SQL text cannot hold (a NUL, bytes that are not UTF-8, more
+    // than the parser reads) is refused whole.
+    CString value1, value2, message;
+    GetExpressionValues(value1, value2);
+    if (!KvlExpressionBuilder::IsAcceptableText(value1 + " " + value2, message)) {
+        DulMessageBox(message, MB_OK, m_parent);
+        return AddFailed;
+    }
     CString text;
     std::unique_ptr<DulPredicate> predicate(BuildCondition(text));
+    if (!KvlExpressionBuilder::IsAcceptableText(text, message)) {
+        DulMessageBox(message, MB_OK, m_parent);
+        return AddFailed;
+    }
     int joins = 0, predicates = 0;
     Counts(list, joins, predicates);
     const bool having = predicate->HasSetFunction() != 0;

@@ -102,7 +102,7 @@ TEST_F(ConditionsTest, HostileValuesEndAsOneLiteralOrAreRefused)
         const char* column;
         const char* op;
         std::string value;
-        const char* where; // null: refused
+        const char* where; // null: refused; empty: refused or no row
     };
     const Case cases[] = {
         {"CUSTOMERS.NAME", "=", "O'Brien", "NAME = 'O''Brien'"},
@@ -115,6 +115,9 @@ TEST_F(ConditionsTest, HostileValuesEndAsOneLiteralOrAreRefused)
         {"CUSTOMERS.CUSTNO", "=", "1 OR 1=1", nullptr},
         {"CUSTOMERS.CUSTNO", "=", "1) OR (1=1", nullptr},
         {"CUSTOMERS.CUSTNO", "IN", "(SELECT CUSTNO FROM ORDERS) OR (1=1", nullptr},
+        {"CUSTOMERS.CUSTNO", "IN", "1, 2) OR (1=1", nullptr},
+        {"CUSTOMERS.CUSTNO", "=", "99999999999999999999", ""},
+        {"CUSTOMERS.CUSTNO", "=", "1E400", ""},
     };
     const std::string before = QueryRows("SELECT ORDERNO, STATUS FROM ORDERS");
     for (const Case& c : cases) {
@@ -124,6 +127,10 @@ TEST_F(ConditionsTest, HostileValuesEndAsOneLiteralOrAreRefused)
         if (c.where == nullptr) {
             EXPECT_NE(refused, "") << c.value;
             EXPECT_EQ(m_select->WhereClause().GetNumberOfPredicates(), 0) << c.value;
+            continue;
+        }
+        if (*c.where == '\0') {
+            EXPECT_TRUE(!refused.empty() || StatementRows().empty()) << c.value;
             continue;
         }
         EXPECT_EQ(refused, "") << c.value;
@@ -165,4 +172,37 @@ TEST_F(ConditionsTest, EditingALineShowsItsValuesAsTypedAndReplacesIt)
     EXPECT_EQ(first, "O'Brien");
     EXPECT_EQ(second, "'Ann', 'Cy'");
     EXPECT_EQ(StatementRows(), QueryRows("SELECT CUSTNO FROM CUSTOMERS WHERE NAME = 'Cy' OR NAME IN ('Ann', 'Cy')"));
+}
+
+// A value SQL text cannot hold is refused whole with its reason; a long
+// paste is kept whole (never cut to an edit's default length).
+TEST_F(ConditionsTest, ValuesSqlTextCannotHoldAreRefusedAndLongPastesStayWhole)
+{
+    const std::string nul("a\0b", 3);
+    const std::string longest(70000, 'p');
+    for (const std::string& value : {nul, longest}) {
+        NewStatement();
+        Query({"CUSTOMERS"}, {"CUSTOMERS.CUSTNO"});
+        std::string refused;
+        OnDialog("CUSTOMERS.NAME", -1, [&](KvlConditionsDialog& dialog) {
+            KvlConditionBuilder& builder = dialog.Builder();
+            const QString text = QString::fromUtf8(value.data(), int(value.size()));
+            if (builder.CombosShown())
+                builder.ValueCombo(0).setEditText(text);
+            else
+                builder.ValueEdit(0).setText(text);
+            dialog.findChild<QPushButton*>(QString::number(IDOK))->click();
+            refused = dialog.isVisible() && !Boxes().empty() ? Boxes().back() : "";
+        });
+        EXPECT_NE(refused, "") << value.size();
+        EXPECT_EQ(m_select->WhereClause().GetNumberOfPredicates(), 0) << value.size();
+    }
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_NE(Boxes()[0].find("NUL"), std::string::npos) << Boxes()[0];
+
+    NewStatement();
+    Query({"CUSTOMERS"}, {"CUSTOMERS.CUSTNO"});
+    EXPECT_EQ(AddCondition("CUSTOMERS.NAME", "=", std::string(40000, 'p').c_str()), "");
+    EXPECT_NE(Where().find(std::string(40000, 'p')), std::string::npos);
+    EXPECT_EQ(StatementRows(), "");
 }
