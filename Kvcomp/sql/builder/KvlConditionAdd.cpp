@@ -14,6 +14,7 @@
 #include "DulVariableManager.h"
 #include "KvlConditionsDialog.h"
 #include "KvlDialogAttributes.h"
+#include "KvlExpressionBuilder.h"
 #include "KvlExpressionDialog.h"
 #include "KvlSubQuery.h"
 
@@ -79,10 +80,18 @@ DulPredicate* KvlConditionBuilder::BuildCondition(CString& text)
 {
     Column column;
     SelectedColumn(column);
-    const PredicateType type = GetPredicateType();
     CString value1, value2;
     GetExpressionValues(value1, value2);
-    if (!KeepsSeparators(column.type)) {
+    return BuildCondition(column.text, column.type, SelectedOperator(), value1, value2, ListSeparator(), text);
+}
+
+DulPredicate* KvlConditionBuilder::BuildCondition(const CString& columnText, SqlDataType columnType,
+                                                  const CString& operatorEntry, CString value1, CString value2,
+                                                  char separator, CString& text)
+{
+    CString column = columnText;
+    const PredicateType type = GetPredicateType(operatorEntry);
+    if (!KeepsSeparators(columnType)) {
         const DulPreParser parser;
         value1 = parser.RemoveInternationalSeparators(value1, 0);
         value2 = parser.RemoveInternationalSeparators(value2, 0);
@@ -102,32 +111,44 @@ DulPredicate* KvlConditionBuilder::BuildCondition(CString& text)
                 value1 += " )";
         }
         if (!raw)
-            FormatField(value1, type, column.type, value1);
+            FormatField(value1, type, columnType, separator, value1);
     }
-    CString op = SelectedOperator();
+    CString op = operatorEntry;
     if (const int tab = op.Find('\t'); tab >= 0)
         op = op.Mid(tab + 1);
     if (type == BetweenPredicate) {
         if (!value2.IsEmpty() && value2[0] != '&')
-            FormatField(value2, BetweenPredicate, column.type, value2);
+            FormatField(value2, BetweenPredicate, columnType, separator, value2);
         else if (value2.IsEmpty() && variable)
             value2 = value1;
-        text = column.text + " " + op + " " + value1 + " AND " + value2;
+        text = column + " " + op + " " + value1 + " AND " + value2;
     } else {
         value2.Empty();
         if (type == ExistsPredicate)
-            column.text.Empty();
+            column.Empty();
         if (type == NullPredicate)
             value1.Empty();
-        text = column.text + " " + op + " " + value1;
+        text = column + " " + op + " " + value1;
     }
-    return new DulPredicate(column.text, op, value1, value2, ConjunctionAnd, 0);
+    return new DulPredicate(column, op, value1, value2, ConjunctionAnd, 0);
 }
 
 int KvlConditionBuilder::AddPredicate(DulSearchList& list, int index)
 {
+    // A value SQL text cannot hold (a NUL, bytes that are not UTF-8, more
+    // than the parser reads) is refused whole.
+    CString value1, value2, message;
+    GetExpressionValues(value1, value2);
+    if (!KvlExpressionBuilder::IsAcceptableText(value1 + " " + value2, message)) {
+        DulMessageBox(message, MB_OK, m_parent);
+        return AddFailed;
+    }
     CString text;
     std::unique_ptr<DulPredicate> predicate(BuildCondition(text));
+    if (!KvlExpressionBuilder::IsAcceptableText(text, message)) {
+        DulMessageBox(message, MB_OK, m_parent);
+        return AddFailed;
+    }
     int joins = 0, predicates = 0;
     Counts(list, joins, predicates);
     const bool having = predicate->HasSetFunction() != 0;

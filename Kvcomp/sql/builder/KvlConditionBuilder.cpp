@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <limits>
+
 namespace {
 
 const unsigned kValueLabel = 18022;
@@ -115,10 +117,21 @@ KvlConditionBuilder::KvlConditionBuilder(KvlDialogAttributes& attributes, DulSel
     m_layout->setRowStretch(5, 1);
     m_value1Combo->hide();
     m_value2Combo->hide();
+    // A long paste stays whole, so a value too long for SQL text is refused
+    // rather than cut.
+    for (unsigned which : {0u, 1u}) {
+        ValueEdit(which).setMaxLength(std::numeric_limits<int>::max());
+        ValueCombo(which).lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    }
     ConnectControls();
 }
 
-KvlConditionBuilder::~KvlConditionBuilder() = default;
+// A host that never placed the layout leaves it to the builder.
+KvlConditionBuilder::~KvlConditionBuilder()
+{
+    if (m_layout->parent() == nullptr)
+        delete m_layout;
+}
 
 void KvlConditionBuilder::SetChangeHandler(std::function<void()> handler)
 {

@@ -120,10 +120,18 @@ public:
     static PredicateType GetPredicateType(const char* operatorText);
     // The predicate of the controls (the caller deletes it) and its text.
     DulPredicate* BuildCondition(CString& text);
+    // The same from a column text and type, an operator entry and the two
+    // values as typed, IN lists split at `separator`.
+    static DulPredicate* BuildCondition(const CString& column, SqlDataType columnType, const CString& operatorEntry,
+                                        CString value1, CString value2, char separator, CString& text);
     // A value as SQL text for a condition of the type on a column of sqlType:
     // a quoted type's value is one literal (an IN list one literal per
-    // item); other values stay as typed.
+    // item, split at the user's list separator); other values stay as typed.
     static void FormatField(const char* value, PredicateType type, SqlDataType sqlType, CString& result);
+    static void FormatField(const char* value, PredicateType type, SqlDataType sqlType, char separator,
+                            CString& result);
+    // The user's list separator as one character.
+    static char ListSeparator();
     // The Expression dialog's apply callback; applyRecord is a
     // KvlExpressionApplyRecord whose parameter is a SearchItems address.
     static int ValidatePredicate(DulSelectStatement& statement, unsigned long applyRecord, CWnd* window);

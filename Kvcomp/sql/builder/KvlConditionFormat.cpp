@@ -144,7 +144,19 @@ private:
 
 } // namespace
 
+char KvlConditionBuilder::ListSeparator()
+{
+    const CString& separators = DulProfileInfo::ListSeparator();
+    return separators.IsEmpty() ? ',' : separators[0];
+}
+
 void KvlConditionBuilder::FormatField(const char* value, PredicateType type, SqlDataType sqlType, CString& result)
+{
+    FormatField(value, type, sqlType, ListSeparator(), result);
+}
+
+void KvlConditionBuilder::FormatField(const char* value, PredicateType type, SqlDataType sqlType, char separator,
+                                      CString& result)
 {
     CString text(value != nullptr ? value : "");
     text.TrimLeft();
@@ -159,8 +171,6 @@ void KvlConditionBuilder::FormatField(const char* value, PredicateType type, Sql
             text = text.Mid(1);
         if (!text.IsEmpty() && text[text.GetLength() - 1] == ')')
             text = text.Left(text.GetLength() - 1);
-        const CString& separators = DulProfileInfo::ListSeparator();
-        const char separator = separators.IsEmpty() ? ',' : separators[0];
         result = InListScan(text, separator, quote).Run();
     }
 }
