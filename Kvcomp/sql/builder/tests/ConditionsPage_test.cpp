@@ -259,10 +259,14 @@ TEST_F(ConditionsPageTest, NotRemovedFromAComparisonOfTwoTablesAnnouncesTheJoin)
 }
 
 int gPropertiesLine = -1;
+std::string gPropertiesWhere;
 
-int RecordProperties(DulSelectStatement&, unsigned long line, CWnd*)
+int RecordProperties(DulSelectStatement& statement, unsigned long line, CWnd*)
 {
     gPropertiesLine = static_cast<int>(line);
+    CString where;
+    statement.SubQueryAt(0).WhereClause().GetText(where);
+    gPropertiesWhere = Str(where);
     return 1;
 }
 
@@ -280,6 +284,7 @@ TEST_F(ConditionsPageTest, PropertiesGetsTheSelectedLineAndTheWrittenClauses)
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
             EXPECT_EQ(gPropertiesLine, 1);
+            EXPECT_EQ(gPropertiesWhere, "O.AMOUNT > 1 OR O.CUSTNO = 1") << "the callback sees the page's change";
         },
         RecordProperties);
 }
