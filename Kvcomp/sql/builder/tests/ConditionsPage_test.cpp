@@ -469,4 +469,28 @@ TEST_F(ConditionsPageTest, AVariableOfAnotherValueTypeMayTakeTheConditionsType)
     EXPECT_NE(Rows(), "");
 }
 
+TEST_F(ConditionsPageTest, AValueComboDropsDownWithTheColumnsValues)
+{
+    Load("SELECT O.ORDERNO, O.CUSTNO FROM ORDERS O");
+    OnConditions([](KvlConditionsPage& page) {
+        PickColumn(page.Builder(), 0, 1);
+        PickOperator(page.Builder(), "=");
+        ASSERT_TRUE(page.Builder().CombosShown());
+        DulOwnerDrawComboBox& values = page.Builder().ValueCombo(0);
+        values.showPopup();
+        QStringList entries;
+        for (int entry = 0; entry < values.count(); ++entry)
+            entries << values.itemText(entry);
+        values.hidePopup();
+        entries.sort();
+        EXPECT_EQ(entries, (QStringList{"1", "2", "9"}));
+        const int two = values.findText("2");
+        values.setCurrentIndex(two);
+        emit values.activated(two);
+        Click(page, KvlConditionsPage::IDC_ADD);
+        EXPECT_EQ(Shown(page), (Lines{"CUSTNO = 2"}));
+    });
+    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, CUSTNO FROM ORDERS WHERE CUSTNO = 2"));
+}
+
 } // namespace
