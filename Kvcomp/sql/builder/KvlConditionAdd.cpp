@@ -190,7 +190,7 @@ int KvlConditionBuilder::OnExpression(SearchItems& items)
     KvlDialogAttributes attributes = *m_attributes;
     attributes.UsesOperators(1)
         .ExpressionTitle(kExpressionTitle)
-        .InitialTable(static_cast<unsigned>(std::max(0, m_tables->currentIndex() - 1)))
+        .InitialTable(static_cast<unsigned>(m_tables->currentIndex() - 1))
         .ApplyCallbackFunction(&KvlConditionBuilder::ValidatePredicate)
         .ApplyParam(reinterpret_cast<unsigned long>(&items));
     CString text;
