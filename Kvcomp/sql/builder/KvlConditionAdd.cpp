@@ -19,6 +19,9 @@
 #include "KvlSubQuery.h"
 
 #include <KvQtString.h>
+#include <KvWnd.h>
+
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -190,7 +193,7 @@ int KvlConditionBuilder::OnExpression(SearchItems& items)
     KvlDialogAttributes attributes = *m_attributes;
     attributes.UsesOperators(1)
         .ExpressionTitle(kExpressionTitle)
-        .InitialTable(static_cast<unsigned>(std::max(0, m_tables->currentIndex() - 1)))
+        .InitialTable(static_cast<unsigned>(m_tables->currentIndex() - 1))
         .ApplyCallbackFunction(&KvlConditionBuilder::ValidatePredicate)
         .ApplyParam(reinterpret_cast<unsigned long>(&items));
     CString text;
@@ -202,7 +205,10 @@ int KvlConditionBuilder::OnExpression(SearchItems& items)
             op = op.Mid(tab + 1);
         text = column.text + " " + op + " ";
     }
-    KvlExpressionDialog dialog(attributes, *m_statement, text, m_parent);
+    // A window of its own beside the host's (over the same owner), so the two
+    // windows' access keys do not meet.
+    QWidget* host = m_parent != nullptr ? KvWidget(m_parent)->window() : nullptr;
+    KvlExpressionDialog dialog(attributes, *m_statement, text, KvWnd(host != nullptr ? host->parentWidget() : nullptr));
     return dialog.DoModal() == IDOK ? 1 : 0;
 }
 

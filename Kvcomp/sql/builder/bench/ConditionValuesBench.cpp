@@ -184,30 +184,40 @@ private:
     bool m_connected = false;
 };
 
-// The list filled through the builder's drop-down request; false when it
-// does not hold every value.
-bool FillList(const Session& session, KvlConditionBuilder*& builder, CDialog& host, KvlDialogAttributes& attributes)
-{
-    builder = new KvlConditionBuilder(attributes, *session.Statement(), &host, nullptr);
-    builder->InitDialog();
-    builder->SetDataSource(session.DataSource());
-    return builder->RefreshAllowedValues(0) == 1 && builder->ValueCombo(0).count() == kValues;
-}
+// A builder on a host of its own over the session's statement.
+struct Builder {
+    explicit Builder(const Session& session) : builder(attributes, *session.Statement(), &host, nullptr)
+    {
+        builder.InitDialog();
+        builder.SetDataSource(session.DataSource());
+    }
+    // The drop-down's request, after another column was chosen; false when
+    // the list does not hold every value.
+    bool Fill()
+    {
+        builder.SelchangeColumns();
+        return builder.RefreshAllowedValues(0) == 1 && builder.ValueCombo(0).count() == kValues;
+    }
+    KvlDialogAttributes attributes;
+    CDialog host{64};
+    KvlConditionBuilder builder;
+};
 
 // Cold: each side connects and reads the values. Warm: the engine keeps
 // the list (ours) or the values are held (the reference), and only the list
 // is filled.
 void Ours(benchmark::State& state, bool cold)
 {
-    KvlDialogAttributes attributes;
-    std::unique_ptr<Session> kept = std::make_unique<Session>();
+    Session kept;
+    Builder warm(kept);
     for (auto _ : state) {
-        std::unique_ptr<Session> fresh = cold ? std::make_unique<Session>() : nullptr;
-        const Session& session = cold ? *fresh : *kept;
-        CDialog host(64);
-        KvlConditionBuilder* builder = nullptr;
-        const bool filled = session.Statement() != nullptr && FillList(session, builder, host, attributes);
-        delete builder;
+        bool filled = false;
+        if (cold) {
+            Session fresh;
+            filled = fresh.Statement() != nullptr && Builder(fresh).Fill();
+        } else {
+            filled = kept.Statement() != nullptr && warm.Fill();
+        }
         if (!filled) {
             state.SkipWithError("the list did not hold every value");
             return;

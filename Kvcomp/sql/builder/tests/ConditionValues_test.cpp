@@ -12,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 // The user's settings from a locale of the system while it lives.
@@ -136,4 +138,48 @@ TEST_F(ConditionValuesTest, ASourceErrorIsShownAndKeepsTheListClosed)
     });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("GONE"), std::string::npos) << Boxes()[0];
+}
+
+// The condition text of a column, an operator entry and the values as typed.
+TEST(ConditionText, EachOperatorWritesItsConditionFromTheValuesAsTyped)
+{
+    struct Case {
+        const char* column;
+        SqlDataType type;
+        const char* op;
+        const char* value1;
+        const char* value2;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"O.QTY", SqlSmallInt, "Is between\tBETWEEN", "&V", "", "O.QTY BETWEEN &V AND &V"},
+        {"O.QTY", SqlSmallInt, "Is not between\tNOT BETWEEN", "1", "&W", "O.QTY NOT BETWEEN 1 AND &W"},
+        {"O.STATUS", SqlVarChar, "Is in\tIN", "select STATUS from T", "", "O.STATUS IN ( select STATUS from T )"},
+        {"O.STATUS", SqlVarChar, "Is in\tIN", "&L", "", "O.STATUS IN ( &L )"},
+        {"O.STATUS", SqlVarChar, "Has any values\tEXISTS", "SELECT 1 FROM T", "", " EXISTS ( SELECT 1 FROM T )"},
+        {"O.STATUS", SqlVarChar, "Has no value\tIS NULL", "ignored", "", "O.STATUS IS NULL "},
+        {"O.NO", SqlInteger, "Is one of\t= ANY", "(SELECT NO FROM T)", "", "O.NO = ANY (SELECT NO FROM T)"},
+        {"O.STATUS", SqlChar, "Is like\tLIKE", "it's%", "", "O.STATUS LIKE 'it''s%'"},
+    };
+    for (const Case& c : cases) {
+        CString text;
+        std::unique_ptr<DulPredicate> predicate(
+            KvlConditionBuilder::BuildCondition(c.column, c.type, c.op, c.value1, c.value2, ',', text));
+        EXPECT_EQ(Str(text), c.text) << c.op << " " << c.value1;
+    }
+}
+
+// Under de-DE a number's decimal comma reaches SQL as a point; a character
+// value keeps its comma.
+TEST(ConditionText, ANumbersDecimalCommaBecomesAPoint)
+{
+    SalesLocale german("de_DE.UTF-8");
+    const auto text = [](const char* column, SqlDataType type, const char* op, const char* value) {
+        CString built;
+        delete KvlConditionBuilder::BuildCondition(column, type, op, value, "", ';', built);
+        return Str(built);
+    };
+    EXPECT_EQ(text("O.AMOUNT", SqlDecimal, "=", "1,5"), "O.AMOUNT = 1.5");
+    EXPECT_EQ(text("O.STATUS", SqlChar, "=", "1,5"), "O.STATUS = '1,5'");
+    EXPECT_EQ(text("O.STATUS", SqlChar, "Is in\tIN", "a; 'b;c'"), "O.STATUS IN ('a','b;c')");
 }

@@ -6,10 +6,12 @@
 #include "DulOwnerDrawComboBox.h"
 #include "DulSearchList.h"
 #include "KvlAllColumnsListCtrl.h"
+#include "KvlExpressionDialog.h"
 
 #include <KvWindowMessage.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <iostream>
@@ -205,4 +207,30 @@ TEST_F(ConditionsTest, ValuesSqlTextCannotHoldAreRefusedAndLongPastesStayWhole)
     EXPECT_EQ(AddCondition("CUSTOMERS.NAME", "=", std::string(40000, 'p').c_str()), "");
     EXPECT_NE(Where().find(std::string(40000, 'p')), std::string::npos);
     EXPECT_EQ(StatementRows(), "");
+}
+
+// Expression... hands the condition to the Expression dialog, whose OK adds
+// it through the builder's check; a join typed there closes both dialogs too.
+TEST_F(ConditionsTest, TheExpressionPathAddsTheConditionAndAJoinCloses)
+{
+    Query({"CUSTOMERS", "ORDERS"}, {"CUSTOMERS.NAME", "ORDERS.ORDERNO"});
+    for (const char* text : {"CUSTOMERS.CUSTNO = ORDERS.CUSTNO", "ORDERS.QTY > 3"}) {
+        bool closed = false;
+        OnDialog("ORDERS.QTY", -1, [&](KvlConditionsDialog& dialog) {
+            OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* expression) {
+                auto* edit = expression->findChild<QPlainTextEdit*>(QString::number(KvlExpressionBuilder::IDC_EXPRESSION));
+                edit->setPlainText(text);
+                expression->findChild<QPushButton*>(QString::number(IDOK))->click();
+                if (expression->isVisible())
+                    expression->reject();
+            });
+            dialog.findChild<QPushButton*>(QString::number(KvlConditionsDialog::IDC_EXPRESSION))->click();
+            closed = !dialog.isVisible();
+        });
+        EXPECT_TRUE(closed) << text;
+    }
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("is a join condition"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(StatementRows(), QueryRows("SELECT C.NAME, O.ORDERNO FROM CUSTOMERS C, ORDERS O "
+                                         "WHERE C.CUSTNO = O.CUSTNO AND O.QTY > 3"));
 }
