@@ -3,6 +3,7 @@
 
 #include "DulSelectStatement.h"
 #include "KvlAddColumnsPage.h"
+#include "KvlConditionsPage.h"
 #include "KvlDialogAttributes.h"
 #include "KvlSubQuery.h"
 #include "KvlTablesPage.h"
@@ -21,6 +22,7 @@ KvlQuerySheet::KvlQuerySheet(unsigned captionId, KvlDialogAttributes& attributes
     // Tables, Columns, Conditions, Sort: one line each, in this order.
     AddOwnedPage(std::make_unique<KvlTablesPage>(attributes, statement, nullptr));
     AddOwnedPage(std::make_unique<KvlAddColumnsPage>(attributes, statement, nullptr, 0));
+    AddOwnedPage(std::make_unique<KvlConditionsPage>(attributes, statement, nullptr));
 }
 
 KvlQuerySheet::~KvlQuerySheet() = default;

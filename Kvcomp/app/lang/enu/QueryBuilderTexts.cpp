@@ -117,6 +117,11 @@ static const KvResString strings[] = {
     {18037, "The column, %1, cannot be found in the table, %2.  The column does not exist, is not allowed in a "
             "join, or you are not authorized to it."},
     {18089, "Add Join Table Conditions"},
+    // The Conditions page.
+    {18016, "&Or"},
+    {18017, "A&nd"},
+    {18018, "&Group"},
+    {18019, "Un&group"},
     {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
     // The Columns page: catalog and added-column headings, aggregate labels, titles and its message.
     {16828, "Scale"},
@@ -136,6 +141,13 @@ static const KvResString strings[] = {
     {18031, "Ma&x"},
     {18042, "The column, %1, can not be added because Return Distinct Rows Only has been checked and this column can "
             "not be used in a DISTINCT statement."},
+    // The condition builder: value labels, the join notice and the variable check.
+    {18022, "&Value(s):"},
+    {18023, "Minimum &value:"},
+    {18078, "&Subselect"},
+    {18038, "The value type on the variable does not match the condition you have selected.  Do you want to change "
+            "the variable's value type to match the condition?"},
+    {18039, "The condition < %1 > is a join condition.  To view or edit it, use the Join Tables dialog."},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -177,6 +189,16 @@ static const KvResControlText ifThenElseTexts[] = {
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
     {18513, "E&xpression..."},
 };
+// The Conditions page.
+static const KvResControlText conditionsTexts[] = {
+    {18580, "Co&lumns:"}, {18581, "&Condition:"}, {18579, "&Value(s):"}, {18514, "&Maximum value:"},
+    {18505, "Ad&d"}, {18513, "E&xpression..."}, {18584, "Added condition&s:"}, {18525, "&Edit..."},
+    {18522, "A&nd"}, {18523, "No&t"}, {18524, "&Group"},
+};
+
+static const KvResControlText conditionsDialogTexts[] = {
+    {18580, "Co&lumns:"}, {18581, "&Condition:"}, {18579, "&Value(s):"}, {18514, "&Maximum value:"},
+    {18513, "E&xpression..."}, {1, "OK"}, {2, "Cancel"}, {9, "&Help"}};
 
 static const KvResControlText columnsTexts[] = {
     {18531, "&Tables/Views:"}, {18583, "Co&lumns:"}, {18505, "Ad&d "}, {18511, "Res&ult..."}, {18506, "&Sum"},
@@ -200,6 +222,9 @@ static const KvResDialog dialogs[] = {
     {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
     {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
     {53, "Columns", columnsTexts, static_cast<int>(std::size(columnsTexts))},
+    {64, "Conditions", conditionsDialogTexts, static_cast<int>(std::size(conditionsDialogTexts))},
+    // The Conditions page.
+    {54, "Conditions", conditionsTexts, static_cast<int>(std::size(conditionsTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.
