@@ -45,6 +45,8 @@ public:
         setObjectName(QString::number(id));
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
+        // The box keeps the layout's width whatever its list holds.
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         SetListBoxSize(265, 0);
     }
     void showPopup() override
