@@ -118,6 +118,10 @@ static const KvResString strings[] = {
             "join, or you are not authorized to it."},
     {18089, "Add Join Table Conditions"},
     {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
+    // The Sort page and the Value Substitution page.
+    {18007, "Ascending"},
+    {18008, "Descending"},
+    {16860, "Sort Order"},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -159,6 +163,10 @@ static const KvResControlText ifThenElseTexts[] = {
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
     {18513, "E&xpression..."},
 };
+static const KvResControlText sortTexts[] = {
+    {18563, "&Columns:"}, {18569, "Ascendin&g"}, {18571, "&Descending"}, {18565, "Added &sort columns:"},
+    {18573, "Row limit"}, {18574, "&No row limit"}, {18575, "Limit rows to &first"},
+};
 
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
@@ -175,6 +183,8 @@ static const KvResDialog dialogs[] = {
     {66, "Names", namesTexts, static_cast<int>(std::size(namesTexts))},
     {63, "Edit Join Table Conditions", joinsTexts, static_cast<int>(std::size(joinsTexts))},
     {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
+    // The Sort page and the Value Substitution page.
+    {55, "Sort", sortTexts, static_cast<int>(std::size(sortTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.
