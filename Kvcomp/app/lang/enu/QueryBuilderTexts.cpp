@@ -122,6 +122,7 @@ static const KvResString strings[] = {
     {18007, "Ascending"},
     {18008, "Descending"},
     {16860, "Sort Order"},
+    {18080, "Adding (%1)..."},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -167,6 +168,11 @@ static const KvResControlText sortTexts[] = {
     {18563, "&Columns:"}, {18569, "Ascendin&g"}, {18571, "&Descending"}, {18565, "Added &sort columns:"},
     {18573, "Row limit"}, {18574, "&No row limit"}, {18575, "Limit rows to &first"},
 };
+static const KvResControlText substituteTexts[] = {
+    {18614, "Specify the values and what they should be substituted with.\nTip: Use the Get Values button to "
+            "retrieve actual values."},
+    {18615, "Get Values..."}, {18616, "Case Grid"}, {18513, "E&xpression..."},
+};
 
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
@@ -185,6 +191,7 @@ static const KvResDialog dialogs[] = {
     {72, "Value Substitution Assistant", valueTexts, static_cast<int>(std::size(valueTexts))},
     // The Sort page and the Value Substitution page.
     {55, "Sort", sortTexts, static_cast<int>(std::size(sortTexts))},
+    {70, "Value Substitution Assistant", substituteTexts, static_cast<int>(std::size(substituteTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.
