@@ -26,6 +26,7 @@
 #include <mfc/KvHooks.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -171,7 +172,10 @@ void KvlSubstitutePage::OnGetValuesBtn()
         else if (blankRow < 0 && KvlCaseText::Trimmed(m_grid->GetCellText(row, KvlCaseGrid::kThenValueColumn)).IsEmpty())
             blankRow = row;
     }
-    const int rowsBefore = m_grid->rowCount();
+    // The new rows go in together once the values are read: a row at a
+    // time would relabel and shift every row for each value.
+    std::vector<CString> newRows;
+    int received = 0;
     set->LockResultSet();
     for (long row = 0; cancelled == 0 && set->RowExists(row, 0) == RowExists; ++row) {
         CString value;
@@ -186,19 +190,15 @@ void KvlSubstitutePage::OnGetValuesBtn()
         DulString cell(value);
         if (quoted)
             cell.AddQuotes('\'');
-        int target = blankRow;
-        if (target > 0) {
+        if (blankRow > 0) {
+            m_grid->SetCellText(blankRow, KvlCaseGrid::kIfValueColumn, cell);
             blankRow = -1;
         } else {
-            m_grid->SetCurrentCell(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn);
-            m_grid->InsertRow(KvlCaseGrid::kRedraw);
-            target = m_grid->LastRow() - 1;
+            newRows.push_back(cell);
         }
-        m_grid->SetCellText(target, KvlCaseGrid::kIfValueColumn, cell);
         DulMessageHandler::CheckMessages(1);
-        const int done = m_grid->rowCount() - rowsBefore;
-        if (done == 0 || done % 50 == 0)
-            status.SetStatusText(builder_texts::Text(kAddingStatus, CString(std::to_string(done).c_str())), 0);
+        if (++received % 50 == 0)
+            status.SetStatusText(builder_texts::Text(kAddingStatus, CString(std::to_string(received).c_str())), 0);
     }
     if (set->LockCount() > 0)
         set->UnlockResultSet();
@@ -207,6 +207,7 @@ void KvlSubstitutePage::OnGetValuesBtn()
         m_grid->LockUpdates(false);
         return;
     }
+    m_grid->InsertValueRows(newRows, kGetValuesStep);
     m_grid->RemoveBlankRows(0, KvlCaseGrid::kRedraw);
     m_grid->SetCurrentCell(1, KvlCaseGrid::kThenValueColumn);
     m_grid->CommitTrans();
