@@ -29,15 +29,22 @@ protected:
         static bool made = false;
         if (!made) {
             made = true;
+            // JL joins associatively: the host refuses it as a sort key.
+            WriteHostFile("column_descriptions.sqlite",
+                          "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, heading1, "
+                          "heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
+                          "display_decimals, edit_routine, list_available, join_literal);"
+                          "INSERT INTO column_descriptions VALUES ('TESTER', 'SUBST', 'JL', NULL, NULL, NULL, NULL, "
+                          "NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'J');");
             DulStatement* statement = nullptr;
             ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement))) << Message();
             statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
             for (const char* sql :
-                 {"CREATE TABLE TESTER.SUBST (ID INTEGER, STATUS VARCHAR(10), QTY INTEGER)",
-                  "INSERT INTO TESTER.SUBST VALUES (1, 'O', 10)", "INSERT INTO TESTER.SUBST VALUES (2, 'C', NULL)",
-                  "INSERT INTO TESTER.SUBST VALUES (3, 'O', 20)", "INSERT INTO TESTER.SUBST VALUES (4, NULL, 10)",
-                  "INSERT INTO TESTER.SUBST VALUES (5, 'it''s', 5)", "INSERT INTO TESTER.SUBST VALUES (6, '  X', 20)",
-                  "INSERT INTO TESTER.SUBST VALUES (7, 'a,b', 5)"}) {
+                 {"CREATE TABLE TESTER.SUBST (ID INTEGER, STATUS VARCHAR(10), QTY INTEGER, JL INTEGER)",
+                  "INSERT INTO TESTER.SUBST VALUES (1, 'O', 10, 1)", "INSERT INTO TESTER.SUBST VALUES (2, 'C', NULL, 1)",
+                  "INSERT INTO TESTER.SUBST VALUES (3, 'O', 20, 1)", "INSERT INTO TESTER.SUBST VALUES (4, NULL, 10, 1)",
+                  "INSERT INTO TESTER.SUBST VALUES (5, 'it''s', 5, 1)", "INSERT INTO TESTER.SUBST VALUES (6, '  X', 20, 1)",
+                  "INSERT INTO TESTER.SUBST VALUES (7, 'a,b', 5, 1)"}) {
                 EXPECT_EQ(statement->ExecuteDirect(sql, 0), Success) << sql;
                 statement->CloseCursor();
             }
@@ -107,6 +114,34 @@ TEST_F(SubstituteHost, SortKeysOrderTheRowsAsTheHandWrittenOrderBy)
     // Only the first column's values are read: ID, in QTY DESC, ID order.
     EXPECT_EQ(StatementRows(), QueryRows("SELECT ID, STATUS, QTY FROM TESTER.SUBST ORDER BY QTY DESC, ID"));
     EXPECT_EQ(StatementRows(), "3;6;1;4;5;7;2;");
+}
+
+// Three columns added at once, the second of which the host refuses as a
+// sort key: the first stays sorted and both lists show the clause as it is.
+TEST_F(SubstituteHost, AnAddTheClauseStopsMidwayShowsBothListsAsTheClauseIs)
+{
+    for (const char* column : {"ID", "JL", "QTY"})
+        ASSERT_FALSE(m_statement->AddSelectItem(column, DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+    KvlSortPage page(m_attributes, *m_statement, nullptr);
+    KvlPropertySheet sheet("Query", nullptr);
+    sheet.AddPage(&page);
+    const auto names = [](KvlQueryListCtrl* list) {
+        std::string rows;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            rows += Str(static_cast<KvlMultiStringListItem*>(list->GetListItem(row))->GetString(1)) + ";";
+        return rows;
+    };
+    OnModal<KvlPropertySheet>([&](KvlPropertySheet* shown) {
+        for (int row = 0; row < 3; ++row)
+            page.ColumnsList()->SetSel(row, TRUE);
+        page.OnOrder(KvlSortPage::IDC_ASCENDING);
+        EXPECT_EQ(BuilderWindows::Boxes().size(), 1u);
+        EXPECT_EQ(names(page.SortedList()), "ID;");
+        EXPECT_EQ(names(page.ColumnsList()), "JL;QTY;");
+        shown->PressOK();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(m_statement->OrderByClause().GetNumberOfColumns(), 1);
 }
 
 } // namespace
