@@ -17,46 +17,41 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+void TablesPageHost::MakeSubstitutions()
+{
+    static bool made = false;
+    if (!made) {
+        made = true;
+        // JL joins associatively: the host refuses it as a sort key.
+        WriteHostFile("column_descriptions.sqlite",
+                      "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, heading1, "
+                      "heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
+                      "display_decimals, edit_routine, list_available, join_literal);"
+                      "INSERT INTO column_descriptions VALUES ('TESTER', 'SUBST', 'JL', NULL, NULL, NULL, NULL, "
+                      "NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'J');");
+        DulStatement* statement = nullptr;
+        ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement))) << Message();
+        statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
+        for (const char* sql :
+             {"CREATE TABLE TESTER.SUBST (ID INTEGER, STATUS VARCHAR(10), QTY INTEGER, JL INTEGER)",
+              "INSERT INTO TESTER.SUBST VALUES (1, 'O', 10, 1)", "INSERT INTO TESTER.SUBST VALUES (2, 'C', NULL, 1)",
+              "INSERT INTO TESTER.SUBST VALUES (3, 'O', 20, 1)", "INSERT INTO TESTER.SUBST VALUES (4, NULL, 10, 1)",
+              "INSERT INTO TESTER.SUBST VALUES (5, 'it''s', 5, 1)", "INSERT INTO TESTER.SUBST VALUES (6, '  X', 20, 1)",
+              "INSERT INTO TESTER.SUBST VALUES (7, 'a,b', 5, 1)"}) {
+            EXPECT_EQ(statement->ExecuteDirect(sql, 0), Success) << sql;
+            statement->CloseCursor();
+        }
+        m_source->FreeStatement(statement);
+    }
+}
+
 namespace {
 
-class SubstituteHost : public TablesPageHost {
-protected:
-    void SetUp() override
-    {
-        TablesPageHost::SetUp();
-        if (IsSkipped())
-            return;
-        static bool made = false;
-        if (!made) {
-            made = true;
-            // JL joins associatively: the host refuses it as a sort key.
-            WriteHostFile("column_descriptions.sqlite",
-                          "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, heading1, "
-                          "heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
-                          "display_decimals, edit_routine, list_available, join_literal);"
-                          "INSERT INTO column_descriptions VALUES ('TESTER', 'SUBST', 'JL', NULL, NULL, NULL, NULL, "
-                          "NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'J');");
-            DulStatement* statement = nullptr;
-            ASSERT_TRUE(DulSucceeded(m_source->AllocateStatement("", statement))) << Message();
-            statement->GetConnection()->SetAccessMode(DulConnection::ReadWrite);
-            for (const char* sql :
-                 {"CREATE TABLE TESTER.SUBST (ID INTEGER, STATUS VARCHAR(10), QTY INTEGER, JL INTEGER)",
-                  "INSERT INTO TESTER.SUBST VALUES (1, 'O', 10, 1)", "INSERT INTO TESTER.SUBST VALUES (2, 'C', NULL, 1)",
-                  "INSERT INTO TESTER.SUBST VALUES (3, 'O', 20, 1)", "INSERT INTO TESTER.SUBST VALUES (4, NULL, 10, 1)",
-                  "INSERT INTO TESTER.SUBST VALUES (5, 'it''s', 5, 1)", "INSERT INTO TESTER.SUBST VALUES (6, '  X', 20, 1)",
-                  "INSERT INTO TESTER.SUBST VALUES (7, 'a,b', 5, 1)"}) {
-                EXPECT_EQ(statement->ExecuteDirect(sql, 0), Success) << sql;
-                statement->CloseCursor();
-            }
-            m_source->FreeStatement(statement);
-        }
-        OnPage([&](KvlTablesPage& page, KvlPropertySheet&) { Add(page, "TESTER", "SUBST"); });
-        m_attributes.ShowColumnPropNamesPage(0);
-    }
-};
-
-TEST_F(SubstituteHost, FetchedValuesAndTheirSubstitutesGiveTheHandWrittenCaseColumn)
+TEST_F(TablesPageHost, FetchedValuesAndTheirSubstitutesGiveTheHandWrittenCaseColumn)
 {
+    MakeSubstitutions();
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) { Add(page, "TESTER", "SUBST"); });
+    m_attributes.ShowColumnPropNamesPage(0);
     DulSubstitution assistant(CString{});
     std::string fetched;
     OnModal<KvlPropertySheet>([&](KvlPropertySheet* sheet) {
@@ -94,8 +89,11 @@ TEST_F(SubstituteHost, FetchedValuesAndTheirSubstitutesGiveTheHandWrittenCaseCol
     EXPECT_EQ(Sorted(StatementRows()), Sorted("0;1;1;2;3;4;5;")) << Str(text);
 }
 
-TEST_F(SubstituteHost, SortKeysOrderTheRowsAsTheHandWrittenOrderBy)
+TEST_F(TablesPageHost, SortKeysOrderTheRowsAsTheHandWrittenOrderBy)
 {
+    MakeSubstitutions();
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) { Add(page, "TESTER", "SUBST"); });
+    m_attributes.ShowColumnPropNamesPage(0);
     for (const char* column : {"ID", "STATUS", "QTY"})
         ASSERT_FALSE(m_statement->AddSelectItem(column, DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
     KvlSortPage page(m_attributes, *m_statement, nullptr);
@@ -118,8 +116,11 @@ TEST_F(SubstituteHost, SortKeysOrderTheRowsAsTheHandWrittenOrderBy)
 
 // Three columns added at once, the second of which the host refuses as a
 // sort key: the first stays sorted and both lists show the clause as it is.
-TEST_F(SubstituteHost, AnAddTheClauseStopsMidwayShowsBothListsAsTheClauseIs)
+TEST_F(TablesPageHost, AnAddTheClauseStopsMidwayShowsBothListsAsTheClauseIs)
 {
+    MakeSubstitutions();
+    OnPage([&](KvlTablesPage& page, KvlPropertySheet&) { Add(page, "TESTER", "SUBST"); });
+    m_attributes.ShowColumnPropNamesPage(0);
     for (const char* column : {"ID", "JL", "QTY"})
         ASSERT_FALSE(m_statement->AddSelectItem(column, DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
     KvlSortPage page(m_attributes, *m_statement, nullptr);

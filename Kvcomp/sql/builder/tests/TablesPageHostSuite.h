@@ -12,4 +12,6 @@ public:
 protected:
     // Orders with a numeric date of edit code Y and a decimal amount, made once.
     void MakeOrders();
+    // Values to substitute and sort, and a column that joins associatively, made once.
+    void MakeSubstitutions();
 };
