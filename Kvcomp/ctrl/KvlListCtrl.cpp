@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -226,14 +227,18 @@ int KvlListGetCurSel(const KvlListCtrl& list) {
 
 BOOL KvlListDeleteItem(KvlListCtrl& list, int row) {
   if (row < 0 || row >= list.GetItemCount()) return FALSE;
-  delete list.GetListItem(row);
+  // The row goes first: the view may read it while it is being removed.
+  KvlListItem* item = list.GetListItem(row);
   list.Model()->RemoveRows(row, 1);
+  delete item;
   return TRUE;
 }
 
 void KvlListDeleteAllItems(KvlListCtrl& list) {
-  for (int row = 0; row < list.GetItemCount(); ++row) delete list.GetListItem(row);
+  std::vector<KvlListItem*> items;
+  for (int row = 0; row < list.GetItemCount(); ++row) items.push_back(list.GetListItem(row));
   list.Model()->Clear();
+  for (KvlListItem* item : items) delete item;
 }
 
 void KvlListRemoveSelections(KvlListCtrl& list) {

@@ -195,6 +195,24 @@ void KvlCaseGrid::InsertRow(UINT flags)
     setFocus();
 }
 
+void KvlCaseGrid::InsertValueRows(const std::vector<CString>& values, const QString& stepName)
+{
+    if (values.empty())
+        return;
+    StoreEditedCell();
+    BeginTrans(stepName);
+    const int at = LastRow();
+    const int count = static_cast<int>(values.size());
+    model()->insertRows(at, count);
+    for (int k = 0; k < count; ++k) {
+        MakeWhenRow(at + k);
+        SetValue(at + k, kIfValueColumn, KvToQString(values[static_cast<size_t>(k)]));
+    }
+    if (at == 2)
+        ResizeCaseGridWidthsToFit(0, kRedraw);
+    CommitTrans();
+}
+
 std::vector<int> KvlCaseGrid::SelectedRows() const
 {
     std::vector<int> rows;

@@ -19,6 +19,8 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
+#include <vector>
+
 class KvlCaseGrid;
 
 class KVSQL_EXPORT KvlGridEditControl : public QLineEdit {
@@ -68,6 +70,10 @@ public:
     void DeleteSelection();
     void MoveUp();
     void MoveDown();
+    // New WHEN rows directly above the Otherwise row, the texts in their
+    // value column, as one undo step of that name: made in one pass, so that
+    // thousands of rows cost no more than their cells.
+    void InsertValueRows(const std::vector<CString>& values, const QString& stepName);
     // Removes WHEN rows whose two entry cells are empty (as stored), from the
     // bottom up, never row 1; with trailingOnly it stops at the first filled
     // row.

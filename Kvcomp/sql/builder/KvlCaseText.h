@@ -43,6 +43,12 @@ public:
     // alone as its part of the CASE.
     static BOOL IfThenElse(const KvlCaseCells& cells, const DulPreParser& separators, CString& text,
                            KvlCaseFault& fault);
+    // The simple CASE of the value (as shown, in the user's separators) and
+    // the value rows, with the same rules: CASE value WHEN ... THEN ...
+    // [ELSE ...] END, taken only when it parses as one simple CASE with one
+    // pair per filled row.
+    static BOOL Substitution(const CString& value, const KvlCaseCells& cells, const DulPreParser& separators,
+                             CString& text, KvlCaseFault& fault);
     // A cell without its leading and trailing white space.
     static CString Trimmed(const CString& cell);
 };

@@ -243,24 +243,33 @@ QWidget* KvlIfThenElsePage::GetExpressionEdit()
     return m_grid->CurrentEditControl(true);
 }
 
+BOOL KvlIfThenElsePage::GridCommand(KvlCaseGrid* grid, UINT id)
+{
+    switch (id) {
+    case kInsertRow:
+        grid->LockUpdates(true);
+        grid->InsertRow(KvlCaseGrid::kRedraw);
+        grid->LockUpdates(false);
+        return TRUE;
+    case kDeleteRow: grid->DeleteSelection(); return TRUE;
+    case kMoveUp: grid->MoveUp(); return TRUE;
+    case kMoveDown: grid->MoveDown(); return TRUE;
+    case kUndo:
+        grid->StoreEditedCell();
+        grid->Undo();
+        return TRUE;
+    case kCut: grid->Cut(); return TRUE;
+    case kCopy: grid->Copy(); return TRUE;
+    case kPaste: grid->Paste(); return TRUE;
+    default: return FALSE;
+    }
+}
+
 BOOL KvlIfThenElsePage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (GridCommand(m_grid, static_cast<UINT>(wParam)))
+        return TRUE;
     switch (static_cast<UINT>(wParam)) {
-    case kInsertRow:
-        m_grid->LockUpdates(true);
-        m_grid->InsertRow(KvlCaseGrid::kRedraw);
-        m_grid->LockUpdates(false);
-        return TRUE;
-    case kDeleteRow: m_grid->DeleteSelection(); return TRUE;
-    case kMoveUp: m_grid->MoveUp(); return TRUE;
-    case kMoveDown: m_grid->MoveDown(); return TRUE;
-    case kUndo:
-        m_grid->StoreEditedCell();
-        m_grid->Undo();
-        return TRUE;
-    case kCut: m_grid->Cut(); return TRUE;
-    case kCopy: m_grid->Copy(); return TRUE;
-    case kPaste: m_grid->Paste(); return TRUE;
     case KvlExpressionBuilder::IDC_ADD: OnAdd(); return TRUE;
     case IDC_EXPRESSION_BUTTON: OnGeneralExpression(); return TRUE;
     default: return KvlPropertyPage::OnCommand(wParam, lParam);

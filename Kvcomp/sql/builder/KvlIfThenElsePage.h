@@ -46,6 +46,10 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+    // The grid's row, undo and clipboard commands, which the Value
+    // Substitution page shares; FALSE for another command.
+    static BOOL GridCommand(KvlCaseGrid* grid, UINT id);
+
     // The editor of the grid's current cell, opened when it is an entry cell.
     QWidget* GetExpressionEdit();
     KvlCaseGrid* Grid() const { return m_grid; }

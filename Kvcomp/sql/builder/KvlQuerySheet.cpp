@@ -4,6 +4,7 @@
 #include "DulSelectStatement.h"
 #include "KvlAddColumnsPage.h"
 #include "KvlConditionsPage.h"
+#include "KvlSortPage.h"
 #include "KvlDialogAttributes.h"
 #include "KvlSubQuery.h"
 #include "KvlTablesPage.h"
@@ -23,6 +24,7 @@ KvlQuerySheet::KvlQuerySheet(unsigned captionId, KvlDialogAttributes& attributes
     AddOwnedPage(std::make_unique<KvlTablesPage>(attributes, statement, nullptr));
     AddOwnedPage(std::make_unique<KvlAddColumnsPage>(attributes, statement, nullptr, 0));
     AddOwnedPage(std::make_unique<KvlConditionsPage>(attributes, statement, nullptr));
+    AddOwnedPage(std::make_unique<KvlSortPage>(attributes, statement, nullptr));
 }
 
 KvlQuerySheet::~KvlQuerySheet() = default;

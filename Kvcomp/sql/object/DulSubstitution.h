@@ -5,6 +5,10 @@
 
 #include "DulCaseAssistant.h"
 
+class CWnd;
+class DulSelectStatement;
+class KvlDialogAttributes;
+
 class KVSQL_EXPORT DulSubstitution : public DulCaseAssistant {
     DECLARE_DYNAMIC(DulSubstitution)
 
@@ -40,6 +44,11 @@ public:
     using DulSqlObject::Validate;
     DulSqlError* Validate(const DulFromClause* from, int& position, CaseLocation& location);
     DulSqlError* ValidateValue(const DulFromClause* from);
+
+    // Edits the assistant in the Value Substitution Assistant's wizard: the
+    // value page, the values page, and the Names page when the attributes
+    // ask for one; handle is the values page's apply context.
+    int Edit(KvlDialogAttributes& attributes, DulSelectStatement& statement, CWnd* parent, unsigned long handle);
 
 protected:
     DulAbstractSyntaxTree* GetValue() const;

@@ -148,6 +148,11 @@ static const KvResString strings[] = {
     {18038, "The value type on the variable does not match the condition you have selected.  Do you want to change "
             "the variable's value type to match the condition?"},
     {18039, "The condition < %1 > is a join condition.  To view or edit it, use the Join Tables dialog."},
+    // The Sort page and the Value Substitution page.
+    {18007, "Ascending"},
+    {18008, "Descending"},
+    {16860, "Sort Order"},
+    {18080, "Adding (%1)..."},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -205,6 +210,15 @@ static const KvResControlText columnsTexts[] = {
     {18507, "Av&g"}, {18508, "&Min"}, {18509, "Ma&x"}, {18510, "C&ount"}, {18533, "Added &columns:"},
     {18525, "&Edit..."}, {18581, "Ne&w..."}, {18539, "Return distinct rows onl&y"},
 };
+static const KvResControlText sortTexts[] = {
+    {18563, "&Columns:"}, {18569, "Ascendin&g"}, {18571, "&Descending"}, {18565, "Added &sort columns:"},
+    {18573, "Row limit"}, {18574, "&No row limit"}, {18575, "Limit rows to &first"},
+};
+static const KvResControlText substituteTexts[] = {
+    {18614, "Specify the values and what they should be substituted with.\nTip: Use the Get Values button to "
+            "retrieve actual values."},
+    {18615, "Get Values..."}, {18616, "Case Grid"}, {18513, "E&xpression..."},
+};
 
 static const KvResDialog dialogs[] = {
     {50, "Data Source", dataSourceTexts, static_cast<int>(std::size(dataSourceTexts))},
@@ -225,6 +239,9 @@ static const KvResDialog dialogs[] = {
     {64, "Conditions", conditionsDialogTexts, static_cast<int>(std::size(conditionsDialogTexts))},
     // The Conditions page.
     {54, "Conditions", conditionsTexts, static_cast<int>(std::size(conditionsTexts))},
+    // The Sort page and the Value Substitution page.
+    {55, "Sort", sortTexts, static_cast<int>(std::size(sortTexts))},
+    {70, "Value Substitution Assistant", substituteTexts, static_cast<int>(std::size(substituteTexts))},
 };
 
 // The box bar's buttons, Remove, Move Up, Move Down and Properties, 16 pixels each.

@@ -25,4 +25,6 @@ protected:
     void OnColumns(const char* table, const std::function<void(KvlAddColumnsPage&, KvlPropertySheet&)>& steps);
     std::string AllRows();
     std::string AllQueryRows(const char* sql);
+    // Values to substitute and sort, and a column that joins associatively, made once.
+    void MakeSubstitutions();
 };

@@ -1,0 +1,263 @@
+// KvlSubstitutePage: the grid and its bar, loading the assistant into the
+// grid and storing the rows' simple CASE. Get Values is in
+// KvlSubstituteValues.cpp.
+#include "KvlSubstitutePage.h"
+
+#include "DulGeneralExpression.h"
+#include "DulMessageBox.h"
+#include "DulPreParser.h"
+#include "DulSelectStatement.h"
+#include "DulSqlError.h"
+#include "DulSubstitution.h"
+#include "KvlCaseGrid.h"
+#include "KvlCaseText.h"
+#include "KvlDialogAttributes.h"
+#include "KvlIfThenElsePage.h"
+#include "KvlSubQuery.h"
+
+#include <CDataExchange.h>
+#include <CPropertySheet.h>
+#include <KvWindowMessage.h>
+#include <KvWnd.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kSubstitutionValueLabel = 18069, kSubstitutionThenLabel = 18070, kSubstitutionElseLabel = 18071;
+
+} // namespace
+
+KvlSubstitutePage::KvlSubstitutePage(KvlDialogAttributes& attributes, DulSelectStatement& statement,
+                                     DulSubstitution& assistant, CWnd* parent, unsigned long applyContext)
+    : KvlPropertyPage(IDD),
+      m_grid(new KvlCaseGrid(1, 0, kSubstitutionValueLabel, kSubstitutionThenLabel, kSubstitutionElseLabel, static_cast<UINT>(-1), this)),
+      m_statement(statement), m_attributes(attributes), m_assistant(assistant), m_parent(parent),
+      m_applyContext(applyContext)
+{
+    m_grid->setObjectName(QString::number(IDC_GRID));
+    Layout();
+}
+
+KvlSubstitutePage::~KvlSubstitutePage()
+{
+    // The grid goes before the bar that watches it.
+    m_toolBar.setParent(nullptr);
+}
+
+// The tip with Get Values beside it, room for the bar, the grid, and
+// "Expression..." below it on the right.
+void KvlSubstitutePage::Layout()
+{
+    auto* tip = KvControl<QLabel>(this, IDC_TIP);
+    tip->setWordWrap(true);
+    auto* getValues = KvControl<QPushButton>(this, IDC_GET_VALUES);
+    auto* expression = KvControl<QPushButton>(this, IDC_EXPRESSION_BUTTON);
+    getValues->setAutoDefault(false);
+    expression->setAutoDefault(false);
+    auto* page = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(tip, 1);
+    top->addWidget(getValues, 0, Qt::AlignTop);
+    page->addLayout(top);
+    page->addSpacing(KvlDlgToolBar().iconSize().height() + 10);
+    page->addWidget(m_grid, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(expression);
+    page->addLayout(bottom);
+    const QFontMetrics metrics(font());
+    const int baseX = std::max(
+        1, metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
+    const int baseY = std::max(1, metrics.height());
+    setMinimumSize(350 * baseX / 4, 214 * baseY / 8);
+}
+
+void KvlSubstitutePage::DoDataExchange(CDataExchange* pDX)
+{
+    KvlPropertyPage::DoDataExchange(pDX);
+}
+
+BOOL KvlSubstitutePage::OnInitDialog()
+{
+    KvlPropertyPage::OnInitDialog();
+    static const UINT buttons[] = {KvlIfThenElsePage::kUndo,      KvlDlgToolBar::kSeparator,
+                                   KvlIfThenElsePage::kCut,       KvlIfThenElsePage::kCopy,
+                                   KvlIfThenElsePage::kPaste,     KvlDlgToolBar::kSeparator,
+                                   KvlIfThenElsePage::kInsertRow, KvlDlgToolBar::kSeparator,
+                                   KvlIfThenElsePage::kDeleteRow, KvlIfThenElsePage::kMoveUp,
+                                   KvlIfThenElsePage::kMoveDown};
+    m_toolBar.CreateBoxBar(m_grid, KvlIfThenElsePage::kBarBitmap, buttons, static_cast<UINT>(std::size(buttons)),
+                           KvlDlgToolBar::kStandardBarId);
+    m_toolBar.LoadAccelerator(static_cast<unsigned short>(KvlIfThenElsePage::kBarAccelerators));
+    m_grid->InitializeGrid(font());
+    KvPostMessage(this, KvlIfThenElsePage::WM_FOCUS_GRID);
+    return TRUE;
+}
+
+BOOL KvlSubstitutePage::OnSetActive()
+{
+    // The base's first activation builds the grid; the assistant goes in after.
+    const BOOL shown = KvlPropertyPage::OnSetActive();
+    SetSubstituteString(DulSubstitution(m_assistant));
+    return shown;
+}
+
+void KvlSubstitutePage::SetSourceExpression()
+{
+    CString value;
+    m_assistant.GetValue(value);
+    m_grid->SetHeaderText(DulPreParser().AddInternationalSeparators(value));
+}
+
+void KvlSubstitutePage::SetSubstituteString(DulSubstitution assistant)
+{
+    const bool undo = m_grid->UndoEnabled();
+    m_grid->SetUndoEnabled(false);
+    SetSourceExpression();
+    if (m_rowsLoaded == 0 && !assistant.IsWhenThenEmpty()) {
+        m_grid->LockUpdates(true);
+        const DulPreParser separators;
+        const int pairs = assistant.GetNumberOfWhenThen();
+        while (m_grid->LastRow() <= pairs)
+            m_grid->InsertRow(KvlCaseGrid::kRedraw);
+        for (int i = 0; i < pairs; ++i) {
+            CString when, then;
+            assistant.GetWhen(i, when);
+            assistant.GetThen(i, then);
+            m_grid->SetCellText(i + 1, KvlCaseGrid::kIfValueColumn, separators.AddInternationalSeparators(when));
+            m_grid->SetCellText(i + 1, KvlCaseGrid::kThenValueColumn, separators.AddInternationalSeparators(then));
+        }
+        m_grid->RemoveBlankRows(0, KvlCaseGrid::kRedraw);
+        CString otherwise;
+        assistant.GetElse(otherwise);
+        m_grid->SetCellText(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn,
+                            separators.AddInternationalSeparators(otherwise));
+        m_grid->FitRowHeights(1, m_grid->LastRow());
+        m_grid->LockUpdates(false);
+        m_rowsLoaded = 1;
+    }
+    m_grid->SetUndoEnabled(undo);
+}
+
+void KvlSubstitutePage::Refuse(const CString& message, UINT messageId, int row, int column)
+{
+    if (!message.IsEmpty())
+        DulMessageBox(message, 0, KvWnd(this));
+    else
+        DulMessageBox(messageId, 0, KvWnd(this));
+    if (row >= 1)
+        m_grid->SetCurrentCell(row, column);
+    KvPostMessage(this, KvlIfThenElsePage::WM_FOCUS_GRID);
+}
+
+BOOL KvlSubstitutePage::GetSubstituteString(CString& text)
+{
+    m_grid->StoreEditedCell();
+    m_grid->RemoveBlankRows(0, KvlCaseGrid::kRedraw);
+    KvlCaseCells cells;
+    m_pairRows.clear();
+    for (int row = 1; row < m_grid->LastRow(); ++row) {
+        cells.rows.emplace_back(m_grid->GetCellText(row, KvlCaseGrid::kIfValueColumn),
+                                m_grid->GetCellText(row, KvlCaseGrid::kThenValueColumn));
+        if (!KvlCaseText::Trimmed(cells.rows.back().first).IsEmpty())
+            m_pairRows.push_back(row);
+    }
+    cells.otherwise = m_grid->GetCellText(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn);
+    KvlCaseFault fault;
+    if (KvlCaseText::Substitution(m_grid->GetCellText(0, KvlCaseGrid::kIfValueColumn), cells, DulPreParser(), text,
+                                  fault))
+        return TRUE;
+    Refuse(fault.message, fault.messageId, fault.row, fault.column);
+    return FALSE;
+}
+
+BOOL KvlSubstitutePage::StoreCase()
+{
+    CString text;
+    if (!GetSubstituteString(text))
+        return FALSE;
+    DulSubstitution edited(text);
+    int index = -1;
+    DulCaseAssistant::CaseLocation location = DulCaseAssistant::NoLocation;
+    DulSqlError* error = edited.Validate(m_statement.SubQueryAt(0).GetFromClause(), index, location);
+    if (error != nullptr && error->HasError()) {
+        CString message;
+        error->Message(message);
+        // A pair is the row it was made from.
+        int row = -1;
+        int column = KvlCaseGrid::kThenValueColumn;
+        if (location == DulCaseAssistant::ElseLocation) {
+            row = m_grid->LastRow();
+        } else if ((location == DulCaseAssistant::WhenLocation || location == DulCaseAssistant::ThenLocation) &&
+                   index >= 0 && index < static_cast<int>(m_pairRows.size())) {
+            row = m_pairRows[static_cast<size_t>(index)];
+            column = location == DulCaseAssistant::WhenLocation ? KvlCaseGrid::kIfValueColumn
+                                                                : KvlCaseGrid::kThenValueColumn;
+        }
+        Refuse(message, error->Message(), row, column);
+        return FALSE;
+    }
+    CString normalised;
+    edited.GetText(normalised);
+    if (!normalised.IsEmpty() && m_attributes.ApplyCallbackFunction() != nullptr) {
+        KvlExpressionApplyRecord record{m_applyContext, &normalised, &m_applyFlag, m_attributes.ApplyParam()};
+        if (m_attributes.ApplyCallbackFunction()(m_statement, reinterpret_cast<unsigned long>(&record),
+                                                 KvWnd(this)) == 0)
+            return FALSE;
+    }
+    m_assistant.SetText(normalised);
+    return TRUE;
+}
+
+BOOL KvlSubstitutePage::OnApply()
+{
+    return StoreCase();
+}
+
+LRESULT KvlSubstitutePage::OnWizardNext()
+{
+    return StoreCase() ? KvlPropertyPage::OnWizardNext() : -1;
+}
+
+void KvlSubstitutePage::OnGeneralExpression()
+{
+    CString text;
+    if (!GetSubstituteString(text))
+        return;
+    DulGeneralExpression expression(text);
+    if (expression.SqlError().HasError()) {
+        CString message;
+        expression.SqlError().Message(message);
+        Refuse(message, expression.SqlError().Message(), -1, 0);
+        return;
+    }
+    if (expression.Edit(m_attributes, m_statement, KvWnd(this), 0) == IDOK && Sheet() != nullptr)
+        Sheet()->done(1);
+}
+
+BOOL KvlSubstitutePage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (KvlIfThenElsePage::GridCommand(m_grid, static_cast<UINT>(wParam)))
+        return TRUE;
+    switch (static_cast<int>(wParam)) {
+    case IDC_GET_VALUES: OnGetValuesBtn(); return TRUE;
+    case IDC_EXPRESSION_BUTTON: OnGeneralExpression(); return TRUE;
+    default: return KvlPropertyPage::OnCommand(wParam, lParam);
+    }
+}
+
+bool KvlSubstitutePage::event(QEvent* event)
+{
+    if (auto* message = KvWindowMessage::From(event);
+        message != nullptr && message->Message() == KvlIfThenElsePage::WM_FOCUS_GRID) {
+        m_grid->setFocus();
+        message->SetResult(0);
+        return true;
+    }
+    return KvlPropertyPage::event(event);
+}
