@@ -75,8 +75,11 @@ protected:
     PelListSelectNames(*list, names);
   }
 
-  // No window is to stay open on its own: one that does fails the test.
-  ModalAnswerer m_unexpected{[](QWidget* modal) {
+  // No window is to stay open on its own: one that does fails the test,
+  // unless the test answers its windows itself.
+  bool m_modalsExpected = false;
+  ModalAnswerer m_unexpected{[this](QWidget* modal) {
+    if (m_modalsExpected) return;
     ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString() << " "
                   << modal->metaObject()->className();
     modal->close();
@@ -286,32 +289,33 @@ TEST_F(SecurityEditor, PicturesOfEachKindAndTheDialogs) {
     EXPECT_GT(frame->ProfilesView()->m_list->GetItemCount(), 0) << kind.picture;
     SavePicture(m_main, kind.picture);
   }
+  // Each dialog pictured as it runs, then closed.
+  m_modalsExpected = true;
+  const char* picture = nullptr;
+  ModalAnswerer answer([&picture](QWidget* modal) {
+    QApplication::processEvents();
+    if (picture != nullptr) SavePicture(modal, picture);
+    modal->close();
+  });
   frame = Open({Library("SALESLIB")}, 0);
   ASSERT_NE(nullptr, frame);
   KvlDatasource source(frame->GetResultData()->GetConnection());
   CAdmSecAddPrfSheet sheet(source, frame->GetKindName(), AdmSecManagerOf(AdmSecKind::kLibrary),
                            frame->GetResultData(), frame);
-  sheet.show();
-  QApplication::processEvents();
-  SavePicture(&sheet, "security-add-profiles.png");
-  sheet.hide();
+  picture = "security-add-profiles.png";
+  sheet.DoModal();
   KvlListItemArray profiles, objects;
   Select(frame->ProfilesView()->m_list, "SALES");
   frame->ProfilesView()->m_list->GetSelections(profiles);
   KvlListGetAllListItems(*frame->SelectedView()->m_list, objects);
   CAdmSecDetailsDlg details(frame->GetResultData(), profiles, objects, frame);
-  details.OnInitDialog();
-  details.show();
-  QApplication::processEvents();
-  SavePicture(&details, "security-details.png");
-  details.hide();
+  picture = "security-details.png";
+  details.DoModal();
   CAdmSecExportDlg exporter(frame);
   exporter.AddResultData(frame->GetResultData());
-  exporter.OnInitDialog();
-  exporter.show();
-  QApplication::processEvents();
-  SavePicture(&exporter, "security-export.png");
-  exporter.hide();
+  picture = "security-export.png";
+  exporter.DoModal();
+  EXPECT_EQ(3, answer.Count());
 }
 
 }  // namespace
