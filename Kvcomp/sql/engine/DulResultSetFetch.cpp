@@ -6,6 +6,7 @@
 #include "DulDataSource.h"
 #include "DulMessageHandler.h"
 #include "DulStatement.h"
+#include "DulStatusDialog.h"
 
 #include <sqlext.h>
 
@@ -87,13 +88,15 @@ DataEngineReturnStatus DulResultSet::PerformFetch(long rows)
     return stop;
 }
 
-// A widget program's events are asked for after the first row, after each
-// new status text and then every few milliseconds: asking the window system
-// after every row took longer than the rows. A pump a test sets runs every row.
+// Until the status window shows, a widget program's events are asked for
+// after the first row, after each new status text and then every few
+// milliseconds: asking the window system after every row took longer than
+// the rows. A showing status window (its Cancel) and a pump a test sets are
+// served after every row.
 bool DulResultSet::PumpDue()
 {
     constexpr std::chrono::milliseconds kPumpInterval(10);
-    if (!DulMessageHandler::PumpsWidgetEvents())
+    if (!DulMessageHandler::PumpsWidgetEvents() || (m_statusDialog != nullptr && m_statusDialog->IsShown()))
         return true;
     const auto now = std::chrono::steady_clock::now();
     if (!m_pumpDue && now - m_lastPump < kPumpInterval)
