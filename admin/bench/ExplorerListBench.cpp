@@ -86,10 +86,23 @@ const Explorer& StartedExplorer() {
   return explorer;
 }
 
-// The detail view's cell texts, row by row, as the explorer shows the library.
+// The detail view emptied, then filled with the library and sorted by its first column.
+void ShowLibrary(const Explorer& explorer) {
+  CAdmExplorerDetailView* view = explorer.frame->DetailView();
+  KvlDisplayColumnArray none;
+  view->ShowChildren(nullptr, none);
+  KvlDisplayColumnArray headings;
+  explorer.library->GetChildColumnHeadings(headings);
+  view->ShowChildren(explorer.library, headings);
+  view->SortByColumn(0);
+}
+
+// The detail view's cell texts, row by row, as the explorer shows the library
+// (the reference may run first: the library is shown here then).
 const std::vector<QStringList>& ShownTexts() {
   static const std::vector<QStringList> rows = [] {
     std::vector<QStringList> texts;
+    ShowLibrary(StartedExplorer());
     const QAbstractItemModel* model = StartedExplorer().frame->DetailList()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
       QStringList cells;
@@ -108,14 +121,8 @@ void ExplorerFillAndSort(benchmark::State& state) {
     state.SkipWithError("the console did not show the library");
     return;
   }
-  CAdmExplorerDetailView* view = explorer.frame->DetailView();
   for (auto _ : state) {
-    KvlDisplayColumnArray none;
-    view->ShowChildren(nullptr, none);
-    KvlDisplayColumnArray headings;
-    explorer.library->GetChildColumnHeadings(headings);
-    view->ShowChildren(explorer.library, headings);
-    view->SortByColumn(0);
+    ShowLibrary(explorer);
     benchmark::DoNotOptimize(explorer.frame->DetailList()->GetItemCount());
   }
   if (explorer.frame->DetailList()->GetItemCount() < kTables) state.SkipWithError("the library was not listed whole");
@@ -128,6 +135,10 @@ void TreeViewFillAndSort(benchmark::State& state) {
     return;
   }
   const std::vector<QStringList>& rows = ShownTexts();
+  if (static_cast<int>(rows.size()) < kTables) {
+    state.SkipWithError("the explorer did not show the library whole");
+    return;
+  }
   QTreeView view;
   view.setRootIsDecorated(false);
   view.setSortingEnabled(false);

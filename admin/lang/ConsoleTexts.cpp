@@ -384,7 +384,8 @@ static const KvResMenuItem securityEditorMenu[] = {
     {1, 9800, "&Toggle Button"}};
 static const KvResMenuItem securityEditorToolbar[] = {
     {0, 15845, "Save"}, {0, 9805, "Add Profiles"}, {0, 9806, "Delete"}, {0, 9801, "Read"},
-    {0, 9802, "Manage"}, {0, 9803, "Exclude"},     {0, 9804, "Details"}};
+    {0, 9802, "Manage"}, {0, 9803, "Exclude"},     {0, 9804, "Details"},
+    {0, 0, nullptr},     {0, 9800, "Toggle Button"}};
 
 static const KvResMenu menus[] = {
     {128, nullptr, mainMenu, KV_COUNT(mainMenu)},

@@ -27,12 +27,17 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QSet>
 #include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <mfc/KvHooks.h>
 
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,14 +109,67 @@ UINT CAdmSecEditFrame::GetToolBarBitmapId() const {
 }
 
 BOOL CAdmSecEditFrame::OnCreateClient() {
-  auto* splitter = new QSplitter(Qt::Vertical, this);
-  m_pSelected = new CAdmSecEditSelectedView(splitter);
-  m_pProfiles = new CAdmSecEditProfilesView(splitter);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 3);
-  setCentralWidget(splitter);
+  m_pSplitter = new QSplitter(Qt::Vertical, this);
+  m_pSelected = new CAdmSecEditSelectedView(m_pSplitter);
+  m_pProfiles = new CAdmSecEditProfilesView(m_pSplitter);
+  m_pSplitter->setStretchFactor(0, 1);
+  m_pSplitter->setStretchFactor(1, 3);
+  setCentralWidget(m_pSplitter);
   QObject::connect(m_pProfiles->m_list, &QAbstractItemView::doubleClicked, this, [this] { OnCommand(ID_DETAILS); });
   return TRUE;
+}
+
+int CAdmSecEditFrame::MinimumHeight() const {
+  const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  return 11 * caption + (GetToolBarButtonStyle() == 1 ? 32 : 16);
+}
+
+void CAdmSecEditFrame::LayOutPanes() {
+  QWidget* window = SubWindow() != nullptr ? static_cast<QWidget*>(SubWindow()) : this;
+  const int least = MinimumHeight();
+  window->setMinimumHeight(least);
+  if (!window->isMaximized() && window->height() < least) window->resize(window->width(), least);
+  // The panes' share of the window: the splitter keeps it when the window is resized.
+  const int height = std::max(m_pSplitter->height(), window->height());
+  m_pSplitter->setSizes({height / 4, height - height / 4});
+}
+
+bool CAdmSecEditFrame::SelectsAddedRows(std::uint64_t physicalBytes) { return physicalBytes > 16000000u; }
+
+namespace {
+
+std::uint64_t SecEditPhysicalMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long size = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) : 0;
+}
+
+// The actions of a menu and its popups that send the command.
+void SecEditCommandActions(QMenu* menu, UINT id, QList<QAction*>& found) {
+  if (menu == nullptr) return;
+  for (QAction* action : menu->actions()) {
+    if (action->menu() != nullptr)
+      SecEditCommandActions(action->menu(), id, found);
+    else if (KvMenuCommand(action) == id)
+      found << action;
+  }
+}
+
+}  // namespace
+
+void CAdmSecEditFrame::ShowToggleState() {
+  QList<QAction*> items;
+  SecEditCommandActions(MainFrame()->GetFrameMenu(GetResourceId()), ID_TOGGLE, items);
+  for (QAction* item : items) {
+    item->setCheckable(true);
+    item->setChecked(m_toggled);
+  }
+  if (QToolBar* bar = GetToolBar())
+    for (QAction* button : bar->actions())
+      if (KvMenuCommand(button) == ID_TOGGLE) {
+        button->setCheckable(m_toggled);
+        button->setChecked(m_toggled);
+      }
 }
 
 BOOL CAdmSecEditFrame::KindOf(KvlListItem* item, AdmSecKind& kind) {
@@ -138,6 +196,7 @@ int CAdmSecEditFrame::OpenEditor(const CObArray& objects, PelMainFrame* main, CA
     frame = new CAdmSecEditFrame(main);
     frame->m_bShowAddPrompt = !noAddPrompt && PelGetAlwaysShowAddPrompt();
     frame->Create(QString(), main->ShouldMaximizeFrames() != 0);
+    frame->LayOutPanes();
     if (!frame->Initialise(objects, activate)) frame = nullptr;
     return answer;
   }
@@ -223,9 +282,19 @@ void CAdmSecEditFrame::AddProfiles(const CStringArray& profiles, int level) {
   SetStatusText("Adding Profile Settings...");
   for (int i = 0; i < profiles.GetSize(); ++i) m_pData->AddProfile(profiles[i], level);
   FillProfilesList();
-  PelListSelectNames(*m_pProfiles->m_list, profiles);
+  if (SelectsAddedRows(SecEditPhysicalMemory())) SelectAddedRows(profiles);
   EndBusy();
   QApplication::restoreOverrideCursor();
+}
+
+void CAdmSecEditFrame::SelectAddedRows(const CStringArray& profiles) {
+  QSet<QString> added;
+  for (int i = 0; i < profiles.GetSize(); ++i) added.insert(KvToQString(profiles[i]));
+  PelDataListCtrl& list = *m_pProfiles->m_list;
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    if (added.contains(KvToQString(list.GetListItem(row)->GetString())))
+      list.selectionModel()->setCurrentIndex(list.Model()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 BOOL CAdmSecEditFrame::HasProfile(KvlListItem* item) {
@@ -450,7 +519,10 @@ BOOL CAdmSecEditFrame::OnCommand(UINT id) {
     case ID_SAVE: Save(); return TRUE;
     case ID_PROPERTIES: ShowProperties(); return TRUE;
     case ID_EXPORT: RunExport(); return TRUE;
-    case ID_TOGGLE: m_toggled = !m_toggled; return TRUE;
+    case ID_TOGGLE:
+      m_toggled = !m_toggled;
+      ShowToggleState();
+      return TRUE;
     case 57602: SaveAndClose(); return TRUE;
     default: return PelChildFrame::OnCommand(id);
   }
@@ -464,8 +536,11 @@ int CAdmSecEditFrame::OnUpdateCommand(UINT id) {
     case ID_EXCLUDE:
     case ID_DETAILS: return selected.empty() ? 0 : 1;
     case ID_MANAGE: return !selected.empty() && m_kind != AdmSecKind::kColumn ? 1 : 0;
-    case ID_ADD:
-    case ID_TOGGLE: return 1;
+    case ID_ADD: return 1;
+    case ID_TOGGLE:
+      // The menu is shared by every security editor: it shows the active one's state.
+      ShowToggleState();
+      return 1;
     case ID_DELETE: return any([](CAdmSecListItem* item) { return !item->IsDeleted(); });
     case ID_UNDO: return any([](CAdmSecListItem* item) { return item->IsModified() != 0; });
     case ID_UNDO_ALL: return IsModified() ? 1 : 0;

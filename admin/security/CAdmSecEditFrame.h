@@ -11,9 +11,12 @@
 
 #include <QLabel>
 
+#include <cstdint>
+
 class KvlListCtrl;
 class KvlObjectList;
 class QLabel;
+class QSplitter;
 
 // The top pane: the selected objects.
 class CAdmSecEditSelectedView : public CAdmFormView {
@@ -54,6 +57,12 @@ public:
                         bool activate);
   // The kind of a catalog item; FALSE for an item no editor secures.
   static BOOL KindOf(KvlListItem* item, AdmSecKind& kind);
+  // Whether added profiles' rows are selected on a machine of that much
+  // physical memory (bytes; 0 when unknown).
+  static bool SelectsAddedRows(std::uint64_t physicalBytes);
+  // 11 caption heights and a margin that depends on the toolbar button style.
+  int MinimumHeight() const;
+  bool IsToggled() const { return m_toggled; }
 
   UINT GetResourceId() const override { return kResourceId; }
   UINT GetToolBarBitmapId() const override;
@@ -99,7 +108,13 @@ private:
   void RunExport();
   void ShowProperties();
   void CloseDown();
+  // Keeps the window at least MinimumHeight and gives the top pane a quarter of the height.
+  void LayOutPanes();
+  // The check mark of 9800's menu item and its toolbar button, as this frame's state.
+  void ShowToggleState();
+  void SelectAddedRows(const CStringArray& profiles);
 
+  QSplitter* m_pSplitter = nullptr;
   CAdmSecEditSelectedView* m_pSelected = nullptr;
   CAdmSecEditProfilesView* m_pProfiles = nullptr;
   CAdmSecResultData* m_pData = nullptr;

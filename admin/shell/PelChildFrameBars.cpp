@@ -7,10 +7,12 @@
 #include <KvResourceModule.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QToolBar>
 
@@ -19,6 +21,21 @@ namespace {
 KvlWaitCallBackData g_wait;
 
 constexpr int kIconSizes[] = {16, 24, 32};
+
+// Button i of the bar shows picture i of the strip bitmap (square pictures
+// as high as the strip), separators and the animation taking none; a bar
+// whose bitmap is missing keeps its texts.
+void SetToolBarButtonImages(QToolBar* bar, UINT bitmapId) {
+  const QImage strip = KvResources::LoadBitmap(bitmapId);
+  const int size = strip.height();
+  if (strip.isNull() || size == 0) return;
+  int picture = 0;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator() || KvMenuCommand(action) == 0) continue;
+    if ((picture + 1) * size > strip.width()) break;
+    action->setIcon(QIcon(QPixmap::fromImage(strip.copy(picture++ * size, 0, size, size))));
+  }
+}
 
 }  // namespace
 
@@ -45,6 +62,7 @@ void PelChildFrame::RecreateToolBar() {
   m_pToolBar = new QToolBar(this);
   m_pToolBar->setObjectName("toolbar");
   CreateToolBar(m_pToolBar);
+  SetToolBarButtonImages(m_pToolBar, GetToolBarBitmapId());
   const int style = GetToolBarButtonStyle();
   m_pToolBar->setIconSize(QSize(kIconSizes[style], kIconSizes[style]));
   m_pToolBar->setProperty("bitmap", GetToolBarBitmapId());

@@ -133,17 +133,32 @@ void DulCatalogInfoComboBox::ItemText(int index, CString& text) const
 // Owners and qualifiers come once per table from some drivers: each name is
 // listed once. Each entry keeps its own row, so an entry taken out again
 // (every field null) takes out only that row.
+// All entries go into the list in one change of it.
 void DulCatalogInfoComboBox::FillFromList()
 {
     // A set, not a list: ten thousand tables are looked up once each.
     QSet<QString> seen;
+    QStringList texts;
+    QList<QVariant> rows;
     for (long row = 0; m_rows.Info()->RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
-        const QString text = ToQt(RowText(row));
+        const CString shown = RowText(row);
+        const QString text = ToQt(shown);
         if (seen.contains(text))
             continue;
         seen.insert(text);
-        AddEntry(text, QVariant::fromValue<qlonglong>(row));
+        if (IsNullRow(row, shown)) {
+            MeasureLater(text);
+            continue;
+        }
+        texts << text;
+        rows << QVariant::fromValue<qlonglong>(row);
     }
+    AddEntries(texts, rows);
+}
+
+bool DulCatalogInfoComboBox::IsNullRow(long row, const CString& text) const
+{
+    return DulOwnerDrawComboBox::IsNullEntry(-1, text) && Read(row, Name).IsEmpty();
 }
 
 bool DulCatalogInfoComboBox::IsNullEntry(int index, const CString& text) const
@@ -151,7 +166,7 @@ bool DulCatalogInfoComboBox::IsNullEntry(int index, const CString& text) const
     const long row = RowAt(index);
     if (!m_rows.Info() || row < 0)
         return DulOwnerDrawComboBox::IsNullEntry(index, text);
-    return DulOwnerDrawComboBox::IsNullEntry(index, text) && Read(row, Name).IsEmpty();
+    return IsNullRow(row, text);
 }
 
 void DulCatalogInfoComboBox::GetNameAt(int index, CString& name) const

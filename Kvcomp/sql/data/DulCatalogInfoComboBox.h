@@ -60,6 +60,8 @@ public:
 protected:
     // Only a row whose name is null: a table named "NULL" is listed.
     bool IsNullEntry(int index, const CString& text) const override;
+    // The null-entry rule for a catalog row shown as text.
+    bool IsNullRow(long row, const CString& text) const;
 
 private:
     void FillFromList();

@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStandardItemModel>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -84,11 +86,54 @@ int DulOwnerDrawComboBox::AddEntry(const QString& text, const QVariant& data)
     const QString display = ToQt(shown);
     if (display != text)
         setItemText(index, display);
-    ResetTabStopsDynamic(shown);
-    SetListBoxWidth(shown);
+    MeasureLater(display);
     if (IsNullEntry(index, shown))
         removeItem(index);
     return index;
+}
+
+int DulOwnerDrawComboBox::AddEntries(const QStringList& texts, const QList<QVariant>& data)
+{
+    const int room = std::max(0, maxCount() - count());
+    const int added = std::min(room, static_cast<int>(texts.size()));
+    auto* standard = qobject_cast<QStandardItemModel*>(model());
+    if (standard == nullptr) {
+        for (int i = 0; i < added; ++i)
+            addItem(texts[i], i < data.size() ? data[i] : QVariant());
+    } else {
+        QList<QStandardItem*> items;
+        items.reserve(added);
+        for (int i = 0; i < added; ++i) {
+            auto* item = new QStandardItem(texts[i]);
+            if (i < data.size() && data[i].isValid())
+                item->setData(data[i], Qt::UserRole);
+            items << item;
+        }
+        standard->invisibleRootItem()->appendRows(items);
+    }
+    for (int i = 0; i < added; ++i)
+        MeasureLater(texts[i]);
+    return added;
+}
+
+void DulOwnerDrawComboBox::MeasureLater(const QString& text)
+{
+    m_unmeasured << text;
+    // An open list is painted with the stops at once.
+    if (view()->isVisible())
+        MeasureEntries();
+}
+
+void DulOwnerDrawComboBox::MeasureEntries() const
+{
+    if (m_unmeasured.isEmpty())
+        return;
+    const QStringList texts = std::exchange(m_unmeasured, QStringList());
+    const QFontMetrics metrics = fontMetrics();
+    for (const QString& text : texts) {
+        GrowTabStops(text, metrics);
+        WidenList(text, metrics);
+    }
 }
 
 // A row whose every field is null says nothing: it is not listed.
@@ -140,6 +185,7 @@ int DulOwnerDrawComboBox::DialogUnitsToPixels(int units) const
 
 void DulOwnerDrawComboBox::SetTabStops(int each)
 {
+    MeasureEntries();
     // Every `each` units across the widest list the box can show.
     QVector<int> stops;
     const int step = std::max(1, DialogUnitsToPixels(each));
@@ -150,6 +196,7 @@ void DulOwnerDrawComboBox::SetTabStops(int each)
 
 void DulOwnerDrawComboBox::SetTabStops(int count, const int* stops)
 {
+    MeasureEntries();
     QVector<int> pixels;
     for (int i = 0; i < count; ++i)
         pixels << DialogUnitsToPixels(stops[i]);
@@ -158,29 +205,50 @@ void DulOwnerDrawComboBox::SetTabStops(int count, const int* stops)
 
 void DulOwnerDrawComboBox::SetCharacterTabStops(int count)
 {
+    MeasureEntries();
     m_delegate->SetTabStops({count * fontMetrics().averageCharWidth()});
 }
 
 void DulOwnerDrawComboBox::ClearTabStops()
 {
+    MeasureEntries();
     m_delegate->SetTabStops({});
 }
 
 const QVector<int>& DulOwnerDrawComboBox::TabStops() const
 {
+    MeasureEntries();
     return m_delegate->TabStops();
+}
+
+int DulOwnerDrawComboBox::WidestEntry() const
+{
+    MeasureEntries();
+    return m_widest;
 }
 
 void DulOwnerDrawComboBox::ResetTabStopsDynamic(const char* text)
 {
+    MeasureEntries();
+    GrowTabStops(QString::fromUtf8(text), fontMetrics());
+}
+
+void DulOwnerDrawComboBox::GrowTabStops(const QString& text, const QFontMetrics& metrics) const
+{
     QVector<int> stops = m_delegate->TabStops();
-    DulTabStopDelegate::GrowStops(stops, QString::fromUtf8(text).split(QLatin1Char('\t')), fontMetrics(), true);
+    DulTabStopDelegate::GrowStops(stops, text.split(QLatin1Char('\t')), metrics, true);
     m_delegate->SetTabStops(stops);
 }
 
 void DulOwnerDrawComboBox::SetListBoxWidth(const CString& text)
 {
-    const int width = DulTabStopDelegate::TabbedWidth(ToQt(text), fontMetrics(), m_delegate->TabStops());
+    MeasureEntries();
+    WidenList(ToQt(text), fontMetrics());
+}
+
+void DulOwnerDrawComboBox::WidenList(const QString& text, const QFontMetrics& metrics) const
+{
+    const int width = DulTabStopDelegate::TabbedWidth(text, metrics, m_delegate->TabStops());
     if (width < 1)
         return;
     m_widest = std::max(m_widest, width + 5);
@@ -215,6 +283,7 @@ void DulOwnerDrawComboBox::showPopup()
     if (!m_hookAnswered)
         OnDropDown();
     m_hookAnswered = false;
+    MeasureEntries();
     if (m_listHeight > 0)
         setMaxVisibleItems(std::max(1, m_listHeight / std::max(1, fontMetrics().height())));
     QComboBox::showPopup();

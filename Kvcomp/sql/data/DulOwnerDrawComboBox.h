@@ -11,11 +11,13 @@
 #include <mfc/CString.h>
 
 #include <QComboBox>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QPointer>
 
 class DulTabStopDelegate;
+class QFontMetrics;
 
 class KVSQL_EXPORT DulOwnerDrawComboBox : public QComboBox {
 public:
@@ -55,7 +57,7 @@ public:
     void ResetTabStopsDynamic(const char* text);
     // Widens the widest entry (what the dropped list shows whole) for one entry.
     void SetListBoxWidth(const CString& text);
-    int WidestEntry() const { return m_widest; }
+    int WidestEntry() const;
     // The size of the dropped-down list in pixels (0: as the box decides).
     void SetListBoxSize(int width, int height);
     // The box sends message (wParam its id, lParam the box) to target when
@@ -77,6 +79,14 @@ protected:
     // Adds an entry showing text and holding data; ItemText may then make
     // its display text from the data. Grows tab stops and widths.
     int AddEntry(const QString& text, const QVariant& data);
+    // Adds the entries in one change of the model, each showing its text and
+    // holding its data (an invalid QVariant: none), as AddEntry would one by
+    // one but without the null-entry rule: the caller leaves those out and
+    // hands their texts to MeasureLater. The entries added.
+    int AddEntries(const QStringList& texts, const QList<QVariant>& data);
+    // Counts a text that is not listed in the tab stops and widths, as an
+    // entry taken out again is.
+    void MeasureLater(const QString& text);
     // Whether the entry stands for nothing and is taken out again: its text
     // reads "NULL", a tab, "NULL".
     virtual bool IsNullEntry(int index, const CString& text) const;
@@ -90,13 +100,19 @@ protected:
 private:
     void WatchEditField();
     bool PageDown();
+    // Tab stops and widths take in the entries added since they were last
+    // asked for: measuring every text as it is added costs more than adding it.
+    void MeasureEntries() const;
+    void GrowTabStops(const QString& text, const QFontMetrics& metrics) const;
+    void WidenList(const QString& text, const QFontMetrics& metrics) const;
 
     DulTabStopDelegate* m_delegate;
     QPointer<QObject> m_target;
     UINT m_message = 0;
     int m_listWidth = 0;
     int m_listHeight = 0;
-    int m_widest = 0;
+    mutable int m_widest = 0;
+    mutable QStringList m_unmeasured;
     int m_minimumListWidth = 0;
     bool m_hookAnswered = false;
     QObject* m_watchedEdit = nullptr;

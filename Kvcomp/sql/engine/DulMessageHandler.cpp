@@ -36,6 +36,11 @@ int DulMessageHandler::CheckMessages(int returnOnInput)
     return PumpWidgetEvents(returnOnInput);
 }
 
+bool DulMessageHandler::PumpsWidgetEvents()
+{
+    return g_pump == nullptr && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 DulMessageHandler::Pump DulMessageHandler::SetPump(Pump pump)
 {
     Pump previous = g_pump;

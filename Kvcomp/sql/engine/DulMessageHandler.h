@@ -26,6 +26,9 @@ public:
     // Returns 1 only when returnOnInput is non-zero and input that no status
     // dialog takes is waiting; that input then stays queued for its window.
     static int CheckMessages(int returnOnInput);
+    // Whether CheckMessages runs the standard pump of a widget program, which
+    // asks the window system each time; false without widgets or with a test's pump.
+    static bool PumpsWidgetEvents();
     // For tests: replaces the pump (null restores the standard one) and
     // returns the one it replaces (null for the standard one).
     static Pump SetPump(Pump pump);

@@ -10,6 +10,7 @@
 
 #include <DulBreakResultSet.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,8 @@ private:
     DataEngineReturnStatus Failed(DataEngineReturnStatus status);
     DataEngineReturnStatus AddResultColumn(unsigned short column);
     DataEngineReturnStatus FetchOneRow(bool& inputWaiting);
+    // Whether the row just fetched asks for the program's events.
+    bool PumpDue();
     long BindLength(int c, OdbcCDataType type) const;
     unsigned long StoredLength(int c, long indicator) const;
     void CompletePendingFetch();
@@ -167,6 +170,8 @@ private:
     unsigned short m_progressInterval = 50;
     int m_refresh = 0;
     DulStatusDialog* m_statusDialog = nullptr;
+    std::chrono::steady_clock::time_point m_lastPump {};
+    bool m_pumpDue = true;
     int m_ownsStatement = 1;
     int m_releasedFromCache = 0;
     DulResultSetColumnIds m_columnIds;

@@ -6,6 +6,7 @@
 #include "DulDataSource.h"
 #include "DulMessageHandler.h"
 #include "DulStatement.h"
+#include "DulStatusDialog.h"
 
 #include <sqlext.h>
 
@@ -87,6 +88,24 @@ DataEngineReturnStatus DulResultSet::PerformFetch(long rows)
     return stop;
 }
 
+// Until the status window shows, a widget program's events are asked for
+// after the first row, after each new status text and then every few
+// milliseconds: asking the window system after every row took longer than
+// the rows. A showing status window (its Cancel) and a pump a test sets are
+// served after every row.
+bool DulResultSet::PumpDue()
+{
+    constexpr std::chrono::milliseconds kPumpInterval(10);
+    if (!DulMessageHandler::PumpsWidgetEvents() || (m_statusDialog != nullptr && m_statusDialog->IsShown()))
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_pumpDue && now - m_lastPump < kPumpInterval)
+        return false;
+    m_pumpDue = false;
+    m_lastPump = now;
+    return true;
+}
+
 // Success when a row was added; otherwise what ends the fetching: 3 with the
 // fetch left pending, 4 after the last row, or a failure, cleaned up.
 DataEngineReturnStatus DulResultSet::FetchOneRow(bool& inputWaiting)
@@ -94,7 +113,7 @@ DataEngineReturnStatus DulResultSet::FetchOneRow(bool& inputWaiting)
     DataEngineReturnStatus answer;
     do {
         answer = m_statement->Fetch(1);
-        inputWaiting = DulMessageHandler::CheckMessages(m_asynchronous) != 0;
+        inputWaiting = PumpDue() && DulMessageHandler::CheckMessages(m_asynchronous) != 0;
     } while (answer == StillExecuting && !m_asynchronous && !m_cancelRequested);
     if (answer == StillExecuting) {
         m_fetchPending = 1;

@@ -1,12 +1,16 @@
 // The merged privilege calls of 20,000 changed rows (200 tables in 4
 // libraries, 100 profiles) beside SQLite grouping the same lines in memory
 // in the same two passes (profiles by head, then objects by library, words
-// and profiles) with GROUP BY and group_concat.
+// and profiles) with GROUP BY and group_concat. The last line gives the time
+// ours takes for each time of SQLite's, from the median rates (aim: at most 1.0).
+#include "SqlitePrepareBench.h"
+
 #include <AdmSecRules.h>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,4 +91,15 @@ BENCHMARK(SqliteGrouping)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  kvbench::InitializeInTurns(argc, argv);
+  kvbench::RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double ours = reporter.Median("MergedCalls");
+  const double sqlite = reporter.Median("SqliteGrouping");
+  if (ours > 0 && sqlite > 0)
+    std::printf("changed rows per second: merged calls %.0f, SQLite grouping %.0f; time ratio %.2f (aim: at most 1.0)\n",
+                ours, sqlite, sqlite / ours);
+  return 0;
+}

@@ -2,25 +2,38 @@
 // finding frames by their objects, level commands, delete and undo, saving
 // with its messages, closing with changes, and the details and add dialogs.
 #include "DemoConsoleFixture.h"
+#include "SheetTestHelpers.h"
 
 #include <CAdmSecDialogs.h>
 #include <CAdmSecEditFrame.h>
+#include <CAdmSecExportDlg.h>
 
 #include <CTrbMainFrame.h>
 #include <KvlDatasource.h>
+#include <KvlApplicationList.h>
+#include <KvlDataClassListItem.h>
 #include <KvlDatasourceManager.h>
 #include <KvlFavoriteListItem.h>
 #include <KvlListCtrl.h>
+#include <KvResourceModule.h>
 #include <KvlListItemArray.h>
 #include <KvlSubFileResults.h>
 #include <PelEntryPoints.h>
 #include <PelListUtils.h>
 #include <PelProfile.h>
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,8 +75,11 @@ protected:
     PelListSelectNames(*list, names);
   }
 
-  // No window is to stay open on its own: one that does fails the test.
-  ModalAnswerer m_unexpected{[](QWidget* modal) {
+  // No window is to stay open on its own: one that does fails the test,
+  // unless the test answers its windows itself.
+  bool m_modalsExpected = false;
+  ModalAnswerer m_unexpected{[this](QWidget* modal) {
+    if (m_modalsExpected) return;
     ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString() << " "
                   << modal->metaObject()->className();
     modal->close();
@@ -174,6 +190,132 @@ TEST_F(SecurityEditor, TheMainFramesSecurityHookOpensTheEditor) {
   items.Add(Library("SALESLIB"));
   m_main->OpenSecurityEditor(nullptr, items);
   EXPECT_EQ(1, Frames());
+}
+
+TEST_F(SecurityEditor, PanesTakeAQuarterAndThreeQuartersAboveTheLeastHeight) {
+  CAdmSecEditFrame* frame = Open({Library("SALESLIB")});
+  ASSERT_NE(nullptr, frame);
+  QMdiSubWindow* window = frame->SubWindow();
+  ASSERT_NE(nullptr, window);
+  const int caption = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+  EXPECT_EQ(11 * caption + 32, frame->MinimumHeight());  // the medium button style
+  EXPECT_EQ(frame->MinimumHeight(), window->minimumHeight());
+  EXPECT_GE(window->height(), frame->MinimumHeight());
+  window->showNormal();
+  window->resize(700, 800);
+  QApplication::processEvents();
+  auto* splitter = frame->findChild<QSplitter*>();
+  ASSERT_NE(nullptr, splitter);
+  const QList<int> sizes = splitter->sizes();
+  ASSERT_EQ(2, sizes.size());
+  EXPECT_NEAR(3.0, static_cast<double>(sizes[1]) / sizes[0], 0.2) << sizes[0] << " " << sizes[1];
+}
+
+TEST_F(SecurityEditor, TheToggleCommandSwitchesItsMenuCheckAndToolbarButtonOnly) {
+  CAdmSecEditFrame* frame = Open({Library("SALESLIB")});
+  ASSERT_NE(nullptr, frame);
+  QAction* button = nullptr;
+  int pictures = 0;
+  for (QAction* action : frame->GetToolBar()->actions()) {
+    if (KvMenuCommand(action) == CAdmSecEditFrame::ID_TOGGLE) button = action;
+    pictures += KvMenuCommand(action) != 0 && !action->icon().isNull();
+  }
+  ASSERT_NE(nullptr, button);
+  EXPECT_EQ(8, pictures);  // every button shows its picture of the medium strip
+  QAction* item = nullptr;
+  const std::function<void(QMenu*)> find = [&](QMenu* menu) {
+    for (QAction* action : menu->actions())
+      if (action->menu() != nullptr)
+        find(action->menu());
+      else if (KvMenuCommand(action) == CAdmSecEditFrame::ID_TOGGLE)
+        item = action;
+  };
+  find(m_main->GetFrameMenu(CAdmSecEditFrame::kResourceId));
+  ASSERT_NE(nullptr, item);
+  const auto state = [&] {
+    return std::vector<bool>{frame->IsToggled(), item->isChecked(), button->isCheckable(), button->isChecked()};
+  };
+  EXPECT_EQ((std::vector<bool>{false, false, false, false}), state());
+  const int rows = frame->ProfilesView()->m_list->GetItemCount();
+  frame->OnCommand(CAdmSecEditFrame::ID_TOGGLE);
+  EXPECT_EQ((std::vector<bool>{true, true, true, true}), state());
+  EXPECT_FALSE(frame->IsModified());
+  EXPECT_EQ(rows, frame->ProfilesView()->m_list->GetItemCount());
+  // Another editor's state shows in the shared menu while it is active.
+  CAdmSecEditFrame* other = Open({Column("CUSTNAME")});
+  ASSERT_NE(nullptr, other);
+  EXPECT_EQ(1, m_main->IsCommandEnabled(CAdmSecEditFrame::ID_TOGGLE));
+  EXPECT_FALSE(item->isChecked());
+  m_main->MdiArea()->setActiveSubWindow(frame->SubWindow());
+  EXPECT_EQ(1, m_main->IsCommandEnabled(CAdmSecEditFrame::ID_TOGGLE));
+  EXPECT_TRUE(item->isChecked());
+  frame->OnCommand(CAdmSecEditFrame::ID_TOGGLE);
+  EXPECT_EQ((std::vector<bool>{false, false, false, false}), state());
+}
+
+TEST(SecurityEditorRules, AddedRowsAreSelectedOnlyAboveSixteenMillionBytes) {
+  const struct {
+    std::uint64_t bytes;
+    bool selects;
+  } cases[] = {{0, false}, {16000000, false}, {16000001, true}, {8ull << 30, true}};
+  for (const auto& c : cases) EXPECT_EQ(c.selects, CAdmSecEditFrame::SelectsAddedRows(c.bytes)) << c.bytes;
+}
+
+// Pictures of the editor of each kind and of its three dialogs, kept when
+// KV_PICTURE_DIR names a folder.
+TEST_F(SecurityEditor, PicturesOfEachKindAndTheDialogs) {
+  KvlDataClassListItem applications("Applications", KvlDataClassListItem::kApplications, m_connection);
+  KvlListItemArray found;
+  applications.GetChildren(found, nullptr, 0, nullptr);
+  KvlListItem* application = nullptr;
+  for (int i = 0; i < found.GetSize() && application == nullptr; ++i)
+    if (auto* item = dynamic_cast<KvlApplicationListItem*>(found[i]); item != nullptr && item->IsSecurable())
+      application = item;
+  ASSERT_NE(nullptr, application);
+  const struct {
+    KvlListItem* object;
+    const char* picture;
+  } kinds[] = {{Library("SALESLIB"), "security-editor-library.png"},
+               {Table("CUSTMAST"), "security-editor-table.png"},
+               {Column("CUSTNAME"), "security-editor-column.png"},
+               {application, "security-editor-application.png"}};
+  CAdmSecEditFrame* frame = nullptr;
+  for (const auto& kind : kinds) {
+    frame = Open({kind.object});
+    ASSERT_NE(nullptr, frame) << kind.picture;
+    frame->SubWindow()->showNormal();
+    frame->SubWindow()->resize(640, 480);
+    QApplication::processEvents();
+    EXPECT_GT(frame->ProfilesView()->m_list->GetItemCount(), 0) << kind.picture;
+    SavePicture(m_main, kind.picture);
+  }
+  // Each dialog pictured as it runs, then closed.
+  m_modalsExpected = true;
+  const char* picture = nullptr;
+  ModalAnswerer answer([&picture](QWidget* modal) {
+    QApplication::processEvents();
+    if (picture != nullptr) SavePicture(modal, picture);
+    modal->close();
+  });
+  frame = Open({Library("SALESLIB")}, 0);
+  ASSERT_NE(nullptr, frame);
+  KvlDatasource source(frame->GetResultData()->GetConnection());
+  CAdmSecAddPrfSheet sheet(source, frame->GetKindName(), AdmSecManagerOf(AdmSecKind::kLibrary),
+                           frame->GetResultData(), frame);
+  picture = "security-add-profiles.png";
+  sheet.DoModal();
+  KvlListItemArray profiles, objects;
+  Select(frame->ProfilesView()->m_list, "SALES");
+  frame->ProfilesView()->m_list->GetSelections(profiles);
+  KvlListGetAllListItems(*frame->SelectedView()->m_list, objects);
+  CAdmSecDetailsDlg details(frame->GetResultData(), profiles, objects, frame);
+  picture = "security-details.png";
+  details.DoModal();
+  CAdmSecExportDlg exporter(frame);
+  exporter.AddResultData(frame->GetResultData());
+  picture = "security-export.png";
+  exporter.DoModal();
+  EXPECT_EQ(3, answer.Count());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ constexpr unsigned kSharedHeapSize = 10485760;
 // The records in the heap carry what the reclaiming of ended processes needs;
 // the name tells the version of their layout and of the rules for them, so
 // that programs built with an earlier one never share a heap with these.
-constexpr const char* kSharedHeapName = "DulSubfileMemory.3";
+constexpr const char* kSharedHeapName = "DulSubfileMemory.4";
 
 std::mutex& ObjectCountLock()
 {
@@ -305,7 +305,7 @@ bool DulSubFileCore::AttachFirst(const std::string& full, unsigned long minSize,
     }
     std::memcpy(heap.ToAddress(pathCopy), full.c_str(), full.size() + 1);
     std::memset(heap.ToAddress(header), 0, kHeaderSize);
-    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer};
+    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer, 0};
     m_source = source;
 
     if (!OpenFileAndInitialize(minSize, maxSize, e)) {
@@ -414,6 +414,7 @@ void DulSubFileCore::DetachSource()
     m_hFile = hFileNull;
     m_source = 0;
     m_process = 0;
+    m_chain.clear();
 }
 
 void DulSubFileCore::UnlinkOwnBuffer()

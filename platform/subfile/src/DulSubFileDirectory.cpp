@@ -133,6 +133,7 @@ bool DulSubFileCore::Open(const char* name, unsigned flags, DulSubFileError* e)
     m_stream = 0;
     m_position = 0;
     m_lastEnd = 0;
+    m_chain.clear();
     m_currentPage = StreamFirstPage();
     m_open = true;
     MakeSubFileLock();
@@ -340,6 +341,7 @@ bool DulSubFileCore::AttachIndex(DulSubFileCore* parent, unsigned stream, DulSub
     m_currentPage = StreamFirstPage();
     m_position = 0;
     m_lastEnd = 0;
+    m_chain.clear();
     m_read = parent->m_read;
     m_write = parent->m_write;
     m_subFileLock = parent->m_subFileLock;

@@ -61,6 +61,7 @@ void DulSubFileCore::FreePages(std::int32_t first)
         return;
     DulSubFileHeader* header = Header();
     std::int32_t* table = PageTable();
+    Source()->chainCuts += 1;
     std::int32_t last = first;
     for (std::int32_t steps = 0; steps < header->capacity; ++steps) {
         DropBuffersOf(last);
@@ -140,9 +141,16 @@ void DulSubFileCore::WalkToPosition()
 {
     if (StreamFirstPage() == kNoPage)
         StreamFirstPage() = GetNextPageNumber(kNoPage);
-    m_currentPage = StreamFirstPage();
-    for (std::uint32_t i = 0; i < m_position / kPage; ++i)
-        m_currentPage = GetNextPageNumber(m_currentPage);
+    if (m_chain.empty() || m_chain.front() != StreamFirstPage() || m_chainCuts != Source()->chainCuts)
+        m_chain.assign(1, StreamFirstPage());
+    const std::uint32_t index = m_position / kPage;
+    m_chain.reserve(index + 1);
+    while (m_chain.size() <= index)
+        m_chain.push_back(GetNextPageNumber(m_chain.back()));
+    // A page that growing the chain took from an evicted sub-file leaves
+    // this open stream's pages as they were.
+    m_chainCuts = Source()->chainCuts;
+    m_currentPage = m_chain[index];
 }
 
 // Frees the stream's pages after the one that holds its end.

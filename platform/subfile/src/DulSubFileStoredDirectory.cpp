@@ -146,6 +146,7 @@ void DulSubFileCore::WriteDirectory()
     m_stream = 0;
     m_position = 0;
     m_lastEnd = 0;
+    m_chain.clear();
     m_currentPage = Header()->directoryPage;
 
     const std::vector<char>& bytes = writer.Bytes();

@@ -136,6 +136,46 @@ TEST(DulSubFileTest, ContentsSurviveReadsInPiecesAndTheWriteBack)
     }
 }
 
+TEST(DulSubFileTest, SeeksBackAndForthReadTheRightPagesAfterAnotherObjectCutsTheChain)
+{
+    TempFolder folder;
+    const std::string path = folder.File("seeks.kvl");
+    DulSubFile reader(path.c_str(), 0, 0);
+    DulSubFile writer(path.c_str(), 0, 0);
+    const std::uint32_t size = 40 * 4096 + 123;
+    const auto first = MakeContent(1, 1, size);
+    WriteSubFile(writer, "x", first);
+
+    ASSERT_TRUE(reader.Open("x", CFile::modeRead));
+    const auto readAt = [&reader](std::uint32_t position, std::uint32_t count) {
+        std::vector<char> bytes(count);
+        reader.Seek(static_cast<LONG>(position), CFile::begin);
+        bytes.resize(reader.Read(bytes.data(), count));
+        return bytes;
+    };
+    for (std::uint32_t position : {35u * 4096 + 7, 2u * 4096, 39u * 4096 + 4000, 0u, 20u * 4096 - 3, 40u * 4096})
+        EXPECT_EQ(std::vector<char>(first.begin() + position, first.begin() + std::min(size, position + 300)),
+                  readAt(position, 300))
+            << position;
+
+    // Another object cuts the sub-file short, another sub-file takes the
+    // freed pages, and the first grows again on fresh ones.
+    ASSERT_TRUE(writer.Open("x", CFile::modeReadWrite));
+    writer.SetLength(4096);
+    writer.Close();
+    WriteSubFile(writer, "y", MakeContent(2, 1, 60 * 4096));
+    const auto second = MakeContent(1, 2, size);
+    ASSERT_TRUE(writer.Open("x", CFile::modeReadWrite));
+    writer.Write(second.data(), static_cast<UINT>(second.size()));
+    writer.Close();
+
+    for (std::uint32_t position : {35u * 4096 + 7, 39u * 4096 + 4000, 10u * 4096})
+        EXPECT_EQ(std::vector<char>(second.begin() + position, second.begin() + std::min(size, position + 300)),
+                  readAt(position, 300))
+            << position;
+    reader.Close();
+}
+
 TEST(DulSubFileTest, ClosedStreamsKeepOnePageBeyondTheirData)
 {
     TempFolder folder;

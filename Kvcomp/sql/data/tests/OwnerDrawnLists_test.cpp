@@ -156,6 +156,44 @@ TEST_F(OwnerDrawnLists, AComboEntryGrowsTheStopsAndAnAllNullEntryIsTakenOut)
     EXPECT_EQ(box.FindItem(-1, "b", 1), -1) << "case counts";
 }
 
+// A box that fills its list in one change, as the catalog combo does.
+class BulkBox : public DulOwnerDrawComboBox {
+public:
+    using DulOwnerDrawComboBox::AddEntries;
+    using DulOwnerDrawComboBox::MeasureLater;
+};
+
+TEST_F(OwnerDrawnLists, EntriesAddedAtOnceShowAndMeasureAsThoseAddedOneByOne)
+{
+    const QStringList texts{"A\tB", "A much longer first field\tx", "C\tand a long second field"};
+    DulOwnerDrawComboBox single;
+    for (const QString& text : texts)
+        single.AddItem(Text(text.toUtf8().constData()));
+    single.AddItem(Text("the widest first field of all\tNULL"));
+    BulkBox bulk;
+    EXPECT_EQ(bulk.AddEntries(texts, {QVariant(7), QVariant(), QVariant(9)}), 3);
+    bulk.AddEntries({"the widest first field of all\tNULL"}, {});
+    // An all-null entry is taken out: the bulk caller leaves it out and has it measured.
+    bulk.MeasureLater("NULL\tNULL");
+    single.AddItem(Text("NULL\tNULL"));
+    ASSERT_EQ(bulk.count(), single.count());
+    for (int i = 0; i < bulk.count(); ++i)
+        EXPECT_EQ(bulk.itemText(i), single.itemText(i)) << i;
+    EXPECT_EQ(bulk.itemData(0), QVariant(7));
+    EXPECT_FALSE(bulk.itemData(1).isValid());
+    EXPECT_EQ(bulk.currentIndex(), 0);
+    EXPECT_EQ(bulk.TabStops(), single.TabStops());
+    EXPECT_EQ(bulk.WidestEntry(), single.WidestEntry());
+    EXPECT_GT(bulk.WidestEntry(), bulk.fontMetrics().horizontalAdvance("the widest first field of all"));
+    // Stops set later replace what the entries grew, after they were measured.
+    bulk.AddEntries({"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\ty"}, {});
+    bulk.SetTabStops(1, std::vector<int>{4}.data());
+    EXPECT_EQ(bulk.TabStops().size(), 1);
+    EXPECT_GT(bulk.WidestEntry(), bulk.fontMetrics().horizontalAdvance("wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"));
+    bulk.setMaxCount(bulk.count() + 1);
+    EXPECT_EQ(bulk.AddEntries({"one", "two"}, {}), 1) << "no more than the box may hold";
+}
+
 TEST_F(OwnerDrawnLists, TypeAheadGoesToTheNextEntryStartingWithTheLetter)
 {
     DulOwnerDrawComboBox box;

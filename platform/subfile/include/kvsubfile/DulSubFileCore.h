@@ -218,6 +218,11 @@ private:
     std::uint32_t m_position = 0;
     std::int32_t m_currentPage = DulSubFileLayout::kNoPage;
     std::uint32_t m_lastEnd = 0;
+    // The open stream's pages in order, as far as a walk has gone, so that a
+    // seek does not walk the chain from its first page again; taken only
+    // while no page of the container has been freed since (chainCuts).
+    std::vector<std::int32_t> m_chain;
+    std::uint32_t m_chainCuts = 0;
     std::vector<char> m_scratch; // scrambled pages on their way to the file
     std::shared_ptr<const std::vector<char>> m_key; // scrambling key of the container
     int m_hFile = -1;            // the container file, shared by the process's objects
