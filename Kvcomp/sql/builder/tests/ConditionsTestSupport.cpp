@@ -12,8 +12,6 @@
 
 #include <filesystem>
 
-const char kSalesDsn[] = "Sales SQLite";
-
 namespace {
 
 const char* const kSalesScript[] = {

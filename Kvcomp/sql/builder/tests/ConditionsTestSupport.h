@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-extern const char kSalesDsn[];
+extern const char kSalesDsn[];  // defined beside the Columns page's sales schema
 
 class ConditionsTest : public BuilderTest {
 protected:
