@@ -32,7 +32,6 @@ static const KvResString strings[] = {
     {16006, "Property"},
     {16007, "Value"},
     {16009, "The bridge server reports no data sources."},
-    {16010, "The ODBC server or database name cannot hold a control character."},
 };
 
 static const KvResControlText memberAliasControls[] = {

@@ -32,12 +32,6 @@ constexpr UINT kAliasImage = 72;
 constexpr int kNameLabel = 3615, kLibraryLabel = 3616, kMembersLabel = 3625;
 const char kPlacementKey[] = "LastWinPosMemberAlias";
 
-CString BothTrimmed(CString text) {
-  text.TrimLeft();
-  text.TrimRight();
-  return text;
-}
-
 void ShowErrors(CStringArray& errors, QWidget* parent) {
   if (errors.GetSize() == 0) return;
   PelMessageListDlg list(&errors, nullptr, parent);
@@ -133,7 +127,7 @@ void PelMemberAliasDlg::ReadAliases(Record& record) {
   record.member->GetTableSystemName(file);
   record.member->GetMemberSystemName(member);
   std::vector<PelMemberAlias> aliases;
-  if (PelReadMemberAliases(m_datasource, BothTrimmed(library), BothTrimmed(file), BothTrimmed(member), aliases)) {
+  if (PelReadMemberAliases(m_datasource, PelBothTrimmed(library), PelBothTrimmed(file), PelBothTrimmed(member), aliases)) {
     m_aliases->Model()->Clear();
     record.aliases.clear();
     for (const PelMemberAlias& alias : aliases)
@@ -141,7 +135,7 @@ void PelMemberAliasDlg::ReadAliases(Record& record) {
     record.read = true;
   }
   EndBusy();
-  GetDlgItem<QLabel>(IDC_MEMBER)->setText(KvToQString(m_tableName + "/" + BothTrimmed(member)));
+  GetDlgItem<QLabel>(IDC_MEMBER)->setText(KvToQString(m_tableName + "/" + PelBothTrimmed(member)));
 }
 
 void PelMemberAliasDlg::UpdateDropButton() {
@@ -185,7 +179,7 @@ void PelMemberAliasDlg::AddAlias() {
   item->GetOwnerSystemName(library);
   item->GetTableSystemName(file);
   item->GetMemberSystemName(member);
-  PelAddMemberAliasDlg add(BothTrimmed(library), BothTrimmed(file), BothTrimmed(member), m_datasource, this);
+  PelAddMemberAliasDlg add(PelBothTrimmed(library), PelBothTrimmed(file), PelBothTrimmed(member), m_datasource, this);
   if (add.DoModal() != IDOK) return;
   m_records[static_cast<size_t>(row)].read = false;
   ShowMember(row);
@@ -229,8 +223,8 @@ void PelAddMemberAliasDlg::Browse() {
 }
 
 void PelAddMemberAliasDlg::OnOK() {
-  CString name = BothTrimmed(KvToCString(GetDlgItem<QLineEdit>(IDC_NAME)->text()));
-  CString library = BothTrimmed(KvToCString(GetDlgItem<QLineEdit>(IDC_LIBRARY)->text()));
+  CString name = PelBothTrimmed(KvToCString(GetDlgItem<QLineEdit>(IDC_NAME)->text()));
+  CString library = PelBothTrimmed(KvToCString(GetDlgItem<QLineEdit>(IDC_LIBRARY)->text()));
   library.MakeUpper();
   const auto refuse = [this](const CString& text, int focus) {
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);

@@ -17,6 +17,7 @@
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
 #include <PelAuditDlg.h>
+#include <PelJdbcMappingDlg.h>
 #include <PelMemberAliasDlg.h>
 #include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
@@ -69,6 +70,7 @@ BOOL CTrbConsoleApp::InitInstance() {
   PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
   PelEntries().statementAudit = &PelRunAuditDlg;
   PelEntries().memberAliases = &PelRunMemberAliasDlg;
+  PelEntries().jdbcMapping = &PelRunJdbcMappingDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();

@@ -5,6 +5,7 @@
 // that are not one SQL name refused before anything is sent. The host's
 // cross-reference file is read back after each change.
 #include "HostConsoleTest.h"
+#include "MappingTestSupport.h"
 #include "host_process.h"
 
 #include <KvResourceModule.h>
@@ -36,17 +37,7 @@
 
 namespace {
 
-std::vector<QString> g_boxes;
-int CaptureBox(LPCTSTR text, UINT type, UINT) {
-  g_boxes.push_back(QString::fromUtf8(text));
-  return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-}
-
-QString Text(UINT id) { return KvResources::LoadString(id); }
-
-void SavePicture(QWidget* window, const char* name) {
-  if (const char* folder = std::getenv("KV_PICTURE_DIR")) window->grab().save(QString(folder) + "/" + name);
-}
+using namespace mappingtest;
 
 class MemberAliases : public HostConsoleTest {
 protected:
