@@ -1,5 +1,6 @@
 #include "PelBridgeProperties.h"
 
+#include <QList>
 #include <QStringView>
 
 std::vector<std::pair<QString, QString>> PelBridgeProperties(const QString& text) {
