@@ -143,6 +143,7 @@ set(KV_COMPILE_ALONE
   admin/lang/SecurityWizardTexts.cpp
   admin/lang/SecuritySheetTexts.cpp
   admin/lang/AliasTexts.cpp
+  admin/lang/ServerMappingTexts.cpp
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp

@@ -151,12 +151,15 @@ static const KvResControlText wizModeControls[] = {
 static const KvResControlText wizTypeControls[] = {
     {8504, "Query type &1"}, {8505, "Query type &2"}, {8506, "Query types 1 &and 2"}};
 static const KvResControlText wizInterControls[] = {
-    {9507, "&Interactive time limit (minutes):"}, {9508, "Interactive &priority:"}};
+    {9507, "&Interactive time limit (minutes):"}, {9508, "Interactive &priority:"}, {15512, "&Verify"}};
 static const KvResControlText wizBatchLimitControls[] = {
-    {9509, "&Batch time limit (minutes):"}, {9510, "Batch p&riority:"}};
+    {9509, "&Batch time limit (minutes):"}, {9510, "Batch p&riority:"}, {15512, "&Verify"}};
 static const KvResControlText wizResultsControls[] = {
-    {8511, "Batch results &filed"}, {9512, "Results &library:"}, {9513, "Results &authority:"}};
-static const KvResControlText wizJobControls[] = {{9514, "&Job description:"}, {9516, "Job description li&brary:"}};
+    {8511, "Batch results &filed"}, {9512, "Results &library:"}, {9513, "Results &authority:"}, {15512, "&Verify"},
+    {15523, "Browse results l&ibraries..."}};
+static const KvResControlText wizJobControls[] = {{9514, "&Job description:"}, {9516, "Job description li&brary:"},
+                                                  {15512, "&Verify"}, {8515, "Browse job &descriptions..."},
+                                                  {8517, "Browse job description lib&raries..."}};
 static const KvResControlText wizOptionsControls[] = {
     {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the &viewer"}, {8521, "&Link"},
     {8538, "View database &names"}};

@@ -18,10 +18,14 @@
 #include <PelMainFrame.h>
 #include <PelMessageListDlg.h>
 #include <PelProfile.h>
+#include <PelSelectDialogs.h>
 
 #include <mfc/KvHooks.h>
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -34,6 +38,10 @@ namespace {
 const std::vector<UINT> kWizLimitEntries = {8813, 8814, 8815, 8816, 8817, 8818};
 const std::vector<UINT> kWizPriorityEntries = {8819, 8820, 8821, 8822, 8823};
 constexpr int kWizLabelOffset = 1000;
+constexpr int kWizVerify = 15512, kWizBrowseResultsLibrary = 15523, kWizBrowseJobDescription = 8515,
+              kWizBrowseJobDescriptionLibrary = 8517, kWizResultsLibrary = 8512, kWizJobDescription = 8514,
+              kWizJobDescriptionLibrary = 8516;
+constexpr unsigned kWizSettingsValid = 8824, kWizResultsLibraryCaption = 8027, kWizJobDescriptionLibraryCaption = 8052;
 
 PelMainFrame* MainFrameOf(QWidget* owner) {
   for (QWidget* window = owner; window != nullptr; window = window->parentWidget())
@@ -110,6 +118,23 @@ CAdmResWizSettingsPage::CAdmResWizSettingsPage(UINT templateId, std::vector<AdmR
       }
     }
   }
+  if (m_check == None) return;
+  auto* buttons = new QHBoxLayout;
+  const auto button = [&](int id, auto action) {
+    auto* pushButton = KvControl<QPushButton>(this, id);
+    buttons->addWidget(pushButton);
+    QObject::connect(pushButton, &QPushButton::clicked, this, action);
+  };
+  button(kWizVerify, [this] { Verify(); });
+  if (m_check == ResultsLibrary) button(kWizBrowseResultsLibrary, [this] { BrowseResultsLibrary(); });
+  if (m_check == JobDescription) {
+    button(kWizBrowseJobDescription, [this] { BrowseJobDescription(); });
+    button(kWizBrowseJobDescriptionLibrary, [this] { BrowseJobDescriptionLibrary(); });
+    QObject::connect(dynamic_cast<QComboBox*>(GetDlgItem(kWizJobDescription)), &QComboBox::currentTextChanged, this,
+                     [this] { EnableJobDescriptionLibrary(); });
+  }
+  buttons->addStretch();
+  form->addRow(buttons);
 }
 
 CAdmResWizSheet* CAdmResWizSettingsPage::Wizard() const { return static_cast<CAdmResWizSheet*>(Sheet()); }
@@ -229,6 +254,67 @@ bool CAdmResWizSettingsPage::Validate(CStringArray& lines, AdmResSettings& value
     }
   }
   return valid;
+}
+
+void CAdmResWizSettingsPage::Verify() {
+  CStringArray lines;
+  AdmResSettings values;
+  KvlWinApp::App()->BeginWaitCursor();
+  const bool valid = Validate(lines, values);
+  KvlWinApp::App()->EndWaitCursor();
+  if (valid) {
+    AfxMessageBox(AdmResText(kWizSettingsValid), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  PelMessageListDlg dialog(&lines, AdmResText(m_check == Limits ? kAdmResErrorCaption : kAdmResCheckCaption), this);
+  dialog.DoModal();
+}
+
+void CAdmResWizSettingsPage::BrowseResultsLibrary() {
+  KvlDatasource datasource;
+  Wizard()->GetDatasource(datasource);
+  PelSelectLibraryDlg dialog(&datasource, this);
+  dialog.m_strCaption = AdmResText(kWizResultsLibraryCaption);
+  if (dialog.DoModal() != IDOK || dialog.m_result.GetSize() == 0) return;
+  CString name = dialog.m_result[0]->GetString();
+  name.TrimRight();
+  dynamic_cast<QLineEdit*>(GetDlgItem(kWizResultsLibrary))->setText(KvToQString(name));
+}
+
+void CAdmResWizSettingsPage::BrowseJobDescription() {
+  KvlDatasource datasource;
+  Wizard()->GetDatasource(datasource);
+  PelSelectJobDescriptionDlg dialog(&datasource, this);
+  auto* library = dynamic_cast<QLineEdit*>(GetDlgItem(kWizJobDescriptionLibrary));
+  dialog.m_strLibrary = KvToCString(library->text());
+  if (dialog.DoModal() != IDOK || dialog.m_result.GetSize() == 0) return;
+  CString name;
+  dialog.m_result[0]->GetField(1L, name);
+  name.TrimRight();
+  dynamic_cast<QComboBox*>(GetDlgItem(kWizJobDescription))->setEditText(KvToQString(dialog.m_result[0]->GetString()));
+  library->setText(KvToQString(name));
+  EnableJobDescriptionLibrary();
+}
+
+void CAdmResWizSettingsPage::BrowseJobDescriptionLibrary() {
+  KvlDatasource datasource;
+  Wizard()->GetDatasource(datasource);
+  PelSelectLibraryDlg dialog(&datasource, this);
+  dialog.m_strCaption = AdmResText(kWizJobDescriptionLibraryCaption);
+  if (dialog.DoModal() != IDOK || dialog.m_result.GetSize() == 0) return;
+  CString name;
+  dialog.m_result[0]->GetField(7L, name);
+  name.TrimRight();
+  dynamic_cast<QLineEdit*>(GetDlgItem(kWizJobDescriptionLibrary))->setText(KvToQString(name));
+}
+
+void CAdmResWizSettingsPage::EnableJobDescriptionLibrary() {
+  const bool user =
+      dynamic_cast<QComboBox*>(GetDlgItem(kWizJobDescription))->currentText().trimmed().compare("*USRPRF", Qt::CaseInsensitive) == 0;
+  auto* library = dynamic_cast<QLineEdit*>(GetDlgItem(kWizJobDescriptionLibrary));
+  if (user) library->clear();
+  library->setEnabled(!user);
+  GetDlgItem(kWizBrowseJobDescriptionLibrary)->setEnabled(!user);
 }
 
 LRESULT CAdmResWizSettingsPage::OnWizardNext() {

@@ -60,10 +60,17 @@ public:
   // Loads the controls from the sheet's settings.
   void Load();
   bool m_loaded = false;
+  // Checks the page alone: 8824 when it passes, else the lines listed.
+  void Verify();
+  void BrowseResultsLibrary();
+  void BrowseJobDescription();
+  void BrowseJobDescriptionLibrary();
 
 private:
   CAdmResWizSheet* Wizard() const;
   bool Validate(CStringArray& lines, AdmResSettings& values);
+  // A job description of *USRPRF names no library.
+  void EnableJobDescriptionLibrary();
   std::vector<AdmResWizControl> m_controls;
   Check m_check;
   unsigned m_limitError, m_priorityError;

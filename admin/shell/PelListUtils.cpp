@@ -193,3 +193,9 @@ void PelRemoveItemByName(CObArray& array, const char* name) {
 void PelRemoveItemsByName(CObArray& array, const CObArray& other) {
   for (int i = 0; i < other.GetSize(); ++i) PelRemoveItemByName(array, static_cast<KvlListItem*>(other[i])->GetString());
 }
+
+CString PelBothTrimmed(CString text) {
+  text.TrimLeft();
+  text.TrimRight();
+  return text;
+}

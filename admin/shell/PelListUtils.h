@@ -36,5 +36,7 @@ PEL_EXPORT void PelListGetSelectedTexts(KvlListCtrl& list, CStringArray& texts);
 // names) or application; other items leave name as it is.
 PEL_EXPORT void PelGetItemObjectName(KvlListItem* item, CString& name);
 PEL_EXPORT void PelDeleteObArray(CObArray& array);
+// The text without blanks at either end.
+PEL_EXPORT CString PelBothTrimmed(CString text);
 PEL_EXPORT void PelRemoveItemByName(CObArray& array, const char* name);
 PEL_EXPORT void PelRemoveItemsByName(CObArray& array, const CObArray& other);

@@ -17,6 +17,8 @@
 #include <PelDialog.h>
 #include <PelEntryPoints.h>
 #include <PelAuditDlg.h>
+#include <PelJdbcMappingDlg.h>
+#include <PelMemberAliasDlg.h>
 #include <PelServerCleanupDlg.h>
 #include <PelServerOptionsSheet.h>
 #include <PelUserCollectionDlg.h>
@@ -67,6 +69,8 @@ BOOL CTrbConsoleApp::InitInstance() {
   PelEntries().userCollection = &PelRunUserCollectionDlg;
   PelEntries().catalogCleanup = &PelRunServerCleanupDlg;
   PelEntries().statementAudit = &PelRunAuditDlg;
+  PelEntries().memberAliases = &PelRunMemberAliasDlg;
+  PelEntries().jdbcMapping = &PelRunJdbcMappingDlg;
   BOOL result = TRUE;
   if (DatasourceCount(0) == 0) result = OfferNewDatasource();
   RunStartupPrompt();

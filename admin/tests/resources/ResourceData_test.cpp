@@ -26,6 +26,7 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -323,6 +324,30 @@ TEST_F(ResourceData, VerifyingStoredSettingsNamesEachBadValueAndEveryValueTheCal
   }
 }
 
+// The same through pyodbc, another client of the driver, in a process of its own.
+std::map<std::string, std::string> PyodbcSignOnResources(const char* user, const char* password) {
+  std::map<std::string, std::string> attributes;
+#if defined(__SANITIZE_ADDRESS__)
+  // The driver built with the sanitizers loads into python only with their runtime loaded first.
+  const std::string runtime = "LD_PRELOAD=\"$(gcc -print-file-name=libasan.so)\" ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 ";
+#else
+  const std::string runtime;
+#endif
+  const std::string command = runtime + "/usr/bin/python3 " KV_SOURCE_DIR "/admin/tests/resources/signon_resources.py '" +
+                              kDsn + "' " + user + " " + password;
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return attributes;
+  char line[512];
+  while (std::fgets(line, sizeof line, output) != nullptr) {
+    std::string text = line;
+    text.erase(text.find_last_not_of('\n') + 1);
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) attributes[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  EXPECT_EQ(0, pclose(output)) << command;
+  return attributes;
+}
+
 TEST_F(ResourceData, ASaveSendsTheMergedCallsAndTheNextSignOnOfTheUserHoldsTheNewSettings) {
   // CLERK has no rows of its own: its group's apply, else the defaults.
   std::map<std::string, std::string> before = SignOnResources("CLERK", "SECRET2");
@@ -357,6 +382,10 @@ TEST_F(ResourceData, ASaveSendsTheMergedCallsAndTheNextSignOnOfTheUserHoldsTheNe
   EXPECT_EQ("300", after["INTER_QUERY_LIMIT"]);
   EXPECT_EQ("*USE", after["BATCH_RESULTS_AUTH"]);
   EXPECT_EQ("0", after["ALLOW_PRINT"]);  // still the group's
+  std::map<std::string, std::string> python = PyodbcSignOnResources("CLERK", "SECRET2");
+  EXPECT_EQ("300", python["INTER_QUERY_LIMIT"]);
+  EXPECT_EQ("*USE", python["BATCH_RESULTS_AUTH"]);
+  EXPECT_EQ("0", python["ALLOW_PRINT"]);
 
   // Deleting the profiles' rows brings the defaults back.
   m_data->DeleteItem("CLERK");
@@ -367,6 +396,7 @@ TEST_F(ResourceData, ASaveSendsTheMergedCallsAndTheNextSignOnOfTheUserHoldsTheNe
   EXPECT_EQ("*SYSVAL", defaults["INTER_QUERY_LIMIT"]);
   EXPECT_EQ("1", defaults["ALLOW_PRINT"]);
   EXPECT_EQ("", defaults["BATCH_RESULTS_AUTH"]);
+  EXPECT_EQ("*SYSVAL", PyodbcSignOnResources("CLERK", "SECRET2")["INTER_QUERY_LIMIT"]);
 }
 
 TEST_F(ResourceData, ARefusedCallStoresNothingAndKeepsTheChangesPending) {

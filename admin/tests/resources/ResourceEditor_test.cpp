@@ -21,6 +21,7 @@
 #include <PelEntryPoints.h>
 #include <PelMessageListDlg.h>
 #include <PelQueryResourceSheet.h>
+#include <PelSelectDialogs.h>
 #include <CAdmResWizSheet.h>
 #include <CAdmExplorerFrame.h>
 #include <mfc/KvHooks.h>
@@ -439,6 +440,84 @@ TEST_F(ResourceEditor, TheWizardWritesEachPageIntoTheEditorAndSavesOnFinish) {
       editor->CloseWithPrompt();
     }
   }
+}
+
+// Picks the row of that text in a selection dialog's result list and presses OK.
+void PickAndOk(QWidget* dialog, const QString& text) {
+  dialog->findChild<QPushButton*>("2509")->click();
+  KvlListCtrl* list = static_cast<PelSelectObjectDlg*>(dialog)->List();
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    if (QString(list->GetListItem(row)->GetString()).trimmed() == text)
+      list->selectionModel()->select(list->Model()->index(row, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  dialog->findChild<QPushButton*>("1")->click();
+}
+
+TEST_F(ResourceEditor, TheWizardsVerifyChecksAPageAloneAndBrowseFillsItsLibraries) {
+  ModalSteps steps("DEMO", "DEMO1");
+  ASSERT_TRUE(m_app->InitInstance());
+  auto* explorer = dynamic_cast<CAdmExplorerFrame*>(MainFrame()->ActiveChildFrame());
+  QStringList verifyLines;
+  steps.Then([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<CAdmResWizSheet*>(modal);
+    ASSERT_NE(nullptr, sheet);
+    QTimer::singleShot(0, sheet, [&, sheet] {
+      sheet->PressNext();  // data source
+      sheet->PressNext();  // application
+      KvlListCtrl& profiles = *sheet->m_profilesPage.List();
+      for (int row = 0; row < profiles.GetItemCount(); ++row)
+        if (QString(profiles.GetListItem(row)->GetString()) == "ANNA")
+          profiles.selectionModel()->select(profiles.Model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      for (int i = 0; i < 3; ++i) sheet->PressNext();  // profiles, mode, query types
+      CAdmResWizSettingsPage* limits = sheet->m_settingPages[2];
+      EXPECT_EQ(nullptr, sheet->m_settingPages[0]->findChild<QPushButton*>("15512")) << "a page without checks";
+      dynamic_cast<PelComboBox*>(limits->GetDlgItem(8507))->setEditText("1000");
+      limits->Verify();  // a message list, read by the next step
+      EXPECT_TRUE(g_boxes.empty());
+      dynamic_cast<PelComboBox*>(limits->GetDlgItem(8507))->setEditText("10");
+      limits->Verify();
+      EXPECT_EQ(std::vector<QString>{KvToQString(AdmResText(8824))}, g_boxes);
+      EXPECT_EQ(5, sheet->GetActiveIndex()) << "Verify does not leave the page";
+      sheet->PressNext();
+      sheet->PressNext();  // batch limits
+      CAdmResWizSettingsPage* results = sheet->m_settingPages[4];
+      SavePicture(sheet, "resources-wizard-results-buttons.png");
+      results->BrowseResultsLibrary();
+      EXPECT_EQ("KVDEMO", results->findChild<QLineEdit*>("8512")->text());
+      sheet->PressNext();
+      CAdmResWizSettingsPage* job = sheet->m_settingPages[5];
+      auto* jobd = dynamic_cast<PelComboBox*>(job->GetDlgItem(8514));
+      jobd->setEditText("*USRPRF");
+      EXPECT_FALSE(job->findChild<QLineEdit*>("8516")->isEnabled());
+      EXPECT_FALSE(job->findChild<QPushButton*>("8517")->isEnabled());
+      jobd->setEditText("QDFTJOBD");
+      EXPECT_TRUE(job->findChild<QPushButton*>("8517")->isEnabled());
+      job->BrowseJobDescriptionLibrary();
+      EXPECT_EQ("KVDEMO", job->findChild<QLineEdit*>("8516")->text());
+      SavePicture(sheet, "resources-wizard-job-buttons.png");
+      sheet->PressCancel();
+    });
+  });
+  steps.Then([&](QWidget* modal) {
+    auto* list = dynamic_cast<PelMessageListDlg*>(modal);
+    ASSERT_NE(nullptr, list);
+    for (auto* row : list->findChildren<QListWidget*>())
+      for (int i = 0; i < row->count(); ++i) verifyLines << row->item(i)->text();
+    list->reject();
+  });
+  steps.Then([&](QWidget* modal) {
+    EXPECT_EQ(KvToQString(AdmResText(8027)), modal->windowTitle());
+    PickAndOk(modal, "KVDEMO");
+  });
+  steps.Then([&](QWidget* modal) {
+    EXPECT_EQ(KvToQString(AdmResText(8052)), modal->windowTitle());
+    PickAndOk(modal, "KVDEMO");
+  });
+  CAdmResWizSheet::DoWizard(MainFrame(), &MainFrame()->m_pDatasourceItem, explorer);
+  EXPECT_TRUE(steps.Done());
+  EXPECT_EQ(1, verifyLines.size()) << verifyLines.join("\n").toStdString();
+  EXPECT_TRUE(StoredRows().empty()) << "Verify and the cancelled wizard store nothing";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // extended call); a text that is not one read-only SELECT is refused with
 // SQL0084 and nothing runs.
 #include "assoc_join.h"
+#include "file_members.h"
 
 #include "catalog.h"
 #include "client_statement.h"
@@ -33,7 +34,7 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
         replyWrongArguments(call, request, reply);
         return;
     }
-    if (const std::optional<HostSqlError> member = memberNotFound(*given)) {
+    if (const std::optional<HostSqlError> member = unknownMember(job, *given)) {
         replySqlError(reply, request, member->sqlcode, member->state, member->text);
         return;
     }

@@ -1,4 +1,5 @@
 #include "batch_select.h"
+#include "file_members.h"
 
 #include "catalog.h"
 #include "client_statement.h"
@@ -153,7 +154,7 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
 std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, sqlite3*& db, sqlite3_stmt*& stmt,
                                           std::string& sql)
 {
-    if (std::optional<HostSqlError> member = memberNotFound(select))
+    if (std::optional<HostSqlError> member = unknownMember(job, select))
         return member;
     sql = toSqliteDialect(select, job.config().systemName);
     db = job.databaseFor(sql);

@@ -3,6 +3,7 @@
 // user may not see (hidden, without all-object authority) are left out, or
 // refused when named exactly.
 #include "catalog.h"
+#include "file_members.h"
 #include "library_objects.h"
 
 namespace kvhost {
@@ -51,13 +52,13 @@ std::vector<std::string> candidateLibraries(Job& job, const std::string& pattern
 }
 
 void addFileMembers(Job& job, const std::string& library, MemberQuery& query, const CatalogSettings& settings,
-                    std::vector<Row>& rows)
+                    const AddedMembers& added, std::vector<Row>& rows)
 {
     const ObjectSetting& lib = settings.find(library, "*LIB");
     const std::string owner = lib.longName.empty() ? library : lib.longName;
     for (const CatalogTable& t : tablesOf(job, library)) {
         const ObjectSetting& file = settings.find(library, t.name);
-        if (!nameMatches(query.file, t.name, file.longName) || !catalogLike(query.member, t.name))
+        if (!nameMatches(query.file, t.name, file.longName))
             continue;
         if (file.hidden && !hasAllObjects(job)) {
             if (namedExactly(query.file, t.name, file.longName))
@@ -65,15 +66,23 @@ void addFileMembers(Job& job, const std::string& library, MemberQuery& query, co
             continue;
         }
         const std::string table = file.longName.empty() ? t.name : file.longName;
-        rows.push_back({job.config().systemName, library, t.name, t.name, Value{}, owner, table,
-                        t.type == "VIEW" ? "LF" : "PF", t.type, authorityText(job, file), Value{},
-                        job.config().systemName, owner, table, t.name});
+        const auto row = [&](const std::string& member, Value text) {
+            if (catalogLike(query.member, member))
+                rows.push_back({job.config().systemName, library, t.name, member, std::move(text), owner, table,
+                                t.type == "VIEW" ? "LF" : "PF", t.type, authorityText(job, file), Value{},
+                                job.config().systemName, owner, table, member});
+        };
+        row(t.name, Value{});
+        if (const auto more = added.find({library, t.name}); more != added.end())
+            for (const auto& [member, text] : more->second)
+                row(member, text.empty() ? Value{} : Value(text));
     }
 }
 
 std::vector<Row> memberRows(Job& job, MemberQuery& query)
 {
     CatalogSettings settings(job.config().dataFolder, job.user);
+    const AddedMembers added = addedMembers(job.store());
     std::vector<Row> rows;
     for (const std::string& library : candidateLibraries(job, query.library, settings)) {
         const ObjectSetting& lib = settings.find(library, "*LIB");
@@ -82,7 +91,7 @@ std::vector<Row> memberRows(Job& job, MemberQuery& query)
                 query.refused = library + " in QSYS type *LIB";
             continue;
         }
-        addFileMembers(job, library, query, settings, rows);
+        addFileMembers(job, library, query, settings, added, rows);
     }
     return rows;
 }

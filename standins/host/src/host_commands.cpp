@@ -1,5 +1,6 @@
 #include "catalog_check.h"
 #include "commands.h"
+#include "file_members.h"
 #include "library_objects.h"
 #include "object_authorities.h"
 #include "profile_catalog.h"
@@ -160,6 +161,8 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
         return done("CPC1237", "Job " + trimRight(job.jobName().substr(0, 10)) + " changed.");
     if (line.verb == "CRTUSRPRF" || line.verb == "CHGUSRPRF" || line.verb == "DLTUSRPRF")
         return runProfileCommand(job, text);
+    if (line.verb == "ADDPFM")
+        return addFileMember(job, line.parameter("FILE", 0), line.parameter("MBR", 1), line.parameter("TEXT", 2));
     if (line.verb == "DLTUSRSPC")
         return deleteUserSpace(job, line.parameter("USRSPC", 0));
     if (line.verb == "GRTOBJAUT" || line.verb == "RVKOBJAUT")

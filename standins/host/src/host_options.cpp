@@ -2,6 +2,7 @@
 
 #include "attribute_list.h"
 #include "demo_library.h"
+#include "file_members.h"
 #include "library_store.h"
 #include "product_library.h"
 #include "user_profiles.h"
@@ -271,7 +272,8 @@ bool prepareDataFolder(const HostOptions& options, std::string& why)
     UserProfiles profiles(folder);
     LibraryStore store(folder);
     bool firstRun = false;
-    if (!profiles.open(firstRun, why) || (firstRun && !createDemoLibrary(store, why)))
+    if (!profiles.open(firstRun, why) || (firstRun && !createDemoLibrary(store, why)) ||
+        !createSystemLibrary(store, why))
         return false;
     for (const auto& [user, password] : options.users)
         if (!profiles.save(user, password, why))

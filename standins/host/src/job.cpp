@@ -6,6 +6,7 @@
 #include "library_objects.h"
 #include "named_schemas.h"
 #include "product_library.h"
+#include "file_members.h"
 
 #include <algorithm>
 #include <climits>
@@ -254,7 +255,7 @@ bool Job::refusesUnauthorized(int action, const char* table, const std::string& 
     // The host's own catalog reads need no right; a client's statement reads
     // only what the user may see, and changes only what the user may update.
     const bool change = action != SQLITE_READ;
-    if (change && refusesProductChange(*this, library)) {
+    if (change && ((library == kSystemLibraryName && !writingSystemLibrary) || refusesProductChange(*this, library))) {
         refusedChange_ = upper(table) + " in " + library;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "codepage.h"
 #include "host_functions.h"
 #include "library_statements.h"
+#include "member_aliases.h"
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
@@ -87,6 +88,7 @@ struct ServerStatement {
     IntegerKeyValues keyValues;                        // where its INSERT gives the integer key
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
+    std::optional<MemberAliasStatement> aliasChange;  // CREATE or DROP ALIAS, done by the host
     bool open = false;
     bool exhausted = false;
     // Rows read while the client decodes the last block, as a host reads
@@ -199,6 +201,9 @@ public:
     // attach that an open cursor or held work could refuse.
     sqlite3* scratchDatabase();
     std::string defaultCollection() const;
+    // Set only while the host itself writes its system library QSYS; a
+    // client's statement may read QSYS but never change it.
+    bool writingSystemLibrary = false;
     // Detaches the libraries deleted since the last call.
     void refreshLibraries();
     void releaseStatement(int16_t number);

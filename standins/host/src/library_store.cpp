@@ -111,7 +111,8 @@ std::vector<std::string> LibraryStore::libraries() const
         if (entry.path().extension() != ".db")
             continue;
         std::string name = entry.path().stem().string();
-        if (validName(name))
+        // QSYS holds the system's own files and is listed with no library.
+        if (validName(name) && name != "QSYS")
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -2,6 +2,7 @@
 
 #include "application_authorities.h"
 #include "assoc_join.h"
+#include "bridge_servers.h"
 #include "batch_jobs.h"
 #include "catalog.h"
 #include "column_values.h"
@@ -78,6 +79,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listCachedColumns;
     if (upperName == "SP_MEMBERS")
         return listMembers;
+    if (upperName == "SP_NDB2_STN")
+        return listBridgeDataSources;
     if (upperName == "SP_COLUMN_VALUES")
         return columnValues;
     if (upperName == "SP_LIST_OBJECTS")

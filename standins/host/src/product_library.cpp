@@ -68,7 +68,13 @@ constexpr char kProductTables[] =
     " DELETED VARCHAR(1));"
     // The application settings, as sp_update_application_ini writes them.
     "CREATE TABLE IF NOT EXISTS KVAPLINI (AIAPP VARCHAR(10), AIGRP VARCHAR(10), AIKEYWD VARCHAR(30),"
-    " AIVALUE VARCHAR(130), AITYPE VARCHAR(2), AICHGALW DECIMAL(3, 0));";
+    " AIVALUE VARCHAR(130), AITYPE VARCHAR(2), AICHGALW DECIMAL(3, 0));"
+    // ODBC-to-JDBC mappings, their columns in the order the console inserts
+    // them, and the fixture of the bridge servers SP_NDB2_STN reports on.
+    "CREATE TABLE IF NOT EXISTS JDBCODBC (MAPID VARCHAR(10) NOT NULL, REMOTEHOST VARCHAR(255), REMOTEPORT VARCHAR(10),"
+    " REMOTEDS VARCHAR(128), ODBCSRVR VARCHAR(128), ODBCDBN VARCHAR(128));"
+    "CREATE TABLE IF NOT EXISTS BRIDGESRV (HOST VARCHAR(255), PORT VARCHAR(10), DSNAME VARCHAR(128),"
+    " PROPERTIES VARCHAR(4000));";
 
 constexpr char kProductDemoRows[] =
     "INSERT INTO OBINST VALUES (99, 1200, 'Reports', NULL, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, NULL, NULL, 0, 4.0);"

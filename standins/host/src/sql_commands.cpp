@@ -2,6 +2,8 @@
 #include "dialect.h"
 #include "function_types.h"
 #include "marker_types.h"
+#include "file_members.h"
+#include "member_aliases.h"
 #include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
@@ -471,7 +473,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     ServerStatement statement;
-    if ((statement.libraryChange = libraryStatement(text))) {
+    if ((statement.libraryChange = libraryStatement(text)) || (statement.aliasChange = memberAliasStatement(text))) {
         job.statements[number] = std::move(statement);
         replySqlOk(reply, request.number);
         return;
@@ -480,7 +482,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     job.takeChangedTable();
     job.takeWrittenTables();
     job.takeCreatedNames();
-    if (const std::optional<HostSqlError> member = memberNotFound(text)) {
+    if (const std::optional<HostSqlError> member = unknownMember(job, text)) {
         replySqlError(reply, request.number, member->sqlcode, member->state, member->text);
         return;
     }
@@ -880,6 +882,10 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (statement->libraryChange) {
         runLibraryStatement(job, *statement->libraryChange, request.number, reply);
+        return;
+    }
+    if (statement->aliasChange) {
+        runMemberAliasStatement(job, *statement->aliasChange, request.number, reply);
         return;
     }
     if (const std::optional<HostSqlError>& omitted = statement->omittedColumn) {

@@ -34,21 +34,28 @@ std::string heldName(const Token& k)
     return name;
 }
 
+// The library of the file before the colon at i; empty when not qualified.
+std::string fileLibrary(const std::vector<Token>& t, size_t colon)
+{
+    const bool qualified = colon >= 3 && (t[colon - 2].text == "." || t[colon - 2].text == "/") && isName(t[colon - 3]);
+    return qualified ? heldName(t[colon - 3]) : std::string();
+}
+
 // "LIB/FILE" or "FILE" as the message names the file before the colon at i.
 std::string fileText(const std::vector<Token>& t, size_t colon)
 {
-    const std::string file = heldName(t[colon - 1]);
-    const bool qualified = colon >= 3 && (t[colon - 2].text == "." || t[colon - 2].text == "/") && isName(t[colon - 3]);
-    return qualified ? heldName(t[colon - 3]) + "/" + file : file;
+    const std::string library = fileLibrary(t, colon);
+    return library.empty() ? heldName(t[colon - 1]) : library + "/" + heldName(t[colon - 1]);
 }
 
 } // namespace
 
-std::optional<HostSqlError> memberNotFound(const std::string& hostSql)
+std::optional<HostSqlError> memberNotFound(const std::string& hostSql, const AddedMemberTest& added)
 {
     const std::vector<Token> t = tokenize(hostSql);
     for (size_t i = 0; i < t.size(); ++i)
-        if (memberColon(t, i) && heldName(t[i + 1]) != heldName(t[i - 1]))
+        if (memberColon(t, i) && heldName(t[i + 1]) != heldName(t[i - 1]) &&
+            !added(fileLibrary(t, i), heldName(t[i - 1]), heldName(t[i + 1])))
             return HostSqlError{-204, "42704", heldName(t[i + 1]) + " in " + fileText(t, i) + " type *MEM not found."};
     return std::nullopt;
 }
