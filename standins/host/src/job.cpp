@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <utility>
 #include "kvo_texts.h"
 #include <cstdio>
@@ -69,6 +70,12 @@ bool writes(int action)
 
 } // namespace
 
+Job::FileId Job::fileIdOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+}
+
 sqlite3* Job::database()
 {
     // The connection follows the default collection while no statement or
@@ -78,13 +85,22 @@ sqlite3* Job::database()
     bool home = !collection.empty() && store_.exists(collection);
     std::string wanted = home ? collection : std::string();
     const uint64_t storeChanges = store_.changes();
-    if (db_ && movable && (wanted != mainLibrary_ || (!wanted.empty() && storeChanges != mainOpenedAt_))) {
+    // Reopening loses the job's temporary tables: only a main library whose
+    // file was replaced since it was opened is reopened under the same name.
+    bool replaced = false;
+    if (db_ && movable && !wanted.empty() && wanted == mainLibrary_ && storeChanges != mainOpenedAt_) {
+        replaced = fileIdOf(store_.pathOf(wanted)) != mainFileId_;
+        mainOpenedAt_ = storeChanges;
+    }
+    if (db_ && movable && (wanted != mainLibrary_ || replaced)) {
         sqlite3_close(db_);
         db_ = nullptr;
         attached_.clear();
     }
     if (!db_) {
         std::string path = home ? store_.pathOf(collection) : ":memory:";
+        // Read before the open: a file replaced in between is found replaced later.
+        const FileId opened = home ? fileIdOf(path) : FileId{};
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tempSpace_.vfsName()) !=
             SQLITE_OK) {
             sqlite3_close(db_);
@@ -93,6 +109,7 @@ sqlite3* Job::database()
         }
         mainLibrary_ = wanted;
         mainOpenedAt_ = storeChanges;
+        mainFileId_ = opened;
         sqlite3_busy_timeout(db_, 5000);
         // A double-quoted name is a name on the host, never a text SQLite
         // falls back to when no column has that name.

@@ -297,9 +297,13 @@ private:
     bool heldByStatement(const std::string& library) const;
     std::string mainLibrary_;
     // The store's count of created and removed libraries when the main
-    // library was opened and when the attached ones were last checked: a
+    // library was last checked and when the attached ones were: a
     // library dropped and made again under its name is another file.
     uint64_t mainOpenedAt_ = 0;
+    // The device and inode of the main library's file when it was opened.
+    using FileId = std::pair<uint64_t, uint64_t>;
+    static FileId fileIdOf(const std::string& path);
+    FileId mainFileId_;
     uint64_t attachedCheckedAt_ = 0;
     std::pair<std::string, std::string> changedTable_;
     std::vector<std::pair<std::string, std::string>> writtenTables_;

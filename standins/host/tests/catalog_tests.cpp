@@ -364,6 +364,19 @@ TEST_F(CatalogHost, ATableListFollowsEveryChangeToItsLibrary)
     EXPECT_EQ(names(), (std::vector<std::string>{"ANEW"}));
 }
 
+// The job's default library dropped and made again by another job: its
+// unqualified names are the new library's.
+TEST_F(CatalogHost, TheDefaultLibraryMadeAgainIsTheNewFile)
+{
+    send(10, Body().text("DEFAULT_COLLECTION").fixedText("SALES", 10));
+    ASSERT_EQ(outcome("SELECT CUSTNO FROM CUSTMAST").sqlcode, 0);
+    RawConnection other(host->port());
+    other.exchange(request(15, 1, initializeBody("tester")));
+    other.exchange(request(18, 2, Body().text("DLTLIB SALES").bytes));
+    other.exchange(request(18, 3, Body().text("CRTLIB SALES").bytes));
+    EXPECT_EQ(outcome("SELECT CUSTNO FROM CUSTMAST").sqlcode, -204);
+}
+
 TEST_F(CatalogHost, AnExtendedCallLeavesTheListToFetchRequests)
 {
     using namespace kvotext;
