@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalog_settings.h"
+#include "catalog_table.h"
 #include "procedures.h"
 
 #include <functional>
@@ -13,12 +14,6 @@
 
 namespace kvhost {
 
-// A table or view of a library.
-struct CatalogTable {
-    std::string library;
-    std::string name;  // the system name: upper case unless it was created quoted
-    std::string type;  // TABLE or VIEW
-};
 
 // A column of a table, described as the host describes it.
 struct CatalogColumn {

@@ -144,6 +144,18 @@ std::string hostTableName(const std::string& stored, const std::string& createTe
 
 std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
 {
+    // The store's count is read first: a library removed and made again
+    // after it cannot pass for the one listed before.
+    TableLists::Source source{0, job.store().changes()};
+    bool versioned = false, committed = false;
+    eachQueryRow(job, "PRAGMA " + quotedName(library) + ".schema_version", [&](sqlite3_stmt* stmt) {
+        source.schemaVersion = sqlite3_column_int64(stmt, 0);
+        versioned = true;
+        committed = sqlite3_get_autocommit(sqlite3_db_handle(stmt)) != 0;
+    });
+    if (versioned)
+        if (const std::vector<CatalogTable>* kept = job.tableLists.find(library, source))
+            return *kept;
     std::vector<CatalogTable> tables;
     std::string sql = "SELECT name, upper(type), sql FROM \"" + library +
                       "\".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
@@ -151,6 +163,10 @@ std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
     eachQueryRow(job, sql, [&](sqlite3_stmt* stmt) {
         tables.push_back({library, hostTableName(columnText(stmt, 0), columnText(stmt, 2)), columnText(stmt, 1)});
     });
+    // A schema changed in an open transaction may still be rolled back, and
+    // its version then given to another change: only a committed one is kept.
+    if (versioned && committed)
+        job.tableLists.keep(library, source, tables);
     return tables;
 }
 

@@ -146,17 +146,17 @@ void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& libr
     }
 }
 
-const CatalogSettings& SettingsFile::forUser(const std::string& user)
+std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
 {
     const std::string stamp = stampOf(CatalogSettings::fileOf(folder_)) + "/" +
                               stampOf(LibraryStore(folder_).pathOf(kProductLibraryName)) + "/" +
                               stampOf(folder_ + "/" + kProfileGroupsFile);
     if (!settings_ || stamp != stamp_ || user != user_) {
-        settings_ = std::make_unique<CatalogSettings>(folder_, user);
+        settings_ = std::make_shared<const CatalogSettings>(folder_, user);
         stamp_ = stamp;
         user_ = user;
     }
-    return *settings_;
+    return settings_;
 }
 
 } // namespace kvhost

@@ -64,13 +64,16 @@ private:
 class SettingsFile {
 public:
     explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}
-    const CatalogSettings& forUser(const std::string& user);
+    const CatalogSettings& forUser(const std::string& user) { return *sharedForUser(user); }
+    // The same, held by the caller: a later call that reads the files again
+    // leaves it whole.
+    std::shared_ptr<const CatalogSettings> sharedForUser(const std::string& user);
 
 private:
     std::string folder_;
     std::string user_;
     std::string stamp_;
-    std::unique_ptr<CatalogSettings> settings_;
+    std::shared_ptr<const CatalogSettings> settings_;
 };
 
 } // namespace kvhost

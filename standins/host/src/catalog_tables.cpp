@@ -140,7 +140,9 @@ Row bareRow(const std::string& qualifier, const std::string& type)
 
 std::vector<Row> listingRows(Job& job, const ProcedureCall& call)
 {
-    CatalogSettings settings(job.config().dataFolder, job.user);
+    // The settings the job read last, unless their files have changed since.
+    const std::shared_ptr<const CatalogSettings> kept = job.sharedObjectSettings();
+    const CatalogSettings& settings = *kept;
     auto qualifier = catalogParameter(call, kQualifier), owner = catalogParameter(call, kOwner);
     auto table = catalogParameter(call, kTable), types = catalogParameter(call, kTypes);
     if (types && *types == "%" && missingOrEmpty(qualifier) && missingOrEmpty(owner) && missingOrEmpty(table))

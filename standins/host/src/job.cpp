@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <utility>
 #include "kvo_texts.h"
 #include <cstdio>
@@ -70,6 +71,12 @@ bool writes(int action)
 
 } // namespace
 
+Job::FileId Job::fileIdOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+}
+
 sqlite3* Job::database()
 {
     // The connection follows the default collection while no statement or
@@ -78,13 +85,23 @@ sqlite3* Job::database()
     std::string collection = movable ? defaultCollection() : std::string();
     bool home = !collection.empty() && store_.exists(collection);
     std::string wanted = home ? collection : std::string();
-    if (db_ && movable && wanted != mainLibrary_) {
+    const uint64_t storeChanges = store_.changes();
+    // Reopening loses the job's temporary tables: only a main library whose
+    // file was replaced since it was opened is reopened under the same name.
+    bool replaced = false;
+    if (db_ && movable && !wanted.empty() && wanted == mainLibrary_ && storeChanges != mainOpenedAt_) {
+        replaced = fileIdOf(store_.pathOf(wanted)) != mainFileId_;
+        mainOpenedAt_ = storeChanges;
+    }
+    if (db_ && movable && (wanted != mainLibrary_ || replaced)) {
         sqlite3_close(db_);
         db_ = nullptr;
         attached_.clear();
     }
     if (!db_) {
         std::string path = home ? store_.pathOf(collection) : ":memory:";
+        // Read before the open: a file replaced in between is found replaced later.
+        const FileId opened = home ? fileIdOf(path) : FileId{};
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tempSpace_.vfsName()) !=
             SQLITE_OK) {
             sqlite3_close(db_);
@@ -92,6 +109,8 @@ sqlite3* Job::database()
             return nullptr;
         }
         mainLibrary_ = wanted;
+        mainOpenedAt_ = storeChanges;
+        mainFileId_ = opened;
         sqlite3_busy_timeout(db_, 5000);
         // A double-quoted name is a name on the host, never a text SQLite
         // falls back to when no column has that name.
@@ -322,11 +341,29 @@ void Job::refreshLibraries()
 {
     if (!db_)
         return;
+    const uint64_t changes = store_.changes();
+    const bool changed = changes != attachedCheckedAt_;
+    bool allChecked = true;
     std::vector<std::string> kept;
-    for (const std::string& lib : attached_)
-        if (store_.exists(lib) || !detach(lib))
+    std::vector<std::string> again;
+    for (const std::string& lib : attached_) {
+        const bool there = store_.exists(lib);
+        if (there && !changed)
             kept.push_back(lib);
+        else if (!detach(lib)) {
+            kept.push_back(lib);
+            allChecked = false;
+        } else if (there && heldByStatement(lib)) {
+            // Its statements find the library by name when they run again.
+            again.push_back(lib);
+        }
+    }
     attached_ = kept;
+    for (const std::string& lib : again)
+        attach(lib, again);
+    // One held by a statement or by held work is looked at again next time.
+    if (allChecked)
+        attachedCheckedAt_ = changes;
 }
 
 std::vector<std::string> Job::libraryList() const
@@ -398,15 +435,18 @@ bool Job::attach(const std::string& library, const std::vector<std::string>& kee
     return done;
 }
 
+bool Job::heldByStatement(const std::string& library) const
+{
+    return std::any_of(statements.begin(), statements.end(), [&](const auto& entry) {
+        const std::vector<std::string>& held = entry.second.libraries;
+        return std::find(held.begin(), held.end(), library) != held.end();
+    });
+}
+
 bool Job::detachOneUnused(const std::vector<std::string>& keep)
 {
     auto inUse = [&](const std::string& lib) {
-        if (std::find(keep.begin(), keep.end(), lib) != keep.end())
-            return true;
-        return std::any_of(statements.begin(), statements.end(), [&](const auto& entry) {
-            const std::vector<std::string>& held = entry.second.libraries;
-            return std::find(held.begin(), held.end(), lib) != held.end();
-        });
+        return std::find(keep.begin(), keep.end(), lib) != keep.end() || heldByStatement(lib);
     };
     // A library with held work in it refuses to be detached; the next one may not.
     for (auto it = attached_.begin(); it != attached_.end(); ++it) {

@@ -13,6 +13,7 @@
 #include "parse_tree.h"
 #include "reply.h"
 #include "sql_errors.h"
+#include "table_lists.h"
 #include "temp_space.h"
 #include "user_profiles.h"
 #include "values.h"
@@ -131,6 +132,8 @@ class Job {
 public:
     // The user's object settings and privileges, read again only when their files change.
     const CatalogSettings& objectSettings() { return objectSettings_.forUser(user); }
+    // The same, kept whole for the caller while later statements read the files again.
+    std::shared_ptr<const CatalogSettings> sharedObjectSettings() { return objectSettings_.sharedForUser(user); }
     Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, JobRegistry& registry, int number);
     ~Job();
     Job(const Job&) = delete;
@@ -204,7 +207,8 @@ public:
     // Set only while the host itself writes its system library QSYS; a
     // client's statement may read QSYS but never change it.
     bool writingSystemLibrary = false;
-    // Detaches the libraries deleted since the last call.
+    // Detaches the libraries deleted since the last call, and those made
+    // again under their names, so that they are attached afresh.
     void refreshLibraries();
     void releaseStatement(int16_t number);
     // The schema and name of the table that the statement prepared last
@@ -250,6 +254,9 @@ public:
     // What a server value takes of the job memory.
     static size_t valueSize(const std::string& name, const ServerValue& value);
 
+    // The catalog calls' table lists, kept while their libraries are unchanged.
+    TableLists tableLists;
+
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
     // The job's next list calls answered as still current whatever token
@@ -292,7 +299,17 @@ private:
     bool namesSqliteObject_ = false;  // the statement text names a table such as sqlite_master
     mutable std::optional<HostSqlError> refusedSql_;
     bool detachOneUnused(const std::vector<std::string>& keep);
+    bool heldByStatement(const std::string& library) const;
     std::string mainLibrary_;
+    // The store's count of created and removed libraries when the main
+    // library was last checked and when the attached ones were: a
+    // library dropped and made again under its name is another file.
+    uint64_t mainOpenedAt_ = 0;
+    // The device and inode of the main library's file when it was opened.
+    using FileId = std::pair<uint64_t, uint64_t>;
+    static FileId fileIdOf(const std::string& path);
+    FileId mainFileId_;
+    uint64_t attachedCheckedAt_ = 0;
     std::pair<std::string, std::string> changedTable_;
     std::vector<std::pair<std::string, std::string>> writtenTables_;
     std::vector<std::string> createdNames_;

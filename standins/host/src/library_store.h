@@ -2,6 +2,7 @@
 // folder, so that everything a client stores survives a restart.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
@@ -28,6 +29,8 @@ public:
     bool create(const std::string& library, std::string& why);
     bool remove(const std::string& library, std::string& why);
     std::vector<std::string> libraries() const;
+    // How many libraries this store has created or removed so far.
+    uint64_t changes() const { return changes_.load(); }
 
 private:
     bool fileExists(const std::string& library) const;
@@ -39,7 +42,7 @@ private:
     // removals since, so that a look that raced one is not kept.
     mutable std::shared_mutex knownMutex_;
     mutable std::unordered_map<std::string, bool> known_;
-    uint64_t changes_ = 0;
+    std::atomic<uint64_t> changes_{0};
 };
 
 } // namespace kvhost

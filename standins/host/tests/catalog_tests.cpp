@@ -330,6 +330,53 @@ TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
     EXPECT_EQ(rows(ProcTables, tables).size(), 3u);
 }
 
+// A job's table list follows what it rolls back, what another job makes and
+// a library dropped and made again under the same name.
+TEST_F(CatalogHost, ATableListFollowsEveryChangeToItsLibrary)
+{
+    using namespace kvotext;
+    auto names = [&] { return column(rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}}), 3); };
+    ASSERT_EQ(names(), (std::vector<std::string>{"BIGORD", "CUSTMAST", "ORDHDR"}));
+
+    // Listed while held and rolled back: the next change is listed as itself.
+    send(10, Body().text("AUTOCOMMIT").u16(0));
+    run("CREATE TABLE SALES.HELD (A INTEGER)");
+    EXPECT_EQ(names(), (std::vector<std::string>{"BIGORD", "CUSTMAST", "HELD", "ORDHDR"}));
+    send(8, Body().u16(1));
+    send(10, Body().text("AUTOCOMMIT").u16(1));
+    run("CREATE TABLE SALES.KEPT (A INTEGER)");
+    EXPECT_EQ(names(), (std::vector<std::string>{"BIGORD", "CUSTMAST", "KEPT", "ORDHDR"}));
+
+    RawConnection other(host->port());
+    uint32_t n = 1;
+    auto otherRun = [&](uint16_t kind, const Body& body) { return other.exchange(request(kind, n++, body.bytes)); };
+    other.exchange(request(15, n++, initializeBody("tester")));
+    auto otherSql = [&](const std::string& sql) {
+        otherRun(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2));
+        return sqlEntries(otherRun(6, Body().u16(0xFFFF).u16(0)).back()).at(0).sqlcode;
+    };
+    ASSERT_EQ(otherSql("CREATE TABLE SALES.THEIRS (A INTEGER)"), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"BIGORD", "CUSTMAST", "KEPT", "ORDHDR", "THEIRS"}));
+
+    otherRun(18, Body().text("DLTLIB SALES"));
+    otherRun(18, Body().text("CRTLIB SALES"));
+    ASSERT_EQ(otherSql("CREATE TABLE SALES.ANEW (A INTEGER)"), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ANEW"}));
+}
+
+// The job's default library dropped and made again by another job: its
+// unqualified names are the new library's.
+TEST_F(CatalogHost, TheDefaultLibraryMadeAgainIsTheNewFile)
+{
+    send(10, Body().text("DEFAULT_COLLECTION").fixedText("SALES", 10));
+    ASSERT_EQ(outcome("SELECT CUSTNO FROM CUSTMAST").sqlcode, 0);
+    RawConnection other(host->port());
+    other.exchange(request(15, 1, initializeBody("tester")));
+    other.exchange(request(18, 2, Body().text("DLTLIB SALES").bytes));
+    other.exchange(request(18, 3, Body().text("CRTLIB SALES").bytes));
+    EXPECT_EQ(outcome("SELECT CUSTNO FROM CUSTMAST").sqlcode, -204);
+}
+
 TEST_F(CatalogHost, AnExtendedCallLeavesTheListToFetchRequests)
 {
     using namespace kvotext;
