@@ -20,20 +20,6 @@
 
 namespace {
 
-// A page of the select list, as the Sort and Conditions pages are.
-class SelectListPage : public KvlPropertyPage {
-public:
-    SelectListPage(const DulSelectStatement& statement, const KvlDialogAttributes& attributes)
-        : KvlPropertyPage(53), m_statement(statement), m_attributes(attributes)
-    {
-    }
-    BOOL IsValid() const override { return KvlAppliesWithColumns(m_statement, m_attributes); }
-
-private:
-    const DulSelectStatement& m_statement;
-    const KvlDialogAttributes& m_attributes;
-};
-
 bool Enabled(KvlAddColumnsPage& page, int id)
 {
     return page.GetDlgItem(id)->isEnabled();
@@ -83,8 +69,8 @@ TEST_F(ColumnsPageTest, ColumnsGoInAfterTheSelectedRowInListOrderByAddDoubleClic
 TEST_F(ColumnsPageTest, SelectListPagesAppearWithTheFirstColumnAndLeaveWithTheLast)
 {
     AddTables({{"ORDERS", "O"}});
+    // Tables and Columns, then Conditions and Sort with the first column.
     KvlQuerySheet sheet(18005, m_attributes, *m_statement, nullptr);
-    sheet.AddOwnedPage(std::make_unique<SelectListPage>(*m_statement, m_attributes));
     std::vector<int> shown;
     OnModal<KvlPropertySheet>([&](KvlPropertySheet* open) {
         auto* page = dynamic_cast<KvlAddColumnsPage*>(open->GetPage(1));
@@ -103,7 +89,7 @@ TEST_F(ColumnsPageTest, SelectListPagesAppearWithTheFirstColumnAndLeaveWithTheLa
         open->PressCancel();
     });
     sheet.DoModal();
-    EXPECT_EQ(shown, (std::vector<int>{2, 3, 3, 2}));
+    EXPECT_EQ(shown, (std::vector<int>{2, 4, 4, 2}));
 }
 
 TEST_F(ColumnsPageTest, AggregateButtonsFollowTheTypeClassOfTheSelection)
