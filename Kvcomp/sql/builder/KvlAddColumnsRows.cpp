@@ -6,7 +6,9 @@
 #include "DulColumnWidths.h"
 #include "DulResultColumn.h"
 #include "DulSelectStatement.h"
+#include "KvlDialogAttributes.h"
 #include "KvlMultiStringListItem.h"
+#include "KvlSubQuery.h"
 
 #include <DulColumnReference.h>
 #include <DulPreParser.h>
