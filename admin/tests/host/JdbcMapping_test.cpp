@@ -5,6 +5,7 @@
 // sources and their properties, and typed values that go into SQL as one
 // value each or are refused before anything is sent.
 #include "HostConsoleTest.h"
+#include "HostLibraryFile.h"
 #include "MappingTestSupport.h"
 #include "host_process.h"
 
@@ -26,7 +27,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -64,29 +64,12 @@ protected:
         " ('OTHER', '43419', 'ELSEWHERE', '');");
   }
 
-  static void RunOnProduct(const char* sql) {
-    sqlite3* db = nullptr;
-    const std::string file = s_host->host().folder() + "/KESTROVA.db";
-    EXPECT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
+  static void RunOnProduct(const char* sql) { RunOnHostLibrary(s_host->host().folder(), "KESTROVA", sql); }
   // JDBCODBC's rows, "MAPID|HOST|PORT|REMOTE|SERVER|DATABASE", by number.
   static std::vector<std::string> Mappings() {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    std::vector<std::string> rows;
-    const std::string file = s_host->host().folder() + "/KESTROVA.db";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db,
+    return HostLibraryRows(s_host->host().folder(), "KESTROVA",
                            "SELECT MAPID || '|' || REMOTEHOST || '|' || REMOTEPORT || '|' || REMOTEDS || '|' ||"
-                           " ODBCSRVR || '|' || ODBCDBN FROM JDBCODBC ORDER BY CAST(MAPID AS INTEGER)",
-                           -1, &statement, nullptr) == SQLITE_OK)
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+                           " ODBCSRVR || '|' || ODBCDBN FROM JDBCODBC ORDER BY CAST(MAPID AS INTEGER)");
   }
 
   // Runs steps in the mapping dialog of the item, then closes it.

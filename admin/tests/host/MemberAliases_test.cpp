@@ -5,6 +5,7 @@
 // that are not one SQL name refused before anything is sent. The host's
 // cross-reference file is read back after each change.
 #include "HostConsoleTest.h"
+#include "HostLibraryFile.h"
 #include "MappingTestSupport.h"
 #include "host_process.h"
 
@@ -26,7 +27,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <deque>
@@ -73,29 +73,12 @@ protected:
     KvlMemberManager::GetObjectA()->GetListItems(datasource, name, 1, members, KVL_FILTER_READ, nullptr, nullptr);
   }
 
-  static void RunOnSystem(const char* sql) {
-    sqlite3* db = nullptr;
-    const std::string file = s_host->host().folder() + "/QSYS.db";
-    EXPECT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
+  static void RunOnSystem(const char* sql) { RunOnHostLibrary(s_host->host().folder(), "QSYS", sql); }
   // The host's aliases: "LIB/NAME>LIB/FILE(MEMBER)", in name order.
   static std::vector<std::string> HostAliases() {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    std::vector<std::string> rows;
-    const std::string file = s_host->host().folder() + "/QSYS.db";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db,
+    return HostLibraryRows(s_host->host().folder(), "QSYS",
                            "SELECT DBXLIB || '/' || DBXFIL || '>' || DBXALB || '/' || DBXAFL || '(' || DBXAMB || ')'"
-                           " FROM QADBXLFI ORDER BY DBXFIL",
-                           -1, &statement, nullptr) == SQLITE_OK)
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+                           " FROM QADBXLFI ORDER BY DBXFIL");
   }
 
   // Runs steps in the member-alias dialog over the members, then closes it.

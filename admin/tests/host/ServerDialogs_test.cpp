@@ -6,6 +6,7 @@
 // plain user is refused and nothing changes; a product library that is not a
 // system name sends nothing.
 #include "HostConsoleTest.h"
+#include "HostLibraryFile.h"
 #include "host_process.h"
 
 #include <CTrbConsoleApp.h>
@@ -31,7 +32,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -94,35 +94,10 @@ protected:
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
   }
-  static void RunOnProduct(const char* sql) {
-    sqlite3* db = nullptr;
-    char* error = nullptr;
-    const std::string file = s_host->host().folder() + "/KESTROVA.db";
-    const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                      sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
-    EXPECT_TRUE(done) << file << ": " << (error != nullptr ? error : sqlite3_errmsg(db));
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
+  static void RunOnProduct(const char* sql) { RunOnHostLibrary(s_host->host().folder(), "KESTROVA", sql); }
   // The rows of a product table, "a|b|..." each, in order.
   static std::vector<std::string> ProductRows(const char* sql) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> rows;
-    const std::string file = s_host->host().folder() + "/KESTROVA.db";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
-      while (sqlite3_step(statement) == SQLITE_ROW) {
-        std::string row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-          const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-          row += (i ? "|" : "") + std::string(value != nullptr ? value : "");  // a null as empty
-        }
-        rows.push_back(row);
-      }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    return HostLibraryRows(s_host->host().folder(), "KESTROVA", sql);
   }
 
   // Signs on in the driver's dialog; message lists and reports are read and closed.
