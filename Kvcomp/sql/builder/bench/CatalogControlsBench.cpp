@@ -5,6 +5,7 @@
 // Warm: the rows are held (the engine's list, which another control holds;
 // a vector of names) and only the control is filled. The last lines give, from the median lists per
 // second, the time ours takes for each time of the reference.
+#include "SqliteOdbcBench.h"
 #include "SqlitePrepareBench.h"
 
 #include <DulCatalogInfoComboBox.h>
@@ -17,15 +18,9 @@
 #include <QListWidget>
 
 #include <benchmark/benchmark.h>
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,28 +38,25 @@ DulString NoName()
     return none;
 }
 
+// The script of the tables.
+std::string TablesSql()
+{
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < kTables; ++i)
+        sql += "CREATE TABLE T" + std::to_string(i) + " (A INTEGER);";
+    return sql + "COMMIT;";
+}
+
 // The SQLite database of the tables, its unixODBC files, and a manager whose
 // default data source it is; removed when it goes.
 class Source {
 public:
     Source()
     {
-        char pattern[] = "/tmp/kvsql-catalog-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            m_failure = "cannot make a temporary folder";
+        if (!m_files.Failure().empty()) {
+            m_failure = m_files.Failure();
             return;
         }
-        m_folder = pattern;
-        const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
-        std::ofstream(m_folder + "/odbcinst.ini")
-            << "[SQLite3]\nDriver=" << (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so")
-            << "\n";
-        std::ofstream(m_folder + "/odbc.ini") << "[" << kDsn << "]\nDriver=SQLite3\nDatabase=" << m_folder
-                                              << "/bench.db\n";
-        setenv("ODBCSYSINI", m_folder.c_str(), 1);
-        setenv("ODBCINI", (m_folder + "/odbc.ini").c_str(), 1);
-        if (!MakeTables())
-            return;
         m_manager = Connect(m_source);
         if (m_manager == nullptr)
             m_failure = std::string("cannot connect to ") + kDsn;
@@ -78,32 +70,11 @@ public:
             return nullptr;
         return manager;
     }
-    ~Source()
-    {
-        m_manager.reset();
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
-    }
     DulDataSource* DataSource() const { return m_manager ? m_source : nullptr; }
     const std::string& Failure() const { return m_failure; }
 
 private:
-    bool MakeTables()
-    {
-        std::string sql = "BEGIN;";
-        for (int i = 0; i < kTables; ++i)
-            sql += "CREATE TABLE T" + std::to_string(i) + " (A INTEGER);";
-        sql += "COMMIT;";
-        sqlite3* db = nullptr;
-        const bool made = sqlite3_open((m_folder + "/bench.db").c_str(), &db) == SQLITE_OK &&
-                          sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!made)
-            m_failure = std::string("cannot make the tables: ") + sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return made;
-    }
-
-    std::string m_folder;
+    kvbench::SqliteOdbcFolder m_files{"kvsql-catalog-bench", kDsn, TablesSql()};
     std::string m_failure;
     std::unique_ptr<DulDataSourceManager> m_manager;
     DulDataSource* m_source = nullptr;
@@ -112,27 +83,11 @@ private:
 // SQLTables on a raw connection of its own: the reference's read.
 class RawTables {
 public:
-    RawTables()
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
-        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
-        const std::string connect = std::string("DSN=") + kDsn;
-        m_connected = SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0,
-                                                     nullptr, SQL_DRIVER_NOPROMPT));
-    }
-    ~RawTables()
-    {
-        if (m_connected)
-            SQLDisconnect(m_dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
-    }
     std::vector<QString> Names() const
     {
         std::vector<QString> names;
         SQLHSTMT stmt = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Dbc(), &stmt);
         if (SQL_SUCCEEDED(SQLTables(stmt, nullptr, 0, nullptr, 0, (SQLCHAR*)"%", SQL_NTS, nullptr, 0))) {
             char name[256];
             SQLLEN length = 0;
@@ -145,9 +100,7 @@ public:
     }
 
 private:
-    SQLHENV m_env = SQL_NULL_HENV;
-    SQLHDBC m_dbc = SQL_NULL_HDBC;
-    bool m_connected = false;
+    kvbench::PlainOdbcConnection m_connection{kDsn};
 };
 
 struct Run {

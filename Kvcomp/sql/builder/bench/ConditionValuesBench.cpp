@@ -3,6 +3,7 @@
 // plain ODBC fetches of the same SELECT DISTINCT, in one run. Each side reads
 // the values afresh every time. The last line gives the time ours takes for
 // each time of the reference.
+#include "SqliteOdbcBench.h"
 #include "SqlitePrepareBench.h"
 
 #include <CDialog.h>
@@ -22,14 +23,8 @@
 #include <QComboBox>
 
 #include <benchmark/benchmark.h>
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,76 +92,22 @@ private:
     DulDataSource* m_source = nullptr;
 };
 
-// The SQLite database and its unixODBC files; removed when it goes.
-class Source {
-public:
-    Source()
-    {
-        char pattern[] = "/tmp/kvsql-condition-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            m_failure = "cannot make a temporary folder";
-            return;
-        }
-        m_folder = pattern;
-        const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
-        std::ofstream(m_folder + "/odbcinst.ini")
-            << "[SQLite3]\nDriver=" << (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so")
-            << "\n";
-        std::ofstream(m_folder + "/odbc.ini") << "[" << kDsn << "]\nDriver=SQLite3\nDatabase=" << m_folder
-                                              << "/bench.db\n";
-        setenv("ODBCSYSINI", m_folder.c_str(), 1);
-        setenv("ODBCINI", (m_folder + "/odbc.ini").c_str(), 1);
-        MakeValues();
-    }
-    ~Source()
-    {
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
-    }
-    const std::string& Failure() const { return m_failure; }
-
-private:
-    bool MakeValues()
-    {
-        std::string sql = "BEGIN; CREATE TABLE VALS (V VARCHAR(20), N INTEGER);";
-        for (int i = 0; i < kValues; ++i)
-            sql += "INSERT INTO VALS VALUES ('V" + std::to_string(100000 + i) + "', " + std::to_string(i) + ");";
-        sql += "COMMIT;";
-        sqlite3* db = nullptr;
-        const bool made = sqlite3_open((m_folder + "/bench.db").c_str(), &db) == SQLITE_OK &&
-                          sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!made)
-            m_failure = std::string("cannot make the values: ") + sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return made;
-    }
-    std::string m_folder;
-    std::string m_failure;
-};
+// The script of the values.
+std::string ValuesSql()
+{
+    std::string sql = "BEGIN; CREATE TABLE VALS (V VARCHAR(20), N INTEGER);";
+    for (int i = 0; i < kValues; ++i)
+        sql += "INSERT INTO VALS VALUES ('V" + std::to_string(100000 + i) + "', " + std::to_string(i) + ");";
+    return sql + "COMMIT;";
+}
 
 // Plain ODBC on a connection of its own: the reference's read.
 class RawValues {
 public:
-    RawValues()
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
-        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
-        const std::string connect = std::string("DSN=") + kDsn;
-        m_connected = SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0,
-                                                     nullptr, SQL_DRIVER_NOPROMPT));
-    }
-    ~RawValues()
-    {
-        if (m_connected)
-            SQLDisconnect(m_dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
-    }
     int Fill(QComboBox& box) const
     {
         SQLHSTMT stmt = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Dbc(), &stmt);
         if (SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)kReferenceSql, SQL_NTS))) {
             char value[64];
             SQLLEN length = 0;
@@ -179,9 +120,7 @@ public:
     }
 
 private:
-    SQLHENV m_env = SQL_NULL_HENV;
-    SQLHDBC m_dbc = SQL_NULL_HDBC;
-    bool m_connected = false;
+    kvbench::PlainOdbcConnection m_connection{kDsn};
 };
 
 // A builder on a host of its own over the session's statement.
@@ -259,7 +198,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     kvbench::InitializeInTurns(argc, argv);
-    Source source;
+    kvbench::SqliteOdbcFolder source("kvsql-condition-bench", kDsn, ValuesSql());
     if (!source.Failure().empty()) {
         std::fprintf(stderr, "%s\n", source.Failure().c_str());
         return 1;

@@ -5,6 +5,7 @@
 // statement's data source stays connected, as the reference's connection
 // does. The last line gives the time ours takes for each time of the
 // reference.
+#include "SqliteOdbcBench.h"
 #include "SqlitePrepareBench.h"
 
 #include <DulDataSourceManager.h>
@@ -25,14 +26,8 @@
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -41,48 +36,14 @@ namespace {
 const char kDsn[] = "Substitute Values Bench";
 const int kValues = 20000;
 
-// The SQLite database of the values and its unixODBC files; removed when it goes.
-class Database {
-public:
-    Database()
-    {
-        char pattern[] = "/tmp/kvsql-substitute-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            m_failure = "cannot make a temporary folder";
-            return;
-        }
-        m_folder = pattern;
-        const char* driver = std::getenv("KVSQL_SQLITE_DRIVER");
-        std::ofstream(m_folder + "/odbcinst.ini")
-            << "[SQLite3]\nDriver=" << (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so")
-            << "\n";
-        std::ofstream(m_folder + "/odbc.ini") << "[" << kDsn << "]\nDriver=SQLite3\nDatabase=" << m_folder
-                                              << "/bench.db\n";
-        setenv("ODBCSYSINI", m_folder.c_str(), 1);
-        setenv("ODBCINI", (m_folder + "/odbc.ini").c_str(), 1);
-        // Every value twice, so that DISTINCT has work to do.
-        const std::string sql = "CREATE TABLE VALS (N INTEGER, T VARCHAR(20));"
-                                "WITH RECURSIVE C(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM C WHERE N < " +
-                                std::to_string(2 * kValues) +
-                                ") INSERT INTO VALS SELECT N, 'value ' || ((N - 1) % " + std::to_string(kValues) +
-                                ") FROM C;";
-        sqlite3* db = nullptr;
-        if (sqlite3_open((m_folder + "/bench.db").c_str(), &db) != SQLITE_OK ||
-            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            m_failure = std::string("cannot make the values: ") + sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
-    ~Database()
-    {
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
-    }
-    const std::string& Failure() const { return m_failure; }
-
-private:
-    std::string m_folder;
-    std::string m_failure;
-};
+// The script of the values: every value twice, so that DISTINCT has work to do.
+std::string ValuesSql()
+{
+    return "CREATE TABLE VALS (N INTEGER, T VARCHAR(20));"
+           "WITH RECURSIVE C(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM C WHERE N < " +
+           std::to_string(2 * kValues) + ") INSERT INTO VALS SELECT N, 'value ' || ((N - 1) % " +
+           std::to_string(kValues) + ") FROM C;";
+}
 
 // The statement over VALS in the builder's data source.
 struct Query {
@@ -121,27 +82,11 @@ struct Query {
 // A connection of its own for the reference's fetches.
 class RawConnection {
 public:
-    RawConnection()
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
-        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
-        const std::string connect = std::string("DSN=") + kDsn;
-        m_connected = SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0,
-                                                     nullptr, SQL_DRIVER_NOPROMPT));
-    }
-    ~RawConnection()
-    {
-        if (m_connected)
-            SQLDisconnect(m_dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
-    }
     // The distinct values, one table row each, as they are fetched.
     int FillTable(QTableWidget& table) const
     {
         SQLHSTMT stmt = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Dbc(), &stmt);
         if (SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)"SELECT DISTINCT T FROM VALS", SQL_NTS))) {
             char value[256];
             SQLLEN length = 0;
@@ -159,9 +104,7 @@ public:
     }
 
 private:
-    SQLHENV m_env = SQL_NULL_HENV;
-    SQLHDBC m_dbc = SQL_NULL_HDBC;
-    bool m_connected = false;
+    kvbench::PlainOdbcConnection m_connection{kDsn};
 };
 
 struct Run {
@@ -213,7 +156,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s\n", text);
         return IDOK;
     });
-    Database database;
+    kvbench::SqliteOdbcFolder database("kvsql-substitute-bench", kDsn, ValuesSql());
     if (!database.Failure().empty()) {
         std::fprintf(stderr, "%s\n", database.Failure().c_str());
         return 1;
