@@ -466,16 +466,7 @@ BOOL KvlSortPage::OnCommand(WPARAM wParam, LPARAM lParam)
 // The bar's states: 1 enables, 2 disables.
 int KvlSortPage::CommandState(UINT id) const
 {
-    const int sort = SelectedSortColumn();
-    bool on = false;
-    switch (id) {
-    case KvlDlgToolBar::kRemove:
-    case KvlDlgToolBar::kProperties: on = sort >= 0; break;
-    case KvlDlgToolBar::kMoveUp: on = sort > 0; break;
-    case KvlDlgToolBar::kMoveDown: on = sort >= 0 && sort < m_sorted->GetItemCount() - 1; break;
-    default: return 0;
-    }
-    return on ? 1 : 2;
+    return KvlDlgToolBar::ListCommandState(id, SelectedSortColumn(), m_sorted->GetItemCount());
 }
 
 bool KvlSortPage::event(QEvent* event)
@@ -492,13 +483,8 @@ bool KvlSortPage::event(QEvent* event)
             message->SetResult(1);
             return true;
         }
-        if (id == KVL_WM_COMMAND_STATE) {
-            const int state = CommandState(static_cast<UINT>(message->WParam()));
-            if (state != 0) {
-                message->SetResult(state);
-                return true;
-            }
-        }
+        if (KvlDlgToolBar::AnswerCommandState(*message, [this](UINT command) { return CommandState(command); }))
+            return true;
     }
     return KvlPropertyPage::event(event);
 }
