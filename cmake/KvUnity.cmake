@@ -23,6 +23,7 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
+  Kvcomp/sql/builder/KvlSortPage.cpp
   Kvcomp/sql/data/DulCatalogInfoListBox.cpp
   Kvcomp/sql/data/DulCatalogInfoListCtrl.cpp
   Kvcomp/sql/data/DulDataArchiveOld.cpp

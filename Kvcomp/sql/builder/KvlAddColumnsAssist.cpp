@@ -35,23 +35,6 @@ const unsigned kEditTitle = 18009, kNewTitle = 18010, kResultTitle = 18020;
 // The expression windows' table choice "<All selected columns>".
 const unsigned kAllTables = static_cast<unsigned>(-1);
 
-// A simple CASE opens in the If-then-else assistant as the searched CASE
-// that means the same.
-CString SearchedForm(const DulSubstitution& substitution)
-{
-    CString value, when, then, otherwise;
-    substitution.GetValue(value);
-    CString text = "CASE";
-    for (int n = 0; n < substitution.GetNumberOfWhenThen(); ++n) {
-        substitution.GetWhen(n, when);
-        substitution.GetThen(n, then);
-        text += " WHEN " + value + " = " + when + " THEN " + then;
-    }
-    if (substitution.GetElse(otherwise) && !otherwise.IsEmpty())
-        text += " ELSE " + otherwise;
-    return text + " END";
-}
-
 // The assistant's sheet over the statement copy; 1 when it ended with OK.
 int EditAssistant(DulAssistant& assistant, KvlDialogAttributes& attributes, DulSelectStatement& statement,
                   CWnd* parent)
@@ -60,10 +43,8 @@ int EditAssistant(DulAssistant& assistant, KvlDialogAttributes& attributes, DulS
         return general->Edit(attributes, statement, parent, 0);
     if (auto* ifThenElse = dynamic_cast<DulIfThenElse*>(&assistant))
         return ifThenElse->Edit(attributes, statement, parent, 0);
-    if (auto* substitution = dynamic_cast<DulSubstitution*>(&assistant)) {
-        DulIfThenElse searched(SearchedForm(*substitution));
-        return searched.Edit(attributes, statement, parent, 0);
-    }
+    if (auto* substitution = dynamic_cast<DulSubstitution*>(&assistant))
+        return substitution->Edit(attributes, statement, parent, 0);
     return 0;
 }
 

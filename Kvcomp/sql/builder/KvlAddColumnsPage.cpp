@@ -322,16 +322,7 @@ BOOL KvlAddColumnsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 // The bar's buttons: 1 enables, 2 disables.
 int KvlAddColumnsPage::CommandState(UINT id) const
 {
-    const int row = SelectedRow();
-    bool on = false;
-    switch (id) {
-    case KvlDlgToolBar::kRemove:
-    case KvlDlgToolBar::kProperties: on = row >= 0; break;
-    case KvlDlgToolBar::kMoveUp: on = row > 0; break;
-    case KvlDlgToolBar::kMoveDown: on = row >= 0 && row < m_added->GetItemCount() - 1; break;
-    default: return 0;
-    }
-    return on ? 1 : 2;
+    return KvlDlgToolBar::ListCommandState(id, SelectedRow(), m_added->GetItemCount());
 }
 
 bool KvlAddColumnsPage::event(QEvent* event)
@@ -349,13 +340,8 @@ bool KvlAddColumnsPage::event(QEvent* event)
             message->SetResult(1);
             return true;
         }
-        if (id == KVL_WM_COMMAND_STATE) {
-            const int state = CommandState(static_cast<UINT>(message->WParam()));
-            if (state != 0) {
-                message->SetResult(state);
-                return true;
-            }
-        }
+        if (KvlDlgToolBar::AnswerCommandState(*message, [this](UINT command) { return CommandState(command); }))
+            return true;
     }
     return KvlPropertyPage::event(event);
 }

@@ -22,6 +22,7 @@ class DulSelectStatement;
 class DulString;
 class KvlDialogAttributes;
 class KvlListCtrl;
+class KvlMultiStringListItem;
 class KvlQueryListCtrl;
 
 // What the page hands its properties callback, by address: the host's
@@ -74,6 +75,10 @@ public:
     // description first) at `row`; returns its index.
     static int GetColumnListText(const DulResultColumn& column, unsigned long showDescriptions, int row,
                                  KvlListCtrl& list);
+    // The row of a result column as the lists show it, the item keeping
+    // `position` (the column's place in the select list); the caller owns it.
+    static KvlMultiStringListItem* ColumnListItem(const DulResultColumn& column, unsigned long showDescriptions,
+                                                  int position);
     // Description, tab, name with bit 0 set; name, tab, description otherwise.
     static CString GetColumnText(const DulResultColumn& column, unsigned long showDescriptions);
     // The row's three texts: the first shown, the other, the definition.

@@ -64,12 +64,18 @@ void KvlAddColumnsPage::ColumnTexts(const DulResultColumn& column, unsigned long
     texts.Add(separators.AddInternationalSeparators(sql));
 }
 
-int KvlAddColumnsPage::GetColumnListText(const DulResultColumn& column, unsigned long showDescriptions, int row,
-                                         KvlListCtrl& list)
+KvlMultiStringListItem* KvlAddColumnsPage::ColumnListItem(const DulResultColumn& column,
+                                                          unsigned long showDescriptions, int position)
 {
     CStringArray texts;
     ColumnTexts(column, showDescriptions, texts);
-    return list.InsertItem(new KvlMultiStringListItem(texts, row, kColumnImage), row);
+    return new KvlMultiStringListItem(texts, position, kColumnImage);
+}
+
+int KvlAddColumnsPage::GetColumnListText(const DulResultColumn& column, unsigned long showDescriptions, int row,
+                                         KvlListCtrl& list)
+{
+    return list.InsertItem(ColumnListItem(column, showDescriptions, row), row);
 }
 
 CString KvlAddColumnsPage::GetColumnText(const DulResultColumn& column, unsigned long showDescriptions)

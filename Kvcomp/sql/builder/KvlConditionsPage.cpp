@@ -275,13 +275,8 @@ bool KvlConditionsPage::event(QEvent* event)
             EndWaiting();
             return true;
         }
-        if (id == KVL_WM_COMMAND_STATE) {
-            const int state = CommandState(static_cast<UINT>(message->WParam()));
-            if (state != 0) {
-                message->SetResult(state);
-                return true;
-            }
-        }
+        if (KvlDlgToolBar::AnswerCommandState(*message, [this](UINT command) { return CommandState(command); }))
+            return true;
     }
     return KvlPropertyPage::event(event);
 }

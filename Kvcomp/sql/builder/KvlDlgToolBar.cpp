@@ -190,3 +190,27 @@ bool KvlDlgToolBar::eventFilter(QObject* watched, QEvent* event)
     }
     return QToolBar::eventFilter(watched, event);
 }
+
+int KvlDlgToolBar::ListCommandState(UINT id, int selected, int count)
+{
+    bool on = false;
+    switch (id) {
+    case kRemove:
+    case kProperties: on = selected >= 0; break;
+    case kMoveUp: on = selected > 0; break;
+    case kMoveDown: on = selected >= 0 && selected < count - 1; break;
+    default: return 0;
+    }
+    return on ? 1 : 2;
+}
+
+bool KvlDlgToolBar::AnswerCommandState(KvWindowMessage& message, const std::function<int(UINT)>& state)
+{
+    if (message.Message() != KVL_WM_COMMAND_STATE)
+        return false;
+    const int answer = state(static_cast<UINT>(message.WParam()));
+    if (answer == 0)
+        return false;
+    message.SetResult(answer);
+    return true;
+}

@@ -11,8 +11,10 @@
 
 #include <QToolBar>
 
+#include <functional>
 #include <vector>
 
+class KvWindowMessage;
 class QEvent;
 
 // Asks the bar's dialog for a button's state: wParam the command id; the
@@ -56,6 +58,13 @@ public:
     void UpdateBar();
     // The buttons' tips: the text after the line feed of their strings.
     QString ButtonTip(UINT id) const;
+
+    // Remove, Properties, Move Up and Move Down over the selected row of a
+    // list of `count` rows: 1 enables, 2 disables, 0 for another command.
+    static int ListCommandState(UINT id, int selected, int count);
+    // Answers KVL_WM_COMMAND_STATE with the page's non-zero state for its
+    // command; false for another message or a command left to the bar.
+    static bool AnswerCommandState(KvWindowMessage& message, const std::function<int(UINT)>& state);
 
 protected:
     bool event(QEvent* event) override;

@@ -79,8 +79,6 @@ private:
     };
 
     void Layout(QGridLayout* lists);
-    // Shows the message and puts the current cell on (row, column).
-    void Refuse(const CString& message, UINT messageId, int row, int column);
 
     KvlCaseGrid* m_grid;
     KvlDlgToolBar m_toolBar;

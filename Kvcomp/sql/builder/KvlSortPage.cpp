@@ -3,6 +3,8 @@
 #include "KvlSortPage.h"
 #include "KvlQuerySheet.h"
 
+#include "KvlAddColumnsPage.h"
+
 #include "BuilderTexts.h"
 #include "DulColumnWidths.h"
 #include "DulListBoxes.h"
@@ -15,7 +17,6 @@
 #include "KvlListMessages.h"
 #include "KvlMultiStringListItem.h"
 #include "KvlQueryListCtrl.h"
-#include "KvlSqlFormat.h"
 #include "KvlSubQuery.h"
 
 #include <CDataExchange.h>
@@ -36,26 +37,8 @@ namespace {
 const char kColumnsWidths[] = "SortColumns";
 const char kSortedWidths[] = "SortedColumns";
 const UINT kSortOrderHeading = 16860;
-const UINT kSortColumnImage = 16909;
 // The largest row count a host's row limit takes (a 32-bit long).
 const long kMostRows = 2147483647L;
-
-// The row of a result column as both lists show it: description and name
-// (in the order ShowDescriptions asks), then the definition; the item keeps
-// the column's select-list position.
-KvlMultiStringListItem* SortColumnRow(const DulResultColumn& column, int position, bool descriptionsFirst)
-{
-    CString definition;
-    DulSqlError error;
-    column.GetSqlText(KvlSqlFormat(OrvelDialogListFormat), definition, error);
-    const CString description = column.SelectItemDescription();
-    const CString name = column.SelectItemName();
-    CStringArray texts;
-    texts.Add(descriptionsFirst ? description : name);
-    texts.Add(descriptionsFirst ? name : description);
-    texts.Add(definition);
-    return new KvlMultiStringListItem(texts, position, kSortColumnImage);
-}
 
 void ShowSortError(const DulSqlError& error, QWidget* owner)
 {
@@ -258,12 +241,13 @@ void KvlSortPage::InitializeColumnsList()
 
 int KvlSortPage::GetListItemText(int row, KvlListCtrl& list)
 {
-    const bool descriptions = m_attributes.ShowDescriptions();
+    const unsigned long descriptions = m_attributes.ShowDescriptions() ? 1 : 0;
     if (&list == m_columns) {
         const DulResultColumn* column = ResultColumn(row);
         if (column == nullptr)
             return -1;
-        return m_columns->InsertItem(SortColumnRow(*column, row, descriptions), m_columns->GetItemCount());
+        return m_columns->InsertItem(KvlAddColumnsPage::ColumnListItem(*column, descriptions, row),
+                                     m_columns->GetItemCount());
     }
     if (&list != m_sorted)
         return -1;
@@ -272,7 +256,7 @@ int KvlSortPage::GetListItemText(int row, KvlListCtrl& list)
         return -1;
     const KvlSubQuery* first = m_statement.GetSubQueryAt(0);
     const int position = first != nullptr ? first->GetSelectClause()->FindColumn(sort->GetResultColumn()) : -1;
-    KvlMultiStringListItem* item = SortColumnRow(*sort->GetResultColumn(), position, descriptions);
+    KvlMultiStringListItem* item = KvlAddColumnsPage::ColumnListItem(*sort->GetResultColumn(), descriptions, position);
     const bool ascending = sort->IsAscending() != 0;
     item->ReplaceField(builder_texts::Text(ascending ? kAscendingText : kDescendingText), 2);
     const int at = m_sorted->InsertItem(item, row);
@@ -482,16 +466,7 @@ BOOL KvlSortPage::OnCommand(WPARAM wParam, LPARAM lParam)
 // The bar's states: 1 enables, 2 disables.
 int KvlSortPage::CommandState(UINT id) const
 {
-    const int sort = SelectedSortColumn();
-    bool on = false;
-    switch (id) {
-    case KvlDlgToolBar::kRemove:
-    case KvlDlgToolBar::kProperties: on = sort >= 0; break;
-    case KvlDlgToolBar::kMoveUp: on = sort > 0; break;
-    case KvlDlgToolBar::kMoveDown: on = sort >= 0 && sort < m_sorted->GetItemCount() - 1; break;
-    default: return 0;
-    }
-    return on ? 1 : 2;
+    return KvlDlgToolBar::ListCommandState(id, SelectedSortColumn(), m_sorted->GetItemCount());
 }
 
 bool KvlSortPage::event(QEvent* event)
@@ -508,13 +483,8 @@ bool KvlSortPage::event(QEvent* event)
             message->SetResult(1);
             return true;
         }
-        if (id == KVL_WM_COMMAND_STATE) {
-            const int state = CommandState(static_cast<UINT>(message->WParam()));
-            if (state != 0) {
-                message->SetResult(state);
-                return true;
-            }
-        }
+        if (KvlDlgToolBar::AnswerCommandState(*message, [this](UINT command) { return CommandState(command); }))
+            return true;
     }
     return KvlPropertyPage::event(event);
 }

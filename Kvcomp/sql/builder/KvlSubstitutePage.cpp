@@ -10,6 +10,7 @@
 #include "DulSqlError.h"
 #include "DulSubstitution.h"
 #include "KvlCaseGrid.h"
+#include "KvlCasePage.h"
 #include "KvlCaseText.h"
 #include "KvlDialogAttributes.h"
 #include "KvlIfThenElsePage.h"
@@ -144,35 +145,14 @@ void KvlSubstitutePage::SetSubstituteString(DulSubstitution assistant)
     m_grid->SetUndoEnabled(undo);
 }
 
-void KvlSubstitutePage::Refuse(const CString& message, UINT messageId, int row, int column)
-{
-    if (!message.IsEmpty())
-        DulMessageBox(message, 0, KvWnd(this));
-    else
-        DulMessageBox(messageId, 0, KvWnd(this));
-    if (row >= 1)
-        m_grid->SetCurrentCell(row, column);
-    KvPostMessage(this, KvlIfThenElsePage::WM_FOCUS_GRID);
-}
-
 BOOL KvlSubstitutePage::GetSubstituteString(CString& text)
 {
-    m_grid->StoreEditedCell();
-    m_grid->RemoveBlankRows(0, KvlCaseGrid::kRedraw);
-    KvlCaseCells cells;
-    m_pairRows.clear();
-    for (int row = 1; row < m_grid->LastRow(); ++row) {
-        cells.rows.emplace_back(m_grid->GetCellText(row, KvlCaseGrid::kIfValueColumn),
-                                m_grid->GetCellText(row, KvlCaseGrid::kThenValueColumn));
-        if (!KvlCaseText::Trimmed(cells.rows.back().first).IsEmpty())
-            m_pairRows.push_back(row);
-    }
-    cells.otherwise = m_grid->GetCellText(m_grid->LastRow(), KvlCaseGrid::kThenValueColumn);
+    const KvlCaseCells cells = kvl_case_page::Cells(*m_grid, m_pairRows);
     KvlCaseFault fault;
     if (KvlCaseText::Substitution(m_grid->GetCellText(0, KvlCaseGrid::kIfValueColumn), cells, DulPreParser(), text,
                                   fault))
         return TRUE;
-    Refuse(fault.message, fault.messageId, fault.row, fault.column);
+    kvl_case_page::Refuse(*this, *m_grid, fault.message, fault.messageId, fault.row, fault.column);
     return FALSE;
 }
 
@@ -185,31 +165,12 @@ BOOL KvlSubstitutePage::StoreCase()
     int index = -1;
     DulCaseAssistant::CaseLocation location = DulCaseAssistant::NoLocation;
     DulSqlError* error = edited.Validate(m_statement.SubQueryAt(0).GetFromClause(), index, location);
-    if (error != nullptr && error->HasError()) {
-        CString message;
-        error->Message(message);
-        // A pair is the row it was made from.
-        int row = -1;
-        int column = KvlCaseGrid::kThenValueColumn;
-        if (location == DulCaseAssistant::ElseLocation) {
-            row = m_grid->LastRow();
-        } else if ((location == DulCaseAssistant::WhenLocation || location == DulCaseAssistant::ThenLocation) &&
-                   index >= 0 && index < static_cast<int>(m_pairRows.size())) {
-            row = m_pairRows[static_cast<size_t>(index)];
-            column = location == DulCaseAssistant::WhenLocation ? KvlCaseGrid::kIfValueColumn
-                                                                : KvlCaseGrid::kThenValueColumn;
-        }
-        Refuse(message, error->Message(), row, column);
+    if (kvl_case_page::RefuseInvalid(*this, *m_grid, m_pairRows, error, index, location))
         return FALSE;
-    }
     CString normalised;
     edited.GetText(normalised);
-    if (!normalised.IsEmpty() && m_attributes.ApplyCallbackFunction() != nullptr) {
-        KvlExpressionApplyRecord record{m_applyContext, &normalised, &m_applyFlag, m_attributes.ApplyParam()};
-        if (m_attributes.ApplyCallbackFunction()(m_statement, reinterpret_cast<unsigned long>(&record),
-                                                 KvWnd(this)) == 0)
-            return FALSE;
-    }
+    if (!kvl_case_page::Apply(*this, m_attributes, m_statement, m_applyContext, normalised, m_applyFlag))
+        return FALSE;
     m_assistant.SetText(normalised);
     return TRUE;
 }
@@ -233,7 +194,7 @@ void KvlSubstitutePage::OnGeneralExpression()
     if (expression.SqlError().HasError()) {
         CString message;
         expression.SqlError().Message(message);
-        Refuse(message, expression.SqlError().Message(), -1, 0);
+        kvl_case_page::Refuse(*this, *m_grid, message, expression.SqlError().Message(), -1, 0);
         return;
     }
     if (expression.Edit(m_attributes, m_statement, KvWnd(this), 0) == IDOK && Sheet() != nullptr)

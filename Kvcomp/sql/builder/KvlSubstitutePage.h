@@ -66,7 +66,6 @@ protected:
 
 private:
     void Layout();
-    void Refuse(const CString& message, UINT messageId, int row, int column);
     // Validates the CASE and stores it in the assistant.
     BOOL StoreCase();
 

@@ -536,13 +536,8 @@ bool KvlTablesPage::event(QEvent* event)
             message->SetResult(OnMoveTable(static_cast<int>(rows & 0xFFFF), static_cast<int>((rows >> 16) & 0xFFFF)));
             return true;
         }
-        if (id == KVL_WM_COMMAND_STATE) {
-            const int state = CommandState(static_cast<UINT>(message->WParam()));
-            if (state != 0) {
-                message->SetResult(state);
-                return true;
-            }
-        }
+        if (KvlDlgToolBar::AnswerCommandState(*message, [this](UINT command) { return CommandState(command); }))
+            return true;
     }
     return KvlPropertyPage::event(event);
 }

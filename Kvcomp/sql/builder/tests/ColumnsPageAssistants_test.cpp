@@ -2,12 +2,10 @@
 // assistant that fits the column (a user's heading kept), New goes through
 // the assistant the user picks, and the host's properties callback gets its
 // record; the statement's rows against hand-written queries.
+#include "AssistantSteps.h"
 #include "ColumnsPageTestSupport.h"
 
-#include "KvlCaseGrid.h"
-#include "KvlExpAssistantsDlg.h"
 #include "KvlExpressionPage.h"
-#include "KvlIfThenElsePage.h"
 #include "KvlMultiStringListItem.h"
 #include "KvlQueryListCtrl.h"
 
@@ -15,32 +13,10 @@
 #include <DulSelectStatement.h>
 #include <KvlSelectItem.h>
 
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
 namespace {
-
-// Runs the action on the assistant's sheet once it is open over `outer`.
-void OnAssistant(QWidget* outer, std::function<void(KvlPropertySheet*)> action)
-{
-    QTimer::singleShot(0, [outer, action] {
-        auto* sheet = dynamic_cast<KvlPropertySheet*>(QApplication::activeModalWidget());
-        if (sheet != nullptr && sheet != outer)
-            action(sheet);
-        else
-            OnAssistant(outer, action);
-    });
-}
-
-// Picks entry `which` of the assistants chooser.
-void ChooseAssistant(int which)
-{
-    OnModal<KvlExpAssistantsDlg>([which](KvlExpAssistantsDlg* chooser) {
-        chooser->findChild<QListWidget*>(QString::number(KvlExpAssistantsDlg::IDC_ASSISTANTS))->setCurrentRow(which);
-        chooser->OnOK();
-    });
-}
 
 void TypeExpression(KvlPropertySheet* sheet, const char* text)
 {
@@ -51,21 +27,6 @@ void TypeExpression(KvlPropertySheet* sheet, const char* text)
         return;
     }
     page->findChild<QPlainTextEdit*>()->setPlainText(text);
-    sheet->PressOK();
-}
-
-void FillCase(KvlPropertySheet* sheet, const char* condition, const char* value, const char* otherwise)
-{
-    auto* page = dynamic_cast<KvlIfThenElsePage*>(sheet->GetActivePage());
-    if (page == nullptr) {
-        ADD_FAILURE() << "the If-then-else assistant opens, not " << typeid(*sheet->GetActivePage()).name();
-        sheet->PressCancel();
-        return;
-    }
-    KvlCaseGrid* grid = page->Grid();
-    grid->SetCellText(1, KvlCaseGrid::kIfValueColumn, condition);
-    grid->SetCellText(1, KvlCaseGrid::kThenValueColumn, value);
-    grid->SetCellText(grid->LastRow(), KvlCaseGrid::kThenValueColumn, otherwise);
     sheet->PressOK();
 }
 
@@ -111,16 +72,16 @@ TEST_F(ColumnsPageAssistants, EditOpensTheAssistantOfTheColumnAndKeepsAUsersHead
         page.AddedList()->SetCurSel(1);
         OnAssistant(&sheet, [](KvlPropertySheet* open) { FillCase(open, "O.AMOUNT > 8", "'huge'", "'less'"); });
         page.OnEdit();
-        // A simple CASE opens as the searched CASE that means the same.
         page.AddedList()->SetCurSel(2);
-        OnAssistant(&sheet, [](KvlPropertySheet* open) { open->PressOK(); });
+        OnAssistant(&sheet,
+                    [](KvlPropertySheet* open) { FillSubstitution(open, nullptr, nullptr, "'opened'", nullptr); });
         page.OnEdit();
         EXPECT_EQ(page.AddedList()->GetCurSel(), 2);
     });
     EXPECT_EQ(Heading(0), "Mine");
     EXPECT_EQ(StatementRows(),
-              QueryRows("SELECT AMOUNT * 2, CASE WHEN AMOUNT > 8 THEN 'huge' ELSE 'less' END, CASE WHEN STATUS = 'O' "
-                        "THEN 'open' ELSE 'closed' END FROM ORDERS"));
+              QueryRows("SELECT AMOUNT * 2, CASE WHEN AMOUNT > 8 THEN 'huge' ELSE 'less' END, CASE STATUS WHEN 'O' "
+                        "THEN 'opened' ELSE 'closed' END FROM ORDERS"));
 }
 
 // SQLite's driver does not announce CASE, so New opens the general

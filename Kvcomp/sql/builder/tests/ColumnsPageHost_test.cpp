@@ -5,11 +5,10 @@
 // statement's rows against hand-written queries.
 #include "TablesPageHostSuite.h"
 
+#include "AssistantSteps.h"
+
 #include "DulCatalogInfoListCtrl.h"
 #include "KvlAddColumnsPage.h"
-#include "KvlCaseGrid.h"
-#include "KvlExpAssistantsDlg.h"
-#include "KvlIfThenElsePage.h"
 #include "KvlQueryListCtrl.h"
 #include "KvlQuerySheet.h"
 
@@ -17,7 +16,6 @@
 #include <KvlSqlFormat.h>
 
 #include <QCheckBox>
-#include <QListWidget>
 
 // REGION kept out of DISTINCT, ORDDATE a numeric date of edit code Y.
 void TablesPageHost::MakeSales()
@@ -133,41 +131,6 @@ std::string TablesPageHost::AllQueryRows(const char* sql)
 
 namespace {
 
-// Runs the action on the assistant's sheet once it is open over `outer`.
-void OnAssistant(QWidget* outer, std::function<void(KvlPropertySheet*)> action)
-{
-    QTimer::singleShot(0, [outer, action] {
-        auto* sheet = dynamic_cast<KvlPropertySheet*>(QApplication::activeModalWidget());
-        if (sheet != nullptr && sheet != outer)
-            action(sheet);
-        else
-            OnAssistant(outer, action);
-    });
-}
-
-void ChooseAssistant(int which)
-{
-    OnModal<KvlExpAssistantsDlg>([which](KvlExpAssistantsDlg* chooser) {
-        chooser->findChild<QListWidget*>(QString::number(KvlExpAssistantsDlg::IDC_ASSISTANTS))->setCurrentRow(which);
-        chooser->OnOK();
-    });
-}
-
-void FillCase(KvlPropertySheet* sheet, const char* condition, const char* value, const char* otherwise)
-{
-    auto* page = dynamic_cast<KvlIfThenElsePage*>(sheet->GetActivePage());
-    if (page == nullptr) {
-        ADD_FAILURE() << "the If-then-else assistant opens, not " << typeid(*sheet->GetActivePage()).name();
-        sheet->PressCancel();
-        return;
-    }
-    KvlCaseGrid* grid = page->Grid();
-    grid->SetCellText(1, KvlCaseGrid::kIfValueColumn, condition);
-    grid->SetCellText(1, KvlCaseGrid::kThenValueColumn, value);
-    grid->SetCellText(grid->LastRow(), KvlCaseGrid::kThenValueColumn, otherwise);
-    sheet->PressOK();
-}
-
 TEST_F(TablesPageHost, ColumnsPageRefusesUnderDistinctAColumnTheHostKeepsOut)
 {
     m_statement->SetSelectDistinctRows(0);
@@ -205,8 +168,7 @@ TEST_F(TablesPageHost, ColumnsPageOffersOnlyMinAndMaxOnANumericDateOfEditCodeY)
     EXPECT_EQ(AllRows(), AllQueryRows("SELECT SUM(AMOUNT) FROM SALES.ORDERS"));
 }
 
-// The host offers CASE, so New asks which assistant; a value substitution
-// opens in the If-then-else assistant for now.
+// The host offers CASE, so New asks which assistant.
 TEST_F(TablesPageHost, ColumnsPageMakesNewColumnsThroughEachAssistantOfTheChooser)
 {
     OnColumns("ORDERS", [&](KvlAddColumnsPage& page, KvlPropertySheet& sheet) {
@@ -216,12 +178,14 @@ TEST_F(TablesPageHost, ColumnsPageMakesNewColumnsThroughEachAssistantOfTheChoose
         OnAssistant(&sheet, [](KvlPropertySheet* open) { FillCase(open, "AMOUNT > 6", "'big'", "'small'"); });
         page.OnNewColumn();
         ChooseAssistant(KvlExpAssistantsDlg::ValueSubstitution);
-        OnAssistant(&sheet, [](KvlPropertySheet* open) { FillCase(open, "STATUS = 'O'", "'open'", "'shut'"); });
+        OnAssistant(&sheet, [](KvlPropertySheet* open) {
+            FillSubstitution(open, "STATUS", "'O'", "'open'", "'shut'");
+        });
         page.OnNewColumn();
         EXPECT_EQ(page.AddedList()->GetItemCount(), 3);
     });
-    EXPECT_EQ(AllRows(), AllQueryRows("SELECT ORDERNO, CASE WHEN AMOUNT > 6 THEN 'big' ELSE 'small' END, CASE WHEN "
-                                      "STATUS = 'O' THEN 'open' ELSE 'shut' END FROM SALES.ORDERS"));
+    EXPECT_EQ(AllRows(), AllQueryRows("SELECT ORDERNO, CASE WHEN AMOUNT > 6 THEN 'big' ELSE 'small' END, CASE "
+                                      "STATUS WHEN 'O' THEN 'open' ELSE 'shut' END FROM SALES.ORDERS"));
 }
 
 } // namespace
