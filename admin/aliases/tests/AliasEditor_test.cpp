@@ -329,3 +329,31 @@ TEST_F(AliasEditor, TheAliasDialogSitsAtItsRowAndTheMouseFollowsNextUntilTheUser
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AliasEditor, ASlowSecondClickOnTheSelectedRowRenamesItAndADoubleClickEditsIt) {
+  CAdmAliasFrame* frame = Open({Table("CUSTMAST"), Table("PAYROLL")});
+  ASSERT_NE(nullptr, frame);
+  CAdmAliasListCtrl* list = frame->View()->List();
+  QCoreApplication::processEvents();
+  const QPoint at = list->visualRect(list->Model()->index(1, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(1, KvlListGetCurSel(*list));
+  EXPECT_FALSE(list->IsRenaming());  // the click that selects does not rename
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->IsRenaming(); }, 5000));
+  list->RenameEdit()->setText("Wages");
+  QTest::keyClick(list->RenameEdit(), Qt::Key_Return);
+  EXPECT_EQ("Wages", list->Model()->index(1, 0).data().toString());
+
+  ModalAnswerer answer([](QWidget* modal) {
+    ASSERT_NE(nullptr, dynamic_cast<CAdmAliasDlg*>(modal));
+    Control<QPushButton>(modal, IDCANCEL)->click();
+  });
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(1, answer.Count());
+  EXPECT_FALSE(list->IsRenaming());
+}
+
+}  // namespace
