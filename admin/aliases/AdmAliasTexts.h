@@ -28,7 +28,7 @@ enum : unsigned {
   kAdmAliasWriteFailed = 4075,
   kAdmAliasLinesWritten = 4076,
   kAdmAliasExportTitle = 4077,
-  kAdmAliasValueSplit = 4092,
+  kAdmAliasValueSplit = 4098,
   // The import's line problems: titles and texts.
   kAdmAliasForbiddenTitle = 4055,
   kAdmAliasDescriptionCutTitle = 4057,

@@ -8,6 +8,7 @@
 #include <PelDialog.h>
 #include <PelExportDlg.h>
 
+#include <QPoint>
 #include <QtGlobal>
 
 #include <vector>
@@ -44,9 +45,14 @@ public:
 
 protected:
   void OnOK() override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
 private:
   void Move(int step);
+  // Puts the dialog just below its row (above it when it would leave the
+  // screen there), as long as the user has not moved it.
+  void PlaceAtRow();
   void UpdateButtons();
   void ReadControls();
   void WriteControls();
@@ -58,6 +64,12 @@ private:
   bool m_bColumns;
   int m_row = -1;
   bool m_bDirty = false;
+  bool m_bAbove = false;
+  bool m_bPlacing = true;
+  bool m_bUserMoved = false;
+  bool m_bShown = false;
+  // Where the dialog put itself last: the window system may report that move late.
+  QPoint m_placed;
   QLineEdit* m_aliasEdit;
   QLineEdit* m_descriptionEdit;
   QLabel* m_languageText;

@@ -14,12 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <mfc/KvHooks.h>
@@ -194,19 +197,71 @@ void CAdmAliasDlg::OnOK() {
 }
 
 void CAdmAliasDlg::Move(int step) {
+  auto* next = GetDlgItem<QPushButton>(IDC_NEXT);
+  auto* previous = GetDlgItem<QPushButton>(IDC_PREVIOUS);
+  const bool focusOnButton = focusWidget() == next || focusWidget() == previous;
   if (!Apply()) return;
-  const int next = m_row + step;
-  if (next < 0 || next >= m_pList->GetItemCount()) return;
+  const int target = m_row + step;
+  if (target < 0 || target >= m_pList->GetItemCount()) return;
   m_pList->selectionModel()->clearSelection();
-  m_pList->selectionModel()->select(m_pList->Model()->index(next, 0),
+  m_pList->selectionModel()->select(m_pList->Model()->index(target, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  m_pList->scrollTo(m_pList->Model()->index(next, 0));
-  m_row = next;
+  m_pList->scrollTo(m_pList->Model()->index(target, 0));
+  m_row = target;
   Load(true);
   m_bDirty = false;
   UpdateButtons();
+  if (!m_bUserMoved) {
+    PlaceAtRow();
+    // The mouse follows the button it pressed, so a user can click on through the rows.
+    if (focusOnButton) {
+      QPushButton* under = next->isEnabled() ? next : previous;
+      QCursor::setPos(under->mapToGlobal(under->rect().center()));
+    }
+  }
   m_aliasEdit->setFocus();
   m_aliasEdit->selectAll();
+}
+
+void CAdmAliasDlg::PlaceAtRow() {
+  if (m_row < 0 || m_row >= m_pList->GetItemCount()) return;
+  QScreen* shown = screen() != nullptr ? screen() : m_pList->screen();
+  if (shown == nullptr) return;
+  const QRect area = shown->geometry();
+  // The row is made visible first, so the dialog sits where the row is drawn.
+  m_pList->scrollTo(m_pList->Model()->index(m_row, 0));
+  const QRect cell = m_pList->visualRect(m_pList->Model()->index(m_row, 0));
+  const QRect row(m_pList->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  const QSize size = frameGeometry().size();
+  int left = row.left();
+  if (left + size.width() > area.right() + 1) left = area.right() + 1 - size.width();
+  if (left < area.left()) left = area.left();
+  int top = row.bottom() + 1;
+  if (top + size.height() > area.bottom() + 1 || m_bAbove) {
+    top = row.top() - size.height();
+    m_bAbove = true;
+  }
+  if (top < area.top()) {
+    top = row.bottom() + 1;
+    m_bAbove = false;
+  }
+  m_bPlacing = true;
+  move(left, top);
+  m_placed = pos();
+  m_bPlacing = false;
+}
+
+void CAdmAliasDlg::showEvent(QShowEvent* event) {
+  PelDialog::showEvent(event);
+  if (m_bShown) return;
+  m_bShown = true;
+  if (m_row >= 0) PlaceAtRow();
+  m_bPlacing = false;
+}
+
+void CAdmAliasDlg::moveEvent(QMoveEvent* event) {
+  PelDialog::moveEvent(event);
+  if (!m_bPlacing && isVisible() && pos() != m_placed) m_bUserMoved = true;
 }
 
 CAdmAliasShowDlg::CAdmAliasShowDlg(QWidget* parent) : PelDialog(IDD, parent) {

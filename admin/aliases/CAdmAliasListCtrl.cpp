@@ -11,12 +11,23 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QGuiApplication>
+#include <QTimer>
 
 CAdmAliasListCtrl::CAdmAliasListCtrl(QWidget* parent) : KvlListCtrl(parent) {
   Model()->SetTextSource([this](KvlListItem* item, int column) { return RowText(item, column); });
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(this, &QAbstractItemView::doubleClicked, this, [this] {
     if (m_onEdit && selectionModel()->hasSelection()) m_onEdit();
+  });
+  m_slowClick = new QTimer(this);
+  m_slowClick->setSingleShot(true);
+  connect(m_slowClick, &QTimer::timeout, this, [this] {
+    const int row = m_slowClickRow;
+    m_slowClickRow = -1;
+    if (row >= 0 && currentIndex().row() == row && selectionModel()->selectedRows().size() == 1) BeginRename(row);
   });
 }
 
@@ -95,6 +106,34 @@ void CAdmAliasListCtrl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   KvlListCtrl::keyPressEvent(event);
+}
+
+void CAdmAliasListCtrl::mousePressEvent(QMouseEvent* event) {
+  m_slowClick->stop();
+  m_slowClickRow = -1;
+  const QModelIndex at = indexAt(event->position().toPoint());
+  const bool again = m_onRename && at.isValid() && event->button() == Qt::LeftButton &&
+                     event->modifiers() == Qt::NoModifier && currentIndex().row() == at.row() &&
+                     selectionModel()->isRowSelected(at.row()) && selectionModel()->selectedRows().size() == 1;
+  KvlListCtrl::mousePressEvent(event);
+  if (again) m_slowClickRow = at.row();
+}
+
+void CAdmAliasListCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  KvlListCtrl::mouseReleaseEvent(event);
+  if (m_slowClickRow < 0) return;
+  if (indexAt(event->position().toPoint()).row() != m_slowClickRow) {
+    m_slowClickRow = -1;
+    return;
+  }
+  m_slowClick->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void CAdmAliasListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click edits through the dialog; it is no slow second click.
+  m_slowClick->stop();
+  m_slowClickRow = -1;
+  KvlListCtrl::mouseDoubleClickEvent(event);
 }
 
 bool CAdmAliasListCtrl::eventFilter(QObject* watched, QEvent* event) {

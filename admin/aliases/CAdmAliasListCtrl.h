@@ -8,6 +8,8 @@
 
 class CAdmAliasListItem;
 class QLineEdit;
+class QMouseEvent;
+class QTimer;
 
 class CAdmAliasListCtrl : public KvlListCtrl {
 public:
@@ -18,7 +20,9 @@ public:
   // Redraws the row's texts and sets its image from its item.
   void RefreshRow(int row);
   // Renaming in place: an edit over the row's alias, 128 characters (30 for
-  // a column); Enter commits through m_onRename, Escape abandons it.
+  // a column); Enter commits through m_onRename, Escape abandons it. F2 starts
+  // it, and so does a slow second click on the one selected row of a list
+  // that takes renames.
   void BeginRename(int row);
   void AbandonRename();
   bool IsRenaming() const { return m_rename != nullptr; }
@@ -30,6 +34,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -38,4 +45,8 @@ private:
   int m_keyColumn = -2;
   QLineEdit* m_rename = nullptr;
   int m_renameRow = -1;
+  // The row clicked while it was already the one selected; -1 for none.
+  int m_slowClickRow = -1;
+  // Waits out the double-click time before a second click renames.
+  QTimer* m_slowClick;
 };

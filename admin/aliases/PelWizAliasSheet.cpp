@@ -8,11 +8,14 @@
 #include <KvDialogCore.h>
 #include <KvQtString.h>
 #include <KvResourceModule.h>
+#include <CAdmExplorerFrame.h>
+#include <KvlDataClassListItem.h>
 #include <KvlListItemArray.h>
 #include <KvlWinApp.h>
 #include <PelListUtils.h>
 #include <PelMainFrame.h>
 #include <PelProfile.h>
+#include <PelTreeSelect.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,6 +34,10 @@ constexpr char kViewKey[] = "LastViewResults";
 constexpr UINT kWizardCaption = 4065, kWizardPrompt = 4072;
 constexpr UINT kAskDiscard = 15042, kAskBack = 15043, kAskDeleteRows = 15452, kAskUndoRows = 15003;
 constexpr UINT kWizardKindTexts[] = {15019, 15020, 15021};
+// The instruction texts of the pick pages: libraries, the library of the
+// tables, tables, the table of the columns, columns, the library of that table.
+constexpr UINT kPickLibraries = 4067, kPickTablesLibrary = 4068, kPickTables = 4069, kPickColumnsTable = 4070,
+               kPickColumns = 4071, kPickColumnsLibrary = 4092;
 
 PelMainFrame* MainFrameOf(QWidget* owner) {
   for (QWidget* window = owner; window != nullptr; window = window->parentWidget())
@@ -67,6 +74,8 @@ void PelWizAlsTypePage::SetType(int type) {
 BOOL PelWizAlsTypePage::OnSetActive() {
   m_radios[m_type]->setChecked(true);
   m_pSheet->SetTitleId(0);
+  if (CAdmExplorerFrame* explorer = m_pSheet->GetExplorerFrame())
+    if (explorer->TreeView() != nullptr) PelTreeSelectDatasource(*explorer->TreeView(), KvlDataClassListItem::kAllLibraries);
   m_pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return CPropertyPage::OnSetActive();
 }
@@ -79,6 +88,7 @@ LRESULT PelWizAlsTypePage::OnWizardNext() {
   library.m_nBackPage = IDD;
   library.m_nNextPage = m_type == 1 ? PelWizTableSelectPage::IDD : PelWizColSelectParentsPage::IDD;
   library.m_nBitmapId = m_type == 1 ? 4211 : 4212;
+  library.m_strPrompt = AdmAliasText(m_type == 1 ? kPickTablesLibrary : kPickColumnsLibrary);
   library.m_pLibrary = nullptr;
   m_pSheet->m_tablePage.m_strLibrary.Empty();
   m_pSheet->m_colParentsPage.m_strLibrary.Empty();
@@ -292,6 +302,10 @@ PelWizAliasSheet::PelWizAliasSheet(QWidget* parent, KvlDatasourceListItem* item)
       m_pMainFrame(MainFrameOf(parent)) {
   m_datasourcePage.m_strPrompt = AdmAliasText(kWizardPrompt);
   m_datasourcePage.m_pDatasourceItem = item;
+  m_libPage.m_strPrompt = AdmAliasText(kPickLibraries);
+  m_tablePage.m_strPrompt = AdmAliasText(kPickTables);
+  m_colParentsPage.m_strPrompt = AdmAliasText(kPickColumnsTable);
+  m_colPage.m_strPrompt = AdmAliasText(kPickColumns);
   AddPage(&m_typePage);
   AddPage(&m_libPage);
   AddPage(&m_editPage);

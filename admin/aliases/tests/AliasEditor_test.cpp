@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDir>
@@ -259,6 +261,99 @@ TEST_F(AliasEditor, RenamingInPlaceRefusesForbiddenTextAndEscapeKeepsTheAlias) {
   EXPECT_FALSE(columns->View()->List()->IsRenaming());
   EXPECT_FALSE(columns->IsModified());
   TakeMessageBoxes();
+}
+
+}  // namespace
+
+namespace {
+
+QRect RowOnScreen(KvlListCtrl* list, int row) {
+  const QRect cell = list->visualRect(list->Model()->index(row, 0));
+  return QRect(list->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+TEST_F(AliasEditor, TheAliasDialogSitsAtItsRowAndTheMouseFollowsNextUntilTheUserMovesIt) {
+  CAdmAliasFrame* frame = Open({Table("CUSTMAST"), Table("PAYROLL"), Table("ORDVIEW")});
+  ASSERT_NE(nullptr, frame);
+  CAdmAliasListCtrl* list = frame->View()->List();
+  ASSERT_EQ(3, list->GetItemCount());
+  // The list is laid out before a dialog is placed by it.
+  QCoreApplication::processEvents();
+  Select(frame, "CUSTMAST/SALESLIB");
+  {
+  ModalAnswerer answer([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CAdmAliasDlg*>(modal);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(RowOnScreen(list, 0).bottomLeft() + QPoint(0, 1), dialog->frameGeometry().topLeft());
+    auto* next = Control<QPushButton>(dialog, CAdmAliasDlg::IDC_NEXT);
+    next->setFocus();
+    next->click();
+    EXPECT_EQ(RowOnScreen(list, 1).bottomLeft() + QPoint(0, 1), dialog->frameGeometry().topLeft());
+    EXPECT_EQ(next->mapToGlobal(next->rect().center()), QCursor::pos());
+    next->setFocus();
+    next->click();
+    // On the last row Next is off: the mouse goes to Previous.
+    auto* previous = Control<QPushButton>(dialog, CAdmAliasDlg::IDC_PREVIOUS);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(previous->mapToGlobal(previous->rect().center()), QCursor::pos());
+    // Once the user has moved it, the dialog stays where it was put.
+    dialog->move(20, 30);
+    const QPoint cursor(5, 5);
+    QCursor::setPos(cursor);
+    previous->setFocus();
+    previous->click();
+    EXPECT_EQ(QPoint(20, 30), dialog->pos());
+    EXPECT_EQ(cursor, QCursor::pos());
+    Control<QPushButton>(dialog, IDCANCEL)->click();
+  });
+  frame->OnCommand(CAdmAliasFrame::ID_EDIT);
+  EXPECT_EQ(1, answer.Count());
+  }
+  EXPECT_EQ(1, KvlListGetCurSel(*list));
+
+  // A row near the screen's foot gets the dialog above it.
+  Select(frame, "ORDVIEW/SALESLIB");
+  const int row = KvlListGetCurSel(*list);
+  QMdiSubWindow* window = frame->SubWindow();
+  window->showNormal();
+  const int foot = list->screen()->geometry().bottom();
+  window->move(window->pos() + QPoint(0, foot - 10 - RowOnScreen(list, row).bottom()));
+  ASSERT_EQ(foot - 10, RowOnScreen(list, row).bottom());
+  ModalAnswerer above([&](QWidget* modal) {
+    EXPECT_EQ(RowOnScreen(list, row).top(), modal->frameGeometry().bottom() + 1);
+    EXPECT_EQ(RowOnScreen(list, row).left(), modal->frameGeometry().left());
+    Control<QPushButton>(modal, IDCANCEL)->click();
+  });
+  frame->OnCommand(CAdmAliasFrame::ID_EDIT);
+  EXPECT_EQ(1, above.Count());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AliasEditor, ASlowSecondClickOnTheSelectedRowRenamesItAndADoubleClickEditsIt) {
+  CAdmAliasFrame* frame = Open({Table("CUSTMAST"), Table("PAYROLL")});
+  ASSERT_NE(nullptr, frame);
+  CAdmAliasListCtrl* list = frame->View()->List();
+  QCoreApplication::processEvents();
+  const QPoint at = list->visualRect(list->Model()->index(1, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(1, KvlListGetCurSel(*list));
+  EXPECT_FALSE(list->IsRenaming());  // the click that selects does not rename
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->IsRenaming(); }, 5000));
+  list->RenameEdit()->setText("Wages");
+  QTest::keyClick(list->RenameEdit(), Qt::Key_Return);
+  EXPECT_EQ("Wages", list->Model()->index(1, 0).data().toString());
+
+  ModalAnswerer answer([](QWidget* modal) {
+    ASSERT_NE(nullptr, dynamic_cast<CAdmAliasDlg*>(modal));
+    Control<QPushButton>(modal, IDCANCEL)->click();
+  });
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(1, answer.Count());
+  EXPECT_FALSE(list->IsRenaming());
 }
 
 }  // namespace

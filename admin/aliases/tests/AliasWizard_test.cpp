@@ -9,7 +9,9 @@
 #include <CAdmAliasListCtrl.h>
 #include <PelWizAliasSheet.h>
 
+#include <CAdmExplorerFrame.h>
 #include <CTrbMainFrame.h>
+#include <KvlDataClassListItem.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlDatasourceManager.h>
 #include <KvlListCtrl.h>
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -40,6 +43,18 @@ bool Choose(KvlListCtrl* list, const QString& text) {
       return true;
     }
   return false;
+}
+
+// The instruction text above a pick page's lists.
+QString Prompt(QWidget* page, int id) {
+  auto* label = page->findChild<QLabel*>(QString::number(id));
+  return label != nullptr ? label->text() : QString("(no prompt %1)").arg(id);
+}
+
+CAdmExplorerFrame* Explorer() {
+  for (PelChildFrame* child : MainFrame()->ChildFrames())
+    if (auto* explorer = dynamic_cast<CAdmExplorerFrame*>(child)) return explorer;
+  return nullptr;
 }
 
 class AliasWizard : public DemoConsoleTest {
@@ -82,10 +97,16 @@ TEST_F(AliasWizard, TheLibraryPathEditsTheFirstRowAndSavesOnFinish) {
     AliasShot(sheet, "wizard_datasource");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_typePage, sheet->GetActivePage());
+    ASSERT_EQ(&sheet->m_typePage, sheet->GetActivePage());
+    // The explorer shows the source's libraries while the kind is chosen.
+    CAdmExplorerTreeView* tree = Explorer()->TreeView();
+    ASSERT_TRUE(tree->SelectedIndex().isValid());
+    EXPECT_EQ(UINT(KvlDataClassListItem::kAllLibraries), tree->GetListItem(tree->SelectedIndex())->GetResource());
     sheet->m_typePage.SetType(0);
     AliasShot(sheet, "wizard_kind");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_libPage, sheet->GetActivePage());
+    EXPECT_EQ(Text(4067), Prompt(&sheet->m_libPage, 3551));
     ASSERT_TRUE(Choose(sheet->m_libPage.Available(), "Sales"));
     sheet->m_libPage.Add();
     AliasShot(sheet, "wizard_libraries");
@@ -93,7 +114,13 @@ TEST_F(AliasWizard, TheLibraryPathEditsTheFirstRowAndSavesOnFinish) {
     EXPECT_EQ(&sheet->m_editPage, sheet->GetActivePage());
   });
   KvlDatasourceListItem* item = m_item;
-  PelWizAliasSheet::DoWizard(MainFrame(), &item, nullptr);
+  ASSERT_NE(nullptr, Explorer());
+  // Started with the demo source selected in the explorer.
+  CAdmExplorerTreeView* tree = Explorer()->TreeView();
+  const QModelIndex source = tree->Model()->index(0, 0, tree->RootIndex());
+  ASSERT_EQ(m_item, tree->GetListItem(source));
+  tree->Select(source);
+  PelWizAliasSheet::DoWizard(MainFrame(), &item, Explorer());
   EXPECT_TRUE(edited);
   EXPECT_EQ(std::vector<QString>{Text(kAdmAliasSaved)}, TakeMessageBoxes());
   // Finish saved and closed the editor.
@@ -121,10 +148,12 @@ TEST_F(AliasWizard, TheTablePathGoesBackFromTheAliasesAndClosesTheEditor) {
     sheet->m_typePage.SetType(1);
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_tblLibPage, sheet->GetActivePage());
+    EXPECT_EQ(Text(4068), Prompt(&sheet->m_tblLibPage, 3551));
     ASSERT_TRUE(Choose(sheet->m_tblLibPage.List(), "Sales"));
     AliasShot(sheet, "wizard_table_library");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_tablePage, sheet->GetActivePage());
+    EXPECT_EQ(Text(4069), Prompt(&sheet->m_tablePage, 3552));
     ASSERT_TRUE(Choose(sheet->m_tablePage.Available(), "Customers"));
     sheet->m_tablePage.Add();
     AliasShot(sheet, "wizard_tables");
@@ -135,6 +164,32 @@ TEST_F(AliasWizard, TheTablePathGoesBackFromTheAliasesAndClosesTheEditor) {
   PelWizAliasSheet::DoWizard(MainFrame(), &item, nullptr);
   EXPECT_TRUE(wentBack);
   EXPECT_EQ(0, Editors());
+}
+
+TEST_F(AliasWizard, TheColumnPathsPagesEachShowTheirInstruction) {
+  ModalAnswerer answer([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<PelWizAliasSheet*>(modal);
+    ASSERT_NE(nullptr, sheet);
+    sheet->PressNext();
+    sheet->m_typePage.SetType(2);
+    sheet->PressNext();
+    ASSERT_EQ(&sheet->m_tblLibPage, sheet->GetActivePage());
+    EXPECT_EQ(Text(4092), Prompt(&sheet->m_tblLibPage, 3551));
+    ASSERT_TRUE(Choose(sheet->m_tblLibPage.List(), "Sales"));
+    sheet->PressNext();
+    ASSERT_EQ(&sheet->m_colParentsPage, sheet->GetActivePage());
+    EXPECT_EQ(Text(4070), Prompt(&sheet->m_colParentsPage, 3553));
+    ASSERT_TRUE(Choose(sheet->m_colParentsPage.List(), "Customers"));
+    AliasShot(sheet, "wizard_column_table");
+    sheet->PressNext();
+    ASSERT_EQ(&sheet->m_colPage, sheet->GetActivePage());
+    EXPECT_EQ(Text(4071), Prompt(&sheet->m_colPage, 3554));
+    AliasShot(sheet, "wizard_columns");
+    sheet->PressCancel();
+  });
+  KvlDatasourceListItem* item = m_item;
+  PelWizAliasSheet::DoWizard(MainFrame(), &item, nullptr);
+  EXPECT_EQ(1, answer.Count());
 }
 
 }  // namespace
