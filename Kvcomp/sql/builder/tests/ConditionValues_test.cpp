@@ -128,9 +128,9 @@ TEST_F(ConditionValuesTest, MasksFollowTheTypeClass)
 
 TEST_F(ConditionValuesTest, ASourceErrorIsShownAndKeepsTheListClosed)
 {
-    RefsExec("CREATE TABLE GONE (CODE VARCHAR(5))", kSalesDsn);
+    RefsExec("CREATE TABLE GONE (CODE VARCHAR(5))", kConditionsDsn);
     Query({"GONE"}, {"GONE.CODE"});
-    RefsExec("DROP TABLE GONE", kSalesDsn);
+    RefsExec("DROP TABLE GONE", kConditionsDsn);
     OnDialog("GONE.CODE", -1, [&](KvlConditionsDialog& dialog) {
         ASSERT_TRUE(dialog.Builder().CombosShown());
         EXPECT_FALSE(Open(dialog.Builder().ValueCombo(0)));

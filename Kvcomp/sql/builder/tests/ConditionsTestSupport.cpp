@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+const char kConditionsDsn[] = "Conditions SQLite";
+
 namespace {
 
 const char* const kSalesScript[] = {
@@ -27,21 +29,6 @@ const char* const kSalesScript[] = {
     "INSERT INTO ORDER_LINES VALUES (10, 1, 'pen'), (10, 2, 'ink'), (12, 1, 'cap')",
 };
 
-std::string ResultRows(DulResultSet& set)
-{
-    std::string rows;
-    for (long row = 0; set.RowExists(row, 0) == RowExists; ++row) {
-        for (short column = 0; column < set.NumberOfColumns(); ++column) {
-            CString value;
-            int isNull = 0;
-            set.GetValueAt(column, row, value, isNull, nullptr, -1);
-            rows += (column ? "|" : "") + (isNull ? std::string("NULL") : Str(value));
-        }
-        rows += ";";
-    }
-    return rows;
-}
-
 } // namespace
 
 void ConditionsTest::SetUp()
@@ -49,17 +36,17 @@ void ConditionsTest::SetUp()
     BuilderTest::SetUp();
     static bool made = false;
     if (!made) {
-        std::filesystem::remove(EngineTest::Folder() + "/sales.db");
-        EngineTest::AddSqliteDataSource(kSalesDsn, "sales.db");
+        std::filesystem::remove(EngineTest::Folder() + "/conditions.db");
+        EngineTest::AddSqliteDataSource(kConditionsDsn, "conditions.db");
         for (const char* sql : kSalesScript)
-            RefsExec(sql, kSalesDsn);
+            RefsExec(sql, kConditionsDsn);
         made = true;
     }
     m_profile = std::make_unique<ProfileFolder>();
     m_statement.reset();
     m_select = nullptr;
     m_manager = std::make_unique<DulDataSourceManager>("Report", "4.5", 0, "", 30000L, 0, "", 1);
-    ASSERT_TRUE(DulSucceeded(m_manager->SetDefaultDataSource(kSalesDsn, 0)));
+    ASSERT_TRUE(DulSucceeded(m_manager->SetDefaultDataSource(kConditionsDsn, 0)));
     NewStatement();
     m_engine = std::make_unique<DulSqlEngine>(m_manager.get());
     m_attributes = KvlDialogAttributes();
@@ -166,7 +153,7 @@ std::string ConditionsTest::StatementRows()
         return "<failed: " + Str(message) + ">";
     }
     set->LockResultSet();
-    const std::string rows = Sorted(ResultRows(*set));
+    const std::string rows = Sorted(RowsOf(*set));
     set->UnlockResultSet();
     return rows;
 }
@@ -175,11 +162,11 @@ std::string ConditionsTest::QueryRows(const std::string& sql)
 {
     DulResultSet* set = nullptr;
     const DataEngineReturnStatus status =
-        m_engine->ExecuteStatement(kSalesDsn, sql.c_str(), "T", set, 0, -1, 50, 0, 1, 0);
+        m_engine->ExecuteStatement(kConditionsDsn, sql.c_str(), "T", set, 0, -1, 50, 0, 1, 0);
     if (!DulSucceeded(status) || set == nullptr)
         return "<failed>";
     set->LockResultSet();
-    const std::string rows = Sorted(ResultRows(*set));
+    const std::string rows = Sorted(RowsOf(*set));
     set->UnlockResultSet();
     return rows;
 }

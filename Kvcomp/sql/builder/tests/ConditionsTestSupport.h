@@ -1,5 +1,5 @@
 // The condition builder's tests over a SQLite sales schema of their own
-// ("Sales SQLite": CUSTOMERS, ORDERS and ORDER_LINES), with the Conditions
+// ("Conditions SQLite": CUSTOMERS, ORDERS and ORDER_LINES), with the Conditions
 // dialog driven offscreen and the statement's rows compared with a query's.
 #pragma once
 
@@ -16,7 +16,8 @@
 #include <memory>
 #include <string>
 
-extern const char kSalesDsn[];  // defined beside the Columns page's sales schema
+// The condition tests' own source: its schema differs from the Columns tests'.
+extern const char kConditionsDsn[];
 
 class ConditionsTest : public BuilderTest {
 protected:
