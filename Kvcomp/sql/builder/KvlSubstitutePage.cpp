@@ -23,6 +23,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -41,6 +42,10 @@ KvlSubstitutePage::KvlSubstitutePage(KvlDialogAttributes& attributes, DulSelectS
 {
     m_grid->setObjectName(QString::number(IDC_GRID));
     Layout();
+    // F1 anywhere on the page opens the page's help, as the Help button does.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { OnCommand(IDHELP, 0); });
 }
 
 KvlSubstitutePage::~KvlSubstitutePage()
