@@ -32,7 +32,7 @@
 
 namespace {
 
-using Topics = std::vector<unsigned long>;
+using AskedTopics = std::vector<unsigned long>;
 
 class BuilderHelp : public BuilderTest {
 protected:
@@ -49,15 +49,16 @@ protected:
         // The Sort and Conditions pages apply from the first result column on.
         ASSERT_FALSE(m_statement->AddSelectItem("H.ID", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
         m_attributes.ExpressionTitle("Status");
+        // The Joins dialog finds its two tables through the apply parameter.
         m_attributes.ApplyParam(reinterpret_cast<unsigned long>(&m_joinTarget));
     }
 
     // Presses the window's Help button, then F1 on its focus when asked;
     // the topics asked for, with the window closed again.
     template <class W>
-    static Topics PressHelp(W& window, bool f1)
+    static AskedTopics PressHelp(W& window, bool f1)
     {
-        Topics topics;
+        AskedTopics topics;
         OnModal<QDialog>([&](QDialog* shown) {
             HelpTopics().clear();
             auto* help = shown->findChild<QPushButton*>(QString::number(IDHELP));
@@ -74,7 +75,7 @@ protected:
         return topics;
     }
 
-    static Topics& HelpTopics() { return BuilderWindows::HelpTopics(); }
+    static AskedTopics& HelpTopics() { return BuilderWindows::HelpTopics(); }
 
     KvlDialogAttributes m_attributes;
     KvlJoinTarget m_joinTarget{-1, 1};
@@ -110,7 +111,7 @@ TEST_F(BuilderHelp, EachPageAndDialogOpensItsOwnTopic)
         std::unique_ptr<CPropertyPage> page = p.make();
         KvlPropertySheet sheet("Query", nullptr);
         sheet.AddPage(page.get());
-        const Topics expected(p.f1 ? 2 : 1, p.topic);
+        const AskedTopics expected(p.f1 ? 2 : 1, p.topic);
         EXPECT_EQ(PressHelp(sheet, p.f1), expected) << p.name;
     }
 
@@ -129,7 +130,7 @@ TEST_F(BuilderHelp, EachPageAndDialogOpensItsOwnTopic)
     };
     for (const Dialog& d : dialogs) {
         std::unique_ptr<CDialog> dialog = d.make();
-        EXPECT_EQ(PressHelp(*dialog, false), Topics{d.topic}) << d.name;
+        EXPECT_EQ(PressHelp(*dialog, false), AskedTopics{d.topic}) << d.name;
     }
     EXPECT_TRUE(Boxes().empty());
 }
