@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <atomic>
+
 void KvlCommonHelpFile(const char* programPath, CString& helpFile, CString& helpWindow) {
   const CString path = programPath;
   const int slash = path.ReverseFind('/');
@@ -27,7 +29,17 @@ void KvlCommonHelpFile(const char* programPath, CString& helpFile, CString& help
   helpWindow = file.Mid(window + 1);
 }
 
-void KvlShowCommonHelp(QWidget* /*window*/, DWORD id) {
+namespace {
+std::atomic<KvlCommonHelpHook> g_helpHook{nullptr};
+}  // namespace
+
+KvlCommonHelpHook KvlSetCommonHelpHook(KvlCommonHelpHook hook) { return g_helpHook.exchange(hook); }
+
+void KvlShowCommonHelp(QWidget* window, DWORD id) {
+  if (KvlCommonHelpHook hook = g_helpHook.load()) {
+    hook(window, id);
+    return;
+  }
   CString helpFile, helpWindow;
   KvlCommonHelpFile(KvlGetModuleFileName(), helpFile, helpWindow);
   const QString file = KvToQString(helpFile);

@@ -12,3 +12,8 @@ void KvlCommonHelpFile(const char* programPath, CString& helpFile, CString& help
 // Opens the help file at topic id + HID_BASE_COMMAND; a missing file gives
 // the message that help could not be launched.
 void KvlShowCommonHelp(QWidget* window, DWORD id);
+
+// Tests: a hook that takes every help request (window and id as asked) in
+// place of the help file; null restores the file. Returns the previous hook.
+using KvlCommonHelpHook = void (*)(QWidget* window, DWORD id);
+KvlCommonHelpHook KvlSetCommonHelpHook(KvlCommonHelpHook hook);

@@ -2,10 +2,12 @@
 #include "KvlCasePage.h"
 
 #include "DulMessageBox.h"
+#include "DulSelectStatement.h"
 #include "DulSqlError.h"
 #include "KvlCaseGrid.h"
 #include "KvlDialogAttributes.h"
 #include "KvlIfThenElsePage.h"
+#include "KvlSubQuery.h"
 
 #include <KvWnd.h>
 #include <KvWindowMessage.h>
@@ -68,6 +70,11 @@ bool Apply(QWidget& page, KvlDialogAttributes& attributes, DulSelectStatement& s
         return true;
     KvlExpressionApplyRecord record{applyContext, &text, &applyFlag, attributes.ApplyParam()};
     return attributes.ApplyCallbackFunction()(statement, reinterpret_cast<unsigned long>(&record), KvWnd(&page)) != 0;
+}
+
+const DulFromClause* FirstFromClause(DulSelectStatement& statement)
+{
+    return statement.SubQueryAt(0).GetFromClause();
 }
 
 } // namespace kvl_case_page

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class DulFromClause;
 class DulSelectStatement;
 class DulSqlError;
 class KvlCaseGrid;
@@ -37,5 +38,38 @@ bool RefuseInvalid(QWidget& page, KvlCaseGrid& grid, const std::vector<int>& pai
 // one; false when the callback refused it.
 bool Apply(QWidget& page, KvlDialogAttributes& attributes, DulSelectStatement& statement,
            unsigned long applyContext, CString& text, int& applyFlag);
+
+// Where a page's CASE goes once written: the statement whose first SELECT's
+// FROM clause checks it, the apply callback's attributes, context and flag,
+// and the grid row of each WHEN pair of the text.
+struct Target {
+    DulSelectStatement& statement;
+    KvlDialogAttributes& attributes;
+    unsigned long applyContext;
+    int& applyFlag;
+    const std::vector<int>& pairRows;
+};
+
+const DulFromClause* FirstFromClause(DulSelectStatement& statement);
+
+// The CASE text as the assistant's kind, checked against the FROM clause
+// (refused on the cell at fault) and handed, normalised, to the apply
+// callback; the assistant takes it only then. False keeps the page.
+template <class Assistant>
+bool StoreCase(QWidget& page, KvlCaseGrid& grid, const Target& target, const CString& text, Assistant& assistant)
+{
+    Assistant edited(text);
+    int index = -1;
+    DulCaseAssistant::CaseLocation location = DulCaseAssistant::NoLocation;
+    DulSqlError* error = edited.Validate(FirstFromClause(target.statement), index, location);
+    if (RefuseInvalid(page, grid, target.pairRows, error, index, location))
+        return false;
+    CString normalised;
+    edited.GetText(normalised);
+    if (!Apply(page, target.attributes, target.statement, target.applyContext, normalised, target.applyFlag))
+        return false;
+    assistant.SetText(normalised);
+    return true;
+}
 
 } // namespace kvl_case_page

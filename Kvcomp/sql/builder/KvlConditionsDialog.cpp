@@ -10,6 +10,7 @@
 
 #include <KvWindowMessage.h>
 #include <KvWnd.h>
+#include <KvlShowCommonHelp.h>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -102,6 +103,11 @@ void KvlConditionsDialog::OnOK()
         return;
     Commit();
     EndDialog(IDOK);
+}
+
+void KvlConditionsDialog::OnHelp()
+{
+    KvlShowCommonHelp(this, IDD);
 }
 
 BOOL KvlConditionsDialog::OnCommand(WPARAM wParam, LPARAM lParam)

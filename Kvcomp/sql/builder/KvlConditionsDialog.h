@@ -40,6 +40,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Help opens the program's help at the dialog's own topic.
+    void OnHelp() override;
     bool event(QEvent* event) override;
     void done(int result) override;
 

@@ -8,6 +8,7 @@
 #include <DulString.h>
 #include <KvQtString.h>
 #include <KvWnd.h>
+#include <KvlShowCommonHelp.h>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -134,6 +135,11 @@ void KvlExpressionDialog::OnOK()
     }
     m_text = text;
     EndDialog(IDOK);
+}
+
+void KvlExpressionDialog::OnHelp()
+{
+    KvlShowCommonHelp(this, IDD);
 }
 
 BOOL KvlExpressionDialog::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -33,6 +33,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Help opens the program's help at the dialog's own topic.
+    void OnHelp() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 

@@ -12,7 +12,6 @@
 #include "KvlCasePage.h"
 #include "KvlCaseText.h"
 #include "KvlDialogAttributes.h"
-#include "KvlSubQuery.h"
 
 #include <CDataExchange.h>
 #include <CPropertySheet.h>
@@ -159,18 +158,8 @@ BOOL KvlIfThenElsePage::OnKillActive()
     CString text;
     if (!GetIfThenElseString(text))
         return FALSE;
-    DulIfThenElse edited(text);
-    int index = -1;
-    DulCaseAssistant::CaseLocation location = DulCaseAssistant::NoLocation;
-    DulSqlError* error = edited.Validate(m_statement.SubQueryAt(0).GetFromClause(), index, location);
-    if (kvl_case_page::RefuseInvalid(*this, *m_grid, m_pairRows, error, index, location))
-        return FALSE;
-    CString normalised;
-    edited.GetText(normalised);
-    if (!kvl_case_page::Apply(*this, m_attributes, m_statement, m_applyContext, normalised, m_applyFlag))
-        return FALSE;
-    m_assistant.SetText(normalised);
-    return TRUE;
+    const kvl_case_page::Target target{m_statement, m_attributes, m_applyContext, m_applyFlag, m_pairRows};
+    return kvl_case_page::StoreCase(*this, *m_grid, target, text, m_assistant) ? TRUE : FALSE;
 }
 
 void KvlIfThenElsePage::OnAdd()

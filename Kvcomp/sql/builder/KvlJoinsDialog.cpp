@@ -18,6 +18,7 @@
 #include <DulString.h>
 #include <KvQtString.h>
 #include <KvWnd.h>
+#include <KvlShowCommonHelp.h>
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -94,6 +95,11 @@ void KvlJoinsDialog::OnOK()
 {
     if (m_builder->AddJoin(m_builder->JoinList(), m_joinIndex))
         EndDialog(IDOK);
+}
+
+void KvlJoinsDialog::OnHelp()
+{
+    KvlShowCommonHelp(this, IDD);
 }
 
 BOOL KvlJoinsDialog::OnCommand(WPARAM wParam, LPARAM lParam)

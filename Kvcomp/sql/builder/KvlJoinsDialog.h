@@ -29,6 +29,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Help opens the program's help at the dialog's own topic.
+    void OnHelp() override;
     void done(int result) override;
 
 private:

@@ -3,6 +3,8 @@
 
 #include "KvlPropertySheet.h"
 
+#include <KvlShowCommonHelp.h>
+
 KvlPropertyPage::KvlPropertyPage(UINT templateId, UINT captionId) : CPropertyPage(templateId, captionId)
 {
 }
@@ -46,4 +48,12 @@ void KvlPropertyPage::SetPageTitle(const CString& title)
     m_title = title;
     m_psp.dwFlags |= PSP_USETITLE;
     m_psp.pszTitle = static_cast<const char*>(m_title);
+}
+
+BOOL KvlPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam & 0xFFFF) != IDHELP)
+        return CPropertyPage::OnCommand(wParam, lParam);
+    KvlShowCommonHelp(this, GetTemplateId());
+    return TRUE;
 }

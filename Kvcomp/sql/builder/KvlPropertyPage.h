@@ -29,6 +29,10 @@ public:
     // The tab's title; the page keeps its own copy.
     void SetPageTitle(const CString& title);
 
+    // Help (the sheet's button) opens the program's help at the page's own
+    // topic, its template id.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 protected:
     KvlPropertySheet* BuilderSheet() const;
 

@@ -23,14 +23,17 @@ bool HasGui()
 
 } // namespace
 
+// Every builder page answers Help with its own topic: the sheet offers the button.
 KvlPropertySheet::KvlPropertySheet(unsigned int captionId, CWnd* parent, int selectPage)
     : CPropertySheet(captionId, KvWidget(parent), static_cast<UINT>(selectPage))
 {
+    m_psh.dwFlags |= PSH_HASHELP;
 }
 
 KvlPropertySheet::KvlPropertySheet(const char* caption, CWnd* parent, int selectPage)
     : CPropertySheet(caption, KvWidget(parent), static_cast<UINT>(selectPage))
 {
+    m_psh.dwFlags |= PSH_HASHELP;
 }
 
 KvlPropertySheet::~KvlPropertySheet()
@@ -165,6 +168,11 @@ BOOL KvlPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case ID_APPLY_NOW:
         OnApply();
+        return TRUE;
+    case IDHELP:
+        // Help is the shown page's: it knows its topic.
+        if (CPropertyPage* page = GetActivePage())
+            page->OnCommand(wParam, lParam);
         return TRUE;
     default:
         return CPropertySheet::OnCommand(wParam, lParam);

@@ -55,6 +55,7 @@ public:
     void HideApplyButton();
     int IsWizardMode() const { return IsWizard() ? 1 : 0; }
 
+    // Help goes to the active page.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // OK and Finish: the active page is left and applies; then the sheet ends with IDOK.
     void OnOK();

@@ -14,7 +14,6 @@
 #include "KvlCaseText.h"
 #include "KvlDialogAttributes.h"
 #include "KvlIfThenElsePage.h"
-#include "KvlSubQuery.h"
 
 #include <CDataExchange.h>
 #include <CPropertySheet.h>
@@ -24,6 +23,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -42,6 +42,10 @@ KvlSubstitutePage::KvlSubstitutePage(KvlDialogAttributes& attributes, DulSelectS
 {
     m_grid->setObjectName(QString::number(IDC_GRID));
     Layout();
+    // F1 anywhere on the page opens the page's help, as the Help button does.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { OnCommand(IDHELP, 0); });
 }
 
 KvlSubstitutePage::~KvlSubstitutePage()
@@ -161,18 +165,8 @@ BOOL KvlSubstitutePage::StoreCase()
     CString text;
     if (!GetSubstituteString(text))
         return FALSE;
-    DulSubstitution edited(text);
-    int index = -1;
-    DulCaseAssistant::CaseLocation location = DulCaseAssistant::NoLocation;
-    DulSqlError* error = edited.Validate(m_statement.SubQueryAt(0).GetFromClause(), index, location);
-    if (kvl_case_page::RefuseInvalid(*this, *m_grid, m_pairRows, error, index, location))
-        return FALSE;
-    CString normalised;
-    edited.GetText(normalised);
-    if (!kvl_case_page::Apply(*this, m_attributes, m_statement, m_applyContext, normalised, m_applyFlag))
-        return FALSE;
-    m_assistant.SetText(normalised);
-    return TRUE;
+    const kvl_case_page::Target target{m_statement, m_attributes, m_applyContext, m_applyFlag, m_pairRows};
+    return kvl_case_page::StoreCase(*this, *m_grid, target, text, m_assistant) ? TRUE : FALSE;
 }
 
 BOOL KvlSubstitutePage::OnApply()

@@ -70,10 +70,13 @@ BuilderWindows::BuilderWindows()
     KvSetDataExchangeMessageHandler([](QWidget*, const QString& text) { AnswerBox(text.toUtf8().constData(), 0, 0); });
     Boxes().clear();
     Answers().clear();
+    m_previousHelp = KvlSetCommonHelpHook([](QWidget*, DWORD id) { HelpTopics().push_back(id); });
+    HelpTopics().clear();
 }
 
 BuilderWindows::~BuilderWindows()
 {
+    KvlSetCommonHelpHook(m_previousHelp);
     KvSetDataExchangeMessageHandler(nullptr);
     KvSetMessageBoxHandler(g_previousBoxes);
     KvSetStringLoader(m_previousStrings);
@@ -89,4 +92,10 @@ std::vector<int>& BuilderWindows::Answers()
 {
     static std::vector<int> answers;
     return answers;
+}
+
+std::vector<unsigned long>& BuilderWindows::HelpTopics()
+{
+    static std::vector<unsigned long> topics;
+    return topics;
 }

@@ -3,6 +3,7 @@
 // window reached from the event loop.
 #pragma once
 
+#include <KvlShowCommonHelp.h>
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
@@ -37,6 +38,8 @@ public:
     // ones give (IDOK when none is left).
     static std::vector<std::string>& Boxes();
     static std::vector<int>& Answers();
+    // The topics the program's help was asked for so far (no help file opens).
+    static std::vector<unsigned long>& HelpTopics();
 
     BuilderWindows();
     ~BuilderWindows();
@@ -45,6 +48,7 @@ public:
 
 private:
     KvStringLoader m_previousStrings = nullptr;
+    KvlCommonHelpHook m_previousHelp = nullptr;
 };
 
 // Saves a picture of the window as NAME.png into the folder that

@@ -400,7 +400,9 @@ TEST_F(ExpressionDialog, HelpLooksUpTheEntryOrTheFunctionUnderTheCaret)
         macros.push_back(Str(shown->ToolTipText(KvlExpressionBuilder::IDC_EXPRESSION, KvlExpressionBuilder::IDC_EXPRESSION)));
         Boxes().clear();
         QTest::keyClick(edit, Qt::Key_F1);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"There is no help for this window."}) << "no help file here";
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(BuilderWindows::HelpTopics(), std::vector<unsigned long>{KvlExpressionDialog::IDD})
+            << "no help file here: the dialog's own topic";
     });
     ASSERT_EQ(macros.size(), 6u);
     EXPECT_EQ(macros[0], "AL(`Set Functions SUM',1,`hid_ODBC_functions',`bigwin')");

@@ -148,8 +148,8 @@ TEST_F(QueryBuilderWindows, ExpressionDialogClosesOnlyWhenTheCallbackAccepts)
 }
 
 // From the keyboard alone: Ctrl+Enter and Ctrl+Tab write a line break and a
-// tab, Tab leaves the text for the buttons, Help says there is none, and
-// Enter in the text presses OK.
+// tab, Tab leaves the text for the buttons, Help opens the dialog's topic,
+// and Enter in the text presses OK.
 TEST_F(QueryBuilderWindows, ExpressionDialogIsWorkedFromTheKeyboard)
 {
     KvlDialogAttributes attributes;
@@ -175,7 +175,8 @@ TEST_F(QueryBuilderWindows, ExpressionDialogIsWorkedFromTheKeyboard)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(focusAfterTab, QString::number(IDOK));
     EXPECT_EQ(g_applied.text, "SELECT A\nFROM\tT");
-    EXPECT_EQ(BuilderWindows::Boxes(), std::vector<std::string>{"There is no help for this window."});
+    EXPECT_TRUE(BuilderWindows::Boxes().empty());
+    EXPECT_EQ(BuilderWindows::HelpTopics(), std::vector<unsigned long>{KvlExpressionDialog::IDD});
 }
 
 TEST_F(QueryBuilderWindows, JoinCheckAsksAboutTablesThatAreNotJoined)
