@@ -120,7 +120,7 @@ TEST_F(HostReconnect, ASourceDisconnectedConnectsAgainOnItsParkedConnection) {
   auto* item = dynamic_cast<KvlDatasourceListItem*>(explorer->TreeView()->GetListItem(source));
   ASSERT_NE(nullptr, item);
   ASSERT_TRUE(item->IsConnected()) << ConnectErrors().toStdString();
-  // Twice: the second connect takes over the connection the first one's disconnect parked again.
+  // Twice: each disconnect parks the connection and the next connect takes it over.
   for (int round = 1; round <= 2; ++round) {
     explorer->TreeView()->Select(HostSource(explorer, "DEMO"));
     frame->RouteCommand(3801);  // Disconnect
@@ -132,7 +132,8 @@ TEST_F(HostReconnect, ASourceDisconnectedConnectsAgainOnItsParkedConnection) {
     EXPECT_EQ(1 + round, login.Logins());
     EXPECT_EQ(0, Parked()) << round;
     // The host's libraries are read again on the connection taken over.
-    const QModelIndex libraries = HostOpen(explorer, HostChild(explorer, HostOpen(explorer, HostSource(explorer, "DEMO")), "All Libraries"));
+    const QModelIndex opened = HostOpen(explorer, HostSource(explorer, "DEMO"));
+    const QModelIndex libraries = HostOpen(explorer, HostChild(explorer, opened, "All Libraries"));
     EXPECT_TRUE(HostChild(explorer, libraries, "KVDEMO").isValid()) << round;
   }
   EXPECT_TRUE(g_boxes.isEmpty()) << g_boxes.join('\n').toStdString();
