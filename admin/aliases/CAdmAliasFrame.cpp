@@ -81,7 +81,7 @@ CAdmAliasFrame::~CAdmAliasFrame() {
 }
 
 UINT CAdmAliasFrame::GetToolBarBitmapId() const {
-  static constexpr UINT bitmaps[] = {4208, 4209, 4207};
+  static constexpr UINT bitmaps[] = {4208, 4207, 4209};  // small, medium, large
   return bitmaps[std::clamp(GetToolBarButtonStyle(), 0, 2)];
 }
 

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -38,7 +39,12 @@ constexpr UINT kAllLibrariesNode = 16917;
 PelWizChoicePage::PelWizChoicePage(UINT templateId, const Ids& ids, bool multiple)
     : PelWizListPage(templateId, ids.prompt), m_ids(ids), m_list(KvControl<KvlListCtrl>(this, ids.list)) {
   auto* layout = new QHBoxLayout(this);
-  if (ids.picture != 0) layout->addWidget(KvControl<QLabel>(this, ids.picture), 0, Qt::AlignTop);
+  if (ids.picture != 0) {
+    // Hidden until a bitmap shows, so that a page without one has no gap before its list.
+    auto* picture = KvControl<QLabel>(this, ids.picture);
+    picture->hide();
+    layout->addWidget(picture, 0, Qt::AlignTop);
+  }
   auto* column = new QVBoxLayout;
   if (ids.prompt != 0) {
     auto* prompt = KvControl<QLabel>(this, ids.prompt);
@@ -81,8 +87,9 @@ void PelWizChoicePage::ShowBitmap(UINT id) {
   if (m_ids.picture == 0 || id == m_nLoadedBitmap) return;
   m_nLoadedBitmap = id;
   auto* picture = GetDlgItem<QLabel>(m_ids.picture);
-  picture->setPixmap(id == 0 ? QPixmap() : QPixmap::fromImage(KvResources::LoadBitmap(id)));
-  picture->setVisible(id != 0);
+  const QImage image = id == 0 ? QImage() : KvResources::LoadBitmap(id);
+  picture->setPixmap(QPixmap::fromImage(image));
+  picture->setVisible(!image.isNull());
 }
 
 void PelWizChoicePage::OnSearch(const CString& text) { PelListSelectByPrefix(*m_list, text, TRUE); }

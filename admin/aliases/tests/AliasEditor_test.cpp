@@ -18,7 +18,10 @@
 #include <PelEntryPoints.h>
 #include <PelListUtils.h>
 #include <PelProfile.h>
+#include <PelWinApp.h>
+#include <KvResourceModule.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -26,11 +29,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +360,41 @@ TEST_F(AliasEditor, ASlowSecondClickOnTheSelectedRowRenamesItAndADoubleClickEdit
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_EQ(1, answer.Count());
   EXPECT_FALSE(list->IsRenaming());
+}
+
+// Each button style loads its own strip, and every command button shows its
+// own picture of it at the style's size.
+TEST_F(AliasEditor, EachButtonStyleGivesEveryToolbarButtonItsOwnPicture) {
+  CAdmAliasFrame* frame = Open({Table("CUSTMAST")});
+  ASSERT_NE(nullptr, frame);
+  const struct {
+    int style;
+    UINT bitmap;
+    int size;
+    const char* shot;
+  } styles[] = {{0, 4208, 16, "toolbar_small"}, {1, 4207, 24, "toolbar_medium"}, {2, 4209, 32, "toolbar_large"}};
+  for (const auto& s : styles) {
+    PelSetToolBarButtonStyle(s.style);
+    PelGetApp()->RecreateToolBars();
+    QToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(s.bitmap, bar->property("bitmap").toUInt()) << s.shot;
+    std::vector<QImage> pictures;
+    for (QAction* action : bar->actions()) {
+      if (KvMenuCommand(action) == 0) continue;
+      const QList<QSize> sizes = action->icon().availableSizes();
+      ASSERT_EQ(QList<QSize>{QSize(s.size, s.size)}, sizes) << s.shot << " " << KvMenuCommand(action);
+      const QImage picture = action->icon().pixmap(s.size).toImage();
+      for (const QImage& other : pictures) EXPECT_NE(other, picture) << s.shot << " " << KvMenuCommand(action);
+      pictures.push_back(picture);
+    }
+    EXPECT_EQ(7u, pictures.size()) << s.shot;
+    // The strip holds exactly one picture per button.
+    EXPECT_EQ(QSize(7 * s.size, s.size), KvResources::LoadBitmap(s.bitmap).size()) << s.shot;
+    QApplication::processEvents();
+    AliasShot(bar, s.shot);
+  }
+  PelSetToolBarButtonStyle(1);
 }
 
 }  // namespace

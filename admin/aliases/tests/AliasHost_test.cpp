@@ -2,6 +2,7 @@
 // what an administrator saves is what the product tables then hold, one call
 // a changed row; a refused call or a plain user's save stores nothing; and
 // another user's SQL then names the objects by their new aliases.
+#include "HostOdbcRows.h"
 #include "host_process.h"
 
 #include <AdmAliasExportFile.h>
@@ -30,9 +31,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,50 +46,8 @@ namespace {
 
 constexpr char kDsn[] = "Kestrova Host Aliases";
 
-// Every row of sql run as user on a connection of its own, columns joined by
-// "|" and rows ended by "\n"; the SQLSTATE in brackets when it failed.
-std::string Rows(const char* user, const std::string& sql, const char* dsn = kDsn) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  std::string connect = std::string("DSN=") + dsn + ";UID=" + user + ";PWD=SECRET1";
-  std::string result = "[connect]";
-  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, nullptr, 0,
-                                     nullptr, SQL_DRIVER_NOPROMPT))) {
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-    result.clear();
-    SQLSMALLINT columns = 0;
-    if (SQL_SUCCEEDED(rc)) SQLNumResultCols(stmt, &columns);
-    while (SQL_SUCCEEDED(rc) && columns > 0 && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
-      for (SQLSMALLINT column = 1; column <= columns; ++column) {
-        SQLCHAR value[1024] = {};
-        SQLLEN length = 0;
-        SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, value, sizeof value, &length);
-        std::string text = length == SQL_NULL_DATA ? "[null]" : reinterpret_cast<char*>(value);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        result += (column > 1 ? "|" : "") + text;
-      }
-      result += "\n";
-    }
-    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
-      SQLCHAR code[6] = {};
-      SQLINTEGER native = 0;
-      SQLSMALLINT size = 0;
-      SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, code, &native, nullptr, 0, &size);
-      result = std::string("[") + reinterpret_cast<char*>(code) + "]";
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-  }
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return result;
-}
-
+// The rows of sql run as user, on this test's source unless dsn names another.
+std::string Rows(const char* user, const std::string& sql, const char* dsn = kDsn) { return HostRows(dsn, user, sql); }
 std::string Admin(const std::string& sql) { return Rows("ADMIN", sql); }
 
 class AliasHost : public ::testing::Test {

@@ -6,6 +6,7 @@
 // the same reads.
 // With KV_PICTURE_DIR set, the pages are saved there for a look.
 #include "HostConsole.h"
+#include "HostOdbcRows.h"
 #include "host_process.h"
 
 #include <AdmSecExportFile.h>
@@ -39,9 +40,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,55 +69,13 @@ void SavePicture(QWidget* window, const char* name) {
   if (folder != nullptr) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
 }
 
-// Every row of sql run as user on dsn, on a connection of its own: the
-// columns joined by "|", a line each; the SQLSTATE in brackets when it failed.
-std::string Rows(const char* dsn, const char* user, const std::string& sql) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  std::string connect = std::string("DSN=") + dsn + ";UID=" + user + ";PWD=SECRET1";
-  std::string result = "[connect]";
-  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, nullptr, 0,
-                                     nullptr, SQL_DRIVER_NOPROMPT))) {
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-    SQLSMALLINT columns = 0;
-    if (SQL_SUCCEEDED(rc)) SQLNumResultCols(stmt, &columns);
-    result.clear();
-    while (SQL_SUCCEEDED(rc) && columns > 0 && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
-      for (SQLUSMALLINT column = 1; column <= columns; ++column) {
-        SQLCHAR value[2048] = {};
-        SQLLEN length = 0;
-        SQLGetData(stmt, column, SQL_C_CHAR, value, sizeof value, &length);
-        result += length == SQL_NULL_DATA ? "[null]" : QString(reinterpret_cast<char*>(value)).trimmed().toStdString();
-        result += column < columns ? "|" : "\n";
-      }
-    }
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-      SQLCHAR code[6] = {};
-      SQLINTEGER native = 0;
-      SQLSMALLINT size = 0;
-      SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, code, &native, nullptr, 0, &size);
-      result = std::string("[") + reinterpret_cast<char*>(code) + "]";
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-  }
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return result;
-}
-
 // The (profile, object, authority, rule) rows of the four privilege tables,
 // ordered, as the administrator reads them.
 std::string Privileges(const char* dsn) {
-  return Rows(dsn, "DEMO", "SELECT LBGRP, LBLIB, LBAUT FROM KESTROVA.KVLIBSEC ORDER BY 1, 2") +
-         Rows(dsn, "DEMO", "SELECT FLGRP, FLLIB, FLFILE, FLAUT FROM KESTROVA.KVFILSEC ORDER BY 1, 2, 3") +
-         Rows(dsn, "DEMO", "SELECT COGRP, COLIB, COFILE, COCOL, COAUT FROM KESTROVA.KVCOLSEC ORDER BY 1, 2, 3, 4") +
-         Rows(dsn, "DEMO", "SELECT RWGRP, RWLIB, RWFILE, RWRULE FROM KESTROVA.KVROWSEC ORDER BY 1, 2, 3");
+  return HostRows(dsn, "DEMO", "SELECT LBGRP, LBLIB, LBAUT FROM KESTROVA.KVLIBSEC ORDER BY 1, 2") +
+         HostRows(dsn, "DEMO", "SELECT FLGRP, FLLIB, FLFILE, FLAUT FROM KESTROVA.KVFILSEC ORDER BY 1, 2, 3") +
+         HostRows(dsn, "DEMO", "SELECT COGRP, COLIB, COFILE, COCOL, COAUT FROM KESTROVA.KVCOLSEC ORDER BY 1, 2, 3, 4") +
+         HostRows(dsn, "DEMO", "SELECT RWGRP, RWLIB, RWFILE, RWRULE FROM KESTROVA.KVROWSEC ORDER BY 1, 2, 3");
 }
 
 // Selects the rows whose text, without its padding, is name, or name and
@@ -244,8 +200,8 @@ kvtest::HostProcess* SecurityImportHost::s_from = nullptr;
 kvtest::HostProcess* SecurityImportHost::s_to = nullptr;
 bool SecurityImportHost::s_ready = false;
 
-std::string Admin(const std::string& sql) { return Rows(kDsn, "DEMO", sql); }
-std::string Tester(const char* dsn, const std::string& sql) { return Rows(dsn, "TESTER", sql); }
+std::string Admin(const std::string& sql) { return HostRows(kDsn, "DEMO", sql); }
+std::string Tester(const char* dsn, const std::string& sql) { return HostRows(dsn, "TESTER", sql); }
 
 // Each kind once, and a table line with both an authority and a rule.
 constexpr char kFixture[] =
@@ -322,7 +278,7 @@ TEST_F(SecurityImportHost, AFileExportedFromOneHostAndImportedIntoAnotherGivesTh
         "{CALL SP_UPDATE_ROWPRIV(NULL, NULL, 'CUSTOMERS', 'KVDEMO', NULL, 'NAME LIKE ''North%'' OR \\CUSTNO\\ "
         "BETWEEN 1003 AND 1004', 'TESTER')}",
         "{CALL SP_UPDATE_ROWPRIV(NULL, NULL, 'ORDERS', 'KVDEMO', NULL, 'ORDERNO IN (5001, 5003)', 'SALES')}"})
-    ASSERT_EQ("", Rows(kFromDsn, "DEMO", sql)) << sql;
+    ASSERT_EQ("", HostRows(kFromDsn, "DEMO", sql)) << sql;
   const std::string exported = Privileges(kFromDsn);
   ASSERT_NE(std::string::npos, exported.find("SALES|KVDEMO|ORDERS|ORDERNO IN")) << exported;
 

@@ -5,6 +5,7 @@
 // condition are refused on the rule page and never stored.
 // With KV_PICTURE_DIR set, each page is saved there for a look.
 #include "HostConsole.h"
+#include "HostOdbcRows.h"
 #include "host_process.h"
 
 #include <CAdmSecEditFrame.h>
@@ -27,9 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-#include <sql.h>
-#include <sqlext.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -59,44 +57,8 @@ void SavePicture(QWidget* window, const char* name) {
   if (folder != nullptr) window->grab().save(QString::fromLocal8Bit(folder) + '/' + name);
 }
 
-// The first column of the first row of sql run as user on a connection of
-// its own; the SQLSTATE in brackets when it failed.
-std::string Query(const char* user, const std::string& sql) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  std::string connect = std::string("DSN=") + kDsn + ";UID=" + user + ";PWD=SECRET1";
-  std::string result = "[connect]";
-  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, nullptr, 0,
-                                     nullptr, SQL_DRIVER_NOPROMPT))) {
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-    if (SQL_SUCCEEDED(rc)) rc = SQLFetch(stmt);
-    if (rc == SQL_NO_DATA) {
-      result = "[none]";
-    } else if (SQL_SUCCEEDED(rc)) {
-      SQLCHAR value[256] = {};
-      SQLLEN length = 0;
-      SQLGetData(stmt, 1, SQL_C_CHAR, value, sizeof value, &length);
-      result = length == SQL_NULL_DATA ? "[null]" : reinterpret_cast<char*>(value);
-    } else {
-      SQLCHAR code[6] = {};
-      SQLINTEGER native = 0;
-      SQLSMALLINT size = 0;
-      SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, code, &native, nullptr, 0, &size);
-      result = std::string("[") + reinterpret_cast<char*>(code) + "]";
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-  }
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return result;
-}
-
+// The rows of sql run as user on the stand-in's source.
+std::string Query(const char* user, const std::string& sql) { return HostRows(kDsn, user, sql); }
 std::string Admin(const std::string& sql) { return Query("DEMO", sql); }
 
 // Selects the rows whose text, without its padding, is one of names.
@@ -297,7 +259,7 @@ TEST_F(SecurityWizard, TheLibraryKindGivesEveryChosenProfileTheLevelAndClosesThe
 }
 
 TEST_F(SecurityWizard, TheTableKindExcludesTesterWhoThenCannotRead) {
-  ASSERT_EQ("4", Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.ORDERS"));
+  ASSERT_EQ("4\n", Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.ORDERS"));
   std::vector<Step> steps = Start(kWizSecTable);
   steps.push_back(Library("KVDEMO"));
   steps.push_back([](PelWizSecuritySheet& s) {
@@ -395,7 +357,7 @@ TEST_F(SecurityWizard, TheRowKindGivesEveryChosenProfileTheRuleTesterThenReads) 
     s.PressFinish();
   });
   RunWizard(steps);
-  EXPECT_EQ("2", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWGRP IN ('TESTER', 'SALES') AND RWRULE = '" +
+  EXPECT_EQ("2\n", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWGRP IN ('TESTER', 'SALES') AND RWRULE = '" +
                        std::string("CITY = ''Oakfield'' OR \\CUSTNO\\ IN (1001)") + "'"));
   EXPECT_EQ(expected, Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"));
   // View results: the editor stays as an ordinary editor; the kind and the box are kept for the next run.
@@ -412,8 +374,8 @@ TEST_F(SecurityWizard, TheRowKindGivesEveryChosenProfileTheRuleTesterThenReads) 
     s.PressFinish();
   });
   RunWizard(steps);
-  EXPECT_EQ("SALES", QString::fromStdString(Admin("SELECT RWGRP FROM KESTROVA.KVROWSEC")).trimmed().toStdString());
-  EXPECT_EQ("1", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC"));
+  EXPECT_EQ("SALES\n", Admin("SELECT RWGRP FROM KESTROVA.KVROWSEC"));
+  EXPECT_EQ("1\n", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC"));
   // Without a rule of his own TESTER reads through his group's.
   EXPECT_EQ(expected, Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"));
   EXPECT_EQ(0, Editors());
@@ -467,7 +429,7 @@ TEST_F(SecurityWizard, BackAndCancelWithPendingChangesAskFirst) {
     s.PressCancel();
   });
   RunWizard(steps);
-  EXPECT_EQ("0", Admin("SELECT COUNT(*) FROM KESTROVA.KVFILSEC WHERE FLGRP = 'TESTER' AND FLFILE = 'ITEMS'"));
+  EXPECT_EQ("0\n", Admin("SELECT COUNT(*) FROM KESTROVA.KVFILSEC WHERE FLGRP = 'TESTER' AND FLFILE = 'ITEMS'"));
   EXPECT_EQ(0, Editors());
 }
 
@@ -504,7 +466,7 @@ TEST_F(SecurityWizard, HostileRulesTypedIntoTheWizardAreRefusedAndNothingIsStore
     EXPECT_EQ((std::vector<QString>{Text(15043), Text(15042)}), g_boxes);
   });
   RunWizard(steps);
-  EXPECT_EQ("0", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWFILE = 'ITEMS'"));
+  EXPECT_EQ("0\n", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWFILE = 'ITEMS'"));
   EXPECT_EQ(all, Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.ITEMS"));
 }
 

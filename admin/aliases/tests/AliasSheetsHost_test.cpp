@@ -1,0 +1,337 @@
+// The alias import and the alias wizard in the console on the host stand-in,
+// through the suite's driver: a file through the import's pages to Finish,
+// and the wizard's library, table and column paths page by page to Finish,
+// each checked against the product tables the host then holds.
+// With ADMALI_SHOTS set to a folder, each page is saved there for a look.
+#include "AliasTestHelpers.h"
+#include "HostConsole.h"
+#include "HostOdbcRows.h"
+#include "host_process.h"
+
+#include <AdmAliasTexts.h>
+#include <CAdmAliasDialogs.h>
+#include <CAdmAliasFrame.h>
+#include <CAdmAliasImportSheet.h>
+#include <CAdmAliasListCtrl.h>
+#include <PelWizAliasSheet.h>
+
+#include <CTrbMainFrame.h>
+#include <KvResourceModule.h>
+#include <KvTranslation.h>
+#include <KvlDatasourceListItem.h>
+#include <KvlListCtrl.h>
+#include <PelEntryPoints.h>
+#include <PelListUtils.h>
+#include <PelMessageListDlg.h>
+
+#include <mfc/KvHooks.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kDsn[] = "Kestrova Host Demo";
+
+std::vector<QString> g_boxes;
+int Capture(LPCTSTR text, UINT, UINT) {
+  g_boxes.push_back(QString::fromUtf8(text));
+  return IDOK;
+}
+
+QString Text(unsigned id) { return KvResources::LoadString(id); }
+
+std::string Admin(const std::string& sql) { return HostRows(kDsn, "ADMIN", sql); }
+
+// Selects the rows that show name in a column (an object's alias, or its
+// system name), or name and the signed-on user in parentheses; true when one did.
+bool Select(KvlListCtrl* list, const char* name) {
+  PelListDeselectAll(*list);
+  const QString shown = QString::fromUtf8(name);
+  bool found = false;
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    for (int column = 0; column < list->Model()->columnCount(); ++column) {
+      const QString text = list->Model()->index(row, column).data().toString().trimmed();
+      if (text != shown && !text.startsWith(shown + " (")) continue;
+      list->selectionModel()->select(list->Model()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      found = true;
+      break;
+    }
+  return found;
+}
+
+// A step gets the modal window it is for: a sheet, or the alias dialog.
+using Step = std::function<void(QWidget*)>;
+
+class AliasSheetsHost : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/admali-sheets", kDsn,
+                                        {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
+                                         "--special-authority", "ADMIN:*SECADM"});
+    // The wizard's pick pages offer the libraries and tables the administrator manages.
+    if (s_host->ready()) {
+      Admin("{CALL SP_UPDATE_OWNERPRIV(NULL, NULL, NULL, 'KVDEMO (SELECT GRANT)', 'ADMIN')}");
+      Admin("{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'CUSTOMERS ITEMS ORDERS (SELECT GRANT)', 'ADMIN')}");
+    }
+  }
+  static void TearDownTestSuite() { delete s_host; }
+  void SetUp() override {
+    if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
+    m_app = HostConsoleApp("ADMALI_sheets_host_tests", s_host->folder());
+    KvSetMessageBoxHandler(&Capture);
+    g_boxes.clear();
+    m_messages.clear();
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+    m_timer.start(20);
+    ASSERT_TRUE(m_app->InitInstance());
+    m_main = static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame);
+    m_explorer = dynamic_cast<CTrbExplorerFrame*>(m_main->ActiveChildFrame());
+    ASSERT_NE(nullptr, m_explorer);
+    m_item = dynamic_cast<KvlDatasourceListItem*>(
+        m_explorer->TreeView()->GetListItem(HostChild(m_explorer, m_explorer->TreeView()->RootIndex(), kDsn)));
+    ASSERT_NE(nullptr, m_item);
+  }
+  void TearDown() override {
+    m_timer.stop();
+    if (m_app != nullptr) m_app->ExitInstance();
+    KvTranslation::SetResourceHandle("A");
+  }
+
+  // Each sheet or alias dialog that becomes the modal window takes the next
+  // step; the sign-on is answered as ADMIN, and message lists are read and closed.
+  void Tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (dynamic_cast<PelWizAliasSheet*>(modal) != nullptr || dynamic_cast<CAdmAliasImportSheet*>(modal) != nullptr ||
+        dynamic_cast<CAdmAliasDlg*>(modal) != nullptr) {
+      if (m_busy) return;
+      if (m_steps.empty()) {
+        ADD_FAILURE() << "a window is still open after the last step";
+        modal->close();
+        return;
+      }
+      m_busy = true;
+      QTimer::singleShot(0, modal, [this, modal] {
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step(modal);
+        m_busy = false;
+      });
+      return;
+    }
+    if (modal->property("answered").toBool()) return;
+    modal->setProperty("answered", true);
+    if (auto* list = dynamic_cast<PelMessageListDlg*>(modal)) {
+      if (auto* rows = list->findChild<QListWidget*>())
+        for (int i = 0; i < rows->count(); ++i) m_messages << rows->item(i)->text();
+      list->reject();
+      return;
+    }
+    if (auto* user = modal->findChild<QLineEdit*>("1011")) {
+      user->setText("ADMIN");
+      modal->findChild<QLineEdit*>("1012")->setText("SECRET1");
+    }
+    if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
+  }
+  void Run(std::vector<Step> steps, const std::function<void()>& start) {
+    m_steps.assign(steps.begin(), steps.end());
+    start();
+    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " steps left";
+    m_steps.clear();
+  }
+  // Runs the chooser's alias wizard through steps.
+  void RunWizard(std::vector<Step> steps) {
+    QWidget chooser(m_main, Qt::Dialog);  // stands for the main frame's chooser, hidden while the wizard runs
+    chooser.show();
+    ASSERT_NE(nullptr, PelEntries().wizards[2]);
+    Run(std::move(steps), [&] { PelEntries().wizards[2](&chooser, &m_item, m_explorer); });
+  }
+
+  // The wizard's first steps: the data source, then the kind.
+  static std::vector<Step> Start(int type, const char* picture) {
+    return {[](QWidget* modal) {
+              auto* s = static_cast<PelWizAliasSheet*>(modal);
+              AliasShot(s, "host_wizard_datasource");
+              s->PressNext();
+            },
+            [type, picture](QWidget* modal) {
+              auto* s = static_cast<PelWizAliasSheet*>(modal);
+              ASSERT_EQ(&s->m_typePage, s->GetActivePage());
+              s->m_typePage.SetType(type);
+              AliasShot(s, picture);
+              s->PressNext();
+            }};
+  }
+  // The alias dialog the aliases page opens by itself on its first row.
+  static Step Alias(const char* alias, const char* picture) {
+    return [alias, picture](QWidget* modal) {
+      auto* dialog = dynamic_cast<CAdmAliasDlg*>(modal);
+      ASSERT_NE(nullptr, dialog);
+      auto* edit = dialog->findChild<QLineEdit*>(QString::number(CAdmAliasDlg::IDC_ALIAS));
+      edit->setText(alias);
+      edit->textEdited(edit->text());
+      AliasShot(dialog, picture);
+      dialog->findChild<QPushButton*>(QString::number(IDOK))->click();
+    };
+  }
+  static Step Finish(const char* picture) {
+    return [picture](QWidget* modal) {
+      auto* s = dynamic_cast<PelWizAliasSheet*>(modal);
+      ASSERT_NE(nullptr, s);
+      ASSERT_EQ(&s->m_editPage, s->GetActivePage());
+      AliasShot(s, picture);
+      s->PressFinish();
+      EXPECT_FALSE(s->isVisible());
+    };
+  }
+  int Editors() const {
+    int count = 0;
+    for (PelChildFrame* child : m_main->ChildFrames()) count += dynamic_cast<CAdmAliasFrame*>(child) != nullptr;
+    return count;
+  }
+
+  static kvtest::HostDataSource* s_host;
+  CTrbConsoleApp* m_app = nullptr;
+  CTrbMainFrame* m_main = nullptr;
+  CTrbExplorerFrame* m_explorer = nullptr;
+  KvlDatasourceListItem* m_item = nullptr;
+  QTimer m_timer;
+  QStringList m_messages;
+  std::deque<Step> m_steps;
+  bool m_busy = false;
+};
+
+kvtest::HostDataSource* AliasSheetsHost::s_host = nullptr;
+
+TEST_F(AliasSheetsHost, AFileThroughTheImportsPagesIsWhatTheHostHolds) {
+  const std::string path = s_host->folder() + "/aliases.txt";
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("LIBRARY\tTABLE\tCOLUMN\tALIAS\tLANG\tDESC\tHDG1\tHDG2\tHDG3\tALLOW_JOIN\tALLOW_LIST\r\n"
+             "KVDEMO\tITEMS\t\tStock\t*SY\tWhat we sell\r\n"
+             "KVDEMO\tITEMS\tPRICE\tUnit price\tENU\tPrice of one\tUnit\tprice\t\tN\tY\r\n");
+  file.close();
+  Run({[&](QWidget* modal) {
+         auto* s = static_cast<CAdmAliasImportSheet*>(modal);
+         ASSERT_TRUE(Select(s->m_datasourcePage.List(), kDsn));
+         AliasShot(s, "host_import_datasource");
+         s->PressNext();
+         ASSERT_EQ(&s->m_filePage, s->GetActivePage());
+         s->m_filePage.FileEdit()->setText(QString::fromStdString(path));
+         s->m_filePage.SkipFirst()->setChecked(true);
+         s->m_filePage.Preview();
+         EXPECT_EQ(2, s->m_filePage.PreviewList()->GetItemCount());
+         AliasShot(s, "host_import_file");
+         s->PressNext();
+         ASSERT_EQ(&s->m_finishPage, s->GetActivePage());
+         EXPECT_EQ("Stock", s->m_finishPage.List()->Model()->index(0, 0).data().toString());
+         AliasShot(s, "host_import_review_tables");
+         s->m_finishPage.ShowKind(AdmAliasKind::kColumn);
+         EXPECT_EQ("Unit price", s->m_finishPage.List()->Model()->index(0, 0).data().toString());
+         AliasShot(s, "host_import_review_columns");
+         s->PressFinish();
+         EXPECT_FALSE(s->isVisible());
+       }},
+      [&] {
+        KvlDatasourceListItem* item = nullptr;
+        PelEntries().importAliases(m_main, &item);
+      });
+  EXPECT_EQ(std::vector<QString>{Text(kAdmAliasSaved)}, g_boxes);
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+  EXPECT_EQ("KVDEMO|ITEMS|*SY|Stock|What we sell\n", Admin("SELECT FALIB, FAFILE, FALNG, FAALS, FADESC FROM KVPFFALS WHERE FAFILE = 'ITEMS'"));
+  EXPECT_EQ("KVDEMO|ITEMS|PRICE|ENU|Unit price|Unit|price|Price of one\n",
+            Admin("SELECT CALIB, CAFILE, CACOL, CALNG, CAALS, CAHDG1, CAHDG2, CADESC FROM KVPFCALS WHERE CALNG = 'ENU'"));
+  EXPECT_EQ("KVDEMO|ITEMS|PRICE|N|Y\n", Admin("SELECT CTLIB, CTFILE, CTCOL, CTALWJN, CTALWRVL FROM KVCOLATR WHERE CTFILE = 'ITEMS'"));
+  EXPECT_EQ(0, Editors());
+}
+
+TEST_F(AliasSheetsHost, TheWizardsLibraryPathSavesTheLibrarysAliasOnFinish) {
+  std::vector<Step> steps = Start(0, "host_wizard_kind");
+  steps.push_back([](QWidget* modal) {
+    auto* s = static_cast<PelWizAliasSheet*>(modal);
+    ASSERT_EQ(&s->m_libPage, s->GetActivePage());
+    ASSERT_TRUE(Select(s->m_libPage.Available(), "KVDEMO"));
+    s->m_libPage.Add();
+    AliasShot(s, "host_wizard_libraries");
+    s->PressNext();
+  });
+  steps.push_back(Alias("Demo data", "host_wizard_library_alias"));
+  steps.push_back(Finish("host_wizard_library_aliases"));
+  RunWizard(steps);
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+  EXPECT_EQ("KVDEMO|*SY|Demo data|Demo data\n", Admin("SELECT LALIB, LALNG, LAALS, LADESC FROM KVPFLALS"));
+  EXPECT_EQ(0, Editors());
+}
+
+TEST_F(AliasSheetsHost, TheWizardsTablePathSavesTheTablesAliasOnFinish) {
+  std::vector<Step> steps = Start(1, "host_wizard_kind_tables");
+  steps.push_back([](QWidget* modal) {
+    auto* s = static_cast<PelWizAliasSheet*>(modal);
+    ASSERT_EQ(&s->m_tblLibPage, s->GetActivePage());
+    ASSERT_TRUE(Select(s->m_tblLibPage.List(), "KVDEMO"));
+    AliasShot(s, "host_wizard_table_library");
+    s->PressNext();
+  });
+  steps.push_back([](QWidget* modal) {
+    auto* s = static_cast<PelWizAliasSheet*>(modal);
+    ASSERT_EQ(&s->m_tablePage, s->GetActivePage());
+    ASSERT_TRUE(Select(s->m_tablePage.Available(), "CUSTOMERS"));
+    s->m_tablePage.Add();
+    AliasShot(s, "host_wizard_tables");
+    s->PressNext();
+  });
+  steps.push_back(Alias("Clients", "host_wizard_table_alias"));
+  steps.push_back(Finish("host_wizard_table_aliases"));
+  RunWizard(steps);
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+  EXPECT_EQ("KVDEMO|CUSTOMERS|*SY|Clients\n", Admin("SELECT FALIB, FAFILE, FALNG, FAALS FROM KVPFFALS WHERE FAFILE = 'CUSTOMERS'"));
+  EXPECT_EQ(0, Editors());
+}
+
+TEST_F(AliasSheetsHost, TheWizardsColumnPathSavesTheColumnsAliasOnFinish) {
+  std::vector<Step> steps = Start(2, "host_wizard_kind_columns");
+  steps.push_back([](QWidget* modal) {
+    auto* s = static_cast<PelWizAliasSheet*>(modal);
+    ASSERT_EQ(&s->m_tblLibPage, s->GetActivePage());
+    ASSERT_TRUE(Select(s->m_tblLibPage.List(), "KVDEMO"));
+    s->PressNext();
+  });
+  steps.push_back([](QWidget* modal) {
+    auto* s = static_cast<PelWizAliasSheet*>(modal);
+    ASSERT_EQ(&s->m_colParentsPage, s->GetActivePage());
+    ASSERT_TRUE(Select(s->m_colParentsPage.List(), "CUSTOMERS"));
+    AliasShot(s, "host_wizard_column_table");
+    s->PressNext();
+  });
+  steps.push_back([](QWidget* modal) {
+    auto* s = static_cast<PelWizAliasSheet*>(modal);
+    ASSERT_EQ(&s->m_colPage, s->GetActivePage());
+    ASSERT_TRUE(Select(s->m_colPage.Available(), "CITY"));
+    s->m_colPage.Add();
+    AliasShot(s, "host_wizard_columns");
+    s->PressNext();
+  });
+  steps.push_back(Alias("Town", "host_wizard_column_alias"));
+  steps.push_back(Finish("host_wizard_column_aliases"));
+  RunWizard(steps);
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+  EXPECT_EQ("KVDEMO|CUSTOMERS|CITY|*SY|Town\n", Admin("SELECT CALIB, CAFILE, CACOL, CALNG, CAALS FROM KVPFCALS WHERE CAFILE = 'CUSTOMERS'"));
+  EXPECT_EQ(0, Editors());
+}
+
+}  // namespace
