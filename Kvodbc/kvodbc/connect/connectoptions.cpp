@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sqlext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -118,11 +119,15 @@ bool SetConnectionOption(YConnect& c, uint16_t option, uintptr_t value, int* res
 }
 
 // Option 1145: a file that cannot be read must at least be creatable; a file
-// made only to try that is removed again.
+// made only to try that is removed again. A folder passes the read check but
+// would swallow every record, so it is refused.
 int SetLogFile(YConnect& c, const char* name)
 {
     std::string text = name ? name : LoadDriverText(2);
     std::string path = YLogPathFor(text.c_str());
+    struct stat info {};
+    if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return RefuseOption(c, 2204, 1);
     if (path.empty() || access(path.c_str(), R_OK) != 0) {
         int fd = path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)

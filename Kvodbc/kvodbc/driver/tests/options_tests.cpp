@@ -191,6 +191,8 @@ TEST(ConnectionOptions, LogFileThatCannotBeMadeIsRefused)
     std::string missing = dmtest::DriverEnvironment::Get().folder() + "/no-such-folder/trace.log";
     EXPECT_EQ(SetTextOption(c.dbc(), 1145, missing), SQL_ERROR);
     EXPECT_THAT(FirstState(c), HasSubstr("The log file cannot be created"));
+    EXPECT_EQ(SetTextOption(c.dbc(), 1145, dmtest::DriverEnvironment::Get().folder()), SQL_ERROR)
+        << "a folder would swallow every record";
     std::string fresh = dmtest::DriverEnvironment::Get().folder() + "/opts-trace.log";
     ASSERT_EQ(SetOption(c.dbc(), 1144, 0), SQL_SUCCESS);
     EXPECT_EQ(SetTextOption(c.dbc(), 1145, fresh), SQL_SUCCESS) << FirstState(c);
