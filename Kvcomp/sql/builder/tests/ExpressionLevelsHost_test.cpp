@@ -152,6 +152,7 @@ TEST_F(ExpressionLevels, AnAddedEntryRunsOnItsRelease)
                              S::PickColumn(shown, 1, "CITY");
                              S::PressAdd(shown);
                              typed = S::Text(shown);
+                             Picture(shown, (std::string("expression-dialog-") + c.dsn).c_str());
                              QTest::mouseClick(S::Button(shown, IDOK), Qt::LeftButton);
                          }),
                   IDOK)
