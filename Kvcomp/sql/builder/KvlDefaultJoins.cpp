@@ -11,6 +11,7 @@
 #include "DulSelectDataSource.h"
 #include "DulSelectStatement.h"
 #include "DulTableAlias.h"
+#include "KvlResultColumnTexts.h"
 #include "KvlSubQuery.h"
 
 #include <KvProfile.h>
@@ -76,11 +77,10 @@ std::vector<CString> JoinableColumns(const DulCatalogInfo& catalog)
 }
 
 // The column text of a condition: the table's alias and the column quoted
-// for the data source.
-CString ColumnText(const DulTableAlias& alias, CString column, DulDataSource* source)
+// as the join dialog quotes it (a leading blank kept inside quotes).
+CString ColumnText(const DulFromClause& from, int table, const CString& column, DulDataSource* source)
 {
-    QuoteAS400Name(column, source);
-    return alias->Alias() + "." + column;
+    return KvlResultColumnTexts::AliasedColumn(column, from, table, source);
 }
 
 // The plain name a quoted one stands for: its enclosing quotes gone and the
@@ -226,8 +226,8 @@ BOOL KvlTablesPage::AddDefaultJoins(int& added)
         while (partner < tables &&
                FindPartnerTable(source, &from, table, column, partner, partnerColumn, prefix)) {
             if (!IsTableInJoin(query.JoinLists(), partner) || !IsTableInJoin(query.JoinLists(), table)) {
-                const DulJoin join(ColumnText(*from.GetTableAt(table), column, source), CString(), "=",
-                                   ColumnText(*from.GetTableAt(partner), partnerColumn, source), CString());
+                const DulJoin join(ColumnText(from, table, column, source), CString(), "=",
+                                   ColumnText(from, partner, partnerColumn, source), CString());
                 DulJoinList* joins = query.JoinListAt(partner);
                 DulSqlError* error = joins != nullptr ? joins->AddJoin(join) : nullptr;
                 if (error != nullptr && !error->HasError()) {

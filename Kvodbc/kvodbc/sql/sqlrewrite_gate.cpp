@@ -48,7 +48,7 @@ std::string quotedLiteral(const std::string& text)
 
 bool needsQuotes(const std::string& name)
 {
-    static const char special[] = ".;~!%^&()-{}'` +/*|?:,><=";
+    static const char special[] = ".;~!%^&()-{}'` +/*|?:,><=\"";
     if (name.find_first_of(special) != std::string::npos)
         return true;
     return sqlgram::keywordToken(name.data(), int(name.size())) != 0;

@@ -125,6 +125,13 @@ void appendHostColumns(const TableContext& t, const CatalogColumn& c, const Obje
                            yesNo(s.mayJoin), yesNo(s.mayDistinct)});
 }
 
+// A system name holds at most 10 characters; a longer column name has none
+// here, and the driver then names the column by its SQL name.
+Value systemColumnName(const std::string& name)
+{
+    return name.size() <= 10 ? Value{name} : Value{};
+}
+
 Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
 {
     const ObjectSetting& tableSetting = t.settings.find(t.table.library, t.table.name);
@@ -142,7 +149,7 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
             columnHeadingLine(s, listed), textOrNull(s.text), int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
             odbcTypeName(col), int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())},
             int64_t{c.keySequence}, "NO", yesNo(tableSetting.mayUpdate && s.mayUpdate), t.table.type,
-            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
+            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, systemColumnName(c.name),
             yesNo(c.defaultText.has_value()), yesNo(c.keySequence > 0), columnFlags(tableSetting, s),
             yesNo(s.mayJoin), yesNo(s.mayDistinct)};
     if (t.job.config().catalogNames)

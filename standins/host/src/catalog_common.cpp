@@ -186,13 +186,54 @@ void eachPragmaRow(Job& job, const std::string& pragma, const std::string& libra
     eachQueryRow(job, "PRAGMA " + quotedName(library) + "." + pragma + "(" + quotedName(object) + ")", each);
 }
 
+namespace {
+
+// The column names a CREATE TABLE text writes quoted, as SQLite keeps them:
+// the first token of each definition inside the outermost parentheses.
+std::vector<std::string> quotedColumnNames(const std::string& createText)
+{
+    const std::vector<Token> t = tokenize(createText);
+    size_t i = nameIndex(t) + 1;
+    while (i < t.size() && t[i].text != "(")
+        ++i;
+    std::vector<std::string> names;
+    int depth = 0;
+    bool definitionStart = false;
+    for (; i < t.size(); ++i) {
+        const std::string& text = t[i].text;
+        const bool starts = definitionStart;
+        definitionStart = false;
+        if (text == "(") {
+            definitionStart = ++depth == 1;
+        } else if (text == ")") {
+            if (--depth == 0)
+                break;
+        } else if (depth == 1 && text == ",") {
+            definitionStart = true;
+        } else if (starts && text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+            std::string name;
+            for (size_t c = 1; c + 1 < text.size(); ++c) {
+                name += text[c];
+                if (text[c] == '"' && text[c + 1] == '"')
+                    ++c;
+            }
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
 std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const std::string& table)
 {
     // table_info: cid, name, type, notnull, dflt_value, pk.
     std::vector<CatalogColumn> columns;
+    std::vector<std::string> stored;
     eachPragmaRow(job, "table_info", library, table, [&](sqlite3_stmt* stmt) {
         CatalogColumn c;
-        c.name = upper(columnText(stmt, 1));
+        stored.push_back(columnText(stmt, 1));
+        c.name = upper(stored.back());
         c.column = declaredColumn(c.name, upper(columnText(stmt, 2)));
         c.notNull = sqlite3_column_int(stmt, 3) != 0;
         c.keySequence = sqlite3_column_int(stmt, 5);
@@ -200,6 +241,20 @@ std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const
             c.defaultText = columnText(stmt, 4);
         columns.push_back(std::move(c));
     });
+    // The host folds a name written plainly to upper case and keeps a quoted
+    // one as written: only a name with a lower-case letter asks the CREATE
+    // text which it was.
+    if (std::none_of(stored.begin(), stored.end(), [](const std::string& n) { return n != upper(n); }))
+        return columns;
+    std::string literal = "'";
+    for (char c : table)
+        literal += c == '\'' ? std::string("''") : std::string(1, c);
+    std::vector<std::string> quoted;
+    eachQueryRow(job, "SELECT sql FROM " + quotedName(library) + ".sqlite_master WHERE name = " + literal + "'",
+                 [&](sqlite3_stmt* stmt) { quoted = quotedColumnNames(columnText(stmt, 0)); });
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (std::find(quoted.begin(), quoted.end(), stored[i]) != quoted.end())
+            columns[i].name = stored[i];
     return columns;
 }
 

@@ -298,6 +298,18 @@ TEST_F(CatalogHost, AQuotedTableNameKeepsItsCaseAPlainOneIsListedInUpperCase)
             << table;
 }
 
+// So are column names; a column named longer than a system name's 10
+// characters has no system name.
+TEST_F(CatalogHost, AQuotedColumnNameKeepsItsCaseALongOneHasNoSystemName)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.COLCASE (\"MiXed\" INTEGER, plain_low INTEGER, \"Q\"\"x\" INTEGER, "
+        "LONGER_THAN_10 INTEGER, CONSTRAINT \"pk\" PRIMARY KEY (plain_low))");
+    const Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "COLCASE"}});
+    EXPECT_EQ(column(columns, 4), (std::vector<std::string>{"MiXed", "PLAIN_LOW", "Q\"x", "LONGER_THAN_10"}));
+    EXPECT_EQ(column(columns, 32), (std::vector<std::string>{"MiXed", "PLAIN_LOW", "Q\"x", "<null>"}));
+}
+
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
 {
     using namespace kvotext;

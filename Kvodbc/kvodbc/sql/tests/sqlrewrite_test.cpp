@@ -95,8 +95,9 @@ private:
 // only), ORDERS (rows under 1000 only; AMOUNT may not follow DISTINCT, NOTE
 // may not be joined), PLAIN without a condition, BROKEN whose condition
 // does not parse, BREAKOUT whose condition would close its own
-// parenthesis, HIDDEN, which the user may not use, and SALES_YEARS, whose
-// column's system name is a keyword.
+// parenthesis, HIDDEN, which the user may not use, SALES_YEARS, whose
+// column's system name is a keyword, and QUOTES, whose column's system name
+// holds a double quote.
 void FillSales(CatalogHost& host)
 {
     host.AddTable("MYLIB", "CUSTOMER_MASTER", "CUSTMST", "REGION = 'NORTH'");
@@ -119,6 +120,8 @@ void FillSales(CatalogHost& host)
     host.AddColumn("MYLIB", "HIDDEN", "A", "A");
     host.AddTable("MYLIB", "SALES_YEARS", "SALYRS");
     host.AddColumn("MYLIB", "SALYRS", "YEAR_OF_SALE", "YEAR");
+    host.AddTable("MYLIB", "QUOTES", "QUOTES");
+    host.AddColumn("MYLIB", "QUOTES", "Q\"UOTE", "Q\"UOTE");
 }
 
 struct Rewritten {
@@ -192,6 +195,7 @@ TEST_F(RewriteTest, LongNamesBecomeSystemNamesAndTablesGetTheirRowConditions)
          "SELECT CUSTMST . CUSNAM AS N FROM MYLIB/CUSTMST WHERE ( ( CUSTMST . REGION = 'NORTH' ) ) ORDER BY CUSNO, N "
          "FOR FETCH ONLY"},
         {"SELECT YEAR_OF_SALE FROM SALES_YEARS", "SELECT SALYRS . \"YEAR\" FROM MYLIB/SALYRS FOR FETCH ONLY"},
+        {"SELECT \"Q\"\"UOTE\" FROM QUOTES", "SELECT QUOTES . \"Q\"\"UOTE\" FROM MYLIB/QUOTES FOR FETCH ONLY"},
         {"{CALL SP_BATCH_SPACE('SELECT * FROM PLAIN')}",
          "SP_BATCH_SPACE SELECT PLAIN . A FROM MYLIB/PLAIN FOR FETCH ONLY"},
     };
