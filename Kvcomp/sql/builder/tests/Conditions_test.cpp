@@ -3,6 +3,8 @@
 // hostile values, a join condition, editing, and allowed values.
 #include "ConditionsTestSupport.h"
 
+#include "AssistantTestSupport.h"
+
 #include "DulOwnerDrawComboBox.h"
 #include "DulSearchList.h"
 #include "KvlAllColumnsListCtrl.h"
@@ -88,6 +90,9 @@ TEST_F(ConditionsTest, EveryOperatorBuiltFromTheControlsSelectsTheRowsOfTheHandW
         {"ORDERS.STATUS", "NOT IN", "'abc", "", "STATUS NOT IN ('abc')"},
         {"ORDERS.STATUS", "LIKE", "%X", "", "STATUS LIKE '%X'"},
         {"ORDERS.QTY", "IS NULL", "", "", "QTY IS NULL"},
+        // The sub-select's table gets an alias, so its own name is written as that alias.
+        {"ORDERS.ORDERNO", "EXISTS", "SELECT LINE FROM ORDER_LINES WHERE ORDER_LINES.ORDERNO = ORDERS.ORDERNO", "",
+         "EXISTS (SELECT LINE FROM ORDER_LINES WHERE ORDER_LINES.ORDERNO = ORDERS.ORDERNO)"},
     };
     for (const Case& c : cases) {
         NewStatement();
@@ -262,4 +267,14 @@ TEST_F(ConditionsTest, OKOffersAVariableOfAnotherValueTypeTheConditionsType)
     list->SetValue("13");
     EXPECT_EQ(StatementRows(), QueryRows("SELECT ORDERNO FROM ORDERS WHERE QTY BETWEEN 2 AND 4 AND ORDERNO IN (13)"));
     EXPECT_NE(StatementRows(), "");
+}
+
+// The model takes no select-all list: a sub-select of all columns is refused
+// with its message, and nothing is added.
+TEST_F(ConditionsTest, ASubSelectOfAllColumnsIsRefusedWithTheModelsMessage)
+{
+    ObjectModelTexts texts;
+    Query({"ORDERS"}, {"ORDERS.ORDERNO"});
+    EXPECT_EQ(AddCondition("ORDERS.ORDERNO", "EXISTS", "SELECT * FROM ORDER_LINES"), "SELECT * not supported");
+    EXPECT_EQ(m_select->WhereClause().GetNumberOfPredicates(), 0);
 }
