@@ -16,6 +16,7 @@
 #include "KvlCatalogListItem.h"
 #include "KvlDialogAttributes.h"
 #include "KvlListMessages.h"
+#include "KvlPagePlaces.h"
 #include "KvlPropertySheet.h"
 #include "KvlQueryListCtrl.h"
 #include "KvlSubQuery.h"
@@ -96,36 +97,21 @@ KvlAddColumnsPage::~KvlAddColumnsPage()
         ::StoreColumnWidths(*m_added, kAddedWidths, 3, 1, builder_texts::kDescriptionHeading, 0);
         ::StoreColumnWidths(*m_columns, kColumnsWidths, 5, 1, builder_texts::kDescriptionHeading, 0);
     }
-    // The controls go after this object: none may reach it on its way out.
-    for (QWidget* control : findChildren<QWidget*>())
-        control->blockSignals(true);
-    m_columns->selectionModel()->blockSignals(true);
-    m_added->selectionModel()->blockSignals(true);
+    KvlSilenceControls(*this, {m_columns, m_added});
     KvlListDeleteAllItems(*m_added);
 }
 
 // The template's places, in dialog units of the page's font.
 void KvlAddColumnsPage::Layout()
 {
-    const QFontMetrics metrics(font());
-    const int baseX = std::max(1, metrics.horizontalAdvance(
-                                      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                                      52);
-    const int baseY = std::max(1, metrics.height());
-    const struct {
-        int id, x, y, width, height;
-    } places[] = {
+    KvlPlaceControls(*this, {
         {IDC_TABLES_LABEL, 7, 4, 120, 8},  {IDC_TABLES, 7, 14, 160, 12},   {IDC_COLUMNS_LABEL, 7, 31, 100, 8},
         {IDC_COLUMNS, 7, 41, 275, 72},     {IDC_ADD, 289, 41, 54, 14},     {IDC_RESULT, 289, 41, 54, 14},
         {IDC_SUM, 289, 58, 54, 14},        {IDC_AVG, 289, 75, 54, 14},     {IDC_MIN, 289, 92, 54, 14},
         {IDC_MAX, 289, 109, 54, 14},       {IDC_COUNT, 289, 126, 54, 14},  {IDC_ADDED_LABEL, 7, 120, 120, 8},
         {IDC_ADDED, 7, 133, 275, 64},      {IDC_EDIT, 289, 150, 54, 14},   {IDC_NEW, 289, 167, 54, 14},
         {IDC_DISTINCT, 7, 201, 200, 10},
-    };
-    for (const auto& place : places)
-        GetDlgItem(place.id)->setGeometry(place.x * baseX / 4, place.y * baseY / 8, place.width * baseX / 4,
-                                          place.height * baseY / 8);
-    setMinimumSize(350 * baseX / 4, 215 * baseY / 8);
+    });
 }
 
 BOOL KvlAddColumnsPage::IsValid() const

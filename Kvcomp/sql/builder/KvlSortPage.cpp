@@ -16,6 +16,7 @@
 #include "KvlDialogAttributes.h"
 #include "KvlListMessages.h"
 #include "KvlMultiStringListItem.h"
+#include "KvlPagePlaces.h"
 #include "KvlQueryListCtrl.h"
 #include "KvlSubQuery.h"
 
@@ -98,10 +99,7 @@ KvlSortPage::~KvlSortPage()
         ::StoreColumnWidths(*m_columns, kColumnsWidths, 2, 1, builder_texts::kDescriptionHeading, 0);
         ::StoreColumnWidths(*m_sorted, kSortedWidths, 3, 1, builder_texts::kDescriptionHeading, 0);
     }
-    for (QWidget* control : findChildren<QWidget*>())
-        control->blockSignals(true);
-    m_columns->selectionModel()->blockSignals(true);
-    m_sorted->selectionModel()->blockSignals(true);
+    KvlSilenceControls(*this, {m_columns, m_sorted});
     KvlListDeleteAllItems(*m_columns);
     KvlListDeleteAllItems(*m_sorted);
 }
@@ -109,22 +107,12 @@ KvlSortPage::~KvlSortPage()
 // The template's places, in dialog units of the page's font.
 void KvlSortPage::Layout()
 {
-    const QFontMetrics metrics(font());
-    const int baseX = std::max(
-        1, metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
-    const int baseY = std::max(1, metrics.height());
-    const struct {
-        int id, x, y, width, height;
-    } places[] = {
+    KvlPlaceControls(*this, {
         {IDC_COLUMNS_LABEL, 7, 4, 150, 8},     {IDC_COLUMNS, 7, 14, 272, 86},     {IDC_ASCENDING, 287, 14, 56, 14},
         {IDC_DESCENDING, 287, 33, 56, 14},     {IDC_SORTED_LABEL, 7, 108, 150, 8}, {IDC_SORTED, 7, 124, 204, 84},
         {IDC_LIMIT_GROUP, 219, 120, 124, 88},  {IDC_NO_LIMIT, 227, 134, 110, 10}, {IDC_LIMIT, 227, 152, 110, 10},
         {IDC_ROW_COUNT, 239, 168, 64, 12},
-    };
-    for (const auto& place : places)
-        GetDlgItem(place.id)->setGeometry(place.x * baseX / 4, place.y * baseY / 8, place.width * baseX / 4,
-                                          place.height * baseY / 8);
-    setMinimumSize(350 * baseX / 4, 215 * baseY / 8);
+    });
 }
 
 BOOL KvlSortPage::IsValid() const

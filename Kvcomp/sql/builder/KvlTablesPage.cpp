@@ -15,6 +15,7 @@
 #include "DulTableAlias.h"
 #include "KvlDialogAttributes.h"
 #include "KvlExpressionBuilder.h"
+#include "KvlPagePlaces.h"
 #include "KvlQueryListCtrl.h"
 #include "KvlSubQuery.h"
 #include "KvlTableGrid.h"
@@ -139,25 +140,14 @@ KvlTablesPage::~KvlTablesPage()
         StoreColumnWidths(*m_grid, kTablesWidths, 4);
         ::StoreColumnWidths(*m_joins, kJoinWidths, 3, 0, 0, 0);
     }
-    // The controls go after this object: none may reach it on its way out.
-    for (QWidget* control : findChildren<QWidget*>())
-        control->blockSignals(true);
-    m_grid->selectionModel()->blockSignals(true);
-    m_joins->selectionModel()->blockSignals(true);
+    KvlSilenceControls(*this, {m_grid, m_joins});
     KvlListDeleteAllItems(*m_joins);
 }
 
 // The template's places, in dialog units of the page's font.
 void KvlTablesPage::Layout()
 {
-    const QFontMetrics metrics(font());
-    const int baseX = std::max(1, metrics.horizontalAdvance(
-                                      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                                      52);
-    const int baseY = std::max(1, metrics.height());
-    const struct {
-        int id, x, y, width, height;
-    } places[] = {
+    KvlPlaceControls(*this, {
         {IDC_QUALIFIER_LABEL, 10, 1, 100, 8}, {IDC_DATABASE, 10, 11, 131, 12}, {IDC_QUALIFIER, 10, 11, 131, 12},
         {IDC_PATH, 11, 11, 130, 13},         {IDC_BROWSE, 150, 11, 54, 14},   {IDC_OWNER_LABEL, 10, 30, 100, 8},
         {IDC_OWNER, 10, 40, 131, 12},         {IDC_TABLE_LABEL, 150, 1, 100, 8}, {IDC_TABLE, 150, 11, 131, 12},
@@ -165,11 +155,7 @@ void KvlTablesPage::Layout()
         {IDC_TABLES_LABEL, 10, 61, 200, 8},   {IDC_CHANGE_LINK, 290, 72, 54, 14}, {IDC_GRID, 10, 72, 274, 66},
         {IDC_JOINS_LABEL, 10, 147, 100, 8},   {IDC_JOINS, 10, 158, 273, 48},  {IDC_NEW_JOIN, 290, 158, 54, 14},
         {IDC_EDIT_JOIN, 290, 179, 54, 14},
-    };
-    for (const auto& place : places)
-        GetDlgItem(place.id)->setGeometry(place.x * baseX / 4, place.y * baseY / 8, place.width * baseX / 4,
-                                          place.height * baseY / 8);
-    setMinimumSize(350 * baseX / 4, 215 * baseY / 8);
+    });
 }
 
 BOOL KvlTablesPage::IsValid() const

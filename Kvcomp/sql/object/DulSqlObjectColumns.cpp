@@ -10,6 +10,9 @@
 #include "DulGrammarCodes.h"
 #include "DulSelectStatement.h"
 #include "DulSqlError.h"
+#include "DulTableAlias.h"
+#include "DulTableReference.h"
+#include "DulTableReferenceCore.h"
 
 #include <DulAbstractSyntaxTree.h>
 #include <ShortText.h>
@@ -173,8 +176,36 @@ bool IsWrapped(const Node* reference)
     return false;
 }
 
+// Whether the qualifier is the name of the body's table (not its alias).
+bool TableNameMatches(const DulColumnReferenceCore& body, const NamePart& qualifier)
+{
+    if (qualifier.null || qualifier.text->IsEmpty())
+        return false;
+    const DulTableReference& table = body.TableAlias()->TableReference();
+    return table.Body() != nullptr && qualifier.text->CompareNoCase(table->TableName()) == 0;
+}
+
+// A column qualified by its table's name, as a table takes a column by it: the
+// table's alias, which the FROM clause always writes, hides that name from the
+// data source, so the column is written with the alias. Null when no table, or
+// tables of more than one alias, are so named.
+const DulColumnReferenceCore* ByTableName(const CObArray& columns, const NamePart& qualifier, const NamePart& column)
+{
+    const DulColumnReferenceCore* found = nullptr;
+    for (int i = 0; i < columns.GetSize(); ++i) {
+        const DulColumnReferenceCore& body = *static_cast<DulColumnReference*>(columns[i])->Body();
+        if (!ColumnMatches(body, column) || !TableNameMatches(body, qualifier))
+            continue;
+        if (found != nullptr && found->TableAlias()->Alias().CompareNoCase(body.TableAlias()->Alias()) != 0)
+            return nullptr;
+        found = &body;
+    }
+    return found;
+}
+
 // The text a column reference is written as: in the format of the first
-// column it names; empty when it stays as it is.
+// column it names (by its alias, else by its table's name); empty when it
+// stays as it is.
 CString NameInFormat(const Node* reference, const CObArray& columns, DulSqlObject::ColumnNameFormat format,
                      int qualify)
 {
@@ -185,6 +216,8 @@ CString NameInFormat(const Node* reference, const CObArray& columns, DulSqlObjec
         if (ColumnMatches(body, column) && QualifierMatches(body, qualifier))
             return TextInFormat(body, format, qualify);
     }
+    if (const DulColumnReferenceCore* body = ByTableName(columns, qualifier, column))
+        return TextInFormat(*body, format, qualify);
     return CString();
 }
 

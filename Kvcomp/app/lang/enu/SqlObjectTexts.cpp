@@ -28,6 +28,12 @@ static const KvResString strings[] = {
     {22085, "Target data source does not support the specified number of name elements"},
     {22088, "Member not found"},
     {22091, "Cannot add table name containing wildcard character"},
+    {22096, "SELECT clause"},
+    {22097, "Cannot apply set function to column"},
+    {22098, "SELECT * not supported"},
+    {22099, "Associative join column < %1 > not allowed in context of explicit member reference. Do not select a "
+            "table member if you intend to use UDC fields in your query."},
+    {22100, "There are no columns in the SELECT clause"},
     {22112, "Condition clause ( WHERE or HAVING )"},
     {22113, "There is no predicate at this position of the condition"},
     {22114, "Sub-selects are nested too deeply"},

@@ -9,6 +9,9 @@
 #include "DulOwnerDrawComboBox.h"
 #include "DulProfileInfo.h"
 
+#include <DulMessageHandler.h>
+#include <DulStatusDialog.h>
+
 #include <QAbstractItemView>
 #include <QPushButton>
 
@@ -50,6 +53,16 @@ bool Open(DulOwnerDrawComboBox& combo)
     const bool open = combo.view()->isVisible();
     combo.hidePopup();
     return open;
+}
+
+// Stands in for the event loop while values are fetched: presses Cancel on
+// the newest status dialog, as the user does in its window.
+int CancellingPump(int)
+{
+    const auto& dialogs = DulMessageHandler::StatusDialogs();
+    if (!dialogs.empty())
+        dialogs.back()->Cancel();
+    return 0;
 }
 
 } // namespace
@@ -96,6 +109,24 @@ TEST_F(ConditionValuesTest, TheListIsReadOncePerColumnAndAPickedEntryBecomesOneV
         dialog.findChild<QPushButton*>(QString::number(IDOK))->click();
     });
     EXPECT_EQ(StatementRows(), QueryRows("SELECT ORDERNO, STATUS FROM ORDERS WHERE STATUS IN ('a,b', '  X')"));
+    EXPECT_EQ(Boxes().size(), 0u);
+}
+
+// A read cancelled in its status dialog shows what came and is not kept as
+// the column's list: the next drop-down reads the values again, silently.
+TEST_F(ConditionValuesTest, ACancelledReadIsReadAgainAtTheNextDropDown)
+{
+    Query({"ORDERS"}, {"ORDERS.ORDERNO", "ORDERS.STATUS"});
+    OnDialog("ORDERS.STATUS", -1, [&](KvlConditionsDialog& dialog) {
+        DulOwnerDrawComboBox& combo = dialog.Builder().ValueCombo(0);
+        ASSERT_TRUE(dialog.Builder().CombosShown());
+        const DulMessageHandler::Pump previous = DulMessageHandler::SetPump(CancellingPump);
+        Open(combo);
+        DulMessageHandler::SetPump(previous);
+        EXPECT_LT(combo.count(), 5);
+        ASSERT_TRUE(Open(combo));
+        EXPECT_EQ(Entries(combo), (std::vector<std::string>{"'  X'", "C", "O", "a,b", "it's"}));
+    });
     EXPECT_EQ(Boxes().size(), 0u);
 }
 

@@ -3,11 +3,15 @@
 // hostile values, a join condition, editing, and allowed values.
 #include "ConditionsTestSupport.h"
 
+#include "AssistantTestSupport.h"
+
 #include "DulOwnerDrawComboBox.h"
 #include "DulSearchList.h"
 #include "KvlAllColumnsListCtrl.h"
 #include "KvlExpressionDialog.h"
 
+#include <DulVariable.h>
+#include <DulVariableManager.h>
 #include <KvWindowMessage.h>
 
 #include <QLineEdit>
@@ -86,6 +90,9 @@ TEST_F(ConditionsTest, EveryOperatorBuiltFromTheControlsSelectsTheRowsOfTheHandW
         {"ORDERS.STATUS", "NOT IN", "'abc", "", "STATUS NOT IN ('abc')"},
         {"ORDERS.STATUS", "LIKE", "%X", "", "STATUS LIKE '%X'"},
         {"ORDERS.QTY", "IS NULL", "", "", "QTY IS NULL"},
+        // The sub-select's table gets an alias, so its own name is written as that alias.
+        {"ORDERS.ORDERNO", "EXISTS", "SELECT LINE FROM ORDER_LINES WHERE ORDER_LINES.ORDERNO = ORDERS.ORDERNO", "",
+         "EXISTS (SELECT LINE FROM ORDER_LINES WHERE ORDER_LINES.ORDERNO = ORDERS.ORDERNO)"},
     };
     for (const Case& c : cases) {
         NewStatement();
@@ -233,4 +240,41 @@ TEST_F(ConditionsTest, TheExpressionPathAddsTheConditionAndAJoinCloses)
     EXPECT_NE(Boxes()[0].find("is a join condition"), std::string::npos) << Boxes()[0];
     EXPECT_EQ(StatementRows(), QueryRows("SELECT C.NAME, O.ORDERNO FROM CUSTOMERS C, ORDERS O "
                                          "WHERE C.CUSTNO = O.CUSTNO AND O.QTY > 3"));
+}
+
+// With variables in use, OK on a condition whose variable holds another kind
+// of value asks whether the variable takes the condition's: Yes changes its
+// value type, No keeps it, and the condition is added either way.
+TEST_F(ConditionsTest, OKOffersAVariableOfAnotherValueTypeTheConditionsType)
+{
+    auto* range = new DulVariable("&&QTYS", SqlSmallInt, OneValue);
+    auto* list = new DulVariable("&&NOS", SqlInteger, OneValue);
+    m_globals->AddVariable(range);
+    m_globals->AddVariable(list);
+    m_attributes.UsesVariables(1);
+    Query({"ORDERS"}, {"ORDERS.ORDERNO"});
+    Answers() = {IDYES};
+    EXPECT_EQ(AddCondition("ORDERS.QTY", "BETWEEN", "&&QTYS"), "");
+    Answers() = {IDNO};
+    EXPECT_EQ(AddCondition("ORDERS.ORDERNO", "IN", "&&NOS"), "");
+    const std::string mismatch = "The value type on the variable does not match the condition you have selected.  "
+                                 "Do you want to change the variable's value type to match the condition?";
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{mismatch, mismatch}));
+    EXPECT_EQ(range->GetValueType(), RangeOfValues) << "Yes";
+    EXPECT_EQ(list->GetValueType(), OneValue) << "No";
+    range->SetValue("2");
+    range->SetValue2("4");
+    list->SetValue("13");
+    EXPECT_EQ(StatementRows(), QueryRows("SELECT ORDERNO FROM ORDERS WHERE QTY BETWEEN 2 AND 4 AND ORDERNO IN (13)"));
+    EXPECT_NE(StatementRows(), "");
+}
+
+// The model takes no select-all list: a sub-select of all columns is refused
+// with its message, and nothing is added.
+TEST_F(ConditionsTest, ASubSelectOfAllColumnsIsRefusedWithTheModelsMessage)
+{
+    ObjectModelTexts texts;
+    Query({"ORDERS"}, {"ORDERS.ORDERNO"});
+    EXPECT_EQ(AddCondition("ORDERS.ORDERNO", "EXISTS", "SELECT * FROM ORDER_LINES"), "SELECT * not supported");
+    EXPECT_EQ(m_select->WhereClause().GetNumberOfPredicates(), 0);
 }

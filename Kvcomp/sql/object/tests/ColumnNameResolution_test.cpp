@@ -67,8 +67,10 @@ TEST_F(ColumnNameResolutionTest, EachReferenceIsWrittenInTheFormAsked)
 }
 
 // A reference takes the first column whose name (exactly or without regard
-// to case) and qualifier (exactly) it matches; one that matches none stays as
-// written. The tree written with the names equals the tree with them put in.
+// to case) and qualifier (exactly) it matches, else the column of the one
+// alias whose table the qualifier names (without regard to case), written
+// with that alias; one that matches none stays as written. The tree written
+// with the names equals the tree with them put in.
 TEST_F(ColumnNameResolutionTest, AReferenceTakesTheFirstColumnItsNameAndQualifierMatch)
 {
     struct Case {
@@ -80,6 +82,8 @@ TEST_F(ColumnNameResolutionTest, AReferenceTakesTheFirstColumnItsNameAndQualifie
         {"Z.ID = 1", "Z.ID = 1"},
         {"o.ID = 1", "o.ID = 1"},
         {"C.AMT = 1", "C.AMT = 1"},
+        {"ORDERS.ID = customers.ID", "O.\"ID\" = C.\"ID\""},
+        {"CUSTOMERS.AMT = 1", "CUSTOMERS.AMT = 1"},
         {"X = 'ID'", "X = 'ID'"},
     };
     CObArray columns;
@@ -93,6 +97,26 @@ TEST_F(ColumnNameResolutionTest, AReferenceTakesTheFirstColumnItsNameAndQualifie
         EXPECT_EQ(TextOf(object), c.written) << c.condition;
         EXPECT_EQ(Str(written), c.written) << c.condition;
     }
+    for (int i = 0; i < columns.GetSize(); ++i)
+        delete columns[i];
+}
+
+// Two aliases of one table: its name does not say which, so a reference
+// qualified by it stays as written.
+TEST_F(ColumnNameResolutionTest, ATableNameOfTwoAliasesQualifiesNoColumn)
+{
+    AddTable("ORDERS", "O2");
+    CObArray columns;
+    for (const char* name : {"O.ID", "O2.ID"}) {
+        auto* column = new DulColumnReference(CString(name), &m_select->FromClause());
+        DulSqlError error;
+        (*column)->Validate(error, 0);
+        columns.Add(column);
+    }
+    PlainSqlObject object(nullptr, nullptr, m_globals.get(), m_manager.get());
+    ASSERT_FALSE(object.SetTextAt("ORDERS.ID = O2.ID", DulSqlObject::kSearchConditionEntry)->HasError());
+    object.ResolveColumnNames(object.GetParse(), columns, DulSqlObject::RunTimeName, 1);
+    EXPECT_EQ(TextOf(object), "ORDERS.ID = O2.\"ID\"");
     for (int i = 0; i < columns.GetSize(); ++i)
         delete columns[i];
 }
