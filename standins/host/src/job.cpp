@@ -17,7 +17,7 @@
 #include "kvo_texts.h"
 #include <cstdio>
 #include <sqlite3.h>
-#include <sstream>
+#include <cctype>
 
 namespace kvhost {
 
@@ -370,12 +370,17 @@ std::vector<std::string> Job::libraryList() const
 {
     const char* name = KvoTextById(kvotext::ValueLibraryList);
     auto it = name ? values.find(upper(name)) : values.end();
-    std::string text = it == values.end() ? std::string() : it->second.text;
-    std::replace(text.begin(), text.end(), ',', ' ');
-    std::istringstream words(text);
+    const std::string text = it == values.end() ? std::string() : it->second.text;
+    // Split by hand: every statement asks, and a stream costs more than the words.
     std::vector<std::string> list;
-    for (std::string word; words >> word;)
-        list.push_back(upper(word));
+    auto separates = [](char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); };
+    for (auto word = text.begin(); word != text.end();) {
+        word = std::find_if_not(word, text.end(), separates);
+        auto end = std::find_if(word, text.end(), separates);
+        if (word != end)
+            list.push_back(upper(std::string(word, end)));
+        word = end;
+    }
     if (list.empty() && !defaultCollection().empty())
         list.push_back(defaultCollection());
     return list;

@@ -7,6 +7,7 @@
 #include "host_options.h"
 #include "job_heap.h"
 #include "server.h"
+#include "sqlite_mutex.h"
 
 #include <csignal>
 #include <cstdio>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     // Nothing reads SQLite's memory count, and keeping it takes one lock for
     // the whole process around every allocation of every job.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    kvhost::installSpinningMutexes();
     kvhost::installJobHeap();
     kvhost::HostOptions options;
     std::string why;
