@@ -87,15 +87,33 @@ KV_WINDOW_TARGET inline __m256i Half(__m512i v)
     return _mm512_maskz_extracti64x4_epi64(0xF, v, Upper);
 }
 
-// One run, whatever its kind, as one 64-byte store: the literal's bytes
-// or its fill byte, picked without a branch (the kinds follow no pattern).
-KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* run, uint8_t* out)
+// Per kind of run (control byte >> 6), where each of its 64 bytes comes
+// from in the run's coded bytes, or 64 for a blank: a literal's bytes
+// follow the control byte, a repeat's byte is the one after it.
+struct RunPicks {
+    alignas(64) uint8_t bytes[4 * kWindow];
+};
+
+constexpr RunPicks MakeRunPicks()
+{
+    RunPicks p{};
+    for (size_t i = 0; i < kWindow; ++i) {
+        p.bytes[i] = p.bytes[kWindow + i] = uint8_t(i + 1);
+        p.bytes[2 * kWindow + i] = uint8_t(kWindow);
+        p.bytes[3 * kWindow + i] = 1;
+    }
+    return p;
+}
+
+constexpr RunPicks kRunPicks = MakeRunPicks();
+
+// One run, whatever its kind, as one 64-byte store picked from its coded
+// bytes or blanks, without a branch (the kinds follow no pattern).
+KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* run, uint8_t* out, __m512i blanks)
 {
     const unsigned c = run[0];
-    const unsigned blank = 0u - unsigned(c < 0xC0);
-    const unsigned fill = (run[1] & ~blank) | (0x40 & blank);
-    const __mmask64 literal = -uint64_t(c < 0x80);
-    _mm512_storeu_si512(out, _mm512_mask_loadu_epi8(_mm512_set1_epi8(char(fill)), literal, run + 1));
+    const __m512i picks = _mm512_load_si512(kRunPicks.bytes + (c >> 6) * kWindow);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(_mm512_loadu_si512(run), picks, blanks));
     return out + (c & 0x3F);
 }
 
@@ -123,6 +141,7 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
         return {in, out, 0};
     const __m512i places = _mm512_load_si512(kPlaces.bytes);
     const __m512i upper = _mm512_load_si512(kPlaces.bytes + kWindow);
+    const __m512i blanks = _mm512_set1_epi8(0x40);
     const uint8_t* const outLast = outEnd - kStore;
     const uint8_t* base = in;
     __m512i start = _mm512_setzero_si512();
@@ -145,7 +164,7 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
                 Note(base, at, t, history);
                 return {base + at[t], out, runs + t};
             }
-            out = PutRun(base + at[t], out);
+            out = PutRun(base + at[t], out, blanks);
         }
         Note(base, at, n, history);
         runs += n;
