@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int32_t kLane = 64;
+// The most stretches a layout's plan keeps (48 KB): rows of up to 128
+// bytes, and longer ones whose length shares a factor with 64.
+constexpr size_t kMostPhases = 128;
 
 // Per lane of one 64-byte stretch, what its byte must be: nibbles within
 // [min, min + span] (exact for a length word, digits or signs for packed
@@ -176,7 +179,9 @@ bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowB
                     std::vector<YRowRange>& suspects)
 {
 #if defined(__x86_64__)
-    if (YRowScanAvailable() && !kinds.empty() && bytes % int32_t(kinds.size()) == 0)
+    const size_t length = kinds.size();
+    if (YRowScanAvailable() && length > 0 && bytes % int32_t(length) == 0 &&
+        length / std::gcd(length, size_t(kLane)) <= kMostPhases)
         return Scan(block, bytes, PlanFor(kinds), suspects);
 #endif
     (void)block, (void)bytes, (void)kinds, (void)suspects;

@@ -30,8 +30,10 @@ struct YRowRange {
 bool YRowScanAvailable();
 
 // Checks `bytes` bytes (a whole number of rows of kinds.size() bytes).
-// False when some row's length word is not the row length. Otherwise the
-// rows holding a byte that is not of its kind are added to `suspects`, in
-// order and without overlaps.
+// False, leaving the rows to the row-by-row count, when some row's length
+// word is not the row length, when rows of that length need more than the
+// pass keeps of them, or without the pass. Otherwise the rows holding a
+// byte that is not of its kind are added to `suspects`, in order and
+// without overlaps.
 bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowByte>& kinds,
                     std::vector<YRowRange>& suspects);

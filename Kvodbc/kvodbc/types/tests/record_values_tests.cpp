@@ -1,5 +1,6 @@
 #include "ynumeric.h"
 #include "yrecord.h"
+#include "ytext.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes Row(Bytes wide, Bytes indicator, Bytes narrow)
 {
     Bytes row = {0x00, 0x0F};
+    row.reserve(row.size() + wide.size() + indicator.size() + narrow.size());
     row.insert(row.end(), wide.begin(), wide.end());
     row.insert(row.end(), indicator.begin(), indicator.end());
     row.insert(row.end(), narrow.begin(), narrow.end());
@@ -125,6 +127,26 @@ TEST(RecordValues, OnePassChecksZonedDigitsAndSigns)
     EXPECT_EQ(verdict({0xF1, 0xFA, 0xC3}), YRecord::RowCheck::Unsound);
     EXPECT_EQ(verdict({0xF1, 0xF2, 0xF3}), YRecord::RowCheck::Sound);
     EXPECT_EQ(verdict({0xF1, 0xF2, 0x93}), YRecord::RowCheck::Unsound);
+}
+
+// Rows too long for the one pass's plan are counted and checked row by row.
+TEST(RecordValues, RowsTooLongForOnePassAreCheckedRowByRow)
+{
+    auto verdict = [](uint8_t sign) {
+        YRecord reader(2);
+        reader.SetField(new YEbcdic(200, nullptr, false, false));
+        reader.SetField(new YPacked(5, 2));
+        Bytes row = {0x00, 205};  // 205 bytes: a stretch plan for each of 205 starts
+        row.insert(row.end(), 200, 0x40);
+        row.insert(row.end(), {0x01, 0x23, sign});
+        Bytes block;
+        for (int r = 0; r < 100; ++r)
+            block.insert(block.end(), row.begin(), row.end());
+        EXPECT_TRUE(reader.SetRowBlock(block.data(), int32_t(block.size())));
+        return reader.CountAndCheckRows(int32_t(block.size()));
+    };
+    EXPECT_EQ(verdict(0x4C), YRecord::RowCheck::Sound);
+    EXPECT_EQ(verdict(0x45), YRecord::RowCheck::Unsound);
 }
 
 // Indicators in a null area are found at their own stride, not the rows'.
