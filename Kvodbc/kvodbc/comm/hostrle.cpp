@@ -2,6 +2,7 @@
 
 #include "hostrleperiod.h"
 #include "hostrlewide.h"
+#include "hostrlewindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +100,16 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
         size_t runs = std::min(RunsBefore(in, inLimit, out, outLimit), wanted);
         uint64_t notes = 0;
         if (pace.Idle()) {
+            // No pattern in sight: a batch of windows of runs, whose last
+            // runs are looked at for one; run by run where no window fits.
+            HostRleWindowed windowed = HostRleExpandWindows(in, k.inEnd, out, k.outEnd, 1, history);
+            in = windowed.in;
+            out = windowed.out;
+            if (windowed.runs > 0) {
+                uint64_t candidates = history.Candidates();
+                plan = candidates ? plans.Find(history, candidates) : nullptr;
+                continue;
+            }
             HostRleWideRuns<false>(in, out, runs, notes);
             history = HostRleRunHistory();
             pace.Idled();

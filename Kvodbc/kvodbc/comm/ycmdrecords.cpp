@@ -178,8 +178,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         }
         target = fresh;
     }
-    bool ok = true;
-    int32_t perRow = -1;
+    YRecord::RowCheck check = YRecord::RowCheck::Broken;
     if (itemKind == kItemRows) {
         // The rows are read straight into the record's block.
         int32_t n = remaining;
@@ -188,7 +187,8 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             delete fresh;
             return 0;
         }
-        ok = area && target->CountRows(n);
+        if (area)
+            check = target->CountAndCheckRows(n);
     } else {
         uint8_t counts[4];
         if (!ReadBytes(counts, 4, remaining)) {
@@ -196,7 +196,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             return 0;
         }
         int32_t rowCount = Be16(counts);
-        perRow = Be16(counts + 2);
+        int32_t perRow = Be16(counts + 2);
         // Computed wide: 0x7FFF rows of 0xFFFF indicators would wrap a 32-bit count.
         int64_t indicators = int64_t(rowCount) * perRow * 2;
         if (rowCount > 0x7FFF || indicators > remaining) {
@@ -212,17 +212,18 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             delete fresh;
             return 0;
         }
-        ok = area && target->SetNullArea(nulls.data(), static_cast<int32_t>(indicators));
-        if (ok)
+        if (area && target->SetNullArea(nulls.data(), static_cast<int32_t>(indicators))) {
             target->StartRows(static_cast<int16_t>(rowCount));
+            check = target->CheckRows(perRow);
+        }
     }
-    if (!ok || !target->RowsFillBlock(perRow)) {
+    if (check == YRecord::RowCheck::Broken) {
         // Rows whose lengths do not add up: the reply cannot be trusted.
         delete fresh;
         comm_->FailLink(FormatCommText(16565, {}));
         return 0;
     }
-    if (!target->ValuesSound()) {
+    if (check == YRecord::RowCheck::Unsound) {
         // Read, such a value would be some other value or a null.
         target->StartRows(0);
         delete fresh;

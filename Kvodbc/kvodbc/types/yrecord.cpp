@@ -413,7 +413,7 @@ int32_t UniformRowCount(const uint8_t* block, int32_t bytes)
 }
 } // namespace
 
-bool YRecord::CountRows(int32_t bytes)
+void YRecord::BeginCount()
 {
     EndFastRows();
     EndLazyRow();
@@ -423,6 +423,11 @@ bool YRecord::CountRows(int32_t bytes)
     pos_ = 0;
     blockError_ = false;
     planValid_ = false;
+}
+
+bool YRecord::CountRows(int32_t bytes)
+{
+    BeginCount();
     if (!block_ || bytes < 0 || bytes > bytesUsed_)
         return Fail();
     int32_t count = UniformRowCount(block_, bytes);
@@ -486,6 +491,21 @@ bool YRecord::RowsFillBlock(int32_t indicatorsPerRow)
         at = end;
     }
     return at == bytesUsed_;
+}
+
+YRecord::RowCheck YRecord::CheckRows(int32_t indicatorsPerRow)
+{
+    if (!RowsFillBlock(indicatorsPerRow))
+        return RowCheck::Broken;
+    return ValuesSound() ? RowCheck::Sound : RowCheck::Unsound;
+}
+
+YRecord::RowCheck YRecord::CountAndCheckRows(int32_t bytes)
+{
+    RowCheck check = RowCheck::Broken;
+    if (ScanFixedRows(bytes, check))
+        return check;
+    return CountRows(bytes) ? CheckRows(-1) : RowCheck::Broken;
 }
 
 int32_t YRecord::FieldsEnd(int32_t at, bool inlineNulls) const

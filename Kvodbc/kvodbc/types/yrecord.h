@@ -73,6 +73,13 @@ public:
     // packed and zoned decimals of digits and a sign, date and time texts of
     // digits and separators.
     bool ValuesSound();
+    // How the rows of a block received from the host stand: filling it
+    // (RowsFillBlock) and holding sound values (ValuesSound), or not.
+    enum class RowCheck { Sound, Broken, Unsound };
+    RowCheck CheckRows(int32_t indicatorsPerRow);
+    // CountRows and CheckRows of an inline block; rows of one fixed layout
+    // are counted and checked in one pass over the block.
+    RowCheck CountAndCheckRows(int32_t bytes);
     // Moves to the next row; false at the end of the block or on a row that
     // breaks its bounds. Inline, as a fetch calls it for every row.
     bool NextRow()
@@ -103,6 +110,11 @@ private:
     void FreeBlock();
     bool Fail();
     bool NextRowChecked();
+    // The state of a block whose rows are being counted afresh.
+    void BeginCount();
+    // The one-pass count and check of CountAndCheckRows; false when the
+    // block or this processor does not allow it, and nothing is decided.
+    bool ScanFixedRows(int32_t bytes, RowCheck& check);
     // The layout or the block changed: the next row takes the checked path.
     void EndFastRows();
     int16_t FastRowsRead() const;

@@ -5,6 +5,7 @@
 
 #include "ydatetime.h"
 #include "ynumeric.h"
+#include "yrowscan.h"
 
 #include <algorithm>
 #include <array>
@@ -211,32 +212,82 @@ bool ColumnSound(const FixedCheck& c, int32_t first, int32_t last, int32_t strid
 }
 
 // Rows of one layout: the bounds checked once for the block, then only the
-// values that can be unsound looked at. Rows whose packed words all end
-// inside the block take the word check without asking, the rest value by value.
+// values that can be unsound looked at, in rows first .. last - 1. Rows
+// whose packed words all end inside the block take the word check without
+// asking, the rest value by value.
 bool FixedRowsSound(const std::vector<FixedCheck>& checks, int32_t stride, int32_t nullStride, const uint8_t* block,
-                    int32_t bytesUsed, int32_t rowCount, bool inlineNulls, const uint8_t* nullArea, int32_t nullLength)
+                    int32_t bytesUsed, YRowRange rows, bool inlineNulls, const uint8_t* nullArea, int32_t nullLength)
 {
-    if (int64_t(rowCount) * stride > bytesUsed)
+    if (int64_t(rows.last) * stride > bytesUsed)
         return false;
-    if (nullStride > 0 && rowCount > 0 && (!nullArea || int64_t(rowCount) * nullStride > nullLength))
+    if (nullStride > 0 && rows.last > 0 && (!nullArea || int64_t(rows.last) * nullStride > nullLength))
         return false;
     const uint8_t* end = block + bytesUsed;
     const uint8_t* indicators = inlineNulls ? block : nullArea;
     const int32_t indicatorStride = inlineNulls ? stride : nullStride;
     bool sound = true;
     for (const FixedCheck& c : checks) {
-        // Rows 0 .. wordRows - 1 hold this value's whole word inside the block.
-        int32_t wordRows = 0;
+        // Rows before wordRows hold this value's whole word inside the block.
+        int32_t wordRows = rows.first;
         if (c.word && stride > 0 && bytesUsed >= c.offset + 8)
-            wordRows = std::min(rowCount, (bytesUsed - c.offset - 8) / stride + 1);
+            wordRows = std::clamp((bytesUsed - c.offset - 8) / stride + 1, rows.first, rows.last);
         if (c.shape == Shape::Any) {
-            sound &= ColumnSound<Pass::Indicator>(c, 0, rowCount, stride, block, indicators, indicatorStride, end);
+            sound &= ColumnSound<Pass::Indicator>(c, rows.first, rows.last, stride, block, indicators,
+                                                  indicatorStride, end);
             continue;
         }
-        sound &= ColumnSound<Pass::Word>(c, 0, wordRows, stride, block, indicators, indicatorStride, end) &&
-                 ColumnSound<Pass::Value>(c, wordRows, rowCount, stride, block, indicators, indicatorStride, end);
+        sound &= ColumnSound<Pass::Word>(c, rows.first, wordRows, stride, block, indicators, indicatorStride, end) &&
+                 ColumnSound<Pass::Value>(c, wordRows, rows.last, stride, block, indicators, indicatorStride, end);
     }
     return sound;
+}
+
+// A field of a layout without varying fields, as its values are checked.
+struct FixedSlot {
+    int32_t size;
+    bool nullable;
+    Shape shape;
+};
+
+// The checks of such a layout's values, and its row's stride (with the
+// length word of an inline row) and indicators' stride in a null area.
+std::vector<FixedCheck> FixedChecks(const std::vector<FixedSlot>& slots, bool inlineNulls, int32_t& stride,
+                                    int32_t& nullStride)
+{
+    std::vector<FixedCheck> checks;
+    stride = inlineNulls ? 2 : 0;
+    nullStride = 0;
+    for (const FixedSlot& s : slots) {
+        int32_t indicator = -1;
+        if (s.nullable) {
+            indicator = inlineNulls ? stride : nullStride;
+            (inlineNulls ? stride : nullStride) += 2;
+        }
+        if (indicator >= 0 || s.shape != Shape::Any)
+            checks.emplace_back(stride, s.size, indicator, s.shape);
+        stride += s.size;
+    }
+    return checks;
+}
+
+// What each byte of an inline row of such a layout must be; empty when a
+// value's shape is not one the one-pass scan knows.
+std::vector<YRowByte> RowBytes(const std::vector<FixedSlot>& slots, int32_t length)
+{
+    std::vector<YRowByte> kinds{YRowByte::LengthHigh, YRowByte::LengthLow};
+    kinds.reserve(size_t(length));
+    for (const FixedSlot& s : slots) {
+        if (s.nullable)
+            kinds.insert(kinds.end(), {YRowByte::IndicatorFirst, YRowByte::IndicatorSecond});
+        if (s.shape == Shape::DateText)
+            return {};
+        bool packed = s.shape == Shape::Packed, zoned = s.shape == Shape::Zoned;
+        YRowByte inner = packed ? YRowByte::PackedInner : zoned ? YRowByte::ZonedInner : YRowByte::Any;
+        YRowByte last = packed ? YRowByte::PackedLast : zoned ? YRowByte::ZonedLast : YRowByte::Any;
+        for (int32_t i = 0; i < s.size; ++i)
+            kinds.push_back(i + 1 < s.size ? inner : last);
+    }
+    return kinds;
 }
 
 } // namespace
@@ -254,25 +305,14 @@ bool YRecord::ValuesSound()
     if (!any)
         return true;
     bool inlineNulls = rowMode_ == kInlineNulls;
-    bool fixed = true;
-    for (size_t i = 0; i < planSlots_ && fixed; ++i)
-        fixed = !rowPlan_[i].variable;
-    if (fixed) {
+    if (fixedSlots_ == planSlots_) {
         // Rows without varying fields all have one layout.
-        std::vector<FixedCheck> checks;
-        int32_t stride = inlineNulls ? 2 : 0, nullStride = 0;
-        for (size_t i = 0; i < planSlots_; ++i) {
-            const RowSlot& s = rowPlan_[i];
-            int32_t indicator = -1;
-            if (s.nullable) {
-                indicator = inlineNulls ? stride : nullStride;
-                (inlineNulls ? stride : nullStride) += 2;
-            }
-            if (indicator >= 0 || shapes[i] != Shape::Any)
-                checks.emplace_back(stride, s.size, indicator, shapes[i]);
-            stride += s.size;
-        }
-        return FixedRowsSound(checks, stride, nullStride, block_, bytesUsed_, rowCount_, inlineNulls, nullArea_,
+        std::vector<FixedSlot> slots;
+        for (size_t i = 0; i < planSlots_; ++i)
+            slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, shapes[i]});
+        int32_t stride = 0, nullStride = 0;
+        std::vector<FixedCheck> checks = FixedChecks(slots, inlineNulls, stride, nullStride);
+        return FixedRowsSound(checks, stride, nullStride, block_, bytesUsed_, {0, rowCount_}, inlineNulls, nullArea_,
                               nullLength_);
     }
     int32_t at = 0, nulls = 0;
@@ -304,5 +344,36 @@ bool YRecord::ValuesSound()
             at += length;
         }
     }
+    return true;
+}
+
+// The block is counted and checked by one pass over it: the rows' length
+// words and the bytes each value may hold. Only the rows around a byte the
+// pass turns down are checked value by value, as ValuesSound does.
+bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
+{
+    if (!YRowScanAvailable() || !block_ || bytes < 2 || bytes > bytesUsed_)
+        return false;
+    BeginCount();
+    BuildRowPlan();
+    const int32_t length = 2 + fixedBytes_;
+    if (fixedSlots_ != planSlots_ || bytes % length != 0 || (block_[0] << 8 | block_[1]) != length)
+        return false;
+    std::vector<FixedSlot> slots;
+    for (size_t i = 0; i < planSlots_; ++i)
+        slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)});
+    std::vector<YRowByte> kinds = RowBytes(slots, length);
+    std::vector<YRowRange> suspects;
+    if (kinds.empty() || !YScanFixedRows(block_, bytes, kinds, suspects))
+        return false;
+    rowCount_ = int16_t(bytes / length);
+    bytesUsed_ = bytes;
+    uniformLength_ = length;
+    int32_t stride = 0, nullStride = 0;
+    std::vector<FixedCheck> checks = FixedChecks(slots, true, stride, nullStride);
+    check = RowCheck::Sound;
+    for (YRowRange rows : suspects)
+        if (!FixedRowsSound(checks, stride, nullStride, block_, bytesUsed_, rows, true, nullptr, 0))
+            check = RowCheck::Unsound;
     return true;
 }

@@ -1,7 +1,8 @@
 // Decodes arbitrary bytes as a row block received from the host: a layout
 // chosen by the first byte, the rest as the block. Every read must stay
 // inside the block, whatever its lengths say, and after a layout change
-// between rows.
+// between rows; counted and checked in one pass, a block is judged as the
+// row-by-row count and checks judge it.
 #include "ydatetime.h"
 #include "ynumeric.h"
 #include "yrecord.h"
@@ -9,14 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+void AddFields(YRecord& record, uint8_t layout)
 {
-    if (size < 2 || size > YRecord::kMaxBlockSize + 2)
-        return 0;
-    uint8_t layout = data[0];
     bool nullable = layout & 1;
-    YRecord record(8);
     record.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, nullable));
     // A fixed text keeps every field fixed: rows of one length are stepped by their place.
     record.SetField(new YEbcdic(12, nullptr, nullable, (layout & 32) == 0));
@@ -27,6 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.SetField(new YDate(nullptr, nullable));
     if (layout & 8)
         record.SetField(new YZoned(5, 0, kTypeHostDecimal, nullptr, nullable));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2 || size > YRecord::kMaxBlockSize + 2)
+        return 0;
+    uint8_t layout = data[0];
+    YRecord record(8);
+    AddFields(record, layout);
     const uint8_t* block = data + 1;
     int32_t length = int32_t(size - 1);
     if (!record.SetRowBlock(block, length))
@@ -34,8 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (layout & 16) {
         record.SetNullArea(block, length / 4);
         record.StartRows(int16_t(length % 7));
-    } else if (!record.CountRows(length)) {
-        return 0;
+    } else {
+        // The one-pass count and check must judge the block as the row-by-row ones do.
+        YRecord twin(8);
+        AddFields(twin, layout);
+        if (!twin.SetRowBlock(block, length))
+            return 0;
+        YRecord::RowCheck onePass = twin.CountAndCheckRows(length);
+        bool counted = record.CountRows(length);
+        if (onePass != (counted ? record.CheckRows(-1) : YRecord::RowCheck::Broken))
+            std::abort();
+        if (!counted)
+            return 0;
     }
     char text[64];
     int rows = 0;

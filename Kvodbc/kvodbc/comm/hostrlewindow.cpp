@@ -1,0 +1,189 @@
+#include "hostrlewindow.h"
+
+#include "hostrleshuffle.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define KV_WINDOW_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#endif
+
+namespace {
+
+constexpr size_t kWindow = 64;
+constexpr size_t kStore = 64;
+// Windows whose runs are put out in one loop.
+constexpr size_t kBatch = 8;
+
+#if defined(__x86_64__)
+
+// Places as bytes: 0-63 in the window, 64-127 past it (64 + the place in
+// the next window). A map of places is a vector of the images of 0-63;
+// places past the window stay where they are.
+struct Places {
+    alignas(64) uint8_t bytes[2 * kWindow];
+};
+
+constexpr Places MakePlaces()
+{
+    Places p{};
+    for (size_t i = 0; i < 2 * kWindow; ++i)
+        p.bytes[i] = uint8_t(i);
+    return p;
+}
+
+constexpr Places kPlaces = MakePlaces();
+
+// Lanes t whose bit k is set: the orbit's lane t takes the map's 2^k-th
+// power for each such bit.
+constexpr uint64_t kLaneBits[6] = {0xAAAAAAAAAAAAAAAA, 0xCCCCCCCCCCCCCCCC, 0xF0F0F0F0F0F0F0F0,
+                                   0xFF00FF00FF00FF00, 0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
+
+// (g after f)[i] = g[f[i]].
+KV_WINDOW_TARGET inline __m512i Compose(__m512i g, __m512i f, __m512i upper)
+{
+    return _mm512_permutex2var_epi8(g, f, upper);
+}
+
+// The window's map from a control byte's place to the next one's, and its
+// powers 2, 4 .. 32 and 64 (where 64 runs from each place end: past the window).
+struct WindowMaps {
+    __m512i step[6];
+    __m512i exit;
+};
+
+KV_WINDOW_TARGET inline WindowMaps Maps(const uint8_t* window, __m512i places, __m512i upper)
+{
+    const __m512i c = _mm512_loadu_si512(window);
+    const __mmask64 literal = _mm512_cmplt_epu8_mask(c, _mm512_set1_epi8(char(0x80)));
+    const __mmask64 repeat = _mm512_cmpge_epu8_mask(c, _mm512_set1_epi8(char(0xC0)));
+    // Coded sizes: a literal 1 + its length, a blank run 1, a repeat 2.
+    __m512i size = _mm512_set1_epi8(1);
+    size = _mm512_mask_add_epi8(size, literal, size, _mm512_and_si512(c, _mm512_set1_epi8(0x3F)));
+    size = _mm512_mask_add_epi8(size, repeat, size, _mm512_set1_epi8(1));
+    WindowMaps maps;
+    maps.step[0] = _mm512_add_epi8(places, size);
+    for (size_t k = 1; k < 6; ++k)
+        maps.step[k] = Compose(maps.step[k - 1], maps.step[k - 1], upper);
+    maps.exit = Compose(maps.step[5], maps.step[5], upper);
+    return maps;
+}
+
+// Lane t: the place of the t-th control byte from `start` (all lanes the
+// same place), 64 or more once the window is left.
+KV_WINDOW_TARGET inline __m512i Orbit(const WindowMaps& maps, __m512i start, __m512i upper)
+{
+    __m512i orbit = start;
+    for (size_t k = 0; k < 6; ++k)
+        orbit = _mm512_mask2_permutex2var_epi8(maps.step[k], orbit, kLaneBits[k], upper);
+    return orbit;
+}
+
+// Half of the lanes (masked forms: the plain ones read an undefined value).
+template <int Upper>
+KV_WINDOW_TARGET inline __m256i Half(__m512i v)
+{
+    return _mm512_maskz_extracti64x4_epi64(0xF, v, Upper);
+}
+
+// Per kind of run (control byte >> 6), where each of its 64 bytes comes
+// from in the run's coded bytes, or 64 for a blank: a literal's bytes
+// follow the control byte, a repeat's byte is the one after it.
+struct RunPicks {
+    alignas(64) uint8_t bytes[4 * kWindow];
+};
+
+constexpr RunPicks MakeRunPicks()
+{
+    RunPicks p{};
+    for (size_t i = 0; i < kWindow; ++i) {
+        p.bytes[i] = p.bytes[kWindow + i] = uint8_t(i + 1);
+        p.bytes[2 * kWindow + i] = uint8_t(kWindow);
+        p.bytes[3 * kWindow + i] = 1;
+    }
+    return p;
+}
+
+constexpr RunPicks kRunPicks = MakeRunPicks();
+
+// One run, whatever its kind, as one 64-byte store picked from its coded
+// bytes or blanks, without a branch (the kinds follow no pattern).
+KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* run, uint8_t* out, __m512i blanks)
+{
+    const unsigned c = run[0];
+    const __m512i picks = _mm512_load_si512(kRunPicks.bytes + (c >> 6) * kWindow);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(_mm512_loadu_si512(run), picks, blanks));
+    return out + (c & 0x3F);
+}
+
+// The control bytes of the last of the `n` runs at these places, for the
+// history to find a pattern in.
+inline void Note(const uint8_t* base, const uint16_t* at, size_t n, HostRleRunHistory& history)
+{
+    history = HostRleRunHistory();
+    for (size_t from = n - std::min(n, HostRleRunHistory::kWindow); from < n;) {
+        size_t runs = std::min<size_t>(8, n - from);
+        uint64_t notes = 0;
+        for (size_t end = from + runs; from < end; ++from)
+            notes = notes << 8 | base[at[from]];
+        history.Took(runs, notes);
+    }
+}
+
+// The places of the control bytes of kBatch windows are found first, as
+// 16-bit offsets from the first window, and the runs then put out in one
+// loop. Only the next window's start waits on a window: one permute away.
+KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
+                                               uint8_t* outEnd, size_t wanted, HostRleRunHistory& history)
+{
+    if (size_t(outEnd - out) < kStore)
+        return {in, out, 0};
+    const __m512i places = _mm512_load_si512(kPlaces.bytes);
+    const __m512i upper = _mm512_load_si512(kPlaces.bytes + kWindow);
+    const __m512i blanks = _mm512_set1_epi8(0x40);
+    const uint8_t* const outLast = outEnd - kStore;
+    const uint8_t* base = in;
+    __m512i start = _mm512_setzero_si512();
+    size_t runs = 0;
+    alignas(64) uint16_t at[kBatch * kWindow + kWindow];
+    while (runs < wanted && size_t(inEnd - base) >= kBatch * kWindow + kWindow) {
+        size_t n = 0;
+        for (size_t w = 0; w < kBatch; ++w) {
+            const WindowMaps maps = Maps(base + w * kWindow, places, upper);
+            const __m512i orbit = Orbit(maps, start, upper);
+            const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
+            _mm512_storeu_si512(at + n, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
+            _mm512_storeu_si512(at + n + kWindow / 2,
+                                _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
+            n += size_t(__builtin_popcountll(_mm512_cmplt_epu8_mask(orbit, _mm512_set1_epi8(64))));
+            start = _mm512_sub_epi8(Compose(maps.exit, start, upper), _mm512_set1_epi8(64));
+        }
+        for (size_t t = 0; t < n; ++t) {
+            if (out > outLast) {
+                Note(base, at, t, history);
+                return {base + at[t], out, runs + t};
+            }
+            out = PutRun(base + at[t], out, blanks);
+        }
+        Note(base, at, n, history);
+        runs += n;
+        base += kBatch * kWindow;
+    }
+    return {base + (_mm512_cvtsi512_si32(start) & 0xFF), out, runs};
+}
+
+#endif
+
+} // namespace
+
+HostRleWindowed HostRleExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd,
+                                     size_t wanted, HostRleRunHistory& history)
+{
+#if defined(__x86_64__)
+    if (HostRleShuffleAvailable())
+        return ExpandWindows(in, inEnd, out, outEnd, wanted, history);
+#endif
+    (void)inEnd, (void)outEnd, (void)wanted, (void)history;
+    return {in, out, 0};
+}

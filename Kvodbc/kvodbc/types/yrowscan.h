@@ -1,0 +1,39 @@
+// The one pass over a block of rows of one fixed layout that checks, 64
+// bytes at a time (AVX-512BW), every row's length word and the bytes its
+// values may hold. Rows around a byte that breaks them (a null's bytes, a
+// value of zeros, or a bad one) are handed back for a closer look.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What a byte of a row must be.
+enum class YRowByte : uint8_t {
+    Any,
+    LengthHigh,       // the row's length word, as the layout's length
+    LengthLow,
+    IndicatorFirst,   // a null indicator: 0x0000 or 0xFFFF
+    IndicatorSecond,
+    PackedInner,      // two digits
+    PackedLast,       // a digit and a sign
+    ZonedInner,       // 0xF and a digit
+    ZonedLast,        // a sign and a digit
+};
+
+// Rows first .. last - 1.
+struct YRowRange {
+    int32_t first;
+    int32_t last;
+};
+
+// True when this processor has the pass.
+bool YRowScanAvailable();
+
+// Checks `bytes` bytes (a whole number of rows of kinds.size() bytes).
+// False, leaving the rows to the row-by-row count, when some row's length
+// word is not the row length, when rows of that length need more than the
+// pass keeps of them, or without the pass. Otherwise the rows holding a
+// byte that is not of its kind are added to `suspects`, in order and
+// without overlaps.
+bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowByte>& kinds,
+                    std::vector<YRowRange>& suspects);
