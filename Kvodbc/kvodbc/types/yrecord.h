@@ -9,6 +9,7 @@
 
 #include "ycollection.h"
 #include "yfield.h"
+#include "yrowscan.h"
 
 #include <cstdint>
 #include <vector>
@@ -165,6 +166,9 @@ private:
     // Field() look here instead of going through the array's checks.
     std::vector<YField*> fieldTable_;
     std::vector<RowSlot> rowPlan_;
+    // The one-pass check's lanes for the last fixed layout. Kept here, not
+    // per thread: a thread-local with a destructor pins the driver in memory.
+    YRowScanPlan scanPlan_;
     size_t planSlots_ = 0;
     bool planValid_ = false;
     size_t fixedSlots_ = 0;     // leading slots without a length word

@@ -364,7 +364,7 @@ bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
         slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)});
     std::vector<YRowByte> kinds = RowBytes(slots, length);
     std::vector<YRowRange> suspects;
-    if (kinds.empty() || !YScanFixedRows(block_, bytes, kinds, suspects))
+    if (kinds.empty() || !YScanFixedRows(block_, bytes, kinds, scanPlan_, suspects))
         return false;
     rowCount_ = int16_t(bytes / length);
     bytesUsed_ = bytes;

@@ -16,24 +16,6 @@ constexpr int32_t kLane = 64;
 // bytes, and longer ones whose length shares a factor with 64.
 constexpr size_t kMostPhases = 128;
 
-// Per lane of one 64-byte stretch, what its byte must be: nibbles within
-// [min, min + span] (exact for a length word, digits or signs for packed
-// and zoned values, anything else), and whether it is an indicator's byte
-// (0x00 or 0xFF) or an indicator's first byte (equal to the next).
-struct alignas(64) PhaseLanes {
-    uint8_t highMin[kLane], highSpan[kLane], lowMin[kLane], lowSpan[kLane];
-    uint8_t indicator[kLane], indicatorFirst[kLane];
-};
-
-// The lanes of the stretches in the order they meet the rows: stretch i
-// starts at row byte 64 * i mod the row length, so they repeat after
-// length / gcd(length, 64) stretches. Kept per thread for the next block,
-// which most often has the same layout.
-struct ScanPlan {
-    std::vector<YRowByte> kinds;
-    std::vector<PhaseLanes> phases;
-};
-
 // The nibble ranges of a byte of this kind, high then low: {min, span}.
 struct Ranges {
     uint8_t highMin, highSpan, lowMin, lowSpan;
@@ -52,17 +34,18 @@ Ranges RangesOf(YRowByte kind, size_t length)
     }
 }
 
-const ScanPlan& PlanFor(const std::vector<YRowByte>& kinds)
+// Stretch i starts at row byte 64 * i mod the row length, so the stretches'
+// lanes repeat after length / gcd(length, 64) stretches.
+const YRowScanPlan& PlanFor(const std::vector<YRowByte>& kinds, YRowScanPlan& plan)
 {
-    static thread_local ScanPlan plan;
     if (plan.kinds == kinds)
         return plan;
-    plan = ScanPlan();
     plan.kinds = kinds;
+    plan.phases.clear();
     const size_t length = kinds.size();
     plan.phases.resize(length / std::gcd(length, size_t(kLane)));
     for (size_t p = 0; p < plan.phases.size(); ++p) {
-        PhaseLanes& lanes = plan.phases[p];
+        YRowLanes& lanes = plan.phases[p];
         for (size_t i = 0; i < size_t(kLane); ++i) {
             YRowByte kind = kinds[(p * kLane + i) % length];
             Ranges r = RangesOf(kind, length);
@@ -91,7 +74,7 @@ void AddSuspects(int32_t o, int32_t length, int32_t rows, std::vector<YRowRange>
 #if defined(__x86_64__)
 
 // Non-zero in each lane whose byte is not what it must be.
-KV_ROWSCAN_TARGET inline __m512i BadLanes(const PhaseLanes& m, __m512i v, __m512i next)
+KV_ROWSCAN_TARGET inline __m512i BadLanes(const YRowLanes& m, __m512i v, __m512i next)
 {
     const __m512i nibble = _mm512_set1_epi8(0x0F), one = _mm512_set1_epi8(1);
     const __m512i high = _mm512_and_si512(_mm512_srli_epi16(v, 4), nibble);
@@ -110,7 +93,7 @@ KV_ROWSCAN_TARGET inline __m512i BadLanes(const PhaseLanes& m, __m512i v, __m512
 }
 
 // One stretch at o, whatever is left of the block from there.
-KV_ROWSCAN_TARGET inline bool StretchBad(const PhaseLanes& m, const uint8_t* block, int32_t o, int32_t bytes)
+KV_ROWSCAN_TARGET inline bool StretchBad(const YRowLanes& m, const uint8_t* block, int32_t o, int32_t bytes)
 {
     const int32_t rest = bytes - o;
     if (rest > kLane) {
@@ -124,11 +107,11 @@ KV_ROWSCAN_TARGET inline bool StretchBad(const PhaseLanes& m, const uint8_t* blo
     return _mm512_mask_test_epi8_mask(valid, bad, bad) != 0;
 }
 
-KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const ScanPlan& plan,
+KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const YRowScanPlan& plan,
                             std::vector<YRowRange>& suspects)
 {
     const int32_t length = int32_t(plan.kinds.size()), rows = bytes / length;
-    const PhaseLanes* const phases = plan.phases.data();
+    const YRowLanes* const phases = plan.phases.data();
     const size_t phaseCount = plan.phases.size();
     // Whole stretches with a byte after them, two at a time, their lanes
     // joined: only a pair with a lane turned down is looked at one by one.
@@ -176,14 +159,14 @@ bool YRowScanAvailable()
 }
 
 bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowByte>& kinds,
-                    std::vector<YRowRange>& suspects)
+                    YRowScanPlan& plan, std::vector<YRowRange>& suspects)
 {
 #if defined(__x86_64__)
     const size_t length = kinds.size();
     if (YRowScanAvailable() && length > 0 && bytes % int32_t(length) == 0 &&
         length / std::gcd(length, size_t(kLane)) <= kMostPhases)
-        return Scan(block, bytes, PlanFor(kinds), suspects);
+        return Scan(block, bytes, PlanFor(kinds, plan), suspects);
 #endif
-    (void)block, (void)bytes, (void)kinds, (void)suspects;
+    (void)block, (void)bytes, (void)kinds, (void)plan, (void)suspects;
     return false;
 }

@@ -26,6 +26,23 @@ struct YRowRange {
     int32_t last;
 };
 
+// Per lane of one 64-byte stretch, what its byte must be: nibbles within
+// [min, min + span] (exact for a length word, digits or signs for packed
+// and zoned values, anything else), and whether it is an indicator's byte
+// (0x00 or 0xFF) or an indicator's first byte (equal to the next).
+struct alignas(64) YRowLanes {
+    uint8_t highMin[64], highSpan[64], lowMin[64], lowSpan[64];
+    uint8_t indicator[64], indicatorFirst[64];
+};
+
+// The lanes of the stretches in the order they meet the rows, for one
+// layout. The reader keeps it for its next block, which most often has the
+// same layout; it is rebuilt when the layout differs.
+struct YRowScanPlan {
+    std::vector<YRowByte> kinds;
+    std::vector<YRowLanes> phases;
+};
+
 // True when this processor has the pass.
 bool YRowScanAvailable();
 
@@ -36,4 +53,4 @@ bool YRowScanAvailable();
 // byte that is not of its kind are added to `suspects`, in order and
 // without overlaps.
 bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowByte>& kinds,
-                    std::vector<YRowRange>& suspects);
+                    YRowScanPlan& plan, std::vector<YRowRange>& suspects);
