@@ -27,11 +27,13 @@ PelSelectDatasourcePage::PelSelectDatasourcePage()
 BOOL PelSelectDatasourcePage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();
   PelFillDatasourceList(*m_list, m_pDatasourceItem);
-  if (m_nBitmapId != 0) {
-    m_bitmap = KvResources::LoadBitmap(m_nBitmapId);
-    // The picture is painted beside the list, not under it.
+  if (m_nBitmapId != 0) m_bitmap = KvResources::LoadBitmap(m_nBitmapId);
+  if (!m_bitmap.isNull()) {
+    // The picture is painted beside the list, not under it, and the list's top
+    // lines up with the picture's; a picture that does not load leaves no gap.
     QMargins margins = layout()->contentsMargins();
     margins.setLeft(m_bitmap.width() + 2 * kBitmapInset);
+    margins.setTop(kBitmapInset);
     layout()->setContentsMargins(margins);
   }
   QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

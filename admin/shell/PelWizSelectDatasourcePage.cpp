@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -57,8 +58,10 @@ BOOL PelWizSelectDatasourcePage::OnInitDialog() {
   PelFillDatasourceList(*m_list, m_pDatasourceItem);
   KvlListShowSelectionAlways(*m_list, TRUE);
   auto* picture = GetDlgItem<QLabel>(IDC_PICTURE);
-  picture->setPixmap(m_nBitmapId == 0 ? QPixmap() : QPixmap::fromImage(KvResources::LoadBitmap(m_nBitmapId)));
-  picture->setVisible(m_nBitmapId != 0);
+  const QImage image = m_nBitmapId == 0 ? QImage() : KvResources::LoadBitmap(m_nBitmapId);
+  picture->setPixmap(QPixmap::fromImage(image));
+  // A picture that does not load leaves no gap before the prompt and the list.
+  picture->setVisible(!image.isNull());
   QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    [this] { OnSelectionChanged(); });
   return result;

@@ -120,7 +120,13 @@ TEST(WizardDatasourcePage, ShowsThePromptAndThePictureItsOwnerSet) {
   // The page reads the data-source list with no console started: its manager
   // goes with this set, or it outlives every later console with their connections.
   KvlInfoManagerSet managers;
-  for (UINT bitmap : {16901u, 0u}) {
+  // Id 1 names no picture: the page shows none rather than an empty gap.
+  const struct {
+    UINT bitmap;
+    bool shown;
+  } cases[] = {{16901u, true}, {0u, false}, {1u, false}};
+  for (const auto& c : cases) {
+    const UINT bitmap = c.bitmap;
     CPropertySheet sheet("Wizard");
     PelWizSelectDatasourcePage page;
     page.m_strPrompt = "Choose the data source to set up.";
@@ -130,8 +136,8 @@ TEST(WizardDatasourcePage, ShowsThePromptAndThePictureItsOwnerSet) {
     ModalAnswerer answer([&](QWidget*) {
       EXPECT_EQ("Choose the data source to set up.", page.GetDlgItem<QLabel>(page.IDC_PROMPT)->text());
       auto* picture = page.GetDlgItem<QLabel>(page.IDC_PICTURE);
-      EXPECT_EQ(bitmap != 0, picture->isVisible()) << bitmap;
-      EXPECT_EQ(bitmap != 0, !picture->pixmap().isNull()) << bitmap;
+      EXPECT_EQ(c.shown, picture->isVisible()) << bitmap;
+      EXPECT_EQ(c.shown, !picture->pixmap().isNull()) << bitmap;
       sheet.PressCancel();
     });
     EXPECT_EQ(IDCANCEL, sheet.DoModal());

@@ -6,6 +6,7 @@
 
 #include <CAdmExplorerFrame.h>
 #include <CTrbMainFrame.h>
+#include <KvResourceModule.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlDatasourceManager.h>
 #include <KvlListCtrl.h>
@@ -25,6 +26,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -177,6 +179,28 @@ TEST_F(WizardSheet, TheImportPageOnlyPicksASource) {
   }
   // The first row, chosen without a preselection, was not connected.
   EXPECT_FALSE(second->IsConnected());
+}
+
+// The picture stands 6 pixels in from the top left with the list level beside
+// it; an id that loads no picture leaves the list where no picture would.
+TEST_F(WizardSheet, TheImportPagesListStandsLevelBesideItsPictureOrWhereNoneWould) {
+  constexpr UINT kNoBitmap = 1;
+  ASSERT_TRUE(KvResources::LoadBitmap(kNoBitmap).isNull());
+  std::map<UINT, QPoint> places;
+  for (UINT bitmap : {0u, 128u, kNoBitmap}) {
+    PelSelectDatasourcePage page;
+    CPropertySheet sheet("Import");
+    sheet.m_psh.dwFlags |= PSH_WIZARD;
+    page.m_nBitmapId = bitmap;
+    sheet.AddPage(&page);
+    ModalAnswerer answer([&](QWidget*) {
+      places[bitmap] = page.List()->geometry().topLeft();
+      sheet.PressCancel();
+    });
+    sheet.DoModal();
+  }
+  EXPECT_EQ(QPoint(6 + 64 + 6, 6), places[128]);
+  EXPECT_EQ(places[0], places[kNoBitmap]);
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(AliasImport, ThePagesReadTheFileAndFinishSavesTheReviewedChanges) {
   ModalAnswerer answer([&](QWidget* modal) {
     auto* sheet = dynamic_cast<CAdmAliasImportSheet*>(modal);
     ASSERT_NE(nullptr, sheet);
+    ExpectDatasourcePagePicture(&sheet->m_datasourcePage, 4015);
     AliasShot(sheet, "import_datasource");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_filePage, sheet->GetActivePage());

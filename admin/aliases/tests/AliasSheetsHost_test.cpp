@@ -309,6 +309,7 @@ TEST_F(AliasSheetsHost, TheWizardsColumnPathSavesTheColumnsAliasOnFinish) {
     auto* s = static_cast<PelWizAliasSheet*>(modal);
     ASSERT_EQ(&s->m_tblLibPage, s->GetActivePage());
     ASSERT_TRUE(Select(s->m_tblLibPage.List(), "KVDEMO"));
+    AliasShot(s, "host_wizard_column_library");
     s->PressNext();
   });
   steps.push_back([](QWidget* modal) {

@@ -150,6 +150,7 @@ TEST_F(AliasWizard, TheTablePathGoesBackFromTheAliasesAndClosesTheEditor) {
     ASSERT_EQ(&sheet->m_tblLibPage, sheet->GetActivePage());
     EXPECT_EQ(Text(4068), Prompt(&sheet->m_tblLibPage, 3551));
     ASSERT_TRUE(Choose(sheet->m_tblLibPage.List(), "Sales"));
+    ExpectChoicePagePicture(&sheet->m_tblLibPage, 15546, 3551, 15528, 4211);
     AliasShot(sheet, "wizard_table_library");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_tablePage, sheet->GetActivePage());
@@ -166,20 +167,30 @@ TEST_F(AliasWizard, TheTablePathGoesBackFromTheAliasesAndClosesTheEditor) {
   EXPECT_EQ(0, Editors());
 }
 
-TEST_F(AliasWizard, TheColumnPathsPagesEachShowTheirInstruction) {
+// The library page shared by the table and column paths shows the picture of
+// the path it is on, also after Back from the other path.
+TEST_F(AliasWizard, TheColumnPathsPagesEachShowTheirInstructionAndPicture) {
   ModalAnswerer answer([&](QWidget* modal) {
     auto* sheet = dynamic_cast<PelWizAliasSheet*>(modal);
     ASSERT_NE(nullptr, sheet);
     sheet->PressNext();
+    sheet->m_typePage.SetType(1);
+    sheet->PressNext();
+    ASSERT_EQ(&sheet->m_tblLibPage, sheet->GetActivePage());
+    sheet->PressBack();
+    ASSERT_EQ(&sheet->m_typePage, sheet->GetActivePage());
     sheet->m_typePage.SetType(2);
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_tblLibPage, sheet->GetActivePage());
     EXPECT_EQ(Text(4092), Prompt(&sheet->m_tblLibPage, 3551));
     ASSERT_TRUE(Choose(sheet->m_tblLibPage.List(), "Sales"));
+    ExpectChoicePagePicture(&sheet->m_tblLibPage, 15546, 3551, 15528, 4212);
+    AliasShot(sheet, "wizard_column_library");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_colParentsPage, sheet->GetActivePage());
     EXPECT_EQ(Text(4070), Prompt(&sheet->m_colParentsPage, 3553));
     ASSERT_TRUE(Choose(sheet->m_colParentsPage.List(), "Customers"));
+    ExpectChoicePagePicture(&sheet->m_colParentsPage, 15548, 3553, 15508, 4212);
     AliasShot(sheet, "wizard_column_table");
     sheet->PressNext();
     ASSERT_EQ(&sheet->m_colPage, sheet->GetActivePage());
