@@ -16,6 +16,7 @@
 #include <KvQtString.h>
 #include <KvWindowMessage.h>
 #include <KvWnd.h>
+#include <KvlShowCommonHelp.h>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -296,6 +297,11 @@ BOOL KvlChangeLinkDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_BROWSE: OnBrowse(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
     }
+}
+
+void KvlChangeLinkDialog::OnHelp()
+{
+    KvlShowCommonHelp(this, IDD);
 }
 
 bool KvlChangeLinkDialog::ConfirmInvalidLeft()

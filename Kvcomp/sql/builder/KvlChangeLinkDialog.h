@@ -76,6 +76,8 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override;
+    // Help opens the program's help at the dialog's own topic.
+    void OnHelp() override;
     bool event(QEvent* event) override;
 
 private:

@@ -3,12 +3,14 @@
 #include "BuilderTexts.h"
 
 #include <KvQtString.h>
+#include <KvlShowCommonHelp.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +51,9 @@ KvlExpAssistantsDlg::KvlExpAssistantsDlg(ExpAssistantsCategory category, QWidget
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelectionChange(); });
     // A double click is a press of OK.
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { GetDlgItem<QPushButton>(IDOK)->click(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 }
 
 BOOL KvlExpAssistantsDlg::OnInitDialog()
@@ -75,6 +80,11 @@ void KvlExpAssistantsDlg::OnSelectionChange()
         if (entry.kind == kind)
             m_description = builder_texts::Text(entry.description);
     m_descriptionText->setText(KvToQString(m_description));
+}
+
+void KvlExpAssistantsDlg::OnHelp()
+{
+    KvlShowCommonHelp(this, IDD);
 }
 
 void KvlExpAssistantsDlg::OnOK()

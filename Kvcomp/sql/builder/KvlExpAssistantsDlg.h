@@ -28,6 +28,8 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // Help and F1 open the program's help at the dialog's own topic.
+    void OnHelp() override;
 
     // After IDOK: the kind of the entry chosen; NoAssistant for a category
     // without assistants.

@@ -475,7 +475,7 @@ bool KvlExpressionBuilder::SelectedEntryName(DulString& name) const
     return true;
 }
 
-CString KvlExpressionBuilder::HelpMacro(QPlainTextEdit* edit)
+CString KvlExpressionBuilder::HelpMacro(QWidget* edit)
 {
     ReadCategory();
     const QString program = QCoreApplication::applicationFilePath();
@@ -496,7 +496,7 @@ CString KvlExpressionBuilder::HelpMacro(QPlainTextEdit* edit)
         const CString category = odbc != nullptr ? odbc->GetNonTransCategoryName(m_category) : m_category;
         return keywordSearch(category + " " + entry);
     }
-    if (focus == edit) {
+    if (edit != nullptr && focus == edit) {
         DulString word;
         GetKeyWordFromEdit(edit, word);
         for (int i = 0; i < m_functionNames.GetSize(); ++i)
@@ -509,7 +509,7 @@ CString KvlExpressionBuilder::HelpMacro(QPlainTextEdit* edit)
 
 // Without the help engine, a help file next to the program opens at the
 // macro's subject; without one, the window's own Help answers.
-LRESULT KvlExpressionBuilder::Help(QPlainTextEdit* edit)
+LRESULT KvlExpressionBuilder::Help(QWidget* edit)
 {
     const CString macro = HelpMacro(edit);
     const QString program = QCoreApplication::applicationFilePath();

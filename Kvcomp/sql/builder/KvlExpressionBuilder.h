@@ -70,14 +70,15 @@ public:
     virtual void Add(int atStart, DulString& text);
     // Keeps the column widths; the host calls it as its window goes.
     virtual void Destroy();
-    // F1: the help asked for the focused list or the edit.
-    virtual LRESULT Help(QPlainTextEdit* edit);
+    // F1: the help asked for the focused list or the edit (a plain-text or
+    // a line edit; null when the window has none).
+    virtual LRESULT Help(QWidget* edit);
     // The tip of control id (the entry list or the edit editId); empty for none.
     virtual CString ToolTipText(UINT id, UINT editId);
 
     // The help-engine command F1 runs for the focus (empty: the window's
     // own Help command).
-    CString HelpMacro(QPlainTextEdit* edit);
+    CString HelpMacro(QWidget* edit);
 
     static int ValidateJoins(DulSelectStatement& statement, int subQuery);
     // Wraps a numeric column the host edits as a date (edit code Y) in the
@@ -92,8 +93,9 @@ public:
     static void GetExpressionSelectionRange(const DulString& expression, int& start, int& end);
     // An entry reduced to its bare name ("ABS", "BETWEEN", "CASE").
     static void ParseFunctionName(DulString& entry);
-    // The selected text, or the word under the caret.
-    static void GetKeyWordFromEdit(const QPlainTextEdit* edit, DulString& word);
+    // The selected text, or the word under the caret, of a plain-text or a
+    // line edit; empty for any other window.
+    static void GetKeyWordFromEdit(const QWidget* edit, DulString& word);
     // The word of the text at byte position caret that help looks up.
     static CString KeyWordAt(const CString& text, int caret);
     static void FillAllColumnsCombo(DulOwnerDrawComboBox& combo, DulSelectStatement* statement);

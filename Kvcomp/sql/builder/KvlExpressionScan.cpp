@@ -18,6 +18,7 @@
 #include <KvWnd.h>
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QTextCursor>
@@ -168,17 +169,27 @@ CString KvlExpressionBuilder::KeyWordAt(const CString& text, int caret)
     return run >= 0 ? text.Mid(run) : CString();
 }
 
-void KvlExpressionBuilder::GetKeyWordFromEdit(const QPlainTextEdit* edit, DulString& word)
+void KvlExpressionBuilder::GetKeyWordFromEdit(const QWidget* edit, DulString& word)
 {
-    const QString text = edit->toPlainText();
-    const QTextCursor cursor = edit->textCursor();
+    QString text, selected;
+    int caret = 0;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(edit)) {
+        const QTextCursor cursor = plain->textCursor();
+        text = plain->toPlainText();
+        selected = cursor.selectedText().replace(QChar::ParagraphSeparator, '\n');
+        caret = cursor.position();
+    } else if (const auto* line = qobject_cast<const QLineEdit*>(edit)) {
+        text = line->text();
+        selected = line->selectedText();
+        caret = line->cursorPosition();
+    }
     CString found;
-    if (cursor.hasSelection()) {
-        found = KvToCString(cursor.selectedText().replace(QChar::ParagraphSeparator, '\n'));
+    if (!selected.isEmpty()) {
+        found = KvToCString(selected);
         found.TrimLeft(' ');
         found.TrimRight(' ');
     } else {
-        found = KeyWordAt(KvToCString(text), BytesBefore(text, cursor.position()));
+        found = KeyWordAt(KvToCString(text), BytesBefore(text, caret));
     }
     word = DulString(found);
 }

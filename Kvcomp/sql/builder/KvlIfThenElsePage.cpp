@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -42,8 +43,11 @@ KvlIfThenElsePage::KvlIfThenElsePage(KvlDialogAttributes& attributes, DulSelectS
     m_grid->setObjectName(QString::number(IDC_GRID));
     m_builder.SetParentDialog(this);
     Layout(m_builder.BuildControls(this, nullptr));
-    // F1 asks help for the chosen entry of the lists; elsewhere the page's Help.
-    m_builder.AddHelpKey(this, nullptr);
+    // F1 asks help for the chosen entry of the lists or the word in the open
+    // cell editor; elsewhere the page's Help. No editor is opened for it.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { m_builder.Help(m_grid->CurrentEditControl(false)); });
 }
 
 KvlIfThenElsePage::~KvlIfThenElsePage()
@@ -190,6 +194,11 @@ void KvlIfThenElsePage::OnGeneralExpression()
 QWidget* KvlIfThenElsePage::GetExpressionEdit()
 {
     return m_grid->CurrentEditControl(true);
+}
+
+CString KvlIfThenElsePage::HelpMacro()
+{
+    return m_builder.HelpMacro(m_grid->CurrentEditControl(false));
 }
 
 BOOL KvlIfThenElsePage::GridCommand(KvlCaseGrid* grid, UINT id)

@@ -52,6 +52,10 @@ public:
 
     // The editor of the grid's current cell, opened when it is an entry cell.
     QWidget* GetExpressionEdit();
+    // The help command F1 runs for the page's focus: the chosen entry of the
+    // lists or the function under the open cell editor's caret; empty for
+    // the page's own Help.
+    CString HelpMacro();
     KvlCaseGrid* Grid() const { return m_grid; }
     KvlDlgToolBar& ToolBar() { return m_toolBar; }
 
@@ -73,7 +77,6 @@ private:
     // The builder's lists on the page, which has no text edit of its own.
     class Builder : public KvlExpressionBuilder {
     public:
-        using KvlExpressionBuilder::AddHelpKey;
         using KvlExpressionBuilder::BuildControls;
         using KvlExpressionBuilder::KvlExpressionBuilder;
     };

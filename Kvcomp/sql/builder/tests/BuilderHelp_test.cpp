@@ -6,9 +6,12 @@
 #include "DulIfThenElse.h"
 #include "DulSubstitution.h"
 #include "KvlAddColumnsPage.h"
+#include "KvlCaseGrid.h"
+#include "KvlChangeLinkDialog.h"
 #include "KvlConditionsDialog.h"
 #include "KvlConditionsPage.h"
 #include "KvlDialogAttributes.h"
+#include "KvlExpAssistantsDlg.h"
 #include "KvlExpressionDialog.h"
 #include "KvlIfThenElsePage.h"
 #include "KvlJoinsDialog.h"
@@ -20,6 +23,8 @@
 
 #include <DulSelectStatement.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -119,18 +124,85 @@ TEST_F(BuilderHelp, EachPageAndDialogOpensItsOwnTopic)
         const char* name;
         std::function<std::unique_ptr<CDialog>()> make;
         unsigned long topic;
+        bool f1; // F1 reaches the dialog's help too
     };
     CString text = "H.ID";
     const Dialog dialogs[] = {
         {"Expression", [&] { return std::make_unique<KvlExpressionDialog>(m_attributes, *m_statement, text, nullptr); },
-         61},
-        {"Joins", [&] { return std::make_unique<KvlJoinsDialog>(m_attributes, *m_statement, -1, nullptr); }, 63},
+         61, true},
+        {"Joins", [&] { return std::make_unique<KvlJoinsDialog>(m_attributes, *m_statement, -1, nullptr); }, 63,
+         false},
         {"Conditions", [&] { return std::make_unique<KvlConditionsDialog>(m_attributes, *m_statement, -1, nullptr); },
-         64},
+         64, false},
+        {"Change Link",
+         [&] { return std::make_unique<KvlChangeLinkDialog>(m_attributes, *m_statement, "", "", 0, nullptr); }, 60,
+         false},
+        {"Assistants", [] { return std::make_unique<KvlExpAssistantsDlg>(); }, 71, true},
     };
     for (const Dialog& d : dialogs) {
         std::unique_ptr<CDialog> dialog = d.make();
-        EXPECT_EQ(PressHelp(*dialog, false), AskedTopics{d.topic}) << d.name;
+        const AskedTopics expected(d.f1 ? 2 : 1, d.topic);
+        EXPECT_EQ(PressHelp(*dialog, d.f1), expected) << d.name;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// F1 on the If-then-else page looks up the function under the caret of the
+// open cell editor, or the selection there; any other word gives the
+// functions' topic, and with no editor open the page's Help answers.
+TEST_F(BuilderHelp, IfThenElseF1LooksUpTheWordInTheOpenCell)
+{
+    struct Case {
+        const char* text;
+        int caret;          // a position in characters
+        int selected;       // characters selected from the caret on (0: none)
+        const char* lookup; // the keyword searched for; "" the functions' topic
+    };
+    const Case cases[] = {
+        {"COUNT(SUM(x))", 2, 0, "COUNT"},
+        {"COUNT(SUM(x))", 5, 0, "SUM"}, // COUNT ends at the caret
+        {"\u00e9 COUNT(SUM(x))", 7, 0, "SUM"}, // the caret counts characters, not bytes
+        {"x +  SUM (y)", 3, 6, "SUM"},
+        {"x + y", 0, 0, ""},
+        {"SUM(", 4, 0, ""},
+    };
+    std::vector<std::string> macros;
+    std::string withoutEditor;
+    KvlIfThenElsePage page(m_attributes, *m_statement, m_ifThenElse, nullptr, 0);
+    KvlPropertySheet sheet("Query", nullptr);
+    sheet.AddPage(&page);
+    OnModal<QDialog>([&](QDialog* shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        KvlCaseGrid* grid = page.Grid();
+        grid->SetCurrentCell(1, KvlCaseGrid::kIfValueColumn);
+        grid->setFocus();
+        withoutEditor = Str(page.HelpMacro());
+        for (const Case& c : cases) {
+            auto* editor = qobject_cast<QLineEdit*>(page.GetExpressionEdit());
+            ASSERT_NE(editor, nullptr) << c.text;
+            // The editor puts its caret back as it takes the focus.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; }, 5000)) << c.text;
+            editor->setText(QString::fromUtf8(c.text));
+            editor->setCursorPosition(c.caret);
+            if (c.selected > 0)
+                editor->setSelection(c.caret, c.selected);
+            macros.push_back(Str(page.HelpMacro()));
+        }
+        // No help file here: the page's own topic, and no message.
+        HelpTopics().clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        EXPECT_EQ(HelpTopics(), AskedTopics{KvlIfThenElsePage::IDD});
+        shown->reject();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(withoutEditor, "") << "the page's Help answers";
+    ASSERT_EQ(macros.size(), std::size(cases));
+    for (std::size_t i = 0; i < macros.size(); ++i) {
+        const std::string lookup = cases[i].lookup;
+        if (lookup.empty())
+            EXPECT_EQ(macros[i].rfind("JI(`", 0), 0u) << cases[i].text << ": " << macros[i];
+        else
+            EXPECT_EQ(macros[i], "AL(`" + lookup + "',1,`hid_ODBC_functions',`bigwin')") << cases[i].text;
     }
     EXPECT_TRUE(Boxes().empty());
 }
