@@ -42,11 +42,16 @@ DulOwnerDrawComboBox::DulOwnerDrawComboBox(QWidget* parent)
 {
     setItemDelegate(m_delegate);
     view()->installEventFilter(this);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { ForgetWidthsWhenEmpty(); });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { ForgetWidthsWhenEmpty(); });
+    m_emptied[0] = connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { ForgetWidthsWhenEmpty(); });
+    m_emptied[1] = connect(model(), &QAbstractItemModel::modelReset, this, [this] { ForgetWidthsWhenEmpty(); });
 }
 
-DulOwnerDrawComboBox::~DulOwnerDrawComboBox() = default;
+DulOwnerDrawComboBox::~DulOwnerDrawComboBox()
+{
+    // The model goes with the base classes, after this part of the box.
+    for (const QMetaObject::Connection& connection : m_emptied)
+        disconnect(connection);
+}
 
 BOOL DulOwnerDrawComboBox::Create(DWORD style, const RECT& rect, QWidget* parent, UINT id)
 {

@@ -134,5 +134,6 @@ private:
     int m_minimumListWidth = 0;
     bool m_hookAnswered = false;
     bool m_takingOut = false;
+    QMetaObject::Connection m_emptied[2];
     QObject* m_watchedEdit = nullptr;
 };
