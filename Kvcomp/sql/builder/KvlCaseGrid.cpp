@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -204,10 +205,15 @@ void KvlCaseGrid::InsertValueRows(const std::vector<CString>& values, const QStr
     const int at = LastRow();
     const int count = static_cast<int>(values.size());
     model()->insertRows(at, count);
-    for (int k = 0; k < count; ++k) {
-        MakeWhenRow(at + k);
-        SetValue(at + k, kIfValueColumn, KvToQString(values[static_cast<size_t>(k)]));
+    {
+        // The new rows are told to the view once, not for each change of each cell.
+        const QSignalBlocker quiet(model());
+        for (int k = 0; k < count; ++k) {
+            MakeWhenRow(at + k);
+            SetValue(at + k, kIfValueColumn, KvToQString(values[static_cast<size_t>(k)]));
+        }
     }
+    emit model()->dataChanged(model()->index(at, 0), model()->index(at + count - 1, columnCount() - 1));
     if (at == 2)
         ResizeCaseGridWidthsToFit(0, kRedraw);
     CommitTrans();

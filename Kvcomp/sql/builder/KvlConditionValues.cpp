@@ -28,6 +28,8 @@
 #include <KvQtString.h>
 #include <KvWnd.h>
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -132,6 +134,7 @@ void KvlConditionBuilder::FillAllowedValues(DulOwnerDrawComboBox& combo, const D
                                             DulEditMask* mask)
 {
     int longest = 0;
+    QStringList entries;
     for (long row = 0; values.RowExists(row, 0) == DataEngineReturnStatus::RowExists; ++row) {
         int isNull = 0;
         CString value;
@@ -148,18 +151,16 @@ void KvlConditionBuilder::FillAllowedValues(DulOwnerDrawComboBox& combo, const D
         isNull = 1;
         values.ValueDescription1(row, isNull, description);
         description.TrimRight();
-        auto* entry = new CString(value);
         if (!isNull && !description.IsEmpty()) {
-            *entry = description + "\t" + value;
+            entries << QString::fromUtf8(static_cast<const char*>(description + "\t" + value));
             longest = std::max(longest, description.GetLength());
         } else {
+            entries << QString::fromUtf8(static_cast<const char*>(value));
             longest = std::max(longest, value.GetLength());
         }
-        if (combo.AddItem(entry) < 0) {
-            delete entry;
-            break;
-        }
     }
+    // In one change of the list: one by one, each entry costs the list a change of its own.
+    combo.AddItems(entries);
     combo.SetCharacterTabStops(longest + 1);
 }
 

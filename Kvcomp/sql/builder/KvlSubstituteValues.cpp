@@ -8,6 +8,7 @@
 #include "BuilderTexts.h"
 #include "DulMessageBox.h"
 #include "DulMessageHandler.h"
+#include "DulPumpPacer.h"
 #include "DulResultColumn.h"
 #include "DulResultSet.h"
 #include "DulSelectDataSource.h"
@@ -141,6 +142,8 @@ void KvlSubstitutePage::OnGetValuesBtn()
     // time would relabel and shift every row for each value.
     std::vector<CString> newRows;
     int received = 0;
+    // The status dialog's Cancel is served every few milliseconds, not after every value.
+    DulPumpPacer pump;
     set->LockResultSet();
     for (long row = 0; cancelled == 0 && set->RowExists(row, 0) == RowExists; ++row) {
         CString value;
@@ -161,9 +164,12 @@ void KvlSubstitutePage::OnGetValuesBtn()
         } else {
             newRows.push_back(cell);
         }
-        DulMessageHandler::CheckMessages(1);
-        if (++received % 50 == 0)
+        if (pump.Due())
+            DulMessageHandler::CheckMessages(1);
+        if (++received % 50 == 0) {
             status.SetStatusText(builder_texts::Text(kAddingStatus, CString(std::to_string(received).c_str())), 0);
+            pump.Soon();
+        }
     }
     if (set->LockCount() > 0)
         set->UnlockResultSet();

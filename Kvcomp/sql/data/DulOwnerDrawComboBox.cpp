@@ -42,9 +42,16 @@ DulOwnerDrawComboBox::DulOwnerDrawComboBox(QWidget* parent)
 {
     setItemDelegate(m_delegate);
     view()->installEventFilter(this);
+    m_emptied[0] = connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { ForgetWidthsWhenEmpty(); });
+    m_emptied[1] = connect(model(), &QAbstractItemModel::modelReset, this, [this] { ForgetWidthsWhenEmpty(); });
 }
 
-DulOwnerDrawComboBox::~DulOwnerDrawComboBox() = default;
+DulOwnerDrawComboBox::~DulOwnerDrawComboBox()
+{
+    // The model goes with the base classes, after this part of the box.
+    for (const QMetaObject::Connection& connection : m_emptied)
+        disconnect(connection);
+}
 
 BOOL DulOwnerDrawComboBox::Create(DWORD style, const RECT& rect, QWidget* parent, UINT id)
 {
@@ -87,9 +94,26 @@ int DulOwnerDrawComboBox::AddEntry(const QString& text, const QVariant& data)
     if (display != text)
         setItemText(index, display);
     MeasureLater(display);
-    if (IsNullEntry(index, shown))
+    if (IsNullEntry(index, shown)) {
+        // Taking out the entry just added does not empty the box of its widths.
+        m_takingOut = true;
         removeItem(index);
+        m_takingOut = false;
+    }
     return index;
+}
+
+int DulOwnerDrawComboBox::AddItems(const QStringList& texts)
+{
+    QStringList shown;
+    shown.reserve(texts.size());
+    for (const QString& text : texts) {
+        if (DulOwnerDrawComboBox::IsNullEntry(-1, CString(text.toUtf8().constData())))
+            MeasureLater(text);
+        else
+            shown << text;
+    }
+    return AddEntries(shown, {});
 }
 
 int DulOwnerDrawComboBox::AddEntries(const QStringList& texts, const QList<QVariant>& data)
@@ -126,14 +150,57 @@ void DulOwnerDrawComboBox::MeasureLater(const QString& text)
 
 void DulOwnerDrawComboBox::MeasureEntries() const
 {
-    if (m_unmeasured.isEmpty())
+    if (m_unmeasured.isEmpty() && m_replaced.isEmpty())
         return;
-    const QStringList texts = std::exchange(m_unmeasured, QStringList());
     const QFontMetrics metrics = fontMetrics();
-    for (const QString& text : texts) {
-        GrowTabStops(text, metrics);
-        WidenList(text, metrics);
+    // Stops replaced since: these texts only widen the list.
+    for (Replaced& replaced : std::exchange(m_replaced, {}))
+        for (const QString& text : replaced.texts)
+            Measure(text, metrics, replaced.stops);
+    QVector<int> stops = m_delegate->TabStops();
+    for (const QString& text : std::exchange(m_unmeasured, QStringList()))
+        Measure(text, metrics, stops);
+    m_delegate->SetTabStops(stops);
+}
+
+void DulOwnerDrawComboBox::Measure(const QString& text, const QFontMetrics& metrics, QVector<int>& stops) const
+{
+    int width = 0;
+    if (!text.contains(QLatin1Char('\t'))) {
+        width = metrics.horizontalAdvance(text);
+    } else {
+        const QVector<int> widths = DulTabStopDelegate::FieldWidths(text.split(QLatin1Char('\t')), metrics);
+        DulTabStopDelegate::GrowStops(stops, widths, true);
+        width = DulTabStopDelegate::FieldStarts(widths, metrics.horizontalAdvance(QLatin1Char(' ')), stops).last() +
+                widths.last();
     }
+    WidenList(width);
+}
+
+void DulOwnerDrawComboBox::WidenList(int width) const
+{
+    if (width < 1)
+        return;
+    m_widest = std::max(m_widest, width + 5);
+    if (m_delegate->MinimumWidth() < width + 5)
+        m_delegate->SetMinimumWidth(width + 5);
+}
+
+void DulOwnerDrawComboBox::ReplaceTabStops(const QVector<int>& stops)
+{
+    if (!m_unmeasured.isEmpty())
+        m_replaced.append({m_delegate->TabStops(), std::exchange(m_unmeasured, QStringList())});
+    m_delegate->SetTabStops(stops);
+}
+
+void DulOwnerDrawComboBox::ForgetWidthsWhenEmpty()
+{
+    if (count() > 0 || m_takingOut)
+        return;
+    m_unmeasured.clear();
+    m_replaced.clear();
+    m_widest = 0;
+    m_delegate->SetMinimumWidth(0);
 }
 
 // A row whose every field is null says nothing: it is not listed.
@@ -185,34 +252,30 @@ int DulOwnerDrawComboBox::DialogUnitsToPixels(int units) const
 
 void DulOwnerDrawComboBox::SetTabStops(int each)
 {
-    MeasureEntries();
     // Every `each` units across the widest list the box can show.
     QVector<int> stops;
     const int step = std::max(1, DialogUnitsToPixels(each));
     for (int x = step; x < 32 * step; x += step)
         stops << x;
-    m_delegate->SetTabStops(stops);
+    ReplaceTabStops(stops);
 }
 
 void DulOwnerDrawComboBox::SetTabStops(int count, const int* stops)
 {
-    MeasureEntries();
     QVector<int> pixels;
     for (int i = 0; i < count; ++i)
         pixels << DialogUnitsToPixels(stops[i]);
-    m_delegate->SetTabStops(pixels);
+    ReplaceTabStops(pixels);
 }
 
 void DulOwnerDrawComboBox::SetCharacterTabStops(int count)
 {
-    MeasureEntries();
-    m_delegate->SetTabStops({count * fontMetrics().averageCharWidth()});
+    ReplaceTabStops({count * fontMetrics().averageCharWidth()});
 }
 
 void DulOwnerDrawComboBox::ClearTabStops()
 {
-    MeasureEntries();
-    m_delegate->SetTabStops({});
+    ReplaceTabStops({});
 }
 
 const QVector<int>& DulOwnerDrawComboBox::TabStops() const
@@ -230,30 +293,15 @@ int DulOwnerDrawComboBox::WidestEntry() const
 void DulOwnerDrawComboBox::ResetTabStopsDynamic(const char* text)
 {
     MeasureEntries();
-    GrowTabStops(QString::fromUtf8(text), fontMetrics());
-}
-
-void DulOwnerDrawComboBox::GrowTabStops(const QString& text, const QFontMetrics& metrics) const
-{
     QVector<int> stops = m_delegate->TabStops();
-    DulTabStopDelegate::GrowStops(stops, text.split(QLatin1Char('\t')), metrics, true);
+    DulTabStopDelegate::GrowStops(stops, QString::fromUtf8(text).split(QLatin1Char('\t')), fontMetrics(), true);
     m_delegate->SetTabStops(stops);
 }
 
 void DulOwnerDrawComboBox::SetListBoxWidth(const CString& text)
 {
     MeasureEntries();
-    WidenList(ToQt(text), fontMetrics());
-}
-
-void DulOwnerDrawComboBox::WidenList(const QString& text, const QFontMetrics& metrics) const
-{
-    const int width = DulTabStopDelegate::TabbedWidth(text, metrics, m_delegate->TabStops());
-    if (width < 1)
-        return;
-    m_widest = std::max(m_widest, width + 5);
-    if (m_delegate->MinimumWidth() < width + 5)
-        m_delegate->SetMinimumWidth(width + 5);
+    WidenList(DulTabStopDelegate::TabbedWidth(ToQt(text), fontMetrics(), m_delegate->TabStops()));
 }
 
 void DulOwnerDrawComboBox::SetListBoxSize(int width, int height)

@@ -37,6 +37,10 @@ public:
     int AddItem(void* item);
     // Inserts at index without touching tab stops or widths.
     int InsertItem(int index, void* item);
+    // Adds the texts in one change of the list, as AddItem would one by one
+    // for a box that shows the texts it is given: an all-null entry is left
+    // out but still measured. The entries added (fewer when the box is full).
+    int AddItems(const QStringList& texts);
     // Deletes the entry; returns the entries left.
     int DeleteItem(int index);
     // The entry's display text, tab-separated.
@@ -103,8 +107,15 @@ private:
     // Tab stops and widths take in the entries added since they were last
     // asked for: measuring every text as it is added costs more than adding it.
     void MeasureEntries() const;
-    void GrowTabStops(const QString& text, const QFontMetrics& metrics) const;
-    void WidenList(const QString& text, const QFontMetrics& metrics) const;
+    // Sets the stops; the texts not yet measured are later measured at the
+    // stops they were added under, as if measured now.
+    void ReplaceTabStops(const QVector<int>& stops);
+    // Grows stops for the text and widens the list to it drawn at them.
+    void Measure(const QString& text, const QFontMetrics& metrics, QVector<int>& stops) const;
+    // The dropped list and its items at least width (and a margin) wide.
+    void WidenList(int width) const;
+    // An emptied box forgets its widths and the texts it had yet to measure.
+    void ForgetWidthsWhenEmpty();
 
     DulTabStopDelegate* m_delegate;
     QPointer<QObject> m_target;
@@ -112,8 +123,17 @@ private:
     int m_listWidth = 0;
     int m_listHeight = 0;
     mutable int m_widest = 0;
+    // Texts added since the stops were last measured or set, and those whose
+    // stops were replaced before they were measured, with those stops.
     mutable QStringList m_unmeasured;
+    struct Replaced {
+        QVector<int> stops;
+        QStringList texts;
+    };
+    mutable QList<Replaced> m_replaced;
     int m_minimumListWidth = 0;
     bool m_hookAnswered = false;
+    bool m_takingOut = false;
+    QMetaObject::Connection m_emptied[2];
     QObject* m_watchedEdit = nullptr;
 };

@@ -5,15 +5,24 @@
 #include <QPainter>
 #include <QStyle>
 
-QVector<int> DulTabStopDelegate::FieldStarts(const QStringList& fields, const QFontMetrics& metrics,
-                                             const QVector<int>& stops)
+QVector<int> DulTabStopDelegate::FieldWidths(const QStringList& fields, const QFontMetrics& metrics)
+{
+    QVector<int> widths;
+    widths.reserve(fields.size());
+    for (const QString& field : fields)
+        widths << metrics.horizontalAdvance(field);
+    return widths;
+}
+
+QVector<int> DulTabStopDelegate::FieldStarts(const QVector<int>& widths, int blank, const QVector<int>& stops)
 {
     QVector<int> starts;
+    starts.reserve(widths.size());
     int x = 0;
-    for (const QString& field : fields) {
+    for (int width : widths) {
         starts << x;
-        const int end = x + metrics.horizontalAdvance(field);
-        int next = end + metrics.horizontalAdvance(QLatin1Char(' '));
+        const int end = x + width;
+        int next = end + blank;
         for (int stop : stops) {
             if (stop > end) {
                 next = stop;
@@ -25,22 +34,34 @@ QVector<int> DulTabStopDelegate::FieldStarts(const QStringList& fields, const QF
     return starts;
 }
 
+QVector<int> DulTabStopDelegate::FieldStarts(const QStringList& fields, const QFontMetrics& metrics,
+                                             const QVector<int>& stops)
+{
+    return FieldStarts(FieldWidths(fields, metrics), metrics.horizontalAdvance(QLatin1Char(' ')), stops);
+}
+
 int DulTabStopDelegate::TabbedWidth(const QString& text, const QFontMetrics& metrics, const QVector<int>& stops)
 {
-    const QStringList fields = text.split(QLatin1Char('\t'));
-    return FieldStarts(fields, metrics, stops).last() + metrics.horizontalAdvance(fields.last());
+    const QVector<int> widths = FieldWidths(text.split(QLatin1Char('\t')), metrics);
+    return FieldStarts(widths, metrics.horizontalAdvance(QLatin1Char(' ')), stops).last() + widths.last();
 }
 
 void DulTabStopDelegate::GrowStops(QVector<int>& stops, const QStringList& fields, const QFontMetrics& metrics,
                                    bool toFieldsOnly)
 {
-    const int needed = static_cast<int>(fields.size()) - 1;
+    if (fields.size() > 1)
+        GrowStops(stops, FieldWidths(fields, metrics), toFieldsOnly);
+}
+
+void DulTabStopDelegate::GrowStops(QVector<int>& stops, const QVector<int>& widths, bool toFieldsOnly)
+{
+    const int needed = static_cast<int>(widths.size()) - 1;
     if (needed < 1)
         return;
     while (stops.size() < needed)
         stops << 0;
     for (int i = 0; i < needed; ++i) {
-        const int want = (i == 0 ? 0 : stops[i - 1]) + metrics.horizontalAdvance(fields[i]) + 10;
+        const int want = (i == 0 ? 0 : stops[i - 1]) + widths[i] + 10;
         if (want <= stops[i])
             continue;
         const int shift = want - stops[i];

@@ -29,6 +29,10 @@ public:
     // the first unset (0) one. Missing stops are added as 0.
     static void GrowStops(QVector<int>& stops, const QStringList& fields, const QFontMetrics& metrics,
                           bool toFieldsOnly);
+    // The same from the fields' widths, each measured once, and a blank's.
+    static QVector<int> FieldStarts(const QVector<int>& widths, int blank, const QVector<int>& stops);
+    static void GrowStops(QVector<int>& stops, const QVector<int>& widths, bool toFieldsOnly);
+    static QVector<int> FieldWidths(const QStringList& fields, const QFontMetrics& metrics);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

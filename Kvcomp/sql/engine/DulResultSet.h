@@ -6,11 +6,11 @@
 
 #include "DataEngineReturnStatus.h"
 #include "DulDataEngineError.h"
+#include "DulPumpPacer.h"
 #include "DulResultSetColumnIds.h"
 
 #include <DulBreakResultSet.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -170,8 +170,7 @@ private:
     unsigned short m_progressInterval = 50;
     int m_refresh = 0;
     DulStatusDialog* m_statusDialog = nullptr;
-    std::chrono::steady_clock::time_point m_lastPump {};
-    bool m_pumpDue = true;
+    DulPumpPacer m_pumpPacer;
     int m_ownsStatement = 1;
     int m_releasedFromCache = 0;
     DulResultSetColumnIds m_columnIds;

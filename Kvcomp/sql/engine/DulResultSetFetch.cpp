@@ -95,15 +95,7 @@ DataEngineReturnStatus DulResultSet::PerformFetch(long rows)
 // served after every row.
 bool DulResultSet::PumpDue()
 {
-    constexpr std::chrono::milliseconds kPumpInterval(10);
-    if (!DulMessageHandler::PumpsWidgetEvents() || (m_statusDialog != nullptr && m_statusDialog->IsShown()))
-        return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (!m_pumpDue && now - m_lastPump < kPumpInterval)
-        return false;
-    m_pumpDue = false;
-    m_lastPump = now;
-    return true;
+    return (m_statusDialog != nullptr && m_statusDialog->IsShown()) || m_pumpPacer.Due();
 }
 
 // Success when a row was added; otherwise what ends the fetching: 3 with the

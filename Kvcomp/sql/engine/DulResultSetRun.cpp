@@ -85,7 +85,7 @@ void DulResultSet::ShowStatus(unsigned id, const char* fallback, const CString& 
     if (!argument.IsEmpty())
         text.Replace("%1", argument);
     m_statusDialog->SetStatusText(text, 0);
-    m_pumpDue = true; // the new text shows at the next row
+    m_pumpPacer.Soon(); // the new text shows at the next row
 }
 
 DataEngineReturnStatus DulResultSet::EstablishConnection()

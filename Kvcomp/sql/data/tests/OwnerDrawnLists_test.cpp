@@ -194,6 +194,56 @@ TEST_F(OwnerDrawnLists, EntriesAddedAtOnceShowAndMeasureAsThoseAddedOneByOne)
     EXPECT_EQ(bulk.AddEntries({"one", "two"}, {}), 1) << "no more than the box may hold";
 }
 
+// Entries added, then stops set and so on, measured at once after each step
+// (`eager`) or only when asked at the end (`lazy`): the same stops and widths.
+TEST_F(OwnerDrawnLists, StopsSetBeforeTheEntriesAreMeasuredLeaveTheSameWidths)
+{
+    const QStringList first{"A much longer first field\tx", "NULL\tNULL", "wwwwwwwwwwwwwwwwwwww"};
+    const QStringList second{"B\tand a long second field", "C\tD\tE"};
+    const std::vector<std::function<void(DulOwnerDrawComboBox&)>> steps = {
+        [&](DulOwnerDrawComboBox& box) { box.AddItems(first); },
+        [](DulOwnerDrawComboBox& box) { box.SetCharacterTabStops(3); },
+        [&](DulOwnerDrawComboBox& box) { box.AddItems(second); },
+        [](DulOwnerDrawComboBox& box) { box.AddItem(Text("E\tF")); },
+        [](DulOwnerDrawComboBox& box) { box.ClearTabStops(); },
+        [](DulOwnerDrawComboBox& box) { box.AddItem(Text("G\tH")); },
+        [](DulOwnerDrawComboBox& box) { box.SetCharacterTabStops(2); },
+    };
+    DulOwnerDrawComboBox eager;
+    DulOwnerDrawComboBox lazy;
+    for (const auto& step : steps) {
+        step(eager);
+        eager.WidestEntry();
+        step(lazy);
+    }
+    EXPECT_EQ(lazy.WidestEntry(), eager.WidestEntry());
+    EXPECT_EQ(lazy.TabStops(), eager.TabStops());
+    EXPECT_EQ(lazy.TabStops(), QVector<int>{2 * lazy.fontMetrics().averageCharWidth()}) << "the last stops set stay";
+    EXPECT_GT(lazy.WidestEntry(), lazy.fontMetrics().horizontalAdvance("A much longer first field"));
+    EXPECT_EQ(lazy.count(), 6) << "the all-null entry is left out";
+    EXPECT_EQ(lazy.itemText(1), "wwwwwwwwwwwwwwwwwwww");
+}
+
+// An emptied box is as wide as the entries it holds after, however many
+// lists were added and cleared unmeasured before.
+TEST_F(OwnerDrawnLists, AnEmptiedBoxForgetsTheWidthsOfItsOldEntries)
+{
+    DulOwnerDrawComboBox box;
+    for (int i = 0; i < 3; ++i) {
+        box.AddItems({"a rather long entry that widens the list a lot", "x"});
+        box.clear();
+    }
+    box.AddItem(Text("NULL\tNULL"));
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_EQ(box.TabStops(), QVector<int>{box.fontMetrics().horizontalAdvance("NULL") + 10})
+        << "an all-null first entry still grows the stops";
+    box.AddItems({"short"});
+    const int expected = box.fontMetrics().horizontalAdvance("NULL") + 10 + box.fontMetrics().horizontalAdvance("NULL");
+    EXPECT_EQ(box.WidestEntry(), std::max(expected, box.fontMetrics().horizontalAdvance("short")) + 5);
+    box.setMaxCount(2);
+    EXPECT_EQ(box.AddItems({"one", "two"}), 1) << "no more than the box may hold";
+}
+
 TEST_F(OwnerDrawnLists, TypeAheadGoesToTheNextEntryStartingWithTheLetter)
 {
     DulOwnerDrawComboBox box;
