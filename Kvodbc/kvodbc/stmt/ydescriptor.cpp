@@ -8,6 +8,7 @@
 #include "yxlate.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 Y_DEFINE_CLASS(YDulFldDA, "YObject", 335)
@@ -90,14 +91,15 @@ uint16_t YDulFldDA::TypeCode(const YField& field)
 
 void YDulFldDA::WriteToRequest(std::vector<uint8_t>& out) const
 {
-    PutU16(out, EntryLength());
-    PutU16(out, column);
-    PutU16(out, sqlType);
-    PutU16(out, length);
-    PutU16(out, attributes);
-    PutU16(out, static_cast<uint16_t>(value >> 16));
-    PutU16(out, static_cast<uint16_t>(value));
-    PutU16(out, static_cast<uint16_t>(name.size()));
+    // The head's words go in at once: a byte at a time costs a capacity check each.
+    const uint16_t words[] = {EntryLength(), column, sqlType, length, attributes, static_cast<uint16_t>(value >> 16),
+                              static_cast<uint16_t>(value), static_cast<uint16_t>(name.size())};
+    uint8_t head[sizeof words];
+    for (size_t i = 0; i < std::size(words); ++i) {
+        head[2 * i] = static_cast<uint8_t>(words[i] >> 8);
+        head[2 * i + 1] = static_cast<uint8_t>(words[i]);
+    }
+    out.insert(out.end(), head, head + sizeof head);
     out.insert(out.end(), name.begin(), name.end());
 }
 
@@ -146,6 +148,7 @@ bool YDulDA::WriteToRequest(std::vector<uint8_t>& body, uint16_t count) const
     // An area past 16 bits would be read as a short one.
     if (length > 0xFFFF)
         return false;
+    body.reserve(body.size() + length);
     PutU16(body, static_cast<uint16_t>(length));
     PutU16(body, EntryCount(count));
     for (uint16_t i = 0; i < EntryCount(count); ++i)
