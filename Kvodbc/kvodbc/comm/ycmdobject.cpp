@@ -544,31 +544,36 @@ int32_t YCmdObject::ReadSqlMessages(int32_t remaining)
     }
     YLog* log = log_ ? log_ : env_->Log();
     status_ |= kStatusItem;
-    int64_t running = env_->GetVariableInt(127);
-    std::string noDataState = DriverText(21).substr(0, 5);
+    int64_t added = 0;
     for (const Entry& e : entries) {
         const uint8_t* entry = e.head;
         int32_t sqlcode = static_cast<int32_t>(Be32(entry));
         uint32_t rows = Be32(entry + 12);
-        std::string state = HostToPcText(entry + 31, 5);
         int32_t n = static_cast<int32_t>(e.raw.size());
         const std::vector<uint8_t>& raw = e.raw;
-        running += rows;
+        added += rows;
         uint8_t severity = sqlcode < 0 ? 20 : sqlcode > 0 ? 10 : 0;
+        // The state's text is made only where it is used: most entries of a
+        // run carry neither a message nor the end of data.
         if (n > 0) {
             std::string text = HostToPcText(raw.data(), n);
-            env_->PostErrorText(state.c_str(), severity, 0x20, 3, text.c_str(), 0, false, sqlcode, log, 0);
+            env_->PostErrorText(HostToPcText(entry + 31, 5).c_str(), severity, 0x20, 3, text.c_str(), 0, false,
+                                sqlcode, log, 0);
             if (sqlcode < 0)
                 status_ |= kErrorFiled;
             else if (!(status_ & kErrorFiled))
                 status_ |= kWarning;
-        } else if (sqlcode == 100 && state == noDataState) {
+        } else if (sqlcode == 100 && HostToPcText(entry + 31, 5) == DriverText(21).substr(0, 5)) {
             status_ |= kEndOfData;
         } else {
             env_->QueueServerCode(static_cast<int32_t>(rows));
         }
     }
-    env_->SetVariableById(127, static_cast<int32_t>(std::clamp<int64_t>(running, 0, INT32_MAX)), true);
+    // The running row count changes only when an entry counted rows.
+    if (added != 0) {
+        int64_t running = env_->GetVariableInt(127) + added;
+        env_->SetVariableById(127, static_cast<int32_t>(std::clamp<int64_t>(running, 0, INT32_MAX)), true);
+    }
     return remaining;
 }
 

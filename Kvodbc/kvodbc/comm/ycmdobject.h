@@ -114,7 +114,8 @@ protected:
     // Request bodies are assembled here and sent with their header.
     class RequestBody {
     public:
-        explicit RequestBody(YXlate* xlate) : xlate_(xlate) {}
+        // Room for the usual request, so that its words do not grow the body again and again.
+        explicit RequestBody(YXlate* xlate) : xlate_(xlate) { data_.reserve(256); }
         void U16(uint16_t v);
         void U32(uint32_t v);
         void F64(double v);

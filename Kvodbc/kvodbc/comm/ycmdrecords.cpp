@@ -272,6 +272,7 @@ bool YCmdWriteValues(std::vector<uint8_t>& out, const YRecord& record, int16_t l
     int32_t length = YCmdValuesLength(record, limit);
     if (length > 0xFFFF)
         return false;
+    out.reserve(out.size() + static_cast<size_t>(length));
     PutBe16(out, static_cast<uint16_t>(length));
     for (int16_t i = 1; i <= FieldLimit(record, limit); ++i) {
         const YField* f = record.Field(i);
@@ -282,13 +283,16 @@ bool YCmdWriteValues(std::vector<uint8_t>& out, const YRecord& record, int16_t l
         int32_t n = f->Length();
         if (f->IsVariable())
             PutBe16(out, static_cast<uint16_t>(n));
-        std::vector<uint8_t> scratch(f->Data() ? f->Data() : nullptr, f->Data() ? f->Data() + n : nullptr);
-        scratch.resize(static_cast<size_t>(n));
+        // The value is translated and turned in its place in the request.
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(std::max(n, 0)));
+        uint8_t* value = out.data() + at;
+        if (f->Data() && n > 0)
+            std::memcpy(value, f->Data(), static_cast<size_t>(n));
         if ((f->TypeCode() & 0x20) && xlate && n > 0)
-            xlate->PcToHost(scratch.data(), scratch.data(), n, n);
+            xlate->PcToHost(value, value, n, n);
         if ((f->TypeCode() & 0x01) && n > 1)
-            std::reverse(scratch.begin(), scratch.end());
-        out.insert(out.end(), scratch.begin(), scratch.end());
+            std::reverse(value, value + n);
     }
     return true;
 }

@@ -1,12 +1,14 @@
 #include "ydescriptor.h"
 
 #include "ydatetime.h"
+#include "yfieldkind.h"
 #include "ynumeric.h"
 #include "yrecord.h"
 #include "ytext.h"
 #include "yxlate.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 Y_DEFINE_CLASS(YDulFldDA, "YObject", 335)
@@ -22,12 +24,6 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v)
     out.push_back(static_cast<uint8_t>(v));
 }
 
-template <class T>
-bool Is(const YField& field)
-{
-    return dynamic_cast<const T*>(&field) != nullptr;
-}
-
 // Varying character and binary data has its own code.
 uint16_t TextCode(const YField& field, uint16_t fixed)
 {
@@ -36,27 +32,23 @@ uint16_t TextCode(const YField& field, uint16_t fixed)
 
 uint16_t ClassCode(const YField& field)
 {
-    if (Is<YPacked>(field))
-        return 484;
-    if (Is<YZoned>(field))
-        return 488;
-    if (Is<YShort>(field))
-        return 500;
-    if (Is<YLong>(field))
-        return 496;
-    if (Is<YFloat>(field) || Is<YDouble>(field))
-        return 480;
-    if (Is<YDate>(field))
-        return 384;
-    if (Is<YTime>(field))
-        return 388;
-    if (Is<YTimeStamp>(field))
-        return 392;
-    if (Is<YGraphic>(field))
-        return TextCode(field, 468);
-    if (Is<YByte>(field) || Is<YEbcdic>(field) || Is<YAscii>(field) || Is<YDTime>(field))
-        return TextCode(field, 452);
-    return 0;
+    using namespace yfieldkind;
+    switch (int32_t n = field.ClassNumber()) {
+    case kPacked: return 484;
+    case kZoned: return 488;
+    case kShort: return 500;
+    case kLong: return 496;
+    case kFloat:
+    case kDouble: return 480;
+    case kDate: return 384;
+    case kTime: return 388;
+    case kTimeStamp: return 392;
+    case kGraphic: return TextCode(field, 468);
+    case kByte:
+    case kEbcdic:
+    case kAscii: return TextCode(field, 452);
+    default: return IsDateTime(n) ? TextCode(field, 452) : 0;
+    }
 }
 
 std::string HostName(const YField& field, YXlate* xlate)
@@ -78,8 +70,8 @@ std::string HostName(const YField& field, YXlate* xlate)
 YDulFldDA::YDulFldDA(uint16_t columnNumber, const YField& field, YXlate* xlate)
     : column(columnNumber), sqlType(TypeCode(field)), name(HostName(field, xlate))
 {
-    const auto* decimal = dynamic_cast<const YDecimalField*>(&field);
-    if (decimal) {
+    if (yfieldkind::IsDecimal(field.ClassNumber())) {
+        const auto* decimal = static_cast<const YDecimalField*>(&field);
         int16_t scale = 0;
         int16_t precision = decimal->GetPrecision(&scale);
         length = static_cast<uint16_t>((precision & 0xFF) << 8 | (scale & 0xFF));
@@ -99,14 +91,15 @@ uint16_t YDulFldDA::TypeCode(const YField& field)
 
 void YDulFldDA::WriteToRequest(std::vector<uint8_t>& out) const
 {
-    PutU16(out, EntryLength());
-    PutU16(out, column);
-    PutU16(out, sqlType);
-    PutU16(out, length);
-    PutU16(out, attributes);
-    PutU16(out, static_cast<uint16_t>(value >> 16));
-    PutU16(out, static_cast<uint16_t>(value));
-    PutU16(out, static_cast<uint16_t>(name.size()));
+    // The head's words go in at once: a byte at a time costs a capacity check each.
+    const uint16_t words[] = {EntryLength(), column, sqlType, length, attributes, static_cast<uint16_t>(value >> 16),
+                              static_cast<uint16_t>(value), static_cast<uint16_t>(name.size())};
+    uint8_t head[sizeof words];
+    for (size_t i = 0; i < std::size(words); ++i) {
+        head[2 * i] = static_cast<uint8_t>(words[i] >> 8);
+        head[2 * i + 1] = static_cast<uint8_t>(words[i]);
+    }
+    out.insert(out.end(), head, head + sizeof head);
     out.insert(out.end(), name.begin(), name.end());
 }
 
@@ -155,6 +148,7 @@ bool YDulDA::WriteToRequest(std::vector<uint8_t>& body, uint16_t count) const
     // An area past 16 bits would be read as a short one.
     if (length > 0xFFFF)
         return false;
+    body.reserve(body.size() + length);
     PutU16(body, static_cast<uint16_t>(length));
     PutU16(body, EntryCount(count));
     for (uint16_t i = 0; i < EntryCount(count); ++i)

@@ -2,6 +2,7 @@
 
 #include "sqlpsr.h"
 #include "ycdata.h"
+#include "yfieldkind.h"
 #include "yparamdata.h"
 #include "ytext.h"
 
@@ -169,7 +170,7 @@ namespace {
 // plain text.
 void RewriteDateLiteral(YField& value, SqlPsr& parser)
 {
-    if (!dynamic_cast<YAscii*>(&value) || value.IsNull() || value.Length() == 0)
+    if (value.ClassNumber() != yfieldkind::kAscii || value.IsNull() || value.Length() == 0)
         return;
     std::vector<char> text(size_t(value.Length()) + 1, '\0');
     std::memcpy(text.data(), value.Data(), size_t(value.Length()));

@@ -2,6 +2,7 @@
 
 #include "ycdata.h"
 #include "ydatetime.h"
+#include "yfieldkind.h"
 #include "ynumconv.h"
 #include "ynumeric.h"
 #include "ytext.h"
@@ -52,7 +53,8 @@ int32_t TextRoom(int16_t sqlType, int32_t precision)
 // Character and binary values (the C structures of dates are bytes too).
 bool TakesPieces(const YField& field)
 {
-    return dynamic_cast<const YAscii*>(&field) || dynamic_cast<const YByte*>(&field);
+    int32_t n = field.ClassNumber();
+    return n == yfieldkind::kAscii || n == yfieldkind::kByte;
 }
 
 // Character and binary values may be longer than their C type's size.
@@ -67,7 +69,7 @@ int32_t StoreBytes(YField& field, const void* value, int32_t length)
 // can be out of range.
 int32_t UnassignableMessage(const YField& field)
 {
-    return dynamic_cast<const YTextField*>(&field) ? 2196 : 2036;
+    return yfieldkind::IsText(field.ClassNumber()) ? 2196 : 2036;
 }
 
 // A fixed-size C value: its bytes as the application laid them out.
@@ -241,7 +243,7 @@ namespace {
 // does the ordinary assignment, which drops trailing blanks, decide.
 bool StoreTextAsGiven(YField& host, const YField& value)
 {
-    if (value.IsNull() || !dynamic_cast<const YAscii*>(&value) || !dynamic_cast<YEbcdic*>(&host) ||
+    if (value.IsNull() || value.ClassNumber() != yfieldkind::kAscii || host.ClassNumber() != yfieldkind::kEbcdic ||
         !host.IsVariable())
         return false;
     host.Store(value.Length(), value.Data(), kTypeAscii, false, 0);
@@ -316,14 +318,15 @@ enum class CutOutcome { Stored, NotTaken, NotANumber };
 CutOutcome StoreCutNumber(YField& host, const YField& value)
 {
     int scale = 0;
-    if (auto* decimal = dynamic_cast<YDecimalField*>(&host))
-        scale = decimal->Scale();
-    else if (auto* integer = dynamic_cast<YIntegerField*>(&host))
-        scale = integer->Scale();
+    const int32_t hostClass = host.ClassNumber(), valueClass = value.ClassNumber();
+    if (yfieldkind::IsDecimal(hostClass))
+        scale = static_cast<YDecimalField&>(host).Scale();
+    else if (yfieldkind::IsInteger(hostClass))
+        scale = static_cast<YIntegerField&>(host).Scale();
     else
         return CutOutcome::NotTaken;
     std::string text;
-    if (dynamic_cast<const YTextField*>(&value)) {
+    if (yfieldkind::IsText(valueClass)) {
         std::vector<char> buffer(size_t(std::max(value.Length(), 0)) * 3 + 8);
         text.assign(buffer.data(), size_t(std::max<int16_t>(value.GetText(buffer.data(), int32_t(buffer.size())), 0)));
         // A blank text stays the zero it always was.
@@ -331,7 +334,7 @@ CutOutcome StoreCutNumber(YField& host, const YField& value)
             return CutOutcome::NotTaken;
         if (!ScanFltStr(text.c_str(), nullptr, nullptr))
             return CutOutcome::NotANumber;
-    } else if (dynamic_cast<const YFloatingField*>(&value)) {
+    } else if (yfieldkind::IsFloating(valueClass)) {
         char buffer[48];
         text = dtoa_roundtrip(value.AsDouble(), buffer, sizeof buffer);
         if (YDecimalPoint() != '.')

@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace {
+
+// Room a parameter row is built in before it grows: most rows fit.
+constexpr size_t kRowRoom = 256;
+
 uint16_t ReadBE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 void WriteBE16(uint8_t* p, uint16_t v)
 {
@@ -165,6 +169,23 @@ int32_t YRecord::RowLength() const
 }
 
 namespace {
+// A value that is not PC text goes into the row as it is, after its length
+// word when it varies; a number in the PC's byte order is turned.
+void AppendPlainValue(std::vector<uint8_t>& row, const YField& f, int32_t length)
+{
+    if (f.IsVariable()) {
+        uint8_t word[2];
+        WriteBE16(word, uint16_t(f.HostSqlType() == 468 ? length / 2 : length));
+        row.insert(row.end(), word, word + 2);
+    }
+    const size_t at = row.size();
+    row.resize(at + size_t(std::max(length, 0)));
+    if (length > 0 && f.Data())
+        std::memcpy(row.data() + at, f.Data(), size_t(length));
+    if (f.HasFlag(kIntelOrder) && f.HasFlag(kNumeric) && length > 1)
+        std::reverse(row.begin() + std::ptrdiff_t(at), row.end());
+}
+
 YField* NewFieldLike(const YField& source)
 {
     uint32_t type = source.TypeCode() | (source.Flags() & kUnsigned);
@@ -280,7 +301,9 @@ int32_t YRecord::AppendRow(const YRecord& source)
     if (rowCount_ == std::numeric_limits<int16_t>::max())
         return 0;
     // Build the row apart, so that a row that does not fit leaves the block as it was.
-    std::vector<uint8_t> row(2);
+    std::vector<uint8_t> row;
+    row.reserve(kRowRoom);
+    row.resize(2);
     for (int16_t i = 1; i <= source.fieldCount_; ++i) {
         YField* f = source.Field(i);
         if (!f)
@@ -292,31 +315,31 @@ int32_t YRecord::AppendRow(const YRecord& source)
             row.insert(row.end(), indicator, indicator + 2);
         }
         int32_t length = f->Length();
-        std::vector<uint8_t> data(static_cast<size_t>(length));
-        if (length > 0 && f->Data())
-            std::memcpy(data.data(), f->Data(), size_t(length));
-        if (f->HasFlag(kAsciiText) && length > 0) {
-            // PC text crosses as host text; a fixed field keeps its width.
-            // The host text keeps to the column's size; a cut keeps whole
-            // characters and closes double-byte text.
-            int32_t room = std::max(f->Size(), 1);
-            std::vector<uint8_t> host(size_t(room), 0x40);
-            YXlateResult result;
-            int32_t n = f->Xlate()->PcToHost(data.data(), host.data(), length, room, false, &result);
-            if (result.status == YXlateStatus::Failed) {
-                status_ |= kStatusOutOfRange;
-                n = 0;
-            } else if (result.status == YXlateStatus::Truncated) {
-                status_ |= kStatusTruncated;
-            }
-            if (!f->IsVariable())
-                n = length;
-            host.resize(size_t(n), 0x40);
-            data.swap(host);
-            length = int32_t(data.size());
-        } else if (f->HasFlag(kIntelOrder) && f->HasFlag(kNumeric) && length > 1) {
-            std::reverse(data.begin(), data.end());
+        if (!f->HasFlag(kAsciiText) || length <= 0) {
+            AppendPlainValue(row, *f, length);
+            continue;
         }
+        // PC text crosses as host text; a fixed field keeps its width.
+        // The host text keeps to the column's size; a cut keeps whole
+        // characters and closes double-byte text.
+        std::vector<uint8_t> data(static_cast<size_t>(length));
+        if (f->Data())
+            std::memcpy(data.data(), f->Data(), size_t(length));
+        int32_t room = std::max(f->Size(), 1);
+        std::vector<uint8_t> host(size_t(room), 0x40);
+        YXlateResult result;
+        int32_t n = f->Xlate()->PcToHost(data.data(), host.data(), length, room, false, &result);
+        if (result.status == YXlateStatus::Failed) {
+            status_ |= kStatusOutOfRange;
+            n = 0;
+        } else if (result.status == YXlateStatus::Truncated) {
+            status_ |= kStatusTruncated;
+        }
+        if (!f->IsVariable())
+            n = length;
+        host.resize(size_t(n), 0x40);
+        data.swap(host);
+        length = int32_t(data.size());
         if (f->IsVariable()) {
             uint8_t word[2];
             int32_t count = f->HostSqlType() == 468 ? length / 2 : length;
