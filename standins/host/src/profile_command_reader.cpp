@@ -122,17 +122,34 @@ bool fits(Form form, const std::string& value)
     }
 }
 
-// At most 50 characters, none of them a control character.
+// At most 50 characters of well-formed UTF-8, none of them a control
+// character: stray continuation bytes must not slip past the count.
 bool commandTextFits(const std::string& text)
 {
-    size_t characters = 0;
+    size_t characters = 0, pending = 0;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
+        if (pending > 0) {
+            if ((byte & 0xC0) != 0x80)
+                return false;
+            --pending;
+            continue;
+        }
         if (byte < 0x20 || byte == 0x7F)
             return false;
-        characters += (byte & 0xC0) != 0x80;
+        if (byte >= 0x80) {
+            if (byte >= 0xC2 && byte <= 0xDF)
+                pending = 1;
+            else if (byte >= 0xE0 && byte <= 0xEF)
+                pending = 2;
+            else if (byte >= 0xF0 && byte <= 0xF4)
+                pending = 3;
+            else
+                return false;
+        }
+        ++characters;
     }
-    return characters <= 50;
+    return pending == 0 && characters <= 50;
 }
 
 std::string singleWord(const std::string& value)
