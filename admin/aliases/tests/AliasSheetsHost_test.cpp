@@ -4,7 +4,8 @@
 // each checked against the product tables the host then holds.
 // With ADMALI_SHOTS set to a folder, each page is saved there for a look.
 #include "AliasTestHelpers.h"
-#include "HostConsole.h"
+#include "HostExplorerTest.h"
+#include "HostModalSteps.h"
 #include "HostOdbcRows.h"
 #include "host_process.h"
 
@@ -22,7 +23,6 @@
 #include <KvlListCtrl.h>
 #include <PelEntryPoints.h>
 #include <PelListUtils.h>
-#include <PelMessageListDlg.h>
 
 #include <mfc/KvHooks.h>
 
@@ -31,13 +31,11 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,85 +73,38 @@ bool Select(KvlListCtrl* list, const char* name) {
 }
 
 // A step gets the modal window it is for: a sheet, or the alias dialog.
-using Step = std::function<void(QWidget*)>;
+using Step = HostModalSteps::Step;
 
-class AliasSheetsHost : public ::testing::Test {
+class AliasSheetsHost : public HostExplorerTest {
 protected:
   static void SetUpTestSuite() {
     s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/admali-sheets", kDsn,
                                         {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
                                          "--special-authority", "ADMIN:*SECADM"});
     // The wizard's pick pages offer the libraries and tables the administrator manages.
-    if (s_host->ready()) {
-      Admin("{CALL SP_UPDATE_OWNERPRIV(NULL, NULL, NULL, 'KVDEMO (SELECT GRANT)', 'ADMIN')}");
-      Admin("{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'CUSTOMERS ITEMS ORDERS (SELECT GRANT)', 'ADMIN')}");
-    }
+    if (s_host->ready()) HostGrantDemo(kDsn, "ADMIN");
   }
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostConsoleApp("ADMALI_sheets_host_tests", s_host->folder());
-    KvSetMessageBoxHandler(&Capture);
     g_boxes.clear();
     m_messages.clear();
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
-    m_timer.start(20);
-    ASSERT_TRUE(m_app->InitInstance());
-    m_main = static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame);
-    m_explorer = dynamic_cast<CTrbExplorerFrame*>(m_main->ActiveChildFrame());
-    ASSERT_NE(nullptr, m_explorer);
-    m_item = dynamic_cast<KvlDatasourceListItem*>(
-        m_explorer->TreeView()->GetListItem(HostChild(m_explorer, m_explorer->TreeView()->RootIndex(), kDsn)));
-    ASSERT_NE(nullptr, m_item);
-  }
-  void TearDown() override {
-    m_timer.stop();
-    if (m_app != nullptr) m_app->ExitInstance();
-    KvTranslation::SetResourceHandle("A");
+    StartExplorer("ADMALI_sheets_host_tests", s_host->folder(), &Capture, kDsn);
   }
 
   // Each sheet or alias dialog that becomes the modal window takes the next
   // step; the sign-on is answered as ADMIN, and message lists are read and closed.
-  void Tick() {
+  void Tick() override {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) return;
     if (dynamic_cast<PelWizAliasSheet*>(modal) != nullptr || dynamic_cast<CAdmAliasImportSheet*>(modal) != nullptr ||
         dynamic_cast<CAdmAliasDlg*>(modal) != nullptr) {
-      if (m_busy) return;
-      if (m_steps.empty()) {
-        ADD_FAILURE() << "a window is still open after the last step";
-        modal->close();
-        return;
-      }
-      m_busy = true;
-      QTimer::singleShot(0, modal, [this, modal] {
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        step(modal);
-        m_busy = false;
-      });
+      m_steps.Take(modal);
       return;
     }
-    if (modal->property("answered").toBool()) return;
-    modal->setProperty("answered", true);
-    if (auto* list = dynamic_cast<PelMessageListDlg*>(modal)) {
-      if (auto* rows = list->findChild<QListWidget*>())
-        for (int i = 0; i < rows->count(); ++i) m_messages << rows->item(i)->text();
-      list->reject();
-      return;
-    }
-    if (auto* user = modal->findChild<QLineEdit*>("1011")) {
-      user->setText("ADMIN");
-      modal->findChild<QLineEdit*>("1012")->setText("SECRET1");
-    }
-    if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
+    if (HostFirstAnswer(modal) && !HostReadMessageList(modal, m_messages)) HostSignOn(modal, "ADMIN");
   }
-  void Run(std::vector<Step> steps, const std::function<void()>& start) {
-    m_steps.assign(steps.begin(), steps.end());
-    start();
-    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " steps left";
-    m_steps.clear();
-  }
+  void Run(std::vector<Step> steps, const std::function<void()>& start) { m_steps.Run(std::move(steps), start); }
   // Runs the chooser's alias wizard through steps.
   void RunWizard(std::vector<Step> steps) {
     QWidget chooser(m_main, Qt::Dialog);  // stands for the main frame's chooser, hidden while the wizard runs
@@ -206,14 +157,8 @@ protected:
   }
 
   static kvtest::HostDataSource* s_host;
-  CTrbConsoleApp* m_app = nullptr;
-  CTrbMainFrame* m_main = nullptr;
-  CTrbExplorerFrame* m_explorer = nullptr;
-  KvlDatasourceListItem* m_item = nullptr;
-  QTimer m_timer;
   QStringList m_messages;
-  std::deque<Step> m_steps;
-  bool m_busy = false;
+  HostModalSteps m_steps;
 };
 
 kvtest::HostDataSource* AliasSheetsHost::s_host = nullptr;

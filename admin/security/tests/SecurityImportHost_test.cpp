@@ -6,6 +6,7 @@
 // the same reads.
 // With KV_PICTURE_DIR set, the pages are saved there for a look.
 #include "HostConsole.h"
+#include "HostModalSteps.h"
 #include "HostOdbcRows.h"
 #include "host_process.h"
 
@@ -27,7 +28,6 @@
 #include <KvlListCtrl.h>
 #include <PelEntryPoints.h>
 #include <PelListUtils.h>
-#include <PelMessageListDlg.h>
 
 #include <mfc/KvHooks.h>
 
@@ -35,8 +35,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -135,19 +133,7 @@ protected:
   void Tick() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || dynamic_cast<CAdmSecurityImportSheet*>(modal) != nullptr) return;
-    if (modal->property("answered").toBool()) return;
-    modal->setProperty("answered", true);
-    if (auto* list = dynamic_cast<PelMessageListDlg*>(modal)) {
-      if (auto* rows = list->findChild<QListWidget*>())
-        for (int i = 0; i < rows->count(); ++i) m_messages << rows->item(i)->text();
-      list->reject();
-      return;
-    }
-    if (auto* user = modal->findChild<QLineEdit*>("1011")) {
-      user->setText(m_user);
-      modal->findChild<QLineEdit*>("1012")->setText("SECRET1");
-    }
-    if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
+    if (HostFirstAnswer(modal) && !HostReadMessageList(modal, m_messages)) HostSignOn(modal, m_user);
   }
   std::string WriteFile(const char* text) {
     const std::string path = s_host->folder() + "/security.txt";

@@ -4,7 +4,8 @@
 // ask first; a kept editor stays open; rules that could reach past one
 // condition are refused on the rule page and never stored.
 // With KV_PICTURE_DIR set, each page is saved there for a look.
-#include "HostConsole.h"
+#include "HostExplorerTest.h"
+#include "HostModalSteps.h"
 #include "HostOdbcRows.h"
 #include "host_process.h"
 
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -75,81 +74,49 @@ void Select(KvlListCtrl* list, std::vector<std::string> names) {
 
 using Step = std::function<void(PelWizSecuritySheet&)>;
 
-class SecurityWizard : public ::testing::Test {
+class SecurityWizard : public HostExplorerTest {
 protected:
   static void SetUpTestSuite() {
     s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/admsec-wizard", kDsn,
                                         {"--demo-catalog", "--user", "DEMO:SECRET1", "--user", "TESTER:SECRET1",
                                          "--special-authority", "DEMO:*SECADM"});
     // The wizard offers the libraries and tables the administrator manages.
-    if (s_host->ready()) {
-      Admin("{CALL SP_UPDATE_OWNERPRIV(NULL, NULL, NULL, 'KVDEMO (SELECT GRANT)', 'DEMO')}");
-      Admin("{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, 'CUSTOMERS ITEMS ORDERS (SELECT GRANT)', 'DEMO')}");
-    }
+    if (s_host->ready()) HostGrantDemo(kDsn, "DEMO");
   }
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
     if (!s_host->ready()) GTEST_SKIP() << "the driver or the stand-in is not built";
-    m_app = HostConsoleApp("ADMSEC_wizard_host_tests", s_host->folder());
-    KvSetMessageBoxHandler(&Capture);
     g_boxes.clear();
     g_answer = IDOK;
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
-    m_timer.start(20);
-    ASSERT_TRUE(m_app->InitInstance());
-    m_main = static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame);
-    m_explorer = dynamic_cast<CTrbExplorerFrame*>(m_main->ActiveChildFrame());
-    ASSERT_NE(nullptr, m_explorer);
-    m_item = dynamic_cast<KvlDatasourceListItem*>(
-        m_explorer->TreeView()->GetListItem(HostChild(m_explorer, m_explorer->TreeView()->RootIndex(), kDsn)));
-    ASSERT_NE(nullptr, m_item);
+    StartExplorer("ADMSEC_wizard_host_tests", s_host->folder(), &Capture, kDsn);
   }
   void TearDown() override {
-    m_timer.stop();
-    g_answer = IDNO;
-    if (m_app != nullptr) m_app->ExitInstance();
-    KvTranslation::SetResourceHandle("A");
+    g_answer = IDNO;  // the console's questions on the way out
+    HostExplorerTest::TearDown();
   }
 
   // Runs the chooser's security wizard, taking each step once the sheet is
   // the modal window; the sign-on on the way is answered as DEMO. Every step
   // must have run.
   void RunWizard(std::vector<Step> steps) {
-    m_steps.assign(steps.begin(), steps.end());
+    std::vector<HostModalSteps::Step> onSheet;
+    for (Step& step : steps)
+      onSheet.push_back([step = std::move(step)](QWidget* sheet) { step(*static_cast<PelWizSecuritySheet*>(sheet)); });
     QWidget chooser;  // stands for the chooser, which the wizard hides while it runs
     chooser.show();
     ASSERT_NE(nullptr, PelEntries().wizards[0]);
-    PelEntries().wizards[0](&chooser, &m_item, m_explorer);
-    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " steps left";
-    m_steps.clear();
+    m_steps.Run(std::move(onSheet), [&] { PelEntries().wizards[0](&chooser, &m_item, m_explorer); });
   }
-  void Tick() {
+  void Tick() override {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) return;
-    if (auto* sheet = dynamic_cast<PelWizSecuritySheet*>(modal)) {
-      if (m_busy) return;
-      if (m_steps.empty()) {
-        ADD_FAILURE() << "the wizard is still open after the last step";
-        sheet->reject();
-        return;
-      }
-      m_busy = true;
-      QTimer::singleShot(0, sheet, [this, sheet] {
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        step(*sheet);
-        m_busy = false;
-      });
+    if (dynamic_cast<PelWizSecuritySheet*>(modal) != nullptr) {
+      m_steps.Take(modal);
       return;
     }
-    if (modal->property("answered").toBool()) return;
-    modal->setProperty("answered", true);
+    if (!HostFirstAnswer(modal)) return;
     ++g_windows;
-    if (auto* user = modal->findChild<QLineEdit*>("1011")) {
-      user->setText("DEMO");
-      modal->findChild<QLineEdit*>("1012")->setText("SECRET1");
-    }
-    if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
+    HostSignOn(modal, "DEMO");
   }
 
   // The first steps of every kind: the data source, then the kind.
@@ -216,13 +183,7 @@ protected:
   }
 
   static kvtest::HostDataSource* s_host;
-  CTrbConsoleApp* m_app = nullptr;
-  CTrbMainFrame* m_main = nullptr;
-  CTrbExplorerFrame* m_explorer = nullptr;
-  KvlDatasourceListItem* m_item = nullptr;
-  QTimer m_timer;
-  std::deque<Step> m_steps;
-  bool m_busy = false;
+  HostModalSteps m_steps;
 };
 
 kvtest::HostDataSource* SecurityWizard::s_host = nullptr;

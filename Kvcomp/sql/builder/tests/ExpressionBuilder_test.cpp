@@ -3,27 +3,16 @@
 // offers, what Add inserts and selects, the operator buttons, help, the
 // apply callback and the user's separators.
 #include "BuilderTestSupport.h"
+#include "ExpressionDialogSteps.h"
 
 #include "DulLocaleSource.h"
-#include "DulOwnerDrawComboBox.h"
 #include "DulProfileInfo.h"
 #include "DulProfileName.h"
-#include "KvlAllColumnsListCtrl.h"
-#include "KvlDialogAttributes.h"
-#include "KvlExpressionDialog.h"
-#include "KvlOwnerDrawListBox.h"
 
 #include <DulString.h>
 #include <DulVariableManager.h>
 #include <KvProfile.h>
 #include <KvQtString.h>
-
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QtTest/QTest>
-
-#include <functional>
 
 namespace {
 
@@ -186,7 +175,7 @@ int ApplyExpression(DulSelectStatement&, unsigned long param, CWnd*)
     return ++g_expressionApplied.calls > g_expressionApplied.refusals ? 1 : 0;
 }
 
-class ExpressionDialog : public BuilderTest {
+class ExpressionDialog : public BuilderTest, protected ExpressionSteps {
 protected:
     void SetUp() override
     {
@@ -200,71 +189,9 @@ protected:
     // Runs the steps on the open dialog, then cancels it unless they ended it.
     int Run(CString& text, const std::function<void(KvlExpressionDialog*)>& steps)
     {
-        KvlExpressionDialog dialog(m_attributes, *m_statement, text, nullptr);
-        OnModal<KvlExpressionDialog>([&](KvlExpressionDialog* shown) {
-            shown->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
-            steps(shown);
-            if (shown->isVisible())
-                shown->reject();
-        });
-        return static_cast<int>(dialog.DoModal());
+        return ExpressionSteps::Run(m_attributes, *m_statement, text, steps);
     }
 
-    static QPlainTextEdit* Edit(QWidget* w) { return w->findChild<QPlainTextEdit*>(); }
-    static QComboBox* Categories(QWidget* w)
-    {
-        return w->findChild<QComboBox*>(QString::number(KvlExpressionBuilder::IDC_FUNCTIONS_XC));
-    }
-    static KvlOwnerDrawListBox* Entries(QWidget* w)
-    {
-        return w->findChild<KvlOwnerDrawListBox*>(QString::number(KvlExpressionBuilder::IDC_FUNCTIONS_LC));
-    }
-    static DulOwnerDrawComboBox* Tables(QWidget* w)
-    {
-        return w->findChild<DulOwnerDrawComboBox*>(QString::number(KvlExpressionBuilder::IDC_TABLES_XC));
-    }
-    static KvlAllColumnsListCtrl* Columns(QWidget* w)
-    {
-        return w->findChild<KvlAllColumnsListCtrl*>(QString::number(KvlExpressionBuilder::IDC_COLUMNS_LC));
-    }
-    static QPushButton* Button(QWidget* w, int id) { return w->findChild<QPushButton*>(QString::number(id)); }
-    static std::vector<std::string> Texts(const QComboBox* box)
-    {
-        std::vector<std::string> texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts.push_back(box->itemText(i).toStdString());
-        return texts;
-    }
-    static std::vector<std::string> Texts(const KvlOwnerDrawListBox* list)
-    {
-        std::vector<std::string> texts;
-        for (int i = 0; i < list->count(); ++i) {
-            CString text;
-            list->GetText(i, text);
-            texts.push_back(Str(text));
-        }
-        return texts;
-    }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text)
-    {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-    // Leaves the caret at the end of the edit's text, then picks the entry
-    // of the category the way the user does: the list takes the focus.
-    static void PickEntry(QWidget* w, const char* category, const std::string& entry)
-    {
-        QPlainTextEdit* edit = Edit(w);
-        edit->setFocus();
-        edit->moveCursor(QTextCursor::End);
-        Categories(w)->setCurrentIndex(Categories(w)->findText(category));
-        KvlOwnerDrawListBox* list = Entries(w);
-        list->setFocus();
-        const auto texts = Texts(list);
-        const auto found = std::find(texts.begin(), texts.end(), entry);
-        ASSERT_NE(found, texts.end()) << entry;
-        list->setCurrentRow(static_cast<int>(found - texts.begin()));
-    }
     static std::string SelectedText(QPlainTextEdit* edit)
     {
         return edit->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n').toStdString();

@@ -2,9 +2,9 @@
 // Names page) and the Joins dialog opened by the Tables page, offscreen
 // over the Tables page's SQLite source; the statements they build run
 // against a hand-written query.
+#include "JoinsDialogColumns.h"
 #include "TablesPageTestSupport.h"
 
-#include "DulCatalogInfoListCtrl.h"
 #include "DulGeneralExpression.h"
 #include "DulSelectDataSource.h"
 #include "DulSelectComboBox.h"
@@ -191,28 +191,6 @@ TEST_F(ExpressionPages, HiddenHeadingsKeepAHeadingTheUserSet)
     EXPECT_EQ(Str((*m_statement->GetSelectItemAt(1))->Name()), "DOUBLED");
 }
 
-// Picks the row of the list whose name is `name`.
-void PickColumn(DulCatalogInfoListCtrl& list, const char* name)
-{
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-        CString listed;
-        list.GetNameAt(i, listed);
-        if (Str(listed) == name) {
-            list.SetCurSel(i);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no column " << name;
-}
-
-std::string SelectedColumn(const DulCatalogInfoListCtrl& list)
-{
-    CString name;
-    if (list.GetCurSel() >= 0)
-        list.GetNameAt(list.GetCurSel(), name);
-    return Str(name);
-}
-
 // New on the Tables page over a left outer join: the Joins dialog offers
 // the two tables and "=", takes OK only with a column on each side, and the
 // condition it stores keeps the customers without orders.
@@ -238,9 +216,9 @@ TEST_F(ExpressionPages, NewBuildsAConditionOfTheOuterJoinInTheJoinsDialog)
             EXPECT_EQ(Str(op), "=");
             QPushButton* ok = dialog->findChild<QPushButton*>(QString::number(IDOK));
             EXPECT_FALSE(ok->isEnabled()) << "no column chosen";
-            PickColumn(builder.FromColumns(), "CUSTNO");
+            PickJoinColumn(builder.FromColumns(), "CUSTNO");
             EXPECT_FALSE(ok->isEnabled()) << "one side only";
-            PickColumn(builder.ToColumns(), "CUSTNO");
+            PickJoinColumn(builder.ToColumns(), "CUSTNO");
             EXPECT_TRUE(ok->isEnabled());
             builder.Operators().clearSelection();
             EXPECT_FALSE(ok->isEnabled()) << "no operator";
@@ -286,8 +264,8 @@ TEST_F(ExpressionPages, TheJoinsDialogQuotesTheNamesItWrites)
     for (const auto& c : cases) {
         KvlJoinsDialog add(m_attributes, *m_statement, -1, nullptr);
         OnModal<KvlJoinsDialog>([&](KvlJoinsDialog* dialog) {
-            PickColumn(dialog->Builder().FromColumns(), c.column.c_str());
-            PickColumn(dialog->Builder().ToColumns(), c.column.c_str());
+            PickJoinColumn(dialog->Builder().FromColumns(), c.column);
+            PickJoinColumn(dialog->Builder().ToColumns(), c.column);
             QTest::mouseClick(dialog->findChild<QPushButton*>(QString::number(IDOK)), Qt::LeftButton);
             if (dialog->isVisible())
                 dialog->reject();
@@ -302,8 +280,8 @@ TEST_F(ExpressionPages, TheJoinsDialogQuotesTheNamesItWrites)
         std::string left, right;
         KvlJoinsDialog edit(m_attributes, *m_statement, 0, nullptr);
         OnModal<KvlJoinsDialog>([&](KvlJoinsDialog* dialog) {
-            left = SelectedColumn(dialog->Builder().FromColumns());
-            right = SelectedColumn(dialog->Builder().ToColumns());
+            left = ShownJoinColumn(dialog->Builder().FromColumns());
+            right = ShownJoinColumn(dialog->Builder().ToColumns());
             dialog->reject();
         });
         EXPECT_EQ(edit.DoModal(), IDCANCEL);
@@ -333,10 +311,10 @@ TEST_F(ExpressionPages, AnOperandTheCatalogLacksLeavesItsSideEmpty)
     OnModal<KvlJoinsDialog>([&](KvlJoinsDialog* dialog) {
         KvlJoinBuilder& builder = dialog->Builder();
         auto* ok = dialog->findChild<QPushButton*>(QString::number(IDOK));
-        seen.push_back({SelectedColumn(builder.FromColumns()), builder.FromTables().currentIndex(), ok->isEnabled()});
+        seen.push_back({ShownJoinColumn(builder.FromColumns()), builder.FromTables().currentIndex(), ok->isEnabled()});
         for (const char* operand : {"O.NOPE", "Z.CUSTNO"}) {
             builder.SetupColumn(DulString(operand), builder.FromColumns(), builder.FromTables());
-            seen.push_back({SelectedColumn(builder.FromColumns()), builder.FromTables().currentIndex(), builder.EnableOK() != 0});
+            seen.push_back({ShownJoinColumn(builder.FromColumns()), builder.FromTables().currentIndex(), builder.EnableOK() != 0});
         }
         dialog->reject();
     });

@@ -2,9 +2,9 @@
 // need quotes (a leading blank, a double quote, 128 characters, mixed
 // case): each condition holds one quoted name a side, shows its columns
 // again when edited, and runs on the stand-in with the outer join's nulls.
+#include "JoinsDialogColumns.h"
 #include "TablesPageHostSuite.h"
 
-#include "DulCatalogInfoListCtrl.h"
 #include "DulSelectComboBox.h"
 #include "KvlJoinBuilder.h"
 #include "KvlJoinsDialog.h"
@@ -39,27 +39,6 @@ void MakeHostileColumnTables(DulOdbcDataSource* source)
         statement->CloseCursor();
     }
     source->FreeStatement(statement);
-}
-
-void PickJoinColumn(DulCatalogInfoListCtrl& list, const std::string& name)
-{
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-        CString listed;
-        list.GetNameAt(i, listed);
-        if (Str(listed) == name) {
-            list.SetCurSel(i);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no column " << name;
-}
-
-std::string ShownJoinColumn(const DulCatalogInfoListCtrl& list)
-{
-    CString name;
-    if (list.GetCurSel() >= 0)
-        list.GetNameAt(list.GetCurSel(), name);
-    return Str(name);
 }
 
 void PressPageButton(KvlTablesPage& page, int id)
