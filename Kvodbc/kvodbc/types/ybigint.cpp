@@ -2,6 +2,7 @@
 // field, and the field that holds such a value for a parameter. Values past
 // the 53 bits of a double are read from their digits, never through one.
 #include "ynumeric.h"
+#include "yfieldkind.h"
 
 #include <charconv>
 #include <cmath>
@@ -96,4 +97,4 @@ YBigInt::YBigInt(uint32_t flags, void* data, bool nullCapable, int32_t* lengthPo
     : YIntegerField(8, flags, (flags & kUnsigned) ? 20 : 19, 0, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YBigInt, "YSortable", 126)
+Y_DEFINE_CLASS(YBigInt, "YSortable", yfieldkind::kBigInt)

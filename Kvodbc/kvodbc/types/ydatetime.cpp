@@ -1,4 +1,5 @@
 #include "ydatetime.h"
+#include "yfieldkind.h"
 
 #include "kvo_texts.h"
 #include "languagelibrary.h"
@@ -201,7 +202,7 @@ YDTime::YDTime(int kind, int16_t precision, int16_t scale, int32_t size, void* d
     SetFormat(kind);
 }
 
-Y_DEFINE_CLASS(YDTime, "YField", 115)
+Y_DEFINE_CLASS(YDTime, "YField", yfieldkind::kDTime)
 
 void YDTime::SetFormat(int kind)
 {
@@ -681,7 +682,7 @@ YDate::YDate(void* data, bool nullCapable, int32_t* lengthPointer)
     if (!data)
         StoreValue();
 }
-Y_DEFINE_CLASS(YDate, "YSortable", 116)
+Y_DEFINE_CLASS(YDate, "YSortable", yfieldkind::kDate)
 
 YTime::YTime(void* data, bool nullCapable, int32_t* lengthPointer)
     : YDTime(6, 8, 0, 8, data, nullCapable, lengthPointer)
@@ -690,7 +691,7 @@ YTime::YTime(void* data, bool nullCapable, int32_t* lengthPointer)
     if (!data)
         StoreValue();
 }
-Y_DEFINE_CLASS(YTime, "YSortable", 117)
+Y_DEFINE_CLASS(YTime, "YSortable", yfieldkind::kTime)
 
 YTimeStamp::YTimeStamp(void* data, bool nullCapable, int32_t* lengthPointer)
     : YDTime(7, 26, 6, 26, data, nullCapable, lengthPointer)
@@ -699,7 +700,7 @@ YTimeStamp::YTimeStamp(void* data, bool nullCapable, int32_t* lengthPointer)
     if (!data)
         StoreValue();
 }
-Y_DEFINE_CLASS(YTimeStamp, "YSortable", 118)
+Y_DEFINE_CLASS(YTimeStamp, "YSortable", yfieldkind::kTimeStamp)
 
 YDateTim4::YDateTim4(void* data, bool nullCapable, int32_t* lengthPointer)
     : YDTime(11, 16, 0, 4, data, nullCapable, lengthPointer)
@@ -710,7 +711,7 @@ YDateTim4::YDateTim4(void* data, bool nullCapable, int32_t* lengthPointer)
     if (!data)
         StoreValue();
 }
-Y_DEFINE_CLASS(YDateTim4, "YSortable", 121)
+Y_DEFINE_CLASS(YDateTim4, "YSortable", yfieldkind::kDateTim4)
 
 YDateTime::YDateTime(void* data, bool nullCapable, int32_t* lengthPointer)
     : YDTime(12, 26, 6, 8, data, nullCapable, lengthPointer)
@@ -721,7 +722,7 @@ YDateTime::YDateTime(void* data, bool nullCapable, int32_t* lengthPointer)
     if (!data)
         StoreValue();
 }
-Y_DEFINE_CLASS(YDateTime, "YSortable", 122)
+Y_DEFINE_CLASS(YDateTime, "YSortable", yfieldkind::kDateTime)
 
 YSqlDate::YSqlDate(void* data, bool nullCapable, int32_t* lengthPointer, int kind)
     : YDTime(kind, 10, 0, 6, data, nullCapable, lengthPointer)
@@ -730,7 +731,7 @@ YSqlDate::YSqlDate(void* data, bool nullCapable, int32_t* lengthPointer, int kin
     ebcdicKind_ = 5;
     flags_ = (flags_ & ~uint32_t(kTypeCodeMask | kNumeric)) | kTypeBytes;
 }
-Y_DEFINE_CLASS(YSqlDate, "YSortable", 123)
+Y_DEFINE_CLASS(YSqlDate, "YSortable", yfieldkind::kSqlDate)
 
 YSqlTime::YSqlTime(void* data, bool nullCapable, int32_t* lengthPointer, int kind)
     : YDTime(kind, 8, 0, 6, data, nullCapable, lengthPointer)
@@ -739,7 +740,7 @@ YSqlTime::YSqlTime(void* data, bool nullCapable, int32_t* lengthPointer, int kin
     ebcdicKind_ = 6;
     flags_ = (flags_ & ~uint32_t(kTypeCodeMask | kNumeric)) | kTypeBytes;
 }
-Y_DEFINE_CLASS(YSqlTime, "YSortable", 124)
+Y_DEFINE_CLASS(YSqlTime, "YSortable", yfieldkind::kSqlTime)
 
 YSqlTStamp::YSqlTStamp(void* data, bool nullCapable, int32_t* lengthPointer, int kind)
     : YDTime(kind, 26, 6, 16, data, nullCapable, lengthPointer)
@@ -748,7 +749,7 @@ YSqlTStamp::YSqlTStamp(void* data, bool nullCapable, int32_t* lengthPointer, int
     ebcdicKind_ = 7;
     flags_ = (flags_ & ~uint32_t(kTypeCodeMask | kNumeric)) | kTypeBytes;
 }
-Y_DEFINE_CLASS(YSqlTStamp, "YSortable", 125)
+Y_DEFINE_CLASS(YSqlTStamp, "YSortable", yfieldkind::kSqlTStamp)
 
 // ---- date and time text for the C structures ------------------------------------------
 

@@ -9,7 +9,8 @@
 
 namespace yfieldkind {
 
-// The class numbers the field classes define with Y_DEFINE_CLASS.
+// The field classes' numbers: each class takes its own from here in its
+// Y_DEFINE_CLASS.
 enum Number : int32_t {
     kTiny = 106, kShort = 107, kLong = 108, kFloat = 109, kDouble = 110, kByte = 111, kEbcdic = 112,
     kAscii = 113, kGraphic = 114, kDTime = 115, kDate = 116, kTime = 117, kTimeStamp = 118,

@@ -1,4 +1,5 @@
 #include "ynumeric.h"
+#include "yfieldkind.h"
 
 #include "ynumconv.h"
 
@@ -346,20 +347,20 @@ YTiny::YTiny(uint32_t flags, int16_t precision, int16_t scale, void* data, bool 
     : YIntegerField(1, flags, precision, scale, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YTiny, "YSortable", 106)
+Y_DEFINE_CLASS(YTiny, "YSortable", yfieldkind::kTiny)
 
 YShort::YShort(uint32_t flags, int16_t precision, int16_t scale, void* data, bool nullCapable,
                int32_t* lengthPointer)
     : YIntegerField(2, flags, precision, scale, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YShort, "YSortable", 107)
+Y_DEFINE_CLASS(YShort, "YSortable", yfieldkind::kShort)
 
 YLong::YLong(uint32_t flags, int16_t precision, int16_t scale, void* data, bool nullCapable, int32_t* lengthPointer)
     : YIntegerField(4, flags, precision, scale, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YLong, "YSortable", 108)
+Y_DEFINE_CLASS(YLong, "YSortable", yfieldkind::kLong)
 
 // ---- floating point -----------------------------------------------------------
 
@@ -470,13 +471,13 @@ YFloat::YFloat(uint32_t flags, void* data, bool nullCapable, int32_t* lengthPoin
     : YFloatingField(4, flags, 7, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YFloat, "YSortable", 109)
+Y_DEFINE_CLASS(YFloat, "YSortable", yfieldkind::kFloat)
 
 YDouble::YDouble(uint32_t flags, void* data, bool nullCapable, int32_t* lengthPointer)
     : YFloatingField(8, flags, 15, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YDouble, "YSortable", 110)
+Y_DEFINE_CLASS(YDouble, "YSortable", yfieldkind::kDouble)
 
 // ---- packed and zoned -----------------------------------------------------------
 
@@ -648,14 +649,14 @@ YPacked::YPacked(int16_t precision, int16_t scale, uint32_t flags, void* data, b
     : YDecimalField(true, precision, scale, flags, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YPacked, "YSortable", 104)
+Y_DEFINE_CLASS(YPacked, "YSortable", yfieldkind::kPacked)
 
 YZoned::YZoned(int16_t precision, int16_t scale, uint32_t flags, void* data, bool nullCapable,
                int32_t* lengthPointer)
     : YDecimalField(false, precision, scale, flags, data, nullCapable, lengthPointer)
 {
 }
-Y_DEFINE_CLASS(YZoned, "YSortable", 105)
+Y_DEFINE_CLASS(YZoned, "YSortable", yfieldkind::kZoned)
 
 // ---- money ------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "ytext.h"
+#include "yfieldkind.h"
 
 #include "ynumconv.h"
 #include "ydatetime.h"
@@ -168,7 +169,7 @@ YAscii::YAscii(int32_t size, void* data, bool nullCapable, bool variable, int32_
 {
 }
 
-Y_DEFINE_CLASS(YAscii, "YSortable", 113)
+Y_DEFINE_CLASS(YAscii, "YSortable", yfieldkind::kAscii)
 
 void YAscii::Assign(const YField& source)
 {
@@ -224,7 +225,7 @@ YEbcdic::YEbcdic(int32_t size, void* data, bool nullCapable, bool variable, int3
 {
 }
 
-Y_DEFINE_CLASS(YEbcdic, "YField", 112)
+Y_DEFINE_CLASS(YEbcdic, "YField", yfieldkind::kEbcdic)
 
 void YEbcdic::Assign(const YField& source)
 {
@@ -331,7 +332,7 @@ YGraphic::YGraphic(int32_t size, void* data, bool nullCapable, bool variable, in
     hostSqlType_ = 468;
 }
 
-Y_DEFINE_CLASS(YGraphic, "YField", 114)
+Y_DEFINE_CLASS(YGraphic, "YField", yfieldkind::kGraphic)
 
 void YGraphic::Assign(const YField& source)
 {
@@ -377,7 +378,7 @@ YByte::YByte(int32_t size, void* data, bool nullCapable, bool variable, int32_t*
 {
 }
 
-Y_DEFINE_CLASS(YByte, "YSortable", 111)
+Y_DEFINE_CLASS(YByte, "YSortable", yfieldkind::kByte)
 
 void YByte::Assign(const YField& source)
 {
