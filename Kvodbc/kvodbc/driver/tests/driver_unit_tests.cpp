@@ -93,6 +93,44 @@ TEST(Diagnostics, QueuedPerHandleInOrderAndPerThread)
     env->Release();
 }
 
+TEST(Diagnostics, ThreadsSharingAnEnvironmentSeeOnlyTheirOwnRecords)
+{
+    auto* env = new YEnv;
+    constexpr int kThreads = 8;
+    std::vector<int> handles(kThreads), faults(kThreads, 0);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const void* own = &handles[t];
+            start.arrive_and_wait();
+            for (int round = 0; round < 300; ++round) {
+                env->MakeCurrent(own);
+                faults[t] += env->ErrorCount(own) != 0;
+                const int posts = 1 + (round + t) % 3;
+                for (int i = 0; i < posts; ++i)
+                    env->PostError(2004, 1, false, 0, nullptr, 0);
+                faults[t] += env->ErrorCount(nullptr) != posts;
+                YMsg* first = env->TakeFor(own);
+                faults[t] += !first || first->Handle() != own;
+                delete first;
+                faults[t] += env->ErrorCount(own) != posts - 1;
+                if (round % 2)
+                    env->ClearErrors(own);
+                else
+                    while (YMsg* record = env->TakeFor(own))
+                        delete record;
+                faults[t] += env->TakeFor(own) != nullptr;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(env->ErrorCount(reinterpret_cast<const void*>(-1)), 0);
+    env->Release();
+}
+
 TEST(Variables, FollowTheirRules)
 {
     auto* env = new YEnv;
