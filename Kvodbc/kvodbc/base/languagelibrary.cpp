@@ -1,5 +1,6 @@
 #include "languagelibrary.h"
 
+#include <atomic>
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
@@ -84,29 +85,33 @@ std::string LanguageLibrary::DriverFolder()
 }
 
 namespace {
+// Every reply's texts look the catalogue up: the pointer is read without a
+// lock, and only the first look-up or an install takes g_libraryLock.
 std::mutex g_libraryLock;
-LanguageLibrary* g_library = nullptr;
-bool g_defaultTried = false;
+std::atomic<LanguageLibrary*> g_library{nullptr};
+std::atomic<bool> g_defaultTried{false};
 } // namespace
 
 LanguageLibrary* GetLanguageLibrary()
 {
+    if (g_defaultTried.load(std::memory_order_acquire))
+        return g_library.load(std::memory_order_acquire);
     std::lock_guard<std::mutex> lock(g_libraryLock);
-    if (!g_library && !g_defaultTried) {
-        g_defaultTried = true;
+    if (!g_defaultTried.load(std::memory_order_relaxed)) {
         // Kept for the life of the process, like the driver's own catalogue.
         static LanguageLibrary english;
         if (english.LoadBesideDriver("ENU"))
-            g_library = &english;
+            g_library.store(&english, std::memory_order_release);
+        g_defaultTried.store(true, std::memory_order_release);
     }
-    return g_library;
+    return g_library.load(std::memory_order_acquire);
 }
 
 void SetLanguageLibrary(LanguageLibrary* library)
 {
     std::lock_guard<std::mutex> lock(g_libraryLock);
-    g_library = library;
-    g_defaultTried = true;
+    g_library.store(library, std::memory_order_release);
+    g_defaultTried.store(true, std::memory_order_release);
 }
 
 int32_t LoadDriverString(int32_t id, char* buffer, int32_t size)

@@ -1,29 +1,53 @@
 #include "livehandles.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_set>
 
 namespace {
 
-struct LiveSet {
+// Every statement call checks its handle, so one lock for all handles made
+// the connections of a process take turns. The handles are spread over
+// shards, each with its own lock on its own cache line: threads working on
+// different statements seldom meet.
+struct alignas(64) Shard {
     std::mutex lock;
     std::unordered_set<const void*> members;
+};
 
+class LiveSet {
+public:
     void Add(const void* p)
     {
-        std::lock_guard<std::mutex> guard(lock);
-        members.insert(p);
+        Shard& s = ShardOf(p);
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.members.insert(p);
     }
     void Remove(const void* p)
     {
-        std::lock_guard<std::mutex> guard(lock);
-        members.erase(p);
+        Shard& s = ShardOf(p);
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.members.erase(p);
     }
     bool Has(const void* p)
     {
-        std::lock_guard<std::mutex> guard(lock);
-        return p && members.count(p) != 0;
+        if (!p)
+            return false;
+        Shard& s = ShardOf(p);
+        std::lock_guard<std::mutex> guard(s.lock);
+        return s.members.count(p) != 0;
     }
+
+private:
+    static constexpr unsigned kShardBits = 6;
+    Shard& ShardOf(const void* p)
+    {
+        // Heap addresses differ in their middle bits: a multiplicative hash
+        // spreads them over the shards.
+        const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)) >> 4;
+        return shards_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kShardBits)];
+    }
+    Shard shards_[1u << kShardBits];
 };
 
 // Never destroyed: handles may be checked while the process ends.

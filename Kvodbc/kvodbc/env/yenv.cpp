@@ -58,11 +58,11 @@ bool YEnv::Queue(YMsg* record, bool force, YLog* log)
 {
     SetVariableByIdText(120, std::to_string(record->ClassWord()).c_str(), true);
     std::lock_guard<std::mutex> guard(queueLock_);
-    if (!queue_.Post(record, force, log ? log : log_)) {
+    const bool queued = queue_.Post(record, force, log ? log : log_);
+    queued_.store(queue_.Count(), std::memory_order_relaxed);
+    if (!queued)
         delete record;
-        return false;
-    }
-    return true;
+    return queued;
 }
 
 bool YEnv::PostError(int32_t messageId, uint8_t origin, bool forceLog, int32_t nativeError, YLog* log,
@@ -123,21 +123,22 @@ int64_t YEnv::StatementTimeout()
 
 void YEnv::ClearErrors(const void* handle)
 {
+    if (queued_.load(std::memory_order_relaxed) == 0)
+        return;
     std::lock_guard<std::mutex> guard(queueLock_);
     if (!handle) {
         queue_.Clear(true);
-        return;
+    } else {
+        for (YObject* record = queue_.TakeFor(handle); !YIsNull(record); record = queue_.TakeFor(handle))
+            delete record;
     }
-    for (;;) {
-        YObject* record = queue_.TakeFor(handle);
-        if (YIsNull(record))
-            return;
-        delete record;
-    }
+    queued_.store(queue_.Count(), std::memory_order_relaxed);
 }
 
 int16_t YEnv::ErrorCount(const void* handle)
 {
+    if (queued_.load(std::memory_order_relaxed) == 0)
+        return 0;
     std::lock_guard<std::mutex> guard(queueLock_);
     if (handle == reinterpret_cast<const void*>(-1))
         return static_cast<int16_t>(queue_.Count());
@@ -151,10 +152,11 @@ int16_t YEnv::ErrorCount(const void* handle)
 
 YMsg* YEnv::TakeFor(const void* handle)
 {
-    std::lock_guard<std::mutex> guard(queueLock_);
-    if (!handle)
+    if (!handle || queued_.load(std::memory_order_relaxed) == 0)
         return nullptr;
+    std::lock_guard<std::mutex> guard(queueLock_);
     YObject* record = queue_.TakeFor(handle);
+    queued_.store(queue_.Count(), std::memory_order_relaxed);
     return YIsNull(record) ? nullptr : static_cast<YMsg*>(record);
 }
 

@@ -90,6 +90,11 @@ private:
     int32_t ApplyCategories(Variable& v, const char* text);
 
     YDataTypeMap typeMap_;
+    // Records queued, written under queueLock_: calls that find none clear
+    // and count without the lock every connection of the environment shares.
+    // A thread posts only for its own current handle, so an empty count read
+    // on the way into a call is never stale for that handle.
+    std::atomic<int32_t> queued_{0};
     std::mutex queueLock_;
     // Variables are written by every post (120); taken before queueLock_.
     mutable std::recursive_mutex varLock_;

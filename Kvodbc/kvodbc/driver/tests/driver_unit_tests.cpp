@@ -1,15 +1,19 @@
 // The driver's own pieces without the Driver Manager: connection strings,
-// the diagnostic queue across handles and threads, the variables' rules and
-// the handle numbering of the registry.
+// the diagnostic queue across handles and threads, the variables' rules, the
+// handle numbering of the registry and the process-wide handle set and text
+// catalogue under many threads at once.
 #include "connectionregistry.h"
 #include "connectstring.h"
 #include "languagelibrary.h"
+#include "livehandles.h"
 #include "yconnect.h"
 #include "yenv.h"
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,44 @@ TEST(Diagnostics, QueuedPerHandleInOrderAndPerThread)
     env->Release();
 }
 
+TEST(Diagnostics, ThreadsSharingAnEnvironmentSeeOnlyTheirOwnRecords)
+{
+    auto* env = new YEnv;
+    constexpr int kThreads = 8;
+    std::vector<int> handles(kThreads), faults(kThreads, 0);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const void* own = &handles[t];
+            start.arrive_and_wait();
+            for (int round = 0; round < 300; ++round) {
+                env->MakeCurrent(own);
+                faults[t] += env->ErrorCount(own) != 0;
+                const int posts = 1 + (round + t) % 3;
+                for (int i = 0; i < posts; ++i)
+                    env->PostError(2004, 1, false, 0, nullptr, 0);
+                faults[t] += env->ErrorCount(nullptr) != posts;
+                YMsg* first = env->TakeFor(own);
+                faults[t] += !first || first->Handle() != own;
+                delete first;
+                faults[t] += env->ErrorCount(own) != posts - 1;
+                if (round % 2)
+                    env->ClearErrors(own);
+                else
+                    while (YMsg* record = env->TakeFor(own))
+                        delete record;
+                faults[t] += env->TakeFor(own) != nullptr;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(env->ErrorCount(reinterpret_cast<const void*>(-1)), 0);
+    env->Release();
+}
+
 TEST(Variables, FollowTheirRules)
 {
     auto* env = new YEnv;
@@ -122,4 +164,74 @@ TEST(Registry, NumbersHandlesOnceAndFreesThem)
     }
     // The connections held references to the environment until the registry went.
     env->Release();
+}
+
+TEST(LiveHandles, ThreadsAddCheckAndDropStatementsAtOnce)
+{
+    // Addresses stand for statements: the set only compares them.
+    constexpr int kThreads = 8, kPerThread = 512;
+    std::vector<char> stable(kPerThread), slots(kThreads * kPerThread * 2);
+    auto handle = [](char& c) { return reinterpret_cast<YStmt*>(&c); };
+    for (char& c : stable)
+        RegisterStmt(handle(c));
+    std::latch start(kThreads);
+    std::vector<int> faults(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            char* own = &slots[size_t(t) * kPerThread * 2];
+            start.arrive_and_wait();
+            for (int round = 0; round < 20; ++round) {
+                for (int i = 0; i < kPerThread; ++i)
+                    RegisterStmt(handle(own[i]));
+                for (int i = 0; i < kPerThread; ++i) {
+                    faults[t] += LiveStmt(&own[i]) != handle(own[i]);
+                    faults[t] += LiveStmt(&own[kPerThread + i]) != nullptr; // never added
+                    faults[t] += LiveStmt(&stable[i]) != handle(stable[i]);
+                }
+                for (int i = 0; i < kPerThread; ++i)
+                    UnregisterStmt(handle(own[i]));
+                for (int i = 0; i < kPerThread; ++i)
+                    faults[t] += LiveStmt(&own[i]) != nullptr;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(faults[t], 0) << "thread " << t;
+    for (char& c : stable) {
+        EXPECT_EQ(LiveStmt(&c), handle(c));
+        UnregisterStmt(handle(c));
+        EXPECT_EQ(LiveStmt(&c), nullptr);
+    }
+    EXPECT_EQ(LiveStmt(nullptr), nullptr);
+}
+
+TEST(LiveHandles, EnvironmentsAreKnownApartFromStatements)
+{
+    auto* env = new YEnv;
+    EXPECT_EQ(LiveEnv(env), env);
+    EXPECT_EQ(LiveStmt(env), nullptr);
+    env->Release();
+    EXPECT_EQ(LiveEnv(env), nullptr);
+}
+
+TEST(Catalogue, ThreadsReadTextsAtOnce)
+{
+    const std::string expected = LoadDriverText(127);
+    ASSERT_FALSE(expected.empty());
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int i = 0; i < 2000; ++i)
+                wrong[t] += LoadDriverText(127) != expected;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
