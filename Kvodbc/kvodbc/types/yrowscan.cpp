@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int32_t kLane = 64;
-// The most stretches a layout's plan keeps (48 KB): rows of up to 128
+// The most stretches a layout's plan keeps (40 KB): rows of up to 128
 // bytes, and longer ones whose length shares a factor with 64.
 constexpr size_t kMostPhases = 128;
 
@@ -47,12 +47,11 @@ ByteLanes LanesOf(YRowByte kind, size_t length)
     return {RangesOf(kind, length), first || kind == YRowByte::IndicatorSecond, first};
 }
 
-// The first `phases` stretches of a plan whose lanes repeat after `cycle`.
-std::shared_ptr<const YRowScanPlan> BuildPlan(const std::vector<YRowByte>& kinds, size_t cycle, size_t phases)
+// The lanes of the first `phases` stretches.
+std::shared_ptr<const YRowScanPlan> BuildPlan(const std::vector<YRowByte>& kinds, size_t phases)
 {
     auto plan = std::make_shared<YRowScanPlan>();
     plan->kinds = kinds;
-    plan->cycle = cycle;
     plan->phases.resize(phases);
     const size_t length = kinds.size();
     std::vector<ByteLanes> bytes(length);
@@ -184,7 +183,7 @@ bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowB
     const size_t needed = std::min(cycle, (size_t(bytes) + kLane - 1) / kLane);
     if (!plan || plan->phases.size() < needed || plan->kinds != kinds) {
         try {
-            plan = BuildPlan(kinds, cycle, needed);
+            plan = BuildPlan(kinds, needed);
         } catch (const std::bad_alloc&) {
             return false;
         }

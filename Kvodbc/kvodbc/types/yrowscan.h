@@ -38,13 +38,11 @@ struct alignas(64) YRowLanes {
 };
 
 // The lanes of the stretches in the order they meet the rows, for one
-// layout: they repeat after `cycle` stretches, of which the first
-// phases.size() are built (a short block needs only its own). Never changed
-// once built, so the blocks of a reply, which most often share a layout,
-// share it too.
+// layout: the stretches until the lanes repeat, or as many as the block
+// they were built for has when that is fewer. Never changed once built, so
+// the blocks of a reply, which most often share a layout, share it too.
 struct YRowScanPlan {
     std::vector<YRowByte> kinds;
-    size_t cycle = 0;
     std::vector<YRowLanes> phases;
 };
 
