@@ -218,7 +218,9 @@ YField* NewFieldLike(const YField& source)
 bool YRecord::CopyLayout(const YRecord& source)
 {
     Clear();
-    // A reply's every further block of rows gets a copy: one allocation for the table.
+    // A reply's every further block of rows gets a copy: one allocation for
+    // the table, and the first block's scan lanes shared rather than rebuilt.
+    scanPlan_ = source.scanPlan_;
     try {
         fieldTable_.reserve(size_t(source.fieldCount_));
     } catch (const std::bad_alloc&) {
@@ -573,7 +575,7 @@ void YRecord::BuildRowPlan()
         if (fixedRun) {
             ++fixedSlots_;
             fixedBytes_ += slot.size + (slot.nullable ? 2 : 0);
-            lazySlots_[i] = {f, slot.offset, slot.size, slot.nullable};
+            lazySlots_[i] = {f, slot.offset, slot.offset + (slot.nullable ? 2 : 0), slot.size, slot.nullable};
             lazyFields_ |= i < size_t(kLazyFields) ? uint64_t(1) << i : 0;
         }
     }

@@ -12,6 +12,7 @@
 #include "yrowscan.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class YXlate;
@@ -135,6 +136,7 @@ private:
     struct LazySlot {
         YField* field;
         int32_t offset; // of the null indicator or data in the row
+        int32_t data;   // of the data, past the indicator
         int32_t size;
         bool nullable;
     };
@@ -166,9 +168,10 @@ private:
     // Field() look here instead of going through the array's checks.
     std::vector<YField*> fieldTable_;
     std::vector<RowSlot> rowPlan_;
-    // The one-pass check's lanes for the last fixed layout. Kept here, not
+    // The one-pass check's lanes for the last fixed layout, shared with the
+    // records copied from this one (a reply's further blocks). Kept here, not
     // per thread: a thread-local with a destructor pins the driver in memory.
-    YRowScanPlan scanPlan_;
+    std::shared_ptr<const YRowScanPlan> scanPlan_;
     size_t planSlots_ = 0;
     bool planValid_ = false;
     size_t fixedSlots_ = 0;     // leading slots without a length word
@@ -199,7 +202,7 @@ private:
 inline void YRecord::AttachLazy(const LazySlot& s, const uint8_t* row)
 {
     bool isNull = s.nullable && (row[s.offset] & 0x80) != 0;
-    s.field->AttachView(const_cast<uint8_t*>(row) + s.offset + (s.nullable ? 2 : 0), s.size, isNull);
+    s.field->AttachView(const_cast<uint8_t*>(row) + s.data, s.size, isNull);
 }
 
 inline YField* YRecord::AttachPending(uint32_t bit) const

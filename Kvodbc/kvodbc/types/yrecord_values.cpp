@@ -255,6 +255,7 @@ std::vector<FixedCheck> FixedChecks(const std::vector<FixedSlot>& slots, bool in
                                     int32_t& nullStride)
 {
     std::vector<FixedCheck> checks;
+    checks.reserve(slots.size());
     stride = inlineNulls ? 2 : 0;
     nullStride = 0;
     for (const FixedSlot& s : slots) {
@@ -274,8 +275,9 @@ std::vector<FixedCheck> FixedChecks(const std::vector<FixedSlot>& slots, bool in
 // value's shape is not one the one-pass scan knows.
 std::vector<YRowByte> RowBytes(const std::vector<FixedSlot>& slots, int32_t length)
 {
-    std::vector<YRowByte> kinds{YRowByte::LengthHigh, YRowByte::LengthLow};
+    std::vector<YRowByte> kinds;
     kinds.reserve(size_t(length));
+    kinds.insert(kinds.end(), {YRowByte::LengthHigh, YRowByte::LengthLow});
     for (const FixedSlot& s : slots) {
         if (s.nullable)
             kinds.insert(kinds.end(), {YRowByte::IndicatorFirst, YRowByte::IndicatorSecond});
@@ -308,6 +310,7 @@ bool YRecord::ValuesSound()
     if (fixedSlots_ == planSlots_) {
         // Rows without varying fields all have one layout.
         std::vector<FixedSlot> slots;
+        slots.reserve(planSlots_);
         for (size_t i = 0; i < planSlots_; ++i)
             slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, shapes[i]});
         int32_t stride = 0, nullStride = 0;
@@ -360,6 +363,7 @@ bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
     if (fixedSlots_ != planSlots_ || bytes % length != 0 || (block_[0] << 8 | block_[1]) != length)
         return false;
     std::vector<FixedSlot> slots;
+    slots.reserve(planSlots_);
     for (size_t i = 0; i < planSlots_; ++i)
         slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)});
     std::vector<YRowByte> kinds = RowBytes(slots, length);
@@ -369,9 +373,11 @@ bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
     rowCount_ = int16_t(bytes / length);
     bytesUsed_ = bytes;
     uniformLength_ = length;
+    check = RowCheck::Sound;
+    if (suspects.empty())
+        return true;
     int32_t stride = 0, nullStride = 0;
     std::vector<FixedCheck> checks = FixedChecks(slots, true, stride, nullStride);
-    check = RowCheck::Sound;
     for (YRowRange rows : suspects)
         if (!FixedRowsSound(checks, stride, nullStride, block_, bytesUsed_, rows, true, nullptr, 0))
             check = RowCheck::Unsound;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <numeric>
 
 #if defined(__x86_64__)
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr int32_t kLane = 64;
-// The most stretches a layout's plan keeps (48 KB): rows of up to 128
+// The most stretches a layout's plan keeps (40 KB): rows of up to 128
 // bytes, and longer ones whose length shares a factor with 64.
 constexpr size_t kMostPhases = 128;
 
@@ -34,28 +35,39 @@ Ranges RangesOf(YRowByte kind, size_t length)
     }
 }
 
-// Stretch i starts at row byte 64 * i mod the row length, so the stretches'
-// lanes repeat after length / gcd(length, 64) stretches.
-const YRowScanPlan& PlanFor(const std::vector<YRowByte>& kinds, YRowScanPlan& plan)
+// The lanes of one byte of a row.
+struct ByteLanes {
+    Ranges ranges;
+    bool indicator, indicatorFirst;
+};
+
+ByteLanes LanesOf(YRowByte kind, size_t length)
 {
-    if (plan.kinds == kinds)
-        return plan;
-    plan.kinds = kinds;
-    plan.phases.clear();
+    const bool first = kind == YRowByte::IndicatorFirst;
+    return {RangesOf(kind, length), first || kind == YRowByte::IndicatorSecond, first};
+}
+
+// The lanes of the first `phases` stretches.
+std::shared_ptr<const YRowScanPlan> BuildPlan(const std::vector<YRowByte>& kinds, size_t phases)
+{
+    auto plan = std::make_shared<YRowScanPlan>();
+    plan->kinds = kinds;
+    plan->phases.resize(phases);
     const size_t length = kinds.size();
-    plan.phases.resize(length / std::gcd(length, size_t(kLane)));
-    for (size_t p = 0; p < plan.phases.size(); ++p) {
-        YRowLanes& lanes = plan.phases[p];
+    std::vector<ByteLanes> bytes(length);
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = LanesOf(kinds[i], length);
+    size_t at = 0; // the row byte under the next lane
+    for (YRowLanes& lanes : plan->phases) {
         for (size_t i = 0; i < size_t(kLane); ++i) {
-            YRowByte kind = kinds[(p * kLane + i) % length];
-            Ranges r = RangesOf(kind, length);
-            lanes.highMin[i] = r.highMin;
-            lanes.highSpan[i] = r.highSpan;
-            lanes.lowMin[i] = r.lowMin;
-            lanes.lowSpan[i] = r.lowSpan;
-            bool first = kind == YRowByte::IndicatorFirst;
-            lanes.indicator[i] = first || kind == YRowByte::IndicatorSecond ? 0xFF : 0;
-            lanes.indicatorFirst[i] = first ? 0xFF : 0;
+            const ByteLanes& b = bytes[at];
+            lanes.highMin[i] = b.ranges.highMin;
+            lanes.highSpan[i] = b.ranges.highSpan;
+            lanes.lowMin[i] = b.ranges.lowMin;
+            lanes.lowSpan[i] = b.ranges.lowSpan;
+            lanes.indicator |= uint64_t(b.indicator) << i;
+            lanes.indicatorFirst |= uint64_t(b.indicatorFirst) << i;
+            at = at + 1 == length ? 0 : at + 1;
         }
     }
     return plan;
@@ -73,8 +85,8 @@ void AddSuspects(int32_t o, int32_t length, int32_t rows, std::vector<YRowRange>
 
 #if defined(__x86_64__)
 
-// Non-zero in each lane whose byte is not what it must be.
-KV_ROWSCAN_TARGET inline __m512i BadLanes(const YRowLanes& m, __m512i v, __m512i next)
+// The lanes whose byte is not what it must be.
+KV_ROWSCAN_TARGET inline __mmask64 BadLanes(const YRowLanes& m, __m512i v, __m512i next)
 {
     const __m512i nibble = _mm512_set1_epi8(0x0F), one = _mm512_set1_epi8(1);
     const __m512i high = _mm512_and_si512(_mm512_srli_epi16(v, 4), nibble);
@@ -84,27 +96,23 @@ KV_ROWSCAN_TARGET inline __m512i BadLanes(const YRowLanes& m, __m512i v, __m512i
                                              _mm512_load_si512(m.highSpan));
     const __m512i lowOut = _mm512_subs_epu8(_mm512_sub_epi8(low, _mm512_load_si512(m.lowMin)),
                                             _mm512_load_si512(m.lowSpan));
+    const __m512i out = _mm512_or_si512(highOut, lowOut);
     // 0x00 and 0xFF are the bytes that plus one are below two.
     const __m512i notEdge = _mm512_subs_epu8(_mm512_add_epi8(v, one), one);
-    const __m512i indicator = _mm512_and_si512(notEdge, _mm512_load_si512(m.indicator));
-    // (v ^ next) & first: an indicator whose two bytes differ.
-    const __m512i split = _mm512_ternarylogic_epi32(v, next, _mm512_load_si512(m.indicatorFirst), 0x28);
-    return _mm512_ternarylogic_epi32(_mm512_or_si512(highOut, lowOut), indicator, split, 0xFE);
+    return _mm512_test_epi8_mask(out, out) | _mm512_mask_test_epi8_mask(m.indicator, notEdge, notEdge) |
+           _mm512_mask_cmpneq_epi8_mask(m.indicatorFirst, v, next);
 }
 
 // One stretch at o, whatever is left of the block from there.
 KV_ROWSCAN_TARGET inline bool StretchBad(const YRowLanes& m, const uint8_t* block, int32_t o, int32_t bytes)
 {
     const int32_t rest = bytes - o;
-    if (rest > kLane) {
-        const __m512i bad = BadLanes(m, _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1));
-        return _mm512_test_epi8_mask(bad, bad) != 0;
-    }
+    if (rest > kLane)
+        return BadLanes(m, _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)) != 0;
     // The byte after each lane, for the indicators' second bytes; none past the block.
     const __mmask64 valid = rest == kLane ? ~__mmask64(0) : (__mmask64(1) << rest) - 1;
-    const __m512i bad =
-        BadLanes(m, _mm512_maskz_loadu_epi8(valid, block + o), _mm512_maskz_loadu_epi8(valid >> 1, block + o + 1));
-    return _mm512_mask_test_epi8_mask(valid, bad, bad) != 0;
+    return (BadLanes(m, _mm512_maskz_loadu_epi8(valid, block + o), _mm512_maskz_loadu_epi8(valid >> 1, block + o + 1)) &
+            valid) != 0;
 }
 
 KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const YRowScanPlan& plan,
@@ -112,6 +120,8 @@ KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const YRowScanP
 {
     const int32_t length = int32_t(plan.kinds.size()), rows = bytes / length;
     const YRowLanes* const phases = plan.phases.data();
+    // A plan built short holds a stretch for each of this block's, so its
+    // phases wrap around only when it holds the whole cycle.
     const size_t phaseCount = plan.phases.size();
     // Whole stretches with a byte after them, two at a time, their lanes
     // joined: only a pair with a lane turned down is looked at one by one.
@@ -119,10 +129,10 @@ KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const YRowScanP
     size_t phase = 0;
     for (; o + 2 * kLane < bytes; o += 2 * kLane) {
         const size_t second = phase + 1 == phaseCount ? 0 : phase + 1;
-        const __m512i bad = _mm512_or_si512(
-            BadLanes(phases[phase], _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)),
-            BadLanes(phases[second], _mm512_loadu_si512(block + o + kLane), _mm512_loadu_si512(block + o + kLane + 1)));
-        if (_mm512_test_epi8_mask(bad, bad) != 0) {
+        const __mmask64 bad =
+            BadLanes(phases[phase], _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)) |
+            BadLanes(phases[second], _mm512_loadu_si512(block + o + kLane), _mm512_loadu_si512(block + o + kLane + 1));
+        if (bad != 0) {
             if (StretchBad(phases[phase], block, o, bytes))
                 AddSuspects(o, length, rows, suspects);
             if (StretchBad(phases[second], block, o + kLane, bytes))
@@ -159,14 +169,28 @@ bool YRowScanAvailable()
 }
 
 bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowByte>& kinds,
-                    YRowScanPlan& plan, std::vector<YRowRange>& suspects)
+                    std::shared_ptr<const YRowScanPlan>& plan, std::vector<YRowRange>& suspects)
 {
 #if defined(__x86_64__)
     const size_t length = kinds.size();
-    if (YRowScanAvailable() && length > 0 && bytes % int32_t(length) == 0 &&
-        length / std::gcd(length, size_t(kLane)) <= kMostPhases)
-        return Scan(block, bytes, PlanFor(kinds, plan), suspects);
-#endif
+    if (!YRowScanAvailable() || length == 0 || bytes < 0 || bytes % int32_t(length) != 0)
+        return false;
+    // Stretch i starts at row byte 64 * i mod the row length, so the
+    // stretches' lanes repeat after length / gcd(length, 64) stretches.
+    const size_t cycle = length / std::gcd(length, size_t(kLane));
+    if (cycle > kMostPhases)
+        return false;
+    const size_t needed = std::min(cycle, (size_t(bytes) + kLane - 1) / kLane);
+    if (!plan || plan->phases.size() < needed || plan->kinds != kinds) {
+        try {
+            plan = BuildPlan(kinds, needed);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return Scan(block, bytes, *plan, suspects);
+#else
     (void)block, (void)bytes, (void)kinds, (void)plan, (void)suspects;
     return false;
+#endif
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What a byte of a row must be.
@@ -28,16 +29,18 @@ struct YRowRange {
 
 // Per lane of one 64-byte stretch, what its byte must be: nibbles within
 // [min, min + span] (exact for a length word, digits or signs for packed
-// and zoned values, anything else), and whether it is an indicator's byte
-// (0x00 or 0xFF) or an indicator's first byte (equal to the next).
+// and zoned values, anything else), and by a bit per lane whether it is an
+// indicator's byte (0x00 or 0xFF) or an indicator's first byte (equal to
+// the next).
 struct alignas(64) YRowLanes {
     uint8_t highMin[64], highSpan[64], lowMin[64], lowSpan[64];
-    uint8_t indicator[64], indicatorFirst[64];
+    uint64_t indicator = 0, indicatorFirst = 0;
 };
 
 // The lanes of the stretches in the order they meet the rows, for one
-// layout. The reader keeps it for its next block, which most often has the
-// same layout; it is rebuilt when the layout differs.
+// layout: the stretches until the lanes repeat, or as many as the block
+// they were built for has when that is fewer. Never changed once built, so
+// the blocks of a reply, which most often share a layout, share it too.
 struct YRowScanPlan {
     std::vector<YRowByte> kinds;
     std::vector<YRowLanes> phases;
@@ -51,6 +54,7 @@ bool YRowScanAvailable();
 // word is not the row length, when rows of that length need more than the
 // pass keeps of them, or without the pass. Otherwise the rows holding a
 // byte that is not of its kind are added to `suspects`, in order and
-// without overlaps.
+// without overlaps. `plan` is replaced by a fresh one when it is not for
+// these kinds or has too few stretches for this block.
 bool YScanFixedRows(const uint8_t* block, int32_t bytes, const std::vector<YRowByte>& kinds,
-                    YRowScanPlan& plan, std::vector<YRowRange>& suspects);
+                    std::shared_ptr<const YRowScanPlan>& plan, std::vector<YRowRange>& suspects);
