@@ -13,8 +13,9 @@ namespace {
 
 constexpr size_t kWindow = 64;
 constexpr size_t kStore = 64;
-// Windows whose runs are put out in one loop.
-constexpr size_t kBatch = 8;
+constexpr size_t kLongestRun = 63;
+// Windows whose control bytes are found while the last chunk's runs are put out.
+constexpr size_t kChunk = 16;
 
 #if defined(__x86_64__)
 
@@ -131,59 +132,108 @@ inline void Note(const uint8_t* base, const uint16_t* at, size_t n, HostRleRunHi
     }
 }
 
-// The places of the control bytes of kBatch windows are found first, as
-// 16-bit offsets from the first window, and the runs then put out in one
-// loop. Only the next window's start waits on a window: one permute away.
-KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
-                                               uint8_t* outEnd, size_t wanted, HostRleRunHistory& history)
+// The control bytes' places of kChunk windows, as 16-bit offsets from the
+// chunk's first window.
+struct RunChunk {
+    const uint8_t* base;
+    size_t runs;
+    alignas(64) uint16_t at[kChunk * kWindow];
+};
+
+// Finds the control bytes of the chunk's window `w` from the place `start`
+// (the same in all lanes) and returns the next window's start.
+KV_WINDOW_TARGET inline __m512i FindRuns(RunChunk& chunk, size_t w, __m512i start, __m512i places, __m512i upper)
 {
-    if (size_t(outEnd - out) < kStore)
+    const WindowMaps maps = Maps(chunk.base + w * kWindow, places, upper);
+    const __m512i orbit = Orbit(maps, start, upper);
+    const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
+    uint16_t* at = chunk.at + chunk.runs;
+    _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
+    _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
+    chunk.runs += size_t(__builtin_popcountll(_mm512_cmplt_epu8_mask(orbit, _mm512_set1_epi8(64))));
+    return _mm512_sub_epi8(Compose(maps.exit, start, upper), _mm512_set1_epi8(64));
+}
+
+// Puts out a chunk's runs from `t` up to `end`; false, with `t` at the run
+// that did not fit, when a run's store would pass the target's last store.
+// Runs are at most 63 bytes: while all of them fit, none is checked.
+KV_WINDOW_TARGET inline bool PutRuns(const RunChunk& chunk, size_t& t, size_t end, uint8_t*& out,
+                                     const uint8_t* outLast, __m512i blanks)
+{
+    if (out <= outLast && size_t(outLast - out) >= (end - t) * kLongestRun) {
+        for (; t < end; ++t)
+            out = PutRun(chunk.base + chunk.at[t], out, blanks);
+        return true;
+    }
+    for (; t < end; ++t) {
+        if (out > outLast)
+            return false;
+        out = PutRun(chunk.base + chunk.at[t], out, blanks);
+    }
+    return true;
+}
+
+// Chunk by chunk, the runs of one chunk are put out while the control bytes
+// of the next are found: each window found is followed by a fixed share of
+// the runs put out, so the permutes of the search and the stores of the
+// output run side by side. Stops where the last runs may open a pattern.
+KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
+                                               uint8_t* outEnd, HostRleRunHistory& history)
+{
+    constexpr size_t kChunkBytes = kChunk * kWindow;
+    if (size_t(outEnd - out) < kStore || size_t(inEnd - in) < kChunkBytes + kWindow)
         return {in, out, 0};
     const __m512i places = _mm512_load_si512(kPlaces.bytes);
     const __m512i upper = _mm512_load_si512(kPlaces.bytes + kWindow);
     const __m512i blanks = _mm512_set1_epi8(0x40);
     const uint8_t* const outLast = outEnd - kStore;
-    const uint8_t* base = in;
+    RunChunk chunks[2];
+    RunChunk* put = &chunks[0];
+    RunChunk* found = &chunks[1];
+    put->base = in;
+    put->runs = 0;
     __m512i start = _mm512_setzero_si512();
+    for (size_t w = 0; w < kChunk; ++w)
+        start = FindRuns(*put, w, start, places, upper);
     size_t runs = 0;
-    alignas(64) uint16_t at[kBatch * kWindow + kWindow];
-    while (runs < wanted && size_t(inEnd - base) >= kBatch * kWindow + kWindow) {
-        size_t n = 0;
-        for (size_t w = 0; w < kBatch; ++w) {
-            const WindowMaps maps = Maps(base + w * kWindow, places, upper);
-            const __m512i orbit = Orbit(maps, start, upper);
-            const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
-            _mm512_storeu_si512(at + n, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
-            _mm512_storeu_si512(at + n + kWindow / 2,
-                                _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
-            n += size_t(__builtin_popcountll(_mm512_cmplt_epu8_mask(orbit, _mm512_set1_epi8(64))));
-            start = _mm512_sub_epi8(Compose(maps.exit, start, upper), _mm512_set1_epi8(64));
-        }
-        for (size_t t = 0; t < n; ++t) {
-            if (out > outLast) {
-                Note(base, at, t, history);
-                return {base + at[t], out, runs + t};
+    for (;;) {
+        const uint8_t* next = put->base + kChunkBytes;
+        const bool more = size_t(inEnd - next) >= kChunkBytes + kWindow;
+        const size_t share = (put->runs + kChunk - 1) / kChunk;
+        size_t t = 0;
+        found->base = next;
+        found->runs = 0;
+        const size_t nextStart = size_t(_mm512_cvtsi512_si32(start) & 0xFF);
+        if (more) {
+            for (size_t w = 0; w < kChunk; ++w) {
+                start = FindRuns(*found, w, start, places, upper);
+                if (!PutRuns(*put, t, std::min(t + share, put->runs), out, outLast, blanks))
+                    break;
             }
-            out = PutRun(base + at[t], out, blanks);
         }
-        Note(base, at, n, history);
-        runs += n;
-        base += kBatch * kWindow;
+        if (!PutRuns(*put, t, put->runs, out, outLast, blanks)) {
+            if (t > 0)  // else the last chunk's notes stand
+                Note(put->base, put->at, t, history);
+            return {put->base + put->at[t], out, runs + t};
+        }
+        Note(put->base, put->at, put->runs, history);
+        runs += put->runs;
+        if (!more || history.Candidates() != 0)
+            return {next + nextStart, out, runs};
+        std::swap(put, found);
     }
-    return {base + (_mm512_cvtsi512_si32(start) & 0xFF), out, runs};
 }
-
 #endif
 
 } // namespace
 
 HostRleWindowed HostRleExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd,
-                                     size_t wanted, HostRleRunHistory& history)
+                                     HostRleRunHistory& history)
 {
 #if defined(__x86_64__)
     if (HostRleShuffleAvailable())
-        return ExpandWindows(in, inEnd, out, outEnd, wanted, history);
+        return ExpandWindows(in, inEnd, out, outEnd, history);
 #endif
-    (void)inEnd, (void)outEnd, (void)wanted, (void)history;
+    (void)inEnd, (void)outEnd, (void)history;
     return {in, out, 0};
 }
