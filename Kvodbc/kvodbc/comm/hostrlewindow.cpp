@@ -132,26 +132,40 @@ inline void Note(const uint8_t* base, const uint16_t* at, size_t n, HostRleRunHi
     }
 }
 
-// The control bytes' places of kChunk windows, as 16-bit offsets from the
-// chunk's first window.
+// The control bytes' places of up to kChunk windows, as 16-bit offsets
+// from the chunk's first window.
 struct RunChunk {
     const uint8_t* base;
+    size_t windows;
     size_t runs;
     alignas(64) uint16_t at[kChunk * kWindow];
 };
 
+// The windows of a chunk at `base`: up to kChunk, each followed by 64 coded
+// bytes before `inEnd`, for the operands of its last runs.
+inline size_t WindowsAt(const uint8_t* base, const uint8_t* inEnd)
+{
+    size_t room = size_t(inEnd - base);
+    return room < 2 * kWindow ? 0 : std::min(kChunk, room / kWindow - 1);
+}
+
+// The byte vectors the search and the output work with.
+struct WindowVectors {
+    __m512i places, upper, blanks;
+};
+
 // Finds the control bytes of the chunk's window `w` from the place `start`
 // (the same in all lanes) and returns the next window's start.
-KV_WINDOW_TARGET inline __m512i FindRuns(RunChunk& chunk, size_t w, __m512i start, __m512i places, __m512i upper)
+KV_WINDOW_TARGET inline __m512i FindRuns(RunChunk& chunk, size_t w, __m512i start, const WindowVectors& v)
 {
-    const WindowMaps maps = Maps(chunk.base + w * kWindow, places, upper);
-    const __m512i orbit = Orbit(maps, start, upper);
+    const WindowMaps maps = Maps(chunk.base + w * kWindow, v.places, v.upper);
+    const __m512i orbit = Orbit(maps, start, v.upper);
     const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
     uint16_t* at = chunk.at + chunk.runs;
     _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
     _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
     chunk.runs += size_t(__builtin_popcountll(_mm512_cmplt_epu8_mask(orbit, _mm512_set1_epi8(64))));
-    return _mm512_sub_epi8(Compose(maps.exit, start, upper), _mm512_set1_epi8(64));
+    return _mm512_sub_epi8(Compose(maps.exit, start, v.upper), _mm512_set1_epi8(64));
 }
 
 // Puts out a chunk's runs from `t` up to `end`; false, with `t` at the run
@@ -173,52 +187,56 @@ KV_WINDOW_TARGET inline bool PutRuns(const RunChunk& chunk, size_t& t, size_t en
     return true;
 }
 
+// Finds the runs of the chunk `found`, each window followed by a fixed share
+// of the runs of the chunk `put`, so that the permutes of the search and the
+// stores of the output run side by side; then puts out the rest. False, as
+// PutRuns, where a run does not fit.
+KV_WINDOW_TARGET inline bool FindWhilePutting(RunChunk& found, __m512i& start, const RunChunk& put, size_t& t,
+                                              uint8_t*& out, const uint8_t* outLast, const WindowVectors& v)
+{
+    const size_t share = found.windows > 0 ? (put.runs + found.windows - 1) / found.windows : 0;
+    for (size_t w = 0; w < found.windows; ++w) {
+        start = FindRuns(found, w, start, v);
+        if (!PutRuns(put, t, std::min(t + share, put.runs), out, outLast, v.blanks))
+            return false;
+    }
+    return PutRuns(put, t, put.runs, out, outLast, v.blanks);
+}
+
 // Chunk by chunk, the runs of one chunk are put out while the control bytes
-// of the next are found: each window found is followed by a fixed share of
-// the runs put out, so the permutes of the search and the stores of the
-// output run side by side. Stops where the last runs may open a pattern.
+// of the next are found. Stops where the last runs may open a pattern.
 KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
                                                uint8_t* outEnd, HostRleRunHistory& history)
 {
-    constexpr size_t kChunkBytes = kChunk * kWindow;
-    if (size_t(outEnd - out) < kStore || size_t(inEnd - in) < kChunkBytes + kWindow)
-        return {in, out, 0};
-    const __m512i places = _mm512_load_si512(kPlaces.bytes);
-    const __m512i upper = _mm512_load_si512(kPlaces.bytes + kWindow);
-    const __m512i blanks = _mm512_set1_epi8(0x40);
-    const uint8_t* const outLast = outEnd - kStore;
     RunChunk chunks[2];
     RunChunk* put = &chunks[0];
     RunChunk* found = &chunks[1];
     put->base = in;
+    put->windows = WindowsAt(in, inEnd);
     put->runs = 0;
+    if (size_t(outEnd - out) < kStore || put->windows == 0)
+        return {in, out, 0};
+    const WindowVectors v{_mm512_load_si512(kPlaces.bytes), _mm512_load_si512(kPlaces.bytes + kWindow),
+                          _mm512_set1_epi8(0x40)};
+    const uint8_t* const outLast = outEnd - kStore;
     __m512i start = _mm512_setzero_si512();
-    for (size_t w = 0; w < kChunk; ++w)
-        start = FindRuns(*put, w, start, places, upper);
-    size_t runs = 0;
-    for (;;) {
-        const uint8_t* next = put->base + kChunkBytes;
-        const bool more = size_t(inEnd - next) >= kChunkBytes + kWindow;
-        const size_t share = (put->runs + kChunk - 1) / kChunk;
-        size_t t = 0;
-        found->base = next;
-        found->runs = 0;
+    for (size_t w = 0; w < put->windows; ++w)
+        start = FindRuns(*put, w, start, v);
+    for (size_t runs = 0;;) {
+        const uint8_t* next = put->base + put->windows * kWindow;
         const size_t nextStart = size_t(_mm512_cvtsi512_si32(start) & 0xFF);
-        if (more) {
-            for (size_t w = 0; w < kChunk; ++w) {
-                start = FindRuns(*found, w, start, places, upper);
-                if (!PutRuns(*put, t, std::min(t + share, put->runs), out, outLast, blanks))
-                    break;
-            }
-        }
-        if (!PutRuns(*put, t, put->runs, out, outLast, blanks)) {
+        found->base = next;
+        found->windows = WindowsAt(next, inEnd);
+        found->runs = 0;
+        size_t t = 0;
+        if (!FindWhilePutting(*found, start, *put, t, out, outLast, v)) {
             if (t > 0)  // else the last chunk's notes stand
                 Note(put->base, put->at, t, history);
             return {put->base + put->at[t], out, runs + t};
         }
         Note(put->base, put->at, put->runs, history);
         runs += put->runs;
-        if (!more || history.Candidates() != 0)
+        if (found->windows == 0 || history.Candidates() != 0)
             return {next + nextStart, out, runs};
         std::swap(put, found);
     }

@@ -15,11 +15,11 @@ struct HostRleWindowed {
     size_t runs;        // whole runs expanded
 };
 
-// Expands whole runs from the control byte at `in`, chunk by chunk of
-// windows, while a chunk's coded bytes and 64 more (its last runs'
-// operands) end before `inEnd` and each run's 64-byte store ends before
-// `outEnd`; stops after a chunk whose last runs may open a pattern. Those
-// runs' control bytes go into `history`, so a pattern is seen as soon as it
+// Expands whole runs from the control byte at `in`, window by window, while
+// a window's coded bytes and the 64 after them (its last runs' operands) end
+// before `inEnd` and each run's 64-byte store ends before `outEnd`; stops
+// after a chunk of windows whose last runs may open a pattern. Those runs'
+// control bytes go into `history`, so a pattern is seen as soon as it
 // starts. Only with HostRleShuffleAvailable(); else, or with no room, it
 // expands nothing.
 HostRleWindowed HostRleExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd,

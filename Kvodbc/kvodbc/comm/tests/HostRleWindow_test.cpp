@@ -93,9 +93,9 @@ TEST(HostRleWindow, WindowsStopBetweenRunsWithThePlainBytes)
                 // The last run taken is the latest in the history.
                 ASSERT_EQ(uint8_t(history.recent), coded[starts.coded[runs - 1]]);
             }
-            // With room to spare, only the coded bytes of the last chunk stay.
+            // With room to spare, only the coded bytes of the last window stay.
             if (round % 2) {
-                EXPECT_LT(coded.size() - in, 17 * 64u);
+                EXPECT_LT(coded.size() - in, 2 * 64u);
             }
             ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(n), plain.bytes.begin()));
             EXPECT_EQ(out[room], 0xEE);
