@@ -71,12 +71,13 @@ KV_WINDOW_TARGET inline WindowMaps Maps(const uint8_t* window, __m512i places, _
     return maps;
 }
 
-// Lane t: the place of the t-th control byte from `start` (all lanes the
-// same place), 64 or more once the window is left.
-KV_WINDOW_TARGET inline __m512i Orbit(const WindowMaps& maps, __m512i start, __m512i upper)
+// Takes the orbit through steps `from` to `to`: after all six, lane t is
+// the place of the t-th control byte from the start (all lanes the same
+// place before step 0), 64 or more once the window is left. Powers of one
+// map commute, so the steps may be taken in two goes.
+KV_WINDOW_TARGET inline __m512i Orbit(const WindowMaps& maps, __m512i orbit, size_t from, size_t to, __m512i upper)
 {
-    __m512i orbit = start;
-    for (size_t k = 0; k < 6; ++k)
+    for (size_t k = from; k < to; ++k)
         orbit = _mm512_mask2_permutex2var_epi8(maps.step[k], orbit, kLaneBits[k], upper);
     return orbit;
 }
@@ -155,16 +156,29 @@ struct WindowVectors {
 };
 
 // Finds the control bytes of the chunk's window `w` from the place `start`
-// (the same in all lanes) and returns the next window's start.
+// (the same in all lanes) and returns the next window's start. Windows
+// mostly hold fewer than 16 runs: the first 16 places are found first, and
+// the rest of the orbit only when all 16 are in the window.
 KV_WINDOW_TARGET inline __m512i FindRuns(RunChunk& chunk, size_t w, __m512i start, const WindowVectors& v)
 {
     const WindowMaps maps = Maps(chunk.base + w * kWindow, v.places, v.upper);
-    const __m512i orbit = Orbit(maps, start, v.upper);
-    const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
+    const __m512i windowEnd = _mm512_set1_epi8(64);
     uint16_t* at = chunk.at + chunk.runs;
-    _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
-    _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
-    chunk.runs += size_t(__builtin_popcountll(_mm512_cmplt_epu8_mask(orbit, _mm512_set1_epi8(64))));
+    __m512i orbit = Orbit(maps, start, 0, 4, v.upper);
+    __mmask64 runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
+    if ((runs & 0xFFFF) == 0xFFFF) {
+        orbit = Orbit(maps, orbit, 4, 6, v.upper);
+        runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
+        const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
+        _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
+        _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
+    } else {
+        const __m256i offset = _mm256_set1_epi16(short(w * kWindow));
+        const __m256i first = _mm256_cvtepu8_epi16(_mm512_castsi512_si128(orbit));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi16(first, offset));
+        runs &= 0xFFFF;
+    }
+    chunk.runs += size_t(__builtin_popcountll(runs));
     return _mm512_sub_epi8(Compose(maps.exit, start, v.upper), _mm512_set1_epi8(64));
 }
 
