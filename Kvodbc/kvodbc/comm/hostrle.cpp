@@ -100,9 +100,9 @@ void ExpandPeriods(Cursor& k, const uint8_t* inLimit, const uint8_t* outLimit)
         size_t runs = std::min(RunsBefore(in, inLimit, out, outLimit), wanted);
         uint64_t notes = 0;
         if (pace.Idle()) {
-            // No pattern in sight: a batch of windows of runs, whose last
-            // runs are looked at for one; run by run where no window fits.
-            HostRleWindowed windowed = HostRleExpandWindows(in, k.inEnd, out, k.outEnd, 1, history);
+            // No pattern in sight: windows of runs until their last runs
+            // may open one; run by run where no window fits.
+            HostRleWindowed windowed = HostRleExpandWindows(in, k.inEnd, out, k.outEnd, history);
             in = windowed.in;
             out = windowed.out;
             if (windowed.runs > 0) {

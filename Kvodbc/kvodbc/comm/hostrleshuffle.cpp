@@ -3,6 +3,7 @@
 #include "hostrlewide.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -11,6 +12,8 @@
 #endif
 
 namespace {
+
+std::atomic<bool> shuffleAside{false};
 
 constexpr size_t kLane = 64;
 constexpr size_t kResyncRuns = 8;
@@ -221,10 +224,15 @@ bool HostRleShuffleAvailable()
 #if defined(__x86_64__)
     static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                   __builtin_cpu_supports("avx512vbmi");
-    return available;
+    return available && !shuffleAside.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
+}
+
+void HostRleSetShuffleAside(bool aside)
+{
+    shuffleAside.store(aside, std::memory_order_relaxed);
 }
 
 bool HostRleShufflePlan(const uint8_t* controls, size_t runs, HostRleShuffle* plan)

@@ -21,8 +21,12 @@ struct HostRleShuffle {
     size_t periods;                           // of the pattern, planned back to back
 };
 
-// True when this processor has the byte permutes the plans need.
+// True when this processor has the byte permutes the plans need and they
+// are not set aside.
 bool HostRleShuffleAvailable();
+// Sets the byte permutes aside, or takes them up again where the processor
+// has them, so that tests also run the paths of processors without them.
+void HostRleSetShuffleAside(bool aside);
 
 // Plans as many periods of the `runs` runs with these control bytes as a
 // plan holds, so that one step loads, checks and stores several rows; false

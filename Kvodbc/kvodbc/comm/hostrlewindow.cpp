@@ -13,8 +13,9 @@ namespace {
 
 constexpr size_t kWindow = 64;
 constexpr size_t kStore = 64;
-// Windows whose runs are put out in one loop.
-constexpr size_t kBatch = 8;
+constexpr size_t kLongestRun = 63;
+// Windows whose control bytes are found while the last chunk's runs are put out.
+constexpr size_t kChunk = 16;
 
 #if defined(__x86_64__)
 
@@ -70,12 +71,13 @@ KV_WINDOW_TARGET inline WindowMaps Maps(const uint8_t* window, __m512i places, _
     return maps;
 }
 
-// Lane t: the place of the t-th control byte from `start` (all lanes the
-// same place), 64 or more once the window is left.
-KV_WINDOW_TARGET inline __m512i Orbit(const WindowMaps& maps, __m512i start, __m512i upper)
+// Takes the orbit through steps `from` to `to`: after all six, lane t is
+// the place of the t-th control byte from the start (all lanes the same
+// place before step 0), 64 or more once the window is left. Powers of one
+// map commute, so the steps may be taken in two goes.
+KV_WINDOW_TARGET inline __m512i Orbit(const WindowMaps& maps, __m512i orbit, size_t from, size_t to, __m512i upper)
 {
-    __m512i orbit = start;
-    for (size_t k = 0; k < 6; ++k)
+    for (size_t k = from; k < to; ++k)
         orbit = _mm512_mask2_permutex2var_epi8(maps.step[k], orbit, kLaneBits[k], upper);
     return orbit;
 }
@@ -131,59 +133,139 @@ inline void Note(const uint8_t* base, const uint16_t* at, size_t n, HostRleRunHi
     }
 }
 
-// The places of the control bytes of kBatch windows are found first, as
-// 16-bit offsets from the first window, and the runs then put out in one
-// loop. Only the next window's start waits on a window: one permute away.
-KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
-                                               uint8_t* outEnd, size_t wanted, HostRleRunHistory& history)
+// The control bytes' places of up to kChunk windows, as 16-bit offsets
+// from the chunk's first window.
+struct RunChunk {
+    const uint8_t* base;
+    size_t windows;
+    size_t runs;
+    alignas(64) uint16_t at[kChunk * kWindow];
+};
+
+// The windows of a chunk at `base`: up to kChunk, each followed by 64 coded
+// bytes before `inEnd`, for the operands of its last runs.
+inline size_t WindowsAt(const uint8_t* base, const uint8_t* inEnd)
 {
-    if (size_t(outEnd - out) < kStore)
-        return {in, out, 0};
-    const __m512i places = _mm512_load_si512(kPlaces.bytes);
-    const __m512i upper = _mm512_load_si512(kPlaces.bytes + kWindow);
-    const __m512i blanks = _mm512_set1_epi8(0x40);
-    const uint8_t* const outLast = outEnd - kStore;
-    const uint8_t* base = in;
-    __m512i start = _mm512_setzero_si512();
-    size_t runs = 0;
-    alignas(64) uint16_t at[kBatch * kWindow + kWindow];
-    while (runs < wanted && size_t(inEnd - base) >= kBatch * kWindow + kWindow) {
-        size_t n = 0;
-        for (size_t w = 0; w < kBatch; ++w) {
-            const WindowMaps maps = Maps(base + w * kWindow, places, upper);
-            const __m512i orbit = Orbit(maps, start, upper);
-            const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
-            _mm512_storeu_si512(at + n, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
-            _mm512_storeu_si512(at + n + kWindow / 2,
-                                _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
-            n += size_t(__builtin_popcountll(_mm512_cmplt_epu8_mask(orbit, _mm512_set1_epi8(64))));
-            start = _mm512_sub_epi8(Compose(maps.exit, start, upper), _mm512_set1_epi8(64));
-        }
-        for (size_t t = 0; t < n; ++t) {
-            if (out > outLast) {
-                Note(base, at, t, history);
-                return {base + at[t], out, runs + t};
-            }
-            out = PutRun(base + at[t], out, blanks);
-        }
-        Note(base, at, n, history);
-        runs += n;
-        base += kBatch * kWindow;
-    }
-    return {base + (_mm512_cvtsi512_si32(start) & 0xFF), out, runs};
+    size_t room = size_t(inEnd - base);
+    return room < 2 * kWindow ? 0 : std::min(kChunk, room / kWindow - 1);
 }
 
+// The byte vectors the search and the output work with.
+struct WindowVectors {
+    __m512i places, upper, blanks;
+};
+
+// Finds the control bytes of the chunk's window `w` from the place `start`
+// (the same in all lanes) and returns the next window's start. Windows
+// mostly hold fewer than 16 runs: the first 16 places are found first, and
+// the rest of the orbit only when all 16 are in the window.
+KV_WINDOW_TARGET inline __m512i FindRuns(RunChunk& chunk, size_t w, __m512i start, const WindowVectors& v)
+{
+    const WindowMaps maps = Maps(chunk.base + w * kWindow, v.places, v.upper);
+    const __m512i windowEnd = _mm512_set1_epi8(64);
+    uint16_t* at = chunk.at + chunk.runs;
+    __m512i orbit = Orbit(maps, start, 0, 4, v.upper);
+    __mmask64 runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
+    if ((runs & 0xFFFF) == 0xFFFF) {
+        orbit = Orbit(maps, orbit, 4, 6, v.upper);
+        runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
+        const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
+        _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
+        _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
+    } else {
+        const __m256i offset = _mm256_set1_epi16(short(w * kWindow));
+        const __m256i first = _mm256_cvtepu8_epi16(_mm512_castsi512_si128(orbit));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi16(first, offset));
+        runs &= 0xFFFF;
+    }
+    chunk.runs += size_t(__builtin_popcountll(runs));
+    return _mm512_sub_epi8(Compose(maps.exit, start, v.upper), _mm512_set1_epi8(64));
+}
+
+// Puts out a chunk's runs from `t` up to `end`; false, with `t` at the run
+// that did not fit, when a run's store would pass the target's last store.
+// Runs are at most 63 bytes: while all of them fit, none is checked.
+KV_WINDOW_TARGET inline bool PutRuns(const RunChunk& chunk, size_t& t, size_t end, uint8_t*& out,
+                                     const uint8_t* outLast, __m512i blanks)
+{
+    if (out <= outLast && size_t(outLast - out) >= (end - t) * kLongestRun) {
+        for (; t < end; ++t)
+            out = PutRun(chunk.base + chunk.at[t], out, blanks);
+        return true;
+    }
+    for (; t < end; ++t) {
+        if (out > outLast)
+            return false;
+        out = PutRun(chunk.base + chunk.at[t], out, blanks);
+    }
+    return true;
+}
+
+// Finds the runs of the chunk `found`, each window followed by a fixed share
+// of the runs of the chunk `put`, so that the permutes of the search and the
+// stores of the output run side by side; then puts out the rest. False, as
+// PutRuns, where a run does not fit.
+KV_WINDOW_TARGET inline bool FindWhilePutting(RunChunk& found, __m512i& start, const RunChunk& put, size_t& t,
+                                              uint8_t*& out, const uint8_t* outLast, const WindowVectors& v)
+{
+    const size_t share = found.windows > 0 ? (put.runs + found.windows - 1) / found.windows : 0;
+    for (size_t w = 0; w < found.windows; ++w) {
+        start = FindRuns(found, w, start, v);
+        if (!PutRuns(put, t, std::min(t + share, put.runs), out, outLast, v.blanks))
+            return false;
+    }
+    return PutRuns(put, t, put.runs, out, outLast, v.blanks);
+}
+
+// Chunk by chunk, the runs of one chunk are put out while the control bytes
+// of the next are found. Stops where the last runs may open a pattern.
+KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out,
+                                               uint8_t* outEnd, HostRleRunHistory& history)
+{
+    RunChunk chunks[2];
+    RunChunk* put = &chunks[0];
+    RunChunk* found = &chunks[1];
+    put->base = in;
+    put->windows = WindowsAt(in, inEnd);
+    put->runs = 0;
+    if (size_t(outEnd - out) < kStore || put->windows == 0)
+        return {in, out, 0};
+    const WindowVectors v{_mm512_load_si512(kPlaces.bytes), _mm512_load_si512(kPlaces.bytes + kWindow),
+                          _mm512_set1_epi8(0x40)};
+    const uint8_t* const outLast = outEnd - kStore;
+    __m512i start = _mm512_setzero_si512();
+    for (size_t w = 0; w < put->windows; ++w)
+        start = FindRuns(*put, w, start, v);
+    for (size_t runs = 0;;) {
+        const uint8_t* next = put->base + put->windows * kWindow;
+        const size_t nextStart = size_t(_mm512_cvtsi512_si32(start) & 0xFF);
+        found->base = next;
+        found->windows = WindowsAt(next, inEnd);
+        found->runs = 0;
+        size_t t = 0;
+        if (!FindWhilePutting(*found, start, *put, t, out, outLast, v)) {
+            if (t > 0)  // else the last chunk's notes stand
+                Note(put->base, put->at, t, history);
+            return {put->base + put->at[t], out, runs + t};
+        }
+        Note(put->base, put->at, put->runs, history);
+        runs += put->runs;
+        if (found->windows == 0 || history.Candidates() != 0)
+            return {next + nextStart, out, runs};
+        std::swap(put, found);
+    }
+}
 #endif
 
 } // namespace
 
 HostRleWindowed HostRleExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd,
-                                     size_t wanted, HostRleRunHistory& history)
+                                     HostRleRunHistory& history)
 {
 #if defined(__x86_64__)
     if (HostRleShuffleAvailable())
-        return ExpandWindows(in, inEnd, out, outEnd, wanted, history);
+        return ExpandWindows(in, inEnd, out, outEnd, history);
 #endif
-    (void)inEnd, (void)outEnd, (void)wanted, (void)history;
+    (void)inEnd, (void)outEnd, (void)history;
     return {in, out, 0};
 }

@@ -16,11 +16,11 @@ struct HostRleWindowed {
 };
 
 // Expands whole runs from the control byte at `in`, window by window, while
-// a window's 128 coded bytes (its own and its last runs' operands) end
+// a window's coded bytes and the 64 after them (its last runs' operands) end
 // before `inEnd` and each run's 64-byte store ends before `outEnd`; stops
-// after the batch of windows in which `wanted` runs are reached. The last
-// runs' control bytes go into `history`, so a pattern is seen as soon as it
+// after a chunk of windows whose last runs may open a pattern. Those runs'
+// control bytes go into `history`, so a pattern is seen as soon as it
 // starts. Only with HostRleShuffleAvailable(); else, or with no room, it
 // expands nothing.
 HostRleWindowed HostRleExpandWindows(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd,
-                                     size_t wanted, HostRleRunHistory& history);
+                                     HostRleRunHistory& history);

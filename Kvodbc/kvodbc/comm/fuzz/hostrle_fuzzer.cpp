@@ -2,6 +2,7 @@
 // times so that the period path runs: every expander must agree with a
 // plain byte-by-byte reading, whole and in parts, and stay inside its buffers.
 #include "hostrle.h"
+#include "hostrleshuffle.h"
 #include "plain_rle_reading.h"
 
 #include <algorithm>
@@ -13,8 +14,9 @@
 
 namespace {
 
-// Input: repeat count, piece length, two bytes of target room, then the
-// piece and the tail. The coded block is the piece repeated, then the tail.
+// Input: repeat count, piece length, two bytes of target room (bit 6 of the
+// first sets the byte permutes aside), then the piece and the tail. The
+// coded block is the piece repeated, then the tail.
 std::vector<uint8_t> CodedBlock(const uint8_t* data, size_t size)
 {
     size_t repeats = data[0], piece = std::min<size_t>(data[1], size - 4);
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
         return 0;
+    HostRleSetShuffleAside(data[2] & 0x40);
     std::vector<uint8_t> coded = CodedBlock(data, size);
     PlainRleReading all = ReadPlainly(coded, SIZE_MAX);
     // The room is the whole expansion, or less by the hint's amount.

@@ -76,17 +76,26 @@ TEST(HostRleWindow, WindowsStopBetweenRunsWithThePlainBytes)
             // The whole expansion with room to spare, or a target cut anywhere.
             size_t room = round % 2 ? plain.bytes.size() + 64 : random() % (plain.bytes.size() + 1);
             std::vector<uint8_t> out(room + 1, 0xEE);
-            HostRleRunHistory history;
-            HostRleWindowed w =
-                HostRleExpandWindows(coded.data(), coded.data() + coded.size(), out.data(), out.data() + room,
-                                     SIZE_MAX, history);
-            size_t in = size_t(w.in - coded.data()), n = size_t(w.out - out.data());
-            ASSERT_LE(w.runs, starts.coded.size());
-            ASSERT_EQ(in, w.runs < starts.coded.size() ? starts.coded[w.runs] : coded.size());
-            ASSERT_EQ(n, w.runs < starts.coded.size() ? starts.expanded[w.runs] : plain.bytes.size());
-            // With room to spare, only the coded bytes of the last batch stay.
+            // Taken up again wherever the windows stop, as the expander does.
+            size_t in = 0, n = 0, runs = 0;
+            for (;;) {
+                HostRleRunHistory history;
+                HostRleWindowed w = HostRleExpandWindows(coded.data() + in, coded.data() + coded.size(),
+                                                         out.data() + n, out.data() + room, history);
+                if (w.runs == 0)
+                    break;
+                runs += w.runs;
+                in = size_t(w.in - coded.data());
+                n = size_t(w.out - out.data());
+                ASSERT_LE(runs, starts.coded.size());
+                ASSERT_EQ(in, runs < starts.coded.size() ? starts.coded[runs] : coded.size());
+                ASSERT_EQ(n, runs < starts.coded.size() ? starts.expanded[runs] : plain.bytes.size());
+                // The last run taken is the latest in the history.
+                ASSERT_EQ(uint8_t(history.recent), coded[starts.coded[runs - 1]]);
+            }
+            // With room to spare, only the coded bytes of the last window stay.
             if (round % 2) {
-                EXPECT_LT(coded.size() - in, 9 * 64u + 64);
+                EXPECT_LT(coded.size() - in, 2 * 64u);
             }
             ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(n), plain.bytes.begin()));
             EXPECT_EQ(out[room], 0xEE);
