@@ -514,6 +514,21 @@ int32_t YCmdObject::ReadHostMessages(int32_t remaining)
     return remaining;
 }
 
+namespace {
+
+// One entry of an SQL message item: its fixed head, and where its text lies
+// among the item's texts.
+struct SqlMessageEntry {
+    uint8_t head[45];
+    size_t textAt;
+    int32_t textLength;
+};
+
+// Entries a reply usually carries (a run's count, a close's): read on the stack.
+constexpr uint16_t kSqlEntriesOnStack = 4;
+
+} // namespace
+
 int32_t YCmdObject::ReadSqlMessages(int32_t remaining)
 {
     uint8_t countBytes[2];
@@ -521,60 +536,66 @@ int32_t YCmdObject::ReadSqlMessages(int32_t remaining)
         return 0;
     // Every entry is read before any is taken: a count that does not match
     // the entries' bytes would make a row count or a state of other bytes.
-    struct Entry {
-        uint8_t head[45];
-        std::vector<uint8_t> raw;
-    };
-    std::vector<Entry> entries;
     uint16_t declared = Be16(countBytes);
+    // Each entry takes at least its head: no more can be there.
+    size_t room = std::min<size_t>(declared, static_cast<size_t>(std::max(remaining, 0)) / 45);
+    SqlMessageEntry onStack[kSqlEntriesOnStack];
+    std::vector<SqlMessageEntry> onHeap(room > kSqlEntriesOnStack ? room : 0);
+    SqlMessageEntry* entries = onHeap.empty() ? onStack : onHeap.data();
+    std::vector<uint8_t> texts;
+    size_t count = 0;
     bool whole = true;
-    for (uint16_t count = declared; count > 0 && whole && remaining >= 45; --count) {
-        Entry& e = entries.emplace_back();
+    for (; count < room && whole && remaining >= 45; ++count) {
+        SqlMessageEntry& e = entries[count];
         if (!ReadBytes(e.head, 45, remaining))
             return 0;
         int32_t n = Be16(e.head + 43);
         whole = n <= remaining;
-        e.raw.resize(static_cast<size_t>(whole ? n : 0));
-        if (!ReadBytes(e.raw.data(), static_cast<int32_t>(e.raw.size()), remaining))
+        e.textAt = texts.size();
+        e.textLength = whole ? n : 0;
+        texts.resize(e.textAt + static_cast<size_t>(e.textLength));
+        if (!ReadBytes(texts.data() + e.textAt, e.textLength, remaining))
             return 0;
     }
-    if (!whole || entries.size() != declared || remaining != 0) {
+    if (!whole || count != declared || remaining != 0) {
         comm_->FailLink(FormatCommText(16573, {std::to_string(declared)}));
         return 0;
     }
-    YLog* log = log_ ? log_ : env_->Log();
     status_ |= kStatusItem;
     int64_t added = 0;
-    for (const Entry& e : entries) {
-        const uint8_t* entry = e.head;
-        int32_t sqlcode = static_cast<int32_t>(Be32(entry));
-        uint32_t rows = Be32(entry + 12);
-        int32_t n = static_cast<int32_t>(e.raw.size());
-        const std::vector<uint8_t>& raw = e.raw;
-        added += rows;
-        uint8_t severity = sqlcode < 0 ? 20 : sqlcode > 0 ? 10 : 0;
-        // The state's text is made only where it is used: most entries of a
-        // run carry neither a message nor the end of data.
-        if (n > 0) {
-            std::string text = HostToPcText(raw.data(), n);
-            env_->PostErrorText(HostToPcText(entry + 31, 5).c_str(), severity, 0x20, 3, text.c_str(), 0, false,
-                                sqlcode, log, 0);
-            if (sqlcode < 0)
-                status_ |= kErrorFiled;
-            else if (!(status_ & kErrorFiled))
-                status_ |= kWarning;
-        } else if (sqlcode == 100 && HostToPcText(entry + 31, 5) == DriverText(21).substr(0, 5)) {
-            status_ |= kEndOfData;
-        } else {
-            env_->QueueServerCode(static_cast<int32_t>(rows));
-        }
-    }
+    for (size_t i = 0; i < count; ++i)
+        added += TakeSqlMessage(entries[i].head, texts.data() + entries[i].textAt, entries[i].textLength);
     // The running row count changes only when an entry counted rows.
     if (added != 0) {
         int64_t running = env_->GetVariableInt(127) + added;
         env_->SetVariableById(127, static_cast<int32_t>(std::clamp<int64_t>(running, 0, INT32_MAX)), true);
     }
     return remaining;
+}
+
+// One entry: its text filed as a diagnostic, the end of data noted, or its
+// row count queued. Returns the rows it counted.
+uint32_t YCmdObject::TakeSqlMessage(const uint8_t* entry, const uint8_t* text, int32_t n)
+{
+    int32_t sqlcode = static_cast<int32_t>(Be32(entry));
+    uint32_t rows = Be32(entry + 12);
+    uint8_t severity = sqlcode < 0 ? 20 : sqlcode > 0 ? 10 : 0;
+    // The state's text is made only where it is used: most entries of a
+    // run carry neither a message nor the end of data.
+    if (n > 0) {
+        std::string pc = HostToPcText(text, n);
+        env_->PostErrorText(HostToPcText(entry + 31, 5).c_str(), severity, 0x20, 3, pc.c_str(), 0, false, sqlcode,
+                            log_ ? log_ : env_->Log(), 0);
+        if (sqlcode < 0)
+            status_ |= kErrorFiled;
+        else if (!(status_ & kErrorFiled))
+            status_ |= kWarning;
+    } else if (sqlcode == 100 && HostToPcText(entry + 31, 5) == DriverText(21).substr(0, 5)) {
+        status_ |= kEndOfData;
+    } else {
+        env_->QueueServerCode(static_cast<int32_t>(rows));
+    }
+    return rows;
 }
 
 YList* YCmdObject::ValueList()

@@ -126,6 +126,8 @@ protected:
         // The text in the host code page, without its length word.
         std::vector<uint8_t> HostText(const char* text, int32_t length);
         const std::vector<uint8_t>& Data() const { return data_; }
+        // For writers that append to a byte vector themselves.
+        std::vector<uint8_t>& Out() { return data_; }
         size_t Size() const { return data_.size(); }
         // A text the host code page could not take: the body must not be sent.
         bool Untranslatable() const { return untranslatable_; }
@@ -175,6 +177,7 @@ private:
     int32_t ReadRows(int32_t remaining, uint16_t itemKind);
     int32_t ReadHostMessages(int32_t remaining);
     int32_t ReadSqlMessages(int32_t remaining);
+    uint32_t TakeSqlMessage(const uint8_t* entry, const uint8_t* text, int32_t n);
     int32_t ReadServerAttributes(int32_t remaining);
     int32_t ReadNamedValues(int32_t remaining);
     int32_t ReadTranslationTable(int32_t remaining);

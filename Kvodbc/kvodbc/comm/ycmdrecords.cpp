@@ -308,15 +308,17 @@ void YCmdOpenCsr::Execute(YLog* log)
 {
     RequestBody body(xlate_);
     body.U16(cursorNumber);
-    std::vector<uint8_t> block;
+    // Area and values are written straight into the body.
     bool ok = true;
-    if (area)
-        ok = area->WriteToRequest(block, fieldCount);
-    else
-        block = {0x00, 0x04, 0x00, 0x00};
-    std::vector<uint8_t> row;
+    if (area) {
+        ok = area->WriteToRequest(body.Out(), fieldCount);
+    } else {
+        // An area of no entries: its length word and count alone.
+        body.U16(4);
+        body.U16(0);
+    }
     if (ok && parameters)
-        ok = YCmdWriteValues(row, *parameters, static_cast<int16_t>(fieldCount), xlate_);
+        ok = YCmdWriteValues(body.Out(), *parameters, static_cast<int16_t>(fieldCount), xlate_);
     if (!ok) {
         log_ = log;
         PostOutOfMemory(2);
@@ -325,8 +327,6 @@ void YCmdOpenCsr::Execute(YLog* log)
         status_ |= kExchangeFailed;
         return;
     }
-    body.Bytes(block.data(), block.size());
-    body.Bytes(row.data(), row.size());
     SendRequest(log, body);
 }
 

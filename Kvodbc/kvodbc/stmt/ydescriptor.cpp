@@ -51,10 +51,8 @@ uint16_t ClassCode(const YField& field)
     }
 }
 
-std::string HostName(const YField& field, YXlate* xlate)
+std::string HostName(const char* pc, int32_t n, YXlate* xlate)
 {
-    char pc[kMaxNameLength + 1];
-    int32_t n = std::min<int32_t>(field.GetName(pc, sizeof pc), kMaxNameLength);
     if (n <= 0)
         return {};
     std::string host(size_t(n) * 2, '\0');
@@ -68,18 +66,36 @@ std::string HostName(const YField& field, YXlate* xlate)
 } // namespace
 
 YDulFldDA::YDulFldDA(uint16_t columnNumber, const YField& field, YXlate* xlate)
-    : column(columnNumber), sqlType(TypeCode(field)), name(HostName(field, xlate))
 {
+    Refill(columnNumber, field, xlate, false);
+}
+
+bool YDulFldDA::Refill(uint16_t columnNumber, const YField& field, YXlate* xlate, bool keepName)
+{
+    uint16_t code = TypeCode(field), size = 0, attributeWord = 0;
     if (yfieldkind::IsDecimal(field.ClassNumber())) {
-        const auto* decimal = static_cast<const YDecimalField*>(&field);
         int16_t scale = 0;
-        int16_t precision = decimal->GetPrecision(&scale);
-        length = static_cast<uint16_t>((precision & 0xFF) << 8 | (scale & 0xFF));
-        attributes = 0;
+        int16_t precision = static_cast<const YDecimalField&>(field).GetPrecision(&scale);
+        size = static_cast<uint16_t>((precision & 0xFF) << 8 | (scale & 0xFF));
     } else {
-        length = static_cast<uint16_t>(field.Length(true));
-        attributes = 0xFFFF;
+        size = static_cast<uint16_t>(field.Length(true));
+        attributeWord = 0xFFFF;
     }
+    bool changed = column != columnNumber || sqlType != code || length != size || attributes != attributeWord;
+    column = columnNumber;
+    sqlType = code;
+    length = size;
+    attributes = attributeWord;
+    char pc[kMaxNameLength + 1];
+    int32_t n = std::clamp<int32_t>(field.GetName(pc, sizeof pc), 0, int32_t(kMaxNameLength));
+    if (keepName && xlate == nameXlate_ && pcName_.compare(0, std::string::npos, pc, size_t(n)) == 0)
+        return changed;
+    std::string host = HostName(pc, n, xlate);
+    changed = changed || host != name;
+    name.swap(host);
+    pcName_.assign(pc, size_t(n));
+    nameXlate_ = xlate;
+    return changed;
 }
 
 uint16_t YDulFldDA::TypeCode(const YField& field)
@@ -105,24 +121,48 @@ void YDulFldDA::WriteToRequest(std::vector<uint8_t>& out) const
 
 YDulDA::~YDulDA() { Clear(); }
 
+void YDulDA::SetXlate(YXlate* xlate, bool fixedTranslation)
+{
+    xlate_ = xlate;
+    keepNames_ = fixedTranslation;
+}
+
 void YDulDA::Clear()
 {
     for (YDulFldDA* entry : entries_)
         delete entry;
     entries_.clear();
+    block_.clear();
 }
 
 bool YDulDA::Fill(const YRecord& record)
 {
-    Clear();
+    size_t used = 0;
+    bool changed = false;
     for (int16_t i = 1; i <= record.FieldCount(); ++i) {
         const YField* field = record.Field(i);
         if (!field)
             continue;
-        auto* entry = new (std::nothrow) YDulFldDA(static_cast<uint16_t>(i), *field, xlate_);
-        if (!entry)
-            return false;
-        entries_.push_back(entry);
+        if (used < entries_.size()) {
+            changed = entries_[used]->Refill(static_cast<uint16_t>(i), *field, xlate_, keepNames_) || changed;
+        } else {
+            auto* entry = new (std::nothrow) YDulFldDA(static_cast<uint16_t>(i), *field, xlate_);
+            if (!entry) {
+                block_.clear();
+                return false;
+            }
+            entries_.push_back(entry);
+            changed = true;
+        }
+        ++used;
+    }
+    for (; entries_.size() > used; changed = true) {
+        delete entries_.back();
+        entries_.pop_back();
+    }
+    if (changed || block_.empty()) {
+        block_.clear();
+        WriteEntries(block_, 0);
     }
     return true;
 }
@@ -141,6 +181,15 @@ uint16_t YDulDA::GetRequestLength(uint16_t count) const
 }
 
 bool YDulDA::WriteToRequest(std::vector<uint8_t>& body, uint16_t count) const
+{
+    if (EntryCount(count) == Count() && !block_.empty()) {
+        body.insert(body.end(), block_.begin(), block_.end());
+        return true;
+    }
+    return WriteEntries(body, count);
+}
+
+bool YDulDA::WriteEntries(std::vector<uint8_t>& body, uint16_t count) const
 {
     uint32_t length = 4;
     for (uint16_t i = 0; i < EntryCount(count); ++i)

@@ -210,8 +210,12 @@ public:
     bool MayBeCached(int16_t statementKind) const;
     // The descriptor area of the parameter record in use; null: no parameters.
     const YDescriptorArea* ParameterArea();
-    // The parameter rows of an execute request; null: no parameters.
+    // The parameter rows of an execute request, built from the record in
+    // use; null: no parameters.
     YRecord* ParameterRows();
+    // The record's values as the one row of the parameter rows; false when
+    // they do not fit a request.
+    bool BuildParameterRow(const YRecord& record);
     // A literal taken out of the statement becomes a parameter of its kind
     // (at most 80); false when none was added.
     bool AddLiteralParameter(int16_t literalKind, const char* literal);

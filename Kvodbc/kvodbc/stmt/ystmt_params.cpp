@@ -11,12 +11,25 @@
 #include "ylog.h"
 
 #include <sqlext.h>
+
+#include <algorithm>
 #include <string>
 
 namespace {
 
 // Values too long for one row of a request.
 constexpr int32_t kRowTooLong = 2034;
+
+// Whether a row of the record's values surely fits one request block, from
+// the fields' sizes: indicator, length word and the longest value each.
+bool RowFitsOneBlock(const YRecord& record)
+{
+    int64_t length = 2;
+    for (int16_t i = 1; i <= record.FieldCount(); ++i)
+        if (const YField* f = record.Field(i))
+            length += 4 + std::max({f->Length(), f->Size(), 1});
+    return length <= YRecord::kBlockSize;
+}
 
 SQLRETURN Fail(YStmt& statement, int32_t message)
 {
@@ -103,9 +116,8 @@ SQLRETURN YStmt::FinishParameters()
     YRecord& record = ParameterRecordInUse();
     if (int32_t message = parameters.ConvertInto(record, convertCount_, &Parser()))
         return Fail(*this, message);
-    // Built here, so that values too long for a request fail before anything is sent.
-    parameters.rows.StartRows(0);
-    if (parameters.rows.AppendRow(record) == 0)
+    // Checked here, so that values too long for a request fail before anything is sent.
+    if (!RowFitsOneBlock(record) && !BuildParameterRow(record))
         return Fail(*this, kRowTooLong);
     LogParameterValues(record, convertCount_);
     return SQL_SUCCESS;
@@ -138,22 +150,25 @@ const YDescriptorArea* YStmt::ParameterArea()
     YRecord& record = ParameterRecordInUse();
     if (record.FieldCount() == 0)
         return nullptr;
-    parameters.area.SetXlate(connection_ ? connection_->Translator() : nullptr);
+    // A translation library may turn a name differently from one call to the next.
+    bool fixedTranslation = connection_ && connection_->settings.translationLibrary.Length() == 0;
+    parameters.area.SetXlate(connection_ ? connection_->Translator() : nullptr, fixedTranslation);
     return parameters.area.Fill(record) ? &parameters.area : nullptr;
 }
 
+// Only the execute request carries the row: an open writes the record's values itself.
 YRecord* YStmt::ParameterRows()
 {
     YRecord& record = ParameterRecordInUse();
-    if (record.FieldCount() == 0)
+    if (record.FieldCount() == 0 || !BuildParameterRow(record))
         return nullptr;
-    // Literal parameters of a cached statement have no conversion run.
-    if (parameters.rows.Mode() != YRecord::kInlineNulls || parameters.rows.RowCount() == 0) {
-        parameters.rows.StartRows(0);
-        if (parameters.rows.AppendRow(record) == 0)
-            return nullptr;
-    }
     return &parameters.rows;
+}
+
+bool YStmt::BuildParameterRow(const YRecord& record)
+{
+    parameters.rows.StartRows(0);
+    return parameters.rows.AppendRow(record) != 0;
 }
 
 bool YStmt::AddMarkerArgument(YCmdStoredProc& request, int16_t marker)

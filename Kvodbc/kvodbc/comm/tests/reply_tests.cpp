@@ -538,6 +538,29 @@ std::vector<uint8_t> Column(uint16_t type, uint8_t first, uint8_t second, const 
     return Cat({Bytes({0, 0, 0, 0, type >> 8, type & 0xFF, first, second, 0, 37, 0x40, 0, 0, 0}), Counted(name)});
 }
 
+// More entries than a reply usually carries: each keeps its own text and
+// count, in order.
+TEST(ReplyLoop, ManySqlEntriesKeepTheirOwnTextsAndCounts)
+{
+    std::vector<uint8_t> sqlMessages =
+        Cat({Bytes({0, 6}), SqlEntry(0, 1, "00000", ""), SqlEntry(-204, 0, "42704", "First"),
+             SqlEntry(0, 2, "00000", ""), SqlEntry(0, 3, "00000", ""), SqlEntry(10, 0, "01003", "Second one"),
+             SqlEntry(0, 4, "00000", "")});
+    Exchange x(Block(Item(0x0403, N(0), sqlMessages)));
+    x.comm.SetTag(1);
+    x.env.variables[127] = 10;
+    YCmdResetCnct command(&x.env, &x.comm);
+    command.Execute(nullptr);
+    ASSERT_EQ(x.env.posted.size(), 2u);
+    EXPECT_EQ(x.env.posted[0].state, "42704");
+    EXPECT_EQ(x.env.posted[0].text, "First");
+    EXPECT_EQ(x.env.posted[1].state, "01003");
+    EXPECT_EQ(x.env.posted[1].text, "Second one");
+    EXPECT_EQ(x.env.serverCodes, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(x.env.variables[127], 20);
+    EXPECT_TRUE(command.Status() & YCmdObject::kErrorFiled);
+}
+
 std::vector<uint8_t> OneColumn(uint16_t type, uint8_t first, uint8_t second)
 {
     return Cat({Bytes({0, 0, 0, 1}), Column(type, first, second, "C")});

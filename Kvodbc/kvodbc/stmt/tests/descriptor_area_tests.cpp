@@ -82,3 +82,48 @@ TEST(DescriptorArea, EntriesCarryPrecisionAndScaleOrTheLength)
         0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};       // attributes 0xFFFF, value 0, no name
     EXPECT_EQ(bytes, expected);
 }
+
+namespace {
+
+std::vector<uint8_t> Written(const YDulDA& area)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(area.WriteToRequest(bytes, 0));
+    return bytes;
+}
+
+} // namespace
+
+// An area filled again for each run writes what an area made afresh from
+// the record writes, whatever changed in the record between the fills.
+TEST(DescriptorArea, AreaFilledAgainWritesWhatAFreshAreaWrites)
+{
+    YRecord record;
+    record.SetFieldName(record.SetField(new YLong(kTypeHostNumber, 10, 0, nullptr, false)), "A");
+    YDulDA reused(nullptr);
+    reused.SetXlate(nullptr, true);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"unchanged", [] {}},
+        {"renamed", [&] { record.SetFieldName(1, "RENAMED"); }},
+        {"a field added", [&] { record.SetFieldName(record.SetField(new YEbcdic(30, nullptr, true, true)), "B"); }},
+        {"a field made another type", [&] {
+             record.DeleteField(1);
+             record.SetField(new YPacked(11, 2, kTypeHostDecimal, nullptr, true), 1);
+             record.SetFieldName(1, "RENAMED");
+         }},
+        {"a field taken away", [&] { record.DeleteField(2); }},
+        {"unnamed", [&] { record.SetFieldName(1, ""); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_TRUE(reused.Fill(record)) << step.name;
+        YDulDA fresh(nullptr);
+        ASSERT_TRUE(fresh.Fill(record)) << step.name;
+        EXPECT_EQ(Written(reused), Written(fresh)) << step.name;
+        EXPECT_EQ(reused.GetRequestLength(0), Written(fresh).size()) << step.name;
+    }
+}

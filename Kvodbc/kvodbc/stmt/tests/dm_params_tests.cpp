@@ -114,6 +114,37 @@ TEST(Parameters, InsertWithBoundValuesKeepsTextNullAndLongValues)
     EXPECT_EQ(rows[2][1], longName);
 }
 
+// Values longer together than one request can carry fail before anything
+// is sent, whether the statement opens a cursor or executes; the same
+// markers with short values run.
+TEST(Parameters, ValuesTooLongForOneRequestFailBeforeTheyAreSent)
+{
+    Session session;
+    ScratchTables tables(session);
+    const std::string table = tables.Create("LONG", "A VARCHAR(16000)");
+    ASSERT_EQ(session.RunOnce("INSERT INTO " + table + " VALUES ('aaaaa')"), SQL_SUCCESS);
+    std::vector<char> value(16001, 'a');
+    SQLLEN length = SQL_NTS;
+    for (const std::string& sql : {"UPDATE " + table + " SET A = ? WHERE A = ? OR A = ?",
+                                   "SELECT A FROM " + table + " WHERE A = ? OR A = ? OR A = ?"}) {
+        SQLHSTMT s = session.NewStatement();
+        ASSERT_EQ(SQLPrepare(s, Text(sql), SQL_NTS), SQL_SUCCESS) << sql << Describe(session.StatementDiagnostics(s));
+        for (SQLUSMALLINT number = 1; number <= 3; ++number)
+            SQLBindParameter(s, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 16000, 0, value.data(),
+                             SQLLEN(value.size()), &length);
+        value[16000] = '\0';
+        EXPECT_EQ(SQLExecute(s), SQL_ERROR) << sql;
+        auto diagnostics = session.StatementDiagnostics(s);
+        ASSERT_EQ(diagnostics.size(), 1u) << sql << Describe(diagnostics);
+        EXPECT_EQ(diagnostics[0].text, "[Kestrova][KVODBC]Invalid string or buffer length") << sql;
+        value[5] = '\0';
+        EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << sql << Describe(session.StatementDiagnostics(s));
+        SQLFreeStmt(s, SQL_CLOSE);
+        value[5] = 'a';
+    }
+    EXPECT_EQ(Single(session, "SELECT A FROM " + table), "aaaaa");
+}
+
 namespace {
 
 // One C type against a host column: the value goes in through a marker and
