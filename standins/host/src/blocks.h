@@ -71,7 +71,10 @@ private:
 // one call when the socket takes them all; split replies are framed first.
 class ReplySender {
 public:
-    ReplySender(int fd, const BlockOptions& options, int timeoutMs) : fd_(fd), options_(options), timeoutMs_(timeoutMs) {}
+    ReplySender(int fd, const BlockOptions& options, int timeoutMs)
+        : fd_(fd), options_(options), timeoutMs_(timeoutMs)
+    {
+    }
     // False when the peer is gone or does not take the reply in time.
     bool send(const std::vector<uint8_t>& message);
 
