@@ -46,13 +46,39 @@ bool waitFor(int fd, short events, std::optional<Clock::time_point> deadline)
     }
 }
 
+// The head of a block of `n` data bytes that carries its length.
+void putHead(uint8_t* head, size_t n, uint16_t word)
+{
+    putU16(head, static_cast<uint16_t>(n + kBlockHead));
+    putU16(head + 2, word);
+}
+
 void appendBlock(std::vector<uint8_t>& out, const uint8_t* data, size_t n, uint16_t word, bool zeroHead)
 {
     size_t at = out.size();
     out.resize(at + kBlockHead);
-    putU16(out.data() + at, zeroHead ? 0 : static_cast<uint16_t>(n + kBlockHead));
-    putU16(out.data() + at + 2, zeroHead ? static_cast<uint16_t>(n) : word);
+    if (zeroHead) {
+        putU16(out.data() + at, 0);
+        putU16(out.data() + at + 2, static_cast<uint16_t>(n));
+    } else {
+        putHead(out.data() + at, n, word);
+    }
     out.insert(out.end(), data, data + n);
+}
+
+// Drops `sent` bytes from the front of the parts from `at` on; the first
+// part not yet sent whole.
+size_t dropSent(std::vector<iovec>& parts, size_t at, size_t sent)
+{
+    while (at < parts.size() && sent >= parts[at].iov_len) {
+        sent -= parts[at].iov_len;
+        ++at;
+    }
+    if (at < parts.size() && sent > 0) {
+        parts[at].iov_base = static_cast<uint8_t*>(parts[at].iov_base) + sent;
+        parts[at].iov_len -= sent;
+    }
+    return at;
 }
 
 } // namespace
@@ -231,16 +257,39 @@ ReadResult RequestReader::next(std::vector<uint8_t>& data, std::string& why, Pee
     return ReadResult::Ok;
 }
 
-bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs)
+bool ReplySender::send(const std::vector<uint8_t>& message)
 {
-    std::optional<Clock::time_point> deadline = deadlineIn(timeoutMs);
-    const uint8_t* p = bytes.data();
-    size_t n = bytes.size();
+    if (options_.split) {
+        std::vector<uint8_t> wire = frameReply(message, options_);
+        parts_.assign(1, iovec{wire.data(), wire.size()});
+        return sendParts();
+    }
+    size_t blocks = message.empty() ? 1 : (message.size() + kMaxBlockData - 1) / kMaxBlockData;
+    heads_.resize(blocks);
+    parts_.clear();
+    size_t pos = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        size_t n = std::min(message.size() - pos, kMaxBlockData);
+        putHead(heads_[b].data(), n, b + 1 < blocks ? kContinuedBit : 0);
+        parts_.push_back({heads_[b].data(), kBlockHead});
+        parts_.push_back({const_cast<uint8_t*>(message.data() + pos), n});
+        pos += n;
+    }
+    return sendParts();
+}
+
+bool ReplySender::sendParts()
+{
+    std::optional<Clock::time_point> deadline = deadlineIn(timeoutMs_);
+    size_t at = 0;
     // The socket is waited on only once it takes no more.
-    while (n > 0) {
-        ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (at < parts_.size()) {
+        msghdr m{};
+        m.msg_iov = parts_.data() + at;
+        m.msg_iovlen = std::min<size_t>(parts_.size() - at, IOV_MAX);
+        ssize_t r = ::sendmsg(fd_, &m, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, deadline))
+            if (!waitFor(fd_, POLLOUT, deadline))
                 return false;
             continue;
         }
@@ -249,8 +298,7 @@ bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs)
                 continue;
             return false;
         }
-        p += r;
-        n -= static_cast<size_t>(r);
+        at = dropSent(parts_, at, static_cast<size_t>(r));
     }
     return true;
 }

@@ -2,10 +2,12 @@
 // out, plain, run-length coded and continued.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/uio.h>
 #include <vector>
 
 namespace kvhost {
@@ -64,8 +66,27 @@ private:
     int waitMs_ = -1;  // the socket's receive timeout as last set (-1: none)
 };
 
-// Sends all bytes within `timeoutMs` (-1: no limit); false when the peer is
-// gone or does not take them in time.
-bool sendAll(int fd, const std::vector<uint8_t>& bytes, int timeoutMs = -1);
+// Sends a connection's replies, each within `timeoutMs` (-1: no limit).
+// Plain blocks go straight from the message with their heads beside them, in
+// one call when the socket takes them all; split replies are framed first.
+class ReplySender {
+public:
+    ReplySender(int fd, const BlockOptions& options, int timeoutMs)
+        : fd_(fd), options_(options), timeoutMs_(timeoutMs)
+    {
+    }
+    // False when the peer is gone or does not take the reply in time.
+    bool send(const std::vector<uint8_t>& message);
+
+private:
+    bool sendParts();
+
+    int fd_;
+    BlockOptions options_;
+    int timeoutMs_;
+    // Kept between replies so that a reply allocates nothing.
+    std::vector<std::array<uint8_t, kBlockHead>> heads_;
+    std::vector<iovec> parts_;
+};
 
 } // namespace kvhost

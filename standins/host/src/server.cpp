@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -132,6 +133,10 @@ bool Server::acceptOne()
 
 void Server::start(int fd)
 {
+    // A reply's last segment goes at once, not after the client's
+    // acknowledgement of the one before.
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::lock_guard lock(mutex_);
     Connection& c = connections_.emplace_back();
     c.fd = fd;
@@ -147,7 +152,7 @@ void Server::serve(Connection& connection, int jobNumber)
         job.watchPeer(connection.fd);
         std::vector<uint8_t> block;
         RequestReader requests(connection.fd);
-        const int replyMs = config_.readTimeoutMs;
+        ReplySender replies(connection.fd, config_.blocks, config_.readTimeoutMs);
         while (!job.endRequested) {
             // A job that has not signed on gets no longer to send its next
             // request than a signed-on one gets to finish one.
@@ -158,10 +163,10 @@ void Server::serve(Connection& connection, int jobNumber)
                 break;
             if (result == ReadResult::Malformed) {
                 // The stream cannot be trusted after a bad block head.
-                sendAll(connection.fd, frameReply(job.malformedReply(why), config_.blocks), replyMs);
+                replies.send(job.malformedReply(why));
                 break;
             }
-            if (!sendAll(connection.fd, frameReply(job.handleBlock(block), config_.blocks), replyMs))
+            if (!replies.send(job.handleBlock(block)))
                 break;
             // The client decodes the block just sent meanwhile.
             job.readAhead();

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace kvhost;
 
 namespace {
@@ -72,6 +76,57 @@ TEST(HostEncoding, FramedRepliesKeepEveryBlockWithinItsLimits)
         EXPECT_EQ(pos, wire.size());
         EXPECT_EQ(rebuilt, message) << "split " << split;
     }
+}
+
+namespace {
+
+// Everything one end of a socket pair receives until the other is shut.
+std::vector<uint8_t> receiveAll(int fd)
+{
+    std::vector<uint8_t> all;
+    uint8_t buffer[4096];
+    for (ssize_t r; (r = ::read(fd, buffer, sizeof buffer)) > 0;)
+        all.insert(all.end(), buffer, buffer + r);
+    return all;
+}
+
+} // namespace
+
+// Through a send buffer far smaller than the reply, so that the sender
+// resumes mid-block and mid-head; the bytes must be the framed form.
+TEST(HostEncoding, RepliesArriveInTheirFramedFormThroughASmallSocketBuffer)
+{
+    std::vector<uint8_t> large(70000), small = {1, 2, 3};
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7);
+    for (bool split : {false, true}) {
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        int tiny = 1024;
+        ::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &tiny, sizeof tiny);
+        BlockOptions options{split, 509};
+        std::future<std::vector<uint8_t>> received = std::async(std::launch::async, receiveAll, pair[1]);
+        ReplySender sender(pair[0], options, -1);
+        EXPECT_TRUE(sender.send(large));
+        EXPECT_TRUE(sender.send(small));
+        ::shutdown(pair[0], SHUT_WR);
+        std::vector<uint8_t> expected = frameReply(large, options), second = frameReply(small, options);
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(received.get(), expected) << "split " << split;
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
+}
+
+TEST(HostEncoding, AReplyThePeerDoesNotTakeFails)
+{
+    std::vector<uint8_t> large(1 << 20, 0x40);
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_FALSE(ReplySender(pair[0], {}, 0).send(large)) << "a peer that does not read";
+    ::close(pair[1]);
+    EXPECT_FALSE(ReplySender(pair[0], {}, -1).send(large)) << "a peer that has gone";
+    ::close(pair[0]);
 }
 
 TEST(HostEncoding, DecimalsInPackedAndZonedForm)
