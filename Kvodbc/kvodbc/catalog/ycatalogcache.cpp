@@ -2,8 +2,16 @@
 // decision whether the stored result is trusted.
 #include "ycatalogcache.h"
 
-
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Past this many bytes of row images a stored result's rows are read from
+// the store as they are asked for.
+constexpr size_t kMostCheckedBytes = size_t(1) << 20;
+
+} // namespace
 
 YCatalogCache::YCatalogCache(const YCatalogConnection& connection, YCatalogServer* server, int16_t nameColumn1,
                              int16_t nameColumn2, int indexSelector)
@@ -193,11 +201,22 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
     for (unsigned stream = 1; sound && stream <= 3; ++stream)
         sound = store_.ReadIndex(stream, header.rowCount, lists[stream - 1]);
     rowCount_ = sound ? int32_t(header.rowCount) : 0;
-    for (int32_t row = 1; sound && row <= rowCount_; ++row)
+    const bool keep = size_t(rowCount_) * rowImage_.size() <= kMostCheckedBytes;
+    if (keep)
+        checkedImages_.reserve(size_t(rowCount_) * rowImage_.size());
+    for (int32_t row = 1; sound && row <= rowCount_; ++row) {
         sound = ReadRow(row, 1);
-    for (auto& list : lists)
-        std::sort(list.begin(), list.end());
-    sound = sound && lists[1] == lists[0] && lists[2] == lists[0];
+        if (keep)
+            checkedImages_.insert(checkedImages_.end(), rowImage_.begin(), rowImage_.end());
+    }
+    std::vector<uint32_t> sorted[3];
+    for (int stream = 0; stream < 3; ++stream) {
+        sorted[stream] = lists[stream];
+        std::sort(sorted[stream].begin(), sorted[stream].end());
+    }
+    sound = sound && sorted[1] == sorted[0] && sorted[2] == sorted[0];
+    if (sound && keep)
+        KeepCheckedRows(lists);
     if (sound)
         descriptionsHeld_ = true;
     else
@@ -205,4 +224,23 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
     store_.ClearIoError();
     store_.SeekToBegin();
     return sound;
+}
+
+// Each stream's rows as places among the checked images, which are in the
+// server's order (stream 1); the streams hold the same positions.
+void YCatalogCache::KeepCheckedRows(const std::vector<uint32_t> (&lists)[3])
+{
+    std::vector<std::pair<uint32_t, uint32_t>> places; // position, place
+    places.reserve(lists[0].size());
+    for (uint32_t row = 0; row < lists[0].size(); ++row)
+        places.emplace_back(lists[0][row], row);
+    std::sort(places.begin(), places.end());
+    for (int stream = 0; stream < 3; ++stream) {
+        checkedOrder_[stream].clear();
+        checkedOrder_[stream].reserve(lists[stream].size());
+        for (uint32_t position : lists[stream]) {
+            auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(position, uint32_t(0)));
+            checkedOrder_[stream].push_back(at->second);
+        }
+    }
 }

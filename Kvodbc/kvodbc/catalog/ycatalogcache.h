@@ -131,8 +131,9 @@ private:
     void AddColumn(const YCatalogColumn& column);
     void AllocateRowBuffers();
     void RowToImage();
-    bool ImageToRow();
+    bool ImageToRow(const uint8_t* image);
     bool ReadRow(int32_t row, unsigned stream);
+    void KeepCheckedRows(const std::vector<uint32_t> (&lists)[3]);
     bool FindInIndex(int selector, int16_t column, const std::string& name);
     bool FindInServerOrder(const std::string& name);
     bool FindAnywhere(const std::string& name);
@@ -156,6 +157,12 @@ private:
     // The descriptions read by the check of a stored result, kept for the
     // rows answered from it; ClearRows drops them.
     bool descriptionsHeld_ = false;
+    // The row images that check expanded, in the server's order, and each
+    // index stream's rows as places among them: rows answered from the
+    // stored result are taken from here instead of read and expanded again.
+    // None for a result past kMostCheckedBytes; ClearRows drops them.
+    std::vector<uint8_t> checkedImages_;
+    std::vector<uint32_t> checkedOrder_[3];
     YRecord record_;
     std::vector<uint8_t> rowImage_;
     std::vector<uint8_t> compressed_;

@@ -88,9 +88,9 @@ void YCatalogCache::RowToImage()
     }
 }
 
-bool YCatalogCache::ImageToRow()
+bool YCatalogCache::ImageToRow(const uint8_t* image)
 {
-    const uint8_t* at = rowImage_.data();
+    const uint8_t* at = image;
     for (int16_t i = 1; i <= record_.FieldCount(); ++i) {
         YField* field = record_.Field(i);
         if (!field)
@@ -119,10 +119,17 @@ bool YCatalogCache::ReadRow(int32_t row, unsigned stream)
         store_.SetIoError();
         return false;
     }
+    if (!checkedOrder_[0].empty() && stream >= 1 && stream <= 3) {
+        const size_t place = checkedOrder_[stream - 1][size_t(row - 1)];
+        if (ImageToRow(checkedImages_.data() + place * rowImage_.size()))
+            return true;
+        store_.SetIoError();
+        return false;
+    }
     if (!store_.ReadRow(stream, uint32_t(row), uint32_t(rowCount_), compressed_))
         return false;
     if (!YExpandRow(compressed_.data(), uint32_t(compressed_.size()), rowImage_.data(), uint32_t(rowImage_.size()))
-        || !ImageToRow()) {
+        || !ImageToRow(rowImage_.data())) {
         store_.SetIoError();
         return false;
     }
@@ -303,6 +310,9 @@ int16_t YCatalogCache::ColumnCount() const
 void YCatalogCache::ClearRows()
 {
     descriptionsHeld_ = false;
+    checkedImages_.clear();
+    for (auto& order : checkedOrder_)
+        order.clear();
     record_.Clear();
     columns_.clear();
     rowImage_.clear();

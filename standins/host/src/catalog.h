@@ -5,6 +5,7 @@
 
 #include "catalog_settings.h"
 #include "catalog_table.h"
+#include "table_lists.h"
 #include "procedures.h"
 
 #include <functional>
@@ -37,7 +38,20 @@ bool catalogLike(const std::string& pattern, const std::string& name);
 // The libraries an owner argument names: *LIBL in library-list order,
 // *CURLIB the default collection, otherwise every library matching it.
 std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern);
+// The same, the long names read from `settings`.
+std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern, const CatalogSettings& settings);
 std::vector<CatalogTable> tablesOf(Job& job, const std::string& library);
+
+// What a library's table list is made from, as the job reads it now. A
+// schema changed inside held work may still be rolled back and its version
+// given to another change, so only a committed one may name a kept list.
+struct TableListSource {
+    TableLists::Source source;
+    bool versioned = false;
+    bool committed = false;
+    bool kept() const { return versioned && committed; }
+};
+TableListSource tableListSource(Job& job, const std::string& library);
 std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const std::string& table);
 // Each row of PRAGMA library.pragma(object), and of a query of the job.
 void eachPragmaRow(Job& job, const std::string& pragma, const std::string& library, const std::string& object,

@@ -9,16 +9,36 @@
 #include "sqlite_values.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 
 namespace kvhost {
 
+namespace {
+
+// Whether a parameter's name, blanks after it aside, is `name` in any case.
+// Every list call asks this of each parameter several times: no copies.
+bool sameName(const std::string& given, const char* name)
+{
+    const size_t end = given.find_last_not_of(' ');
+    const size_t length = end == std::string::npos ? 0 : end + 1;
+    if (std::strlen(name) != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::toupper(static_cast<unsigned char>(given[i])) != std::toupper(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> catalogParameter(const ProcedureCall& call, int nameId)
 {
     const char* name = KvoTextById(nameId);
     for (const auto& [given, value] : call.parameters)
-        if (name && upper(trimRight(given)) == upper(name))
+        if (name && sameName(given, name))
             return value ? std::optional<std::string>(trimRight(*value)) : std::nullopt;
     return std::nullopt;
 }
@@ -74,6 +94,11 @@ bool catalogLike(const std::string& rawPattern, const std::string& rawName)
 
 std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern)
 {
+    return librariesOf(job, ownerPattern, job.objectSettings());
+}
+
+std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern, const CatalogSettings& settings)
+{
     std::string owner = upper(ownerPattern);
     std::vector<std::string> found;
     if (owner == "*LIBL" || owner == "*CURLIB") {
@@ -85,7 +110,6 @@ std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern)
         return found;
     }
     // A library is named by its system name or by the name it is listed under.
-    const CatalogSettings& settings = job.objectSettings();
     for (const std::string& library : job.store().libraries()) {
         const std::string& listed = settings.find(library, "*LIB").longName;
         if (catalogLike(owner, library) || (!listed.empty() && catalogLike(owner, listed)))
@@ -142,19 +166,24 @@ std::string hostTableName(const std::string& stored, const std::string& createTe
 
 } // namespace
 
-std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
+TableListSource tableListSource(Job& job, const std::string& library)
 {
     // The store's count is read first: a library removed and made again
     // after it cannot pass for the one listed before.
-    TableLists::Source source{0, job.store().changes()};
-    bool versioned = false, committed = false;
+    TableListSource read{{0, job.store().changes()}};
     eachQueryRow(job, "PRAGMA " + quotedName(library) + ".schema_version", [&](sqlite3_stmt* stmt) {
-        source.schemaVersion = sqlite3_column_int64(stmt, 0);
-        versioned = true;
-        committed = sqlite3_get_autocommit(sqlite3_db_handle(stmt)) != 0;
+        read.source.schemaVersion = sqlite3_column_int64(stmt, 0);
+        read.versioned = true;
+        read.committed = sqlite3_get_autocommit(sqlite3_db_handle(stmt)) != 0;
     });
-    if (versioned)
-        if (const std::vector<CatalogTable>* kept = job.tableLists.find(library, source))
+    return read;
+}
+
+std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
+{
+    const TableListSource read = tableListSource(job, library);
+    if (read.versioned)
+        if (const std::vector<CatalogTable>* kept = job.tableLists.find(library, read.source))
             return *kept;
     std::vector<CatalogTable> tables;
     std::string sql = "SELECT name, upper(type), sql FROM \"" + library +
@@ -163,10 +192,8 @@ std::vector<CatalogTable> tablesOf(Job& job, const std::string& library)
     eachQueryRow(job, sql, [&](sqlite3_stmt* stmt) {
         tables.push_back({library, hostTableName(columnText(stmt, 0), columnText(stmt, 2)), columnText(stmt, 1)});
     });
-    // A schema changed in an open transaction may still be rolled back, and
-    // its version then given to another change: only a committed one is kept.
-    if (versioned && committed)
-        job.tableLists.keep(library, source, tables);
+    if (read.kept())
+        job.tableLists.keep(library, read.source, tables);
     return tables;
 }
 

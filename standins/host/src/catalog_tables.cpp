@@ -96,12 +96,13 @@ Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
     return row;
 }
 
-std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
+std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings,
+                           const std::vector<std::string>& libraries)
 {
     std::string tablePattern = patternParameter(call, kTable);
     std::set<std::string> types = typesOf(catalogParameter(call, kTypes));
     std::vector<Row> rows;
-    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
+    for (const std::string& library : libraries) {
         for (const CatalogTable& t : tablesOf(job, library)) {
             if (!types.empty() && !types.count(t.type))
                 continue;
@@ -116,7 +117,7 @@ std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSet
 std::vector<Row> libraryRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings)
 {
     std::vector<Row> rows;
-    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
+    for (const std::string& library : librariesOf(job, patternParameter(call, kOwner), settings)) {
         const ObjectSetting& s = settings.find(library, "*LIB");
         rows.push_back({job.config().systemName, s.longName.empty() ? library : s.longName, Value{}, "LIBRARY",
                         textOrNull(s.text), "*LIB", library, library, Value{}, flagText(s), library, flagText(s),
@@ -138,37 +139,112 @@ Row bareRow(const std::string& qualifier, const std::string& type)
     return row;
 }
 
-std::vector<Row> listingRows(Job& job, const ProcedureCall& call)
+// What a call lists: the table types, the system, the libraries or the tables.
+enum class Listing { Types, System, Libraries, Tables };
+
+Listing listingOf(const ProcedureCall& call)
 {
-    // The settings the job read last, unless their files have changed since.
-    const std::shared_ptr<const CatalogSettings> kept = job.sharedObjectSettings();
-    const CatalogSettings& settings = *kept;
     auto qualifier = catalogParameter(call, kQualifier), owner = catalogParameter(call, kOwner);
     auto table = catalogParameter(call, kTable), types = catalogParameter(call, kTypes);
     if (types && *types == "%" && missingOrEmpty(qualifier) && missingOrEmpty(owner) && missingOrEmpty(table))
+        return Listing::Types;
+    if (!missingOrEmpty(qualifier) && givenEmpty(owner) && givenEmpty(table))
+        return Listing::System;
+    if (missingOrEmpty(qualifier) && givenEmpty(table))
+        return Listing::Libraries;
+    return Listing::Tables;
+}
+
+// The rows of a call that lists other than tables.
+std::vector<Row> listingRows(Job& job, const ProcedureCall& call, const CatalogSettings& settings, Listing listing)
+{
+    switch (listing) {
+    case Listing::Types:
         return {bareRow({}, "TABLE"), bareRow({}, "VIEW")};
-    if (!missingOrEmpty(qualifier) && givenEmpty(owner) && givenEmpty(table)) {
-        if (catalogLike(*qualifier, job.config().systemName))
+    case Listing::System:
+        if (catalogLike(*catalogParameter(call, kQualifier), job.config().systemName))
             return {bareRow(job.config().systemName, {})};
         return {};
-    }
-    if (missingOrEmpty(qualifier) && givenEmpty(table))
+    default:
         return libraryRows(job, call, settings);
-    return tableRows(job, call, settings);
+    }
+}
+
+void replyListed(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply, std::vector<Row>& rows,
+                 const std::string& token)
+{
+    stampRefreshToken(rows, kTokenColumn, token);
+    if (job.config().catalogNames)
+        stampRefreshToken(rows, kCacheHandleColumn, token);
+    replyCatalogResult(job, call, request, tablesColumns(job.config().catalogNames), rows, reply);
+}
+
+// The arguments a table list's rows depend on, as one key.
+std::string callKey(const ProcedureCall& call)
+{
+    std::string key;
+    for (int id : {kQualifier, kOwner, kTable, kTypes}) {
+        const std::optional<std::string> value = catalogParameter(call, id);
+        key += value ? "=" + *value : std::string("-");
+        key += '\0';
+    }
+    return key;
+}
+
+// What the rows of a table list of `libraries` would be made from now; none
+// when one of them is not read committed, as its list may yet be rolled back.
+std::optional<TableLists::CallSource> callSource(Job& job, const std::vector<std::string>& libraries,
+                                                 std::shared_ptr<const CatalogSettings> settings)
+{
+    TableLists::CallSource source{std::move(settings), {}};
+    for (const std::string& library : libraries) {
+        const TableListSource read = tableListSource(job, library);
+        if (!read.kept())
+            return std::nullopt;
+        source.libraries.emplace_back(library, read.source);
+    }
+    return source;
+}
+
+// A table list whose arguments, settings and libraries are those of a kept
+// token has that token: its rows are made again only when they are sent.
+void listTablesOf(Job& job, const ProcedureCall& call, const std::shared_ptr<const CatalogSettings>& settings,
+                  uint32_t request, ReplyMessage& reply)
+{
+    const std::vector<std::string> libraries = librariesOf(job, patternParameter(call, kOwner), *settings);
+    std::optional<TableLists::CallSource> source = callSource(job, libraries, settings);
+    const std::string key = callKey(call);
+    const std::optional<std::string> callerToken = catalogParameter(call, kToken);
+    const std::string* kept = source ? job.tableLists.findToken(key, *source) : nullptr;
+    // Each call is answered as still current or not once: with the kept
+    // token when there is one.
+    const bool asked = kept != nullptr;
+    if (asked && replyStillCurrent(job, callerToken, *kept, request, reply))
+        return;
+    std::vector<Row> rows = tableRows(job, call, *settings, libraries);
+    const std::string token = refreshToken(rows, settings->aliasRevision());
+    if (source)
+        job.tableLists.keepToken(key, std::move(*source), token);
+    if (!asked && replyStillCurrent(job, callerToken, token, request, reply))
+        return;
+    replyListed(job, call, request, reply, rows, token);
 }
 
 } // namespace
 
 void listTables(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
-    std::vector<Row> rows = listingRows(job, call);
-    std::string token = refreshToken(rows, job.objectSettings().aliasRevision());
-    if (replyStillCurrent(job, catalogParameter(call, kToken), token, request, reply))
+    // The settings the job read last, unless their files have changed since.
+    const std::shared_ptr<const CatalogSettings> settings = job.sharedObjectSettings();
+    const Listing listing = listingOf(call);
+    if (listing == Listing::Tables) {
+        listTablesOf(job, call, settings, request, reply);
         return;
-    stampRefreshToken(rows, kTokenColumn, token);
-    if (job.config().catalogNames)
-        stampRefreshToken(rows, kCacheHandleColumn, token);
-    replyCatalogResult(job, call, request, tablesColumns(job.config().catalogNames), rows, reply);
+    }
+    std::vector<Row> rows = listingRows(job, call, *settings, listing);
+    const std::string token = refreshToken(rows, settings->aliasRevision());
+    if (!replyStillCurrent(job, catalogParameter(call, kToken), token, request, reply))
+        replyListed(job, call, request, reply, rows, token);
 }
 
 } // namespace kvhost

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -374,6 +376,66 @@ TEST_F(CatalogHost, ATableListFollowsEveryChangeToItsLibrary)
     otherRun(18, Body().text("CRTLIB SALES"));
     ASSERT_EQ(otherSql("CREATE TABLE SALES.ANEW (A INTEGER)"), 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"ANEW"}));
+}
+
+// A token the host confirmed is refused, and the rows sent with a new one,
+// after each change of what the list shows, whoever made it.
+TEST_F(CatalogHost, AConfirmedTableListTokenIsRefusedOnceTheListChanges)
+{
+    using namespace kvotext;
+    RawConnection other(host->port());
+    uint32_t n = 1;
+    other.exchange(request(15, n++, initializeBody("tester")));
+    auto otherSql = [&](const std::string& sql) {
+        other.exchange(request(2, n++, Body().u16(0xFFFF).text(sql).u16(0).u16(2).bytes));
+        return sqlEntries(other.exchange(request(6, n++, Body().u16(0xFFFF).u16(0).bytes)).back()).at(0).sqlcode;
+    };
+    struct Case {
+        const char* change;
+        const char* owner;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"another job creates a table", "SALES", [&] { ASSERT_EQ(otherSql("CREATE TABLE SALES.THEIRS (A INTEGER)"), 0); }},
+        {"another job drops a view", "SALES", [&] { ASSERT_EQ(otherSql("DROP VIEW SALES.BIGORD"), 0); }},
+        {"another job makes a library the pattern names", "SAL%",
+         [&] {
+             other.exchange(request(18, n++, Body().text("CRTLIB SALES2").bytes));
+             ASSERT_EQ(otherSql("CREATE TABLE SALES2.MORE (A INTEGER)"), 0);
+         }},
+        {"the job's library list", "*LIBL", [&] { call(ProcConnect, {{ProcParamLibrary, "SALES2"}}); }},
+        {"the user's settings hide a table", "SALES",
+         [&] {
+             settings("INSERT INTO object_settings VALUES ('TESTER', 'SALES', 'CUSTMAST', NULL, NULL, NULL, NULL, "
+                      "'N', NULL, NULL)");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Args tables = {{ProcParamOwner, c.owner}, {ProcParamTable, "%"}};
+        const std::string token = rows(ProcTables, tables).at(0).at(13);
+        tables.push_back({ProcParamTablesToken, token});
+        for (int confirmed = 0; confirmed < 2; ++confirmed)
+            ASSERT_EQ(firstHostMessageId(call(ProcTables, tables)), "SQL9301");
+        c.make();
+        Rows changed = rows(ProcTables, tables);
+        ASSERT_FALSE(changed.empty());
+        EXPECT_NE(changed[0].at(13), token);
+    }
+
+    // A list made inside held work, rolled back: another job's change may
+    // take the same schema version, and the list's token still names nothing.
+    Args tables = {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}};
+    std::vector<std::string> names = column(rows(ProcTables, tables), 3);
+    send(10, Body().text("AUTOCOMMIT").u16(0));
+    run("CREATE TABLE SALES.HELD (A INTEGER)");
+    tables.push_back({ProcParamTablesToken, rows(ProcTables, tables).at(0).at(13)});
+    send(8, Body().u16(1));
+    send(10, Body().text("AUTOCOMMIT").u16(1));
+    ASSERT_EQ(otherSql("CREATE TABLE SALES.LATER (A INTEGER)"), 0);
+    names.push_back("LATER");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(column(rows(ProcTables, tables), 3), names);
 }
 
 // The job's default library dropped and made again by another job: its

@@ -116,14 +116,21 @@ TEST_F(CatalogCacheTest, TablesAreSortedWhateverTheServerOrder)
     EXPECT_EQ(cache->CatalogKey(), "SALES,SYS1,Y,Tables,NULL,%,%,'VIEW' 'TABLE'");
     EXPECT_EQ(server.procedures, std::vector<int32_t>({845}));
     EXPECT_EQ(server.calls.back(), YCatalogServer::Parameters({{881, "%"}, {882, "%"}, {883, "'VIEW' 'TABLE'"}}));
-    EXPECT_EQ(FetchAll(*cache, 3), std::vector<std::string>({"apples", "ZED", "Customers", "orders"}));
-
-    EXPECT_TRUE(cache->FindName("ORDERS"));
-    std::string owner;
-    cache->GetColumnText(2, owner);
-    EXPECT_EQ(owner, "MYLIB");
-    EXPECT_TRUE(cache->FindName("\"zed\"")); // quoted: unquoted and upper-cased on a second try
-    EXPECT_FALSE(cache->FindName("PEARS"));
+    // The same whether the rows were just filled or answered from the stored result.
+    auto expectSorted = [](YTablesCache& read) {
+        EXPECT_EQ(FetchAll(read, 3), std::vector<std::string>({"apples", "ZED", "Customers", "orders"}));
+        EXPECT_TRUE(read.FindName("ORDERS"));
+        std::string owner;
+        read.GetColumnText(2, owner);
+        EXPECT_EQ(owner, "MYLIB");
+        EXPECT_TRUE(read.FindName("\"zed\"")); // quoted: unquoted and upper-cased on a second try
+        EXPECT_FALSE(read.FindName("PEARS"));
+    };
+    expectSorted(*cache);
+    cache.reset();
+    auto stored = Tables(server, "%", "%", "TABLE,VIEW");
+    EXPECT_FALSE(stored->AskedServer());
+    expectSorted(*stored);
 }
 
 TEST_F(CatalogCacheTest, TableNamePatternIsSentAsPercentAndMatchedLocally)
