@@ -92,11 +92,39 @@ std::string scaledDigits(const Value& v, int scale, bool& negative)
     return digits;
 }
 
+// The digits cut or padded with zeros in front to `precision` of them.
 std::string fitDigits(std::string digits, int precision)
 {
-    if (static_cast<int>(digits.size()) > precision)
-        digits = digits.substr(digits.size() - static_cast<size_t>(precision));
-    return std::string(static_cast<size_t>(precision) - digits.size(), '0') + digits;
+    const size_t wanted = static_cast<size_t>(precision);
+    if (digits.size() > wanted)
+        digits.erase(0, digits.size() - wanted);
+    else
+        digits.insert(0, wanted - digits.size(), '0');
+    return digits;
+}
+
+// Packed decimal digits of `v`, precision / 2 + 1 bytes written at `out`.
+void packDigits(const Value& v, int precision, int scale, uint8_t* out)
+{
+    bool negative;
+    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
+    // An even precision starts with a pad nibble.
+    if (precision % 2 == 0)
+        digits.insert(digits.begin(), '0');
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        *out++ = static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0'));
+    *out = static_cast<uint8_t>((digits.back() - '0') << 4 | (negative ? 0xD : 0xF));
+}
+
+// Zoned decimal digits of `v`, `precision` bytes written at `out`.
+void zoneDigits(const Value& v, int precision, int scale, uint8_t* out)
+{
+    bool negative;
+    const std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
+    for (char c : digits)
+        *out++ = static_cast<uint8_t>(0xF0 | (c - '0'));
+    if (negative && !digits.empty())
+        out[-1] = static_cast<uint8_t>(0xD0 | (out[-1] & 0x0F));
 }
 
 std::string timestampText(std::string_view s, size_t width)
@@ -264,27 +292,15 @@ bool valueFits(const Column& c, const Value& v, const HostText& text)
 
 std::vector<uint8_t> packDecimal(const Value& v, int precision, int scale)
 {
-    bool negative;
-    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
-    // An even precision starts with a pad nibble.
-    if (precision % 2 == 0)
-        digits.insert(digits.begin(), '0');
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < digits.size(); i += 2)
-        out.push_back(static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0')));
-    out.push_back(static_cast<uint8_t>((digits.back() - '0') << 4 | (negative ? 0xD : 0xF)));
+    std::vector<uint8_t> out(static_cast<size_t>(precision) / 2 + 1);
+    packDigits(v, precision, scale, out.data());
     return out;
 }
 
 std::vector<uint8_t> zoneDecimal(const Value& v, int precision, int scale)
 {
-    bool negative;
-    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
-    std::vector<uint8_t> out;
-    for (char c : digits)
-        out.push_back(static_cast<uint8_t>(0xF0 | (c - '0')));
-    if (negative)
-        out.back() = static_cast<uint8_t>(0xD0 | (out.back() & 0x0F));
+    std::vector<uint8_t> out(static_cast<size_t>(precision));
+    zoneDigits(v, precision, scale, out.data());
     return out;
 }
 
@@ -382,13 +398,13 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
         if (null)
             w.fill(c.fixedSize(), 0);
         else
-            w.bytes(packDecimal(v, c.length, c.scale));
+            packDigits(v, c.length, c.scale, w.extend(c.fixedSize()));
         return;
     case kNumeric:
         if (null)
             w.fill(c.fixedSize(), 0);
         else
-            w.bytes(zoneDecimal(v, c.length, c.scale));
+            zoneDigits(v, c.length, c.scale, w.extend(c.fixedSize()));
         return;
     case kDate:
     case kTime:
