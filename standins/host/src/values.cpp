@@ -425,13 +425,13 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
 namespace {
 
 // A binary integer of any width up to 8 bytes, most significant byte first.
-int64_t signedBigEndian(const std::vector<uint8_t>& b)
+int64_t signedBigEndian(const uint8_t* b, size_t n)
 {
-    if (b.empty() || b.size() > 8)
+    if (n == 0 || n > 8)
         return 0;
     uint64_t v = (b[0] & 0x80) ? ~uint64_t(0) : 0;
-    for (uint8_t byte : b)
-        v = v << 8 | byte;
+    for (size_t i = 0; i < n; ++i)
+        v = v << 8 | b[i];
     return static_cast<int64_t>(v);
 }
 
@@ -442,7 +442,9 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     size_t n = c.fixedSize();
     if (c.variable())
         n = r.u16();
-    std::vector<uint8_t> b = r.bytes(n);
+    // Read where it lies in the request.
+    const uint8_t* b = r.current();
+    r.skip(n);
     if (r.failed())
         return false;
     if (isNullValue) {
@@ -455,11 +457,11 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
                                                         uint32_t(b[2]) << 8 | b[3]));
         return true;
     case kSmallint:
-        out = static_cast<int64_t>(static_cast<int16_t>(getU16(b.data())));
+        out = static_cast<int64_t>(static_cast<int16_t>(getU16(b)));
         return true;
     case kFloat: {
-        WireReader fr(b.data(), b.size());
-        if (b.size() == 4) {
+        WireReader fr(b, n);
+        if (n == 4) {
             uint32_t bits = fr.u32();
             float f;
             std::memcpy(&f, &bits, 4);
@@ -471,7 +473,7 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     }
     case kDecimal:
     case kNumeric: {
-        std::string s = unpackDecimal(b.data(), b.size(), c.scale, c.baseType() == kNumeric);
+        std::string s = unpackDecimal(b, n, c.scale, c.baseType() == kNumeric);
         // A whole number past 64 bits stays its digits, never a saturated integer.
         int64_t whole = 0;
         auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), whole);
@@ -484,16 +486,16 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     case kDate:
     case kTime:
     case kTimestamp:
-        out = sqliteTimestamp(trimRight(text.toPc(b)));
+        out = sqliteTimestamp(trimRight(text.toPc(b, n)));
         return true;
     case kUntypedInteger:
-        out = signedBigEndian(b);
+        out = signedBigEndian(b, n);
         return true;
     default:
         if (c.ccsid == 65535)
-            out = std::string(b.begin(), b.end());
+            out = std::string(reinterpret_cast<const char*>(b), n);
         else
-            out = c.variable() ? text.toPc(b) : trimRight(text.toPc(b));
+            out = c.variable() ? text.toPc(b, n) : trimRight(text.toPc(b, n));
         return true;
     }
 }
