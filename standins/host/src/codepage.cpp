@@ -83,6 +83,12 @@ HostText::HostText(int ccsid) : ccsid_(ccsid)
         ascii[c] = static_cast<uint8_t>(host[0]);
     }
     asciiToHost_ = ascii;
+    // Only a byte that converts back to the same character is read by table.
+    for (size_t c = 1; c < ascii.size(); ++c) {
+        const char host = static_cast<char>(ascii[c]);
+        if (convert(static_cast<iconv_t>(toPc_), &host, 1, "") == std::string(1, static_cast<char>(c)))
+            hostToAscii_[ascii[c]] = static_cast<char>(c);
+    }
 }
 
 HostText::~HostText()
@@ -118,7 +124,11 @@ std::vector<uint8_t> HostText::toHost(const std::string& text) const
 
 std::string HostText::toPc(const uint8_t* p, size_t n) const
 {
-    return convert(static_cast<iconv_t>(toPc_), reinterpret_cast<const char*>(p), n, "?");
+    std::string text(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        if (!(text[i] = hostToAscii_[p[i]]))
+            return convert(static_cast<iconv_t>(toPc_), reinterpret_cast<const char*>(p), n, "?");
+    return text;
 }
 
 std::string HostText::toPc(const std::vector<uint8_t>& host) const { return toPc(host.data(), host.size()); }

@@ -39,6 +39,9 @@ private:
     // The host byte of each ASCII character, when each has one: most text
     // needs no conversion call.
     std::optional<std::array<uint8_t, 128>> asciiToHost_;
+    // The ASCII character of each host byte that is one (0 for the others,
+    // and for the host's own 0x00), read the same way back.
+    std::array<char, 256> hostToAscii_{};
 };
 
 // Entry i is the translation of byte i from the source to the target code

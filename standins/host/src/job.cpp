@@ -52,11 +52,50 @@ sqlite3* Job::scratchDatabase()
     return scratch_;
 }
 
+namespace {
+
+// The upper-case name of a server value in the text catalogue; empty when
+// the catalogue has none. Looked up once: every statement asks.
+std::string catalogueName(int id)
+{
+    const char* name = KvoTextById(id);
+    return name ? upper(name) : std::string();
+}
+
+const std::string& defaultCollectionName()
+{
+    static const std::string name = catalogueName(kvotext::ValueDefaultCollection);
+    return name;
+}
+
+const std::string& libraryListName()
+{
+    static const std::string name = catalogueName(kvotext::ValueLibraryList);
+    return name;
+}
+
+const std::string& autoCommitName()
+{
+    static const std::string name = catalogueName(kvotext::ValueAutoCommit);
+    return name;
+}
+
+const std::string kNoText;
+
+bool separatesNames(char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); }
+
+} // namespace
+
+const ServerValue* Job::valueNamed(const std::string& name) const
+{
+    auto it = name.empty() ? values.end() : values.find(name);
+    return it == values.end() ? nullptr : &it->second;
+}
+
 std::string Job::defaultCollection() const
 {
-    const char* name = KvoTextById(kvotext::ValueDefaultCollection);
-    auto it = name ? values.find(upper(name)) : values.end();
-    std::string collection = it != values.end() ? upper(trimRight(it->second.text)) : user;
+    const ServerValue* value = valueNamed(defaultCollectionName());
+    std::string collection = value ? upper(trimRight(value->text)) : user;
     return LibraryStore::validName(collection) ? collection : std::string();
 }
 
@@ -130,13 +169,36 @@ sqlite3* Job::database()
     refreshLibraries();
     // Unqualified names are searched in the attached libraries too, so the
     // library list goes first; a place it cannot get is left to named ones.
-    std::vector<std::string> list;
-    for (const std::string& lib : libraryList())
-        if (store_.exists(lib))
-            list.push_back(lib);
+    const std::vector<std::string>& list = existingListLibraries();
     for (const std::string& lib : list)
         attach(lib, list);
     return db_;
+}
+
+const std::vector<std::string>& Job::existingListLibraries()
+{
+    const ServerValue* value = valueNamed(libraryListName());
+    const std::string& text = value ? value->text : kNoText;
+    // An empty list stands for the default collection.
+    const bool blank = std::all_of(text.begin(), text.end(), separatesNames);
+    std::string collection = blank ? defaultCollection() : std::string();
+    // Read before the store is asked: a change racing the lookups is found next time.
+    const uint64_t changes = store_.changes();
+    ListLibraries& known = listLibraries_;
+    if (known.allFound && known.storeChanges == changes && known.text == text && known.collection == collection)
+        return known.found;
+    known.text = text;
+    known.collection = std::move(collection);
+    known.storeChanges = changes;
+    known.allFound = true;
+    known.found.clear();
+    for (std::string& lib : libraryList()) {
+        if (store_.exists(lib))
+            known.found.push_back(std::move(lib));
+        else
+            known.allFound = false;
+    }
+    return known.found;
 }
 
 // Called now and then while SQLite runs a statement: the statement of a job
@@ -339,18 +401,16 @@ std::pair<std::string, std::string> Job::takeChangedTable()
 
 void Job::refreshLibraries()
 {
-    if (!db_)
-        return;
+    // Libraries found stay found until the store creates or removes one.
     const uint64_t changes = store_.changes();
-    const bool changed = changes != attachedCheckedAt_;
+    if (!db_ || changes == attachedCheckedAt_)
+        return;
     bool allChecked = true;
     std::vector<std::string> kept;
     std::vector<std::string> again;
     for (const std::string& lib : attached_) {
         const bool there = store_.exists(lib);
-        if (there && !changed)
-            kept.push_back(lib);
-        else if (!detach(lib)) {
+        if (!detach(lib)) {
             kept.push_back(lib);
             allChecked = false;
         } else if (there && heldByStatement(lib)) {
@@ -368,15 +428,12 @@ void Job::refreshLibraries()
 
 std::vector<std::string> Job::libraryList() const
 {
-    const char* name = KvoTextById(kvotext::ValueLibraryList);
-    auto it = name ? values.find(upper(name)) : values.end();
-    const std::string text = it == values.end() ? std::string() : it->second.text;
-    // Split by hand: every statement asks, and a stream costs more than the words.
+    const ServerValue* value = valueNamed(libraryListName());
+    const std::string& text = value ? value->text : kNoText;
     std::vector<std::string> list;
-    auto separates = [](char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); };
     for (auto word = text.begin(); word != text.end();) {
-        word = std::find_if_not(word, text.end(), separates);
-        auto end = std::find_if(word, text.end(), separates);
+        word = std::find_if_not(word, text.end(), separatesNames);
+        auto end = std::find_if(word, text.end(), separatesNames);
         if (word != end)
             list.push_back(upper(std::string(word, end)));
         word = end;
@@ -521,9 +578,8 @@ void Job::resetSession()
 
 bool Job::holdsWork() const
 {
-    const char* name = KvoTextById(kvotext::ValueAutoCommit);
-    auto it = name ? values.find(upper(name)) : values.end();
-    return it != values.end() && it->second.kind != ServerValue::Text && it->second.number == 0;
+    const ServerValue* value = valueNamed(autoCommitName());
+    return value && value->kind != ServerValue::Text && value->number == 0;
 }
 
 void Job::beginHeldWork()

@@ -310,6 +310,21 @@ private:
     static FileId fileIdOf(const std::string& path);
     FileId mainFileId_;
     uint64_t attachedCheckedAt_ = 0;
+    // The library list's libraries that exist, as last looked at for the
+    // list's text: kept while the store's count of changes stays, looked at
+    // again at every statement while one of them is missing (a library may
+    // come from outside the server).
+    struct ListLibraries {
+        std::string text;
+        std::string collection;
+        uint64_t storeChanges = 0;
+        bool allFound = false;
+        std::vector<std::string> found;
+    };
+    ListLibraries listLibraries_;
+    const std::vector<std::string>& existingListLibraries();
+    // The server value of that upper-case name, null when the job holds none.
+    const ServerValue* valueNamed(const std::string& name) const;
     std::pair<std::string, std::string> changedTable_;
     std::vector<std::pair<std::string, std::string>> writtenTables_;
     std::vector<std::string> createdNames_;

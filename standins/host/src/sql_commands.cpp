@@ -319,6 +319,16 @@ Value decimalNumber(const Value& v)
     return s ? Value(std::strtod(s->c_str(), nullptr)) : v;
 }
 
+// A counted text of the request, converted where it lies; empty when cut
+// short (the reader has failed then).
+std::string countedText(const Job& job, WireReader& r)
+{
+    const uint16_t length = r.u16();
+    const uint8_t* text = r.current();
+    r.skip(length);
+    return r.failed() ? std::string() : job.text().toPc(text, length);
+}
+
 // Reads a descriptor area: its length, entry count and entries.
 bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
 {
@@ -337,7 +347,7 @@ bool readDescriptor(Job& job, WireReader& r, std::vector<Column>& columns)
         uint16_t length = area.u16();
         area.u16();  // attribute word
         area.u32();  // value
-        c.name = job.text().toPc(area.counted());
+        c.name = countedText(job, area);
         if (area.failed() || entryLength < 16)
             return false;
         if (c.decimal()) {
@@ -675,7 +685,7 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     ServerStatement* statement = describedStatement(job, request, reply, number, parameters);
     if (!statement)
         return;
-    statement->parameters = parameters;
+    statement->parameters = std::move(parameters);
     job.database();
     job.beginHeldWork();
     sqlite3_reset(statement->stmt);

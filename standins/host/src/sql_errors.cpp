@@ -2,7 +2,6 @@
 
 #include "catalog.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kvhost {
@@ -84,8 +83,11 @@ std::string sqlMessageId(int32_t sqlcode)
 {
     if (sqlcode == 0)
         return {};
-    char id[16];
-    std::snprintf(id, sizeof id, "SQL%04d", std::abs(sqlcode) % 10000);
+    // Every reply carries one: written digit by digit rather than formatted.
+    std::string id = "SQL0000";
+    uint32_t number = (sqlcode < 0 ? 0u - static_cast<uint32_t>(sqlcode) : static_cast<uint32_t>(sqlcode)) % 10000;
+    for (size_t at = id.size(); number > 0; number /= 10)
+        id[--at] = static_cast<char>('0' + number % 10);
     return id;
 }
 

@@ -92,11 +92,39 @@ std::string scaledDigits(const Value& v, int scale, bool& negative)
     return digits;
 }
 
+// The digits cut or padded with zeros in front to `precision` of them.
 std::string fitDigits(std::string digits, int precision)
 {
-    if (static_cast<int>(digits.size()) > precision)
-        digits = digits.substr(digits.size() - static_cast<size_t>(precision));
-    return std::string(static_cast<size_t>(precision) - digits.size(), '0') + digits;
+    const size_t wanted = static_cast<size_t>(precision);
+    if (digits.size() > wanted)
+        digits.erase(0, digits.size() - wanted);
+    else
+        digits.insert(0, wanted - digits.size(), '0');
+    return digits;
+}
+
+// Packed decimal digits of `v`, precision / 2 + 1 bytes written at `out`.
+void packDigits(const Value& v, int precision, int scale, uint8_t* out)
+{
+    bool negative;
+    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
+    // An even precision starts with a pad nibble.
+    if (precision % 2 == 0)
+        digits.insert(digits.begin(), '0');
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        *out++ = static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0'));
+    *out = static_cast<uint8_t>((digits.back() - '0') << 4 | (negative ? 0xD : 0xF));
+}
+
+// Zoned decimal digits of `v`, `precision` bytes written at `out`.
+void zoneDigits(const Value& v, int precision, int scale, uint8_t* out)
+{
+    bool negative;
+    const std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
+    for (char c : digits)
+        *out++ = static_cast<uint8_t>(0xF0 | (c - '0'));
+    if (negative && !digits.empty())
+        out[-1] = static_cast<uint8_t>(0xD0 | (out[-1] & 0x0F));
 }
 
 std::string timestampText(std::string_view s, size_t width)
@@ -264,27 +292,15 @@ bool valueFits(const Column& c, const Value& v, const HostText& text)
 
 std::vector<uint8_t> packDecimal(const Value& v, int precision, int scale)
 {
-    bool negative;
-    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
-    // An even precision starts with a pad nibble.
-    if (precision % 2 == 0)
-        digits.insert(digits.begin(), '0');
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < digits.size(); i += 2)
-        out.push_back(static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0')));
-    out.push_back(static_cast<uint8_t>((digits.back() - '0') << 4 | (negative ? 0xD : 0xF)));
+    std::vector<uint8_t> out(static_cast<size_t>(precision) / 2 + 1);
+    packDigits(v, precision, scale, out.data());
     return out;
 }
 
 std::vector<uint8_t> zoneDecimal(const Value& v, int precision, int scale)
 {
-    bool negative;
-    std::string digits = fitDigits(scaledDigits(v, scale, negative), precision);
-    std::vector<uint8_t> out;
-    for (char c : digits)
-        out.push_back(static_cast<uint8_t>(0xF0 | (c - '0')));
-    if (negative)
-        out.back() = static_cast<uint8_t>(0xD0 | (out.back() & 0x0F));
+    std::vector<uint8_t> out(static_cast<size_t>(precision));
+    zoneDigits(v, precision, scale, out.data());
     return out;
 }
 
@@ -382,13 +398,13 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
         if (null)
             w.fill(c.fixedSize(), 0);
         else
-            w.bytes(packDecimal(v, c.length, c.scale));
+            packDigits(v, c.length, c.scale, w.extend(c.fixedSize()));
         return;
     case kNumeric:
         if (null)
             w.fill(c.fixedSize(), 0);
         else
-            w.bytes(zoneDecimal(v, c.length, c.scale));
+            zoneDigits(v, c.length, c.scale, w.extend(c.fixedSize()));
         return;
     case kDate:
     case kTime:
@@ -409,13 +425,13 @@ void writeValue(WireWriter& w, const Column& c, const Value& v, const HostText& 
 namespace {
 
 // A binary integer of any width up to 8 bytes, most significant byte first.
-int64_t signedBigEndian(const std::vector<uint8_t>& b)
+int64_t signedBigEndian(const uint8_t* b, size_t n)
 {
-    if (b.empty() || b.size() > 8)
+    if (n == 0 || n > 8)
         return 0;
     uint64_t v = (b[0] & 0x80) ? ~uint64_t(0) : 0;
-    for (uint8_t byte : b)
-        v = v << 8 | byte;
+    for (size_t i = 0; i < n; ++i)
+        v = v << 8 | b[i];
     return static_cast<int64_t>(v);
 }
 
@@ -426,7 +442,9 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     size_t n = c.fixedSize();
     if (c.variable())
         n = r.u16();
-    std::vector<uint8_t> b = r.bytes(n);
+    // Read where it lies in the request.
+    const uint8_t* b = r.current();
+    r.skip(n);
     if (r.failed())
         return false;
     if (isNullValue) {
@@ -439,11 +457,11 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
                                                         uint32_t(b[2]) << 8 | b[3]));
         return true;
     case kSmallint:
-        out = static_cast<int64_t>(static_cast<int16_t>(getU16(b.data())));
+        out = static_cast<int64_t>(static_cast<int16_t>(getU16(b)));
         return true;
     case kFloat: {
-        WireReader fr(b.data(), b.size());
-        if (b.size() == 4) {
+        WireReader fr(b, n);
+        if (n == 4) {
             uint32_t bits = fr.u32();
             float f;
             std::memcpy(&f, &bits, 4);
@@ -455,7 +473,7 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     }
     case kDecimal:
     case kNumeric: {
-        std::string s = unpackDecimal(b.data(), b.size(), c.scale, c.baseType() == kNumeric);
+        std::string s = unpackDecimal(b, n, c.scale, c.baseType() == kNumeric);
         // A whole number past 64 bits stays its digits, never a saturated integer.
         int64_t whole = 0;
         auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), whole);
@@ -468,16 +486,16 @@ bool readValue(WireReader& r, const Column& c, bool isNullValue, const HostText&
     case kDate:
     case kTime:
     case kTimestamp:
-        out = sqliteTimestamp(trimRight(text.toPc(b)));
+        out = sqliteTimestamp(trimRight(text.toPc(b, n)));
         return true;
     case kUntypedInteger:
-        out = signedBigEndian(b);
+        out = signedBigEndian(b, n);
         return true;
     default:
         if (c.ccsid == 65535)
-            out = std::string(b.begin(), b.end());
+            out = std::string(reinterpret_cast<const char*>(b), n);
         else
-            out = c.variable() ? text.toPc(b) : trimRight(text.toPc(b));
+            out = c.variable() ? text.toPc(b, n) : trimRight(text.toPc(b, n));
         return true;
     }
 }

@@ -2,6 +2,7 @@
 #include "blocks.h"
 #include "library_store.h"
 #include "reply.h"
+#include "sql_errors.h"
 #include "values.h"
 #include "wire.h"
 
@@ -142,9 +143,26 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
         {std::string("-0.00"), 3, 2, {0x00, 0x0F}, {0xF0, 0xF0, 0xF0}},
         {-1234.56, 6, 2, {0x01, 0x23, 0x45, 0x6D}, {0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xD6}},  // rounded, not cut
     };
+    HostText text(37);
     for (const Case& c : cases) {
         EXPECT_EQ(packDecimal(c.value, c.precision, c.scale), c.packed) << valueText(c.value);
         EXPECT_EQ(zoneDecimal(c.value, c.precision, c.scale), c.zoned) << valueText(c.value);
+        // Written into a row between other values, each takes its column's width.
+        for (uint16_t type : {kDecimal, kNumeric}) {
+            Column column;
+            column.type = type | 1;
+            column.length = static_cast<uint16_t>(c.precision);
+            column.scale = static_cast<uint8_t>(c.scale);
+            std::vector<uint8_t> row;
+            WireWriter w(row);
+            w.u8(0xAA);
+            writeValue(w, column, c.value, text);
+            w.u8(0xBB);
+            std::vector<uint8_t> expected = type == kDecimal ? c.packed : c.zoned;
+            expected.insert(expected.begin(), 0xAA);
+            expected.push_back(0xBB);
+            EXPECT_EQ(row, expected) << valueText(c.value);
+        }
     }
     uint8_t packed[] = {0x01, 0x23, 0x4D};
     EXPECT_EQ(unpackDecimal(packed, 3, 2, false), "-12.34");
@@ -156,7 +174,6 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
     EXPECT_EQ(packDecimal(617290.24, 31, 22), packDecimal(std::string("617290.24"), 31, 22));
 
     // A whole number past 64 bits read from a request keeps its digits.
-    HostText text(37);
     Column wide;
     wide.type = kDecimal | 1;
     wide.length = 31;
@@ -165,6 +182,39 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
     Value v;
     ASSERT_TRUE(readValue(r, wide, false, text, v));
     EXPECT_EQ(valueText(v), "1234567890123456789012345");
+}
+
+// Plain text is read by table; a byte outside it sends the whole text
+// through the code page's conversion, shift states and all.
+TEST(HostEncoding, HostTextReadsAsTheCodePageHasIt)
+{
+    struct Case {
+        int ccsid;
+        std::vector<uint8_t> host;
+        std::string pc;
+    } cases[] = {
+        {37, {0xC1, 0xA9, 0x81, 0xF0, 0xF9, 0x40, 0x6B, 0x4B, 0x7D}, "Aza09 ,.'"},
+        {37, {0xC1, 0x00, 0xC2}, std::string("A\0B", 3)},
+        {37, {0xC1, 0x4A, 0xC2}, "A\u00a2B"},                  // a cent sign
+        {273, {0xC1, 0x4A, 0xC2}, "A\u00c4B"},                 // the same byte in the German code page
+        {930, {0xC1, 0x0E, 0x42, 0xC1, 0x0F, 0xC1}, "A\uff21A"},  // a double-byte A between shifts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HostText(c.ccsid).toPc(c.host), c.pc) << c.ccsid << " " << c.pc;
+    HostText text(37);
+    std::string ascii;
+    for (int c = 1; c < 128; ++c)
+        ascii += static_cast<char>(c);
+    EXPECT_EQ(text.toPc(text.toHost(ascii)), ascii);
+}
+
+TEST(HostEncoding, SqlMessageIdsCarryTheCodesLastFourDigits)
+{
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, ""}, {-204, "SQL0204"}, {100, "SQL0100"}, {-7, "SQL0007"}, {-12345, "SQL2345"}, {INT32_MIN, "SQL3648"},
+    };
+    for (const auto& [sqlcode, id] : cases)
+        EXPECT_EQ(sqlMessageId(sqlcode), id) << sqlcode;
 }
 
 TEST(HostEncoding, LibraryNamesCannotLeaveTheDataFolder)

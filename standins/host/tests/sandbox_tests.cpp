@@ -1,6 +1,7 @@
 // What a client may reach: its SQL stays inside the libraries, and deleting a
 // library or ending a job takes the authority the host asks for.
 #include "host_client.h"
+#include "kvo_texts.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -177,6 +178,37 @@ TEST(ClientSql, TableDefinitionsChangeOnlyWithTheRightAndAreNotReadFromSqlite)
                             "CREATE TRIGGER SALES.T2 AFTER INSERT ON MINE BEGIN SELECT 1; END",
                             "DROP TRIGGER SALES.T2", "DROP INDEX SALES.I2"})
         EXPECT_EQ(s.outcome(sql).sqlcode, 0) << sql;
+}
+
+// The job's list is searched for unqualified names as its value stands now,
+// and a library of it brought into the data folder from outside the server
+// is searched from the next statement on.
+TEST(HostCommands, TheLibraryListFollowsItsValueAndLibrariesBroughtFromOutside)
+{
+    TempFolder data;
+    HostProcess host(data.path());
+    Session s(host.port(), "tester");
+    auto bring = [&](const std::string& library, const std::string& table) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() + "/" + library + ".db").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, ("CREATE TABLE " + table + " (A INTEGER)").c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    };
+    auto setList = [&](const std::string& libraries) {
+        s.send(10, Body().text(KvoTextById(kvotext::ValueLibraryList)).fixedText(libraries, 276));
+    };
+    setList("KVDEMO");
+    ASSERT_EQ(s.outcome("SELECT COUNT(*) FROM CUSTOMERS").sqlcode, 0);
+    bring("BROUGHT", "LATE");
+    EXPECT_EQ(s.outcome("SELECT A FROM LATE").sqlcode, -204) << "not on the list";
+    setList("KVDEMO BROUGHT");
+    EXPECT_EQ(s.outcome("SELECT A FROM LATE").sqlcode, 0);
+
+    setList("KVDEMO,MISSING");
+    EXPECT_EQ(s.outcome("SELECT A FROM EARLY").sqlcode, -204);
+    bring("MISSING", "EARLY");
+    EXPECT_EQ(s.outcome("SELECT A FROM EARLY").sqlcode, 0);
 }
 
 // Jobs keep what they learnt of the libraries between statements; a library
