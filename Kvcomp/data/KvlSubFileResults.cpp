@@ -26,6 +26,7 @@ BOOL KvlSubFileResults::AttachSource(DulSubFile& file, BOOL temporary)
     const CString path = m_strCacheDirectory + (temporary ? m_strTempCacheFileName : m_strCacheFileName);
     const long minSize = temporary ? m_TempCacheMinSize : m_CacheMinSize;
     const long maxSize = temporary ? m_TempCacheMaxSize : m_CacheMaxSize;
+    file.SetTemporary(temporary);
     return file.AttachSource(path, minSize > 0 ? static_cast<unsigned long>(minSize) : 0,
                              maxSize > 0 ? static_cast<unsigned long>(maxSize) : 0, nullptr);
 }

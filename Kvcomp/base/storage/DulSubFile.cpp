@@ -85,6 +85,11 @@ BOOL DulSubFile::IsRemoveOnDetach() const
     return m_core->IsRemoveOnDetach();
 }
 
+void DulSubFile::SetTemporary(BOOL temporary)
+{
+    m_core->SetTemporary(temporary != FALSE);
+}
+
 BOOL DulSubFile::Open(LPCTSTR name, UINT flags, CFileException* e)
 {
     DulSubFileError error;

@@ -27,6 +27,9 @@ public:
     BOOL IsAttached() const;
     void SetRemoveOnDetach(BOOL remove);
     BOOL IsRemoveOnDetach() const;
+    // A container of sub-files thrown away on close: its writes are never
+    // forced to the disk. Set before attaching.
+    void SetTemporary(BOOL temporary);
 
     // flags: CFile::modeRead, modeWrite, modeReadWrite, with modeCreate to make a new one.
     BOOL Open(LPCTSTR name, UINT flags, CFileException* e = nullptr) override;

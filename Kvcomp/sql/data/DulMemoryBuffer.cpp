@@ -5,6 +5,28 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// A window doubles in place, while the ranges asked for carry on from its
+// end, up to this many steps: runs of appends and reads then move through
+// the spill file in large pieces, and a small buffer never grows large.
+constexpr long kMostWindowSteps = 128;
+
+// The size a window grows to so as to cover [offset, offset + length), or 0
+// when the range does not carry on from the window or would need more than
+// the most steps.
+long GrownSize(const MemoryBuffer& window, long offset, long length, long step)
+{
+    long needed = offset + length - window.fStart;
+    long largest = step * kMostWindowSteps;
+    if (step <= 0 || offset < window.fStart || offset > window.fStart + window.fSize || needed > largest)
+        return 0;
+    long stepped = (needed + step - 1) / step * step;
+    return std::min(std::max(2 * window.fSize, stepped), largest);
+}
+
+} // namespace
+
 void MemoryBuffer::CopyDirtyPortion(long start, long size, const MemoryBuffer& other)
 {
     if (!fData || !other.fData || !other.fDirty)
@@ -75,14 +97,28 @@ void* DulMemoryBuffer::AddressSpaceInternal(long offset, long length, MemoryBuff
         window.fStart = offset;
         FillWindow(window);
     } else if (!window.Contains(offset, length)) {
-        if (window.fDirty)
-            WriteBuffer(window);
-        if (length > window.fSize) {
-            window.fData.reset(new unsigned char[length]);
-            window.fSize = length;
+        long grownSize = GrownSize(window, offset, length, fBlockSize);
+        if (grownSize > 0) {
+            // Read whole, then given the old bytes back: a failed read
+            // leaves the window as it was.
+            MemoryBuffer grown;
+            grown.fData.reset(new unsigned char[grownSize]);
+            grown.fSize = grownSize;
+            grown.fStart = window.fStart;
+            FillWindow(grown);
+            std::memcpy(grown.fData.get(), window.fData.get(), static_cast<size_t>(window.fSize));
+            grown.fDirty = window.fDirty;
+            window = std::move(grown);
+        } else {
+            if (window.fDirty)
+                WriteBuffer(window);
+            if (length > window.fSize) {
+                window.fData.reset(new unsigned char[length]);
+                window.fSize = length;
+            }
+            window.fStart = offset;
+            FillWindow(window);
         }
-        window.fStart = offset;
-        FillWindow(window);
     }
     fUsedSize = std::max(fUsedSize, offset + length);
     return window.At(offset);

@@ -4,12 +4,17 @@
 #include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// Address space set aside for each view: the largest container there can be,
+// so the view grows where it is and its address never changes.
+constexpr long long kReserved = 1LL << 31;
+
 struct Mapped {
     char* address = nullptr;
-    long long length = 0;
+    long long length = 0; // bytes of the file mapped so far
 };
 
 struct Views {
@@ -23,6 +28,26 @@ Views& TheViews()
     return *views;
 }
 
+char* Reserve()
+{
+    void* address = ::mmap(nullptr, kReserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return address == MAP_FAILED ? nullptr : static_cast<char*>(address);
+}
+
+// Maps the file's bytes from the page that holds the old end up to length
+// over the reserved space; the pages mapped before stay as they are.
+bool MapUpTo(int handle, Mapped& mapped, long long length)
+{
+    const long long page = ::sysconf(_SC_PAGESIZE);
+    const long long from = mapped.length / page * page;
+    void* address = ::mmap(mapped.address + from, static_cast<size_t>(length - from), PROT_READ | PROT_WRITE,
+                           MAP_SHARED | MAP_FIXED, handle, from);
+    if (address == MAP_FAILED)
+        return false;
+    mapped.length = length;
+    return true;
+}
+
 } // namespace
 
 char* DulContainerMapping::View(int handle, long long end)
@@ -34,16 +59,15 @@ char* DulContainerMapping::View(int handle, long long end)
         return mapped.address;
     // Map only what the file holds: a view past its end would fault.
     struct stat st {};
-    if (::fstat(handle, &st) != 0 || st.st_size < end)
+    if (::fstat(handle, &st) != 0 || st.st_size < end || st.st_size > kReserved)
         return nullptr;
-    if (mapped.address)
-        ::munmap(mapped.address, static_cast<size_t>(mapped.length));
-    mapped = Mapped {};
-    void* address = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
-    if (address == MAP_FAILED)
+    if (!mapped.address && !(mapped.address = Reserve()))
         return nullptr;
-    mapped.address = static_cast<char*>(address);
-    mapped.length = st.st_size;
+    if (!MapUpTo(handle, mapped, st.st_size)) {
+        ::munmap(mapped.address, kReserved);
+        mapped = Mapped {};
+        return nullptr;
+    }
     return mapped.address;
 }
 
@@ -55,6 +79,6 @@ void DulContainerMapping::Drop(int handle)
     if (it == views.byHandle.end())
         return;
     if (it->second.address)
-        ::munmap(it->second.address, static_cast<size_t>(it->second.length));
+        ::munmap(it->second.address, kReserved);
     views.byHandle.erase(it);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A process's view of a container file mapped into memory, so that pages are
 // scrambled straight between the caller's memory and the file's pages with
-// no copy in between. One view per open handle; it follows the file as it grows.
+// no copy in between. One view per open handle; it follows the file as it
+// grows, at the same address.
 namespace DulContainerMapping {
 
 // The address of the file's bytes from 0 to end, or null when they cannot be

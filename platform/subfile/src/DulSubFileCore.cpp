@@ -331,6 +331,8 @@ bool DulSubFileCore::AttachFirst(const std::string& full, unsigned long minSize,
 
 void DulSubFileCore::SyncFile()
 {
+    if (m_temporary)
+        return;
     if (m_hFile != hFileNull && ::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
         DulSubFileError::Throw(DulSubFileError::FromErrno(errno), errno, m_path);
 }

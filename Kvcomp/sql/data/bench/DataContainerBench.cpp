@@ -1,9 +1,12 @@
 // Filling a data container with 1,000,000 rows of 8 mixed columns and reading
 // them back, beside the same values in a plain std::vector of structs, in one
-// run; the ratio of the two times is reported.
+// run; the ratio of the two times is reported. Freed memory stays with the
+// process and each side runs one untimed round first, so neither side's time
+// holds the first touches of fresh pages.
 #include "DulDataContainer.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,23 +114,33 @@ double ReadVector(const std::vector<Row>& rows)
 double gContainerTime = 0;
 double gVectorTime = 0;
 
+double ContainerRound()
+{
+    DulDataContainer container;
+    AddColumns(container);
+    FillContainer(container);
+    return ReadContainer(container);
+}
+
+double VectorRound()
+{
+    std::vector<Row> rows;
+    FillVector(rows);
+    return ReadVector(rows);
+}
+
 void BM_ContainerFillAndRead(benchmark::State& state)
 {
-    for (auto _ : state) {
-        DulDataContainer container;
-        AddColumns(container);
-        FillContainer(container);
-        benchmark::DoNotOptimize(ReadContainer(container));
-    }
+    benchmark::DoNotOptimize(ContainerRound());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ContainerRound());
 }
 
 void BM_VectorFillAndRead(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<Row> rows;
-        FillVector(rows);
-        benchmark::DoNotOptimize(ReadVector(rows));
-    }
+    benchmark::DoNotOptimize(VectorRound());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VectorRound());
 }
 
 // Records each benchmark's time per iteration to report the ratio at the end.
@@ -153,6 +166,9 @@ BENCHMARK(BM_VectorFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    // Every block from the heap, and the heap never given back.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -128,12 +128,30 @@ TEST_F(DulMemoryBufferTest, SpillsToAPrivateFileRemovedWithTheBuffer)
     EXPECT_TRUE(SpillFolder::FilesIn(fFolder.SystemPath()).empty());
 }
 
+TEST_F(DulMemoryBufferTest, AppendsInOrderGrowTheWindowBeforeAnythingSpills)
+{
+    DulMemoryBuffer buffer;
+    buffer.SetBufferSize(16);
+    Bytes model;
+    auto append = [&](long count) {
+        for (long i = 0; i < count; ++i) {
+            model.push_back(static_cast<unsigned char>(model.size() * 13));
+            *static_cast<unsigned char*>(buffer.AllocateSpace(1)) = model.back();
+        }
+    };
+    append(16 * 128);
+    EXPECT_TRUE(SpillFolder::FilesIn(fFolder.Path()).empty()) << "the window doubled in place up to 128 steps";
+    append(1);
+    EXPECT_EQ(1u, SpillFolder::FilesIn(fFolder.Path()).size()) << "a full window moves on";
+    EXPECT_EQ(model, ReadAll(buffer, 7));
+}
+
 TEST_F(DulMemoryBufferTest, AnUnusableProfileFolderFallsBackToTheSystemOne)
 {
     fFolder.SetProfileFolder(fFolder.Path() + "/missing");
     DulMemoryBuffer buffer;
     buffer.SetBufferSize(4);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 200; ++i) // past one full window, so something spills
         static_cast<char*>(buffer.AllocateSpace(4))[0] = 'x';
     EXPECT_EQ(1u, SpillFolder::FilesIn(fFolder.SystemPath()).size());
 }

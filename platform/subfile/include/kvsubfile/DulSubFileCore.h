@@ -52,6 +52,11 @@ public:
     // true when no such file is left.
     static bool RemoveUnattached(const char* path);
     bool IsRemoveOnDetach() const { return m_removeOnDetach; }
+    // A temporary container holds only sub-files thrown away on close: this
+    // object never forces its writes to the disk, which would buy nothing.
+    // Every object that attaches to the container must say the same.
+    void SetTemporary(bool temporary) { m_temporary = temporary; }
+    bool IsTemporary() const { return m_temporary; }
 
     // flags: DulSubFileCore::modeRead, modeWrite, modeReadWrite, with modeCreate to make a new one.
     bool Open(const char* name, unsigned flags, DulSubFileError* e = nullptr);
@@ -208,6 +213,7 @@ private:
     bool m_open = false;
     bool m_detaching = false;
     bool m_removeOnDetach = false;
+    bool m_temporary = false;
 
     DulGlobalConditionalLock* m_subFileLock = nullptr;
     bool m_ownsSubFileLock = false;
