@@ -2,8 +2,6 @@
 
 #include "catalog.h"
 
-#include <cstdlib>
-
 namespace kvhost {
 
 namespace {
