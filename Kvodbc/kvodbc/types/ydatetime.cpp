@@ -198,7 +198,7 @@ YDTime::YDTime(int kind, int16_t precision, int16_t scale, int32_t size, void* d
     : YNumericField(precision, scale, kTypeHostDateTime, size, data, nullCapable, lengthPointer),
       calendar_(kDay1900), clock_(0)
 {
-    rereadsArea_ = true;
+    RereadAreaOnAttach();
     SetFormat(kind);
 }
 

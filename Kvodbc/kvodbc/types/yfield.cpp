@@ -18,6 +18,7 @@ YField::YField(uint32_t flags, int32_t size, void* data, bool nullCapable, bool 
     if (lengthPointer) {
         flags_ |= kLengthPointer;
         lengthPointer_ = lengthPointer;
+        plainView_ = false;
     }
     if (nullCapable)
         flags_ |= kNullCapable;
@@ -127,6 +128,7 @@ void YField::Attach(void* buffer, int32_t size, bool nullCapable, bool variable,
     if (lengthPointer) {
         flags_ |= kLengthPointer;
         lengthPointer_ = lengthPointer;
+        plainView_ = false;
     }
     int32_t current = RawLength();
     if (current > size_)
@@ -138,6 +140,16 @@ void YField::ReleaseOwnedArea()
 {
     FreeOwnedArea();
     flags_ &= ~uint32_t(kOwnsData);
+}
+
+void YField::AttachViewSlowly(uint8_t* data, int32_t length, bool isNull)
+{
+    if (HasFlag(kOwnsData))
+        ReleaseOwnedArea();
+    data_ = data;
+    SetRawLength(isNull && IsNullCapable() ? -1 : length);
+    if (rereadsArea_)
+        AfterAttach();
 }
 
 void YField::SetSize(int32_t n)

@@ -179,15 +179,18 @@ public:
     int GetChars(char* buffer, int32_t* offset, int32_t* length, int32_t end) const;
     void ToString(YString& text) const;
     // Points the field at outside bytes (a row block) with this length;
-    // inline, as row reading calls it for every field of every row.
+    // inline, as row reading calls it for every field of every row. Most
+    // fields take two stores; one with an area of its own or view hooks
+    // takes the call.
     void AttachView(uint8_t* data, int32_t length, bool isNull)
     {
-        if (HasFlag(kOwnsData))
-            ReleaseOwnedArea();
+        const uint32_t flags = flags_;
+        if (!plainView_ || (flags & kOwnsData)) [[unlikely]] {
+            AttachViewSlowly(data, length, isNull);
+            return;
+        }
         data_ = data;
-        SetRawLength(isNull && IsNullCapable() ? -1 : length);
-        if (rereadsArea_)
-            AfterAttach();
+        length_ = isNull && (flags & kNullCapable) ? -1 : length;
     }
 
     uint32_t Flags() const { return flags_; }
@@ -227,6 +230,13 @@ protected:
     void FreeOwnedArea();
     // Frees an owned area and leaves the field without one.
     void ReleaseOwnedArea();
+    void AttachViewSlowly(uint8_t* data, int32_t length, bool isNull);
+    // For classes whose AfterAttach reads the area (dates and times).
+    void RereadAreaOnAttach()
+    {
+        rereadsArea_ = true;
+        plainView_ = false;
+    }
     uint8_t FillByte() const;
     // Stores text as type 34 into a target, which translates it as needed.
     static void StoreText(YField& target, const char* text, bool isNull = false, uint32_t status = 0);
@@ -249,6 +259,9 @@ protected:
     char attribute_ = 0;
     // Set by classes whose AfterAttach reads the area (dates and times).
     bool rereadsArea_ = false;
+    // Attaching a view is setting the data and the length alone: no length
+    // kept elsewhere (lengthPointer_) and no area read again on attach.
+    bool plainView_ = true;
     // Set by a four-byte binary integer field with no decimal places; with
     // neither kIntelOrder nor kUnsigned, GetLong reads its bytes itself.
     bool wholeLong_ = false;

@@ -17,34 +17,40 @@ constexpr int32_t kLane = 64;
 // bytes, and longer ones whose length shares a factor with 64.
 constexpr size_t kMostPhases = 128;
 
-// The nibble ranges of a byte of this kind, high then low: {min, span}.
-struct Ranges {
-    uint8_t highMin, highSpan, lowMin, lowSpan;
-};
-
-Ranges RangesOf(YRowByte kind, size_t length)
+// The classes a byte of this kind may meet; none for a byte not checked.
+uint8_t ClassesOf(YRowByte kind)
 {
     switch (kind) {
-    case YRowByte::LengthHigh: return {uint8_t(length >> 12 & 0xF), 0, uint8_t(length >> 8 & 0xF), 0};
-    case YRowByte::LengthLow: return {uint8_t(length >> 4 & 0xF), 0, uint8_t(length & 0xF), 0};
-    case YRowByte::PackedInner: return {0, 9, 0, 9};
-    case YRowByte::PackedLast: return {0, 9, 10, 5};
-    case YRowByte::ZonedInner: return {15, 0, 0, 9};
-    case YRowByte::ZonedLast: return {10, 5, 0, 9};
-    default: return {0, 15, 0, 15};
+    case YRowByte::LengthHigh: return kClassLengthHigh;
+    case YRowByte::LengthLow: return kClassLengthLow;
+    case YRowByte::IndicatorFirst:
+    case YRowByte::IndicatorSecond: return kClassZeros | kClassOnes;
+    case YRowByte::PackedInner: return kClassPackedInner;
+    case YRowByte::PackedLast: return kClassPackedLast;
+    case YRowByte::ZonedInner: return kClassZonedInner;
+    case YRowByte::ZonedLast: return kClassZonedLast;
+    default: return 0;
     }
 }
 
-// The lanes of one byte of a row.
-struct ByteLanes {
-    Ranges ranges;
-    bool indicator, indicatorFirst;
-};
-
-ByteLanes LanesOf(YRowByte kind, size_t length)
+// The classes a nibble allows, in the high and in the low half of a byte:
+// the length word's nibbles exactly, an indicator's all zeros or all ones,
+// digits where a digit goes and a sign (10 to 15) where a sign goes.
+void FillNibbleClasses(YRowScanPlan& plan, size_t length)
 {
-    const bool first = kind == YRowByte::IndicatorFirst;
-    return {RangesOf(kind, length), first || kind == YRowByte::IndicatorSecond, first};
+    for (size_t i = 0; i < 64; ++i) {
+        const uint8_t n = uint8_t(i % 16);
+        const bool digit = n <= 9, sign = n >= 10;
+        const auto is = [n](size_t nibble) { return n == (nibble & 0xF); };
+        plan.highClasses[i] = uint8_t((is(length >> 12) ? kClassLengthHigh : 0) | (is(length >> 4) ? kClassLengthLow : 0) |
+                                      (n == 0 ? kClassZeros : 0) | (n == 15 ? kClassOnes : 0) |
+                                      (digit ? kClassPackedInner | kClassPackedLast : 0) |
+                                      (n == 15 ? kClassZonedInner : 0) | (sign ? kClassZonedLast : 0));
+        plan.lowClasses[i] = uint8_t((is(length >> 8) ? kClassLengthHigh : 0) | (is(length) ? kClassLengthLow : 0) |
+                                     (n == 0 ? kClassZeros : 0) | (n == 15 ? kClassOnes : 0) |
+                                     (digit ? kClassPackedInner | kClassZonedInner | kClassZonedLast : 0) |
+                                     (sign ? kClassPackedLast : 0));
+    }
 }
 
 // The lanes of the first `phases` stretches.
@@ -54,19 +60,14 @@ std::shared_ptr<const YRowScanPlan> BuildPlan(const std::vector<YRowByte>& kinds
     plan->kinds = kinds;
     plan->phases.resize(phases);
     const size_t length = kinds.size();
-    std::vector<ByteLanes> bytes(length);
-    for (size_t i = 0; i < length; ++i)
-        bytes[i] = LanesOf(kinds[i], length);
+    FillNibbleClasses(*plan, length);
     size_t at = 0; // the row byte under the next lane
     for (YRowLanes& lanes : plan->phases) {
         for (size_t i = 0; i < size_t(kLane); ++i) {
-            const ByteLanes& b = bytes[at];
-            lanes.highMin[i] = b.ranges.highMin;
-            lanes.highSpan[i] = b.ranges.highSpan;
-            lanes.lowMin[i] = b.ranges.lowMin;
-            lanes.lowSpan[i] = b.ranges.lowSpan;
-            lanes.indicator |= uint64_t(b.indicator) << i;
-            lanes.indicatorFirst |= uint64_t(b.indicatorFirst) << i;
+            const uint8_t classes = ClassesOf(kinds[at]);
+            lanes.classes[i] = classes;
+            lanes.checked |= uint64_t(classes != 0) << i;
+            lanes.indicatorFirst |= uint64_t(kinds[at] == YRowByte::IndicatorFirst) << i;
             at = at + 1 == length ? 0 : at + 1;
         }
     }
@@ -85,33 +86,31 @@ void AddSuspects(int32_t o, int32_t length, int32_t rows, std::vector<YRowRange>
 
 #if defined(__x86_64__)
 
+// The plan's two nibble tables, held in registers for the pass.
+struct NibbleTables {
+    __m512i high, low;
+};
+
 // The lanes whose byte is not what it must be.
-KV_ROWSCAN_TARGET inline __mmask64 BadLanes(const YRowLanes& m, __m512i v, __m512i next)
+KV_ROWSCAN_TARGET inline __mmask64 BadLanes(const YRowLanes& m, const NibbleTables& t, __m512i v, __m512i next)
 {
-    const __m512i nibble = _mm512_set1_epi8(0x0F), one = _mm512_set1_epi8(1);
-    const __m512i high = _mm512_and_si512(_mm512_srli_epi16(v, 4), nibble);
-    const __m512i low = _mm512_and_si512(v, nibble);
-    // Below the minimum wraps past the span too.
-    const __m512i highOut = _mm512_subs_epu8(_mm512_sub_epi8(high, _mm512_load_si512(m.highMin)),
-                                             _mm512_load_si512(m.highSpan));
-    const __m512i lowOut = _mm512_subs_epu8(_mm512_sub_epi8(low, _mm512_load_si512(m.lowMin)),
-                                            _mm512_load_si512(m.lowSpan));
-    const __m512i out = _mm512_or_si512(highOut, lowOut);
-    // 0x00 and 0xFF are the bytes that plus one are below two.
-    const __m512i notEdge = _mm512_subs_epu8(_mm512_add_epi8(v, one), one);
-    return _mm512_test_epi8_mask(out, out) | _mm512_mask_test_epi8_mask(m.indicator, notEdge, notEdge) |
-           _mm512_mask_cmpneq_epi8_mask(m.indicatorFirst, v, next);
+    const __m512i nibble = _mm512_set1_epi8(0x0F);
+    const __m512i high = _mm512_shuffle_epi8(t.high, _mm512_and_si512(_mm512_srli_epi16(v, 4), nibble));
+    const __m512i low = _mm512_shuffle_epi8(t.low, _mm512_and_si512(v, nibble));
+    const __m512i met = _mm512_and_si512(_mm512_and_si512(high, low), _mm512_load_si512(m.classes));
+    return _mm512_mask_testn_epi8_mask(m.checked, met, met) | _mm512_mask_cmpneq_epi8_mask(m.indicatorFirst, v, next);
 }
 
 // One stretch at o, whatever is left of the block from there.
-KV_ROWSCAN_TARGET inline bool StretchBad(const YRowLanes& m, const uint8_t* block, int32_t o, int32_t bytes)
+KV_ROWSCAN_TARGET inline bool StretchBad(const YRowLanes& m, const NibbleTables& t, const uint8_t* block, int32_t o,
+                                         int32_t bytes)
 {
     const int32_t rest = bytes - o;
     if (rest > kLane)
-        return BadLanes(m, _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)) != 0;
+        return BadLanes(m, t, _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)) != 0;
     // The byte after each lane, for the indicators' second bytes; none past the block.
     const __mmask64 valid = rest == kLane ? ~__mmask64(0) : (__mmask64(1) << rest) - 1;
-    return (BadLanes(m, _mm512_maskz_loadu_epi8(valid, block + o), _mm512_maskz_loadu_epi8(valid >> 1, block + o + 1)) &
+    return (BadLanes(m, t, _mm512_maskz_loadu_epi8(valid, block + o), _mm512_maskz_loadu_epi8(valid >> 1, block + o + 1)) &
             valid) != 0;
 }
 
@@ -123,6 +122,7 @@ KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const YRowScanP
     // A plan built short holds a stretch for each of this block's, so its
     // phases wrap around only when it holds the whole cycle.
     const size_t phaseCount = plan.phases.size();
+    const NibbleTables t{_mm512_load_si512(plan.highClasses), _mm512_load_si512(plan.lowClasses)};
     // Whole stretches with a byte after them, two at a time, their lanes
     // joined: only a pair with a lane turned down is looked at one by one.
     int32_t o = 0;
@@ -130,18 +130,18 @@ KV_ROWSCAN_TARGET bool Scan(const uint8_t* block, int32_t bytes, const YRowScanP
     for (; o + 2 * kLane < bytes; o += 2 * kLane) {
         const size_t second = phase + 1 == phaseCount ? 0 : phase + 1;
         const __mmask64 bad =
-            BadLanes(phases[phase], _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)) |
-            BadLanes(phases[second], _mm512_loadu_si512(block + o + kLane), _mm512_loadu_si512(block + o + kLane + 1));
+            BadLanes(phases[phase], t, _mm512_loadu_si512(block + o), _mm512_loadu_si512(block + o + 1)) |
+            BadLanes(phases[second], t, _mm512_loadu_si512(block + o + kLane), _mm512_loadu_si512(block + o + kLane + 1));
         if (bad != 0) {
-            if (StretchBad(phases[phase], block, o, bytes))
+            if (StretchBad(phases[phase], t, block, o, bytes))
                 AddSuspects(o, length, rows, suspects);
-            if (StretchBad(phases[second], block, o + kLane, bytes))
+            if (StretchBad(phases[second], t, block, o + kLane, bytes))
                 AddSuspects(o + kLane, length, rows, suspects);
         }
         phase = second + 1 == phaseCount ? 0 : second + 1;
     }
     for (; o < bytes; o += kLane) {
-        if (StretchBad(phases[phase], block, o, bytes))
+        if (StretchBad(phases[phase], t, block, o, bytes))
             AddSuspects(o, length, rows, suspects);
         phase = phase + 1 == phaseCount ? 0 : phase + 1;
     }

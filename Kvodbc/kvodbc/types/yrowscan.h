@@ -1,7 +1,8 @@
 // The one pass over a block of rows of one fixed layout that checks, 64
-// bytes at a time (AVX-512BW), every row's length word and the bytes its
-// values may hold. Rows around a byte that breaks them (a null's bytes, a
-// value of zeros, or a bad one) are handed back for a closer look.
+// bytes at a time (AVX-512BW) and by two nibble lookups a byte, every row's
+// length word and the bytes its values may hold. Rows around a byte that
+// breaks them (a null's bytes, a value of zeros, or a bad one) are handed
+// back for a closer look.
 #pragma once
 
 #include <cstdint>
@@ -27,22 +28,37 @@ struct YRowRange {
     int32_t last;
 };
 
-// Per lane of one 64-byte stretch, what its byte must be: nibbles within
-// [min, min + span] (exact for a length word, digits or signs for packed
-// and zoned values, anything else), and by a bit per lane whether it is an
-// indicator's byte (0x00 or 0xFF) or an indicator's first byte (equal to
-// the next).
+// The classes a byte can meet, a bit each: the two bytes of the length
+// word, an indicator's bytes of zeros and of ones, and the digits and
+// signs of packed and zoned values.
+enum YRowClass : uint8_t {
+    kClassLengthHigh = 0x01,
+    kClassLengthLow = 0x02,
+    kClassZeros = 0x04,
+    kClassOnes = 0x08,
+    kClassPackedInner = 0x10,
+    kClassPackedLast = 0x20,
+    kClassZonedInner = 0x40,
+    kClassZonedLast = 0x80,
+};
+
+// Per lane of one 64-byte stretch, the classes its byte may meet (any
+// one will do), and by a bit per lane whether the byte is checked at all
+// and whether it is an indicator's first byte (equal to the next).
 struct alignas(64) YRowLanes {
-    uint8_t highMin[64], highSpan[64], lowMin[64], lowSpan[64];
-    uint64_t indicator = 0, indicatorFirst = 0;
+    uint8_t classes[64];
+    uint64_t checked = 0, indicatorFirst = 0;
 };
 
 // The lanes of the stretches in the order they meet the rows, for one
 // layout: the stretches until the lanes repeat, or as many as the block
-// they were built for has when that is fewer. Never changed once built, so
-// the blocks of a reply, which most often share a layout, share it too.
+// they were built for has when that is fewer. A byte meets the classes its
+// high nibble and its low nibble both allow (by nibble, the table repeated
+// in each 16 bytes for the lookup). Never changed once built, so the
+// blocks of a reply, which most often share a layout, share it too.
 struct YRowScanPlan {
     std::vector<YRowByte> kinds;
+    alignas(64) uint8_t highClasses[64], lowClasses[64];
     std::vector<YRowLanes> phases;
 };
 

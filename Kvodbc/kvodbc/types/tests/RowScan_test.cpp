@@ -55,4 +55,68 @@ TEST(RowScan, APlanServesOnlyTheBlocksItFits)
     EXPECT_EQ(SuspectRows(BlockOf(200, {0x00, 0x05, 0x01, 0x23, 0x4C}), kPackedRow, plan), none);
 }
 
+// Every byte value in every kind of place: a row is turned down exactly when
+// the byte is not one its place may hold. Row 3 of 20 nine-byte rows takes
+// the byte; the rest of it stays as the sound row has it, so an indicator's
+// byte must equal its zero partner.
+TEST(RowScan, EveryByteIsJudgedAsItsPlaceAllows)
+{
+    if (!YRowScanAvailable())
+        GTEST_SKIP() << "this processor has no one-pass scan";
+    const Kinds kinds = {YRowByte::LengthHigh,     YRowByte::LengthLow,       YRowByte::PackedInner,
+                         YRowByte::PackedLast,     YRowByte::ZonedInner,      YRowByte::ZonedLast,
+                         YRowByte::IndicatorFirst, YRowByte::IndicatorSecond, YRowByte::Any};
+    const Bytes sound = {0x00, 0x09, 0x12, 0x3C, 0xF1, 0xD2, 0x00, 0x00, 0x41};
+    const auto allowed = [](YRowByte kind, uint8_t b) {
+        const int high = b >> 4, low = b & 0x0F;
+        switch (kind) {
+        case YRowByte::LengthHigh: return b == 0x00;
+        case YRowByte::LengthLow: return b == 0x09;
+        case YRowByte::PackedInner: return high <= 9 && low <= 9;
+        case YRowByte::PackedLast: return high <= 9 && low >= 10;
+        case YRowByte::ZonedInner: return high == 15 && low <= 9;
+        case YRowByte::ZonedLast: return high >= 10 && low <= 9;
+        case YRowByte::IndicatorFirst:
+        case YRowByte::IndicatorSecond: return b == 0x00;
+        default: return true;
+        }
+    };
+    std::shared_ptr<const YRowScanPlan> plan;
+    for (size_t at = 0; at < kinds.size(); ++at) {
+        for (int b = 0; b < 256; ++b) {
+            Bytes fault = sound;
+            fault[at] = uint8_t(b);
+            const Bytes block = BlockOf(20, sound, 3, fault);
+            std::vector<YRowRange> suspects;
+            const bool scanned = YScanFixedRows(block.data(), int32_t(block.size()), kinds, plan, suspects);
+            EXPECT_EQ(!scanned || !suspects.empty(), !allowed(kinds[at], uint8_t(b)))
+                << "byte " << at << " = " << b;
+        }
+    }
+}
+
+// An indicator is all zeros or all ones in both its bytes.
+TEST(RowScan, AnIndicatorIsZerosOrOnesInBothBytes)
+{
+    if (!YRowScanAvailable())
+        GTEST_SKIP() << "this processor has no one-pass scan";
+    const Kinds kinds = {YRowByte::LengthHigh, YRowByte::LengthLow, YRowByte::IndicatorFirst, YRowByte::IndicatorSecond,
+                         YRowByte::Any};
+    const Bytes sound = {0x00, 0x05, 0x00, 0x00, 0xC1};
+    const struct {
+        Bytes indicator;
+        bool suspect;
+    } cases[] = {
+        {{0xFF, 0xFF}, false}, {{0x0F, 0x0F}, true}, {{0xF0, 0xF0}, true}, {{0xFF, 0x00}, true}, {{0x00, 0xFF}, true},
+    };
+    std::shared_ptr<const YRowScanPlan> plan;
+    for (const auto& c : cases) {
+        const Bytes fault = {0x00, 0x05, c.indicator[0], c.indicator[1], 0xC1};
+        std::vector<YRowRange> suspects;
+        const Bytes block = BlockOf(30, sound, 12, fault);
+        ASSERT_TRUE(YScanFixedRows(block.data(), int32_t(block.size()), kinds, plan, suspects));
+        EXPECT_EQ(!suspects.empty(), c.suspect) << int(c.indicator[0]) << " " << int(c.indicator[1]);
+    }
+}
+
 } // namespace

@@ -89,6 +89,30 @@ TEST(YFieldTest, NullStates)
     EXPECT_EQ(callerLength, -1);
 }
 
+// A view of row bytes: the length goes where the field keeps it, a null
+// shows as null, and an area of the field's own is given up.
+TEST(YFieldTest, AViewOfRowBytesSetsLengthAndNullWhereTheFieldKeepsThem)
+{
+    uint8_t row[] = {0xC1, 0xC2, 0xC3};
+    YEbcdic plain(3, nullptr, true, true);
+    plain.AttachView(row, 2, false);
+    EXPECT_EQ(plain.Data(), row);
+    EXPECT_EQ(plain.Length(), 2);
+    EXPECT_FALSE(plain.HasFlag(kOwnsData));
+    plain.AttachView(row, 3, true);
+    EXPECT_TRUE(plain.IsNull());
+
+    int32_t callerLength = 0;
+    char buffer[3] = {};
+    YEbcdic bound(3, buffer, true, true, &callerLength);
+    bound.AttachView(row, 2, false);
+    EXPECT_EQ(bound.Data(), row);
+    EXPECT_EQ(callerLength, 2);
+    bound.AttachView(row, 3, true);
+    EXPECT_EQ(callerLength, -1);
+    EXPECT_TRUE(bound.IsNull());
+}
+
 TEST(YFieldTest, PiecesOfDataAndNames)
 {
     YByte field(6);
