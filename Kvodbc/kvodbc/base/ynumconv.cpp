@@ -65,22 +65,51 @@ Decimal FromInteger(int64_t value, int scale)
     return d;
 }
 
-std::string FormatDecimal(const Decimal& d)
+char PointOf(const lconv* lc)
 {
-    std::string digits = d.digits;
-    int scale = std::min<int>(d.scale, int(digits.size()));
-    std::string whole = digits.substr(0, digits.size() - scale);
-    std::string fraction = digits.substr(digits.size() - scale);
-    size_t firstNonZero = whole.find_first_not_of('0');
-    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
-    bool zero = digits.find_first_not_of('0') == std::string::npos;
-    std::string text = d.negative && !zero ? "-" : "";
-    text += whole;
-    if (scale > 0) {
-        text += YDecimalPoint();
-        text += fraction;
+    return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
+}
+
+// Characters written into a fixed buffer; those past its end are dropped.
+struct BoundedText {
+    char* at;
+    char* end;
+    void Put(char c)
+    {
+        if (at < end)
+            *at++ = c;
     }
-    return text;
+    void Put(const char* p, size_t n)
+    {
+        n = std::min(n, size_t(end - at));
+        std::memcpy(at, p, n);
+        at += n;
+    }
+};
+
+// d as text, cut to size - 1 characters and ended by a NUL. Written in place:
+// a decimal column becomes text on every fetch.
+char* FormatDecimal(const Decimal& d, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return out;
+    const std::string& digits = d.digits;
+    const size_t scale = std::min(size_t(std::max(d.scale, 0)), digits.size());
+    const size_t wholeEnd = digits.size() - scale;
+    const size_t firstNonZero = digits.find_first_not_of('0');
+    BoundedText text{out, out + size - 1};
+    if (d.negative && firstNonZero != std::string::npos)
+        text.Put('-');
+    if (firstNonZero >= wholeEnd)
+        text.Put('0');
+    else
+        text.Put(digits.data() + firstNonZero, wholeEnd - firstNonZero);
+    if (scale > 0) {
+        text.Put(YDecimalPoint());
+        text.Put(digits.data() + wholeEnd, scale);
+    }
+    *text.at = '\0';
+    return out;
 }
 
 char* CopyOut(const std::string& text, char* out, size_t size)
@@ -103,7 +132,7 @@ locale_t CLocale()
 std::string Normalise(const char* text)
 {
     const lconv* lc = localeconv();
-    char point = YDecimalPoint();
+    const char point = PointOf(lc);
     const char* sep = lc && lc->thousands_sep ? lc->thousands_sep : "";
     std::string out;
     for (const char* p = text; *p; ++p) {
@@ -197,7 +226,10 @@ int DecimalToText(Unpacker unpack, const uint8_t* bytes, int precision, int scal
 {
     Decimal d;
     int result = unpack(bytes, precision, scale, d);
-    CopyOut(result == kNumOk ? FormatDecimal(d) : std::string(), out, size);
+    if (result == kNumOk)
+        FormatDecimal(d, out, size);
+    else if (out && size > 0)
+        *out = '\0';
     return result;
 }
 
@@ -215,11 +247,7 @@ int DecimalToDouble(Unpacker unpack, const uint8_t* bytes, int precision, int sc
 
 } // namespace
 
-char YDecimalPoint()
-{
-    const lconv* lc = localeconv();
-    return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
-}
+char YDecimalPoint() { return PointOf(localeconv()); }
 
 double stof(int16_t value, int scale, double* out) { return ltof(value, scale, out); }
 
@@ -327,7 +355,7 @@ char* ltda(int32_t value, int scale, char* out, size_t size)
     d.scale = scale < 0 ? 0 : scale;
     if (int(d.digits.size()) < d.scale + 1)
         d.digits.insert(0, size_t(d.scale + 1 - int(d.digits.size())), '0');
-    return CopyOut(FormatDecimal(d), out, size);
+    return FormatDecimal(d, out, size);
 }
 
 int stop(int16_t value, int precision, int scale, uint8_t* packed) { return ltop(value, precision, scale, packed); }

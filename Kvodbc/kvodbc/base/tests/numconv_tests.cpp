@@ -59,6 +59,20 @@ TEST(PackedDecimalTest, NegativeSignsAndBadNibbles)
     EXPECT_EQ(ptoz(badSign.data(), 3, 0, zoned.data(), 3, 0), kNumInvalid);
 }
 
+TEST(PackedDecimalTest, TextIsCutToItsBufferAndZeroHasNoSign)
+{
+    const Bytes value = {0x12, 0x34, 0x5D};
+    const Bytes negativeZero = {0x00, 0x0D};
+    char text[8] = "xxxxxxx";
+    ptoa(value.data(), 5, 2, text, 4);
+    EXPECT_STREQ(text, "-12");
+    ptoa(value.data(), 5, 2, text, 1);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(text[1], '1');
+    ptoa(negativeZero.data(), 3, 3, text, sizeof text);
+    EXPECT_STREQ(text, "0.000");
+}
+
 TEST(ZonedDecimalTest, SignsInTheLastZone)
 {
     struct Case {
