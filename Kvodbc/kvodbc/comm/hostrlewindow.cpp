@@ -14,8 +14,9 @@ namespace {
 constexpr size_t kWindow = 64;
 constexpr size_t kStore = 64;
 constexpr size_t kLongestRun = 63;
-// Windows whose control bytes are found while the last chunk's runs are put out.
-constexpr size_t kChunk = 16;
+// Windows whose control bytes are found while the last chunk's runs are put
+// out; each chunk ends with a look for a pattern.
+constexpr size_t kChunk = 32;
 
 #if defined(__x86_64__)
 
@@ -48,8 +49,11 @@ KV_WINDOW_TARGET inline __m512i Compose(__m512i g, __m512i f, __m512i upper)
 }
 
 // The window's map from a control byte's place to the next one's, and its
-// powers 2, 4 .. 32 and 64 (where 64 runs from each place end: past the window).
+// powers 2, 4 .. 32 and 64 (where 64 runs from each place end: past the
+// window). Sixteen steps leave a window of fewer runs, so the powers 32
+// and 64 are taken only for a window of more.
 struct WindowMaps {
+    __m512i coded;
     __m512i step[6];
     __m512i exit;
 };
@@ -64,11 +68,17 @@ KV_WINDOW_TARGET inline WindowMaps Maps(const uint8_t* window, __m512i places, _
     size = _mm512_mask_add_epi8(size, literal, size, _mm512_and_si512(c, _mm512_set1_epi8(0x3F)));
     size = _mm512_mask_add_epi8(size, repeat, size, _mm512_set1_epi8(1));
     WindowMaps maps;
+    maps.coded = c;
     maps.step[0] = _mm512_add_epi8(places, size);
-    for (size_t k = 1; k < 6; ++k)
+    for (size_t k = 1; k < 5; ++k)
         maps.step[k] = Compose(maps.step[k - 1], maps.step[k - 1], upper);
-    maps.exit = Compose(maps.step[5], maps.step[5], upper);
     return maps;
+}
+
+KV_WINDOW_TARGET inline void LongMaps(WindowMaps& maps, __m512i upper)
+{
+    maps.step[5] = Compose(maps.step[4], maps.step[4], upper);
+    maps.exit = Compose(maps.step[5], maps.step[5], upper);
 }
 
 // Takes the orbit through steps `from` to `to`: after all six, lane t is
@@ -110,36 +120,36 @@ constexpr RunPicks MakeRunPicks()
 constexpr RunPicks kRunPicks = MakeRunPicks();
 
 // One run, whatever its kind, as one 64-byte store picked from its coded
-// bytes or blanks, without a branch (the kinds follow no pattern).
-KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* run, uint8_t* out, __m512i blanks)
+// bytes or blanks, without a branch (the kinds follow no pattern). Its
+// control byte `c` comes from the search, not from a load after its place's.
+KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* run, unsigned c, uint8_t* out, __m512i blanks)
 {
-    const unsigned c = run[0];
     const __m512i picks = _mm512_load_si512(kRunPicks.bytes + (c >> 6) * kWindow);
     _mm512_storeu_si512(out, _mm512_permutex2var_epi8(_mm512_loadu_si512(run), picks, blanks));
     return out + (c & 0x3F);
 }
 
-// The control bytes of the last of the `n` runs at these places, for the
-// history to find a pattern in.
-inline void Note(const uint8_t* base, const uint16_t* at, size_t n, HostRleRunHistory& history)
+// The last of these `n` control bytes, for the history to find a pattern in.
+inline void Note(const uint8_t* control, size_t n, HostRleRunHistory& history)
 {
     history = HostRleRunHistory();
     for (size_t from = n - std::min(n, HostRleRunHistory::kWindow); from < n;) {
         size_t runs = std::min<size_t>(8, n - from);
         uint64_t notes = 0;
         for (size_t end = from + runs; from < end; ++from)
-            notes = notes << 8 | base[at[from]];
+            notes = notes << 8 | control[from];
         history.Took(runs, notes);
     }
 }
 
-// The control bytes' places of up to kChunk windows, as 16-bit offsets
-// from the chunk's first window.
+// The control bytes of up to kChunk windows, and their places as 16-bit
+// offsets from the chunk's first window.
 struct RunChunk {
     const uint8_t* base;
     size_t windows;
     size_t runs;
     alignas(64) uint16_t at[kChunk * kWindow];
+    alignas(64) uint8_t control[kChunk * kWindow];
 };
 
 // The windows of a chunk at `base`: up to kChunk, each followed by 64 coded
@@ -156,30 +166,35 @@ struct WindowVectors {
 };
 
 // Finds the control bytes of the chunk's window `w` from the place `start`
-// (the same in all lanes) and returns the next window's start. Windows
-// mostly hold fewer than 16 runs: the first 16 places are found first, and
-// the rest of the orbit only when all 16 are in the window.
-KV_WINDOW_TARGET inline __m512i FindRuns(RunChunk& chunk, size_t w, __m512i start, const WindowVectors& v)
+// (the same in all lanes), puts them at `control` and their places at `at`,
+// and returns how many there are; `start` becomes the next window's, one
+// lookup on, so windows do not wait on each other's orbits. Windows mostly
+// hold fewer than 16 runs: the first 16 places are found first, and the
+// rest of the orbit only when all 16 are in the window.
+KV_WINDOW_TARGET inline size_t FindRuns(uint16_t* at, uint8_t* control, size_t w, WindowMaps& maps, __m512i& start,
+                                        const WindowVectors& v)
 {
-    const WindowMaps maps = Maps(chunk.base + w * kWindow, v.places, v.upper);
     const __m512i windowEnd = _mm512_set1_epi8(64);
-    uint16_t* at = chunk.at + chunk.runs;
     __m512i orbit = Orbit(maps, start, 0, 4, v.upper);
     __mmask64 runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
     if ((runs & 0xFFFF) == 0xFFFF) {
+        LongMaps(maps, v.upper);
         orbit = Orbit(maps, orbit, 4, 6, v.upper);
         runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
+        _mm512_storeu_si512(control, _mm512_permutex2var_epi8(maps.coded, orbit, maps.coded));
         const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
         _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
         _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
-    } else {
-        const __m256i offset = _mm256_set1_epi16(short(w * kWindow));
-        const __m256i first = _mm256_cvtepu8_epi16(_mm512_castsi512_si128(orbit));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi16(first, offset));
-        runs &= 0xFFFF;
+        start = _mm512_sub_epi8(Compose(maps.exit, start, v.upper), windowEnd);
+        return size_t(__builtin_popcountll(runs));
     }
-    chunk.runs += size_t(__builtin_popcountll(runs));
-    return _mm512_sub_epi8(Compose(maps.exit, start, v.upper), _mm512_set1_epi8(64));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(control),
+                     _mm512_maskz_extracti32x4_epi32(0xF, _mm512_permutex2var_epi8(maps.coded, orbit, maps.coded), 0));
+    const __m256i offset = _mm256_set1_epi16(short(w * kWindow));
+    const __m256i first = _mm256_cvtepu8_epi16(_mm512_maskz_extracti32x4_epi32(0xF, orbit, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi16(first, offset));
+    start = _mm512_sub_epi8(Compose(maps.step[4], start, v.upper), windowEnd);
+    return size_t(__builtin_popcount(unsigned(runs & 0xFFFF)));
 }
 
 // Puts out a chunk's runs from `t` up to `end`; false, with `t` at the run
@@ -190,13 +205,13 @@ KV_WINDOW_TARGET inline bool PutRuns(const RunChunk& chunk, size_t& t, size_t en
 {
     if (out <= outLast && size_t(outLast - out) >= (end - t) * kLongestRun) {
         for (; t < end; ++t)
-            out = PutRun(chunk.base + chunk.at[t], out, blanks);
+            out = PutRun(chunk.base + chunk.at[t], chunk.control[t], out, blanks);
         return true;
     }
     for (; t < end; ++t) {
         if (out > outLast)
             return false;
-        out = PutRun(chunk.base + chunk.at[t], out, blanks);
+        out = PutRun(chunk.base + chunk.at[t], chunk.control[t], out, blanks);
     }
     return true;
 }
@@ -208,12 +223,21 @@ KV_WINDOW_TARGET inline bool PutRuns(const RunChunk& chunk, size_t& t, size_t en
 KV_WINDOW_TARGET inline bool FindWhilePutting(RunChunk& found, __m512i& start, const RunChunk& put, size_t& t,
                                               uint8_t*& out, const uint8_t* outLast, const WindowVectors& v)
 {
-    const size_t share = found.windows > 0 ? (put.runs + found.windows - 1) / found.windows : 0;
+    if (found.windows == 0)
+        return PutRuns(put, t, put.runs, out, outLast, v.blanks);
+    const size_t share = (put.runs + found.windows - 1) / found.windows;
+    WindowMaps maps = Maps(found.base, v.places, v.upper);
+    size_t runs = 0;
     for (size_t w = 0; w < found.windows; ++w) {
-        start = FindRuns(found, w, start, v);
+        // The next window's maps need no start: taken a window early, they
+        // are ready when its orbit is.
+        WindowMaps next = Maps(found.base + (w + 1 < found.windows ? w + 1 : w) * kWindow, v.places, v.upper);
+        runs += FindRuns(found.at + runs, found.control + runs, w, maps, start, v);
         if (!PutRuns(put, t, std::min(t + share, put.runs), out, outLast, v.blanks))
             return false;
+        maps = next;
     }
+    found.runs = runs;
     return PutRuns(put, t, put.runs, out, outLast, v.blanks);
 }
 
@@ -234,8 +258,10 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
                           _mm512_set1_epi8(0x40)};
     const uint8_t* const outLast = outEnd - kStore;
     __m512i start = _mm512_setzero_si512();
-    for (size_t w = 0; w < put->windows; ++w)
-        start = FindRuns(*put, w, start, v);
+    for (size_t w = 0; w < put->windows; ++w) {
+        WindowMaps maps = Maps(put->base + w * kWindow, v.places, v.upper);
+        put->runs += FindRuns(put->at + put->runs, put->control + put->runs, w, maps, start, v);
+    }
     for (size_t runs = 0;;) {
         const uint8_t* next = put->base + put->windows * kWindow;
         const size_t nextStart = size_t(_mm512_cvtsi512_si32(start) & 0xFF);
@@ -245,10 +271,10 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
         size_t t = 0;
         if (!FindWhilePutting(*found, start, *put, t, out, outLast, v)) {
             if (t > 0)  // else the last chunk's notes stand
-                Note(put->base, put->at, t, history);
+                Note(put->control, t, history);
             return {put->base + put->at[t], out, runs + t};
         }
-        Note(put->base, put->at, put->runs, history);
+        Note(put->control, put->runs, history);
         runs += put->runs;
         if (found->windows == 0 || history.Candidates() != 0)
             return {next + nextStart, out, runs};
