@@ -172,6 +172,31 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
     // A double stands for its shortest text: an average at 22 places has no
     // binary digits past it.
     EXPECT_EQ(packDecimal(617290.24, 31, 22), packDecimal(std::string("617290.24"), 31, 22));
+    // The shortest text rounded half up at the scale, whether the digits are
+    // found without the text (a whole number of the scale's places below 2^52
+    // that reads back) or not.
+    struct Rounded {
+        double value;
+        int scale;
+        const char* text;
+    } rounded[] = {
+        {123.45, 2, "123.45"},
+        {-1234.56, 2, "-1234.56"},
+        {0.1 + 0.2, 2, "0.30"},
+        {1.005, 2, "1.01"},
+        {0.5, 0, "1"},
+        {2.5, 0, "3"},
+        {-0.0, 2, "0"},
+        {1e-300, 2, "0"},
+        {0.07, 15, "0.07"},
+        {4503599627370495.0, 0, "4503599627370495"},
+        {4503599627370497.0, 0, "4503599627370497"},
+        {1234580.38 - 0.1, 2, "1234580.28"},
+        {123456.789, 15, "123456.789"},
+    };
+    for (const Rounded& c : rounded)
+        EXPECT_EQ(packDecimal(c.value, 31, c.scale), packDecimal(std::string(c.text), 31, c.scale))
+            << c.value << " at " << c.scale;
 
     // A whole number past 64 bits read from a request keeps its digits.
     Column wide;
