@@ -472,8 +472,8 @@ bool Job::attach(const std::string& library, const std::vector<std::string>& kee
 {
     auto found = std::find(attached_.begin(), attached_.end(), library);
     if (found != attached_.end()) {
-        attached_.erase(found);
-        attached_.push_back(library);
+        // Last used goes last, moved there without copying its name.
+        std::rotate(found, found + 1, attached_.end());
         return true;
     }
     int limit = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
@@ -626,14 +626,14 @@ std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)
         }
         handler(*this, request, reply);
     }
-    return reply.bytes();
+    return reply.take();
 }
 
 std::vector<uint8_t> Job::malformedReply(const std::string& why)
 {
     ReplyMessage reply(text_);
     replyMalformed(reply, 0, why);
-    return reply.bytes();
+    return reply.take();
 }
 
 void replyMalformed(ReplyMessage& reply, uint32_t request, const std::string& what)
@@ -643,13 +643,13 @@ void replyMalformed(ReplyMessage& reply, uint32_t request, const std::string& wh
 
 void replySqlOk(ReplyMessage& reply, uint32_t request, uint32_t rowCount)
 {
-    reply.sqlMessages(request, {{0, rowCount, "00000", ""}});
+    reply.sqlMessage(request, 0, rowCount, "00000", {});
 }
 
 void replySqlError(ReplyMessage& reply, uint32_t request, int32_t sqlcode, const std::string& state,
                    const std::string& text)
 {
-    reply.sqlMessages(request, {{sqlcode, 0, state, text}});
+    reply.sqlMessage(request, sqlcode, 0, state, text);
 }
 
 } // namespace kvhost

@@ -3,8 +3,15 @@
 #include "sql_errors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kvhost {
+
+namespace {
+const char* const kReplyTooLong = "The reply does not fit the 16-bit lengths of the reply format.";
+// Room for the items of a short reply (a row and its messages) without regrowing.
+constexpr size_t kFirstReplyCapacity = 512;
+} // namespace
 
 void ReplyMessage::raw(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body)
 {
@@ -26,7 +33,7 @@ void ReplyMessage::item(uint16_t kind, uint32_t request, const std::vector<uint8
     // An item whose lengths would be cut is replaced by the host's error,
     // never sent corrupt.
     if (!lengthsFit || body.size() + 8 > 0xFFFF) {
-        sqlMessages(request, {{-101, 0, "54001", "The reply does not fit the 16-bit lengths of the reply format."}});
+        sqlMessage(request, -101, 0, "54001", kReplyTooLong);
         return;
     }
     WireWriter w(data_);
@@ -41,6 +48,12 @@ const std::vector<uint8_t>& ReplyMessage::bytes()
     if (data_.empty())
         raw(kItemSkip, 0, {});
     return data_;
+}
+
+std::vector<uint8_t> ReplyMessage::take()
+{
+    bytes();
+    return std::move(data_);
 }
 
 void ReplyMessage::recordFormat(uint32_t request, const std::vector<Column>& columns, uint16_t kind)
@@ -84,26 +97,36 @@ void ReplyMessage::writeRowData(WireWriter& w, const std::vector<Column>& column
 
 void ReplyMessage::rows(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows)
 {
-    // Items are kept until every row has fitted, so that a row too long for
-    // the format leaves only the error.
-    std::vector<std::vector<uint8_t>> items(1);
+    // Rows are written in place; an item that would grow past the client's
+    // row block gets a new head before the row that did not fit. A row too
+    // long for the format takes back every item before it and leaves only
+    // the error.
+    constexpr size_t kNone = size_t(-1);
+    size_t start = data_.size(), itemStart = kNone;
     for (const Row& row : rows) {
-        std::vector<uint8_t> one;
-        WireWriter w(one);
+        if (itemStart == kNone)
+            itemStart = beginItem(kItemRows, request);
+        size_t rowStart = data_.size();
+        WireWriter w(data_);
         w.u16(0);
         writeRowData(w, columns, row, true);
-        w.patch16(0, one.size());
-        if (!w.lengthsFit() || one.size() > kMaxRowItemData) {
+        size_t length = data_.size() - rowStart;
+        if (!w.lengthsFit() || length > kMaxRowItemData) {
+            data_.resize(start);
             item(kItemRows, request, {}, false);
             return;
         }
-        if (items.back().size() + one.size() > kMaxRowItemData)
-            items.emplace_back();
-        items.back().insert(items.back().end(), one.begin(), one.end());
+        putU16(&data_[rowStart], static_cast<uint16_t>(length));
+        if (rowStart - itemStart > 8 && rowStart - itemStart - 8 + length > kMaxRowItemData) {
+            putU16(&data_[itemStart], static_cast<uint16_t>(rowStart - itemStart));
+            const uint8_t* head = &data_[itemStart];
+            uint8_t copy[8] = {0, 0, head[2], head[3], head[4], head[5], head[6], head[7]};
+            data_.insert(data_.begin() + long(rowStart), copy, copy + 8);
+            itemStart = rowStart;
+        }
     }
-    for (const std::vector<uint8_t>& body : items)
-        if (!body.empty())
-            raw(kItemRows, request, body);
+    if (itemStart != kNone)
+        putU16(&data_[itemStart], static_cast<uint16_t>(data_.size() - itemStart));
 }
 
 void ReplyMessage::rowBlock(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows)
@@ -177,20 +200,79 @@ void ReplyMessage::hostMessages(uint32_t request, const std::vector<HostMessage>
 
 void ReplyMessage::sqlMessages(uint32_t request, const std::vector<SqlMessage>& messages)
 {
-    std::vector<uint8_t> body;
-    WireWriter w(body);
+    size_t start = beginItem(kItemSqlMessages, request);
+    WireWriter w(data_);
     w.length16(messages.size());
-    for (const SqlMessage& m : messages) {
-        w.i32(m.sqlcode);
-        w.fill(8, 0);
-        w.u32(m.rowCount);
-        w.fill(4, 0);
-        w.fill(11, 0);
-        w.fixed(text_.toHost(m.sqlstate), 5, 0x40);
-        w.fixed(text_.toHost(sqlMessageId(m.sqlcode)), 7, 0x40);
-        w.counted(text_.toHost(m.text));
+    for (const SqlMessage& m : messages)
+        writeSqlMessage(w, m.sqlcode, m.rowCount, m.sqlstate, m.text);
+    endSqlMessages(start, request, w.lengthsFit());
+}
+
+void ReplyMessage::sqlMessage(uint32_t request, int32_t sqlcode, uint32_t rowCount, std::string_view sqlstate,
+                              std::string_view text)
+{
+    size_t start = beginItem(kItemSqlMessages, request);
+    WireWriter w(data_);
+    w.u16(1);
+    writeSqlMessage(w, sqlcode, rowCount, sqlstate, text);
+    endSqlMessages(start, request, w.lengthsFit());
+}
+
+void ReplyMessage::writeSqlMessage(WireWriter& w, int32_t sqlcode, uint32_t rowCount, std::string_view sqlstate,
+                                   std::string_view text) const
+{
+    w.i32(sqlcode);
+    w.fill(8, 0);
+    w.u32(rowCount);
+    w.fill(15, 0);
+    writeHostFixed(w, sqlstate, 5);
+    writeHostFixed(w, sqlMessageId(sqlcode), 7);
+    writeHostCounted(w, text);
+}
+
+void ReplyMessage::endSqlMessages(size_t start, uint32_t request, bool lengthsFit)
+{
+    if (lengthsFit && data_.size() - start <= 0xFFFF) {
+        putU16(&data_[start], static_cast<uint16_t>(data_.size() - start));
+        return;
     }
-    item(kItemSqlMessages, request, body, w.lengthsFit());
+    data_.resize(start);
+    sqlMessage(request, -101, 0, "54001", kReplyTooLong);
+}
+
+size_t ReplyMessage::beginItem(uint16_t kind, uint32_t request)
+{
+    // Every reply carries a message item, so its items are written in place
+    // after a head whose length is patched at the end, never built and copied.
+    if (data_.capacity() == 0)
+        data_.reserve(kFirstReplyCapacity);
+    size_t start = data_.size();
+    WireWriter w(data_);
+    w.u16(0);
+    w.u16(kind);
+    w.u32(request);
+    return start;
+}
+
+void ReplyMessage::writeHostFixed(WireWriter& w, std::string_view s, size_t width) const
+{
+    if (!text_.plainAscii(s)) {
+        w.fixed(text_.toHost(std::string(s)), width, 0x40);
+        return;
+    }
+    size_t n = std::min(s.size(), width);
+    text_.asciiToHost(s.substr(0, n), w.extend(n));
+    w.fill(width - n, 0x40);
+}
+
+void ReplyMessage::writeHostCounted(WireWriter& w, std::string_view s) const
+{
+    if (!text_.plainAscii(s)) {
+        w.counted(text_.toHost(std::string(s)));
+        return;
+    }
+    w.length16(s.size());
+    text_.asciiToHost(s, w.extend(s.size()));
 }
 
 void ReplyMessage::serverAttributes(uint32_t request, const ServerAttributes& a)

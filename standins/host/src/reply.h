@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvhost {
@@ -78,6 +79,9 @@ public:
     void rowBlock(uint32_t request, const std::vector<Column>& columns, const std::vector<Row>& rows);
     void hostMessages(uint32_t request, const std::vector<HostMessage>& messages);
     void sqlMessages(uint32_t request, const std::vector<SqlMessage>& messages);
+    // An item of one message, the common case, without a list to hold it.
+    void sqlMessage(uint32_t request, int32_t sqlcode, uint32_t rowCount, std::string_view sqlstate,
+                    std::string_view text);
     void serverAttributes(uint32_t request, const ServerAttributes& a);
     void namedValues(uint32_t request, const std::vector<NamedValue>& values);
     void translationTable(uint32_t request, const std::array<uint8_t, 256>& table);
@@ -89,10 +93,21 @@ public:
 
     // A reply always holds an item, so that a reader has something to end on.
     const std::vector<uint8_t>& bytes();
+    // The reply's bytes moved out, for a reply that is sent and dropped.
+    std::vector<uint8_t> take();
     bool empty() const { return data_.empty(); }
 
 private:
     void item(uint16_t kind, uint32_t request, const std::vector<uint8_t>& body, bool lengthsFit);
+    // An item's head with its length left to patch; returns where it starts.
+    size_t beginItem(uint16_t kind, uint32_t request);
+    void writeSqlMessage(WireWriter& w, int32_t sqlcode, uint32_t rowCount, std::string_view sqlstate,
+                         std::string_view text) const;
+    // Patches the length of a message item begun at `start`, or replaces it
+    // by the error when its lengths do not fit.
+    void endSqlMessages(size_t start, uint32_t request, bool lengthsFit);
+    void writeHostFixed(WireWriter& w, std::string_view s, size_t width) const;
+    void writeHostCounted(WireWriter& w, std::string_view s) const;
     // Rows' data written back to back, without their indicators.
     struct EncodedRows {
         std::vector<uint8_t> data;

@@ -669,7 +669,7 @@ void replyWholeSmallResult(Job& job, ServerStatement& statement, uint32_t reques
     if (rc == SQLITE_DONE && rows.size() == 1 && rowsFit(statement.columns, rows, job.text())) {
         statement.exhausted = true;
         reply.rows(request, statement.columns, rows);
-        reply.sqlMessages(request, {{100, 0, "02000", ""}});
+        reply.sqlMessage(request, 100, 0, "02000", {});
         return;
     }
     sqlite3_reset(statement.stmt);
@@ -731,7 +731,7 @@ void replyRows(const ServerStatement& statement, uint16_t kind, uint32_t request
     else
         reply.rows(request, statement.columns, rows);
     if (last)
-        reply.sqlMessages(request, {{100, 0, "02000", ""}});
+        reply.sqlMessage(request, 100, 0, "02000", {});
 }
 
 void answerFetch(Job& job, ServerStatement& statement, int16_t number, const Request& request, uint32_t count,
@@ -743,7 +743,7 @@ void answerFetch(Job& job, ServerStatement& statement, int16_t number, const Req
         return;
     }
     if (rows.empty()) {
-        reply.sqlMessages(request.number, {{100, 0, "02000", ""}});
+        reply.sqlMessage(request.number, 100, 0, "02000", {});
         return;
     }
     if (!rowsFit(statement.columns, rows, job.text())) {

@@ -13,10 +13,33 @@ namespace kvhost {
 
 namespace {
 
+// The digits of |d| at `scale` places without making its text, when they are
+// a whole number below 2^52 that reads back as d: no other number of `scale`
+// places lies within d's rounding interval then, so it is the shortest text's
+// value, which needs no rounding. False when the text must be made.
+bool wholeScaledDigits(double d, int scale, std::string& digits, bool& negative)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (scale < 0 || scale > 15 || !std::isfinite(d))
+        return false;
+    const double magnitude = std::fabs(d), power = kPowers[scale], scaled = std::nearbyint(magnitude * power);
+    if (!(scaled < 0x1p52) || scaled / power != magnitude)
+        return false;
+    negative = std::signbit(d);
+    char buf[24];
+    const uint64_t whole = static_cast<uint64_t>(scaled);
+    digits.assign(buf, whole == 0 ? buf : std::to_chars(buf, buf + sizeof buf, whole).ptr);
+    return true;
+}
+
 // Digits of |d| rounded half up at `scale` places (0 to 31), leading zeros
 // dropped; empty for zero or a value that is no number.
 std::string roundedDigits(double d, int scale, bool& negative)
 {
+    std::string whole;
+    if (wholeScaledDigits(d, scale, whole, negative))
+        return whole;
     // A double stands for the decimal its shortest exact text shows, rounded
     // at the scale: its binary digits past that (-1234.56 as -1234.5599...,
     // an average at 22 places) are no part of the value, and a difference

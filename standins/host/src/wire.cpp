@@ -71,20 +71,6 @@ void WireReader::skip(size_t n)
         pos_ += n;
 }
 
-void WireWriter::u16(uint16_t v)
-{
-    uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    bytes(b, 2);
-}
-
-void WireWriter::u32(uint32_t v)
-{
-    uint8_t b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    bytes(b, 4);
-}
-
 void WireWriter::f64(double v)
 {
     uint64_t bits;

@@ -44,9 +44,20 @@ public:
     explicit WireWriter(std::vector<uint8_t>& out) : out_(out) {}
 
     void u8(uint8_t v) { out_.push_back(v); }
-    void u16(uint16_t v);
+    // Inline: every reply item writes several of these.
+    void u16(uint16_t v)
+    {
+        uint8_t* p = extend(2);
+        p[0] = static_cast<uint8_t>(v >> 8);
+        p[1] = static_cast<uint8_t>(v);
+    }
     void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
-    void u32(uint32_t v);
+    void u32(uint32_t v)
+    {
+        uint8_t* p = extend(4);
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void f64(double v);
     void bytes(const uint8_t* p, size_t n) { out_.insert(out_.end(), p, p + n); }

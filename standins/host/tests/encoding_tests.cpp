@@ -172,6 +172,31 @@ TEST(HostEncoding, DecimalsInPackedAndZonedForm)
     // A double stands for its shortest text: an average at 22 places has no
     // binary digits past it.
     EXPECT_EQ(packDecimal(617290.24, 31, 22), packDecimal(std::string("617290.24"), 31, 22));
+    // The shortest text rounded half up at the scale, whether the digits are
+    // found without the text (a whole number of the scale's places below 2^52
+    // that reads back) or not.
+    struct Rounded {
+        double value;
+        int scale;
+        const char* text;
+    } rounded[] = {
+        {123.45, 2, "123.45"},
+        {-1234.56, 2, "-1234.56"},
+        {0.1 + 0.2, 2, "0.30"},
+        {1.005, 2, "1.01"},
+        {0.5, 0, "1"},
+        {2.5, 0, "3"},
+        {-0.0, 2, "0"},
+        {1e-300, 2, "0"},
+        {0.07, 15, "0.07"},
+        {4503599627370495.0, 0, "4503599627370495"},
+        {4503599627370497.0, 0, "4503599627370497"},
+        {1234580.38 - 0.1, 2, "1234580.28"},
+        {123456.789, 15, "123456.789"},
+    };
+    for (const Rounded& c : rounded)
+        EXPECT_EQ(packDecimal(c.value, 31, c.scale), packDecimal(std::string(c.text), 31, c.scale))
+            << c.value << " at " << c.scale;
 
     // A whole number past 64 bits read from a request keeps its digits.
     Column wide;
@@ -267,6 +292,87 @@ TEST(HostEncoding, AnItemWhoseLengthsWouldBeCutBecomesTheHostsError)
             rows.rows(7, columns, values);
         EXPECT_EQ(onlySqlcode(rows), -101) << block;
     }
+}
+
+TEST(HostEncoding, RowsSpreadOverItemsThatFitTheClientsRowBlock)
+{
+    // 1,002 bytes a row (length word and a CHAR(1000)): 32 rows fit an item.
+    HostText text(37);
+    Column wide;
+    wide.type = kChar;
+    wide.length = 1000;
+    std::vector<Row> values;
+    for (int i = 0; i < 100; ++i)
+        values.push_back({"row " + std::to_string(i)});
+    ReplyMessage reply(text);
+    reply.sqlMessage(7, 0, 100, "00000", {});
+    reply.rows(7, {wide}, values);
+    const std::vector<uint8_t>& bytes = reply.bytes();
+    std::vector<size_t> rowsPerItem;
+    std::vector<std::string> seen;
+    size_t at = getU16(bytes.data());
+    ASSERT_EQ(getU16(bytes.data() + 2), 0x0403);
+    while (at < bytes.size()) {
+        size_t length = getU16(&bytes[at]);
+        ASSERT_GE(length, 8u);
+        ASSERT_LE(at + length, bytes.size());
+        EXPECT_EQ(getU16(&bytes[at + 2]), 0x0401);
+        EXPECT_EQ(bytes[at + 7], 7);
+        EXPECT_LE(length - 8, kMaxRowItemData);
+        size_t rows = 0;
+        for (size_t row = at + 8; row < at + length; row += getU16(&bytes[row]), ++rows) {
+            ASSERT_EQ(getU16(&bytes[row]), 1002u);
+            seen.push_back(trimRight(text.toPc(&bytes[row + 2], 1000)));
+        }
+        rowsPerItem.push_back(rows);
+        at += length;
+    }
+    EXPECT_EQ(rowsPerItem, (std::vector<size_t>{32, 32, 32, 4}));
+    ASSERT_EQ(seen.size(), values.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], std::get<std::string>(values[i][0]));
+
+    // A row too long after many that fitted takes back every row item of
+    // the call, but not the items written before it.
+    Column longer = wide;
+    longer.length = 40000;
+    ReplyMessage failed(text);
+    failed.sqlMessage(7, 0, 0, "00000", {});
+    failed.rows(7, {longer}, std::vector<Row>(values.begin(), values.begin() + 1));
+    const std::vector<uint8_t>& left = failed.bytes();
+    size_t first = getU16(left.data());
+    ASSERT_LT(first + 14, left.size());
+    EXPECT_EQ(getU16(&left[first]) + first, left.size());
+    EXPECT_EQ(getU16(&left[first + 2]), 0x0403);
+    EXPECT_EQ(static_cast<int32_t>(getU16(&left[first + 10]) << 16 | getU16(&left[first + 12])), -101);
+}
+
+TEST(HostEncoding, SqlMessagesCarryTextAsTheHostCodesIt)
+{
+    // Plain ASCII is read by table, other text converted; both come out alike.
+    HostText text(37);
+    for (const std::string& message : {std::string("Row not found."), std::string("Zeile \xC3\xBC nicht gefunden.")}) {
+        ReplyMessage one(text), listed(text);
+        one.sqlMessage(9, 100, 3, "02000", message);
+        listed.sqlMessages(9, {{100, 3, "02000", message}});
+        EXPECT_EQ(one.bytes(), listed.bytes());
+        const std::vector<uint8_t>& b = one.bytes();
+        ASSERT_EQ(getU16(b.data()), b.size());
+        // count, SQLCODE, 8 zeros, row count, 15 zeros, state, message id, text
+        const uint8_t* entry = b.data() + 10;
+        EXPECT_EQ(getU16(entry + 2), 100);
+        EXPECT_EQ(getU16(entry + 14), 3);
+        EXPECT_EQ(text.toPc(entry + 31, 5), "02000");
+        EXPECT_EQ(text.toPc(entry + 36, 7), "SQL0100");
+        size_t textLength = getU16(entry + 43);
+        EXPECT_EQ(text.toPc(entry + 45, textLength), message);
+        EXPECT_EQ(size_t(entry + 45 + textLength - b.data()), b.size());
+    }
+    ReplyMessage tooLong(text);
+    tooLong.sqlMessage(9, -204, 0, "42704", std::string(70000, 'x'));
+    const std::vector<uint8_t>& b = tooLong.bytes();
+    ASSERT_EQ(getU16(b.data()), b.size());
+    EXPECT_EQ(static_cast<int32_t>(getU16(b.data() + 10) << 16 | getU16(b.data() + 12)), -101);
 }
 
 TEST(HostEncoding, UntypedIntegersOfTheClientReadAsSignedBinary)
