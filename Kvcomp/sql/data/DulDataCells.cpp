@@ -191,13 +191,11 @@ DulData::DataErrorStatus DulData::GetTrimmedText(char* buffer, short size, int& 
         buffer[0] = '\0';
         return DataOk;
     }
-    // Up to an end within the text, cut to the buffer, without trailing
-    // blanks; measured on the cell's own bytes, so only what shows is copied.
-    size_t shown = strnlen(text, std::min(length, static_cast<unsigned long>(size) - 1));
-    while (shown > 0 && text[shown - 1] == ' ')
-        --shown;
-    std::memcpy(buffer, text, shown);
-    buffer[shown] = '\0';
+    unsigned long copied = CopyText(text, length, buffer, static_cast<unsigned long>(size));
+    // Measured on the cell's own bytes: the copy just written reads back slowly.
+    size_t shown = strnlen(text, copied - 1);
+    while (shown > 0 && buffer[shown - 1] == ' ')
+        buffer[--shown] = '\0';
     return DataOk;
 }
 
