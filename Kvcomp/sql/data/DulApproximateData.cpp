@@ -3,6 +3,7 @@
 #include "DulIntegerData.h"
 #include "DulNumberText.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -259,40 +260,47 @@ Wide ScaledDigits(float value, int digits, int exponent, int& move)
     return move == 0 ? rounded : 0;
 }
 
-// Whether |value| is a whole number of units of 10^-scale with at most
-// `digits` digits (to 15): printed, it shows exactly, and reads back as itself.
-bool ShowsExactly(float value, int digits, int scale)
+// 5^0 to 5^22: each exact as a double.
+constexpr std::array<double, 23> kPowersOfFive = [] {
+    std::array<double, 23> powers{};
+    double power = 1;
+    for (double& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// Whether the exact decimal expansion of |value| (not zero) has at most
+// `digits` (to 15) significant digits: printed with them it shows exactly,
+// and reads back as itself. m * 2^-k is m * 5^k / 10^k, whose digits are
+// those of m * 5^k; a product below 10^15 is exact as a double, and a larger
+// one stays larger.
+bool ShowsExactly(float value, int digits)
 {
-    if (scale < 0 || scale > 22 || digits > 15)
+    if (digits < 1 || digits > 15)
         return false;
     uint32_t mantissa = 0;
     int twos = 0;
     Decompose(value, mantissa, twos);
-    if (twos < 0 && std::countr_zero(mantissa) + scale < -twos)
-        return false;
-    // A whole number below 10^15 is exact as a double, product and all.
-    return double(std::fabs(value)) * kPowersOfTen[scale] < kPowersOfTen[digits];
+    const int zeros = std::countr_zero(mantissa);
+    twos += zeros;
+    if (twos >= 0)
+        return double(std::fabs(value)) < kPowersOfTen[digits];
+    const int fives = -twos;
+    return fives <= 22 && double(mantissa >> zeros) * kPowersOfFive[fives] < kPowersOfTen[digits];
 }
 
 // The double that `value` printed with `digits` significant digits reads
 // back as, computed in integers; false where that needs more than they hold.
 bool ShownAsDouble(float value, int digits, double& out)
 {
-    if (value == 0) {
-        out = value;
-        return true;
-    }
     // From the binary exponent: at most one below the decimal one.
     uint32_t mantissa = 0;
     int twos = 0;
     Decompose(value, mantissa, twos);
     const int binary = twos + 24; // frexp's exponent
     int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-    // Either scale shows a short value exactly, whichever the exponent is.
-    if (ShowsExactly(value, digits, digits - 1 - exponent) || ShowsExactly(value, digits, digits - 2 - exponent)) {
-        out = value;
-        return true;
-    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = digits - 1 - exponent;
         if (scale > 22 || scale < -22)
@@ -313,6 +321,18 @@ bool ShownAsDouble(float value, int digits, double& out)
     return false;
 }
 
+// The double `value` printed with `digits` significant digits reads back as,
+// for a value that does not show exactly; kept apart from the short path.
+[[gnu::noinline]] bool ReadAsShown(float value, int digits, double& out)
+{
+    if (ShownAsDouble(value, digits, out))
+        return true;
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+    return std::from_chars(text, written.ptr, out).ec == std::errc();
+}
+
 } // namespace
 
 // A real reads as the double its significant digits show (0.1f as 0.1),
@@ -328,12 +348,11 @@ DulData::DataErrorStatus DulRealData::GetCData(double& value, int& isNull, long 
     if (!std::isfinite(stored))
         return DataInvalid;
     const int digits = static_cast<int>(GetPrecision());
-    if (ShownAsDouble(stored, digits, value))
+    if (stored == 0 || ShowsExactly(stored, digits)) {
+        value = stored;
         return DataOk;
-    char text[32];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, stored, std::chars_format::general, digits);
-    return std::from_chars(text, written.ptr, value).ec == std::errc() ? DataOk : DataInvalid;
+    }
+    return ReadAsShown(stored, digits, value) ? DataOk : DataInvalid;
 }
 
 void DulRealData::CalculateColumnSummaries(long firstRow, long endRow, DulData*& minimum,

@@ -73,8 +73,9 @@ Status DulDecimalData::AppendData(const DulData& source, long firstRow, long, lo
     return AppendRows(source, firstRow, count, *this);
 }
 
-Status DulDecimalData::CheckDecimalText(const char* text) const
+Status DulDecimalData::CheckDecimalText(const char* start, size_t& length) const
 {
+    const char* text = start;
     if (*text == '+' || *text == '-')
         ++text;
     unsigned long whole = 0, fraction = 0;
@@ -87,6 +88,7 @@ Status DulDecimalData::CheckDecimalText(const char* text) const
         else
             return DataInvalid;
     }
+    length = static_cast<size_t>(text - start);
     if (whole + fraction == 0)
         return DataInvalid;
     // The scale's places are reserved: 1234.5 does not fit DECIMAL(5, 2).
@@ -99,8 +101,9 @@ Status DulDecimalData::SetValueAt(const char* text, long row)
 {
     if (!text || !*text)
         return SetTextValue(text, row);
-    Status status = CheckDecimalText(text);
-    return status == DataOk ? SetData(text, std::strlen(text), 0, row) : status;
+    size_t length = 0;
+    Status status = CheckDecimalText(text, length);
+    return status == DataOk ? SetData(text, length, 0, row) : status;
 }
 
 Status DulDecimalData::SetValueAt(const double& value, long row)

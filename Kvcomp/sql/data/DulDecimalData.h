@@ -41,8 +41,9 @@ public:
 
 protected:
     DulDecimalData() = default;
-    // The status a decimal text would get in this column.
-    DataErrorStatus CheckDecimalText(const char* text) const;
+    // The status a decimal text would get in this column; length receives
+    // the text's length once it is read to its end.
+    DataErrorStatus CheckDecimalText(const char* text, size_t& length) const;
 };
 
 class KVSQL_EXPORT DulNumericData : public DulDecimalData {

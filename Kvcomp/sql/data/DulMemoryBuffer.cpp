@@ -58,15 +58,29 @@ void* DulMemoryBuffer::AddressSpaceElsewhere(long offset, long length)
     if (fReadWindow.Contains(offset, length)) {
         fUsedSize = std::max(fUsedSize, offset + length);
         fReadWindow.CopyDirtyPortion(fReadWindow.fStart, fReadWindow.fSize, fWriteWindow);
+        NoteClearRange();
         return fReadWindow.At(offset);
     }
     if (fWriteWindow.fDirty) {
         // A read elsewhere need not write the pending bytes out.
         AddressSpaceInternal(offset, length, fReadWindow);
         fReadWindow.CopyDirtyPortion(fReadWindow.fStart, fReadWindow.fSize, fWriteWindow);
+        NoteClearRange();
         return fReadWindow.At(offset);
     }
     return AddressSpaceInternal(offset, length, fWriteWindow);
+}
+
+// Bytes the write window does not hold are the same in the read window and
+// the file (moving the write window hands its dirty bytes to both).
+void DulMemoryBuffer::NoteClearRange()
+{
+    if (fReadWindow.fStart < 0 || fReadWindow.Overlaps(fWriteWindow)) {
+        ForgetClearRange();
+        return;
+    }
+    fClearFrom = fReadWindow.fStart;
+    fClearTo = std::min(fReadWindow.fStart + fReadWindow.fSize, fUsedSize);
 }
 
 void* DulMemoryBuffer::AddressSpaceForWriteElsewhere(long offset, long length)
@@ -91,6 +105,7 @@ long DulMemoryBuffer::WindowSizeFor(long length) const
 
 void* DulMemoryBuffer::AddressSpaceInternal(long offset, long length, MemoryBuffer& window)
 {
+    ForgetClearRange();
     if (!window.fData) {
         window.fSize = WindowSizeFor(length);
         window.fData.reset(new unsigned char[window.fSize]);
@@ -177,6 +192,7 @@ void DulMemoryBuffer::SwapBuffer(long offset1, long offset2, long length, unsign
 
 void DulMemoryBuffer::ReleaseMemory()
 {
+    ForgetClearRange();
     fReadWindow.ReleaseMemory();
     if (fWriteWindow.fDirty)
         WriteBuffer(fWriteWindow);
@@ -186,6 +202,7 @@ void DulMemoryBuffer::ReleaseMemory()
 
 void DulMemoryBuffer::DoneWriting()
 {
+    ForgetClearRange();
     fReadWindow.ReleaseMemory();
     if (fWriteWindow.fDirty)
         WriteBuffer(fWriteWindow);
@@ -195,6 +212,7 @@ void DulMemoryBuffer::DoneWriting()
 
 void DulMemoryBuffer::ClearBuffer()
 {
+    ForgetClearRange();
     fReadWindow.ReleaseMemory();
     fWriteWindow.ReleaseMemory();
     CloseTemporaryFile();

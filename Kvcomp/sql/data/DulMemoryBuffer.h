@@ -53,17 +53,15 @@ public:
 
     // The bytes [offset, offset + length); the used size grows to cover them.
     // The address stays valid only until the buffer is next addressed.
-    // A range inside a window that needs no bytes from the other, as most
-    // are, is served inline.
+    // A range inside the write window, or inside the read window's clear
+    // range, as most are, is served inline.
     void* AddressSpace(long offset, long length)
     {
         if (fWriteWindow.Contains(offset, length))
             return InWriteWindow(offset, length);
-        if (!fReadWindow.Contains(offset, length) || (fWriteWindow.fDirty && fReadWindow.Overlaps(fWriteWindow)))
-            return AddressSpaceElsewhere(offset, length);
-        if (offset + length > fUsedSize)
-            fUsedSize = offset + length;
-        return fReadWindow.At(offset);
+        if (offset >= fClearFrom && offset + length <= fClearTo)
+            return fReadWindow.At(offset);
+        return AddressSpaceElsewhere(offset, length);
     }
     void* AddressSpaceForWrite(long offset, long length)
     {
@@ -120,6 +118,13 @@ private:
         return fWriteWindow.At(offset);
     }
     void* AddressSpaceElsewhere(long offset, long length);
+    // Notes the read window's clear range, or forgets it.
+    void NoteClearRange();
+    void ForgetClearRange()
+    {
+        fClearFrom = 0;
+        fClearTo = -1;
+    }
     void* AddressSpaceForWriteElsewhere(long offset, long length);
     long ChunkSize() const { return fBlockSize > 0 ? fBlockSize : 8192; }
     long WindowSizeFor(long length) const;
@@ -136,6 +141,12 @@ private:
     long fBlockSize = 8192;
     MemoryBuffer fWriteWindow;
     MemoryBuffer fReadWindow;
+    // The part of the read window below the used size when the window
+    // shares no byte with the write window: reads there need no other check.
+    // Empty (from 0 to -1) until a read notes it; any move of a window or
+    // fall of the used size forgets it.
+    long fClearFrom = 0;
+    long fClearTo = -1;
     CString fFileName;
     int fFile = -1;
     unsigned long long fFileId[2] = {0, 0}; // device and inode, to reopen only our own file

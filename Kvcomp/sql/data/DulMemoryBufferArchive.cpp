@@ -108,6 +108,7 @@ void DulMemoryBuffer::LoadWithoutCopy(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badSchema);
     if (owner == this) {
         fUsedSize = usedSize;
+        ForgetClearRange();
         return;
     }
     ClearBuffer();

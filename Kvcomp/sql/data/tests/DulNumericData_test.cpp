@@ -239,8 +239,14 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
     // eighth digit rounded to even as printf rounds them.
     std::vector<float> values = {1.0f / 3, -2.5e-7f, 3.4e38f, 1.17549435e-38f, 1e-45f, 123456789.0f,
                                  9999999.5f, 1234567.5f, 1234568.5f, 0.0f, -0.0f, 1e7f, 1e22f, 1e-16f};
+    // Short values, whose text shows them exactly, and their neighbours.
+    for (int i = -3000; i <= 3000; ++i)
+        for (float scale : {1.0f / 8, 1.0f / 1024, 1e-3f, 1.0f, 4096.0f, 1e5f})
+            values.insert(values.end(), {i * scale, std::nextafter(i * scale, 1e30f)});
+    values.insert(values.end(), {9999999.0f, 16777216.0f, 1.1920929e-7f, 5.9604645e-8f, 0.125f, 1.5e-5f});
+    const size_t chosen = values.size();
     uint32_t bits = 12345;
-    while (values.size() < 20000) {
+    while (values.size() < chosen + 20000) {
         bits = bits * 1664525u + 1013904223u;
         float f;
         std::memcpy(&f, &bits, sizeof f);
