@@ -116,9 +116,9 @@ char* CopyOut(const std::string& text, char* out, size_t size)
 {
     if (!out || size == 0)
         return out;
-    size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    BoundedText bounded{out, out + size - 1};
+    bounded.Put(text.data(), text.size());
+    *bounded.at = '\0';
     return out;
 }
 

@@ -36,11 +36,9 @@ void ReplyMessage::item(uint16_t kind, uint32_t request, const std::vector<uint8
         sqlMessage(request, -101, 0, "54001", kReplyTooLong);
         return;
     }
-    WireWriter w(data_);
-    w.u16(static_cast<uint16_t>(body.size() + 8));
-    w.u16(kind);
-    w.u32(request);
-    w.bytes(body);
+    size_t start = beginItem(kind, request);
+    data_.insert(data_.end(), body.begin(), body.end());
+    putU16(&data_[start], static_cast<uint16_t>(body.size() + 8));
 }
 
 const std::vector<uint8_t>& ReplyMessage::bytes()
