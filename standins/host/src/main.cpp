@@ -6,6 +6,7 @@
 #include "batch_runner.h"
 #include "host_options.h"
 #include "job_heap.h"
+#include "kept_read_locks.h"
 #include "server.h"
 #include "sqlite_mutex.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     kvhost::installSpinningMutexes();
     kvhost::installJobHeap();
+    kvhost::installKeptReadLocks();
     kvhost::HostOptions options;
     std::string why;
     if (!kvhost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, why))

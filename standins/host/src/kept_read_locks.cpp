@@ -1,0 +1,307 @@
+#include "kept_read_locks.h"
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <cstdarg>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+
+namespace kvhost {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using FcntlCall = int (*)(int, int, ...);
+using CloseCall = int (*)(int);
+
+// The byte ranges SQLite locks in a database file.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+enum class Hold : unsigned char { none, read, write };
+
+// What the process holds of one file's locks, as the kernel sees it.
+struct FileLocks {
+    Hold pending = Hold::none;
+    Hold reserved = Hold::none;
+    Hold shared = Hold::none;
+    // False once a range other than SQLite's three was locked: nothing is
+    // kept or skipped for the file until everything is let go.
+    bool modelled = true;
+    // SQLite let the shared lock go; the process holds it still.
+    bool kept = false;
+    Clock::time_point keptAt;   // when SQLite let it go
+    Clock::time_point takenAt;  // when it was last taken in full
+    int descriptor = -1;        // an open descriptor of the file
+    int descriptors = 0;
+
+    bool holdsOnlyShared() const
+    {
+        return modelled && shared == Hold::read && pending == Hold::none && reserved == Hold::none;
+    }
+    void forgetAll()
+    {
+        pending = reserved = shared = Hold::none;
+        modelled = true;
+        kept = false;
+    }
+};
+
+using FileKey = std::pair<dev_t, ino_t>;
+
+enum class Range { pending, reserved, shared, pendingAndReserved, whole, other };
+
+Range rangeOf(const struct flock& lock)
+{
+    if (lock.l_whence != SEEK_SET)
+        return Range::other;
+    if (lock.l_start == 0 && lock.l_len == 0)
+        return Range::whole;
+    if (lock.l_start == kPendingByte)
+        return lock.l_len == 1 ? Range::pending : lock.l_len == 2 ? Range::pendingAndReserved : Range::other;
+    if (lock.l_start == kReservedByte && lock.l_len == 1)
+        return Range::reserved;
+    if (lock.l_start == kSharedFirst && lock.l_len == kSharedSize)
+        return Range::shared;
+    return Range::other;
+}
+
+Hold holdOf(short type)
+{
+    return type == F_RDLCK ? Hold::read : type == F_WRLCK ? Hold::write : Hold::none;
+}
+
+class Keeper {
+public:
+    FcntlCall realFcntl = nullptr;
+    CloseCall realClose = nullptr;
+    KeptLockTimes times;
+
+    int setLock(int fd, int command, struct flock* lock);
+    int close(int fd);
+    void letGoWhenIdle();
+
+private:
+    FileLocks* fileOf(int fd);
+    int lockFor(FileLocks& file, int fd, int command, struct flock* lock, Range range);
+    void letGo(FileLocks& file);
+
+    std::mutex mutex_;
+    std::condition_variable keptOne_;
+    bool waitingForKept_ = false;  // the idle watch sleeps until a lock is kept
+    std::unordered_map<int, FileKey> keys_;
+    std::map<FileKey, FileLocks> files_;
+};
+
+// Made at install and never freed: the idle watch and SQLite's calls use it
+// until the process ends.
+Keeper* keeper = nullptr;
+
+FileLocks* Keeper::fileOf(int fd)
+{
+    auto known = keys_.find(fd);
+    if (known != keys_.end())
+        return &files_[known->second];
+    struct stat about {};
+    if (::fstat(fd, &about) != 0)
+        return nullptr;
+    const FileKey key{about.st_dev, about.st_ino};
+    keys_.emplace(fd, key);
+    FileLocks& file = files_[key];
+    ++file.descriptors;
+    return &file;
+}
+
+void Keeper::letGo(FileLocks& file)
+{
+    struct flock all {};
+    all.l_type = F_UNLCK;
+    all.l_whence = SEEK_SET;
+    realFcntl(file.descriptor, F_SETLK, &all);
+    file.forgetAll();
+}
+
+int Keeper::setLock(int fd, int command, struct flock* lock)
+{
+    const Range range = command == F_SETLK ? rangeOf(*lock) : Range::other;
+    std::unique_lock guard(mutex_);
+    FileLocks* file = fileOf(fd);
+    if (!file)
+        return realFcntl(fd, command, lock);
+    // A waiting call must not hold up every other file's; the file's locks
+    // are no longer followed until all are let go.
+    if (command != F_SETLK) {
+        if (file->kept)
+            letGo(*file);
+        file->modelled = false;
+        guard.unlock();
+        return realFcntl(fd, command, lock);
+    }
+    file->descriptor = fd;
+    return lockFor(*file, fd, command, lock, range);
+}
+
+int Keeper::lockFor(FileLocks& file, int fd, int command, struct flock* lock, Range range)
+{
+    const Hold wanted = holdOf(lock->l_type);
+    if (file.kept) {
+        // SQLite holds nothing of the file now, so its next call begins a
+        // shared lock with the pending-writer check. The lock is still held:
+        // the check waits for the next renewal.
+        file.kept = false;
+        if (range == Range::pending && wanted == Hold::read && Clock::now() - file.takenAt < times.renewal)
+            return 0;
+        letGo(file);
+    }
+    if (range == Range::other) {
+        file.modelled = false;
+        return realFcntl(fd, command, lock);
+    }
+    if (range == Range::whole && wanted == Hold::none && file.holdsOnlyShared()) {
+        file.kept = true;
+        file.keptAt = Clock::now();
+        if (waitingForKept_)
+            keptOne_.notify_one();
+        return 0;
+    }
+    // Asking again for what the process holds changes nothing in the kernel.
+    if (file.modelled && ((range == Range::shared && wanted == Hold::read && file.shared == Hold::read) ||
+                          (range == Range::pending && wanted == Hold::none && file.pending == Hold::none))) {
+        return 0;
+    }
+    const int result = realFcntl(fd, command, lock);
+    if (result != 0)
+        return result;
+    switch (range) {
+    case Range::pending:
+        file.pending = wanted;
+        break;
+    case Range::reserved:
+        file.reserved = wanted;
+        break;
+    case Range::shared:
+        file.shared = wanted;
+        if (wanted == Hold::read)
+            file.takenAt = Clock::now();
+        break;
+    case Range::pendingAndReserved:
+        file.pending = file.reserved = wanted;
+        break;
+    case Range::whole:
+        if (wanted == Hold::none)
+            file.forgetAll();
+        else
+            file.modelled = false;
+        break;
+    case Range::other:
+        break;
+    }
+    return 0;
+}
+
+// Closing any descriptor of a file ends every lock the process holds on it.
+int Keeper::close(int fd)
+{
+    std::lock_guard guard(mutex_);
+    auto known = keys_.find(fd);
+    if (known != keys_.end()) {
+        auto file = files_.find(known->second);
+        file->second.forgetAll();
+        if (--file->second.descriptors == 0)
+            files_.erase(file);
+        keys_.erase(known);
+    }
+    return realClose(fd);
+}
+
+void Keeper::letGoWhenIdle()
+{
+    std::unique_lock guard(mutex_);
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point next = Clock::time_point::max();
+        for (auto& [key, file] : files_) {
+            if (!file.kept)
+                continue;
+            if (now - file.keptAt >= times.idle)
+                letGo(file);
+            else
+                next = std::min(next, file.keptAt + times.idle);
+        }
+        waitingForKept_ = next == Clock::time_point::max();
+        if (waitingForKept_)
+            keptOne_.wait(guard);
+        else
+            keptOne_.wait_until(guard, next);
+    }
+}
+
+int keptFcntl(int fd, int command, ...)
+{
+    va_list arguments;
+    va_start(arguments, command);
+    if (command == F_SETLK || command == F_SETLKW) {
+        auto* lock = va_arg(arguments, struct flock*);
+        va_end(arguments);
+        return keeper->setLock(fd, command, lock);
+    }
+    // SQLite's other calls (F_GETLK, F_GETFD, F_SETFD) take a pointer or an int.
+    if (command == F_GETLK) {
+        auto* lock = va_arg(arguments, struct flock*);
+        va_end(arguments);
+        return keeper->realFcntl(fd, command, lock);
+    }
+    const int value = va_arg(arguments, int);
+    va_end(arguments);
+    return keeper->realFcntl(fd, command, value);
+}
+
+int keptClose(int fd)
+{
+    return keeper->close(fd);
+}
+
+} // namespace
+
+bool installKeptReadLocks(KeptLockTimes times)
+{
+    sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+    if (!unix || unix->iVersion < 3 || !unix->xGetSystemCall || !unix->xSetSystemCall)
+        return false;
+    auto realFcntl = reinterpret_cast<FcntlCall>(unix->xGetSystemCall(unix, "fcntl"));
+    auto realClose = reinterpret_cast<CloseCall>(unix->xGetSystemCall(unix, "close"));
+    if (!realFcntl || !realClose)
+        return false;
+    if (keeper)
+        return false;
+    keeper = new Keeper;
+    keeper->realFcntl = realFcntl;
+    keeper->realClose = realClose;
+    keeper->times = times;
+    if (unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(&keptClose)) != SQLITE_OK)
+        return false;
+    if (unix->xSetSystemCall(unix, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&keptFcntl)) != SQLITE_OK) {
+        unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(realClose));
+        return false;
+    }
+    // The idle watch takes no signal: it starts with every one blocked, and
+    // the server's stop signals stay for the thread that waits for them.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    std::thread([] { keeper->letGoWhenIdle(); }).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return true;
+}
+
+} // namespace kvhost
