@@ -24,7 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr kvhost::KeptLockTimes kTimes{std::chrono::milliseconds(400), std::chrono::milliseconds(30)};
+// Idle long enough that a forked probe finds the lock still kept on a busy machine.
+constexpr kvhost::KeptLockTimes kTimes{std::chrono::milliseconds(2000), std::chrono::milliseconds(30)};
 
 // Before any test opens a file, as the server does at its start.
 const bool g_installed = kvhost::installKeptReadLocks(kTimes);
@@ -66,9 +67,10 @@ protected:
     static int readOne(sqlite3* db, const char* sql, long* value = nullptr)
     {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            return SQLITE_ERROR;
-        const int rc = sqlite3_step(statement);
+        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW && value)
             *value = sqlite3_column_int64(statement, 0);
         sqlite3_finalize(statement);
@@ -121,19 +123,28 @@ protected:
         return outside;
     }
 
-    // Whether another process holds a lock on the file's shared range.
-    bool sharedRangeHeldHere() const
+    // Whether another process holds a lock on the file's shared range; with
+    // `untilFree`, whether it was let go within 10 s.
+    bool sharedRangeHeldHere(bool untilFree = false) const
     {
         const std::string path = path_;
-        return startOutside([path](int, int) {
+        return startOutside([path, untilFree](int, int) {
                    const int fd = ::open(path.c_str(), O_RDWR);
-                   struct flock probe {};
-                   probe.l_type = F_WRLCK;
-                   probe.l_whence = SEEK_SET;
-                   probe.l_start = kSharedFirst;
-                   probe.l_len = kSharedSize;
-                   const bool held = fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-                   ::_exit(held ? 0 : 1);
+                   auto held = [fd] {
+                       struct flock probe {};
+                       probe.l_type = F_WRLCK;
+                       probe.l_whence = SEEK_SET;
+                       probe.l_start = kSharedFirst;
+                       probe.l_len = kSharedSize;
+                       return fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+                   };
+                   if (!untilFree)
+                       ::_exit(held() ? 0 : 1);
+                   for (int tries = 0; tries < 10000 && held(); ++tries) {
+                       const struct timespec pause {0, 1000000};
+                       ::nanosleep(&pause, nullptr);
+                   }
+                   ::_exit(held() ? 0 : 1);
                }).finish() == 0;
     }
 
@@ -182,10 +193,7 @@ TEST_F(LibraryFile, ReadLockOutlivesTheStatementUntilIdle)
     ASSERT_EQ(readOne(db, "SELECT count(*) FROM t", &count), SQLITE_ROW);
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(sharedRangeHeldHere());
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (sharedRangeHeldHere() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    EXPECT_FALSE(sharedRangeHeldHere()) << "the kept lock was not let go when idle";
+    EXPECT_FALSE(sharedRangeHeldHere(true)) << "the kept lock was not let go when idle";
     sqlite3_close(db);
 }
 
