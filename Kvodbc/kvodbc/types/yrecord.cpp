@@ -269,9 +269,15 @@ bool YRecord::EnsureBlock(int32_t size)
     EndFastRows();
     if (block_ && blockCapacity_ >= size)
         return true;
-    auto* fresh = static_cast<uint8_t*>(std::realloc(block_, size_t(size)));
+    // On a cache line, so that the row check's 64-byte loads and the
+    // expansion's stores into the block do not straddle two lines.
+    constexpr size_t kLine = 64;
+    auto* fresh = static_cast<uint8_t*>(std::aligned_alloc(kLine, (size_t(size) + kLine - 1) / kLine * kLine));
     if (!fresh)
         return false;
+    if (block_)
+        std::memcpy(fresh, block_, size_t(blockCapacity_));
+    std::free(block_);
     block_ = fresh;
     blockCapacity_ = size;
     return true;

@@ -33,6 +33,13 @@ YRecord* MakeRow()
     return row;
 }
 
+// The rows (258, "AB", -1.5) and (null, "", 0) in a block. Row: length,
+// null indicator, value; text length and bytes; packed.
+const Bytes kTwoRows = {
+    0x00, 0x0D, 0x00, 0x00, 0x01, 0x02, 0x00, 0x02, 0xC1, 0xC2, 0x00, 0x15, 0x0D,
+    0x00, 0x0B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F,
+};
+
 TEST(YRecordTest, RowBlockGoldenBytes)
 {
     std::unique_ptr<YRecord> source(MakeRow());
@@ -41,13 +48,25 @@ TEST(YRecordTest, RowBlockGoldenBytes)
     EXPECT_EQ(block.AppendRow(*source), 13);
     FillRow(*source, 0, "", "0", true);
     EXPECT_EQ(block.AppendRow(*source), 11);
-    // Row: length, null indicator, value; text length and bytes; packed.
-    const Bytes golden = {
-        0x00, 0x0D, 0x00, 0x00, 0x01, 0x02, 0x00, 0x02, 0xC1, 0xC2, 0x00, 0x15, 0x0D,
-        0x00, 0x0B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F,
-    };
-    EXPECT_EQ(Bytes(block.RowBlock(), block.RowBlock() + block.BytesUsed()), golden);
+    EXPECT_EQ(Bytes(block.RowBlock(), block.RowBlock() + block.BytesUsed()), kTwoRows);
     EXPECT_EQ(block.RowCount(), 2);
+}
+
+// A block received at the size of its one row grows to take a row added
+// after it, and keeps the row it held.
+TEST(YRecordTest, AGrownBlockKeepsTheRowsItHeld)
+{
+    std::unique_ptr<YRecord> source(MakeRow());
+    YRecord first;
+    FillRow(*source, 258, "AB", "-1.5", false);
+    first.AppendRow(*source);
+    std::unique_ptr<YRecord> block(YRecord::Clone(*source));
+    ASSERT_TRUE(block->SetRowBlock(first.RowBlock(), first.BytesUsed()));
+    ASSERT_TRUE(block->CountRows(first.BytesUsed()));
+    FillRow(*source, 0, "", "0", true);
+    EXPECT_EQ(block->AppendRow(*source), 11);
+    EXPECT_EQ(Bytes(block->RowBlock(), block->RowBlock() + block->BytesUsed()), kTwoRows);
+    EXPECT_EQ(block->RowCount(), 2);
 }
 
 TEST(YRecordTest, ReceivedBlockReadsBackIntoFields)
