@@ -1,6 +1,7 @@
 #include "hostrlewindow.h"
 
 #include "hostrleshuffle.h"
+#include "hostrlewide.h"
 
 #include <algorithm>
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr size_t kWindow = 64;
 constexpr size_t kStore = 64;
-constexpr size_t kLongestRun = 63;
 // Windows whose control bytes are found while the last chunk's runs are put
 // out; each chunk ends with a look for a pattern.
 constexpr size_t kChunk = 32;
@@ -92,41 +92,57 @@ KV_WINDOW_TARGET inline __m512i Orbit(const WindowMaps& maps, __m512i orbit, siz
     return orbit;
 }
 
-// Half of the lanes (masked forms: the plain ones read an undefined value).
-template <int Upper>
-KV_WINDOW_TARGET inline __m256i Half(__m512i v)
-{
-    return _mm512_maskz_extracti64x4_epi64(0xF, v, Upper);
-}
+// Per literal length, repeat length and for blanks, where each of a run's
+// 64 stored bytes comes from: 0-63 a blank, 64 on the run's coded bytes from
+// its control byte. A literal's bytes follow the control byte, a repeat's
+// byte is the one after it, and the bytes past the run are blanks.
+constexpr size_t kRepeatPicks = kWindow;
+constexpr size_t kBlankPicks = 2 * kWindow;
 
-// Per kind of run (control byte >> 6), where each of its 64 bytes comes
-// from in the run's coded bytes, or 64 for a blank: a literal's bytes
-// follow the control byte, a repeat's byte is the one after it.
 struct RunPicks {
-    alignas(64) uint8_t bytes[4 * kWindow];
+    alignas(64) uint8_t bytes[(kBlankPicks + 1) * kWindow];
 };
 
 constexpr RunPicks MakeRunPicks()
 {
     RunPicks p{};
-    for (size_t i = 0; i < kWindow; ++i) {
-        p.bytes[i] = p.bytes[kWindow + i] = uint8_t(i + 1);
-        p.bytes[2 * kWindow + i] = uint8_t(kWindow);
-        p.bytes[3 * kWindow + i] = 1;
+    for (size_t n = 0; n < kWindow; ++n) {
+        for (size_t i = 0; i < n; ++i) {
+            p.bytes[n * kWindow + i] = uint8_t(kWindow + 1 + i);
+            p.bytes[(kRepeatPicks + n) * kWindow + i] = uint8_t(kWindow + 1);
+        }
     }
     return p;
 }
 
 constexpr RunPicks kRunPicks = MakeRunPicks();
 
-// One run, whatever its kind, as one 64-byte store picked from its coded
-// bytes or blanks, without a branch (the kinds follow no pattern). Its
-// control byte `c` comes from the search, not from a load after its place's.
-KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* run, unsigned c, uint8_t* out, __m512i blanks)
+// The picks of the runs with these control bytes.
+KV_WINDOW_TARGET inline __m512i PicksOf(__m512i control, __m512i lengths)
 {
-    const __m512i picks = _mm512_load_si512(kRunPicks.bytes + (c >> 6) * kWindow);
-    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(_mm512_loadu_si512(run), picks, blanks));
-    return out + (c & 0x3F);
+    const __mmask64 repeat = _mm512_cmpge_epu8_mask(control, _mm512_set1_epi8(char(0xC0)));
+    const __mmask64 blank = _mm512_cmpge_epu8_mask(control, _mm512_set1_epi8(char(0x80))) & ~repeat;
+    const __m512i picks = _mm512_mask_add_epi8(lengths, repeat, lengths, _mm512_set1_epi8(char(kRepeatPicks)));
+    return _mm512_mask_mov_epi8(picks, blank, _mm512_set1_epi8(char(kBlankPicks)));
+}
+
+// A run to put out, as the search leaves it: its place from the chunk's
+// first window, its picks, and how far the output moves on, which takes in
+// a short blank run after it that its store's blank tail covers.
+struct RunRecord {
+    uint16_t at;
+    uint8_t picks;
+    uint8_t advance;
+};
+
+// One run, whatever its kind, as one 64-byte store picked from its coded
+// bytes or blanks, without a branch (the kinds follow no pattern); the bytes
+// past the run are blanks.
+KV_WINDOW_TARGET inline uint8_t* PutRun(const uint8_t* base, RunRecord run, uint8_t* out, __m512i blanks)
+{
+    const __m512i picks = _mm512_load_si512(kRunPicks.bytes + run.picks * kWindow);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(blanks, picks, _mm512_loadu_si512(base + run.at)));
+    return out + run.advance;
 }
 
 // The last of these `n` control bytes, for the history to find a pattern in.
@@ -142,15 +158,26 @@ inline void Note(const uint8_t* control, size_t n, HostRleRunHistory& history)
     }
 }
 
-// The control bytes of up to kChunk windows, and their places as 16-bit
-// offsets from the chunk's first window.
+// The control bytes of up to kChunk windows, and the runs to put out: all
+// but the blank runs that the store before them covers.
 struct RunChunk {
     const uint8_t* base;
     size_t windows;
     size_t runs;
-    alignas(64) uint16_t at[kChunk * kWindow];
+    size_t puts;
+    alignas(64) RunRecord put[kChunk * kWindow];
     alignas(64) uint8_t control[kChunk * kWindow];
 };
+
+// The chunk's runs before the one put `t` puts out: its first run is never
+// covered, and each run's place follows from the control bytes before it.
+inline size_t RunsBeforePut(const RunChunk& chunk, size_t t)
+{
+    size_t runs = 0;
+    for (size_t at = chunk.put[0].at; at < chunk.put[t].at; ++runs)
+        at += HostRleCodedSize(chunk.control[runs]);
+    return runs;
+}
 
 // The windows of a chunk at `base`: up to kChunk, each followed by 64 coded
 // bytes before `inEnd`, for the operands of its last runs.
@@ -165,53 +192,88 @@ struct WindowVectors {
     __m512i places, upper, blanks;
 };
 
+// Lanes 16 * Quarter on as 32-bit lanes (masked forms: the plain ones read
+// an undefined value).
+template <int Quarter>
+KV_WINDOW_TARGET inline __m512i Widened(__m512i bytes)
+{
+    return _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, bytes, Quarter));
+}
+
+// The records of the runs in lanes 16 * Quarter on (places, picks,
+// advances) where `kept` has a bit, at the chunk's next puts.
+template <int Quarter>
+KV_WINDOW_TARGET inline void KeepRecords(RunChunk& chunk, __m512i places, __m512i picks, __m512i advance, size_t w,
+                                         __mmask16 kept)
+{
+    const __m512i at = _mm512_add_epi32(Widened<Quarter>(places), _mm512_set1_epi32(int(w * kWindow)));
+    const __m512i p = _mm512_maskz_slli_epi32(0xFFFF, Widened<Quarter>(picks), 16);
+    const __m512i a = _mm512_maskz_slli_epi32(0xFFFF, Widened<Quarter>(advance), 24);
+    const __m512i records = _mm512_ternarylogic_epi32(at, p, a, 0xFE);  // at | p | a
+    _mm512_storeu_si512(chunk.put + chunk.puts, _mm512_maskz_compress_epi32(kept, records));
+    chunk.puts += size_t(__builtin_popcount(unsigned(kept)));
+}
+
 // Finds the control bytes of the chunk's window `w` from the place `start`
-// (the same in all lanes), puts them at `control` and their places at `at`,
-// and returns how many there are; `start` becomes the next window's, one
-// lookup on, so windows do not wait on each other's orbits. Windows mostly
-// hold fewer than 16 runs: the first 16 places are found first, and the
-// rest of the orbit only when all 16 are in the window.
-KV_WINDOW_TARGET inline size_t FindRuns(uint16_t* at, uint8_t* control, size_t w, WindowMaps& maps, __m512i& start,
-                                        const WindowVectors& v)
+// (the same in all lanes), adds them and the records of the runs to put out
+// to the chunk; `start` becomes the next window's, one lookup on, so windows
+// do not wait on each other's orbits. Windows mostly hold fewer than 16
+// runs: the first 16 places are found first, and the rest of the orbit only
+// when all 16 are in the window. Of those 16, a blank run that follows
+// another kind of run within the 64 bytes of its store is not put out: the
+// store's blank tail is its bytes.
+KV_WINDOW_TARGET inline void FindRuns(RunChunk& chunk, size_t w, WindowMaps& maps, __m512i& start,
+                                      const WindowVectors& v)
 {
     const __m512i windowEnd = _mm512_set1_epi8(64);
     __m512i orbit = Orbit(maps, start, 0, 4, v.upper);
     __mmask64 runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
+    const __m512i control = _mm512_permutex2var_epi8(maps.coded, orbit, maps.coded);
     if ((runs & 0xFFFF) == 0xFFFF) {
         LongMaps(maps, v.upper);
         orbit = Orbit(maps, orbit, 4, 6, v.upper);
         runs = _mm512_cmplt_epu8_mask(orbit, windowEnd);
-        _mm512_storeu_si512(control, _mm512_permutex2var_epi8(maps.coded, orbit, maps.coded));
-        const __m512i offset = _mm512_set1_epi16(short(w * kWindow));
-        _mm512_storeu_si512(at, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<0>(orbit)), offset));
-        _mm512_storeu_si512(at + kWindow / 2, _mm512_add_epi16(_mm512_cvtepu8_epi16(Half<1>(orbit)), offset));
+        const __m512i all = _mm512_permutex2var_epi8(maps.coded, orbit, maps.coded);
+        _mm512_storeu_si512(chunk.control + chunk.runs, all);
+        const __m512i lengths = _mm512_and_si512(all, _mm512_set1_epi8(0x3F));
+        const __m512i picks = PicksOf(all, lengths);
+        KeepRecords<0>(chunk, orbit, picks, lengths, w, __mmask16(runs));
+        KeepRecords<1>(chunk, orbit, picks, lengths, w, __mmask16(runs >> 16));
+        KeepRecords<2>(chunk, orbit, picks, lengths, w, __mmask16(runs >> 32));
+        KeepRecords<3>(chunk, orbit, picks, lengths, w, __mmask16(runs >> 48));
+        chunk.runs += size_t(__builtin_popcountll(runs));
         start = _mm512_sub_epi8(Compose(maps.exit, start, v.upper), windowEnd);
-        return size_t(__builtin_popcountll(runs));
+        return;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(control),
-                     _mm512_maskz_extracti32x4_epi32(0xF, _mm512_permutex2var_epi8(maps.coded, orbit, maps.coded), 0));
-    const __m256i offset = _mm256_set1_epi16(short(w * kWindow));
-    const __m256i first = _mm256_cvtepu8_epi16(_mm512_maskz_extracti32x4_epi32(0xF, orbit, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi16(first, offset));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(chunk.control + chunk.runs),
+                     _mm512_maskz_extracti32x4_epi32(0xF, control, 0));
+    const __m512i lengths = _mm512_and_si512(control, _mm512_set1_epi8(0x3F));
+    const __m512i kinds = _mm512_and_si512(control, _mm512_set1_epi8(char(0xC0)));
+    const uint64_t blank = _mm512_mask_cmpeq_epi8_mask(runs & 0xFFFF, kinds, _mm512_set1_epi8(char(0x80)));
+    const uint64_t fits = _mm512_cmple_epu8_mask(_mm512_add_epi8(lengths, _mm512_bslli_epi128(lengths, 1)), windowEnd);
+    const uint64_t covered = blank & ~(blank << 1) & fits & ~uint64_t(1);
+    const __m512i advance = _mm512_mask_add_epi8(lengths, covered >> 1, lengths, _mm512_bsrli_epi128(lengths, 1));
+    KeepRecords<0>(chunk, orbit, PicksOf(control, lengths), advance, w, __mmask16(runs & ~covered));
+    chunk.runs += size_t(__builtin_popcount(unsigned(runs & 0xFFFF)));
     start = _mm512_sub_epi8(Compose(maps.step[4], start, v.upper), windowEnd);
-    return size_t(__builtin_popcount(unsigned(runs & 0xFFFF)));
 }
 
-// Puts out a chunk's runs from `t` up to `end`; false, with `t` at the run
-// that did not fit, when a run's store would pass the target's last store.
-// Runs are at most 63 bytes: while all of them fit, none is checked.
+// Puts out a chunk's runs from put `t` up to `end`; false, with `t` at the
+// put that did not fit, when its store would pass the target's last store.
+// A put moves the output at most 64 bytes on: while all of them fit, none
+// is checked.
 KV_WINDOW_TARGET inline bool PutRuns(const RunChunk& chunk, size_t& t, size_t end, uint8_t*& out,
                                      const uint8_t* outLast, __m512i blanks)
 {
-    if (out <= outLast && size_t(outLast - out) >= (end - t) * kLongestRun) {
+    if (out <= outLast && size_t(outLast - out) >= (end - t) * kStore) {
         for (; t < end; ++t)
-            out = PutRun(chunk.base + chunk.at[t], chunk.control[t], out, blanks);
+            out = PutRun(chunk.base, chunk.put[t], out, blanks);
         return true;
     }
     for (; t < end; ++t) {
         if (out > outLast)
             return false;
-        out = PutRun(chunk.base + chunk.at[t], chunk.control[t], out, blanks);
+        out = PutRun(chunk.base, chunk.put[t], out, blanks);
     }
     return true;
 }
@@ -224,21 +286,19 @@ KV_WINDOW_TARGET inline bool FindWhilePutting(RunChunk& found, __m512i& start, c
                                               uint8_t*& out, const uint8_t* outLast, const WindowVectors& v)
 {
     if (found.windows == 0)
-        return PutRuns(put, t, put.runs, out, outLast, v.blanks);
-    const size_t share = (put.runs + found.windows - 1) / found.windows;
+        return PutRuns(put, t, put.puts, out, outLast, v.blanks);
+    const size_t share = (put.puts + found.windows - 1) / found.windows;
     WindowMaps maps = Maps(found.base, v.places, v.upper);
-    size_t runs = 0;
     for (size_t w = 0; w < found.windows; ++w) {
         // The next window's maps need no start: taken a window early, they
         // are ready when its orbit is.
         WindowMaps next = Maps(found.base + (w + 1 < found.windows ? w + 1 : w) * kWindow, v.places, v.upper);
-        runs += FindRuns(found.at + runs, found.control + runs, w, maps, start, v);
-        if (!PutRuns(put, t, std::min(t + share, put.runs), out, outLast, v.blanks))
+        FindRuns(found, w, maps, start, v);
+        if (!PutRuns(put, t, std::min(t + share, put.puts), out, outLast, v.blanks))
             return false;
         maps = next;
     }
-    found.runs = runs;
-    return PutRuns(put, t, put.runs, out, outLast, v.blanks);
+    return PutRuns(put, t, put.puts, out, outLast, v.blanks);
 }
 
 // Chunk by chunk, the runs of one chunk are put out while the control bytes
@@ -252,6 +312,7 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
     put->base = in;
     put->windows = WindowsAt(in, inEnd);
     put->runs = 0;
+    put->puts = 0;
     if (size_t(outEnd - out) < kStore || put->windows == 0)
         return {in, out, 0};
     const WindowVectors v{_mm512_load_si512(kPlaces.bytes), _mm512_load_si512(kPlaces.bytes + kWindow),
@@ -260,7 +321,7 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
     __m512i start = _mm512_setzero_si512();
     for (size_t w = 0; w < put->windows; ++w) {
         WindowMaps maps = Maps(put->base + w * kWindow, v.places, v.upper);
-        put->runs += FindRuns(put->at + put->runs, put->control + put->runs, w, maps, start, v);
+        FindRuns(*put, w, maps, start, v);
     }
     for (size_t runs = 0;;) {
         const uint8_t* next = put->base + put->windows * kWindow;
@@ -268,11 +329,13 @@ KV_WINDOW_TARGET HostRleWindowed ExpandWindows(const uint8_t* in, const uint8_t*
         found->base = next;
         found->windows = WindowsAt(next, inEnd);
         found->runs = 0;
+        found->puts = 0;
         size_t t = 0;
         if (!FindWhilePutting(*found, start, *put, t, out, outLast, v)) {
-            if (t > 0)  // else the last chunk's notes stand
-                Note(put->control, t, history);
-            return {put->base + put->at[t], out, runs + t};
+            const size_t taken = RunsBeforePut(*put, t);
+            if (taken > 0)  // else the last chunk's notes stand
+                Note(put->control, taken, history);
+            return {put->base + put->put[t].at, out, runs + taken};
         }
         Note(put->control, put->runs, history);
         runs += put->runs;

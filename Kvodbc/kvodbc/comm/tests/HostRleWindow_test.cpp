@@ -39,6 +39,8 @@ const RunDensity kRunDensities[] = {
     {"one-byte blank runs, some empty", [](std::mt19937& r) { return uint8_t(0x80 + r() % 4); }},
     {"longest literals, over window ends", [](std::mt19937& r) { return uint8_t(r() % 2 ? 0x3F : 0x7F); }},
     {"short literals and repeats", [](std::mt19937& r) { return uint8_t(r() % 2 ? r() % 4 : 0xC0 + r() % 5); }},
+    // Blank runs that a literal's store may or may not take in.
+    {"literals and blank runs", [](std::mt19937& r) { return uint8_t(r() % 2 ? r() % 40 : 0x80 + r() % 40); }},
 };
 
 // The coded offsets where runs start, and the expanded bytes before each.
