@@ -2,16 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstdarg>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <iterator>
 #include <utility>
 
 namespace kvhost {
@@ -21,6 +25,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using FcntlCall = int (*)(int, int, ...);
 using CloseCall = int (*)(int);
+using OpenCall = int (*)(const char*, int, int);
+using StatCall = int (*)(const char*, struct stat*);
+using FstatCall = int (*)(int, struct stat*);
 
 // The byte ranges SQLite locks in a database file.
 constexpr off_t kPendingByte = 0x40000000;
@@ -44,6 +51,13 @@ struct FileLocks {
     Clock::time_point takenAt;  // when it was last taken in full
     int descriptor = -1;        // an open descriptor of the file
     int descriptors = 0;
+    std::string path;           // as SQLite opened it, for its journal's name
+    // What SQLite found of the file while it held the shared lock: no
+    // process can write the file, make it hot or turn it to a log while the
+    // lock stays held, so the looks of the statements after are answered so.
+    bool looksValid = false;
+    bool journalMissing = false, logMissing = false, sizeKnown = false;
+    struct stat about {};
 
     bool holdsOnlyShared() const
     {
@@ -54,7 +68,11 @@ struct FileLocks {
         pending = reserved = shared = Hold::none;
         modelled = true;
         kept = false;
+        forgetLooks();
     }
+    void forgetLooks() { looksValid = journalMissing = logMissing = sizeKnown = false; }
+    // SQLite holds the shared lock for reading and nothing more.
+    bool readHeld() const { return holdsOnlyShared() && !kept; }
 };
 
 using FileKey = std::pair<dev_t, ino_t>;
@@ -85,14 +103,21 @@ class Keeper {
 public:
     FcntlCall realFcntl = nullptr;
     CloseCall realClose = nullptr;
+    OpenCall realOpen = nullptr;
+    StatCall realStat = nullptr;
+    FstatCall realFstat = nullptr;
     KeptLockTimes times;
 
     int setLock(int fd, int command, struct flock* lock);
+    int open(const char* path, int flags, int mode);
     int close(int fd);
+    int stat(const char* path, struct stat* about);
+    int fstat(int fd, struct stat* about);
     void letGoWhenIdle();
 
 private:
     FileLocks* fileOf(int fd);
+    FileLocks* fileNamed(std::string_view path);
     int lockFor(FileLocks& file, int fd, int command, struct flock* lock, Range range);
     void letGo(FileLocks& file);
 
@@ -101,6 +126,8 @@ private:
     bool waitingForKept_ = false;  // the idle watch sleeps until a lock is kept
     std::unordered_map<int, FileKey> keys_;
     std::map<FileKey, FileLocks> files_;
+    std::unordered_map<int, std::string> opened_;  // descriptor to path, until its first lock
+    std::unordered_map<std::string, FileKey> named_;
 };
 
 // Made at install and never freed: the idle watch and SQLite's calls use it
@@ -119,7 +146,24 @@ FileLocks* Keeper::fileOf(int fd)
     keys_.emplace(fd, key);
     FileLocks& file = files_[key];
     ++file.descriptors;
+    auto opened = opened_.find(fd);
+    if (opened != opened_.end()) {
+        if (file.path.empty()) {
+            file.path = std::move(opened->second);
+            named_[file.path] = key;
+        }
+        opened_.erase(opened);
+    }
     return &file;
+}
+
+FileLocks* Keeper::fileNamed(std::string_view path)
+{
+    auto known = named_.find(std::string(path));
+    if (known == named_.end())
+        return nullptr;
+    auto file = files_.find(known->second);
+    return file == files_.end() ? nullptr : &file->second;
 }
 
 void Keeper::letGo(FileLocks& file)
@@ -182,6 +226,8 @@ int Keeper::lockFor(FileLocks& file, int fd, int command, struct flock* lock, Ra
     const int result = realFcntl(fd, command, lock);
     if (result != 0)
         return result;
+    if (wanted == Hold::write)
+        file.forgetLooks();
     switch (range) {
     case Range::pending:
         file.pending = wanted;
@@ -213,15 +259,74 @@ int Keeper::lockFor(FileLocks& file, int fd, int command, struct flock* lock, Ra
 int Keeper::close(int fd)
 {
     std::lock_guard guard(mutex_);
+    opened_.erase(fd);
     auto known = keys_.find(fd);
     if (known != keys_.end()) {
         auto file = files_.find(known->second);
         file->second.forgetAll();
-        if (--file->second.descriptors == 0)
+        if (--file->second.descriptors == 0) {
+            auto named = named_.find(file->second.path);
+            if (named != named_.end() && named->second == known->second)
+                named_.erase(named);
             files_.erase(file);
+        }
         keys_.erase(known);
     }
     return realClose(fd);
+}
+
+int Keeper::open(const char* path, int flags, int mode)
+{
+    const int fd = realOpen(path, flags, mode);
+    if (fd >= 0) {
+        std::lock_guard guard(mutex_);
+        opened_[fd] = path;
+    }
+    return fd;
+}
+
+// SQLite looks for a file's journal and write-ahead log each time it takes
+// the shared lock; while the lock is kept, neither can come to matter.
+int Keeper::stat(const char* path, struct stat* about)
+{
+    constexpr std::string_view kJournal = "-journal", kLog = "-wal";
+    const std::string_view name(path);
+    const bool journal = name.size() > kJournal.size() && name.substr(name.size() - kJournal.size()) == kJournal;
+    const bool log = !journal && name.size() > kLog.size() && name.substr(name.size() - kLog.size()) == kLog;
+    if (!journal && !log)
+        return realStat(path, about);
+    std::lock_guard guard(mutex_);
+    FileLocks* file = fileNamed(name.substr(0, name.size() - (journal ? kJournal.size() : kLog.size())));
+    if (!file || !file->readHeld())
+        return realStat(path, about);
+    bool& missing = journal ? file->journalMissing : file->logMissing;
+    if (missing) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int result = realStat(path, about);
+    missing = result != 0 && errno == ENOENT;
+    return result;
+}
+
+// Nothing changes the file's size while the shared lock is held.
+int Keeper::fstat(int fd, struct stat* about)
+{
+    std::lock_guard guard(mutex_);
+    auto known = keys_.find(fd);
+    FileLocks* file = known == keys_.end() ? nullptr : &files_[known->second];
+    if (!file || !file->readHeld())
+        return realFstat(fd, about);
+    if (file->sizeKnown) {
+        *about = file->about;
+        return 0;
+    }
+    const int result = realFstat(fd, about);
+    if (result == 0) {
+        file->about = *about;
+        file->sizeKnown = true;
+    }
+    return result;
 }
 
 void Keeper::letGoWhenIdle()
@@ -271,28 +376,58 @@ int keptClose(int fd)
     return keeper->close(fd);
 }
 
+int keptOpen(const char* path, int flags, int mode)
+{
+    return keeper->open(path, flags, mode);
+}
+
+int keptStat(const char* path, struct stat* about)
+{
+    return keeper->stat(path, about);
+}
+
+int keptFstat(int fd, struct stat* about)
+{
+    return keeper->fstat(fd, about);
+}
+
 } // namespace
 
 bool installKeptReadLocks(KeptLockTimes times)
 {
     sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-    if (!unix || unix->iVersion < 3 || !unix->xGetSystemCall || !unix->xSetSystemCall)
+    if (keeper || !unix || unix->iVersion < 3 || !unix->xGetSystemCall || !unix->xSetSystemCall)
         return false;
-    auto realFcntl = reinterpret_cast<FcntlCall>(unix->xGetSystemCall(unix, "fcntl"));
-    auto realClose = reinterpret_cast<CloseCall>(unix->xGetSystemCall(unix, "close"));
-    if (!realFcntl || !realClose)
+    auto* made = new Keeper;
+    made->realFcntl = reinterpret_cast<FcntlCall>(unix->xGetSystemCall(unix, "fcntl"));
+    made->realClose = reinterpret_cast<CloseCall>(unix->xGetSystemCall(unix, "close"));
+    made->realOpen = reinterpret_cast<OpenCall>(unix->xGetSystemCall(unix, "open"));
+    made->realStat = reinterpret_cast<StatCall>(unix->xGetSystemCall(unix, "stat"));
+    made->realFstat = reinterpret_cast<FstatCall>(unix->xGetSystemCall(unix, "fstat"));
+    made->times = times;
+    if (!made->realFcntl || !made->realClose || !made->realOpen || !made->realStat || !made->realFstat) {
+        delete made;
         return false;
-    if (keeper)
-        return false;
-    keeper = new Keeper;
-    keeper->realFcntl = realFcntl;
-    keeper->realClose = realClose;
-    keeper->times = times;
-    if (unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(&keptClose)) != SQLITE_OK)
-        return false;
-    if (unix->xSetSystemCall(unix, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&keptFcntl)) != SQLITE_OK) {
-        unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(realClose));
-        return false;
+    }
+    keeper = made;
+    // Each call the keeper takes, with SQLite's own to put back if one is refused.
+    const std::pair<const char*, sqlite3_syscall_ptr> calls[] = {
+        {"open", reinterpret_cast<sqlite3_syscall_ptr>(&keptOpen)},
+        {"close", reinterpret_cast<sqlite3_syscall_ptr>(&keptClose)},
+        {"stat", reinterpret_cast<sqlite3_syscall_ptr>(&keptStat)},
+        {"fstat", reinterpret_cast<sqlite3_syscall_ptr>(&keptFstat)},
+        {"fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&keptFcntl)},
+    };
+    const sqlite3_syscall_ptr own[] = {
+        reinterpret_cast<sqlite3_syscall_ptr>(made->realOpen), reinterpret_cast<sqlite3_syscall_ptr>(made->realClose),
+        reinterpret_cast<sqlite3_syscall_ptr>(made->realStat), reinterpret_cast<sqlite3_syscall_ptr>(made->realFstat),
+        reinterpret_cast<sqlite3_syscall_ptr>(made->realFcntl)};
+    for (size_t i = 0; i < std::size(calls); ++i) {
+        if (unix->xSetSystemCall(unix, calls[i].first, calls[i].second) != SQLITE_OK) {
+            while (i-- > 0)
+                unix->xSetSystemCall(unix, calls[i].first, own[i]);
+            return false;
+        }
     }
     // The idle watch takes no signal: it starts with every one blocked, and
     // the server's stop signals stay for the thread that waits for them.

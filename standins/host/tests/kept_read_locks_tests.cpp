@@ -238,6 +238,26 @@ TEST_F(LibraryFile, ClosingAnotherConnectionEndsTheKeptLock)
     sqlite3_close(reader);
 }
 
+// A read while the lock is kept is answered the file's size and the
+// journal's absence from the read before; a write in between, which grows
+// the file and makes and removes a journal, must make the next read look again.
+TEST_F(LibraryFile, AReadAfterAWriteThatGrewTheFileSeesAllOfIt)
+{
+    sqlite3* reader = open();
+    sqlite3* writer = open();
+    long rows = 0;
+    ASSERT_EQ(readOne(reader, "SELECT count(*) FROM t", &rows), SQLITE_ROW);
+    ASSERT_EQ(readOne(reader, "SELECT count(*) FROM t", &rows), SQLITE_ROW);
+    exec(writer, "BEGIN; CREATE TABLE wide(b BLOB);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                 "INSERT INTO wide SELECT randomblob(3000) FROM n; COMMIT");
+    long bytes = 0;
+    EXPECT_EQ(readOne(reader, "SELECT sum(length(b)) FROM wide", &bytes), SQLITE_ROW) << sqlite3_errmsg(reader);
+    EXPECT_EQ(bytes, 200 * 3000);
+    sqlite3_close(writer);
+    sqlite3_close(reader);
+}
+
 // Writers moving amounts between two rows and readers summing them, each on
 // a connection of its own: every read sees the whole of each move.
 TEST_F(LibraryFile, ConnectionsOfOneProcessReadAndWriteThroughKeptLocks)
