@@ -23,6 +23,7 @@ void CopyDemoLibrary(const std::string& folder, const std::string& library)
                                std::filesystem::copy_options::overwrite_existing);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder + "/" + library + ".db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
     ASSERT_EQ(sqlite3_exec(db, "UPDATE CUSTOMERS SET NAME = 'Copied Supplies' WHERE CUSTNO = 1001", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);

@@ -96,6 +96,9 @@ void HostCatalog::ExecHostFile(const char* file, const char* sql)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
+    // The stand-in may keep its read lock on the file a few milliseconds
+    // after a statement: the write waits its turn.
+    sqlite3_busy_timeout(db, 5000);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);

@@ -52,6 +52,7 @@ protected:
         sqlite3* db = nullptr;
         const std::string path = s_source->host().folder() + "/object_settings.sqlite";
         bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, "
                                      "column_name, long_name, row_condition, may_update, visible, may_join, "
                                      "may_distinct)", nullptr, nullptr, nullptr) == SQLITE_OK &&

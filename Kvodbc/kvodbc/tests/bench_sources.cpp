@@ -49,6 +49,7 @@ std::string BenchSources::RunInLibrary(const std::string& sql) const
     sqlite3* db = nullptr;
     std::string error;
     sqlite3_open((host_->folder() + "/BENCHLIB.db").c_str(), &db);
+    sqlite3_busy_timeout(db, 5000);
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         error = sqlite3_errmsg(db);
     sqlite3_close(db);

@@ -45,7 +45,7 @@ int CaptureBox(LPCTSTR text, UINT type, UINT) {
 bool RunSqlite(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   char* error = nullptr;
-  const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+  const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
   if (!done) ADD_FAILURE() << (error ? error : "cannot open ") << path;
   sqlite3_free(error);

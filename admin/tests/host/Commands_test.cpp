@@ -187,6 +187,7 @@ protected:
     const std::string file = m_host->host().folder() + "/" + name;
     char* error = nullptr;
     const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                      sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                       sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
     if (!done) ADD_FAILURE() << file << ": " << (error != nullptr ? error : sqlite3_errmsg(db));
     sqlite3_free(error);

@@ -665,6 +665,7 @@ void RunOnProductLibrary(const std::string& folder, const char* sql) {
   char* error = nullptr;
   const std::string file = folder + "/KESTROVA.db";
   const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                     sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
   EXPECT_TRUE(done) << file << ": " << (error != nullptr ? error : sqlite3_errmsg(db));
   sqlite3_free(error);

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
-// Runs sql (one or more statements) on the library's file.
+// Runs sql (one or more statements) on the library's file. The host may keep
+// its read lock on the file a few milliseconds after a statement: the write
+// waits its turn.
 inline void RunOnHostLibrary(const std::string& folder, const char* library, const char* sql) {
   sqlite3* db = nullptr;
   char* error = nullptr;
   const std::string file = folder + "/" + library + ".db";
   const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                     sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
   EXPECT_TRUE(done) << file << ": " << (error != nullptr ? error : sqlite3_errmsg(db));
   sqlite3_free(error);

@@ -131,7 +131,7 @@ protected:
     if (!s_host->ready()) return;
     sqlite3* db = nullptr;
     const std::string path = s_host->host().folder() + "/job_descriptions.sqlite";
-    s_ready = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+    s_ready = sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
               sqlite3_exec(db,
                            "CREATE TABLE job_descriptions (library, name, job_user, job_queue, text, authority);"
                            "INSERT INTO job_descriptions VALUES ('QGPL', 'NIGHTLY', 'DEMO', 'QGPL/QBATCH', "

@@ -52,7 +52,7 @@ int Capture(LPCTSTR text, UINT, UINT) {
 bool SeedModules(const std::string& folder) {
   sqlite3* db = nullptr;
   const std::string path = folder + "/applications.sqlite";
-  bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+  bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
               sqlite3_exec(db,
                            "DELETE FROM application_authorities WHERE user_name = 'PLAIN' AND application = "
                            "'ORVEL_SECPLS';"
@@ -257,7 +257,7 @@ struct Counted : Page {
 
 bool RunSql(const std::string& file, const char* sql) {
   sqlite3* db = nullptr;
-  const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+  const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                     sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return done;

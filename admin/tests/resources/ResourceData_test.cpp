@@ -79,6 +79,7 @@ protected:
   static void Store(const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open((s_host->host().folder() + "/KESTROVA.db").c_str(), &db));
+    sqlite3_busy_timeout(db, 5000);
     const std::string all =
         "CREATE TABLE IF NOT EXISTS KVAPLINI (AIAPP VARCHAR(10), AIGRP VARCHAR(10), AIKEYWD VARCHAR(30),"
         " AIVALUE VARCHAR(130), AITYPE VARCHAR(2), AICHGALW DECIMAL(3, 0));" + sql;

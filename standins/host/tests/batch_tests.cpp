@@ -199,6 +199,7 @@ TEST_F(HostBatch, QueryObjectsAreListedAndDescribedForTheirImport)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data.path() + "/query_objects.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TABLE query_objects (library, name, type, subtype, text, sql_text, messages, "
                            "changed, authority);"

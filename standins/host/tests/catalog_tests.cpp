@@ -70,6 +70,7 @@ protected:
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((data.path() + "/column_descriptions.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
         const char* table = "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, "
                             "heading1, heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
                             "display_decimals, edit_routine, list_available, join_literal)";
@@ -81,6 +82,7 @@ protected:
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((data.path() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
         const char* table = "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
                             "long_name, row_condition, may_update, visible, may_join, may_distinct)";
         EXPECT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -186,6 +188,7 @@ TEST_F(CatalogHost, ObjectAndFieldTextsAreListedAsRemarks)
     using namespace kvotext;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data.path() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
     EXPECT_EQ(sqlite3_exec(db,
                            "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
                            "row_condition, may_update, visible, may_join, may_distinct, text);"

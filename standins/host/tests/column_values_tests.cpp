@@ -38,6 +38,7 @@ protected:
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((data.path() + "/" + file).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }

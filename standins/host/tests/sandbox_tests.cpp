@@ -191,6 +191,7 @@ TEST(HostCommands, TheLibraryListFollowsItsValueAndLibrariesBroughtFromOutside)
     auto bring = [&](const std::string& library, const std::string& table) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((data.path() + "/" + library + ".db").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
         EXPECT_EQ(sqlite3_exec(db, ("CREATE TABLE " + table + " (A INTEGER)").c_str(), nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);

@@ -11,7 +11,6 @@
 #include <DulStatement.h>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <iterator>
@@ -28,6 +27,7 @@ protected:
     using Base::m_manager;
     using Base::m_source;
     using Base::s_source;
+    using Base::WriteHostFile;
 
     // A user, an administrator, and the suite's own options.
     static void SetUpTestSuite()
@@ -54,14 +54,6 @@ protected:
     }
     // The stand-in's data folder, where the tests write its tables.
     static std::string HostFolder() { return s_source->host().folder(); }
-    // Runs sql on a file of the stand-in's data folder.
-    static void WriteHostFile(const char* file, const std::string& sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((HostFolder() + "/" + file).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
     // The first row of a statement run on its own (on the suite's data
     // source, else on `on`), as texts ("<null>" for a null).
     std::vector<std::string> FirstRow(const char* sql, DulOdbcDataSource* on = nullptr)

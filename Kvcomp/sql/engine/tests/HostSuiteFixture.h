@@ -10,6 +10,7 @@
 #include <DulOdbcDataSource.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -50,6 +51,17 @@ protected:
         DulDataSource* source = nullptr;
         ASSERT_EQ(m_manager->DataSource(dsn, source), Success);
         m_source = static_cast<DulOdbcDataSource*>(source);
+    }
+    // Runs sql on a file of the stand-in's data folder (a library LIB is
+    // LIB.db). The stand-in may keep its read lock on the file a few
+    // milliseconds after a statement: the write waits its turn.
+    static void WriteHostFile(const std::string& file, const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
     }
 
     static inline kvtest::HostDataSource* s_source = nullptr;

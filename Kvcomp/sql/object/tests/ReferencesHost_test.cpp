@@ -18,8 +18,6 @@
 #include <DulVariableManager.h>
 #include <KvlSubQuery.h>
 
-#include <sqlite3.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -70,15 +68,6 @@ protected:
         DulTableReference::GlobalVariables(nullptr);
         m_globals.reset();
         KvSetStringLoader(m_previous);
-    }
-    // Runs sql on a database file of the stand-in's data folder (a library
-    // LIB is LIB.db).
-    static void WriteHostFile(const std::string& file, const char* sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
     }
     // The libraries exist before the first sign-on names them in its list.
     static void MakeLibraries()

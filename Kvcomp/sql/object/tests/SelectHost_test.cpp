@@ -20,8 +20,6 @@
 #include <KvlSelectItem.h>
 #include <KvlSubQuery.h>
 
-#include <sqlite3.h>
-
 #include <memory>
 #include <string>
 
@@ -88,13 +86,6 @@ protected:
         m_statement.reset();
         m_globals.reset();
         KvSetStringLoader(m_previous);
-    }
-    static void WriteHostFile(const std::string& file, const char* sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
     }
     void Exec(const char* sql)
     {

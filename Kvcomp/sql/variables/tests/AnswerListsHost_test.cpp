@@ -9,7 +9,6 @@
 #include <DulVariableManager.h>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,13 +51,6 @@ protected:
         if (IsSkipped())
             return;
         Open(kListDsn, "TESTER", "SECRET1");
-    }
-    static void WriteHostFile(const char* file, const std::string& sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/" + file).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
     }
 };
 

@@ -71,16 +71,11 @@ public:
             return;
         WriteOrders(s_source->host().folder());
         // The administrator keeps LIB out of lists of unique values.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((s_source->host().folder() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
-                               "long_name, row_condition, may_update, visible, may_join, may_distinct);"
-                               "INSERT INTO object_settings VALUES ('*PUBLIC', 'TESTER', 'E2E_ORDERS', 'LIB', NULL, "
-                               "NULL, NULL, NULL, NULL, 'N');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        WriteHostFile("object_settings.sqlite",
+                      "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
+                      "long_name, row_condition, may_update, visible, may_join, may_distinct);"
+                      "INSERT INTO object_settings VALUES ('*PUBLIC', 'TESTER', 'E2E_ORDERS', 'LIB', NULL, "
+                      "NULL, NULL, NULL, NULL, 'N');");
     }
 
     // TESTER's orders in a stand-in's data folder.
@@ -88,6 +83,7 @@ public:
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((folder + "/TESTER.db").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
         EXPECT_EQ(sqlite3_exec(db,
                                "CREATE TABLE E2E_ORDERS (ID INTEGER, REGION VARCHAR(4), NAME VARCHAR(20), "
                                "LIB VARCHAR(10));"
