@@ -1,10 +1,13 @@
 // SQLite takes and lets go of a library file's lock around every statement,
-// four fcntl calls for a one-row query, most of its system time. Here the
-// read lock SQLite lets go is kept for it a little while, so that the next
-// statement that reads the file, from any job, finds it held. Outside
-// processes read beside a kept lock; one that wants to write waits at most
-// the renewal time: a kept lock is let go once idle for a moment, and taken
-// again in full, pending-writer check included, at least once a renewal.
+// four fcntl calls for a one-row query, and looks for a hot journal, a
+// write-ahead log and the file's size each time: most of its system time.
+// Here the read lock SQLite lets go is kept for it a little while, so that
+// the next statement that reads the file, from any job, finds it held, and
+// its looks are answered from the statement before (nothing can change them
+// while the lock is held). Outside processes read beside a kept lock; one
+// that wants to write waits at most the renewal time: a kept lock is let go
+// once idle for a moment, and taken again in full, pending-writer check and
+// looks included, at least once a renewal.
 #pragma once
 
 #include <chrono>
