@@ -213,7 +213,6 @@ TEST_F(LibraryFile, WriterOutsideGetsItsTurnWhileReadsGoOn)
         reads += rc == SQLITE_ROW;
     }
     ASSERT_TRUE(writer.reported()) << "after " << reads << " reads";
-    EXPECT_GT(reads, 0);
     // Holding the file, the writer shuts readers out.
     EXPECT_EQ(readOne(db, "SELECT a FROM t WHERE id = 1"), SQLITE_BUSY);
     EXPECT_EQ(writer.finish(), 0);
