@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,7 +16,6 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
-#include <iterator>
 #include <utility>
 
 namespace kvhost {
@@ -55,7 +55,6 @@ struct FileLocks {
     // What SQLite found of the file while it held the shared lock: no
     // process can write the file, make it hot or turn it to a log while the
     // lock stays held, so the looks of the statements after are answered so.
-    bool looksValid = false;
     bool journalMissing = false, logMissing = false, sizeKnown = false;
     struct stat about {};
 
@@ -70,7 +69,7 @@ struct FileLocks {
         kept = false;
         forgetLooks();
     }
-    void forgetLooks() { looksValid = journalMissing = logMissing = sizeKnown = false; }
+    void forgetLooks() { journalMissing = logMissing = sizeKnown = false; }
     // SQLite holds the shared lock for reading and nothing more.
     bool readHeld() const { return holdsOnlyShared() && !kept; }
 };
@@ -127,7 +126,7 @@ private:
     std::unordered_map<int, FileKey> keys_;
     std::map<FileKey, FileLocks> files_;
     std::unordered_map<int, std::string> opened_;  // descriptor to path, until its first lock
-    std::unordered_map<std::string, FileKey> named_;
+    std::map<std::string, FileKey, std::less<>> named_;  // found by a journal's name without a copy
 };
 
 // Made at install and never freed: the idle watch and SQLite's calls use it
@@ -159,7 +158,7 @@ FileLocks* Keeper::fileOf(int fd)
 
 FileLocks* Keeper::fileNamed(std::string_view path)
 {
-    auto known = named_.find(std::string(path));
+    auto known = named_.find(path);
     if (known == named_.end())
         return nullptr;
     auto file = files_.find(known->second);
