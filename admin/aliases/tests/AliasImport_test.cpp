@@ -3,6 +3,7 @@
 // in file order, an editor with the user's own changes is reused only after
 // its save prompt, and the editors are saved together.
 #include "AliasTestHelpers.h"
+#include "PagePictureChecks.h"
 #include "DemoConsoleFixture.h"
 
 #include <AdmAliasImport.h>

@@ -1,6 +1,7 @@
 // The alias wizard on the demo source, page by page: the library path to
 // Finish, and the table path with Back from the aliases page.
 #include "AliasTestHelpers.h"
+#include "PagePictureChecks.h"
 #include "DemoConsoleFixture.h"
 
 #include <AdmAliasTexts.h>

@@ -7,6 +7,7 @@
 #include "HostExplorerTest.h"
 #include "HostModalSteps.h"
 #include "HostOdbcRows.h"
+#include "PagePictureChecks.h"
 #include "host_process.h"
 
 #include <CAdmSecEditFrame.h>
@@ -122,6 +123,7 @@ protected:
   // The first steps of every kind: the data source, then the kind.
   static std::vector<Step> Start(int kind) {
     return {[](PelWizSecuritySheet& s) {
+              ExpectChoicePagePicture(&s.m_datasourcePage, 15543, 15542, 15541, 9221);
               SavePicture(&s, "security-wizard-source.png");
               s.PressNext();
             },
@@ -132,9 +134,11 @@ protected:
               s.PressNext();
             }};
   }
-  static Step Library(const char* name) {
-    return [name](PelWizSecuritySheet& s) {
+  // The library page shows the picture of the kind it was reached for.
+  static Step Library(const char* name, unsigned picture) {
+    return [name, picture](PelWizSecuritySheet& s) {
       ASSERT_EQ(&s.m_tblLibPage, s.GetActivePage());
+      ExpectChoicePagePicture(&s.m_tblLibPage, 15546, 3551, 15528, picture);
       Select(s.m_tblLibPage.List(), {name});
       s.PressNext();
     };
@@ -222,7 +226,7 @@ TEST_F(SecurityWizard, TheLibraryKindGivesEveryChosenProfileTheLevelAndClosesThe
 TEST_F(SecurityWizard, TheTableKindExcludesTesterWhoThenCannotRead) {
   ASSERT_EQ("4\n", Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.ORDERS"));
   std::vector<Step> steps = Start(kWizSecTable);
-  steps.push_back(Library("KVDEMO"));
+  steps.push_back(Library("KVDEMO", 9223));
   steps.push_back([](PelWizSecuritySheet& s) {
     ASSERT_EQ(&s.m_tablePage, s.GetActivePage());
     Select(s.m_tablePage.Available(), {"ORDERS"});
@@ -240,9 +244,10 @@ TEST_F(SecurityWizard, TheTableKindExcludesTesterWhoThenCannotRead) {
 
 TEST_F(SecurityWizard, TheColumnKindOffersNoManageAndGrantsRead) {
   std::vector<Step> steps = Start(kWizSecColumn);
-  steps.push_back(Library("KVDEMO"));
+  steps.push_back(Library("KVDEMO", 9224));
   steps.push_back([](PelWizSecuritySheet& s) {
     ASSERT_EQ(&s.m_colParentsPage, s.GetActivePage());
+    ExpectChoicePagePicture(&s.m_colParentsPage, 15548, 3553, 15508, 9224);
     Select(s.m_colParentsPage.List(), {"CUSTOMERS"});
     s.PressNext();
   });
@@ -295,9 +300,10 @@ TEST_F(SecurityWizard, TheRowKindGivesEveryChosenProfileTheRuleTesterThenReads) 
   const std::string expected = Admin("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS WHERE (CITY = 'Oakfield' OR CUSTNO IN (1001))");
   auto rowSteps = [](std::initializer_list<const char*> profiles) {
     std::vector<Step> steps = Start(kWizSecRow);
-    steps.push_back(Library("KVDEMO"));
+    steps.push_back(Library("KVDEMO", 9225));
     steps.push_back([](PelWizSecuritySheet& s) {
       ASSERT_EQ(&s.m_rowParentsPage, s.GetActivePage());
+      ExpectChoicePagePicture(&s.m_rowParentsPage, 15548, 3553, 15508, 9225);
       Select(s.m_rowParentsPage.List(), {"CUSTOMERS"});
       SavePicture(&s, "security-wizard-row-table.png");
       s.PressNext();
@@ -344,7 +350,7 @@ TEST_F(SecurityWizard, TheRowKindGivesEveryChosenProfileTheRuleTesterThenReads) 
 
 TEST_F(SecurityWizard, BackAndCancelWithPendingChangesAskFirst) {
   std::vector<Step> steps = Start(kWizSecTable);
-  steps.push_back(Library("KVDEMO"));
+  steps.push_back(Library("KVDEMO", 9223));
   steps.push_back([](PelWizSecuritySheet& s) {
     Select(s.m_tablePage.Available(), {"ITEMS"});
     s.m_tablePage.Add();
@@ -397,7 +403,7 @@ TEST_F(SecurityWizard, BackAndCancelWithPendingChangesAskFirst) {
 TEST_F(SecurityWizard, HostileRulesTypedIntoTheWizardAreRefusedAndNothingIsStored) {
   const std::string all = Query("TESTER", "SELECT COUNT(*) FROM KVDEMO.ITEMS");
   std::vector<Step> steps = Start(kWizSecRow);
-  steps.push_back(Library("KVDEMO"));
+  steps.push_back(Library("KVDEMO", 9225));
   steps.push_back([](PelWizSecuritySheet& s) {
     Select(s.m_rowParentsPage.List(), {"ITEMS"});
     s.PressNext();

@@ -4,6 +4,7 @@
 // edit sheet on two profiles (a bad limit or a missing library keeps it
 // open), delete, undo, verify and save; the manage sheet.
 #include "HostConsole.h"
+#include "PagePictureChecks.h"
 #include "host_process.h"
 
 #include <AdmResChecks.h>
@@ -332,6 +333,7 @@ std::function<void(QWidget*)> ManageSheet(QStringList* shown) {
   return [shown](QWidget* modal) {
     auto* sheet = dynamic_cast<PelQueryResourceSheet*>(modal);
     ASSERT_NE(nullptr, sheet);
+    ExpectChoicePagePicture(&sheet->m_datasourcePage, 15543, 15542, 15541, 8001);
     SavePicture(sheet, "resources-manage-datasource.png");
     // Next may sign on: it runs outside this step, so that the sign-on is answered.
     QTimer::singleShot(0, sheet, [sheet, shown] {
@@ -383,6 +385,7 @@ std::function<void(QWidget*)> RunWizard(bool keepOpen, std::vector<int>* pages) 
   return [keepOpen, pages](QWidget* modal) {
     auto* sheet = dynamic_cast<CAdmResWizSheet*>(modal);
     ASSERT_NE(nullptr, sheet);
+    ExpectChoicePagePicture(&sheet->m_datasourcePage, 15543, 15542, 15541, 8001);
     QTimer::singleShot(0, sheet, [sheet, keepOpen, pages] {
       const auto next = [&] {
         SavePicture(sheet, ("resources-wizard-" + std::to_string(sheet->GetActiveIndex()) + ".png").c_str());
