@@ -185,6 +185,17 @@ void replyRowTooLong(ReplyMessage& reply, uint32_t request, const std::string& w
                       " bytes a row can hold.");
 }
 
+// Keeps the system names a table change chose, under the library it went to.
+void keepChosenNames(Job& job, ServerStatement& statement)
+{
+    const std::string& schema = statement.changedTable.first;
+    if (statement.chosenNames.empty() || schema == "temp")
+        return;
+    for (KeptSystemName& k : statement.chosenNames)
+        k.library = schema == "main" ? job.defaultCollection() : upper(schema);
+    keepSystemNames(job.store(), statement.chosenNames);
+}
+
 // Runs a statement that creates or alters a table inside a savepoint, so
 // that a table whose rows the host cannot hold is put back as it was; false
 // after replying with the error.
@@ -203,6 +214,8 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
     if (!keep)
         sqlite3_exec(db, "ROLLBACK TO kvhost_table_change", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "RELEASE kvhost_table_change", nullptr, nullptr, nullptr);
+    if (keep)
+        keepChosenNames(job, statement);
     if (rc != SQLITE_DONE)
         replySqlite(reply, request, db, job);
     else if (longName)
@@ -549,6 +562,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     statement.changedTable = job.takeChangedTable();
+    if (!statement.changedTable.second.empty())
+        statement.chosenNames = chosenSystemNames(text);
     statement.libraries = job.takeUsedLibraries();
     if (!statement.stmt) {
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");

@@ -99,6 +99,20 @@ private:
     std::set<std::pair<std::string, std::string>> named_;  // library and table
 };
 
+// The table a CREATE or ALTER TABLE names, without its library.
+std::string tableNamed(const std::vector<Token>& t)
+{
+    size_t i = 0;
+    while (i < t.size() && t[i].word != "TABLE")
+        ++i;
+    ++i;
+    if (i + 3 < t.size() && t[i].word == "IF" && t[i + 1].word == "NOT" && t[i + 2].word == "EXISTS")
+        i += 3;
+    if (i + 2 < t.size() && t[i + 1].text == ".")
+        i += 2;
+    return i < t.size() ? identifier(t[i]) : std::string();
+}
+
 } // namespace
 
 std::string withSqlNames(const std::string& hostSql, const std::vector<KeptSystemName>& kept)
@@ -118,6 +132,27 @@ std::string withSqlNames(const std::string& hostSql, const std::vector<KeptSyste
         }
     }
     return changed ? joined(tokens) : hostSql;
+}
+
+std::vector<KeptSystemName> chosenSystemNames(const std::string& hostSql)
+{
+    const std::vector<Token> t = tokenize(hostSql);
+    std::vector<KeptSystemName> chosen;
+    std::string table;
+    for (size_t i = 1; i + 2 < t.size(); ++i) {
+        if (t[i].word != "FOR")
+            continue;
+        const std::string named = identifier(t[i - 1]);
+        if (t[i + 1].word == "SYSTEM" && t[i + 2].word == "NAME" && i + 3 < t.size())
+            chosen.push_back({{}, table = named, {}, identifier(t[i + 3])});
+        else if (t[i + 1].word == "COLUMN")
+            chosen.push_back({{}, {}, named, identifier(t[i + 2])});
+    }
+    if (table.empty())
+        table = tableNamed(t);
+    for (KeptSystemName& k : chosen)
+        k.table = table;
+    return chosen;
 }
 
 bool unknownNameMessage(const std::string& message)

@@ -169,4 +169,17 @@ std::vector<KeptSystemName> keptSystemNames(const LibraryStore& store)
     return kept;
 }
 
+void keepSystemNames(const LibraryStore& store, const std::vector<KeptSystemName>& names)
+{
+    sqlite3* db = nullptr;
+    const std::string path = store.pathOf(kSystemLibraryName);
+    if (!names.empty() && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        for (const KeptSystemName& k : names)
+            runWithTexts(db, "INSERT OR REPLACE INTO SYSTEM_NAMES VALUES (?1, ?2, ?3, ?4)",
+                         {k.library, k.table, k.column, k.systemName});
+    }
+    sqlite3_close(db);
+}
+
 } // namespace kvhost

@@ -37,5 +37,7 @@ struct KeptSystemName {
     std::string library, table, column, systemName;
 };
 std::vector<KeptSystemName> keptSystemNames(const LibraryStore& store);
+// Keeps the names given, in place of any kept for the same objects.
+void keepSystemNames(const LibraryStore& store, const std::vector<KeptSystemName>& names);
 
 } // namespace kvhost

@@ -357,6 +357,22 @@ TEST_F(CatalogHost, LongNamesGetSystemNamesThatStayAndNameTheObjectsInStatements
     EXPECT_EQ(outcome("SELECT CUSTO00002 FROM SALES.CUSTO00001 WHERE NO_SUCH_COLUMN = 1").sqlcode, -206);
 }
 
+// FOR SYSTEM NAME and FOR COLUMN choose the system names; the names made
+// for the others go around them.
+TEST_F(CatalogHost, ACreateOrAlterChoosesSystemNamesForLongNames)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.CUSTOMER_ACCOUNTS FOR SYSTEM NAME CUSTO00001 (ACCOUNT_NUMBER_X FOR COLUMN ACCOU00001 "
+        "INTEGER, ACCOUNT_HOLDER VARCHAR(30))");
+    run("CREATE TABLE SALES.CUSTOMER_BALANCES (BALANCE INTEGER)");
+    run("ALTER TABLE SALES.CUSTOMER_BALANCES ADD COLUMN BALANCE_DATE_X FOR COLUMN BALDAT DATE");
+    const Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTOMER_%"}});
+    EXPECT_EQ(column(tables, 7), (std::vector<std::string>{"CUSTO00001", "CUSTO00002"}));
+    const Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTOMER_%"}});
+    EXPECT_EQ(column(columns, 32), (std::vector<std::string>{"ACCOU00001", "ACCOU00002", "BALANCE", "BALDAT"}));
+    run("INSERT INTO SALES.CUSTO00002 (BALANCE, BALDAT) VALUES (1, '2026-01-31')");
+}
+
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)
 {
     using namespace kvotext;

@@ -58,3 +58,25 @@ TEST(SystemNames, AStatementNamesTablesAndColumnsByTheirSystemNames)
     for (const auto& c : cases)
         EXPECT_EQ(withSqlNames(c.sql, kept), c.expected) << c.sql;
 }
+
+TEST(SystemNames, ACreateOrAlterChoosesSystemNamesWithForSystemNameAndForColumn)
+{
+    const struct {
+        const char* sql;
+        std::vector<std::string> expected;  // table/column=system name
+    } cases[] = {
+        {"CREATE TABLE LIB.CUSTOMER_ORDERS FOR SYSTEM NAME CUSORD (CUSTOMER_NUMBER FOR COLUMN CUSNO INT, X INT)",
+         {"CUSTOMER_ORDERS/=CUSORD", "CUSTOMER_ORDERS/CUSTOMER_NUMBER=CUSNO"}},
+        {"create table if not exists lib.\"Order Lines\" (line_number_x for column lineno int)",
+         {"Order Lines/LINE_NUMBER_X=LINENO"}},
+        {"ALTER TABLE ORDER_HEADERS ADD COLUMN DELIVERY_DATE FOR COLUMN DLVDAT DATE",
+         {"ORDER_HEADERS/DELIVERY_DATE=DLVDAT"}},
+        {"CREATE TABLE LIB.PLAIN (A INT)", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> chosen;
+        for (const KeptSystemName& k : chosenSystemNames(c.sql))
+            chosen.push_back(k.table + "/" + k.column + "=" + k.systemName);
+        EXPECT_EQ(chosen, c.expected) << c.sql;
+    }
+}
