@@ -6,6 +6,7 @@
 #include "library_store.h"
 #include "sqlite_values.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -61,17 +62,35 @@ private:
     std::string library_, table_;
 };
 
+// Makes a system name for each long name without one, going around the
+// short names and those kept; `kept` gains the names made.
+void makeMissing(sqlite3* db, const KeptNames& scope, const std::vector<std::string>& names,
+                 std::map<std::string, std::string>& kept)
+{
+    std::set<std::string> taken;
+    for (const std::string& name : names)
+        if (isSystemName(name))
+            taken.insert(upper(name));
+    for (const auto& [name, systemName] : kept)
+        taken.insert(upper(systemName));
+    for (const std::string& name : names) {
+        if (isSystemName(name) || kept.count(name))
+            continue;
+        const std::string made = generatedSystemName(name, taken);
+        if (!made.empty() && scope.keep(db, name, made)) {
+            kept[name] = made;
+            taken.insert(upper(made));
+        }
+    }
+}
+
 // Gives each long name of `names` a kept system name, making the missing
 // ones in one write so that two jobs cannot hand out the same number.
 std::map<std::string, std::string> systemNamesOf(const LibraryStore& store, const KeptNames& scope,
                                                  const std::vector<std::string>& names)
 {
     std::map<std::string, std::string> found;
-    std::vector<std::string> longNames;
-    for (const std::string& name : names)
-        if (!isSystemName(name))
-            longNames.push_back(name);
-    if (longNames.empty())
+    if (std::all_of(names.begin(), names.end(), isSystemName))
         return found;
     sqlite3* db = nullptr;
     const std::string path = store.pathOf(kSystemLibraryName);
@@ -81,34 +100,19 @@ std::map<std::string, std::string> systemNamesOf(const LibraryStore& store, cons
     }
     sqlite3_busy_timeout(db, 5000);
     std::map<std::string, std::string> kept = scope.read(db);
-    bool missing = false;
-    for (const std::string& name : longNames)
-        missing = missing || !kept.count(name);
+    const bool missing = std::any_of(names.begin(), names.end(),
+                                     [&](const std::string& name) { return !isSystemName(name) && !kept.count(name); });
     if (missing && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         kept = scope.read(db);
-        std::set<std::string> taken;
-        for (const std::string& name : names)
-            if (isSystemName(name))
-                taken.insert(upper(name));
-        for (const auto& [name, systemName] : kept)
-            taken.insert(upper(systemName));
-        for (const std::string& name : longNames) {
-            if (kept.count(name))
-                continue;
-            const std::string made = generatedSystemName(name, taken);
-            if (!made.empty() && scope.keep(db, name, made)) {
-                kept[name] = made;
-                taken.insert(upper(made));
-            }
-        }
+        makeMissing(db, scope, names, kept);
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             kept = scope.read(db);
         }
     }
     sqlite3_close(db);
-    for (const std::string& name : longNames)
-        if (kept.count(name))
+    for (const std::string& name : names)
+        if (!isSystemName(name) && kept.count(name))
             found[name] = kept[name];
     return found;
 }
