@@ -119,5 +119,7 @@ void PelChildFrame::CloseFrame() {
   QMdiSubWindow* window = SubWindow();
   if (window == nullptr) return;
   window->close();
-  m_pMainFrame->MdiArea()->removeSubWindow(window);
+  // A window that deletes itself on close has already left the area.
+  QMdiArea* area = m_pMainFrame->MdiArea();
+  if (area->subWindowList().contains(window)) area->removeSubWindow(window);
 }

@@ -51,12 +51,26 @@ W* Control(QWidget* dialog, int id) {
   return dialog->findChild<W*>(QString::number(id));
 }
 
+// Fails the running test on any warning the MDI area gives, such as one
+// for removing a window that has already left it.
+QtMessageHandler g_qtMessages = nullptr;
+
+void FailOnMdiAreaWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith("QMdiArea")) ADD_FAILURE() << message.toStdString();
+  if (g_qtMessages != nullptr) g_qtMessages(type, context, message);
+}
+
 class AliasEditor : public DemoConsoleTest {
 protected:
   void SetUp() override {
+    g_qtMessages = qInstallMessageHandler(FailOnMdiAreaWarnings);
     ASSERT_NO_FATAL_FAILURE(StartDemoConsole());
     ASSERT_NO_FATAL_FAILURE(ConnectDemo("ADMALI_tests"));
     AnswerMessages(IDOK);
+  }
+  void TearDown() override {
+    DemoConsoleTest::TearDown();
+    qInstallMessageHandler(g_qtMessages);
   }
   // Through the main frame's hook, as the explorer opens it.
   CAdmAliasFrame* Open(std::initializer_list<KvlListItem*> show, std::initializer_list<KvlListItem*> select = {}) {

@@ -53,6 +53,9 @@ struct TableListSource {
 };
 TableListSource tableListSource(Job& job, const std::string& library);
 std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const std::string& table);
+// The names of tables or columns, in their order.
+std::vector<std::string> namesOf(const std::vector<CatalogTable>& tables);
+std::vector<std::string> namesOf(const std::vector<CatalogColumn>& columns);
 // Each row of PRAGMA library.pragma(object), and of a query of the job.
 void eachPragmaRow(Job& job, const std::string& pragma, const std::string& library, const std::string& object,
                    const std::function<void(sqlite3_stmt*)>& each);

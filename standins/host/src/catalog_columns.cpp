@@ -4,6 +4,7 @@
 // and after them the field descriptions the data engine reads by name.
 #include "catalog.h"
 #include "column_descriptions.h"
+#include "system_names.h"
 
 #include "kvo_texts.h"
 
@@ -93,6 +94,8 @@ struct TableContext {
     const ColumnDescriptions& descriptions;
     std::string listedLibrary;
     std::string listedTable;
+    std::string systemTable;
+    std::map<std::string, std::string> systemColumns;  // of the columns named longer than a system name
 };
 
 // The column's heading line: its alias's headings, blanks between them,
@@ -125,13 +128,6 @@ void appendHostColumns(const TableContext& t, const CatalogColumn& c, const Obje
                            yesNo(s.mayJoin), yesNo(s.mayDistinct)});
 }
 
-// A system name holds at most 10 characters; a longer column name has none
-// here, and the driver then names the column by its SQL name.
-Value systemColumnName(const std::string& name)
-{
-    return name.size() <= 10 ? Value{name} : Value{};
-}
-
 Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
 {
     const ObjectSetting& tableSetting = t.settings.find(t.table.library, t.table.name);
@@ -149,7 +145,8 @@ Row columnRow(const TableContext& t, const CatalogColumn& c, int position)
             columnHeadingLine(s, listed), textOrNull(s.text), int64_t{col.ccsid == 65535 ? 65535 : (character ? t.job.config().ccsid : 0)},
             odbcTypeName(col), int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())},
             int64_t{c.keySequence}, "NO", yesNo(tableSetting.mayUpdate && s.mayUpdate), t.table.type,
-            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, systemColumnName(c.name),
+            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, textOrNull(t.systemTable),
+            textOrNull(systemNameOf(t.systemColumns, c.name)),
             yesNo(c.defaultText.has_value()), yesNo(c.keySequence > 0), columnFlags(tableSetting, s),
             yesNo(s.mayJoin), yesNo(s.mayDistinct)};
     if (t.job.config().catalogNames)
@@ -164,17 +161,23 @@ std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
     std::string tablePattern = patternParameter(call, kTable), columnPattern = patternParameter(call, kColumn);
     std::vector<Row> rows;
     for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
-        for (const CatalogTable& table : tablesOf(job, library)) {
+        const std::vector<CatalogTable> tables = tablesOf(job, library);
+        const std::map<std::string, std::string> systemTables = tableSystemNames(job.store(), library, namesOf(tables));
+        for (const CatalogTable& table : tables) {
             const ObjectSetting& s = settings.find(library, table.name);
             const std::string& listedLibrary = settings.find(library, "*LIB").longName;
             TableContext t{job, table, settings, descriptions, listedLibrary.empty() ? library : listedLibrary,
-                           s.longName.empty() ? table.name : s.longName};
-            if (!catalogLike(tablePattern, table.name) && !catalogLike(tablePattern, t.listedTable))
+                           s.longName.empty() ? table.name : s.longName, systemNameOf(systemTables, table.name), {}};
+            if (!catalogLike(tablePattern, table.name) && !catalogLike(tablePattern, t.listedTable) &&
+                !catalogLike(tablePattern, t.systemTable))
                 continue;
+            const std::vector<CatalogColumn> columns = columnsOf(job, library, table.name);
+            t.systemColumns = columnSystemNames(job.store(), library, table.name, namesOf(columns));
             int position = 0;
-            for (const CatalogColumn& c : columnsOf(job, library, table.name)) {
+            for (const CatalogColumn& c : columns) {
                 Row row = columnRow(t, c, ++position);
-                if (catalogLike(columnPattern, c.name) || catalogLike(columnPattern, valueText(row[3])))
+                if (catalogLike(columnPattern, c.name) || catalogLike(columnPattern, valueText(row[3])) ||
+                    catalogLike(columnPattern, valueText(row[31])))
                     rows.push_back(std::move(row));
             }
         }

@@ -285,6 +285,22 @@ std::vector<CatalogColumn> columnsOf(Job& job, const std::string& library, const
     return columns;
 }
 
+std::vector<std::string> namesOf(const std::vector<CatalogTable>& tables)
+{
+    std::vector<std::string> names;
+    for (const CatalogTable& t : tables)
+        names.push_back(t.name);
+    return names;
+}
+
+std::vector<std::string> namesOf(const std::vector<CatalogColumn>& columns)
+{
+    std::vector<std::string> names;
+    for (const CatalogColumn& c : columns)
+        names.push_back(c.name);
+    return names;
+}
+
 int16_t odbcType(const Column& c)
 {
     bool binary = c.ccsid == 65535;

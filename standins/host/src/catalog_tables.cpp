@@ -4,6 +4,7 @@
 #include "catalog.h"
 
 #include "kvo_texts.h"
+#include "system_names.h"
 
 #include <algorithm>
 #include <set>
@@ -82,17 +83,17 @@ std::string flagText(const ObjectSetting& s)
     return flags;
 }
 
-Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings)
+Row tableRow(Job& job, const CatalogTable& t, const CatalogSettings& settings, const std::string& systemName)
 {
     const ObjectSetting& s = settings.find(t.library, t.name);
     const ObjectSetting& library = settings.find(t.library, "*LIB");
     std::string listed = s.longName.empty() ? t.name : s.longName;
     const std::string owner = library.longName.empty() ? t.library : library.longName;
-    Row row{job.config().systemName, owner, listed, t.type, textOrNull(s.text), "*FILE", t.name, t.library,
+    Row row{job.config().systemName, owner, listed, t.type, textOrNull(s.text), "*FILE", textOrNull(systemName), t.library,
             t.type == "VIEW" ? "LF" : "PF", flagText(s), t.library, flagText(library),
             s.rowCondition.empty() ? Value{} : Value{s.rowCondition}, Value{}};
     if (job.config().catalogNames)
-        row.insert(row.end(), {t.library, t.name, Value{}});
+        row.insert(row.end(), {t.library, textOrNull(systemName), Value{}});
     return row;
 }
 
@@ -103,11 +104,14 @@ std::vector<Row> tableRows(Job& job, const ProcedureCall& call, const CatalogSet
     std::set<std::string> types = typesOf(catalogParameter(call, kTypes));
     std::vector<Row> rows;
     for (const std::string& library : libraries) {
-        for (const CatalogTable& t : tablesOf(job, library)) {
+        const std::vector<CatalogTable> tables = tablesOf(job, library);
+        const std::map<std::string, std::string> systemNames = tableSystemNames(job.store(), library, namesOf(tables));
+        for (const CatalogTable& t : tables) {
             if (!types.empty() && !types.count(t.type))
                 continue;
-            Row row = tableRow(job, t, settings);
-            if (catalogLike(tablePattern, t.name) || catalogLike(tablePattern, valueText(row[2])))
+            Row row = tableRow(job, t, settings, systemNameOf(systemNames, t.name));
+            if (catalogLike(tablePattern, t.name) || catalogLike(tablePattern, valueText(row[2])) ||
+                catalogLike(tablePattern, valueText(row[6])))
                 rows.push_back(std::move(row));
         }
     }

@@ -84,6 +84,11 @@ size_t hostClauseLength(const std::vector<Token>& t, size_t i)
                     break;
         return n;
     }
+    // The system names a CREATE or ALTER TABLE chooses are kept apart (system_name_statements.h).
+    if (w == "FOR" && wordAt(t, i + 1) == "COLUMN" && i + 2 < t.size())
+        return 3;
+    if (w == "FOR" && wordAt(t, i + 1) == "SYSTEM" && wordAt(t, i + 2) == "NAME" && i + 3 < t.size())
+        return 4;
     if (w == "OPTIMIZE" && wordAt(t, i + 1) == "FOR" && isNumber(wordAt(t, i + 2)))
         return wordAt(t, i + 3).rfind("ROW", 0) == 0 ? 4 : 0;
     bool clauseEnds = i + 2 >= t.size() || t[i + 2].text.empty() || t[i + 2].text == ";" ||

@@ -1,7 +1,8 @@
 // The host's system library QSYS as the stand-in keeps it (QSYS.db in the
 // data folder, listed by no catalog): the members a file has beside its own
 // (FILE_MEMBERS, added by ADDPFM) and the cross-reference file of aliases
-// QADBXLFI, which CREATE ALIAS and DROP ALIAS write.
+// QADBXLFI, which CREATE ALIAS and DROP ALIAS write, and SYSTEM_NAMES
+// (src/system_names.*).
 #pragma once
 
 #include "commands.h"

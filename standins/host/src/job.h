@@ -13,6 +13,7 @@
 #include "parse_tree.h"
 #include "reply.h"
 #include "sql_errors.h"
+#include "system_names.h"
 #include "table_lists.h"
 #include "temp_space.h"
 #include "user_profiles.h"
@@ -84,6 +85,7 @@ struct ServerStatement {
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
     std::vector<Column> markers;     // as the host described them at prepare
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
+    std::vector<KeptSystemName> chosenNames;           // the system names that CREATE or ALTER TABLE chooses
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     std::optional<HostSqlError> omittedColumn;         // an INSERT that leaves out a column needing a value
     IntegerKeyValues keyValues;                        // where its INSERT gives the integer key

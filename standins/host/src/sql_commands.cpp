@@ -7,6 +7,7 @@
 #include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
+#include "system_name_statements.h"
 #include "table_members.h"
 #include "typed_rewrites.h"
 #include "write_checks.h"
@@ -184,6 +185,17 @@ void replyRowTooLong(ReplyMessage& reply, uint32_t request, const std::string& w
                       " bytes a row can hold.");
 }
 
+// Keeps the system names a table change chose, under the library it went to.
+void keepChosenNames(Job& job, ServerStatement& statement)
+{
+    const std::string& schema = statement.changedTable.first;
+    if (statement.chosenNames.empty() || schema == "temp")
+        return;
+    for (KeptSystemName& k : statement.chosenNames)
+        k.library = schema == "main" ? job.defaultCollection() : upper(schema);
+    keepSystemNames(job.store(), statement.chosenNames);
+}
+
 // Runs a statement that creates or alters a table inside a savepoint, so
 // that a table whose rows the host cannot hold is put back as it was; false
 // after replying with the error.
@@ -202,6 +214,8 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
     if (!keep)
         sqlite3_exec(db, "ROLLBACK TO kvhost_table_change", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "RELEASE kvhost_table_change", nullptr, nullptr, nullptr);
+    if (keep)
+        keepChosenNames(job, statement);
     if (rc != SQLITE_DONE)
         replySqlite(reply, request, db, job);
     else if (longName)
@@ -455,6 +469,38 @@ bool takeWriteChecks(Job& job, sqlite3* db, const std::string& sqliteText, Serve
     return true;
 }
 
+struct PreparedText {
+    sqlite3* db = nullptr;
+    std::string sqliteText;
+    int rc = SQLITE_ERROR;
+};
+
+// Translates the host's text and prepares it into `statement`, with what the
+// job notes of the tables it changes, writes and uses taken anew.
+PreparedText prepareHostText(Job& job, const std::string& text,
+                             const std::vector<std::pair<std::string, std::string>>& restricted,
+                             ServerStatement& statement)
+{
+    job.takeChangedTable();
+    job.takeWrittenTables();
+    job.takeCreatedNames();
+    PreparedText p;
+    p.sqliteText = toSqliteDialect(text, job.config().systemName);
+    p.db = job.databaseFor(p.sqliteText);
+    if (p.db)
+        p.sqliteText = withHostTypes(p.db, p.sqliteText);
+    job.takeUsedLibraries();
+    // A table the text was not restricted on (no tree, or a tree that left
+    // it out) must not be read through past its row condition.
+    job.guardRowConditions(restricted);
+    const char* tail = nullptr;
+    if (p.db)
+        p.rc = sqlite3_prepare_v2(p.db, p.sqliteText.c_str(), static_cast<int>(p.sqliteText.size()), &statement.stmt,
+                                  &tail);
+    job.endRowConditionGuard();
+    return p;
+}
+
 } // namespace
 
 void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
@@ -488,28 +534,25 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlOk(reply, request.number);
         return;
     }
-    const char* tail = nullptr;
-    job.takeChangedTable();
-    job.takeWrittenTables();
-    job.takeCreatedNames();
     if (const std::optional<HostSqlError> member = unknownMember(job, text)) {
         replySqlError(reply, request.number, member->sqlcode, member->state, member->text);
         return;
     }
-    std::string sqliteText = toSqliteDialect(text, job.config().systemName);
-    sqlite3* db = job.databaseFor(sqliteText);
-    if (db)
-        sqliteText = withHostTypes(db, sqliteText);
-    job.takeUsedLibraries();
-    // A table the text was not restricted on (no tree, or a tree that left
-    // it out) must not be read through past its row condition.
-    job.guardRowConditions(restricted);
-    int prepared = db ? sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()),
-                                           &statement.stmt, &tail)
-                      : SQLITE_ERROR;
-    job.endRowConditionGuard();
-    const std::string excluded =
-        prepared != SQLITE_OK && db ? excludedColumnTable(job, restricted, sqlite3_errmsg(db)) : std::string();
+    PreparedText p = prepareHostText(job, text, restricted, statement);
+    std::string excluded =
+        p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, restricted, sqlite3_errmsg(p.db)) : std::string();
+    // Names SQLite does not know may be system names the host made.
+    if (p.rc != SQLITE_OK && p.db && excluded.empty() && unknownNameMessage(sqlite3_errmsg(p.db))) {
+        const std::string named = withSqlNames(text, keptSystemNames(job.store()));
+        if (named != text) {
+            p = prepareHostText(job, named, restricted, statement);
+            excluded = p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, restricted, sqlite3_errmsg(p.db))
+                                                 : std::string();
+        }
+    }
+    sqlite3* db = p.db;
+    const int prepared = p.rc;
+    const std::string& sqliteText = p.sqliteText;
     if (!excluded.empty()) {
         replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + excluded + " type *FILE.");
         return;
@@ -519,6 +562,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     statement.changedTable = job.takeChangedTable();
+    if (!statement.changedTable.second.empty())
+        statement.chosenNames = chosenSystemNames(text);
     statement.libraries = job.takeUsedLibraries();
     if (!statement.stmt) {
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");

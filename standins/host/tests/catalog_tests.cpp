@@ -304,15 +304,73 @@ TEST_F(CatalogHost, AQuotedTableNameKeepsItsCaseAPlainOneIsListedInUpperCase)
 }
 
 // So are column names; a column named longer than a system name's 10
-// characters has no system name.
-TEST_F(CatalogHost, AQuotedColumnNameKeepsItsCaseALongOneHasNoSystemName)
+// characters gets a system name made from it.
+TEST_F(CatalogHost, AQuotedColumnNameKeepsItsCaseALongOneGetsAMadeSystemName)
 {
     using namespace kvotext;
     run("CREATE TABLE SALES.COLCASE (\"MiXed\" INTEGER, plain_low INTEGER, \"Q\"\"x\" INTEGER, "
         "LONGER_THAN_10 INTEGER, CONSTRAINT \"pk\" PRIMARY KEY (plain_low))");
     const Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "COLCASE"}});
     EXPECT_EQ(column(columns, 4), (std::vector<std::string>{"MiXed", "PLAIN_LOW", "Q\"x", "LONGER_THAN_10"}));
-    EXPECT_EQ(column(columns, 32), (std::vector<std::string>{"MiXed", "PLAIN_LOW", "Q\"x", "<null>"}));
+    EXPECT_EQ(column(columns, 32), (std::vector<std::string>{"MiXed", "PLAIN_LOW", "Q\"x", "LONGE00001"}));
+}
+
+// Long table and column names get the first five characters and the first
+// free number: unique in the library for tables, in the table for columns,
+// kept across a restart, and usable in statements in place of the SQL name.
+TEST_F(CatalogHost, LongNamesGetSystemNamesThatStayAndNameTheObjectsInStatements)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.CUSTOMER_ORDERS (CUSTO00001 INTEGER, CUSTOMER_NUMBER INTEGER NOT NULL PRIMARY KEY, "
+        "CUSTOMER_NAME VARCHAR(30), ORDER_DATE_TIME TIMESTAMP, AMOUNT DECIMAL(11,2))");
+    run("CREATE TABLE SALES.CUSTOMER_RETURNS (CUSTOMER_NUMBER INTEGER)");
+    auto systemTables = [&] {
+        const Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUST%"}});
+        return std::make_pair(column(tables, 3), column(tables, 7));
+    };
+    auto systemColumns = [&](const char* table) {
+        const Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, table}});
+        return std::make_pair(column(columns, 31), column(columns, 32));
+    };
+    const std::vector<std::string> tableNames{"CUSTMAST", "CUSTOMER_ORDERS", "CUSTOMER_RETURNS"};
+    EXPECT_EQ(systemTables(), std::make_pair(tableNames, std::vector<std::string>{"CUSTMAST", "CUSTO00001", "CUSTO00002"}));
+    const std::vector<std::string> orderColumns{"CUSTO00001", "CUSTO00002", "CUSTO00003", "ORDER00001", "AMOUNT"};
+    EXPECT_EQ(systemColumns("CUSTOMER_ORDERS"), std::make_pair(std::vector<std::string>(5, "CUSTO00001"), orderColumns));
+    EXPECT_EQ(systemColumns("CUSTOMER_RETURNS").second, std::vector<std::string>{"CUSTO00001"});
+    // A table is found by its system name too.
+    EXPECT_EQ(systemColumns("CUSTO00002").second, std::vector<std::string>{"CUSTO00001"});
+
+    run("ALTER TABLE SALES.CUSTOMER_ORDERS ADD COLUMN CUSTOMER_REGION CHAR(2)");
+    c.reset();
+    host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO"});
+    c.emplace(host->port());
+    c->exchange(request(15, next++, initializeBody("tester")));
+    EXPECT_EQ(systemTables().second, (std::vector<std::string>{"CUSTMAST", "CUSTO00001", "CUSTO00002"}));
+    std::vector<std::string> altered = orderColumns;
+    altered.push_back("CUSTO00004");
+    EXPECT_EQ(systemColumns("CUSTOMER_ORDERS").second, altered);
+
+    // CUSTO00002 of CUSTOMER_ORDERS is CUSTOMER_NUMBER, its key.
+    run("INSERT INTO SALES.CUSTO00001 (CUSTO00002, CUSTO00003) VALUES (7, 'Seven')");
+    EXPECT_EQ(outcome("INSERT INTO SALES.CUSTOMER_ORDERS (CUSTOMER_NUMBER) VALUES (7)").sqlcode, -803);
+    run("UPDATE SALES.CUSTO00001 SET CUSTO00004 = 'NW' WHERE CUSTO00002 = 7");
+    EXPECT_EQ(outcome("SELECT CUSTO00002 FROM SALES.CUSTO00001 WHERE NO_SUCH_COLUMN = 1").sqlcode, -206);
+}
+
+// FOR SYSTEM NAME and FOR COLUMN choose the system names; the names made
+// for the others go around them.
+TEST_F(CatalogHost, ACreateOrAlterChoosesSystemNamesForLongNames)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.CUSTOMER_ACCOUNTS FOR SYSTEM NAME CUSTO00001 (ACCOUNT_NUMBER_X FOR COLUMN ACCOU00001 "
+        "INTEGER, ACCOUNT_HOLDER VARCHAR(30))");
+    run("CREATE TABLE SALES.CUSTOMER_BALANCES (BALANCE INTEGER)");
+    run("ALTER TABLE SALES.CUSTOMER_BALANCES ADD COLUMN BALANCE_DATE_X FOR COLUMN BALDAT DATE");
+    const Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTOMER_%"}});
+    EXPECT_EQ(column(tables, 7), (std::vector<std::string>{"CUSTO00001", "CUSTO00002"}));
+    const Rows columns = rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTOMER_%"}});
+    EXPECT_EQ(column(columns, 32), (std::vector<std::string>{"ACCOU00001", "ACCOU00002", "BALANCE", "BALDAT"}));
+    run("INSERT INTO SALES.CUSTO00002 (BALANCE, BALDAT) VALUES (1, '2026-01-31')");
 }
 
 TEST_F(CatalogHost, ARefreshTokenKeepsAListUntilTheCatalogChanges)

@@ -97,6 +97,24 @@ TEST(CatalogCacheThroughTheDriverManager, SearchArgumentsOfTablesAndColumns)
     }
 }
 
+// Names longer than the host's ten characters come with the system names the
+// host made for them; a statement may use those in place of the SQL names.
+TEST(CatalogCacheThroughTheDriverManager, LongNamesComeWithTheHostsSystemNames)
+{
+    Session session;
+    const std::string library = FreshLibrary(session, "SYSN");
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + library + ".LONG_NAMED_ITEMS (ITEM_NUMBER_LONG INTEGER, PRICE "
+                              "DECIMAL(9,2))"),
+              SQL_SUCCESS);
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(Columns(s, library.c_str(), "LONG_NAMED_ITEMS", "%"), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(ColumnTexts(s, 32), (std::vector<std::string>{"ITEM_00001", "PRICE"}));
+    ASSERT_EQ(Columns(s, library.c_str(), "LONG_NAMED_ITEMS", "%"), SQL_SUCCESS);
+    EXPECT_EQ(ColumnTexts(s, 31), (std::vector<std::string>{"LONG_00001", "LONG_00001"}));
+    EXPECT_EQ(session.RunOnce("INSERT INTO " + library + ".LONG_00001 (ITEM_00001) VALUES (1)"), SQL_SUCCESS);
+}
+
 TEST(CatalogCacheThroughTheDriverManager, ColumnsResultReadsLikeAnyResult)
 {
     Session session;
