@@ -35,6 +35,13 @@ bool KvlConditionsPage::JoinNoticeAccepted(const CString& text)
            IDCANCEL;
 }
 
+void KvlConditionsPage::ShowRefusal()
+{
+    CString text;
+    m_searchList.GetSqlError()->Message(text);
+    DulMessageBox(text, MB_OK, KvWnd(this));
+}
+
 bool KvlConditionsPage::PossibleJoin(int line, CString& text) const
 {
     DulPredicate predicate;
@@ -106,12 +113,16 @@ void KvlConditionsPage::OnGroup()
     const int first = m_first, last = m_last;
     if (SelectionCount() < 2)
         return;
-    if (m_searchList.PredicatesAreGrouped(first, last))
-        m_searchList.UngroupPredicates(first, last);
-    else if (m_searchList.PredicatesAreGroupable(first, last))
+    if (m_searchList.PredicatesAreGrouped(first, last)) {
+        if (!m_searchList.UngroupPredicates(first, last)) {
+            ShowRefusal();
+            return;
+        }
+    } else if (m_searchList.PredicatesAreGroupable(first, last)) {
         m_searchList.GroupPredicates(first, last);
-    else
+    } else {
         return;
+    }
     Changed(first, last);
 }
 

@@ -158,8 +158,11 @@ TEST_F(ConditionsPageTest, AndOrNotAndGroupsChangeTheRowsFound)
     OnConditions([](KvlConditionsPage& page) {
         SelectLines(page, 1, 2);
         Click(page, KvlConditionsPage::IDC_GROUP);
-        // The group's NOT stays with its first line.
-        EXPECT_EQ(Shown(page), (Lines{"NOT AMOUNT > 6", "AND NOT CUSTNO = 1", "OR ORDERNO = 13"}));
+        // Without its parentheses the NOT would cover only the first line.
+        EXPECT_EQ(Boxes(), (Lines{"The parentheses of a group under NOT cannot be removed: NOT would then cover "
+                                  "only its first condition. Remove the NOT first."}));
+        EXPECT_EQ(Shown(page), (Lines{"NOT AMOUNT > 6", "AND NOT ( CUSTNO = 1", "OR ORDERNO = 13 )"}));
+        EXPECT_FALSE(page.IsModified());
     });
 }
 
