@@ -144,20 +144,25 @@ int KvlConditionsPage::CanMove(int upper) const
     return upper >= 0 && upper + 1 < Count() && m_searchList.PredicatesAreGroupable(upper, upper + 1);
 }
 
-// Takes line `taken` out and puts it in front of line `upper`; a pair that
-// was grouped stays grouped.
+// Takes line `taken` out and puts it in front of line `upper`; the AND and
+// OR stay where they were, and a pair that was grouped stays grouped.
 void KvlConditionsPage::MoveLine(int upper, int taken, int selectAfter)
 {
     const int grouped = m_searchList.PredicatesAreGrouped(upper, upper + 1);
+    const Conjunction upperConjunction = m_searchList.GetConjunctionAt(upper);
     std::unique_ptr<DulPredicate> predicate(m_searchList.RemovePredicateAt(taken));
     if (predicate == nullptr)
         return;
+    const Conjunction takenConjunction = predicate->GetConjunction();
+    predicate->SetConjunction(upperConjunction);
     if (m_searchList.AddPredicate(predicate.get(), upper)->HasError()) {
         // Nothing is lost: the line goes back where it was.
+        predicate->SetConjunction(takenConjunction);
         m_searchList.AddPredicate(predicate.get(), taken);
         Changed(taken, taken);
         return;
     }
+    m_searchList.SetConjunctionAt(upper + 1, takenConjunction);
     if (grouped)
         m_searchList.GroupPredicates(upper, upper + 1);
     Changed(selectAfter, selectAfter);
