@@ -92,6 +92,8 @@ private:
     // The list after an add: the working copy written back and re-read, the
     // new line selected.
     void ShowAdded(const std::vector<std::string>& before, bool joined);
+    // Where Add puts a condition: after the first selected line, else at the end.
+    int AddIndex() const;
     void FocusFirstValue();
     KvlSubQuery& FirstSubQuery() const;
     void ReadSearchList();
