@@ -54,10 +54,16 @@ void Counts(const DulSearchList& list, int& joins, int& predicates)
     predicates = where != nullptr ? where->GetNumberOfPredicates() : 0;
 }
 
-// The clause index of a new predicate added at line -index (or appended).
+// The list position of a new predicate's index (Append or AfterLine).
+int ListPosition(int index)
+{
+    return index == KvlConditionBuilder::Append ? -1 : -index - 1;
+}
+
+// The clause index of a new predicate added at its index.
 int NewClauseIndex(int index, int joins, int predicates, bool having)
 {
-    const int r = index == -1 ? joins + predicates : joins - index;
+    const int r = index == KvlConditionBuilder::Append ? joins + predicates : joins + ListPosition(index);
     return having ? std::max(r, predicates + 1) : std::min(r, predicates);
 }
 
@@ -165,7 +171,7 @@ int KvlConditionBuilder::AddPredicate(DulSearchList& list, int index)
             error = list.ReplacePredicateAt(index, predicate.get());
             r = having ? std::max(index + joins, predicates) : std::min(index + joins, predicates + 1);
         } else {
-            error = list.AddPredicate(predicate.get(), index == -1 ? -1 : -index);
+            error = list.AddPredicate(predicate.get(), ListPosition(index));
             r = NewClauseIndex(index, joins, predicates, having);
         }
     }
@@ -226,7 +232,7 @@ int KvlConditionBuilder::ValidatePredicate(DulSelectStatement& statement, unsign
         if (index >= 0) {
             error = list.ReplacePredicateAt(index, &predicate);
         } else {
-            error = list.AddPredicate(&predicate, index == -1 ? -1 : -index);
+            error = list.AddPredicate(&predicate, ListPosition(index));
             index = NewClauseIndex(index, joins, predicates, predicate.HasSetFunction() != 0);
         }
     }

@@ -60,13 +60,18 @@ public:
     // (shown on the Tables page, so no line of the list is to be selected).
     enum : int { AddFailed = -1, JoinAdded = -2 };
 
+    // Where a new condition goes, as an index of SearchItems: at the end,
+    // or after line n (line 0 must not read as the end's -1).
+    enum : int { Append = -1 };
+    static int AfterLine(int line) { return -(line + 2); }
+
     // The record the expression path works on: the host's working copy,
-    // the line to replace (or -(n + 1) to insert after line n; -1 appends),
-    // the conjunction and negation of the edited line. On success `index`
-    // holds the clause index of the condition, or JoinAdded.
+    // the line to replace (or Append, or AfterLine(n) to insert after line
+    // n), the conjunction and negation of the edited line. On success
+    // `index` holds the clause index of the condition, or JoinAdded.
     struct SearchItems {
         DulSearchList* searchList = nullptr;
-        int index = -1;
+        int index = Append;
         Conjunction conjunction = ConjunctionAnd;
         int negate = 0;
     };

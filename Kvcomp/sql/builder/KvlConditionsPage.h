@@ -92,6 +92,8 @@ private:
     // The list after an add: the working copy written back and re-read, the
     // new line selected.
     void ShowAdded(const std::vector<std::string>& before, bool joined);
+    // Where Add puts a condition: after the first selected line, else at the end.
+    int AddIndex() const;
     void FocusFirstValue();
     KvlSubQuery& FirstSubQuery() const;
     void ReadSearchList();
@@ -102,6 +104,8 @@ private:
     int Count() const { return m_searchList.GetNumberOfPredicates(); }
     int CanMove(int upper) const;
     void MoveLine(int upper, int taken, int selectAfter);
+    // The search list's error, for an edit it refused.
+    void ShowRefusal();
     // The join notice for the text; false when the user cancelled it.
     bool JoinNoticeAccepted(const CString& text);
     // Whether line `line` reads as a possible join of the first SELECT's

@@ -60,6 +60,11 @@ void KvlConditionsPage::ShowAdded(const std::vector<std::string>& before, bool j
         ResetConditionList(line);
 }
 
+int KvlConditionsPage::AddIndex() const
+{
+    return SelectionCount() > 0 ? KvlConditionBuilder::AfterLine(m_first) : KvlConditionBuilder::Append;
+}
+
 void KvlConditionsPage::FocusFirstValue()
 {
     if (m_builder->CombosShown())
@@ -74,7 +79,7 @@ void KvlConditionsPage::OnAdd()
         return;
     BeginWaiting();
     const std::vector<std::string> before = LineTexts();
-    const int r = m_builder->AddPredicate(m_searchList, -(m_first + 1));
+    const int r = m_builder->AddPredicate(m_searchList, AddIndex());
     if (r != KvlConditionBuilder::AddFailed) {
         m_builder->ClearValues();
         // A null test needs no value: the operator goes back to the first.
@@ -92,7 +97,7 @@ void KvlConditionsPage::OnExpression()
 {
     KvlConditionBuilder::SearchItems items;
     items.searchList = &m_searchList;
-    items.index = -(m_first + 1);
+    items.index = AddIndex();
     const std::vector<std::string> before = LineTexts();
     if (!m_builder->OnExpression(items))
         return;

@@ -35,6 +35,13 @@ bool KvlConditionsPage::JoinNoticeAccepted(const CString& text)
            IDCANCEL;
 }
 
+void KvlConditionsPage::ShowRefusal()
+{
+    CString text;
+    m_searchList.GetSqlError()->Message(text);
+    DulMessageBox(text, MB_OK, KvWnd(this));
+}
+
 bool KvlConditionsPage::PossibleJoin(int line, CString& text) const
 {
     DulPredicate predicate;
@@ -106,12 +113,16 @@ void KvlConditionsPage::OnGroup()
     const int first = m_first, last = m_last;
     if (SelectionCount() < 2)
         return;
-    if (m_searchList.PredicatesAreGrouped(first, last))
-        m_searchList.UngroupPredicates(first, last);
-    else if (m_searchList.PredicatesAreGroupable(first, last))
+    if (m_searchList.PredicatesAreGrouped(first, last)) {
+        if (!m_searchList.UngroupPredicates(first, last)) {
+            ShowRefusal();
+            return;
+        }
+    } else if (m_searchList.PredicatesAreGroupable(first, last)) {
         m_searchList.GroupPredicates(first, last);
-    else
+    } else {
         return;
+    }
     Changed(first, last);
 }
 
@@ -133,20 +144,25 @@ int KvlConditionsPage::CanMove(int upper) const
     return upper >= 0 && upper + 1 < Count() && m_searchList.PredicatesAreGroupable(upper, upper + 1);
 }
 
-// Takes line `taken` out and puts it in front of line `upper`; a pair that
-// was grouped stays grouped.
+// Takes line `taken` out and puts it in front of line `upper`; the AND and
+// OR stay where they were, and a pair that was grouped stays grouped.
 void KvlConditionsPage::MoveLine(int upper, int taken, int selectAfter)
 {
     const int grouped = m_searchList.PredicatesAreGrouped(upper, upper + 1);
+    const Conjunction upperConjunction = m_searchList.GetConjunctionAt(upper);
     std::unique_ptr<DulPredicate> predicate(m_searchList.RemovePredicateAt(taken));
     if (predicate == nullptr)
         return;
+    const Conjunction takenConjunction = predicate->GetConjunction();
+    predicate->SetConjunction(upperConjunction);
     if (m_searchList.AddPredicate(predicate.get(), upper)->HasError()) {
         // Nothing is lost: the line goes back where it was.
+        predicate->SetConjunction(takenConjunction);
         m_searchList.AddPredicate(predicate.get(), taken);
         Changed(taken, taken);
         return;
     }
+    m_searchList.SetConjunctionAt(upper + 1, takenConjunction);
     if (grouped)
         m_searchList.GroupPredicates(upper, upper + 1);
     Changed(selectAfter, selectAfter);

@@ -40,6 +40,14 @@ Node* ConjunctionNode(Node* factor)
     return nullptr;
 }
 
+void SwapConjunctions(Node* a, Node* b)
+{
+    const CString symbol = a->GetSymbol();
+    const int type = a->GetType();
+    a->SetSymbol(b->GetSymbol(), b->GetType(), 1);
+    b->SetSymbol(symbol, type, 1);
+}
+
 void EmptyNode(Node* node)
 {
     node->DeleteChildTree();
@@ -132,10 +140,12 @@ void DulConditionClause::InsertFactor(DulAbstractSyntaxTree* factor, DulAbstract
         int index = 0;
         while (condition->GetChildNode(index) != at)
             ++index;
-        if (index == 0 && IsGroupContent(condition))
-            token->SetSymbol(CString("AND"), kAndToken, 1);
         condition->InsertNode(factor, index);
         condition->InsertNode(token, index + 1);
+        // The conjunction read before the new predicate is the one asked for;
+        // the predicate it stood before keeps its own in the new token.
+        if (Node* before = ConjunctionNode(factor))
+            SwapConjunctions(before, token);
         return;
     }
     Node* condition = nullptr;

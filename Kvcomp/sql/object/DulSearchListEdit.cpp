@@ -145,8 +145,12 @@ int DulSearchList::UngroupPredicates(int first, int last)
 {
     ClauseType type;
     int clauseFirst = -1, clauseLast = -1;
-    return ConvertRange(first, last, type, clauseFirst, clauseLast) &&
-           ClauseOf(type).UngroupPredicates(clauseFirst, clauseLast);
+    if (!ConvertRange(first, last, type, clauseFirst, clauseLast))
+        return 0;
+    DulConditionClause& clause = ClauseOf(type);
+    const int done = clause.UngroupPredicates(clauseFirst, clauseLast);
+    Adopt(clause, clause.GetSqlError());
+    return done;
 }
 
 int DulSearchList::NegateGroup(int first, int last)

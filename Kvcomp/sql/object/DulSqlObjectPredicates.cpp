@@ -10,6 +10,9 @@
 namespace {
 
 using Node = DulAbstractSyntaxTree;
+
+const unsigned kConditionSource = 22112;
+const unsigned kNegatedGroupKept = 22115;
 using DulLiteralNodes::NextOutsideLiterals;
 
 Node* Mutable(const Node* node)
@@ -109,6 +112,20 @@ int Reparse(Node* copy, DulAbstractSyntaxTree*& tree, DulSqlError& error)
 void EmptyToken(Node* node)
 {
     node->SetSymbol(CString(), node->GetType(), 1);
+}
+
+bool IsNegated(const Node* group)
+{
+    const Node* before = group->GetLeftPeer();
+    return before && before->GetType() == DulGrammar::NotLeaf;
+}
+
+// Whether the group's condition is one factor, joined by no AND or OR: only
+// then does a NOT in front of the parentheses still cover all of it without them.
+bool HoldsOneFactor(const Node* group)
+{
+    const Node* condition = group->GetChildNode(1);
+    return condition && condition->GetNumberOfChildNodes() == 1;
 }
 
 } // namespace
@@ -278,17 +295,23 @@ int DulSqlObject::UngroupPredicates(int first, int last, DulAbstractSyntaxTree*&
 {
     error.ClearError();
     int index = -1;
-    if (!tree || !GroupOf(first, last, tree, index))
+    const Node* found = tree ? GroupOf(first, last, tree, index) : nullptr;
+    if (!found)
         return 0;
+    if (IsNegated(found) && !HoldsOneFactor(found)) {
+        error.SetError(kNegatedGroupKept, kConditionSource, DulSqlError::kNoCodeAvailable,
+                       DulSqlError::SqlModelError);
+        return 0;
+    }
     Node* copy = new Node(*tree, 0);
     Node* group = copy->FindReference(DulGrammar::ParenSearchCondition, index);
-    Node* from = FindConditionPredicate(first, copy);
     EmptyToken(group->GetFirstChild());
     EmptyToken(group->GetChildNode(group->GetNumberOfChildNodes() - 1));
-    const Node* innerNot = from->GetLeftPeer();
-    Node* outerNot = group->GetLeftPeer();
-    if (innerNot && innerNot->GetType() == DulGrammar::NotLeaf && outerNot &&
-        outerNot->GetType() == DulGrammar::NotLeaf)
-        EmptyToken(outerNot);
+    // NOT NOT x is x: a factor takes one NOT, so both go.
+    Node* inner = group->GetChildNode(1)->GetFirstChild();
+    if (IsNegated(group) && inner->GetFirstChild()->GetType() == DulGrammar::NotLeaf) {
+        EmptyToken(group->GetLeftPeer());
+        EmptyToken(inner->GetFirstChild());
+    }
     return Reparse(copy, tree, error);
 }

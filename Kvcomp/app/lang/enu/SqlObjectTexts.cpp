@@ -37,6 +37,8 @@ static const KvResString strings[] = {
     {22112, "Condition clause ( WHERE or HAVING )"},
     {22113, "There is no predicate at this position of the condition"},
     {22114, "Sub-selects are nested too deeply"},
+    {22115, "The parentheses of a group under NOT cannot be removed: NOT would then cover only its first "
+            "condition. Remove the NOT first."},
     {22130, "There is no %1 at this position of the CASE expression"},
     {22176, "ORDER BY clause"},
     {22177, "Result column referenced in ORDER BY is not found in SELECT clause"},

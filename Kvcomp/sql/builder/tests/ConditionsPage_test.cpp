@@ -158,8 +158,11 @@ TEST_F(ConditionsPageTest, AndOrNotAndGroupsChangeTheRowsFound)
     OnConditions([](KvlConditionsPage& page) {
         SelectLines(page, 1, 2);
         Click(page, KvlConditionsPage::IDC_GROUP);
-        // The group's NOT stays with its first line.
-        EXPECT_EQ(Shown(page), (Lines{"NOT AMOUNT > 6", "AND NOT CUSTNO = 1", "OR ORDERNO = 13"}));
+        // Without its parentheses the NOT would cover only the first line.
+        EXPECT_EQ(Boxes(), (Lines{"The parentheses of a group under NOT cannot be removed: NOT would then cover "
+                                  "only its first condition. Remove the NOT first."}));
+        EXPECT_EQ(Shown(page), (Lines{"NOT AMOUNT > 6", "AND NOT ( CUSTNO = 1", "OR ORDERNO = 13 )"}));
+        EXPECT_FALSE(page.IsModified());
     });
 }
 
@@ -301,7 +304,7 @@ TEST_F(ConditionsPageTest, AddPutsTheConditionAfterTheSelectedLineAndSelectsIt)
         EXPECT_EQ(page.Builder().ValueCombo(0).currentText(), "") << "the values are cleared";
         EXPECT_FALSE(Button(page, KvlConditionsPage::IDC_ADD)->isEnabled());
         AddCondition(page, 0, 0, "<>", "13");
-        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1", "AND ORDERNO <> 13"})) << "after line 0: appended";
+        EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1", "AND ORDERNO <> 13"})) << "after line 0, the last";
         SelectLines(page, 0, 0);
         ClickLine(page, 0, Qt::ControlModifier);
         AddCondition(page, 0, 1, "IS NULL", "");
@@ -312,11 +315,15 @@ TEST_F(ConditionsPageTest, AddPutsTheConditionAfterTheSelectedLineAndSelectsIt)
         AddCondition(page, 0, 1, "=", "2");
         EXPECT_EQ(Shown(page), (Lines{"AMOUNT > 1", "AND ORDERNO <> 13", "AND CUSTNO = 2", "AND CUSTNO IS NULL"}));
         EXPECT_EQ(Selected(page), (std::vector<int>{2}));
-        SelectLines(page, 3, 3);
+        SelectLines(page, 0, 0);
+        AddCondition(page, 0, 0, "<", "20");
+        EXPECT_EQ(Shown(page)[1], "AND ORDERNO < 20") << "after line 0, not at the end";
+        EXPECT_EQ(Selected(page), (std::vector<int>{1}));
+        SelectLines(page, 4, 4);
         Click(page, KvlConditionsPage::IDC_AND);
     });
-    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, CUSTNO, AMOUNT FROM ORDERS WHERE AMOUNT > 1 AND ORDERNO <> 13 "
-                               "AND CUSTNO = 2 OR CUSTNO IS NULL"));
+    EXPECT_EQ(Rows(), Expected("SELECT ORDERNO, CUSTNO, AMOUNT FROM ORDERS WHERE AMOUNT > 1 AND ORDERNO < 20 "
+                               "AND ORDERNO <> 13 AND CUSTNO = 2 OR CUSTNO IS NULL"));
     EXPECT_NE(Rows(), "");
 }
 

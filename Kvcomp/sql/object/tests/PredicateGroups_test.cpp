@@ -65,11 +65,48 @@ TEST_F(PredicateGroupsTest, GroupingAndUngroupingRuns)
         {"A = 1 AND (B = 2 AND C = 3)", 1, 2, false, "A = 1 AND B = 2 AND C = 3"},
         {"(A = 1 AND B = 2) AND C = 3", 0, 2, false, "refused"},
         {"(A = 1 AND B = 2) AND C = 3", 0, 0, false, "refused"},
-        {"A = 1 AND NOT (NOT B = 2 OR C = 3)", 1, 2, false, "A = 1 AND NOT B = 2 OR C = 3"},
         {"((A = 1) AND B = 2)", 0, 1, false, "( A = 1 ) AND B = 2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Regrouped(c.text, c.first, c.last, c.group), c.expected) << c.text;
+}
+
+// Without its parentheses a NOT would cover only the group's first predicate:
+// a NOT stays only where it still covers the same condition, else nothing changes.
+TEST_F(PredicateGroupsTest, UngroupingUnderNotKeepsTheConditionsMeaning)
+{
+    const std::string refused = "The parentheses of a group under NOT cannot be removed: NOT would then cover "
+                                "only its first condition. Remove the NOT first.";
+    struct Case {
+        const char* text;
+        int first;
+        int last;
+        std::string expected; // the new text, or the refusal's message
+    } cases[] = {
+        {"A = 1 OR NOT (B = 2)", 1, 1, "A = 1 OR NOT B = 2"},
+        {"NOT (NOT B = 2) AND C = 3", 0, 0, "B = 2 AND C = 3"},
+        {"NOT ((A = 1 OR B = 2))", 0, 1, "NOT( A = 1 OR B = 2 )"},
+        {"NOT (NOT (A = 1 OR B = 2))", 0, 1, refused},
+        {"NOT (A = 1 OR B = 2) AND C = 3", 0, 1, refused},
+        {"A = 1 AND NOT (NOT B = 2 OR C = 3)", 1, 2, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto condition = Condition(c.text);
+        DulAbstractSyntaxTree* tree = condition.get();
+        const std::string before = Text(tree);
+        DulSqlError error;
+        const int done = DulSqlObject::UngroupPredicates(c.first, c.last, tree, error);
+        EXPECT_EQ(Text(condition.get()), before);
+        if (!done) {
+            EXPECT_EQ(tree, condition.get());
+            EXPECT_EQ(MessageOf(error), c.expected);
+            continue;
+        }
+        std::unique_ptr<DulAbstractSyntaxTree> result(tree);
+        EXPECT_FALSE(error.HasError()) << MessageOf(error);
+        EXPECT_EQ(Text(tree), c.expected);
+    }
 }
 
 TEST_F(PredicateGroupsTest, GroupedRunIsFoundByItsPredicates)

@@ -238,6 +238,19 @@ TEST_F(SearchListTest, ARefusedPredicateLeavesBothClausesAsTheyWere)
     EXPECT_EQ(RefsRows("SELECT S.ID FROM STAFF S WHERE " + WrittenText(*list.GetWhereClause())), "2;");
 }
 
+TEST_F(SearchListTest, ANegatedGroupOfSeveralKeepsItsParenthesesWithTheReason)
+{
+    const char where[] = "S.CITY = 'Rome' AND NOT (S.ID = 2 OR S.ID = 9)";
+    DulSearchList list = List(where, "");
+    EXPECT_TRUE(list.PredicatesAreGrouped(1, 2));
+    EXPECT_FALSE(list.UngroupPredicates(1, 2));
+    EXPECT_EQ(list.GetSqlError()->Message(), 22115u);
+    EXPECT_EQ(MessageOf(*list.GetSqlError()), "The parentheses of a group under NOT cannot be removed: NOT would "
+                                               "then cover only its first condition. Remove the NOT first.");
+    EXPECT_EQ(TextOf(*list.GetWhereClause()), Squeezed(where));
+    EXPECT_FALSE(list.GetWhereClause()->GetSqlError()->HasError());
+}
+
 TEST_F(SearchListTest, CopiesCompareByTheirClausesAndSelect)
 {
     DulSearchList empty;

@@ -32,6 +32,8 @@ BOOL ObjectModelStrings(UINT id, CString& text)
         {22088, "Member not found"},
         {22091, "Cannot add table name containing wildcard character"},
         {22114, "Sub-selects are nested too deeply"},
+        {22115, "The parentheses of a group under NOT cannot be removed: NOT would then cover only its first "
+                "condition. Remove the NOT first."},
         {22176, "ORDER BY clause"},
         {22177, "Result column referenced in ORDER BY is not found in SELECT clause"},
         {22256, "Sort Column"},
