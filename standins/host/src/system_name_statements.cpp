@@ -40,6 +40,13 @@ std::string identifier(const Token& t)
     return name;
 }
 
+// Whether the token at `i` is the period, or the slash of the system naming,
+// between a library and a table.
+bool libraryMark(const std::vector<Token>& t, size_t i)
+{
+    return i < t.size() && (t[i].text == "." || t[i].text == "/");
+}
+
 // The one name the entries that `matches` give stand for; empty when none
 // or more than one.
 template <typename Match, typename NameOf>
@@ -62,7 +69,7 @@ public:
         for (size_t i = 0; i < tokens.size(); ++i) {
             const std::string word = upper(identifier(tokens[i]));
             for (const KeptSystemName& k : kept)
-                if (k.column.empty() && (word == upper(k.table) || (tablePlace(tokens, i) && word == upper(k.systemName))))
+                if (word == upper(k.table) || (k.column.empty() && tablePlace(tokens, i) && word == upper(k.systemName)))
                     named_.insert({k.library, k.table});
         }
     }
@@ -72,7 +79,7 @@ public:
     {
         const std::string word = upper(identifier(t[i]));
         if (tablePlace(t, i)) {
-            const std::string library = i >= 2 && t[i - 1].text == "." ? upper(identifier(t[i - 2])) : std::string();
+            const std::string library = i >= 2 && libraryMark(t, i - 1) ? upper(identifier(t[i - 2])) : std::string();
             return onlyName(kept_, [&](const KeptSystemName& k) {
                 return k.column.empty() && upper(k.systemName) == word && (library.empty() || k.library == library);
             }, [](const KeptSystemName& k) { return k.table; });
@@ -83,13 +90,13 @@ public:
     }
 
 private:
-    // Whether the word at `i` names a table: after a library and a period,
-    // before a period (a column's qualifier), or after FROM, JOIN, INTO,
+    // Whether the word at `i` names a table: after a library and a period or
+    // slash, before a period (a column's qualifier), or after FROM, JOIN, INTO,
     // UPDATE or TABLE.
     bool tablePlace(const std::vector<Token>& t, size_t i) const
     {
         static const std::set<std::string> before{"FROM", "JOIN", "INTO", "UPDATE", "TABLE"};
-        if (i >= 2 && t[i - 1].text == ".")
+        if (i >= 2 && libraryMark(t, i - 1))
             return libraries_.count(upper(identifier(t[i - 2]))) > 0;
         return (i + 1 < t.size() && t[i + 1].text == ".") || (i >= 1 && before.count(t[i - 1].word));
     }
@@ -108,7 +115,7 @@ std::string tableNamed(const std::vector<Token>& t)
     ++i;
     if (i + 3 < t.size() && t[i].word == "IF" && t[i + 1].word == "NOT" && t[i + 2].word == "EXISTS")
         i += 3;
-    if (i + 2 < t.size() && t[i + 1].text == ".")
+    if (i + 2 < t.size() && libraryMark(t, i + 1))
         i += 2;
     return i < t.size() ? identifier(t[i]) : std::string();
 }

@@ -39,6 +39,7 @@ TEST(SystemNames, AStatementNamesTablesAndColumnsByTheirSystemNames)
         {"SALES", "CUSTOMER_RETURNS", "", "CUSTO00002"},
         {"SALES", "CUSTOMER_RETURNS", "CUSTOMER_REASON", "CUSTO00001"},
         {"OTHER", "SUPPLIER_PARTS", "PART_NUMBER_X", "PART_00001"},
+        {"OTHER", "ITEMS", "ITEM_DESCRIPTION", "ITEM_00001"},
     };
     const struct {
         const char* sql;
@@ -48,6 +49,12 @@ TEST(SystemNames, AStatementNamesTablesAndColumnsByTheirSystemNames)
         {"SELECT custo00001 FROM CUSTOMER_ORDERS", "SELECT CUSTOMER_NUMBER FROM CUSTOMER_ORDERS"},
         {"SELECT \\CUSTO00001\\ FROM \\SALES\\.\\CUSTO00002\\", "SELECT CUSTOMER_REASON FROM \"SALES\".CUSTOMER_RETURNS"},
         {"SELECT ORDER00001 FROM SALES.CUSTOMER_ORDERS", "SELECT \"Order Date Time\" FROM SALES.CUSTOMER_ORDERS"},
+        // A table whose name is short has no kept name of its own; its long
+        // columns' names still stand for them.
+        {"SELECT I.ITEM_00001 FROM OTHER/ITEMS I", "SELECT I.ITEM_DESCRIPTION FROM OTHER/ITEMS I"},
+        // The system naming's slash between library and table.
+        {"INSERT INTO SALES/CUSTO00002 ( CUSTO00001 ) VALUES ( ? )",
+         "INSERT INTO SALES/CUSTOMER_RETURNS ( CUSTOMER_REASON ) VALUES ( ? )"},
         // Standing for two columns of the tables named, or for a column of
         // no table named, a name stays; so does a text.
         {"SELECT CUSTO00001 FROM CUSTOMER_ORDERS, CUSTOMER_RETURNS",

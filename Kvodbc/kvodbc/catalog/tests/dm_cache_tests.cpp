@@ -112,7 +112,8 @@ TEST(CatalogCacheThroughTheDriverManager, LongNamesComeWithTheHostsSystemNames)
     EXPECT_EQ(ColumnTexts(s, 32), (std::vector<std::string>{"ITEM_00001", "PRICE"}));
     ASSERT_EQ(Columns(s, library.c_str(), "LONG_NAMED_ITEMS", "%"), SQL_SUCCESS);
     EXPECT_EQ(ColumnTexts(s, 31), (std::vector<std::string>{"LONG_00001", "LONG_00001"}));
-    EXPECT_EQ(session.RunOnce("INSERT INTO " + library + ".LONG_00001 (ITEM_00001) VALUES (1)"), SQL_SUCCESS);
+    std::vector<Diagnostic> d;
+    EXPECT_EQ(session.RunOnce("INSERT INTO " + library + ".LONG_00001 (ITEM_00001) VALUES (1)", &d), SQL_SUCCESS) << Describe(d);
 }
 
 TEST(CatalogCacheThroughTheDriverManager, ColumnsResultReadsLikeAnyResult)
