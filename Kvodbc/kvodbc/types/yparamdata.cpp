@@ -259,12 +259,11 @@ constexpr int32_t kNullIntoNotNull = 2044;
 constexpr int32_t kNotANumber = 2290;
 
 // The number a text shows, written without an exponent and cut to `scale`
-// digits after the point (the locale's point, as the text has it); false
-// when the text is no plain number.
+// digits after the locale's point; false when the text is no plain number.
 bool CutNumberText(const char* text, int scale, std::string* out)
 {
-    const char point = YDecimalPoint();
-    const char* p = text;
+    const std::string plain = YPlainNumberText(text);
+    const char* p = plain.c_str();
     while (*p == ' ')
         ++p;
     bool negative = *p == '-';
@@ -272,8 +271,8 @@ bool CutNumberText(const char* text, int scale, std::string* out)
         ++p;
     std::string digits;
     int whole = -1;
-    for (; (*p >= '0' && *p <= '9') || (*p == point && whole < 0); ++p) {
-        if (*p == point)
+    for (; (*p >= '0' && *p <= '9') || (*p == '.' && whole < 0); ++p) {
+        if (*p == '.')
             whole = int(digits.size());
         else
             digits.push_back(*p);
@@ -306,7 +305,7 @@ bool CutNumberText(const char* text, int scale, std::string* out)
     bool zero = (kept + fraction).find_first_not_of('0') == std::string::npos;
     *out = std::string(negative && !zero ? "-" : "") + (kept.empty() ? "0" : kept);
     if (!fraction.empty())
-        *out += point + fraction;
+        *out += YDecimalPoint() + fraction;
     return true;
 }
 
@@ -337,8 +336,6 @@ CutOutcome StoreCutNumber(YField& host, const YField& value)
     } else if (yfieldkind::IsFloating(valueClass)) {
         char buffer[48];
         text = dtoa_roundtrip(value.AsDouble(), buffer, sizeof buffer);
-        if (YDecimalPoint() != '.')
-            std::replace(text.begin(), text.end(), '.', YDecimalPoint());
     } else {
         return CutOutcome::NotTaken;
     }
