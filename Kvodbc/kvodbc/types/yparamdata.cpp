@@ -38,6 +38,12 @@ constexpr int32_t kDateTimeTextRoom = 40;
 
 bool IsDateTimeSqlType(int16_t sqlType) { return sqlType >= 9 && sqlType <= 11; }
 
+// FLOAT, REAL and DOUBLE take the text of any double, whatever their column
+// size: the longest is -2.2250738585072014e-308.
+constexpr int32_t kFloatingTextRoom = 24;
+
+bool IsFloatingSqlType(int16_t sqlType) { return sqlType >= 6 && sqlType <= 8; }
+
 // The application-side text field's room in bytes, without the terminator.
 int32_t TextRoom(int16_t sqlType, int32_t precision)
 {
@@ -47,6 +53,8 @@ int32_t TextRoom(int16_t sqlType, int32_t precision)
         return std::max(precision, kDateTimeTextRoom);
     if (sqlType == -5 && precision <= 0)
         return 20;
+    if (IsFloatingSqlType(sqlType))
+        return std::max(precision + 10, kFloatingTextRoom);
     return std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
 }
 

@@ -272,12 +272,14 @@ FieldPtr FloatingHostField(int16_t sqlType, double value)
     return field;
 }
 
-// Text bound as an SQL_C_CHAR parameter of the SQL type: the value the host
-// field then holds, or NaN with a failure when the driver refused it.
+// Text bound as an SQL_C_CHAR parameter of the SQL type, with its usual
+// column size: the value the host field then holds, or NaN with a failure
+// when the driver refused it.
 double BoundAgain(const std::string& text, int16_t sqlType, int16_t scale = 0)
 {
-    FieldPtr value(YMakeParameterValueField(kCChar, sqlType, 40));
-    FieldPtr host(YMakeParameterHostField(sqlType, sqlType == kSqlDecimal ? 9 : 15, scale, true, true));
+    const int32_t columnSize = sqlType == kSqlReal ? 7 : sqlType == kSqlDouble ? 15 : 9;
+    FieldPtr value(YMakeParameterValueField(kCChar, sqlType, columnSize));
+    FieldPtr host(YMakeParameterHostField(sqlType, columnSize, scale, true, true));
     int32_t nts = -3;
     EXPECT_EQ(YLoadParameterValue(*value, text.c_str(), &nts), 0) << text;
     int32_t result = YConvertParameter(*host, *value);
@@ -364,6 +366,8 @@ TEST(FloatingParameterText, BothPointsReadUnderADecimalComma)
         EXPECT_TRUE(ScanFltStr(c.text, nullptr, nullptr)) << c.text;
         EXPECT_EQ(BoundAgain(c.text, kSqlDouble), c.value) << c.text;
     }
+    // A REAL takes the text of the double a host column made of it.
+    EXPECT_EQ(BoundAgain("-1,1754943508222875e-038", kSqlReal), double(-FLT_MIN));
     // Into a decimal the digits past its scale are cut, whichever point.
     EXPECT_EQ(BoundAgain("0.125", kSqlDecimal, 2), 0.12);
     EXPECT_EQ(BoundAgain("0,125", kSqlDecimal, 2), 0.12);
