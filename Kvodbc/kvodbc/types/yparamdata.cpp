@@ -317,6 +317,37 @@ bool CutNumberText(const char* text, int scale, std::string* out)
     return true;
 }
 
+// The text of a character value as the application gave it.
+std::string ValueText(const YField& value)
+{
+    std::vector<char> buffer(size_t(std::max(value.Length(), 0)) * 3 + 8);
+    return std::string(buffer.data(),
+                       size_t(std::max<int16_t>(value.GetText(buffer.data(), int32_t(buffer.size())), 0)));
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Infinities and NaN, signed or not, as a floating value's text has them.
+bool IsInfinityOrNanText(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    std::string word = text.substr(first, last - first + 1);
+    if (word[0] == '+' || word[0] == '-')
+        word.erase(0, 1);
+    return strcasecmp(word.c_str(), "inf") == 0 || strcasecmp(word.c_str(), "infinity") == 0 ||
+           strcasecmp(word.c_str(), "nan") == 0;
+}
+
+// A text into a REAL or DOUBLE must be a number, as into any other number;
+// a blank text stays the zero it always was.
+bool IsNoNumberForFloating(const YField& host, const YField& value)
+{
+    if (!yfieldkind::IsFloating(host.ClassNumber()) || !yfieldkind::IsText(value.ClassNumber()))
+        return false;
+    const std::string text = ValueText(value);
+    return !IsBlank(text) && !ScanFltStr(text.c_str(), nullptr, nullptr) && !IsInfinityOrNanText(text);
+}
+
 enum class CutOutcome { Stored, NotTaken, NotANumber };
 
 // A text or floating value into a host integer or decimal: the digits past
@@ -334,10 +365,9 @@ CutOutcome StoreCutNumber(YField& host, const YField& value)
         return CutOutcome::NotTaken;
     std::string text;
     if (yfieldkind::IsText(valueClass)) {
-        std::vector<char> buffer(size_t(std::max(value.Length(), 0)) * 3 + 8);
-        text.assign(buffer.data(), size_t(std::max<int16_t>(value.GetText(buffer.data(), int32_t(buffer.size())), 0)));
+        text = ValueText(value);
         // A blank text stays the zero it always was.
-        if (text.find_first_not_of(' ') == std::string::npos)
+        if (IsBlank(text))
             return CutOutcome::NotTaken;
         if (!ScanFltStr(text.c_str(), nullptr, nullptr))
             return CutOutcome::NotANumber;
@@ -365,6 +395,8 @@ int32_t YConvertParameter(YField& host, const YField& value)
         host.SetNull(true);
         return host.IsNullCapable() ? 0 : kNullIntoNotNull;
     }
+    if (IsNoNumberForFloating(host, value))
+        return kNotANumber;
     switch (StoreCutNumber(host, value)) {
     case CutOutcome::NotANumber: return kNotANumber;
     case CutOutcome::NotTaken:

@@ -81,6 +81,12 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
         {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2290, ""},
         {"letters into integer", kCChar, 4, 10, 0, "abc", nts, 2290, ""},
+        // Nor into a REAL or DOUBLE, which took 12 of 12x and 0 of abc.
+        {"text not a number into real", kCChar, 7, 7, 0, "12x", nts, 2290, ""},
+        {"letters into double", kCChar, 8, 15, 0, "abc", nts, 2290, ""},
+        {"decimal comma under the C locale", kCChar, 7, 7, 0, "1,5", nts, 2290, ""},
+        {"blank text into double", kCChar, 8, 15, 0, "  ", nts, 0, "0"},
+        {"text with blanks into real", kCChar, 7, 7, 0, " -2.5e3 ", nts, 0, "-2500"},
         // The indicator decides before the empty buffer is read as a number.
         {"null text into integer", kCChar, 4, 10, 0, "", -1, 0, "(null)"},
         {"null text into smallint", kCChar, 5, 5, 0, "", -1, 0, "(null)"},
