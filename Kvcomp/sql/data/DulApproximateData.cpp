@@ -3,6 +3,7 @@
 #include "DulIntegerData.h"
 #include "DulNumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -22,10 +23,15 @@ constexpr long kRealCellWidth = 6;
 constexpr long kFloatCellWidth = 10;
 
 // Text of value with digits significant digits, cut to the caller's buffer.
+// Its point is '.' whatever the locale, as the column's text reader takes it.
 void SignificantText(double value, unsigned long digits, char* buffer, short size)
 {
+    // Digits past 17 add nothing a double holds.
+    const int shown = static_cast<int>(std::min<unsigned long>(digits, 17));
     char text[40];
-    std::snprintf(text, sizeof text, "%.*g", static_cast<int>(digits), value);
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, shown);
+    *written.ptr = '\0';
     std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
 }
 

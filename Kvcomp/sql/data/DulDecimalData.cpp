@@ -110,9 +110,8 @@ Status DulDecimalData::SetValueAt(const double& value, long row)
 {
     if (!std::isfinite(value))
         return DataInvalid;
-    char text[400];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(GetScale()), value);
-    return SetValueAt(static_cast<const char*>(text), row);
+    const std::string text = PrintedInC("%.*f", static_cast<int>(GetScale()), value);
+    return SetValueAt(text.c_str(), row);
 }
 
 Status DulDecimalData::SetValueAt(const long& value, long row)

@@ -2,11 +2,11 @@
 #include "DulEditMaskNumeric.h"
 
 #include "DulMaskScan.h"
+#include "DulNumberText.h"
 #include "DulProfileInfo.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 using Status = DulEditMask::Status;
@@ -67,19 +67,6 @@ Digits RoundDigits(Digits number, int decimals)
     return Normalized(number);
 }
 
-
-std::string Printed(const char* format, int precision, double value)
-{
-    char small[128];
-    int size = std::snprintf(small, sizeof small, format, precision, value);
-    if (size < static_cast<int>(sizeof small))
-        return std::string(small, static_cast<size_t>(size));
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, precision, value);
-    text.resize(static_cast<size_t>(size));
-    return text;
-}
-
 // A value exactly halfway between two numbers of decimals places (the C
 // library rounds such halves to even; masks round them up, as decimals are).
 bool ExactHalf(double value, int decimals)
@@ -87,7 +74,7 @@ bool ExactHalf(double value, int decimals)
     double scaled = value * std::pow(10.0, decimals);
     if (!(scaled < 4503599627370496.0) || scaled - std::floor(scaled) != 0.5)
         return false;
-    std::string exact = Printed("%.*f", decimals + 40, value);
+    std::string exact = PrintedInC("%.*f", decimals + 40, value);
     size_t half = exact.find('.') + static_cast<size_t>(decimals) + 1;
     return half < exact.size() && exact[half] == '5' && exact.find_first_not_of('0', half + 1) == std::string::npos;
 }
@@ -96,8 +83,8 @@ bool ExactHalf(double value, int decimals)
 Digits FixedDigits(double value, int decimals)
 {
     if (ExactHalf(value, decimals))
-        return RoundDigits(ParseDecimal(Printed("%.*f", decimals + 1, value)), decimals);
-    return ParseDecimal(Printed("%.*f", decimals, value));
+        return RoundDigits(ParseDecimal(PrintedInC("%.*f", decimals + 1, value)), decimals);
+    return ParseDecimal(PrintedInC("%.*f", decimals, value));
 }
 
 // A separator as literal characters the layout pass copies as they are.
@@ -341,7 +328,7 @@ Status DulEditMaskNumeric::FormatScientific(CString& text, int part, double valu
 {
     const Part& section = fParts[part];
     int significant = std::max<int>(1, section.digits);
-    std::string printed = Printed("%.*e", significant - 1, std::fabs(value));
+    std::string printed = PrintedInC("%.*e", significant - 1, std::fabs(value));
     size_t e = printed.find('e');
     Digits number = ParseDecimal(printed.substr(0, e));
     if (!number.digits.empty())
@@ -355,7 +342,7 @@ Status DulEditMaskNumeric::FormatDouble(CString& text, double value, short width
     fStatus = Done;
     int part = ChoosePart(value == 0, value < 0);
     if (!std::isfinite(value) || IsPlain(part)) {
-        text = Printed("%.*g", 15, value).c_str();
+        text = PrintedInC("%.*g", 15, value).c_str();
         text.Replace(".", DulProfileInfo::DecimalSeparator());
         return fStatus;
     }

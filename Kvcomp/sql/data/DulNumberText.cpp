@@ -182,6 +182,24 @@ int atod(const char* text, double* out)
     return std::isfinite(*out) ? 1 : 0; // 1e999 is too large, not infinity
 }
 
+std::string PrintedInC(const char* format, int precision, double value)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t previous = uselocale(cLocale);
+    char small[128];
+    const int size = std::snprintf(small, sizeof small, format, precision, value);
+    std::string text;
+    if (size < static_cast<int>(sizeof small)) {
+        text.assign(small, static_cast<size_t>(std::max(size, 0)));
+    } else {
+        text.assign(static_cast<size_t>(size) + 1, '\0');
+        std::snprintf(text.data(), text.size(), format, precision, value);
+        text.resize(static_cast<size_t>(size));
+    }
+    uselocale(previous);
+    return text;
+}
+
 short atds(const char* text, short precision, short scale, short* out)
 {
     if (!text)

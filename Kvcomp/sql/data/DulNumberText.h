@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 constexpr int kNumberTextMax = 63; // the longest text the readers look at
 
@@ -22,5 +23,8 @@ char* ltda(long value, short scale, char* out);
 char* ftoa(double value, short digits, char* out);
 bool ScanIntStr(const char* text, short* digits);
 int atod(const char* text, double* out);
+// printf of one value with a precision ("%.*f", "%.*e", "%.*g") in the C
+// locale, whatever the process's: its point is '.', as the readers take it.
+std::string PrintedInC(const char* format, int precision, double value);
 short atds(const char* text, short precision, short scale, short* out);
 short atdl(const char* text, short precision, short scale, long* out);

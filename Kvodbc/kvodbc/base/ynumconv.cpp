@@ -128,27 +128,39 @@ locale_t CLocale()
     return c;
 }
 
-// Rewrites locale separators into plain C form.
-std::string Normalise(const char* text)
+// True when text is written as the C library writes it under a locale whose
+// point is not '.': no locale point, and one '.' at most, which is then the
+// decimal point and not a thousands separator ("0.1" under de_DE).
+bool WrittenInCForm(const char* text, char point)
+{
+    return point != '.' && !std::strchr(text, point) && std::count(text, text + std::strlen(text), '.') <= 1;
+}
+
+} // namespace
+
+std::string YPlainNumberText(const char* text)
 {
     const lconv* lc = localeconv();
     const char point = PointOf(lc);
     const char* sep = lc && lc->thousands_sep ? lc->thousands_sep : "";
+    const bool cForm = WrittenInCForm(text, point);
     std::string out;
     for (const char* p = text; *p; ++p) {
-        if (*sep && !sep[1] && *p == *sep && *sep != point)
+        if (*sep && !sep[1] && *p == *sep && *sep != point && !(cForm && *p == '.'))
             continue;
         out.push_back(*p == point ? '.' : *p);
     }
     return out;
 }
 
+namespace {
+
 int ParseDecimalText(const char* text, Decimal& d)
 {
     d = Decimal{};
     if (!text)
         return kNumInvalid;
-    std::string t = Normalise(text);
+    std::string t = YPlainNumberText(text);
     const char* p = t.c_str();
     while (*p == ' ' || *p == '\t')
         ++p;
@@ -334,17 +346,34 @@ char* ftoa(double value, int digits, char* out, size_t size)
     return CopyOut(WidenExponent(buffer), out, size);
 }
 
-char* dtoa_roundtrip(double value, char* out, size_t size)
+namespace {
+
+template <typename Floating>
+char* ShortestText(Floating value, char* out, size_t size)
 {
     if (!out || size == 0)
         return out;
     char buffer[64];
     if (!std::isfinite(value)) {
-        std::snprintf(buffer, sizeof buffer, "%g", value);
+        std::snprintf(buffer, sizeof buffer, "%g", double(value));
         return CopyOut(buffer, out, size);
     }
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     return CopyOut(WidenExponent(std::string(buffer, written.ptr)), out, size);
+}
+
+} // namespace
+
+char* dtoa_roundtrip(double value, char* out, size_t size) { return ShortestText(value, out, size); }
+
+char* ftoa_roundtrip(float value, char* out, size_t size) { return ShortestText(value, out, size); }
+
+char* YUseLocalePoint(char* text)
+{
+    const char point = YDecimalPoint();
+    if (text && point != '.')
+        std::replace(text, text + std::strlen(text), '.', point);
+    return text;
 }
 
 char* stda(int16_t value, int scale, char* out, size_t size) { return ltda(value, scale, out, size); }
@@ -393,7 +422,7 @@ int atod(const char* text, double* out)
     double value = 0;
     int result = kNumInvalid;
     if (text) {
-        std::string t = Normalise(text);
+        std::string t = YPlainNumberText(text);
         char* end = nullptr;
         value = strtod_l(t.c_str(), &end, CLocale());
         if (end == t.c_str())
@@ -504,7 +533,7 @@ bool ScanFltStr(const char* text, int* digits, int* decimals)
         *decimals = 0;
     if (!text)
         return false;
-    std::string t = Normalise(text);
+    std::string t = YPlainNumberText(text);
     const char* p = t.c_str();
     while (*p == ' ' || *p == '\t')
         ++p;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kNumOk = 0;
 constexpr int kNumOverflow = -4;
@@ -32,6 +33,8 @@ char* ftoa(double value, int digits, char* out, size_t size);
 // The shortest text (17 significant digits at most) that reads back as the
 // same double; infinities and NaN as printf writes them.
 char* dtoa_roundtrip(double value, char* out, size_t size);
+// The same for a float: at most 9 significant digits.
+char* ftoa_roundtrip(float value, char* out, size_t size);
 char* stda(int16_t value, int scale, char* out, size_t size);
 char* ltda(int32_t value, int scale, char* out, size_t size);
 int stop(int16_t value, int precision, int scale, uint8_t* packed);
@@ -58,5 +61,11 @@ int ztoz(const uint8_t* zoned, int precision, int scale, uint8_t* target, int to
 void lmemrev(void* bytes, size_t count);
 bool ScanFltStr(const char* text, int* digits, int* decimals);
 
-// The decimal point and thousands separator of the current locale.
+// The decimal point of the current locale.
 char YDecimalPoint();
+// text with the locale's point written '.' and its thousands separators
+// dropped; a text already in C form ("0.1" under a decimal comma) stays so.
+std::string YPlainNumberText(const char* text);
+// Writes the locale's decimal point in place of '.' in text, as decimals
+// made text have it; the readers take either.
+char* YUseLocalePoint(char* text);

@@ -401,7 +401,10 @@ bool YFloatingField::SetDouble(double value)
 {
     if (width_ == 4) {
         // A finite value beyond the float range is out of range, not infinity.
-        if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+        // Those short of the halfway point to the next power of two round to
+        // FLT_MAX, as its own text 3.4028235e+038 read as a double does.
+        constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+        if (std::isfinite(value) && std::fabs(value) >= kRoundsToInfinity) {
             float zero = 0;
             return Store(4, &zero, kTypePcNumber, false, kStatusOutOfRange);
         }
@@ -457,15 +460,31 @@ void YFloatingField::ConvertToAscii(YField& target) const
         StoreText(target, nullptr, true);
         return;
     }
+    // The shortest text that reads back as the same value, with the
+    // locale's point as decimals have it.
     char text[48];
-    // A double's text reads back as the same double; fifteen digits did not.
+    if (width_ == 8)
+        dtoa_roundtrip(AsDouble(), text, sizeof text);
+    else
+        ftoa_roundtrip(float(AsDouble()), text, sizeof text);
+    StoreText(target, YUseLocalePoint(text));
+}
+
+// Host text keeps the form it always had: a double's shortest text with a
+// '.', a real's significant digits as printf writes them.
+void YFloatingField::ConvertToEbcdic(YField& target) const
+{
+    if (IsNull()) {
+        StoreText(target, nullptr, true);
+        return;
+    }
+    char text[48];
     if (width_ == 8)
         dtoa_roundtrip(AsDouble(), text, sizeof text);
     else
         ftoa(AsDouble(), precision_, text, sizeof text);
     StoreText(target, text);
 }
-void YFloatingField::ConvertToEbcdic(YField& target) const { ConvertToAscii(target); }
 
 YFloat::YFloat(uint32_t flags, void* data, bool nullCapable, int32_t* lengthPointer)
     : YFloatingField(4, flags, 7, data, nullCapable, lengthPointer)

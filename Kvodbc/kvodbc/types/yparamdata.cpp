@@ -38,6 +38,12 @@ constexpr int32_t kDateTimeTextRoom = 40;
 
 bool IsDateTimeSqlType(int16_t sqlType) { return sqlType >= 9 && sqlType <= 11; }
 
+// FLOAT, REAL and DOUBLE take the text of any double, whatever their column
+// size: the longest is -2.2250738585072014e-308.
+constexpr int32_t kFloatingTextRoom = 24;
+
+bool IsFloatingSqlType(int16_t sqlType) { return sqlType >= 6 && sqlType <= 8; }
+
 // The application-side text field's room in bytes, without the terminator.
 int32_t TextRoom(int16_t sqlType, int32_t precision)
 {
@@ -47,6 +53,8 @@ int32_t TextRoom(int16_t sqlType, int32_t precision)
         return std::max(precision, kDateTimeTextRoom);
     if (sqlType == -5 && precision <= 0)
         return 20;
+    if (IsFloatingSqlType(sqlType))
+        return std::max(precision + 10, kFloatingTextRoom);
     return std::max(precision, 1) + (IsNumericSqlType(sqlType) ? 10 : 0);
 }
 
@@ -259,12 +267,11 @@ constexpr int32_t kNullIntoNotNull = 2044;
 constexpr int32_t kNotANumber = 2290;
 
 // The number a text shows, written without an exponent and cut to `scale`
-// digits after the point (the locale's point, as the text has it); false
-// when the text is no plain number.
+// digits after the locale's point; false when the text is no plain number.
 bool CutNumberText(const char* text, int scale, std::string* out)
 {
-    const char point = YDecimalPoint();
-    const char* p = text;
+    const std::string plain = YPlainNumberText(text);
+    const char* p = plain.c_str();
     while (*p == ' ')
         ++p;
     bool negative = *p == '-';
@@ -272,8 +279,8 @@ bool CutNumberText(const char* text, int scale, std::string* out)
         ++p;
     std::string digits;
     int whole = -1;
-    for (; (*p >= '0' && *p <= '9') || (*p == point && whole < 0); ++p) {
-        if (*p == point)
+    for (; (*p >= '0' && *p <= '9') || (*p == '.' && whole < 0); ++p) {
+        if (*p == '.')
             whole = int(digits.size());
         else
             digits.push_back(*p);
@@ -306,8 +313,39 @@ bool CutNumberText(const char* text, int scale, std::string* out)
     bool zero = (kept + fraction).find_first_not_of('0') == std::string::npos;
     *out = std::string(negative && !zero ? "-" : "") + (kept.empty() ? "0" : kept);
     if (!fraction.empty())
-        *out += point + fraction;
+        *out += YDecimalPoint() + fraction;
     return true;
+}
+
+// The text of a character value as the application gave it.
+std::string ValueText(const YField& value)
+{
+    std::vector<char> buffer(size_t(std::max(value.Length(), 0)) * 3 + 8);
+    return std::string(buffer.data(),
+                       size_t(std::max<int16_t>(value.GetText(buffer.data(), int32_t(buffer.size())), 0)));
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Infinities and NaN, signed or not, as a floating value's text has them.
+bool IsInfinityOrNanText(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    std::string word = text.substr(first, last - first + 1);
+    if (word[0] == '+' || word[0] == '-')
+        word.erase(0, 1);
+    return strcasecmp(word.c_str(), "inf") == 0 || strcasecmp(word.c_str(), "infinity") == 0 ||
+           strcasecmp(word.c_str(), "nan") == 0;
+}
+
+// A text into a REAL or DOUBLE must be a number, as into any other number;
+// a blank text stays the zero it always was.
+bool IsNoNumberForFloating(const YField& host, const YField& value)
+{
+    if (!yfieldkind::IsFloating(host.ClassNumber()) || !yfieldkind::IsText(value.ClassNumber()))
+        return false;
+    const std::string text = ValueText(value);
+    return !IsBlank(text) && !ScanFltStr(text.c_str(), nullptr, nullptr) && !IsInfinityOrNanText(text);
 }
 
 enum class CutOutcome { Stored, NotTaken, NotANumber };
@@ -327,18 +365,15 @@ CutOutcome StoreCutNumber(YField& host, const YField& value)
         return CutOutcome::NotTaken;
     std::string text;
     if (yfieldkind::IsText(valueClass)) {
-        std::vector<char> buffer(size_t(std::max(value.Length(), 0)) * 3 + 8);
-        text.assign(buffer.data(), size_t(std::max<int16_t>(value.GetText(buffer.data(), int32_t(buffer.size())), 0)));
+        text = ValueText(value);
         // A blank text stays the zero it always was.
-        if (text.find_first_not_of(' ') == std::string::npos)
+        if (IsBlank(text))
             return CutOutcome::NotTaken;
         if (!ScanFltStr(text.c_str(), nullptr, nullptr))
             return CutOutcome::NotANumber;
     } else if (yfieldkind::IsFloating(valueClass)) {
         char buffer[48];
         text = dtoa_roundtrip(value.AsDouble(), buffer, sizeof buffer);
-        if (YDecimalPoint() != '.')
-            std::replace(text.begin(), text.end(), '.', YDecimalPoint());
     } else {
         return CutOutcome::NotTaken;
     }
@@ -360,6 +395,8 @@ int32_t YConvertParameter(YField& host, const YField& value)
         host.SetNull(true);
         return host.IsNullCapable() ? 0 : kNullIntoNotNull;
     }
+    if (IsNoNumberForFloating(host, value))
+        return kNotANumber;
     switch (StoreCutNumber(host, value)) {
     case CutOutcome::NotANumber: return kNotANumber;
     case CutOutcome::NotTaken:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 
@@ -58,13 +59,21 @@ TEST(DulDecimalData, NumbersAreWrittenInFixedFormAndChecked)
         {1234567.891, DulData::DataTooManyDigits, nullptr},
         {1e20, DulData::DataTooManyDigits, nullptr},
     };
-    for (const Case& c : cases) {
-        DulDecimalData column(2, 5, TRUE, TRUE);
-        EXPECT_EQ(c.status, column.SetValueAt(c.value, 0)) << c.value;
-        if (c.text) {
-            EXPECT_EQ(c.text, ValueText(column, 0)) << c.value;
+    // A decimal comma in the process's locale changes nothing (it made every
+    // value with decimals invalid).
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "de_DE.utf8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale))
+            continue;
+        for (const Case& c : cases) {
+            DulDecimalData column(2, 5, TRUE, TRUE);
+            EXPECT_EQ(c.status, column.SetValueAt(c.value, 0)) << locale << " " << c.value;
+            if (c.text) {
+                EXPECT_EQ(c.text, ValueText(column, 0)) << locale << " " << c.value;
+            }
         }
     }
+    std::setlocale(LC_NUMERIC, before.c_str());
     DulDecimalData column(2, 5, TRUE, TRUE);
     EXPECT_EQ(DulData::DataTooManyDigits, column.SetValueAt(123456L, 0));
     EXPECT_EQ(DulData::DataOk, column.SetValueAt(short(-7), 0));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -83,10 +84,18 @@ TEST_F(NumericMask, FormatsDoublesThroughEachPartOfTheLanguage)
         {"000-00-0000", 123456789, "123-45-6789"},
         {"#,##0.00", 1e20, "100,000,000,000,000,000,000.00"},
     };
-    for (const Case& c : cases) {
-        short width = std::string(c.mask) == "0*." ? 6 : 60;
-        EXPECT_EQ(c.expected, Format(c.mask, c.value, width)) << c.mask << " " << c.value;
+    // The profile decides the separators; a decimal comma in the process's
+    // locale changes nothing (it showed 1.5 through 0.00 as 150.00).
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "de_DE.utf8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale))
+            continue;
+        for (const Case& c : cases) {
+            short width = std::string(c.mask) == "0*." ? 6 : 60;
+            EXPECT_EQ(c.expected, Format(c.mask, c.value, width)) << locale << " " << c.mask << " " << c.value;
+        }
     }
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST_F(NumericMask, FormatsDecimalTextsWithExactRounding)

@@ -273,6 +273,14 @@ TEST(DulApproximateData, RealReadsAsItsSevenDigitText)
         EXPECT_EQ(kOk, text.SetValueAt("2.75", 0));
         EXPECT_EQ(kOk, text.GetCData(value, isNull, 0));
         EXPECT_EQ(2.75, value) << "the point is read whatever the locale";
+        // A column's own text reads back as its value (it read 2,75 as 275).
+        char shown[32] = "";
+        text.GetCData(shown, sizeof shown, isNull, 0);
+        EXPECT_STREQ("2.75", shown);
+        real.GetCData(shown, sizeof shown, isNull, 0);
+        EXPECT_EQ(kOk, text.SetValueAt(shown, 0));
+        EXPECT_EQ(kOk, text.GetCData(value, isNull, 0));
+        EXPECT_EQ(0.5, value);
         std::setlocale(LC_NUMERIC, before.c_str());
     }
     DulFloatData floating(TRUE, TRUE);

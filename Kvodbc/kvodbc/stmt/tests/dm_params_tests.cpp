@@ -1,14 +1,19 @@
 // Parameters through unixODBC's Driver Manager against the host stand-in:
 // bound values of every C type, data supplied at execution, stored
-// procedures and the connection's statement cache.
+// procedures and the connection's statement cache; a REAL's text bound
+// back under a decimal comma.
 #include "stmt_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -236,6 +241,73 @@ TEST_P(EveryCType, RoundTripsThroughTheHostAndNullOnlyByIndicator)
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryCType, ::testing::ValuesIn(kCTypeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The process's numeric locale for one test, put back after it.
+class NumericLocale {
+public:
+    explicit NumericLocale(const char* name) : before_(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        set_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, before_.c_str()); }
+    bool IsSet() const { return set_; }
+
+private:
+    std::string before_;
+    bool set_ = false;
+};
+
+} // namespace
+
+// A REAL fetched as text under a decimal comma, bound again as text, stores
+// the same REAL: the text has the comma, as decimals do, and every digit.
+TEST(Parameters, RealFetchedAsTextUnderADecimalCommaStoresTheSameValue)
+{
+    NumericLocale numeric("de_DE.utf8");
+    if (!numeric.IsSet())
+        GTEST_SKIP() << "de_DE.utf8 is not installed";
+    Session session;
+    ScratchTables tables(session);
+    const std::string table = tables.Create("REALTEXT", "K INTEGER, V REAL");
+    const SQLREAL values[] = {0.1f, -1.5e-7f, 123456.789f, FLT_MAX};
+    const int count = int(std::size(values));
+    SQLHSTMT insert = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(insert, Text("INSERT INTO " + table + " VALUES (?, ?)"), SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER key = 0;
+    SQLREAL value = 0;
+    SQLBindParameter(insert, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 10, 0, &key, 0, nullptr);
+    SQLBindParameter(insert, 2, SQL_PARAM_INPUT, SQL_C_FLOAT, SQL_REAL, 7, 0, &value, 0, nullptr);
+    for (key = 0; key < count; ++key) {
+        value = values[key];
+        ASSERT_EQ(SQLExecute(insert), SQL_SUCCESS) << Describe(session.StatementDiagnostics(insert));
+    }
+
+    SQLHSTMT select = session.NewStatement();
+    session.Run(select, "SELECT V FROM " + table + " ORDER BY K");
+    const std::vector<std::string> texts = ColumnTexts(select, 1);
+    ASSERT_EQ(texts.size(), size_t(count));
+    for (const std::string& shown : texts)
+        EXPECT_NE(shown.find(','), std::string::npos) << shown;
+
+    char text[32] = {};
+    SQLLEN textLength = SQL_NTS;
+    SQLBindParameter(insert, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_REAL, 7, 0, text, sizeof text, &textLength);
+    for (int k = 0; k < count; ++k) {
+        key = count + k;
+        std::snprintf(text, sizeof text, "%s", texts[size_t(k)].c_str());
+        ASSERT_EQ(SQLExecute(insert), SQL_SUCCESS) << text << Describe(session.StatementDiagnostics(insert));
+    }
+    session.Run(select, "SELECT V FROM " + table + " WHERE K >= " + std::to_string(count) + " ORDER BY K");
+    for (SQLREAL expected : values) {
+        ASSERT_EQ(SQLFetch(select), SQL_SUCCESS);
+        SQLREAL stored = 0;
+        ASSERT_EQ(SQLGetData(select, 1, SQL_C_FLOAT, &stored, sizeof stored, nullptr), SQL_SUCCESS);
+        EXPECT_EQ(stored, expected);
+    }
+    SQLFreeStmt(select, SQL_CLOSE);
+}
 
 TEST(Parameters, BindingRefusals)
 {

@@ -1,16 +1,22 @@
 // Application values into host parameter fields: every C type against the
 // host field of each SQL type, both ways through the conversion, the
-// length words, SQLPutData pieces and the fields of literals.
+// length words, SQLPutData pieces and the fields of literals; floating
+// values fetched as text and bound again, under either decimal point.
 #include "ycdata.h"
 #include "ydatetime.h"
+#include "ynumconv.h"
 #include "ynumeric.h"
 #include "yparamdata.h"
 #include "ytext.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -75,6 +81,12 @@ TEST(ParameterData, EveryCTypeIntoTheHostFieldOfItsSqlType)
         {"text as decimal", kCChar, 3, 7, 2, "123.45", nts, 0, "123.45"},
         {"text not a number", kCChar, 3, 7, 2, "12x", nts, 2290, ""},
         {"letters into integer", kCChar, 4, 10, 0, "abc", nts, 2290, ""},
+        // Nor into a REAL or DOUBLE, which took 12 of 12x and 0 of abc.
+        {"text not a number into real", kCChar, 7, 7, 0, "12x", nts, 2290, ""},
+        {"letters into double", kCChar, 8, 15, 0, "abc", nts, 2290, ""},
+        {"decimal comma under the C locale", kCChar, 7, 7, 0, "1,5", nts, 2290, ""},
+        {"blank text into double", kCChar, 8, 15, 0, "  ", nts, 0, "0"},
+        {"text with blanks into real", kCChar, 7, 7, 0, " -2.5e3 ", nts, 0, "-2500"},
         // The indicator decides before the empty buffer is read as a number.
         {"null text into integer", kCChar, 4, 10, 0, "", -1, 0, "(null)"},
         {"null text into smallint", kCChar, 5, 5, 0, "", -1, 0, "(null)"},
@@ -234,6 +246,154 @@ TEST(ParameterData, LiteralsKeepTheirWholeTextAndNeverTurnNull)
     }
     FieldPtr number(YMakeLiteralField(kLiteralNumber, "NULL", nullptr));
     EXPECT_EQ(YAssignLiteral(*number, "NULL"), 2036);
+}
+
+// ---- floating values as text, under the C locale and a decimal comma --------
+
+constexpr int16_t kSqlReal = 7;
+constexpr int16_t kSqlDouble = 8;
+constexpr int16_t kSqlDecimal = 3;
+
+// The process's numeric locale for one test, put back after it.
+class NumericLocale {
+public:
+    explicit NumericLocale(const char* name) : before_(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        set_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, before_.c_str()); }
+    bool IsSet() const { return set_; }
+
+private:
+    std::string before_;
+    bool set_ = false;
+};
+
+constexpr const char* kDecimalComma = "de_DE.utf8";
+
+FieldPtr FloatingHostField(int16_t sqlType, double value)
+{
+    FieldPtr field(YMakeParameterHostField(sqlType, sqlType == kSqlReal ? 7 : 15, 0, true, true));
+    field->SetDouble(value);
+    return field;
+}
+
+// Text bound as an SQL_C_CHAR parameter of the SQL type, with its usual
+// column size: the value the host field then holds, or NaN with a failure
+// when the driver refused it.
+double BoundAgain(const std::string& text, int16_t sqlType, int16_t scale = 0)
+{
+    const int32_t columnSize = sqlType == kSqlReal ? 7 : sqlType == kSqlDouble ? 15 : 9;
+    FieldPtr value(YMakeParameterValueField(kCChar, sqlType, columnSize));
+    FieldPtr host(YMakeParameterHostField(sqlType, columnSize, scale, true, true));
+    int32_t nts = -3;
+    EXPECT_EQ(YLoadParameterValue(*value, text.c_str(), &nts), 0) << text;
+    int32_t result = YConvertParameter(*host, *value);
+    EXPECT_EQ(result, 0) << text;
+    return result == 0 ? host->AsDouble() : std::nan("");
+}
+
+// Equal as stored: NaN equals NaN, and -0 differs from 0.
+bool SameValue(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+struct RoundTripCase {
+    int16_t sqlType;
+    double value;
+    const char* commaText; // as fetched under a decimal comma
+};
+
+const RoundTripCase kRoundTrips[] = {
+    {kSqlReal, 0.1, "0,1"},
+    {kSqlReal, -1.5e-7, "-1,5e-007"},
+    {kSqlReal, 123456.789, "123456,79"},
+    {kSqlReal, FLT_MAX, "3,4028235e+038"},
+    {kSqlReal, -0.0, "-0"},
+    {kSqlReal, std::numeric_limits<double>::infinity(), "inf"},
+    {kSqlDouble, 0.1, "0,1"},
+    {kSqlDouble, -1.5e-7, "-1,5e-007"},
+    {kSqlDouble, 123456.789, "123456,789"},
+    {kSqlDouble, DBL_MAX, "1,7976931348623157e+308"},
+    {kSqlDouble, -0.0, "-0"},
+    {kSqlDouble, -std::numeric_limits<double>::infinity(), "-inf"},
+    {kSqlDouble, std::nan(""), "nan"},
+};
+
+std::string WithPoint(std::string text, char point)
+{
+    for (char& c : text)
+        if (c == ',')
+            c = point;
+    return text;
+}
+
+TEST(FloatingParameterText, FetchedTextBoundAgainHoldsTheSameValueUnderEitherPoint)
+{
+    for (const char* locale : {"C", kDecimalComma}) {
+        NumericLocale numeric(locale);
+        if (!numeric.IsSet())
+            GTEST_SKIP() << locale << " is not installed";
+        const char point = YDecimalPoint();
+        for (const RoundTripCase& c : kRoundTrips) {
+            FieldPtr column = FloatingHostField(c.sqlType, c.value);
+            const double stored = column->AsDouble();
+            const std::string text = Text(*column);
+            EXPECT_EQ(text, WithPoint(c.commaText, point)) << locale;
+            EXPECT_TRUE(SameValue(BoundAgain(text, c.sqlType), stored)) << locale << " " << text;
+        }
+    }
+}
+
+// Under a decimal comma a '.' is the point when it cannot be a thousands
+// separator: the text has no comma and one '.' at most.
+TEST(FloatingParameterText, BothPointsReadUnderADecimalComma)
+{
+    NumericLocale numeric(kDecimalComma);
+    if (!numeric.IsSet())
+        GTEST_SKIP() << kDecimalComma << " is not installed";
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0.1", 0.1},
+        {"0,1", 0.1},
+        {"-1.5e-007", -1.5e-7},
+        {"1.7976931348623157e+308", DBL_MAX},
+        {"1.234,5", 1234.5},
+        {"1.234.567", 1234567},
+        {"1.234", 1.234},
+    };
+    for (const auto& c : cases) {
+        double value = 0;
+        EXPECT_EQ(atod(c.text, &value), kNumOk) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_TRUE(ScanFltStr(c.text, nullptr, nullptr)) << c.text;
+        EXPECT_EQ(BoundAgain(c.text, kSqlDouble), c.value) << c.text;
+    }
+    // A REAL takes the text of the double a host column made of it.
+    EXPECT_EQ(BoundAgain("-1,1754943508222875e-038", kSqlReal), double(-FLT_MIN));
+    // Into a decimal the digits past its scale are cut, whichever point.
+    EXPECT_EQ(BoundAgain("0.125", kSqlDecimal, 2), 0.12);
+    EXPECT_EQ(BoundAgain("0,125", kSqlDecimal, 2), 0.12);
+}
+
+// A character column holding either form reads as SQL_C_DOUBLE.
+TEST(FloatingParameterText, TextColumnReadsAsDoubleUnderADecimalComma)
+{
+    NumericLocale numeric(kDecimalComma);
+    if (!numeric.IsSet())
+        GTEST_SKIP() << kDecimalComma << " is not installed";
+    for (const char* text : {"2.75", "2,75"}) {
+        FieldPtr column(YMakeParameterHostField(12, 10, 0, true, true));
+        column->SetString(text);
+        double value = 0;
+        int32_t offset = 1, length = 0;
+        YCDataRequest request{kCDouble, &value, sizeof value, &offset, 0};
+        EXPECT_EQ(YGetCData(*column, request, &length), kGetOk) << text;
+        EXPECT_EQ(value, 2.75) << text;
+    }
 }
 
 } // namespace
