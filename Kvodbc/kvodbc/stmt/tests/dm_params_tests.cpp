@@ -2,6 +2,7 @@
 // bound values of every C type, data supplied at execution, stored
 // procedures and the connection's statement cache; a REAL's text bound
 // back under a decimal comma.
+#include "numeric_locale.h"
 #include "stmt_fixture.h"
 
 #include <gtest/gtest.h>
@@ -241,25 +242,6 @@ TEST_P(EveryCType, RoundTripsThroughTheHostAndNullOnlyByIndicator)
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryCType, ::testing::ValuesIn(kCTypeCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-namespace {
-
-// The process's numeric locale for one test, put back after it.
-class NumericLocale {
-public:
-    explicit NumericLocale(const char* name) : before_(std::setlocale(LC_NUMERIC, nullptr))
-    {
-        set_ = std::setlocale(LC_NUMERIC, name) != nullptr;
-    }
-    ~NumericLocale() { std::setlocale(LC_NUMERIC, before_.c_str()); }
-    bool IsSet() const { return set_; }
-
-private:
-    std::string before_;
-    bool set_ = false;
-};
-
-} // namespace
 
 // A REAL fetched as text under a decimal comma, bound again as text, stores
 // the same REAL: the text has the comma, as decimals do, and every digit.

@@ -2,6 +2,7 @@
 // host field of each SQL type, both ways through the conversion, the
 // length words, SQLPutData pieces and the fields of literals; floating
 // values fetched as text and bound again, under either decimal point.
+#include "../../tests/numeric_locale.h"
 #include "ycdata.h"
 #include "ydatetime.h"
 #include "ynumconv.h"
@@ -253,21 +254,6 @@ TEST(ParameterData, LiteralsKeepTheirWholeTextAndNeverTurnNull)
 constexpr int16_t kSqlReal = 7;
 constexpr int16_t kSqlDouble = 8;
 constexpr int16_t kSqlDecimal = 3;
-
-// The process's numeric locale for one test, put back after it.
-class NumericLocale {
-public:
-    explicit NumericLocale(const char* name) : before_(std::setlocale(LC_NUMERIC, nullptr))
-    {
-        set_ = std::setlocale(LC_NUMERIC, name) != nullptr;
-    }
-    ~NumericLocale() { std::setlocale(LC_NUMERIC, before_.c_str()); }
-    bool IsSet() const { return set_; }
-
-private:
-    std::string before_;
-    bool set_ = false;
-};
 
 constexpr const char* kDecimalComma = "de_DE.utf8";
 
