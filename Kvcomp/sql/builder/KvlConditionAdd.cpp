@@ -38,13 +38,6 @@ bool KeepsSeparators(SqlDataType type)
     return IsCharacterType(type) || type == SqlDate || type == SqlTime;
 }
 
-void ShowSqlError(const DulSqlError& error, CWnd* owner)
-{
-    CString text;
-    error.Message(text);
-    DulMessageBox(text, MB_OK, owner);
-}
-
 // The search list's WHERE clause counts: its join conditions and all its
 // predicates.
 void Counts(const DulSearchList& list, int& joins, int& predicates)
@@ -275,4 +268,11 @@ void KvlConditionBuilder::AdjustVariableToMatchCondition(const DulPredicate& pre
         return;
     if (DulMessageBox(kVariableTypeMismatch, MB_YESNO, m_parent) == IDYES)
         variable->SetValueType(wanted);
+}
+
+void KvlConditionBuilder::ShowSqlError(const DulSqlError& error, const CWnd* owner)
+{
+    CString text;
+    error.Message(text);
+    DulMessageBox(text, MB_OK, owner);
 }

@@ -24,6 +24,7 @@ class DulEditMask;
 class DulEditMaskManager;
 class DulOwnerDrawComboBox;
 class DulSearchList;
+class DulSqlError;
 class DulSelectStatement;
 class KvDialogCore;
 class KvlAllColumnsListCtrl;
@@ -64,6 +65,8 @@ public:
     // or after line n (line 0 must not read as the end's -1).
     enum : int { Append = -1 };
     static int AfterLine(int line) { return -(line + 2); }
+    // An edit's refusal, in a message box over owner.
+    static void ShowSqlError(const DulSqlError& error, const CWnd* owner);
 
     // The record the expression path works on: the host's working copy,
     // the line to replace (or Append, or AfterLine(n) to insert after line

@@ -104,8 +104,6 @@ private:
     int Count() const { return m_searchList.GetNumberOfPredicates(); }
     int CanMove(int upper) const;
     void MoveLine(int upper, int taken, int selectAfter);
-    // The search list's error, for an edit it refused.
-    void ShowRefusal();
     // The join notice for the text; false when the user cancelled it.
     bool JoinNoticeAccepted(const CString& text);
     // Whether line `line` reads as a possible join of the first SELECT's

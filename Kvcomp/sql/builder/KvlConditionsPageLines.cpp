@@ -3,6 +3,7 @@
 // would turn a condition into a join condition is announced first and can
 // be cancelled.
 #include "KvlConditionsPage.h"
+#include "KvlConditionBuilder.h"
 
 #include "BuilderTexts.h"
 #include "DulMessageBox.h"
@@ -33,13 +34,6 @@ bool KvlConditionsPage::JoinNoticeAccepted(const CString& text)
 {
     return DulMessageBox(builder_texts::Text(kPageJoinNotice, text), MB_OKCANCEL | MB_ICONINFORMATION, KvWnd(this)) !=
            IDCANCEL;
-}
-
-void KvlConditionsPage::ShowRefusal()
-{
-    CString text;
-    m_searchList.GetSqlError()->Message(text);
-    DulMessageBox(text, MB_OK, KvWnd(this));
 }
 
 bool KvlConditionsPage::PossibleJoin(int line, CString& text) const
@@ -115,7 +109,7 @@ void KvlConditionsPage::OnGroup()
         return;
     if (m_searchList.PredicatesAreGrouped(first, last)) {
         if (!m_searchList.UngroupPredicates(first, last)) {
-            ShowRefusal();
+            KvlConditionBuilder::ShowSqlError(*m_searchList.GetSqlError(), KvWnd(this));
             return;
         }
     } else if (m_searchList.PredicatesAreGroupable(first, last)) {

@@ -10,10 +10,11 @@
 namespace {
 
 using Node = DulAbstractSyntaxTree;
+using DulLiteralNodes::NextOutsideLiterals;
 
+// The refusal of ungrouping a negated group of several predicates.
 const unsigned kConditionSource = 22112;
 const unsigned kNegatedGroupKept = 22115;
-using DulLiteralNodes::NextOutsideLiterals;
 
 Node* Mutable(const Node* node)
 {

@@ -454,37 +454,28 @@ void YFloatingField::ConvertToDouble(YField& target) const { ConvertToFloat(targ
 void YFloatingField::ConvertToMoney(YField& target) const { ConvertToFloat(target); }
 void YFloatingField::ConvertToMoney4(YField& target) const { ConvertToFloat(target); }
 
-void YFloatingField::ConvertToAscii(YField& target) const
+// To the application, the shortest text that reads back as the same value,
+// with the locale's point as decimals have it. Host text keeps the form it
+// always had: a double's shortest text with a '.', a real's significant
+// digits as printf writes them.
+void YFloatingField::StoreValueText(YField& target, bool forHost) const
 {
     if (IsNull()) {
         StoreText(target, nullptr, true);
         return;
     }
-    // The shortest text that reads back as the same value, with the
-    // locale's point as decimals have it.
     char text[48];
     if (width_ == 8)
         dtoa_roundtrip(AsDouble(), text, sizeof text);
+    else if (forHost)
+        ftoa(AsDouble(), precision_, text, sizeof text);
     else
         ftoa_roundtrip(float(AsDouble()), text, sizeof text);
-    StoreText(target, YUseLocalePoint(text));
+    StoreText(target, forHost ? text : YUseLocalePoint(text));
 }
 
-// Host text keeps the form it always had: a double's shortest text with a
-// '.', a real's significant digits as printf writes them.
-void YFloatingField::ConvertToEbcdic(YField& target) const
-{
-    if (IsNull()) {
-        StoreText(target, nullptr, true);
-        return;
-    }
-    char text[48];
-    if (width_ == 8)
-        dtoa_roundtrip(AsDouble(), text, sizeof text);
-    else
-        ftoa(AsDouble(), precision_, text, sizeof text);
-    StoreText(target, text);
-}
+void YFloatingField::ConvertToAscii(YField& target) const { StoreValueText(target, false); }
+void YFloatingField::ConvertToEbcdic(YField& target) const { StoreValueText(target, true); }
 
 YFloat::YFloat(uint32_t flags, void* data, bool nullCapable, int32_t* lengthPointer)
     : YFloatingField(4, flags, 7, data, nullCapable, lengthPointer)

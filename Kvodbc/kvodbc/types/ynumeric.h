@@ -137,6 +137,9 @@ public:
     void ConvertToMoney4(YField& target) const override;
 
 private:
+    // The value's text to the application (forHost false) or to the host.
+    void StoreValueText(YField& target, bool forHost) const;
+
     int width_;
 };
 

@@ -2,12 +2,13 @@
 // cursor and, for odd first bytes, holds work for commit; for odd second
 // bytes its user administers security. Every request the host cannot use
 // must end in an error reply, never in a crash. The same bytes as SQL text
-// go through the dialect translation.
+// go through the dialect translation and the reading of system names.
 #include "alias_tables.h"
 #include "demo_library.h"
 #include "dialect.h"
 #include "host_folder.h"
 #include "product_library.h"
+#include "system_name_statements.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -66,7 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A parse-tree exchange under way, so that parse-tree requests reach
     // past the check that one was asked for.
     job.parseExchange = {{"VALUES 1"}, {}, true};
-    kvhost::toSqliteDialect(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    kvhost::toSqliteDialect(text);
+    static const std::vector<kvhost::KeptSystemName> kept{{"KVDEMO", "LONG_NAMED_ITEMS", "", "LONG_00001"},
+                                                          {"KVDEMO", "LONG_NAMED_ITEMS", "ITEM_NUMBER_X", "ITEM_00001"},
+                                                          {"KVDEMO", "ITEMS", "ITEM_DESCRIPTION", "ITEM_00001"}};
+    kvhost::withSqlNames(text, kept);
+    kvhost::chosenSystemNames(text);
     if (size > 0 && (data[0] & 1))
         job.values["AUTOCOMMIT"] = {kvhost::ServerValue::Short, 0, {}, 2};
     // An odd second byte makes the user a security administrator, whose

@@ -163,6 +163,7 @@ std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
     for (const std::string& library : librariesOf(job, patternParameter(call, kOwner))) {
         const std::vector<CatalogTable> tables = tablesOf(job, library);
         const std::map<std::string, std::string> systemTables = tableSystemNames(job.store(), library, namesOf(tables));
+        LibraryColumnNames systemColumns(job.store(), library);
         for (const CatalogTable& table : tables) {
             const ObjectSetting& s = settings.find(library, table.name);
             const std::string& listedLibrary = settings.find(library, "*LIB").longName;
@@ -172,7 +173,7 @@ std::vector<Row> columnRows(Job& job, const ProcedureCall& call)
                 !catalogLike(tablePattern, t.systemTable))
                 continue;
             const std::vector<CatalogColumn> columns = columnsOf(job, library, table.name);
-            t.systemColumns = columnSystemNames(job.store(), library, table.name, namesOf(columns));
+            t.systemColumns = systemColumns.of(table.name, namesOf(columns));
             int position = 0;
             for (const CatalogColumn& c : columns) {
                 Row row = columnRow(t, c, ++position);

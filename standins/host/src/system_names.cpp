@@ -149,6 +149,30 @@ std::map<std::string, std::string> columnSystemNames(const LibraryStore& store, 
     return systemNamesOf(store, KeptNames(library, table), columns);
 }
 
+std::map<std::string, std::string> LibraryColumnNames::of(const std::string& table,
+                                                          const std::vector<std::string>& columns)
+{
+    if (std::all_of(columns.begin(), columns.end(), isSystemName))
+        return {};
+    if (!kept_) {
+        kept_.emplace();
+        for (const KeptSystemName& k : keptSystemNames(store_))
+            if (k.library == library_ && !k.column.empty())
+                (*kept_)[k.table][k.column] = k.systemName;
+    }
+    std::map<std::string, std::string>& known = (*kept_)[table];
+    const bool missing = std::any_of(columns.begin(), columns.end(), [&](const std::string& name) {
+        return !isSystemName(name) && !known.count(name);
+    });
+    if (missing)
+        known = columnSystemNames(store_, library_, table, columns);
+    std::map<std::string, std::string> found;
+    for (const std::string& name : columns)
+        if (!isSystemName(name) && known.count(name))
+            found[name] = known.at(name);
+    return found;
+}
+
 std::string systemNameOf(const std::map<std::string, std::string>& kept, const std::string& name)
 {
     if (isSystemName(name))
@@ -163,7 +187,10 @@ std::vector<KeptSystemName> keptSystemNames(const LibraryStore& store)
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     const std::string path = store.pathOf(kSystemLibraryName);
+    // A job making names holds QSYS only for its commit: wait that out
+    // rather than read no names.
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT LIBRARY, TABLE_NAME, COLUMN_NAME, SYSTEM_NAME FROM SYSTEM_NAMES", -1, &stmt,
                            nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@ std::map<std::string, std::string> tableSystemNames(const LibraryStore& store, c
 // The same for the columns of one table; `columns` are all of its columns.
 std::map<std::string, std::string> columnSystemNames(const LibraryStore& store, const std::string& library,
                                                      const std::string& table, const std::vector<std::string>& columns);
+
+// columnSystemNames for the tables of one library in turn, with the names
+// the library keeps read from QSYS once rather than once a table.
+class LibraryColumnNames {
+public:
+    LibraryColumnNames(const LibraryStore& store, const std::string& library) : store_(store), library_(library) {}
+    std::map<std::string, std::string> of(const std::string& table, const std::vector<std::string>& columns);
+
+private:
+    const LibraryStore& store_;
+    std::string library_;
+    std::optional<std::map<std::string, std::map<std::string, std::string>>> kept_;  // by table and column
+};
 
 // The system name of `name`: the name itself when it is short enough, else
 // the one `kept` gives it; empty when it has none.
