@@ -219,6 +219,19 @@ std::string joined(const std::vector<Token>& tokens)
     return out;
 }
 
+std::string heldName(const Token& k)
+{
+    if (k.text.empty() || k.text[0] != '"')
+        return k.word;
+    std::string name;
+    for (size_t i = 1; i + 1 < k.text.size(); ++i) {
+        name += k.text[i];
+        if (k.text[i] == '"')
+            ++i;
+    }
+    return name;
+}
+
 std::string toSqliteDialect(const std::string& hostSql, const std::string& systemName)
 {
     std::vector<Token> t = tokenize(hostSql);

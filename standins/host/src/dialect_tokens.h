@@ -15,6 +15,9 @@ struct Token {
 
 std::vector<Token> tokenize(const std::string& s);
 std::string joined(const std::vector<Token>& tokens);
+// A name as the host holds it: a quoted one as written, quotes undoubled;
+// a plain one in upper case. Empty when the token is no name.
+std::string heldName(const Token& k);
 
 // The "(" or ")" matching the one at `at`; `at` when none matches.
 size_t matchingParenthesis(const std::vector<Token>& t, size_t at);

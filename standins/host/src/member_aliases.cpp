@@ -16,22 +16,6 @@ namespace {
 
 constexpr size_t kMaxAliasName = 128;
 
-// A name as the host holds it: a quoted one as written, quotes undoubled;
-// a plain one in upper case. Empty when the token is no name.
-std::string heldName(const Token& k)
-{
-    if (!k.text.empty() && k.text[0] == '"') {
-        std::string name;
-        for (size_t i = 1; i + 1 < k.text.size(); ++i) {
-            name += k.text[i];
-            if (k.text[i] == '"')
-                ++i;
-        }
-        return name;
-    }
-    return k.word;
-}
-
 // [LIB (/|.)] NAME from t[i] on; i moves past it.
 bool qualifiedName(const std::vector<Token>& t, size_t& i, std::string& library, std::string& name)
 {

@@ -23,23 +23,6 @@ std::string written(const std::string& name)
     return quoted + "\"";
 }
 
-// The name a word or a quoted name (\NAME\ comes quoted) gives; empty for
-// any other token.
-std::string identifier(const Token& t)
-{
-    if (!t.word.empty())
-        return t.word;
-    if (t.text.size() < 3 || t.text.front() != '"' || t.text.back() != '"')
-        return {};
-    std::string name;
-    for (size_t i = 1; i + 1 < t.text.size(); ++i) {
-        name += t.text[i];
-        if (t.text[i] == '"')
-            ++i;
-    }
-    return name;
-}
-
 // Whether the token at `i` is the period, or the slash of the system naming,
 // between a library and a table.
 bool libraryMark(const std::vector<Token>& t, size_t i)
@@ -67,7 +50,7 @@ public:
         for (const KeptSystemName& k : kept)
             libraries_.insert(k.library);
         for (size_t i = 0; i < tokens.size(); ++i) {
-            const std::string word = upper(identifier(tokens[i]));
+            const std::string word = upper(heldName(tokens[i]));
             for (const KeptSystemName& k : kept)
                 if (word == upper(k.table) || (k.column.empty() && tablePlace(tokens, i) && word == upper(k.systemName)))
                     named_.insert({k.library, k.table});
@@ -77,9 +60,9 @@ public:
     // The SQL name the word at `i` stands for; empty when none.
     std::string sqlName(const std::vector<Token>& t, size_t i) const
     {
-        const std::string word = upper(identifier(t[i]));
+        const std::string word = upper(heldName(t[i]));
         if (tablePlace(t, i)) {
-            const std::string library = i >= 2 && libraryMark(t, i - 1) ? upper(identifier(t[i - 2])) : std::string();
+            const std::string library = i >= 2 && libraryMark(t, i - 1) ? upper(heldName(t[i - 2])) : std::string();
             return onlyName(kept_, [&](const KeptSystemName& k) {
                 return k.column.empty() && upper(k.systemName) == word && (library.empty() || k.library == library);
             }, [](const KeptSystemName& k) { return k.table; });
@@ -97,7 +80,7 @@ private:
     {
         static const std::set<std::string> before{"FROM", "JOIN", "INTO", "UPDATE", "TABLE"};
         if (i >= 2 && libraryMark(t, i - 1))
-            return libraries_.count(upper(identifier(t[i - 2]))) > 0;
+            return libraries_.count(upper(heldName(t[i - 2]))) > 0;
         return (i + 1 < t.size() && t[i + 1].text == ".") || (i >= 1 && before.count(t[i - 1].word));
     }
 
@@ -117,7 +100,7 @@ std::string tableNamed(const std::vector<Token>& t)
         i += 3;
     if (i + 2 < t.size() && libraryMark(t, i + 1))
         i += 2;
-    return i < t.size() ? identifier(t[i]) : std::string();
+    return i < t.size() ? heldName(t[i]) : std::string();
 }
 
 } // namespace
@@ -130,7 +113,7 @@ std::string withSqlNames(const std::string& hostSql, const std::vector<KeptSyste
     const NameResolver resolver(tokens, kept);
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (identifier(tokens[i]).empty())
+        if (heldName(tokens[i]).empty())
             continue;
         const std::string name = resolver.sqlName(tokens, i);
         if (!name.empty()) {
@@ -149,11 +132,11 @@ std::vector<KeptSystemName> chosenSystemNames(const std::string& hostSql)
     for (size_t i = 1; i + 2 < t.size(); ++i) {
         if (t[i].word != "FOR")
             continue;
-        const std::string named = identifier(t[i - 1]);
+        const std::string named = heldName(t[i - 1]);
         if (t[i + 1].word == "SYSTEM" && t[i + 2].word == "NAME" && i + 3 < t.size())
-            chosen.push_back({{}, table = named, {}, identifier(t[i + 3])});
+            chosen.push_back({{}, table = named, {}, heldName(t[i + 3])});
         else if (t[i + 1].word == "COLUMN")
-            chosen.push_back({{}, {}, named, identifier(t[i + 2])});
+            chosen.push_back({{}, {}, named, heldName(t[i + 2])});
     }
     if (table.empty())
         table = tableNamed(t);

@@ -19,21 +19,6 @@ bool memberColon(const std::vector<Token>& t, size_t i)
            isName(t[i - 1]) && isName(t[i + 1]);
 }
 
-// A name as the host holds it: a quoted one as written, quotes undoubled;
-// a plain one in upper case.
-std::string heldName(const Token& k)
-{
-    if (k.text.empty() || k.text[0] != '"')
-        return k.word;
-    std::string name;
-    for (size_t i = 1; i + 1 < k.text.size(); ++i) {
-        name += k.text[i];
-        if (k.text[i] == '"')
-            ++i;
-    }
-    return name;
-}
-
 // The library of the file before the colon at i; empty when not qualified.
 std::string fileLibrary(const std::vector<Token>& t, size_t colon)
 {
