@@ -148,12 +148,13 @@ set(KV_COMPILE_ALONE
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp
-  admin/shell/CAdmExplorerCommands.cpp
-  admin/shell/CAdmExplorerDetail.cpp
-  admin/shell/PelDataSheets.cpp
-  admin/shell/PelSelectObjectDlg.cpp
-  admin/shell/PelServerPages.cpp
-  admin/shell/PelWizChoicePages.cpp
+  admin/shell/explorer/CAdmExplorerCommands.cpp
+  admin/shell/explorer/CAdmExplorerDetail.cpp
+  admin/shell/explorer/PelFavoriteChooserDlg.cpp
+  admin/shell/frames/PelDataSheets.cpp
+  admin/shell/server/PelServerPages.cpp
+  admin/shell/wizards/PelSelectObjectDlg.cpp
+  admin/shell/wizards/PelWizChoicePages.cpp
   admin/tests/Explorer_test.cpp
   admin/tests/host/Explorer_test.cpp
   admin/tests/host/SelectDialogs_test.cpp
