@@ -24,19 +24,21 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
   Kvcomp/sql/builder/KvlSortPage.cpp
-  Kvcomp/sql/data/DulCatalogInfoListBox.cpp
-  Kvcomp/sql/data/DulCatalogInfoListCtrl.cpp
-  Kvcomp/sql/data/DulDataArchiveOld.cpp
-  Kvcomp/sql/data/DulDateMaskParse.cpp
-  Kvcomp/sql/data/DulDecimalScan.cpp
-  Kvcomp/sql/data/DulEditMask.cpp
-  Kvcomp/sql/data/DulEditMaskDateTime.cpp
-  Kvcomp/sql/data/DulEditMaskManager.cpp
-  Kvcomp/sql/data/DulEditMaskNumericFormat.cpp
-  Kvcomp/sql/data/DulIntegerColumn.cpp
-  Kvcomp/sql/data/DulIntegerData.cpp
-  Kvcomp/sql/data/DulMemoryBufferArchive.cpp
-  Kvcomp/sql/data/DulOwnerDrawListBox.cpp
+  Kvcomp/sql/data/controls/DulCatalogInfoListBox.cpp
+  Kvcomp/sql/data/controls/DulCatalogInfoListCtrl.cpp
+  Kvcomp/sql/data/controls/DulOwnerDrawComboBox.cpp
+  Kvcomp/sql/data/controls/DulOwnerDrawListBox.cpp
+  Kvcomp/sql/data/formats/DulDateMaskParse.cpp
+  Kvcomp/sql/data/formats/DulEditMask.cpp
+  Kvcomp/sql/data/formats/DulEditMaskDateTime.cpp
+  Kvcomp/sql/data/formats/DulEditMaskManager.cpp
+  Kvcomp/sql/data/formats/DulEditMaskNumericFormat.cpp
+  Kvcomp/sql/data/formats/DulPageSetupInfo.cpp
+  Kvcomp/sql/data/values/DulDataArchiveOld.cpp
+  Kvcomp/sql/data/values/DulDecimalScan.cpp
+  Kvcomp/sql/data/values/DulIntegerColumn.cpp
+  Kvcomp/sql/data/values/DulIntegerData.cpp
+  Kvcomp/sql/data/values/DulMemoryBufferArchive.cpp
   Kvcomp/sql/data/tests/FormatMaskSharing_test.cpp
   Kvcomp/sql/documents/KvlImportQueryObjectLists.cpp
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
