@@ -76,8 +76,8 @@ bool EssbaseSession::Login(const char* server, const char* user, const char* pas
         return true;
     std::uint16_t count = 0;
     void* pairs = nullptr;
-    if (!ensureEssbase() ||
-        EssApiEntries().login(EssBinding::Instance(), server, EssText(user), EssText(password), &count, &pairs, &m_hContext) != 0) {
+    if (!ensureEssbase() || EssApiEntries().login(EssBinding::Instance(), server, EssText(user), EssText(password),
+                                                  &count, &pairs, &m_hContext) != 0) {
         m_hContext = 0;
         RecordFailure();
         return false;
@@ -164,7 +164,8 @@ bool EssbaseSession::SetActive(const char* application, const char* database, co
     if (!RequireLogin())
         return false;
     bool changed = false;
-    if (m_strApplication.CompareNoCase(EssText(application)) != 0 || m_strDatabase.CompareNoCase(EssText(database)) != 0) {
+    if (m_strApplication.CompareNoCase(EssText(application)) != 0 ||
+        m_strDatabase.CompareNoCase(EssText(database)) != 0) {
         if (*EssText(application) != '\0' && *EssText(database) != '\0') {
             std::uint16_t access = 0;
             if (EssApiEntries().setActive(m_hContext, application, database, &access) != 0) {

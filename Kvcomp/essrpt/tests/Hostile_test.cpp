@@ -147,7 +147,8 @@ TEST_F(EssSessionTest, AStrayQuoteInAScriptIsASyntaxError)
     EssbaseLineTable lines;
     const char* script = "{TABDELIMIT} <COL (\"Year\") \"Qtr1\"x\" <ROW (\"Market\") !";
     EXPECT_FALSE(m_session.RunReport(script, lines));
-    EXPECT_EQ(Failure(), std::make_pair(1, std::string("Essbase: Syntax error at character 34: a quote inside a name")));
+    EXPECT_EQ(Failure(),
+              std::make_pair(1, std::string("Essbase: Syntax error at character 34: a quote inside a name")));
     EXPECT_EQ(lines.GetLineCount(), 0);
 }
 

@@ -26,7 +26,8 @@ TEST(EssLoad, EmptyFolder)
     EssLoadTexts();
     const EssTestFolder folder("", "", "");
     const std::string text = Failure();
-    EXPECT_EQ(FirstSentence(text), "The Essbase client library " + folder.Path() + "/bin/essapin.so could not be loaded");
+    EXPECT_EQ(FirstSentence(text),
+              "The Essbase client library " + folder.Path() + "/bin/essapin.so could not be loaded");
     EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
     // A later call tries again.
     EXPECT_EQ(FirstSentence(Failure()), FirstSentence(text));

@@ -182,9 +182,12 @@ TEST_F(EssScriptTest, DescriptionFormats)
 TEST_F(EssScriptTest, PagesFollowEachOther)
 {
     ScriptCase c{"two pages",
-                 kPlain + "<PAGE (\"Scenario\") \"Actual\" \"Budget\" <COL (\"Year\") \"Jan\" \"Feb\" <ROW (\"Market\") "
-                          "<CHILD \"West\" !",
-                 {"Year"}, Columns({"Jan", "Feb"}), {"Market"}, Rows({"<CHILD", "!", kEighty}, {{"Scenario", "Actual"}})};
+                 kPlain + "<PAGE (\"Scenario\") \"Actual\" \"Budget\" <COL (\"Year\") \"Jan\" \"Feb\" "
+                          "<ROW (\"Market\") <CHILD \"West\" !",
+                 {"Year"},
+                 Columns({"Jan", "Feb"}),
+                 {"Market"},
+                 Rows({"<CHILD", "!", kEighty}, {{"Scenario", "Actual"}})};
     for (const Row& row : Rows({"<CHILD", "!", kEighty}, {{"Scenario", "Budget"}}))
         c.rows.push_back(row);
     Check(c);
@@ -221,7 +224,8 @@ TEST_F(EssScriptTest, SuppressionOfRows)
            {"Measures"}, Columns({"Sales"}), {"Market"}, Rows(markets)});
     std::vector<Mbr> all = markets;
     all.insert(all.end(), {"Boston", "<CHILD"});
-    Check({"shared members kept", kPlain + "<COL (\"Measures\") \"Sales\" <ROW (\"Market\") \"Market\" <DESC \"Market\" !",
+    Check({"shared members kept",
+           kPlain + "<COL (\"Measures\") \"Sales\" <ROW (\"Market\") \"Market\" <DESC \"Market\" !",
            {"Measures"}, Columns({"Sales"}), {"Market"}, Rows(all)});
 }
 
@@ -230,8 +234,9 @@ class EssRankingTest : public EssScriptTest {
 protected:
     static std::string Script(const std::string& rows)
     {
-        return kPlain + "<PAGE (\"Measures\") \"Sales\" <COL (\"Year\") \"Jan\" \"Mar\" <ROW (\"Scenario\", \"Market\") "
-                        "<CHILD \"Scenario\" <CHILD \"East\" <CHILD \"West\" " + rows + "!";
+        return kPlain + "<PAGE (\"Measures\") \"Sales\" <COL (\"Year\") \"Jan\" \"Mar\" "
+                        "<ROW (\"Scenario\", \"Market\") <CHILD \"Scenario\" <CHILD \"East\" <CHILD \"West\" " +
+               rows + "!";
     }
     void CheckRows(const std::string& name, const std::string& rows, const std::vector<std::pair<Mbr, Mbr>>& expected)
     {

@@ -189,7 +189,8 @@ TEST_F(EssSessionTest, SubstitutionVariablesOfEachScope)
         ASSERT_TRUE(m_session.GetSubstitutionVariables("localhost", scope.application, scope.database, variables));
         std::vector<std::string> texts;
         for (int i = 0; i < variables.GetSize(); ++i)
-            texts.push_back(std::string(variables[i].GetName()) + "=" + static_cast<const char*>(variables[i].GetValue()));
+            texts.push_back(std::string(variables[i].GetName()) + "=" +
+                            static_cast<const char*>(variables[i].GetValue()));
         EXPECT_EQ(texts, scope.variables);
     }
     EXPECT_EQ(Folder().Calls()[2], "EssListVariables\tlocalhost\tSample\tBasic");
@@ -233,7 +234,8 @@ TEST_F(EssSessionTest, WithoutLoginEveryRequestNeedsOne)
         {"IsTimeDimension", [&] { return m_session.IsTimeDimension("Year", flag); }},
         {"GetTimeSeriesMembers", [&] { return m_session.GetTimeSeriesMembers(members); }},
         {"QueryMembers", [&] { return m_session.QueryMembers("", members); }},
-        {"GetSubstitutionVariables", [&] { return m_session.GetSubstitutionVariables("localhost", "", "", variables); }},
+        {"GetSubstitutionVariables",
+         [&] { return m_session.GetSubstitutionVariables("localhost", "", "", variables); }},
         {"RunReport", [&] { return m_session.RunReport("!", lines); }},
     };
     for (const auto& [name, request] : requests) {

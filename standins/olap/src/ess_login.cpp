@@ -60,7 +60,8 @@ Status UserLogin(Handle instance, const char* function, const std::string& serve
     ServerFixture fixture(*folder);
     Call call;
     ApplyFault(call, instance, fixture, function);
-    Status status = call.status != kOk ? call.status : CheckUser(instance, fixture, user, password, newPassword != nullptr);
+    const Status status =
+        call.status != kOk ? call.status : CheckUser(instance, fixture, user, password, newPassword != nullptr);
     if (status != kOk)
         return status;
     const Handle handle = sessions.AddContext(instance, *folder, user);

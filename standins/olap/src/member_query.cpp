@@ -38,7 +38,7 @@ std::optional<ScriptError> Refuse(const std::string& message, Status status = kS
 
 std::optional<ScriptError> FormatFields(const Token& group, LineQuery& query)
 {
-    static const std::vector<std::string> kFields = {"MBRNAMES", "ALTNAMES", "LEVELNUMBERS", "GENNUMBERS"};
+    static const std::vector<std::string> kFields = {"MBRNAMES", "ALTNAMES", "LEVELNUMBERS"};
     query.fields.clear();
     for (const std::string& item : group.items) {
         if (std::find(kFields.begin(), kFields.end(), item) == kFields.end())
@@ -85,8 +85,7 @@ std::string Line(const LineQuery& query, const ReportMember& member, const Cube&
         else if (field == "ALTNAMES")
             line += cube.Alias(member.node, table);
         else
-            line += std::to_string(field == "LEVELNUMBERS" ? cube.Node(member.node).level
-                                                          : cube.Node(member.node).generation);
+            line += std::to_string(cube.Node(member.node).level);
     }
     return line + "\n";
 }

@@ -30,7 +30,10 @@ KVOLAP_OTL_EXPORT Status EssOtlQueryMembers(Handle outline)
     return KvOlapOtlUnsupported(outline, "EssOtlQueryMembers");
 }
 
-KVOLAP_OTL_EXPORT Status EssOtlFreeMembers(Handle outline) { return KvOlapOtlUnsupported(outline, "EssOtlFreeMembers"); }
+KVOLAP_OTL_EXPORT Status EssOtlFreeMembers(Handle outline)
+{
+    return KvOlapOtlUnsupported(outline, "EssOtlFreeMembers");
+}
 
 KVOLAP_OTL_EXPORT Status EssOtlGetMemberInfo(Handle outline)
 {

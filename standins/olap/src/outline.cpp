@@ -153,7 +153,8 @@ bool Bind(sqlite3_stmt* stmt, const std::string& keyword, const Statement& state
 bool RunLine(sqlite3* db, const std::vector<std::string>& fields, std::string& why)
 {
     const auto found = Statements().find(fields[0]);
-    if (found == Statements().end() || fields.size() - 1 < found->second.least || fields.size() - 1 > found->second.most) {
+    const size_t given = fields.size() - 1;
+    if (found == Statements().end() || given < found->second.least || given > found->second.most) {
         why = "bad line: " + fields[0];
         return false;
     }

@@ -56,9 +56,11 @@ std::vector<size_t> RankGroup(const std::vector<ReportRow>& group, const ReportR
     for (size_t row = 0; row < group.size(); ++row)
         if (value(row))
             ranked.push_back(row);
-    std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) { return Before(value(a), value(b), true); });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&](size_t a, size_t b) { return Before(value(a), value(b), true); });
     const size_t top = request.top ? std::min(ranked.size(), static_cast<size_t>(request.top->count)) : 0;
-    const size_t bottom = request.bottom ? std::min(ranked.size() - top, static_cast<size_t>(request.bottom->count)) : 0;
+    const size_t rest = ranked.size() - top;
+    const size_t bottom = request.bottom ? std::min(rest, static_cast<size_t>(request.bottom->count)) : 0;
     std::vector<size_t> kept(ranked.begin(), ranked.begin() + static_cast<long>(top));
     kept.insert(kept.end(), ranked.end() - static_cast<long>(bottom), ranked.end());
     if (request.order)
@@ -118,7 +120,8 @@ void Rank(std::vector<ReportRow>& rows, const ReportRequest& request)
     const Ranking& ranking = request.top ? *request.top : *request.bottom;
     std::vector<ReportRow> out;
     for (const auto& [start, end] : Groups(rows, ranking.group)) {
-        const std::vector<ReportRow> group(rows.begin() + static_cast<long>(start), rows.begin() + static_cast<long>(end));
+        const std::vector<ReportRow> group(rows.begin() + static_cast<long>(start),
+                                           rows.begin() + static_cast<long>(end));
         for (size_t row : RankGroup(group, request, ranking.column))
             out.push_back(group[row]);
     }

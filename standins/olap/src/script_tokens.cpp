@@ -25,6 +25,8 @@ private:
     char At(size_t offset = 0) const { return m_at + offset < m_text.size() ? m_text[m_at + offset] : '\0'; }
     bool Fail(const std::string& what, std::string& why) const;
     bool Next(Token& token, std::string& why);
+    bool Word(Token& token, std::string& why);
+    bool Symbol(Token& token);
     bool Quoted(std::string& name, std::string& why);
     bool Group(Token& token, std::string& why);
     bool NumberToken(Token& token, std::string& why);
@@ -117,17 +119,10 @@ bool Lexer::DataColumn(Token& token, std::string& why)
     return true;
 }
 
-bool Lexer::Next(Token& token, std::string& why)
+bool Lexer::Word(Token& token, std::string& why)
 {
     const char c = At();
-    if (c == '{')
-        return Group(token, why);
-    if (c == '"') {
-        token.kind = Token::Name;
-        return Quoted(token.text, why);
-    }
-    if (c == '<' && (std::isalpha(static_cast<unsigned char>(At(1))) ||
-                     (At(1) == '-' && std::isalpha(static_cast<unsigned char>(At(2)))))) {
+    if (c == '<') {
         ++m_at;
         token.kind = Token::Command;
         token.text = Upper(Take(IsNameChar));
@@ -139,41 +134,55 @@ bool Lexer::Next(Token& token, std::string& why)
         token.text = Take([](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; });
         return !token.text.empty() || Fail("a variable without a name", why);
     }
-    if (c == '@')
-        return DataColumn(token, why);
     if (c == '#') {
         const std::string word = Upper(m_text.substr(m_at, 8));
         m_at += 8;
         token.kind = Token::Missing;
         return word == "#MISSING" || Fail("unknown word", why);
     }
-    if (c == '>' || c == '<' || c == '=' || (c == '!' && At(1) == '=')) {
+    token.kind = Token::Word;
+    token.text = Upper(Take([](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }));
+    return true;
+}
+
+// Comparison operators, the end of the script and punctuation.
+bool Lexer::Symbol(Token& token)
+{
+    const char c = At();
+    ++m_at;
+    if (c == '!' && At() != '=') {
+        token.kind = Token::End;
+    } else if (c == '(' || c == ')' || c == ',') {
+        token.kind = c == '(' ? Token::Open : c == ')' ? Token::Close : Token::Comma;
+    } else {
         token.kind = Token::Operator;
         token.text = c;
-        ++m_at;
         if (At() == '=' && c != '=') {
             token.text += '=';
             ++m_at;
         }
-        return true;
     }
-    if (c == '!') {
-        ++m_at;
-        token.kind = Token::End;
-        return true;
+    return true;
+}
+
+bool Lexer::Next(Token& token, std::string& why)
+{
+    const char c = At();
+    const auto letter = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; };
+    if (c == '{')
+        return Group(token, why);
+    if (c == '"') {
+        token.kind = Token::Name;
+        return Quoted(token.text, why);
     }
-    if (c == '(' || c == ')' || c == ',') {
-        ++m_at;
-        token.kind = c == '(' ? Token::Open : c == ')' ? Token::Close : Token::Comma;
-        return true;
-    }
+    if ((c == '<' && (letter(At(1)) || (At(1) == '-' && letter(At(2))))) || c == '&' || c == '#' || letter(c))
+        return Word(token, why);
+    if (c == '@')
+        return DataColumn(token, why);
+    if (std::string("<>=!(),").find(c) != std::string::npos)
+        return Symbol(token);
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.')
         return NumberToken(token, why);
-    if (std::isalpha(static_cast<unsigned char>(c))) {
-        token.kind = Token::Word;
-        token.text = Upper(Take([](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }));
-        return true;
-    }
     return Fail(std::string("unexpected character '") + c + "'", why);
 }
 
