@@ -131,6 +131,16 @@ TEST_F(EssSessionTest, ALostLoginAndAnUnknownMemberAreClassed)
     EXPECT_EQ(Failure().first, 2);
 }
 
+TEST_F(EssSessionTest, AFailedVersionQuestionIsEmptyAndLeavesNoMessage)
+{
+    Folder().AddLines("localhost", "fault\tEssGetVersion\t1051009\t4\tno version\n");
+    LoginToSample();
+    EXPECT_EQ(std::string(m_session.GetServerVersion()), "");
+    EssbaseMemberList members;
+    EXPECT_FALSE(m_session.QueryMembers("\"Nowhere\"", members));
+    EXPECT_EQ(Failure(), std::make_pair(4, std::string("Essbase: Member Nowhere not found")));
+}
+
 TEST_F(EssSessionTest, AReadThatFailsMidwayFailsTheRun)
 {
     Folder().AddLines("localhost", "block\t4\noutput\tEssReport\t" + EssHex("first line\nsecond line\n") +
