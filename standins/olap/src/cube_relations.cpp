@@ -86,7 +86,7 @@ Weights Cube::ToDate(int node, int generation) const
     // The period is the member's ancestor at the series' generation; a
     // member at or above it stands for itself whole.
     int period = node;
-    while (Node(period).generation > generation)
+    while (Node(period).generation > generation && Node(period).parent >= 0)
         period = Node(period).parent;
     std::vector<int> all;
     Preorder(period, all);

@@ -72,13 +72,15 @@ bool ScriptReader::GroupName(int& group)
 
 bool ScriptReader::RankingCommand(std::optional<Ranking>& ranking)
 {
+    if (ranking)
+        return Fail("Syntax error: a ranking is given twice");
     const Token* count = nullptr;
     const Token* column = nullptr;
     Ranking rank;
-    if (ranking || !Expect(Token::Open) || !GroupName(rank.group) || !Expect(Token::Number, count) ||
-        !Expect(Token::Comma) || !Expect(Token::DataColumn, column) || !Expect(Token::Close))
-        return ranking ? Fail("Syntax error: a ranking is given twice") : false;
-    if (count->number < 1 || count->number > 1e9 || count->number != static_cast<int>(count->number))
+    if (!Expect(Token::Open) || !GroupName(rank.group) || !Expect(Token::Number, count) || !Expect(Token::Comma) ||
+        !Expect(Token::DataColumn, column) || !Expect(Token::Close))
+        return false;
+    if (!(count->number >= 1 && count->number <= 1e9) || count->number != static_cast<int>(count->number))
         return Fail("Syntax error: a ranking count must be a whole number above 0");
     rank.count = static_cast<int>(count->number);
     rank.column = static_cast<int>(column->number) - 1;
@@ -103,13 +105,12 @@ bool ScriptReader::OrderingCommand()
             return Fail("Syntax error: ASC or DESC expected");
         order.keys.emplace_back(static_cast<int>(column->number) - 1, word && next->text == "DESC");
         m_at += word ? 1 : 0;
-        const Token* end = nullptr;
         if (Peek() != nullptr && Peek()->kind == Token::Close) {
             ++m_at;
             m_request.order = order;
             return true;
         }
-        if (!Expect(Token::Comma, end))
+        if (!Expect(Token::Comma))
             return false;
     }
 }
