@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -36,11 +37,10 @@ bool allows(const std::string& flag)
 
 void eachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& each)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
             each(stmt);
-    sqlite3_finalize(stmt);
 }
 
 } // namespace
@@ -48,11 +48,9 @@ void eachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt
 AliasCatalog::AliasCatalog(const std::string& dataFolder, const std::string& language)
 {
     const std::string path = LibraryStore(dataFolder).pathOf(kProductLibraryName);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    SqliteDatabase db;
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return;
-    }
     sqlite3_busy_timeout(db, 5000);
     // FNV-1a over every value read, as the refresh tokens hash their rows.
     uint64_t hash = 1469598103934665603ull;
@@ -84,7 +82,6 @@ AliasCatalog::AliasCatalog(const std::string& dataFolder, const std::string& lan
         rules_.emplace(Key{aliasKeyPart(stmt, 0), aliasKeyPart(stmt, 1), aliasKeyPart(stmt, 2)},
                        ColumnRules{allows(columnText(stmt, 3)), allows(columnText(stmt, 4))});
     });
-    sqlite3_close(db);
     char text[24];
     std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(hash));
     revision_ = text;
@@ -109,9 +106,9 @@ ColumnRules AliasCatalog::rules(const std::string& library, const std::string& t
 
 bool ensureAliasTables(const std::string& productLibraryPath, std::string& why)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     char* error = nullptr;
-    bool done = sqlite3_open_v2(productLibraryPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    bool done = sqlite3_open_v2(productLibraryPath.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     sqlite3_busy_timeout(db, 5000);
     // Made already: nothing is written, so no lock is wanted beside a job's held work.
     bool present = false;
@@ -124,7 +121,6 @@ bool ensureAliasTables(const std::string& productLibraryPath, std::string& why)
     if (!done)
         why = error ? error : sqlite3_errmsg(db);
     sqlite3_free(error);
-    sqlite3_close(db);
     return done;
 }
 

@@ -5,6 +5,7 @@
 #include "product_library.h"
 #include "profile_store.h"
 #include "row_rules.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <fcntl.h>
@@ -78,24 +79,20 @@ CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::strin
     : privileges_(readPrivileges(dataFolder, user)), rowRules_(readRowRules(dataFolder, user)),
       aliases_(dataFolder, kJobLanguage)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     std::string path = fileOf(dataFolder);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return;
-    }
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, settingsQuery("coalesce(text, '')").c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        sqlite3_prepare_v2(db, settingsQuery("''").c_str(), -1, &stmt, nullptr);
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, settingsQuery("coalesce(text, '')").c_str(), -1, stmt.out(), nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(db, settingsQuery("''").c_str(), -1, stmt.out(), nullptr);
     if (stmt != nullptr) {
         sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
         // The user's own rows come first; a *PUBLIC row only fills gaps.
         while (sqlite3_step(stmt) == SQLITE_ROW)
             settings_.emplace(Key{columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2)}, settingOf(stmt));
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
 }
 
 ObjectSetting CatalogSettings::find(const std::string& library, const std::string& object,

@@ -7,6 +7,7 @@
 #include "job.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "sqlite_handles.h"
 
 #include <sqlite3.h>
 
@@ -45,14 +46,13 @@ bool aliasExists(Job& job, const std::string& library, const std::string& name)
 {
     const char* sql = "SELECT 1 FROM QSYS.QADBXLFI WHERE DBXLIB = ?1 AND DBXFIL = ?2";
     sqlite3* db = job.databaseFor(sql);
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     bool found = false;
-    if (db && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+    if (db && sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, library.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, name.c_str(), -1, SQLITE_TRANSIENT);
         found = sqlite3_step(stmt) == SQLITE_ROW;
     }
-    sqlite3_finalize(stmt);
     return found;
 }
 
@@ -62,15 +62,14 @@ bool writeSystemRows(Job& job, const std::string& sql, const std::vector<std::st
     sqlite3* db = job.databaseFor(sql);
     if (!db)
         return false;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     job.writingSystemLibrary = true;
-    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK;
     for (size_t i = 0; done && i < values.size(); ++i)
         sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
     done = done && sqlite3_step(stmt) == SQLITE_DONE;
     job.writingSystemLibrary = false;
     changed = done ? sqlite3_changes(db) : 0;
-    sqlite3_finalize(stmt);
     return done;
 }
 

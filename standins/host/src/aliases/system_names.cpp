@@ -4,6 +4,7 @@
 #include "codepage.h"
 #include "file_members.h"
 #include "library_store.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <algorithm>
@@ -38,15 +39,14 @@ public:
                               : "SELECT COLUMN_NAME, SYSTEM_NAME FROM SYSTEM_NAMES WHERE LIBRARY = ?1 AND "
                                 "TABLE_NAME = ?2 AND COLUMN_NAME <> ''";
         std::map<std::string, std::string> kept;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, library_.c_str(), -1, SQLITE_TRANSIENT);
             if (!table_.empty())
                 sqlite3_bind_text(stmt, 2, table_.c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 kept[columnText(stmt, 0)] = columnText(stmt, 1);
         }
-        sqlite3_finalize(stmt);
         return kept;
     }
 
@@ -92,12 +92,10 @@ std::map<std::string, std::string> systemNamesOf(const LibraryStore& store, cons
     std::map<std::string, std::string> found;
     if (std::all_of(names.begin(), names.end(), isSystemName))
         return found;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = store.pathOf(kSystemLibraryName);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return found;
-    }
     sqlite3_busy_timeout(db, 5000);
     std::map<std::string, std::string> kept = scope.read(db);
     const bool missing = std::any_of(names.begin(), names.end(),
@@ -110,7 +108,6 @@ std::map<std::string, std::string> systemNamesOf(const LibraryStore& store, cons
             kept = scope.read(db);
         }
     }
-    sqlite3_close(db);
     for (const std::string& name : names)
         if (!isSystemName(name) && kept.count(name))
             found[name] = kept[name];
@@ -184,33 +181,30 @@ std::string systemNameOf(const std::map<std::string, std::string>& kept, const s
 std::vector<KeptSystemName> keptSystemNames(const LibraryStore& store)
 {
     std::vector<KeptSystemName> kept;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteDatabase db;
+    SqliteStatement stmt;
     const std::string path = store.pathOf(kSystemLibraryName);
     // A job making names holds QSYS only for its commit: wait that out
     // rather than read no names.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT LIBRARY, TABLE_NAME, COLUMN_NAME, SYSTEM_NAME FROM SYSTEM_NAMES", -1, &stmt,
+        sqlite3_prepare_v2(db, "SELECT LIBRARY, TABLE_NAME, COLUMN_NAME, SYSTEM_NAME FROM SYSTEM_NAMES", -1, stmt.out(),
                            nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
             kept.push_back({columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3)});
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return kept;
 }
 
 void keepSystemNames(const LibraryStore& store, const std::vector<KeptSystemName>& names)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = store.pathOf(kSystemLibraryName);
-    if (!names.empty() && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (!names.empty() && sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         for (const KeptSystemName& k : names)
             runWithTexts(db, "INSERT OR REPLACE INTO SYSTEM_NAMES VALUES (?1, ?2, ?3, ?4)",
                          {k.library, k.table, k.column, k.systemName});
     }
-    sqlite3_close(db);
 }
 
 } // namespace kvhost

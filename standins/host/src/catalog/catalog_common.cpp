@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "dialect_tokens.h"
 #include "kvo_texts.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <algorithm>
@@ -121,11 +122,10 @@ std::vector<std::string> librariesOf(Job& job, const std::string& ownerPattern, 
 void eachQueryRow(Job& job, const std::string& sql, const std::function<void(sqlite3_stmt*)>& each)
 {
     sqlite3* db = job.databaseFor(sql);
-    sqlite3_stmt* stmt = nullptr;
-    if (db && sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+    SqliteStatement stmt;
+    if (db && sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
             each(stmt);
-    sqlite3_finalize(stmt);
 }
 
 

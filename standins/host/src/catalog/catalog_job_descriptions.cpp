@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "query_objects.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -21,21 +22,19 @@ struct JobDescription {
 std::vector<JobDescription> readJobDescriptions(const std::string& folder)
 {
     std::vector<JobDescription> found;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = folder + "/job_descriptions.sqlite";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
+        SqliteStatement stmt;
         const char* sql = "SELECT library, name, job_user, job_queue, text, authority FROM job_descriptions "
                           "ORDER BY upper(library), upper(name)";
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK)
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 found.push_back({upper(columnText(stmt, 0)), upper(columnText(stmt, 1)), columnText(stmt, 2),
                                  columnText(stmt, 3),
                                  columnText(stmt, 4), columnText(stmt, 5)});
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     return found;
 }
 

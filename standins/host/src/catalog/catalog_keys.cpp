@@ -4,6 +4,7 @@
 #include "catalog.h"
 
 #include "kvo_texts.h"
+#include "sqlite_handles.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -158,12 +159,11 @@ namespace {
 int64_t rowCount(Job& job, const CatalogTable& t)
 {
     int64_t count = 0;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     std::string sql = "SELECT count(*) FROM " + quotedName(t.library) + "." + quotedName(t.name);
-    if (job.databaseFor(sql) && sqlite3_prepare_v2(job.database(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+    if (job.databaseFor(sql) && sqlite3_prepare_v2(job.database(), sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
         count = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
     return count;
 }
 

@@ -5,6 +5,7 @@
 #include "library_objects.h"
 
 #include "commands.h"
+#include "sqlite_handles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,9 +43,9 @@ bool storeRows(sqlite3* db, const std::string& table, size_t columns, const std:
     std::string create = "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table + " (n INTEGER PRIMARY KEY, " + names + ")";
     if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
-    sqlite3_stmt* insert = nullptr;
+    SqliteStatement insert;
     std::string sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, insert.out(), nullptr) != SQLITE_OK)
         return false;
     bool ok = true;
     for (const Row& row : rows) {
@@ -53,7 +54,6 @@ bool storeRows(sqlite3* db, const std::string& table, size_t columns, const std:
         ok = ok && sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }
-    sqlite3_finalize(insert);
     return ok;
 }
 
@@ -70,12 +70,12 @@ bool openResultCursor(Job& job, const ProcedureCall& call, const std::vector<Col
     std::string names;
     for (size_t i = 1; i <= columns.size(); ++i)
         names += (i > 1 ? ", c" : "c") + std::to_string(i);
-    sqlite3_stmt* select = nullptr;
+    SqliteStatement select;
     std::string sql = "SELECT " + names + " FROM " + table + " ORDER BY n";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, select.out(), nullptr) != SQLITE_OK)
         return false;
     ServerStatement& statement = job.statements[number];
-    statement.stmt = select;
+    statement.stmt = std::move(select);
     statement.columns = columns;
     statement.open = true;
     return true;

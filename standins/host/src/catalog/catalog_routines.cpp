@@ -5,6 +5,7 @@
 #include "kvo_texts.h"
 
 #include "commands.h"
+#include "sqlite_handles.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -41,12 +42,11 @@ Row procedureColumnRow(Job& job, const ProcedureSignature& p, const Column& c, i
 std::vector<Column> resultColumnsOf(Job& job, const ProcedureSignature& p)
 {
     std::vector<Column> columns;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     if (!p.resultQuery.empty() && job.databaseFor(p.resultQuery) &&
-        sqlite3_prepare_v2(job.database(), p.resultQuery.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        sqlite3_prepare_v2(job.database(), p.resultQuery.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK)
         for (int i = 0; i < sqlite3_column_count(stmt); ++i)
             columns.push_back(describeColumn(stmt, i));
-    sqlite3_finalize(stmt);
     return columns;
 }
 

@@ -1,6 +1,7 @@
 #include "column_descriptions.h"
 
 #include "codepage.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -47,19 +48,15 @@ std::string keyText(sqlite3_stmt* stmt, int i)
 
 ColumnDescriptions::ColumnDescriptions(const std::string& dataFolder)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = dataFolder + "/column_descriptions.sqlite";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return;
-    }
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kDescriptionsQuery, -1, &stmt, nullptr) == SQLITE_OK)
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, kDescriptionsQuery, -1, stmt.out(), nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
             descriptions_.emplace(Key{keyText(stmt, 0), keyText(stmt, 1), keyText(stmt, 2)}, descriptionOf(stmt));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
 }
 
 const ColumnDescription& ColumnDescriptions::find(const std::string& library, const std::string& table,

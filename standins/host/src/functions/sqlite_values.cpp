@@ -1,5 +1,7 @@
 #include "sqlite_values.h"
 
+#include "sqlite_handles.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -46,12 +48,11 @@ Value columnTextOrNull(sqlite3_stmt* stmt, int column)
 
 bool runWithTexts(sqlite3* db, const std::string& sql, const std::vector<std::string>& values)
 {
-    sqlite3_stmt* stmt = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    SqliteStatement stmt;
+    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK;
     for (size_t i = 0; done && i < values.size(); ++i)
         done = sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
     done = done && sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
     return done;
 }
 

@@ -7,6 +7,7 @@
 #include "dialect.h"
 #include "library_objects.h"
 #include "result_types.h"
+#include "sqlite_handles.h"
 #include "table_members.h"
 #include "typed_rewrites.h"
 
@@ -80,15 +81,31 @@ std::string createText(const std::string& file, const std::vector<Column>& colum
 
 bool fileExists(sqlite3* db, const std::string& file)
 {
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     bool exists = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?1", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?1", -1,
+                           stmt.out(), nullptr) == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, file.c_str(), -1, SQLITE_TRANSIENT);
         exists = sqlite3_step(stmt) == SQLITE_ROW;
     }
-    sqlite3_finalize(stmt);
     return exists;
+}
+
+// Adds the rows to the file (its name quoted); the statement is done with
+// before the caller ends the transaction.
+bool insertRows(sqlite3* db, const std::string& file, const BatchOutcome& outcome)
+{
+    std::string insert = "INSERT INTO " + file + " VALUES (";
+    for (size_t i = 0; i < outcome.columns.size(); ++i)
+        insert += i ? ", ?" : "?";
+    SqliteStatement stmt;
+    bool ok = sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, stmt.out(), nullptr) == SQLITE_OK;
+    for (size_t r = 0; ok && r < outcome.rows.size(); ++r) {
+        for (size_t i = 0; i < outcome.rows[r].size(); ++i)
+            bindValue(stmt, static_cast<int>(i) + 1, outcome.rows[r][i]);
+        ok = sqlite3_step(stmt) == SQLITE_DONE && sqlite3_reset(stmt) == SQLITE_OK;
+    }
+    return ok;
 }
 
 // Makes or replaces the file as the option says and adds the rows, all or
@@ -103,17 +120,7 @@ std::string fillFile(sqlite3* db, const BatchJob& batch, const BatchOutcome& out
     std::string sql = exists && batch.fileOption == "*REPLACE" ? "DROP TABLE " + file : std::string();
     bool ok = sql.empty() || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_exec(db, createText(batch.fileName, outcome.columns).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    std::string insert = "INSERT INTO " + file + " VALUES (";
-    for (size_t i = 0; i < outcome.columns.size(); ++i)
-        insert += i ? ", ?" : "?";
-    sqlite3_stmt* stmt = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr) == SQLITE_OK;
-    for (size_t r = 0; ok && r < outcome.rows.size(); ++r) {
-        for (size_t i = 0; i < outcome.rows[r].size(); ++i)
-            bindValue(stmt, static_cast<int>(i) + 1, outcome.rows[r][i]);
-        ok = sqlite3_step(stmt) == SQLITE_DONE && sqlite3_reset(stmt) == SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
+    ok = ok && insertRows(db, file, outcome);
     const std::string why = ok ? std::string() : "File " + batch.fileName + " in " + batch.libraryName + " not written.";
     sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     return why;
@@ -136,13 +143,13 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
     if (!LibraryStore::validName(batch.fileName) ||
         (batch.fileOption != "*CREATE" && batch.fileOption != "*REPLACE" && batch.fileOption != "*ADD"))
         return failed(kBatchFailed, "CPF7302", "File " + batch.fileName + " not created in library " + batch.libraryName + ".");
-    sqlite3* db = nullptr;
     std::string why = "Library " + batch.libraryName + " not found.";
-    if (sqlite3_open_v2(job.store().pathOf(batch.libraryName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    SqliteDatabase db;
+    if (sqlite3_open_v2(job.store().pathOf(batch.libraryName).c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         why = fillFile(db, batch, outcome);
     }
-    sqlite3_close(db);
     if (!why.empty())
         return failed(kBatchFailed, "CPF7302", why);
     outcome.rows.clear();
@@ -151,7 +158,7 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
 
 // Prepares the one read-only SELECT (its SQLite text left in sql); its
 // error otherwise.
-std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, sqlite3*& db, sqlite3_stmt*& stmt,
+std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, sqlite3*& db, SqliteStatement& stmt,
                                           std::string& sql)
 {
     if (std::optional<HostSqlError> member = unknownMember(job, select))
@@ -162,7 +169,7 @@ std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, s
         return hostSqlError("out of memory", job.defaultCollection());
     sql = withHostTypes(db, sql);
     const char* tail = nullptr;
-    if (std::optional<HostSqlError> refused = prepareClientStatement(job, db, sql, &stmt, &tail))
+    if (std::optional<HostSqlError> refused = prepareClientStatement(job, db, sql, stmt, &tail))
         return refused;
     if (!sqlite3_stmt_readonly(stmt) || std::string(tail ? tail : "").find_first_not_of(" ;\n\t") != std::string::npos)
         return HostSqlError{-84, "42612", "The statement is not one read-only SELECT."};
@@ -174,12 +181,10 @@ std::optional<HostSqlError> prepareSelect(Job& job, const std::string& select, s
 BatchOutcome runBatchSelect(Job& job, const BatchJob& batch)
 {
     sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     std::string sql;
-    if (std::optional<HostSqlError> e = prepareSelect(job, batch.select, db, stmt, sql)) {
-        sqlite3_finalize(stmt);
+    if (std::optional<HostSqlError> e = prepareSelect(job, batch.select, db, stmt, sql))
         return sqlFailure(*e);
-    }
     BatchOutcome outcome;
     // Typed as a prepared statement's result is, expressions by their form.
     outcome.columns = describeResult(db, stmt, sql);
@@ -190,13 +195,12 @@ BatchOutcome runBatchSelect(Job& job, const BatchJob& batch)
         outcome.rows.push_back(statementRow(stmt, outcome.columns.size()));
         ++outcome.rowCount;
         held += heldSize(outcome.rows.back());
-        if (held > job.config().jobMemory) {
-            sqlite3_finalize(stmt);
+        if (held > job.config().jobMemory)
             return sqlFailure({-904, "57011", "Resource limit exceeded."});
-        }
     }
     const std::string error = rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
+    // A SELECT stopped at its row limit lets go of the library before its file is written.
+    stmt.reset();
     if (!error.empty())
         return sqlFailure(hostSqlError(error, job.defaultCollection()));
     return batch.toFile ? writeFile(job, batch, std::move(outcome)) : outcome;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sql_errors.h"
+#include "sqlite_handles.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,6 @@ class Job;
 // parse tree restricts the text to it), PRAGMA and the functions that reach
 // into the server. The host's error when SQLite refused or failed it.
 std::optional<HostSqlError> prepareClientStatement(Job& job, sqlite3* db, const std::string& sql,
-                                                   sqlite3_stmt** stmt, const char** tail);
+                                                   SqliteStatement& stmt, const char** tail);
 
 } // namespace kvhost

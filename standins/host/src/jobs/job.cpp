@@ -7,6 +7,7 @@
 #include "named_schemas.h"
 #include "product_library.h"
 #include "file_members.h"
+#include "sqlite_handles.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,20 +36,17 @@ Job::Job(const HostConfig& config, LibraryStore& store, UserProfiles& profiles, 
 
 Job::~Job()
 {
-    for (auto& [number, statement] : statements)
-        sqlite3_finalize(statement.stmt);
-    if (db_)
-        sqlite3_close(db_);
-    if (scratch_)
-        sqlite3_close(scratch_);
+    // The statements go before their connection, and the connection before
+    // the temporary space its files are kept in.
+    statements.clear();
+    db_.reset();
+    scratch_.reset();
 }
 
 sqlite3* Job::scratchDatabase()
 {
-    if (!scratch_ && sqlite3_open(":memory:", &scratch_) != SQLITE_OK) {
-        sqlite3_close(scratch_);
-        scratch_ = nullptr;
-    }
+    if (!scratch_ && sqlite3_open(":memory:", scratch_.out()) != SQLITE_OK)
+        scratch_.reset();
     return scratch_;
 }
 
@@ -133,18 +131,16 @@ sqlite3* Job::database()
         mainOpenedAt_ = storeChanges;
     }
     if (db_ && movable && (wanted != mainLibrary_ || replaced)) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.reset();
         attached_.clear();
     }
     if (!db_) {
         std::string path = home ? store_.pathOf(collection) : ":memory:";
         // Read before the open: a file replaced in between is found replaced later.
         const FileId opened = home ? fileIdOf(path) : FileId{};
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tempSpace_.vfsName()) !=
-            SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
+        if (sqlite3_open_v2(path.c_str(), db_.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            tempSpace_.vfsName()) != SQLITE_OK) {
+            db_.reset();
             return nullptr;
         }
         mainLibrary_ = wanted;
@@ -481,17 +477,16 @@ bool Job::attach(const std::string& library, const std::vector<std::string>& kee
         if (!detachOneUnused(keep))
             return false;
     // Names were checked by the store, so quoting them here is safe.
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     std::string sql = "ATTACH DATABASE ?1 AS \"" + library + "\"";
     bool done = false;
     attaching_ = true;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK) {
         std::string path = store_.pathOf(library);
         sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
         done = sqlite3_step(stmt) == SQLITE_DONE;
     }
     attaching_ = false;
-    sqlite3_finalize(stmt);
     if (done)
         attached_.push_back(library);
     return done;
@@ -562,14 +557,11 @@ void Job::releaseStatement(int16_t number)
     auto it = statements.find(number);
     if (it == statements.end())
         return;
-    sqlite3_finalize(it->second.stmt);
     statements.erase(it);
 }
 
 void Job::resetSession()
 {
-    for (auto& [number, statement] : statements)
-        sqlite3_finalize(statement.stmt);
     statements.clear();
     parseExchange = {};
     if (db_ && !sqlite3_get_autocommit(db_))

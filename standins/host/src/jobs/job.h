@@ -12,6 +12,7 @@
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
+#include "sqlite_handles.h"
 #include "sql_errors.h"
 #include "system_names.h"
 #include "table_lists.h"
@@ -80,7 +81,7 @@ struct ServerValue {
 };
 
 struct ServerStatement {
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     std::vector<Column> columns;     // result columns
     std::vector<Column> parameters;  // described by set-descriptor or open-cursor
     std::vector<Column> markers;     // as the host described them at prepare
@@ -281,8 +282,8 @@ private:
     JobRegistry& registry_;
     HostText text_;
     std::string jobName_;
-    sqlite3* db_ = nullptr;
-    sqlite3* scratch_ = nullptr;
+    SqliteDatabase db_;
+    SqliteDatabase scratch_;
     // What the host's SQL functions of db_ answer for this job.
     FunctionContext functions_;
     // Attached libraries, the least recently used first.

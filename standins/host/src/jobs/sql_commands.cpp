@@ -455,7 +455,6 @@ bool takeWriteChecks(Job& job, sqlite3* db, const std::string& sqliteText, Serve
 {
     if (std::optional<HostSqlError> longName = nameTooLong(job.takeCreatedNames())) {
         replySqlError(reply, request, longName->sqlcode, longName->state, longName->text);
-        sqlite3_finalize(statement.stmt);
         return false;
     }
     for (auto& [schema, name] : job.takeWrittenTables()) {
@@ -495,8 +494,8 @@ PreparedText prepareHostText(Job& job, const std::string& text,
     job.guardRowConditions(restricted);
     const char* tail = nullptr;
     if (p.db)
-        p.rc = sqlite3_prepare_v2(p.db, p.sqliteText.c_str(), static_cast<int>(p.sqliteText.size()), &statement.stmt,
-                                  &tail);
+        p.rc = sqlite3_prepare_v2(p.db, p.sqliteText.c_str(), static_cast<int>(p.sqliteText.size()),
+                                  statement.stmt.out(), &tail);
     job.endRowConditionGuard();
     return p;
 }
@@ -570,7 +569,6 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     if (job.overMemory()) {
-        sqlite3_finalize(statement.stmt);
         replySqlError(reply, request.number, -904, "57011", "Resource limit exceeded.");
         return;
     }
@@ -579,7 +577,6 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     statement.columns = describeResult(db, statement.stmt, sqliteText);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
         replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);
-        sqlite3_finalize(statement.stmt);
         return;
     }
     if (!statement.columns.empty())

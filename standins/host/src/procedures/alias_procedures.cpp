@@ -4,6 +4,7 @@
 #include "catalog.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -123,14 +124,13 @@ std::optional<AliasRefusal> productTablesReady(Job& job, const char* table)
 
 bool runBound(sqlite3* db, const std::string& sql, const std::vector<std::string>& values, bool& found)
 {
-    sqlite3_stmt* stmt = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    SqliteStatement stmt;
+    bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK;
     for (size_t i = 0; done && i < values.size(); ++i)
         sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
     int rc = done ? sqlite3_step(stmt) : SQLITE_ERROR;
     found = rc == SQLITE_ROW;
     done = done && (rc == SQLITE_ROW || rc == SQLITE_DONE);
-    sqlite3_finalize(stmt);
     return done;
 }
 

@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "product_library.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -20,15 +21,15 @@ std::vector<Row> readApplicationRows(const std::string& folder, const std::strin
                                      const std::string& application)
 {
     std::vector<Row> rows;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = folder + "/applications.sqlite";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
+        SqliteStatement stmt;
         const char* sql = "SELECT application, text, kind, parent, user_name, authority FROM application_authorities"
                           " WHERE (?1 = '*ALL' OR upper(user_name) = ?1)"
                           " AND (?2 = '*ALL' OR upper(trim(application)) = ?2) ORDER BY rowid";
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, application.c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -40,9 +41,7 @@ std::vector<Row> readApplicationRows(const std::string& folder, const std::strin
                                 everyProfile ? profile : "", "", columnText(stmt, 5)});
             }
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "client_statement.h"
 #include "commands.h"
 #include "dialect.h"
+#include "sqlite_handles.h"
 #include "table_members.h"
 #include "typed_rewrites.h"
 #include "library_objects.h"
@@ -45,17 +46,15 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
     if (db)
         sql = withHostTypes(db, sql);
     const std::string* text = &sql;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     const char* tail = nullptr;
     const std::optional<HostSqlError> refused =
-        db ? prepareClientStatement(job, db, *text, &stmt, &tail) : hostSqlError("", "");
+        db ? prepareClientStatement(job, db, *text, stmt, &tail) : hostSqlError("", "");
     if (refused) {
         replySqlError(reply, request, refused->sqlcode, refused->state, refused->text);
-        sqlite3_finalize(stmt);
         return;
     }
     if (!sqlite3_stmt_readonly(stmt) || !onlyBlanks(tail)) {
-        sqlite3_finalize(stmt);
         replySqlError(reply, request, -84, "42612", "SQL statement not allowed.");
         return;
     }
@@ -71,7 +70,6 @@ void associativeJoinQuery(Job& job, const ProcedureCall& call, uint32_t request,
         rows.push_back(statementRow(stmt, columns.size()));
     }
     const std::string failure = rc == SQLITE_DONE || rc == SQLITE_ROW ? std::string() : sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
     if (held > job.config().jobMemory) {
         replySqlError(reply, request, -904, "57011", "Resource limit exceeded.");
         return;

@@ -2,6 +2,7 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -19,21 +20,19 @@ constexpr const char* kValuesQuery =
 std::vector<Row> keptValues(const std::string& folder, const CatalogTable& table, const std::string& column)
 {
     std::vector<Row> rows;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = folder + "/column_values.sqlite";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, kValuesQuery, -1, &stmt, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db, kValuesQuery, -1, stmt.out(), nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, upper(table.library).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, upper(table.name).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 3, upper(column).c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 rows.push_back({columnTextOrNull(stmt, 0), columnTextOrNull(stmt, 1), columnTextOrNull(stmt, 2)});
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "sql_errors.h"
+#include "sqlite_handles.h"
 
 #include <sqlite3.h>
 #include <utility>
@@ -51,8 +52,8 @@ std::vector<Column> resultColumns(const DemoProcedure& p, sqlite3_stmt* stmt)
 
 // Prepares the query with the call's inputs bound; null after replying
 // with the error.
-sqlite3_stmt* boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall& call, uint32_t request,
-                         ReplyMessage& reply)
+SqliteStatement boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall& call, uint32_t request,
+                           ReplyMessage& reply)
 {
     size_t wanted = static_cast<size_t>(p.inputs) + (p.outputName ? 1 : 0);
     bool library = call.collection.empty() || call.collection == "KVDEMO";
@@ -60,15 +61,14 @@ sqlite3_stmt* boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall& 
         replySqlError(reply, request, -440, "42884",
                       "Routine " + call.name + " in " + (library ? std::string("KVDEMO") : call.collection) +
                           " not found with specified parameters.");
-        return nullptr;
+        return {};
     }
     sqlite3* db = job.databaseFor(p.sql);
-    sqlite3_stmt* stmt = nullptr;
-    if (!db || sqlite3_prepare_v2(db, p.sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    SqliteStatement stmt;
+    if (!db || sqlite3_prepare_v2(db, p.sql, -1, stmt.out(), nullptr) != SQLITE_OK) {
         HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", "KVDEMO");
         replySqlError(reply, request, e.sqlcode, e.state, e.text);
-        sqlite3_finalize(stmt);
-        return nullptr;
+        return {};
     }
     for (int i = 0; i < p.inputs; ++i) {
         const auto& value = call.parameters[static_cast<size_t>(i)].second;
@@ -94,7 +94,7 @@ bool allRows(Job& job, sqlite3_stmt* stmt, size_t columns, uint32_t request, Rep
 void runDemoProcedure(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     const DemoProcedure& p = *demoProcedure(call.name);
-    sqlite3_stmt* stmt = boundQuery(job, p, call, request, reply);
+    SqliteStatement stmt = boundQuery(job, p, call, request, reply);
     if (!stmt)
         return;
     std::vector<Column> columns = resultColumns(p, stmt);
@@ -105,18 +105,15 @@ void runDemoProcedure(Job& job, const ProcedureCall& call, uint32_t request, Rep
         if (call.kind == kCmdExtStoredProc) {
             job.releaseStatement(static_cast<int16_t>(call.option));
             ServerStatement& statement = job.statements[static_cast<int16_t>(call.option)];
-            statement.stmt = std::exchange(stmt, nullptr);
+            statement.stmt = std::move(stmt);
             statement.columns = columns;
             statement.open = true;
         }
-        sqlite3_finalize(stmt);
         replySqlOk(reply, request);
         return;
     }
     std::vector<Row> rows;
-    bool done = allRows(job, stmt, columns.size(), request, reply, rows);
-    sqlite3_finalize(stmt);
-    if (!done)
+    if (!allRows(job, stmt, columns.size(), request, reply, rows))
         return;
     if (!rows.empty())
         reply.rows(request, columns, rows);

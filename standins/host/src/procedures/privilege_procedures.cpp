@@ -4,6 +4,7 @@
 #include "privilege_tables.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -37,19 +38,17 @@ struct Refusal {
 
 bool holdsName(const std::string& libraryPath, const char* sql, const std::string& a, const std::string& b = {})
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     bool found = false;
-    if (sqlite3_open_v2(libraryPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(libraryPath.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, a.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, b.c_str(), -1, SQLITE_TRANSIENT);
             found = sqlite3_step(stmt) == SQLITE_ROW;
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     return found;
 }
 

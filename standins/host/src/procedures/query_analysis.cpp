@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "commands.h"
 #include "library_objects.h"
+#include "sqlite_handles.h"
 
 #include <sqlite3.h>
 
@@ -48,15 +49,15 @@ std::set<std::string> scannedTables(Job& job)
             sqlite3_db_handle(statement.stmt) == job.scratchDatabase())
             continue;
         const std::string plan = std::string("EXPLAIN QUERY PLAN ") + sqlite3_sql(statement.stmt);
-        sqlite3_stmt* explain = nullptr;
-        if (sqlite3_prepare_v2(sqlite3_db_handle(statement.stmt), plan.c_str(), -1, &explain, nullptr) != SQLITE_OK)
+        SqliteStatement explain;
+        if (sqlite3_prepare_v2(sqlite3_db_handle(statement.stmt), plan.c_str(), -1, explain.out(), nullptr) !=
+            SQLITE_OK)
             continue;
         while (sqlite3_step(explain) == SQLITE_ROW) {
             const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(explain, 3));
             if (detail.rfind("SCAN ", 0) == 0 && detail.find("INDEX") == std::string::npos)
                 tables.insert(detail.substr(5, detail.find(' ', 5) - 5));
         }
-        sqlite3_finalize(explain);
     }
     return tables;
 }

@@ -9,6 +9,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -36,6 +37,40 @@ struct StoreOutcome {
     std::string why;
 };
 
+// Replaces each profile's rows of the assignments' keywords in `table`; its
+// statements are done with before the caller ends the savepoint.
+bool writeAssignments(sqlite3* db, const std::string& table, const std::string& application,
+                      const std::vector<std::string>& profiles, const std::vector<ResourceAssignment>& assignments)
+{
+    SqliteStatement remove;
+    SqliteStatement insert;
+    bool ok = sqlite3_prepare_v2(db,
+                                 ("DELETE FROM " + table +
+                                  " WHERE trim(AIAPP) = ?1 AND trim(AIGRP) = ?2 AND trim(AIKEYWD) = ?3")
+                                     .c_str(),
+                                 -1, remove.out(), nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (?1, ?2, ?3, ?4, ?5, 0)").c_str(), -1,
+                                 insert.out(), nullptr) == SQLITE_OK;
+    for (const std::string& profile : profiles)
+        for (const ResourceAssignment& a : assignments) {
+            if (!ok)
+                break;
+            for (sqlite3_stmt* stmt : {remove.get(), insert.get()}) {
+                sqlite3_reset(stmt);
+                sqlite3_bind_text(stmt, 1, application.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, 2, profile.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, 3, a.keyword.c_str(), -1, SQLITE_TRANSIENT);
+            }
+            ok = sqlite3_step(remove) == SQLITE_DONE;
+            if (ok && a.value) {
+                sqlite3_bind_text(insert, 4, a.value->c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 5, settingType(a.keyword).c_str(), -1, SQLITE_TRANSIENT);
+                ok = sqlite3_step(insert) == SQLITE_DONE;
+            }
+        }
+    return ok;
+}
+
 // Inside the job's transaction: a rollback takes the rows back, and a
 // refused call stores nothing.
 StoreOutcome storeAssignments(Job& job, const std::string& application, const std::vector<std::string>& profiles,
@@ -49,36 +84,9 @@ StoreOutcome storeAssignments(Job& job, const std::string& application, const st
     create.replace(create.find("KVAPLINI"), 8, table);
     // Outside held work the savepoint is the transaction: its release commits.
     const bool outermost = sqlite3_get_autocommit(db) != 0;
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_exec(db, "SAVEPOINT application_ini", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db,
-                                 ("DELETE FROM " + table +
-                                  " WHERE trim(AIAPP) = ?1 AND trim(AIGRP) = ?2 AND trim(AIKEYWD) = ?3")
-                                     .c_str(),
-                                 -1, &remove, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (?1, ?2, ?3, ?4, ?5, 0)").c_str(), -1,
-                                 &insert, nullptr) == SQLITE_OK;
-    for (const std::string& profile : profiles)
-        for (const ResourceAssignment& a : assignments) {
-            if (!ok)
-                break;
-            for (sqlite3_stmt* stmt : {remove, insert}) {
-                sqlite3_reset(stmt);
-                sqlite3_bind_text(stmt, 1, application.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(stmt, 2, profile.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(stmt, 3, a.keyword.c_str(), -1, SQLITE_TRANSIENT);
-            }
-            ok = sqlite3_step(remove) == SQLITE_DONE;
-            if (ok && a.value) {
-                sqlite3_bind_text(insert, 4, a.value->c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 5, settingType(a.keyword).c_str(), -1, SQLITE_TRANSIENT);
-                ok = sqlite3_step(insert) == SQLITE_DONE;
-            }
-        }
-    sqlite3_finalize(remove);
-    sqlite3_finalize(insert);
+    const bool ok = sqlite3_exec(db, "SAVEPOINT application_ini", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                    writeAssignments(db, table, application, profiles, assignments);
     outcome.stored = ok && sqlite3_exec(db, "RELEASE application_ini", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!outcome.stored) {
         outcome.why = sqlite3_errmsg(db);
@@ -143,14 +151,14 @@ std::map<std::string, std::string> storedQueryResources(const std::string& folde
     const std::map<std::string, HostProfile> all = readProfiles(folder);
     const auto found = all.find(user);
     const std::string groupName = found == all.end() ? std::string() : found->second.group;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = folder + "/" + kProductLibraryName + ".db";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
+        SqliteStatement stmt;
         const char* sql = "SELECT trim(AIGRP), trim(AIKEYWD), AIVALUE FROM KVAPLINI WHERE trim(AIAPP) = 'ORVEL'"
                           " AND trim(AIGRP) IN (?1, ?2)";
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, groupName.c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -161,9 +169,7 @@ std::map<std::string, std::string> storedQueryResources(const std::string& folde
                 (text(0) == user ? own : group)[text(1)] = text(2);
             }
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     for (const auto& [keyword, value] : group)
         own.emplace(keyword, value);
     return own;

@@ -7,6 +7,7 @@
 #include "profile_catalog.h"
 #include "row_rules.h"
 #include "sql_errors.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 #include "typed_rewrites.h"
 
@@ -79,13 +80,13 @@ std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
     sqliteText = withHostTypes(db, sqliteText);
     job.takeRefusedChange();
     job.guardRowConditions({{call.library, call.table}});
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     const char* tail = nullptr;
-    const int prepared = sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()), &stmt, &tail);
+    const int prepared =
+        sqlite3_prepare_v2(db, sqliteText.c_str(), static_cast<int>(sqliteText.size()), stmt.out(), &tail);
     job.endRowConditionGuard();
     // One statement, and nothing after it.
     const bool one = stmt && tail && std::string(tail).find_first_not_of(" ") == std::string::npos;
-    sqlite3_finalize(stmt);
     if (prepared != SQLITE_OK) {
         if (std::optional<HostSqlError> outside = job.takeRefusedSql())
             return outside;

@@ -5,17 +5,15 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "server_settings.h"
+#include "sqlite_handles.h"
 
 #include <sqlite3.h>
 
-#include <memory>
 #include <vector>
 
 namespace kvhost {
 
 namespace {
-
-using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
 struct Entry {
     std::string catalogFile;  // KVLIBSEC or KVFILSEC
@@ -32,13 +30,12 @@ std::string text(sqlite3_stmt* statement, int column)
 std::vector<Entry> readEntries(sqlite3* db)
 {
     std::vector<Entry> entries;
-    sqlite3_stmt* statement = nullptr;
+    SqliteStatement statement;
     const char* sql = "SELECT 'KVLIBSEC', LBLIB, '' FROM KVLIBSEC UNION ALL "
                       "SELECT 'KVFILSEC', FLLIB, FLFILE FROM KVFILSEC";
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql, -1, statement.out(), nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW)
             entries.push_back({text(statement, 0), text(statement, 1), text(statement, 2)});
-    sqlite3_finalize(statement);
     return entries;
 }
 
@@ -46,33 +43,27 @@ bool fileExists(const LibraryStore& store, const std::string& library, const std
 {
     if (!store.exists(library))
         return false;
-    sqlite3* raw = nullptr;
-    Database db(sqlite3_open_v2(store.pathOf(library).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-                    ? raw
-                    : (sqlite3_close(raw), nullptr),
-                &sqlite3_close);
-    if (!db)
+    SqliteDatabase db;
+    if (sqlite3_open_v2(store.pathOf(library).c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return false;
-    sqlite3_stmt* statement = nullptr;
+    SqliteStatement statement;
     bool found = false;
     if (sqlite3_prepare_v2(db.get(), "SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND upper(name) = ?1",
-                           -1, &statement, nullptr) == SQLITE_OK) {
+                           -1, statement.out(), nullptr) == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, file.c_str(), -1, SQLITE_TRANSIENT);
         found = sqlite3_step(statement) == SQLITE_ROW;
     }
-    sqlite3_finalize(statement);
     return found;
 }
 
 bool run(sqlite3* db, const char* sql, const std::vector<std::string>& values)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+    SqliteStatement statement;
+    if (sqlite3_prepare_v2(db, sql, -1, statement.out(), nullptr) != SQLITE_OK)
         return false;
     for (size_t i = 0; i < values.size(); ++i)
         sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
     return done;
 }
 
@@ -86,14 +77,11 @@ HostCommandOutcome checkServerCatalog(Job& job, const std::string& deleteOrphans
     if (!administersServer(job))
         return {false, {"CPF2189", 40, "Not authorized to check the server catalog.", ""}};
     const bool remove = option == "*YES";
-    sqlite3* raw = nullptr;
-    Database db(sqlite3_open_v2(job.store().pathOf(kProductLibraryName).c_str(), &raw, SQLITE_OPEN_READWRITE,
-                                nullptr) == SQLITE_OK
-                    ? raw
-                    : (sqlite3_close(raw), nullptr),
-                &sqlite3_close);
+    SqliteDatabase db;
+    const bool opened = sqlite3_open_v2(job.store().pathOf(kProductLibraryName).c_str(), db.out(),
+                                        SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     const HostCommandOutcome failed{false, {"CPF9898", 40, "The server catalog could not be checked.", ""}};
-    if (!db)
+    if (!opened)
         return failed;
     sqlite3_busy_timeout(db.get(), 5000);
     if (!run(db.get(), "BEGIN IMMEDIATE", {}))

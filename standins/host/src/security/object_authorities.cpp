@@ -5,6 +5,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -29,12 +30,11 @@ std::string trimmed(const std::string& text)
 
 bool run(sqlite3* db, const char* sql, const std::vector<std::string>& values)
 {
-    sqlite3_stmt* stmt = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    SqliteStatement stmt;
+    bool done = sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK;
     for (size_t i = 0; done && i < values.size(); ++i)
         sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
     done = done && sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
     return done;
 }
 
@@ -42,13 +42,12 @@ bool run(sqlite3* db, const char* sql, const std::vector<std::string>& values)
 std::vector<std::string> applicationsIn(sqlite3* db, const std::string& space)
 {
     std::vector<std::string> found;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT DISTINCT upper(trim(application)) FROM application_authorities", -1, &stmt,
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, "SELECT DISTINCT upper(trim(application)) FROM application_authorities", -1, stmt.out(),
                            nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
             if (applicationSpace(columnText(stmt, 0)) == space)
                 found.push_back(columnText(stmt, 0));
-    sqlite3_finalize(stmt);
     return found;
 }
 
@@ -116,10 +115,10 @@ HostCommandOutcome changeObjectAuthority(Job& job, const std::string& verb,
         return outcome(false, "CPF2189", "Not authorized to object " + space + " in " + library + " type *USRSPC.");
     if (!readProfiles(job.config().dataFolder).count(profile))
         return outcome(false, "CPF2204", "User profile " + profile + " not found.");
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = job.config().dataFolder + "/applications.sqlite";
     std::vector<std::string> applications;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         if (library == upper(job.config().hostLibrary))
             applications = applicationsIn(db, space);
@@ -131,7 +130,6 @@ HostCommandOutcome changeObjectAuthority(Job& job, const std::string& verb,
             ? outcome(false, "CPF9898", "Authority on " + space + " in " + library + " was not changed.")
         : grant ? outcome(true, "CPC2201", "Authority given to user " + profile + " for object " + space + ".")
                 : outcome(true, "CPC2202", "Authority revoked from user " + profile + " for object " + space + ".");
-    sqlite3_close(db);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -59,12 +60,12 @@ std::map<PrivilegeKey, Privilege> readPrivileges(const std::string& dataFolder, 
     const std::string self = upper(trimRight(user));
     const std::set<std::string> groups = groupsOf(dataFolder, self);
     std::map<PrivilegeKey, Privilege> own, fromGroups, fromPublic;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = LibraryStore(dataFolder).pathOf(kProductLibraryName);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, kPrivilegeRows, -1, &stmt, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db, kPrivilegeRows, -1, stmt.out(), nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 const std::string profile = columnText(stmt, 0);
                 const PrivilegeKey key{columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3)};
@@ -79,9 +80,7 @@ std::map<PrivilegeKey, Privilege> readPrivileges(const std::string& dataFolder, 
                     fromPublic[key] = level;
             }
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     // emplace keeps what is there: own rows first, then groups, then *PUBLIC.
     own.insert(fromGroups.begin(), fromGroups.end());
     own.insert(fromPublic.begin(), fromPublic.end());

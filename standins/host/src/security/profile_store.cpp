@@ -3,6 +3,7 @@
 #include "profile_store.h"
 
 #include "job.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -17,16 +18,14 @@ namespace {
 template <class Row>
 void eachRow(const std::string& path, const char* sql, Row row)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    SqliteDatabase db;
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK)
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 row(stmt);
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
 }
 
 std::vector<std::string> words(const std::string& text)
@@ -76,14 +75,14 @@ std::map<std::string, HostProfile> readProfiles(const std::string& folder)
 
 bool saveProfileGroups(const std::string& folder, const HostProfile& profile, std::string& why)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = folder + "/" + kProfileGroupsFile;
-    bool saved = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    bool saved = sqlite3_open(path.c_str(), db.out()) == SQLITE_OK;
     sqlite3_busy_timeout(db, 5000);
     saved = saved && sqlite3_exec(db, kCreateProfileGroups, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     const char* sql = "INSERT OR REPLACE INTO profile_groups VALUES (?1, ?2, ?3, ?4, ?5)";
-    saved = saved && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    saved = saved && sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK;
     if (saved) {
         std::string supplemental;
         for (const std::string& name : profile.supplemental)
@@ -96,8 +95,6 @@ bool saveProfileGroups(const std::string& folder, const HostProfile& profile, st
     }
     if (!saved)
         why = db ? sqlite3_errmsg(db) : "the profile groups cannot be opened";
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return saved;
 }
 
@@ -107,26 +104,24 @@ namespace {
 bool changeRows(const std::string& folder, const std::vector<std::pair<const char*, std::vector<std::string>>>& steps,
                 std::string& why)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = folder + "/" + kProfileGroupsFile;
-    bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    bool done = sqlite3_open(path.c_str(), db.out()) == SQLITE_OK;
     sqlite3_busy_timeout(db, 5000);
     done = done && sqlite3_exec(db, kCreateProfileGroups, nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, kCreateProfileSettings, nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, kCreateLibraryOwners, nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& [sql, values] : steps) {
-        sqlite3_stmt* stmt = nullptr;
-        done = done && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+        SqliteStatement stmt;
+        done = done && sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK;
         for (size_t i = 0; done && i < values.size(); ++i)
             sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
         done = done && sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_finalize(stmt);
     }
     done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!done)
         why = db ? sqlite3_errmsg(db) : "the profile groups cannot be opened";
-    sqlite3_close(db);
     return done;
 }
 

@@ -4,6 +4,7 @@
 #include "library_store.h"
 #include "privilege_tables.h"
 #include "product_library.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <sqlite3.h>
@@ -82,12 +83,12 @@ std::map<std::pair<std::string, std::string>, std::string> readRowRules(const st
     const std::set<std::string> groups = groupsOf(dataFolder, self);
     std::map<Key, std::string> own, fromPublic;
     std::map<Key, std::vector<std::string>> fromGroups;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     const std::string path = LibraryStore(dataFolder).pathOf(kProductLibraryName);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, kRuleRows, -1, &stmt, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db, kRuleRows, -1, stmt.out(), nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 const std::string profile = columnText(stmt, 0);
                 const Key key{columnText(stmt, 1), columnText(stmt, 2)};
@@ -102,9 +103,7 @@ std::map<std::pair<std::string, std::string>, std::string> readRowRules(const st
                     fromPublic[key] = rule;
             }
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     // A row of a member passes each of its groups' rules.
     for (const auto& [key, rules] : fromGroups) {
         std::string all = rules.size() == 1 ? rules.front() : std::string();

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "library_store.h"
 #include "password_hash.h"
+#include "sqlite_handles.h"
 #include "sqlite_values.h"
 
 #include <algorithm>
@@ -43,16 +44,13 @@ class ProfileDatabase {
 public:
     explicit ProfileDatabase(const std::string& path)
     {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
+        if (sqlite3_open_v2(path.c_str(), db_.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            db_.reset();
             return;
         }
         sqlite3_busy_timeout(db_, 5000);
     }
-    ~ProfileDatabase() { sqlite3_close(db_); }
-    ProfileDatabase(const ProfileDatabase&) = delete;
-    ProfileDatabase& operator=(const ProfileDatabase&) = delete;
 
     sqlite3* get() const { return db_; }
     std::string error() const { return db_ ? sqlite3_errmsg(db_) : "the profile table cannot be opened"; }
@@ -60,18 +58,17 @@ public:
     // Runs a statement with text parameters; the number of changed rows, -1 on failure.
     int run(const char* sql, const std::vector<std::string>& parameters)
     {
-        sqlite3_stmt* stmt = nullptr;
-        if (!db_ || sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        SqliteStatement stmt;
+        if (!db_ || sqlite3_prepare_v2(db_, sql, -1, stmt.out(), nullptr) != SQLITE_OK)
             return -1;
         for (size_t i = 0; i < parameters.size(); ++i)
             sqlite3_bind_text(stmt, static_cast<int>(i + 1), parameters[i].c_str(), -1, SQLITE_TRANSIENT);
         int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
         return rc == SQLITE_DONE ? sqlite3_changes(db_) : -1;
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    SqliteDatabase db_;
 };
 
 bool hasColumn(sqlite3* db, const char* name)
@@ -201,11 +198,11 @@ bool UserProfiles::remove(const std::string& user, std::string& why)
 bool UserProfiles::find(const std::string& user, UserProfile& profile, std::string& hash)
 {
     ProfileDatabase db(path_);
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     if (!db.get() || sqlite3_prepare_v2(db.get(),
                                         "SELECT password_hash, password_expired, special_authorities,"
                                         " current_library, library_list, disabled FROM profiles WHERE user = ?1",
-                                        -1, &stmt, nullptr) != SQLITE_OK)
+                                        -1, stmt.out(), nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
     bool found = sqlite3_step(stmt) == SQLITE_ROW;
@@ -218,7 +215,6 @@ bool UserProfiles::find(const std::string& user, UserProfile& profile, std::stri
         profile.libraryList = columnText(stmt, 4);
         profile.disabled = sqlite3_column_int(stmt, 5) != 0;
     }
-    sqlite3_finalize(stmt);
     return found;
 }
 

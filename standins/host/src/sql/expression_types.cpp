@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "function_types.h"
 #include "select_list.h"
+#include "sqlite_handles.h"
 
 #include <algorithm>
 #include <set>
@@ -249,15 +250,14 @@ std::optional<Column> ExpressionTypes::columnReference(const std::string& refere
         return found->second;
     std::optional<Column> out;
     std::string sql = scope_.with + " SELECT " + reference + " " + scope_.from;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && stmt &&
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK && stmt &&
         sqlite3_column_count(stmt) == 1 && sqlite3_column_decltype(stmt, 0)) {
         Column c = describeColumn(stmt, 0);
         applyNotNull(db_, sqlite3_column_database_name(stmt, 0), sqlite3_column_table_name(stmt, 0),
                      sqlite3_column_origin_name(stmt, 0), c);
         out = c;
     }
-    sqlite3_finalize(stmt);
     references_[reference] = out;
     return out;
 }

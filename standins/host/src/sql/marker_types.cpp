@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "expression_types.h"
 #include "select_list.h"
+#include "sqlite_handles.h"
 
 #include <map>
 #include <set>
@@ -79,11 +80,10 @@ std::vector<Typed> insertColumns(sqlite3* db, const Tokens& t, ExpressionTypes& 
         return columns;
     }
     std::string sql = "SELECT * " + insertTarget(t);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK && stmt)
         for (int i = 0; i < sqlite3_column_count(stmt); ++i)
             columns.push_back(types.columnReference(sqlite3_column_name(stmt, i)));
-    sqlite3_finalize(stmt);
     return columns;
 }
 

@@ -5,6 +5,7 @@
 #include "write_checks.h"
 
 #include "catalog.h"
+#include "sqlite_handles.h"
 
 #include <cctype>
 #include <sqlite3.h>
@@ -172,8 +173,8 @@ std::vector<std::string> requiredColumns(sqlite3* db, const WrittenTable& table,
 {
     std::vector<std::string> required;
     std::string sql = "PRAGMA " + quotedName(table.schema) + ".table_info(" + quotedName(table.name) + ")";
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) != SQLITE_OK)
         return required;
     int keys = 0;
     std::string integerKey;
@@ -193,7 +194,6 @@ std::vector<std::string> requiredColumns(sqlite3* db, const WrittenTable& table,
         else if (notNull && !defaulted)
             required.push_back(text(1));
     }
-    sqlite3_finalize(stmt);
     // Only a key of one INTEGER column is SQLite's rowid.
     if (keys == 1 && !integerKey.empty()) {
         required.push_back(integerKey);

@@ -5,6 +5,7 @@
 
 #include "catalog.h"
 #include "commands.h"
+#include "sqlite_handles.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,8 +123,8 @@ std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::
 {
     std::vector<Column> columns;
     std::string sql = "PRAGMA " + quotedName(table.first) + ".table_info(" + quotedName(table.second) + ")";
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    SqliteStatement stmt;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr) != SQLITE_OK)
         return columns;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(stmt, 1);
@@ -131,7 +132,6 @@ std::vector<Column> tableColumns(sqlite3* db, const std::pair<std::string, std::
         columns.push_back(declaredColumn(name ? reinterpret_cast<const char*>(name) : "",
                                          upper(type ? reinterpret_cast<const char*>(type) : "")));
     }
-    sqlite3_finalize(stmt);
     return columns;
 }
 
@@ -184,13 +184,12 @@ void WrittenValueCheck::storeCutValues()
     for (const CutValue& cut : cuts_) {
         std::string sql = "UPDATE " + quotedName(cut.schema) + "." + quotedName(cut.table) + " SET " +
                           quotedName(cut.column) + " = ?1 WHERE rowid = ?2";
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK) {
             bindCut(stmt, cut.value);
             sqlite3_bind_int64(stmt, 2, cut.rowid);
             sqlite3_step(stmt);
         }
-        sqlite3_finalize(stmt);
     }
     cuts_.clear();
     storingCuts_ = false;

@@ -1,6 +1,7 @@
 #include "demo_library.h"
 
 #include "library_store.h"
+#include "sqlite_handles.h"
 
 #include <sqlite3.h>
 
@@ -31,15 +32,14 @@ bool createDemoLibrary(LibraryStore& store, std::string& why)
         return true;
     if (!store.create(kDemoLibrary, why))
         return false;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(store.pathOf(kDemoLibrary).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteDatabase db;
+    int rc = sqlite3_open_v2(store.pathOf(kDemoLibrary).c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr);
     char* error = nullptr;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, kDemoTables, nullptr, nullptr, &error);
     if (rc != SQLITE_OK)
         why = std::string("the demo tables cannot be made: ") + (error ? error : sqlite3_errmsg(db));
     sqlite3_free(error);
-    sqlite3_close(db);
     return rc == SQLITE_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "job.h"
 #include "library_objects.h"
 #include "library_store.h"
+#include "sqlite_handles.h"
 #include "table_members.h"
 
 #include <sqlite3.h>
@@ -55,33 +56,30 @@ bool createSystemLibrary(LibraryStore& store, std::string& why)
 {
     if (!store.exists(kSystemLibraryName) && !store.create(kSystemLibraryName, why))
         return false;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     char* error = nullptr;
     const std::string path = store.pathOf(kSystemLibraryName);
-    const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+    const bool done = sqlite3_open(path.c_str(), db.out()) == SQLITE_OK &&
                       sqlite3_exec(db, kSystemTables, nullptr, nullptr, &error) == SQLITE_OK;
     if (!done)
         why = error ? error : path + " cannot be opened";
     sqlite3_free(error);
-    sqlite3_close(db);
     return done;
 }
 
 AddedMembers addedMembers(const LibraryStore& store)
 {
     AddedMembers members;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteDatabase db;
+    SqliteStatement stmt;
     const std::string path = store.pathOf(kSystemLibraryName);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT LIBRARY, FILE, MEMBER, COALESCE(TEXT, '') FROM FILE_MEMBERS ORDER BY MEMBER",
-                           -1, &stmt, nullptr) == SQLITE_OK) {
+                           -1, stmt.out(), nullptr) == SQLITE_OK) {
         auto text = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))); };
         while (sqlite3_step(stmt) == SQLITE_ROW)
             members[{text(0), text(1)}].emplace_back(text(2), text(3));
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return members;
 }
 
@@ -136,11 +134,11 @@ HostCommandOutcome addFileMember(Job& job, const std::string& fileArgument, cons
     if (member == file || isAddedMember(job.store(), library, file, member))
         return refused("CPF3204", "Member " + member + " already exists in file " + library + "/" + file + ".");
     std::string why;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
+    SqliteDatabase db;
+    SqliteStatement stmt;
     const std::string path = job.store().pathOf(kSystemLibraryName);
-    bool done = createSystemLibrary(job.store(), why) && sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                sqlite3_prepare_v2(db, "INSERT INTO FILE_MEMBERS VALUES (?1, ?2, ?3, ?4)", -1, &stmt, nullptr) ==
+    bool done = createSystemLibrary(job.store(), why) && sqlite3_open(path.c_str(), db.out()) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, "INSERT INTO FILE_MEMBERS VALUES (?1, ?2, ?3, ?4)", -1, stmt.out(), nullptr) ==
                     SQLITE_OK;
     if (done) {
         sqlite3_busy_timeout(db, 5000);
@@ -151,8 +149,6 @@ HostCommandOutcome addFileMember(Job& job, const std::string& fileArgument, cons
     }
     if (!done && why.empty())
         why = db ? sqlite3_errmsg(db) : path + " cannot be opened";
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     if (!done)
         return refused("CPF9898", "Member " + member + " was not added: " + why);
     return {true, {"CPC7305", 0, "Member " + member + " added to file " + library + "/" + file + ".", ""}};

@@ -1,5 +1,7 @@
 #include "library_store.h"
 
+#include "sqlite_handles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -74,14 +76,15 @@ bool LibraryStore::create(const std::string& library, std::string& why)
         why = "Library " + library + " already exists.";
         return false;
     }
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(pathOf(library).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteDatabase db;
+    int rc = sqlite3_open_v2(pathOf(library).c_str(), db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // An empty SQLite file is not written until it holds something.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         why = "Library " + library + " not created: " + sqlite3_errmsg(db);
-    sqlite3_close(db);
+    // Closed before the jobs are told that the libraries changed.
+    db.reset();
     forgetKnown();
     return rc == SQLITE_OK;
 }

@@ -6,6 +6,7 @@
 #include "privilege_tables.h"
 #include "profile_store.h"
 #include "row_rules.h"
+#include "sqlite_handles.h"
 #include "user_profiles.h"
 #include "user_spaces.h"
 
@@ -17,31 +18,28 @@ namespace {
 
 bool holdsTable(const std::string& path, const char* table)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     bool found = false;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        SqliteStatement stmt;
         const char* sql = "SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=?1";
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
             found = sqlite3_step(stmt) == SQLITE_ROW;
         }
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
     return found;
 }
 
 bool runScript(const std::string& path, const std::string& sql, std::string& why)
 {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     char* error = nullptr;
-    const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+    const bool done = sqlite3_open(path.c_str(), db.out()) == SQLITE_OK &&
                       sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
     if (!done)
         why = error ? error : path + " cannot be opened";
     sqlite3_free(error);
-    sqlite3_close(db);
     return done;
 }
 

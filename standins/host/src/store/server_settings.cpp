@@ -1,6 +1,7 @@
 #include "server_settings.h"
 
 #include "job.h"
+#include "sqlite_handles.h"
 #include "user_profiles.h"
 
 #include <sqlite3.h>
@@ -33,16 +34,14 @@ struct Store {
     explicit Store(const Job& job, int flags)
     {
         const std::string path = job.config().dataFolder + kFile;
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), db.out(), flags, nullptr) != SQLITE_OK) {
+            db.reset();
             return;
         }
         sqlite3_busy_timeout(db, 5000);
     }
-    ~Store() { sqlite3_close(db); }
     bool exec(const char* sql) { return db != nullptr && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
 };
 
 } // namespace
@@ -67,14 +66,14 @@ std::optional<std::string> readServerSetting(const Job& job, const std::string& 
         return std::string("0");
     std::string value = initialValue(job, key);
     Store store(job, SQLITE_OPEN_READONLY);
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     if (store.db != nullptr &&
-        sqlite3_prepare_v2(store.db, "SELECT value FROM settings WHERE name = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(store.db, "SELECT value FROM settings WHERE name = ?1", -1, stmt.out(), nullptr) ==
+            SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr)
             value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     }
-    sqlite3_finalize(stmt);
     return value;
 }
 
@@ -96,15 +95,14 @@ bool writeServerSettings(const Job& job, const std::map<std::string, std::string
     for (const auto& [name, value] : values) {
         if (!ok || canonical(name) == "INVALIDATE_CACHES")
             continue;
-        sqlite3_stmt* stmt = nullptr;
-        ok = sqlite3_prepare_v2(store.db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2)", -1, &stmt, nullptr) ==
+        SqliteStatement stmt;
+        ok = sqlite3_prepare_v2(store.db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2)", -1, stmt.out(), nullptr) ==
              SQLITE_OK;
         if (ok) {
             sqlite3_bind_text(stmt, 1, canonical(name).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, value.c_str(), -1, SQLITE_TRANSIENT);
             ok = sqlite3_step(stmt) == SQLITE_DONE;
         }
-        sqlite3_finalize(stmt);
     }
     ok = ok && store.exec("COMMIT");
     if (!ok) {
