@@ -7,6 +7,7 @@
 #include "job.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 
 #include <sqlite3.h>
@@ -117,7 +118,7 @@ void runMemberAliasStatement(Job& job, const MemberAliasStatement& s, uint32_t r
         return;
     }
     if (refusesProductChange(job, library)) {
-        replySqlError(reply, request, -551, "42501", "Not authorized to object " + library + " in QSYS type *LIB.");
+        replySqlError(reply, request, -551, "42501", notAuthorizedToObject(library, "QSYS", "*LIB"));
         return;
     }
     std::string why;

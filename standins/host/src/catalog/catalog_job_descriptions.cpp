@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "query_objects.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
@@ -97,8 +98,7 @@ void listObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
             continue;
         if (!mayUse(job, d) || settings.find(d.library, "*LIB").hidden) {
             if (upper(name) == d.name) {
-                replySqlError(reply, request, -551, "42501",
-                              "Not authorized to object " + d.name + " in " + d.library + " type *JOBD.");
+                replySqlError(reply, request, -551, "42501", notAuthorizedToObject(d.name, d.library, "*JOBD"));
                 return;
             }
             continue;

@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "file_members.h"
 #include "library_objects.h"
+#include "refusals.h"
 
 namespace kvhost {
 
@@ -37,7 +38,7 @@ bool namedExactly(const std::string& pattern, const std::string& systemName, con
 
 struct MemberQuery {
     std::string file, library, member;
-    std::string refused;  // the object named exactly that the user may not see
+    std::string refused;  // the refusal of an object named exactly that the user may not see
 };
 
 std::vector<std::string> candidateLibraries(Job& job, const std::string& pattern, const CatalogSettings& settings)
@@ -62,7 +63,7 @@ void addFileMembers(Job& job, const std::string& library, MemberQuery& query, co
             continue;
         if (file.hidden && !hasAllObjects(job)) {
             if (namedExactly(query.file, t.name, file.longName))
-                query.refused = t.name + " in " + library + " type *FILE";
+                query.refused = notAuthorizedToObject(t.name, library, "*FILE");
             continue;
         }
         const std::string table = file.longName.empty() ? t.name : file.longName;
@@ -88,7 +89,7 @@ std::vector<Row> memberRows(Job& job, MemberQuery& query)
         const ObjectSetting& lib = settings.find(library, "*LIB");
         if (lib.hidden && !hasAllObjects(job)) {
             if (namedExactly(query.library, library, lib.longName))
-                query.refused = library + " in QSYS type *LIB";
+                query.refused = notAuthorizedToObject(library, "QSYS", "*LIB");
             continue;
         }
         addFileMembers(job, library, query, settings, added, rows);
@@ -109,7 +110,7 @@ void listMembers(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
                       patternArgument(call, 3), {}};
     std::vector<Row> rows = memberRows(job, query);
     if (!query.refused.empty()) {
-        replySqlError(reply, request, -551, "42501", "Not authorized to object " + query.refused + ".");
+        replySqlError(reply, request, -551, "42501", query.refused);
         return;
     }
     const std::string token = refreshToken(rows, job.objectSettings().aliasRevision());

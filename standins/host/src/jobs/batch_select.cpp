@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "dialect.h"
 #include "library_objects.h"
+#include "refusals.h"
 #include "result_types.h"
 #include "sqlite_handles.h"
 #include "table_members.h"
@@ -133,13 +134,12 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
     if (!job.store().exists(batch.libraryName))
         return failed(kBatchFailed, "CPF2110", "Library " + batch.libraryName + " not found.");
     if (!mayDeleteLibrary(job, batch.libraryName))
-        return failed(kBatchFailed, "CPF2182", "Not authorized to library " + batch.libraryName + ".");
+        return failed(kBatchFailed, "CPF2182", notAuthorizedToLibrary(batch.libraryName));
     // The file is written as a client's INSERT would write it: with the
     // right to change the table (the library's, above, keeps the product's
     // library to the profiles that may change the product).
     if (!mayUseTable(job, CatalogSettings(job.config().dataFolder, job.user), batch.libraryName, batch.fileName, true))
-        return failed(kBatchFailed, "CPF2189",
-                      "Not authorized to object " + batch.fileName + " in " + batch.libraryName + " type *FILE.");
+        return failed(kBatchFailed, "CPF2189", notAuthorizedToObject(batch.fileName, batch.libraryName, "*FILE"));
     if (!LibraryStore::validName(batch.fileName) ||
         (batch.fileOption != "*CREATE" && batch.fileOption != "*REPLACE" && batch.fileOption != "*ADD"))
         return failed(kBatchFailed, "CPF7302", "File " + batch.fileName + " not created in library " + batch.libraryName + ".");

@@ -1,6 +1,7 @@
 #include "client_statement.h"
 
 #include "job.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 
 #include <sqlite3.h>
@@ -21,7 +22,7 @@ std::optional<HostSqlError> prepareClientStatement(Job& job, sqlite3* db, const 
         return outside;
     const std::string refused = job.takeRefusedChange();
     if (!refused.empty())
-        return HostSqlError{-551, "42501", "Not authorized to object " + refused + " type *FILE."};
+        return HostSqlError{-551, "42501", notAuthorizedToObject(refused, "*FILE")};
     return hostSqlError(sqlite3_errmsg(db), job.defaultCollection());
 }
 

@@ -5,6 +5,7 @@
 #include "object_authorities.h"
 #include "profile_catalog.h"
 #include "profile_store.h"
+#include "refusals.h"
 #include "server_settings.h"
 #include "user_spaces.h"
 
@@ -82,7 +83,7 @@ HostCommandOutcome libraryCommand(Job& job, const CommandLine& line)
     std::string library = upper(trimRight(line.parameter("LIB", 0)));
     bool create = line.verb == "CRTLIB";
     if (!create && job.store().exists(library) && !mayDeleteLibrary(job, library))
-        return refused("CPF2182", "Not authorized to library " + library + ".");
+        return refused("CPF2182", notAuthorizedToLibrary(library));
     std::string why;
     bool made = create ? job.store().create(library, why) : job.store().remove(library, why);
     if (!made)

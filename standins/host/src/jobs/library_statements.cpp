@@ -4,6 +4,7 @@
 #include "job.h"
 #include "library_objects.h"
 #include "profile_store.h"
+#include "refusals.h"
 
 namespace kvhost {
 
@@ -39,7 +40,7 @@ void runLibraryStatement(Job& job, const LibraryStatement& s, uint32_t request, 
         return;
     }
     if (!s.create && job.store().exists(library) && !mayDeleteLibrary(job, library)) {
-        replySqlError(reply, request, -551, "42501", "Not authorized to object " + library + " in QSYS type *LIB.");
+        replySqlError(reply, request, -551, "42501", notAuthorizedToObject(library, "QSYS", "*LIB"));
         return;
     }
     std::string why;

@@ -4,6 +4,7 @@
 #include "marker_types.h"
 #include "file_members.h"
 #include "member_aliases.h"
+#include "refusals.h"
 #include "result_types.h"
 #include "row_conditions.h"
 #include "sql_errors.h"
@@ -34,7 +35,7 @@ HostSqlError sqliteFailure(sqlite3* db, const Job& job)
         return *outside;
     std::string refused = job.takeRefusedChange();
     if (!refused.empty())
-        return {-551, "42501", "Not authorized to object " + refused + " type *FILE."};
+        return {-551, "42501", notAuthorizedToObject(refused, "*FILE")};
     // SQLite attaches only so many databases; a statement that needs more
     // libraries at once than the job can hold is the host's resource limit.
     std::string unattached = job.takeUnattachedLibrary();
@@ -520,7 +521,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     std::string unrestricted;
     std::vector<std::pair<std::string, std::string>> restricted;
     if (!restrictToRowConditions(job, tree, text, unrestricted, restricted)) {
-        replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + unrestricted + " type *FILE.");
+        replySqlError(reply, request.number, -551, "42501", notAuthorizedToObject(unrestricted, "*FILE"));
         return;
     }
     if (release) {
@@ -553,7 +554,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     const int prepared = p.rc;
     const std::string& sqliteText = p.sqliteText;
     if (!excluded.empty()) {
-        replySqlError(reply, request.number, -551, "42501", "Not authorized to object " + excluded + " type *FILE.");
+        replySqlError(reply, request.number, -551, "42501", notAuthorizedToObject(excluded, "*FILE"));
         return;
     }
     if (prepared != SQLITE_OK) {

@@ -4,6 +4,7 @@
 #include "catalog.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
@@ -290,8 +291,7 @@ std::optional<AliasRefusal> callAccepted(Job& job, const ProcedureCall& call, si
     if (call.parameters.size() != count)
         return AliasRefusal{-440, "42884", "Routine " + call.name + " not found with specified parameters."};
     if (!changesProductObjects(job))
-        return AliasRefusal{-551, "42501", "Not authorized to object " + std::string(table) + " in " +
-                                               kProductLibraryName + " type *FILE."};
+        return AliasRefusal{-551, "42501", notAuthorizedToObject(table, kProductLibraryName, "*FILE")};
     return productTablesReady(job, table);
 }
 

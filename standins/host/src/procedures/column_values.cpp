@@ -2,6 +2,7 @@
 
 #include "catalog.h"
 #include "library_objects.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
@@ -78,8 +79,7 @@ void columnValues(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
     }
     const CatalogTable& t = found.front();
     if (!mayUseTable(job, settings, t.library, t.name, false)) {
-        replySqlError(reply, request, -551, "42501", "Not authorized to object " + t.name + " in " + t.library +
-                                                         " type *FILE.");
+        replySqlError(reply, request, -551, "42501", notAuthorizedToObject(t.name, t.library, "*FILE"));
         return;
     }
     const std::string systemName = systemColumn(job, settings, t, *column);

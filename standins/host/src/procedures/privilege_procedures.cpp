@@ -4,6 +4,7 @@
 #include "privilege_tables.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
@@ -179,8 +180,7 @@ void updatePrivileges(Job& job, const ProcedureCall& procedure, uint32_t request
     }
     if (!changesProductObjects(job)) {
         replySqlError(reply, request, -551, "42501",
-                      "Not authorized to object " + std::string(call.where.table) + " in " + kProductLibraryName +
-                          " type *FILE.");
+                      notAuthorizedToObject(call.where.table, kProductLibraryName, "*FILE"));
         return;
     }
     std::optional<Refusal> refusal = readCall(procedure, count, std::move(fixed), call);

@@ -9,6 +9,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
@@ -106,8 +107,7 @@ void updateApplicationIni(Job& job, const ProcedureCall& call, uint32_t request,
     }
     const std::string application = upper(trimRight(*call.parameters[1].second));
     if (!changesProductObjects(job)) {
-        replySqlError(reply, request, -551, "42501",
-                      "Not authorized to object KVAPLINI in " + std::string(kProductLibraryName) + " type *FILE.");
+        replySqlError(reply, request, -551, "42501", notAuthorizedToObject("KVAPLINI", kProductLibraryName, "*FILE"));
         return;
     }
     std::vector<std::string> profiles;

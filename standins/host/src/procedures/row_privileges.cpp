@@ -5,6 +5,7 @@
 #include "library_objects.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "refusals.h"
 #include "row_rules.h"
 #include "sql_errors.h"
 #include "sqlite_handles.h"
@@ -92,7 +93,7 @@ std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
             return outside;
         const std::string refused = job.takeRefusedChange();
         if (!refused.empty())
-            return HostSqlError{-551, "42501", "Not authorized to object " + refused + " type *FILE."};
+            return HostSqlError{-551, "42501", notAuthorizedToObject(refused, "*FILE")};
         return hostSqlError(sqlite3_errmsg(db), call.library);
     }
     if (!one)
@@ -139,8 +140,7 @@ void updateRowPrivileges(Job& job, const ProcedureCall& procedure, uint32_t requ
         return;
     }
     if (!changesProductObjects(job)) {
-        replySqlError(reply, request, -551, "42501",
-                      std::string("Not authorized to object KVROWSEC in ") + kProductLibraryName + " type *FILE.");
+        replySqlError(reply, request, -551, "42501", notAuthorizedToObject("KVROWSEC", kProductLibraryName, "*FILE"));
         return;
     }
     RowRuleCall call;

@@ -5,6 +5,7 @@
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_catalog.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
@@ -112,7 +113,7 @@ HostCommandOutcome changeObjectAuthority(Job& job, const std::string& verb,
         !UserProfiles::validUser(profile) || !auts.count(aut))
         return outcome(false, "CPF0001", "Error found on " + verb + " command.");
     if (!changesProductObjects(job))
-        return outcome(false, "CPF2189", "Not authorized to object " + space + " in " + library + " type *USRSPC.");
+        return outcome(false, "CPF2189", notAuthorizedToObject(space, library, "*USRSPC"));
     if (!readProfiles(job.config().dataFolder).count(profile))
         return outcome(false, "CPF2204", "User profile " + profile + " not found.");
     SqliteDatabase db;

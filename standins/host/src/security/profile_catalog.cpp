@@ -6,6 +6,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "profile_command_reader.h"
+#include "refusals.h"
 #include "user_profiles.h"
 
 #include <algorithm>
@@ -205,7 +206,7 @@ void userProfileInfo(Job& job, const ProcedureCall& call, uint32_t request, Repl
         const std::map<std::string, HostProfile> all = readProfiles(job.config().dataFolder);
         const auto found = all.find(name);
         if (found == all.end() || !mayRead(job, self(job, all), name)) {
-            replySqlError(reply, request, -551, "42501", "Not authorized to object " + name + " in QSYS type *USRPRF.");
+            replySqlError(reply, request, -551, "42501", notAuthorizedToObject(name, "QSYS", "*USRPRF"));
             return;
         }
         profile = found->second;

@@ -5,6 +5,7 @@
 #include "job.h"
 #include "library_objects.h"
 #include "library_store.h"
+#include "refusals.h"
 #include "sqlite_handles.h"
 #include "table_members.h"
 
@@ -130,7 +131,7 @@ HostCommandOutcome addFileMember(Job& job, const std::string& fileArgument, cons
     if (!found)
         return refused("CPF7301", "File " + file + " in library " + library + " not found.");
     if (!mayUseTable(job, job.objectSettings(), library, file, true))
-        return refused("CPF3203", "Not authorized to object " + file + " in " + library + " type *FILE.");
+        return refused("CPF3203", notAuthorizedToObject(file, library, "*FILE"));
     if (member == file || isAddedMember(job.store(), library, file, member))
         return refused("CPF3204", "Member " + member + " already exists in file " + library + "/" + file + ".");
     std::string why;

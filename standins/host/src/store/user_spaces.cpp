@@ -3,6 +3,7 @@
 #include "job.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "refusals.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,7 @@ HostCommandOutcome deleteUserSpace(Job& job, const std::string& qualified)
     if (!LibraryStore::validName(library) || !LibraryStore::validName(name))
         return outcome(false, "CPD0078", "Value '" + qualified + "' for parameter USRSPC not a valid name.");
     if (!changesProductObjects(job))
-        return outcome(false, "CPF2189", "Not authorized to object " + name + " in " + library + " type *USRSPC.");
+        return outcome(false, "CPF2189", notAuthorizedToObject(name, library, "*USRSPC"));
     std::error_code error;
     if (!std::filesystem::remove(spacePath(job.config().dataFolder, library, name), error))
         return outcome(false, "CPF2105", "Object " + name + " in " + library + " type *USRSPC not found.");
