@@ -24,6 +24,8 @@ namespace kvojdbc {
 
 inline constexpr const char* kDriverName = "Kestrova ODBC New";
 inline constexpr const char* kJdbcDriverClass = "com.kestrovacorp.jdbc.KVDriver";
+// Record texts stop at this many bytes, cut between characters.
+inline constexpr std::size_t kDiagTextArea = 1999;
 
 struct NativeDiag {
     std::string state;
@@ -96,6 +98,9 @@ public:
 
     JNIEnv* env = nullptr;
     EnvRecord* rec = nullptr;
+    // The first record this call posts on a statement replaces its older
+    // ones: the call cleared nothing in Java before.
+    bool fresh = false;
 
     jmethodID m(Method id) const { return rec->methods[id]; }
     jfieldID f(Field id) const { return rec->fields[id]; }
@@ -122,6 +127,8 @@ private:
 void postDiag(Call* call, Target t, const char* state, int nativeError, const char* component, std::string text);
 void postEnvDiag(const char* state, int nativeError, std::string text);
 void clearEnvDiags();
+// The environment's native records, or the process's while it has none.
+std::vector<NativeDiag>& envDiags();
 
 // A setup message: an installer error, and with a window the setup box.
 void setupMessage(bool window, const std::string& text);

@@ -471,6 +471,16 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetDescField(SQLHDESC desc, SQLSMALLINT rec,
                    static_cast<jint>(reinterpret_cast<std::intptr_t>(value)));
 }
 
+// Nothing is cancelled; the refusal replaces the statement's older records.
+KVOJDBC_EXPORT SQLRETURN SQL_API SQLCancel(SQLHSTMT stmt)
+{
+    STMT_FRAME(stmt)
+    trace("Entering SQLCancel (NOT IMPLEMENTED)\n");
+    c.fresh = true;
+    postDiag(&c, t, "IM001", 0, "OJDBC", "The OJDBC driver does not support the SQLCancel function.");
+    return SQL_ERROR;
+}
+
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetPos(SQLHSTMT stmt, SQLSETPOSIROW, SQLUSMALLINT, SQLUSMALLINT)
 {
     STMT_FRAME(stmt)

@@ -105,6 +105,10 @@ const MemberRow kMethods[M_Count] = {
     {C_BindInfo, "getColNum", "()S", false},
     {C_OJStatement, "setStmtPtrListOffset", "(I)S", false},
     {C_OJStatement, "getStmtPtrListOffset", "()I", false},
+    {C_OJDBC, "SQLError", "(" STRA "[I" STRA ")S", false},
+    {C_OJConnection, "SQLError", "(" STRA "[I" STRA ")S", false},
+    {C_OJStatement, "SQLError", "(" STRA "[I" STRA ")S", false},
+    {C_OJStatement, "freshDiagRec", "(" STR "I" STR ")V", false},
 };
 
 const MemberRow kFields[F_Count] = {

@@ -36,6 +36,7 @@ enum Method {
     M_St_SQLRowCount, M_St_SQLFreeStmt, M_Desc_buildDiagRec, M_Desc_SQLSetDescField,
     M_Bi_getODBCTargetType, M_Bi_getTargetValuePtr, M_Bi_getBufferLen, M_Bi_getIndicatorPtr, M_Bi_getColNum,
     M_St_setStmtPtrListOffset, M_St_getStmtPtrListOffset,
+    M_Drv_SQLError, M_Con_SQLError, M_St_SQLError, M_St_freshDiagRec,
     M_Count
 };
 

@@ -176,6 +176,17 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
             EXPECT_EQ(functions(dbc, static_cast<SQLUSMALLINT>(id), &answer), SQL_SUCCESS);
             EXPECT_EQ(answer, id == SQL_API_SQLTABLES ? SQL_TRUE : SQL_FALSE) << id;
         }
+        // Called directly, a function left out answers with its record and no older one.
+        auto cancel = reinterpret_cast<decltype(&SQLCancel)>(dlsym(d.lib, "SQLCancel"));
+        EXPECT_EQ(d.getData(stmt, 3, -3, tiny, 1, &ind), SQL_SUCCESS_WITH_INFO);
+        EXPECT_EQ(cancel(stmt), SQL_ERROR);
+        SQLCHAR state[6] = {}, text[256] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        EXPECT_EQ(d.diagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, text, sizeof text, &len), SQL_SUCCESS);
+        EXPECT_STREQ(reinterpret_cast<char*>(state), "IM001");
+        EXPECT_STREQ(reinterpret_cast<char*>(text), "The OJDBC driver does not support the SQLCancel function.");
+        EXPECT_EQ(d.diagRec(SQL_HANDLE_STMT, stmt, 2, state, &native, text, sizeof text, &len), SQL_NO_DATA);
         auto freeHandle = reinterpret_cast<decltype(&SQLFreeHandle)>(dlsym(d.lib, "SQLFreeHandle"));
         freeHandle(SQL_HANDLE_STMT, stmt);
         freeHandle(SQL_HANDLE_DBC, dbc);

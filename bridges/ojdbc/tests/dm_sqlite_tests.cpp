@@ -1,5 +1,6 @@
 // One SQLite file through SQLite's own ODBC driver and through the bridge on
-// SQLite JDBC: the same rows, values, indicators and catalog answers.
+// SQLite JDBC: the same rows, values, indicators and catalog answers, and
+// what the bridge writes read the same by both.
 // Differences by design: the type numbers each driver reports (SQLite JDBC
 // names a column by its declaration, SQLite's driver by its own rules), so
 // only names and values are compared; and the catalog and schema columns of
@@ -80,6 +81,18 @@ protected:
         close(bridge);
     }
 
+    // Runs sql through the bridge; its row count, or -2 when it failed.
+    SQLLEN write(const char* sql)
+    {
+        SQLFreeStmt(bridge.stmt, SQL_CLOSE);
+        SQLRETURN rc = SQLExecDirect(bridge.stmt, (SQLCHAR*)sql, SQL_NTS);
+        EXPECT_EQ(rc, SQL_SUCCESS) << sql << ": " << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+        SQLLEN rows = -2;
+        if (SQL_SUCCEEDED(rc))
+            SQLRowCount(bridge.stmt, &rows);
+        return rows;
+    }
+
     void same(SQLRETURN (*run)(SQLHSTMT), int columns, SQLSMALLINT cType, const char* what, int first = 1)
     {
         SQLFreeStmt(native.stmt, SQL_CLOSE);
@@ -112,4 +125,33 @@ TEST_F(Differential, CatalogAnswersAgree)
     same([](SQLHSTMT s) { return SQLTables(s, nullptr, 0, nullptr, 0, (SQLCHAR*)"P", SQL_NTS, nullptr, 0); }, 2, SQL_C_CHAR, "tables", 3);
     same([](SQLHSTMT s) { return SQLColumns(s, nullptr, 0, nullptr, 0, (SQLCHAR*)"P", SQL_NTS, nullptr, 0); }, 2, SQL_C_CHAR,
          "columns", 3);
+}
+
+TEST_F(Differential, StatementsWithoutResultColumnsWriteTheFile)
+{
+    EXPECT_EQ(write("CREATE TABLE W(I INTEGER, T VARCHAR(20))"), 0);
+    EXPECT_EQ(write("INSERT INTO W VALUES(1, 'one'), (2, 'two'), (3, 'three')"), 3);
+    EXPECT_EQ(write("UPDATE W SET T = 'deux' WHERE I = 2"), 1);
+    EXPECT_EQ(write("DELETE FROM W WHERE I = 3"), 1);
+    SQLSMALLINT count = -1;
+    EXPECT_EQ(SQLNumResultCols(bridge.stmt, &count), SQL_SUCCESS);
+    EXPECT_EQ(count, 0);
+    // A prepared write with a parameter, run twice.
+    SQLFreeStmt(bridge.stmt, SQL_CLOSE);
+    ASSERT_EQ(SQLPrepare(bridge.stmt, (SQLCHAR*)"INSERT INTO W VALUES(?, 'more')", SQL_NTS), SQL_SUCCESS)
+        << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+    for (SQLINTEGER i : {4, 5}) {
+        SQLBindParameter(bridge.stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &i, 0, nullptr);
+        EXPECT_EQ(SQLExecute(bridge.stmt), SQL_SUCCESS) << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+    }
+    SQLFreeStmt(bridge.stmt, SQL_RESET_PARAMS);
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT I, T FROM W ORDER BY I", SQL_NTS); }, 2, SQL_C_CHAR, "written");
+    SQLFreeStmt(native.stmt, SQL_CLOSE);
+    ASSERT_EQ(SQLExecDirect(native.stmt, (SQLCHAR*)"SELECT COUNT(*) FROM W", SQL_NTS), SQL_SUCCESS);
+    SQLINTEGER rows = 0;
+    SQLLEN ind = 0;
+    ASSERT_EQ(SQLFetch(native.stmt), SQL_SUCCESS);
+    SQLGetData(native.stmt, 1, SQL_C_SLONG, &rows, 0, &ind);
+    EXPECT_EQ(rows, 4);
+    EXPECT_NE(write("DROP TABLE W"), -2);
 }

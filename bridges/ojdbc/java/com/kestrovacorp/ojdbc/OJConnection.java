@@ -58,6 +58,8 @@ public class OJConnection {
         return diags.read(rec, state, nativeError, text);
     }
 
+    public short SQLError(String[] state, int[] nativeError, String[] text) { return diags.take(state, nativeError, text); }
+
     public String getDSN() { return dsn; }
 
     public void buildDiagRec(String state, int nativeError, String text) { diags.add(state, nativeError, text); }

@@ -55,9 +55,17 @@ public class OJStatement {
 
     public void buildDiagRec(String state, int nativeError, String text) { diags.add(state, nativeError, text); }
 
+    /** The first record of a call that did not reach Java before: the old records go. */
+    public void freshDiagRec(String state, int nativeError, String text) {
+        diags.clear();
+        diags.add(state, nativeError, text);
+    }
+
     public short SQLGetDiagRec(short rec, String[] state, int[] nativeError, String[] text) {
         return diags.read(rec, state, nativeError, text);
     }
+
+    public short SQLError(String[] state, int[] nativeError, String[] text) { return diags.take(state, nativeError, text); }
 
     public short setStmtPtrListOffset(int offset) { listOffset = offset; return 0; }
     public int getStmtPtrListOffset() { return listOffset; }
@@ -112,10 +120,18 @@ public class OJStatement {
             if (queryTimeout > 0) ps.setQueryTimeout(queryTimeout);
             if (maxRows > 0) ps.setMaxRows(maxRows);
             if (cursorName != null) ps.setCursorName(cursorName);
+            // A statement without result columns may have a description that
+            // throws when asked for its count (SQLite JDBC): it has none.
             ResultSetMetaData m = null;
-            try { m = ps.getMetaData(); } catch (SQLException ignored) { }
+            int count = 0;
+            try {
+                m = ps.getMetaData();
+                count = m != null ? m.getColumnCount() : 0;
+            } catch (SQLException ignored) {
+                m = null;
+            }
             md = m;
-            columns(m != null ? m.getColumnCount() : 0);
+            columns(count);
             return 0;
         } catch (Throwable t) {
             return diags.fail(t);
