@@ -52,6 +52,16 @@ void postDiag(Call* call, Target t, const char* state, int nativeError, const ch
     env->DeleteLocalRef(m);
 }
 
+void dropStmtRecords(Call& c, Target t)
+{
+    if (!c.env && !c.ready())
+        return;
+    c.env->CallVoidMethod(static_cast<jobject>(t.handle), c.m(M_St_freshDiagRec), nullptr, 0, nullptr);
+    if (c.env->ExceptionCheck())
+        c.env->ExceptionClear();
+    c.fresh = false;
+}
+
 namespace {
 SQLRETURN missingIndicator(Call& c, Target t, const Pair* missing)
 {
@@ -77,7 +87,8 @@ SQLRETURN textOut(Call& c, Target t, std::string_view data, SQLLEN length, void*
         return isNull ? rc : SQL_SUCCESS_WITH_INFO;
     auto room = static_cast<std::size_t>(bufLen - 1);
     std::size_t n = cutBetweenCharacters ? utf8Cut(data, room) : std::min(data.size(), room);
-    std::memcpy(buf, data.data(), n);
+    if (n)
+        std::memcpy(buf, data.data(), n);
     static_cast<char*>(buf)[n] = '\0';
     if (length >= bufLen) {
         if (truncation)

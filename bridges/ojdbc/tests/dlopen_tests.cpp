@@ -78,11 +78,11 @@ std::string registerDriver(const std::string& path)
 
 TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
 {
-    // A product folder whose classes lack ColumnValue.
+    // A product folder whose classes lack Block.
     char tmpl[] = "/tmp/kvojdbc-broken-XXXXXX";
     std::string folder = mkdtemp(tmpl);
     std::string setup = "mkdir -p '" + folder + "/bin' '" + folder + "/lib' && cp -r '" + product() + "/proddata' '" + folder +
-                        "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/ColumnValue.class' && ln -s '" +
+                        "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/Block.class' && ln -s '" +
                         product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so' && ln -s '" + product() +
                         "/bin/KVOJDBCBOX.so' '" + folder + "/bin/KVOJDBCBOX.so'";
     ASSERT_EQ(std::system(setup.c_str()), 0);
@@ -91,7 +91,7 @@ TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
     ASSERT_TRUE(d.alloc) << dlerror();
     SQLHENV env = nullptr, again = nullptr;
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &env), SQL_ERROR);
-    EXPECT_NE(d.lastEnvText(env).find("FindClass() failed - Unable to find Java class 'com/kestrovacorp/ojdbc/ColumnValue'"),
+    EXPECT_NE(d.lastEnvText(env).find("FindClass() failed - Unable to find Java class 'com/kestrovacorp/ojdbc/Block'"),
               std::string::npos)
         << d.lastEnvText(env);
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &again), SQL_SUCCESS);

@@ -155,3 +155,80 @@ TEST_F(Differential, StatementsWithoutResultColumnsWriteTheFile)
     EXPECT_EQ(rows, 4);
     EXPECT_NE(write("DROP TABLE W"), -2);
 }
+
+TEST_F(Differential, DatesTheBridgeBindsReadTheSameByBoth)
+{
+    EXPECT_EQ(write("CREATE TABLE D(I INTEGER, DT DATE, TS TIMESTAMP, TM TIME)"), 0);
+    SQLFreeStmt(bridge.stmt, SQL_CLOSE);
+    ASSERT_EQ(SQLPrepare(bridge.stmt, (SQLCHAR*)"INSERT INTO D VALUES(?, ?, ?, ?)", SQL_NTS), SQL_SUCCESS);
+    struct Row {
+        SQLINTEGER i;
+        SQL_DATE_STRUCT date;
+        SQL_TIMESTAMP_STRUCT stamp;
+        SQL_TIME_STRUCT time;
+    } rows[] = {
+        {1, {1, 1, 1}, {1, 1, 1, 0, 0, 0, 0}, {0, 0, 0}},
+        {2, {1582, 10, 4}, {1582, 10, 4, 1, 2, 3, 500000000}, {13, 14, 0}},
+        {3, {2024, 2, 29}, {2024, 2, 29, 23, 59, 59, 0}, {23, 59, 59}},
+    };
+    for (Row& r : rows) {
+        SQLBindParameter(bridge.stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &r.i, 0, nullptr);
+        SQLBindParameter(bridge.stmt, 2, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 0, 0, &r.date, 0, nullptr);
+        SQLBindParameter(bridge.stmt, 3, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 0, 0, &r.stamp, 0, nullptr);
+        SQLBindParameter(bridge.stmt, 4, SQL_PARAM_INPUT, SQL_C_TYPE_TIME, SQL_TYPE_TIME, 0, 0, &r.time, 0, nullptr);
+        ASSERT_EQ(SQLExecute(bridge.stmt), SQL_SUCCESS) << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+    }
+    SQLFreeStmt(bridge.stmt, SQL_RESET_PARAMS);
+    auto query = [](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT DT, TS, TM FROM D ORDER BY I", SQL_NTS); };
+    same(query, 3, SQL_C_CHAR, "dates as text");
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT DT FROM D ORDER BY I", SQL_NTS); }, 1, SQL_C_TYPE_DATE, "dates");
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT TS FROM D ORDER BY I", SQL_NTS); }, 1, SQL_C_TYPE_TIMESTAMP,
+         "timestamps");
+    same([](SQLHSTMT s) { return SQLExecDirect(s, (SQLCHAR*)"SELECT TM FROM D ORDER BY I", SQL_NTS); }, 1, SQL_C_TYPE_TIME, "times");
+    SQLFreeStmt(bridge.stmt, SQL_CLOSE);
+    ASSERT_EQ(SQLExecDirect(bridge.stmt, (SQLCHAR*)"SELECT DT FROM D WHERE I = 1", SQL_NTS), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(bridge.stmt), SQL_SUCCESS);
+    SQL_DATE_STRUCT d {};
+    SQLLEN ind = 0;
+    ASSERT_EQ(SQLGetData(bridge.stmt, 1, SQL_C_TYPE_DATE, &d, 0, &ind), SQL_SUCCESS) << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+    EXPECT_EQ(d.year * 10000 + d.month * 100 + d.day, 10101);
+    EXPECT_NE(write("DROP TABLE D"), -2);
+}
+
+TEST_F(Differential, DateTextsOfOtherWritersAreRead)
+{
+    for (const char* sql : {"DROP TABLE IF EXISTS X", "CREATE TABLE X(I INTEGER, DT DATE, TS TIMESTAMP, TM TIME)",
+                            "INSERT INTO X VALUES(1, '2024-01-02', '2024-01-02T03:04', '13:14')",
+                            "INSERT INTO X VALUES(2, '0001-01-01', '0001-01-01 03:04:05.123456789', '2024-01-02 13:14:15.5')",
+                            "INSERT INTO X VALUES(3, '2024-02-30', 'soon', 'later')"}) {
+        SQLFreeStmt(native.stmt, SQL_CLOSE);
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(native.stmt, (SQLCHAR*)sql, SQL_NTS))) << sql;
+    }
+    SQLFreeStmt(native.stmt, SQL_CLOSE);
+    struct Expect {
+        SQL_DATE_STRUCT date;
+        SQL_TIMESTAMP_STRUCT stamp;
+        SQL_TIME_STRUCT time;
+    } rows[] = {{{2024, 1, 2}, {2024, 1, 2, 3, 4, 0, 0}, {13, 14, 0}},
+                {{1, 1, 1}, {1, 1, 1, 3, 4, 5, 123456789}, {13, 14, 15}}};
+    ASSERT_EQ(SQLExecDirect(bridge.stmt, (SQLCHAR*)"SELECT DT, TS, TM FROM X ORDER BY I", SQL_NTS), SQL_SUCCESS);
+    for (const Expect& e : rows) {
+        ASSERT_EQ(SQLFetch(bridge.stmt), SQL_SUCCESS);
+        Expect got {};
+        SQLLEN ind = 0;
+        EXPECT_EQ(SQLGetData(bridge.stmt, 1, SQL_C_TYPE_DATE, &got.date, 0, &ind), SQL_SUCCESS);
+        EXPECT_EQ(SQLGetData(bridge.stmt, 2, SQL_C_TYPE_TIMESTAMP, &got.stamp, 0, &ind), SQL_SUCCESS);
+        EXPECT_EQ(SQLGetData(bridge.stmt, 3, SQL_C_TYPE_TIME, &got.time, 0, &ind), SQL_SUCCESS);
+        EXPECT_EQ(std::memcmp(&got.date, &e.date, sizeof e.date), 0) << got.date.year << "-" << got.date.day;
+        EXPECT_EQ(std::memcmp(&got.stamp, &e.stamp, sizeof e.stamp), 0) << got.stamp.minute << " " << got.stamp.fraction;
+        EXPECT_EQ(std::memcmp(&got.time, &e.time, sizeof e.time), 0) << got.time.hour << ":" << got.time.minute;
+    }
+    // A text that is no date is refused with SQLite JDBC's reason.
+    ASSERT_EQ(SQLFetch(bridge.stmt), SQL_SUCCESS);
+    SQL_DATE_STRUCT d {};
+    SQLLEN ind = 0;
+    EXPECT_EQ(SQLGetData(bridge.stmt, 1, SQL_C_TYPE_DATE, &d, 0, &ind), SQL_ERROR);
+    EXPECT_NE(diag(SQL_HANDLE_STMT, bridge.stmt).text.find("Error parsing date"), std::string::npos)
+        << diag(SQL_HANDLE_STMT, bridge.stmt).text;
+    SQLFreeStmt(bridge.stmt, SQL_CLOSE);
+}
