@@ -93,8 +93,12 @@ SQLRETURN fetchRows(Call& c, Target t, SQLHSTMT stmt)
         *fetched = static_cast<SQLULEN>(sp->fetched.rows);
     for (jint i = sp->fetched.rows; status && i < l.rowset(); ++i)
         status[i] = SQL_ROW_NOROW;
-    if (l.rowset() == 1 && sp->fetched.rows == 1 && sp->fetched.results[0] == 0)
+    if (l.rowset() == 1 && sp->fetched.rows == 1 && sp->fetched.results[0] == 0) {
         sp->row.swap(sp->fetched);
+        // Bound values went only as far as their buffers: SQLGetData reads them again.
+        for (std::size_t k = 0; k < l.bound(); ++k)
+            sp->row.lengths[k] = kNotRead;
+    }
     return result;
 }
 

@@ -425,4 +425,14 @@ TEST_F(Data, ValuesReadAheadServeLaterRowsAndOthersAreReadWhenAsked)
     EXPECT_EQ(SQLFetch(stmt), SQL_NO_DATA);
     EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_SLONG, &n, 0, &ind), SQL_ERROR);
     EXPECT_EQ(diag(SQL_HANDLE_STMT, stmt).state, "24000");
+    // A bound column cut to its buffer is read whole by SQLGetData.
+    char cut[4] = {};
+    SQLLEN cutInd = 0;
+    SQLBindCol(stmt, 2, SQL_C_CHAR, cut, sizeof cut, &cutInd);
+    run("SELECT ID, S FROM A WHERE ID = 2");
+    EXPECT_EQ(SQLFetch(stmt), SQL_SUCCESS_WITH_INFO);
+    EXPECT_STREQ(cut, "sec");
+    EXPECT_EQ(SQLGetData(stmt, 2, SQL_C_CHAR, text, sizeof text, &ind), SQL_SUCCESS);
+    EXPECT_STREQ(text, "second value");
+    SQLFreeStmt(stmt, SQL_UNBIND);
 }
