@@ -259,3 +259,30 @@ TEST_F(LyingHostTest, FreeingAStatementEndsAtTheConnectionTimeoutWhenTheHostLeav
         }
     }
 }
+
+// A date of the CALL's result that the lie made unreadable (2024-03-è4,
+// whose characters pass the rows' check) ends the call with 22007 at
+// whichever reply holds it, never read as another date (1900-01-01, or the
+// row before's).
+TEST_F(LyingHostTest, AnUnreadableDateInACallResultEndsTheCallWith22007)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    const auto [first, last] = rig_->StepReplies("call");
+    ASSERT_GT(first, 0u);
+    int refused = 0;
+    for (uint32_t reply = first; reply <= last; ++reply) {
+        for (uint64_t seed : {3u, 8u, 13u}) {
+            SessionReport report = rig_->Run("date", reply, seed);
+            SCOPED_TRACE("date at reply " + std::to_string(reply) + " seed " + std::to_string(seed) + ": " +
+                         Describe(report));
+            ASSERT_TRUE(report.outcome == Outcome::CleanError || report.outcome == Outcome::RightData);
+            if (report.outcome != Outcome::CleanError)
+                continue;
+            ++refused;
+            const std::string& call = report.transcript[report.transcript.size() - 2];  // before the recovery
+            EXPECT_EQ(call.substr(0, 5), "call:");
+            EXPECT_EQ(StatesOfLine(call), "22007");
+        }
+    }
+    EXPECT_GT(refused, 0) << "no reply of the call held a date";
+}
