@@ -96,9 +96,13 @@ bool EssbaseSession::GetTimeSeriesMembers(EssbaseMemberList& members)
         Free(list);
         failed = EssApiEntries().otlCloseOutline(outline) != 0 || failed;
     }
-    if (failed)
-        RecordFailure();
-    return !failed;
+    // The module's class and text are this answer's either way: a classed
+    // message fails it even after calls that all succeeded.
+    m_nErrorClass = EssMessages::TakeClass();
+    m_strPendingMessage = EssMessages::TakeText();
+    if (failed && m_nErrorClass == kEssClassNone)
+        m_nErrorClass = kEssClassOther;
+    return m_nErrorClass == kEssClassNone;
 }
 
 bool EssbaseSession::QueryMembers(const char* specification, EssbaseMemberList& members)
