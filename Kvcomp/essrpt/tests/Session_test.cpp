@@ -263,6 +263,19 @@ TEST_F(EssSessionTest, LogoutForgetsTheLogin)
     EXPECT_FALSE(m_session.IsLoggedIn());
 }
 
+TEST_F(EssSessionTest, ASharedSessionLogsOutWithItsLastUser)
+{
+    auto* shared = new EssbaseSession;
+    ASSERT_TRUE(shared->Login("localhost", "admin", "Secret1"));
+    shared->AddRef();
+    Folder().ClearCalls();
+    EXPECT_EQ(shared->Release(), 1);
+    EXPECT_TRUE(shared->IsLoggedIn());
+    EXPECT_EQ(Folder().Calls(), Calls{});
+    EXPECT_EQ(shared->Release(), 0);
+    EXPECT_EQ(Folder().Calls(), Calls{"EssLogout"});
+}
+
 TEST_F(EssSessionTest, AllTwentyFourNamesAreBound)
 {
     const EssEntryPoints& entries = EssBinding::Entries();
