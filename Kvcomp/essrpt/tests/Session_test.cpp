@@ -276,6 +276,33 @@ TEST_F(EssSessionTest, ASharedSessionLogsOutWithItsLastUser)
     EXPECT_EQ(Folder().Calls(), Calls{"EssLogout"});
 }
 
+// The names only bound answer non-zero on the stand-in; the API version is
+// the one a caller needs (5 or more).
+TEST_F(EssSessionTest, NamesNeverCalledAnswerNotSupported)
+{
+    const EssEntryPoints& entries = EssBinding::Entries();
+    std::uint32_t version = 0;
+    ASSERT_EQ(entries.getAPIVersion(&version), 0);
+    EXPECT_GE(version >> 16, 5u);
+    EssHandle context = 0, outline = 0;
+    std::uint16_t count = 0, access = 0;
+    void* pairs = nullptr;
+    ASSERT_EQ(entries.login(EssBinding::Instance(), "localhost", "admin", "Secret1", &count, &pairs, &context), 0);
+    entries.free(EssBinding::Instance(), pairs);
+    ASSERT_EQ(entries.setActive(context, "Sample", "Basic", &access), 0);
+    const EssObjectRecord object = {};
+    ASSERT_EQ(entries.otlOpenOutlineQuery(context, &object, &outline), 0);
+    using Unsupported = EssStatus (*)(EssHandle);
+    for (void* name : {entries.otlQueryMembers, entries.otlFreeMembers, entries.otlGetMemberInfo,
+                       entries.otlGetMemberAlias, entries.otlGetDTSMemberAlias}) {
+        EXPECT_EQ(reinterpret_cast<Unsupported>(name)(outline), 1051008);
+        EXPECT_EQ(EssMessages::TakeClass(), kEssClassOther);
+        EXPECT_NE(std::string(EssMessages::TakeText()).find("is not supported"), std::string::npos);
+    }
+    EXPECT_EQ(entries.otlCloseOutline(outline), 0);
+    EXPECT_EQ(entries.logout(context), 0);
+}
+
 TEST_F(EssSessionTest, AllTwentyFourNamesAreBound)
 {
     const EssEntryPoints& entries = EssBinding::Entries();
