@@ -44,8 +44,8 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
   Kvcomp/sql/documents/KvlSerializeSelectRecovery.cpp
   Kvcomp/sql/documents/tests/QueryDocumentFixtures_test.cpp
-  Kvcomp/sql/engine/DulCatalogInfoSearch.cpp
-  Kvcomp/sql/engine/DulOdbcDataSourceOperatorLists.cpp
+  Kvcomp/sql/engine/catalog/DulCatalogInfoSearch.cpp
+  Kvcomp/sql/engine/sources/DulOdbcDataSourceOperatorLists.cpp
   Kvcomp/sql/engine/tests/CatalogInfo_test.cpp
   Kvcomp/sql/engine/tests/DulError_test.cpp
   Kvcomp/sql/files/DulBiffOutput.cpp
