@@ -39,7 +39,7 @@ bool CutTextFields(std::string_view text, ReplyFields& fields, int& markerIndex)
     size_t start = 0;
     for (;;) {
         size_t end = text.find(kDC1, start);
-        fields.push_back({std::string(text.substr(start, end == std::string_view::npos ? end : end - start)), false, {}});
+        fields.push_back({std::string(text.substr(start, end == std::string_view::npos ? end : end - start)), false, {}, nullptr});
         if (end == std::string_view::npos)
             break;
         start = end + 1;
@@ -108,7 +108,7 @@ bool ReplyReader::ParseList(ReplyFields& fields, int& markerIndex)
         std::string_view bytes = body_.substr(position_, length);
         position_ += length;
         if (kind != 'A')
-            fields.push_back({std::string(), true, std::string(bytes)});
+            fields.push_back({std::string(), true, std::string(bytes), nullptr});
         else if (!ParseTextItem(std::string(bytes), fields, markerIndex))
             return false;
     }

@@ -16,6 +16,7 @@ struct ReplyField {
     std::string text;
     bool binary = false;
     std::string bytes;
+    void* block = nullptr; // where the bytes were handed out to the caller
 };
 using ReplyFields = std::vector<ReplyField>;
 

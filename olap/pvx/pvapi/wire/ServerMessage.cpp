@@ -4,19 +4,17 @@
 
 namespace pvapi {
 
-const char* const kUnreadableMessage = "An unreadable message was received";
-
 namespace {
 
 ServerMessage BySeverity(const std::string& severity, const std::string& text)
 {
     if (severity == "0")
-        return {"Info: " + text, PVAPI_MSG_INFORMATION};
+        return {ServerMessage::Information, text, PVAPI_MSG_INFORMATION};
     if (severity == "1")
-        return {"Warning: " + text, PVAPI_MSG_WARNING};
+        return {ServerMessage::Warning, text, PVAPI_MSG_WARNING};
     if (severity == "2")
-        return {"Error: " + text, PVAPI_MSG_ERROR};
-    return {kUnreadableMessage, PVAPI_MSG_ERROR};
+        return {ServerMessage::Error, text, PVAPI_MSG_ERROR};
+    return {ServerMessage::Unreadable, {}, PVAPI_MSG_ERROR};
 }
 
 } // namespace
@@ -26,11 +24,11 @@ std::optional<ServerMessage> TakeServerMessage(ReplyFields& fields, int index, c
     if (index < 0 || fields.size() < 4 || static_cast<size_t>(index) > fields.size() - 4)
         return std::nullopt;
     const size_t i = static_cast<size_t>(index);
-    ServerMessage message{kUnreadableMessage, PVAPI_MSG_ERROR};
+    ServerMessage message{ServerMessage::Unreadable, {}, PVAPI_MSG_ERROR};
     const std::string& answered = fields[i + 1].text;
     if (expectedCode != nullptr && answered != *expectedCode) {
         if (answered == "?")
-            message.text = "Server did not understand the last request";
+            message.form = ServerMessage::NotUnderstood;
     } else {
         message = BySeverity(fields[i].text, fields[i + 3].text);
     }

@@ -1,5 +1,5 @@
 // The server-message section of a reply: four fields (severity, the code it
-// answers, a number, the text) turned into the text and kind shown.
+// answers, a number, the text), taken out of the fields as what is shown.
 #pragma once
 
 #include "ReplyBody.h"
@@ -10,15 +10,15 @@
 namespace pvapi {
 
 struct ServerMessage {
-    std::string text;
-    int kind; // PVAPI_MSG_*
+    enum Form { Unreadable, NotUnderstood, Information, Warning, Error };
+    Form form = Unreadable;
+    std::string text; // the server's text (Information, Warning and Error)
+    int kind;         // PVAPI_MSG_* it is shown as
 };
 
 // Takes the section at index from fields. With an expected code, a section
 // answering another code is shown without its text. Nothing, and nothing
 // removed, when the four fields are not there.
 std::optional<ServerMessage> TakeServerMessage(ReplyFields& fields, int index, const std::string* expectedCode);
-
-extern const char* const kUnreadableMessage;
 
 } // namespace pvapi
