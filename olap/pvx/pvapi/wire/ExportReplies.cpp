@@ -41,15 +41,23 @@ bool ReadCount(const ReplyField& field, size_t& count)
     return true;
 }
 
-// One format group of nine fields into a record; false when a value does not fit.
+// One format group of nine fields into a record; false when a value does
+// not fit. (The record is packed: its members are set from locals.)
 bool ReadFormat(const ReplyField* f, const std::string& database, PVAPI_DATAFORMAT_T& record)
 {
     std::memset(&record, 0, sizeof record);
     WriteToArea(record.database, sizeof record.database, database);
+    int16_t value16 = 0;
+    int8_t value8a = 0, value8b = 0;
+    int32_t value32 = 0;
     double scale = 0;
-    if (!ReadNumber(f[2], record.value16) || !ReadNumber(f[3], record.value8a) || !ReadNumber(f[4], record.value8b) ||
-        !ReadNumber(f[5], record.value32) || f[8].binary || !ReadReal(f[8].text, scale))
+    if (!ReadNumber(f[2], value16) || !ReadNumber(f[3], value8a) || !ReadNumber(f[4], value8b) ||
+        !ReadNumber(f[5], value32) || f[8].binary || !ReadReal(f[8].text, scale))
         return false;
+    record.value16 = value16;
+    record.value8a = value8a;
+    record.value8b = value8b;
+    record.value32 = value32;
     WriteToArea(record.text31, sizeof record.text31, f[6].text);
     WriteToArea(record.text32, sizeof record.text32, f[7].text);
     std::memcpy(reinterpret_cast<char*>(&record) + 212, &scale, sizeof scale);

@@ -36,9 +36,10 @@ void WriteToArea(char* area, size_t areaSize, std::string_view text)
 
 bool ReadInteger(std::string_view text, long long& value)
 {
-    if (!text.empty() && text.front() == '+')
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
         text.remove_prefix(1);
-    if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() > 1 && text[1] == '+'))
+    if (text.empty() || (plus && text.front() == '-'))
         return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
