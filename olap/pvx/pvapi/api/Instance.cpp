@@ -61,7 +61,7 @@ int TC_PVAPIInstance::CheckReply(const std::string& code, char kind, bool status
     ReplyReader reader = connection_.ReaderOf(body);
     const ReplyHeader header = reader.ReadHeader(kind);
     if (!header.matched || header.code != code)
-        return ReadOtherReply(code, reader, header.code);
+        return ReadOtherReply(code, reader, header);
     int marker = -1;
     bool read = true;
     if (kind == kSTX)
@@ -90,18 +90,19 @@ int TC_PVAPIInstance::CheckReply(const std::string& code, char kind, bool status
     return result;
 }
 
-// A reply of another kind or code: a server message in it is shown.
-int TC_PVAPIInstance::ReadOtherReply(const std::string& code, ReplyReader& reader, const std::string& replyCode)
+// A reply of another kind or code: a server message in it is shown. Only a
+// text reply can carry one; the items of another kind are no text.
+int TC_PVAPIInstance::ReadOtherReply(const std::string& code, ReplyReader& reader, const ReplyHeader& header)
 {
     int marker = -1;
-    if (!reader.ParseText(fields_, marker)) {
+    if (header.kind != kSTX || !reader.ParseText(fields_, marker)) {
         fields_.clear();
         ShowMessageKind(PvapiString(IDS_UNREADABLE), PVAPI_MSG_ERROR, BTN_OK);
         return PVAPI_BAD_REPLY;
     }
     const std::string mg = "MG";
     TC_GenericNetwork::ShowSection(fields_, marker, &mg);
-    if (replyCode == "MG" && fields_.size() >= 2 && fields_[1].text == code)
+    if (header.code == "MG" && fields_.size() >= 2 && fields_[1].text == code)
         TC_GenericNetwork::ShowSection(fields_, 0, &code);
     fields_.clear();
     return PVAPI_BAD_REPLY;

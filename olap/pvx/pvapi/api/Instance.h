@@ -47,7 +47,7 @@ public:
 
 private:
     int CheckReply(const std::string& code, char kind, bool statusExpected, int fieldCount, const std::string& body);
-    int ReadOtherReply(const std::string& code, ReplyReader& reader, const std::string& replyCode);
+    int ReadOtherReply(const std::string& code, ReplyReader& reader, const ReplyHeader& header);
     void HandOutBinaries();
 
     HandedBlocks blocks_;
