@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,13 +56,23 @@ public:
     bool Done() const { return m_at == m_steps.size(); }
 
 private:
+    // The modal dialog when there is one, else any window shown; a window
+    // takes input once it is on the screen (exposed).
     void Next()
     {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr)
-            window = QApplication::activeWindow();
-        if (m_at < m_steps.size() && window != nullptr && window->isVisible() && m_steps[m_at](window))
-            ++m_at;
+        QWidgetList candidates;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            candidates << modal;
+        else
+            candidates = QApplication::topLevelWidgets();
+        for (QWidget* window : candidates) {
+            const bool ready = window->isVisible() && window->windowHandle() != nullptr &&
+                               window->windowHandle()->isExposed();
+            if (m_at < m_steps.size() && ready && m_steps[m_at](window)) {
+                ++m_at;
+                break;
+            }
+        }
         if (Done())
             m_timer.stop();
     }
@@ -82,7 +93,7 @@ void Click(QWidget* window, int id)
     QPushButton* button = Button(window, id);
     ASSERT_NE(nullptr, button) << id;
     ASSERT_TRUE(button->isEnabled()) << id;
-    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
 void Type(QWidget* window, int id, const QString& text)
