@@ -363,6 +363,33 @@ TEST_F(Exports, AFileIsOpenedAndSavedAgainstItsCheck)
     EXPECT_EQ("Stock counted\n", opened.at(0).fields.at(1).bytes);
 }
 
+// The stand-in's own rules, as the library meets them.
+TEST_F(Exports, TheServerKeepsRightsPerPathAndUserAndPathsInsideItsTree)
+{
+    const auto messageId = [](const std::vector<ReplyRecord>& records) {
+        return records.size() == 1 && records[0].code == 100 ? Items(records[0].fields.at(0).bytes).at(4) : "";
+    };
+    const PVAPI_HANDLE demo = Open();
+    EXPECT_EQ("MSG_ID_NOACCESS", messageId(RunCommand(demo, CommandRecord(1000, 2, {{0, "/Private\x1D*.*"}}))));
+    EXPECT_EQ("MSG_ID_BADREQUEST", messageId(RunCommand(demo, CommandRecord(2100, 1, {{0, "/Reports/../../catalog.txt"}}))));
+    PVAPI_HANDLE admin = 0;
+    ASSERT_EQ(PVAPI_OK, Bound().KvlPVAPIInit("Main", &admin, 66));
+    m_handles.push_back(admin);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPILogin(admin, "ADMIN", "admin"));
+    const std::vector<ReplyRecord> owned = RunCommand(admin, CommandRecord(1000, 2, {{0, "/Private\x1D*.*"}}));
+    ASSERT_EQ(1u, owned.size());
+    EXPECT_EQ("secret.txt", Items(owned[0].fields.at(0).bytes).at(2));
+    PVAPI_HANDLE viewer = 0;
+    ASSERT_EQ(PVAPI_OK, Bound().KvlPVAPIInit("Main", &viewer, 66));
+    m_handles.push_back(viewer);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPILogin(viewer, "VIEWER", "view"));
+    TakeMessages();
+    EXPECT_EQ(PVAPI_BAD_REPLY, Bound().SaveModelDefn(viewer, "V\x1D/v.sdm", kGroup, "", 0, nullptr));
+    EXPECT_EQ(std::vector<std::string>{"1:Error: You may not change models or lookups"}, TakeMessages());
+    const std::string save = CommandRecord(2200, 1, {{0, "/Reports/new.txt\x1D" "16\x1D\x1D" "0\x1D\x1D"}, {1, "x"}, {2, ""}});
+    EXPECT_EQ("MSG_ID_NOACCESS", messageId(RunCommand(viewer, save)));
+}
+
 TEST_F(Exports, AStatusOfMinusTwoFailsWithTheServersMessage)
 {
     const PVAPI_HANDLE h = Open();
