@@ -97,10 +97,10 @@ MessageDialog::MessageDialog(const QString& text, int kind, unsigned buttons, un
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch();
-    for (const MessageButton& spec : m_buttons) {
-        auto* button = KvControl<QPushButton>(this, spec.id);
-        button->setText(spec.caption);
-        button->setDefault(&spec == &m_buttons.front());
+    for (const MessageButton& entry : m_buttons) {
+        auto* button = KvControl<QPushButton>(this, entry.id);
+        button->setText(entry.caption);
+        button->setDefault(&entry == &m_buttons.front());
         row->addWidget(button);
     }
     row->addStretch();
@@ -124,13 +124,13 @@ int MessageDialog::Run()
 BOOL MessageDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(wParam & 0xFFFF);
-    for (const MessageButton& spec : m_buttons) {
-        if (spec.id != id)
+    for (const MessageButton& entry : m_buttons) {
+        if (entry.id != id)
             continue;
-        if (spec.result == 0)
+        if (entry.result == 0)
             KvlShowCommonHelp(this, m_helpContext);
         else
-            EndDialog(spec.result);
+            EndDialog(entry.result);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
