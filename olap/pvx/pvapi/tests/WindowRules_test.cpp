@@ -74,18 +74,16 @@ TEST(ServerDefinition, OkIsOfferedOnlyForADefinitionTheListCanKeep)
 
 TEST(Animation, FramesWrapAndANegativeOneIsTheLast)
 {
-    TAnimated* animation = nullptr;
     int argc = 1;
     char name[] = "pvapi_tests";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    animation = new TAnimated;
-    animation->SetFrameCount(12);
-    animation->SetFrame(13);
-    EXPECT_EQ(1, animation->Frame());
-    animation->SetFrame(-1);
-    EXPECT_EQ(11, animation->Frame());
-    delete animation;
+    TAnimated animation;
+    animation.SetFrameCount(12);
+    animation.SetFrame(13);
+    EXPECT_EQ(1, animation.Frame());
+    animation.SetFrame(-1);
+    EXPECT_EQ(11, animation.Frame());
 }
 
 } // namespace
