@@ -92,6 +92,29 @@ TEST_F(Exports, ScrambledRequestsKeepStxInClearAndStartWithKeyZero)
     EXPECT_EQ(static_cast<char>(login.plain[10] ^ key0), login.raw[10]);
 }
 
+// The login goes through only when both sides hold the same key.
+TEST_F(Exports, TheServersKeyHalfDecidesWhetherRequestsAreScrambled)
+{
+    struct Case {
+        const char* plan;
+        bool scrambled;
+    };
+    const Case cases[] = {{"", true},
+                          {"--key-field 0a1b2c3d4e5f6a7b8c9d", true},   // lower case reads as upper
+                          {"--key-field 0A1B2C3D4E5F6A7B8C9", false},   // 19 digits
+                          {"--key-field 0A1B2C3D4E5F6A7B8C9D0", false}, // 21 digits
+                          {"--no-scramble", false}};
+    for (const Case& c : cases) {
+        Server().SetPlan(c.plan);
+        Open();
+        const Frame login = Last("LI");
+        EXPECT_EQ(c.scrambled, login.raw != login.plain) << c.plan;
+        EXPECT_EQ(Plain("\x02LI\x11" "DEMO\x11" "demo1\x11\x11" "0\x03"), login.plain) << c.plan;
+    }
+    // Not offered: the client sends no half.
+    EXPECT_EQ("0\x11", Last("CN").plain.substr(17, 2));
+}
+
 TEST_F(Exports, TheHandshakeTellsTheLocaleAndTheDriversWorkstationId)
 {
     struct Case {
@@ -159,6 +182,25 @@ TEST_F(Exports, InitialisingAKnownHandleAgainReconnectsThatInstance)
     int32_t count = 0, size = 0;
     char* names = nullptr;
     EXPECT_EQ(PVAPI_OK, Bound().ListGroups(again, kUser, &count, 0, &size, &names));
+}
+
+TEST_F(Exports, LoggingOffClosesTheConnectionUntilTheInstanceIsInitialisedAgain)
+{
+    const PVAPI_HANDLE h = Open();
+    const size_t before = FrameCount();
+    EXPECT_EQ(PVAPI_OK, Bound().PVAPILogoff(h));
+    int32_t count = -1, size = -1;
+    char* names = nullptr;
+    EXPECT_EQ(PVAPI_SEND_FAILED, Bound().ListGroups(h, kUser, &count, 0, &size, &names));
+    EXPECT_EQ(std::vector<std::string>{"1:Send after connection terminated."}, TakeMessages());
+    EXPECT_EQ(-1, count);
+    EXPECT_EQ(before, FrameCount());
+    PVAPI_HANDLE again = h;
+    ASSERT_EQ(PVAPI_OK, Bound().KvlPVAPIInit("Main", &again, 66));
+    EXPECT_EQ(h, again);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPILogin(h, kUser, kPassword));
+    EXPECT_EQ(PVAPI_OK, Bound().ListGroups(h, kUser, &count, 0, &size, &names));
+    EXPECT_EQ(PVAPI_NO_INSTANCE, Bound().PVAPILogoff(0));
 }
 
 TEST_F(Exports, TheServerNameUnderscoreMinusOneMakesAnInstanceWithoutTraffic)
