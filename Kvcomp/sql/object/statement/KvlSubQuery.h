@@ -162,6 +162,7 @@ private:
     void CheckDistinctColumns();
     void ValidateConditionClauses();
     void ExtractAndCheckJoins();
+    void WriteEditsMadeInPlace();
     int IsSummaryQuery() const;
     int ExpressionsInGroupBy() const;
     void RebuildGroupBy(int expressions);
