@@ -283,27 +283,6 @@ private:
     std::unique_ptr<char[]> m_heap;
 };
 
-bool HasQualifier(const Node* reference)
-{
-    int parts = 0;
-    for (const Node* child = reference->GetFirstChild(); child != nullptr; child = child->GetRightPeer())
-        parts += child->GetType() == ColumnNamePart;
-    return parts > 1;
-}
-
-// A name written with its qualifier inside a sub-query below `top` keeps
-// it: unqualified there it would name the sub-query's own column of that
-// name, and the correlation would be lost.
-int QualifyWithin(const Node* reference, const Node* top, int qualify)
-{
-    if (qualify || !HasQualifier(reference))
-        return qualify;
-    for (const Node* up = reference->GetParent(); up != nullptr && up != top; up = up->GetParent())
-        if (up->GetType() == SubQuery)
-            return 1;
-    return 0;
-}
-
 // What the nodes below `top` write, each named reference that resolves as
 // the leaf ResolveColumnNames makes of it. `expand` may write a node with
 // all below it itself (answering true) or leave it to the walk.
@@ -314,7 +293,7 @@ void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnN
     const Node* node = top->GetFirstChild();
     while (node != nullptr) {
         if (IsNamedReference(node)) {
-            const CString text = NameInFormat(node, columns, format, QualifyWithin(node, top, qualify));
+            const CString text = NameInFormat(node, columns, format, qualify);
             if (!text.IsEmpty()) {
                 out.Append(text, true);
                 node = node->NextBelow(top, false);
@@ -359,7 +338,7 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
          reference = tree->FindNextReference(ColumnRef, reference)) {
         if (reference->GetFirstChild() == nullptr)
             continue;
-        const CString text = NameInFormat(reference, columns, format, QualifyWithin(reference, tree, qualify));
+        const CString text = NameInFormat(reference, columns, format, qualify);
         if (!text.IsEmpty())
             MakeLeaf(reference, text);
     }

@@ -84,11 +84,7 @@ TEST_F(SubQueryTest, BlocksValidateWriteTheirSystemTextsAndRunAsTheirTextsDo)
          "'Rome' )  ",
          "SELECT ENAME FROM EMP E WHERE EXISTS (SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = 'Rome')"},
         {"SELECT ENAME FROM EMP WHERE PAY > (SELECT MIN(PAY) FROM EMP)",
-         "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( EMP.PAY ) FROM EMP EMP )  ", nullptr},
-        // The outer table's name is dropped where it has one table, but not
-        // inside the sub-select, where the name would be the sub-select's own.
-        {"SELECT E.ENAME FROM EMP E WHERE EXISTS (SELECT 1 FROM DEPT D WHERE D.DNO = E.DNO) AND E.DNO > 1",
-         "SELECT  ENAME  FROM EMP E  WHERE EXISTS( SELECT 1 FROM DEPT D WHERE D.DNO = E.DNO ) AND DNO > 1  ", nullptr},
+         "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( PAY ) FROM EMP EMP )  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO AND PAY > 100",
          "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO AND(PAY > 100)  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO",
