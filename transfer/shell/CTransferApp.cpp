@@ -41,6 +41,7 @@ CTransferApp::CTransferApp(int& argc, char** argv) : KvlWinApp(argc, argv, nullp
 CTransferApp::~CTransferApp() = default;
 
 BOOL CTransferApp::InitInstance() {
+  m_bStartFailed = FALSE;
   if (KvTranslation::SetResourceHandle(KvTranslation::kDFerrantAbbreviation) != 0) return StartFailed();
   // Message boxes and the About box name the program by its title.
   m_pszAppName = TransferString(IDS_APP_TITLE);

@@ -48,13 +48,10 @@ CTransferApp* TransferTestApp() {
 
 CTransferApp* TransferTestAppWithTexts() {
   CTransferApp* app = TransferTestApp();
-  static const bool loaded = [app] {
-    const bool ok = KvTranslation::SetResourceHandle("D") == 0;
-    app->SetRegistryKey("Kestrova");
-    app->SetProfileName("Ferrant");
-    return ok;
-  }();
-  EXPECT_TRUE(loaded);
+  // A start-up test's exit frees the library.
+  if (KvTranslation::GetResourceHandle() == nullptr) EXPECT_EQ(KvTranslation::SetResourceHandle("D"), 0);
+  app->SetRegistryKey("Kestrova");
+  app->SetProfileName("Ferrant");
   return app;
 }
 
