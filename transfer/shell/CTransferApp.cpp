@@ -11,6 +11,7 @@
 
 #include <CMultiDocTemplate.h>
 #include <DulDataEngineException.h>
+#include <DulMessageHandler.h>
 #include <KvOemDll.h>
 #include <KvResourceModule.h>
 #include <KvTranslation.h>
@@ -77,6 +78,8 @@ void CTransferApp::ShowSplash() {
 // The data-source manager cannot be made without an ODBC environment: the
 // program says so and ends.
 BOOL CTransferApp::CreateSqlObjects() {
+  // A driver's sign-on is parented on the program's window.
+  DulMessageHandler::SetOwnerWindow(&DulMessageHandler::ApplicationWindow);
   try {
     CreateTransferObjects();
   } catch (DulDataEngineException* e) {
@@ -115,6 +118,7 @@ int CTransferApp::ExitInstance() {
   m_pMainWnd = nullptr;
   DisconnectControlServer();
   DeleteTransferObjects();
+  DulMessageHandler::SetOwnerWindow(nullptr);
   WriteProfileString(TransferSettings::kPreferences, TransferSettings::kLastControlServer, m_strLastControlServer);
   WriteProfileString(TransferSettings::kPreferences, TransferSettings::kLastDistributionSet,
                      m_strLastDistributionSet);

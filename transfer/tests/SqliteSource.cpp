@@ -16,8 +16,12 @@ void UsePrivateOdbcFolder(const std::string& folder) {
   setenv("ODBCSYSINI", folder.c_str(), 1);
   setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
   std::ofstream(folder + "/odbc.ini", std::ios::app).flush();
-  std::ofstream drivers(folder + "/odbcinst.ini", std::ios::app);
-  drivers << "[SQLite3]\nDescription=SQLite3 ODBC driver\nDriver=" << kSqliteDriver << "\n";
+  RegisterSqliteDriver();
+}
+
+void RegisterSqliteDriver() {
+  std::ofstream drivers(std::string(std::getenv("ODBCSYSINI")) + "/odbcinst.ini", std::ios::app);
+  drivers << "\n[SQLite3]\nDescription=SQLite3 ODBC driver\nDriver=" << kSqliteDriver << "\n";
 }
 
 SqliteSource::SqliteSource(const std::string& folder, const std::string& dsn, const std::string& file,

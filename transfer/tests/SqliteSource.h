@@ -6,8 +6,8 @@
 
 class SqliteSource {
 public:
-  // Points ODBCSYSINI and ODBCINI into folder, registers SQLite's driver and
-  // the data source dsn on a new database of that file name made by sql.
+  // Registers the data source dsn (SQLite's driver) on a new database of
+  // that file name in folder, made by sql.
   SqliteSource(const std::string& folder, const std::string& dsn, const std::string& file, const std::string& sql);
   const std::string& Database() const { return m_database; }
 
@@ -17,6 +17,8 @@ private:
 
 // Registers SQLite's driver in folder (ODBCSYSINI) and points ODBCINI there.
 void UsePrivateOdbcFolder(const std::string& folder);
+// Adds SQLite's driver to the drivers of ODBCSYSINI.
+void RegisterSqliteDriver();
 // Writes one setting of a data source through the ODBC installer.
 void WriteDataSourceSetting(const std::string& dsn, const std::string& key, const std::string& value);
 // A data source's setting as the installer reads it back.

@@ -7,8 +7,12 @@
 
 #include <QString>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // The program's one application (made on first use), without the splash.
 CTransferApp* TransferTestApp();

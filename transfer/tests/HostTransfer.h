@@ -1,0 +1,57 @@
+#pragma once
+// The transfer editor's host tests: one stand-in with the product library,
+// two data sources of the suite's driver on it ("Transfer Control",
+// "Transfer Source") and one of SQLite ("Transfer Sqlite") in private ODBC
+// files; the editor started on them with its windows answered from a timer.
+#include "TransferTestApp.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kvtest {
+class HostProcess;
+}
+
+// An SQL literal of the text, its apostrophes doubled.
+std::string Literal(const std::string& text);
+
+// Each modal window, once shown, is handed to the answer once.
+class ModalAnswers {
+public:
+  explicit ModalAnswers(std::function<void(QWidget* window)> answer);
+  ~ModalAnswers();
+
+private:
+  QTimer m_timer;
+};
+
+// The driver's sign-on as the stand-in's ADMIN, where the window asks for one.
+bool SignOnWindow(QWidget* window);
+// Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
+void SaveWindowPicture(QWidget* window, const char* name);
+
+class HostTransfer : public ::testing::Test {
+protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the editor and chooses the control server (signed on as ADMIN);
+  // false when it did not start.
+  bool StartConnected(const char* controlServer = "Transfer Control");
+  void Exit();
+  // Runs statements as ADMIN on the stand-in; false when one failed.
+  static bool RunOnHost(const std::string& sql);
+
+  static std::string s_folder;
+  static std::string s_sqlite;  // the SQLite source's database file
+  static kvtest::HostProcess* s_host;
+  CTransferApp* m_app = nullptr;
+  bool m_started = false;
+};
