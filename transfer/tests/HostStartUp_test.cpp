@@ -8,6 +8,8 @@
 #include "TransferSettings.h"
 #include "VerifyDataSource.h"
 
+#include <KvQtString.h>
+
 #include <DulConnection.h>
 
 #include <sqlext.h>
@@ -34,11 +36,6 @@ std::string SettingsOf(const std::string& dsn) {
     pclose(pipe);
   }
   return text;
-}
-
-std::string MappingRow(const std::string& id, const std::string& server, const std::string& database) {
-  return "INSERT INTO KESTROVA.JDBCODBC (MAPID, ODBCSRVR, ODBCDBN) VALUES (" + Literal(id) + ", " +
-         Literal(server) + ", " + Literal(database) + ")";
 }
 
 class HostStartUp : public HostTransfer {
@@ -92,22 +89,23 @@ TEST_F(HostStartUp, TheControlServerConnectsWithItsLibraryOptionsAndMappings) {
 
 TEST_F(HostStartUp, ASqliteSourceVerifiesOnlyThroughItsExactMappingRow) {
   ASSERT_TRUE(StartConnected());
-  CString remote = s_sqlite.c_str(), mappingId;
+  // The data engine gives the data source's database name in upper case.
+  const CString database = QString::fromStdString(s_sqlite).toUpper().toUtf8().constData();
+  CString remote = database, mappingId;
   EXPECT_FALSE(VerifyDataSource("Transfer Sqlite", remote, mappingId));
   EXPECT_EQ(TakeMessages(), std::vector<QString>{"There is no entry for Transfer Sqlite in the data source mapping "
                                                  "table.\r\nUse the Data Source Mapping function in Halvery Client "
                                                  "to configure this source."});
-  QString upper = QString::fromStdString(s_sqlite).toUpper();
-  ASSERT_TRUE(RunOnHost(MappingRow("M5", s_sqlite, upper.toStdString())));
-  remote = s_sqlite.c_str();
+  ASSERT_TRUE(RunOnHost(MappingRow("M5", s_sqlite, s_sqlite)));
+  remote = database;
   EXPECT_FALSE(VerifyDataSource("Transfer Sqlite", remote, mappingId));
   EXPECT_EQ(TakeMessages(), std::vector<QString>{QString("ODBC data source Transfer Sqlite is configured to server %1 "
-                                                         "and database %1.\r\nThere is no matching entry in the data "
+                                                         "and database %2.\r\nThere is no matching entry in the data "
                                                          "source mapping table.\r\nUse the Data Source Mapping "
                                                          "function in Halvery Client to configure this source.")
-                                                     .arg(QString::fromStdString(s_sqlite))});
-  ASSERT_TRUE(RunOnHost(MappingRow("M6", s_sqlite, s_sqlite)));
-  remote = s_sqlite.c_str();
+                                                     .arg(QString::fromStdString(s_sqlite), KvToQString(database))});
+  ASSERT_TRUE(RunOnHost(MappingRow("M6", s_sqlite, static_cast<const char*>(database))));
+  remote = database;
   EXPECT_TRUE(VerifyDataSource("Transfer Sqlite", remote, mappingId));
   EXPECT_EQ(mappingId, "M6");
   EXPECT_EQ(remote, CString(s_sqlite.c_str()));

@@ -28,7 +28,9 @@ ModalAnswers::ModalAnswers(std::function<void(QWidget* window)> answer) {
         !window->windowHandle()->isExposed())
       return;
     window->setProperty("answered", true);
-    answer(window);
+    // From the event loop, not the timer: an answer may open a window of its
+    // own, which this timer then answers.
+    QTimer::singleShot(0, window, [answer, window] { answer(window); });
   });
   m_timer.start(20);
 }
@@ -131,4 +133,9 @@ bool HostTransfer::RunOnHost(const std::string& sql) {
   SQLFreeConnect(dbc);
   SQLFreeEnv(env);
   return done;
+}
+
+std::string MappingRow(const std::string& id, const std::string& server, const std::string& database) {
+  return "INSERT INTO KESTROVA.JDBCODBC (MAPID, ODBCSRVR, ODBCDBN) VALUES (" + Literal(id) + ", " + Literal(server) +
+         ", " + Literal(database) + ")";
 }

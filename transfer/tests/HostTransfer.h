@@ -20,6 +20,9 @@ class HostProcess;
 // An SQL literal of the text, its apostrophes doubled.
 std::string Literal(const std::string& text);
 
+// A row of the control server's data-source mapping table.
+std::string MappingRow(const std::string& id, const std::string& server, const std::string& database);
+
 // Each modal window, once shown, is handed to the answer once.
 class ModalAnswers {
 public:
