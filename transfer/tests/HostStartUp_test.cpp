@@ -42,7 +42,8 @@ class HostStartUp : public HostTransfer {
 protected:
   void SetUp() override {
     HostTransfer::SetUp();
-    if (!IsSkipped()) ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.JDBCODBC"));
+    if (IsSkipped()) return;
+    ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.JDBCODBC"));
   }
 };
 

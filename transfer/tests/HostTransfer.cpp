@@ -22,12 +22,14 @@ std::string HostTransfer::s_sqlite;
 kvtest::HostProcess* HostTransfer::s_host = nullptr;
 
 ModalAnswers::ModalAnswers(std::function<void(QWidget* window)> answer) {
-  QObject::connect(&m_timer, &QTimer::timeout, [answer] {
+  // Each set of answers marks the windows it answered, beside any other set's.
+  const QByteArray mark = "answered" + QByteArray::number(reinterpret_cast<quintptr>(this));
+  QObject::connect(&m_timer, &QTimer::timeout, [answer, mark] {
     QWidget* window = QApplication::activeModalWidget();
-    if (window == nullptr || window->property("answered").toBool() || window->windowHandle() == nullptr ||
+    if (window == nullptr || window->property(mark.constData()).toBool() || window->windowHandle() == nullptr ||
         !window->windowHandle()->isExposed())
       return;
-    window->setProperty("answered", true);
+    window->setProperty(mark.constData(), true);
     // From the event loop, not the timer: an answer may open a window of its
     // own, which this timer then answers.
     QTimer::singleShot(0, window, [answer, window] { answer(window); });
@@ -46,19 +48,25 @@ bool SignOnWindow(QWidget* window) {
   return true;
 }
 
+void DriverWindow(QWidget* window) {
+  if (SignOnWindow(window)) return;
+  // The driver's further connect windows (the current collection) take their defaults.
+  if (auto* ok = window->findChild<QPushButton*>("1")) ok->click();
+}
+
 void SaveWindowPicture(QWidget* window, const char* name) {
   const QString folder = qEnvironmentVariable("KV_WINDOW_PICTURES");
   if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
 }
 
-void HostTransfer::SetUpTestSuite() {
+void HostTransfer::SetUpTestSuite() { StartStandIn({}); }
+
+void HostTransfer::StartStandIn(const std::vector<std::string>& extra) {
   s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvrx32-host");
-  std::vector<std::string> args = {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1", "--special-authority",
-                                   "ADMIN:*ALLOBJ *SECADM", "--record-values", s_folder + "/values.txt"};
-  // A program run per host version or host library: the stand-in announces it.
-  for (const auto& [variable, option] : {std::pair{"KVRX32_HOST_VERSION", "--host-version"},
-                                         std::pair{"KVRX32_HOST_LIBRARY", "--host-library"}})
-    if (const char* value = std::getenv(variable)) args.insert(args.end(), {option, value});
+  std::vector<std::string> args = {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
+                                   "--special-authority", "ADMIN:*ALLOBJ *SECADM", "--record-values",
+                                   s_folder + "/values.txt"};
+  args.insert(args.end(), extra.begin(), extra.end());
   s_host = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", args);
   if (s_host->port() == 0 || !kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Transfer Control", s_host->port()) ||
       !kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Transfer Source", s_host->port()))
@@ -76,6 +84,7 @@ void HostTransfer::TearDownTestSuite() {
   delete s_host;
   s_host = nullptr;
   std::filesystem::remove_all(s_folder);
+  s_sqlite.clear();
 }
 
 void HostTransfer::SetUp() {
@@ -92,11 +101,9 @@ void HostTransfer::TearDown() {
 
 bool HostTransfer::StartConnected(const char* controlServer) {
   ModalAnswers answers([controlServer](QWidget* window) {
-    if (SignOnWindow(window)) return;
     auto* chooser = dynamic_cast<CControlServerDlg*>(window);
     if (chooser == nullptr) {
-      // The driver's further connect windows (the current collection) take their defaults.
-      if (auto* ok = window->findChild<QPushButton*>("1")) ok->click();
+      DriverWindow(window);
       return;
     }
     KvlListSelectItem(*chooser->List(), KvlListFindStr(*chooser->List(), controlServer, -1, FALSE));

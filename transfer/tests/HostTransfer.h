@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvtest {
 class HostProcess;
@@ -35,12 +36,18 @@ private:
 
 // The driver's sign-on as the stand-in's ADMIN, where the window asks for one.
 bool SignOnWindow(QWidget* window);
+// The driver's windows of a connection: the sign-on as ADMIN, the others
+// with their defaults.
+void DriverWindow(QWidget* window);
 // Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
 void SaveWindowPicture(QWidget* window, const char* name);
 
 class HostTransfer : public ::testing::Test {
 protected:
+  // The stand-in with the product library; a suite that needs another host
+  // starts it with further arguments.
   static void SetUpTestSuite();
+  static void StartStandIn(const std::vector<std::string>& extra);
   static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;

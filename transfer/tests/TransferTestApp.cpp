@@ -49,7 +49,9 @@ CTransferApp* TransferTestApp() {
 CTransferApp* TransferTestAppWithTexts() {
   CTransferApp* app = TransferTestApp();
   // A start-up test's exit frees the library.
-  if (KvTranslation::GetResourceHandle() == nullptr) EXPECT_EQ(KvTranslation::SetResourceHandle("D"), 0);
+  if (KvTranslation::GetResourceHandle() == nullptr) {
+    EXPECT_EQ(KvTranslation::SetResourceHandle("D"), 0);
+  }
   app->SetRegistryKey("Kestrova");
   app->SetProfileName("Ferrant");
   return app;
