@@ -14,19 +14,10 @@
 
 #include <sqlext.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace TransferSettings;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string SettingsOf(const std::string& dsn) {
   std::string text;
@@ -72,10 +63,10 @@ TEST_F(HostStartUp, TheControlServerConnectsWithItsLibraryOptionsAndMappings) {
     EXPECT_TRUE(SQL_SUCCEEDED(SQLGetConnectOption(hdbc, option, &value))) << option;
     EXPECT_EQ(value, 1u) << option;
   }
-  EXPECT_NE(ReadFile(s_folder + "/values.txt").find("CURLIB=KESTROVA\n"), std::string::npos);
+  EXPECT_NE(ReadTextFile(s_folder + "/values.txt").find("CURLIB=KESTROVA\n"), std::string::npos);
   EXPECT_TRUE(TakeMessages().empty());
   Exit();
-  const std::string log = ReadFile(s_folder + "/run.log");
+  const std::string log = ReadTextFile(s_folder + "/run.log");
   EXPECT_EQ(log.rfind("Starting Log: ", 0), 0u) << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   EXPECT_NE(log.find("\nEnding Log: "), std::string::npos) << log;

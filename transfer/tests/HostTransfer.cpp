@@ -16,6 +16,8 @@
 #include <sqlext.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 std::string HostTransfer::s_folder;
 std::string HostTransfer::s_sqlite;
@@ -52,6 +54,13 @@ void DriverWindow(QWidget* window) {
   if (SignOnWindow(window)) return;
   // The driver's further connect windows (the current collection) take their defaults.
   if (auto* ok = window->findChild<QPushButton*>("1")) ok->click();
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 void SaveWindowPicture(QWidget* window, const char* name) {

@@ -39,6 +39,8 @@ bool SignOnWindow(QWidget* window);
 // The driver's windows of a connection: the sign-on as ADMIN, the others
 // with their defaults.
 void DriverWindow(QWidget* window);
+// The whole file, empty when it cannot be read.
+std::string ReadTextFile(const std::string& path);
 // Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
 void SaveWindowPicture(QWidget* window, const char* name);
 

@@ -13,19 +13,10 @@
 
 #include <QMessageBox>
 
-#include <fstream>
-#include <sstream>
 
 using namespace TransferSettings;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Starting against a server older than the program.
 class OldServer : public HostTransfer {
@@ -104,8 +95,8 @@ TEST_F(HostileLibrary, IsLoggedNotSent) {
   EXPECT_TRUE(TakeMessages().empty());
   Exit();
   m_app->WriteProfileString(kPreferences, kLogMessages, "No");
-  EXPECT_EQ(ReadFile(s_folder + "/values.txt").find("CURLIB"), std::string::npos);
-  EXPECT_NE(ReadFile(s_folder + "/run.log").find("ERROR: the host library A'B; DROP TABLE OBINST is not a system "
+  EXPECT_EQ(ReadTextFile(s_folder + "/values.txt").find("CURLIB"), std::string::npos);
+  EXPECT_NE(ReadTextFile(s_folder + "/run.log").find("ERROR: the host library A'B; DROP TABLE OBINST is not a system "
                                                  "name; the current library was not set.\n"),
             std::string::npos);
   EXPECT_TRUE(RunOnHost("SELECT COUNT(*) FROM KESTROVA.OBINST"));
@@ -118,8 +109,8 @@ TEST_F(LongLibrary, IsLoggedNotSent) {
   EXPECT_NE(m_app->GetControlConnection(), nullptr);
   Exit();
   m_app->WriteProfileString(kPreferences, kLogMessages, "No");
-  EXPECT_EQ(ReadFile(s_folder + "/values.txt").find("CURLIB"), std::string::npos);
-  EXPECT_NE(ReadFile(s_folder + "/run.log").find("the host library " + std::string(40, 'L') + " is not"),
+  EXPECT_EQ(ReadTextFile(s_folder + "/values.txt").find("CURLIB"), std::string::npos);
+  EXPECT_NE(ReadTextFile(s_folder + "/run.log").find("the host library " + std::string(40, 'L') + " is not"),
             std::string::npos);
 }
 
