@@ -109,6 +109,7 @@ TEST_F(HostDialogs, AStrictChoiceRefusesAnotherRemoteNameAndALenientOneAsks) {
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(window->windowTitle(), "Source Server");
     EXPECT_EQ(Selected(*strict.List()), "Transfer Sqlite");
+    SaveWindowPicture(window, "server_choice_source");
     QTest::mouseClick(Button(window, IDOK), Qt::LeftButton);
     EXPECT_EQ(TakeMessages(), std::vector<QString>{QString("Transfer Sqlite (%1) does not match the associated remote "
                                                            "database name for the definition (ELSEWHERE).  To open "
@@ -135,6 +136,22 @@ TEST_F(HostDialogs, AStrictChoiceRefusesAnotherRemoteNameAndALenientOneAsks) {
   EXPECT_EQ(TakeMessages(), (std::vector<QString>{question, question}));
   EXPECT_EQ(lenient.m_strServer, "Transfer Sqlite");
   EXPECT_EQ(m_app->GetDataSourceTable().MappingId(m_app->GetDataSourceTable().FindByName("Transfer Sqlite")), "M7");
+}
+
+TEST_F(HostDialogs, ATargetIsChosenAmongTheOwnDriversSourcesAndTheControlServerPassesUnchecked) {
+  CServerChoiceDlg dialog(nullptr);
+  dialog.Setup("", "", FALSE, FALSE);
+  WhenModal([&](QWidget* window) {
+    EXPECT_EQ(window->windowTitle(), "Target Server");
+    EXPECT_EQ(Rows(*dialog.List()), (QStringList{"Transfer Control", "Transfer Source"}));
+    EXPECT_EQ(Selected(*dialog.List()), "Transfer Control");
+    SaveWindowPicture(window, "server_choice_target");
+    QTest::mouseClick(Button(window, IDOK), Qt::LeftButton);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_strServer, "Transfer Control");
+  EXPECT_EQ(dialog.m_strRemoteLabel, "Target Remote Database Name:");
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 class ChangeConnection : public HostDialogs {

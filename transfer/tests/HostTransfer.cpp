@@ -63,11 +63,6 @@ std::string ReadTextFile(const std::string& path) {
   return text.str();
 }
 
-void SaveWindowPicture(QWidget* window, const char* name) {
-  const QString folder = qEnvironmentVariable("KV_WINDOW_PICTURES");
-  if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
-}
-
 void HostTransfer::SetUpTestSuite() { StartStandIn({}); }
 
 void HostTransfer::StartStandIn(const std::vector<std::string>& extra) {

@@ -41,8 +41,6 @@ bool SignOnWindow(QWidget* window);
 void DriverWindow(QWidget* window);
 // The whole file, empty when it cannot be read.
 std::string ReadTextFile(const std::string& path);
-// Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
-void SaveWindowPicture(QWidget* window, const char* name);
 
 class HostTransfer : public ::testing::Test {
 protected:

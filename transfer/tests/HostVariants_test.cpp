@@ -43,6 +43,7 @@ TEST_F(OldServer, ShowsItsMessageInABox) {
     auto* box = qobject_cast<QMessageBox*>(window);
     if (box == nullptr) return;
     shown.push_back(box->text());
+    if (shown.size() == 1) SaveWindowPicture(box, "message_61470");
     box->accept();
   });
   EXPECT_TRUE(StartConnected());

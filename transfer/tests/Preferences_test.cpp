@@ -56,6 +56,7 @@ TEST_F(Preferences, PagesShowTheirKeysAndLeaveTheProgramsProfileInPlace) {
   CDPrefPropSheet sheet(nullptr);
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(m_app->m_pszProfileName, "Ferrant");
+    SaveWindowPicture(window, "options_defaults");
     EXPECT_TRUE(Control<QCheckBox>(window, Defpage::IDC_SMART_JOIN)->isChecked());
     EXPECT_TRUE(Control<QRadioButton>(window, Defpage::IDC_COLUMN_NAME)->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(window, Defpage::IDC_CREATE_COLLECTION)->isChecked());
@@ -66,7 +67,9 @@ TEST_F(Preferences, PagesShowTheirKeysAndLeaveTheProgramsProfileInPlace) {
     EXPECT_EQ(Control<QComboBox>(window, Datepage::IDC_DATE5 + 1)->currentText(), "MMDDYY");
     EXPECT_EQ(Control<QComboBox>(window, Datepage::IDC_DATE5 + 2)->currentText(), "CYYMMDD");
     EXPECT_EQ(Control<QLineEdit>(window, Datepage::IDC_WATERSHED)->text(), "40");
+    SaveWindowPicture(window, "options_date_formats");
     sheet.SetActivePage(2);
+    SaveWindowPicture(window, "options_logging");
     EXPECT_FALSE(Control<QCheckBox>(window, Logpage::IDC_TRACING)->isChecked());
     EXPECT_TRUE(Control<QLineEdit>(window, Logpage::IDC_LOG_FILE)->text().endsWith("/kestrova/kvrx.log"));
     sheet.PressCancel();

@@ -57,6 +57,11 @@ CTransferApp* TransferTestAppWithTexts() {
   return app;
 }
 
+void SaveWindowPicture(QWidget* window, const char* name) {
+  const QString folder = qEnvironmentVariable("KV_WINDOW_PICTURES");
+  if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
+}
+
 void WhenModal(std::function<void(QWidget* window)> action) { WhenModal(nullptr, std::move(action)); }
 
 void WhenModal(QWidget* over, std::function<void(QWidget* window)> action) {

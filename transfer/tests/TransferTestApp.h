@@ -6,6 +6,7 @@
 #include <CTransferApp.h>
 
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -28,6 +29,9 @@ CTransferApp* TransferTestAppWithTexts();
 // Runs action from the event loop once a modal window (other than over) is up.
 void WhenModal(std::function<void(QWidget* window)> action);
 void WhenModal(QWidget* over, std::function<void(QWidget* window)> action);
+
+// Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
+void SaveWindowPicture(QWidget* window, const char* name);
 
 // Message boxes shown since the last call (text only).
 std::vector<QString> TakeMessages();

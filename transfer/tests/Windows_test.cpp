@@ -92,4 +92,17 @@ TEST_F(Windows, CancelEndsTheOperationOnlyWhereItIsAllowed) {
   EXPECT_FALSE(progress.isVisible());
 }
 
+TEST_F(Windows, TheAboutBoxNamesTheProgramByItsTitle) {
+  // The title start-up gives the program.
+  m_app->m_pszAppName = "Ostrane";
+  QString title;
+  WhenModal([&](QWidget* window) {
+    title = window->windowTitle();
+    SaveWindowPicture(window, "about");
+    window->close();
+  });
+  m_app->OnAppAbout();
+  EXPECT_TRUE(title.contains("Ostrane")) << title.toStdString();
+}
+
 }  // namespace
