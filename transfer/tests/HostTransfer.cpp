@@ -19,6 +19,10 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+const char kSqliteFile[] = "fixture.db";
+}  // namespace
+
 std::string HostTransfer::s_folder;
 std::string HostTransfer::s_sqlite;
 kvtest::HostProcess* HostTransfer::s_host = nullptr;
@@ -65,22 +69,23 @@ std::string ReadTextFile(const std::string& path) {
 
 void HostTransfer::SetUpTestSuite() { StartStandIn({}); }
 
-void HostTransfer::StartStandIn(const std::vector<std::string>& extra) {
+void HostTransfer::StartStandIn(const std::vector<std::string>& extra, bool mapSqliteAsDemo) {
   s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvrx32-host");
   std::vector<std::string> args = {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
                                    "--special-authority", "ADMIN:*ALLOBJ *SECADM", "--record-values",
                                    s_folder + "/values.txt"};
   args.insert(args.end(), extra.begin(), extra.end());
+  if (mapSqliteAsDemo) args.insert(args.end(), {"--demo-sqlite", s_folder + "/" + kSqliteFile});
   s_host = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", args);
   if (s_host->port() == 0 || !kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Transfer Control", s_host->port()) ||
       !kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Transfer Source", s_host->port()))
     return;
   RegisterSqliteDriver();
-  s_sqlite = SqliteSource(s_folder, "Transfer Sqlite", "fixture.db", "CREATE TABLE items (id INTEGER);").Database();
+  s_sqlite = SqliteSource(s_folder, "Transfer Sqlite", kSqliteFile, "CREATE TABLE items (id INTEGER);").Database();
   // Two more names of the same database, whose remote names are hostile.
-  SqliteSource(s_folder, "Quote Sqlite", "fixture.db", "");
+  SqliteSource(s_folder, "Quote Sqlite", kSqliteFile, "");
   WriteDataSourceSetting("Quote Sqlite", "RemoteDatabaseName", "O'Brien");
-  SqliteSource(s_folder, "Long Sqlite", "fixture.db", "");
+  SqliteSource(s_folder, "Long Sqlite", kSqliteFile, "");
   WriteDataSourceSetting("Long Sqlite", "RemoteDatabaseName", std::string(128, 'S'));
 }
 

@@ -45,9 +45,10 @@ std::string ReadTextFile(const std::string& path);
 class HostTransfer : public ::testing::Test {
 protected:
   // The stand-in with the product library; a suite that needs another host
-  // starts it with further arguments.
+  // starts it with further arguments, or with the SQLite source mapped as
+  // the demo's.
   static void SetUpTestSuite();
-  static void StartStandIn(const std::vector<std::string>& extra);
+  static void StartStandIn(const std::vector<std::string>& extra, bool mapSqliteAsDemo = false);
   static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;

@@ -2,7 +2,8 @@
 // runs each suite alone, with its own stand-in): servers too old or of no
 // readable version, host libraries that are no system names, the procedure
 // of the relational database directory refused, remote databases in the
-// directory; and the messages of a refused start shown as they are.
+// directory, the SQLite source mapped as the demo's; and the messages of a
+// refused start shown as they are.
 #include "CMainFrame.h"
 #include "HostTransfer.h"
 #include "TransferSettings.h"
@@ -143,5 +144,20 @@ protected:
 };
 
 TEST_F(RefusedDirectoryProcedure, LeavesTheDirectoryFileToRead) { CheckDirectory(); }
+
+// The demo's mapping, which the run command sets up: its SQLite source
+// verifies as it is.
+class DemoMapping : public HostTransfer {
+protected:
+  static void SetUpTestSuite() { StartStandIn({}, true); }
+};
+
+TEST_F(DemoMapping, VerifiesTheSqliteSource) {
+  ASSERT_TRUE(StartConnected());
+  CString remote = QString::fromStdString(s_sqlite).toUpper().toUtf8().constData(), mappingId;
+  EXPECT_TRUE(VerifyDataSource("Transfer Sqlite", remote, mappingId));
+  EXPECT_EQ(mappingId, "DEMOSQL");
+  EXPECT_TRUE(TakeMessages().empty());
+}
 
 }  // namespace
