@@ -15,6 +15,6 @@ BOOL TestServer(const char* name, const CString& controlServer);
 // once.
 BOOL CheckServerChoice(const char* server, const CString& expectedRemote, BOOL strict, const CString& controlServer);
 
-// A data source's error text, the text of its message id when empty; an
-// Oracle "ORA-12154" becomes the program's own explanation.
+// The text shown for a data source's error: an Oracle "ORA-12154" (an
+// unknown service name) becomes the program's own explanation.
 CString DataSourceErrorText(const CString& text);

@@ -43,7 +43,9 @@ int DataSourceTable::FindByRemoteDatabase(const char* remoteDatabase, const char
 
 int DataSourceTable::FindByRemoteAndDatabase(const char* remoteDatabase, const char* database, int start) const {
   const bool anyDatabase = database == nullptr || *database == '\0';
-  for (int row = (start < 0 ? GetSize() : start) - 1; row >= 0; --row)
+  // A start past the table scans it whole, never beyond its end.
+  const int end = start < 0 || start > GetSize() ? GetSize() : start;
+  for (int row = end - 1; row >= 0; --row)
     if (m_remoteDatabases[row].CompareNoCase(remoteDatabase) == 0 &&
         (anyDatabase || m_databases[row].CompareNoCase(database) == 0))
       return row;

@@ -21,9 +21,9 @@ public:
   // The last row whose remote database name is remote, or a lower row that
   // has it as well and is the data source named; -1 when no row has it.
   int FindByRemoteDatabase(const char* remoteDatabase, const char* name) const;
-  // The first row below start (every row when start is negative) whose remote
-  // database name is remote and whose database is database (any database
-  // when it is empty); -1 when none.
+  // The first row below start (every row when start is negative or past the
+  // end) whose remote database name is remote and whose database is database
+  // (any database when it is empty); -1 when none.
   int FindByRemoteAndDatabase(const char* remoteDatabase, const char* database, int start) const;
   // Gives every row that FindByRemoteAndDatabase finds, one after the other,
   // the mapping id.

@@ -67,6 +67,7 @@ TEST(DataSourceTable, SearchesRunDownwardFromBelowTheStart) {
   EXPECT_EQ(table.FindByRemoteAndDatabase("srv", "/one", 2), 0);
   EXPECT_EQ(table.FindByRemoteAndDatabase("srv", "", 2), 1);
   EXPECT_EQ(table.FindByRemoteAndDatabase("srv", "", 0), -1);
+  EXPECT_EQ(table.FindByRemoteAndDatabase("srv", "", 7), 2);
   table.SetMappingId("SRV", "M9", "");
   for (int row = 0; row < 3; ++row) EXPECT_EQ(table.MappingId(row), "M9");
   table.SetMappingId("SRV", "M1", "/one");

@@ -2,6 +2,7 @@
 // window, driven offscreen.
 #include "CControlServerDlg.h"
 #include "CProgressDlg.h"
+#include "ServerChecks.h"
 #include "TransferTestApp.h"
 
 #include <KvlListCtrl.h>
@@ -90,6 +91,12 @@ TEST_F(Windows, CancelEndsTheOperationOnlyWhereItIsAllowed) {
   QTest::mouseClick(cancel, Qt::LeftButton);
   EXPECT_TRUE(progress.m_bCancelled);
   EXPECT_FALSE(progress.isVisible());
+}
+
+TEST_F(Windows, AnUnknownOracleServiceNameIsExplainedAndOtherErrorsShownAsTheyAre) {
+  EXPECT_EQ(DataSourceErrorText("[Oracle][ODBC][Ora]ORA-12154: TNS:could not resolve the connect identifier"),
+            "The Oracle service name specified in the ODBC data source entry is not configured.\n");
+  EXPECT_EQ(DataSourceErrorText("ORA-12541: TNS:no listener"), "ORA-12541: TNS:no listener");
 }
 
 TEST_F(Windows, TheAboutBoxNamesTheProgramByItsTitle) {
