@@ -83,7 +83,9 @@ function(kv_add_fuzzer name)
   if(F_SEED_FILES OR F_SEED_COMMAND OR F_SEED_WRITER)
     set(built ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
     _kv_seed_steps(${name} "${built}" "${env};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp")
-    add_custom_target(${name}_seeds ${steps} VERBATIM)
+    add_custom_command(OUTPUT ${built}.stamp ${steps} COMMAND ${CMAKE_COMMAND} -E touch ${built}.stamp
+                       DEPENDS ${depends} VERBATIM)
+    add_custom_target(${name}_seeds DEPENDS ${built}.stamp)
     add_dependencies(kv_fuzzers ${name}_seeds)
     list(APPEND folders ${built})
   endif()
@@ -92,11 +94,13 @@ function(kv_add_fuzzer name)
 endfunction()
 
 # The build steps that fill a fuzzer's seed folder afresh, from the
-# arguments kv_add_fuzzer parsed (F_*), into `steps` of the caller. A seed
-# program runs with the fuzzers' sanitizer options and the tests' list of
-# system libraries' leaks.
+# arguments kv_add_fuzzer parsed (F_*), into `steps` of the caller, and what
+# they are run again for into `depends`: the seed program, the copied files,
+# and the command's program target and files. A seed program runs with the
+# fuzzers' sanitizer options and the tests' list of system libraries' leaks.
 macro(_kv_seed_steps name built env)
   set(steps COMMAND ${CMAKE_COMMAND} -E rm -rf ${built} COMMAND ${CMAKE_COMMAND} -E make_directory ${built})
+  set(depends)
   if(F_SEED_FILES)
     set(files)
     foreach(file IN LISTS F_SEED_FILES)
@@ -105,6 +109,7 @@ macro(_kv_seed_steps name built env)
       endif()
       list(APPEND files ${file})
     endforeach()
+    list(APPEND depends ${files})
     list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${files} ${built})
   endif()
   if(F_SEED_WRITER)
@@ -117,9 +122,15 @@ macro(_kv_seed_steps name built env)
       target_include_directories(${name}_seed_writer PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     endif()
     list(APPEND steps COMMAND ${CMAKE_COMMAND} -E env ${env} $<TARGET_FILE:${name}_seed_writer> ${built})
+    list(APPEND depends ${name}_seed_writer)
   endif()
   if(F_SEED_COMMAND)
     list(APPEND steps COMMAND ${F_SEED_COMMAND} ${built})
+    foreach(word IN LISTS F_SEED_COMMAND)
+      if(TARGET ${word} OR (IS_ABSOLUTE "${word}" AND EXISTS "${word}"))
+        list(APPEND depends ${word})
+      endif()
+    endforeach()
   endif()
 endmacro()
 
