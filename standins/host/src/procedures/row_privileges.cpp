@@ -80,7 +80,8 @@ std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
         return HostSqlError{-204, "42704", call.table + " in " + call.library + " type *FILE not found."};
     sqliteText = withHostTypes(db, sqliteText);
     job.takeRefusedChange();
-    job.guardRowConditions({{call.library, call.table}});
+    // The rule is checked against the table itself, whatever rule is on it now.
+    job.guardRowConditions(RowGuard{std::make_pair(call.library, call.table)}, sqliteText);
     SqliteStatement stmt;
     const char* tail = nullptr;
     const int prepared =
