@@ -67,11 +67,14 @@ RowsRead readRows(const std::string& path, const std::string& sql, const std::fu
         return RowsRead::Unread;
     sqlite3_busy_timeout(db, kAuthorityWaitMs);
     SqliteStatement stmt;
-    // A prepare that fails without a lock or I/O fault lacks the table or
-    // a column: what it would read is not there.
+    // Only a prepare that lacks the table or a column finds nothing there
+    // to read; a lock, an unreadable schema or any other fault reads nothing.
     const int prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr);
-    if (prepared != SQLITE_OK)
-        return (prepared & 0xFF) == SQLITE_ERROR ? RowsRead::Missing : RowsRead::Unread;
+    if (prepared != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db);
+        const bool lacking = why.rfind("no such table", 0) == 0 || why.rfind("no such column", 0) == 0;
+        return (prepared & 0xFF) == SQLITE_ERROR && lacking ? RowsRead::Missing : RowsRead::Unread;
+    }
     for (size_t i = 0; i < texts.size(); ++i)
         sqlite3_bind_text(stmt, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
     int rc;
