@@ -493,7 +493,7 @@ PreparedText prepareHostText(Job& job, const std::string& text, ServerStatement&
     RestrictedStatement restricted;
     p.refused = unknownForm(p.sqliteText);
     if (!p.refused && p.db)
-        p.refused = restrictToRowConditions(job, p.sqliteText, restricted);
+        p.refused = restrictToRowConditions(job, withMomentComparisons(p.db, p.sqliteText), restricted);
     job.takeUsedLibraries();
     if (p.refused)
         return p;

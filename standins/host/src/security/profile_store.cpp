@@ -164,6 +164,15 @@ void noteLibraryOwner(Job& job, const std::string& library, bool created)
     setLibraryOwner(job.config().dataFolder, library, created ? upper(trimRight(job.user)) : std::string(), why);
 }
 
+std::optional<std::string> libraryOwner(const std::string& folder, const std::string& library)
+{
+    std::string owner;
+    const RowsRead read = readRows(folder + "/" + kProfileGroupsFile,
+                                   "SELECT owner FROM library_owners WHERE upper(library) = upper(?1)",
+                                   [&](sqlite3_stmt* stmt) { owner = upper(columnText(stmt, 0)); }, {library});
+    return read == RowsRead::Unread ? std::nullopt : std::optional<std::string>(owner);
+}
+
 std::vector<std::string> librariesOwnedBy(const std::string& folder, const std::string& owner)
 {
     std::vector<std::string> libraries;
