@@ -157,6 +157,39 @@ protected:
     std::optional<User> admin, plain;
 };
 
+// A table and a column named past ten characters are secured and ruled by
+// the system names the catalog lists give them; an alias naming another
+// table of the library is refused, one for the long table by its system
+// name taken.
+TEST_F(PlainUser, LongNamesAreSecuredByTheirSystemNamesAndAliasesHideNoTable)
+{
+    for (const char* sql : {"CREATE TABLE SEC.LONGTABLE01 (ID INTEGER, OWNER CHAR(10), LONGCOLUMN1 VARCHAR(10))",
+                            "INSERT INTO SEC.LONGTABLE01 VALUES (1, 'PLAIN', 'x')",
+                            "INSERT INTO SEC.LONGTABLE01 VALUES (2, 'OTHER', 'y')"})
+        ASSERT_NE(admin->change(sql).rfind("SQL", 0), 0u) << sql;
+    const Rows listed = resultRows(admin->call("SP_CACHE_TABLES", {"LONGTABLE01", "SEC", kNull, "%", kNull}));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].at(6), "LONGT00001");
+    EXPECT_EQ(admin->code(admin->call("SP_UPDATE_COLPRIV",
+                                      {kNull, kNull, "LONGT00001", "SEC", kNull, "LONGC00001 (EXCLUDE)", "PLAIN"})),
+              0);
+    EXPECT_EQ(admin->code(admin->call("SP_UPDATE_ROWPRIV",
+                                      {kNull, kNull, "LONGT00001", "SEC", kNull, "OWNER = 'PLAIN'", "PLAIN"})),
+              0);
+    EXPECT_EQ(plain->read("SELECT ID FROM SEC.LONGTABLE01"), "1");
+    EXPECT_EQ(plain->read("SELECT LONGCOLUMN1 FROM SEC.LONGTABLE01"), "SQL551");
+
+    const auto alias = [&](const char* table, const char* name) {
+        return admin->code(admin->call("SP_UPDATE_TABALIAS", {kNull, "SEC", table, "ENU", name, ""}));
+    };
+    EXPECT_EQ(alias("HID", "T"), -601);
+    EXPECT_EQ(alias("HID", "ADMV"), -601);
+    EXPECT_EQ(alias("HID", "LONGT00001"), -601);
+    EXPECT_EQ(alias("LONGT00001", "LONGALIAS"), 0);
+    EXPECT_EQ(alias("HID", "LONGALIAS"), -803);
+    EXPECT_EQ(alias("HID", "HIDDEN"), 0);
+}
+
 // An administrator's change of the privilege tables whose commit was refused
 // (another job reads them) holds the product's library: its rules and
 // privileges cannot be read, so PLAIN's statements are refused on the
