@@ -5,6 +5,7 @@
 // change of the same objects (the editor shows what the host holds after its
 // save), and tables and columns named longer than a system name.
 #include "HostExplorerTest.h"
+#include "HostHeldRead.h"
 #include "HostModalSteps.h"
 #include "HostOdbcRows.h"
 #include "host_process.h"
@@ -49,44 +50,6 @@ QString Text(unsigned id) { return KvResources::LoadString(id); }
 std::string Admin(const std::string& sql) { return HostRows(kDsn, "DEMO", sql); }
 std::string Tester(const std::string& sql) { return HostRows(kDsn, "TESTER", sql); }
 
-// Another job's read of the product library inside its transaction: while
-// it lasts, the host cannot commit a change to the library's tables.
-class HeldRead {
-public:
-  HeldRead() {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
-    SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
-    std::string connect = std::string("DSN=") + kDsn + ";UID=DEMO;PWD=SECRET1";
-    SQLCHAR sql[] = "SELECT COUNT(*) FROM KESTROVA.KVFILSEC";
-    m_held = SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
-                                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)) &&
-             SQL_SUCCEEDED(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
-                                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)) &&
-             SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt)) &&
-             SQL_SUCCEEDED(SQLExecDirect(m_stmt, sql, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(m_stmt));
-    EXPECT_TRUE(m_held) << "the read that holds the library";
-  }
-  ~HeldRead() { End(); }
-  HeldRead(const HeldRead&) = delete;
-  HeldRead& operator=(const HeldRead&) = delete;
-  void End() {
-    if (m_env == SQL_NULL_HENV) return;
-    if (m_stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
-    SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
-    SQLDisconnect(m_dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, m_env);
-    m_env = SQL_NULL_HENV;
-  }
-
-private:
-  SQLHENV m_env = SQL_NULL_HENV;
-  SQLHDBC m_dbc = SQL_NULL_HDBC;
-  SQLHSTMT m_stmt = SQL_NULL_HSTMT;
-  bool m_held = false;
-};
-
 class SecuritySave : public HostExplorerTest {
 protected:
   static void SetUpTestSuite() {
@@ -112,12 +75,9 @@ protected:
   // messages are kept in m_messages and the windows closed.
   void Tick() override {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !HostFirstAnswer(modal) || HostReadMessageList(modal, m_messages)) return;
-    if (auto* driver = dynamic_cast<KvlMessageDialog*>(modal)) {
-      for (int i = 0; i < driver->List()->count(); ++i) m_messages << driver->List()->item(i)->text();
-      driver->reject();
+    if (modal == nullptr || !HostFirstAnswer(modal) || HostReadMessageList(modal, m_messages) ||
+        HostReadDriverMessages(modal, m_messages))
       return;
-    }
     HostSignOn(modal, "DEMO");
   }
   // The catalog's items of the explorer's nodes under the demo library.
@@ -135,6 +95,22 @@ protected:
     CAdmSecEditFrame::OpenEditor(items, m_main, frame, true, true);
     EXPECT_NE(nullptr, frame);
     return frame;
+  }
+  CAdmSecRowEditFrame* OpenRows(std::initializer_list<const char*> paths) {
+    KvlListItemArray items;
+    Items(paths, items);
+    CAdmSecRowEditFrame* frame = nullptr;
+    CAdmSecRowEditFrame::OpenEditor(items, m_main, frame, true, true);
+    EXPECT_NE(nullptr, frame);
+    return frame;
+  }
+  // The profiles the editor's list shows.
+  static QStringList Profiles(CAdmSecEditFrame* frame) {
+    QStringList names;
+    KvlListCtrl* list = frame->ProfilesView()->m_list;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      names << QString::fromUtf8(static_cast<const char*>(list->GetListItem(row)->GetString())).trimmed();
+    return names;
   }
   // Runs one statement on the editor's own connection, as its next save or read would.
   static void NextStatement(KvlConnection* connection) {
@@ -157,7 +133,7 @@ TEST_F(SecuritySave, ACommitTheHostRefusesFailsTheSaveKeepsItsChangesAndCommitsN
   tester.Add("TESTER");
   frame->AddProfiles(tester, kAdmSecExclude);
   {
-    HeldRead reader;
+    HostHeldRead reader(kDsn, "DEMO");
     g_boxes.clear();
     EXPECT_FALSE(frame->Save());
   }
@@ -174,6 +150,58 @@ TEST_F(SecuritySave, ACommitTheHostRefusesFailsTheSaveKeepsItsChangesAndCommitsN
   EXPECT_TRUE(frame->Save());
   EXPECT_EQ(std::vector<QString>{Text(15005)}, g_boxes);
   EXPECT_EQ("[42501]", Tester("SELECT COUNT(*) FROM KVDEMO.ORDERS"));
+}
+
+TEST_F(SecuritySave, ARowRuleWhoseCommitTheHostRefusesStaysPendingAndIsNeverCommittedLater) {
+  const std::string all = Tester("SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO");
+  ASSERT_EQ(std::string::npos, all.find('[')) << all;
+  CAdmSecRowEditFrame* frame = OpenRows({"CUSTOMERS"});
+  ASSERT_NE(nullptr, frame);
+  ASSERT_TRUE(frame->SetProfileRule("CUSTOMERS/KVDEMO", "TESTER", "CUSTNO = 1001"));
+  {
+    HostHeldRead reader(kDsn, "DEMO");
+    g_boxes.clear();
+    EXPECT_FALSE(frame->SaveChanges());
+  }
+  EXPECT_EQ(std::vector<QString>{Text(15006)}, g_boxes);
+  EXPECT_FALSE(m_messages.isEmpty());
+  EXPECT_TRUE(frame->IsModified());
+  CString rule;
+  EXPECT_TRUE(frame->GetProfileRule("TESTER", rule));
+  EXPECT_STREQ("CUSTNO = 1001", rule);
+  NextStatement(frame->GetResultData()->GetConnection());
+  EXPECT_EQ("0\n", Admin("SELECT COUNT(*) FROM KESTROVA.KVROWSEC WHERE RWGRP = 'TESTER'"));
+  EXPECT_EQ(all, Tester("SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO"));
+  g_boxes.clear();
+  EXPECT_TRUE(frame->SaveChanges());
+  EXPECT_EQ(std::vector<QString>{Text(15005)}, g_boxes);
+  EXPECT_EQ("1001\n", Tester("SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO"));
+}
+
+// Console B's calls, on a connection of its own, come between console A's
+// read and its save: A removes the TESTER it read and then shows the grant
+// B made that the host still holds.
+TEST_F(SecuritySave, AfterASaveTheEditorShowsWhatTheHostHoldsWithAnotherConsolesChanges) {
+  const std::string grant = "{CALL SP_UPDATE_TABPRIV(NULL, NULL, 'KVDEMO', NULL, '%1 (%2)', 'TESTER')}";
+  const auto call = [&grant](const char* table, const char* level) {
+    return QString::fromStdString(grant).arg(table, level).toStdString();
+  };
+  ASSERT_EQ("", Admin(call("ITEMS", "SELECT")));
+  CAdmSecEditFrame* frame = OpenSecurity({"ITEMS", "CUSTOMERS"});
+  ASSERT_NE(nullptr, frame);
+  ASSERT_EQ(QStringList{"TESTER"}, Profiles(frame));
+  for (const char* table : {"ITEMS", "CUSTOMERS"}) ASSERT_EQ("", Admin(call(table, "SELECT GRANT"))) << table;
+  CAdmSecResultData* data = frame->GetResultData();
+  data->SetLevel("ITEMS/KVDEMO", "TESTER", kAdmSecNone);
+  EXPECT_TRUE(frame->Save());
+  EXPECT_EQ("CUSTOMERS\n",
+            Admin("SELECT FLFILE FROM KESTROVA.KVFILSEC WHERE FLGRP = 'TESTER' AND FLFILE IN ('ITEMS', 'CUSTOMERS')"));
+  EXPECT_EQ(QStringList{"TESTER"}, Profiles(frame));
+  int level = -1;
+  EXPECT_FALSE(data->GetLevel("ITEMS/KVDEMO", "TESTER", level));
+  EXPECT_TRUE(data->GetLevel("CUSTOMERS/KVDEMO", "TESTER", level));
+  EXPECT_EQ(kAdmSecManage, level);
+  EXPECT_FALSE(frame->IsModified());
 }
 
 }  // namespace secsave
