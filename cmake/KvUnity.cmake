@@ -19,11 +19,11 @@ set(KV_COMPILE_ALONE
   Kvcomp/dinf/KvlDatasourceListItem.cpp
   Kvcomp/dinf/KvlFolianServerList.cpp
   Kvcomp/oem/KvOemMenus.cpp
-  Kvcomp/sql/builder/KvlDataSourcePage.cpp
+  Kvcomp/sql/builder/pages/KvlDataSourcePage.cpp
   Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
-  Kvcomp/sql/builder/KvlSortPage.cpp
+  Kvcomp/sql/builder/pages/KvlSortPage.cpp
   Kvcomp/sql/data/controls/DulCatalogInfoListBox.cpp
   Kvcomp/sql/data/controls/DulCatalogInfoListCtrl.cpp
   Kvcomp/sql/data/controls/DulOwnerDrawComboBox.cpp
@@ -44,8 +44,8 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
   Kvcomp/sql/documents/KvlSerializeSelectRecovery.cpp
   Kvcomp/sql/documents/tests/QueryDocumentFixtures_test.cpp
-  Kvcomp/sql/engine/DulCatalogInfoSearch.cpp
-  Kvcomp/sql/engine/DulOdbcDataSourceOperatorLists.cpp
+  Kvcomp/sql/engine/catalog/DulCatalogInfoSearch.cpp
+  Kvcomp/sql/engine/sources/DulOdbcDataSourceOperatorLists.cpp
   Kvcomp/sql/engine/tests/CatalogInfo_test.cpp
   Kvcomp/sql/engine/tests/DulError_test.cpp
   Kvcomp/sql/files/DulBiffOutput.cpp
