@@ -119,23 +119,6 @@ bool Initialize()
     return false;
 }
 
-// The folder of the module this code is linked into, as an absolute path;
-// empty when it cannot be told. The program itself may be known by a bare
-// name, so its path comes from the kernel.
-CString OwnFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr)
-        return CString();
-    const bool bare = std::strchr(info.dli_fname, '/') == nullptr;
-    char* resolved = realpath(bare ? "/proc/self/exe" : info.dli_fname, nullptr);
-    if (resolved == nullptr)
-        return CString();
-    const CString path(resolved);
-    std::free(resolved);
-    return path.Left(path.ReverseFind('/') + 1);
-}
-
 } // namespace
 
 bool ensureEssbase()
@@ -167,6 +150,24 @@ bool IsReady() { return g_binding.instance != 0; }
 EssHandle Instance() { return g_binding.instance; }
 
 const EssEntryPoints& Entries() { return g_binding.entries; }
+
+// The folder of the module this code is linked into, as an absolute path;
+// empty when it cannot be told. The program itself may be known by a bare
+// name, so its path comes from the kernel.
+CString OwnFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr)
+        return CString();
+    const bool bare = std::strchr(info.dli_fname, '/') == nullptr;
+    char* resolved = realpath(bare ? "/proc/self/exe" : info.dli_fname, nullptr);
+    if (resolved == nullptr)
+        return CString();
+    const CString path(resolved);
+    std::free(resolved);
+    return path.Left(path.ReverseFind('/') + 1);
+}
+
 
 CString LibraryFolder()
 {

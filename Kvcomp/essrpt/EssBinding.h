@@ -23,4 +23,6 @@ EssHandle Instance();
 const EssEntryPoints& Entries();
 // The folder both libraries are loaded from, with its trailing slash.
 CString LibraryFolder();
+// The folder of the module this code is linked into (with its closing "/"); empty when unknown.
+CString OwnFolder();
 } // namespace EssBinding

@@ -17,6 +17,7 @@ enum : unsigned {
     kEssRptLibraryNotLoaded = 3014,   // %1: the path, %2: the loader's text
     kEssRptEntryPointMissing = 3015,  // %1: the name, %2: the library's path
     kEssRptNotLoggedIn = 3020,
+    kEssRptXmlParserMissing = 3021,
     kEssRptNameTooLong = 3030,        // %1: the name, %2: the most characters
     kEssRptSubstitutionPrefix = 3404, // what the server reads as a variable reference
 };

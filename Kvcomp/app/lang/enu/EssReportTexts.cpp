@@ -12,6 +12,7 @@ static const KvResString essReportStrings[] = {
     {3014, "The Essbase client library %1 could not be loaded: %2"},
     {3015, "The Essbase client function %1 is missing from %2."},
     {3020, "You are not logged in to an Essbase server."},
+    {3021, "The XML parser cannot be used; reports cannot be read or saved."},
     {3030, "The name \"%1\" is longer than the %2 characters an Essbase request allows."},
     {3404, "&"},
 };
