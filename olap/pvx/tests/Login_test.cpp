@@ -5,9 +5,8 @@
 #include "KvlPVXControlServerMgr.h"
 #include "KvlSharedLoginInfo.h"
 
-#include <KvResourceModule.h>
-#include <KvTranslation.h>
-#include <mfc/KvHooks.h>
+#include "QueryTexts.h"
+
 #include <KvlSilentModeMgr.h>
 
 #include <gtest/gtest.h>
@@ -16,22 +15,11 @@
 
 namespace {
 
-// The program's texts, as an application object would install them.
-BOOL LoadText(UINT id, CString& text)
-{
-    QString found;
-    if (!KvResources::FindString(id, found))
-        return FALSE;
-    text = found.toUtf8().constData();
-    return TRUE;
-}
-
 class Login : public testing::Test {
 protected:
     void SetUp() override
     {
-        static const int texts = (KvSetStringLoader(LoadText), KvTranslation::SetResourceHandle("Q"));
-        ASSERT_EQ(0, texts) << "the query program's texts are not loaded";
+        ASSERT_TRUE(pvxtest::LoadQueryTexts());
         pvapitest::Server();
         server = KvlPVXControlServerMgr::Instance()->ServerAt("main");
         ASSERT_NE(nullptr, server);
