@@ -149,6 +149,14 @@ TEST(HostSql, CollectionsAreCreatedAndDroppedDirectlyAndPrepared)
     EXPECT_EQ(session.RunOnce("SELECT A FROM HSQSCHEMA.T", &diagnostics), SQL_ERROR);
 }
 
+TEST(HostSql, TheRelationalDatabaseDirectoryNamesTheHostForEveryUser)
+{
+    Session session;
+    EXPECT_EQ(Single(session, "SP_DB2_DBN"), "KVHOST");
+    EXPECT_EQ(Single(session, "SELECT DBXRDBN || ' ' || DBXRMTN || ' ' || DBXRDBT FROM QSYS.QADBXRDBD"),
+              "KVHOST *LOCAL L");
+}
+
 TEST(HostSql, ThreePartNamesAndTheOneRowTable)
 {
     Session session;

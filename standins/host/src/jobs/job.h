@@ -49,6 +49,8 @@ struct HostConfig {
     std::string valueRecordFile;       // where set-value requests are recorded
     bool refuseSetLibraryAccess = false;  // SETLIBACC refused whoever runs it
     bool refuseAuditResultData = false;  // SP_AUDIT_START refuses result-data option "1"
+    bool refuseRdbDirectoryProcedure = false;  // SP_DB2_DBN refused, as a host without it
+    std::vector<std::string> rdbDirectory;     // remote databases the directory lists beside the own one
     std::string fixedClock;              // "YYYY-MM-DD-HH.MM": the host clock stands still there
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
