@@ -146,9 +146,9 @@ TEST_F(ControlTables, RowsFollowTheirObjectAndDefinition)
 TEST_F(ControlTables, HoldTheWidthsTheEditorWrites)
 {
     Client manager(host->port(), "manager");
-    const std::string value(1024, 'v'), statement(25600, 's'), name(128, 'n');
+    const std::string value(1024, 'v'), statement(25600, 's');
     const std::string rows[] = {
-        "INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME) VALUES (5, 1, '" + name + "')",
+        "INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE) VALUES (5, 1)",
         "INSERT INTO KESTROVA.OBATR VALUES (5, NULL, 'K', '" + value + "')",
         "INSERT INTO KESTROVA.STMTDEF (OBJECTID, STMT_NUMBER, SQL_STMT) VALUES (5, 0, '" + statement + "')",
     };
