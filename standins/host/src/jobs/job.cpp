@@ -1,5 +1,6 @@
 #include "job.h"
 
+#include "control_tables.h"
 #include "host_functions.h"
 #include "job_heap.h"
 #include "job_registry.h"
@@ -358,7 +359,8 @@ bool Job::refusesUnauthorized(int action, const char* table, const std::string& 
     // The host's own catalog reads need no right; a client's statement reads
     // only what the user may see, and changes only what the user may update.
     const bool change = action != SQLITE_READ;
-    if (change && ((library == kSystemLibraryName && !writingSystemLibrary) || refusesProductChange(*this, library))) {
+    if (change && ((library == kSystemLibraryName && !writingSystemLibrary) ||
+                   (refusesProductChange(*this, library) && !(isControlTable(table) && managesTransfers(*this))))) {
         refusedChange_ = upper(table) + " in " + library;
         return true;
     }

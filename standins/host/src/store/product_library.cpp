@@ -1,6 +1,7 @@
 #include "product_library.h"
 
 #include "alias_tables.h"
+#include "control_tables.h"
 #include "job.h"
 #include "library_store.h"
 #include "privilege_tables.h"
@@ -46,12 +47,14 @@ bool runScript(const std::string& path, const std::string& sql, std::string& why
 }
 
 constexpr char kProductTables[] =
+    // The objects of the report servers and of the transfer editor alike.
     "CREATE TABLE IF NOT EXISTS OBINST (OBJECTID INTEGER NOT NULL, TYPE INTEGER NOT NULL, OBJECTNAME VARCHAR(40),"
-    " DESCRIPTION VARCHAR(50), CREATEDATE TIMESTAMP, CHANGEDATE TIMESTAMP, OWNER VARCHAR(10),"
-    " LOCATION VARCHAR(50), FLAGS INTEGER, VERSION FLOAT);"
-    "CREATE TABLE IF NOT EXISTS OBATR (OBJECTID INTEGER NOT NULL, SEQUENCE INTEGER, KEYWORD VARCHAR(30),"
-    " VALUE VARCHAR(256));"
-    "CREATE TABLE IF NOT EXISTS OBORG (CONTAINER_ID INTEGER NOT NULL, OBJECTID INTEGER NOT NULL);"
+    " DESCRIPTION VARCHAR(50), CREATIONDATE TIMESTAMP, CHANGEDATE TIMESTAMP, OWNER VARCHAR(10),"
+    " LIFESPAN TIMESTAMP, ENABLED INTEGER, VERSION FLOAT);"
+    "CREATE TABLE IF NOT EXISTS OBATR (OBJECTID INTEGER NOT NULL, USERID VARCHAR(10), KEYWORD VARCHAR(30),"
+    " VALUE VARCHAR(1024));"
+    "CREATE TABLE IF NOT EXISTS OBORG (CONTAINER_ID INTEGER, OBJECTID INTEGER NOT NULL, SEQUENCE INTEGER,"
+    " SERIAL CHAR(1), LAST_SUCCESS TIMESTAMP, LAST_ATTEMPT TIMESTAMP);"
     "CREATE TABLE IF NOT EXISTS DBDEF (DATABASENAME VARCHAR(35) NOT NULL, DATABASEKIND VARCHAR(2),"
     " CONNECTINFO VARCHAR(200), MEASURESDIMENSION VARCHAR(80), ALIASTABLE VARCHAR(100));"
     "CREATE TABLE IF NOT EXISTS DBFORMAT (DATABASENAME VARCHAR(35) NOT NULL, MEMBERNAME VARCHAR(80) NOT NULL,"
@@ -163,7 +166,7 @@ bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std
 {
     // Names given to --user are checked already; the demo content is made
     // once, and a folder made before a table existed gains the table.
-    const std::string tables = std::string(kProductTables) + kPrivilegeTables + kRowRuleTable + kAliasTables;
+    const std::string tables = std::string(kProductTables) + kControlTables + kPrivilegeTables + kRowRuleTable + kAliasTables;
     if (store.exists(kProductLibraryName))
         return runScript(store.pathOf(kProductLibraryName), tables, why);
     return store.create(kProductLibraryName, why) &&
