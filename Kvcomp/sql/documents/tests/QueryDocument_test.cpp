@@ -299,17 +299,32 @@ TEST_F(QueryDocumentTest, CorrelatedSubSelectsReadBackCorrelated)
         "SELECT C.CUSNUM FROM CUSTMR C WHERE 1 < (SELECT COUNT(*) FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM)",
         "SELECT CUSNUM FROM CUSTMR WHERE 0 = (SELECT COUNT(*) FROM ORDHDR WHERE ORDHDR.CUSNUM = CUSTMR.CUSNUM)",
         "SELECT C.CUSNUM FROM CUSTMR C WHERE C.CUSNUM > (SELECT MIN(D.CUSNUM) FROM CUSTMR D WHERE D.REGCD = C.REGCD)",
+        // The outer SELECT also names the shared column, with its alias and without.
+        "SELECT C.CUSNUM FROM CUSTMR C WHERE EXISTS (SELECT 1 FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM) AND C.CUSNUM > 0",
+        "SELECT CUSNUM FROM CUSTMR C WHERE EXISTS (SELECT 1 FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM) AND CUSNUM > 0",
+        "SELECT CUSNUM FROM CUSTMR WHERE CUSNUM IN (SELECT O.CUSNUM FROM ORDHDR O WHERE O.CUSNUM = CUSTMR.CUSNUM) "
+        "AND CUSNUM > 0",
     };
     for (const char* shape : shapes) {
+        const std::string rows = SortedRows(RefsRows(shape));
         m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
         Parse(shape);
+        // Its validated text validated once more.
+        const std::string validated = Str(m_statement->SystemText());
+        Parse(validated.c_str());
+        EXPECT_EQ(SortedRows(RefsRows(Str(m_statement->SystemText()))), rows) << validated;
         const ReadResult result = Read(TestDocumentOwner().Write(*m_statement));
         ASSERT_TRUE(result.read) << shape << (Boxes().empty() ? "" : "\n" + Boxes().back());
         EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText())) << shape;
         CString runTime;
         DulSqlError error;
         m_read->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
-        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), SortedRows(RefsRows(shape))) << Str(runTime);
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), rows) << Str(runTime);
+        // The statement read back, validated again.
+        const std::string read = Str(m_read->SystemText());
+        ASSERT_FALSE(m_read->SetText(read.c_str())->HasError()) << read;
+        ASSERT_FALSE(m_read->Validate(0)->HasError()) << MessageOf(*m_read->GetSqlError());
+        EXPECT_EQ(SortedRows(RefsRows(Str(m_read->SystemText()))), rows) << read;
     }
 }
 

@@ -226,6 +226,25 @@ bool IsNamedReference(const Node* node)
     return node->GetType() == ColumnRef && node->GetFirstChild() != nullptr;
 }
 
+// A name written with its qualifier inside a sub-select below `top` (or in
+// one `top` lies in) keeps it: the column may be of the SELECT around the
+// sub-select, whose tables the sub-select's own names would hide, and its
+// qualifier flag follows the outer SELECT only.
+int QualifyAt(const Node* reference, const Node* top, int qualify, bool inSubQuery)
+{
+    if (qualify)
+        return qualify;
+    int parts = 0;
+    for (const Node* child = reference->GetFirstChild(); child; child = child->GetRightPeer())
+        parts += child->GetType() == ColumnNamePart;
+    if (parts < 2)
+        return 0;
+    for (const Node* node = reference->GetParent(); !inSubQuery && node != nullptr && node != top;
+         node = node->GetParent())
+        inSubQuery = node->GetType() == SubQuery;
+    return inSubQuery ? 1 : 0;
+}
+
 // The named reference the tree only wraps: every node above it writes
 // nothing and has no other child. Null for any other tree.
 const Node* LoneReference(const Node* tree)
@@ -288,12 +307,12 @@ private:
 // all below it itself (answering true) or leave it to the walk.
 template <class Expand>
 void AppendBelow(const Node* top, const CObArray& columns, DulSqlObject::ColumnNameFormat format, int qualify,
-                 Gathered& out, Expand expand)
+                 Gathered& out, Expand expand, bool inSubQuery = false)
 {
     const Node* node = top->GetFirstChild();
     while (node != nullptr) {
         if (IsNamedReference(node)) {
-            const CString text = NameInFormat(node, columns, format, qualify);
+            const CString text = NameInFormat(node, columns, format, QualifyAt(node, top, qualify, inSubQuery));
             if (!text.IsEmpty()) {
                 out.Append(text, true);
                 node = node->NextBelow(top, false);
@@ -338,7 +357,7 @@ void DulSqlObject::ResolveColumnNames(DulAbstractSyntaxTree* tree, CObArray& col
          reference = tree->FindNextReference(ColumnRef, reference)) {
         if (reference->GetFirstChild() == nullptr)
             continue;
-        const CString text = NameInFormat(reference, columns, format, qualify);
+        const CString text = NameInFormat(reference, columns, format, QualifyAt(reference, tree, qualify, false));
         if (!text.IsEmpty())
             MakeLeaf(reference, text);
     }
@@ -376,7 +395,7 @@ int DulSqlObject::WriteWithSubQueriesParsed(const DulAbstractSyntaxTree* tree, c
                     parsed != nullptr && parsed->GetType() == SubQuery;
         if (parsedAll) {
             text.Append(parsed->GetSymbol(), parsed->HasSpaceBefore());
-            AppendBelow(parsed, columns, format, qualify, text, [](const Node*) { return false; });
+            AppendBelow(parsed, columns, format, qualify, text, [](const Node*) { return false; }, true);
         }
         delete parsed;
         return true;
