@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <algorithm>
 
 namespace {
 
@@ -109,13 +109,15 @@ void SetMessageBoxAnswer(int button) { g_answer = button; }
 
 struct ModalAnswerer::Impl {
   QTimer timer;
-  std::set<QWidget*> seen;
+  std::vector<QPointer<QWidget>> seen;  // answered and still shown
 };
 
 ModalAnswerer::ModalAnswerer(std::function<void(QWidget*)> handler) : m_impl(new Impl) {
   QObject::connect(&m_impl->timer, &QTimer::timeout, [this, handler] {
+    std::erase_if(m_impl->seen, [](const QPointer<QWidget>& shown) { return shown.isNull() || !shown->isVisible(); });
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !m_impl->seen.insert(modal).second) return;
+    if (modal == nullptr || std::find(m_impl->seen.begin(), m_impl->seen.end(), modal) != m_impl->seen.end()) return;
+    m_impl->seen.emplace_back(modal);
     ++m_count;
     handler(modal);
   });

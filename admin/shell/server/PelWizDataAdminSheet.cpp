@@ -268,7 +268,6 @@ PelWizDataAdminSheet::PelWizDataAdminSheet(QWidget* parent, KvlDatasourceListIte
   m_page.m_pSheet = this;
   m_datasourcePage.m_pDatasourceItem = item;
   if (asWizard) {
-    m_bWithDatasourcePage = 1;
     m_adminDatasourcePage.m_strPrompt = KvToCString(KvResources::LoadString(kAdmPrompt));
     m_adminDatasourcePage.m_nBitmapId = kAdmPicture;
     m_adminDatasourcePage.m_pDatasourceItem = item;
