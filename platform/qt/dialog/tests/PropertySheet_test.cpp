@@ -154,6 +154,31 @@ TEST_F(PropertySheet, WizardStepsThroughCheckedPagesAndFinishes) {
   EXPECT_EQ(50, general.value);
 }
 
+// Tab goes from the page's field to the buttons and round again, in a sheet
+// and in a wizard, whose hidden tabs take no stop.
+TEST_F(PropertySheet, TabWalksThePageAndTheButtonsAndWrapsRound) {
+  for (bool wizard : {false, true}) {
+    CPropertySheet sheet("Options");
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    QStringList walk;
+    KvWhenModal([&](QWidget* shown) {
+      QApplication::setActiveWindow(shown);
+      for (int i = 0; i < 8; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        walk << (focus != nullptr ? focus->objectName() : QString("none"));
+        QTest::keyClick(focus != nullptr ? focus : shown, Qt::Key_Tab);
+      }
+      sheet.PressCancel();
+    });
+    sheet.DoModal();
+    const QStringList round = wizard ? QStringList{"1020", "12323", "12324", "2"}
+                                     : QStringList{"qt_tabwidget_tabbar", "1020", "1", "2"};
+    EXPECT_EQ(round + round, walk) << (wizard ? "wizard" : "sheet");
+  }
+}
+
 TEST_F(PropertySheet, PagesOutliveTheSheetAndCanBeRemovedWhileShown) {
   {
     CPropertySheet sheet("Options", nullptr, 1);
