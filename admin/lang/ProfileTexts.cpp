@@ -152,6 +152,16 @@ static const KvResString strings[] = {
     {7632, "QSYS"},
     {7633, "Select a User Profile"},
     {7634, "Select a Group Profile"},
+    // The titles of the library selections of the Job, Local and Workstation pages.
+    {7635, "Select the Library of the Job Description"},
+    {7636, "Select the Current Library"},
+    {7637, "Select the Library of the Message Queue"},
+    {7638, "Select the Library of the Output Queue"},
+    {7639, "Select the Library of the Sort Sequence"},
+    {7640, "Select the Library of the Initial Program"},
+    {7641, "Select the Library of the Initial Menu"},
+    {7642, "Select the Library of the Attention Program"},
+    {7650, "Select a Job Description of the Job Description's Library"},
     // Group membership.
     {7026, "Users were moved between the groups and the moves are not saved yet. Save them before closing?"},
     {7027, "Messages of the group membership changes"},
@@ -546,20 +556,26 @@ static const KvResControlText jobControls[] = {
     {8529, "Message &queue:"},
     {8530, "Message queue li&brary:"},
     {8531, "&Delivery:"},
-    {8532, "&Severity:"},
+    {8532, "Se&verity:"},
     {8533, "P&rint device:"},
     {8534, "&Output queue:"},
     {8535, "Output queue l&ibrary:"},
+    {7564, "..."},
+    {7565, "..."},
+    {7569, "..."},
+    {7571, "..."},
+    {7572, "..."},
 };
 static const KvResControlText localControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
     {15517, "Ot&her profile..."},
-    {8536, "&Sort sequence:"},
+    {8536, "S&ort sequence:"},
     {8537, "Sort sequence &library:"},
     {8538, "L&anguage:"},
     {8539, "&Country:"},
-    {8540, "C&CSID:"},
+    {8540, "CCS&ID:"},
+    {7579, "..."},
 };
 static const KvResControlText workstationControls[] = {
     {16516, "&Name:"},
@@ -576,6 +592,9 @@ static const KvResControlText workstationControls[] = {
     {8549, "&Keyboard buffering:"},
     {8550, "User &options:"},
     {8551, "Special &environment:"},
+    {7576, "..."},
+    {7577, "..."},
+    {7578, "..."},
 };
 
 static const KvResControlText deleteControls[] = {
