@@ -72,6 +72,16 @@ TEST_F(TablesPageHost, ListsTheHostsNamesAndJoinTypes)
         EXPECT_EQ(m_statement->SubQueryAt(0).FromClause().GetJoinTypeAt(1), DulJoinList::CrossJoin);
         EXPECT_TRUE(Conditions(1).empty());
         EXPECT_FALSE(page.GetDlgItem(KvlTablesPage::IDC_NEW_JOIN)->isEnabled());
+
+        // A second copy of a table: Name is the name the query knows it by,
+        // Description the table's own (its name where it has no text).
+        Add(page, "KVDEMO", "CUSTOMERS");
+        ASSERT_EQ(page.Grid()->rowCount(), 3);
+        EXPECT_EQ(page.Grid()->horizontalHeaderItem(1)->text(), "Name");
+        EXPECT_EQ(page.Grid()->horizontalHeaderItem(2)->text(), "Description");
+        EXPECT_EQ(page.Grid()->item(2, 1)->text(), "CUSTOMERS(2)");
+        EXPECT_EQ(page.Grid()->item(2, 2)->text(), "CUSTOMERS");
+        Picture(&sheet, "tables-page-host-copy");
     });
 }
 
