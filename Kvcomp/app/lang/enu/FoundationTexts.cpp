@@ -11,6 +11,7 @@ static const KvResString strings[] = {
     {16803, "There is not enough memory to continue. Close other programs and choose Retry, or choose Cancel "
             "to end the program."},
     {16902, "Copyright \xc2\xa9 Kestrova. All rights reserved."},
+    {16804, "No help is installed: the help file %1 is not there."},
     {61703, "Failed to launch help."},
     // The data checks of every dialog.
     {0xF110, "Please enter an integer."},
