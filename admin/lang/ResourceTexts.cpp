@@ -26,7 +26,7 @@ static const KvResString strings[] = {
     {8021, "A time limit is empty, *SYSVAL, *NOMAX or a whole number of minutes from 1 to 999."},
     {8022, "A job priority is empty, *SAME or a whole number from 1 to 99."},
     {8023, "Manage Query Resources"},
-    {8024, "Choose the query application whose resources you manage."},
+    {8024, "Manage the Query Resources of an Application"},
     {8025, "Add Profiles"},
     {8026, "Saving Query Resources"},
     {8027, "Select the Library of the Batch Results"},
@@ -165,13 +165,16 @@ static const KvResControlText wizOptionsControls[] = {
     {8538, "View database &names"}};
 static const KvResControlText wizFinishControls[] = {{15532, "&Keep the editor open to review the settings"}};
 
+static const KvResControlText manageApplicationControls[] = {
+    {8521, "&Choose the query application whose resources you manage:"}};
+
 static const KvResDialog dialogs[] = {
     {8202, "General", generalControls, KV_COUNT(generalControls)},
     {8219, "Query Limits", limitsControls, KV_COUNT(limitsControls)},
     {8203, "Batch", batchControls, KV_COUNT(batchControls)},
     {8204, "Options", optionsControls, KV_COUNT(optionsControls)},
     {8205, "Settings", addFinishControls, KV_COUNT(addFinishControls)},
-    {8200, "Application"},
+    {8200, "Application", manageApplicationControls, KV_COUNT(manageApplicationControls)},
     {8213, "Application"},
     {8206, "Access", wizModeControls, KV_COUNT(wizModeControls)},
     {8218, "Query Types", wizTypeControls, KV_COUNT(wizTypeControls)},
