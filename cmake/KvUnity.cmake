@@ -24,19 +24,21 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
   Kvcomp/sql/builder/KvlSortPage.cpp
-  Kvcomp/sql/data/DulCatalogInfoListBox.cpp
-  Kvcomp/sql/data/DulCatalogInfoListCtrl.cpp
-  Kvcomp/sql/data/DulDataArchiveOld.cpp
-  Kvcomp/sql/data/DulDateMaskParse.cpp
-  Kvcomp/sql/data/DulDecimalScan.cpp
-  Kvcomp/sql/data/DulEditMask.cpp
-  Kvcomp/sql/data/DulEditMaskDateTime.cpp
-  Kvcomp/sql/data/DulEditMaskManager.cpp
-  Kvcomp/sql/data/DulEditMaskNumericFormat.cpp
-  Kvcomp/sql/data/DulIntegerColumn.cpp
-  Kvcomp/sql/data/DulIntegerData.cpp
-  Kvcomp/sql/data/DulMemoryBufferArchive.cpp
-  Kvcomp/sql/data/DulOwnerDrawListBox.cpp
+  Kvcomp/sql/data/controls/DulCatalogInfoListBox.cpp
+  Kvcomp/sql/data/controls/DulCatalogInfoListCtrl.cpp
+  Kvcomp/sql/data/controls/DulOwnerDrawComboBox.cpp
+  Kvcomp/sql/data/controls/DulOwnerDrawListBox.cpp
+  Kvcomp/sql/data/formats/DulDateMaskParse.cpp
+  Kvcomp/sql/data/formats/DulEditMask.cpp
+  Kvcomp/sql/data/formats/DulEditMaskDateTime.cpp
+  Kvcomp/sql/data/formats/DulEditMaskManager.cpp
+  Kvcomp/sql/data/formats/DulEditMaskNumericFormat.cpp
+  Kvcomp/sql/data/formats/DulPageSetupInfo.cpp
+  Kvcomp/sql/data/values/DulDataArchiveOld.cpp
+  Kvcomp/sql/data/values/DulDecimalScan.cpp
+  Kvcomp/sql/data/values/DulIntegerColumn.cpp
+  Kvcomp/sql/data/values/DulIntegerData.cpp
+  Kvcomp/sql/data/values/DulMemoryBufferArchive.cpp
   Kvcomp/sql/data/tests/FormatMaskSharing_test.cpp
   Kvcomp/sql/documents/KvlImportQueryObjectLists.cpp
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
@@ -50,44 +52,45 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/files/DulFileDataDialog.cpp
   Kvcomp/sql/files/DulWksOutput.cpp
   Kvcomp/sql/files/tests/DulWksFile_test.cpp
-  Kvcomp/sql/object/DulAssistant.cpp
-  Kvcomp/sql/object/DulCaseAssistant.cpp
-  Kvcomp/sql/object/DulCaseText.cpp
-  Kvcomp/sql/object/DulColumnReferenceParts.cpp
-  Kvcomp/sql/object/DulColumnReferenceResolve.cpp
-  Kvcomp/sql/object/DulColumnReferenceTexts.cpp
-  Kvcomp/sql/object/DulConditionClauseJoins.cpp
-  Kvcomp/sql/object/DulConditionClauseSubqueries.cpp
-  Kvcomp/sql/object/DulConditionClauseText.cpp
-  Kvcomp/sql/object/DulConditionClauseValidate.cpp
-  Kvcomp/sql/object/DulDataSourceInfo.cpp
-  Kvcomp/sql/object/DulDataSourceReference.cpp
-  Kvcomp/sql/object/DulFromClauseAlias.cpp
-  Kvcomp/sql/object/DulFromClauseText.cpp
-  Kvcomp/sql/object/DulJoin.cpp
-  Kvcomp/sql/object/DulJoinList.cpp
-  Kvcomp/sql/object/DulJoinListQueue.cpp
-  Kvcomp/sql/object/DulPredicate.cpp
-  Kvcomp/sql/object/DulPredicateEditRoutines.cpp
-  Kvcomp/sql/object/DulPredicateElements.cpp
-  Kvcomp/sql/object/DulPredicateLentTree.cpp
-  Kvcomp/sql/object/DulPredicateValidate.cpp
-  Kvcomp/sql/object/DulResultColumnReferences.cpp
-  Kvcomp/sql/object/DulSelectClauseArchive.cpp
-  Kvcomp/sql/object/DulSelectClauseText.cpp
-  Kvcomp/sql/object/DulSelectStatementText.cpp
-  Kvcomp/sql/object/DulSelectStatementValidate.cpp
-  Kvcomp/sql/object/DulSortColumn.cpp
-  Kvcomp/sql/object/DulSortColumnText.cpp
-  Kvcomp/sql/object/DulSqlObjectFunctions.cpp
-  Kvcomp/sql/object/DulSqlObjectLiteralValidate.cpp
-  Kvcomp/sql/object/DulSqlObjectResolve.cpp
-  Kvcomp/sql/object/DulSqlObjectTree.cpp
-  Kvcomp/sql/object/DulSqlObjectVariables.cpp
-  Kvcomp/sql/object/DulTableReferenceValidate.cpp
-  Kvcomp/sql/object/KvlSubQueryValidate.cpp
-  Kvcomp/sql/object/SelectItemNames.cpp
-  Kvcomp/sql/object/SqlCatalogNames.cpp
+  Kvcomp/sql/object/clauses/DulFromClauseAlias.cpp
+  Kvcomp/sql/object/clauses/DulFromClauseText.cpp
+  Kvcomp/sql/object/clauses/DulJoin.cpp
+  Kvcomp/sql/object/clauses/DulJoinList.cpp
+  Kvcomp/sql/object/clauses/DulJoinListQueue.cpp
+  Kvcomp/sql/object/clauses/DulSelectClauseArchive.cpp
+  Kvcomp/sql/object/clauses/DulSelectClauseText.cpp
+  Kvcomp/sql/object/clauses/DulSortColumn.cpp
+  Kvcomp/sql/object/clauses/DulSortColumnText.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseJoins.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseSubqueries.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseText.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseValidate.cpp
+  Kvcomp/sql/object/conditions/DulPredicate.cpp
+  Kvcomp/sql/object/conditions/DulPredicateEditRoutines.cpp
+  Kvcomp/sql/object/conditions/DulPredicateElements.cpp
+  Kvcomp/sql/object/conditions/DulPredicateLentTree.cpp
+  Kvcomp/sql/object/conditions/DulPredicateValidate.cpp
+  Kvcomp/sql/object/core/DulSqlObjectFunctions.cpp
+  Kvcomp/sql/object/core/DulSqlObjectLiteralValidate.cpp
+  Kvcomp/sql/object/core/DulSqlObjectResolve.cpp
+  Kvcomp/sql/object/core/DulSqlObjectTree.cpp
+  Kvcomp/sql/object/core/DulSqlObjectVariables.cpp
+  Kvcomp/sql/object/expressions/DulAssistant.cpp
+  Kvcomp/sql/object/expressions/DulCaseAssistant.cpp
+  Kvcomp/sql/object/expressions/DulCaseText.cpp
+  Kvcomp/sql/object/expressions/DulResultColumnReferences.cpp
+  Kvcomp/sql/object/references/DulColumnReferenceParts.cpp
+  Kvcomp/sql/object/references/DulColumnReferenceResolve.cpp
+  Kvcomp/sql/object/references/DulColumnReferenceTexts.cpp
+  Kvcomp/sql/object/references/DulDataSourceInfo.cpp
+  Kvcomp/sql/object/references/DulDataSourceReference.cpp
+  Kvcomp/sql/object/references/DulTableReferenceValidate.cpp
+  Kvcomp/sql/object/references/SqlCatalogNames.cpp
+  Kvcomp/sql/object/references/SqlNames.cpp
+  Kvcomp/sql/object/statement/DulSelectStatementText.cpp
+  Kvcomp/sql/object/statement/DulSelectStatementValidate.cpp
+  Kvcomp/sql/object/statement/KvlSubQueryValidate.cpp
+  Kvcomp/sql/object/statement/SelectItemNames.cpp
   Kvcomp/sql/object/tests/DulPreParser_test.cpp
   Kvcomp/sql/object/tests/DulSqlObjectFunctions_test.cpp
   Kvcomp/sql/object/tests/DulSqlObjectLiterals_test.cpp
