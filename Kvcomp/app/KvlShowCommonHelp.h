@@ -4,7 +4,7 @@
 
 class QWidget;
 
-enum : UINT { AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703, KV_IDS_NO_HELP_FILE = 16804, HID_BASE_COMMAND = 0x20000 };
+enum : UINT { AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703, KV_IDS_NO_HELP_FILE = 0xF116, HID_BASE_COMMAND = 0x20000 };
 
 // The help file of a program ("folder/ABC.hlp" for folder/ABC) and the
 // name of its help window ("bigwin").

@@ -519,7 +519,7 @@ static const KvResString strings[] = {
     {29943, "1144"},
 };
 static const KvResControlText generalControls[] = {
-    {7501, "Choose a &group..."},
+    {7501, "Choose a gro&up..."},
     {16516, "&Name:"},
     {7563, "(a new profile)"},
     {15517, "Ot&her profile..."},
@@ -528,7 +528,7 @@ static const KvResControlText generalControls[] = {
     {8510, "&Owner of new objects:"},
     {8511, "Group &authority:"},
     {8512, "A&ccounting code:"},
-    {8513, "A&ssistance level:"},
+    {8513, "Ass&istance level:"},
     {8514, "&Limit device sessions:"},
 };
 static const KvResControlText privilegesControls[] = {
@@ -611,7 +611,7 @@ static const KvResControlText membersControls[] = {
     {7501, "&Other group..."},
     {15519, "<< &Add"},
     {15518, "&Remove >>"},
-    {15521, "P&roperties..."},
+    {15521, "Prop&erties..."},
     {7583, "&Properties..."},
 };
 static const KvResControlText groupPageControls[] = {
@@ -619,12 +619,12 @@ static const KvResControlText groupPageControls[] = {
     {7563, "(a new profile)"},
     {15517, "Ot&her profile..."},
     {8504, "&Group profile:"},
-    {7501, "Choose a &group..."},
-    {8557, "&Supplemental groups:"},
+    {7501, "Choose a gro&up..."},
+    {8557, "Supp&lemental groups:"},
     {8556, "A&vailable groups:"},
     {15519, "<< &Add"},
     {15518, "&Remove >>"},
-    {15521, "P&roperties..."},
+    {15521, "Prop&erties..."},
     {7561, "&Properties..."},
 };
 static const KvResControlText groupMembersControls[] = {
@@ -633,20 +633,20 @@ static const KvResControlText groupMembersControls[] = {
     {15519, "&Move >>"},
     {15518, "<< M&ove"},
     {15521, "&Properties..."},
-    {7587, "P&roperties..."},
+    {7587, "Prop&erties..."},
 };
 
 static const KvResControlText quickChangeControls[] = {
     {16531, "Data source:"},
     {16516, "&Profile:"},
-    {15517, "&Browse..."},
+    {15517, "Bro&wse..."},
 };
 static const KvResControlText quickCreateControls[] = {
     {16531, "Data source:"},
     {7591, "A &new profile with the default values"},
     {7592, "A &copy of the values of another profile:"},
     {16516, "&Profile:"},
-    {15517, "&Browse..."},
+    {15517, "Bro&wse..."},
 };
 static const KvResControlText quickDeleteControls[] = {
     {16531, "Data source:"},

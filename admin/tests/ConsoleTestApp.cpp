@@ -107,14 +107,20 @@ CTrbConsoleApp* ConsoleApp() {
 std::vector<QString> TakeMessageBoxes() { return std::exchange(g_boxes, {}); }
 void SetMessageBoxAnswer(int button) { g_answer = button; }
 
-struct ModalAnswerer::Impl {
+// Forgets a dialog answered before each time it shows again.
+struct ModalAnswerer::Impl : QObject {
   QTimer timer;
-  std::vector<QPointer<QWidget>> seen;  // answered and still shown
+  std::vector<QPointer<QWidget>> seen;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      std::erase_if(seen, [watched](const QPointer<QWidget>& shown) { return shown.isNull() || shown == watched; });
+    return false;
+  }
 };
 
 ModalAnswerer::ModalAnswerer(std::function<void(QWidget*)> handler) : m_impl(new Impl) {
+  qApp->installEventFilter(m_impl);
   QObject::connect(&m_impl->timer, &QTimer::timeout, [this, handler] {
-    std::erase_if(m_impl->seen, [](const QPointer<QWidget>& shown) { return shown.isNull() || !shown->isVisible(); });
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || std::find(m_impl->seen.begin(), m_impl->seen.end(), modal) != m_impl->seen.end()) return;
     m_impl->seen.emplace_back(modal);

@@ -306,7 +306,7 @@ TEST_F(Frames, HelpWithoutItsFileSaysSo) {
   m_main->RouteCommand(15893);
   CString file, window;
   KvlCommonHelpFile(KvlGetModuleFileName(), file, window);
-  EXPECT_EQ(std::vector<QString>{Text(16804).arg(QString::fromUtf8(file))}, TakeMessageBoxes());
+  EXPECT_EQ(std::vector<QString>{Text(0xF116).arg(QString::fromUtf8(static_cast<const char*>(file)))}, TakeMessageBoxes());
 }
 
 // Whether the toolbar shows the wait animation.

@@ -174,8 +174,11 @@ TEST_F(WizardSheet, AWizardCancelledOnItsDatasourcePageEndsTheChooserAndTheFrame
   SetProfile(kPelPreviousValues, "LastWizardKeepOpen", "0");
   QPointer<PelWizardChooserDlg> chooser;
   g_cancelled = false;
+  int chosen = 0;
   ModalAnswerer answer([&](QWidget* modal) {
-    if ((chooser = dynamic_cast<PelWizardChooserDlg*>(modal)) != nullptr) chooser->OnCommand(IDOK, 0);
+    if ((chooser = dynamic_cast<PelWizardChooserDlg*>(modal)) == nullptr) return;
+    ++chosen;
+    chooser->OnCommand(IDOK, 0);
   });
   // A chooser left hidden in its modal run is ended here, so that the test
   // reports it rather than waits for ever; closing the frame would free it.
@@ -191,7 +194,7 @@ TEST_F(WizardSheet, AWizardCancelledOnItsDatasourcePageEndsTheChooserAndTheFrame
   MainFrame()->RunWizards();
   watch.stop();
   EXPECT_FALSE(leftRunning);
-  EXPECT_EQ(1, answer.Count());
+  EXPECT_EQ(1, chosen) << "the chooser is not kept open";
   // The main window closes with no chooser left under it.
   MainFrame()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -76,7 +76,7 @@ TEST(CommonHelp, MissingHelpFileIsAMessageThatNoHelpIsInstalled) {
   ASSERT_EQ(1u, boxes.size());
   CString file, window;
   KvlCommonHelpFile(KvlGetModuleFileName(), file, window);
-  EXPECT_EQ("No help is installed: the help file " + QString::fromUtf8(file) + " is not there.", boxes[0]);
+  EXPECT_EQ("No help is installed: the help file " + QString::fromUtf8(static_cast<const char*>(file)) + " is not there.", boxes[0]);
 }
 
 TEST(OutOfMemory, RetryReturnsAndCancelEndsTheProcess) {

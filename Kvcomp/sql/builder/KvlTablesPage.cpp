@@ -377,6 +377,7 @@ void KvlTablesPage::ShowControls()
     show(IDC_DATABASE, own);
     GetDlgItem(IDC_DATABASE)->setEnabled(false);
     show(IDC_PATH, pc);
+    GetDlgItem<QLabel>(IDC_QUALIFIER_LABEL)->setBuddy(pc ? static_cast<QWidget*>(m_path) : m_qualifierBox);
     show(IDC_QUALIFIER, m_sourceKind == OtherOdbcSource);
     show(IDC_OWNER, !pc);
     show(IDC_TABLE_LABEL, !pc);

@@ -283,7 +283,7 @@ TEST_F(AliasSheetsHost, TheWizardsColumnPathSavesTheColumnsAliasOnFinish) {
 // and is OK where the editor has one row.
 TEST_F(AliasSheetsHost, TheAliasDialogsDefaultButtonGoesOnThroughTheRowsAndIsOkForOneRow) {
   const auto defaultButton = [](QWidget* dialog) {
-    for (int id : {CAdmAliasDlg::IDC_PREVIOUS, CAdmAliasDlg::IDC_NEXT, IDOK})
+    for (int id : {int(CAdmAliasDlg::IDC_PREVIOUS), int(CAdmAliasDlg::IDC_NEXT), int(IDOK)})
       if (dialog->findChild<QPushButton*>(QString::number(id))->isDefault()) return id;
     return 0;
   };
@@ -291,7 +291,7 @@ TEST_F(AliasSheetsHost, TheAliasDialogsDefaultButtonGoesOnThroughTheRowsAndIsOkF
     std::vector<const char*> tables;
     std::vector<int> defaults;  // on the rows shown in turn, Next pressed between them
   } cases[] = {{{"CUSTOMERS", "ITEMS", "ORDERS"}, {CAdmAliasDlg::IDC_NEXT, CAdmAliasDlg::IDC_NEXT, CAdmAliasDlg::IDC_PREVIOUS}},
-               {{"ITEMS"}, {IDOK}}};
+               {{"ITEMS"}, {int(IDOK)}}};
   for (const auto& c : cases) {
     std::vector<int> seen;
     std::vector<Step> steps = Start(1, "host_wizard_kind_tables");
@@ -331,7 +331,7 @@ TEST_F(AliasSheetsHost, TheAliasDialogsDefaultButtonGoesOnThroughTheRowsAndIsOkF
     steps.push_back(Finish("host_wizard_table_aliases"));
     RunWizard(steps);
     std::vector<int> expected = c.defaults;
-    if (c.tables.size() > 2) expected.insert(expected.end(), {CAdmAliasDlg::IDC_PREVIOUS, CAdmAliasDlg::IDC_NEXT});
+    if (c.tables.size() > 2) expected.insert(expected.end(), {int(CAdmAliasDlg::IDC_PREVIOUS), int(CAdmAliasDlg::IDC_NEXT)});
     EXPECT_EQ(expected, seen) << c.tables.size() << " rows";
   }
 }

@@ -5,6 +5,7 @@
 
 #include <AdmPrfTexts.h>
 #include <CAdmPrfEditSheet.h>
+#include <CTrbMainFrame.h>
 #include <KvResourceModule.h>
 #include <KvlDatasourceListItem.h>
 #include <KvlListItemArray.h>

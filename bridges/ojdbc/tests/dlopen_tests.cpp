@@ -232,7 +232,7 @@ void expectOnlyReport(const std::string& member, const std::string& other, const
     ASSERT_TRUE(d.alloc) << dlerror();
     SQLHENV env = nullptr;
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &env), SQL_ERROR);
-    EXPECT_EQ(d.envTexts(env), "08001 " + report + "\n");
+    EXPECT_EQ(d.envTexts(env), "08001 [Kestrova Corporation][Kestrova ODBC New][Kestrova ODBC New]" + report + "\n");
     std::system(("rm -rf '" + folder + "' '" + ini + "'").c_str());
 }
 

@@ -243,7 +243,7 @@ TEST_F(ProfileEditor, ThePickButtonsFillTheirFieldsFromTheHostsLists) {
     }
     SavePicture(select, dynamic_cast<PelSelectJobDescriptionDlg*>(select) ? "profile-pick-job-description.png"
                                                                           : "profile-pick-library.png");
-    QTimer::singleShot(0, select, [select] { select->OnOK(); });
+    QTimer::singleShot(0, select, [select] { select->findChild<QPushButton*>("1")->click(); });
     return true;
   };
   const struct {

@@ -51,6 +51,7 @@ protected:
 TEST_F(ProfileEntries, ANewGroupThatIsAUserIsAskedAboutAndYesMakesItAGroup) {
   Create(m_admin, FALSE, "BOSSU", "Boss1");
   Create(m_admin, FALSE, "WORKU", "Work1");
+  g_boxes.clear();
   ASSERT_NE(nullptr, dynamic_cast<KvlUserProfileListItem*>(Find("BOSSU")));
   CAdmPrfEditSheet sheet(kAdmPrfChangeCaption, m_owner.get(), FALSE, TRUE, FALSE);
   ASSERT_TRUE(sheet.LoadProfile(m_admin, Find("WORKU"), nullptr));
@@ -79,6 +80,7 @@ TEST_F(ProfileEntries, DroppingTheGroupOfAUserWithSupplementalGroupsIsAskedAbout
   Create(m_admin, TRUE, "SUPA", "*NONE");
   Create(m_admin, TRUE, "SUPB", "*NONE");
   Create(m_admin, FALSE, "SUPU", "Supu1", "SUPA", "SUPB");
+  g_boxes.clear();
   CAdmPrfEditSheet sheet(kAdmPrfChangeCaption, m_owner.get(), FALSE, TRUE, FALSE);
   ASSERT_TRUE(sheet.LoadProfile(m_admin, Find("SUPU"), nullptr));
   ASSERT_EQ(sheet.Profile().supplementalEdited.GetSize(), 1);
@@ -103,6 +105,7 @@ TEST_F(ProfileEntries, PromotingAUserInAGroupAsksFirstAndNoChangesNothing) {
   Create(m_admin, TRUE, "PTEAM", "*NONE");
   Create(m_admin, FALSE, "ALONE", "Alone1");
   Create(m_admin, FALSE, "INTEAM", "Inteam1", "PTEAM");
+  g_boxes.clear();
   bool promoting = false;
   OnEditor([&](CAdmPrfEditSheet& editor) { promoting = editor.Profile().modes.promote; });
   // No group: no question, the editor in promote mode.
@@ -130,6 +133,7 @@ TEST_F(ProfileEntries, AUserMadeOnAModelOpensWithItsValuesAndGroupsAndNoName) {
   Create(m_admin, TRUE, "MGRPA", "*NONE");
   Create(m_admin, TRUE, "MGRPB", "*NONE");
   Create(m_admin, FALSE, "MODELU", "Model1", "MGRPA", "MGRPB");
+  g_boxes.clear();
   AdmPrfModes modes;
   CString name, group;
   QStringList supplemental;

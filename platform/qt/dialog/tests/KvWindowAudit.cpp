@@ -1,13 +1,11 @@
-// Linked into every test program that links Qt Widgets (kv_add_gtest adds
-// it), this checks every window the program's tests show: a label with an
-// access key must have its control, every field (an edit, a combo box, a
-// spin box) its label, no access key may serve two controls of one window or
-// two entries of one menu, and Tab must not stop at a control whose focus
-// goes to a hidden one (it would stay there). A window is checked once its showing is
-// done, again as it or one of its pages is hidden and at each test's end, so
-// that a window opened and closed without the event loop turning is checked
-// too. The run fails at its end with each fault once. With KV_WINDOW_PICTURES
-// naming a folder, a picture of each window is saved there, to be looked at.
+// The window audit, linked into every test program that links Qt Widgets:
+// each window a test shows is checked for labels without their controls,
+// fields without a name (a label, a titled group box or an accessible name),
+// an access key serving two controls or two entries of one menu, and a Tab
+// stop whose focus goes to a hidden control. A window is checked when shown,
+// when it or a page of it is hidden, and at each test's end; the run fails at
+// its end with each fault once. KV_WINDOW_PICTURES names a folder for a
+// picture of each window.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -29,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -71,14 +70,23 @@ bool IsField(const QWidget* widget) {
   return false;
 }
 
-// Tab stops at a control whose focus goes to its proxy; a hidden proxy takes
-// no focus, so Tab never leaves that stop.
-const QWidget* HiddenFocusProxy(const QWidget* widget, const QWidget* window) {
+// Tab stops at a control whose focus goes to its proxy (unless the proxy
+// holds it, as a list holds its viewport); a hidden proxy takes no focus, so
+// Tab never leaves that stop.
+const QWidget* HiddenFocusProxy(const QWidget* widget, const std::function<bool(const QWidget*)>& shown) {
   const QWidget* proxy = widget->focusProxy();
   if (proxy == nullptr || !widget->isEnabled()) return nullptr;
   while (proxy->focusProxy() != nullptr) proxy = proxy->focusProxy();
   const bool takesTab = (proxy->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-  return takesTab && !proxy->isVisibleTo(window) ? proxy : nullptr;
+  return takesTab && !proxy->isAncestorOf(widget) && !shown(proxy) ? proxy : nullptr;
+}
+
+// Qt's own dialogs (file, print, message boxes) are not the suite's to mend.
+bool IsQtsOwn(const QWidget* window) {
+  for (const char* name : {"QFileDialog", "QPrintDialog", "QPrintPreviewDialog", "QPageSetupDialog", "QMessageBox",
+                           "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
+    if (window->metaObject()->className() == QByteArray(name)) return true;
+  return false;
 }
 
 // The faults found so far, each once; they outlive any one application object.
@@ -104,24 +112,28 @@ void CheckMenu(const QWidget* window, const QString& name, const QList<QAction*>
     if (texts.size() > 1) Fault(window, name + ": Alt+" + key.toUpper() + " for " + texts.join(", "));
 }
 
-// The window's controls shown to the user; with a page being hidden, that
-// page's as they were shown.
-QList<QWidget*> ShownControls(QWidget* window, QWidget* page) {
-  QList<QWidget*> shown;
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    // A dialog opened over this window is a window of its own, checked when it shows.
-    if (widget->window() != window) continue;
-    const bool inPage = page != nullptr && page->isAncestorOf(widget);
-    if (inPage ? widget->isVisibleTo(page) : widget->isVisibleTo(window)) shown << widget;
-  }
-  return shown;
+// Whether the window shows the widget; with a page being hidden, whether
+// it showed the widget with that page (and none of the page's neighbours).
+std::function<bool(const QWidget*)> ShownIn(QWidget* window, QWidget* page) {
+  return [window, page](const QWidget* widget) {
+    if (page == nullptr) return widget->isVisibleTo(window);
+    if (page->isAncestorOf(widget)) return widget->isVisibleTo(page);
+    return !page->parentWidget()->isAncestorOf(widget) && widget->isVisibleTo(window);
+  };
 }
 
-void Check(QWidget* window, QWidget* page = nullptr) {
-  if (auto* menu = qobject_cast<QMenu*>(window)) CheckMenu(window, menu->title(), menu->actions());
-  if (auto* main = qobject_cast<QMainWindow*>(window); main != nullptr && main->menuWidget() != nullptr)
-    if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget())) CheckMenu(window, "menu bar", bar->actions());
-  const QList<QWidget*> shown = ShownControls(window, page);
+// A titled group box around one field names it, as a label would.
+bool NamedByGroup(const QWidget* field) {
+  for (const QWidget* up = field->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget())
+    if (auto* group = qobject_cast<const QGroupBox*>(up)) {
+      int fields = 0;
+      for (const QWidget* inside : group->findChildren<QWidget*>()) fields += IsField(inside) ? 1 : 0;
+      return fields == 1 && !group->title().isEmpty();
+    }
+  return false;
+}
+
+void CheckKeysAndLabels(QWidget* window, const QList<QWidget*>& shown) {
   std::map<QChar, QStringList> owners;
   std::set<const QWidget*> labelled;
   for (const QWidget* widget : shown) {
@@ -134,15 +146,28 @@ void Check(QWidget* window, QWidget* page = nullptr) {
     if (label != nullptr && label->buddy() == nullptr) Fault(window, "label without its control: " + text);
   }
   for (const auto& [key, texts] : owners)
-    if (texts.size() > 1) Fault(window, "Alt+" + key.toUpper() + " for " + texts.join(", "));
+    if (texts.size() > 1) Fault(window, QString("Alt+") + key.toUpper() + " for " + texts.join(", "));
   for (const QWidget* widget : shown)
-    if (const QWidget* proxy = HiddenFocusProxy(widget, window))
-      Fault(window, QString("Tab stops at ") + widget->metaObject()->className() + " " + widget->objectName() +
-                        ", whose focus goes to the hidden " + proxy->metaObject()->className());
-  for (const QWidget* widget : shown)
-    if (IsField(widget) && !labelled.count(widget))
+    if (IsField(widget) && !labelled.count(widget) && widget->accessibleName().isEmpty() && !NamedByGroup(widget))
       Fault(window, QString("field without a label: ") + widget->metaObject()->className() + " " +
                         widget->objectName());
+}
+
+void Check(QWidget* window, QWidget* page = nullptr) {
+  if (IsQtsOwn(window)) return;
+  if (auto* menu = qobject_cast<QMenu*>(window)) CheckMenu(window, menu->title(), menu->actions());
+  if (auto* main = qobject_cast<QMainWindow*>(window); main != nullptr && main->menuWidget() != nullptr)
+    if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget())) CheckMenu(window, "menu bar", bar->actions());
+  const auto shownIn = ShownIn(window, page);
+  QList<QWidget*> shown;
+  // A dialog opened over this window is a window of its own, checked when it shows.
+  for (QWidget* widget : window->findChildren<QWidget*>())
+    if (widget->window() == window && shownIn(widget)) shown << widget;
+  CheckKeysAndLabels(window, shown);
+  for (const QWidget* widget : shown)
+    if (const QWidget* proxy = HiddenFocusProxy(widget, shownIn))
+      Fault(window, QString("Tab stops at ") + widget->metaObject()->className() + " " + widget->objectName() +
+                        ", whose focus goes to the hidden " + proxy->metaObject()->className());
 }
 
 void SavePicture(QWidget* window) {

@@ -2,6 +2,7 @@
 #include "DialogTestApp.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -23,7 +24,11 @@ struct NumberPage : CPropertyPage {
   int* activations = nullptr;  // counts every OnSetActive when set
   NumberPage(UINT templateId, int start) : CPropertyPage(templateId), value(start) {
     auto* edit = KvControl<QLineEdit>(this, 1020);
-    (new QVBoxLayout(this))->addWidget(edit);
+    auto* label = KvControl<QLabel>(this, kValueLabel);
+    label->setBuddy(edit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(edit);
     QObject::connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
   }
   BOOL OnSetActive() override {
