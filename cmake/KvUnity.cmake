@@ -19,11 +19,11 @@ set(KV_COMPILE_ALONE
   Kvcomp/dinf/KvlDatasourceListItem.cpp
   Kvcomp/dinf/KvlFolianServerList.cpp
   Kvcomp/oem/KvOemMenus.cpp
-  Kvcomp/sql/builder/KvlDataSourcePage.cpp
+  Kvcomp/sql/builder/pages/KvlDataSourcePage.cpp
   Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
-  Kvcomp/sql/builder/KvlSortPage.cpp
+  Kvcomp/sql/builder/pages/KvlSortPage.cpp
   Kvcomp/sql/files/tests/DataFileTexts.cpp
   Kvcomp/sql/data/controls/DulCatalogInfoListBox.cpp
   Kvcomp/sql/data/controls/DulCatalogInfoListCtrl.cpp
@@ -45,8 +45,8 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
   Kvcomp/sql/documents/KvlSerializeSelectRecovery.cpp
   Kvcomp/sql/documents/tests/QueryDocumentFixtures_test.cpp
-  Kvcomp/sql/engine/DulCatalogInfoSearch.cpp
-  Kvcomp/sql/engine/DulOdbcDataSourceOperatorLists.cpp
+  Kvcomp/sql/engine/catalog/DulCatalogInfoSearch.cpp
+  Kvcomp/sql/engine/sources/DulOdbcDataSourceOperatorLists.cpp
   Kvcomp/sql/engine/tests/CatalogInfo_test.cpp
   Kvcomp/sql/engine/tests/DulError_test.cpp
   Kvcomp/sql/files/DulBiffOutput.cpp
@@ -167,23 +167,27 @@ set(KV_COMPILE_ALONE
   admin/tests/host/Wizard_test.cpp
   admin/tests/host/DataAdmin_test.cpp
   platform/mfc/src/CFileException.cpp
-  standins/host/src/application_authorities.cpp
-  standins/host/src/catalog_columns.cpp
-  standins/host/src/catalog_keys.cpp
-  standins/host/src/catalog_reply.cpp
-  standins/host/src/catalog_routines.cpp
-  standins/host/src/catalog_tables.cpp
-  standins/host/src/column_values.cpp
-  standins/host/src/host_dates.cpp
-  standins/host/src/host_functions.cpp
+  standins/host/src/catalog/catalog_columns.cpp
+  standins/host/src/catalog/catalog_keys.cpp
+  standins/host/src/catalog/catalog_reply.cpp
+  standins/host/src/catalog/catalog_routines.cpp
+  standins/host/src/catalog/catalog_tables.cpp
+  standins/host/src/functions/host_dates.cpp
+  standins/host/src/functions/host_functions.cpp
   standins/host/src/host_options.cpp
-  standins/host/src/job.cpp
-  standins/host/src/job_status.cpp
-  standins/host/src/library_procedures.cpp
-  standins/host/src/library_statements.cpp
-  standins/host/src/profile_store.cpp
-  standins/host/src/table_members.cpp
-  standins/host/src/write_checks.cpp
+  standins/host/src/jobs/job.cpp
+  standins/host/src/jobs/library_statements.cpp
+  standins/host/src/procedures/application_authorities.cpp
+  standins/host/src/procedures/column_values.cpp
+  standins/host/src/procedures/job_status.cpp
+  standins/host/src/procedures/library_procedures.cpp
+  standins/host/src/procedures/statement_audit.cpp
+  standins/host/src/security/profile_store.cpp
+  standins/host/src/sql/quantified_comparisons.cpp
+  standins/host/src/sql/select_list.cpp
+  standins/host/src/sql/table_members.cpp
+  standins/host/src/sql/write_checks.cpp
+  standins/host/src/store/user_spaces.cpp
   standins/host/tests/catalog_tests.cpp
   standins/host/tests/sandbox_tests.cpp
   standins/host/tests/statement_tests.cpp

@@ -116,11 +116,11 @@ std::string registerDriver(const std::string& path)
 
 TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
 {
-    // A product folder whose classes lack ColumnValue.
+    // A product folder whose classes lack Block.
     char tmpl[] = "/tmp/kvojdbc-broken-XXXXXX";
     std::string folder = mkdtemp(tmpl);
     std::string setup = "mkdir -p '" + folder + "/bin' '" + folder + "/lib' && cp -r '" + product() + "/proddata' '" + folder +
-                        "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/ColumnValue.class' && ln -s '" +
+                        "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/Block.class' && ln -s '" +
                         product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so' && ln -s '" + product() +
                         "/bin/KVOJDBCBOX.so' '" + folder + "/bin/KVOJDBCBOX.so'";
     ASSERT_EQ(std::system(setup.c_str()), 0);
@@ -129,7 +129,7 @@ TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
     ASSERT_TRUE(d.alloc) << dlerror();
     SQLHENV env = nullptr, again = nullptr;
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &env), SQL_ERROR);
-    EXPECT_NE(d.lastEnvText(env).find("FindClass() failed - Unable to find Java class 'com/kestrovacorp/ojdbc/ColumnValue'"),
+    EXPECT_NE(d.lastEnvText(env).find("FindClass() failed - Unable to find Java class 'com/kestrovacorp/ojdbc/Block'"),
               std::string::npos)
         << d.lastEnvText(env);
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &again), SQL_SUCCESS);
@@ -214,6 +214,17 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
             EXPECT_EQ(functions(dbc, static_cast<SQLUSMALLINT>(id), &answer), SQL_SUCCESS);
             EXPECT_EQ(answer, id == SQL_API_SQLTABLES ? SQL_TRUE : SQL_FALSE) << id;
         }
+        // Called directly, a function left out answers with its record and no older one.
+        auto cancel = reinterpret_cast<decltype(&SQLCancel)>(dlsym(d.lib, "SQLCancel"));
+        EXPECT_EQ(d.getData(stmt, 3, -3, tiny, 1, &ind), SQL_SUCCESS_WITH_INFO);
+        EXPECT_EQ(cancel(stmt), SQL_ERROR);
+        SQLCHAR state[6] = {}, text[256] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        EXPECT_EQ(d.diagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, text, sizeof text, &len), SQL_SUCCESS);
+        EXPECT_STREQ(reinterpret_cast<char*>(state), "IM001");
+        EXPECT_STREQ(reinterpret_cast<char*>(text), "The OJDBC driver does not support the SQLCancel function.");
+        EXPECT_EQ(d.diagRec(SQL_HANDLE_STMT, stmt, 2, state, &native, text, sizeof text, &len), SQL_NO_DATA);
         auto freeHandle = reinterpret_cast<decltype(&SQLFreeHandle)>(dlsym(d.lib, "SQLFreeHandle"));
         freeHandle(SQL_HANDLE_STMT, stmt);
         freeHandle(SQL_HANDLE_DBC, dbc);
