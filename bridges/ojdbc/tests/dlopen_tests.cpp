@@ -234,7 +234,7 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
 
 // The method table stops at the first member the Java side lacks and names
 // it; the field table is looked up all the same, so a missing method is the
-// only report. A missing field is reported after all 90 methods were found.
+// only report. A missing field is reported after every method was found.
 void expectOnlyReport(const std::string& member, const std::string& other, const std::string& report)
 {
     const std::string folder = productRenaming(member, other);
@@ -249,14 +249,14 @@ void expectOnlyReport(const std::string& member, const std::string& other, const
 
 TEST(MissingMethod, TheLastMethodRowIsNamedAndTheFieldsAreStillFound)
 {
-    expectOnlyReport("getStmtPtrListOffset", "getStmtPtrListOffsex",
-                     "initFunctionTable() failed - Unable to find instance method 'getStmtPtrListOffset' with method "
-                     "signature '()I' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
+    expectOnlyReport("freshDiagRec", "freshDiagRex",
+                     "initFunctionTable() failed - Unable to find instance method 'freshDiagRec' with method "
+                     "signature '(Ljava/lang/String;ILjava/lang/String;)V' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
 }
 
 TEST(MissingField, AMissingFieldIsNamedAfterEveryMethodWasFound)
 {
-    expectOnlyReport("columnValues", "columnValuex",
-                     "initFunctionTable() failed - Unable to find instance field 'columnValues' with field signature "
-                     "'[Lcom/kestrovacorp/ojdbc/ColumnValue;' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
+    expectOnlyReport("block", "blocx",
+                     "initFunctionTable() failed - Unable to find instance field 'block' with field signature "
+                     "'Lcom/kestrovacorp/ojdbc/Block;' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
 }

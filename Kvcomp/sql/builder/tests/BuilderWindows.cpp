@@ -88,6 +88,9 @@ BuilderWindows::BuilderWindows()
 
 BuilderWindows::~BuilderWindows()
 {
+    // A window a test left to be deleted later goes now: the next test's
+    // dialogs must not take it for their owner.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     KvlSetCommonHelpHook(m_previousHelp);
     KvSetDataExchangeMessageHandler(nullptr);
     KvSetMessageBoxHandler(g_previousBoxes);

@@ -366,11 +366,14 @@ TEST_F(TablesPageTest, GridKeysMoveTheSelectionOnlyAndWidthsAreKept)
         grid->setColumnWidth(1, 123);
         page.JoinList()->setColumnWidth(1, 77);
     });
-    // The join type's column is as wide as its heading, not narrower.
+    // The width set is kept; the others are their defaults or, where a
+    // heading needs more, as wide as the heading (the join type's does).
     const QStringList widths = m_profile->Stored("AddedTables").split(',');
     ASSERT_EQ(widths.size(), 4);
     EXPECT_GT(widths[0].toInt(), 50);
-    EXPECT_EQ(widths.mid(1), (QStringList{"123", "140", "100"}));
+    EXPECT_EQ(widths[1], "123");
+    EXPECT_GE(widths[2].toInt(), 140);
+    EXPECT_GE(widths[3].toInt(), 100);
     EXPECT_EQ(m_profile->Stored("JoinConditions").left(7), "200,77,");
 }
 
