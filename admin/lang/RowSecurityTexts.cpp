@@ -15,6 +15,7 @@ static const KvResString strings[] = {
     {9039, "Reading the row privileges..."},
     {9062, "Row Security of %1"},
     {9063, "Row Security Editor -"},
+    {9064, "&Table:"},
     {15015, "No details are kept for the selected rows."},
     {9040, "The rule is longer than 1024 characters."},
     {9041, "The rule holds a control character (a tab or line break, for example)."},
