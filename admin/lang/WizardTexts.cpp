@@ -14,7 +14,7 @@ static const KvResString strings[] = {
     {2005, "Select Tables"},
     {2007, "No job description matches %1."},
     {2008, "Select the Library of the Job Description"},
-    {2006, "&Search:"},
+    {2006, "S&earch:"},
     // The selection dialogs' empty results; the ids below 15003 are the SQL
     // variables' texts, which this module holds too.
     {15070, "No column matches %1."},
